@@ -1,0 +1,43 @@
+#include "app_main.h"
+
+#include "core/utils/app_fonts.h"
+#include "core/widgets/error_view.h"
+#include "core/widgets/page_registry.h"
+#include "core/widgets/router_view.h"
+#include "features/splash/screens/splash_screen.h"
+#include "startup/startup_sequence.h"
+#include "talvoro_app.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tv {
+
+void registerPages()
+{
+    auto& pages = PageRegistry::instance();
+    pages.add(QStringLiteral("SplashScreen"), [](const QVariantMap&) { return new SplashScreen; });
+}
+
+QCoro::Task<> appMain(QWidget* window)
+{
+    QPointer<QWidget> host(window);
+    StartupSteps steps = StartupSteps::standard();
+    steps.ensureBinding = [] {
+        QCoreApplication::setApplicationName(QStringLiteral("Talvoro"));
+        registerAppFonts();
+        registerPages();
+    };
+    steps.installErrorView = [] { RouterView::setErrorViewBuilder([] { return new ErrorView; }); };
+    steps.startRoot = [host] {
+        if (!host)
+            throw std::runtime_error("the main window is gone");
+        auto* layout = host->layout() ? host->layout() : new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new TalvoroApp(host));
+    };
+    co_await runStartup(std::move(steps));
+}
+
+} // namespace tv

@@ -1,0 +1,58 @@
+#include "app_context.h"
+
+#include "core/platform/home_paths.h"
+#include "core/providers/provider_scope.h"
+#include "core/services/preferences.h"
+#include "core/services/secure_store.h"
+
+#include <QtCore/QDir>
+
+namespace tv {
+
+namespace {
+AppContext*& currentContext()
+{
+    static AppContext* c = nullptr;
+    return c;
+}
+} // namespace
+
+AppContext::AppContext(const QString& home, QObject* parent)
+    : QObject(parent),
+      m_home(home.isEmpty() ? paths::talvoroHome() : QDir(home).absolutePath()),
+      m_secureStore(std::make_unique<SecureStore>()),
+      m_scope(new ProviderScope(this))
+{
+    QDir().mkpath(m_home);
+    m_preferences = std::make_unique<Preferences>(m_home + QStringLiteral("/preferences.ini"));
+    m_previous = currentContext();
+    currentContext() = this;
+}
+
+AppContext::~AppContext()
+{
+    // Services and notifiers go before the preferences they may still write.
+    m_services.clear();
+    delete m_scope;
+    m_scope = nullptr;
+    if (currentContext() == this)
+        currentContext() = m_previous;
+}
+
+AppContext& AppContext::current()
+{
+    Q_ASSERT_X(currentContext(), "AppContext::current", "no application context");
+    return *currentContext();
+}
+
+bool AppContext::hasCurrent()
+{
+    return currentContext() != nullptr;
+}
+
+void AppContext::makeCurrent()
+{
+    currentContext() = this;
+}
+
+} // namespace tv

@@ -1,0 +1,55 @@
+#pragma once
+// Everything one running application owns: its data folder, preferences, secure store, provider
+// scope and single services. instance() of a service answers the current context's object, so
+// two contexts in one process (two devices in a test) never share state.
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+namespace tv {
+
+class Preferences;
+class ProviderScope;
+class SecureStore;
+
+class AppContext : public QObject {
+    Q_OBJECT
+public:
+    // home empty: the TALVORO_HOME folder or the user's data folder. The newest living context
+    // becomes the current one.
+    explicit AppContext(const QString& home = {}, QObject* parent = nullptr);
+    ~AppContext() override;
+
+    static AppContext& current();
+    static bool hasCurrent();
+    // Makes this context the one that instance() and the providers answer from.
+    void makeCurrent();
+
+    const QString& home() const { return m_home; }
+    Preferences& preferences() { return *m_preferences; }
+    ProviderScope& scope() { return *m_scope; }
+    const SecureStore& secureStore() const { return *m_secureStore; }
+
+    // The context's single object of type S, created on first use.
+    template <typename S>
+    S& service()
+    {
+        auto& slot = m_services[std::type_index(typeid(S))];
+        if (!slot)
+            slot = std::shared_ptr<void>(new S(), [](void* p) { delete static_cast<S*>(p); });
+        return *static_cast<S*>(slot.get());
+    }
+
+private:
+    QString m_home;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<SecureStore> m_secureStore;
+    ProviderScope* m_scope;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_services;
+    AppContext* m_previous = nullptr;
+};
+
+} // namespace tv

@@ -1,0 +1,14 @@
+#pragma once
+// Pushes queued local changes to the backend and pulls the rows of other devices.
+#include <QCoro/QCoroTask>
+#include <QtCore/QString>
+
+namespace tv {
+
+class SyncEngine {
+public:
+    static SyncEngine& instance();
+    void initialize();
+};
+
+} // namespace tv

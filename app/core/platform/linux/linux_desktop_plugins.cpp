@@ -1,0 +1,48 @@
+#include "linux_desktop_plugins.h"
+
+#include <QtCore/QFileInfo>
+#include <QtGui/QClipboard>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
+
+namespace tv {
+
+bool LinuxUrlLauncherPlugin::canLaunch(const QUrl& url) const
+{
+    return url.isValid() && !url.scheme().isEmpty();
+}
+
+QCoro::Task<bool> LinuxUrlLauncherPlugin::launch(QUrl url)
+{
+    co_return canLaunch(url) && QDesktopServices::openUrl(url);
+}
+
+LinuxDeepLinksPlugin::LinuxDeepLinksPlugin(QObject* parent) : DeepLinksPlugin(parent)
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("talvoro"), this, "handleUrl");
+}
+
+LinuxDeepLinksPlugin::~LinuxDeepLinksPlugin()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("talvoro"));
+}
+
+QCoro::Task<PlatformStatus> LinuxSharePlugin::shareFiles(QStringList paths, QString text)
+{
+    if (paths.isEmpty())
+        co_return PlatformStatus::failure(QStringLiteral("nothing to share"));
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+    const QString folder = QFileInfo(paths.first()).absolutePath();
+    co_return QDesktopServices::openUrl(QUrl::fromLocalFile(folder))
+        ? PlatformStatus::success()
+        : PlatformStatus::failure(QStringLiteral("no file manager answered"));
+}
+
+QCoro::Task<PlatformStatus> LinuxSharePlugin::shareText(QString text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    co_return PlatformStatus::success();
+}
+
+} // namespace tv

@@ -1,0 +1,77 @@
+#include "linux_printing_plugin.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QPainter>
+#include <QtPdf/QPdfDocument>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
+#include <QtPrintSupport/QPrinterInfo>
+#include <QtWidgets/QApplication>
+
+namespace tv {
+
+namespace {
+
+PlatformStatus paintPdf(const QByteArray& pdf, QPrinter& printer, bool usePrinterSettings)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument doc;
+    doc.load(&buffer);
+    if (doc.status() != QPdfDocument::Status::Ready || doc.pageCount() == 0)
+        return PlatformStatus::failure(QStringLiteral("the document could not be read"));
+
+    if (!usePrinterSettings) {
+        const QSizeF pt = doc.pagePointSize(0);
+        printer.setPageSize(QPageSize(pt, QPageSize::Point));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return PlatformStatus::failure(QStringLiteral("the printer could not be opened"));
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        const QRect target = painter.viewport();
+        const QSizeF pt = doc.pagePointSize(i);
+        const double scale = std::min(target.width() / pt.width(), target.height() / pt.height());
+        const QSize px((pt * scale).toSize());
+        painter.drawImage(QRect(target.topLeft(), px), doc.render(i, px));
+    }
+    painter.end();
+    return PlatformStatus::success();
+}
+
+} // namespace
+
+QStringList LinuxPrintingPlugin::printerNames() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString LinuxPrintingPlugin::defaultPrinterName() const
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+QCoro::Task<PlatformStatus> LinuxPrintingPlugin::printPdf(QByteArray pdf, QString printerName, bool usePrinterSettings)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    if (info.isNull())
+        co_return PlatformStatus::failure(QStringLiteral("printer not found: ") + printerName);
+    QPrinter printer(info, QPrinter::HighResolution);
+    co_return paintPdf(pdf, printer, usePrinterSettings);
+}
+
+QCoro::Task<PlatformStatus> LinuxPrintingPlugin::printWithDialog(QByteArray pdf, QString jobName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(jobName);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        co_return PlatformStatus::failure(QStringLiteral("cancelled"));
+    co_return paintPdf(pdf, printer, true);
+}
+
+} // namespace tv

@@ -1,0 +1,17 @@
+#pragma once
+#include "core/platform/printing_plugin.h"
+
+namespace tv {
+
+// Printers through QtPrintSupport; PDF pages are rasterised with QtPdf at the printer's resolution.
+class LinuxPrintingPlugin : public PrintingPlugin {
+    Q_OBJECT
+public:
+    using PrintingPlugin::PrintingPlugin;
+    QStringList printerNames() const override;
+    QString defaultPrinterName() const override;
+    QCoro::Task<PlatformStatus> printPdf(QByteArray pdf, QString printerName, bool usePrinterSettings) override;
+    QCoro::Task<PlatformStatus> printWithDialog(QByteArray pdf, QString jobName) override;
+};
+
+} // namespace tv

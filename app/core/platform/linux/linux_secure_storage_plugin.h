@@ -1,0 +1,33 @@
+#pragma once
+#include "core/platform/secure_storage_plugin.h"
+
+#include <QtCore/QJsonObject>
+
+namespace tv {
+
+// Secrets in the desktop's keyring through QtKeychain. When no keyring answers, secrets go to a
+// file in the data folder that only this user may read, and one notice line says so.
+class LinuxSecureStoragePlugin : public SecureStoragePlugin {
+    Q_OBJECT
+public:
+    explicit LinuxSecureStoragePlugin(QString home, QObject* parent = nullptr);
+
+    QCoro::Task<PlatformResult<QString>> read(QString key) override;
+    QCoro::Task<PlatformStatus> write(QString key, QString value) override;
+    QCoro::Task<PlatformStatus> remove(QString key) override;
+
+    bool usesFileFallback() const { return m_fileFallback; }
+
+private:
+    QCoro::Task<bool> keyringAnswers();
+    void switchToFile(const QString& reason);
+    QJsonObject loadFile() const;
+    PlatformStatus saveFile(const QJsonObject& values) const;
+
+    QString m_service;
+    QString m_filePath;
+    bool m_probed = false;
+    bool m_fileFallback = false;
+};
+
+} // namespace tv

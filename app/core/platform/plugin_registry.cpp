@@ -1,0 +1,45 @@
+#include "plugin_registry.h"
+
+namespace tv {
+
+PluginRegistry& PluginRegistry::instance()
+{
+    static PluginRegistry registry;
+    return registry;
+}
+
+const QStringList& PluginRegistry::pluginNames()
+{
+    using namespace plugin_names;
+    static const QStringList names{deepLinks,   connectivity, fileSelector, pushCore,    secureStorage, localAuth,
+                                   permissions, printing,     share,        speech,      urlLauncher};
+    return names;
+}
+
+void PluginRegistry::registerPlugin(const QString& name, QObject* plugin)
+{
+    if (QObject* old = m_plugins.take(name); old && old != plugin)
+        delete old;
+    if (plugin)
+        m_plugins.insert(name, plugin);
+}
+
+QObject* PluginRegistry::plugin(const QString& name) const
+{
+    return m_plugins.value(name, nullptr);
+}
+
+QStringList PluginRegistry::registeredNames() const
+{
+    QStringList names = m_plugins.keys();
+    names.sort();
+    return names;
+}
+
+void PluginRegistry::clear()
+{
+    qDeleteAll(m_plugins);
+    m_plugins.clear();
+}
+
+} // namespace tv

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform_export.h"
+#include "platform_result.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+
+namespace tv {
+
+// Handing a file or a text to another application.
+class TV_PLATFORM_EXPORT SharePlugin : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual QCoro::Task<PlatformStatus> shareFiles(QStringList paths, QString text) = 0;
+    virtual QCoro::Task<PlatformStatus> shareText(QString text) = 0;
+};
+
+} // namespace tv

@@ -1,0 +1,77 @@
+#include "preferences.h"
+
+#include <QtCore/QSettings>
+
+namespace tv {
+
+Preferences::Preferences(const QString& filePath)
+    : m_path(filePath), m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{
+}
+
+Preferences::~Preferences() = default;
+
+bool Preferences::contains(const QString& key) const
+{
+    return m_settings->contains(key);
+}
+
+QVariant Preferences::value(const QString& key) const
+{
+    return m_settings->value(key);
+}
+
+std::optional<QString> Preferences::getString(const QString& key) const
+{
+    if (!contains(key))
+        return std::nullopt;
+    return m_settings->value(key).toString();
+}
+
+std::optional<bool> Preferences::getBool(const QString& key) const
+{
+    if (!contains(key))
+        return std::nullopt;
+    const QVariant v = m_settings->value(key);
+    // The INI format stores every value as text.
+    const QString s = v.toString().toLower();
+    if (s == QLatin1String("true") || s == QLatin1String("1"))
+        return true;
+    if (s == QLatin1String("false") || s == QLatin1String("0"))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<qint64> Preferences::getInt(const QString& key) const
+{
+    if (!contains(key))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 v = m_settings->value(key).toLongLong(&ok);
+    return ok ? std::optional(v) : std::nullopt;
+}
+
+bool Preferences::setValue(const QString& key, const QVariant& value)
+{
+    m_settings->setValue(key, value);
+    return flush();
+}
+
+bool Preferences::remove(const QString& key)
+{
+    m_settings->remove(key);
+    return flush();
+}
+
+QStringList Preferences::keys() const
+{
+    return m_settings->allKeys();
+}
+
+bool Preferences::flush()
+{
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+} // namespace tv

@@ -1,0 +1,40 @@
+#include "secure_store.h"
+
+#include "core/platform/plugin_registry.h"
+#include "core/platform/secure_storage_plugin.h"
+
+namespace tv {
+
+namespace {
+SecureStoragePlugin* plugin()
+{
+    return PluginRegistry::instance().get<SecureStoragePlugin>(plugin_names::secureStorage);
+}
+const QString kMissing = QStringLiteral("secure storage is not available");
+} // namespace
+
+QCoro::Task<PlatformResult<QString>> SecureStore::read(QString key) const
+{
+    auto* p = plugin();
+    if (!p)
+        co_return PlatformResult<QString>::failure(kMissing);
+    co_return co_await p->read(key);
+}
+
+QCoro::Task<PlatformStatus> SecureStore::write(QString key, QString value) const
+{
+    auto* p = plugin();
+    if (!p)
+        co_return PlatformStatus::failure(kMissing);
+    co_return co_await p->write(key, value);
+}
+
+QCoro::Task<PlatformStatus> SecureStore::remove(QString key) const
+{
+    auto* p = plugin();
+    if (!p)
+        co_return PlatformStatus::failure(kMissing);
+    co_return co_await p->remove(key);
+}
+
+} // namespace tv

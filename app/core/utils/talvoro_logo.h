@@ -1,0 +1,12 @@
+#pragma once
+// The built-in application logo (192 x 192, RGBA PNG), kept as Base64 text and decoded once.
+#include <QtGui/QImage>
+
+namespace tv {
+
+extern const char* const kTalvoroLogoBytes;
+
+// The decoded logo; the bundled "assets/icons/app_icon.png" when the bytes cannot be decoded.
+const QImage& talvoroLogo();
+
+} // namespace tv

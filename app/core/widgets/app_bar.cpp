@@ -1,0 +1,53 @@
+#include "app_bar.h"
+
+#include "core/routing/router_provider.h"
+#include "icons.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+
+namespace tv {
+
+AppBar::AppBar(const QString& title, QWidget* parent) : QWidget(parent)
+{
+    setProperty("tvRole", "appBar");
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedHeight(56);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 0, 8, 0);
+    m_back = new QToolButton(this);
+    m_back->setObjectName("appBarBack");
+    m_back->setIcon(makeIcon(IconKind::back, Qt::white));
+    m_back->setIconSize(QSize(24, 24));
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_title = new QLabel(title, this);
+    m_title->setAlignment(Qt::AlignCenter);
+    QFont f = m_title->font();
+    f.setPointSizeF(15);
+    f.setWeight(QFont::DemiBold);
+    m_title->setFont(f);
+    row->addWidget(m_back);
+    row->addWidget(m_title, 1);
+    row->addSpacing(m_back->sizeHint().width());
+    connect(m_back, &QToolButton::clicked, this, &AppBar::backRequested);
+    // The arrow points the reading direction's way back.
+    if (layoutDirection() == Qt::RightToLeft)
+        m_back->setIcon(makeIcon(IconKind::back, Qt::white).pixmap(24).transformed(QTransform().scale(-1, 1)));
+}
+
+void AppBar::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
+void goBackOrDashboard()
+{
+    auto& router = routerProvider();
+    if (router.canPop())
+        router.pop();
+    else
+        router.go(QStringLiteral("/dashboard"));
+}
+
+} // namespace tv

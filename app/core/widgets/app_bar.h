@@ -1,0 +1,28 @@
+#pragma once
+#include <QtWidgets/QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace tv {
+
+// The bar at the top of a full page: back arrow, centred title, room for actions.
+class AppBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit AppBar(const QString& title, QWidget* parent = nullptr);
+    void setTitle(const QString& title);
+    QLabel* titleLabel() const { return m_title; }
+
+signals:
+    void backRequested();
+
+private:
+    QLabel* m_title;
+    QToolButton* m_back;
+};
+
+// Back arrow of a full page: pop the router's page if it can, else go to "/dashboard".
+void goBackOrDashboard();
+
+} // namespace tv

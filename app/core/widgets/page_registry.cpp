@@ -1,0 +1,25 @@
+#include "page_registry.h"
+
+#include "placeholder_page.h"
+
+namespace tv {
+
+PageRegistry& PageRegistry::instance()
+{
+    static PageRegistry r;
+    return r;
+}
+
+void PageRegistry::add(const QString& page, Factory factory)
+{
+    m_factories.insert(page, std::move(factory));
+}
+
+QWidget* PageRegistry::create(const QString& page, const QVariantMap& args) const
+{
+    if (const auto it = m_factories.find(page); it != m_factories.end())
+        return (*it)(args);
+    return new PlaceholderPage(page, args);
+}
+
+} // namespace tv

@@ -1,0 +1,29 @@
+#pragma once
+// Which widget a page name builds. Pages that no feature has registered yet show a placeholder
+// titled with the page's class name.
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QVariantMap>
+
+#include <functional>
+
+class QWidget;
+
+namespace tv {
+
+class PageRegistry {
+public:
+    using Factory = std::function<QWidget*(const QVariantMap& args)>;
+
+    static PageRegistry& instance();
+
+    void add(const QString& page, Factory factory);
+    bool has(const QString& page) const { return m_factories.contains(page); }
+    // May throw: a page that fails to build is the router view's to replace.
+    QWidget* create(const QString& page, const QVariantMap& args) const;
+
+private:
+    QHash<QString, Factory> m_factories;
+};
+
+} // namespace tv

@@ -1,0 +1,20 @@
+#pragma once
+#include <QtCore/QVariantMap>
+#include <QtWidgets/QWidget>
+
+namespace tv {
+
+// Stands in for a page whose feature is not built yet: its title is the page's class name.
+class PlaceholderPage : public QWidget {
+    Q_OBJECT
+public:
+    PlaceholderPage(const QString& pageName, const QVariantMap& args, QWidget* parent = nullptr);
+    const QString& pageName() const { return m_pageName; }
+    const QVariantMap& args() const { return m_args; }
+
+private:
+    QString m_pageName;
+    QVariantMap m_args;
+};
+
+} // namespace tv

@@ -1,0 +1,23 @@
+#include "app_locale.h"
+
+namespace tv {
+
+bool AppLocale::isRomanUrdu() const
+{
+    return countryCode == QLatin1String("ROMAN") || languageCode == QLatin1String("ur_roman")
+        || languageCode == QLatin1String("roman");
+}
+
+bool AppLocale::isUrdu() const
+{
+    return !isRomanUrdu() && languageCode == QLatin1String("ur");
+}
+
+AppLocale AppLocale::fromCode(const QString& code)
+{
+    if (code == QLatin1String("ur_roman") || code == QLatin1String("roman"))
+        return {QStringLiteral("en"), QStringLiteral("ROMAN")};
+    return {code, {}};
+}
+
+} // namespace tv

@@ -1,0 +1,22 @@
+#pragma once
+// The interface language as the application holds it: a language code and an optional country.
+// Roman Urdu is English with the country "ROMAN", so the toolkit's own texts stay English.
+#include <QtCore/QString>
+
+namespace tv {
+
+struct AppLocale {
+    QString languageCode = QStringLiteral("en");
+    QString countryCode;
+
+    bool operator==(const AppLocale&) const = default;
+
+    bool isRomanUrdu() const;
+    bool isUrdu() const;
+    bool isRightToLeft() const { return isUrdu(); }
+
+    // "ur_roman" and "roman" give Roman Urdu; any other text is taken as the language code.
+    static AppLocale fromCode(const QString& code);
+};
+
+} // namespace tv

@@ -1,0 +1,14 @@
+#pragma once
+// Turns an English interface text into Urdu or Roman Urdu by dictionary lookup.
+#include "app_locale.h"
+
+#include <QtCore/QString>
+
+namespace tv {
+
+// Pure: the same text and locale always give the same answer.
+QString translate(const AppLocale& locale, const QString& text);
+// With the locale the language setting currently holds.
+QString translate(const QString& text);
+
+} // namespace tv

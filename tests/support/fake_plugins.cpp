@@ -1,0 +1,120 @@
+#include "fake_plugins.h"
+
+#include "core/platform/plugin_registry.h"
+
+#include <QCoro/QCoroSignal>
+
+namespace tv::test {
+
+QCoro::Task<> Gate::wait()
+{
+    co_await qCoro(this, &Gate::opened);
+}
+
+QCoro::Task<PlatformResult<QString>> FakeSecureStorage::read(QString key)
+{
+    ++reads;
+    if (hangingKeys.contains(key))
+        co_await gate.wait();
+    if (failAll || failingKeys.contains(key))
+        co_return PlatformResult<QString>::failure(QStringLiteral("secure store unavailable"));
+    co_return PlatformResult<QString>::success(values.contains(key) ? std::optional(values.value(key)) : std::nullopt);
+}
+
+QCoro::Task<PlatformStatus> FakeSecureStorage::write(QString key, QString value)
+{
+    if (failAll || failingKeys.contains(key))
+        co_return PlatformStatus::failure(QStringLiteral("secure store unavailable"));
+    values.insert(key, value);
+    co_return PlatformStatus::success();
+}
+
+QCoro::Task<PlatformStatus> FakeSecureStorage::remove(QString key)
+{
+    if (failAll || failingKeys.contains(key))
+        co_return PlatformStatus::failure(QStringLiteral("secure store unavailable"));
+    values.remove(key);
+    co_return PlatformStatus::success();
+}
+
+QCoro::Task<QStringList> FakeFileSelector::openFiles(QString, QStringList)
+{
+    QStringList all = nextAnswers;
+    nextAnswers.clear();
+    co_return all;
+}
+
+QCoro::Task<PlatformStatus> FakePrinting::printPdf(QByteArray pdf, QString printerName, bool)
+{
+    if (!printers.contains(printerName))
+        co_return PlatformStatus::failure(QStringLiteral("printer not found: ") + printerName);
+    jobs.append({printerName, pdf});
+    co_return PlatformStatus::success();
+}
+
+QCoro::Task<PlatformStatus> FakePrinting::printWithDialog(QByteArray pdf, QString)
+{
+    if (!dialogAccepts)
+        co_return PlatformStatus::failure(QStringLiteral("cancelled"));
+    jobs.append({QString(), pdf});
+    co_return PlatformStatus::success();
+}
+
+QCoro::Task<PlatformStatus> FakeShare::shareFiles(QStringList paths, QString)
+{
+    sharedFiles.append(paths);
+    co_return PlatformStatus::success();
+}
+
+QCoro::Task<PlatformStatus> FakeShare::shareText(QString text)
+{
+    sharedTexts.append(text);
+    co_return PlatformStatus::success();
+}
+
+QCoro::Task<bool> FakeUrlLauncher::launch(QUrl url)
+{
+    launched.append(url);
+    co_return true;
+}
+
+QCoro::Task<bool> FakePushMessaging::subscribeToTopic(QString t)
+{
+    topics.insert(t);
+    co_return true;
+}
+
+QCoro::Task<bool> FakePushMessaging::unsubscribeFromTopic(QString t)
+{
+    topics.remove(t);
+    co_return true;
+}
+
+void installFakePlugins()
+{
+    namespace n = plugin_names;
+    auto& r = PluginRegistry::instance();
+    r.registerPlugin(n::deepLinks, new FakeDeepLinks);
+    r.registerPlugin(n::connectivity, new FakeConnectivity);
+    r.registerPlugin(n::fileSelector, new FakeFileSelector);
+    r.registerPlugin(n::pushCore, new FakePushMessaging);
+    r.registerPlugin(n::secureStorage, new FakeSecureStorage);
+    r.registerPlugin(n::localAuth, new FakeLocalAuth);
+    r.registerPlugin(n::permissions, new FakePermissions);
+    r.registerPlugin(n::printing, new FakePrinting);
+    r.registerPlugin(n::share, new FakeShare);
+    r.registerPlugin(n::speech, new FakeSpeech);
+    r.registerPlugin(n::urlLauncher, new FakeUrlLauncher);
+}
+
+FakeSecureStorage& fakeSecureStorage()
+{
+    return *PluginRegistry::instance().get<FakeSecureStorage>(plugin_names::secureStorage);
+}
+
+FakeConnectivity& fakeConnectivity()
+{
+    return *PluginRegistry::instance().get<FakeConnectivity>(plugin_names::connectivity);
+}
+
+} // namespace tv::test

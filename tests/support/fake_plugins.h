@@ -1,0 +1,153 @@
+#pragma once
+// Fakes of the eleven native plugins, for tests: they keep what they are given and can be told
+// to fail or to never answer.
+#include "core/platform/connectivity_plugin.h"
+#include "core/platform/deep_links_plugin.h"
+#include "core/platform/file_selector_plugin.h"
+#include "core/platform/local_auth_plugin.h"
+#include "core/platform/permissions_plugin.h"
+#include "core/platform/printing_plugin.h"
+#include "core/platform/push_messaging_plugin.h"
+#include "core/platform/secure_storage_plugin.h"
+#include "core/platform/share_plugin.h"
+#include "core/platform/speech_plugin.h"
+#include "core/platform/url_launcher_plugin.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+
+namespace tv::test {
+
+// Suspends the caller until release() (or forever): a store or service that does not answer.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    QCoro::Task<> wait();
+    void release() { emit opened(); }
+signals:
+    void opened();
+};
+
+class FakeSecureStorage : public SecureStoragePlugin {
+    Q_OBJECT
+public:
+    QHash<QString, QString> values;
+    QSet<QString> failingKeys;  // reads and writes of these fail
+    QSet<QString> hangingKeys;  // reads of these never answer (until gate.release())
+    bool failAll = false;
+    Gate gate;
+    int reads = 0;
+
+    QCoro::Task<PlatformResult<QString>> read(QString key) override;
+    QCoro::Task<PlatformStatus> write(QString key, QString value) override;
+    QCoro::Task<PlatformStatus> remove(QString key) override;
+};
+
+class FakeConnectivity : public ConnectivityPlugin {
+    Q_OBJECT
+public:
+    bool online = true;
+    bool isOnline() const override { return online; }
+    void set(bool on)
+    {
+        online = on;
+        emit onlineChanged(on);
+    }
+};
+
+class FakeFileSelector : public FileSelectorPlugin {
+    Q_OBJECT
+public:
+    QStringList nextAnswers; // popped front by each call; empty = cancelled
+    QCoro::Task<QString> openFile(QString, QStringList) override { co_return next(); }
+    QCoro::Task<QStringList> openFiles(QString, QStringList) override;
+    QCoro::Task<QString> saveFile(QString, QString, QStringList) override { co_return next(); }
+    QCoro::Task<QString> directory(QString) override { co_return next(); }
+
+private:
+    QString next() { return nextAnswers.isEmpty() ? QString() : nextAnswers.takeFirst(); }
+};
+
+class FakeLocalAuth : public LocalAuthPlugin {
+    Q_OBJECT
+public:
+    bool available = false;
+    bool accept = false;
+    QCoro::Task<bool> canCheckBiometrics() override { co_return available; }
+    QCoro::Task<bool> isDeviceSupported() override { co_return available; }
+    QCoro::Task<bool> authenticate(QString) override { co_return available && accept; }
+};
+
+class FakePermissions : public PermissionsPlugin {
+    Q_OBJECT
+public:
+    QSet<QString> denied;
+    bool isGranted(const QString& p) const override { return !denied.contains(p); }
+    QCoro::Task<bool> request(QString p) override { co_return !denied.contains(p); }
+};
+
+class FakePrinting : public PrintingPlugin {
+    Q_OBJECT
+public:
+    QStringList printers{QStringLiteral("POS-80"), QStringLiteral("Office A4")};
+    struct Job {
+        QString printer; // empty: through the dialog
+        QByteArray pdf;
+    };
+    QList<Job> jobs;
+    bool dialogAccepts = true;
+    QStringList printerNames() const override { return printers; }
+    QString defaultPrinterName() const override { return printers.value(0); }
+    QCoro::Task<PlatformStatus> printPdf(QByteArray pdf, QString printerName, bool) override;
+    QCoro::Task<PlatformStatus> printWithDialog(QByteArray pdf, QString) override;
+};
+
+class FakeShare : public SharePlugin {
+    Q_OBJECT
+public:
+    QList<QStringList> sharedFiles;
+    QStringList sharedTexts;
+    QCoro::Task<PlatformStatus> shareFiles(QStringList paths, QString) override;
+    QCoro::Task<PlatformStatus> shareText(QString text) override;
+};
+
+class FakeSpeech : public SpeechPlugin {
+    Q_OBJECT
+public:
+    QCoro::Task<bool> initialize() override { co_return false; }
+    bool isAvailable() const override { return false; }
+};
+
+class FakeUrlLauncher : public UrlLauncherPlugin {
+    Q_OBJECT
+public:
+    QList<QUrl> launched;
+    bool canLaunch(const QUrl& url) const override { return url.isValid(); }
+    QCoro::Task<bool> launch(QUrl url) override;
+};
+
+class FakeDeepLinks : public DeepLinksPlugin {
+    Q_OBJECT
+public:
+    QUrl initial;
+    QUrl initialLink() const override { return initial; }
+    void receive(const QUrl& url) { emit linkReceived(url); }
+};
+
+class FakePushMessaging : public PushMessagingPlugin {
+    Q_OBJECT
+public:
+    QSet<QString> topics;
+    bool isAvailable() const override { return true; }
+    QCoro::Task<QString> token() override { co_return QStringLiteral("fake-push-token"); }
+    QCoro::Task<bool> subscribeToTopic(QString t) override;
+    QCoro::Task<bool> unsubscribeFromTopic(QString t) override;
+};
+
+// Registers a fresh fake of every plugin, replacing whatever was registered.
+void installFakePlugins();
+
+FakeSecureStorage& fakeSecureStorage();
+FakeConnectivity& fakeConnectivity();
+
+} // namespace tv::test

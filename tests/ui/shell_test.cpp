@@ -1,0 +1,95 @@
+#include "app_main.h"
+#include "core/routing/router_provider.h"
+#include "core/theme/theme_notifier.h"
+#include "core/widgets/placeholder_page.h"
+#include "core/widgets/router_view.h"
+#include "features/splash/screens/splash_screen.h"
+#include "l10n/locale_notifier.h"
+#include "support/render_png.h"
+#include "support/test_app.h"
+#include "talvoro_app.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+
+namespace tv {
+namespace {
+
+class ShellTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        registerPages();
+    }
+    void TearDown() override
+    {
+        root.reset();
+        qApp->setLayoutDirection(Qt::LeftToRight);
+        AppTest::TearDown();
+    }
+    TalvoroApp& makeRoot()
+    {
+        root = std::make_unique<TalvoroApp>();
+        return *root;
+    }
+    std::unique_ptr<TalvoroApp> root;
+};
+
+TEST_F(ShellTest, StartsOnTheSplashAndLeavesForLogin)
+{
+    auto& app = makeRoot();
+    auto* splash = qobject_cast<SplashScreen*>(app.routerView().currentPage());
+    ASSERT_TRUE(splash) << "the first page is the splash";
+    splash->finishAnimations();
+    test::renderPng(app, "splash");
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/login"; }, std::chrono::seconds(3)));
+    auto* login = qobject_cast<PlaceholderPage*>(app.routerView().currentPage());
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->pageName(), "LoginScreen");
+}
+
+TEST_F(ShellTest, UrduLaysTheWindowOutRightToLeftAndTranslates)
+{
+    test::run(localeProvider().setLocale("ur"));
+    auto& app = makeRoot();
+    routerProvider().go("/customers");
+    test::settle();
+    EXPECT_EQ(qApp->layoutDirection(), Qt::RightToLeft);
+    auto* page = qobject_cast<PlaceholderPage*>(app.routerView().currentPage());
+    ASSERT_TRUE(page);
+    const auto labels = page->findChildren<QLabel*>();
+    const bool translated = std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == u"جلد آ رہا ہے"_qs || l->text().contains(QChar(0x0627)); });
+    EXPECT_TRUE(translated) << "the page's texts are Urdu";
+    test::renderPng(app, "placeholder_urdu_rtl");
+
+    test::run(localeProvider().setLocale("ur_roman"));
+    test::settle();
+    EXPECT_EQ(qApp->layoutDirection(), Qt::LeftToRight) << "Roman Urdu reads left to right";
+}
+
+TEST_F(ShellTest, DarkAndLightThemesRestyleTheWindow)
+{
+    auto& app = makeRoot();
+    routerProvider().go("/inventory");
+    test::run(themeProvider().changeTheme(ThemeType::dark));
+    test::settle();
+    EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor("#0F172A"));
+    test::renderPng(app, "placeholder_dark");
+    test::run(themeProvider().changeTheme(ThemeType::light));
+    test::settle();
+    EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor("#F8FAFC"));
+    test::renderPng(app, "placeholder_light");
+}
+
+TEST_F(ShellTest, ErrorViewPicture)
+{
+    auto& app = makeRoot();
+    routerProvider().go("/add_expense_entry");
+    test::settle();
+    test::renderPng(app, "error_view");
+    EXPECT_EQ(app.routerView().currentPage()->objectName(), "ErrorView");
+}
+
+} // namespace
+} // namespace tv
