@@ -1,5 +1,7 @@
 #include "talvoro_app.h"
 
+#include "core/platform/deep_links_plugin.h"
+#include "core/platform/plugin_registry.h"
 #include "core/routing/router_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_notifier.h"
@@ -12,6 +14,19 @@
 
 namespace tv {
 
+namespace {
+// "/" unless the platform opened the application with a link of its own scheme.
+QString initialLocation()
+{
+    auto* links = PluginRegistry::instance().get<DeepLinksPlugin>(plugin_names::deepLinks);
+    const QUrl link = links ? links->initialLink() : QUrl();
+    if (!link.isValid() || link.scheme() != QLatin1String("talvoro"))
+        return QStringLiteral("/");
+    const QString path = link.host().isEmpty() ? link.path() : QLatin1Char('/') + link.host() + link.path();
+    return link.hasQuery() ? path + QLatin1Char('?') + link.query() : path;
+}
+} // namespace
+
 TalvoroApp::TalvoroApp(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TalvoroApp");
@@ -19,7 +34,7 @@ TalvoroApp::TalvoroApp(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     auto& router = routerProvider();
     if (router.stack().isEmpty())
-        router.go(QStringLiteral("/"));
+        router.go(initialLocation());
     m_view = new RouterView(router, this);
     column->addWidget(m_view);
 

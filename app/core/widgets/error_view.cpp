@@ -58,7 +58,7 @@ ErrorView::ErrorView(QWidget* parent) : QWidget(parent)
     text->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.70); font-size: 14px;"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setMaximumWidth(420);
+    text->setFixedWidth(440);
     column->addWidget(text, 0, Qt::AlignHCenter);
 
     auto* button = new QPushButton(makeIcon(IconKind::home, Qt::white), QStringLiteral("Return to Dashboard"), this);
