@@ -19,21 +19,16 @@ CurrencyNotifier::CurrencyNotifier(QObject* parent) : StateNotifier(CurrencyInfo
 QCoro::Task<> CurrencyNotifier::loadSaved()
 {
     QPointer self(this);
-    const auto stored = co_await AppContext::current().secureStore().read(kKey);
-    if (!self)
-        co_return;
-    if (!stored.ok())
-        throw std::runtime_error(("Reading the currency failed: " + stored.error).toStdString());
-    setState(CurrencyInfo::fromCode(stored.value.value_or(QStringLiteral("PKR"))));
+    const auto stored = co_await AppContext::current().secureStore().readOrThrow(kKey, QStringLiteral("the currency"));
+    if (self)
+        setState(CurrencyInfo::fromCode(stored.value_or(QStringLiteral("PKR"))));
 }
 
 QCoro::Task<> CurrencyNotifier::setCurrency(CurrencyInfo currency)
 {
     const QString code = currency.code();
     setState(std::move(currency));
-    const auto written = co_await AppContext::current().secureStore().write(kKey, code);
-    if (!written.ok())
-        throw std::runtime_error(("Saving the currency failed: " + written.error).toStdString());
+    co_await AppContext::current().secureStore().writeOrThrow(kKey, code, QStringLiteral("the currency"));
 }
 
 CurrencyNotifier& currencyProvider(ProviderScope& scope)

@@ -19,20 +19,15 @@ LocaleNotifier::LocaleNotifier(QObject* parent) : StateNotifier(AppLocale{}, par
 QCoro::Task<> LocaleNotifier::loadSaved()
 {
     QPointer self(this);
-    const auto stored = co_await AppContext::current().secureStore().read(kKey);
-    if (!self)
-        co_return;
-    if (!stored.ok())
-        throw std::runtime_error(("Reading the language failed: " + stored.error).toStdString());
-    setState(AppLocale::fromCode(stored.value.value_or(QStringLiteral("en"))));
+    const auto stored = co_await AppContext::current().secureStore().readOrThrow(kKey, QStringLiteral("the language"));
+    if (self)
+        setState(AppLocale::fromCode(stored.value_or(QStringLiteral("en"))));
 }
 
 QCoro::Task<> LocaleNotifier::setLocale(QString code)
 {
     setState(AppLocale::fromCode(code));
-    const auto written = co_await AppContext::current().secureStore().write(kKey, code);
-    if (!written.ok())
-        throw std::runtime_error(("Saving the language failed: " + written.error).toStdString());
+    co_await AppContext::current().secureStore().writeOrThrow(kKey, code, QStringLiteral("the language"));
 }
 
 LocaleNotifier& localeProvider(ProviderScope& scope)

@@ -3,6 +3,8 @@
 #include "core/platform/plugin_registry.h"
 #include "core/platform/secure_storage_plugin.h"
 
+#include <stdexcept>
+
 namespace tv {
 
 namespace {
@@ -35,6 +37,21 @@ QCoro::Task<PlatformStatus> SecureStore::remove(QString key) const
     if (!p)
         co_return PlatformStatus::failure(kMissing);
     co_return co_await p->remove(key);
+}
+
+QCoro::Task<std::optional<QString>> SecureStore::readOrThrow(QString key, QString what) const
+{
+    const auto r = co_await read(key);
+    if (!r.ok())
+        throw std::runtime_error(("Reading " + what + " failed: " + r.error).toStdString());
+    co_return r.value;
+}
+
+QCoro::Task<> SecureStore::writeOrThrow(QString key, QString value, QString what) const
+{
+    const auto r = co_await write(key, value);
+    if (!r.ok())
+        throw std::runtime_error(("Saving " + what + " failed: " + r.error).toStdString());
 }
 
 } // namespace tv

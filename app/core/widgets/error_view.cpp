@@ -1,7 +1,7 @@
 #include "error_view.h"
 
 #include "core/app_context.h"
-#include "core/routing/router_provider.h"
+#include "app_bar.h"
 #include "icons.h"
 
 #include <QtGui/QPainter>
@@ -79,13 +79,8 @@ void ErrorView::paintEvent(QPaintEvent*)
 
 void returnFromErrorView()
 {
-    if (!AppContext::hasCurrent())
-        return;
-    auto& router = routerProvider();
-    if (router.canPop())
-        router.pop();
-    else
-        router.go(QStringLiteral("/dashboard"));
+    if (AppContext::hasCurrent())
+        goBackOrDashboard();
 }
 
 } // namespace tv
