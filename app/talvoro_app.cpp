@@ -9,7 +9,10 @@
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
 
+#include <QtCore/QPropertyAnimation>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 namespace tv {
@@ -46,6 +49,21 @@ TalvoroApp::TalvoroApp(QWidget* parent) : QWidget(parent)
 
 void TalvoroApp::applyTheme()
 {
+    // The old look fades out over the new one.
+    if (isVisible() && width() > 0) {
+        auto* snapshot = new QLabel(this);
+        snapshot->setPixmap(grab());
+        snapshot->setGeometry(rect());
+        auto* fade = new QGraphicsOpacityEffect(snapshot);
+        snapshot->setGraphicsEffect(fade);
+        snapshot->show();
+        auto* anim = new QPropertyAnimation(fade, "opacity", snapshot);
+        anim->setDuration(200);
+        anim->setStartValue(1.0);
+        anim->setEndValue(0.0);
+        connect(anim, &QPropertyAnimation::finished, snapshot, &QObject::deleteLater);
+        anim->start();
+    }
     const ThemeData& theme = AppTheme::of(isDarkProvider());
     qApp->setPalette(theme.palette);
     qApp->setStyleSheet(theme.styleSheet);
