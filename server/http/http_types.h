@@ -1,0 +1,53 @@
+#pragma once
+// A request as the handlers see it and the answer they give.
+#include <QtCore/QByteArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QUrlQuery>
+
+#include <optional>
+
+namespace tvb {
+
+struct Caller {
+    std::optional<QJsonObject> claims; // a valid session's claims
+    bool signedIn() const { return claims.has_value(); }
+    QString uid() const { return claims ? claims->value("sub").toString() : QString(); }
+    QByteArray role() const { return signedIn() ? "authenticated" : "anon"; }
+};
+
+struct Request {
+    QByteArray method;
+    QString path;
+    QUrlQuery query;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    Caller caller;
+
+    QByteArray header(const QByteArray& name) const
+    {
+        for (const auto& [k, v] : headers)
+            if (k.compare(name, Qt::CaseInsensitive) == 0)
+                return v;
+        return {};
+    }
+    bool prefers(const QByteArray& token) const { return header("Prefer").contains(token); }
+};
+
+struct Response {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    QList<QPair<QByteArray, QByteArray>> headers;
+
+    static Response json(const QJsonObject& o, int status = 200)
+    {
+        return {status, QJsonDocument(o).toJson(QJsonDocument::Compact), "application/json", {}};
+    }
+    static Response raw(QByteArray jsonText, int status = 200) { return {status, std::move(jsonText), "application/json", {}}; }
+    static Response empty(int status = 204) { return {status, {}, {}, {}}; }
+};
+
+} // namespace tvb

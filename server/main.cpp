@@ -1,0 +1,38 @@
+// talvoro-backend: the server a shop runs so its counters share data, and that tests sync against.
+#include "backend_server.h"
+#include "migrations.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("talvoro-backend"));
+    const tvb::ServerConfig config = tvb::parseConfig(app.arguments());
+
+    if (config.initDb) {
+        try {
+            tvb::PgConnection db;
+            db.open(config.db);
+            const QStringList applied = tvb::migrate(db);
+            std::fprintf(stderr, "talvoro-backend: schema up to date (%lld file(s) applied)\n", static_cast<long long>(applied.size()));
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "talvoro-backend: --init-db failed: %s\n", e.what());
+            return 1;
+        }
+    }
+
+    tvb::BackendServer server(config);
+    QString error;
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "talvoro-backend: %s\n", qPrintable(error));
+        return 1;
+    }
+    // The harness reads this line to learn the port.
+    std::fprintf(stdout, "listening on %s:%u\n", qPrintable(config.listen.toString()), server.port());
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Turns the REST dialect (filters as "column=op.value", or=(...), select with embedded rows,
+// order, limit, offset) into SQL with bound parameters. Every table and column name is checked
+// against the schema cache first; values only ever travel as parameters.
+#include "pg/pg_connection.h"
+#include "schema_cache.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QUrlQuery>
+
+namespace tvb {
+
+struct SqlQuery {
+    QByteArray sql; // answers one row: a JSON array of the rows, as text
+    QList<PgParam> params;
+};
+
+enum class Conflict { none, merge, ignore };
+
+class RestQuery {
+public:
+    // Throws ApiError for an unknown table.
+    RestQuery(const SchemaCache& schema, const QString& table);
+
+    SqlQuery select(const QUrlQuery& query);
+    SqlQuery insert(const QJsonArray& rows, const QUrlQuery& query, Conflict conflict);
+    SqlQuery update(const QJsonObject& values, const QUrlQuery& query);
+    SqlQuery remove(const QUrlQuery& query);
+
+private:
+    QByteArray param(const PgParam& value);
+    QByteArray whereClause(const QUrlQuery& query);
+    QByteArray condition(const TableInfo& t, const QByteArray& alias, const QString& column, const QString& expr);
+    QByteArray logic(const TableInfo& t, const QByteArray& alias, const QString& op, const QString& list, bool negate);
+    QByteArray selectList(const TableInfo& t, const QByteArray& alias, const QString& select, int depth);
+    QByteArray orderClause(const QUrlQuery& query);
+    QByteArray limitClause(const QUrlQuery& query);
+    const QString& checkColumn(const TableInfo& t, const QString& column) const;
+    QStringList columnsOf(const QJsonArray& rows) const;
+
+    const SchemaCache& m_schema;
+    const TableInfo& m_table;
+    QList<PgParam> m_params;
+    int m_aliasCounter = 0;
+};
+
+// Splits "a,b(c,d),\"e,f\"" at the commas that stand outside parentheses and quotes.
+QStringList splitTopLevel(const QString& text);
+
+} // namespace tvb

@@ -1,0 +1,92 @@
+#include "server_config.h"
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QSaveFile>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tvb {
+
+namespace {
+QString fromEnv(const char* name, const QString& fallback = {})
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? fallback : v;
+}
+
+[[noreturn]] void die(const QString& why)
+{
+    std::fprintf(stderr, "talvoro-backend: %s\n", qPrintable(why));
+    std::exit(2);
+}
+} // namespace
+
+ServerConfig parseConfig(const QStringList& arguments)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral(
+        "Talvoro's backend: tables, sign-in, file storage and realtime channels over PostgreSQL, for the\n"
+        "counters of one shop or for development. Every option can also come from the environment variable\n"
+        "named in brackets."));
+    p.addHelpOption();
+    const QCommandLineOption listen(QStringLiteral("listen"), "Address to listen on [TALVORO_BACKEND_LISTEN] (default 127.0.0.1).", "addr");
+    const QCommandLineOption port(QStringLiteral("port"), "TCP port [TALVORO_BACKEND_PORT] (default 54321; 0 picks a free one).", "n");
+    const QCommandLineOption db(QStringLiteral("db"), "libpq connection string of the database [TALVORO_BACKEND_DB].", "conninfo");
+    const QCommandLineOption secret(QStringLiteral("jwt-secret"), "Secret that signs access tokens [TALVORO_BACKEND_JWT_SECRET]; generated and kept in the data folder when not given.", "s");
+    const QCommandLineOption key(QStringLiteral("publishable-key"), "The key clients send as 'apikey' [TALVORO_BACKEND_PUBLISHABLE_KEY]; when unset any key is accepted.", "k");
+    const QCommandLineOption data(QStringLiteral("data-dir"), "Folder for stored objects and the generated secret [TALVORO_BACKEND_DATA] (default ./talvoro-backend-data).", "dir");
+    const QCommandLineOption init(QStringLiteral("init-db"), "Create or migrate the database schema, then exit.");
+    p.addOptions({listen, port, db, secret, key, data, init});
+    p.process(arguments);
+
+    ServerConfig c;
+    const QString address = p.isSet(listen) ? p.value(listen) : fromEnv("TALVORO_BACKEND_LISTEN", QStringLiteral("127.0.0.1"));
+    if (!c.listen.setAddress(address))
+        die(QStringLiteral("not an address: %1").arg(address));
+    bool ok = false;
+    const QString portText = p.isSet(port) ? p.value(port) : fromEnv("TALVORO_BACKEND_PORT", QStringLiteral("54321"));
+    const uint n = portText.toUInt(&ok);
+    if (!ok || n > 65535)
+        die(QStringLiteral("not a port: %1").arg(portText));
+    c.port = quint16(n);
+    c.db = p.isSet(db) ? p.value(db) : fromEnv("TALVORO_BACKEND_DB");
+    c.jwtSecret = (p.isSet(secret) ? p.value(secret) : fromEnv("TALVORO_BACKEND_JWT_SECRET")).toUtf8();
+    c.publishableKey = p.isSet(key) ? p.value(key) : fromEnv("TALVORO_BACKEND_PUBLISHABLE_KEY");
+    c.dataDir = QDir(p.isSet(data) ? p.value(data) : fromEnv("TALVORO_BACKEND_DATA", QStringLiteral("talvoro-backend-data"))).absolutePath();
+    c.initDb = p.isSet(init);
+    if (c.db.isEmpty())
+        die(QStringLiteral("no database given (--db or TALVORO_BACKEND_DB)"));
+    return c;
+}
+
+QByteArray loadOrCreateSecret(const ServerConfig& config)
+{
+    if (!config.jwtSecret.isEmpty())
+        return config.jwtSecret;
+    QDir().mkpath(config.dataDir);
+    const QString path = config.dataDir + QStringLiteral("/jwt_secret");
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly)) {
+        const QByteArray s = existing.readAll().trimmed();
+        if (s.size() >= 32)
+            return s;
+    }
+    QByteArray bytes(48, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    const QByteArray secret = bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        die(QStringLiteral("cannot write %1").arg(path));
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(secret);
+    if (!f.commit())
+        die(QStringLiteral("cannot write %1").arg(path));
+    return secret;
+}
+
+} // namespace tvb

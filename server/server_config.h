@@ -1,0 +1,27 @@
+#pragma once
+// What talvoro-backend is told on its command line or in its environment.
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtNetwork/QHostAddress>
+
+namespace tvb {
+
+struct ServerConfig {
+    QHostAddress listen{QHostAddress::LocalHost};
+    quint16 port = 54321;
+    QString db;            // libpq connection string
+    QByteArray jwtSecret;  // generated and kept in the data folder when not given
+    QString publishableKey;
+    QString dataDir;
+    bool initDb = false;
+};
+
+// Parses the arguments (each option also read from its environment variable); exits the
+// process for --help and for unusable values.
+ServerConfig parseConfig(const QStringList& arguments);
+
+// The secret from the config, else the one kept in the data folder (created on first use,
+// readable only by this user).
+QByteArray loadOrCreateSecret(const ServerConfig& config);
+
+} // namespace tvb
