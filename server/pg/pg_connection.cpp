@@ -54,6 +54,9 @@ int PgResult::affected() const
     return m_result ? QByteArray(PQcmdTuples(m_result)).toInt() : 0;
 }
 
+unsigned int PgResult::type(int col) const { return m_result ? PQftype(m_result, col) : 0; }
+QByteArray PgResult::name(int col) const { return m_result ? QByteArray(PQfname(m_result, col)) : QByteArray(); }
+
 PgConnection::~PgConnection()
 {
     if (m_conn)

@@ -41,6 +41,8 @@ public:
     QByteArray value(int row, int col) const;
     QString text(int row, int col) const { return QString::fromUtf8(value(row, col)); }
     int affected() const;
+    unsigned int type(int col) const; // the column's type oid
+    QByteArray name(int col) const;
 
 private:
     PGresult* m_result = nullptr;

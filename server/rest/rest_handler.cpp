@@ -39,6 +39,80 @@ Response rowsAnswer(const Request& r, const QByteArray& jsonRows, int status)
     return Response::json(rows.first().toObject(), status);
 }
 
+// Rows of plain columns as a JSON array, written here rather than by the database: pulls of
+// tens of thousands of rows are the sync engine's daily bread. Answers nothing when a column's
+// type needs the database's own JSON form.
+std::optional<QByteArray> rowsToJson(const PgResult& r)
+{
+    enum Kind { text, number, boolean, json };
+    QList<Kind> kinds;
+    QList<QByteArray> names;
+    for (int c = 0; c < r.columns(); ++c) {
+        switch (r.type(c)) {
+        case 16: kinds << boolean; break;
+        case 20: case 21: case 23: case 700: case 701: case 1700: kinds << number; break;
+        case 114: case 3802: kinds << json; break;
+        case 25: case 1043: case 1042: case 2950: case 1184: case 1114: case 1082: case 19: kinds << text; break;
+        default: return std::nullopt;
+        }
+        names << QJsonDocument(QJsonArray{QString::fromUtf8(r.name(c))}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    }
+    QByteArray out;
+    out.reserve(r.rows() * r.columns() * 24 + 2);
+    out += '[';
+    for (int i = 0; i < r.rows(); ++i) {
+        if (i)
+            out += ',';
+        out += '{';
+        for (int c = 0; c < r.columns(); ++c) {
+            if (c)
+                out += ',';
+            out += names[c];
+            out += ':';
+            if (r.isNull(i, c)) {
+                out += "null";
+                continue;
+            }
+            const QByteArray v = r.value(i, c);
+            switch (kinds[c]) {
+            case boolean:
+                out += v == "t" ? "true" : "false";
+                break;
+            case number:
+                if (v == "NaN" || v == "Infinity" || v == "-Infinity")
+                    out += '"' + v + '"';
+                else
+                    out += v;
+                break;
+            case json:
+                out += v;
+                break;
+            case text:
+                out += '"';
+                for (char ch : v) {
+                    const auto u = static_cast<unsigned char>(ch);
+                    if (ch == '"' || ch == '\\') {
+                        out += '\\';
+                        out += ch;
+                    } else if (u < 0x20) {
+                        static const char* hex = "0123456789abcdef";
+                        out += "\\u00";
+                        out += hex[u >> 4];
+                        out += hex[u & 15];
+                    } else {
+                        out += ch;
+                    }
+                }
+                out += '"';
+                break;
+            }
+        }
+        out += '}';
+    }
+    out += ']';
+    return out;
+}
+
 QByteArray runJson(PgConnection& db, const SqlQuery& q)
 {
     return db.scalar(q.sql, q.params).value_or(QByteArray("[]"));
@@ -64,6 +138,14 @@ Response RestHandler::table(const Request& r, const QString& name)
     RestQuery q(m_schema, name);
     const bool representation = r.prefers("return=representation");
     if (r.method == "GET" || r.method == "HEAD") {
+        if (auto plain = RestQuery(m_schema, name).selectPlain(r.query)) {
+            const QByteArray out = asCaller(m_db, r.caller, [&] {
+                PgResult rows = m_db.exec(plain->sql, plain->params);
+                auto json = rowsToJson(rows);
+                return json ? *json : runJson(m_db, q.select(r.query));
+            });
+            return rowsAnswer(r, out, 200);
+        }
         const SqlQuery sql = q.select(r.query);
         return rowsAnswer(r, asCaller(m_db, r.caller, [&] { return runJson(m_db, sql); }), 200);
     }

@@ -238,6 +238,7 @@ QByteArray RestQuery::selectList(const TableInfo& t, const QByteArray& alias, co
             rel = m_schema.relation(t.name, name);
         if (!rel)
             throw ApiError(400, "PGRST200", QStringLiteral("Could not find a relationship between '%1' and '%2' in the schema cache").arg(t.name, name));
+        m_embeds = true;
         const QByteArray inner = "_t" + QByteArray::number(++m_aliasCounter);
         const QByteArray sub = "_s" + QByteArray::number(m_aliasCounter);
         const QByteArray as = quoteIdent(label.isEmpty() ? name : label);
@@ -306,6 +307,16 @@ SqlQuery RestQuery::select(const QUrlQuery& query)
     const QByteArray inner = "SELECT " + list + " FROM public." + quoteIdent(m_table.name) + " AS _t" + where + orderClause(query) +
         limitClause(query);
     return {"SELECT coalesce(json_agg(row_to_json(_r)), '[]'::json)::text FROM (" + inner + ") _r", m_params};
+}
+
+std::optional<SqlQuery> RestQuery::selectPlain(const QUrlQuery& query)
+{
+    const QByteArray list = selectList(m_table, "_t", query.queryItemValue(QStringLiteral("select"), QUrl::FullyDecoded), 0);
+    if (m_embeds)
+        return std::nullopt;
+    const QByteArray where = whereClause(query);
+    return SqlQuery{"SELECT " + list + " FROM public." + quoteIdent(m_table.name) + " AS _t" + where + orderClause(query) + limitClause(query),
+                    m_params};
 }
 
 QStringList RestQuery::columnsOf(const QJsonArray& rows) const

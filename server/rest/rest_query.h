@@ -24,6 +24,8 @@ public:
     RestQuery(const SchemaCache& schema, const QString& table);
 
     SqlQuery select(const QUrlQuery& query);
+    // The same rows as plain columns, when no embedded resource needs the database's JSON.
+    std::optional<SqlQuery> selectPlain(const QUrlQuery& query);
     SqlQuery insert(const QJsonArray& rows, const QUrlQuery& query, Conflict conflict);
     SqlQuery update(const QJsonObject& values, const QUrlQuery& query);
     SqlQuery remove(const QUrlQuery& query);
@@ -43,6 +45,7 @@ private:
     const TableInfo& m_table;
     QList<PgParam> m_params;
     int m_aliasCounter = 0;
+    bool m_embeds = false;
 };
 
 // Splits "a,b(c,d),\"e,f\"" at the commas that stand outside parentheses and quotes.

@@ -210,16 +210,24 @@ BEGIN
   RETURN NULL;
 END $$;
 
--- The one access rule of business rows: the caller's session owns the business. (A device
--- credential bound to one business will add its own claim here.)
-CREATE OR REPLACE FUNCTION public.tv_has_business_access(p_business_id text) RETURNS boolean
+-- The one access rule of business rows: the businesses the caller's session owns. Policies ask
+-- "business_id IN (SELECT public.tv_accessible_business_ids())", which PostgreSQL evaluates once
+-- per statement rather than once per row. (A device credential bound to one business will add
+-- its own claim here.)
+CREATE OR REPLACE FUNCTION public.tv_accessible_business_ids() RETURNS SETOF text
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = public, auth AS $$
 BEGIN
-  IF auth.uid() IS NULL OR p_business_id IS NULL THEN
-    RETURN false;
+  IF auth.uid() IS NULL THEN
+    RETURN;
   END IF;
-  RETURN EXISTS (SELECT 1 FROM public.businesses b WHERE b.id = p_business_id AND b.owner_id = auth.uid()::text);
+  RETURN QUERY SELECT b.id FROM public.businesses b WHERE b.owner_id = auth.uid()::text;
 END $$;
+GRANT EXECUTE ON FUNCTION public.tv_accessible_business_ids() TO authenticated;
+
+CREATE OR REPLACE FUNCTION public.tv_has_business_access(p_business_id text) RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, auth AS $$
+  SELECT p_business_id IS NOT NULL AND p_business_id IN (SELECT public.tv_accessible_business_ids())
+$$;
 GRANT EXECUTE ON FUNCTION public.tv_has_business_access(text) TO authenticated;
 
 -- Stored objects: the bytes live in the server's data folder, what is known of them here.

@@ -124,136 +124,136 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON
 TO authenticated;
 
 CREATE POLICY customers_business_access ON public.customers FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY suppliers_business_access ON public.suppliers FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY transactions_business_access ON public.transactions FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY cash_entries_business_access ON public.cash_entries FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY expense_accounts_business_access ON public.expense_accounts FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY expense_entries_business_access ON public.expense_entries FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY expenses_business_access ON public.expenses FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY products_business_access ON public.products FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY stock_movements_business_access ON public.stock_movements FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY staff_accounts_business_access ON public.staff_accounts FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY staff_attendance_business_access ON public.staff_attendance FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY invoices_business_access ON public.invoices FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY installments_business_access ON public.installments FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY installment_payments_business_access ON public.installment_payments FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY reminders_business_access ON public.reminders FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY bank_accounts_business_access ON public.bank_accounts FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY loyalty_points_business_access ON public.loyalty_points FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY custom_categories_business_access ON public.custom_categories FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY vouchers_business_access ON public.vouchers FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY voucher_items_business_access ON public.voucher_items FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY voucher_entries_business_access ON public.voucher_entries FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY voucher_audit_logs_business_access ON public.voucher_audit_logs FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY fbr_settings_business_access ON public.fbr_settings FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY fbr_audit_logs_business_access ON public.fbr_audit_logs FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY item_attributes_business_access ON public.item_attributes FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY pos_held_bills_business_access ON public.pos_held_bills FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY pos_shifts_business_access ON public.pos_shifts FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY pos_settings_business_access ON public.pos_settings FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY barcode_settings_business_access ON public.barcode_settings FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY device_sessions_business_access ON public.device_sessions FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 CREATE POLICY device_link_pins_business_access ON public.device_link_pins FOR ALL TO authenticated
-  USING (public.tv_has_business_access(business_id))
-  WITH CHECK (public.tv_has_business_access(business_id));
+  USING (business_id IN (SELECT public.tv_accessible_business_ids()))
+  WITH CHECK (business_id IN (SELECT public.tv_accessible_business_ids()));
 
 -- Bill lines carry no business of their own; they follow their bill.
 GRANT SELECT, INSERT, UPDATE, DELETE ON public.invoice_items TO authenticated;
 CREATE POLICY invoice_items_business_access ON public.invoice_items FOR ALL TO authenticated
   USING (EXISTS (SELECT 1 FROM public.invoices i
-                 WHERE i.id = invoice_id AND public.tv_has_business_access(i.business_id)))
+                 WHERE i.id = invoice_id AND i.business_id IN (SELECT public.tv_accessible_business_ids())))
   WITH CHECK (EXISTS (SELECT 1 FROM public.invoices i
-                      WHERE i.id = invoice_id AND public.tv_has_business_access(i.business_id)));
+                      WHERE i.id = invoice_id AND i.business_id IN (SELECT public.tv_accessible_business_ids())));
 
 -- A business belongs to the account that owns it; nobody can create one for someone else or
 -- hand one over.

@@ -23,8 +23,9 @@ class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        harness = BackendHarness::instance();
-        ASSERT_NE(harness, nullptr);
+        QString why;
+        harness = BackendHarness::instance(&why);
+        ASSERT_NE(harness, nullptr) << "backend harness: " << why.toStdString();
     }
 
     static QString uniqueEmail(const QString& who)

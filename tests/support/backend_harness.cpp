@@ -11,8 +11,6 @@
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QTcpServer>
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -73,7 +71,7 @@ void shutdown()
 
 } // namespace
 
-BackendHarness* BackendHarness::instance()
+BackendHarness* BackendHarness::instance(QString* error)
 {
     static bool tried = false;
     static QString failure;
@@ -86,10 +84,8 @@ BackendHarness* BackendHarness::instance()
         }
         std::atexit(shutdown);
     }
-    if (!holder()) {
-        ADD_FAILURE() << "backend harness: " << failure.toStdString();
-        return nullptr;
-    }
+    if (!holder() && error)
+        *error = failure;
     return holder().get();
 }
 

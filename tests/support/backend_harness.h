@@ -12,8 +12,8 @@ namespace tv::test {
 
 class BackendHarness {
 public:
-    // Starts everything on first use; fails the calling test (and answers nullptr) when it can't.
-    static BackendHarness* instance();
+    // Starts everything on first use; nullptr (with the reason in *error) when it can't.
+    static BackendHarness* instance(QString* error = nullptr);
 
     QString baseUrl() const { return m_baseUrl; }
     QString conninfo() const { return m_conninfo; }
