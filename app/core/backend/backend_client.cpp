@@ -1,11 +1,35 @@
 #include "backend_client.h"
 
+#include "backend_auth.h"
+#include "backend_storage.h"
+#include "query_encoding.h"
+#include "realtime_client.h"
 #include "core/app_context.h"
+#include "core/utils/async.h"
 
+#include <QCoro/QCoroSignal>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QUrl>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
 #include <stdexcept>
 
 namespace tv {
+
+BackendClient::BackendClient()
+    : m_network(new QNetworkAccessManager(this)),
+      m_auth(new BackendAuth(*this, this)),
+      m_storage(std::make_unique<BackendStorage>(*this))
+{
+    connect(m_auth, &BackendAuth::authStateChanged, this, [this](AuthChange change) {
+        if (m_realtime && change != AuthChange::SignedOut)
+            m_realtime->sendAccessToken();
+    });
+}
+
+BackendClient::~BackendClient() = default;
 
 BackendClient& BackendClient::instance()
 {
@@ -20,7 +44,133 @@ QCoro::Task<> BackendClient::initialize(BuildSettings settings)
             throw std::invalid_argument(("invalid backend URL: " + settings.backendUrl).toStdString());
     }
     m_settings = std::move(settings);
+    if (isConfigured())
+        startDetached(m_auth->restoreSession());
     co_return;
+}
+
+QString BackendClient::baseUrl() const
+{
+    QString base = m_settings.backendUrl;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base;
+}
+
+RealtimeClient& BackendClient::realtime()
+{
+    if (!m_realtime)
+        m_realtime = new RealtimeClient(*this, this);
+    return *m_realtime;
+}
+
+QCoro::Task<BackendResult<QJsonValue>> BackendClient::rpc(const QString& name, const QJsonObject& params,
+                                                          std::chrono::milliseconds timeout)
+{
+    BackendRequest r;
+    r.method = "POST";
+    r.path = QStringLiteral("/rest/v1/rpc/") + name;
+    r.body = QJsonDocument(params).toJson(QJsonDocument::Compact);
+    r.timeout = timeout;
+    if (!query_encoding::isIdentifier(name))
+        r.refused = BackendError::local(QStringLiteral("invalid procedure name: ") + name);
+    return sendJson(std::move(r));
+}
+
+QCoro::Task<BackendResult<QJsonValue>> BackendClient::invoke(const QString& function, const QJsonObject& body,
+                                                             std::chrono::milliseconds timeout)
+{
+    BackendRequest r;
+    r.method = "POST";
+    r.path = QStringLiteral("/functions/v1/") + function;
+    r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    r.timeout = timeout;
+    if (!query_encoding::isIdentifier(QString(function).replace(u'-', u'_')))
+        r.refused = BackendError::local(QStringLiteral("invalid function name: ") + function);
+    return sendJson(std::move(r));
+}
+
+QNetworkRequest BackendClient::networkRequest(const BackendRequest& request) const
+{
+    const QString query = request.query.isEmpty() ? QString() : u'?' + request.query;
+    QNetworkRequest r(QUrl::fromEncoded((baseUrl() + request.path + query).toUtf8(), QUrl::StrictMode));
+    r.setRawHeader("apikey", m_settings.backendKey.toUtf8());
+    if (request.withSession && m_auth->isSignedIn())
+        r.setRawHeader("Authorization", "Bearer " + m_auth->accessToken().toUtf8());
+    r.setRawHeader("Accept", "application/json");
+    if (!request.body.isEmpty())
+        r.setRawHeader("Content-Type", "application/json");
+    for (const auto& [name, value] : request.headers)
+        r.setRawHeader(name, value);
+    return r;
+}
+
+QCoro::Task<BackendResult<QByteArray>> BackendClient::send(BackendRequest request)
+{
+    if (request.refused)
+        co_return BackendResult<QByteArray>::failure(*request.refused);
+    if (!isConfigured())
+        co_return BackendResult<QByteArray>::failure(BackendError::network(QStringLiteral("no backend is configured, working offline")));
+    if (request.withSession)
+        co_await m_auth->ensureFresh();
+    auto result = co_await sendOnce(request);
+    // A token the server no longer accepts (revoked, clock skew) is renewed once and the call repeated.
+    if (!result.ok() && result.error->httpStatus == 401 && request.withSession && m_auth->isSignedIn()) {
+        if ((co_await m_auth->refreshSession()).ok())
+            result = co_await sendOnce(request);
+    }
+    co_return result;
+}
+
+QCoro::Task<BackendResult<QByteArray>> BackendClient::sendOnce(const BackendRequest& request)
+{
+    const QNetworkRequest wire = networkRequest(request);
+    QNetworkReply* reply = nullptr;
+    if (request.method == "GET")
+        reply = m_network->get(wire);
+    else if (request.method == "DELETE" && request.body.isEmpty())
+        reply = m_network->deleteResource(wire);
+    else
+        reply = m_network->sendCustomRequest(wire, request.method, request.body);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+
+    bool timedOut = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    deadline.start(request.timeout);
+    if (!reply->isFinished())
+        co_await qCoro(reply, &QNetworkReply::finished);
+    deadline.stop();
+
+    if (timedOut)
+        co_return BackendResult<QByteArray>::failure(BackendError::timeout(request.timeout));
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        co_return BackendResult<QByteArray>::failure(BackendError::network(reply->errorString()));
+    const QByteArray body = reply->readAll();
+    const int code = status.toInt();
+    if (code < 200 || code >= 300)
+        co_return BackendResult<QByteArray>::failure(BackendError::fromResponse(code, body));
+    co_return BackendResult<QByteArray>::success(body);
+}
+
+QCoro::Task<BackendResult<QJsonValue>> BackendClient::sendJson(BackendRequest request)
+{
+    const auto answer = co_await send(std::move(request));
+    if (!answer.ok())
+        co_return BackendResult<QJsonValue>::failure(*answer.error);
+    if (answer.value->trimmed().isEmpty())
+        co_return BackendResult<QJsonValue>::success(QJsonValue());
+    // Wrapped in an array so that a procedure's bare number or string parses too.
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + *answer.value + ']', &parseError);
+    if (parseError.error != QJsonParseError::NoError || doc.array().size() != 1)
+        co_return BackendResult<QJsonValue>::failure(BackendError::local(QStringLiteral("unreadable answer from the backend: ") + parseError.errorString()));
+    co_return BackendResult<QJsonValue>::success(doc.array().first());
 }
 
 } // namespace tv

@@ -55,8 +55,9 @@ TEST(CashierRedirectTest, AllowListComparedWithoutQuery)
     for (const auto& [loc, target] : cases) {
         const auto r = cashierRedirect(parseLocation(QString::fromLatin1(loc), {}), cashier);
         EXPECT_EQ(r.has_value(), target != nullptr) << loc;
-        if (target)
+        if (target) {
             EXPECT_EQ(*r, QString::fromLatin1(target)) << loc;
+        }
         EXPECT_FALSE(cashierRedirect(parseLocation(QString::fromLatin1(loc), {}), owner).has_value()) << loc;
     }
 }

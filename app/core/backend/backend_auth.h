@@ -1,0 +1,71 @@
+#pragma once
+// The signed-in session of one backend: signing up and in (password or e-mail code), renewing
+// the access token before it expires, signing out. The session lives in memory and in the
+// secure store, never in the preferences: its refresh token is a secret.
+#include "backend_request.h"
+#include "backend_result.h"
+#include "backend_session.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QObject>
+#include <QtCore/QTimer>
+
+namespace tv {
+
+class BackendClient;
+
+enum class AuthChange { SignedIn, Refreshed, UserUpdated, SignedOut };
+
+class BackendAuth : public QObject {
+    Q_OBJECT
+public:
+    explicit BackendAuth(BackendClient& client, QObject* parent = nullptr);
+    ~BackendAuth() override;
+
+    static inline const QString kStoreKey = QStringLiteral("tv_backend_session");
+    // How long before the expiry the timer renews the token.
+    static constexpr std::chrono::seconds kRefreshLead{60};
+
+    const std::optional<BackendSession>& session() const { return m_session; }
+    bool isSignedIn() const { return m_session.has_value(); }
+    QString accessToken() const { return m_session ? m_session->accessToken : QString(); }
+
+    // A user comes back in any case; a session only when the server confirms at once.
+    QCoro::Task<BackendResult<BackendUser>> signUp(QString email, QString password, QString fullName, QString phone);
+    QCoro::Task<BackendResult<BackendSession>> signInWithPassword(QString email, QString password);
+    // Sends a 6-digit code by e-mail.
+    QCoro::Task<BackendResult<QJsonObject>> signInWithOtp(QString email, bool createUser);
+    // type: "email", "magiclink" or "signup".
+    QCoro::Task<BackendResult<BackendSession>> verifyOtp(QString email, QString token, QString type = QStringLiteral("email"));
+    QCoro::Task<BackendResult<BackendSession>> refreshSession();
+    // Forgets the session here even when the server cannot be told; the error is only reported.
+    QCoro::Task<BackendResult<QJsonObject>> signOut();
+    QCoro::Task<BackendResult<BackendUser>> getUser();
+    // Merges data into the user's metadata.
+    QCoro::Task<BackendResult<BackendUser>> updateUser(QJsonObject data);
+
+    // Loads the saved session; renews it at once when it has expired. With a session already in
+    // memory it only waits for a renewal under way.
+    QCoro::Task<> restoreSession();
+    // Renews an expired access token before a request goes out; concurrent callers share one renewal.
+    QCoro::Task<> ensureFresh();
+
+signals:
+    void authStateChanged(tv::AuthChange change);
+    void refreshFinished();
+
+private:
+    QCoro::Task<BackendResult<BackendSession>> requestSession(BackendRequest request);
+    QCoro::Task<> adopt(BackendSession session, AuthChange change);
+    QCoro::Task<> clearSession();
+    void scheduleRefresh();
+    void onRefreshTimer();
+
+    BackendClient& m_client;
+    std::optional<BackendSession> m_session;
+    QTimer m_refreshTimer;
+    bool m_refreshing = false;
+    std::optional<BackendResult<BackendSession>> m_lastRefresh;
+};
+
+} // namespace tv
