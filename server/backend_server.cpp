@@ -91,7 +91,9 @@ Response BackendServer::dispatch(Request& r)
     if (r.body.size() > kMaxBody)
         throw ApiError(413, "PGRST413", QStringLiteral("Request body too large (limit 20 MiB)"));
     const QByteArray key = r.header("apikey");
-    if (key.isEmpty() || (!m_config.publishableKey.isEmpty() && key != m_config.publishableKey.toUtf8()))
+    // Public objects are plain links (images in a list, a receipt's logo): nothing to present.
+    const bool publicObject = r.method == "GET" && r.path.startsWith(QLatin1String("/storage/v1/object/public/"));
+    if (!publicObject && (key.isEmpty() || (!m_config.publishableKey.isEmpty() && key != m_config.publishableKey.toUtf8())))
         throw ApiError(401, "invalid_api_key", QStringLiteral("Invalid API key"));
     const QByteArray auth = r.header("Authorization");
     if (auth.startsWith("Bearer ")) {
