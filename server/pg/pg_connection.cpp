@@ -49,6 +49,12 @@ QByteArray PgResult::value(int row, int col) const
         return {};
     return QByteArray(PQgetvalue(m_result, row, col), PQgetlength(m_result, row, col));
 }
+QByteArrayView PgResult::view(int row, int col) const
+{
+    if (isNull(row, col))
+        return {};
+    return QByteArrayView(PQgetvalue(m_result, row, col), PQgetlength(m_result, row, col));
+}
 int PgResult::affected() const
 {
     return m_result ? QByteArray(PQcmdTuples(m_result)).toInt() : 0;

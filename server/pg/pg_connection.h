@@ -2,6 +2,7 @@
 // One libpq connection: statements with text parameters only ($1, $2 ...), results as text,
 // failures as a PgError carrying PostgreSQL's SQLSTATE and message.
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -39,6 +40,8 @@ public:
     int columns() const;
     bool isNull(int row, int col) const;
     QByteArray value(int row, int col) const;
+    // The value without a copy; valid while the result lives.
+    QByteArrayView view(int row, int col) const;
     QString text(int row, int col) const { return QString::fromUtf8(value(row, col)); }
     int affected() const;
     unsigned int type(int col) const; // the column's type oid

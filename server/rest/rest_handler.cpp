@@ -73,38 +73,49 @@ std::optional<QByteArray> rowsToJson(const PgResult& r)
                 out += "null";
                 continue;
             }
-            const QByteArray v = r.value(i, c);
+            const QByteArrayView v = r.view(i, c);
             switch (kinds[c]) {
             case boolean:
                 out += v == "t" ? "true" : "false";
                 break;
             case number:
-                if (v == "NaN" || v == "Infinity" || v == "-Infinity")
-                    out += '"' + v + '"';
-                else
+                if (v == "NaN" || v == "Infinity" || v == "-Infinity") {
+                    out += '"';
                     out += v;
+                    out += '"';
+                } else {
+                    out += v;
+                }
                 break;
             case json:
                 out += v;
                 break;
-            case text:
+            case text: {
                 out += '"';
-                for (char ch : v) {
-                    const auto u = static_cast<unsigned char>(ch);
-                    if (ch == '"' || ch == '\\') {
-                        out += '\\';
-                        out += ch;
-                    } else if (u < 0x20) {
+                // Runs of ordinary bytes are copied whole; only quotes, backslashes and control
+                // characters are escaped.
+                const char* p = v.data();
+                const char* end = p + v.size();
+                const char* run = p;
+                for (; p < end; ++p) {
+                    const auto u = static_cast<unsigned char>(*p);
+                    if (u >= 0x20 && *p != '"' && *p != '\\')
+                        continue;
+                    out.append(run, p - run);
+                    if (u < 0x20) {
                         static const char* hex = "0123456789abcdef";
-                        out += "\\u00";
-                        out += hex[u >> 4];
-                        out += hex[u & 15];
+                        const char esc[6] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
+                        out.append(esc, 6);
                     } else {
-                        out += ch;
+                        const char esc[2] = {'\\', *p};
+                        out.append(esc, 2);
                     }
+                    run = p + 1;
                 }
+                out.append(run, end - run);
                 out += '"';
                 break;
+            }
             }
         }
         out += '}';
