@@ -73,6 +73,22 @@ TEST_F(RestTest, TheFilterDialect)
     EXPECT_EQ(names("phone_number=eq." + plus), QStringList{"Ali Raza"});
 }
 
+TEST_F(RestTest, TextAndNumbersRoundTripExactly)
+{
+    const QString tricky = QString::fromUtf8("Ali \"Raza\" \\ tab\tline\n\x01 اردو دکان");
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_EQ(call("POST", "/rest/v1/customers",
+                   QJsonObject{{"id", id}, {"business_id", a.businessId}, {"name", tricky}, {"phone_number", "1"}, {"cached_balance", 1234.56},
+                               {"is_archived", false}},
+                   a.accessToken).status,
+              201);
+    const QJsonObject back = rows("/rest/v1/customers?id=eq." + id, a.accessToken).first().toObject();
+    EXPECT_EQ(back.value("name").toString(), tricky);
+    EXPECT_EQ(back.value("cached_balance").toDouble(), 1234.56);
+    EXPECT_TRUE(back.value("is_archived").isBool());
+    EXPECT_TRUE(back.value("notes").isNull());
+}
+
 TEST_F(RestTest, SingleObjectReads)
 {
     const auto one = call("GET", "/rest/v1/customers?business_id=eq." + a.businessId + "&name=eq.Khalid", {}, a.accessToken,
