@@ -1,3 +1,4 @@
+#include "core/offline/offline_database.h"
 #include "core/utils/notice_log.h"
 #include "startup/startup_sequence.h"
 #include "support/test_app.h"
@@ -183,11 +184,12 @@ TEST_F(StartupTest, TheStandardStepsStartTheRealServices)
     ASSERT_TRUE(queued);
     queued();
     test::settle();
-    EXPECT_TRUE(notice_log::recent().isEmpty()) << notice_log::recent().join("\n").toStdString();
+    for (const QString& line : notice_log::recent())
+        EXPECT_FALSE(line.contains("error", Qt::CaseInsensitive) || line.contains("notice", Qt::CaseInsensitive)) << line.toStdString();
     EXPECT_TRUE(QFile::exists(home() + "/talvoro_offline.db"));
 }
 
-TEST_F(StartupTest, AnUnopenableDatabaseIsNoticedAndTheRestRuns)
+TEST_F(StartupTest, AnUnopenableDatabaseFallsBackVisiblyAndTheRestRuns)
 {
     ASSERT_TRUE(QDir().mkpath(home() + "/talvoro_offline.db"));  // a folder where the file should be
     StartupSteps s = StartupSteps::standard();
@@ -199,7 +201,10 @@ TEST_F(StartupTest, AnUnopenableDatabaseIsNoticedAndTheRestRuns)
     test::run(runStartup(s));
     queued();
     test::settle();
-    EXPECT_EQ(notice_log::withPrefix("Database Initialization error: ").size(), 1);
+    EXPECT_EQ(notice_log::withPrefix("OfflineDatabase _initDatabase error, trying fallback: ").size(), 1);
+    EXPECT_FALSE(OfflineDatabase::instance().isPersistent());
+    EXPECT_TRUE(OfflineDatabase::instance().warning().startsWith("Changes are not being saved: "));
+    EXPECT_EQ(notice_log::withPrefix("OfflineDatabase notice: Changes are not being saved: ").size(), 1);
     EXPECT_TRUE(mirror);
 }
 

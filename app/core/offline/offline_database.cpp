@@ -1,22 +1,135 @@
 #include "offline_database.h"
 
 #include "core/app_context.h"
+#include "core/utils/notice_log.h"
+#include "local_schema.h"
+#include "sqlite_connection.h"
 
 #include <sqlite3.h>
-#include <stdexcept>
 
 namespace tv {
+
+namespace {
+
+using namespace local_schema;
+
+void tryExec(SqliteConnection& c, const QByteArray& sql)
+{
+    try {
+        c.exec(sql);
+    } catch (const SqliteError&) {
+        // The column or index is there already.
+    }
+}
+
+void addColumn(SqliteConnection& c, const ColumnAddition& a)
+{
+    tryExec(c, QByteArray("ALTER TABLE ") + a.table + " ADD COLUMN " + a.definition);
+}
+
+void configure(SqliteConnection& c)
+{
+    c.query("PRAGMA journal_mode=WAL");
+    // A committed sale must survive a power cut; shops lose power often.
+    c.exec("PRAGMA synchronous=FULL");
+    c.exec("PRAGMA foreign_keys=OFF");
+}
+
+void createV4Tables(SqliteConnection& c)
+{
+    for (const QString& t : v4Tables)
+        c.exec(createTable(t));
+    for (const QString& i : v4Indexes)
+        tryExec(c, createIndex(i));
+}
+
+void ensureV4Schema(SqliteConnection& c)
+{
+    for (const auto& a : v4Columns)
+        addColumn(c, a);
+    try {
+        createV4Tables(c);
+    } catch (const SqliteError& e) {
+        notice(QStringLiteral("Error creating v4 tables: "), QString::fromUtf8(e.what()));
+    }
+}
+
+void create(SqliteConnection& c)
+{
+    debugLine(QStringLiteral("Creating offline database tables..."));
+    for (const QString& t : creationTables)
+        c.exec(createTable(t));
+    for (const QString& i : creationIndexes)
+        c.exec(createIndex(i));
+    createV4Tables(c);
+    debugLine(QStringLiteral("Offline database tables created successfully."));
+}
+
+void upgrade(SqliteConnection& c, int from)
+{
+    if (from < 2) {
+        tryExec(c, "ALTER TABLE products ADD COLUMN image_url TEXT");
+        tryExec(c, "ALTER TABLE products ADD COLUMN expiry_date TEXT");
+    }
+    if (from < 3) {
+        try {
+            for (const char* t : {"expense_accounts", "expense_entries"})
+                c.exec(createTable(QString::fromLatin1(t)));
+            c.exec(createIndex("idx_expense_accounts_business"));
+            c.exec(createIndex("idx_expense_entries_account"));
+        } catch (const SqliteError& e) {
+            notice(QStringLiteral("Error upgrading to v3: "), QString::fromUtf8(e.what()));
+        }
+    }
+    if (from < 4)
+        ensureV4Schema(c);
+}
+
+// Every open: create only what is missing, so a damaged or half-migrated file converges.
+void repair(SqliteConnection& c)
+{
+    for (const auto& a : openStepColumns)
+        addColumn(c, a);
+    try {
+        for (const char* t : {"expense_accounts", "expense_entries", "installments", "installment_payments"})
+            c.exec(createTable(QString::fromLatin1(t)));
+        for (const auto& a : installmentColumns)
+            addColumn(c, a);
+        for (const char* t : {"reminders", "loyalty_points", "staff_accounts", "staff_attendance"})
+            c.exec(createTable(QString::fromLatin1(t)));
+        c.exec(createIndex("idx_attendance_biz_date"));
+        c.exec(createIndex("idx_attendance_staff"));
+        c.exec(reducedInvoices());
+        c.exec(reducedInvoiceItems());
+        c.exec(createTable("bank_accounts"));
+    } catch (const SqliteError&) {
+    }
+    try {
+        for (const char* t : {"vouchers", "voucher_items", "voucher_entries", "voucher_audit_logs"})
+            c.exec(createTable(QString::fromLatin1(t)));
+        for (const QString& i : voucherIndexes)
+            c.exec(createIndex(i));
+        c.exec(createTable("fbr_settings"));
+        c.exec(createTable("fbr_audit_logs"));
+        for (const char* i : {"idx_fbr_settings_biz", "idx_fbr_audit_biz", "idx_fbr_audit_date"})
+            c.exec(createIndex(QString::fromLatin1(i)));
+        for (const auto& a : invoiceTaxColumns)
+            addColumn(c, a);
+    } catch (const SqliteError&) {
+    }
+    ensureV4Schema(c);
+    c.forgetLayout();
+}
+
+} // namespace
 
 OfflineDatabase& OfflineDatabase::instance()
 {
     return AppContext::current().service<OfflineDatabase>();
 }
 
-OfflineDatabase::~OfflineDatabase()
-{
-    if (m_db)
-        sqlite3_close_v2(m_db);
-}
+OfflineDatabase::OfflineDatabase() = default;
+OfflineDatabase::~OfflineDatabase() = default;
 
 void OfflineDatabase::configureFactory()
 {
@@ -29,21 +142,73 @@ QString OfflineDatabase::filePath() const
     return AppContext::current().home() + QStringLiteral("/talvoro_offline.db");
 }
 
-QCoro::Task<sqlite3*> OfflineDatabase::database()
+std::unique_ptr<SqliteConnection> OfflineDatabase::openFile(const QString& path)
 {
-    if (m_db)
-        co_return m_db;
-    sqlite3* db = nullptr;
-    const QByteArray path = filePath().toUtf8();
-    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close_v2(db);
-        throw std::runtime_error(reason);
+    auto c = std::make_unique<SqliteConnection>(path);
+    configure(*c);
+    const int version = c->userVersion();
+    if (version > kVersion)
+        // Never downgrade or rewrite a newer file: its data would be damaged for the newer build.
+        throw SqliteError(QStringLiteral("the data file was written by a newer version of Talvoro (layout %1, this version reads %2)")
+                              .arg(version)
+                              .arg(kVersion)
+                              .toStdString());
+    if (version != kVersion) {
+        SqliteTransaction tx(*c, "BEGIN EXCLUSIVE");
+        const int inside = c->userVersion();
+        if (inside == 0)
+            create(*c);
+        else if (inside < kVersion)
+            upgrade(*c, inside);
+        c->setUserVersion(kVersion);
+        tx.commit();
     }
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF;", nullptr, nullptr, nullptr);
-    m_db = db;
-    co_return m_db;
+    repair(*c);
+    return c;
+}
+
+SqliteConnection& OfflineDatabase::connection()
+{
+    if (m_conn)
+        return *m_conn;
+    try {
+        m_conn = openFile(filePath());
+        return *m_conn;
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("OfflineDatabase _initDatabase error, trying fallback: "), QString::fromUtf8(e.what()));
+        m_reason = QString::fromUtf8(e.what());
+    }
+    try {
+        // The same full layout as a file, so every feature's writes work for the rest of the run.
+        m_conn = openFile(QStringLiteral(":memory:"));
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("OfflineDatabase fallback failed: "), QString::fromUtf8(e.what()));
+        throw;
+    }
+    m_persistent = false;
+    notice(QStringLiteral("OfflineDatabase notice: "), warning());
+    emit persistenceChanged(false);
+    return *m_conn;
+}
+
+QCoro::Task<SqliteConnection*> OfflineDatabase::database()
+{
+    co_return &connection();
+}
+
+QString OfflineDatabase::warning() const
+{
+    return m_persistent ? QString() : QStringLiteral("Changes are not being saved: ") + m_reason;
+}
+
+QCoro::Task<> OfflineDatabase::clearAllData()
+{
+    SqliteConnection& c = connection();
+    for (const QString& t : clearedTables)
+        if (c.hasTable(t))
+            tryExec(c, "DELETE FROM " + t.toUtf8());
+    debugLine(QStringLiteral("Cleared all offline data."));
+    co_return;
 }
 
 } // namespace tv

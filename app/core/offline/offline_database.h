@@ -1,28 +1,51 @@
 #pragma once
-// The one local SQLite database of this installation, opened on first use.
+// The one local SQLite database of this installation: opened on first use, created, upgraded
+// to the current layout and repaired on every open. When the file cannot be used the
+// application goes on with an in-memory database and says so: nothing written then survives.
 #include <QCoro/QCoroTask>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 
-struct sqlite3;
+#include <memory>
 
 namespace tv {
 
-class OfflineDatabase {
+class SqliteConnection;
+
+class OfflineDatabase : public QObject {
+    Q_OBJECT
 public:
     static OfflineDatabase& instance();
-    ~OfflineDatabase();
+    OfflineDatabase();
+    ~OfflineDatabase() override;
 
     // Makes SQLite ready for use by this process; throws when the library cannot start.
     static void configureFactory();
 
-    // Opens (creating when missing) the database file; every caller shares the one opening.
-    // Throws with SQLite's reason when the file cannot be opened.
-    QCoro::Task<sqlite3*> database();
+    // The open database (opening it on first use). Throws only when not even the in-memory
+    // fallback can be opened.
+    QCoro::Task<SqliteConnection*> database();
+    SqliteConnection& connection();
 
     QString filePath() const;
+    // false while working on the in-memory fallback.
+    bool isPersistent() const { return m_persistent; }
+    // "Changes are not being saved: <reason>" while not persistent, else empty.
+    QString warning() const;
+
+    // Empties the business tables (custom categories stay); the file and its layout remain.
+    QCoro::Task<> clearAllData();
+
+    // Opens a file the way the application does: for tests and the backup.
+    static std::unique_ptr<SqliteConnection> openFile(const QString& path);
+
+signals:
+    void persistenceChanged(bool persistent);
 
 private:
-    sqlite3* m_db = nullptr;
+    std::unique_ptr<SqliteConnection> m_conn;
+    bool m_persistent = true;
+    QString m_reason;
 };
 
 } // namespace tv

@@ -14,4 +14,9 @@ void SyncEngine::initialize()
     // Starts the push and pull timers; returns at once.
 }
 
+QCoro::Task<> SyncEngine::pushPendingChanges()
+{
+    co_return;
+}
+
 } // namespace tv

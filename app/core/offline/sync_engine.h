@@ -9,6 +9,8 @@ class SyncEngine {
 public:
     static SyncEngine& instance();
     void initialize();
+    // Sends the waiting queue rows to the backend.
+    QCoro::Task<> pushPendingChanges();
 };
 
 } // namespace tv

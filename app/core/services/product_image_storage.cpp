@@ -15,4 +15,10 @@ QCoro::Task<> ProductImageStorage::init()
     co_return;
 }
 
+QCoro::Task<> ProductImageStorage::saveImage(QString productId, QString url)
+{
+    m_urls.insert(productId, url);
+    co_return;
+}
+
 } // namespace tv

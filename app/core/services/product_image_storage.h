@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of products, cached on this device.
 #include <QCoro/QCoroTask>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 
 namespace tv {
@@ -9,6 +10,13 @@ class ProductImageStorage {
 public:
     static ProductImageStorage& instance();
     QCoro::Task<> init();
+
+    // The picture address known for a product, empty when none.
+    QString imageUrl(const QString& productId) const { return m_urls.value(productId); }
+    QCoro::Task<> saveImage(QString productId, QString url);
+
+private:
+    QHash<QString, QString> m_urls;
 };
 
 } // namespace tv

@@ -1,0 +1,94 @@
+#pragma once
+// What the local database file holds and in which order it is built, upgraded and repaired.
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace tv::local_schema {
+
+constexpr int kVersion = 4;
+
+QByteArray createTable(const QString& table);
+QByteArray createIndex(const QString& index);
+// The two short forms the open step creates when those tables are missing; later column
+// additions bring them to the full layout.
+QByteArray reducedInvoices();
+QByteArray reducedInvoiceItems();
+
+// The creation step, in order.
+inline const QStringList creationTables{
+    "_sync_queue", "businesses", "customers", "suppliers", "transactions", "cash_entries", "expense_accounts",
+    "expense_entries", "expenses", "products", "stock_movements", "staff_accounts", "staff_attendance", "invoices",
+    "invoice_items", "installments", "installment_payments", "reminders", "bank_accounts", "loyalty_points",
+    "custom_categories", "vouchers", "voucher_items", "voucher_entries", "voucher_audit_logs", "fbr_settings",
+    "fbr_audit_logs"};
+inline const QStringList creationIndexes{
+    "idx_fbr_settings_biz", "idx_fbr_audit_biz", "idx_fbr_audit_date", "idx_customers_business", "idx_suppliers_business",
+    "idx_transactions_business", "idx_transactions_customer", "idx_transactions_supplier", "idx_cash_entries_business",
+    "idx_expenses_business", "idx_expense_accounts_business", "idx_expense_entries_account", "idx_products_business",
+    "idx_invoices_business", "idx_installments_business", "idx_reminders_business", "idx_bank_accounts_business",
+    "idx_staff_business", "idx_attendance_biz_date", "idx_attendance_staff", "idx_custom_categories_business",
+    "idx_sync_queue_status"};
+inline const QStringList v4Tables{"item_attributes", "pos_held_bills", "pos_shifts", "pos_settings", "barcode_settings"};
+inline const QStringList v4Indexes{"idx_products_barcode", "idx_products_sku", "idx_item_attributes_biz_type",
+                                   "idx_pos_held_bills_biz", "idx_pos_shifts_biz"};
+
+struct ColumnAddition {
+    const char* table;
+    const char* definition;
+};
+
+// Added on every open, each on its own (an existing column fails and is skipped).
+inline const ColumnAddition openStepColumns[] = {
+    {"suppliers", "is_archived INTEGER DEFAULT 0"}, {"products", "image_url TEXT"}, {"products", "expiry_date TEXT"},
+    {"staff_accounts", "permissions TEXT"}};
+inline const ColumnAddition installmentColumns[] = {
+    {"installments", "customer_phone TEXT"}, {"installments", "item_name TEXT"}, {"installments", "down_payment REAL DEFAULT 0.0"},
+    {"installments", "financed_amount REAL DEFAULT 0.0"}, {"installments", "frequency TEXT DEFAULT 'monthly'"},
+    {"installments", "guarantor_name TEXT"}, {"installments", "guarantor_phone TEXT"}, {"installments", "schedule_json TEXT"},
+    {"installment_payments", "receipt_number TEXT"}};
+inline const ColumnAddition invoiceTaxColumns[] = {
+    {"invoices", "invoice_mode TEXT DEFAULT 'normal'"}, {"invoices", "fbr_invoice_number TEXT"}, {"invoices", "fbr_status TEXT"},
+    {"invoices", "fbr_qr_code TEXT"}, {"invoices", "fbr_pos_id TEXT"}};
+inline const QStringList voucherIndexes{"idx_vouchers_biz", "idx_vouchers_type", "idx_vouchers_date", "idx_vouchers_status",
+                                        "idx_voucher_items_v", "idx_voucher_entries_v", "idx_voucher_entries_acc", "idx_voucher_audit_v"};
+
+// The 58 additions that bring any older file to the version-4 columns.
+inline const ColumnAddition v4Columns[] = {
+    {"products", "sku TEXT"}, {"products", "alternative_name TEXT"}, {"products", "item_type TEXT DEFAULT 'standard'"},
+    {"products", "category_name TEXT"}, {"products", "sub_category_name TEXT"}, {"products", "brand_name TEXT"},
+    {"products", "rack_location TEXT"}, {"products", "supplier_id TEXT"}, {"products", "supplier_name TEXT"},
+    {"products", "unit_type TEXT DEFAULT 'single'"}, {"products", "purchase_unit TEXT DEFAULT 'Pcs'"},
+    {"products", "sale_unit TEXT DEFAULT 'Pcs'"}, {"products", "unit_conversion_ratio REAL DEFAULT 1.0"},
+    {"products", "wholesale_price REAL DEFAULT 0.0"}, {"products", "special_price REAL DEFAULT 0.0"},
+    {"products", "tax_rate REAL DEFAULT 0.0"}, {"products", "tax_type TEXT DEFAULT 'exclusive'"},
+    {"products", "discount_percent REAL DEFAULT 0.0"}, {"products", "batch_number TEXT"}, {"products", "warranty_text TEXT"},
+    {"products", "loyalty_points REAL DEFAULT 0.0"}, {"products", "barcode_symbology TEXT DEFAULT 'CODE128'"},
+    {"products", "variations_json TEXT"}, {"products", "combo_items_json TEXT"}, {"products", "imei_serials_json TEXT"},
+    {"products", "is_active INTEGER DEFAULT 1"}, {"products", "updated_at TEXT"},
+    {"stock_movements", "reason TEXT DEFAULT 'manual'"}, {"stock_movements", "unit_name TEXT"},
+    {"stock_movements", "batch_number TEXT"}, {"stock_movements", "previous_stock REAL DEFAULT 0.0"},
+    {"stock_movements", "new_stock REAL DEFAULT 0.0"},
+    {"invoices", "paid_amount REAL DEFAULT 0.0"}, {"invoices", "received_amount REAL"}, {"invoices", "change_amount REAL"},
+    {"invoices", "bank_name TEXT"}, {"invoices", "reference_no TEXT"}, {"invoices", "party_name TEXT"},
+    {"invoices", "party_phone TEXT"}, {"invoices", "other_charges REAL DEFAULT 0.0"},
+    {"invoices", "payment_method TEXT DEFAULT 'cash'"}, {"invoices", "notes TEXT"}, {"invoices", "price_tier TEXT DEFAULT 'retail'"},
+    {"invoices", "cashier_name TEXT"}, {"invoices", "cashier_slot TEXT"}, {"invoices", "shift_id TEXT"},
+    {"invoices", "returned_from_invoice_id TEXT"},
+    {"invoice_items", "product_name TEXT"}, {"invoice_items", "unit_name TEXT"}, {"invoice_items", "unit_multiplier REAL DEFAULT 1.0"},
+    {"invoice_items", "discount_amount REAL DEFAULT 0.0"}, {"invoice_items", "tax_amount REAL DEFAULT 0.0"},
+    {"invoice_items", "imei_serial TEXT"}, {"invoice_items", "batch_number TEXT"}, {"invoice_items", "sort_order INTEGER DEFAULT 0"},
+    {"customers", "photo_url TEXT"}, {"suppliers", "photo_url TEXT"}, {"bank_accounts", "logo_url TEXT"}};
+
+// Emptied by the reset of all data, in this order (custom_categories survive it).
+inline const QStringList clearedTables{
+    "customers", "suppliers", "transactions", "cash_entries", "expenses", "expense_accounts", "expense_entries", "products",
+    "stock_movements", "staff_accounts", "staff_attendance", "invoices", "invoice_items", "installments",
+    "installment_payments", "reminders", "bank_accounts", "loyalty_points", "businesses", "_sync_queue", "vouchers",
+    "voucher_items", "voucher_entries", "voucher_audit_logs", "partnerships", "partners", "partnership_capital_transactions",
+    "partnership_profit_calculations", "partnership_profit_distributions", "partnership_payouts", "partnership_agreements",
+    "partnership_audit_logs", "fbr_settings", "fbr_audit_logs", "item_attributes", "pos_held_bills", "pos_shifts",
+    "pos_settings", "barcode_settings"};
+
+} // namespace tv::local_schema

@@ -1,0 +1,730 @@
+// The creation texts of every table and index of the local database file. It is a file format:
+// change it only together with a migration.
+#include "local_schema.h"
+
+namespace tv::local_schema {
+
+namespace {
+
+const QHash<QString, QByteArray>& tables()
+{
+    static const QHash<QString, QByteArray> t{
+        {QStringLiteral("_sync_queue"),
+    "CREATE TABLE IF NOT EXISTS _sync_queue (\n"
+    "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+    "  table_name TEXT NOT NULL,\n"
+    "  record_id TEXT NOT NULL,\n"
+    "  operation TEXT NOT NULL,\n"
+    "  payload TEXT,\n"
+    "  created_at TEXT NOT NULL,\n"
+    "  retry_count INTEGER DEFAULT 0,\n"
+    "  status TEXT DEFAULT 'pending',\n"
+    "  error_message TEXT,\n"
+    "  UNIQUE(table_name, record_id, operation, status)\n"
+    ")\n"},
+        {QStringLiteral("businesses"),
+    "CREATE TABLE IF NOT EXISTS businesses (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  owner_id TEXT,\n"
+    "  name TEXT NOT NULL,\n"
+    "  business_type TEXT,\n"
+    "  address TEXT,\n"
+    "  phone TEXT,\n"
+    "  logo_url TEXT,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("customers"),
+    "CREATE TABLE IF NOT EXISTS customers (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  name TEXT NOT NULL,\n"
+    "  phone_number TEXT NOT NULL,\n"
+    "  address TEXT,\n"
+    "  cnic TEXT,\n"
+    "  photo_url TEXT,\n"
+    "  notes TEXT,\n"
+    "  credit_limit REAL DEFAULT 0.0,\n"
+    "  risk_score REAL DEFAULT 100.0,\n"
+    "  cached_balance REAL DEFAULT 0.0,\n"
+    "  is_archived INTEGER DEFAULT 0,\n"
+    "  archived_at TEXT,\n"
+    "  last_transaction_date TEXT,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("suppliers"),
+    "CREATE TABLE IF NOT EXISTS suppliers (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  name TEXT NOT NULL,\n"
+    "  phone_number TEXT NOT NULL,\n"
+    "  address TEXT,\n"
+    "  notes TEXT,\n"
+    "  cached_balance REAL DEFAULT 0.0,\n"
+    "  last_transaction_date TEXT,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("transactions"),
+    "CREATE TABLE IF NOT EXISTS transactions (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  customer_id TEXT,\n"
+    "  supplier_id TEXT,\n"
+    "  amount REAL NOT NULL,\n"
+    "  type TEXT NOT NULL,\n"
+    "  sub_type TEXT,\n"
+    "  payment_method TEXT DEFAULT 'cash',\n"
+    "  notes TEXT,\n"
+    "  description TEXT,\n"
+    "  attachment_url TEXT,\n"
+    "  transaction_date TEXT NOT NULL,\n"
+    "  created_by TEXT,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("cash_entries"),
+    "CREATE TABLE IF NOT EXISTS cash_entries (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  direction TEXT NOT NULL,\n"
+    "  amount REAL NOT NULL,\n"
+    "  category TEXT,\n"
+    "  party_type TEXT,\n"
+    "  party_id TEXT,\n"
+    "  description TEXT,\n"
+    "  attachment_url TEXT,\n"
+    "  entry_date TEXT NOT NULL,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("expense_accounts"),
+    "CREATE TABLE IF NOT EXISTS expense_accounts (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  name TEXT NOT NULL,\n"
+    "  description TEXT,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("expense_entries"),
+    "CREATE TABLE IF NOT EXISTS expense_entries (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  expense_account_id TEXT NOT NULL,\n"
+    "  party_id TEXT,\n"
+    "  amount REAL NOT NULL,\n"
+    "  description TEXT,\n"
+    "  category TEXT,\n"
+    "  attachment_url TEXT,\n"
+    "  expense_date TEXT NOT NULL,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("expenses"),
+    "CREATE TABLE IF NOT EXISTS expenses (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  amount REAL NOT NULL,\n"
+    "  category TEXT,\n"
+    "  description TEXT,\n"
+    "  expense_date TEXT NOT NULL,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("products"),
+    "CREATE TABLE IF NOT EXISTS products (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  category_id TEXT,\n"
+    "  name TEXT NOT NULL,\n"
+    "  barcode TEXT,\n"
+    "  sku TEXT,\n"
+    "  alternative_name TEXT,\n"
+    "  item_type TEXT DEFAULT 'standard',\n"
+    "  category_name TEXT,\n"
+    "  sub_category_name TEXT,\n"
+    "  brand_name TEXT,\n"
+    "  rack_location TEXT,\n"
+    "  supplier_id TEXT,\n"
+    "  supplier_name TEXT,\n"
+    "  unit_type TEXT DEFAULT 'single',\n"
+    "  purchase_unit TEXT DEFAULT 'Pcs',\n"
+    "  sale_unit TEXT DEFAULT 'Pcs',\n"
+    "  unit_conversion_ratio REAL DEFAULT 1.0,\n"
+    "  purchase_price REAL DEFAULT 0.0,\n"
+    "  selling_price REAL DEFAULT 0.0,\n"
+    "  wholesale_price REAL DEFAULT 0.0,\n"
+    "  special_price REAL DEFAULT 0.0,\n"
+    "  tax_rate REAL DEFAULT 0.0,\n"
+    "  tax_type TEXT DEFAULT 'exclusive',\n"
+    "  discount_percent REAL DEFAULT 0.0,\n"
+    "  stock_quantity REAL DEFAULT 0.0,\n"
+    "  low_stock_threshold REAL DEFAULT 0.0,\n"
+    "  expiry_date TEXT,\n"
+    "  batch_number TEXT,\n"
+    "  warranty_text TEXT,\n"
+    "  loyalty_points REAL DEFAULT 0.0,\n"
+    "  barcode_symbology TEXT DEFAULT 'CODE128',\n"
+    "  variations_json TEXT,\n"
+    "  combo_items_json TEXT,\n"
+    "  imei_serials_json TEXT,\n"
+    "  is_active INTEGER DEFAULT 1,\n"
+    "  image_url TEXT,\n"
+    "  created_at TEXT,\n"
+    "  updated_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("stock_movements"),
+    "CREATE TABLE IF NOT EXISTS stock_movements (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  product_id TEXT NOT NULL,\n"
+    "  direction TEXT NOT NULL,\n"
+    "  quantity REAL NOT NULL,\n"
+    "  reference_type TEXT,\n"
+    "  reference_id TEXT,\n"
+    "  unit_cost REAL,\n"
+    "  reason TEXT DEFAULT 'manual',\n"
+    "  unit_name TEXT,\n"
+    "  batch_number TEXT,\n"
+    "  previous_stock REAL DEFAULT 0.0,\n"
+    "  new_stock REAL DEFAULT 0.0,\n"
+    "  notes TEXT,\n"
+    "  moved_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("staff_accounts"),
+    "CREATE TABLE IF NOT EXISTS staff_accounts (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  user_id TEXT,\n"
+    "  role TEXT,\n"
+    "  name TEXT NOT NULL,\n"
+    "  phone_number TEXT,\n"
+    "  cnic_number TEXT,\n"
+    "  salary_type TEXT DEFAULT 'Monthly',\n"
+    "  salary REAL,\n"
+    "  working_hours REAL DEFAULT 8.0,\n"
+    "  joining_date TEXT,\n"
+    "  designation TEXT,\n"
+    "  permissions TEXT,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("staff_attendance"),
+    "CREATE TABLE IF NOT EXISTS staff_attendance (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  staff_id TEXT NOT NULL,\n"
+    "  date TEXT NOT NULL,\n"
+    "  status TEXT NOT NULL,\n"
+    "  notes TEXT,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT,\n"
+    "  UNIQUE(business_id, staff_id, date)\n"
+    ")\n"},
+        {QStringLiteral("invoices"),
+    "CREATE TABLE IF NOT EXISTS invoices (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  customer_id TEXT,\n"
+    "  invoice_number TEXT NOT NULL,\n"
+    "  total_amount REAL NOT NULL,\n"
+    "  discount REAL DEFAULT 0.0,\n"
+    "  tax_amount REAL DEFAULT 0.0,\n"
+    "  paid_amount REAL DEFAULT 0.0,\n"
+    "  received_amount REAL,\n"
+    "  change_amount REAL,\n"
+    "  bank_name TEXT,\n"
+    "  reference_no TEXT,\n"
+    "  party_name TEXT,\n"
+    "  party_phone TEXT,\n"
+    "  other_charges REAL DEFAULT 0.0,\n"
+    "  payment_method TEXT DEFAULT 'cash',\n"
+    "  notes TEXT,\n"
+    "  price_tier TEXT DEFAULT 'retail',\n"
+    "  cashier_name TEXT,\n"
+    "  cashier_slot TEXT,\n"
+    "  shift_id TEXT,\n"
+    "  returned_from_invoice_id TEXT,\n"
+    "  status TEXT NOT NULL,\n"
+    "  due_date TEXT,\n"
+    "  signature_url TEXT,\n"
+    "  invoice_mode TEXT DEFAULT 'normal',\n"
+    "  fbr_invoice_number TEXT,\n"
+    "  fbr_status TEXT,\n"
+    "  fbr_qr_code TEXT,\n"
+    "  fbr_pos_id TEXT,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("invoice_items"),
+    "CREATE TABLE IF NOT EXISTS invoice_items (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  invoice_id TEXT NOT NULL,\n"
+    "  product_id TEXT,\n"
+    "  product_name TEXT,\n"
+    "  unit_name TEXT,\n"
+    "  unit_multiplier REAL DEFAULT 1.0,\n"
+    "  discount_amount REAL DEFAULT 0.0,\n"
+    "  tax_amount REAL DEFAULT 0.0,\n"
+    "  imei_serial TEXT,\n"
+    "  batch_number TEXT,\n"
+    "  sort_order INTEGER DEFAULT 0,\n"
+    "  quantity REAL NOT NULL,\n"
+    "  unit_price REAL NOT NULL,\n"
+    "  total_price REAL NOT NULL,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("installments"),
+    "CREATE TABLE IF NOT EXISTS installments (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  customer_id TEXT,\n"
+    "  customer_name TEXT,\n"
+    "  customer_phone TEXT,\n"
+    "  item_name TEXT,\n"
+    "  total_amount REAL NOT NULL,\n"
+    "  down_payment REAL DEFAULT 0.0,\n"
+    "  financed_amount REAL DEFAULT 0.0,\n"
+    "  installment_count INTEGER NOT NULL,\n"
+    "  amount_per_installment REAL NOT NULL,\n"
+    "  paid_count INTEGER DEFAULT 0,\n"
+    "  paid_amount REAL DEFAULT 0.0,\n"
+    "  start_date TEXT NOT NULL,\n"
+    "  next_due_date TEXT,\n"
+    "  frequency TEXT DEFAULT 'monthly',\n"
+    "  guarantor_name TEXT,\n"
+    "  guarantor_phone TEXT,\n"
+    "  reminder_enabled INTEGER DEFAULT 1,\n"
+    "  notes TEXT,\n"
+    "  schedule_json TEXT,\n"
+    "  status TEXT DEFAULT 'active',\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("installment_payments"),
+    "CREATE TABLE IF NOT EXISTS installment_payments (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  installment_id TEXT NOT NULL,\n"
+    "  amount_paid REAL NOT NULL,\n"
+    "  payment_method TEXT DEFAULT 'cash',\n"
+    "  receipt_number TEXT,\n"
+    "  notes TEXT,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("reminders"),
+    "CREATE TABLE IF NOT EXISTS reminders (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  entity_type TEXT,\n"
+    "  entity_id TEXT,\n"
+    "  entity_name TEXT,\n"
+    "  due_date TEXT NOT NULL,\n"
+    "  message TEXT,\n"
+    "  amount REAL,\n"
+    "  channel TEXT DEFAULT 'whatsapp',\n"
+    "  status TEXT DEFAULT 'pending',\n"
+    "  phone_number TEXT,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("bank_accounts"),
+    "CREATE TABLE IF NOT EXISTS bank_accounts (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  bank_name TEXT NOT NULL,\n"
+    "  bank_code TEXT,\n"
+    "  account_number TEXT,\n"
+    "  account_title TEXT,\n"
+    "  cached_balance REAL DEFAULT 0.0,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("loyalty_points"),
+    "CREATE TABLE IF NOT EXISTS loyalty_points (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  customer_id TEXT,\n"
+    "  customer_name TEXT,\n"
+    "  points INTEGER DEFAULT 0,\n"
+    "  type TEXT,\n"
+    "  notes TEXT,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("custom_categories"),
+    "CREATE TABLE IF NOT EXISTS custom_categories (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  category_type TEXT NOT NULL,\n"
+    "  name TEXT NOT NULL,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT,\n"
+    "  UNIQUE(business_id, category_type, name)\n"
+    ")\n"},
+        {QStringLiteral("vouchers"),
+    "CREATE TABLE IF NOT EXISTS vouchers (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  voucher_number TEXT NOT NULL,\n"
+    "  voucher_type TEXT NOT NULL,\n"
+    "  voucher_date TEXT NOT NULL,\n"
+    "  status TEXT NOT NULL DEFAULT 'approved',\n"
+    "  party_type TEXT,\n"
+    "  party_id TEXT,\n"
+    "  party_name TEXT,\n"
+    "  party_phone TEXT,\n"
+    "  account_id TEXT,\n"
+    "  account_name TEXT,\n"
+    "  payment_method TEXT DEFAULT 'cash',\n"
+    "  reference_no TEXT,\n"
+    "  narration TEXT,\n"
+    "  subtotal REAL DEFAULT 0.0,\n"
+    "  discount REAL DEFAULT 0.0,\n"
+    "  tax_amount REAL DEFAULT 0.0,\n"
+    "  total_amount REAL NOT NULL,\n"
+    "  paid_amount REAL DEFAULT 0.0,\n"
+    "  remaining_balance REAL DEFAULT 0.0,\n"
+    "  attachment_url TEXT,\n"
+    "  created_by TEXT,\n"
+    "  approved_by TEXT,\n"
+    "  cancelled_by TEXT,\n"
+    "  cancelled_reason TEXT,\n"
+    "  cancelled_at TEXT,\n"
+    "  is_reversed INTEGER DEFAULT 0,\n"
+    "  reversed_voucher_id TEXT,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("voucher_items"),
+    "CREATE TABLE IF NOT EXISTS voucher_items (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  voucher_id TEXT NOT NULL,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  product_id TEXT,\n"
+    "  product_name TEXT NOT NULL,\n"
+    "  quantity REAL NOT NULL,\n"
+    "  unit TEXT DEFAULT 'pcs',\n"
+    "  rate REAL NOT NULL,\n"
+    "  discount REAL DEFAULT 0.0,\n"
+    "  tax_rate REAL DEFAULT 0.0,\n"
+    "  tax_amount REAL DEFAULT 0.0,\n"
+    "  total_amount REAL NOT NULL,\n"
+    "  adjustment_type TEXT,\n"
+    "  notes TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("voucher_entries"),
+    "CREATE TABLE IF NOT EXISTS voucher_entries (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  voucher_id TEXT NOT NULL,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  account_id TEXT NOT NULL,\n"
+    "  account_name TEXT NOT NULL,\n"
+    "  account_type TEXT NOT NULL,\n"
+    "  debit REAL NOT NULL DEFAULT 0.0,\n"
+    "  credit REAL NOT NULL DEFAULT 0.0,\n"
+    "  narration TEXT,\n"
+    "  entry_date TEXT NOT NULL,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("voucher_audit_logs"),
+    "CREATE TABLE IF NOT EXISTS voucher_audit_logs (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  voucher_id TEXT NOT NULL,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  action TEXT NOT NULL,\n"
+    "  user_id TEXT,\n"
+    "  user_name TEXT,\n"
+    "  details TEXT,\n"
+    "  timestamp TEXT NOT NULL\n"
+    ")\n"},
+        {QStringLiteral("fbr_settings"),
+    "CREATE TABLE IF NOT EXISTS fbr_settings (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL UNIQUE,\n"
+    "  is_enabled INTEGER DEFAULT 0,\n"
+    "  default_invoice_mode TEXT DEFAULT 'normal',\n"
+    "  ntn TEXT,\n"
+    "  strn TEXT,\n"
+    "  business_category TEXT,\n"
+    "  is_tier1_retailer INTEGER DEFAULT 0,\n"
+    "  eligibility_criteria TEXT,\n"
+    "  selected_integrator TEXT,\n"
+    "  environment TEXT DEFAULT 'sandbox',\n"
+    "  pos_id TEXT,\n"
+    "  auth_token TEXT,\n"
+    "  sandbox_tested INTEGER DEFAULT 0,\n"
+    "  sandbox_tested_at TEXT,\n"
+    "  is_production_authorized INTEGER DEFAULT 0,\n"
+    "  tax_rate REAL DEFAULT 18.0,\n"
+    "  created_at TEXT,\n"
+    "  updated_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("fbr_audit_logs"),
+    "CREATE TABLE IF NOT EXISTS fbr_audit_logs (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  invoice_id TEXT,\n"
+    "  invoice_number TEXT,\n"
+    "  action TEXT NOT NULL,\n"
+    "  endpoint TEXT,\n"
+    "  request_payload TEXT,\n"
+    "  response_payload TEXT,\n"
+    "  status_code INTEGER,\n"
+    "  status TEXT NOT NULL,\n"
+    "  environment TEXT DEFAULT 'sandbox',\n"
+    "  created_at TEXT NOT NULL,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("item_attributes"),
+    "CREATE TABLE IF NOT EXISTS item_attributes (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  attr_type TEXT NOT NULL,\n"
+    "  name TEXT NOT NULL,\n"
+    "  short_name TEXT,\n"
+    "  parent_name TEXT,\n"
+    "  conversion_ratio REAL DEFAULT 1.0,\n"
+    "  meta_json TEXT,\n"
+    "  is_active INTEGER DEFAULT 1,\n"
+    "  created_at TEXT,\n"
+    "  updated_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("pos_held_bills"),
+    "CREATE TABLE IF NOT EXISTS pos_held_bills (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  hold_number TEXT,\n"
+    "  reference_note TEXT,\n"
+    "  customer_id TEXT,\n"
+    "  customer_name TEXT,\n"
+    "  price_tier TEXT DEFAULT 'retail',\n"
+    "  items_json TEXT NOT NULL,\n"
+    "  discount REAL DEFAULT 0.0,\n"
+    "  tax_amount REAL DEFAULT 0.0,\n"
+    "  other_charges REAL DEFAULT 0.0,\n"
+    "  total_amount REAL DEFAULT 0.0,\n"
+    "  cashier_id TEXT,\n"
+    "  cashier_name TEXT,\n"
+    "  created_at TEXT,\n"
+    "  updated_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("pos_shifts"),
+    "CREATE TABLE IF NOT EXISTS pos_shifts (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  register_name TEXT DEFAULT 'Main Counter',\n"
+    "  cashier_id TEXT,\n"
+    "  cashier_name TEXT,\n"
+    "  status TEXT DEFAULT 'open',\n"
+    "  opening_cash REAL DEFAULT 0.0,\n"
+    "  cash_sales REAL DEFAULT 0.0,\n"
+    "  card_sales REAL DEFAULT 0.0,\n"
+    "  online_sales REAL DEFAULT 0.0,\n"
+    "  credit_sales REAL DEFAULT 0.0,\n"
+    "  returns_total REAL DEFAULT 0.0,\n"
+    "  cash_in_drops REAL DEFAULT 0.0,\n"
+    "  cash_out_drops REAL DEFAULT 0.0,\n"
+    "  expected_cash REAL DEFAULT 0.0,\n"
+    "  closing_cash REAL DEFAULT 0.0,\n"
+    "  cash_difference REAL DEFAULT 0.0,\n"
+    "  denominations_json TEXT,\n"
+    "  drops_json TEXT,\n"
+    "  closing_note TEXT,\n"
+    "  opened_at TEXT,\n"
+    "  closed_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("pos_settings"),
+    "CREATE TABLE IF NOT EXISTS pos_settings (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  default_theme TEXT DEFAULT 'modern',\n"
+    "  default_paper_size TEXT DEFAULT '80mm',\n"
+    "  auto_focus_search INTEGER DEFAULT 1,\n"
+    "  after_add_focus TEXT DEFAULT 'search',\n"
+    "  after_sale_focus TEXT DEFAULT 'search',\n"
+    "  enable_sound_beep INTEGER DEFAULT 1,\n"
+    "  enable_wholesale_toggle INTEGER DEFAULT 1,\n"
+    "  allow_negative_stock INTEGER DEFAULT 0,\n"
+    "  show_weight_calculator INTEGER DEFAULT 1,\n"
+    "  show_cash_register INTEGER DEFAULT 1,\n"
+    "  default_tax_rate REAL DEFAULT 0.0,\n"
+    "  enable_rounding INTEGER DEFAULT 0,\n"
+    "  receipt_header_note TEXT,\n"
+    "  receipt_footer_note TEXT,\n"
+    "  show_logo_on_receipt INTEGER DEFAULT 1,\n"
+    "  show_customer_on_receipt INTEGER DEFAULT 1,\n"
+    "  show_tax_on_receipt INTEGER DEFAULT 1,\n"
+    "  show_discount_on_receipt INTEGER DEFAULT 1,\n"
+    "  show_barcode_on_receipt INTEGER DEFAULT 1,\n"
+    "  show_cashier_on_receipt INTEGER DEFAULT 1,\n"
+    "  show_urdu_names INTEGER DEFAULT 1,\n"
+    "  quick_cash_presets_json TEXT,\n"
+    "  updated_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+        {QStringLiteral("barcode_settings"),
+    "CREATE TABLE IF NOT EXISTS barcode_settings (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  default_symbology TEXT DEFAULT 'CODE128',\n"
+    "  preset_name TEXT DEFAULT '50x30_thermal',\n"
+    "  page_mode TEXT DEFAULT 'thermal_roll',\n"
+    "  label_width_mm REAL DEFAULT 50.0,\n"
+    "  label_height_mm REAL DEFAULT 30.0,\n"
+    "  columns_count INTEGER DEFAULT 1,\n"
+    "  horizontal_gap_mm REAL DEFAULT 2.0,\n"
+    "  vertical_gap_mm REAL DEFAULT 2.0,\n"
+    "  page_margin_mm REAL DEFAULT 4.0,\n"
+    "  barcode_height_mm REAL DEFAULT 12.0,\n"
+    "  font_size_pt REAL DEFAULT 8.0,\n"
+    "  show_business_name INTEGER DEFAULT 1,\n"
+    "  show_item_name INTEGER DEFAULT 1,\n"
+    "  show_price INTEGER DEFAULT 1,\n"
+    "  price_prefix TEXT DEFAULT 'Rs. ',\n"
+    "  show_wholesale_price INTEGER DEFAULT 0,\n"
+    "  show_item_code INTEGER DEFAULT 1,\n"
+    "  show_barcode_digits INTEGER DEFAULT 1,\n"
+    "  show_category INTEGER DEFAULT 0,\n"
+    "  show_brand INTEGER DEFAULT 0,\n"
+    "  show_unit INTEGER DEFAULT 0,\n"
+    "  show_rack INTEGER DEFAULT 0,\n"
+    "  custom_line_1 TEXT,\n"
+    "  custom_line_2 TEXT,\n"
+    "  updated_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
+    };
+    return t;
+}
+
+const QHash<QString, QByteArray>& indexes()
+{
+    static const QHash<QString, QByteArray> i{
+        {QStringLiteral("idx_fbr_settings_biz"), "CREATE INDEX IF NOT EXISTS idx_fbr_settings_biz ON fbr_settings(business_id)"},
+        {QStringLiteral("idx_fbr_audit_biz"), "CREATE INDEX IF NOT EXISTS idx_fbr_audit_biz ON fbr_audit_logs(business_id)"},
+        {QStringLiteral("idx_fbr_audit_date"), "CREATE INDEX IF NOT EXISTS idx_fbr_audit_date ON fbr_audit_logs(business_id, created_at)"},
+        {QStringLiteral("idx_customers_business"), "CREATE INDEX IF NOT EXISTS idx_customers_business ON customers(business_id)"},
+        {QStringLiteral("idx_suppliers_business"), "CREATE INDEX IF NOT EXISTS idx_suppliers_business ON suppliers(business_id)"},
+        {QStringLiteral("idx_transactions_business"), "CREATE INDEX IF NOT EXISTS idx_transactions_business ON transactions(business_id)"},
+        {QStringLiteral("idx_transactions_customer"), "CREATE INDEX IF NOT EXISTS idx_transactions_customer ON transactions(customer_id)"},
+        {QStringLiteral("idx_transactions_supplier"), "CREATE INDEX IF NOT EXISTS idx_transactions_supplier ON transactions(supplier_id)"},
+        {QStringLiteral("idx_cash_entries_business"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_business ON cash_entries(business_id)"},
+        {QStringLiteral("idx_expenses_business"), "CREATE INDEX IF NOT EXISTS idx_expenses_business ON expenses(business_id)"},
+        {QStringLiteral("idx_expense_accounts_business"), "CREATE INDEX IF NOT EXISTS idx_expense_accounts_business ON expense_accounts(business_id)"},
+        {QStringLiteral("idx_expense_entries_account"), "CREATE INDEX IF NOT EXISTS idx_expense_entries_account ON expense_entries(expense_account_id)"},
+        {QStringLiteral("idx_products_business"), "CREATE INDEX IF NOT EXISTS idx_products_business ON products(business_id)"},
+        {QStringLiteral("idx_invoices_business"), "CREATE INDEX IF NOT EXISTS idx_invoices_business ON invoices(business_id)"},
+        {QStringLiteral("idx_installments_business"), "CREATE INDEX IF NOT EXISTS idx_installments_business ON installments(business_id)"},
+        {QStringLiteral("idx_reminders_business"), "CREATE INDEX IF NOT EXISTS idx_reminders_business ON reminders(business_id)"},
+        {QStringLiteral("idx_bank_accounts_business"), "CREATE INDEX IF NOT EXISTS idx_bank_accounts_business ON bank_accounts(business_id)"},
+        {QStringLiteral("idx_staff_business"), "CREATE INDEX IF NOT EXISTS idx_staff_business ON staff_accounts(business_id)"},
+        {QStringLiteral("idx_attendance_biz_date"), "CREATE INDEX IF NOT EXISTS idx_attendance_biz_date ON staff_attendance(business_id, date)"},
+        {QStringLiteral("idx_attendance_staff"), "CREATE INDEX IF NOT EXISTS idx_attendance_staff ON staff_attendance(staff_id)"},
+        {QStringLiteral("idx_custom_categories_business"), "CREATE INDEX IF NOT EXISTS idx_custom_categories_business ON custom_categories(business_id, category_type)"},
+        {QStringLiteral("idx_sync_queue_status"), "CREATE INDEX IF NOT EXISTS idx_sync_queue_status ON _sync_queue(status)"},
+        {QStringLiteral("idx_products_barcode"), "CREATE INDEX IF NOT EXISTS idx_products_barcode ON products(business_id, barcode)"},
+        {QStringLiteral("idx_products_sku"), "CREATE INDEX IF NOT EXISTS idx_products_sku ON products(business_id, sku)"},
+        {QStringLiteral("idx_item_attributes_biz_type"), "CREATE INDEX IF NOT EXISTS idx_item_attributes_biz_type ON item_attributes(business_id, attr_type)"},
+        {QStringLiteral("idx_pos_held_bills_biz"), "CREATE INDEX IF NOT EXISTS idx_pos_held_bills_biz ON pos_held_bills(business_id)"},
+        {QStringLiteral("idx_pos_shifts_biz"), "CREATE INDEX IF NOT EXISTS idx_pos_shifts_biz ON pos_shifts(business_id, status)"},
+        {QStringLiteral("idx_vouchers_biz"), "CREATE INDEX IF NOT EXISTS idx_vouchers_biz ON vouchers(business_id)"},
+        {QStringLiteral("idx_vouchers_type"), "CREATE INDEX IF NOT EXISTS idx_vouchers_type ON vouchers(business_id, voucher_type)"},
+        {QStringLiteral("idx_vouchers_date"), "CREATE INDEX IF NOT EXISTS idx_vouchers_date ON vouchers(business_id, voucher_date)"},
+        {QStringLiteral("idx_vouchers_status"), "CREATE INDEX IF NOT EXISTS idx_vouchers_status ON vouchers(business_id, status)"},
+        {QStringLiteral("idx_voucher_items_v"), "CREATE INDEX IF NOT EXISTS idx_voucher_items_v ON voucher_items(voucher_id)"},
+        {QStringLiteral("idx_voucher_entries_v"), "CREATE INDEX IF NOT EXISTS idx_voucher_entries_v ON voucher_entries(voucher_id)"},
+        {QStringLiteral("idx_voucher_entries_acc"), "CREATE INDEX IF NOT EXISTS idx_voucher_entries_acc ON voucher_entries(business_id, account_id)"},
+        {QStringLiteral("idx_voucher_audit_v"), "CREATE INDEX IF NOT EXISTS idx_voucher_audit_v ON voucher_audit_logs(voucher_id)"},
+    };
+    return i;
+}
+
+} // namespace
+
+QByteArray createTable(const QString& table)
+{
+    return tables().value(table);
+}
+
+QByteArray createIndex(const QString& index)
+{
+    return indexes().value(index);
+}
+
+QByteArray reducedInvoices()
+{
+    return
+    "CREATE TABLE IF NOT EXISTS invoices (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  customer_id TEXT,\n"
+    "  invoice_number TEXT NOT NULL,\n"
+    "  total_amount REAL NOT NULL,\n"
+    "  discount REAL DEFAULT 0.0,\n"
+    "  tax_amount REAL DEFAULT 0.0,\n"
+    "  status TEXT NOT NULL,\n"
+    "  due_date TEXT,\n"
+    "  signature_url TEXT,\n"
+    "  created_at TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n";
+}
+
+QByteArray reducedInvoiceItems()
+{
+    return
+    "CREATE TABLE IF NOT EXISTS invoice_items (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  invoice_id TEXT NOT NULL,\n"
+    "  product_id TEXT,\n"
+    "  quantity REAL NOT NULL,\n"
+    "  unit_price REAL NOT NULL,\n"
+    "  total_price REAL NOT NULL,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n";
+}
+
+} // namespace tv::local_schema

@@ -1,0 +1,35 @@
+#pragma once
+// The one access point to the local business tables. A write changes the local row, marks it
+// pending and queues the change in the same transaction, then asks for a push when online; a read
+// answers one business's rows that are not waiting for deletion, flags as booleans. Failures are
+// logged ("OfflineRepository <op> fallback (<table>): ...") and answered with empty results.
+#include <QCoro/QCoroTask>
+#include <QtCore/QList>
+#include <QtCore/QVariantMap>
+
+#include <optional>
+
+namespace tv {
+
+class OfflineRepository {
+public:
+    static OfflineRepository& instance();
+
+    // Each answers whether the change was stored (and queued) in the local file.
+    QCoro::Task<bool> insertLocal(QString table, QString id, QVariantMap data);
+    QCoro::Task<bool> updateLocal(QString table, QString id, QVariantMap data);
+    QCoro::Task<bool> deleteLocal(QString table, QString id);
+
+    QCoro::Task<QList<QVariantMap>> getAll(QString table, QString businessId, QString orderBy = {}, bool ascending = true);
+    QCoro::Task<std::optional<QVariantMap>> getById(QString table, QString id);
+
+    QCoro::Task<> bulkUpsertFromRemote(QString table, QList<QVariantMap> rows, QString businessId = {}, bool cleanDeleted = false);
+
+    // Integers of the table's flag columns as booleans (1 is true).
+    static void convertIntsToBoolean(const QString& table, QVariantMap& row);
+
+private:
+    void triggerSyncIfOnline();
+};
+
+} // namespace tv

@@ -1,0 +1,203 @@
+#include "sqlite_connection.h"
+
+#include <sqlite3.h>
+
+namespace tv {
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, const QByteArray& what)
+{
+    throw SqliteError((what + ": " + (db ? sqlite3_errmsg(db) : "no database")).toStdString());
+}
+
+// Prepared statement that finalises itself.
+struct Statement {
+    sqlite3_stmt* s = nullptr;
+    Statement(sqlite3* db, const QByteArray& sql)
+    {
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK)
+            fail(db, "prepare");
+    }
+    ~Statement() { sqlite3_finalize(s); }
+};
+
+void bind(sqlite3* db, sqlite3_stmt* s, const QVariantList& binds)
+{
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant& v = binds[i];
+        int rc = SQLITE_OK;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(s, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(s, i + 1, v.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Long:
+            case QMetaType::Short:
+                rc = sqlite3_bind_int64(s, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(s, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(s, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(s, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail(db, "bind");
+    }
+}
+
+QVariant column(sqlite3_stmt* s, int i)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qint64>(sqlite3_column_int64(s, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(s, i);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i));
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection(const QString& path) : m_path(path)
+{
+    const QByteArray p = path.toUtf8();
+    if (sqlite3_open_v2(p.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const std::string why = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw SqliteError("cannot open " + p.toStdString() + ": " + why);
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+void SqliteConnection::exec(const QByteArray& sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const std::string why = err ? err : sqlite3_errmsg(m_db);
+        sqlite3_free(err);
+        throw SqliteError(why);
+    }
+    if (sql.contains("ALTER") || sql.contains("CREATE") || sql.contains("DROP"))
+        m_columns.clear();
+}
+
+int SqliteConnection::run(const QByteArray& sql, const QVariantList& binds)
+{
+    Statement st(m_db, sql);
+    bind(m_db, st.s, binds);
+    const int rc = sqlite3_step(st.s);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        fail(m_db, "step");
+    return sqlite3_changes(m_db);
+}
+
+QList<QVariantMap> SqliteConnection::query(const QByteArray& sql, const QVariantList& binds)
+{
+    Statement st(m_db, sql);
+    bind(m_db, st.s, binds);
+    QList<QVariantMap> rows;
+    const int n = sqlite3_column_count(st.s);
+    QStringList names;
+    for (int i = 0; i < n; ++i)
+        names << QString::fromUtf8(sqlite3_column_name(st.s, i));
+    for (;;) {
+        const int rc = sqlite3_step(st.s);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(m_db, "step");
+        QVariantMap row;
+        for (int i = 0; i < n; ++i)
+            row.insert(names[i], column(st.s, i));
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+QVariant SqliteConnection::scalar(const QByteArray& sql, const QVariantList& binds)
+{
+    Statement st(m_db, sql);
+    bind(m_db, st.s, binds);
+    const int rc = sqlite3_step(st.s);
+    if (rc == SQLITE_ROW)
+        return column(st.s, 0);
+    if (rc != SQLITE_DONE)
+        fail(m_db, "step");
+    return QVariant();
+}
+
+QStringList SqliteConnection::columns(const QString& table)
+{
+    if (const auto it = m_columns.constFind(table); it != m_columns.constEnd())
+        return *it;
+    QStringList cols;
+    // table_info takes the name as a bound value through the pragma function form.
+    for (const QVariantMap& r : query("SELECT name FROM pragma_table_info(?)", {table}))
+        cols << r.value("name").toString();
+    if (!cols.isEmpty())
+        m_columns.insert(table, cols);
+    return cols;
+}
+
+int SqliteConnection::userVersion()
+{
+    return scalar("PRAGMA user_version").toInt();
+}
+
+void SqliteConnection::setUserVersion(int v)
+{
+    exec("PRAGMA user_version = " + QByteArray::number(v));
+}
+
+SqliteTransaction::SqliteTransaction(SqliteConnection& c, const char* begin) : m_conn(c)
+{
+    m_conn.exec(begin);
+}
+
+SqliteTransaction::~SqliteTransaction()
+{
+    if (m_open) {
+        try {
+            m_conn.exec("ROLLBACK");
+        } catch (...) {
+        }
+    }
+}
+
+void SqliteTransaction::commit()
+{
+    m_conn.exec("COMMIT");
+    m_open = false;
+}
+
+} // namespace tv

@@ -1,0 +1,64 @@
+#pragma once
+// A thin owner of one sqlite3 handle: statements with "?" bindings only, rows as maps, and
+// transactions that roll back unless committed. Errors are thrown as SqliteError; the layers
+// above catch them and answer their documented empty results.
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
+
+#include <stdexcept>
+
+struct sqlite3;
+
+namespace tv {
+
+struct SqliteError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class SqliteConnection {
+public:
+    // ":memory:" for a database that lives only as long as the process.
+    explicit SqliteConnection(const QString& path);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+
+    const QString& path() const { return m_path; }
+    bool isMemory() const { return m_path == QLatin1String(":memory:"); }
+    sqlite3* raw() const { return m_db; }
+
+    void exec(const QByteArray& sql);
+    // Runs one statement; answers the number of rows it changed.
+    int run(const QByteArray& sql, const QVariantList& binds = {});
+    QList<QVariantMap> query(const QByteArray& sql, const QVariantList& binds = {});
+    QVariant scalar(const QByteArray& sql, const QVariantList& binds = {});
+
+    // The table's columns in order (empty when it does not exist), cached until the layout changes.
+    QStringList columns(const QString& table);
+    void forgetLayout() { m_columns.clear(); }
+    bool hasTable(const QString& table) { return !columns(table).isEmpty(); }
+
+    int userVersion();
+    void setUserVersion(int v);
+
+private:
+    QString m_path;
+    sqlite3* m_db = nullptr;
+    QHash<QString, QStringList> m_columns;
+};
+
+// BEGIN on construction, ROLLBACK unless commit() was called.
+class SqliteTransaction {
+public:
+    explicit SqliteTransaction(SqliteConnection& c, const char* begin = "BEGIN IMMEDIATE");
+    ~SqliteTransaction();
+    void commit();
+
+private:
+    SqliteConnection& m_conn;
+    bool m_open = true;
+};
+
+} // namespace tv

@@ -1,0 +1,152 @@
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/utils/notice_log.h"
+#include "support/test_app.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+namespace tv {
+namespace {
+
+using LocalSchemaTest = test::AppTest;
+
+QJsonObject fixture()
+{
+    QFile f(QStringLiteral(TALVORO_TEST_DATA) + "/core/offline/fresh_schema.json");
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+// Tables with their columns in order, and the index names, as the file holds them.
+struct Layout {
+    QMap<QString, QStringList> tables;
+    QStringList indexes;
+    bool operator==(const Layout&) const = default;
+};
+
+Layout layoutOf(SqliteConnection& c)
+{
+    Layout l;
+    for (const QVariantMap& r : c.query("SELECT name, type FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name")) {
+        const QString name = r.value("name").toString();
+        if (r.value("type") == "table")
+            l.tables.insert(name, c.columns(name));
+        else if (r.value("type") == "index")
+            l.indexes << name;
+    }
+    return l;
+}
+
+Layout expected()
+{
+    Layout l;
+    const QJsonObject f = fixture();
+    const QJsonObject tables = f.value("tables").toObject();
+    for (auto it = tables.begin(); it != tables.end(); ++it)
+        for (const QJsonValue& c : it.value().toArray())
+            l.tables[it.key()] << c.toString();
+    for (const QJsonValue& i : f.value("indexes").toArray())
+        l.indexes << i.toString();
+    l.indexes.sort();
+    return l;
+}
+
+TEST_F(LocalSchemaTest, AFreshFileHasTheWholeLayout)
+{
+    auto c = OfflineDatabase::openFile(home() + "/fresh.db");
+    EXPECT_EQ(c->userVersion(), 4);
+    const Layout got = layoutOf(*c);
+    const Layout want = expected();
+    EXPECT_EQ(got.tables.keys(), want.tables.keys());
+    for (const QString& t : want.tables.keys())
+        EXPECT_EQ(got.tables.value(t), want.tables.value(t)) << t.toStdString();
+    EXPECT_EQ(got.indexes, want.indexes);
+    EXPECT_EQ(got.tables.size(), 32);
+    EXPECT_EQ(got.indexes.size(), 35);
+    EXPECT_EQ(c->scalar("PRAGMA journal_mode").toString(), "wal");
+    EXPECT_EQ(c->scalar("PRAGMA synchronous").toInt(), 2) << "FULL";
+}
+
+TEST_F(LocalSchemaTest, ReopeningChangesNothing)
+{
+    Layout first;
+    {
+        auto c = OfflineDatabase::openFile(home() + "/again.db");
+        first = layoutOf(*c);
+    }
+    auto c = OfflineDatabase::openFile(home() + "/again.db");
+    EXPECT_EQ(layoutOf(*c), first);
+}
+
+TEST_F(LocalSchemaTest, OlderFilesAreBroughtForward)
+{
+    {
+        SqliteConnection old(home() + "/v1.db");
+        old.exec("CREATE TABLE products (id TEXT PRIMARY KEY, business_id TEXT NOT NULL, name TEXT NOT NULL, _sync_status TEXT DEFAULT 'synced', _local_updated_at TEXT)");
+        old.exec("CREATE TABLE invoices (id TEXT PRIMARY KEY, business_id TEXT NOT NULL, invoice_number TEXT NOT NULL, total_amount REAL NOT NULL, status TEXT NOT NULL)");
+        old.exec("INSERT INTO products (id, business_id, name) VALUES ('p1', 'b1', 'Chai')");
+        old.setUserVersion(1);
+    }
+    auto c = OfflineDatabase::openFile(home() + "/v1.db");
+    EXPECT_EQ(c->userVersion(), 4);
+    const QStringList products = c->columns("products");
+    for (const char* col : {"image_url", "expiry_date", "sku", "is_active", "updated_at"})
+        EXPECT_TRUE(products.contains(col)) << col;
+    EXPECT_TRUE(c->hasTable("expense_accounts"));
+    EXPECT_TRUE(c->hasTable("pos_settings"));
+    EXPECT_TRUE(c->columns("invoices").contains("fbr_qr_code"));
+    EXPECT_EQ(c->scalar("SELECT name FROM products WHERE id = 'p1'").toString(), "Chai") << "old rows stay";
+}
+
+TEST_F(LocalSchemaTest, ADamagedFileIsRepairedOnOpen)
+{
+    {
+        auto c = OfflineDatabase::openFile(home() + "/damaged.db");
+        c->exec("DROP TABLE vouchers");
+        c->exec("DROP TABLE pos_settings");
+        c->exec("DROP INDEX idx_voucher_items_v");
+    }
+    auto c = OfflineDatabase::openFile(home() + "/damaged.db");
+    EXPECT_TRUE(c->hasTable("vouchers"));
+    EXPECT_TRUE(c->hasTable("pos_settings"));
+    EXPECT_TRUE(layoutOf(*c).indexes.contains("idx_voucher_items_v"));
+}
+
+TEST_F(LocalSchemaTest, ANewerFileIsRefusedAndLeftAlone)
+{
+    {
+        SqliteConnection newer(home() + "/talvoro_offline.db");
+        newer.exec("CREATE TABLE future (id TEXT)");
+        newer.setUserVersion(5);
+    }
+    EXPECT_THROW(OfflineDatabase::openFile(home() + "/talvoro_offline.db"), SqliteError);
+    {
+        SqliteConnection check(home() + "/talvoro_offline.db");
+        EXPECT_EQ(check.userVersion(), 5) << "not downgraded";
+        EXPECT_FALSE(check.hasTable("customers")) << "not rewritten";
+    }
+    // The application keeps running, visibly unsaved.
+    auto& db = OfflineDatabase::instance();
+    EXPECT_TRUE(db.connection().hasTable("customers"));
+    EXPECT_FALSE(db.isPersistent());
+    EXPECT_TRUE(db.warning().contains("newer version of Talvoro")) << db.warning().toStdString();
+}
+
+TEST_F(LocalSchemaTest, ClearingKeepsCategoriesAndTheLayout)
+{
+    auto& db = OfflineDatabase::instance();
+    auto& c = db.connection();
+    c.exec("INSERT INTO customers (id, business_id, name, phone_number) VALUES ('c1', 'b1', 'Ali', '1')");
+    c.exec("INSERT INTO custom_categories (id, business_id, category_type, name) VALUES ('k1', 'b1', 'expense', 'Tea')");
+    test::run(db.clearAllData());
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM customers").toInt(), 0);
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM custom_categories").toInt(), 1);
+    EXPECT_EQ(c.userVersion(), 4);
+    EXPECT_EQ(notice_log::withPrefix("Cleared all offline data.").size(), 1);
+}
+
+} // namespace
+} // namespace tv

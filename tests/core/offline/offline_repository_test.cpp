@@ -1,0 +1,130 @@
+#include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_queue.h"
+#include "core/services/product_image_storage.h"
+#include "core/utils/notice_log.h"
+#include "support/test_app.h"
+
+namespace tv {
+namespace {
+
+class OfflineRepositoryTest : public test::AppTest {
+protected:
+    OfflineRepository& repo() { return OfflineRepository::instance(); }
+    SqliteConnection& db() { return OfflineDatabase::instance().connection(); }
+    QVariantMap customer(const QString& name) { return {{"business_id", "b1"}, {"name", name}, {"phone_number", "0300"}}; }
+    QString status(const QString& table, const QString& id)
+    {
+        return db().scalar(("SELECT _sync_status FROM " + table + " WHERE id = ?").toUtf8(), {id}).toString();
+    }
+};
+
+TEST_F(OfflineRepositoryTest, WritesMarkQueueAndDropNestedValues)
+{
+    QVariantMap data = customer("Ali");
+    data.insert("tags", QVariantList{"x"});
+    data.insert("is_archived", true);
+    ASSERT_TRUE(test::run(repo().insertLocal("customers", "c1", data)));
+    EXPECT_EQ(status("customers", "c1"), "pending_create");
+    EXPECT_EQ(db().scalar("SELECT is_archived FROM customers WHERE id = 'c1'").toInt(), 1);
+    const auto items = SyncQueue::instance().getPending();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_FALSE(items.first().payload->contains("tags"));
+    EXPECT_EQ(items.first().payload->value("is_archived"), true) << "booleans stay booleans in the queue";
+    EXPECT_EQ(items.first().payload->value("id"), "c1");
+
+    ASSERT_TRUE(test::run(repo().updateLocal("customers", "c1", {{"name", "Ali Raza"}})));
+    EXPECT_EQ(status("customers", "c1"), "pending_update");
+    ASSERT_EQ(SyncQueue::instance().getPending().size(), 1);
+    EXPECT_EQ(SyncQueue::instance().getPending().first().payload->value("phone_number"), "0300") << "the insert keeps the whole row";
+    EXPECT_EQ(SyncQueue::instance().getPending().first().payload->value("name"), "Ali Raza");
+}
+
+TEST_F(OfflineRepositoryTest, DeleteBeforeAndAfterThePush)
+{
+    test::run(repo().insertLocal("customers", "fresh", customer("Khalid")));
+    test::run(repo().deleteLocal("customers", "fresh"));
+    EXPECT_FALSE(test::run(repo().getById("customers", "fresh")).has_value());
+    EXPECT_EQ(SyncQueue::instance().getPendingCount(), 0) << "a never-pushed record leaves nothing behind";
+
+    test::run(repo().bulkUpsertFromRemote("customers", {QVariantMap{{"id", "pushed"}, {"business_id", "b1"}, {"name", "Sana"}, {"phone_number", "1"}}}));
+    test::run(repo().deleteLocal("customers", "pushed"));
+    EXPECT_EQ(status("customers", "pushed"), "pending_delete");
+    EXPECT_TRUE(test::run(repo().getAll("customers", "b1")).isEmpty());
+    EXPECT_TRUE(test::run(repo().getById("customers", "pushed")).has_value());
+    const auto items = SyncQueue::instance().getPending();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().operation, "delete");
+    EXPECT_FALSE(items.first().payload.has_value());
+}
+
+TEST_F(OfflineRepositoryTest, FlagsComeBackAsBooleansOnlyWhereTheyAreFlags)
+{
+    test::run(repo().insertLocal("customers", "c1", customer("Ali")));
+    test::run(repo().insertLocal("cash_entries", "e1", {{"business_id", "b1"}, {"direction", "cash_in"}, {"amount", 5}, {"entry_date", "2026-01-01"}}));
+    test::run(repo().insertLocal("pos_settings", "b1", {{"business_id", "b1"}, {"allow_negative_stock", false}}));
+    const auto customers = test::run(repo().getAll("customers", "b1"));
+    ASSERT_EQ(customers.size(), 1);
+    EXPECT_EQ(customers.first().value("is_archived").typeId(), QMetaType::Bool);
+    EXPECT_EQ(customers.first().value("is_archived"), false);
+    const auto cash = test::run(repo().getAll("cash_entries", "b1"));
+    EXPECT_NE(cash.first().value("amount").typeId(), QMetaType::Bool);
+    const auto settings = test::run(repo().getById("pos_settings", "b1"));
+    EXPECT_EQ(settings->value("allow_negative_stock"), false);
+    EXPECT_EQ(settings->value("show_urdu_names"), true) << "the column default 1 reads as true";
+}
+
+TEST_F(OfflineRepositoryTest, OrderAndFailures)
+{
+    test::run(repo().insertLocal("customers", "a", {{"business_id", "b1"}, {"name", "A"}, {"phone_number", "1"}, {"created_at", "2026-01-01"}}));
+    test::run(repo().insertLocal("customers", "b", {{"business_id", "b1"}, {"name", "B"}, {"phone_number", "1"}, {"created_at", "2026-02-01"}}));
+    const auto newest = test::run(repo().getAll("customers", "b1", "created_at", false));
+    ASSERT_EQ(newest.size(), 2);
+    EXPECT_EQ(newest.first().value("id"), "b");
+
+    EXPECT_TRUE(test::run(repo().getAll("businesses", "b1")).isEmpty());
+    EXPECT_EQ(notice_log::withPrefix("OfflineRepository getAll fallback (businesses): ").size(), 1);
+    EXPECT_TRUE(test::run(repo().getAll("customers", "b1", "name; DROP TABLE customers")).isEmpty());
+    EXPECT_TRUE(db().hasTable("customers"));
+    EXPECT_FALSE(test::run(repo().insertLocal("customers", "x", {{"business_id", "b1"}, {"nickname", "x"}})));
+    EXPECT_FALSE(test::run(repo().insertLocal("no_such_table", "x", {})));
+}
+
+TEST_F(OfflineRepositoryTest, ARowIsNeverWrittenWithoutItsQueueEntry)
+{
+    db().exec("DROP TABLE _sync_queue");
+    EXPECT_FALSE(test::run(repo().insertLocal("customers", "c1", customer("Ali"))));
+    EXPECT_FALSE(test::run(repo().getById("customers", "c1")).has_value()) << "the failed enqueue rolled the row back";
+}
+
+TEST_F(OfflineRepositoryTest, PullsNeverOverwritePendingRows)
+{
+    test::run(repo().bulkUpsertFromRemote("customers", {QVariantMap{{"id", "c1"}, {"business_id", "b1"}, {"name", "Old"}, {"phone_number", "1"}},
+                                                         QVariantMap{{"id", "gone"}, {"business_id", "b1"}, {"name", "Gone"}, {"phone_number", "1"}}}));
+    test::run(repo().updateLocal("customers", "c1", {{"name", "Mine"}}));
+    test::run(repo().insertLocal("customers", "new", customer("New")));
+    // The backend answers an older copy of c1, no "gone", not yet "new" — and a column this file lacks.
+    test::run(repo().bulkUpsertFromRemote("customers",
+                                          {QVariantMap{{"id", "c1"}, {"business_id", "b1"}, {"name", "Older"}, {"phone_number", "1"}},
+                                           QVariantMap{{"id", "c2"}, {"business_id", "b1"}, {"name", "Khalid"}, {"phone_number", "1"}, {"loyalty_tier", "gold"}}},
+                                          "b1", true));
+    EXPECT_EQ(test::run(repo().getById("customers", "c1"))->value("name"), "Mine");
+    EXPECT_FALSE(test::run(repo().getById("customers", "gone")).has_value()) << "a synced row the backend lost is removed";
+    EXPECT_TRUE(test::run(repo().getById("customers", "new")).has_value()) << "an unpushed row stays";
+    EXPECT_EQ(test::run(repo().getById("customers", "c2"))->value("name"), "Khalid") << "an unknown backend column does not fail the batch";
+    EXPECT_EQ(status("customers", "c2"), "synced");
+}
+
+TEST_F(OfflineRepositoryTest, PulledProductsKeepTheirKnownPicture)
+{
+    test::run(ProductImageStorage::instance().saveImage("p1", "https://img/p1.jpg"));
+    test::run(repo().bulkUpsertFromRemote("products", {QVariantMap{{"id", "p1"}, {"business_id", "b1"}, {"name", "Chai"}, {"image_url", "  "}},
+                                                        QVariantMap{{"id", "p2"}, {"business_id", "b1"}, {"name", "Doodh"}, {"image_url", " https://img/p2.jpg "}}}));
+    EXPECT_EQ(test::run(repo().getById("products", "p1"))->value("image_url"), "https://img/p1.jpg");
+    test::settle();
+    EXPECT_EQ(ProductImageStorage::instance().imageUrl("p2"), "https://img/p2.jpg");
+}
+
+} // namespace
+} // namespace tv
