@@ -174,7 +174,13 @@ QCoro::Task<bool> OfflineRepository::deleteLocal(QString table, QString id)
         checkedColumns(c, table, {kStatus}, layout);
         SqliteTransaction tx(c);
         const auto rows = c.query(("SELECT _sync_status FROM " + table + " WHERE id = ? LIMIT 1").toUtf8(), {id});
-        if (!rows.isEmpty() && rows.first().value(kStatus).toString() == QLatin1String("pending_create")) {
+        // A record whose insert still waits never reached the backend, even after a local update
+        // turned it "pending_update".
+        const bool neverPushed = !rows.isEmpty()
+            && (rows.first().value(kStatus).toString() == QLatin1String("pending_create")
+                || c.scalar("SELECT COUNT(*) FROM _sync_queue WHERE table_name = ? AND record_id = ? AND operation = 'insert' AND status = 'pending'",
+                            {table, id}).toInt() > 0);
+        if (neverPushed) {
             // Never pushed: the backend has nothing to forget.
             c.run(("DELETE FROM " + table + " WHERE id = ?").toUtf8(), {id});
             SyncQueue::instance().removeRecord(table, id);

@@ -48,6 +48,12 @@ TEST_F(OfflineRepositoryTest, DeleteBeforeAndAfterThePush)
     EXPECT_FALSE(test::run(repo().getById("customers", "fresh")).has_value());
     EXPECT_EQ(SyncQueue::instance().getPendingCount(), 0) << "a never-pushed record leaves nothing behind";
 
+    test::run(repo().insertLocal("customers", "edited", customer("Bilal")));
+    test::run(repo().updateLocal("customers", "edited", {{"name", "Bilal Ahmed"}}));
+    test::run(repo().deleteLocal("customers", "edited"));
+    EXPECT_FALSE(test::run(repo().getById("customers", "edited")).has_value()) << "edited but never pushed: nothing is left waiting";
+    EXPECT_EQ(SyncQueue::instance().getPendingCount(), 0);
+
     test::run(repo().bulkUpsertFromRemote("customers", {QVariantMap{{"id", "pushed"}, {"business_id", "b1"}, {"name", "Sana"}, {"phone_number", "1"}}}));
     test::run(repo().deleteLocal("customers", "pushed"));
     EXPECT_EQ(status("customers", "pushed"), "pending_delete");
