@@ -249,15 +249,30 @@ QCoro::Task<> OfflineRepository::bulkUpsertFromRemote(QString table, QList<QVari
         for (const QVariantMap& r : c.query(("SELECT id FROM " + table + " WHERE _sync_status LIKE 'pending_%'").toUtf8()))
             protectedIds.insert(r.value("id").toString());
 
-        // A backend column this file does not have is left out rather than failing the batch.
-        const auto localRow = [&](const QVariantMap& remote) {
-            QVariantMap row;
+        // A backend column this file does not have is left out rather than failing the batch. Rows
+        // of one pull nearly always share their columns, so the statement is built once per set.
+        const QString now = utcNowText();
+        QStringList lastColumns;
+        QByteArray lastSql;
+        const auto storeRemote = [&](const QVariantMap& remote) {
+            QStringList cols;
+            QVariantList values;
+            cols.reserve(remote.size() + 2);
+            values.reserve(remote.size() + 2);
             for (auto it = remote.cbegin(); it != remote.cend(); ++it)
-                if (local.contains(it.key()) && !isNested(it.value()))
-                    row.insert(it.key(), it.value());
-            row.insert(kStatus, QStringLiteral("synced"));
-            row.insert(kUpdated, utcNowText());
-            return row;
+                if (it.key() != kStatus && it.key() != kUpdated && local.contains(it.key()) && !isNested(it.value())) {
+                    cols << it.key();
+                    values << it.value();
+                }
+            cols << kStatus << kUpdated;
+            values << QStringLiteral("synced") << now;
+            if (cols != lastColumns) {
+                QStringList marks;
+                marks.fill(QStringLiteral("?"), cols.size());
+                lastSql = ("INSERT OR REPLACE INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8();
+                lastColumns = cols;
+            }
+            c.run(lastSql, values);
         };
 
         try {
@@ -267,8 +282,8 @@ QCoro::Task<> OfflineRepository::bulkUpsertFromRemote(QString table, QList<QVari
                 const QString id = remote.value("id").toString();
                 if (id.isEmpty() || protectedIds.contains(id))
                     continue;
-                QVariantMap row = localRow(remote);
                 if (table == QLatin1String("products")) {
+                    QVariantMap row = remote;
                     const QString url = row.value("image_url").toString().trimmed();
                     if (url.isEmpty()) {
                         const QString known = images.imageUrl(id).trimmed();
@@ -277,8 +292,10 @@ QCoro::Task<> OfflineRepository::bulkUpsertFromRemote(QString table, QList<QVari
                     } else {
                         startDetached(images.saveImage(id, url));
                     }
+                    storeRemote(row);
+                    continue;
                 }
-                replaceRow(c, table, row);
+                storeRemote(remote);
             }
             if (cleanDeleted && !businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
                 QSet<QString> remoteIds;
@@ -299,7 +316,7 @@ QCoro::Task<> OfflineRepository::bulkUpsertFromRemote(QString table, QList<QVari
                 if (id.isEmpty() || protectedIds.contains(id))
                     continue;
                 try {
-                    replaceRow(c, table, localRow(remote));
+                    storeRemote(remote);
                 } catch (const SqliteError&) {
                 }
             }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace tv {
 
 namespace {
@@ -11,16 +13,7 @@ namespace {
     throw SqliteError((what + ": " + (db ? sqlite3_errmsg(db) : "no database")).toStdString());
 }
 
-// Prepared statement that finalises itself.
-struct Statement {
-    sqlite3_stmt* s = nullptr;
-    Statement(sqlite3* db, const QByteArray& sql)
-    {
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK)
-            fail(db, "prepare");
-    }
-    ~Statement() { sqlite3_finalize(s); }
-};
+constexpr int kCachedStatements = 64;
 
 void bind(sqlite3* db, sqlite3_stmt* s, const QVariantList& binds)
 {
@@ -81,6 +74,32 @@ QVariant column(sqlite3_stmt* s, int i)
 
 } // namespace
 
+// A statement from the cache, reset and unbound again when the use ends.
+struct SqliteConnection::CachedStatement {
+    sqlite3_stmt* s;
+    ~CachedStatement()
+    {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+SqliteConnection::CachedStatement SqliteConnection::prepare(const QByteArray& sql)
+{
+    if (void* cached = m_statements.value(sql))
+        return {static_cast<sqlite3_stmt*>(cached)};
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK)
+        fail(m_db, "prepare");
+    if (m_statements.size() >= kCachedStatements) {
+        for (void* old : std::as_const(m_statements))
+            sqlite3_finalize(static_cast<sqlite3_stmt*>(old));
+        m_statements.clear();
+    }
+    m_statements.insert(sql, s);
+    return {s};
+}
+
 SqliteConnection::SqliteConnection(const QString& path) : m_path(path)
 {
     const QByteArray p = path.toUtf8();
@@ -95,6 +114,8 @@ SqliteConnection::SqliteConnection(const QString& path) : m_path(path)
 
 SqliteConnection::~SqliteConnection()
 {
+    for (void* st : std::as_const(m_statements))
+        sqlite3_finalize(static_cast<sqlite3_stmt*>(st));
     if (m_db)
         sqlite3_close_v2(m_db);
 }
@@ -107,13 +128,17 @@ void SqliteConnection::exec(const QByteArray& sql)
         sqlite3_free(err);
         throw SqliteError(why);
     }
-    if (sql.contains("ALTER") || sql.contains("CREATE") || sql.contains("DROP"))
+    if (sql.contains("ALTER") || sql.contains("CREATE") || sql.contains("DROP")) {
         m_columns.clear();
+        for (void* st : std::as_const(m_statements))
+            sqlite3_finalize(static_cast<sqlite3_stmt*>(st));
+        m_statements.clear();
+    }
 }
 
 int SqliteConnection::run(const QByteArray& sql, const QVariantList& binds)
 {
-    Statement st(m_db, sql);
+    CachedStatement st = prepare(sql);
     bind(m_db, st.s, binds);
     const int rc = sqlite3_step(st.s);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
@@ -123,13 +148,15 @@ int SqliteConnection::run(const QByteArray& sql, const QVariantList& binds)
 
 QList<QVariantMap> SqliteConnection::query(const QByteArray& sql, const QVariantList& binds)
 {
-    Statement st(m_db, sql);
+    CachedStatement st = prepare(sql);
     bind(m_db, st.s, binds);
     QList<QVariantMap> rows;
     const int n = sqlite3_column_count(st.s);
-    QStringList names;
+    // Columns in key order, so each row's map is built by appending at its end.
+    QList<std::pair<QString, int>> names;
     for (int i = 0; i < n; ++i)
-        names << QString::fromUtf8(sqlite3_column_name(st.s, i));
+        names.append({QString::fromUtf8(sqlite3_column_name(st.s, i)), i});
+    std::sort(names.begin(), names.end());
     for (;;) {
         const int rc = sqlite3_step(st.s);
         if (rc == SQLITE_DONE)
@@ -137,8 +164,8 @@ QList<QVariantMap> SqliteConnection::query(const QByteArray& sql, const QVariant
         if (rc != SQLITE_ROW)
             fail(m_db, "step");
         QVariantMap row;
-        for (int i = 0; i < n; ++i)
-            row.insert(names[i], column(st.s, i));
+        for (const auto& [name, i] : names)
+            row.insert(row.cend(), name, column(st.s, i));
         rows.append(std::move(row));
     }
     return rows;
@@ -146,7 +173,7 @@ QList<QVariantMap> SqliteConnection::query(const QByteArray& sql, const QVariant
 
 QVariant SqliteConnection::scalar(const QByteArray& sql, const QVariantList& binds)
 {
-    Statement st(m_db, sql);
+    CachedStatement st = prepare(sql);
     bind(m_db, st.s, binds);
     const int rc = sqlite3_step(st.s);
     if (rc == SQLITE_ROW)

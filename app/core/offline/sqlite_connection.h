@@ -44,9 +44,14 @@ public:
     void setUserVersion(int v);
 
 private:
+    // Statements are prepared once per text and reused: a pull runs the same insert thousands of times.
+    struct CachedStatement;
+    CachedStatement prepare(const QByteArray& sql);
+
     QString m_path;
     sqlite3* m_db = nullptr;
     QHash<QString, QStringList> m_columns;
+    QHash<QByteArray, void*> m_statements;
 };
 
 // BEGIN on construction, ROLLBACK unless commit() was called.
