@@ -1,5 +1,6 @@
 #include "talvoro_app.h"
 
+#include "core/offline/offline_database.h"
 #include "core/platform/deep_links_plugin.h"
 #include "core/platform/plugin_registry.h"
 #include "core/routing/router_provider.h"
@@ -8,6 +9,7 @@
 #include "core/widgets/router_view.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPropertyAnimation>
 #include <QtWidgets/QApplication>
@@ -38,13 +40,29 @@ TalvoroApp::TalvoroApp(QWidget* parent) : QWidget(parent)
     auto& router = routerProvider();
     if (router.stack().isEmpty())
         router.go(initialLocation());
+    // While the local file cannot be used, every page says so: nothing typed now would survive.
+    m_storageWarning = new QLabel(this);
+    m_storageWarning->setObjectName("storageWarning");
+    m_storageWarning->setWordWrap(true);
+    m_storageWarning->setStyleSheet(QStringLiteral("background: #EF4444; color: white; padding: 8px 16px; font-weight: 600;"));
+    m_storageWarning->hide();
+    column->addWidget(m_storageWarning);
     m_view = new RouterView(router, this);
-    column->addWidget(m_view);
+    column->addWidget(m_view, 1);
+    connect(&OfflineDatabase::instance(), &OfflineDatabase::persistenceChanged, this, &TalvoroApp::showStorageWarning);
+    showStorageWarning();
 
     connect(&themeProvider(), &Notifier::changed, this, &TalvoroApp::applyTheme);
     connect(&localeProvider(), &Notifier::changed, this, &TalvoroApp::applyLocale);
     applyTheme();
     applyLocale();
+}
+
+void TalvoroApp::showStorageWarning()
+{
+    const QString text = OfflineDatabase::instance().warning();
+    m_storageWarning->setText(translate(text));
+    m_storageWarning->setVisible(!text.isEmpty());
 }
 
 void TalvoroApp::applyTheme()

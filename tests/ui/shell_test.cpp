@@ -1,4 +1,7 @@
 #include "app_main.h"
+#include "core/offline/offline_database.h"
+
+#include <QtCore/QDir>
 #include "core/routing/router_provider.h"
 #include "core/theme/theme_notifier.h"
 #include "core/widgets/placeholder_page.h"
@@ -80,6 +83,20 @@ TEST_F(ShellTest, DarkAndLightThemesRestyleTheWindow)
     test::settle();
     EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor("#F8FAFC"));
     test::renderPng(app, "placeholder_light");
+}
+
+TEST_F(ShellTest, AnUnusableDataFileIsShownOnEveryPage)
+{
+    ASSERT_TRUE(QDir().mkpath(home() + "/talvoro_offline.db"));
+    auto& app = makeRoot();
+    auto* warning = app.findChild<QLabel*>("storageWarning");
+    ASSERT_TRUE(warning);
+    EXPECT_TRUE(warning->isHidden());
+    OfflineDatabase::instance().connection();
+    EXPECT_FALSE(warning->isHidden());
+    EXPECT_TRUE(warning->text().startsWith("Changes are not being saved: ")) << warning->text().toStdString();
+    routerProvider().go("/inventory");
+    test::renderPng(app, "storage_warning");
 }
 
 TEST_F(ShellTest, ErrorViewPicture)
