@@ -1,9 +1,16 @@
 #include "connectivity_service.h"
 
 #include "core/app_context.h"
+#include "core/backend/backend_client.h"
 #include "core/platform/connectivity_plugin.h"
 #include "core/platform/plugin_registry.h"
+#include "core/utils/async.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
 
+#include <QtCore/QPointer>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace tv {
@@ -18,17 +25,100 @@ QCoro::Task<> ConnectivityService::initialize()
     auto* plugin = PluginRegistry::instance().get<ConnectivityPlugin>(plugin_names::connectivity);
     if (!plugin)
         throw std::runtime_error("no connectivity plugin is registered");
-    m_online = plugin->isOnline();
+    co_await checkConnectivity();
     if (!m_watching) {
         m_watching = true;
-        connect(plugin, &ConnectivityPlugin::onlineChanged, this, [this](bool online) {
-            if (online == m_online)
-                return;
-            m_online = online;
-            emit onlineChanged(online);
-        });
+        // Each report starts its own probe without waiting for the previous one; the status
+        // set last wins.
+        connect(plugin, &ConnectivityPlugin::onlineChanged, this, &ConnectivityService::onPlatformReport);
     }
-    co_return;
+}
+
+bool ConnectivityService::meansOffline(const QString& errorText)
+{
+    static const QStringList kUnreached = {
+        QStringLiteral("socketexception"),   QStringLiteral("handshakeexception"),
+        QStringLiteral("timeout"),           QStringLiteral("network"),
+        QStringLiteral("failed host lookup"), QStringLiteral("connection refused"),
+        QStringLiteral("clientexception"),   QStringLiteral("authretryablefetch"),
+        QStringLiteral("no internet"),
+    };
+    const QString lower = errorText.toLower();
+    return std::any_of(kUnreached.begin(), kUnreached.end(), [&lower](const QString& w) { return lower.contains(w); });
+}
+
+QCoro::Task<> ConnectivityService::checkConnectivity()
+{
+    try {
+        auto* plugin = PluginRegistry::instance().get<ConnectivityPlugin>(plugin_names::connectivity);
+        if (!plugin)
+            throw std::runtime_error("the connectivity plugin went away");
+        if (plugin->isOnline())
+            co_await verifyInternetAccess();
+        else
+            updateStatus(false);
+    } catch (...) {
+        notice(QStringLiteral("Connectivity check error: "), error_hooks::currentExceptionText());
+        updateStatus(false);
+    }
+}
+
+void ConnectivityService::onPlatformReport(bool networkUp)
+{
+    if (networkUp)
+        startDetached(verifyInternetAccess());
+    else
+        updateStatus(false);
+}
+
+QCoro::Task<> ConnectivityService::verifyInternetAccess()
+{
+    QPointer self(this);
+    BackendClient& backend = BackendClient::instance();
+    // Without a backend address the probe could only fail, which would hold every device
+    // without a backend offline; the operating system's answer is all there is to go on.
+    if (!backend.isConfigured()) {
+        updateStatus(true);
+        co_return;
+    }
+    QString failure;
+    try {
+        // The limit is kept here on the application clock; the request's own limit only makes
+        // sure an abandoned probe does not linger.
+        const auto answer = co_await withTimeout(
+            backend.from(QStringLiteral("businesses")).select(QStringLiteral("id")).limit(1).timeout(kProbeLimit).execute(),
+            kProbeLimit);
+        if (!answer)
+            failure = QStringLiteral("probe timeout after %1 ms").arg(kProbeLimit.count());
+        else if (!answer->ok())
+            failure = answer->errorText();
+    } catch (...) {
+        failure = error_hooks::currentExceptionText();
+    }
+    if (!self)
+        co_return;
+    // Any other failure came back from the backend itself, so it was reached.
+    updateStatus(failure.isEmpty() || !meansOffline(failure));
+}
+
+void ConnectivityService::updateStatus(bool online)
+{
+    const bool wasOffline = !m_online;
+    m_online = online;
+    emit onlineChanged(online);
+    if (wasOffline && online) {
+        debugLine(QStringLiteral("📶 Back online — triggering sync..."));
+        // A copy, so a callback that replaces itself does not pull the ground from under the call.
+        if (const auto reconnected = m_onReconnected) {
+            try {
+                reconnected();
+            } catch (...) {
+                notice(QStringLiteral("Reconnect callback error: "), error_hooks::currentExceptionText());
+            }
+        }
+    }
+    if (!online)
+        debugLine(QStringLiteral("📵 Offline mode active"));
 }
 
 } // namespace tv

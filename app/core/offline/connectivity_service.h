@@ -1,7 +1,11 @@
 #pragma once
-// Whether this device is online, from the operating system's connectivity plugin.
+// Whether the backend can be reached: the operating system's word on the network, confirmed by
+// a small query to the backend, since a connected network does not mean the backend answers.
 #include <QCoro/QCoroTask>
 #include <QtCore/QObject>
+
+#include <chrono>
+#include <functional>
 
 namespace tv {
 
@@ -9,17 +13,34 @@ class ConnectivityService : public QObject {
     Q_OBJECT
 public:
     static ConnectivityService& instance();
+    static constexpr std::chrono::milliseconds kProbeLimit{2000};
 
-    // Starts watching; fails when the platform offers no connectivity plugin.
+    // Takes the first reading, then follows the operating system's reports for the life of the
+    // context. Throws when the platform offers no connectivity plugin: the start-up sequence
+    // then leaves the sync engine stopped.
     QCoro::Task<> initialize();
+    // Starts true, so writes made before the first reading already ask for a push.
     bool isOnline() const { return m_online; }
+    // Runs when the status turns from offline to online; a later call replaces it.
+    void setOnReconnected(std::function<void()> callback) { m_onReconnected = std::move(callback); }
+
+    // Whether a failed probe's error text means the backend was never reached (rather than
+    // reached and, say, refused by its access rules).
+    static bool meansOffline(const QString& errorText);
 
 signals:
+    // Every status update, a repeated one too.
     void onlineChanged(bool online);
 
 private:
-    bool m_online = false;
+    QCoro::Task<> checkConnectivity();
+    QCoro::Task<> verifyInternetAccess();
+    void onPlatformReport(bool networkUp);
+    void updateStatus(bool online);
+
+    bool m_online = true;
     bool m_watching = false;
+    std::function<void()> m_onReconnected;
 };
 
 } // namespace tv

@@ -28,7 +28,7 @@ protected:
     void signedIn(bool pinVerified)
     {
         AuthState s;
-        s.currentUser = UserProfile{"u1", "Ali", "03001234567", "ali@shop.pk"};
+        s.currentUser = UserProfile{.id = "u1", .fullName = "Ali", .mobileNumber = "03001234567", .email = "ali@shop.pk"};
         s.isAuthenticated = true;
         s.isPinVerified = pinVerified;
         authProvider().setState(s);
