@@ -163,7 +163,10 @@ QCoro::Task<> runDeferredStart(StartupSteps steps)
     });
 
     co_await guarded(QStringLiteral("Staff/Category storage init error: "), [&steps]() -> QCoro::Task<> {
-        const QString id = steps.activeBusinessId ? co_await steps.activeBusinessId() : QString();
+        // Kept out of a ?: expression: g++ 12 destroys a co_await result inside one twice.
+        QString id;
+        if (steps.activeBusinessId)
+            id = co_await steps.activeBusinessId();
         std::vector<QCoro::Task<>> group;
         group.push_back(orNothing(steps.initCategories, id));
         group.push_back(orNothing(steps.initStaff, id));

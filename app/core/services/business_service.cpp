@@ -1,20 +1,457 @@
 #include "business_service.h"
 
 #include "core/app_context.h"
+#include "core/backend/backend_auth.h"
+#include "core/backend/backend_client.h"
+#include "core/offline/connectivity_service.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/services/preferences.h"
+#include "core/services/secure_store.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QUuid>
 
 namespace tv {
+
+// The one lookup of the active id under way and, once settled, its answer for every waiting caller.
+struct BusinessService::Lookup : detail::Settled {
+    std::optional<QString> id;
+    std::exception_ptr error;
+};
+
+namespace {
+
+struct OwnerNames {
+    QString owner = QStringLiteral("Active User");
+    QString mobile;
+    QString business = QStringLiteral("My Business");
+};
+
+const QString kGeneralStore = QStringLiteral("General Store");
+const QString kTimedOut = QStringLiteral("no answer in time");
+
+bool usable(const std::optional<QString>& id)
+{
+    return id && BusinessService::isValidUuid(*id);
+}
+
+QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+bool isOnline()
+{
+    return ConnectivityService::instance().isOnline();
+}
+
+// The stored value; nothing when it is absent, the store fails, or it does not answer in time
+// (a locked keyring must not hold up the start).
+QCoro::Task<std::optional<QString>> readSecure(QString key)
+{
+    const auto answer = co_await withTimeout(AppContext::current().secureStore().read(key), BusinessService::kSecureStoreLimit);
+    if (!answer || !answer->ok())
+        co_return std::nullopt;
+    co_return answer->value;
+}
+
+QCoro::Task<bool> writeSecure(QString key, QString value)
+{
+    const auto answer = co_await withTimeout(AppContext::current().secureStore().write(key, value), BusinessService::kSecureStoreLimit);
+    co_return answer && answer->ok();
+}
+
+QCoro::Task<> removeSecure(QString key)
+{
+    co_await withTimeout(AppContext::current().secureStore().remove(key), BusinessService::kSecureStoreLimit);
+}
+
+// What went wrong with a bounded backend call, empty when nothing did. (Kept out of the coroutines:
+// g++ 12 mishandles the temporaries of a conditional expression inside a coroutine body.)
+template <typename T>
+QString problemOf(const std::optional<BackendResult<T>>& answer)
+{
+    if (!answer)
+        return kTimedOut;
+    return answer->errorText();
+}
+
+QJsonObject jsonObject(const QString& text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+// The first of the keys that holds a non-empty text.
+QString firstText(const QJsonObject& o, std::initializer_list<const char*> keys)
+{
+    for (const char* k : keys)
+        if (const QString v = o.value(QLatin1String(k)).toString(); !v.isEmpty())
+            return v;
+    return {};
+}
+
+// Names from the stored profile (camelCase or snake_case keys); the defaults without one.
+OwnerNames ownerNames(const std::optional<QString>& storedProfile)
+{
+    OwnerNames names;
+    if (!storedProfile)
+        return names;
+    const QJsonObject profile = jsonObject(*storedProfile);
+    const QString fullName = firstText(profile, {"fullName", "full_name"});
+    if (!fullName.isEmpty())
+        names.owner = fullName;
+    names.mobile = firstText(profile, {"mobileNumber", "mobile_number", "phoneNumber"});
+    if (!fullName.trimmed().isEmpty())
+        names.business = fullName.trimmed() + QStringLiteral("'s Business");
+    return names;
+}
+
+QVariantMap localBusinessRow(const QString& ownerId, const QString& name)
+{
+    return {{QStringLiteral("owner_id"), ownerId},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("business_type"), kGeneralStore},
+            {QStringLiteral("created_at"), Clock::instance().now().toLocalTime().toString(Qt::ISODateWithMs)}};
+}
+
+QJsonObject profileRow(const QString& userId, const QString& ownerName, const QString& mobile)
+{
+    const bool noNumber = mobile.isEmpty() || mobile == BusinessService::kPlaceholderMobileNumber;
+    return {{"id", userId}, {"full_name", ownerName}, {"mobile_number", noNumber ? QJsonValue(QJsonValue::Null) : QJsonValue(mobile)}};
+}
+
+QJsonObject backendBusinessRow(const QString& businessId, const QString& ownerId, const QString& name)
+{
+    return {{"id", businessId}, {"owner_id", ownerId}, {"name", name}, {"business_type", kGeneralStore}};
+}
+
+// The oldest local business of the owner that is not waiting for deletion. The businesses table
+// has no business scope of its own, so this fixed statement reads it; the owner is a bound value.
+QCoro::Task<std::optional<QString>> localBusinessOf(QString ownerId)
+{
+    try {
+        SqliteConnection* db = co_await OfflineDatabase::instance().database();
+        const auto rows = db->query("SELECT id FROM businesses WHERE owner_id = ? "
+                                    "AND (_sync_status IS NULL OR _sync_status != 'pending_delete') ORDER BY rowid LIMIT 1",
+                                    {ownerId});
+        if (!rows.isEmpty())
+            co_return rows.first().value(QStringLiteral("id")).toString();
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Active business local lookup notice: "), QString::fromUtf8(e.what()));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> backendBusinessOf(QString ownerId)
+{
+    const auto answer = co_await withTimeout(BackendClient::instance()
+                                                 .from(QStringLiteral("businesses"))
+                                                 .select(QStringLiteral("id"))
+                                                 .eq(QStringLiteral("owner_id"), ownerId)
+                                                 .order(QStringLiteral("created_at"))
+                                                 .limit(1)
+                                                 .timeout(BusinessService::kBackendLimit)
+                                                 .execute(),
+                                             BusinessService::kBackendLimit);
+    const QString problem = problemOf(answer);
+    if (!problem.isEmpty()) {
+        notice(QStringLiteral("Active business backend lookup notice: "), problem);
+        co_return std::nullopt;
+    }
+    if (answer->value->isEmpty())
+        co_return std::nullopt;
+    co_return answer->value->first().toObject().value(QStringLiteral("id")).toString();
+}
+
+// A backend read of at most one row by id: the row's presence, or nothing when the call failed.
+QCoro::Task<std::optional<bool>> backendHasRow(QString table, QString columns, QString id, QString noticePrefix)
+{
+    const auto answer = co_await withTimeout(
+        BackendClient::instance().from(table).select(columns).eq(QStringLiteral("id"), id).limit(1).timeout(BusinessService::kBackendLimit).execute(),
+        BusinessService::kBackendLimit);
+    const QString problem = problemOf(answer);
+    if (!problem.isEmpty()) {
+        notice(noticePrefix, problem);
+        co_return std::nullopt;
+    }
+    co_return !answer->value->isEmpty();
+}
+
+QCoro::Task<bool> backendUpsert(QString table, QJsonObject row, QString noticePrefix)
+{
+    const auto answer = co_await withTimeout(
+        BackendClient::instance().from(table).upsert(row, QStringLiteral("id"), false).timeout(BusinessService::kBackendLimit).execute(),
+        BusinessService::kBackendLimit);
+    const QString problem = problemOf(answer);
+    if (!problem.isEmpty()) {
+        notice(noticePrefix, problem);
+        co_return false;
+    }
+    co_return true;
+}
+
+QString userSuffixed(const QString& key, const QString& userId)
+{
+    return key + QLatin1Char('_') + userId;
+}
+
+} // namespace
 
 BusinessService& BusinessService::instance()
 {
     return AppContext::current().service<BusinessService>();
 }
 
+bool BusinessService::isValidUuid(const QString& text)
+{
+    // Anchored to the very end: "$" alone would also accept a trailing line break.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}")));
+    return !text.isEmpty() && pattern.match(text).hasMatch();
+}
+
+std::optional<BackendUser> BusinessService::currentUser() const
+{
+    const auto& session = BackendClient::instance().auth().session();
+    if (!session)
+        return std::nullopt;
+    return session->user;
+}
+
+bool BusinessService::signedInAs(const QString& userId) const
+{
+    const auto user = currentUser();
+    return user && userId != kNilUserId && user->id == userId;
+}
+
 QCoro::Task<QString> BusinessService::getActiveBusinessId()
 {
-    if (m_cached.isEmpty())
-        m_cached = AppContext::current().preferences().getString(QStringLiteral("tv_active_business_id")).value_or(QString());
-    co_return m_cached;
+    return getActiveBusinessId(QString());
+}
+
+QCoro::Task<QString> BusinessService::getActiveBusinessId(QString userId)
+{
+    // A caller that arrives while a lookup runs gets that lookup's answer, whatever user it asked
+    // for: two lookups at start-up would make up two businesses.
+    std::shared_ptr<Lookup> lookup = m_pendingLookup;
+    if (!lookup) {
+        lookup = std::make_shared<Lookup>();
+        m_pendingLookup = lookup;
+        startDetached(runLookup(lookup, userId));
+    }
+    if (!lookup->done)
+        co_await qCoro(lookup.get(), &detail::Settled::settled);
+    if (lookup->error)
+        std::rethrow_exception(lookup->error);
+    // Copies: QCoro moves out of a non-const lvalue handed to co_return, and the shared answer
+    // and the caches must survive their readers.
+    co_return QString(*lookup->id);
+}
+
+QCoro::Task<> BusinessService::runLookup(std::shared_ptr<Lookup> lookup, QString userId)
+{
+    try {
+        lookup->id = co_await lookupActiveId(userId);
+    } catch (...) {
+        lookup->error = std::current_exception();
+    }
+    if (m_pendingLookup == lookup)
+        m_pendingLookup.reset();
+    lookup->settle();
+}
+
+QCoro::Task<QString> BusinessService::lookupActiveId(QString userId)
+{
+    QString user = userId;
+    if (user.isEmpty())
+        user = co_await getEffectiveUserId();
+    if (m_cachedUserId == user && usable(m_cachedBusinessId))
+        co_return QString(*m_cachedBusinessId);
+
+    std::optional<QString> id = co_await readSecure(userSuffixed(kSecureKey, user));
+    if (!id || id->isEmpty())
+        id = co_await readSecure(kSecureKey);
+
+    if (!usable(id)) {
+        Preferences& prefs = AppContext::current().preferences();
+        id = prefs.getString(userSuffixed(kPreferenceKey, user));
+        if (!id)
+            id = prefs.getString(kPreferenceKey);
+    }
+    if (!usable(id))
+        id = (co_await withTimeout(localBusinessOf(user), kLocalReadLimit)).value_or(std::nullopt);
+    // Without a session the backend shows nobody's businesses; asking would only cost time.
+    if (!usable(id) && isOnline() && signedInAs(user))
+        id = co_await backendBusinessOf(user);
+
+    QString chosen;
+    if (usable(id))
+        chosen = *id;
+    else
+        chosen = newUuid();
+    co_await setActiveBusinessId(chosen, user);
+    co_return chosen;
+}
+
+QCoro::Task<> BusinessService::setActiveBusinessId(QString businessId, QString userId)
+{
+    QString user = userId;
+    if (user.isEmpty())
+        user = co_await getEffectiveUserId();
+    m_cachedUserId = user;
+    m_cachedBusinessId = businessId;
+
+    // The keys without a user name the business of whoever was last active, and the next user
+    // to sign in may adopt it. A business chosen while nobody is known stays under the nil
+    // user's keys, so it never becomes a real owner's phantom business.
+    const bool forLastUser = user != kNilUserId;
+    if (co_await writeSecure(userSuffixed(kSecureKey, user), businessId) && forLastUser)
+        co_await writeSecure(kSecureKey, businessId);
+    Preferences& prefs = AppContext::current().preferences();
+    prefs.setValue(userSuffixed(kPreferenceKey, user), businessId);
+    if (forLastUser)
+        prefs.setValue(kPreferenceKey, businessId);
+
+    co_await ensureBusinessExists(businessId, user);
+}
+
+QCoro::Task<> BusinessService::ensureBusinessExists(QString businessId, QString userId)
+{
+    try {
+        QString user = userId;
+        if (user.isEmpty())
+            user = co_await getEffectiveUserId();
+        if (!isValidUuid(user))
+            user = kNilUserId;
+        // A business of nobody would be queued for the backend and stay there with no owner.
+        if (user == kNilUserId)
+            co_return;
+        // A made-up id in place of a bad one would only leave an orphan business behind.
+        if (!isValidUuid(businessId)) {
+            notice(QStringLiteral("ensureBusinessExists skipped: "), QStringLiteral("not a business id: ") + businessId);
+            co_return;
+        }
+        if (m_ensuredBusinessIds.contains(businessId) && m_ensuredProfileIds.contains(user))
+            co_return;
+
+        const OwnerNames names = ownerNames(co_await readSecure(QStringLiteral("user_profile")));
+
+        const bool remote = isOnline() && signedInAs(user);
+        if (remote && !m_ensuredProfileIds.contains(user))
+            co_await ensureProfile(user, names.owner, names.mobile);
+
+        if (!m_ensuredBusinessIds.contains(businessId)) {
+            auto& repository = OfflineRepository::instance();
+            if (!(co_await repository.getById(QStringLiteral("businesses"), businessId))) {
+                co_await repository.insertLocal(QStringLiteral("businesses"), businessId, localBusinessRow(user, names.business));
+            }
+            // Offline the local check repeats on every call: only the backend confirms for good.
+            if (remote)
+                co_await ensureRemoteBusiness(businessId, user, names.business);
+        }
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("ensureBusinessExists error: "), QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<> BusinessService::ensureProfile(QString userId, QString ownerName, QString mobile)
+{
+    const QString prefix = QStringLiteral("Profile check/upsert notice: ");
+    const auto exists = co_await backendHasRow(QStringLiteral("profiles"), QStringLiteral("id,mobile_number"), userId, prefix);
+    if (!exists)
+        co_return;
+    if (!*exists) {
+        if (!co_await backendUpsert(QStringLiteral("profiles"), profileRow(userId, ownerName, mobile), prefix))
+            co_return;
+    }
+    m_ensuredProfileIds.insert(userId);
+}
+
+QCoro::Task<> BusinessService::ensureRemoteBusiness(QString businessId, QString userId, QString name)
+{
+    const QString prefix = QStringLiteral("Business check/upsert notice: ");
+    const auto exists = co_await backendHasRow(QStringLiteral("businesses"), QStringLiteral("id,name"), businessId, prefix);
+    if (!exists)
+        co_return;
+    if (!*exists) {
+        if (!co_await backendUpsert(QStringLiteral("businesses"), backendBusinessRow(businessId, userId, name), prefix))
+            co_return;
+    }
+    m_ensuredBusinessIds.insert(businessId);
+}
+
+QCoro::Task<QString> BusinessService::getEffectiveUserId()
+{
+    if (usable(m_cachedUserId) && *m_cachedUserId != kNilUserId)
+        co_return QString(*m_cachedUserId);
+    // A session that appears later outranks a remembered "nobody".
+    if (const auto user = currentUser(); user && isValidUuid(user->id)) {
+        m_cachedUserId = user->id;
+        co_return user->id;
+    }
+    // Nobody was found before: the stores are not asked again until clearCache().
+    if (m_cachedUserId == kNilUserId)
+        co_return kNilUserId;
+
+    std::optional<QString> stored = co_await readSecure(QStringLiteral("user_session"));
+    if (!stored)
+        stored = co_await readSecure(QStringLiteral("user_profile"));
+    if (stored) {
+        if (const QString id = jsonObject(*stored).value(QStringLiteral("id")).toString(); isValidUuid(id)) {
+            m_cachedUserId = id;
+            co_return id;
+        }
+    }
+    if (isOnline()) {
+        if (const auto id = co_await silentSignIn(); usable(id)) {
+            m_cachedUserId = *id;
+            co_return *id;
+        }
+    }
+    m_cachedUserId = kNilUserId;
+    co_return kNilUserId;
+}
+
+QCoro::Task<std::optional<QString>> BusinessService::silentSignIn()
+{
+    if (!m_passwordReader || !BackendClient::instance().isConfigured())
+        co_return std::nullopt;
+    const auto email = co_await readSecure(QStringLiteral("auth_email"));
+    if (!email || email->isEmpty())
+        co_return std::nullopt;
+    const QString password = co_await m_passwordReader();
+    if (password.isEmpty())
+        co_return std::nullopt;
+    const auto answer = co_await withTimeout(BackendClient::instance().auth().signInWithPassword(*email, password), kBackendLimit);
+    const QString problem = problemOf(answer);
+    if (!problem.isEmpty()) {
+        notice(QStringLiteral("Auto sign-in notice in BusinessService: "), problem);
+        co_return std::nullopt;
+    }
+    co_return answer->value->user.id;
+}
+
+QCoro::Task<> BusinessService::clearCache()
+{
+    const std::optional<QString> former = m_cachedUserId;
+    if (former)
+        co_await removeSecure(userSuffixed(kSecureKey, *former));
+    m_cachedUserId.reset();
+    m_cachedBusinessId.reset();
+    m_ensuredBusinessIds.clear();
+    m_ensuredProfileIds.clear();
+    co_await removeSecure(kSecureKey);
+    Preferences& prefs = AppContext::current().preferences();
+    if (former)
+        prefs.remove(userSuffixed(kPreferenceKey, *former));
+    prefs.remove(kPreferenceKey);
 }
 
 } // namespace tv

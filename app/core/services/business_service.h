@@ -1,19 +1,80 @@
 #pragma once
-// The active business: the one id that scopes every row and every store.
+// The active business: the one id that scopes every row and every store, the user the data
+// belongs to, and the UUID test of the data layer.
+#include "core/backend/backend_user.h"
+
 #include <QCoro/QCoroTask>
+#include <QtCore/QSet>
 #include <QtCore/QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace tv {
 
+// Answers which business is active for the user, remembers it across restarts, makes sure it
+// (and the user's profile) exists locally and on the backend, and tells whose data this is, also
+// offline and before the session has been restored. Nothing here throws for missing data: each
+// answer falls back step by step and in the end makes up an id.
 class BusinessService {
 public:
     static BusinessService& instance();
 
-    // The remembered active business id, empty when none is known yet.
+    // The user of data that nobody is known to own.
+    static inline const QString kNilUserId = QStringLiteral("00000000-0000-0000-0000-000000000000");
+    // Stored for a missing mobile number; never sent to the backend as a number.
+    static inline const QString kPlaceholderMobileNumber = QStringLiteral("03000000000");
+    // The active id is kept under four keys: secure store and preferences, each once for the
+    // user (the key followed by the user id) and once for whoever was last active.
+    static inline const QString kSecureKey = QStringLiteral("active_business_id");
+    static inline const QString kPreferenceKey = QStringLiteral("tv_active_business_id");
+
+    static constexpr std::chrono::milliseconds kSecureStoreLimit{500};
+    static constexpr std::chrono::milliseconds kLocalReadLimit{800};
+    static constexpr std::chrono::milliseconds kBackendLimit{2000};
+
+    // Never empty and always a valid UUID. Concurrent callers share one lookup, so one start-up
+    // never makes up two businesses.
     QCoro::Task<QString> getActiveBusinessId();
+    QCoro::Task<QString> getActiveBusinessId(QString userId);
+    QCoro::Task<> setActiveBusinessId(QString businessId, QString userId = {});
+    // Feature stores call this before their first insert; never fails.
+    QCoro::Task<> ensureBusinessExists(QString businessId, QString userId = {});
+    // A valid UUID; the nil UUID when nobody is known.
+    QCoro::Task<QString> getEffectiveUserId();
+    // Forgets the remembered ids and deletes the stored keys (sign-out, reset of all data).
+    QCoro::Task<> clearCache();
+
+    // The backend session's user, or none without a session.
+    std::optional<BackendUser> currentUser() const;
+    // The one UUID test of the data layer: any version, either case, nothing around it.
+    static bool isValidUuid(const QString& text);
+
+    // Where the stored account password comes from (the credential vault). Unset, the silent
+    // sign-in with the stored e-mail is skipped.
+    using PasswordReader = std::function<QCoro::Task<QString>()>;
+    void setPasswordReader(PasswordReader reader) { m_passwordReader = std::move(reader); }
 
 private:
-    QString m_cached;
+    struct Lookup;
+
+    QCoro::Task<> runLookup(std::shared_ptr<Lookup> lookup, QString userId);
+    QCoro::Task<QString> lookupActiveId(QString userId);
+    QCoro::Task<std::optional<QString>> silentSignIn();
+    QCoro::Task<> ensureProfile(QString userId, QString ownerName, QString mobile);
+    QCoro::Task<> ensureRemoteBusiness(QString businessId, QString userId, QString name);
+    // Backend rows are written only for the user the session belongs to: anyone else's rows would
+    // be refused, and rows of nobody would stay behind as phantoms.
+    bool signedInAs(const QString& userId) const;
+
+    std::optional<QString> m_cachedUserId;
+    std::optional<QString> m_cachedBusinessId;
+    QSet<QString> m_ensuredBusinessIds;
+    QSet<QString> m_ensuredProfileIds;
+    std::shared_ptr<Lookup> m_pendingLookup;
+    PasswordReader m_passwordReader;
 };
 
 } // namespace tv
