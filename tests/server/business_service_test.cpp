@@ -3,6 +3,7 @@
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
 #include "core/offline/connectivity_service.h"
+#include "core/offline/sync_engine.h"
 #include "core/offline/sync_queue.h"
 #include "core/services/business_service.h"
 #include "core/utils/notice_log.h"
@@ -114,7 +115,8 @@ TEST_F(BusinessServiceServerTest, WithoutASessionNothingReachesTheBackend)
     const QString local = test::run(service().getActiveBusinessId());
     EXPECT_EQ(countOf("businesses", "id", local), "0");
     EXPECT_EQ(countOf("profiles", "id", uid), "0");
-    EXPECT_EQ(SyncQueue::instance().getPendingCount(), 1) << "queued, to go out with the owner's session";
+    // Counted in any status: a push attempt may be under way (and will be refused without a session).
+    EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 1) << "queued, to go out with the owner's session";
 }
 
 TEST_F(BusinessServiceServerTest, SilentSignInWithTheStoredPassword)

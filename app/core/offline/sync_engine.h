@@ -1,16 +1,76 @@
 #pragma once
-// Pushes queued local changes to the backend and pulls the rows of other devices.
+// Carries the offline-first writes to the backend and brings other devices' rows back: pushes
+// the queue (one pass at a time, oldest first, each row re-read just before it is sent) and
+// pulls the active business's tables into the local database.
 #include <QCoro/QCoroTask>
-#include <QtCore/QString>
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QJsonArray>
+#include <QtCore/QObject>
+
+class QTimer;
 
 namespace tv {
 
-class SyncEngine {
+struct SyncQueueItem;
+
+enum class SyncStatus { idle, syncing, success, error };
+
+class SyncEngine : public QObject {
+    Q_OBJECT
 public:
     static SyncEngine& instance();
+    SyncEngine();
+    ~SyncEngine() override;
+
+    // Reconnect hook, the first full sync 3 s later, the 15 s push check; returns at once.
     void initialize();
-    // Sends the waiting queue rows to the backend.
+    QCoro::Task<> syncAll(bool forcePull = false);
+    // One push pass; a call during a pass asks for one more and completes after it.
     QCoro::Task<> pushPendingChanges();
+    QCoro::Task<> pullRemoteChanges(QString businessId, bool force);
+
+    // Local changes not yet on the backend, for screens to show.
+    int unsyncedCount() const;
+    SyncStatus status() const { return m_status; }
+
+    static constexpr int kRetryCap = 10;
+    static constexpr int kSlowRetryMinutes = 10;
+
+signals:
+    void statusChanged(tv::SyncStatus status);
+    void unsyncedCountChanged(int count);
+    // No push pass is running any more (callers who asked during one wait for it).
+    void pushIdle();
+
+private:
+    struct Outcome {
+        bool ok = false;
+        QString error;
+    };
+    QCoro::Task<> pushPass();
+    QCoro::Task<Outcome> execute(SyncQueueItem item);
+    QCoro::Task<Outcome> writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert);
+    QCoro::Task<Outcome> updateRow(QString table, QString id, QJsonObject values);
+    QCoro::Task<> mirrorExpense(SyncQueueItem item, QJsonObject cleaned);
+    QCoro::Task<int> pushInsertRun(QList<SyncQueueItem> run);
+    void finish(const SyncQueueItem& item);
+    QCoro::Task<> fail(const SyncQueueItem& item, const QString& error);
+    bool dueForRetry(const SyncQueueItem& item) const;
+    void setStatus(SyncStatus s);
+    void publishCount();
+    QCoro::Task<bool> pullTable(QString businessId, QString table, QString orderColumn, bool ascending);
+    void merge(const QString& table, const QJsonArray& rows, const QString& businessId);
+
+    static class SqliteConnection& db();
+
+    QTimer* m_timer = nullptr;
+    bool m_isSyncing = false;
+    bool m_pushing = false;
+    bool m_pushAgain = false;
+    SyncStatus m_status = SyncStatus::idle;
+    QHash<QString, QDateTime> m_lastPullAt;
+    QHash<qint64, QDateTime> m_lastAttempt;
 };
 
 } // namespace tv

@@ -1,17 +1,632 @@
 #include "retail_cloud_mirror.h"
 
+#include "business_service.h"
 #include "core/app_context.h"
+#include "core/backend/backend_client.h"
+#include "core/backend/backend_storage.h"
+#include "core/backend/realtime_channel.h"
+#include "core/backend/realtime_client.h"
+#include "core/offline/connectivity_service.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
+#include "preferences.h"
+
+#include <QCoro/QCoroSignal>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tv {
+
+namespace {
+
+// The backend's own storage and realtime channel, always those of the context the mirror
+// belongs to: a broadcast may arrive while another context is the current one.
+class BackendTransport final : public RetailCloudMirror::Transport {
+public:
+    explicit BackendTransport(AppContext& context) : m_context(context) {}
+
+    BackendClient& client() { return m_context.service<BackendClient>(); }
+
+    bool isOnline() const override { return m_context.service<ConnectivityService>().isOnline(); }
+
+    QCoro::Task<BackendResult<QByteArray>> download(QString path) override
+    {
+        co_return co_await client().storage().download(RetailCloudMirror::kBucket, path);
+    }
+
+    QCoro::Task<BackendResult<QString>> upload(QString path, QByteArray document) override
+    {
+        co_return co_await client().storage().upload(RetailCloudMirror::kBucket, path, document,
+                                                     QStringLiteral("application/json"), true, QStringLiteral("300"));
+    }
+
+    void subscribe(QString channel, DomainHandler onDomainUpdated) override
+    {
+        RealtimeChannel* joined = client().realtime().channel(channel);
+        joined->onBroadcast(RetailCloudMirror::kEvent, std::move(onDomainUpdated));
+        joined->subscribe([](const QString& status, const QString& error) {
+            if (status == QLatin1String("CHANNEL_ERROR") || status == QLatin1String("TIMED_OUT"))
+                notice(QStringLiteral("RetailCloudMirror subscribe error: "), error.isEmpty() ? status : error);
+        });
+    }
+
+    void unsubscribe(QString channel) override { client().realtime().removeChannel(channel); }
+
+    bool send(QString channel, QJsonObject payload) override
+    {
+        return client().realtime().channel(channel)->send(RetailCloudMirror::kEvent, payload);
+    }
+
+private:
+    AppContext& m_context;
+};
+
+void writeString(QByteArray& out, const QString& text)
+{
+    // Escaped as a whole and converted once, so a pair of UTF-16 halves stays one character.
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    escaped += QLatin1Char('"');
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '"': escaped += QLatin1String("\\\""); break;
+        case '\\': escaped += QLatin1String("\\\\"); break;
+        case '\b': escaped += QLatin1String("\\b"); break;
+        case '\f': escaped += QLatin1String("\\f"); break;
+        case '\n': escaped += QLatin1String("\\n"); break;
+        case '\r': escaped += QLatin1String("\\r"); break;
+        case '\t': escaped += QLatin1String("\\t"); break;
+        default:
+            if (u < 0x20)
+                escaped += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+            else
+                escaped += c;
+        }
+    }
+    escaped += QLatin1Char('"');
+    out += escaped.toUtf8();
+}
+
+void writeValue(QByteArray& out, const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        out += value.toBool() ? "true" : "false";
+        break;
+    case QJsonValue::Double: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            out += "null";
+        else if (d == std::floor(d) && std::fabs(d) < 9007199254740992.0)
+            out += QByteArray::number(qint64(d));
+        else
+            out += QByteArray::number(d, 'g', 17);
+        break;
+    }
+    case QJsonValue::String:
+        writeString(out, value.toString());
+        break;
+    case QJsonValue::Array: {
+        out += '[';
+        bool first = true;
+        for (const QJsonValue& element : value.toArray()) {
+            if (!first)
+                out += ',';
+            first = false;
+            writeValue(out, element);
+        }
+        out += ']';
+        break;
+    }
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        QStringList keys = object.keys();
+        std::sort(keys.begin(), keys.end());
+        out += '{';
+        bool first = true;
+        for (const QString& k : keys) {
+            if (!first)
+                out += ',';
+            first = false;
+            writeString(out, k);
+            out += ':';
+            writeValue(out, object.value(k));
+        }
+        out += '}';
+        break;
+    }
+    default:
+        out += "null";
+    }
+}
+
+// The UTF-8 text of JSON; null for text that is not JSON.
+QJsonValue parseJson(const QByteArray& text, bool* ok)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    *ok = error.error == QJsonParseError::NoError;
+    if (!*ok)
+        return QJsonValue();
+    if (doc.isArray())
+        return doc.array();
+    return doc.object();
+}
+
+QDateTime documentTime(const QJsonObject& document)
+{
+    return QDateTime::fromString(document.value(QStringLiteral("updated_at")).toString(), Qt::ISODateWithMs);
+}
+
+const QString kCloudNote = QStringLiteral("RetailCloudMirror saveDomain(%1) cloud note: ");
+const QString kPullNote = QStringLiteral("RetailCloudMirror pullDomain(%1) note: ");
+
+} // namespace
+
+struct RetailCloudMirror::PendingPull : detail::Settled {
+    QJsonValue value;
+};
+
+RetailCloudMirror::RetailCloudMirror()
+    : m_context(&AppContext::current())
+    , m_transport(std::make_unique<BackendTransport>(*m_context))
+{
+}
+
+RetailCloudMirror::~RetailCloudMirror() = default;
 
 RetailCloudMirror& RetailCloudMirror::instance()
 {
     return AppContext::current().service<RetailCloudMirror>();
 }
 
+const QStringList& RetailCloudMirror::knownDomains()
+{
+    static const QStringList names{
+        QStringLiteral("product_meta"), QStringLiteral("item_attributes"), QStringLiteral("pos_held_bills"),
+        QStringLiteral("pos_shifts"), QStringLiteral("pos_settings"), QStringLiteral("barcode_settings"),
+        QStringLiteral("staff_accounts"), QStringLiteral("staff_attendance"), QStringLiteral("staff_payments"),
+        QStringLiteral("entity_media"), QStringLiteral("cashier_allocations"), QStringLiteral("device_pins"),
+        QStringLiteral("printer_studio_settings"), QStringLiteral("invoice_cashier_meta"),
+        QStringLiteral("expense_accounts_full"), QStringLiteral("expense_entries_full"),
+        QStringLiteral("installments_full"), QStringLiteral("installment_payments_full"),
+        QStringLiteral("vouchers_full"), QStringLiteral("partnership_full"), QStringLiteral("invoices")};
+    return names;
+}
+
+const QStringList& RetailCloudMirror::refreshedDomains()
+{
+    static const QStringList names = knownDomains().mid(0, 9);
+    return names;
+}
+
+bool RetailCloudMirror::isAcceptedDomain(const QString& domain)
+{
+    static const QRegularExpression safe(QStringLiteral("^[a-z0-9_]{1,64}$"));
+    return safe.match(domain).hasMatch() && knownDomains().contains(domain);
+}
+
+QString RetailCloudMirror::storagePath(const QString& businessId, const QString& domain)
+{
+    return QStringLiteral("retail_sync/") + businessId + QLatin1Char('/') + domain + QStringLiteral(".json");
+}
+
+QString RetailCloudMirror::prefsKey(const QString& businessId, const QString& domain)
+{
+    return QStringLiteral("retail_mirror_") + businessId + QLatin1Char('_') + domain;
+}
+
+QString RetailCloudMirror::unsentKey(const QString& businessId, const QString& domain)
+{
+    return QStringLiteral("retail_mirror_unsent_") + businessId + QLatin1Char('_') + domain;
+}
+
+QString RetailCloudMirror::channelName(const QString& businessId)
+{
+    return QStringLiteral("retail_sync_") + businessId;
+}
+
+QByteArray RetailCloudMirror::canonicalJson(const QJsonValue& value)
+{
+    QByteArray out;
+    writeValue(out, value);
+    return out;
+}
+
+QJsonValue RetailCloudMirror::unwrapData(const QJsonValue& value)
+{
+    if (value.isObject() && value.toObject().contains(QStringLiteral("data")))
+        return value.toObject().value(QStringLiteral("data"));
+    return value;
+}
+
+void RetailCloudMirror::setTransport(std::unique_ptr<Transport> transport)
+{
+    m_transport = std::move(transport);
+}
+
+QString RetailCloudMirror::key(const QString& businessId, const QString& domain)
+{
+    return businessId + QLatin1Char(':') + domain;
+}
+
+QDateTime RetailCloudMirror::now() const
+{
+    return Clock::instance().now();
+}
+
+bool RetailCloudMirror::hasUnsent(const QString& businessId, const QString& domain) const
+{
+    return m_context->preferences().getBool(unsentKey(businessId, domain)).value_or(false);
+}
+
+void RetailCloudMirror::setUnsent(const QString& businessId, const QString& domain, bool unsent)
+{
+    if (unsent)
+        m_context->preferences().setValue(unsentKey(businessId, domain), true);
+    else
+        m_context->preferences().remove(unsentKey(businessId, domain));
+}
+
+QJsonObject RetailCloudMirror::storedDocument(const QString& businessId, const QString& domain) const
+{
+    const auto text = m_context->preferences().getString(prefsKey(businessId, domain));
+    if (!text || text->isEmpty())
+        return {};
+    bool ok = false;
+    return parseJson(text->toUtf8(), &ok).toObject();
+}
+
 QCoro::Task<> RetailCloudMirror::init()
 {
-    co_return;
+    if (m_initialized)
+        co_return;
+    m_initialized = true;
+    try {
+        const QString businessId = co_await m_context->service<BusinessService>().getActiveBusinessId();
+        if (!businessId.isEmpty())
+            co_await subscribeBusiness(businessId);
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("RetailCloudMirror init note: "), QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<> RetailCloudMirror::subscribeBusiness(QString businessId)
+{
+    if (businessId.isEmpty() || m_subscribedBusinessId == businessId)
+        co_return;
+    unsubscribe();
+    m_subscribedBusinessId = businessId;
+    // The handler runs as a plain event of the loop; the work it starts is its own task.
+    m_transport->subscribe(channelName(businessId), [this, businessId](const QJsonObject& payload) {
+        startDetached(handleBroadcast(businessId, payload));
+    });
+}
+
+void RetailCloudMirror::unsubscribe()
+{
+    if (!m_subscribedBusinessId)
+        return;
+    const QString name = channelName(*m_subscribedBusinessId);
+    m_subscribedBusinessId.reset();
+    m_transport->unsubscribe(name);
+}
+
+void RetailCloudMirror::sendBroadcast(const QString& domain)
+{
+    if (!m_subscribedBusinessId)
+        return;
+    m_transport->send(channelName(*m_subscribedBusinessId),
+                      QJsonObject{{QStringLiteral("domain"), domain}, {QStringLiteral("ts"), double(now().toMSecsSinceEpoch())}});
+}
+
+QCoro::Task<> RetailCloudMirror::handleBroadcast(QString businessId, QJsonObject payload)
+{
+    const QJsonValue named = payload.value(QStringLiteral("domain"));
+    if (named.isUndefined() || named.isNull()) {
+        co_await pullDomain(businessId, kAll, true, true);
+        co_return;
+    }
+    // The name comes from another device: it becomes a storage path and a preference key only
+    // when it is one of ours.
+    const QString domain = named.toString();
+    if (!isAcceptedDomain(domain)) {
+        notice(QStringLiteral("RetailCloudMirror broadcast note: "),
+               QStringLiteral("ignored unknown domain name \"%1\"").arg(domain.left(80)));
+        co_return;
+    }
+    // Invoices have a table of their own; their notice carries no document to fetch.
+    if (domain == QLatin1String("invoices")) {
+        emit changes(domain);
+        co_return;
+    }
+    co_await pullDomain(businessId, domain, true, true);
+}
+
+QCoro::Task<QJsonValue> RetailCloudMirror::pullDomain(QString businessId, QString domain, bool force, bool notify)
+{
+    if (businessId.isEmpty() || domain == kAll) {
+        if (domain == kAll && notify)
+            emit changes(kAll);
+        co_return QJsonValue();
+    }
+    const QString k = key(businessId, domain);
+    if (!force) {
+        const auto last = m_lastPullAt.constFind(k);
+        if (last != m_lastPullAt.constEnd() && last->secsTo(now()) < kPullInterval.count())
+            co_return m_memory.value(businessId).value(domain);
+    }
+    std::shared_ptr<PendingPull> pending = m_inFlight.value(k);
+    if (!pending) {
+        pending = std::make_shared<PendingPull>();
+        m_inFlight.insert(k, pending);
+        startDetached(runPull(businessId, domain, notify, pending));
+    }
+    if (!pending->done)
+        co_await qCoro(pending.get(), &detail::Settled::settled);
+    co_return QJsonValue(pending->value);
+}
+
+QCoro::Task<> RetailCloudMirror::runPull(QString businessId, QString domain, bool notify, std::shared_ptr<PendingPull> pending)
+{
+    const QString k = key(businessId, domain);
+    QJsonValue result;
+    try {
+        // A save that storage has not seen goes up first, so this download cannot bring back
+        // what it replaced.
+        bool unsent = hasUnsent(businessId, domain);
+        if (unsent)
+            unsent = !(co_await flushUnsent(businessId, domain));
+
+        const auto answer = co_await m_transport->download(storagePath(businessId, domain));
+        m_lastPullAt.insert(k, now());
+        if (!answer.ok() || !answer.value)
+            throw std::runtime_error(answer.errorText().toStdString());
+        bool ok = false;
+        const QJsonValue document = parseJson(*answer.value, &ok);
+        if (!ok)
+            throw std::runtime_error("the stored document is not JSON");
+
+        const QJsonObject local = storedDocument(businessId, domain);
+        if (unsent && documentTime(local).isValid()
+            && !(documentTime(document.toObject()) > documentTime(local))) {
+            // Storage holds an older document than the one saved here and still unsent: keep ours.
+            result = m_memory.value(businessId).value(domain);
+            if (result.isNull() || result.isUndefined())
+                result = unwrapData(local);
+        } else {
+            result = unwrapData(document);
+            m_memory[businessId].insert(domain, result);
+            m_lastJson.insert(k, canonicalJson(result));
+            m_context->preferences().setValue(prefsKey(businessId, domain), QString::fromUtf8(*answer.value));
+            if (unsent)
+                setUnsent(businessId, domain, false);
+            if (notify)
+                emit changes(domain);
+        }
+    } catch (const std::exception& e) {
+        m_lastPullAt.insert(k, now());
+        notice(kPullNote.arg(domain), QString::fromUtf8(e.what()));
+        result = QJsonValue();
+    }
+    if (m_inFlight.value(k) == pending)
+        m_inFlight.remove(k);
+    pending->value = result;
+    pending->settle();
+}
+
+QCoro::Task<bool> RetailCloudMirror::flushUnsent(QString businessId, QString domain)
+{
+    const QJsonObject local = storedDocument(businessId, domain);
+    if (local.isEmpty()) {
+        setUnsent(businessId, domain, false);
+        co_return true;
+    }
+    if (!m_transport->isOnline())
+        co_return false;
+    const QByteArray text = canonicalJson(local);
+    const auto answer = co_await m_transport->upload(storagePath(businessId, domain), text);
+    if (!answer.ok()) {
+        notice(kCloudNote.arg(domain), answer.errorText());
+        co_return false;
+    }
+    const QString k = key(businessId, domain);
+    setUnsent(businessId, domain, false);
+    m_lastJson.insert(k, canonicalJson(unwrapData(local)));
+    m_lastPullAt.insert(k, now());
+    if (m_subscribedBusinessId == businessId)
+        sendBroadcast(domain);
+    co_return true;
+}
+
+QCoro::Task<QJsonValue> RetailCloudMirror::loadDomain(QString businessId, QString domain, bool pullCloud)
+{
+    if (businessId.isEmpty())
+        co_return QJsonValue();
+    if (pullCloud) {
+        const QJsonValue pulled = co_await pullDomain(businessId, domain, false, false);
+        if (!pulled.isNull() && !pulled.isUndefined())
+            co_return pulled;
+    }
+    const QJsonValue cached = m_memory.value(businessId).value(domain);
+    if (!cached.isNull() && !cached.isUndefined())
+        co_return cached;
+    const auto text = m_context->preferences().getString(prefsKey(businessId, domain));
+    if (!text || text->isEmpty())
+        co_return QJsonValue();
+    bool ok = false;
+    const QJsonValue stored = parseJson(text->toUtf8(), &ok);
+    if (!ok) {
+        notice(QStringLiteral("RetailCloudMirror loadDomain(%1) note: ").arg(domain), QStringLiteral("unreadable local copy"));
+        co_return QJsonValue();
+    }
+    const QJsonValue value = unwrapData(stored);
+    m_memory[businessId].insert(domain, value);
+    co_return value;
+}
+
+QCoro::Task<> RetailCloudMirror::saveDomain(QString businessId, QString domain, QJsonValue value)
+{
+    if (businessId.isEmpty())
+        co_return;
+    const QString k = key(businessId, domain);
+    m_memory[businessId].insert(domain, value);
+    const QByteArray valueText = canonicalJson(value);
+    const QJsonObject document{{QStringLiteral("updated_at"), now().toUTC().toString(Qt::ISODateWithMs)},
+                               {QStringLiteral("data"), value}};
+    const QByteArray documentText = canonicalJson(document);
+    m_context->preferences().setValue(prefsKey(businessId, domain), QString::fromUtf8(documentText));
+
+    const auto last = m_lastJson.constFind(k);
+    if (last != m_lastJson.constEnd() && *last == valueText) {
+        // Storage already holds this value; nothing to send but the notice.
+        setUnsent(businessId, domain, false);
+        co_await broadcastDomainChange(businessId, domain);
+        co_return;
+    }
+    // Remembered until storage has it, so neither a restart nor the next download loses it.
+    setUnsent(businessId, domain, true);
+    if (!m_transport->isOnline()) {
+        notice(kCloudNote.arg(domain), QStringLiteral("offline; kept for the next upload"));
+        co_return;
+    }
+    const auto answer = co_await m_transport->upload(storagePath(businessId, domain), documentText);
+    if (!answer.ok()) {
+        notice(kCloudNote.arg(domain), answer.errorText());
+        co_return;
+    }
+    setUnsent(businessId, domain, false);
+    m_lastJson.insert(k, valueText);
+    m_lastPullAt.insert(k, now());
+    co_await subscribeBusiness(businessId);
+    sendBroadcast(domain);
+}
+
+QCoro::Task<> RetailCloudMirror::broadcastDomainChange(QString businessId, QString domain)
+{
+    if (businessId.isEmpty())
+        co_return;
+    co_await subscribeBusiness(businessId);
+    sendBroadcast(domain);
+    emit changes(domain);
+}
+
+QCoro::Task<> RetailCloudMirror::pullAllDomains(QString businessId)
+{
+    if (businessId.isEmpty())
+        co_return;
+    co_await subscribeBusiness(businessId);
+    for (const QString& domain : refreshedDomains())
+        co_await pullDomain(businessId, domain, false, false);
+    emit changes(kAll);
+}
+
+QCoro::Task<QList<QJsonObject>> RetailCloudMirror::loadListRecords(QString businessId, QString domain, bool pullCloud)
+{
+    const QJsonValue value = co_await loadDomain(businessId, domain, pullCloud);
+    QList<QJsonObject> records;
+    if (!value.isArray())
+        co_return records;
+    for (const QJsonValue& element : value.toArray()) {
+        if (element.isObject())
+            records.append(element.toObject());
+    }
+    co_return records;
+}
+
+namespace {
+QString recordId(const QJsonObject& record)
+{
+    const QJsonValue id = record.value(QStringLiteral("id"));
+    return id.isDouble() ? QString::fromUtf8(RetailCloudMirror::canonicalJson(id)) : id.toString();
+}
+
+QJsonArray toArray(const QList<QJsonObject>& records)
+{
+    QJsonArray array;
+    for (const QJsonObject& record : records)
+        array.append(record);
+    return array;
+}
+} // namespace
+
+QCoro::Task<> RetailCloudMirror::upsertListRecord(QString businessId, QString domain, QString id, QJsonObject record)
+{
+    if (businessId.isEmpty() || id.isEmpty())
+        co_return;
+    QList<QJsonObject> records = co_await loadListRecords(businessId, domain, false);
+    // Local bookkeeping of the sync queue; other devices have their own.
+    record.remove(QStringLiteral("_sync_status"));
+    record.remove(QStringLiteral("_local_updated_at"));
+    const auto found = std::find_if(records.begin(), records.end(), [&id](const QJsonObject& r) { return recordId(r) == id; });
+    if (found != records.end())
+        *found = record;
+    else
+        records.prepend(record);
+    co_await saveDomain(businessId, domain, toArray(records));
+}
+
+QCoro::Task<> RetailCloudMirror::deleteListRecord(QString businessId, QString domain, QString id)
+{
+    if (businessId.isEmpty() || id.isEmpty())
+        co_return;
+    QList<QJsonObject> records = co_await loadListRecords(businessId, domain, false);
+    records.removeIf([&id](const QJsonObject& r) { return recordId(r) == id; });
+    co_await saveDomain(businessId, domain, toArray(records));
+}
+
+std::optional<QJsonObject> RetailCloudMirror::getCachedProductMeta(const QString& businessId, const QString& productId) const
+{
+    const QJsonValue all = m_memory.value(businessId).value(kProductMeta);
+    if (!all.isObject())
+        return std::nullopt;
+    const QJsonValue entry = all.toObject().value(productId);
+    if (!entry.isObject())
+        return std::nullopt;
+    return entry.toObject();
+}
+
+QCoro::Task<QJsonObject> RetailCloudMirror::getAllProductMeta(QString businessId, bool pullCloud)
+{
+    const QJsonValue value = co_await loadDomain(businessId, kProductMeta, pullCloud);
+    co_return value.toObject();
+}
+
+QCoro::Task<> RetailCloudMirror::saveProductMeta(QString businessId, QString productId, QJsonObject meta)
+{
+    if (businessId.isEmpty() || productId.isEmpty())
+        co_return;
+    QJsonObject all = co_await getAllProductMeta(businessId, false);
+    all.insert(productId, meta);
+    co_await saveDomain(businessId, kProductMeta, all);
+}
+
+QCoro::Task<> RetailCloudMirror::deleteProductMeta(QString businessId, QString productId)
+{
+    if (businessId.isEmpty() || productId.isEmpty())
+        co_return;
+    QJsonObject all = co_await getAllProductMeta(businessId, false);
+    const QJsonValue entry = all.value(productId);
+    if (entry.isUndefined() || entry.isNull())
+        co_return;
+    all.remove(productId);
+    co_await saveDomain(businessId, kProductMeta, all);
+}
+
+void RetailCloudMirror::clearMemoryCaches()
+{
+    m_memory.clear();
+    m_lastPullAt.clear();
+    m_lastJson.clear();
+    // A download still running finishes for its waiters but is no longer shared.
+    m_inFlight.clear();
+    m_initialized = false;
+    unsubscribe();
 }
 
 } // namespace tv

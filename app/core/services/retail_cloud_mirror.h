@@ -1,14 +1,139 @@
 #pragma once
-// Per-business JSON documents shared between the devices of a business.
+// Per-business JSON documents ("domains") shared between the devices of a business: settings and
+// small record lists that have no backend table of their own.
+#include "core/backend/backend_result.h"
+
 #include <QCoro/QCoroTask>
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QJsonValue>
+#include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace tv {
 
-class RetailCloudMirror {
+class AppContext;
+
+// Keeps each domain of a business in object storage, in memory and in the preferences, so that it
+// reads offline and travels to the other devices. Every write is announced to the other devices
+// over the business's broadcast channel; this device's stores hear of changes through changes().
+// Nothing here throws: a failure is one notice line and the cached value (or null) comes back.
+class RetailCloudMirror : public QObject {
+    Q_OBJECT
 public:
+    // How the mirror reaches the backend: its object storage and broadcast channel. The backend
+    // client by default; tests put a fake in its place.
+    class Transport {
+    public:
+        using DomainHandler = std::function<void(const QJsonObject& payload)>;
+        virtual ~Transport() = default;
+        virtual bool isOnline() const = 0;
+        virtual QCoro::Task<BackendResult<QByteArray>> download(QString path) = 0;
+        virtual QCoro::Task<BackendResult<QString>> upload(QString path, QByteArray document) = 0;
+        // onDomainUpdated gets the payload of every "domain_updated" broadcast of the channel.
+        virtual void subscribe(QString channel, DomainHandler onDomainUpdated) = 0;
+        virtual void unsubscribe(QString channel) = 0;
+        // false when the broadcast could not go out.
+        virtual bool send(QString channel, QJsonObject payload) = 0;
+    };
+
+    RetailCloudMirror();
+    ~RetailCloudMirror() override;
+
     static RetailCloudMirror& instance();
+
+    static constexpr std::chrono::seconds kPullInterval{300};
+    static inline const QString kBucket = QStringLiteral("attachments");
+    static inline const QString kEvent = QStringLiteral("domain_updated");
+    // Not a domain: on changes() it means every domain may have changed.
+    static inline const QString kAll = QStringLiteral("all");
+    static inline const QString kProductMeta = QStringLiteral("product_meta");
+
+    // Every domain the system writes or announces; a received name outside this list is ignored.
+    static const QStringList& knownDomains();
+    // The domains of a full refresh, in their order.
+    static const QStringList& refreshedDomains();
+    // A known domain whose name also fits a storage path and a preference key.
+    static bool isAcceptedDomain(const QString& domain);
+
+    static QString storagePath(const QString& businessId, const QString& domain);
+    static QString prefsKey(const QString& businessId, const QString& domain);
+    // Marks a document saved here that storage does not have yet.
+    static QString unsentKey(const QString& businessId, const QString& domain);
+    static QString channelName(const QString& businessId);
+
+    // The one JSON writer of the mirror: keys sorted, no spaces, numbers written the same way
+    // every time. Two values are equal exactly when their texts are.
+    static QByteArray canonicalJson(const QJsonValue& value);
+    // A stored document {"updated_at", "data"} gives its data; anything else is the value itself.
+    static QJsonValue unwrapData(const QJsonValue& value);
+
+    // Replaces the backend transport (tests). The mirror owns it.
+    void setTransport(std::unique_ptr<Transport> transport);
+
     QCoro::Task<> init();
+    QCoro::Task<QJsonValue> loadDomain(QString businessId, QString domain, bool pullCloud = false);
+    QCoro::Task<QJsonValue> pullDomain(QString businessId, QString domain, bool force = false, bool notify = true);
+    QCoro::Task<> saveDomain(QString businessId, QString domain, QJsonValue value);
+    // Announces a change without saving; this device's stores hear of it too.
+    QCoro::Task<> broadcastDomainChange(QString businessId, QString domain);
+    QCoro::Task<> subscribeBusiness(QString businessId);
+    QCoro::Task<> pullAllDomains(QString businessId);
+
+    // List domains: record maps keyed by "id", newest first.
+    QCoro::Task<QList<QJsonObject>> loadListRecords(QString businessId, QString domain, bool pullCloud = false);
+    QCoro::Task<> upsertListRecord(QString businessId, QString domain, QString id, QJsonObject record);
+    QCoro::Task<> deleteListRecord(QString businessId, QString domain, QString id);
+
+    // Extended product fields, a map product id → fields in the domain "product_meta".
+    std::optional<QJsonObject> getCachedProductMeta(const QString& businessId, const QString& productId) const;
+    QCoro::Task<QJsonObject> getAllProductMeta(QString businessId, bool pullCloud = false);
+    QCoro::Task<> saveProductMeta(QString businessId, QString productId, QJsonObject meta);
+    QCoro::Task<> deleteProductMeta(QString businessId, QString productId);
+
+    // Forgets the memory copies and leaves the channel; the preference copies stay.
+    void clearMemoryCaches();
+
+    // A "domain_updated" broadcast of the business, as the channel hands it over.
+    QCoro::Task<> handleBroadcast(QString businessId, QJsonObject payload);
+
+    bool isSubscribed() const { return m_subscribedBusinessId.has_value(); }
+    bool hasUnsent(const QString& businessId, const QString& domain) const;
+
+signals:
+    // The domain whose value changed, or "all".
+    void changes(const QString& domain);
+
+private:
+    struct PendingPull;
+
+    static QString key(const QString& businessId, const QString& domain);
+    QDateTime now() const;
+    QCoro::Task<> runPull(QString businessId, QString domain, bool notify, std::shared_ptr<PendingPull> pending);
+    // Uploads a document saved here while storage could not be reached; true when storage now has it.
+    QCoro::Task<bool> flushUnsent(QString businessId, QString domain);
+    void setUnsent(const QString& businessId, const QString& domain, bool unsent);
+    // The document kept in the preferences, or null.
+    QJsonObject storedDocument(const QString& businessId, const QString& domain) const;
+    void sendBroadcast(const QString& domain);
+    void unsubscribe();
+
+    AppContext* m_context;
+    std::unique_ptr<Transport> m_transport;
+    bool m_initialized = false;
+    std::optional<QString> m_subscribedBusinessId;
+    QHash<QString, QHash<QString, QJsonValue>> m_memory;
+    QHash<QString, QDateTime> m_lastPullAt;
+    QHash<QString, QByteArray> m_lastJson;
+    QHash<QString, std::shared_ptr<PendingPull>> m_inFlight;
 };
 
 } // namespace tv

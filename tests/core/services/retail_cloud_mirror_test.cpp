@@ -1,0 +1,385 @@
+// The cloud mirror of JSON domains against an in-memory object store and broadcast channel.
+#include "core/services/retail_cloud_mirror.h"
+
+#include "core/services/preferences.h"
+#include "core/utils/async.h"
+#include "core/utils/notice_log.h"
+#include "support/fake_clock.h"
+#include "support/test_app.h"
+
+#include <QtCore/QJsonDocument>
+
+namespace tv {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kShop = QStringLiteral("7b0c2f5e-0d7a-4d43-9a53-1f7f2b0a9c11");
+
+// The backend as the devices share it: objects by path, and what went over the channel.
+struct FakeCloud {
+    QHash<QString, QByteArray> objects;
+    QStringList calls; // "upload <path>" / "download <path>", in order
+    bool online = true;
+    bool failUploads = false;
+    test::Gate* downloadGate = nullptr;
+    QString subscribed;
+    RetailCloudMirror::Transport::DomainHandler handler;
+    QList<QJsonObject> sent;
+
+    int count(const QString& prefix) const
+    {
+        return int(std::count_if(calls.begin(), calls.end(), [&](const QString& c) { return c.startsWith(prefix); }));
+    }
+};
+
+class FakeTransport final : public RetailCloudMirror::Transport {
+public:
+    explicit FakeTransport(FakeCloud& cloud) : m_cloud(cloud) {}
+    bool isOnline() const override { return m_cloud.online; }
+    QCoro::Task<BackendResult<QByteArray>> download(QString path) override
+    {
+        m_cloud.calls << "download " + path;
+        if (m_cloud.downloadGate)
+            co_await m_cloud.downloadGate->wait();
+        if (!m_cloud.objects.contains(path))
+            co_return BackendResult<QByteArray>::failure(BackendError::fromResponse(404, "Object not found"));
+        co_return BackendResult<QByteArray>::success(m_cloud.objects.value(path));
+    }
+    QCoro::Task<BackendResult<QString>> upload(QString path, QByteArray document) override
+    {
+        m_cloud.calls << "upload " + path;
+        if (m_cloud.failUploads)
+            co_return BackendResult<QString>::failure(BackendError::network("connection refused"));
+        m_cloud.objects.insert(path, document);
+        co_return BackendResult<QString>::success("attachments/" + path);
+    }
+    void subscribe(QString channel, DomainHandler onDomainUpdated) override
+    {
+        m_cloud.subscribed = channel;
+        m_cloud.handler = std::move(onDomainUpdated);
+    }
+    void unsubscribe(QString) override { m_cloud.subscribed.clear(); }
+    bool send(QString, QJsonObject payload) override
+    {
+        m_cloud.sent << payload;
+        return true;
+    }
+
+private:
+    FakeCloud& m_cloud;
+};
+
+QJsonValue parse(const QByteArray& text)
+{
+    const auto doc = QJsonDocument::fromJson(text);
+    return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+}
+
+class RetailCloudMirrorTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        attach();
+    }
+
+    // (Re)binds the mirror of the current context to the shared fake backend.
+    void attach()
+    {
+        mirror().setTransport(std::make_unique<FakeTransport>(cloud));
+        seen.clear();
+        QObject::connect(&mirror(), &RetailCloudMirror::changes, [this](const QString& d) { seen << d; });
+    }
+
+    RetailCloudMirror& mirror() { return RetailCloudMirror::instance(); }
+    QString path(const QString& domain) const { return RetailCloudMirror::storagePath(kShop, domain); }
+    void putRemote(const QString& domain, const QJsonValue& data, const QString& updatedAt)
+    {
+        cloud.objects.insert(path(domain), RetailCloudMirror::canonicalJson(QJsonObject{{"updated_at", updatedAt}, {"data", data}}));
+    }
+    QJsonValue localDocument(const QString& domain)
+    {
+        return parse(context().preferences().getString(RetailCloudMirror::prefsKey(kShop, domain)).value_or(QString()).toUtf8());
+    }
+    QStringList ids(const QList<QJsonObject>& records)
+    {
+        QStringList out;
+        for (const auto& r : records)
+            out << r.value("id").toString();
+        return out;
+    }
+
+    test::FakeClock clock;
+    FakeCloud cloud;
+    QStringList seen;
+};
+
+TEST(RetailCloudMirrorJson, CanonicalTextIsSortedCompactAndStable)
+{
+    struct Case {
+        const char* name;
+        QJsonValue value;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {"keys sorted at every depth", QJsonObject{{"b", 1}, {"a", QJsonObject{{"z", true}, {"c", QJsonValue()}}}},
+         R"({"a":{"c":null,"z":true},"b":1})"},
+        {"list order kept", QJsonArray{3, 1, 2}, "[3,1,2]"},
+        {"whole numbers without a fraction", QJsonArray{2.0, -7, 1e15}, "[2,-7,1000000000000000]"},
+        {"fractions round-trip", QJsonArray{1.5, 0.1}, "[1.5,0.10000000000000001]"},
+        {"escapes", QJsonValue(QStringLiteral("a\"b\\c\nd\x01")), R"("a\"b\\c\nd\u0001")"},
+        {"Urdu and emoji as UTF-8", QJsonValue(QStringLiteral("دکان 🛒")), QStringLiteral("\"دکان 🛒\"").toUtf8()},
+    };
+    for (const auto& c : cases) {
+        const QByteArray text = RetailCloudMirror::canonicalJson(c.value);
+        EXPECT_EQ(text, c.text) << c.name;
+        // What was written reads back to the same value and the same text.
+        if (c.value.isObject() || c.value.isArray()) {
+            EXPECT_EQ(RetailCloudMirror::canonicalJson(parse(text)), text) << c.name;
+        }
+    }
+
+    QJsonObject first;
+    first.insert("pos_printer", "POS-80");
+    first.insert("currency", "PKR");
+    QJsonObject second;
+    second.insert("currency", "PKR");
+    second.insert("pos_printer", "POS-80");
+    EXPECT_EQ(RetailCloudMirror::canonicalJson(first), RetailCloudMirror::canonicalJson(second));
+}
+
+TEST(RetailCloudMirrorJson, OnlyKnownSafeDomainNamesAreAccepted)
+{
+    for (const QString& name : RetailCloudMirror::knownDomains())
+        EXPECT_TRUE(RetailCloudMirror::isAcceptedDomain(name)) << name.toStdString();
+    for (const QString name : {"", "../pos_settings", "pos_settings/x", "POS_SETTINGS", "pos settings", "all", "retail_notes"})
+        EXPECT_FALSE(RetailCloudMirror::isAcceptedDomain(name)) << name.toStdString();
+}
+
+TEST_F(RetailCloudMirrorTest, SaveStoresTheDocumentEverywhereAndAnnouncesOnlyToOthers)
+{
+    const QJsonObject settings{{"receipt_footer", "Shukriya"}, {"tax_rate", 17}};
+    test::run(mirror().saveDomain(kShop, "pos_settings", settings));
+
+    ASSERT_EQ(cloud.calls, QStringList{"upload " + path("pos_settings")});
+    const QByteArray uploaded = cloud.objects.value(path("pos_settings"));
+    EXPECT_EQ(uploaded, R"({"data":{"receipt_footer":"Shukriya","tax_rate":17},"updated_at":"2026-01-15T10:00:00.000Z"})");
+    EXPECT_EQ(localDocument("pos_settings"), parse(uploaded));
+    EXPECT_EQ(cloud.subscribed, "retail_sync_" + kShop);
+    ASSERT_EQ(cloud.sent.size(), 1);
+    EXPECT_EQ(cloud.sent[0].value("domain").toString(), "pos_settings");
+    EXPECT_TRUE(seen.isEmpty());
+
+    // The same value again is only announced, here as well.
+    test::run(mirror().saveDomain(kShop, "pos_settings", settings));
+    EXPECT_EQ(cloud.count("upload"), 1);
+    EXPECT_EQ(cloud.sent.size(), 2);
+    EXPECT_EQ(seen, QStringList{"pos_settings"});
+}
+
+TEST_F(RetailCloudMirrorTest, ListRecordsAreUpsertedNewestFirstAndDeletedById)
+{
+    const QString domain = "pos_held_bills";
+    test::run(mirror().upsertListRecord(kShop, domain, "b1", {{"id", "b1"}, {"customer", "Ali"}}));
+    test::run(mirror().upsertListRecord(kShop, domain, "b2", {{"id", "b2"}, {"customer", "Khalid"}}));
+    EXPECT_EQ(ids(test::run(mirror().loadListRecords(kShop, domain))), (QStringList{"b2", "b1"}));
+
+    // An existing id stays where it is and loses the sync queue's own fields.
+    test::run(mirror().upsertListRecord(kShop, domain, "b1",
+                                        {{"id", "b1"}, {"customer", "Ali Raza"}, {"_sync_status", "pending"}, {"_local_updated_at", "x"}}));
+    auto records = test::run(mirror().loadListRecords(kShop, domain));
+    ASSERT_EQ(ids(records), (QStringList{"b2", "b1"}));
+    EXPECT_EQ(records[1], (QJsonObject{{"id", "b1"}, {"customer", "Ali Raza"}}));
+
+    test::run(mirror().deleteListRecord(kShop, domain, "b2"));
+    EXPECT_EQ(ids(test::run(mirror().loadListRecords(kShop, domain))), QStringList{"b1"});
+    EXPECT_EQ(cloud.count("upload"), 4);
+
+    // Deleting an id that is not there saves the unchanged list, which is only announced.
+    seen.clear();
+    test::run(mirror().deleteListRecord(kShop, domain, "b9"));
+    EXPECT_EQ(cloud.count("upload"), 4);
+    EXPECT_EQ(seen, QStringList{domain});
+
+    // A value that is not a list reads as no records.
+    test::run(mirror().saveDomain(kShop, domain, QJsonObject{{"id", "b1"}}));
+    EXPECT_TRUE(test::run(mirror().loadListRecords(kShop, domain)).isEmpty());
+}
+
+TEST_F(RetailCloudMirrorTest, DownloadsAreThrottledPerDomainUnlessForced)
+{
+    putRemote("pos_shifts", QJsonArray{QJsonObject{{"id", "s1"}}}, "2026-01-15T09:00:00.000Z");
+    const QJsonValue first = test::run(mirror().pullDomain(kShop, "pos_shifts"));
+    EXPECT_EQ(first, (QJsonArray{QJsonObject{{"id", "s1"}}}));
+    EXPECT_EQ(seen, QStringList{"pos_shifts"});
+
+    putRemote("pos_shifts", QJsonArray{}, "2026-01-15T09:30:00.000Z");
+    clock.advance(299s);
+    EXPECT_EQ(test::run(mirror().pullDomain(kShop, "pos_shifts")), first);
+    EXPECT_EQ(cloud.count("download"), 1);
+
+    // A missing object is stamped too: no second attempt within the interval.
+    EXPECT_TRUE(test::run(mirror().pullDomain(kShop, "staff_payments")).isNull());
+    EXPECT_TRUE(test::run(mirror().pullDomain(kShop, "staff_payments")).isNull());
+    EXPECT_EQ(cloud.count("download " + path("staff_payments")), 1);
+
+    clock.advance(1s);
+    EXPECT_EQ(test::run(mirror().pullDomain(kShop, "pos_shifts")), QJsonArray{});
+    EXPECT_EQ(test::run(mirror().pullDomain(kShop, "pos_shifts", true)), QJsonArray{});
+    EXPECT_EQ(cloud.count("download " + path("pos_shifts")), 3);
+}
+
+TEST_F(RetailCloudMirrorTest, ConcurrentPullsOfOneDomainShareOneDownload)
+{
+    putRemote("pos_settings", QJsonObject{{"tax_rate", 17}}, "2026-01-15T09:00:00.000Z");
+    test::Gate gate;
+    cloud.downloadGate = &gate;
+    QJsonValue a, b;
+    bool doneA = false, doneB = false;
+    auto pull = [](RetailCloudMirror* m, QJsonValue* out, bool* done) -> QCoro::Task<> {
+        *out = co_await m->pullDomain(kShop, "pos_settings", true);
+        *done = true;
+    };
+    startDetached(pull(&mirror(), &a, &doneA));
+    startDetached(pull(&mirror(), &b, &doneB));
+    gate.release();
+    ASSERT_TRUE(test::waitUntil([&] { return doneA && doneB; }));
+    EXPECT_EQ(cloud.count("download"), 1);
+    EXPECT_EQ(a, (QJsonObject{{"tax_rate", 17}}));
+    EXPECT_EQ(b, a);
+}
+
+TEST_F(RetailCloudMirrorTest, AnOfflineSaveSurvivesARestartAndGoesUpBeforeTheNextDownload)
+{
+    putRemote("barcode_settings", QJsonObject{{"format", "code128"}}, "2026-01-15T09:00:00.000Z");
+    cloud.online = false;
+    test::run(mirror().saveDomain(kShop, "barcode_settings", QJsonObject{{"format", "ean13"}}));
+    EXPECT_EQ(cloud.count("upload"), 0);
+    EXPECT_TRUE(mirror().hasUnsent(kShop, "barcode_settings"));
+
+    restartApp();
+    attach();
+    cloud.online = true;
+    const QJsonValue value = test::run(mirror().pullDomain(kShop, "barcode_settings", true));
+
+    EXPECT_EQ(cloud.calls, (QStringList{"upload " + path("barcode_settings"), "download " + path("barcode_settings")}));
+    EXPECT_EQ(value, (QJsonObject{{"format", "ean13"}}));
+    EXPECT_EQ(RetailCloudMirror::unwrapData(parse(cloud.objects.value(path("barcode_settings")))), (QJsonObject{{"format", "ean13"}}));
+    EXPECT_FALSE(mirror().hasUnsent(kShop, "barcode_settings"));
+}
+
+TEST_F(RetailCloudMirrorTest, AnUnsentLocalCopyIsKeptOnlyWhileItIsTheNewer)
+{
+    struct Case {
+        const char* name;
+        QString remoteAt;
+        QJsonValue expected;
+        bool stillUnsent;
+    };
+    const QJsonObject ours{{"late_fee", 50}};
+    const QJsonObject theirs{{"late_fee", 20}};
+    const Case cases[] = {
+        {"storage older: ours stays", "2026-01-15T09:59:00.000Z", ours, true},
+        {"storage newer: theirs wins", "2026-01-15T10:01:00.000Z", theirs, false},
+    };
+    for (const auto& c : cases) {
+        const QString domain = "staff_attendance";
+        cloud.failUploads = true;
+        test::run(mirror().saveDomain(kShop, domain, ours));
+        ASSERT_TRUE(mirror().hasUnsent(kShop, domain)) << c.name;
+        putRemote(domain, theirs, c.remoteAt);
+
+        EXPECT_EQ(test::run(mirror().pullDomain(kShop, domain, true)), c.expected) << c.name;
+        EXPECT_EQ(test::run(mirror().loadDomain(kShop, domain)), c.expected) << c.name;
+        EXPECT_EQ(RetailCloudMirror::unwrapData(localDocument(domain)), c.expected) << c.name;
+        EXPECT_EQ(mirror().hasUnsent(kShop, domain), c.stillUnsent) << c.name;
+        cloud.failUploads = false;
+        mirror().clearMemoryCaches();
+    }
+}
+
+TEST_F(RetailCloudMirrorTest, BroadcastNamesOutsideTheKnownDomainsAreIgnored)
+{
+    putRemote("pos_settings", QJsonObject{{"tax_rate", 17}}, "2026-01-15T09:00:00.000Z");
+    test::run(mirror().subscribeBusiness(kShop));
+    ASSERT_TRUE(cloud.handler);
+
+    struct Case {
+        QJsonObject payload;
+        QStringList downloads;
+        QStringList changes;
+    };
+    const Case cases[] = {
+        {{{"domain", "../../secrets"}}, {}, {}},
+        {{{"domain", "pos_settings/../x"}}, {}, {}},
+        {{{"domain", "POS_SETTINGS"}}, {}, {}},
+        {{{"domain", QString(65, 'a')}}, {}, {}},
+        {{{"domain", "retail_notes"}}, {}, {}},
+        {{{"domain", 42}}, {}, {}},
+        {{}, {}, {"all"}},
+        {{{"domain", "invoices"}}, {}, {"invoices"}},
+        {{{"domain", "pos_settings"}, {"ts", 1}}, {"download " + path("pos_settings")}, {"pos_settings"}},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(QJsonDocument(c.payload).toJson(QJsonDocument::Compact));
+        cloud.calls.clear();
+        seen.clear();
+        notice_log::clear();
+        cloud.handler(c.payload);
+        test::settle();
+        EXPECT_EQ(cloud.calls, c.downloads) << name.toStdString();
+        EXPECT_EQ(seen, c.changes) << name.toStdString();
+        const bool ignored = c.downloads.isEmpty() && c.changes.isEmpty();
+        EXPECT_EQ(notice_log::withPrefix("RetailCloudMirror broadcast note: ").size(), ignored ? 1 : 0) << name.toStdString();
+    }
+    for (const QString& key : context().preferences().keys())
+        EXPECT_FALSE(key.contains("..") || key.contains("secrets")) << key.toStdString();
+}
+
+TEST_F(RetailCloudMirrorTest, FullRefreshPullsTheNineDomainsThenAnnouncesAllOnce)
+{
+    putRemote("pos_settings", QJsonObject{{"tax_rate", 17}}, "2026-01-15T09:00:00.000Z");
+    test::run(mirror().pullAllDomains(kShop));
+    EXPECT_EQ(cloud.count("download"), 9);
+    EXPECT_EQ(seen, QStringList{"all"});
+    EXPECT_EQ(cloud.subscribed, "retail_sync_" + kShop);
+}
+
+TEST_F(RetailCloudMirrorTest, ReadsFallBackToThePreferenceCopy)
+{
+    struct Case {
+        const char* name;
+        QString stored;
+        QJsonValue expected;
+    };
+    const Case cases[] = {
+        {"document", R"({"data":[{"id":"a1"}],"updated_at":"2026-01-15T09:00:00Z"})", QJsonArray{QJsonObject{{"id", "a1"}}}},
+        {"bare list", R"([{"id":"a2"}])", QJsonArray{QJsonObject{{"id", "a2"}}}},
+        {"corrupt", "{not json", QJsonValue()},
+    };
+    for (const auto& c : cases) {
+        mirror().clearMemoryCaches();
+        context().preferences().setValue(RetailCloudMirror::prefsKey(kShop, "item_attributes"), c.stored);
+        EXPECT_EQ(test::run(mirror().loadDomain(kShop, "item_attributes")), c.expected) << c.name;
+    }
+    EXPECT_TRUE(cloud.calls.isEmpty());
+    EXPECT_TRUE(test::run(mirror().loadDomain(QString(), "item_attributes")).isNull());
+}
+
+TEST_F(RetailCloudMirrorTest, ProductMetaIsKeptPerProduct)
+{
+    test::run(mirror().saveProductMeta(kShop, "p1", {{"brand", "Shan"}}));
+    test::run(mirror().saveProductMeta(kShop, "p2", {{"brand", "National"}}));
+    EXPECT_EQ(mirror().getCachedProductMeta(kShop, "p1"), (QJsonObject{{"brand", "Shan"}}));
+    EXPECT_FALSE(mirror().getCachedProductMeta(kShop, "p9").has_value());
+
+    test::run(mirror().deleteProductMeta(kShop, "p9"));
+    EXPECT_EQ(cloud.count("upload"), 2);
+    test::run(mirror().deleteProductMeta(kShop, "p1"));
+    EXPECT_EQ(test::run(mirror().getAllProductMeta(kShop)), (QJsonObject{{"p2", QJsonObject{{"brand", "National"}}}}));
+    EXPECT_EQ(cloud.count("upload"), 3);
+}
+
+} // namespace
+} // namespace tv

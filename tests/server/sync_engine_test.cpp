@@ -1,0 +1,192 @@
+// Two counters of one shop, each with its own database, syncing through the real backend.
+#include "core/app_context.h"
+#include "core/backend/backend_auth.h"
+#include "core/backend/backend_client.h"
+#include "core/offline/connectivity_service.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_engine.h"
+#include "core/offline/sync_queue.h"
+#include "support/backend_harness.h"
+#include "support/fake_clock.h"
+#include "support/test_app.h"
+
+#include <QtCore/QUuid>
+
+namespace tv {
+namespace {
+
+using test::BackendHarness;
+
+class SyncEngineTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        QString why;
+        harness = BackendHarness::instance(&why);
+        ASSERT_NE(harness, nullptr) << why.toStdString();
+        email = "sync." + QUuid::createUuid().toString(QUuid::Id128).left(10) + "@shop.pk";
+        business = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        deviceA = &context();
+        signIn();
+        const QString uid = BackendClient::instance().auth().session()->user.id;
+        ASSERT_TRUE(test::run(BackendClient::instance().from("businesses").insert(QJsonObject{{"id", business}, {"owner_id", uid}, {"name", "Sync"}}, false).execute()).ok());
+    }
+    void TearDown() override
+    {
+        deviceB.reset();
+        if (deviceA)
+            deviceA->makeCurrent();
+        AppTest::TearDown();
+    }
+
+    void signIn()
+    {
+        test::run(BackendClient::instance().initialize(BuildSettings{harness->baseUrl(), BackendHarness::publishableKey()}));
+        test::run(ConnectivityService::instance().initialize());
+        auto& auth = BackendClient::instance().auth();
+        ASSERT_TRUE(test::run(auth.signInWithOtp(email, true)).ok());
+        ASSERT_TRUE(test::run(auth.verifyOtp(email, harness->lastCodeFor(email))).ok());
+    }
+
+    // The second counter: its own data folder and database, the same owner.
+    void openDeviceB()
+    {
+        deviceB = std::make_unique<AppContext>(home() + "/counter-b");
+        signIn();
+    }
+
+    void goOnline()
+    {
+        test::fakeConnectivity().set(true);
+        ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); })) << "the probe did not confirm";
+    }
+
+    QString backendCount(const QString& table, const QString& extra = {})
+    {
+        return harness->sql(QStringLiteral("SELECT count(*) FROM %1 WHERE business_id = '%2' %3").arg(table, business, extra));
+    }
+    QVariantMap customer(const QString& name) { return {{"business_id", business}, {"name", name}, {"phone_number", "0300"}}; }
+    QString local(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
+
+    BackendHarness* harness = nullptr;
+    QString email, business;
+    AppContext* deviceA = nullptr;
+    std::unique_ptr<AppContext> deviceB;
+};
+
+TEST_F(SyncEngineTest, TwoDevicesConverge)
+{
+    auto& repo = OfflineRepository::instance();
+    const QString ali = QUuid::createUuid().toString(QUuid::WithoutBraces), khalid = QUuid::createUuid().toString(QUuid::WithoutBraces),
+                  ghost = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::fakeConnectivity().set(false);
+    test::run(repo.insertLocal("customers", ali, customer("Ali")));
+    test::run(repo.insertLocal("customers", khalid, customer("Khalid")));
+    test::run(repo.insertLocal("customers", ghost, customer("Ghost")));
+    test::run(repo.updateLocal("customers", khalid, {{"name", "Khalid Mehmood"}}));
+    test::run(repo.deleteLocal("customers", ghost));
+    goOnline();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(backendCount("customers"), "2");
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + ghost + "'"), "0") << "deleted before its push: never on the backend";
+    EXPECT_EQ(harness->sql("SELECT name FROM customers WHERE id = '" + khalid + "'"), "Khalid Mehmood");
+    EXPECT_EQ(local("SELECT _sync_status FROM customers WHERE id = '" + ali + "'"), "synced");
+    EXPECT_EQ(SyncQueue::instance().getPendingCount(), 0);
+
+    openDeviceB();
+    test::run(SyncEngine::instance().pullRemoteChanges(business, true));
+    EXPECT_EQ(local("SELECT count(*) FROM customers WHERE business_id = '" + business + "'"), "2");
+
+    // B edits one row, A another; both push; each pull sees both.
+    test::run(OfflineRepository::instance().updateLocal("customers", ali, {{"address", "Lahore"}}));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    deviceA->makeCurrent();
+    test::run(OfflineRepository::instance().updateLocal("customers", khalid, {{"address", "Karachi"}}));
+    test::run(OfflineRepository::instance().deleteLocal("customers", ali));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    deviceB->makeCurrent();
+    test::run(SyncEngine::instance().pullRemoteChanges(business, true));
+    EXPECT_EQ(local("SELECT address FROM customers WHERE id = '" + khalid + "'"), "Karachi");
+    EXPECT_EQ(local("SELECT count(*) FROM customers WHERE id = '" + ali + "'"), "0") << "deleted on A, gone on B";
+}
+
+TEST_F(SyncEngineTest, PendingAndFailedChangesSurviveAPull)
+{
+    auto& repo = OfflineRepository::instance();
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::run(repo.insertLocal("customers", id, customer("Ali")));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    harness->sql("UPDATE customers SET name = 'Backend name' WHERE id = '" + id + "'");
+    test::fakeConnectivity().set(false);
+    test::run(repo.updateLocal("customers", id, {{"name", "My name"}}));
+    const qint64 queued = *SyncQueue::instance().getPending().first().id;
+    SyncQueue::instance().markFailed(queued, "timeout");
+    test::run(SyncEngine::instance().pullRemoteChanges(business, true));
+    EXPECT_EQ(local("SELECT name FROM customers WHERE id = '" + id + "'"), "My name") << "a failed change still protects its row";
+
+    // Restarted before the push: the change is kept and pushed.
+    restartApp();
+    deviceA = &context();
+    signIn();
+    goOnline();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(harness->sql("SELECT name FROM customers WHERE id = '" + id + "'"), "My name");
+}
+
+TEST_F(SyncEngineTest, AnEmptyAnswerIsAnAnswerAndAnUnmatchedUpdateBecomesAnUpsert)
+{
+    auto& repo = OfflineRepository::instance();
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::run(repo.insertLocal("suppliers", id, {{"business_id", business}, {"name", "Metro"}, {"phone_number", "1"}}));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    harness->sql("DELETE FROM suppliers WHERE business_id = '" + business + "'");
+    test::run(SyncEngine::instance().pullRemoteChanges(business, true));
+    EXPECT_EQ(local("SELECT count(*) FROM suppliers WHERE id = '" + id + "'"), "0") << "the backend has no rows: the synced copy goes";
+
+    test::run(repo.bulkUpsertFromRemote("suppliers", {QVariantMap{{"id", id}, {"business_id", business}, {"name", "Metro"}, {"phone_number", "1"}}}));
+    test::run(repo.updateLocal("suppliers", id, {{"name", "Metro Cash"}}));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(harness->sql("SELECT name FROM suppliers WHERE id = '" + id + "'"), "Metro Cash") << "the update created the missing row";
+}
+
+TEST_F(SyncEngineTest, TwoInstancesPushingOneQueueCreateNoDuplicates)
+{
+    auto& repo = OfflineRepository::instance();
+    test::fakeConnectivity().set(false);
+    for (int i = 0; i < 40; ++i)
+        test::run(repo.insertLocal("expense_accounts", QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                   {{"business_id", business}, {"name", QStringLiteral("Account %1").arg(i)}}));
+    goOnline();
+    // The app started twice on the same data folder.
+    AppContext second(home());
+    test::run(BackendClient::instance().initialize(BuildSettings{harness->baseUrl(), BackendHarness::publishableKey()}));
+    test::run(BackendClient::instance().auth().restoreSession());
+    test::run(ConnectivityService::instance().initialize());
+    auto pushSecond = SyncEngine::instance().pushPendingChanges();
+    deviceA->makeCurrent();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    second.makeCurrent();
+    test::run(std::move(pushSecond));
+    deviceA->makeCurrent();
+    EXPECT_EQ(backendCount("expense_accounts"), "40");
+    EXPECT_EQ(SyncQueue::instance().getPendingCount(), 0);
+}
+
+TEST_F(SyncEngineTest, RowsLeftProcessingByACrashAreSentAtTheNextStart)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::fakeConnectivity().set(false);
+    test::run(OfflineRepository::instance().insertLocal("customers", id, customer("Crash")));
+    SyncQueue::instance().markProcessing(*SyncQueue::instance().getPending().first().id);
+    goOnline();
+    SyncEngine::instance().initialize();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "1");
+    EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
+}
+
+} // namespace
+} // namespace tv
