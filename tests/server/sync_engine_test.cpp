@@ -188,5 +188,18 @@ TEST_F(SyncEngineTest, RowsLeftProcessingByACrashAreSentAtTheNextStart)
     EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
 }
 
+TEST_F(SyncEngineTest, TheReturningNetworkPushesWithoutAnyoneAsking)
+{
+    SyncEngine::instance().initialize();
+    test::fakeConnectivity().set(false);
+    ASSERT_TRUE(test::waitUntil([] { return !ConnectivityService::instance().isOnline(); }));
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::run(OfflineRepository::instance().insertLocal("customers", id, customer("Offline sale")));
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "0");
+    test::fakeConnectivity().set(true);
+    EXPECT_TRUE(test::waitUntil([&] { return harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'") == "1"; }, std::chrono::seconds(10)))
+        << "no stuck offline: the reconnect starts a sync";
+}
+
 } // namespace
 } // namespace tv

@@ -1,0 +1,158 @@
+#include "attachment_storage.h"
+
+#include "core/backend/backend_client.h"
+#include "core/backend/backend_storage.h"
+#include "core/services/entity_media_service.h"
+#include "core/utils/notice_log.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+#include <QtCore/QUuid>
+
+namespace tv {
+
+namespace {
+
+const QString kFileCache = QStringLiteral("3600");
+const QString kYear = QStringLiteral("31536000");
+const QString kJpeg = QStringLiteral("image/jpeg");
+
+QString extensionOf(const QString& name)
+{
+    const int dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+bool isPictureExtension(const QString& extension)
+{
+    static const QStringList pictures{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp"),
+                                      QStringLiteral("heic")};
+    return pictures.contains(extension);
+}
+
+QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+QString AttachmentStorage::mediaType(const QString& extension)
+{
+    if (extension == QLatin1String("pdf"))
+        return QStringLiteral("application/pdf");
+    if (extension == QLatin1String("jpg"))
+        return kJpeg;
+    return QStringLiteral("image/") + extension;
+}
+
+QString AttachmentStorage::sanitizedBaseName(const QString& fileName)
+{
+    const int dot = fileName.lastIndexOf(u'.');
+    QString base = dot < 0 ? fileName : fileName.left(dot);
+    for (QChar& c : base) {
+        const char16_t u = c.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-'))
+            c = u'_';
+    }
+    return base;
+}
+
+QCoro::Task<AttachmentStorage::Upload> AttachmentStorage::uploadAttachment(QString filePath)
+{
+    Upload result;
+    const QString extension = extensionOf(filePath);
+    const QFileInfo info(filePath);
+    if (extension == QLatin1String("pdf") && info.size() > kPdfByteLimit) {
+        result.error = kPdfTooLarge;
+        co_return result;
+    }
+    QFile file(filePath);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        notice(QStringLiteral("Storage Upload Error: "), QStringLiteral("cannot read ") + filePath);
+        co_return result;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // The extension becomes part of an object name, so only its safe characters are kept.
+    const QString safeExtension = sanitizedBaseName(extension + QStringLiteral(".x"));
+    const QString path = QStringLiteral("transactions/") + newUuid() + u'.' + safeExtension;
+    auto& storage = BackendClient::instance().storage();
+    const QString type = mediaType(extension);
+    const auto uploaded = co_await storage.upload(media_paths::kBucket, path, bytes, type, true, kFileCache);
+    if (uploaded.ok()) {
+        result.url = storage.publicUrl(media_paths::kBucket, path);
+    } else {
+        notice(QStringLiteral("Storage upload failed, using the data URI: "), uploaded.errorText());
+        result.url = media_paths::dataUri(type, bytes);
+    }
+    co_return result;
+}
+
+QCoro::Task<QString> AttachmentStorage::uploadAttachmentBytes(QString fileName, QByteArray bytes)
+{
+    QString extension = fileName.contains(u'.') ? extensionOf(fileName) : QStringLiteral("png");
+    const bool picture = isPictureExtension(extension);
+    QByteArray payload = bytes;
+    if (picture) {
+        if (auto compressed = EntityMediaService::compressForCloud(bytes)) {
+            payload = *compressed;
+            extension = QStringLiteral("jpg");
+        }
+    }
+    const QString safeExtension = sanitizedBaseName(extension + QStringLiteral(".x"));
+    const QString path = QStringLiteral("tv_media/attachments/") + newUuid() + u'_' + sanitizedBaseName(fileName) + u'.' + safeExtension;
+    auto& storage = BackendClient::instance().storage();
+    const QString type = picture ? kJpeg : QString();
+    const auto uploaded = co_await storage.upload(media_paths::kBucket, path, payload, type, true, kYear);
+    if (uploaded.ok())
+        co_return storage.publicUrl(media_paths::kBucket, path);
+    notice(QStringLiteral("Upload bytes cloud error, using compressed fallback: "), uploaded.errorText());
+    co_return media_paths::dataUri(mediaType(extension), payload);
+}
+
+QCoro::Task<> AttachmentStorage::deleteAttachment(QString url)
+{
+    const QString text = url.trimmed();
+    if (text.isEmpty() || text.startsWith(QLatin1String("data:")))
+        co_return;
+    const QUrl address(text, QUrl::StrictMode);
+    if (!address.isValid() || address.scheme().isEmpty())
+        co_return;
+    const QString encodedPath = address.path(QUrl::FullyEncoded);
+    const int at = encodedPath.indexOf(QLatin1String("/attachments/"));
+    const QString raw = at >= 0 ? encodedPath.mid(at + int(qstrlen("/attachments/"))) : encodedPath.section(u'/', -1);
+    const QString path = QUrl::fromPercentEncoding(raw.toUtf8());
+    if (path.isEmpty())
+        co_return;
+    // Only this application's own objects are ever removed: a crafted address must not reach
+    // another folder of the bucket.
+    if (!media_paths::isOwn(path)) {
+        notice(QStringLiteral("Storage Delete Error: "), QStringLiteral("refused path ") + path);
+        co_return;
+    }
+    const auto removed = co_await BackendClient::instance().storage().remove(media_paths::kBucket, path);
+    if (removed.ok())
+        debugLine(QStringLiteral("Storage: Successfully deleted attachment: ") + path);
+    else
+        notice(QStringLiteral("Storage Delete Error: "), removed.errorText());
+}
+
+QCoro::Task<std::optional<QByteArray>> AttachmentStorage::readAttachment(QString url)
+{
+    const QString text = url.trimmed();
+    if (text.startsWith(QLatin1String("data:")))
+        co_return media_paths::decodeDataUri(text);
+    const auto path = media_paths::fromBackendUrl(text);
+    if (!path || !media_paths::isOwn(*path))
+        co_return std::nullopt;
+    const QString objectPath = *path;
+    const auto downloaded = co_await BackendClient::instance().storage().download(media_paths::kBucket, objectPath);
+    if (!downloaded.ok() || !downloaded.value)
+        co_return std::nullopt;
+    std::optional<QByteArray> bytes = *downloaded.value;
+    co_return bytes;
+}
+
+} // namespace tv

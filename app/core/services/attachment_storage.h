@@ -1,0 +1,37 @@
+#pragma once
+// What users attach to ledger, cash-book and expense entries (photos of bills, PDF documents):
+// uploaded to object storage, or kept whole as a data URI when the upload fails, and removed again.
+#include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace tv {
+
+class AttachmentStorage {
+public:
+    static constexpr qint64 kPdfByteLimit = 5242880;
+    static inline const QString kPdfTooLarge = QStringLiteral("PDF size exceeds 5MB limit. Please select a smaller file.");
+
+    struct Upload {
+        std::optional<QString> url; // public address or data URI; nothing when the file cannot be read
+        QString error;              // the message for the user when the file was refused
+    };
+
+    // "application/pdf" for "pdf", "image/jpeg" for "jpg", else "image/" + extension.
+    static QString mediaType(const QString& extension);
+    // The file name without its last "." part, with anything but ASCII letters, digits, "_" and
+    // "-" replaced by "_".
+    static QString sanitizedBaseName(const QString& fileName);
+
+    static QCoro::Task<Upload> uploadAttachment(QString filePath);
+    static QCoro::Task<QString> uploadAttachmentBytes(QString fileName, QByteArray bytes);
+    // Removes an uploaded attachment; anything that is not one of this application's own objects
+    // is left alone.
+    static QCoro::Task<> deleteAttachment(QString url);
+    // The bytes of a stored attachment address: a data URI or our backend's storage address.
+    static QCoro::Task<std::optional<QByteArray>> readAttachment(QString url);
+};
+
+} // namespace tv
