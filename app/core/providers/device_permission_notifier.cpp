@@ -61,6 +61,12 @@ QCoro::Task<> DevicePermissionNotifier::loadPermissions()
     co_return;
 }
 
+void DevicePermissionNotifier::resetToOwnerDefault()
+{
+    DeviceSessionService::instance().clearCache(true);
+    setState(DevicePermissionState{});
+}
+
 DevicePermissionNotifier& devicePermissionProvider(ProviderScope& scope)
 {
     return scope.get<DevicePermissionNotifier>([] { return new DevicePermissionNotifier; }, KeepAlive::yes);

@@ -35,6 +35,8 @@ public:
 
     // Takes the device session service's current answers into the state.
     QCoro::Task<> loadPermissions();
+    // Back to the owner's rights (level 4, role "owner"): after a reset of all data.
+    void resetToOwnerDefault();
 };
 
 DevicePermissionNotifier& devicePermissionProvider(ProviderScope& scope);

@@ -1,0 +1,98 @@
+#include "app_reset_service.h"
+
+#include "business_logo_storage.h"
+#include "business_service.h"
+#include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/providers/device_permission_notifier.h"
+#include "core/utils/async.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
+#include "entity_media_service.h"
+#include "retail_cloud_mirror.h"
+#include "startup/startup_sequence.h"
+
+namespace tv {
+
+AppResetService& AppResetService::instance()
+{
+    return AppContext::current().service<AppResetService>();
+}
+
+void AppResetService::registerStore(FeatureStore store)
+{
+    m_stores.append(std::move(store));
+}
+
+void AppResetService::registerDerived(QString name, std::function<void()> invalidate)
+{
+    m_derived.append({std::move(name), std::move(invalidate)});
+}
+
+void AppResetService::registerSessionCache(QString name, std::function<void()> clear)
+{
+    m_caches.append({std::move(name), std::move(clear)});
+}
+
+void AppResetService::invalidateDerived()
+{
+    for (const auto& [name, invalidate] : m_derived)
+        invalidate();
+}
+
+void AppResetService::resetAllProvidersForBusinessSwitch()
+{
+    try {
+        for (const auto& [name, clear] : m_caches)
+            clear();
+        RetailCloudMirror::instance().clearMemoryCaches();
+        for (const FeatureStore& s : m_stores)
+            if (s.resetState)
+                s.resetState();
+        invalidateDerived();
+    } catch (...) {
+        notice(QStringLiteral("Notice resetting providers on business switch: "), error_hooks::currentExceptionText());
+    }
+}
+
+QCoro::Task<> AppResetService::reloadAllAppData()
+{
+    debugLine(QStringLiteral("Reloading fresh app data for active business..."));
+    resetAllProvidersForBusinessSwitch();
+    // All loads start together; the derived figures recompute only once every store answered.
+    std::vector<QCoro::Task<>> loads;
+    for (const FeatureStore& s : m_stores)
+        if (s.load)
+            loads.push_back(s.load());
+    try {
+        co_await allSettled(std::move(loads));
+    } catch (...) {
+        notice(QStringLiteral("Error reloading all app data: "), error_hooks::currentExceptionText());
+        co_return;
+    }
+    invalidateDerived();
+    debugLine(QStringLiteral("App data reloaded successfully for active business."));
+}
+
+void AppResetService::clearAllAppData()
+{
+    debugLine(QStringLiteral("Clearing all in-memory app data and offline database..."));
+    try {
+        startDetached(OfflineDatabase::instance().clearAllData());
+        BusinessLogoStorage::instance().clearMemoryCaches();
+        EntityMediaService::instance().clearAllMemoryCaches();
+        for (const auto& [name, clear] : m_caches)
+            clear();
+        RetailCloudMirror::instance().clearMemoryCaches();
+        startDetached(BusinessService::instance().clearCache());
+        try {
+            devicePermissionProvider().resetToOwnerDefault();
+        } catch (...) {
+        }
+        resetAllProvidersForBusinessSwitch();
+    } catch (...) {
+        notice(QStringLiteral("Notice clearing app data: "), error_hooks::currentExceptionText());
+    }
+}
+
+} // namespace tv
