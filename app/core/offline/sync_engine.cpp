@@ -213,7 +213,7 @@ QCoro::Task<> SyncEngine::pushPass()
         if (first.operation == QLatin1String("insert") && sp::upsertTables().contains(first.tableName)) {
             QList<SyncQueueItem> run;
             int j = i;
-            while (j < items.size() && items[j].operation == QLatin1String("insert") && items[j].tableName == first.tableName && run.size() < 500) {
+            while (j < items.size() && items[j].operation == QLatin1String("insert") && items[j].tableName == first.tableName && run.size() < 2000) {
                 if (dueForRetry(items[j]))
                     run.append(items[j]);
                 ++j;
@@ -241,11 +241,16 @@ QCoro::Task<> SyncEngine::pushPass()
 QCoro::Task<int> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
 {
     QList<SyncQueueItem> fresh;
-    for (const SyncQueueItem& i : run)
-        if (auto f = reread(*i.id); f && f->payload) {
-            SyncQueue::instance().markProcessing(*f->id);
-            fresh.append(*f);
-        }
+    {
+        // The bookkeeping of a run is one local transaction, not one disk sync per row.
+        SqliteTransaction tx(db());
+        for (const SyncQueueItem& i : run)
+            if (auto f = reread(*i.id); f && f->payload) {
+                SyncQueue::instance().markProcessing(*f->id);
+                fresh.append(*f);
+            }
+        tx.commit();
+    }
     if (fresh.isEmpty())
         co_return 0;
     // Rows with the same columns travel together; a missing key would otherwise be sent as null.
@@ -261,8 +266,10 @@ QCoro::Task<int> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
             rows.append(cleaned[k]);
         const Outcome batch = co_await writeWithSchemaFallback(fresh[members.first()].tableName, rows, true);
         if (batch.ok) {
+            SqliteTransaction tx(db());
             for (int k : members)
                 finish(fresh[k]);
+            tx.commit();
             continue;
         }
         // One at a time, to find the row the batch fails on.

@@ -111,14 +111,41 @@ void SyncEngine::merge(const QString& table, const QJsonArray& rows, const QStri
     const QString stamp = utcNowText();
     QSet<QString> remoteIds;
     SqliteTransaction tx(c);
+    QStringList lastColumns;
+    QByteArray lastSql;
+    const auto store = [&](const QStringList& cols, const QVariantList& values) {
+        if (cols != lastColumns) {
+            QStringList marks;
+            marks.fill(QStringLiteral("?"), cols.size());
+            lastSql = ("INSERT OR REPLACE INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8();
+            lastColumns = cols;
+        }
+        c.run(lastSql, values);
+    };
+    const bool plain = !kFieldMerged.contains(table);
     for (const QJsonValue& v : rows) {
-        const QVariantMap remote = v.toObject().toVariantMap();
-        const QString id = remote.value("id").toString();
+        const QJsonObject object = v.toObject();
+        const QString id = object.value(QLatin1String("id")).toVariant().toString();
         if (id.isEmpty())
             continue;
         remoteIds.insert(id);
         if (protectedIds.contains(id))
             continue;
+        QStringList cols;
+        QVariantList values;
+        if (plain) {
+            // Most tables take the backend row whole: bound straight from the answer.
+            for (auto it = object.begin(); it != object.end(); ++it)
+                if (local.contains(it.key()) && !it.value().isObject() && !it.value().isArray() && !it.key().startsWith(QLatin1Char('_'))) {
+                    cols << it.key();
+                    values << it.value().toVariant();
+                }
+            cols << QStringLiteral("_sync_status") << QStringLiteral("_local_updated_at");
+            values << QStringLiteral("synced") << stamp;
+            store(cols, values);
+            continue;
+        }
+        const QVariantMap remote = object.toVariantMap();
         QVariantMap row = existing.value(id);
         for (auto it = remote.cbegin(); it != remote.cend(); ++it)
             row.insert(it.key(), it.value());
@@ -142,16 +169,12 @@ void SyncEngine::merge(const QString& table, const QJsonArray& rows, const QStri
                 startDetached(images.saveImage(id, url.toString().trimmed()));
             }
         }
-        QStringList cols;
-        QVariantList values;
         for (auto it = row.cbegin(); it != row.cend(); ++it)
             if (local.contains(it.key()) && !isNested(it.value())) {
                 cols << it.key();
                 values << it.value();
             }
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), cols.size());
-        c.run(("INSERT OR REPLACE INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8(), values);
+        store(cols, values);
     }
     // Rows synced once that the backend no longer has were deleted on another device.
     for (const QVariantMap& r : c.query(("SELECT id, _sync_status FROM " + table + " WHERE business_id = ?").toUtf8(), {businessId})) {
