@@ -188,6 +188,29 @@ TEST_F(SyncEngineTest, RowsLeftProcessingByACrashAreSentAtTheNextStart)
     EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
 }
 
+TEST_F(SyncEngineTest, ABackendStoppedMidPushGetsEveryRowExactlyOnce)
+{
+    test::fakeConnectivity().set(false);
+    for (int i = 0; i < 5000; ++i)
+        test::run(OfflineRepository::instance().insertLocal("customers", QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                            customer(QStringLiteral("Customer %1").arg(i))));
+    goOnline();
+    auto push = SyncEngine::instance().pushPendingChanges();
+    ASSERT_TRUE(test::waitUntil([&] { return backendCount("customers").toInt() > 0; }, std::chrono::seconds(20)));
+    harness->stopServer();
+    test::run(std::move(push));
+    const int landed = backendCount("customers").toInt();
+    EXPECT_LT(landed, 5000) << "the stop came in the middle";
+    EXPECT_EQ(SyncQueue::instance().getPendingCount(), 5000 - landed) << "every unsent row still waits, none lost as processing";
+    EXPECT_EQ(local("SELECT COUNT(*) FROM _sync_queue WHERE status = 'processing'"), "0");
+
+    ASSERT_TRUE(harness->startServer());
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(backendCount("customers"), "5000");
+    EXPECT_EQ(harness->sql("SELECT count(DISTINCT id) FROM customers WHERE business_id = '" + business + "'"), "5000");
+    EXPECT_EQ(SyncQueue::instance().getPendingCount(), 0);
+}
+
 TEST_F(SyncEngineTest, TheReturningNetworkPushesWithoutAnyoneAsking)
 {
     SyncEngine::instance().initialize();

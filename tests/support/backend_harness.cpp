@@ -6,6 +6,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -129,11 +130,23 @@ bool BackendHarness::start(QString* error)
         return false;
     }
 
+    if (!startServer(error))
+        return false;
+    return true;
+}
+
+bool BackendHarness::startServer(QString* error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    const QString backend = QStringLiteral(TALVORO_BIN_DIR) + QStringLiteral("/talvoro-backend");
     auto* server = new QProcess;
     server->setProcessChannelMode(QProcess::SeparateChannels);
-    server->setStandardErrorFile(m_dir + QStringLiteral("/backend.log"));
-    server->start(backend, {"--db", m_conninfo, "--port", "0", "--listen", "127.0.0.1", "--data-dir", m_dir + "/backend-data",
-                            "--publishable-key", publishableKey(), "--jwt-secret", "test-secret-test-secret-test-secret-0123"});
+    server->setStandardErrorFile(m_dir + QStringLiteral("/backend.log"), QIODevice::Append);
+    server->start(backend, {"--db", m_conninfo, "--port", QString::number(m_serverPort), "--listen", "127.0.0.1", "--data-dir",
+                            m_dir + "/backend-data", "--publishable-key", publishableKey(), "--jwt-secret",
+                            "test-secret-test-secret-test-secret-0123"});
     if (!server->waitForStarted(10000)) {
         *error = QStringLiteral("talvoro-backend did not start");
         return false;
@@ -154,8 +167,19 @@ bool BackendHarness::start(QString* error)
         *error = QStringLiteral("talvoro-backend gave no port: ") + QString::fromLocal8Bit(line + log.readAll());
         return false;
     }
+    m_serverPort = quint16(port);
     m_baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
     return true;
+}
+
+void BackendHarness::stopServer()
+{
+    if (m_serverPid > 0) {
+        ::kill(pid_t(m_serverPid), SIGKILL);
+        for (int i = 0; i < 100 && ::kill(pid_t(m_serverPid), 0) == 0; ++i)
+            QThread::msleep(20);
+        m_serverPid = 0;
+    }
 }
 
 void BackendHarness::stop()

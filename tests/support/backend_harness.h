@@ -25,6 +25,10 @@ public:
     // The newest code "mailed" to the address.
     QString lastCodeFor(const QString& email) const;
 
+    // Stops only talvoro-backend (the database keeps running), and starts it again on its port.
+    void stopServer();
+    bool startServer(QString* error = nullptr);
+
     void stop();
     ~BackendHarness();
 
@@ -37,6 +41,7 @@ private:
     QString m_conninfo;
     QString m_baseUrl;
     qint64 m_serverPid = 0;
+    quint16 m_serverPort = 0;
     bool m_pgStarted = false;
 };
 

@@ -42,6 +42,11 @@ std::optional<SyncQueueItem> reread(qint64 id)
 }
 } // namespace
 
+bool SyncEngine::Outcome::unreachable() const
+{
+    return !ok && ConnectivityService::meansOffline(error);
+}
+
 SqliteConnection& SyncEngine::db()
 {
     return OfflineDatabase::instance().connection();
@@ -219,8 +224,13 @@ QCoro::Task<> SyncEngine::pushPass()
                 ++j;
             }
             i = j;
-            if (!run.isEmpty())
-                co_await pushInsertRun(run);
+            if (!run.isEmpty()) {
+                const bool reached = co_await pushInsertRun(run);
+                if (!reached) {
+                    debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
+                    co_return;
+                }
+            }
             continue;
         }
         ++i;
@@ -231,14 +241,20 @@ QCoro::Task<> SyncEngine::pushPass()
             continue;
         SyncQueue::instance().markProcessing(*fresh->id);
         const Outcome out = co_await execute(*fresh);
-        if (out.ok)
+        if (out.ok) {
             finish(*fresh);
-        else
+        } else if (out.unreachable()) {
+            // Cut off: this row and every later one simply wait for the next pass.
+            SyncQueue::instance().markPending(*fresh->id);
+            debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
+            co_return;
+        } else {
             co_await fail(*fresh, out.error);
+        }
     }
 }
 
-QCoro::Task<int> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
+QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
 {
     QList<SyncQueueItem> fresh;
     {
@@ -252,7 +268,12 @@ QCoro::Task<int> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
         tx.commit();
     }
     if (fresh.isEmpty())
-        co_return 0;
+        co_return true;
+    const auto releaseFrom = [&fresh](int from) {
+        for (int k = from; k < fresh.size(); ++k)
+            if (reread(*fresh[k].id) == std::nullopt)
+                SyncQueue::instance().markPending(*fresh[k].id);
+    };
     // Rows with the same columns travel together; a missing key would otherwise be sent as null.
     QHash<QString, QList<int>> groups;
     QList<QJsonObject> cleaned;
@@ -272,18 +293,26 @@ QCoro::Task<int> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
             tx.commit();
             continue;
         }
+        if (batch.unreachable()) {
+            releaseFrom(0);
+            co_return false;
+        }
         // One at a time, to find the row the batch fails on.
         for (int k : members) {
             QJsonArray single;
             single.append(cleaned[k]);
             const Outcome one = co_await writeWithSchemaFallback(fresh[k].tableName, single, true);
-            if (one.ok)
+            if (one.ok) {
                 finish(fresh[k]);
-            else
+            } else if (one.unreachable()) {
+                releaseFrom(0);
+                co_return false;
+            } else {
                 co_await fail(fresh[k], one.error);
+            }
         }
     }
-    co_return int(fresh.size());
+    co_return true;
 }
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert)

@@ -47,13 +47,16 @@ private:
     struct Outcome {
         bool ok = false;
         QString error;
+        // The backend could not be reached at all: nothing was decided about the row.
+        bool unreachable() const;
     };
     QCoro::Task<> pushPass();
     QCoro::Task<Outcome> execute(SyncQueueItem item);
     QCoro::Task<Outcome> writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert);
     QCoro::Task<Outcome> updateRow(QString table, QString id, QJsonObject values);
     QCoro::Task<> mirrorExpense(SyncQueueItem item, QJsonObject cleaned);
-    QCoro::Task<int> pushInsertRun(QList<SyncQueueItem> run);
+    // false when the backend stopped answering; the pass then ends with the rest still waiting.
+    QCoro::Task<bool> pushInsertRun(QList<SyncQueueItem> run);
     void finish(const SyncQueueItem& item);
     QCoro::Task<> fail(const SyncQueueItem& item, const QString& error);
     bool dueForRetry(const SyncQueueItem& item) const;

@@ -105,6 +105,12 @@ void SyncQueue::markFailed(qint64 id, const QString& error)
              {QStringLiteral("failed"), error, id});
 }
 
+void SyncQueue::markPending(qint64 id)
+{
+    db().run("UPDATE OR IGNORE _sync_queue SET status = 'pending' WHERE id = ?", {id});
+    db().run("DELETE FROM _sync_queue WHERE id = ? AND status = 'processing'", {id});
+}
+
 void SyncQueue::removeRecord(const QString& table, const QString& recordId)
 {
     db().run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ?", {table, recordId});

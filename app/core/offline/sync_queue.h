@@ -24,6 +24,9 @@ public:
     void markProcessing(qint64 id);
     void markCompleted(qint64 id);
     void markFailed(qint64 id, const QString& error);
+    // Back to waiting, without counting an attempt (the backend was never reached); a newer
+    // waiting change of the same record supersedes it.
+    void markPending(qint64 id);
     // Every queue row of a record, in any status (a record removed before it was ever pushed).
     void removeRecord(const QString& table, const QString& recordId);
 
