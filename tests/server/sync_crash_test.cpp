@@ -1,0 +1,103 @@
+// A counter killed with SIGKILL in the middle of a push: after its restart no row is lost and
+// none is duplicated on the backend.
+#include "core/app_context.h"
+#include "core/backend/backend_auth.h"
+#include "core/backend/backend_client.h"
+#include "core/offline/connectivity_service.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_engine.h"
+#include "core/offline/sync_queue.h"
+#include "support/backend_harness.h"
+#include "support/fake_plugins.h"
+#include "support/test_app.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUuid>
+
+#include <csignal>
+
+namespace tv {
+namespace {
+
+using test::BackendHarness;
+
+void signIn(const QString& url, const QString& email)
+{
+    test::run(BackendClient::instance().initialize(BuildSettings{url, BackendHarness::publishableKey()}));
+    test::run(ConnectivityService::instance().initialize());
+    test::run(BackendClient::instance().auth().signInWithPassword(email, "secret-123"));
+}
+
+// Runs only as the crash test's child: pushes the queue it finds until it is killed.
+TEST(SyncCrashChild, PushesUntilKilled)
+{
+    if (!qEnvironmentVariableIsSet("TALVORO_SYNC_CHILD"))
+        GTEST_SKIP() << "runs only as the crash test's child";
+    test::installFakePlugins();
+    AppContext context(qEnvironmentVariable("TALVORO_HOME"));
+    signIn(qEnvironmentVariable("TALVORO_BACKEND_URL"), qEnvironmentVariable("TALVORO_SYNC_EMAIL"));
+    for (int i = 0; i < 1000; ++i)
+        test::run(SyncEngine::instance().pushPendingChanges());
+}
+
+TEST(SyncCrashTest, AKilledPushLosesAndDuplicatesNothing)
+{
+    if (qEnvironmentVariableIsSet("TALVORO_SYNC_CHILD"))
+        GTEST_SKIP();
+    QString why;
+    BackendHarness* harness = BackendHarness::instance(&why);
+    ASSERT_NE(harness, nullptr) << why.toStdString();
+    test::installFakePlugins();
+    QTemporaryDir home;
+    const QString email = "crash." + QUuid::createUuid().toString(QUuid::Id128).left(10) + "@shop.pk";
+    const QString business = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    constexpr int kRows = 4000;
+    {
+        AppContext prepare(home.path());
+        test::run(BackendClient::instance().initialize(BuildSettings{harness->baseUrl(), BackendHarness::publishableKey()}));
+        const auto user = test::run(BackendClient::instance().auth().signUp(email, "secret-123", "Crash", ""));
+        ASSERT_TRUE(user.ok()) << user.errorText().toStdString();
+        ASSERT_TRUE(test::run(BackendClient::instance().from("businesses")
+                                  .insert(QJsonObject{{"id", business}, {"owner_id", user.value->id}, {"name", "Crash"}}, false)
+                                  .execute())
+                        .ok());
+        test::fakeConnectivity().set(false);
+        test::run(ConnectivityService::instance().initialize());
+        for (int i = 0; i < kRows; ++i)
+            test::run(OfflineRepository::instance().insertLocal("customers", QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                                {{"business_id", business}, {"name", "C"}, {"phone_number", "1"}}));
+    }
+    test::installFakePlugins();
+
+    QProcess child;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("TALVORO_SYNC_CHILD", "1");
+    env.insert("TALVORO_HOME", home.path());
+    env.insert("TALVORO_BACKEND_URL", harness->baseUrl());
+    env.insert("TALVORO_SYNC_EMAIL", email);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SyncCrashChild.PushesUntilKilled"});
+    ASSERT_TRUE(child.waitForStarted());
+    const auto landed = [&] { return harness->sql("SELECT count(*) FROM customers WHERE business_id = '" + business + "'").toInt(); };
+    ASSERT_TRUE(test::waitUntil([&] { return landed() > 0; }, std::chrono::seconds(30)));
+    ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished();
+    EXPECT_LT(landed(), kRows) << "killed in the middle";
+
+    AppContext restarted(home.path());
+    signIn(harness->baseUrl(), email);
+    SyncEngine::instance().initialize();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(landed(), kRows);
+    EXPECT_EQ(harness->sql("SELECT count(DISTINCT id) FROM customers WHERE business_id = '" + business + "'").toInt(), kRows);
+    EXPECT_EQ(SyncQueue::instance().getPendingCount(), 0);
+    EXPECT_EQ(OfflineDatabase::instance().connection().scalar("SELECT COUNT(*) FROM customers WHERE _sync_status != 'synced'").toInt(), 0);
+}
+
+} // namespace
+} // namespace tv
