@@ -201,7 +201,9 @@ TEST_F(SyncEngineTest, ABackendStoppedMidPushGetsEveryRowExactlyOnce)
     test::run(std::move(push));
     const int landed = backendCount("customers").toInt();
     EXPECT_LT(landed, 5000) << "the stop came in the middle";
-    EXPECT_EQ(SyncQueue::instance().getPendingCount(), 5000 - landed) << "every unsent row still waits, none lost as processing";
+    // A batch the server committed just before it died is not confirmed, so it waits too; the
+    // re-push then overwrites it by id.
+    EXPECT_GE(SyncQueue::instance().getPendingCount(), 5000 - landed) << "every unsent row still waits, none lost as processing";
     EXPECT_EQ(local("SELECT COUNT(*) FROM _sync_queue WHERE status = 'processing'"), "0");
 
     ASSERT_TRUE(harness->startServer());
