@@ -8,6 +8,7 @@
 #include "core/services/business_service.h"
 #include "core/utils/notice_log.h"
 #include "support/backend_harness.h"
+#include "support/backend_app_test.h"
 #include "support/test_app.h"
 
 #include <QtCore/QJsonArray>
@@ -29,17 +30,15 @@ QCoro::Task<QString> answer(QString text)
     co_return text;
 }
 
-class BusinessServiceServerTest : public test::AppTest {
+class BusinessServiceServerTest : public test::BackendAppTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        QString why;
-        harness = BackendHarness::instance(&why);
-        ASSERT_NE(harness, nullptr) << why.toStdString();
-        test::run(BackendClient::instance().initialize(BuildSettings{harness->baseUrl(), BackendHarness::publishableKey()}));
-        test::run(ConnectivityService::instance().initialize());
-        email = "ali." + QUuid::createUuid().toString(QUuid::Id128).left(10) + "@shop.pk";
+        BackendAppTest::SetUp();
+        if (!harness)
+            return;
+        connectClient();
+        email = uniqueEmail("ali");
     }
 
     BusinessService& service() { return BusinessService::instance(); }
@@ -47,10 +46,8 @@ protected:
 
     QString signInByCode()
     {
-        EXPECT_TRUE(test::run(auth().signInWithOtp(email, true)).ok());
-        const auto session = test::run(auth().verifyOtp(email, harness->lastCodeFor(email)));
-        EXPECT_TRUE(session.ok()) << session.errorText().toStdString();
-        return session.value ? session.value->user.id : QString();
+        BackendAppTest::signInByCode(email);
+        return auth().session() ? auth().session()->user.id : QString();
     }
     // The ids in these statements are UUIDs the test made or checked.
     QString backend(const QString& statement) const { return harness->sql(statement); }
@@ -59,7 +56,6 @@ protected:
         return backend("SELECT count(*) FROM public." + table + " WHERE " + column + "::text = '" + value + "'");
     }
 
-    BackendHarness* harness = nullptr;
     QString email;
 };
 

@@ -7,6 +7,7 @@
 #include "core/backend/realtime_client.h"
 #include "core/services/preferences.h"
 #include "server_fixture.h"
+#include "support/backend_app_test.h"
 #include "support/test_app.h"
 
 namespace tv {
@@ -14,30 +15,19 @@ namespace {
 
 using test::BackendHarness;
 
-class ClientIntegrationTest : public test::AppTest {
+class ClientIntegrationTest : public test::BackendAppTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        QString why;
-        harness = BackendHarness::instance(&why);
-        ASSERT_NE(harness, nullptr) << why.toStdString();
-        test::run(BackendClient::instance().initialize(BuildSettings{harness->baseUrl(), BackendHarness::publishableKey()}));
-        email = "ali." + QUuid::createUuid().toString(QUuid::Id128).left(10) + "@shop.pk";
+        BackendAppTest::SetUp();
+        if (!harness)
+            return;
+        connectClient();
+        email = uniqueEmail("ali");
     }
 
-    // Signs the current context in through an e-mail code read from the outbox.
-    void signInByCode()
-    {
-        auto& auth = BackendClient::instance().auth();
-        const auto sent = test::run(auth.signInWithOtp(email, true));
-        ASSERT_TRUE(sent.ok()) << sent.errorText().toStdString();
-        const auto session = test::run(auth.verifyOtp(email, harness->lastCodeFor(email)));
-        ASSERT_TRUE(session.ok()) << session.errorText().toStdString();
-        ASSERT_TRUE(auth.isSignedIn());
-    }
+    void signInByCode() { BackendAppTest::signInByCode(email); }
 
-    BackendHarness* harness = nullptr;
     QString email;
 };
 

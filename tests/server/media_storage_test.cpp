@@ -6,6 +6,7 @@
 #include "core/services/entity_media_service.h"
 #include "core/services/preferences.h"
 #include "server_fixture.h"
+#include "support/backend_app_test.h"
 #include "support/test_app.h"
 
 #include <QtCore/QBuffer>
@@ -16,24 +17,16 @@ namespace {
 
 using test::BackendHarness;
 
-class MediaStorageTest : public test::AppTest {
+class MediaStorageTest : public test::BackendAppTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        QString why;
-        harness = BackendHarness::instance(&why);
-        ASSERT_NE(harness, nullptr) << why.toStdString();
-        test::run(BackendClient::instance().initialize(BuildSettings{harness->baseUrl(), BackendHarness::publishableKey()}));
-        const QString email = "ali." + QUuid::createUuid().toString(QUuid::Id128).left(10) + "@shop.pk";
-        auto& auth = BackendClient::instance().auth();
-        ASSERT_TRUE(test::run(auth.signInWithOtp(email, true)).ok());
-        ASSERT_TRUE(test::run(auth.verifyOtp(email, harness->lastCodeFor(email))).ok());
-        test::fakeConnectivity().set(true);
-        test::run(ConnectivityService::instance().initialize());
+        BackendAppTest::SetUp();
+        if (!harness)
+            return;
+        connectClient();
+        signInByCode(uniqueEmail("ali"));
     }
-
-    BackendHarness* harness = nullptr;
 };
 
 QByteArray png(int w, int h)

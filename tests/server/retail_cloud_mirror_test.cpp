@@ -8,6 +8,7 @@
 #include "core/backend/realtime_client.h"
 #include "core/services/preferences.h"
 #include "server_fixture.h"
+#include "support/backend_app_test.h"
 #include "support/test_app.h"
 
 namespace tv {
@@ -15,24 +16,19 @@ namespace {
 
 using test::BackendHarness;
 
-class RetailCloudMirrorServerTest : public test::AppTest {
+class RetailCloudMirrorServerTest : public test::BackendAppTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        QString why;
-        harness = BackendHarness::instance(&why);
-        ASSERT_NE(harness, nullptr) << why.toStdString();
-        email = "hamid." + QUuid::createUuid().toString(QUuid::Id128).left(10) + "@shop.pk";
+        BackendAppTest::SetUp();
+        email = uniqueEmail("hamid");
     }
 
     // Connects the current context to the backend and signs it in with a mailed code.
     void signInCurrent()
     {
         test::run(BackendClient::instance().initialize(BuildSettings{harness->baseUrl(), BackendHarness::publishableKey()}));
-        auto& auth = BackendClient::instance().auth();
-        ASSERT_TRUE(test::run(auth.signInWithOtp(email, true)).ok());
-        ASSERT_TRUE(test::run(auth.verifyOtp(email, harness->lastCodeFor(email))).ok());
+        signInByCode(email);
     }
 
     // Subscribes the current context's mirror to the business and waits until its channel is joined.
@@ -43,7 +39,6 @@ protected:
         ASSERT_TRUE(test::waitUntil([channel] { return channel->isJoined(); }));
     }
 
-    BackendHarness* harness = nullptr;
     QString email;
 };
 

@@ -8,6 +8,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/offline/sync_queue.h"
+#include "support/backend_app_test.h"
 #include "support/backend_harness.h"
 #include "support/fake_clock.h"
 #include "support/test_app.h"
@@ -19,15 +20,14 @@ namespace {
 
 using test::BackendHarness;
 
-class SyncEngineTest : public test::AppTest {
+class SyncEngineTest : public test::BackendAppTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        QString why;
-        harness = BackendHarness::instance(&why);
-        ASSERT_NE(harness, nullptr) << why.toStdString();
-        email = "sync." + QUuid::createUuid().toString(QUuid::Id128).left(10) + "@shop.pk";
+        BackendAppTest::SetUp();
+        if (!harness)
+            return;
+        email = uniqueEmail("sync");
         business = QUuid::createUuid().toString(QUuid::WithoutBraces);
         deviceA = &context();
         signIn();
@@ -39,16 +39,13 @@ protected:
         deviceB.reset();
         if (deviceA)
             deviceA->makeCurrent();
-        AppTest::TearDown();
+        BackendAppTest::TearDown();
     }
 
     void signIn()
     {
-        test::run(BackendClient::instance().initialize(BuildSettings{harness->baseUrl(), BackendHarness::publishableKey()}));
-        test::run(ConnectivityService::instance().initialize());
-        auto& auth = BackendClient::instance().auth();
-        ASSERT_TRUE(test::run(auth.signInWithOtp(email, true)).ok());
-        ASSERT_TRUE(test::run(auth.verifyOtp(email, harness->lastCodeFor(email))).ok());
+        connectClient();
+        signInByCode(email);
     }
 
     // The second counter: its own data folder and database, the same owner.
@@ -71,7 +68,6 @@ protected:
     QVariantMap customer(const QString& name) { return {{"business_id", business}, {"name", name}, {"phone_number", "0300"}}; }
     QString local(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
 
-    BackendHarness* harness = nullptr;
     QString email, business;
     AppContext* deviceA = nullptr;
     std::unique_ptr<AppContext> deviceB;
