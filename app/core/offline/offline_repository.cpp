@@ -6,6 +6,7 @@
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
 #include "offline_database.h"
+#include "row_writer.h"
 #include "sqlite_connection.h"
 #include "sync_engine.h"
 #include "sync_queue.h"
@@ -84,9 +85,7 @@ void replaceRow(SqliteConnection& c, const QString& table, const QVariantMap& ro
         cols << it.key();
         values << it.value();
     }
-    QStringList marks;
-    marks.fill(QStringLiteral("?"), cols.size());
-    c.run(("INSERT OR REPLACE INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8(), values);
+    RowWriter(c, table).replace(cols, values);
 }
 
 } // namespace
@@ -252,8 +251,7 @@ QCoro::Task<> OfflineRepository::bulkUpsertFromRemote(QString table, QList<QVari
         // A backend column this file does not have is left out rather than failing the batch. Rows
         // of one pull nearly always share their columns, so the statement is built once per set.
         const QString now = utcNowText();
-        QStringList lastColumns;
-        QByteArray lastSql;
+        RowWriter writer(c, table);
         const auto storeRemote = [&](const QVariantMap& remote) {
             QStringList cols;
             QVariantList values;
@@ -266,13 +264,7 @@ QCoro::Task<> OfflineRepository::bulkUpsertFromRemote(QString table, QList<QVari
                 }
             cols << kStatus << kUpdated;
             values << QStringLiteral("synced") << now;
-            if (cols != lastColumns) {
-                QStringList marks;
-                marks.fill(QStringLiteral("?"), cols.size());
-                lastSql = ("INSERT OR REPLACE INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8();
-                lastColumns = cols;
-            }
-            c.run(lastSql, values);
+            writer.replace(cols, values);
         };
 
         try {

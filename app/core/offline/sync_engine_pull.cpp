@@ -7,6 +7,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
 #include "offline_database.h"
+#include "row_writer.h"
 #include "sqlite_connection.h"
 #include "sync_engine.h"
 #include "sync_queue.h"
@@ -111,17 +112,8 @@ void SyncEngine::merge(const QString& table, const QJsonArray& rows, const QStri
     const QString stamp = utcNowText();
     QSet<QString> remoteIds;
     SqliteTransaction tx(c);
-    QStringList lastColumns;
-    QByteArray lastSql;
-    const auto store = [&](const QStringList& cols, const QVariantList& values) {
-        if (cols != lastColumns) {
-            QStringList marks;
-            marks.fill(QStringLiteral("?"), cols.size());
-            lastSql = ("INSERT OR REPLACE INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8();
-            lastColumns = cols;
-        }
-        c.run(lastSql, values);
-    };
+    RowWriter writer(c, table);
+    const auto store = [&writer](const QStringList& cols, const QVariantList& values) { writer.replace(cols, values); };
     const bool plain = !kFieldMerged.contains(table);
     for (const QJsonValue& v : rows) {
         const QJsonObject object = v.toObject();
