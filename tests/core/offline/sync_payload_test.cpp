@@ -1,3 +1,4 @@
+#include "core/offline/connectivity_service.h"
 #include "core/offline/sync_payload.h"
 
 #include <gtest/gtest.h>
@@ -37,23 +38,26 @@ struct ErrorCase {
     const char* column; // missing column named, or ""
     bool duplicate;
     bool missingTable;
+    bool unreachable;   // the backend was not reached: the row waits without counting an attempt
 };
 
 TEST(SyncPayloadTest, ErrorTexts)
 {
     const ErrorCase cases[] = {
-        {"Could not find the 'hold_number' column of 'pos_held_bills' in the schema cache (code PGRST204)", "hold_number", false, false},
-        {"column \"photo_url\" of relation \"suppliers\" does not exist (code 42703)", "photo_url", false, false},
-        {"duplicate key value violates unique constraint \"customers_pkey\" (code 23505)", "", true, false},
-        {"Could not find the table 'public.vouchers' in the schema cache (code PGRST205)", "", false, true},
-        {"new row violates row-level security policy for table \"customers\" (code 42501)", "", false, false},
-        {"network error: connection refused", "", false, false},
-        {"timeout after 15000 ms", "", false, false},
+        {"Could not find the 'hold_number' column of 'pos_held_bills' in the schema cache (code PGRST204)", "hold_number", false, false, false},
+        {"column \"photo_url\" of relation \"suppliers\" does not exist (code 42703)", "photo_url", false, false, false},
+        {"duplicate key value violates unique constraint \"customers_pkey\" (code 23505)", "", true, false, false},
+        {"Could not find the table 'public.vouchers' in the schema cache (code PGRST205)", "", false, true, false},
+        {"new row violates row-level security policy for table \"customers\" (code 42501)", "", false, false, false},
+        {"JWT expired or invalid (code PGRST301)", "", false, false, false},
+        {"network error: connection refused", "", false, false, true},
+        {"timeout after 15000 ms", "", false, false, true},
     };
     for (const ErrorCase& c : cases) {
         EXPECT_EQ(sp::missingColumn(c.text), QString::fromLatin1(c.column)) << c.text;
         EXPECT_EQ(sp::isDuplicate(c.text), c.duplicate) << c.text;
         EXPECT_EQ(sp::isMissingTable(c.text, "vouchers"), c.missingTable) << c.text;
+        EXPECT_EQ(ConnectivityService::meansOffline(c.text), c.unreachable) << c.text;
     }
 }
 
