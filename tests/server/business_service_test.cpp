@@ -91,6 +91,10 @@ TEST_F(BusinessServiceServerTest, SignedInTheOldestOwnBusinessBecomesActive)
     EXPECT_EQ(test::run(service().getActiveBusinessId()), older);
     EXPECT_EQ(countOf("businesses", "owner_id", uid), "2") << "no business made up beside them";
     EXPECT_EQ(backend("SELECT name FROM public.businesses WHERE id = '" + older + "'"), "Ali Store") << "an existing row is left alone";
+    // Taken from the backend, not made up locally: nothing waits to be pushed over it.
+    EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(backend("SELECT name FROM public.businesses WHERE id = '" + older + "'"), "Ali Store");
 }
 
 TEST_F(BusinessServiceServerTest, WithoutASessionNothingReachesTheBackend)

@@ -349,12 +349,14 @@ QCoro::Task<> BusinessService::ensureBusinessExists(QString businessId, QString 
 
         if (!m_ensuredBusinessIds.contains(businessId)) {
             auto& repository = OfflineRepository::instance();
-            if (!(co_await repository.getById(QStringLiteral("businesses"), businessId))) {
+            const bool haveLocal = (co_await repository.getById(QStringLiteral("businesses"), businessId)).has_value();
+            if (remote) {
+                // The backend's own row comes first: a made-up local one would be pushed over it.
+                co_await ensureRemoteBusiness(businessId, user, names.business, haveLocal);
+            } else if (!haveLocal) {
+                // Offline the local check repeats on every call: only the backend confirms for good.
                 co_await repository.insertLocal(QStringLiteral("businesses"), businessId, localBusinessRow(user, names.business));
             }
-            // Offline the local check repeats on every call: only the backend confirms for good.
-            if (remote)
-                co_await ensureRemoteBusiness(businessId, user, names.business);
         }
     } catch (const std::exception& e) {
         notice(QStringLiteral("ensureBusinessExists error: "), QString::fromUtf8(e.what()));
@@ -374,13 +376,37 @@ QCoro::Task<> BusinessService::ensureProfile(QString userId, QString ownerName, 
     m_ensuredProfileIds.insert(userId);
 }
 
-QCoro::Task<> BusinessService::ensureRemoteBusiness(QString businessId, QString userId, QString name)
+QCoro::Task<> BusinessService::ensureRemoteBusiness(QString businessId, QString userId, QString name, bool haveLocal)
 {
     const QString prefix = QStringLiteral("Business check/upsert notice: ");
-    const auto exists = co_await backendHasRow(QStringLiteral("businesses"), QStringLiteral("id,name"), businessId, prefix);
-    if (!exists)
+    const auto answer = co_await withTimeout(BackendClient::instance()
+                                                 .from(QStringLiteral("businesses"))
+                                                 .select(QStringLiteral("*"))
+                                                 .eq(QStringLiteral("id"), businessId)
+                                                 .limit(1)
+                                                 .timeout(BusinessService::kBackendLimit)
+                                                 .execute(),
+                                             BusinessService::kBackendLimit);
+    const QString problem = problemOf(answer);
+    if (!problem.isEmpty()) {
+        // Unknown whether the backend has it: nothing is made up now; the next call asks again.
+        notice(prefix, problem);
         co_return;
-    if (!*exists) {
+    }
+    auto& repository = OfflineRepository::instance();
+    if (!answer->value->isEmpty()) {
+        if (!haveLocal) {
+            QList<QVariantMap> rows;
+            rows.append(answer->value->first().toObject().toVariantMap());
+            const QString table = QStringLiteral("businesses");
+            co_await repository.bulkUpsertFromRemote(table, rows);
+        }
+    } else {
+        if (!haveLocal) {
+            const QVariantMap row = localBusinessRow(userId, name);
+            const QString table = QStringLiteral("businesses");
+            co_await repository.insertLocal(table, businessId, row);
+        }
         if (!co_await backendUpsert(QStringLiteral("businesses"), backendBusinessRow(businessId, userId, name), prefix))
             co_return;
     }

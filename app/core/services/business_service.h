@@ -64,7 +64,7 @@ private:
     QCoro::Task<QString> lookupActiveId(QString userId);
     QCoro::Task<std::optional<QString>> silentSignIn();
     QCoro::Task<> ensureProfile(QString userId, QString ownerName, QString mobile);
-    QCoro::Task<> ensureRemoteBusiness(QString businessId, QString userId, QString name);
+    QCoro::Task<> ensureRemoteBusiness(QString businessId, QString userId, QString name, bool haveLocal);
     // Backend rows are written only for the user the session belongs to: anyone else's rows would
     // be refused, and rows of nobody would stay behind as phantoms.
     bool signedInAs(const QString& userId) const;
