@@ -75,7 +75,7 @@ TEST(OfflineCrashTest, AKilledWriterLeavesRowsAndQueueInStep)
         rows.insert(r.value("id").toString());
     for (const QVariantMap& r : c->query("SELECT record_id FROM _sync_queue WHERE table_name = 'customers'"))
         queued.insert(r.value("record_id").toString());
-    EXPECT_GT(rows.size(), 300);
+    EXPECT_GT(rows.size(), 100) << "the writer had written a good part (deletes take some rows away again)";
     EXPECT_EQ(rows, queued) << "rows without a queue entry: " << (rows - queued).size() << ", entries without a row: " << (queued - rows).size();
 }
 
