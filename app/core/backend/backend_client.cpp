@@ -64,30 +64,34 @@ RealtimeClient& BackendClient::realtime()
     return *m_realtime;
 }
 
-QCoro::Task<BackendResult<QJsonValue>> BackendClient::rpc(const QString& name, const QJsonObject& params,
-                                                          std::chrono::milliseconds timeout)
+namespace {
+// A POST of a JSON object to a named endpoint; a name that is no plain identifier is refused
+// before anything is sent.
+BackendRequest namedPost(const QString& prefix, const QString& name, bool nameOk, const QJsonObject& body,
+                         std::chrono::milliseconds timeout, const char* what)
 {
     BackendRequest r;
     r.method = "POST";
-    r.path = QStringLiteral("/rest/v1/rpc/") + name;
-    r.body = QJsonDocument(params).toJson(QJsonDocument::Compact);
+    r.path = prefix + name;
+    r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
     r.timeout = timeout;
-    if (!query_encoding::isIdentifier(name))
-        r.refused = BackendError::local(QStringLiteral("invalid procedure name: ") + name);
-    return sendJson(std::move(r));
+    if (!nameOk)
+        r.refused = BackendError::local(QStringLiteral("invalid %1 name: ").arg(QLatin1String(what)) + name);
+    return r;
+}
+} // namespace
+
+QCoro::Task<BackendResult<QJsonValue>> BackendClient::rpc(const QString& name, const QJsonObject& params,
+                                                          std::chrono::milliseconds timeout)
+{
+    return sendJson(namedPost(QStringLiteral("/rest/v1/rpc/"), name, query_encoding::isIdentifier(name), params, timeout, "procedure"));
 }
 
 QCoro::Task<BackendResult<QJsonValue>> BackendClient::invoke(const QString& function, const QJsonObject& body,
                                                              std::chrono::milliseconds timeout)
 {
-    BackendRequest r;
-    r.method = "POST";
-    r.path = QStringLiteral("/functions/v1/") + function;
-    r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    r.timeout = timeout;
-    if (!query_encoding::isIdentifier(QString(function).replace(u'-', u'_')))
-        r.refused = BackendError::local(QStringLiteral("invalid function name: ") + function);
-    return sendJson(std::move(r));
+    const bool ok = query_encoding::isIdentifier(QString(function).replace(u'-', u'_'));
+    return sendJson(namedPost(QStringLiteral("/functions/v1/"), function, ok, body, timeout, "function"));
 }
 
 QNetworkRequest BackendClient::networkRequest(const BackendRequest& request) const
