@@ -1,8 +1,16 @@
 #include "device_permission_notifier.h"
 
 #include "core/app_context.h"
+#include "core/backend/backend_client.h"
+#include "core/backend/realtime_channel.h"
+#include "core/backend/realtime_client.h"
 #include "core/services/device_session_service.h"
+#include "core/utils/async.h"
+#include "core/utils/notice_log.h"
 #include "provider_scope.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 
 namespace tv {
 
@@ -38,8 +46,15 @@ QString DevicePermissionState::permissionLabel() const
     }
 }
 
+DeviceKickoutEvents& DeviceKickoutEvents::instance()
+{
+    static DeviceKickoutEvents events;
+    return events;
+}
+
 namespace {
-DevicePermissionState fromService(QList<QVariantMap> sessions)
+
+DevicePermissionState fromService(QList<QVariantMap> sessions, std::optional<QString> fingerprint)
 {
     const auto& s = DeviceSessionService::instance();
     DevicePermissionState st;
@@ -49,22 +64,155 @@ DevicePermissionState fromService(QList<QVariantMap> sessions)
     st.isOwner = s.isOwner();
     st.autoSync = s.autoSync();
     st.allSessions = std::move(sessions);
+    st.deviceFingerprint = std::move(fingerprint);
     return st;
 }
+
 } // namespace
 
-DevicePermissionNotifier::DevicePermissionNotifier(QObject* parent) : StateNotifier(fromService({}), parent) {}
+DevicePermissionNotifier::DevicePermissionNotifier(QObject* parent) : StateNotifier(fromService({}, std::nullopt), parent)
+{
+    // What the role cache already says is visible at once; the network answers follow.
+    DevicePermissionState initial = state();
+    initial.isActive = true;
+    initial.autoSync = true;
+    setState(initial);
+    startDetached(init());
+}
+
+DevicePermissionNotifier::~DevicePermissionNotifier()
+{
+    m_disposed = true;
+    closeChannel();
+}
+
+void DevicePermissionNotifier::closeChannel()
+{
+    // The realtime client owns the channel and may already be gone at shutdown.
+    if (m_channel) {
+        if (auto* client = qobject_cast<RealtimeClient*>(m_channel->parent()))
+            client->removeChannel(m_channel->name());
+    }
+    m_channel = nullptr;
+}
+
+QCoro::Task<> DevicePermissionNotifier::init()
+{
+    QPointer self(this);
+    co_await loadPermissions();
+    if (!self || m_disposed)
+        co_return;
+    setupRealtimeListener();
+    startHeartbeat();
+}
 
 QCoro::Task<> DevicePermissionNotifier::loadPermissions()
 {
-    setState(fromService(state().allSessions));
-    co_return;
+    QPointer self(this);
+    DevicePermissionState loading = state();
+    loading.isLoading = true;
+    setState(loading);
+    try {
+        auto& service = DeviceSessionService::instance();
+        co_await service.loadCurrentSession();
+        const QString fingerprint = co_await service.getDeviceFingerprint();
+        QList<QVariantMap> sessions = co_await service.loadAllSessions();
+        if (!self)
+            co_return;
+        setState(fromService(std::move(sessions), fingerprint));
+    } catch (...) {
+        notice(QStringLiteral("Error loading device permissions: "), error_hooks::currentExceptionText());
+        if (!self)
+            co_return;
+        DevicePermissionState kept = state();
+        kept.isLoading = false;
+        setState(kept);
+    }
+}
+
+void DevicePermissionNotifier::setupRealtimeListener()
+{
+    closeChannel();
+    try {
+        auto& client = BackendClient::instance();
+        if (!client.isConfigured())
+            return;
+        RealtimeChannel* channel = client.realtime().channel(kChannel);
+        QPointer self(this);
+        channel->onPostgresChanges(DeviceSessionService::kTable, QString(), [self](const QJsonObject&) {
+            if (self)
+                startDetached(self->onSessionChange());
+        });
+        channel->subscribe();
+        m_channel = channel;
+    } catch (...) {
+        notice(QStringLiteral("Error setting up realtime listener: "), error_hooks::currentExceptionText());
+    }
+}
+
+QCoro::Task<> DevicePermissionNotifier::onSessionChange()
+{
+    if (!listening())
+        co_return;
+    QPointer self(this);
+    notice(QStringLiteral("Device session change detected, reloading permissions..."), QString());
+    const bool wasActive = state().isActive;
+    const bool wasOwner = state().isOwner;
+    co_await loadPermissions();
+    if (!self || !listening())
+        co_return;
+    const auto& service = DeviceSessionService::instance();
+    if (!wasOwner && !state().isOwner && !service.isOwner() && wasActive && !state().isActive && service.isConfirmedRevoked())
+        emit DeviceKickoutEvents::instance().kickedOut(DeviceKickoutEvents::kText);
+}
+
+void DevicePermissionNotifier::startHeartbeat()
+{
+    delete m_heartbeat;
+    m_heartbeat = new QTimer(this);
+    m_heartbeat->setInterval(kHeartbeatInterval);
+    connect(m_heartbeat, &QTimer::timeout, this, [this] {
+        if (!m_disposed)
+            startDetached(DeviceSessionService::instance().sendHeartbeat());
+    });
+    m_heartbeat->start();
+}
+
+bool DevicePermissionNotifier::heartbeatRunning() const
+{
+    return m_heartbeat && m_heartbeat->isActive();
 }
 
 void DevicePermissionNotifier::resetToOwnerDefault()
 {
     DeviceSessionService::instance().clearCache(true);
     setState(DevicePermissionState{});
+}
+
+QCoro::Task<QVariantMap> DevicePermissionNotifier::connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin)
+{
+    QPointer self(this);
+    m_pairing = true;
+    try {
+        QVariantMap result = co_await DeviceSessionService::instance().connectSubDeviceWith4DigitPin(ownerMobile, pin);
+        if (self && result.value(QStringLiteral("success")).toBool()) {
+            co_await loadPermissions();
+            if (self)
+                setupRealtimeListener();
+        }
+        if (self)
+            m_pairing = false;
+        co_return result;
+    } catch (...) {
+        if (self)
+            m_pairing = false;
+        throw;
+    }
+}
+
+QCoro::Task<QString> DevicePermissionNotifier::getOwnerMobileNumber()
+{
+    co_return co_await DeviceSessionService::instance().getOwnerMobileNumber();
 }
 
 DevicePermissionNotifier& devicePermissionProvider(ProviderScope& scope)
@@ -85,6 +233,16 @@ bool isCashierProvider(ProviderScope& scope)
 bool isCashierProvider()
 {
     return isCashierProvider(AppContext::current().scope());
+}
+
+bool canEditProvider()
+{
+    return devicePermissionProvider().state().canEdit();
+}
+
+bool canDeleteProvider()
+{
+    return devicePermissionProvider().state().canDelete();
 }
 
 } // namespace tv

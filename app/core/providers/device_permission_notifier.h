@@ -4,13 +4,20 @@
 #include "notifier.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
 #include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
+
+#include <chrono>
 
 #include <optional>
+
+class QTimer;
 
 namespace tv {
 
 class ProviderScope;
+class RealtimeChannel;
 
 struct DevicePermissionState {
     qint64 permissionLevel = 4;
@@ -28,20 +35,60 @@ struct DevicePermissionState {
     QString permissionLabel() const;
 };
 
+// Process-wide: the owner has logged this device out. The dashboard listens, shows the text and
+// signs the device out. Shared by every notifier of the process and never closed.
+class DeviceKickoutEvents : public QObject {
+    Q_OBJECT
+public:
+    static DeviceKickoutEvents& instance();
+    static inline const QString kText = QStringLiteral("Your device has been logged out by the owner.");
+signals:
+    void kickedOut(const QString& text);
+};
+
+// Keeps the state in step with the device session service, keeps this device's session alive
+// with a heartbeat and reloads whenever any row of device_sessions changes.
 class DevicePermissionNotifier : public StateNotifier<DevicePermissionState> {
     Q_OBJECT
 public:
-    explicit DevicePermissionNotifier(QObject* parent = nullptr);
+    static constexpr std::chrono::seconds kHeartbeatInterval{600};
+    static inline const QString kChannel = QStringLiteral("device_sessions_changes");
 
-    // Takes the device session service's current answers into the state.
+    explicit DevicePermissionNotifier(QObject* parent = nullptr);
+    ~DevicePermissionNotifier() override;
+
+    // Reloads the whole state from the device session service.
     QCoro::Task<> loadPermissions();
+    QCoro::Task<> refresh() { return loadPermissions(); }
     // Back to the owner's rights (level 4, role "owner"): after a reset of all data.
     void resetToOwnerDefault();
+    QCoro::Task<QVariantMap> connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin);
+    QCoro::Task<QString> getOwnerMobileNumber();
+    DeviceKickoutEvents& kickoutStream() { return DeviceKickoutEvents::instance(); }
+
+    // One row change of device_sessions arrived (the realtime channel calls this).
+    QCoro::Task<> onSessionChange();
+    bool heartbeatRunning() const;
+
+private:
+    QCoro::Task<> init();
+    void setupRealtimeListener();
+    void startHeartbeat();
+    void closeChannel();
+    bool listening() const { return !m_disposed && !m_pairing; }
+
+    QPointer<RealtimeChannel> m_channel;
+    QTimer* m_heartbeat = nullptr;
+    bool m_subscribed = false;
+    bool m_disposed = false;
+    bool m_pairing = false;
 };
 
 DevicePermissionNotifier& devicePermissionProvider(ProviderScope& scope);
 DevicePermissionNotifier& devicePermissionProvider();
 bool isCashierProvider(ProviderScope& scope);
 bool isCashierProvider();
+bool canEditProvider();
+bool canDeleteProvider();
 
 } // namespace tv

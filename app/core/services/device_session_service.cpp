@@ -1,12 +1,70 @@
 #include "device_session_service.h"
 
 #include "core/app_context.h"
+#include "core/backend/backend_auth.h"
+#include "core/backend/backend_client.h"
+#include "core/backend/backend_query.h"
+#include "core/offline/connectivity_service.h"
+#include "core/security/quarn_defense_controller.h"
+#include "core/security/quarn_input_guard.h"
+#include "core/services/business_service.h"
 #include "core/services/preferences.h"
 #include "core/services/secure_store.h"
+#include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QSysInfo>
+#include <QtCore/QUuid>
+
+#include <stdexcept>
+
 namespace tv {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kSecureLimit = 500ms;
+const QString kRole = QStringLiteral("role");
+const QString kLevel = QStringLiteral("permission_level");
+const QString kOwner = QStringLiteral("owner");
+const QString kCashier = QStringLiteral("cashier");
+const QString kPinPlaceholderPrefix = QStringLiteral("PIN:");
+
+const SecureStore& secure()
+{
+    return AppContext::current().secureStore();
+}
+
+Preferences& prefs()
+{
+    return AppContext::current().preferences();
+}
+
+// Calls that need the backend's row security only make sense with a signed-in session.
+bool backendReachable()
+{
+    auto& client = BackendClient::instance();
+    return client.isConfigured() && client.auth().isSignedIn() && ConnectivityService::instance().isOnline();
+}
+
+template <typename T>
+void throwIfFailed(const BackendResult<T>& result)
+{
+    if (!result.ok())
+        throw std::runtime_error(result.errorText().toStdString());
+}
+
+QVariantMap toMap(const QJsonObject& o)
+{
+    return o.toVariantMap();
+}
+
+} // namespace
 
 DeviceSessionService& DeviceSessionService::instance()
 {
@@ -78,12 +136,370 @@ bool DeviceSessionService::autoSync() const
 void DeviceSessionService::clearCache(bool clearSyncedRole)
 {
     m_session.clear();
+    m_fingerprint.clear();
+    m_loaded = false;
     if (clearSyncedRole) {
         m_cachedRole.clear();
         m_cachedLevel.reset();
         m_cachedLabel.clear();
         m_cachedCashierSlot.clear();
     }
+}
+
+bool DeviceSessionService::canAdd() const
+{
+    if (isOwner() || isCashier())
+        return true;
+    return isActive() && currentPermissionLevel() >= 2;
+}
+
+bool DeviceSessionService::canEdit() const
+{
+    if (isOwner() || isCashier())
+        return true;
+    return isActive() && currentPermissionLevel() >= 3;
+}
+
+bool DeviceSessionService::canDelete() const
+{
+    if (isOwner())
+        return true;
+    return isActive() && currentPermissionLevel() >= 4 && !isCashier();
+}
+
+QCoro::Task<QString> DeviceSessionService::getDeviceFingerprint()
+{
+    if (!m_fingerprint.isEmpty())
+        co_return QString(m_fingerprint);
+    const auto stored = co_await secure().readWithin(kFingerprintKey, kSecureLimit);
+    QString fingerprint = stored.text().trimmed();
+    if (fingerprint.isEmpty())
+        fingerprint = prefs().getString(kFingerprintKey).value_or(QString()).trimmed();
+    if (fingerprint.isEmpty())
+        fingerprint = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // Kept in both stores: the preferences survive a keyring that stops answering, the secure
+    // copy survives a wiped preference file.
+    if (stored.answered && stored.text().trimmed() != fingerprint)
+        co_await secure().writeWithin(kFingerprintKey, fingerprint, kSecureLimit);
+    prefs().setValue(kFingerprintKey, fingerprint);
+    m_fingerprint = fingerprint;
+    co_return fingerprint;
+}
+
+QCoro::Task<bool> DeviceSessionService::resolveIsSubDevice()
+{
+    try {
+        const auto flag = co_await secure().readWithin(QStringLiteral("is_sub_device"), kSecureLimit);
+        const auto cached = prefs().getBool(QStringLiteral("cached_is_sub_device"));
+        if (flag.text() == QLatin1String("true"))
+            co_return true;
+        if (flag.text() == QLatin1String("false"))
+            co_return cached.value_or(false);
+        if (cached)
+            co_return *cached;
+        QString role = prefs().getString(QStringLiteral("cached_device_role")).value_or(QString());
+        if (role.isEmpty())
+            role = m_cachedRole;
+        if (role.isEmpty())
+            co_return false;
+        co_return role.toLower() != kOwner;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+void DeviceSessionService::adoptRow(QVariantMap row)
+{
+    const QString role = row.value(kRole).toString().trimmed();
+    row.insert(kRole, role);
+    bool ok = false;
+    const int level = row.value(kLevel).toInt(&ok);
+    if (!ok) {
+        if (role.toLower() == kCashier)
+            row.insert(kLevel, 5);
+        else if (role.toLower() == kOwner)
+            row.insert(kLevel, 4);
+    } else {
+        row.insert(kLevel, level);
+    }
+    m_session = std::move(row);
+    m_loaded = true;
+}
+
+void DeviceSessionService::adoptCachedSession(bool subDevice)
+{
+    if (!subDevice) {
+        m_session = {{kRole, kOwner}, {kLevel, 4}};
+        return;
+    }
+    QVariantMap cached;
+    if (!m_cachedRole.isEmpty())
+        cached.insert(kRole, m_cachedRole);
+    if (m_cachedLevel)
+        cached.insert(kLevel, *m_cachedLevel);
+    m_session = cached;
+}
+
+void DeviceSessionService::cacheRole() const
+{
+    auto& p = prefs();
+    p.setValue(QStringLiteral("cached_device_role"), currentRole());
+    p.setValue(QStringLiteral("cached_device_perm"), currentPermissionLevel());
+    const QString label = m_session.value(QStringLiteral("device_name")).toString();
+    if (!label.isEmpty())
+        p.setValue(QStringLiteral("cached_device_label"), label);
+}
+
+QCoro::Task<> DeviceSessionService::loadCurrentSession()
+{
+    const bool subDevice = co_await resolveIsSubDevice();
+    m_confirmedRevoked = false;
+    try {
+        if (!backendReachable()) {
+            adoptCachedSession(subDevice);
+            co_return;
+        }
+        const QString fingerprint = co_await getDeviceFingerprint();
+        const QString businessId = co_await BusinessService::instance().getActiveBusinessId();
+        const QString userId = co_await BusinessService::instance().getEffectiveUserId();
+        auto& client = BackendClient::instance();
+        const auto mine = co_await client.from(kTable)
+                              .select()
+                              .eq(QStringLiteral("business_id"), businessId)
+                              .eq(QStringLiteral("owner_user_id"), userId)
+                              .eq(QStringLiteral("device_fingerprint"), fingerprint)
+                              .limit(1)
+                              .timeout(kSessionReadLimit)
+                              .execute();
+        throwIfFailed(mine);
+        const QJsonArray rows = mine.value.value_or(QJsonArray());
+        if (!rows.isEmpty()) {
+            adoptRow(toMap(rows.first().toObject()));
+            if (subDevice && !isActive())
+                m_confirmedRevoked = true;
+            cacheRole();
+            co_return;
+        }
+        if (!subDevice) {
+            co_await registerCurrentDevice(businessId, userId);
+            co_return;
+        }
+        // A linked device whose row of this business is gone may still be active elsewhere in
+        // the owner's account: only when no active row is left has it been revoked.
+        const auto active = co_await client.from(kTable)
+                                .select()
+                                .eq(QStringLiteral("device_fingerprint"), fingerprint)
+                                .eq(QStringLiteral("is_active"), true)
+                                .order(QStringLiteral("last_active_at"), false)
+                                .limit(1)
+                                .timeout(kSessionReadLimit)
+                                .execute();
+        throwIfFailed(active);
+        const QJsonArray activeRows = active.value.value_or(QJsonArray());
+        if (activeRows.isEmpty()) {
+            m_confirmedRevoked = true;
+            m_session = {{kRole, currentRole()}, {kLevel, currentPermissionLevel()}, {QStringLiteral("is_active"), false}};
+            co_return;
+        }
+        adoptRow(toMap(activeRows.first().toObject()));
+        cacheRole();
+    } catch (...) {
+        notice(QStringLiteral("Error loading device session: "), error_hooks::currentExceptionText());
+        m_confirmedRevoked = false;
+        adoptCachedSession(subDevice);
+    }
+}
+
+QCoro::Task<> DeviceSessionService::registerCurrentDevice(QString businessId, QString userId)
+{
+    if (!backendReachable())
+        co_return;
+    if (businessId.isEmpty())
+        businessId = co_await BusinessService::instance().getActiveBusinessId();
+    if (userId.isEmpty())
+        userId = co_await BusinessService::instance().getEffectiveUserId();
+    const QString fingerprint = co_await getDeviceFingerprint();
+    const bool subDevice = co_await resolveIsSubDevice();
+    co_await BusinessService::instance().ensureBusinessExists(businessId, userId);
+
+    auto& client = BackendClient::instance();
+    const auto found = co_await client.from(kTable)
+                           .select()
+                           .eq(QStringLiteral("business_id"), businessId)
+                           .eq(QStringLiteral("owner_user_id"), userId)
+                           .eq(QStringLiteral("device_fingerprint"), fingerprint)
+                           .limit(1)
+                           .timeout(kSessionReadLimit)
+                           .execute();
+    throwIfFailed(found);
+    QJsonArray rows = found.value.value_or(QJsonArray());
+    if (rows.isEmpty()) {
+        QString role = kOwner;
+        int level = 4;
+        if (subDevice) {
+            role = currentRole();
+            level = currentPermissionLevel();
+        }
+        QString name = QSysInfo::machineHostName();
+        if (name.isEmpty())
+            name = QStringLiteral("Desktop");
+        const QJsonObject row{{"business_id", businessId},
+                              {"owner_user_id", userId},
+                              {"device_fingerprint", fingerprint},
+                              {"device_name", name},
+                              {"device_type", QSysInfo::productType()},
+                              {"role", role},
+                              {"permission_level", level},
+                              {"is_active", true},
+                              {"last_active_at", Clock::instance().now().toUTC().toString(Qt::ISODateWithMs)}};
+        const auto written = co_await client.from(kTable)
+                                 .upsert(row, QStringLiteral("business_id,device_fingerprint"))
+                                 .timeout(kSessionReadLimit)
+                                 .execute();
+        throwIfFailed(written);
+        rows = written.value.value_or(QJsonArray());
+        if (rows.isEmpty())
+            rows.append(row);
+    }
+    adoptRow(toMap(rows.first().toObject()));
+    cacheRole();
+}
+
+QCoro::Task<QList<QVariantMap>> DeviceSessionService::loadAllSessions()
+{
+    QList<QVariantMap> out;
+    if (!backendReachable())
+        co_return out;
+    try {
+        const QString businessId = co_await BusinessService::instance().getActiveBusinessId();
+        const QString userId = co_await BusinessService::instance().getEffectiveUserId();
+        const auto rows = co_await BackendClient::instance()
+                              .from(kTable)
+                              .select()
+                              .eq(QStringLiteral("business_id"), businessId)
+                              .eq(QStringLiteral("owner_user_id"), userId)
+                              .order(QStringLiteral("last_active_at"), false)
+                              .timeout(kSessionReadLimit)
+                              .execute();
+        throwIfFailed(rows);
+        QSet<QString> seen;
+        for (const QJsonValue& v : rows.value.value_or(QJsonArray())) {
+            QVariantMap row = toMap(v.toObject());
+            const QString fingerprint = row.value(QStringLiteral("device_fingerprint")).toString();
+            if (fingerprint.startsWith(kPinPlaceholderPrefix) || m_revokedIds.contains(row.value(QStringLiteral("id")).toString()))
+                continue;
+            if (seen.contains(fingerprint))
+                continue;
+            seen.insert(fingerprint);
+            out.append(std::move(row));
+        }
+    } catch (...) {
+        notice(QStringLiteral("Error loading all device sessions: "), error_hooks::currentExceptionText());
+        out.clear();
+    }
+    co_return out;
+}
+
+QCoro::Task<> DeviceSessionService::sendHeartbeat()
+{
+    if (!backendReachable())
+        co_return;
+    try {
+        const QString fingerprint = co_await getDeviceFingerprint();
+        const QString businessId = co_await BusinessService::instance().getActiveBusinessId();
+        const QJsonObject params{{"p_fingerprint", fingerprint}, {"p_business_id", businessId}};
+        const auto answer = co_await BackendClient::instance().rpc(QStringLiteral("device_heartbeat"), params);
+        throwIfFailed(answer);
+    } catch (...) {
+        notice(QStringLiteral("Heartbeat error: "), error_hooks::currentExceptionText());
+    }
+}
+
+QCoro::Task<> DeviceSessionService::deactivateCurrentDevice()
+{
+    try {
+        if (backendReachable()) {
+            const QString fingerprint = co_await getDeviceFingerprint();
+            const QString businessId = co_await BusinessService::instance().getActiveBusinessId();
+            const QJsonObject values{{"is_active", false}};
+            const auto answer = co_await BackendClient::instance()
+                                    .from(kTable)
+                                    .update(values, false)
+                                    .eq(QStringLiteral("device_fingerprint"), fingerprint)
+                                    .eq(QStringLiteral("business_id"), businessId)
+                                    .timeout(kSessionReadLimit)
+                                    .execute();
+            throwIfFailed(answer);
+        }
+    } catch (...) {
+        notice(QStringLiteral("Error deactivating device session: "), error_hooks::currentExceptionText());
+    }
+    clearCache();
+}
+
+void DeviceSessionService::setExplicitOwnerLogin(bool explicitOwner)
+{
+    try {
+        if (explicitOwner)
+            prefs().setValue(QStringLiteral("tv_explicit_owner_login"), true);
+        else
+            prefs().remove(QStringLiteral("tv_explicit_owner_login"));
+    } catch (...) {
+    }
+}
+
+QCoro::Task<QString> DeviceSessionService::getOwnerMobileNumber()
+{
+    try {
+        const auto stored = co_await secure().readWithin(QStringLiteral("user_profile"), kSecureLimit);
+        const QJsonObject profile = QJsonDocument::fromJson(stored.text().toUtf8()).object();
+        for (const char* key : {"mobileNumber", "mobile_number"}) {
+            const QString number = profile.value(QLatin1String(key)).toString().trimmed();
+            if (!number.isEmpty())
+                co_return number;
+        }
+    } catch (...) {
+    }
+    co_return QString();
+}
+
+QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin)
+{
+    const QString digits = QuarnInputGuard::sanitizeDigitsOnly(ownerMobile);
+    if (digits.size() < 10)
+        co_return QVariantMap{{"success", false}, {"message", QStringLiteral("Invalid owner mobile number format.")}};
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    if (!fourDigits.match(pin).hasMatch())
+        co_return QVariantMap{{"success", false}, {"message", QStringLiteral("PIN must be exactly 4 digits")}};
+
+    const QString scope = QStringLiteral("pairing_pin:") + digits.right(10);
+    auto& limiter = QuarnDefenseController::instance();
+    const QuarnRateLimitResult allowed = co_await limiter.checkRateLimit(scope);
+    if (!allowed.allowed)
+        co_return QVariantMap{{"success", false}, {"locked", true}, {"message", allowed.message}};
+
+    QString message = QStringLiteral("Owner account records not found.");
+    if (BackendClient::instance().isConfigured() && ConnectivityService::instance().isOnline()) {
+        const QString fingerprint = co_await getDeviceFingerprint();
+        const QJsonObject params{{"p_owner_mobile", digits}, {"p_pin_code", pin}, {"p_device_fingerprint", fingerprint}};
+        const auto answer = co_await BackendClient::instance().rpc(QStringLiteral("verify_device_pairing_pin_secure"), params);
+        const QJsonObject grant = answer.value.value_or(QJsonValue()).toObject();
+        if (answer.ok() && grant.value(QStringLiteral("success")).toBool()) {
+            // The code is real, but a linked device also needs a session of its own on the
+            // owner's account, which this device cannot obtain from a code alone yet: it stays
+            // unlinked rather than half-linked.
+            message = QStringLiteral("Device linking is not available on this device yet.");
+        } else if (answer.ok() && grant.contains(QStringLiteral("message"))) {
+            message = grant.value(QStringLiteral("message")).toString();
+        } else if (!answer.ok()) {
+            message = answer.errorText();
+        }
+    }
+    const QuarnRateLimitResult after = co_await limiter.recordFailure(scope);
+    QVariantMap refused{{"success", false}, {"message", message}};
+    if (!after.allowed)
+        refused.insert(QStringLiteral("locked"), true);
+    co_return refused;
 }
 
 } // namespace tv

@@ -2,14 +2,23 @@
 // This device's session in its business: its role and permission level. Known before any network
 // from the role cache in the preferences, then from the device's session row once loaded.
 #include <QCoro/QCoroTask>
+#include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
+
+#include <chrono>
+#include <optional>
 
 namespace tv {
 
 class DeviceSessionService {
 public:
     static DeviceSessionService& instance();
+
+    static constexpr std::chrono::milliseconds kSessionReadLimit{2000};
+    static inline const QString kFingerprintKey = QStringLiteral("device_session_fingerprint");
+    static inline const QString kTable = QStringLiteral("device_sessions");
 
     // Reads the cached role, level, label and cashier slot into memory; never throws.
     static QCoro::Task<> preloadCachedRole();
@@ -21,20 +30,61 @@ public:
     // true when there is no session or it says nothing.
     bool isActive() const;
     bool autoSync() const;
+    // Set by each loadCurrentSession: the owner took this linked device's rights away.
+    bool isConfirmedRevoked() const { return m_confirmedRevoked; }
     QString cachedLabel() const { return m_cachedLabel; }
     QString cachedCashierSlot() const { return m_cachedCashierSlot; }
+
+    // The write gates of the feature stores.
+    bool canAdd() const;
+    bool canEdit() const;
+    bool canDelete() const;
 
     // The loaded session row of this device; empty until one is loaded.
     const QVariantMap& session() const { return m_session; }
     void setSession(QVariantMap row) { m_session = std::move(row); }
+    // Forgets the session, the fingerprint and the loaded flag; with clearSyncedRole also the
+    // role, level, label and cashier slot held in memory.
     void clearCache(bool clearSyncedRole = false);
 
+    // This install's fingerprint, a version-4 UUID made once and kept in the secure store and
+    // the preferences.
+    QCoro::Task<QString> getDeviceFingerprint();
+    // Whether this install runs as a linked (follower) device; false when nothing is known.
+    QCoro::Task<bool> resolveIsSubDevice();
+    // Loads this device's row of the active business when online; otherwise, or after an error,
+    // the session comes from the cached role. Never throws.
+    QCoro::Task<> loadCurrentSession();
+    // Finds or creates this device's row when online; failures reach the caller.
+    QCoro::Task<> registerCurrentDevice(QString businessId = {}, QString userId = {});
+    // The active business's rows of the effective user, newest first, one per fingerprint,
+    // without pairing placeholders or rows revoked in this run; empty on error.
+    QCoro::Task<QList<QVariantMap>> loadAllSessions();
+    // Tells the backend this device is still alive; never throws.
+    QCoro::Task<> sendHeartbeat();
+    // Marks this device's row inactive and forgets the session; never throws.
+    QCoro::Task<> deactivateCurrentDevice();
+    void setExplicitOwnerLogin(bool explicitOwner);
+    // The mobile number of the stored user profile, or "".
+    QCoro::Task<QString> getOwnerMobileNumber();
+    // Tries a 4-digit code as an owner's pairing code for this device. Answers {"success": bool,
+    // "message": text, "locked": bool?, "profile": map on success}.
+    QCoro::Task<QVariantMap> connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin);
+
 private:
+    void adoptRow(QVariantMap row);
+    void adoptCachedSession(bool subDevice);
+    void cacheRole() const;
+
     QVariantMap m_session;
     QString m_cachedRole;
     std::optional<int> m_cachedLevel;
     QString m_cachedLabel;
     QString m_cachedCashierSlot;
+    QString m_fingerprint;
+    bool m_loaded = false;
+    bool m_confirmedRevoked = false;
+    QSet<QString> m_revokedIds;
 };
 
 } // namespace tv

@@ -2,6 +2,7 @@
 
 #include "core/platform/plugin_registry.h"
 #include "core/platform/secure_storage_plugin.h"
+#include "core/utils/async.h"
 
 #include <stdexcept>
 
@@ -52,6 +53,29 @@ QCoro::Task<> SecureStore::writeOrThrow(QString key, QString value, QString what
     const auto r = co_await write(key, value);
     if (!r.ok())
         throw std::runtime_error(("Saving " + what + " failed: " + r.error).toStdString());
+}
+
+QCoro::Task<SecureStore::BoundedRead> SecureStore::readWithin(QString key, std::chrono::milliseconds limit) const
+{
+    const auto answer = co_await withTimeout(read(key), limit);
+    BoundedRead out;
+    if (answer && answer->ok()) {
+        out.answered = true;
+        out.value = answer->value;
+    }
+    co_return out;
+}
+
+QCoro::Task<bool> SecureStore::writeWithin(QString key, QString value, std::chrono::milliseconds limit) const
+{
+    const auto answer = co_await withTimeout(write(key, value), limit);
+    co_return answer && answer->ok();
+}
+
+QCoro::Task<bool> SecureStore::removeWithin(QString key, std::chrono::milliseconds limit) const
+{
+    const auto answer = co_await withTimeout(remove(key), limit);
+    co_return answer && answer->ok();
 }
 
 } // namespace tv

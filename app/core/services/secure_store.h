@@ -6,6 +6,9 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QString>
 
+#include <chrono>
+#include <optional>
+
 namespace tv {
 
 class SecureStore {
@@ -18,6 +21,19 @@ public:
     // nothing when absent), or an exception naming what failed.
     QCoro::Task<std::optional<QString>> readOrThrow(QString key, QString what) const;
     QCoro::Task<> writeOrThrow(QString key, QString value, QString what) const;
+
+    // A read that may not hold its caller up: answered is false when the store failed or did not
+    // answer within the limit, so callers can tell "absent" from "unknown".
+    struct BoundedRead {
+        bool answered = false;
+        std::optional<QString> value{};
+        // The value when the store answered with a non-empty one.
+        QString text() const { return value.value_or(QString()); }
+    };
+    QCoro::Task<BoundedRead> readWithin(QString key, std::chrono::milliseconds limit) const;
+    // false when the store failed or did not answer in time.
+    QCoro::Task<bool> writeWithin(QString key, QString value, std::chrono::milliseconds limit) const;
+    QCoro::Task<bool> removeWithin(QString key, std::chrono::milliseconds limit) const;
 };
 
 } // namespace tv

@@ -79,12 +79,17 @@ TEST_F(RouterTest, BecomingACashierMovesToPosAtOnceAndBackStays)
     router.go("/inventory");
     EXPECT_EQ(router.location(), "/inventory");
 
-    DeviceSessionService::instance().setSession({{"role", "cashier"}, {"permission_level", 5}});
-    test::run(devicePermissionProvider().loadPermissions());
+    // Offline, the device's role comes from its role cache.
+    auto becomes = [this](const char* role, int level) {
+        context().preferences().setValue("cached_device_role", role);
+        context().preferences().setValue("cached_device_perm", level);
+        test::run(DeviceSessionService::preloadCachedRole());
+        test::run(devicePermissionProvider().loadPermissions());
+    };
+    becomes("cashier", 5);
     EXPECT_EQ(router.location(), "/pos");
 
-    DeviceSessionService::instance().setSession({{"role", "owner"}, {"permission_level", 4}});
-    test::run(devicePermissionProvider().loadPermissions());
+    becomes("owner", 4);
     EXPECT_EQ(router.location(), "/pos") << "a device that stops being a cashier stays where it is";
     router.go("/inventory");
     EXPECT_EQ(router.location(), "/inventory");

@@ -1,9 +1,725 @@
 #include "auth_notifier.h"
 
 #include "core/app_context.h"
+#include "core/backend/backend_auth.h"
+#include "core/backend/backend_client.h"
+#include "core/backend/backend_query.h"
+#include "core/offline/connectivity_service.h"
+#include "core/platform/local_auth_plugin.h"
+#include "core/platform/plugin_registry.h"
+#include "core/providers/device_permission_notifier.h"
 #include "core/providers/provider_scope.h"
+#include "core/security/quarn_defense_controller.h"
+#include "core/security/quarn_input_guard.h"
+#include "core/security/quarn_mtd_shield.h"
+#include "core/services/app_reset_service.h"
+#include "core/services/business_service.h"
+#include "core/services/device_session_service.h"
+#include "core/services/entity_media_service.h"
+#include "core/services/preferences.h"
+#include "core/services/secure_store.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
+#include "features/business/state/business_notifier.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
+#include <stdexcept>
 
 namespace tv {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kSessionReadLimit = 600ms;
+constexpr auto kKeyReadLimit = 400ms;
+constexpr auto kWriteLimit = 1500ms;
+constexpr auto kSilentSignInLimit = 3s;
+constexpr auto kProfileQueryLimit = 4s;
+constexpr auto kPermissionLimit = 2s;
+
+const QString kUserSession = QStringLiteral("user_session");
+const QString kUserProfile = QStringLiteral("user_profile");
+const QString kTrue = QStringLiteral("true");
+
+const SecureStore& secure()
+{
+    return AppContext::current().secureStore();
+}
+
+LocalAuthPlugin* localAuth()
+{
+    return PluginRegistry::instance().get<LocalAuthPlugin>(plugin_names::localAuth);
+}
+
+QString compactJson(const QJsonObject& o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QString accountKey(const UserProfile& user)
+{
+    const QString id = user.id.value_or(QString()).trimmed();
+    if (!id.isEmpty())
+        return id;
+    return user.email.trimmed().toLower();
+}
+
+QString trimmedOr(const std::optional<QString>& text)
+{
+    return text.value_or(QString()).trimmed();
+}
+
+// The biometric prompt's error codes, as the user should read them.
+QString biometricMessage(const QString& code)
+{
+    if (code == QLatin1String("NotEnrolled") || code == QLatin1String("notEnrolled"))
+        return QStringLiteral("Koi fingerprint register nahi hai. Phone Settings > Security mein add karein.");
+    if (code == QLatin1String("LockedOut") || code == QLatin1String("permanentlyLockedOut"))
+        return QStringLiteral("Biometrics lock ho gaya. Thodi der baad dobara try karein.");
+    if (code == QLatin1String("notAvailable"))
+        return QStringLiteral("Biometric is waqt available nahi. Phone unlock karke try karein.");
+    return QStringLiteral("Fingerprint kaam nahi kiya. PIN use karein.");
+}
+
+QCoro::Task<bool> biometricsPossible()
+{
+    auto* plugin = localAuth();
+    if (!plugin)
+        co_return false;
+    const bool hardware = co_await plugin->canCheckBiometrics();
+    if (hardware)
+        co_return true;
+    co_return co_await plugin->isDeviceSupported();
+}
+
+// Keys a signed-out device must not keep. What stays: the device fingerprint, the attempt
+// limiter's counts (signing out must not hand a guesser fresh tries), the device binding secret
+// and the Drive sign-in, which belong to the device rather than to the account.
+const QStringList& signOutSecureKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("user_session"), QStringLiteral("user_profile"), QStringLiteral("user_pin"), QStringLiteral("user_pin_hash"),
+        QStringLiteral("pin_enabled"), QStringLiteral("cached_businesses"), QStringLiteral("active_business_id"),
+        QStringLiteral("auth_email"), QStringLiteral("auth_password"), QStringLiteral("quarn_vault_creds_v1:auth_password"),
+        QStringLiteral("biometric_enabled"), QStringLiteral("device_verified"), QStringLiteral("is_sub_device"),
+        QStringLiteral("sub_device_role"), QStringLiteral("sub_device_cashier_slot")};
+    return keys;
+}
+
+const QStringList& signOutPreferenceKeys()
+{
+    static const QStringList keys{QStringLiteral("user_session"),         QStringLiteral("user_profile"),
+                                  QStringLiteral("user_id"),              QStringLiteral("user_phone"),
+                                  QStringLiteral("cached_is_sub_device"), QStringLiteral("cached_device_role"),
+                                  QStringLiteral("cached_device_perm"),   QStringLiteral("cached_device_label")};
+    return keys;
+}
+
+} // namespace
+
+AuthNotifier::AuthNotifier(QObject* parent) : StateNotifier(AuthState{}, parent)
+{
+    startDetached(checkAutoLogin());
+}
+
+QCoro::Task<> AuthNotifier::checkAutoLogin()
+{
+    QPointer self(this);
+    setState(state().copyWith({.isLoading = true}));
+    try {
+        auto session = co_await secure().readWithin(kUserSession, kSessionReadLimit);
+        if (session.text().isEmpty())
+            session = co_await secure().readWithin(kUserProfile, kKeyReadLimit);
+        const auto remember = co_await secure().readWithin(QStringLiteral("remember_session"), kKeyReadLimit);
+        const auto pinEnabled = co_await secure().readWithin(QStringLiteral("pin_enabled"), kKeyReadLimit);
+        const auto deviceVerified = co_await secure().readWithin(QStringLiteral("device_verified"), kKeyReadLimit);
+        if (!self)
+            co_return;
+
+        const QString text = session.text();
+        const bool mayRestore = remember.text() != QLatin1String("false");
+        if (text.isEmpty() || !mayRestore) {
+            setState(AuthState{});
+            co_return;
+        }
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+        if (!doc.isObject())
+            throw std::runtime_error("the stored session is not a JSON object");
+        QString bad;
+        auto profile = UserProfile::fromJson(doc.object(), &bad);
+        if (!profile)
+            throw std::runtime_error(("the stored session has an unreadable " + bad).toStdString());
+
+        // A lock that cannot be read stays shut: when the flag's read failed or came too late, the
+        // session is locked unless the device conclusively holds no PIN verifier at all.
+        bool pinSet = pinEnabled.text() == kTrue;
+        if (!pinEnabled.answered)
+            pinSet = co_await hasPinVerifier(&*profile);
+        if (!self)
+            co_return;
+        m_pinKnownAbsent = pinEnabled.answered && !pinSet && trimmedOr(profile->pin).isEmpty();
+
+        setState(AuthState{}.copyWith({.isAuthenticated = !pinSet,
+                                       .currentUser = *profile,
+                                       .isPinVerified = !pinSet,
+                                       .isDeviceVerified = deviceVerified.text() == kTrue,
+                                       .isLoading = false}));
+        silentBackgroundAuth(*profile);
+    } catch (...) {
+        notice(QStringLiteral("checkAutoLogin error: "), error_hooks::currentExceptionText());
+        if (self)
+            setState(state().copyWith({.errorMessage = QStringLiteral("Failed to read session data"), .isLoading = false}));
+    }
+}
+
+// Whether a PIN verifier may exist on this device or in the profile; an unanswered read counts
+// as "may exist".
+QCoro::Task<bool> AuthNotifier::hasPinVerifier(const UserProfile* user)
+{
+    if (user && !trimmedOr(user->pin).isEmpty())
+        co_return true;
+    const auto enabled = co_await secure().readWithin(QStringLiteral("pin_enabled"), kKeyReadLimit);
+    if (!enabled.answered || enabled.text() == kTrue)
+        co_return true;
+    for (const char* key : {"user_pin_hash", "user_pin"}) {
+        const auto stored = co_await secure().readWithin(QString::fromLatin1(key), kKeyReadLimit);
+        if (!stored.answered || !stored.text().isEmpty())
+            co_return true;
+    }
+    co_return false;
+}
+
+void AuthNotifier::silentBackgroundAuth(UserProfile profile)
+{
+    ++m_backgroundRuns;
+    QPointer self(this);
+    QTimer::singleShot(0, this, [self, profile] {
+        if (self)
+            startDetached(self->runBackgroundAuth(profile));
+    });
+}
+
+QCoro::Task<> AuthNotifier::runBackgroundAuth(UserProfile profile)
+{
+    QPointer self(this);
+    try {
+        co_await QuarnMtdShield::ensureDeviceBindingSecret();
+        auto& client = BackendClient::instance();
+        if (client.isConfigured() && !client.auth().isSignedIn()) {
+            const auto email = co_await secure().readWithin(QStringLiteral("auth_email"), kKeyReadLimit);
+            const auto password = co_await QuarnMtdShield::readAuthPassword();
+            const QString address = email.text();
+            const QString secret = password.ok() ? password.value.value_or(QString()) : QString();
+            if (!address.isEmpty() && !secret.isEmpty())
+                co_await withTimeout(client.auth().signInWithPassword(address, secret), kSilentSignInLimit);
+        }
+    } catch (...) {
+        // The restored session works offline; the backend sign-in is tried again next start.
+    }
+    if (!self)
+        co_return;
+    co_await refreshProfileFromCloud(profile);
+    if (self)
+        --m_backgroundRuns;
+}
+
+QCoro::Task<> AuthNotifier::refreshProfileFromCloud(UserProfile local)
+{
+    QPointer self(this);
+    try {
+        auto& client = BackendClient::instance();
+        if (!client.isConfigured())
+            co_return;
+        std::optional<QJsonObject> row;
+        const QString id = trimmedOr(local.id);
+        if (!id.isEmpty()) {
+            const auto answer =
+                co_await client.from(QStringLiteral("profiles")).select().eq(QStringLiteral("id"), id).limit(1).timeout(kProfileQueryLimit).execute();
+            if (answer.ok() && answer.value && !answer.value->isEmpty())
+                row = answer.value->first().toObject();
+        }
+        const QString number = local.mobileNumber.trimmed();
+        if (!row && !number.isEmpty()) {
+            const QString digits = QuarnInputGuard::sanitizeDigitsOnly(number);
+            const QString last10 = digits.right(10);
+            if (!last10.isEmpty()) {
+                // Only the exact stored forms of the number: a looser match could return
+                // another subscriber's profile.
+                const QStringList forms{digits, QStringLiteral("0") + last10, QStringLiteral("92") + last10, last10};
+                QList<BackendFilter> any;
+                for (const QString& form : forms)
+                    any.append(BackendFilter::eq(QStringLiteral("mobile_number"), form));
+                const auto answer =
+                    co_await client.from(QStringLiteral("profiles")).select().anyOf(any).limit(1).timeout(kProfileQueryLimit).execute();
+                if (answer.ok() && answer.value && !answer.value->isEmpty())
+                    row = answer.value->first().toObject();
+            }
+        }
+        if (!row || !self)
+            co_return;
+
+        auto text = [&](const char* key) { return row->value(QLatin1String(key)).toString().trimmed(); };
+        UserProfile::Changes changes;
+        if (row->value(QStringLiteral("id")).isString())
+            changes.id = row->value(QStringLiteral("id")).toString();
+        if (const QString v = text("full_name"); !v.isEmpty())
+            changes.fullName = v;
+        if (const QString v = text("address"); !v.isEmpty())
+            changes.address = v;
+        if (const QString v = text("cnic"); !v.isEmpty())
+            changes.cnic = v;
+        if (const QString v = text("email"); !v.isEmpty())
+            changes.email = v;
+        if (const QString v = text("profile_pic_url"); !v.isEmpty())
+            changes.profilePicPath = v;
+        if (row->value(QStringLiteral("is_blocked")).isBool())
+            changes.isBlocked = row->value(QStringLiteral("is_blocked")).toBool();
+        const UserProfile merged = local.copyWith(changes);
+        const bool changed = merged.profilePicPath != local.profilePicPath || merged.fullName != local.fullName
+            || merged.address != local.address || merged.cnic != local.cnic || merged.isBlocked != local.isBlocked;
+
+        const QString picture = trimmedOr(merged.profilePicPath);
+        if (!picture.isEmpty()) {
+            QString owner = trimmedOr(merged.id);
+            if (owner.isEmpty())
+                owner = merged.mobileNumber;
+            const QString key = EntityMediaService::entityKey(MediaKind::avatar, owner);
+            co_await EntityMediaService::instance().resolveBytes(picture, key);
+        }
+        if (changed && self) {
+            co_await writeProfile(merged, true);
+            if (self)
+                setState(state().copyWith({.currentUser = merged}));
+        }
+    } catch (...) {
+        // The restored profile stays as it was.
+    }
+}
+
+QCoro::Task<> AuthNotifier::writeProfile(UserProfile profile, bool withPreferences)
+{
+    const QString full = compactJson(profile.toJson());
+    co_await secure().writeOrThrow(kUserProfile, full, QStringLiteral("the profile"));
+    co_await secure().writeOrThrow(kUserSession, full, QStringLiteral("the session"));
+    if (!withPreferences)
+        co_return;
+    // The preferences are a plain file: never the PIN verifier there.
+    const QString plain = compactJson(profile.toPreferencesJson());
+    auto& prefs = AppContext::current().preferences();
+    if (prefs.setValue(kUserProfile, plain))
+        prefs.setValue(kUserSession, plain);
+}
+
+bool AuthNotifier::mayChangePin() const
+{
+    const auto& user = state().currentUser;
+    if (!user)
+        return false;
+    if (m_pinChangeAccount && *m_pinChangeAccount == accountKey(*user) && Clock::instance().now() < m_pinChangeUntil)
+        return true;
+    // An open session of an account that has no PIN yet: there is no current PIN to ask for.
+    return m_pinKnownAbsent && state().isAuthenticated && trimmedOr(user->pin).isEmpty();
+}
+
+void AuthNotifier::notePinChangeVerified(const QString& email)
+{
+    const auto& user = state().currentUser;
+    if (!user || email.trimmed().isEmpty() || user->email.trimmed().compare(email.trimmed(), Qt::CaseInsensitive) != 0)
+        return;
+    m_pinChangeAccount = accountKey(*user);
+    m_pinChangeUntil = Clock::instance().now().addSecs(std::chrono::duration_cast<std::chrono::seconds>(kPinChangeWindow).count());
+}
+
+QCoro::Task<bool> AuthNotifier::setupPin(QString pin)
+{
+    QPointer self(this);
+    setState(state().copyWith({.isLoading = true}));
+    try {
+        if (!state().currentUser)
+            throw std::runtime_error("nobody is signed in");
+        if (!mayChangePin())
+            throw std::runtime_error("the current PIN or an e-mail code of this account must be verified first");
+        const auto saved = co_await QuarnMtdShield::saveHashedPin(pin);
+        if (!saved.ok())
+            throw std::runtime_error(saved.error.toStdString());
+        const QString hash = saved.value.value_or(QString());
+        co_await QuarnDefenseController::instance().recordSuccess(kPinScope);
+        if (!self)
+            co_return false;
+        // The user may have signed out while the PIN was being saved.
+        if (!state().currentUser)
+            throw std::runtime_error("nobody is signed in");
+        const UserProfile updated = state().currentUser->copyWith({.pin = hash});
+        co_await writeProfile(updated, false);
+
+        auto& client = BackendClient::instance();
+        if (client.isConfigured() && client.auth().isSignedIn()) {
+            const QJsonObject values{{"pin", hash}};
+            const QString id = trimmedOr(updated.id);
+            const QString email = updated.email.trimmed();
+            if (!id.isEmpty())
+                co_await client.from(QStringLiteral("profiles")).update(values, false).eq(QStringLiteral("id"), id).timeout(kProfileQueryLimit).execute();
+            else if (!email.isEmpty())
+                co_await client.from(QStringLiteral("profiles")).update(values, false).eq(QStringLiteral("email"), email).timeout(kProfileQueryLimit).execute();
+        }
+        if (!self)
+            co_return false;
+        m_pinKnownAbsent = false;
+        setState(state().copyWith({.isAuthenticated = true, .currentUser = updated, .isPinVerified = true, .isLoading = false}));
+        co_return true;
+    } catch (...) {
+        notice(QStringLiteral("setupPin error: "), error_hooks::currentExceptionText());
+        if (self)
+            setState(state().copyWith({.errorMessage = QStringLiteral("Failed to save PIN"), .isLoading = false}));
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> AuthNotifier::verifyPin(QString pin)
+{
+    QPointer self(this);
+    try {
+        auto& limiter = QuarnDefenseController::instance();
+        const QuarnRateLimitResult allowed = co_await limiter.checkRateLimit(kPinScope);
+        if (!self)
+            co_return false;
+        if (!allowed.allowed) {
+            setState(state().copyWith({.errorMessage = allowed.message}));
+            co_return false;
+        }
+        QString profileVerifier;
+        if (state().currentUser)
+            profileVerifier = trimmedOr(state().currentUser->pin);
+        const auto checked = co_await QuarnMtdShield::verifyStoredPin(pin, profileVerifier);
+        if (!checked.ok())
+            throw std::runtime_error(checked.error.toStdString());
+        const QuarnPinCheck check = checked.value.value_or(QuarnPinCheck{});
+        auto& devices = DeviceSessionService::instance();
+        const bool subDevice = co_await devices.resolveIsSubDevice();
+        if (!self)
+            co_return false;
+
+        if (check.matched) {
+            co_await limiter.recordSuccess(kPinScope);
+            if (check.needsUpgrade) {
+                try {
+                    const auto upgraded = co_await QuarnMtdShield::saveHashedPin(pin);
+                    const QString id = state().currentUser ? trimmedOr(state().currentUser->id) : QString();
+                    auto& client = BackendClient::instance();
+                    if (upgraded.ok() && !id.isEmpty() && client.isConfigured() && client.auth().isSignedIn()) {
+                        const QJsonObject values{{"pin", upgraded.value.value_or(QString())}};
+                        co_await client.from(QStringLiteral("profiles")).update(values, false).eq(QStringLiteral("id"), id).timeout(kProfileQueryLimit).execute();
+                    }
+                } catch (...) {
+                }
+            }
+            if (!self)
+                co_return false;
+            if (state().currentUser) {
+                m_pinChangeAccount = accountKey(*state().currentUser);
+                m_pinChangeUntil = Clock::instance().now().addSecs(std::chrono::duration_cast<std::chrono::seconds>(kPinChangeWindow).count());
+            }
+            setState(state().copyWith({.isAuthenticated = true, .isPinVerified = true}));
+
+            bool sessionReady = false;
+            try {
+                if (subDevice)
+                    co_await devices.loadCurrentSession();
+                else
+                    co_await devices.registerCurrentDevice();
+                sessionReady = true;
+            } catch (...) {
+                notice(QStringLiteral("verifyPin device session notice: "), error_hooks::currentExceptionText());
+            }
+            if (sessionReady) {
+                try {
+                    co_await finishesWithin(devicePermissionProvider().loadPermissions(), kPermissionLimit);
+                } catch (...) {
+                }
+            }
+            co_await businessProvider().loadBusinesses();
+            startDetached(AppResetService::instance().reloadAllAppData());
+            co_return true;
+        }
+
+        QString ownerMobile = state().currentUser ? state().currentUser->mobileNumber.trimmed() : QString();
+        if (ownerMobile.isEmpty())
+            ownerMobile = co_await devices.getOwnerMobileNumber();
+        if (pin.size() == 4 && !ownerMobile.isEmpty()) {
+            const QVariantMap paired = co_await devices.connectSubDeviceWith4DigitPin(ownerMobile, pin);
+            if (!self)
+                co_return false;
+            if (paired.value(QStringLiteral("success")).toBool()) {
+                co_await limiter.recordSuccess(kPinScope);
+                co_await limiter.clearRateLimitsForNewAuth();
+                const auto owner = UserProfile::fromJson(QJsonObject::fromVariantMap(paired.value(QStringLiteral("profile")).toMap()));
+                if (!self || !owner)
+                    co_return false;
+                setState(state().copyWith(
+                    {.isAuthenticated = true, .currentUser = *owner, .isPinVerified = true, .isDeviceVerified = true, .isLoading = false}));
+                try {
+                    co_await finishesWithin(devicePermissionProvider().loadPermissions(), kPermissionLimit);
+                } catch (...) {
+                }
+                co_await businessProvider().loadBusinesses();
+                co_await AppResetService::instance().reloadAllAppData();
+                co_return true;
+            }
+        }
+        const QuarnRateLimitResult after = co_await limiter.recordFailure(kPinScope);
+        if (self) {
+            if (after.allowed)
+                setState(state().copyWith({.errorMessage = QStringLiteral("Incorrect PIN. Access Denied.")}));
+            else
+                setState(state().copyWith({.errorMessage = after.message}));
+        }
+        co_return false;
+    } catch (...) {
+        notice(QStringLiteral("verifyPin error: "), error_hooks::currentExceptionText());
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> AuthNotifier::checkBiometricAvailable()
+{
+    try {
+        co_return co_await biometricsPossible();
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> AuthNotifier::toggleBiometric()
+{
+    QPointer self(this);
+    try {
+        if (!co_await biometricsPossible()) {
+            if (self)
+                setState(state().copyWith({.errorMessage = QStringLiteral("Biometric hardware not available on this device.")}));
+            co_return false;
+        }
+        co_await secure().writeOrThrow(QStringLiteral("biometric_enabled"), kTrue, QStringLiteral("the biometric flag"));
+        if (!self)
+            co_return false;
+        const auto user = state().currentUser;
+        if (user && !trimmedOr(user->id).isEmpty()) {
+            const UserProfile updated = user->copyWith({.isBiometricEnabled = true});
+            auto& client = BackendClient::instance();
+            if (!client.isConfigured() || !ConnectivityService::instance().isOnline())
+                throw std::runtime_error("the server is not reachable");
+            const QJsonObject values{{"is_biometric_enabled", true}};
+            const auto answer = co_await client.from(QStringLiteral("profiles"))
+                                    .update(values, false)
+                                    .eq(QStringLiteral("id"), trimmedOr(user->id))
+                                    .timeout(kProfileQueryLimit)
+                                    .execute();
+            if (!answer.ok())
+                throw std::runtime_error(answer.errorText().toStdString());
+            co_await writeProfile(updated, false);
+            if (self)
+                setState(state().copyWith({.currentUser = updated}));
+        }
+        co_return true;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> AuthNotifier::authenticateWithBiometrics()
+{
+    QPointer self(this);
+    try {
+        if (!co_await biometricsPossible()) {
+            if (self)
+                setState(state().copyWith({.errorMessage = QStringLiteral("Is device mein biometric hardware nahi hai.")}));
+            co_return false;
+        }
+        const QString reason = QStringLiteral("Talvoro unlock karne ke liye apna fingerprint use karein");
+        bool confirmed = false;
+        try {
+            confirmed = co_await localAuth()->authenticate(reason);
+        } catch (const std::exception& e) {
+            // The platform reports its failures by code.
+            if (self)
+                setState(state().copyWith({.errorMessage = biometricMessage(QString::fromUtf8(e.what()))}));
+            co_return false;
+        }
+        if (!confirmed || !self)
+            co_return false;
+        // Biometrics unlock only a session that is already known on this device.
+        if (!state().currentUser)
+            co_return false;
+        co_await secure().writeWithin(QStringLiteral("biometric_enabled"), kTrue, kWriteLimit);
+        if (self)
+            setState(state().copyWith({.isAuthenticated = true, .isPinVerified = true}));
+        co_return true;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> AuthNotifier::sendPinChallengeOtp(QString email)
+{
+    QPointer self(this);
+    setState(state().copyWith({.isLoading = true}));
+    try {
+        const QString address = email.trimmed();
+        if (!address.isEmpty()) {
+            const auto sent = co_await BackendClient::instance().auth().signInWithOtp(address, true);
+            if (!sent.ok())
+                throw std::runtime_error(sent.errorText().toStdString());
+        }
+        if (self)
+            setState(state().copyWith({.isLoading = false}));
+        co_return true;
+    } catch (...) {
+        const QString why = error_hooks::currentExceptionText();
+        notice(QStringLiteral("sendPinChallengeOtp error: "), why);
+        if (self)
+            setState(state().copyWith({.errorMessage = QStringLiteral("Failed to send security OTP: ") + why, .isLoading = false}));
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> AuthNotifier::sendForgotPinOtp(QString email)
+{
+    QPointer self(this);
+    setState(state().copyWith({.isLoading = true}));
+    try {
+        const QString address = email.trimmed();
+        if (address.isEmpty())
+            throw std::runtime_error("Exception: Email address is required.");
+        const auto sent = co_await BackendClient::instance().auth().signInWithOtp(address, true);
+        if (!sent.ok())
+            throw std::runtime_error(sent.errorText().toStdString());
+        if (self)
+            setState(state().copyWith({.isLoading = false}));
+        co_return true;
+    } catch (...) {
+        const QString why = error_hooks::currentExceptionText();
+        notice(QStringLiteral("sendForgotPinOtp error: "), why);
+        if (self)
+            setState(state().copyWith({.errorMessage = QStringLiteral("Failed to send recovery OTP: ") + why, .isLoading = false}));
+        co_return false;
+    }
+}
+
+void AuthNotifier::resetPinAttempts()
+{
+    if (!state().currentUser)
+        return;
+    setState(state().copyWith({.isAuthenticated = true, .isPinVerified = true}));
+}
+
+QCoro::Task<bool> AuthNotifier::updateUserProfile(ProfileEdit edit)
+{
+    QPointer self(this);
+    if (!state().currentUser)
+        co_return false;
+    setState(state().copyWith({.isLoading = true}));
+    try {
+        const UserProfile current = *state().currentUser;
+        const QString id = trimmedOr(current.id);
+        auto& media = EntityMediaService::instance();
+        std::optional<QString> picture = current.profilePicPath;
+        if (edit.removePicture) {
+            if (!trimmedOr(picture).isEmpty())
+                co_await media.deleteEntityMedia(*picture, id, MediaKind::avatar);
+            picture = QString();
+        } else if (edit.newPicture && !edit.newPicture->isEmpty()) {
+            const QString previous = trimmedOr(picture);
+            const auto uploaded = co_await media.uploadCompressedImage(id, MediaKind::avatar, *edit.newPicture, QString(), previous);
+            if (uploaded && !uploaded->isEmpty())
+                picture = uploaded;
+        }
+        if (!self)
+            co_return false;
+        QString fullName = edit.fullName.trimmed();
+        if (fullName.isEmpty())
+            fullName = current.fullName;
+        UserProfile updated = current.copyWith({.fullName = fullName, .cnic = edit.cnic.trimmed(), .address = edit.address.trimmed()});
+        updated.profilePicPath = picture;
+        co_await writeProfile(updated, true);
+
+        auto& client = BackendClient::instance();
+        if (!id.isEmpty() && client.isConfigured() && client.auth().isSignedIn()) {
+            const QJsonObject values{{"full_name", updated.fullName},
+                                     {"address", updated.address},
+                                     {"cnic", updated.cnic},
+                                     {"profile_pic_url", trimmedOr(picture).isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(*picture)}};
+            const auto answer =
+                co_await client.from(QStringLiteral("profiles")).update(values, false).eq(QStringLiteral("id"), id).timeout(kProfileQueryLimit).execute();
+            if (!answer.ok())
+                notice(QStringLiteral("updateUserProfile backend notice: "), answer.errorText());
+        }
+        if (self)
+            setState(state().copyWith({.currentUser = updated, .isLoading = false}));
+        co_return true;
+    } catch (...) {
+        if (self)
+            setState(state().copyWith({.errorMessage = QStringLiteral("Failed to update profile: ") + error_hooks::currentExceptionText(),
+                                       .isLoading = false}));
+        co_return false;
+    }
+}
+
+QCoro::Task<> AuthNotifier::logout()
+{
+    QPointer self(this);
+    setState(state().copyWith({.isLoading = true}));
+    const auto kept = co_await secure().readWithin(DeviceSessionService::kFingerprintKey, kKeyReadLimit);
+    auto& devices = DeviceSessionService::instance();
+    try {
+        co_await devices.deactivateCurrentDevice();
+    } catch (...) {
+    }
+    try {
+        devices.clearCache(true);
+        devices.setExplicitOwnerLogin(false);
+        EntityMediaService::instance().clearAllMemoryCaches();
+        auto& client = BackendClient::instance();
+        if (client.isConfigured())
+            co_await client.auth().signOut();
+
+        const SecureStore& store = secure();
+        const auto userId = co_await BusinessService::instance().getEffectiveUserId();
+        for (const QString& key : signOutSecureKeys())
+            co_await store.removeWithin(key, kWriteLimit);
+        if (BusinessService::isValidUuid(userId) && userId != BusinessService::kNilUserId) {
+            co_await store.removeWithin(BusinessNotifier::kCacheKey + QLatin1Char('_') + userId, kWriteLimit);
+            co_await store.removeWithin(BusinessService::kSecureKey + QLatin1Char('_') + userId, kWriteLimit);
+        }
+        if (!co_await store.writeWithin(QStringLiteral("remember_session"), QStringLiteral("false"), kWriteLimit))
+            throw std::runtime_error("the secure store did not take the sign-out");
+        try {
+            auto& prefs = AppContext::current().preferences();
+            for (const QString& key : signOutPreferenceKeys())
+                prefs.remove(key);
+        } catch (...) {
+        }
+        const QString fingerprint = kept.text().trimmed();
+        if (!fingerprint.isEmpty())
+            co_await store.writeWithin(DeviceSessionService::kFingerprintKey, fingerprint, kWriteLimit);
+
+        co_await BusinessService::instance().clearCache();
+        AppResetService::instance().clearAllAppData();
+        co_await businessProvider().clearBusinesses();
+        m_pinChangeAccount.reset();
+        m_pinKnownAbsent = false;
+        if (self)
+            setState(AuthState{});
+    } catch (...) {
+        notice(QStringLiteral("logout error: "), error_hooks::currentExceptionText());
+        if (self)
+            setState(state().copyWith({.errorMessage = QStringLiteral("Logout failed"), .isLoading = false}));
+    }
+}
 
 AuthNotifier& authProvider(ProviderScope& scope)
 {

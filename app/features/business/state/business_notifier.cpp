@@ -1,0 +1,544 @@
+#include "business_notifier.h"
+
+#include "core/app_context.h"
+#include "core/backend/backend_auth.h"
+#include "core/backend/backend_client.h"
+#include "core/backend/backend_query.h"
+#include "core/offline/connectivity_service.h"
+#include "core/offline/offline_repository.h"
+#include "core/providers/provider_scope.h"
+#include "core/services/app_reset_service.h"
+#include "core/services/business_logo_storage.h"
+#include "core/services/business_service.h"
+#include "core/services/device_session_service.h"
+#include "core/services/entity_media_service.h"
+#include "core/services/preferences.h"
+#include "core/services/secure_store.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
+#include "features/auth/state/auth_notifier.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QPointer>
+#include <QtCore/QUuid>
+
+#include <stdexcept>
+
+namespace tv {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kSecureLimit = 800ms;
+const QString kTable = QStringLiteral("businesses");
+
+const SecureStore& secure()
+{
+    return AppContext::current().secureStore();
+}
+
+QString suffixed(const QString& key, const QString& userId)
+{
+    return key + QLatin1Char('_') + userId;
+}
+
+QString trimmedOr(const std::optional<QString>& text)
+{
+    return text.value_or(QString()).trimmed();
+}
+
+QJsonArray toArray(const QList<Business>& list)
+{
+    QJsonArray out;
+    for (const Business& b : list)
+        out.append(b.toJson());
+    return out;
+}
+
+// Every row or none: one row that cannot be read makes the whole list untrustworthy.
+QList<Business> readRows(const QJsonArray& rows)
+{
+    QList<Business> out;
+    for (const QJsonValue& v : rows) {
+        QString bad;
+        auto b = Business::fromJson(v.toObject(), &bad);
+        if (!b)
+            throw std::runtime_error(("unreadable business row (" + bad + ")").toStdString());
+        out.append(std::move(*b));
+    }
+    return out;
+}
+
+QVariantMap localRow(const Business& b)
+{
+    QVariantMap row{{"owner_id", b.ownerId}, {"name", b.name}, {"business_type", b.businessType}, {"address", b.address}};
+    row.insert(QStringLiteral("phone"), b.phone ? QVariant(*b.phone) : QVariant());
+    row.insert(QStringLiteral("logo_url"), b.logoUrl ? QVariant(*b.logoUrl) : QVariant());
+    return row;
+}
+
+QString ownerIdForBackend(const QString& first, const QString& second = {})
+{
+    if (BusinessService::isValidUuid(first))
+        return first;
+    if (BusinessService::isValidUuid(second))
+        return second;
+    return BusinessService::kNilUserId;
+}
+
+bool remoteUsable()
+{
+    auto& client = BackendClient::instance();
+    return client.isConfigured() && ConnectivityService::instance().isOnline();
+}
+
+// The address with the phone added as its own line, unless it already names one.
+QString addressWithPhone(const QString& address, const std::optional<QString>& phone)
+{
+    const QString number = trimmedOr(phone);
+    if (number.isEmpty() || address.contains(QStringLiteral("Phone:")))
+        return address;
+    if (address.isEmpty())
+        return QStringLiteral("Phone: ") + number;
+    return address + QStringLiteral("\nPhone: ") + number;
+}
+
+} // namespace
+
+BusinessNotifier::BusinessNotifier(QObject* parent) : StateNotifier(BusinessState{}, parent)
+{
+    startDetached(loadBusinesses());
+}
+
+QCoro::Task<std::optional<QString>> BusinessNotifier::getEffectiveUserId()
+{
+    if (const auto user = BusinessService::instance().currentUser(); user && !user->id.isEmpty())
+        co_return user->id;
+    try {
+        auto stored = co_await secure().readWithin(QStringLiteral("user_session"), kSecureLimit);
+        if (!stored.value)
+            stored = co_await secure().readWithin(QStringLiteral("user_profile"), kSecureLimit);
+        const QJsonObject json = QJsonDocument::fromJson(stored.text().toUtf8()).object();
+        const QString id = json.value(QStringLiteral("id")).toString();
+        if (!id.isEmpty())
+            co_return id;
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QList<Business>> BusinessNotifier::readCache(QString userId)
+{
+    QList<Business> out;
+    try {
+        auto stored = co_await secure().readWithin(suffixed(kCacheKey, userId), kSecureLimit);
+        if (!stored.value)
+            stored = co_await secure().readWithin(kCacheKey, kSecureLimit);
+        const QString text = stored.text();
+        if (!text.isEmpty()) {
+            const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+            if (!doc.isArray())
+                throw std::runtime_error("the cache is not a list");
+            out = readRows(doc.array());
+        }
+    } catch (...) {
+        notice(QStringLiteral("Error reading local business cache: "), error_hooks::currentExceptionText());
+        out.clear();
+    }
+    co_return out;
+}
+
+QCoro::Task<bool> BusinessNotifier::writeCache(QString userId, QList<Business> businesses)
+{
+    const QString json = QString::fromUtf8(QJsonDocument(toArray(businesses)).toJson(QJsonDocument::Compact));
+    if (!co_await secure().writeWithin(suffixed(kCacheKey, userId), json, kSecureLimit))
+        co_return false;
+    co_return co_await secure().writeWithin(kCacheKey, json, kSecureLimit);
+}
+
+// The local database row with its queued change, so the backend receives it on the next push
+// even when this device is offline now.
+QCoro::Task<bool> BusinessNotifier::storeLocally(Business business)
+{
+    auto& repository = OfflineRepository::instance();
+    const QVariantMap row = localRow(business);
+    const auto existing = co_await repository.getById(kTable, business.id);
+    if (existing)
+        co_return co_await repository.updateLocal(kTable, business.id, row);
+    QVariantMap created = row;
+    created.insert(QStringLiteral("created_at"), Clock::instance().now().toUTC().toString(Qt::ISODateWithMs));
+    co_return co_await repository.insertLocal(kTable, business.id, created);
+}
+
+QCoro::Task<QList<Business>> BusinessNotifier::merge(QList<Business> source, QList<Business> local)
+{
+    auto& logos = BusinessLogoStorage::instance();
+    auto& media = EntityMediaService::instance();
+    const AuthState auth = authProvider().state();
+
+    // The owner's own picture stands in for the first business's missing logo.
+    std::optional<QString> ownerPicture;
+    try {
+        if (auth.currentUser) {
+            const QString pic = trimmedOr(auth.currentUser->profilePicPath);
+            if (!pic.isEmpty())
+                ownerPicture = pic;
+            else if (const QString uid = trimmedOr(auth.currentUser->id); !uid.isEmpty())
+                ownerPicture = co_await media.getSavedEntityUrl(MediaKind::avatar, uid);
+        }
+    } catch (...) {
+        ownerPicture.reset();
+    }
+    logos.setOwnerFallbackUrl(ownerPicture);
+
+    QList<Business> merged;
+    QSet<QString> ids;
+    for (int i = 0; i < source.size(); ++i) {
+        const Business& r = source[i];
+        co_await logos.init(r.id);
+        const bool cleared = co_await logos.isCleared(r.id);
+        Business l = r;
+        for (const Business& candidate : local)
+            if (candidate.id == r.id)
+                l = candidate;
+
+        std::optional<QString> logo;
+        if (!cleared) {
+            if (const QString own = trimmedOr(r.logoUrl); !own.isEmpty())
+                logo = own;
+            else if (const QString cached = trimmedOr(l.logoUrl); !cached.isEmpty())
+                logo = cached;
+            else
+                logo = logos.getLogo(r.id);
+            if (trimmedOr(logo).isEmpty()) {
+                logo = co_await media.getSavedEntityUrl(MediaKind::businessLogo, r.id);
+                if (!logo)
+                    logo = media.getMirroredUrl(r.id, MediaKind::businessLogo, r.id);
+            }
+            if (trimmedOr(logo).isEmpty() && i == 0)
+                logo = ownerPicture;
+            if (!trimmedOr(logo).isEmpty())
+                co_await logos.cacheLogoLocally(r.id, *logo);
+        }
+
+        Business m;
+        m.id = r.id;
+        m.ownerId = r.ownerId;
+        m.name = l.name.isEmpty() ? r.name : l.name;
+        m.businessType = l.businessType.isEmpty() ? r.businessType : l.businessType;
+        m.phone = l.phone ? l.phone : r.phone;
+        m.address = l.address.isEmpty() ? r.address : l.address;
+        m.createdAt = r.createdAt;
+        m.logoUrl = trimmedOr(logo).isEmpty() ? std::nullopt : logo;
+        merged.append(m);
+        ids.insert(m.id);
+    }
+    for (Business l : local) {
+        if (ids.contains(l.id))
+            continue;
+        co_await logos.init(l.id);
+        const bool cleared = co_await logos.isCleared(l.id);
+        if (!cleared && trimmedOr(l.logoUrl).isEmpty()) {
+            if (auto stored = logos.getLogo(l.id))
+                l.logoUrl = stored;
+        }
+        ids.insert(l.id);
+        merged.append(l);
+    }
+    co_return merged;
+}
+
+QCoro::Task<> BusinessNotifier::loadBusinesses()
+{
+    QPointer self(this);
+    setState(state().copyWith({.isLoading = true}));
+    try {
+        const auto userId = co_await getEffectiveUserId();
+        if (!self)
+            co_return;
+        if (!userId) {
+            setState(state().copyWith({.isLoading = false}));
+            co_return;
+        }
+        const QList<Business> local = co_await readCache(*userId);
+        if (!self)
+            co_return;
+        if (!local.isEmpty() && state().businesses.isEmpty())
+            setState(state().copyWith({.businesses = local, .isLoading = true}));
+
+        QList<Business> remote;
+        if (remoteUsable()) {
+            try {
+                const auto answer = co_await BackendClient::instance()
+                                        .from(kTable)
+                                        .select()
+                                        .eq(QStringLiteral("owner_id"), *userId)
+                                        .order(QStringLiteral("created_at"))
+                                        .timeout(kBackendLimit)
+                                        .execute();
+                if (!answer.ok())
+                    throw std::runtime_error(answer.errorText().toStdString());
+                remote = readRows(answer.value.value_or(QJsonArray()));
+            } catch (...) {
+                notice(QStringLiteral("Business list backend notice: "), error_hooks::currentExceptionText());
+                remote.clear();
+            }
+        }
+        if (!self)
+            co_return;
+
+        QList<Business> source = remote;
+        if (source.isEmpty())
+            source = local;
+        if (source.isEmpty())
+            source = state().businesses;
+        if (source.isEmpty()) {
+            auto& scope = BusinessService::instance();
+            Business fallback;
+            fallback.id = co_await scope.getActiveBusinessId(*userId);
+            co_await scope.ensureBusinessExists(fallback.id, *userId);
+            const AuthState auth = authProvider().state();
+            const QString fullName = auth.currentUser ? auth.currentUser->fullName.trimmed() : QString();
+            if (!fullName.isEmpty())
+                fallback.name = fullName + QStringLiteral("'s Business");
+            fallback.ownerId = *userId;
+            QString logo = auth.currentUser ? trimmedOr(auth.currentUser->profilePicPath) : QString();
+            auto& logos = BusinessLogoStorage::instance();
+            if (logo.isEmpty())
+                logos.setOwnerFallbackUrl(std::nullopt);
+            else
+                logos.setOwnerFallbackUrl(logo);
+            if (!logo.isEmpty() && !co_await logos.isCleared(fallback.id)) {
+                co_await logos.cacheLogoLocally(fallback.id, logo);
+                fallback.logoUrl = logo;
+            }
+            source.append(fallback);
+        }
+
+        const QList<Business> merged = co_await merge(source, local);
+        if (!self)
+            co_return;
+        co_await writeCache(*userId, merged);
+
+        // The remembered active id, if it still names one of these businesses.
+        auto active = co_await secure().readWithin(suffixed(BusinessService::kSecureKey, *userId), kSecureLimit);
+        if (active.text().isEmpty())
+            active = co_await secure().readWithin(BusinessService::kSecureKey, kSecureLimit);
+        QString activeId = active.text();
+        if (activeId.isEmpty()) {
+            const Preferences& prefs = AppContext::current().preferences();
+            activeId = prefs.getString(suffixed(BusinessService::kPreferenceKey, *userId))
+                           .value_or(prefs.getString(BusinessService::kPreferenceKey).value_or(QString()));
+        }
+        const bool known = std::any_of(merged.begin(), merged.end(), [&](const Business& b) { return b.id == activeId; });
+        if (!known)
+            activeId = merged.isEmpty() ? QString() : merged.first().id;
+        if (!activeId.isEmpty())
+            co_await BusinessService::instance().setActiveBusinessId(activeId, *userId);
+        if (!self)
+            co_return;
+        BusinessState next = state().copyWith({.businesses = merged, .isLoading = false});
+        next.activeBusinessId = activeId.isEmpty() ? std::nullopt : std::optional<QString>(activeId);
+        setState(next);
+    } catch (...) {
+        notice(QStringLiteral("Business load notice: "), error_hooks::currentExceptionText());
+        if (self)
+            setState(state().copyWith({.isLoading = false}));
+    }
+}
+
+QCoro::Task<bool> BusinessNotifier::addBusiness(NewBusiness input)
+{
+    QPointer self(this);
+    if (!DeviceSessionService::instance().canAdd()) {
+        setState(state().copyWith({.isLoading = false, .errorMessage = QStringLiteral("Permission denied: Add not allowed.")}));
+        co_return false;
+    }
+    setState(state().copyWith({.isLoading = true}));
+    try {
+        QString ownerId = (co_await getEffectiveUserId()).value_or(QString());
+        if (ownerId.isEmpty())
+            ownerId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        Business b;
+        b.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        b.ownerId = ownerId;
+        b.name = input.name.trimmed();
+        b.businessType = input.businessType;
+        b.address = addressWithPhone(input.address.trimmed(), input.phone);
+        b.phone = input.phone;
+        if (input.logoBytes && !input.logoBytes->isEmpty()) {
+            const auto url = co_await BusinessLogoStorage::instance().saveLogoBytes(b.id, *input.logoBytes);
+            if (url && !url->isEmpty())
+                b.logoUrl = url;
+        }
+        if (!self)
+            co_return false;
+
+        QList<Business> list;
+        for (const Business& existing : state().businesses)
+            if (existing.id != b.id)
+                list.append(existing);
+        list.append(b);
+
+        co_await BusinessService::instance().setActiveBusinessId(b.id, ownerId);
+        if (!self)
+            co_return false;
+        BusinessState next = state().copyWith({.businesses = list, .isLoading = false});
+        next.activeBusinessId = b.id;
+        setState(next);
+
+        const bool cached = co_await writeCache(ownerId, list);
+        const bool local = co_await storeLocally(b);
+
+        bool remote = false;
+        if (remoteUsable()) {
+            co_await BusinessService::instance().ensureBusinessExists(b.id, ownerId);
+            QJsonObject row{{"id", b.id}, {"owner_id", ownerIdForBackend(ownerId)}, {"name", b.name},
+                            {"business_type", b.businessType}, {"address", b.address}};
+            if (b.phone)
+                row.insert(QStringLiteral("phone"), b.phone->trimmed());
+            if (b.logoUrl)
+                row.insert(QStringLiteral("logo_url"), *b.logoUrl);
+            const auto full = co_await BackendClient::instance().from(kTable).upsert(row, QStringLiteral("id"), false).timeout(kBackendLimit).execute();
+            remote = full.ok();
+            if (!remote) {
+                notice(QStringLiteral("addBusiness upsert notice: "), full.errorText());
+                const QJsonObject smaller{{"id", b.id}, {"owner_id", row.value("owner_id")}, {"name", b.name},
+                                          {"business_type", b.businessType}, {"address", b.address}};
+                const auto fallback = co_await BackendClient::instance().from(kTable).upsert(smaller, QStringLiteral("id"), false).timeout(kBackendLimit).execute();
+                remote = fallback.ok();
+                if (!remote)
+                    notice(QStringLiteral("Fallback addBusiness upsert error: "), fallback.errorText());
+            }
+        }
+        if (!cached && !local && !remote)
+            throw std::runtime_error("it could not be stored on this device or the server");
+        co_return true;
+    } catch (...) {
+        if (self)
+            setState(state().copyWith({.isLoading = false,
+                                       .errorMessage = QStringLiteral("Failed to add business: ") + error_hooks::currentExceptionText()}));
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> BusinessNotifier::updateBusiness(QString id, std::optional<QString> logoUrl, Edit edit)
+{
+    QPointer self(this);
+    setState(state().copyWith({.isLoading = true}));
+    try {
+        const auto userId = co_await getEffectiveUserId();
+        if (!self)
+            co_return false;
+        if (edit.clearLogo)
+            co_await BusinessLogoStorage::instance().clearLogo(id);
+
+        QList<Business> list = state().businesses;
+        auto it = std::find_if(list.begin(), list.end(), [&](const Business& b) { return b.id == id; });
+        if (it == list.end())
+            throw std::runtime_error("no business with this id is loaded");
+        Business& b = *it;
+        if (const QString name = trimmedOr(edit.name); !name.isEmpty())
+            b.name = name;
+        if (const QString type = trimmedOr(edit.businessType); !type.isEmpty())
+            b.businessType = type;
+        if (edit.address)
+            b.address = edit.address->trimmed();
+        if (edit.phone)
+            b.phone = edit.phone->trimmed();
+        if (edit.clearLogo)
+            b.logoUrl.reset();
+        else if (logoUrl)
+            b.logoUrl = logoUrl;
+        const Business updated = b;
+        setState(state().copyWith({.businesses = list, .isLoading = false}));
+
+        if (!edit.clearLogo && !trimmedOr(logoUrl).isEmpty())
+            co_await BusinessLogoStorage::instance().saveLogo(id, *logoUrl);
+        bool cached = false;
+        if (userId) {
+            cached = co_await writeCache(*userId, list);
+            if (!cached)
+                notice(QStringLiteral("Error writing local business cache: "), QStringLiteral("the secure store did not take it"));
+        }
+        const bool local = co_await storeLocally(updated);
+
+        bool remote = false;
+        if (remoteUsable()) {
+            QJsonObject row{{"id", id}, {"owner_id", ownerIdForBackend(userId.value_or(QString()), updated.ownerId)},
+                            {"name", updated.name}, {"business_type", updated.businessType}, {"address", updated.address}};
+            if (updated.phone)
+                row.insert(QStringLiteral("phone"), *updated.phone);
+            if (edit.clearLogo)
+                row.insert(QStringLiteral("logo_url"), QJsonValue::Null);
+            else if (updated.logoUrl)
+                row.insert(QStringLiteral("logo_url"), *updated.logoUrl);
+            const auto full = co_await BackendClient::instance().from(kTable).upsert(row, QStringLiteral("id"), false).timeout(kBackendLimit).execute();
+            remote = full.ok();
+            if (remote) {
+                notice(QStringLiteral("Business updated: "), updated.name);
+            } else {
+                notice(QStringLiteral("updateBusiness upsert notice: "), full.errorText());
+                row.remove(QStringLiteral("phone"));
+                if (row.value(QStringLiteral("logo_url")).isNull())
+                    row.remove(QStringLiteral("logo_url"));
+                const auto fallback = co_await BackendClient::instance().from(kTable).upsert(row, QStringLiteral("id"), false).timeout(kBackendLimit).execute();
+                remote = fallback.ok();
+                if (!remote)
+                    notice(QStringLiteral("Fallback updateBusiness upsert error: "), fallback.errorText());
+            }
+        }
+        if (!cached && !local && !remote)
+            throw std::runtime_error("it could not be stored on this device or the server");
+        co_return true;
+    } catch (...) {
+        if (self)
+            setState(state().copyWith({.isLoading = false,
+                                       .errorMessage = QStringLiteral("Failed to update: ") + error_hooks::currentExceptionText()}));
+        co_return false;
+    }
+}
+
+QCoro::Task<> BusinessNotifier::switchBusiness(QString businessId)
+{
+    QPointer self(this);
+    co_await BusinessService::instance().setActiveBusinessId(businessId);
+    if (!self)
+        co_return;
+    BusinessState next = state().copyWith({});
+    next.activeBusinessId = businessId;
+    setState(next);
+    auto& reset = AppResetService::instance();
+    reset.resetAllProvidersForBusinessSwitch();
+    co_await reset.reloadAllAppData();
+}
+
+QCoro::Task<> BusinessNotifier::clearBusinesses()
+{
+    QPointer self(this);
+    AppResetService::instance().clearAllAppData();
+    const auto userId = co_await getEffectiveUserId();
+    if (userId)
+        co_await secure().removeWithin(suffixed(kCacheKey, *userId), kSecureLimit);
+    co_await secure().removeWithin(kCacheKey, kSecureLimit);
+    co_await secure().removeWithin(BusinessService::kSecureKey, kSecureLimit);
+    BusinessLogoStorage::instance().clearMemoryCaches();
+    co_await BusinessService::instance().clearCache();
+    if (self)
+        setState(BusinessState{});
+}
+
+BusinessNotifier& businessProvider(ProviderScope& scope)
+{
+    return scope.get<BusinessNotifier>([] { return new BusinessNotifier; }, KeepAlive::yes);
+}
+
+BusinessNotifier& businessProvider()
+{
+    return businessProvider(AppContext::current().scope());
+}
+
+} // namespace tv

@@ -1,0 +1,61 @@
+#pragma once
+// The owner's businesses: loaded from the backend and this device's own cache, merged so that
+// local edits win, with their logos kept in step; adds, edits and switches the active one.
+#include "business_state.h"
+#include "core/providers/notifier.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
+
+namespace tv {
+
+class ProviderScope;
+
+class BusinessNotifier : public StateNotifier<BusinessState> {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kBackendLimit{3000};
+    static inline const QString kCacheKey = QStringLiteral("cached_businesses");
+
+    // Starts a load without waiting for it.
+    explicit BusinessNotifier(QObject* parent = nullptr);
+
+    QCoro::Task<> loadBusinesses();
+
+    struct NewBusiness {
+        QString name{};
+        QString businessType = QStringLiteral("General Store");
+        QString address{};
+        std::optional<QString> phone{};
+        std::optional<QByteArray> logoBytes{};
+    };
+    // true once the business is stored somewhere (this device's cache, the local database with
+    // its sync queue, or the backend); false with errorMessage when it was stored nowhere.
+    QCoro::Task<bool> addBusiness(NewBusiness business);
+
+    struct Edit {
+        std::optional<QString> name{};
+        std::optional<QString> businessType{};
+        std::optional<QString> phone{};
+        std::optional<QString> address{};
+        bool clearLogo = false;
+    };
+    // Changes only the business with that id; an edit made offline reaches the backend later
+    // through the sync queue.
+    QCoro::Task<bool> updateBusiness(QString id, std::optional<QString> logoUrl, Edit edit);
+
+    QCoro::Task<> switchBusiness(QString businessId);
+    QCoro::Task<> clearBusinesses();
+
+private:
+    QCoro::Task<std::optional<QString>> getEffectiveUserId();
+    QCoro::Task<QList<Business>> readCache(QString userId);
+    QCoro::Task<bool> writeCache(QString userId, QList<Business> businesses);
+    QCoro::Task<bool> storeLocally(Business business);
+    QCoro::Task<QList<Business>> merge(QList<Business> source, QList<Business> local);
+};
+
+BusinessNotifier& businessProvider(ProviderScope& scope);
+BusinessNotifier& businessProvider();
+
+} // namespace tv
