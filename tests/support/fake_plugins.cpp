@@ -1,5 +1,7 @@
 #include "fake_plugins.h"
 
+#include <stdexcept>
+
 #include "core/platform/plugin_registry.h"
 
 #include <QCoro/QCoroSignal>
@@ -110,6 +112,18 @@ void installFakePlugins()
 FakeSecureStorage& fakeSecureStorage()
 {
     return *PluginRegistry::instance().get<FakeSecureStorage>(plugin_names::secureStorage);
+}
+
+FakeLocalAuth& fakeLocalAuth()
+{
+    return *PluginRegistry::instance().get<FakeLocalAuth>(plugin_names::localAuth);
+}
+
+QCoro::Task<bool> FakeLocalAuth::authenticate(QString)
+{
+    if (!failWithCode.isEmpty())
+        throw std::runtime_error(failWithCode.toStdString());
+    co_return available && accept;
 }
 
 FakeConnectivity& fakeConnectivity()

@@ -75,7 +75,8 @@ public:
     bool accept = false;
     QCoro::Task<bool> canCheckBiometrics() override { co_return available; }
     QCoro::Task<bool> isDeviceSupported() override { co_return available; }
-    QCoro::Task<bool> authenticate(QString) override { co_return available && accept; }
+    QString failWithCode; // a platform error of this code instead of an answer
+    QCoro::Task<bool> authenticate(QString) override;
 };
 
 class FakePermissions : public PermissionsPlugin {
@@ -149,5 +150,6 @@ void installFakePlugins();
 
 FakeSecureStorage& fakeSecureStorage();
 FakeConnectivity& fakeConnectivity();
+FakeLocalAuth& fakeLocalAuth();
 
 } // namespace tv::test

@@ -71,7 +71,7 @@ QCoro::Task<QuarnRateLimitResult> QuarnDefenseController::checkRateLimit(QString
     const bool otp = st.failures >= kOtpThreshold;
     const QString message = otp
         ? QStringLiteral("Security lock triggered after %1 failed attempts. Verify via Email OTP.").arg(st.failures)
-        : QStringLiteral("Security cooldown active (%1s remaining).").arg(wait.count() / 1000 + 1);
+        : QStringLiteral("Security cooldown active (%1s remaining).").arg((wait.count() + 999) / 1000);
     co_return QuarnRateLimitResult{false, st.failures, wait, otp, message};
 }
 

@@ -474,7 +474,7 @@ QCoro::Task<bool> AuthNotifier::verifyPin(QString pin)
         }
         const QuarnRateLimitResult after = co_await limiter.recordFailure(kPinScope);
         if (self) {
-            if (after.allowed)
+            if (after.waitDuration.count() <= 0)
                 setState(state().copyWith({.errorMessage = QStringLiteral("Incorrect PIN. Access Denied.")}));
             else
                 setState(state().copyWith({.errorMessage = after.message}));
