@@ -6,6 +6,7 @@
 #include "core/routing/router_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_notifier.h"
+#include "core/widgets/kit_theme.h"
 #include "core/widgets/router_view.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
@@ -82,9 +83,7 @@ void TalvoroApp::applyTheme()
         connect(anim, &QPropertyAnimation::finished, snapshot, &QObject::deleteLater);
         anim->start();
     }
-    const ThemeData& theme = AppTheme::of(isDarkProvider());
-    qApp->setPalette(theme.palette);
-    qApp->setStyleSheet(theme.styleSheet);
+    KitTheme::apply(isDarkProvider());
 }
 
 void TalvoroApp::applyLocale()

@@ -115,10 +115,32 @@ QString styleSheetFor(const ThemeColors& c, const QString& family)
                         "QPushButton[tvButton=\"text\"] { background: transparent; color: %1; padding: 8px 12px; }\n")
              .arg(css(c.primary), css(c.onPrimary), css(c.primary.lighter(110)), css(c.primary.darker(115)),
                   css(c.fieldBorder), css(c.bodyMedium));
+    s += QStringLiteral("QPushButton[tvButton=\"outlined\"]:hover, QPushButton[tvButton=\"text\"]:hover { background: %1; }\n"
+                        "QPushButton[tvButton=\"outlined\"]:pressed, QPushButton[tvButton=\"text\"]:pressed { background: %2; }\n"
+                        "QPushButton[tvButton=\"outlined\"]:disabled { background: transparent; color: %3; border-color: %4; }\n"
+                        "QPushButton[tvButton=\"text\"]:disabled { background: transparent; color: %3; }\n"
+                        "QPushButton[tvButton=\"danger\"] { background: %5; color: %6; }\n"
+                        "QPushButton[tvButton=\"danger\"]:hover { background: %7; }\n"
+                        "QPushButton[tvButton=\"danger\"]:pressed { background: %8; }\n"
+                        "QPushButton[tvButton=\"filled\"][tvBusy=\"true\"]:disabled { background: %9; }\n"
+                        "QPushButton[tvButton=\"danger\"][tvBusy=\"true\"]:disabled { background: %5; }\n"
+                        "QPushButton[tvButton=\"outlined\"][tvBusy=\"true\"]:disabled { border-color: %9; }\n")
+             .arg(css(withAlpha(c.primary, 0.08)), css(withAlpha(c.primary, 0.16)), css(c.bodyMedium), css(c.fieldBorder),
+                  css(c.error), css(c.onError), css(c.error.lighter(110)), css(c.error.darker(115)), css(c.primary));
     s += QStringLiteral("QFrame[tvRole=\"card\"] { background: %1; border-radius: 16px; }\n").arg(css(c.card));
     s += QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; padding: 16px; }\n"
                         "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QSpinBox:focus, QDoubleSpinBox:focus { border: 2px solid %4; padding: 15px; }\n")
              .arg(css(c.fieldFill), css(c.onSurface), css(c.fieldBorder), css(c.primary));
+    // The field of the kit is a frame around a bare editor, so a single- and a multi-line field look alike.
+    s += QStringLiteral("QLabel[tvText=\"fieldLabel\"] { font-size: 14px; font-weight: 600; color: %1; }\n"
+                        "QFrame[tvRole=\"field\"] { background: %2; border: 1px solid %3; border-radius: 12px; }\n"
+                        "QFrame[tvRole=\"field\"][tvFocused=\"true\"] { border: 2px solid %4; }\n"
+                        "QFrame[tvRole=\"field\"]:disabled { background: %5; }\n"
+                        "QLineEdit[tvRole=\"fieldEditor\"], QPlainTextEdit[tvRole=\"fieldEditor\"],"
+                        " QLineEdit[tvRole=\"fieldEditor\"]:focus, QPlainTextEdit[tvRole=\"fieldEditor\"]:focus"
+                        " { background: transparent; border: none; padding: 0; font-size: 15px; }\n"
+                        "QLineEdit[tvRole=\"fieldEditor\"]:disabled, QPlainTextEdit[tvRole=\"fieldEditor\"]:disabled { color: %6; }\n")
+             .arg(css(c.bodyLarge), css(c.fieldFill), css(c.fieldBorder), css(c.primary), css(c.scrollTrack), css(c.bodyMedium));
     s += QStringLiteral("QScrollBar:vertical { background: %1; width: 7px; margin: 0; border: none; border-radius: 3px; }\n"
                         "QScrollBar:horizontal { background: %1; height: 7px; margin: 0; border: none; border-radius: 3px; }\n"
                         "QScrollBar::handle { background: %2; border-radius: 3px; min-height: 24px; min-width: 24px; }\n"

@@ -50,6 +50,256 @@ void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& colo
         p.drawPolyline(QPolygonF({QPointF(8.5, 12), QPointF(11, 14.5), QPointF(15.5, 9.5)}));
         break;
     }
+    case IconKind::person: {
+        p.drawEllipse(QPointF(12, 8), 4, 4);
+        QPainterPath body;
+        body.moveTo(4.5, 20.5);
+        body.cubicTo(4.5, 15.5, 8, 13.5, 12, 13.5);
+        body.cubicTo(16, 13.5, 19.5, 15.5, 19.5, 20.5);
+        p.drawPath(body);
+        break;
+    }
+    case IconKind::store: {
+        // Awning over a shop front with its door.
+        QPainterPath awning;
+        awning.moveTo(4, 4);
+        awning.lineTo(20, 4);
+        awning.lineTo(21.5, 9);
+        awning.cubicTo(21.5, 11, 18, 11, 17.75, 9);
+        awning.cubicTo(17.5, 11, 12.25, 11, 12, 9);
+        awning.cubicTo(11.75, 11, 6.5, 11, 6.25, 9);
+        awning.cubicTo(6, 11, 2.5, 11, 2.5, 9);
+        awning.closeSubpath();
+        p.drawPath(awning);
+        p.drawPolyline(QPolygonF({QPointF(4.5, 11.5), QPointF(4.5, 20.5), QPointF(19.5, 20.5), QPointF(19.5, 11.5)}));
+        p.drawPolyline(QPolygonF({QPointF(10, 20.5), QPointF(10, 15), QPointF(14, 15), QPointF(14, 20.5)}));
+        break;
+    }
+    case IconKind::camera: {
+        QPainterPath body;
+        body.moveTo(3, 8.5);
+        body.quadTo(3, 7, 4.5, 7);
+        body.lineTo(7.5, 7);
+        body.lineTo(9, 4.5);
+        body.lineTo(15, 4.5);
+        body.lineTo(16.5, 7);
+        body.lineTo(19.5, 7);
+        body.quadTo(21, 7, 21, 8.5);
+        body.lineTo(21, 18);
+        body.quadTo(21, 19.5, 19.5, 19.5);
+        body.lineTo(4.5, 19.5);
+        body.quadTo(3, 19.5, 3, 18);
+        body.closeSubpath();
+        p.drawPath(body);
+        p.drawEllipse(QPointF(12, 13), 3.5, 3.5);
+        break;
+    }
+    case IconKind::upload: {
+        p.drawLine(QPointF(12, 15.5), QPointF(12, 3.5));
+        p.drawPolyline(QPolygonF({QPointF(7, 8.5), QPointF(12, 3.5), QPointF(17, 8.5)}));
+        p.drawPolyline(QPolygonF({QPointF(4, 15), QPointF(4, 20), QPointF(20, 20), QPointF(20, 15)}));
+        break;
+    }
+    case IconKind::close: {
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    }
+    case IconKind::lightbulb: {
+        QPainterPath bulb;
+        bulb.moveTo(9, 17);
+        bulb.lineTo(9, 14.5);
+        bulb.cubicTo(6.5, 13, 5.5, 11, 5.5, 9);
+        bulb.cubicTo(5.5, 5.5, 8.5, 2.5, 12, 2.5);
+        bulb.cubicTo(15.5, 2.5, 18.5, 5.5, 18.5, 9);
+        bulb.cubicTo(18.5, 11, 17.5, 13, 15, 14.5);
+        bulb.lineTo(15, 17);
+        bulb.closeSubpath();
+        p.drawPath(bulb);
+        p.drawLine(QPointF(9.5, 20.5), QPointF(14.5, 20.5));
+        break;
+    }
+    case IconKind::lock:
+    case IconKind::shieldLock: {
+        const bool inShield = kind == IconKind::shieldLock;
+        if (inShield) {
+            QPainterPath shield;
+            shield.moveTo(12, 2);
+            shield.lineTo(20.5, 5.5);
+            shield.lineTo(20.5, 11.5);
+            shield.cubicTo(20.5, 16.5, 17, 20.5, 12, 22);
+            shield.cubicTo(7, 20.5, 3.5, 16.5, 3.5, 11.5);
+            shield.lineTo(3.5, 5.5);
+            shield.closeSubpath();
+            p.drawPath(shield);
+            p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawRoundedRect(QRectF(8.5, 11, 7, 5.5), 1, 1);
+            p.drawArc(QRectF(10, 7.5, 4, 6), 0, 180 * 16);
+        } else {
+            p.drawRoundedRect(QRectF(5, 10.5, 14, 10), 2, 2);
+            p.drawPolyline(QPolygonF({QPointF(8, 10.5), QPointF(8, 7.5)}));
+            p.drawPolyline(QPolygonF({QPointF(16, 10.5), QPointF(16, 7.5)}));
+            p.drawArc(QRectF(8, 3.5, 8, 8), 0, 180 * 16);
+            p.drawPoint(QPointF(12, 15.5));
+        }
+        break;
+    }
+    case IconKind::lockReset: {
+        // A circling arrow around a small padlock.
+        p.drawArc(QRectF(3, 3, 18, 18), 120 * 16, 300 * 16);
+        QPainterPath head;
+        head.moveTo(3.2, 4.6);
+        head.lineTo(7.5, 5.2);
+        head.lineTo(6.8, 9.4);
+        p.drawPath(head);
+        p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawRoundedRect(QRectF(9, 11.5, 6, 4.5), 0.8, 0.8);
+        p.drawArc(QRectF(10.25, 8.5, 3.5, 5), 0, 180 * 16);
+        break;
+    }
+    case IconKind::email: {
+        p.drawRoundedRect(QRectF(3, 5.5, 18, 13), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(3.5, 7), QPointF(12, 13), QPointF(20.5, 7)}));
+        break;
+    }
+    case IconKind::fingerprint: {
+        // Nested arcs, each ridge a little shorter than the one outside it.
+        p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawArc(QRectF(3, 2.5, 18, 18), 20 * 16, 140 * 16);
+        p.drawArc(QRectF(5.5, 5.5, 13, 13), 0 * 16, 180 * 16);
+        QPainterPath ridges;
+        ridges.moveTo(5.5, 12);
+        ridges.cubicTo(5.5, 16, 6.5, 18.5, 8, 20.5);
+        ridges.moveTo(18.5, 12);
+        ridges.cubicTo(18.5, 14, 18.2, 15.5, 17.8, 17);
+        ridges.moveTo(8.5, 12);
+        ridges.cubicTo(8.5, 9.8, 10, 8.5, 12, 8.5);
+        ridges.cubicTo(14, 8.5, 15.5, 9.8, 15.5, 12);
+        ridges.cubicTo(15.5, 15, 15, 18, 13.8, 21);
+        ridges.moveTo(8.5, 12);
+        ridges.cubicTo(8.5, 15, 9.5, 17.5, 11, 21);
+        ridges.moveTo(12, 12);
+        ridges.cubicTo(12, 15, 12.4, 17, 12.8, 18.5);
+        p.drawPath(ridges);
+        break;
+    }
+    case IconKind::backspace: {
+        QPainterPath key;
+        key.moveTo(8, 5);
+        key.lineTo(19.5, 5);
+        key.quadTo(21, 5, 21, 6.5);
+        key.lineTo(21, 17.5);
+        key.quadTo(21, 19, 19.5, 19);
+        key.lineTo(8, 19);
+        key.lineTo(2.5, 12);
+        key.closeSubpath();
+        p.drawPath(key);
+        p.drawLine(QPointF(11, 9), QPointF(17, 15));
+        p.drawLine(QPointF(17, 9), QPointF(11, 15));
+        break;
+    }
+    case IconKind::check: {
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawPolyline(QPolygonF({QPointF(8, 12.2), QPointF(10.8, 15), QPointF(16.2, 9.4)}));
+        break;
+    }
+    case IconKind::warning: {
+        QPainterPath triangle;
+        triangle.moveTo(12, 3);
+        triangle.lineTo(21.5, 20);
+        triangle.lineTo(2.5, 20);
+        triangle.closeSubpath();
+        p.drawPath(triangle);
+        p.drawLine(QPointF(12, 9.5), QPointF(12, 14));
+        p.drawPoint(QPointF(12, 17));
+        break;
+    }
+    case IconKind::location: {
+        QPainterPath pin;
+        pin.moveTo(12, 21.5);
+        pin.cubicTo(8, 17, 5, 13.5, 5, 9.5);
+        pin.cubicTo(5, 5.5, 8, 2.5, 12, 2.5);
+        pin.cubicTo(16, 2.5, 19, 5.5, 19, 9.5);
+        pin.cubicTo(19, 13.5, 16, 17, 12, 21.5);
+        pin.closeSubpath();
+        p.drawPath(pin);
+        p.drawEllipse(QPointF(12, 9.5), 2.5, 2.5);
+        break;
+    }
+    case IconKind::idCard: {
+        p.drawRoundedRect(QRectF(2.5, 5, 19, 14), 2, 2);
+        p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawEllipse(QPointF(8, 10.5), 2, 2);
+        QPainterPath shoulders;
+        shoulders.moveTo(4.8, 16);
+        shoulders.cubicTo(5, 14, 6.5, 13.3, 8, 13.3);
+        shoulders.cubicTo(9.5, 13.3, 11, 14, 11.2, 16);
+        p.drawPath(shoulders);
+        p.drawLine(QPointF(13.5, 10), QPointF(18.5, 10));
+        p.drawLine(QPointF(13.5, 14), QPointF(17, 14));
+        break;
+    }
+    case IconKind::account: {
+        p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+        p.drawEllipse(QPointF(12, 9.5), 3.2, 3.2);
+        QPainterPath body;
+        body.moveTo(6.2, 18.8);
+        body.cubicTo(7.2, 16, 9.5, 14.8, 12, 14.8);
+        body.cubicTo(14.5, 14.8, 16.8, 16, 17.8, 18.8);
+        p.drawPath(body);
+        break;
+    }
+    case IconKind::bin: {
+        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+        p.drawPolyline(QPolygonF({QPointF(9, 6.5), QPointF(9, 3.5), QPointF(15, 3.5), QPointF(15, 6.5)}));
+        QPainterPath can;
+        can.moveTo(6, 6.5);
+        can.lineTo(7, 19);
+        can.quadTo(7.1, 20.5, 8.5, 20.5);
+        can.lineTo(15.5, 20.5);
+        can.quadTo(16.9, 20.5, 17, 19);
+        can.lineTo(18, 6.5);
+        p.drawPath(can);
+        p.drawLine(QPointF(10, 10.5), QPointF(10, 16.5));
+        p.drawLine(QPointF(14, 10.5), QPointF(14, 16.5));
+        break;
+    }
+    case IconKind::phone: {
+        // Handset.
+        QPainterPath handset;
+        handset.moveTo(8.5, 3.5);
+        handset.lineTo(5.5, 3.5);
+        handset.quadTo(3.5, 3.5, 3.6, 5.6);
+        handset.cubicTo(4.3, 13.8, 10.2, 19.7, 18.4, 20.4);
+        handset.quadTo(20.5, 20.5, 20.5, 18.5);
+        handset.lineTo(20.5, 15.5);
+        handset.lineTo(16.5, 14);
+        handset.lineTo(14.5, 16);
+        handset.cubicTo(11.5, 14.8, 9.2, 12.5, 8, 9.5);
+        handset.lineTo(10, 7.5);
+        handset.closeSubpath();
+        p.drawPath(handset);
+        break;
+    }
+    case IconKind::logout: {
+        p.drawPolyline(QPolygonF({QPointF(10, 4), QPointF(5, 4), QPointF(5, 20), QPointF(10, 20)}));
+        p.drawLine(QPointF(10, 12), QPointF(20.5, 12));
+        p.drawPolyline(QPolygonF({QPointF(16.5, 8), QPointF(20.5, 12), QPointF(16.5, 16)}));
+        break;
+    }
+    case IconKind::category: {
+        p.drawRoundedRect(QRectF(3.5, 3.5, 7, 7), 1.5, 1.5);
+        p.drawRoundedRect(QRectF(13.5, 3.5, 7, 7), 1.5, 1.5);
+        p.drawRoundedRect(QRectF(3.5, 13.5, 7, 7), 1.5, 1.5);
+        p.drawRoundedRect(QRectF(13.5, 13.5, 7, 7), 1.5, 1.5);
+        break;
+    }
+    case IconKind::info: {
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 11), QPointF(12, 16.5));
+        p.drawPoint(QPointF(12, 7.7));
+        break;
+    }
     }
     p.restore();
 }

@@ -8,7 +8,11 @@ class QRectF;
 
 namespace tv {
 
-enum class IconKind { back, home, refresh, shield };
+enum class IconKind {
+    back, home, refresh, shield,
+    person, store, camera, upload, close, lightbulb, lockReset, lock, email, fingerprint, backspace,
+    check, warning, location, idCard, account, bin, phone, shieldLock, logout, category, info,
+};
 
 void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& color);
 QIcon makeIcon(IconKind kind, const QColor& color, int size = 24);

@@ -1,0 +1,48 @@
+#pragma once
+#include "modal_overlay.h"
+#include "buttons.h"
+
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tv {
+
+// A rounded card in the middle of the window: optional icon and title, the content, and a row of
+// actions at the bottom right.
+class AppDialog : public ModalOverlay {
+    Q_OBJECT
+public:
+    explicit AppDialog(const QString& title = {}, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    void setTitleIcon(std::optional<IconKind> icon);
+    // 0: as wide as the content wants, between 320 and 560.
+    void setFixedCardWidth(int width);
+    // On: the content scrolls when it is taller than the window allows.
+    void setScrollable(bool scrollable);
+
+    QVBoxLayout* contentLayout() const { return m_contentLayout; }
+    // Adds a button to the actions row; the caller connects it (accept(), reject() or its own).
+    KitButton* addAction(const QString& text, ButtonKind kind = ButtonKind::text);
+    QLabel* titleLabel() const { return m_title; }
+
+protected:
+    QRect panelGeometry(const QSize& overlay) const override;
+    void paintPanel(QPainter& p, const QRectF& box) override;
+
+private:
+    QWidget* m_titleIcon;
+    QLabel* m_title;
+    QWidget* m_header;
+    QWidget* m_content;
+    QVBoxLayout* m_contentLayout;
+    QScrollArea* m_scroll = nullptr;
+    QHBoxLayout* m_actions;
+    int m_fixedWidth = 0;
+};
+
+} // namespace tv

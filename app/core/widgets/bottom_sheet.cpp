@@ -1,0 +1,52 @@
+#include "bottom_sheet.h"
+
+#include "core/theme/app_theme.h"
+#include "kit_theme.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QBoxLayout>
+
+namespace tv {
+
+namespace {
+constexpr double kCorner = 24;
+}
+
+BottomSheet::BottomSheet(QWidget* parent) : ModalOverlay(parent)
+{
+    setObjectName("bottomSheet");
+    m_content = new QVBoxLayout(panel());
+    // The top margin leaves room for the drag handle.
+    m_content->setContentsMargins(20, 32, 20, 20);
+    m_content->setSpacing(12);
+}
+
+QRect BottomSheet::panelGeometry(const QSize& overlay) const
+{
+    const int w = std::min(overlay.width(), kMaxWidth);
+    const int wanted = panel()->layout()->hasHeightForWidth() ? panel()->layout()->heightForWidth(w) : panel()->sizeHint().height();
+    const int h = std::min(std::max(wanted, 80), int(overlay.height() * 0.9));
+    return QRect((overlay.width() - w) / 2, overlay.height() - h, w, h);
+}
+
+void BottomSheet::paintPanel(QPainter& p, const QRectF& box)
+{
+    const ThemeColors& c = KitTheme::colors();
+    QPainterPath shape;
+    shape.moveTo(box.bottomLeft());
+    shape.lineTo(box.left(), box.top() + kCorner);
+    shape.arcTo(QRectF(box.left(), box.top(), 2 * kCorner, 2 * kCorner), 180, -90);
+    shape.lineTo(box.right() - kCorner, box.top());
+    shape.arcTo(QRectF(box.right() - 2 * kCorner, box.top(), 2 * kCorner, 2 * kCorner), 90, -90);
+    shape.lineTo(box.bottomRight());
+    shape.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.fillPath(shape, c.surface);
+    QColor handle = c.bodyMedium;
+    handle.setAlphaF(0.45);
+    p.setBrush(handle);
+    p.drawRoundedRect(QRectF(box.center().x() - 18, box.top() + 12, 36, 4), 2, 2);
+}
+
+} // namespace tv

@@ -1,0 +1,26 @@
+#pragma once
+#include "modal_overlay.h"
+
+class QVBoxLayout;
+
+namespace tv {
+
+// A modal sheet that rises from the bottom edge of its parent window: full width up to a
+// comfortable reading width (centred on wide windows), rounded top corners and a drag handle.
+class BottomSheet : public ModalOverlay {
+    Q_OBJECT
+public:
+    static constexpr int kMaxWidth = 560;
+
+    explicit BottomSheet(QWidget* parent = nullptr);
+    QVBoxLayout* contentLayout() const { return m_content; }
+
+protected:
+    QRect panelGeometry(const QSize& overlay) const override;
+    void paintPanel(QPainter& p, const QRectF& box) override;
+
+private:
+    QVBoxLayout* m_content;
+};
+
+} // namespace tv

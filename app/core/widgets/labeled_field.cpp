@@ -1,0 +1,236 @@
+#include "labeled_field.h"
+
+#include "core/theme/app_theme.h"
+#include "kit_theme.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QRegularExpressionValidator>
+#include <QtGui/QTextBlock>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QStyle>
+
+namespace tv {
+
+namespace {
+constexpr int kIconSide = 20;
+constexpr int kPadding = 14;
+
+// The leading icon, painted at each paint so it takes the focus and theme colours as they are.
+class FieldIcon : public QWidget {
+public:
+    explicit FieldIcon(QWidget* parent) : QWidget(parent) { setFixedSize(kIconSide, kIconSide); }
+    std::optional<IconKind> kind;
+    bool focused = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!kind)
+            return;
+        const ThemeColors& c = KitTheme::colors();
+        QPainter p(this);
+        paintIcon(p, *kind, QRectF(rect()), focused && isEnabled() ? c.primary : c.bodyMedium);
+    }
+};
+} // namespace
+
+LabeledField::LabeledField(Params params, QWidget* parent) : QWidget(parent), m_params(std::move(params))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    m_label = new QLabel(m_params.label, this);
+    m_label->setProperty("tvText", "fieldLabel");
+    m_label->setVisible(!m_params.label.isEmpty());
+    column->addWidget(m_label);
+
+    m_box = new QFrame(this);
+    m_box->setProperty("tvRole", "field");
+    auto* row = new QHBoxLayout(m_box);
+    row->setContentsMargins(kPadding, 0, kPadding, 0);
+    row->setSpacing(10);
+    m_iconView = new FieldIcon(m_box);
+    row->addWidget(m_iconView);
+    column->addWidget(m_box);
+
+    buildEditor();
+    setIcon(m_params.icon);
+    KitTheme::follow(this, [this] { m_iconView->update(); });
+}
+
+void LabeledField::buildEditor()
+{
+    const QString kept = text();
+    auto* row = static_cast<QHBoxLayout*>(m_box->layout());
+    delete m_line;
+    delete m_multi;
+    m_line = nullptr;
+    m_multi = nullptr;
+    QWidget* editor;
+    if (m_params.maxLines <= 1) {
+        m_line = new QLineEdit(m_box);
+        m_line->setPlaceholderText(m_params.hint);
+        connect(m_line, &QLineEdit::textChanged, this, &LabeledField::textChanged);
+        connect(m_line, &QLineEdit::returnPressed, this, [this] {
+            if (m_params.submitOnEnter)
+                emit submitted();
+        });
+        row->setAlignment(m_iconView, Qt::AlignVCenter);
+        m_box->setFixedHeight(52);
+        editor = m_line;
+    } else {
+        m_multi = new QPlainTextEdit(m_box);
+        m_multi->setPlaceholderText(m_params.hint);
+        m_multi->setFrameShape(QFrame::NoFrame);
+        m_multi->setTabChangesFocus(true);
+        m_multi->document()->setDocumentMargin(0);
+        connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
+            limitMultiLineText();
+            emit textChanged(m_multi->toPlainText());
+        });
+        row->setAlignment(m_iconView, Qt::AlignTop);
+        editor = m_multi;
+    }
+    editor->setProperty("tvRole", "fieldEditor");
+    editor->installEventFilter(this);
+    row->addWidget(editor, 1);
+    setFocusProxy(editor);
+    applyLimits();
+    if (!kept.isEmpty())
+        setText(kept);
+}
+
+void LabeledField::applyLimits()
+{
+    if (m_line) {
+        m_line->setMaxLength(m_params.maxLength > 0 ? m_params.maxLength : 32767);
+        // The validator stays beside the limit: it refuses letters, the limit refuses the extra digit.
+        const QValidator* old = m_line->validator();
+        m_line->setValidator(m_params.digitsOnly ? new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_line)
+                                                 : nullptr);
+        delete old;
+    }
+    if (m_multi) {
+        // Ensure the style sheet's font is in place before the height is measured.
+        m_multi->ensurePolished();
+        const int lines = std::max(2, m_params.maxLines);
+        const int editorHeight = m_multi->fontMetrics().lineSpacing() * lines + 8;
+        m_multi->setFixedHeight(editorHeight);
+        auto* row = static_cast<QHBoxLayout*>(m_box->layout());
+        row->setContentsMargins(kPadding, 14, kPadding, 12);
+        m_box->setFixedHeight(editorHeight + 26);
+        limitMultiLineText();
+    }
+}
+
+void LabeledField::limitMultiLineText()
+{
+    const QString current = m_multi->toPlainText();
+    QString allowed = current;
+    if (m_params.digitsOnly)
+        allowed.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (m_params.maxLength > 0 && allowed.size() > m_params.maxLength)
+        allowed.truncate(m_params.maxLength);
+    if (allowed == current)
+        return;
+    const int position = std::min<int>(m_multi->textCursor().position(), allowed.size());
+    QSignalBlocker block(m_multi);
+    m_multi->setPlainText(allowed);
+    QTextCursor cursor = m_multi->textCursor();
+    cursor.setPosition(position);
+    m_multi->setTextCursor(cursor);
+}
+
+QString LabeledField::text() const
+{
+    if (m_line)
+        return m_line->text();
+    if (m_multi)
+        return m_multi->toPlainText();
+    return {};
+}
+
+void LabeledField::setText(const QString& text)
+{
+    if (m_line)
+        m_line->setText(text);
+    else if (m_multi)
+        m_multi->setPlainText(text);
+}
+
+void LabeledField::setLabel(const QString& label)
+{
+    m_params.label = label;
+    m_label->setText(label);
+    m_label->setVisible(!label.isEmpty());
+}
+
+void LabeledField::setHint(const QString& hint)
+{
+    m_params.hint = hint;
+    if (m_line)
+        m_line->setPlaceholderText(hint);
+    if (m_multi)
+        m_multi->setPlaceholderText(hint);
+}
+
+void LabeledField::setIcon(std::optional<IconKind> icon)
+{
+    m_params.icon = icon;
+    auto* view = static_cast<FieldIcon*>(m_iconView);
+    view->kind = icon;
+    view->setVisible(icon.has_value());
+    view->update();
+}
+
+void LabeledField::setMaxLength(int maxLength)
+{
+    m_params.maxLength = std::max(0, maxLength);
+    applyLimits();
+}
+
+void LabeledField::setDigitsOnly(bool digitsOnly)
+{
+    m_params.digitsOnly = digitsOnly;
+    applyLimits();
+}
+
+void LabeledField::setMaxLines(int maxLines)
+{
+    const bool wasSingle = m_params.maxLines <= 1;
+    m_params.maxLines = std::max(1, maxLines);
+    if (wasSingle != (m_params.maxLines <= 1))
+        buildEditor();
+    else
+        applyLimits();
+}
+
+void LabeledField::setSubmitOnEnter(bool submit)
+{
+    m_params.submitOnEnter = submit;
+}
+
+void LabeledField::setFocused(bool focused)
+{
+    m_box->setProperty("tvFocused", focused);
+    m_box->style()->unpolish(m_box);
+    m_box->style()->polish(m_box);
+    static_cast<FieldIcon*>(m_iconView)->focused = focused;
+    m_iconView->update();
+}
+
+bool LabeledField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        setFocused(true);
+    else if (event->type() == QEvent::FocusOut)
+        setFocused(false);
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tv

@@ -1,0 +1,43 @@
+#pragma once
+#include <QtWidgets/QDialog>
+
+class QPainter;
+
+namespace tv {
+
+// What sheets and dialogs share: a frameless modal window laid over the whole parent window, a
+// dimmed scrim around one panel, and closing by Escape or a click on the scrim (reject) while
+// dismissible.
+class ModalOverlay : public QDialog {
+    Q_OBJECT
+public:
+    explicit ModalOverlay(QWidget* parent = nullptr);
+
+    void setDismissible(bool dismissible) { m_dismissible = dismissible; }
+    bool isDismissible() const { return m_dismissible; }
+    // The widget that holds the sheet's or the dialog's content.
+    QWidget* panel() const { return m_panel; }
+
+protected:
+    // Where the panel goes inside an overlay of this size.
+    virtual QRect panelGeometry(const QSize& overlay) const = 0;
+    // Paints the panel's background under its children.
+    virtual void paintPanel(QPainter& p, const QRectF& box) = 0;
+    void placePanel();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void coverHost();
+
+    QWidget* m_panel;
+    QWidget* m_host = nullptr;
+    bool m_dismissible = true;
+};
+
+} // namespace tv

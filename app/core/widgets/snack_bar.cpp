@@ -1,0 +1,189 @@
+#include "snack_bar.h"
+
+#include "core/theme/app_theme.h"
+#include "kit_theme.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGraphicsDropShadowEffect>
+#include <QtWidgets/QLabel>
+
+namespace tv {
+
+namespace {
+constexpr int kMargin = 16;
+constexpr int kMaxWidth = 560;
+
+struct Last {
+    QString text;
+    SnackKind kind = SnackKind::info;
+};
+Last& last()
+{
+    static Last value;
+    return value;
+}
+
+QColor background(SnackKind kind)
+{
+    switch (kind) {
+    case SnackKind::info:
+        return KitTheme::isDark() ? QColor(0x33, 0x41, 0x55) : QColor(0x1E, 0x29, 0x3B);
+    case SnackKind::success:
+        return QColor(0x16, 0xA3, 0x4A);
+    case SnackKind::error:
+        return KitTheme::colors().error;
+    case SnackKind::errorDark:
+        return QColor(0x99, 0x1B, 0x1B);
+    case SnackKind::warning:
+        return QColor(0xD9, 0x77, 0x06);
+    }
+    return QColor(0x1E, 0x29, 0x3B);
+}
+
+QWidget* windowFor(QWidget* context)
+{
+    if (context)
+        return context->window();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (w->isVisible() && !(w->windowFlags() & Qt::Popup) && w->windowType() != Qt::ToolTip)
+            return w;
+    for (QWidget* w : windows)
+        if (w->isWindow() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
+            return w;
+    return nullptr;
+}
+
+// The bar itself: a child of the window kept on top of its content and at its bottom edge.
+class SnackBarView : public QWidget {
+public:
+    SnackBarView(QWidget* window, const QString& text, SnackKind kind, std::optional<IconKind> icon)
+        : QWidget(window), m_kind(kind), m_icon(icon)
+    {
+        setObjectName("snackBar");
+        setAttribute(Qt::WA_TranslucentBackground);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(icon ? 48 : 16, 14, 16, 14);
+        m_label = new QLabel(text, this);
+        m_label->setObjectName("snackBarText");
+        m_label->setWordWrap(true);
+        m_label->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: 500; background: transparent;"));
+        row->addWidget(m_label, 1);
+        auto* shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setBlurRadius(18);
+        shadow->setOffset(0, 4);
+        shadow->setColor(QColor(0, 0, 0, 70));
+        setGraphicsEffect(shadow);
+        window->installEventFilter(this);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            hide();
+            deleteLater();
+        });
+    }
+
+    void start(std::chrono::milliseconds duration)
+    {
+        place();
+        QWidget::show();
+        raise();
+        m_timer.start(duration);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            place();
+        // Children added later must not cover the bar.
+        if (watched == parent() && event->type() == QEvent::ChildAdded)
+            QTimer::singleShot(0, this, [this] { raise(); });
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(background(m_kind));
+        p.drawRoundedRect(QRectF(rect()), 12, 12);
+        if (m_icon)
+            paintIcon(p, *m_icon, QRectF(16, (height() - 22) / 2.0, 22, 22), Qt::white);
+    }
+
+private:
+    void place()
+    {
+        auto* window = parentWidget();
+        const int w = std::min(kMaxWidth, window->width() - 2 * kMargin);
+        setFixedWidth(std::max(120, w));
+        const int h = layout()->heightForWidth(width()) > 0 ? layout()->heightForWidth(width()) : sizeHint().height();
+        setFixedHeight(std::max(48, h));
+        move((window->width() - width()) / 2, window->height() - height() - kMargin);
+    }
+
+    SnackKind m_kind;
+    std::optional<IconKind> m_icon;
+    QLabel* m_label;
+    QTimer m_timer;
+};
+
+QPointer<SnackBarView>& showing()
+{
+    static QPointer<SnackBarView> view;
+    return view;
+}
+} // namespace
+
+void SnackBar::show(QWidget* context, const QString& text, SnackKind kind, std::chrono::milliseconds duration,
+                    std::optional<IconKind> icon)
+{
+    last() = {text, kind};
+    dismiss();
+    QWidget* window = windowFor(context);
+    if (!window)
+        return;
+    auto* view = new SnackBarView(window, text, kind, icon);
+    showing() = view;
+    view->start(duration);
+}
+
+void SnackBar::dismiss()
+{
+    if (auto& view = showing()) {
+        view->hide();
+        view->deleteLater();
+        view = nullptr;
+    }
+}
+
+QWidget* SnackBar::current()
+{
+    return showing().data();
+}
+
+QString SnackBar::lastText()
+{
+    return last().text;
+}
+
+SnackKind SnackBar::lastKind()
+{
+    return last().kind;
+}
+
+void SnackBar::clearLast()
+{
+    last() = {};
+}
+
+} // namespace tv

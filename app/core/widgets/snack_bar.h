@@ -1,0 +1,34 @@
+#pragma once
+// The one service that shows short messages floating at the bottom of the window.
+#include "icons.h"
+
+#include <QtCore/QString>
+
+#include <chrono>
+#include <optional>
+
+class QWidget;
+
+namespace tv {
+
+enum class SnackKind { info, success, error, errorDark, warning };
+
+class SnackBar {
+public:
+    // Shows the text at the bottom of context's window (null: the active window, else the first
+    // one); the bar replaces any bar still showing and goes away after the duration. With no window
+    // at all the text is only recorded.
+    static void show(QWidget* context, const QString& text, SnackKind kind = SnackKind::info,
+                     std::chrono::milliseconds duration = std::chrono::seconds(4), std::optional<IconKind> icon = {});
+    // Takes the bar off the screen now, if one is showing.
+    static void dismiss();
+
+    // The bar on screen, or null.
+    static QWidget* current();
+    // The most recent message of this process, for tests and for screens that must not repeat one.
+    static QString lastText();
+    static SnackKind lastKind();
+    static void clearLast();
+};
+
+} // namespace tv
