@@ -1,0 +1,156 @@
+// The owner's business list against the real backend: the first load, adds and edits online and
+// offline, and what the merge keeps.
+#include "core/backend/backend_auth.h"
+#include "core/backend/backend_client.h"
+#include "core/offline/connectivity_service.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_engine.h"
+#include "core/services/business_service.h"
+#include "core/services/device_session_service.h"
+#include "features/auth/state/auth_notifier.h"
+#include "features/business/state/business_notifier.h"
+#include "support/backend_app_test.h"
+
+#include <QtCore/QJsonDocument>
+
+namespace tv {
+namespace {
+
+using namespace std::chrono_literals;
+
+class BusinessNotifierTest : public test::BackendAppTest {
+protected:
+    void SetUp() override
+    {
+        BackendAppTest::SetUp();
+        if (!harness)
+            return;
+        connectClient();
+        email = uniqueEmail("ali");
+        signInByCode(email);
+        uid = BackendClient::instance().auth().session()->user.id;
+        const UserProfile me{.id = uid, .fullName = "  Ali Raza ", .mobileNumber = "03001234567", .email = email};
+        const QString stored = QString::fromUtf8(QJsonDocument(me.toJson()).toJson());
+        test::fakeSecureStorage().values.insert("user_session", stored);
+        test::fakeSecureStorage().values.insert("user_profile", stored);
+    }
+
+    BusinessNotifier& store()
+    {
+        auto& b = businessProvider();
+        EXPECT_TRUE(test::waitUntil([&] { return !b.state().isLoading; }));
+        return b;
+    }
+    void load()
+    {
+        test::run(store().loadBusinesses());
+        test::settle();
+    }
+    QString backend(const QString& column, const QString& id)
+    {
+        return harness->sql("SELECT coalesce(" + column + "::text, 'null') FROM public.businesses WHERE id = '" + id + "'");
+    }
+    void goOnline()
+    {
+        test::fakeConnectivity().set(true);
+        ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
+    }
+    void goOffline()
+    {
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] { return !ConnectivityService::instance().isOnline(); }));
+    }
+
+    QString email, uid;
+};
+
+TEST_F(BusinessNotifierTest, AFirstLoadMakesTheOwnersBusinessAndAnAddBecomesActive)
+{
+    load();
+    const BusinessState first = store().state();
+    ASSERT_EQ(first.businesses.size(), 1);
+    const Business own = first.businesses.first();
+    EXPECT_EQ(own.name, "Ali Raza's Business");
+    EXPECT_EQ(own.businessType, "General Store");
+    EXPECT_EQ(first.activeBusinessId, own.id);
+    EXPECT_EQ(backend("owner_id", own.id), uid);
+
+    const bool added = test::run(store().addBusiness({.name = "  Raza Traders ", .businessType = "Wholesale", .phone = "03215550000"}));
+    ASSERT_TRUE(added) << store().state().errorMessage.value_or("").toStdString();
+    const auto active = store().state().activeBusiness();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->name, "Raza Traders");
+    EXPECT_EQ(backend("name || '|' || address || '|' || phone", active->id), "Raza Traders|Phone: 03215550000|03215550000");
+    EXPECT_EQ(test::run(BusinessService::instance().getActiveBusinessId()), active->id);
+
+    // The next start finds both, oldest first, and the new one still active.
+    restartApp();
+    connectClient();
+    load();
+    ASSERT_EQ(store().state().businesses.size(), 2);
+    EXPECT_EQ(store().state().businesses.first().id, own.id);
+    EXPECT_EQ(store().state().activeBusinessId, active->id);
+}
+
+TEST_F(BusinessNotifierTest, AnEditTouchesOnlyItsBusinessAndOfflineEditsArriveLater)
+{
+    load();
+    ASSERT_TRUE(test::run(store().addBusiness({.name = "Second Shop", .address = "Saddar, Karachi"})));
+    const QString first = store().state().businesses.at(0).id;
+    const QString second = store().state().businesses.at(1).id;
+
+    ASSERT_TRUE(test::run(store().updateBusiness(second, std::nullopt, {.name = "  ", .address = ""})));
+    EXPECT_EQ(backend("name || '|' || address", second), "Second Shop|") << "a blank name keeps the old one; an empty address is stored";
+    EXPECT_EQ(backend("name", first), "Ali Raza's Business") << "the other business is untouched";
+
+    EXPECT_FALSE(test::run(store().updateBusiness("2b0c7e9a-0d41-4c8e-9f1a-000000000000", std::nullopt, {.name = "Ghost"})));
+    EXPECT_TRUE(store().state().errorMessage.value_or("").startsWith("Failed to update: "));
+    EXPECT_EQ(backend("name", first), "Ali Raza's Business") << "an unknown id never falls back to another business";
+
+    goOffline();
+    ASSERT_TRUE(test::run(store().updateBusiness(first, std::nullopt, {.name = "Ali General Store"})));
+    EXPECT_EQ(backend("name", first), "Ali Raza's Business");
+    const QString status = OfflineDatabase::instance()
+                               .connection()
+                               .scalar(("SELECT _sync_status FROM businesses WHERE id = '" + first + "'").toUtf8())
+                               .toString();
+    EXPECT_TRUE(status.startsWith("pending_")) << status.toStdString();
+
+    // Loaded again while the backend still has the old name: the local edit wins.
+    goOnline();
+    load();
+    EXPECT_EQ(store().state().businesses.at(0).name, "Ali General Store");
+    test::run(SyncEngine::instance().pushPendingChanges());
+    ASSERT_TRUE(test::waitUntil([&] { return backend("name", first) == "Ali General Store"; }, 5s));
+}
+
+TEST_F(BusinessNotifierTest, ADeviceWithoutTheAddRightAddsNothing)
+{
+    load();
+    const BusinessState before = store().state();
+    test::fakeSecureStorage().values.insert("is_sub_device", "true");
+    DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}});
+    EXPECT_FALSE(test::run(store().addBusiness({.name = "Not Allowed"})));
+    EXPECT_EQ(store().state().errorMessage, "Permission denied: Add not allowed.");
+    EXPECT_EQ(store().state().businesses, before.businesses);
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM public.businesses WHERE name = 'Not Allowed'"), "0");
+}
+
+TEST(BusinessModelTest, ReadingRows)
+{
+    QString bad;
+    auto b = Business::fromJson(QJsonDocument::fromJson(R"({"id":"b1","owner_id":"u1","created_at":"yesterday","phone":null})").object());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->name, "My Business");
+    EXPECT_FALSE(b->createdAt) << "a creation time that is not a date is absent";
+    EXPECT_FALSE(b->phone);
+    EXPECT_FALSE(b->toJson().contains("created_at"));
+    EXPECT_FALSE(Business::fromJson(QJsonDocument::fromJson(R"({"id":"b1","name":"X"})").object(), &bad));
+    EXPECT_EQ(bad, "owner_id");
+    EXPECT_FALSE(Business::fromJson(QJsonDocument::fromJson(R"({"id":"b1","owner_id":"u1","name":7})").object(), &bad));
+    EXPECT_EQ(bad, "name");
+}
+
+} // namespace
+} // namespace tv
