@@ -1,0 +1,116 @@
+// This device's rights against the real backend: its session row, the heartbeat, and the owner
+// switching a linked device off while it runs.
+#include "core/backend/backend_auth.h"
+#include "core/backend/backend_client.h"
+#include "core/backend/realtime_channel.h"
+#include "core/backend/realtime_client.h"
+#include "core/providers/device_permission_notifier.h"
+#include "core/services/business_service.h"
+#include "core/services/device_session_service.h"
+#include "core/services/preferences.h"
+#include "features/auth/models/user_profile.h"
+#include "support/backend_app_test.h"
+
+#include <QtCore/QJsonDocument>
+
+namespace tv {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DevicePermissionTest : public test::BackendAppTest {
+protected:
+    void SetUp() override
+    {
+        BackendAppTest::SetUp();
+        if (!harness)
+            return;
+        connectClient();
+        signInByCode(uniqueEmail("owner"));
+        uid = BackendClient::instance().auth().session()->user.id;
+        const UserProfile me{.id = uid, .fullName = "Ali Raza", .mobileNumber = "03001234567"};
+        test::fakeSecureStorage().values.insert("user_profile", QString::fromUtf8(QJsonDocument(me.toJson()).toJson()));
+        business = test::run(BusinessService::instance().getActiveBusinessId());
+        fingerprint = test::run(DeviceSessionService::instance().getDeviceFingerprint());
+    }
+
+    // This install as a cashier counter linked to the owner's business.
+    void linkAsCashier()
+    {
+        test::fakeSecureStorage().values.insert("is_sub_device", "true");
+        context().preferences().setValue("cached_device_role", "cashier");
+        context().preferences().setValue("cached_device_perm", 5);
+        test::run(DeviceSessionService::preloadCachedRole());
+        harness->sql(QStringLiteral("INSERT INTO public.device_sessions (business_id, owner_user_id, device_fingerprint, device_name, role, "
+                                    "permission_level, is_active) VALUES ('%1', '%2', '%3', 'Counter 2', 'cashier', 5, true)")
+                         .arg(business, uid, fingerprint));
+    }
+    QString rowOf(const QString& column)
+    {
+        return harness->sql(QStringLiteral("SELECT %1::text FROM public.device_sessions WHERE business_id = '%2' AND device_fingerprint = '%3'")
+                                .arg(column, business, fingerprint));
+    }
+
+    QString uid, business, fingerprint;
+};
+
+TEST_F(DevicePermissionTest, TheOwnersDeviceRegistersItselfAndSendsHeartbeats)
+{
+    auto& permissions = devicePermissionProvider();
+    ASSERT_TRUE(test::waitUntil([&] { return !permissions.state().isLoading && permissions.state().deviceFingerprint; }));
+    EXPECT_EQ(rowOf("role || '|' || permission_level || '|' || is_active"), "owner|4|true");
+    EXPECT_EQ(permissions.state().permissionLabel(), "Full Owner");
+    ASSERT_EQ(permissions.state().allSessions.size(), 1);
+    EXPECT_EQ(permissions.state().allSessions.first().value("device_fingerprint").toString(), fingerprint);
+    EXPECT_TRUE(permissions.heartbeatRunning());
+
+    harness->sql(QStringLiteral("UPDATE public.device_sessions SET last_active_at = now() - interval '1 day' WHERE device_fingerprint = '%1'").arg(fingerprint));
+    test::run(DeviceSessionService::instance().sendHeartbeat());
+    EXPECT_EQ(harness->sql(QStringLiteral("SELECT (last_active_at > now() - interval '1 minute')::text FROM public.device_sessions "
+                                          "WHERE device_fingerprint = '%1'")
+                               .arg(fingerprint)),
+              "true");
+}
+
+TEST_F(DevicePermissionTest, TheOwnerSwitchingALinkedDeviceOffKicksItOutOnce)
+{
+    linkAsCashier();
+    int kickouts = 0;
+    QString text;
+    const auto connection = QObject::connect(&DeviceKickoutEvents::instance(), &DeviceKickoutEvents::kickedOut, [&](const QString& t) {
+        ++kickouts;
+        text = t;
+    });
+    auto& permissions = devicePermissionProvider();
+    ASSERT_TRUE(test::waitUntil([&] { return permissions.state().deviceFingerprint.has_value(); }));
+    EXPECT_TRUE(permissions.state().isCashier());
+    EXPECT_TRUE(permissions.state().isActive);
+    RealtimeChannel* channel = BackendClient::instance().realtime().channel(DevicePermissionNotifier::kChannel);
+    ASSERT_TRUE(test::waitUntil([&] { return channel->isJoined(); }));
+
+    // A change that leaves the device active reloads and kicks nobody out.
+    harness->sql(QStringLiteral("UPDATE public.device_sessions SET device_name = 'Front counter' WHERE device_fingerprint = '%1'").arg(fingerprint));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return !permissions.state().allSessions.isEmpty()
+            && permissions.state().allSessions.first().value("device_name").toString() == "Front counter";
+    }));
+    EXPECT_EQ(kickouts, 0);
+
+    harness->sql(QStringLiteral("UPDATE public.device_sessions SET is_active = false WHERE device_fingerprint = '%1'").arg(fingerprint));
+    ASSERT_TRUE(test::waitUntil([&] { return kickouts > 0; }));
+    EXPECT_EQ(text, "Your device has been logged out by the owner.");
+    EXPECT_FALSE(permissions.state().isActive);
+
+    // Already inactive: a further change is no second kick-out.
+    harness->sql(QStringLiteral("UPDATE public.device_sessions SET device_name = 'Old counter' WHERE device_fingerprint = '%1'").arg(fingerprint));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return !permissions.state().allSessions.isEmpty()
+            && permissions.state().allSessions.first().value("device_name").toString() == "Old counter";
+    }));
+    test::settle();
+    EXPECT_EQ(kickouts, 1);
+    QObject::disconnect(connection);
+}
+
+} // namespace
+} // namespace tv
