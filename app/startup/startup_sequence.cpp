@@ -6,6 +6,7 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sync_engine.h"
 #include "core/services/business_logo_storage.h"
+#include "core/security/quarn_mtd_shield.h"
 #include "core/services/business_service.h"
 #include "core/services/category_storage.h"
 #include "core/services/device_session_service.h"
@@ -83,6 +84,17 @@ QCoro::Task<> allSettled(std::vector<QCoro::Task<>> tasks)
         std::rethrow_exception(first);
 }
 
+namespace {
+QCoro::Task<QString> vaultPassword()
+{
+    const auto stored = co_await QuarnMtdShield::readAuthPassword();
+    QString password;
+    if (stored.ok())
+        password = stored.value.value_or(QString());
+    co_return password;
+}
+} // namespace
+
 StartupSteps StartupSteps::standard()
 {
     StartupSteps s;
@@ -90,6 +102,8 @@ StartupSteps StartupSteps::standard()
     s.installPlatformHook = [] { error_hooks::installPlatformErrorHook(); };
     s.initBackend = []() -> QCoro::Task<> {
         co_await BackendClient::instance().initialize(BuildSettings::load(AppContext::current().home()));
+        // The data layer signs in silently with the account password the vault keeps.
+        BusinessService::instance().setPasswordReader(vaultPassword);
     };
     s.initSqliteFactory = [] { OfflineDatabase::configureFactory(); };
     s.preloadAdminCache = [] { return AdminNotifier::preloadCache(); };

@@ -1,3 +1,4 @@
+#include "core/offline/offline_repository.h"
 #include "core/security/quarn_defense_controller.h"
 #include "core/security/quarn_mtd_shield.h"
 #include "core/services/preferences.h"
@@ -220,6 +221,16 @@ TEST_F(AuthNotifierTest, ForgotPinNeedsAnAddress)
     EXPECT_FALSE(test::run(auth.sendForgotPinOtp("   ")));
     EXPECT_EQ(auth.state().errorMessage, "Failed to send recovery OTP: Exception: Email address is required.");
     EXPECT_FALSE(auth.state().isLoading);
+}
+
+TEST_F(AuthNotifierTest, ChangesNotYetOnTheServerAreCountedBeforeSignOut)
+{
+    auto& auth = authProvider();
+    ASSERT_TRUE(test::waitUntil([&] { return !auth.state().isLoading; }));
+    EXPECT_EQ(test::run(auth.unsyncedChangesBeforeSignOut()), 0);
+    const QVariantMap sale{{"business_id", "b1"}, {"name", "Khalid"}, {"phone_number", "03001112223"}};
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("customers", "c1", sale)));
+    EXPECT_EQ(test::run(auth.unsyncedChangesBeforeSignOut()), 1) << "offline, the change cannot be handed over first";
 }
 
 TEST_F(AuthNotifierTest, SignOutKeepsWhatBelongsToTheDevice)

@@ -5,6 +5,7 @@
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_query.h"
 #include "core/offline/connectivity_service.h"
+#include "core/offline/sync_engine.h"
 #include "core/platform/local_auth_plugin.h"
 #include "core/platform/plugin_registry.h"
 #include "core/providers/device_permission_notifier.h"
@@ -41,6 +42,7 @@ constexpr auto kWriteLimit = 1500ms;
 constexpr auto kSilentSignInLimit = 3s;
 constexpr auto kProfileQueryLimit = 4s;
 constexpr auto kPermissionLimit = 2s;
+constexpr auto kSignOutPushLimit = 15s;
 
 const QString kUserSession = QStringLiteral("user_session");
 const QString kUserProfile = QStringLiteral("user_profile");
@@ -667,6 +669,18 @@ QCoro::Task<bool> AuthNotifier::updateUserProfile(ProfileEdit edit)
                                        .isLoading = false}));
         co_return false;
     }
+}
+
+QCoro::Task<int> AuthNotifier::unsyncedChangesBeforeSignOut()
+{
+    auto& sync = SyncEngine::instance();
+    try {
+        if (sync.unsyncedCount() > 0 && BackendClient::instance().isConfigured() && ConnectivityService::instance().isOnline())
+            co_await finishesWithin(sync.pushPendingChanges(), kSignOutPushLimit);
+    } catch (...) {
+        // Whatever is still queued is counted below.
+    }
+    co_return sync.unsyncedCount();
 }
 
 QCoro::Task<> AuthNotifier::logout()

@@ -34,6 +34,9 @@ public:
     QCoro::Task<bool> sendPinChallengeOtp(QString email);
     QCoro::Task<bool> sendForgotPinOtp(QString email);
     QCoro::Task<> logout();
+    // Signing out empties the local database: first hands what is waiting to the server when it
+    // can, then answers how many changes would still be lost (screens ask before going on).
+    QCoro::Task<int> unsyncedChangesBeforeSignOut();
 
     struct ProfileEdit {
         QString fullName{};
