@@ -21,4 +21,10 @@ BuildSettings BuildSettings::load(const QString& home)
     return s;
 }
 
+QString serviceAccountDomain()
+{
+    const QString fromEnv = qEnvironmentVariable("TALVORO_ACCOUNT_DOMAIN").trimmed();
+    return fromEnv.isEmpty() ? QStringLiteral("talvoro.app") : fromEnv;
+}
+
 } // namespace tv

@@ -15,4 +15,8 @@ struct BuildSettings {
     static BuildSettings load(const QString& home);
 };
 
+// The domain of the generated addresses that accounts signed up by mobile number carry; no mail
+// reaches them. TALVORO_ACCOUNT_DOMAIN, else "talvoro.app".
+QString serviceAccountDomain();
+
 } // namespace tv

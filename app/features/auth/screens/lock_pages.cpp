@@ -1,0 +1,13 @@
+#include "lock_pages.h"
+
+#include "core/widgets/page_registry.h"
+#include "pin_unlock_screen.h"
+
+namespace tv {
+
+void registerLockPages()
+{
+    PageRegistry::instance().add(QStringLiteral("PinUnlockScreen"), [](const QVariantMap&) { return new PinUnlockScreen; });
+}
+
+} // namespace tv

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tv {
+
+// Adds the lock screen's page ("PinUnlockScreen") to the page registry.
+void registerLockPages();
+
+} // namespace tv

@@ -1,0 +1,541 @@
+#include "pin_unlock_screen.h"
+
+#include "core/app_context.h"
+#include "core/providers/device_permission_notifier.h"
+#include "core/routing/router_provider.h"
+#include "core/security/quarn_defense_controller.h"
+#include "core/services/device_session_service.h"
+#include "core/services/entity_media_service.h"
+#include "core/services/secure_store.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/widgets/app_dialog.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/entity_avatar.h"
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/spinner.h"
+#include "features/auth/state/auth_notifier.h"
+#include "features/auth/widgets/forgot_pin_sheet.h"
+#include "features/auth/widgets/pin_dots.h"
+#include "features/auth/widgets/pin_keypad.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtCore/QVariantAnimation>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGraphicsDropShadowEffect>
+#include <QtWidgets/QLabel>
+
+#include <cmath>
+#include <numbers>
+
+namespace tv {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kFourthDotDelay = 60ms;
+constexpr auto kShakeFor = 500ms;
+constexpr auto kBiometricDelay = 600ms;
+constexpr auto kPermissionLimit = 2s;
+constexpr auto kRoleReadLimit = 500ms;
+constexpr qint64 kKeyDebounceMs = 100;
+constexpr int kCardWidth = 400;
+constexpr int kPageMargin = 12;
+
+const QString kVerifying = QStringLiteral("Verifying PIN...");
+
+QLabel* centredLabel(const QString& text, const char* look, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setProperty("tvText", look);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+// Covers the whole screen while a PIN or fingerprint is being turned into a session, so nothing
+// underneath can be clicked.
+class BusyOverlay : public QWidget {
+public:
+    explicit BusyOverlay(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName("busyOverlay");
+        auto* centre = new QVBoxLayout(this);
+        centre->setContentsMargins(24, 24, 24, 24);
+        auto* card = new QFrame(this);
+        card->setProperty("tvRole", "card");
+        card->setFixedWidth(280);
+        auto* column = new QVBoxLayout(card);
+        column->setContentsMargins(24, 28, 24, 24);
+        column->setSpacing(12);
+        column->addWidget(new Spinner(40, card), 0, Qt::AlignHCenter);
+        column->addSpacing(4);
+        column->addWidget(centredLabel(QStringLiteral("Signing In..."), "title", card));
+        status = centredLabel(kVerifying, "bodyMedium", card);
+        status->setObjectName("busyStatus");
+        column->addWidget(status);
+        centre->addWidget(card, 0, Qt::AlignCenter);
+        hide();
+    }
+
+    QLabel* status;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, KitTheme::isDark() ? 150 : 110));
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+    void wheelEvent(QWheelEvent* e) override { e->accept(); }
+};
+
+std::optional<QString> nonBlank(const std::optional<QString>& text)
+{
+    if (!text || text->trimmed().isEmpty())
+        return std::nullopt;
+    return text->trimmed();
+}
+
+} // namespace
+
+PinUnlockScreen::PinUnlockScreen(QWidget* parent) : QWidget(parent), m_status(kVerifying), m_pulse(new QVariantAnimation(this))
+{
+    setObjectName("PinUnlockScreen");
+    setProperty("tvRole", "page");
+    setAttribute(Qt::WA_StyledBackground);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    outer->addStretch(1);
+
+    auto* card = new QFrame(this);
+    m_card = card;
+    card->setObjectName("unlockCard");
+    card->setProperty("tvRole", "card");
+    card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(28);
+    shadow->setOffset(0, 6);
+    shadow->setColor(KitTheme::colors().cardShadow);
+    card->setGraphicsEffect(shadow);
+    KitTheme::follow(shadow, [shadow] { shadow->setColor(KitTheme::colors().cardShadow); });
+
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 28, 20, 14);
+    column->setSpacing(0);
+
+    m_avatar = new EntityAvatar({.fallbackIcon = IconKind::person, .radius = 40, .borderWidth = 2}, card);
+    m_avatar->setObjectName("userAvatar");
+    m_avatar->setFixedSize(80, 80);
+    column->addWidget(m_avatar, 0, Qt::AlignHCenter);
+    column->addSpacing(14);
+    m_name = centredLabel(QString(), "title", card);
+    m_name->setObjectName("userName");
+    column->addWidget(m_name);
+    column->addSpacing(6);
+    auto* prompt = centredLabel(QStringLiteral("Enter your 4-digit PIN or owner device code"), "bodyMedium", card);
+    prompt->setObjectName("unlockPrompt");
+    column->addWidget(prompt);
+    column->addSpacing(26);
+
+    m_dots = new PinDots(card);
+    column->addWidget(m_dots, 0, Qt::AlignHCenter);
+    column->addSpacing(22);
+
+    m_keypad = new PinKeypad(card);
+    column->addWidget(m_keypad, 0, Qt::AlignHCenter);
+    connect(m_keypad, &PinKeypad::digitPressed, this, &PinUnlockScreen::keypadPress);
+    connect(m_keypad, &PinKeypad::deletePressed, this, &PinUnlockScreen::keypadDelete);
+    connect(m_keypad, &PinKeypad::biometricPressed, this, [this] { startDetached(triggerBiometrics()); });
+    column->addSpacing(14);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    m_forgot = new KitButton(QStringLiteral("Forgot PIN?"), ButtonKind::text, card);
+    m_forgot->setObjectName("forgotPinButton");
+    m_logout = new KitButton(QStringLiteral("Logout"), ButtonKind::text, IconKind::logout, card);
+    m_logout->setObjectName("logoutButton");
+    actions->addWidget(m_forgot);
+    actions->addStretch(1);
+    actions->addWidget(m_logout);
+    column->addLayout(actions);
+    connect(m_forgot, &QPushButton::clicked, this, &PinUnlockScreen::openForgotPin);
+    connect(m_logout, &QPushButton::clicked, this, [this] { startDetached(logout()); });
+
+    outer->addWidget(card, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+
+    auto* overlay = new BusyOverlay(this);
+    m_overlay = overlay;
+    m_overlayStatus = overlay->status;
+
+    // One swing of the fingerprint's pulse is 1500 ms each way; the cosine eases both ends.
+    m_pulse->setStartValue(0.0);
+    m_pulse->setEndValue(1.0);
+    m_pulse->setDuration(3000);
+    m_pulse->setLoopCount(-1);
+    connect(m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_keypad->setPulse((1 - std::cos(2 * std::numbers::pi * v.toDouble())) / 2);
+    });
+
+    connect(&authProvider(), &Notifier::changed, this, &PinUnlockScreen::refreshUser);
+    refreshUser();
+    refresh();
+    startDetached(loadWrongAttempts());
+}
+
+PinUnlockScreen::~PinUnlockScreen()
+{
+    stopListening();
+}
+
+bool PinUnlockScreen::isPulsing() const
+{
+    return m_pulse->state() == QAbstractAnimation::Running;
+}
+
+void PinUnlockScreen::refresh()
+{
+    m_dots->setFilled(int(m_digits.size()));
+    m_keypad->setBiometricVisible(m_biometricAvailable);
+    m_keypad->setBiometricRunning(m_biometricRunning);
+    m_overlayStatus->setText(m_status);
+    if (m_busy != m_overlay->isVisible()) {
+        m_overlay->setGeometry(rect());
+        m_overlay->setVisible(m_busy);
+        if (m_busy)
+            m_overlay->raise();
+    }
+}
+
+void PinUnlockScreen::refreshUser()
+{
+    const auto& user = authProvider().state().currentUser;
+    std::optional<QString> photo, key;
+    QString name;
+    if (user) {
+        photo = nonBlank(user->profilePicPath);
+        // The avatar is cached under the id, or the mobile number of a profile without one.
+        QString owner = user->id.value_or(QString()).trimmed();
+        if (owner.isEmpty())
+            owner = user->mobileNumber.trimmed();
+        if (!owner.isEmpty())
+            key = EntityMediaService::entityKey(MediaKind::avatar, owner);
+        name = user->fullName.trimmed();
+    }
+    // Each setter of the picture looks it up again: only on a real change.
+    if (m_avatar->params().photoUrl != photo)
+        m_avatar->setPhotoUrl(photo);
+    if (m_avatar->params().entityKeyName != key)
+        m_avatar->setEntityKeyName(key);
+    if (m_avatar->params().name != name)
+        m_avatar->setName(name);
+    m_name->setText(name.isEmpty() ? QStringLiteral("Ledger Manager") : name);
+}
+
+void PinUnlockScreen::setBusy(bool busy, const QString& status)
+{
+    m_busy = busy;
+    if (!status.isEmpty())
+        m_status = status;
+    refresh();
+}
+
+void PinUnlockScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_listening) {
+        qApp->installEventFilter(this);
+        m_listening = true;
+    }
+    if (!isPulsing())
+        m_pulse->start();
+    if (!m_started) {
+        m_started = true;
+        // After the first frame, so the page is on screen before any prompt.
+        QTimer::singleShot(0, this, [this] { startDetached(afterFirstFrame()); });
+    }
+}
+
+void PinUnlockScreen::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    stopListening();
+}
+
+void PinUnlockScreen::stopListening()
+{
+    if (m_listening) {
+        qApp->removeEventFilter(this);
+        m_listening = false;
+    }
+    m_pulse->stop();
+}
+
+void PinUnlockScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // As wide as a phone allows, never wider than a comfortable column on a desktop.
+    m_card->setFixedWidth(std::min(kCardWidth, width() - 2 * kPageMargin));
+    m_overlay->setGeometry(rect());
+}
+
+bool PinUnlockScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        // Keys typed into a sheet or dialog over this screen (the recovery address) are theirs.
+        bool here = false;
+        if (auto* w = qobject_cast<QWidget*>(watched))
+            here = w->window() == window();
+        else if (auto* win = qobject_cast<QWindow*>(watched))
+            here = win == window()->windowHandle();
+        if (here)
+            return handleKeyEvent(static_cast<QKeyEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PinUnlockScreen::handleKeyEvent(QKeyEvent* event)
+{
+    if (m_busy || !event || event->type() != QEvent::KeyPress || event->isAutoRepeat())
+        return false;
+    const qint64 now = Clock::instance().now().toMSecsSinceEpoch();
+    // A key that bounces, or one press seen twice on its way to the window, enters one digit.
+    if (now - m_lastKeyMs < kKeyDebounceMs)
+        return true;
+    const int key = event->key();
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+        m_lastKeyMs = now;
+        keypadDelete();
+        return true;
+    }
+    int digit = -1;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        digit = key - Qt::Key_0;
+    } else {
+        const QString text = event->text();
+        if (text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9')
+            digit = text.at(0).unicode() - u'0';
+    }
+    if (digit < 0)
+        return false;
+    m_lastKeyMs = now;
+    keypadPress(digit);
+    return true;
+}
+
+void PinUnlockScreen::keypadPress(int digit)
+{
+    if (m_busy || m_digits.size() >= kPinLength || digit < 0 || digit > 9)
+        return;
+    m_digits.append(QChar(u'0' + digit));
+    refresh();
+    if (m_digits.size() == kPinLength)
+        startDetached(verifyPin());
+}
+
+void PinUnlockScreen::keypadDelete()
+{
+    if (m_busy || m_digits.isEmpty())
+        return;
+    m_digits.chop(1);
+    refresh();
+}
+
+QCoro::Task<> PinUnlockScreen::loadWrongAttempts()
+{
+    QPointer self(this);
+    const QuarnRateLimitResult limit = co_await QuarnDefenseController::instance().checkRateLimit(AuthNotifier::kPinScope);
+    // The limiter keeps the wrong PINs in a row, so a restart does not hand out fresh tries.
+    if (self && !m_pinAnswered)
+        m_wrongAttempts = limit.failureCount;
+}
+
+QCoro::Task<> PinUnlockScreen::afterFirstFrame()
+{
+    QPointer self(this);
+    const bool available = co_await authProvider().checkBiometricAvailable();
+    if (!self)
+        co_return;
+    m_biometricAvailable = available;
+    refresh();
+    const bool subDevice = co_await DeviceSessionService::instance().resolveIsSubDevice();
+    if (!self || !available || subDevice || !isVisible())
+        co_return;
+    co_await Clock::instance().sleep(kBiometricDelay);
+    if (self && isVisible())
+        co_await triggerBiometrics();
+}
+
+QCoro::Task<> PinUnlockScreen::verifyPin()
+{
+    QPointer self(this);
+    setBusy(true, kVerifying);
+    const QString pin = m_digits;
+    // Lets the fourth dot be drawn before the check holds the screen.
+    co_await Clock::instance().sleep(kFourthDotDelay);
+    if (!self)
+        co_return;
+    setBusy(true, QStringLiteral("Loading businesses & ledger data..."));
+    const bool ok = co_await authProvider().verifyPin(pin);
+    if (!self)
+        co_return;
+    m_pinAnswered = true;
+    if (ok) {
+        m_wrongAttempts = 0;
+        setBusy(true, QStringLiteral("Opening your workspace..."));
+        co_await navigateToDashboard(true);
+        co_return;
+    }
+
+    ++m_wrongAttempts;
+    m_shake = true;
+    m_digits.clear();
+    setBusy(false);
+    m_dots->shake();
+    // Only the latest wrong PIN's timer ends the shake.
+    const quint64 serial = ++m_shakeSerial;
+    Clock::instance().schedule(kShakeFor, this, [this, serial] {
+        if (serial == m_shakeSerial)
+            m_shake = false;
+    });
+    if (m_wrongAttempts < kAttemptsBeforeChallenge) {
+        SnackBar::show(this,
+                       QStringLiteral("Incorrect PIN (%1 attempts left before OTP challenge)").arg(kAttemptsBeforeChallenge - m_wrongAttempts),
+                       SnackKind::error, 4s, IconKind::lock);
+    } else {
+        triggerOtpChallenge();
+    }
+}
+
+void PinUnlockScreen::triggerOtpChallenge()
+{
+    // The countdown of the attempt before is over.
+    SnackBar::dismiss();
+    const auto& user = authProvider().state().currentUser;
+    const QString email = user ? user->email.trimmed() : QString();
+
+    auto* dialog = new AppDialog(QStringLiteral("Security Challenge"), this);
+    dialog->setObjectName("securityChallengeDialog");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setDismissible(false);
+    dialog->setTitleIcon(IconKind::shield);
+    dialog->setFixedCardWidth(380);
+    auto* why = new QLabel(QStringLiteral("Too many wrong attempts, please verify with Email OTP."), dialog->panel());
+    why->setProperty("tvText", "bodyLarge");
+    why->setWordWrap(true);
+    dialog->contentLayout()->addWidget(why);
+    const QString target = email.isEmpty() ? QStringLiteral("your registered email") : email;
+    auto* where = new QLabel(QStringLiteral("A 6-digit OTP will be sent to:<br><b>%1</b>").arg(target.toHtmlEscaped()), dialog->panel());
+    where->setObjectName("challengeTarget");
+    where->setProperty("tvText", "bodyMedium");
+    where->setTextFormat(Qt::RichText);
+    where->setWordWrap(true);
+    dialog->contentLayout()->addWidget(where);
+    KitButton* proceed = dialog->addAction(QStringLiteral("PROCEED TO OTP"), ButtonKind::filled);
+    proceed->setObjectName("proceedToOtpButton");
+    connect(proceed, &QPushButton::clicked, this, [this, dialog, email] {
+        dialog->accept();
+        startDetached(proceedToOtp(email));
+    });
+    dialog->open();
+}
+
+QCoro::Task<> PinUnlockScreen::proceedToOtp(QString email)
+{
+    if (email.isEmpty()) {
+        routerProvider().go(QStringLiteral("/login"));
+        co_return;
+    }
+    QPointer self(this);
+    // The code screen can send again: it opens whatever this send answered.
+    co_await authProvider().sendPinChallengeOtp(email);
+    if (self)
+        routerProvider().go(QStringLiteral("/verify-email-otp"), QVariantMap{{"email", email}, {"isPinChallenge", true}});
+}
+
+QCoro::Task<> PinUnlockScreen::navigateToDashboard(bool skipPermissionRefresh)
+{
+    QPointer self(this);
+    if (!skipPermissionRefresh) {
+        try {
+            co_await finishesWithin(devicePermissionProvider().loadPermissions(), kPermissionLimit);
+        } catch (...) {
+            // The cached rights decide below.
+        }
+        if (!self)
+            co_return;
+    }
+    QString role;
+    try {
+        const auto stored = co_await AppContext::current().secureStore().readWithin(QStringLiteral("sub_device_role"), kRoleReadLimit);
+        role = stored.text().trimmed().toLower();
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    const bool cashier = devicePermissionProvider().state().isCashier() || DeviceSessionService::instance().isCashier()
+        || role == QLatin1String("cashier");
+    if (cashier) {
+        routerProvider().go(QStringLiteral("/pos"));
+        co_return;
+    }
+    SnackBar::show(this, QStringLiteral("Access granted!"), SnackKind::success, 2s, IconKind::check);
+    routerProvider().go(QStringLiteral("/dashboard"));
+}
+
+QCoro::Task<> PinUnlockScreen::triggerBiometrics()
+{
+    if (m_biometricRunning)
+        co_return;
+    QPointer self(this);
+    m_biometricRunning = true;
+    refresh();
+    auto& auth = authProvider();
+    // The store keeps its last error; only one set during this check belongs to it.
+    int changes = 0;
+    auto counter = connect(&auth, &Notifier::changed, this, [&changes] { ++changes; });
+    const bool ok = co_await auth.authenticateWithBiometrics();
+    if (!self)
+        co_return;
+    disconnect(counter);
+    m_biometricRunning = false;
+    refresh();
+    if (ok) {
+        setBusy(true, QStringLiteral("Biometric verified. Loading your workspace..."));
+        co_await navigateToDashboard(false);
+        co_return;
+    }
+    const QString error = changes > 0 ? auth.state().errorMessage.value_or(QString()) : QString();
+    if (!error.isEmpty())
+        SnackBar::show(this, error, SnackKind::errorDark, 3s, IconKind::warning);
+}
+
+QCoro::Task<> PinUnlockScreen::logout()
+{
+    QPointer self(this);
+    m_logout->setEnabled(false);
+    co_await authProvider().logout();
+    if (!self)
+        co_return;
+    m_logout->setEnabled(true);
+    routerProvider().go(QStringLiteral("/login"));
+}
+
+void PinUnlockScreen::openForgotPin()
+{
+    ForgotPinSheet::open(this, ForgotPinSheet::Variant::unlock);
+}
+
+} // namespace tv
