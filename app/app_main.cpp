@@ -4,6 +4,7 @@
 #include "core/widgets/error_view.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/router_view.h"
+#include "features/auth/screens/lock_pages.h"
 #include "features/splash/screens/splash_screen.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -18,6 +19,7 @@ void registerPages()
 {
     auto& pages = PageRegistry::instance();
     pages.add(QStringLiteral("SplashScreen"), [](const QVariantMap&) { return new SplashScreen; });
+    registerLockPages();
 }
 
 QCoro::Task<> appMain(QWidget* window)

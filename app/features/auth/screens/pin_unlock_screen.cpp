@@ -17,6 +17,7 @@
 #include "core/widgets/spinner.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/forgot_pin_sheet.h"
+#include "features/auth/widgets/sign_out_flow.h"
 #include "features/auth/widgets/pin_dots.h"
 #include "features/auth/widgets/pin_keypad.h"
 
@@ -526,11 +527,12 @@ QCoro::Task<> PinUnlockScreen::logout()
 {
     QPointer self(this);
     m_logout->setEnabled(false);
-    co_await authProvider().logout();
+    const bool signedOut = co_await confirmAndSignOut(this);
     if (!self)
         co_return;
     m_logout->setEnabled(true);
-    routerProvider().go(QStringLiteral("/login"));
+    if (signedOut)
+        routerProvider().go(QStringLiteral("/login"));
 }
 
 void PinUnlockScreen::openForgotPin()

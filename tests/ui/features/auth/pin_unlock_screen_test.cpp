@@ -1,3 +1,4 @@
+#include "core/offline/offline_repository.h"
 #include "core/routing/router_provider.h"
 #include "core/security/quarn_defense_controller.h"
 #include "core/security/quarn_mtd_shield.h"
@@ -421,6 +422,38 @@ TEST_F(PinUnlockPictures, LightDarkPhoneDesktopLeftAndRightToLeft)
         screen.reset();
         test::run(QuarnDefenseController::instance().recordSuccess(AuthNotifier::kPinScope));
     }
+}
+
+TEST_F(PinUnlockScreenTest, SigningOutWithChangesTheServerHasNotSeenAsksFirst)
+{
+    signIn();
+    const QVariantMap sale{{"business_id", "b1"}, {"name", "Khalid"}, {"phone_number", "03001112223"}};
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("customers", "c1", sale)));
+    auto& s = makeScreen();
+    routerProvider().go("/pin-unlock");
+    auto* logout = s.findChild<QPushButton*>("logoutButton");
+    ASSERT_TRUE(logout);
+
+    // The one on screen: a closed dialog lingers until its deferred deletion.
+    auto lossDialog = [&]() -> AppDialog* {
+        for (auto* d : s.findChildren<AppDialog*>("signOutLossDialog"))
+            if (d->isVisible())
+                return d;
+        return nullptr;
+    };
+    logout->click();
+    ASSERT_TRUE(runUntil([&] { return lossDialog() != nullptr; }));
+    EXPECT_TRUE(lossDialog()->findChild<QLabel*>("signOutLossText")->text().startsWith("1 change has not reached the server"));
+    lossDialog()->findChild<QPushButton*>("keepSessionButton")->click();
+    const bool back = runUntil([&] { return lossDialog() == nullptr && logout->isEnabled(); });
+    ASSERT_TRUE(back) << "dialog " << (lossDialog() != nullptr) << " enabled " << logout->isEnabled();
+    EXPECT_TRUE(authProvider().state().currentUser) << "kept: the change is still on this PC";
+
+    logout->click();
+    ASSERT_TRUE(runUntil([&] { return lossDialog() != nullptr; }));
+    lossDialog()->findChild<QPushButton*>("signOutAnywayButton")->click();
+    ASSERT_TRUE(runUntil([&] { return location() == "/login"; }));
+    EXPECT_FALSE(authProvider().state().currentUser);
 }
 
 } // namespace

@@ -1,0 +1,68 @@
+#include "sign_out_flow.h"
+
+#include "core/widgets/app_dialog.h"
+#include "core/widgets/buttons.h"
+#include "features/auth/state/auth_notifier.h"
+
+#include <QCoro/QCoroSignal>
+#include <QtCore/QPointer>
+
+#include <memory>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tv {
+
+namespace {
+
+// Asks before unsent changes are thrown away; true when the user agreed.
+QCoro::Task<bool> agreeToLose(QWidget* context, int count)
+{
+    QPointer<AppDialog> dialog = new AppDialog(QStringLiteral("Sign out and lose changes?"), context);
+    dialog->setObjectName("signOutLossDialog");
+    dialog->setTitleIcon(IconKind::warning);
+    dialog->setFixedCardWidth(400);
+    const QString what = count == 1 ? QStringLiteral("1 change has") : QStringLiteral("%1 changes have").arg(count);
+    auto* text = new QLabel(what + QStringLiteral(" not reached the server yet. Signing out removes them from this PC. "
+                                                  "Connect to the internet and wait for sync to keep them."),
+                            dialog->panel());
+    text->setObjectName("signOutLossText");
+    text->setWordWrap(true);
+    text->setProperty("tvText", "bodyLarge");
+    dialog->contentLayout()->addWidget(text);
+    KitButton* keep = dialog->addAction(QStringLiteral("Stay Signed In"), ButtonKind::text);
+    keep->setObjectName("keepSessionButton");
+    KitButton* leave = dialog->addAction(QStringLiteral("Sign Out Anyway"), ButtonKind::danger);
+    leave->setObjectName("signOutAnywayButton");
+    QObject::connect(keep, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(leave, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto answer = std::make_shared<int>(QDialog::Rejected);
+    QObject::connect(dialog, &QDialog::finished, dialog, [answer](int result) { *answer = result; });
+    auto closed = qCoro(dialog.data(), &QDialog::finished);
+    dialog->open();
+    // Deleted only after the answer is in: a dialog gone before the wait resumes would leave
+    // the wait hanging.
+    co_await closed;
+    if (dialog)
+        dialog->deleteLater();
+    co_return *answer == QDialog::Accepted;
+}
+
+} // namespace
+
+QCoro::Task<bool> confirmAndSignOut(QWidget* context)
+{
+    QPointer<QWidget> guard(context);
+    auto& auth = authProvider();
+    const int waiting = co_await auth.unsyncedChangesBeforeSignOut();
+    if (waiting > 0) {
+        if (!guard)
+            co_return false;
+        if (!co_await agreeToLose(context, waiting))
+            co_return false;
+    }
+    co_await auth.logout();
+    co_return true;
+}
+
+} // namespace tv

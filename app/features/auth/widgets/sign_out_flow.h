@@ -1,0 +1,14 @@
+#pragma once
+// Signing out, the one way every screen does it: the local database is emptied, so changes the
+// server has not received yet are handed over first, and any that are still waiting are only
+// dropped after the user agreed.
+#include <QCoro/QCoroTask>
+
+class QWidget;
+
+namespace tv {
+
+// true once signed out; false when the user kept the session to save the waiting changes.
+QCoro::Task<bool> confirmAndSignOut(QWidget* context);
+
+} // namespace tv
