@@ -1,0 +1,274 @@
+#include "pin_setup_screen.h"
+
+#include "core/backend/backend_auth.h"
+#include "core/backend/backend_client.h"
+#include "core/routing/router_provider.h"
+#include "core/utils/async.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/toggle_switch.h"
+#include "features/auth/state/auth_notifier.h"
+#include "features/auth/widgets/pin_code_field.h"
+#include "features/business/state/business_notifier.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QPointer>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
+
+namespace tv {
+
+namespace {
+constexpr int kColumnWidth = 420;
+constexpr int kBadge = 72;
+// The name loadBusinesses gives the stand-in business of an owner who has none yet.
+const QString kPlaceholderBusiness = QStringLiteral("My Business");
+
+QLabel* label(const QString& text, const char* role, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setProperty("tvText", role);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignHCenter);
+    return l;
+}
+} // namespace
+
+PinSetupScreen::PinSetupScreen(bool isReset, const QString& email, QWidget* parent) : QWidget(parent), m_isReset(isReset)
+{
+    setObjectName("PinSetupScreen");
+    setProperty("tvRole", "page");
+    setAttribute(Qt::WA_StyledBackground);
+
+    auto* column = new QWidget;
+    column->setMaximumWidth(kColumnWidth);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    m_badge = new QLabel(column);
+    m_badge->setObjectName("pinBadge");
+    m_badge->setFixedSize(kBadge, kBadge);
+    m_badge->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_badge, 0, Qt::AlignHCenter);
+    layout->addSpacing(6);
+    auto* title = label(m_isReset ? QStringLiteral("Reset Security PIN") : QStringLiteral("Security Lock Setup"), "displayMedium", column);
+    title->setObjectName("pinScreenTitle");
+    layout->addWidget(title);
+    if (!email.trimmed().isEmpty()) {
+        auto* account = label(email.trimmed(), "bodyMedium", column);
+        account->setObjectName("pinAccount");
+        layout->addWidget(account);
+    }
+    layout->addSpacing(14);
+    m_stageTitle = label(QString(), "title", column);
+    m_stageTitle->setObjectName("pinStageTitle");
+    m_stageHint = label(QString(), "bodyMedium", column);
+    layout->addWidget(m_stageTitle);
+    layout->addWidget(m_stageHint);
+    layout->addSpacing(8);
+
+    m_pin = new PinCodeField(4, column);
+    layout->addWidget(m_pin, 0, Qt::AlignHCenter);
+    layout->addSpacing(12);
+
+    auto* biometricRow = new QFrame(column);
+    biometricRow->setObjectName("biometricRow");
+    auto* row = new QHBoxLayout(biometricRow);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    auto* fingerprint = new QLabel(biometricRow);
+    fingerprint->setObjectName("biometricIcon");
+    fingerprint->setFixedSize(24, 24);
+    auto* biometricText = new QLabel(QStringLiteral("Enable biometric authentication"), biometricRow);
+    biometricText->setProperty("tvText", "bodyLarge");
+    biometricText->setWordWrap(true);
+    m_biometric = new ToggleSwitch(biometricRow);
+    m_biometric->setObjectName("biometricSwitch");
+    m_biometric->setAccessibleName(QStringLiteral("biometric authentication"));
+    row->addWidget(fingerprint);
+    row->addWidget(biometricText, 1);
+    row->addWidget(m_biometric);
+    layout->addWidget(biometricRow);
+    layout->addSpacing(8);
+
+    m_continue = new KitButton(QString(), ButtonKind::filled, column);
+    m_continue->setObjectName("pinContinue");
+    m_backToSetup = new KitButton(QStringLiteral("Back to Setup"), ButtonKind::text, column);
+    m_backToSetup->setObjectName("pinBackToSetup");
+    layout->addWidget(m_continue);
+    layout->addWidget(m_backToSetup, 0, Qt::AlignHCenter);
+
+    auto* body = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(24, 32, 24, 32);
+    bodyLayout->addStretch(1);
+    auto* centre = new QHBoxLayout;
+    centre->addStretch(1);
+    centre->addWidget(column, 100);
+    centre->addStretch(1);
+    bodyLayout->addLayout(centre);
+    bodyLayout->addStretch(2);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(body);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    connect(m_pin, &PinCodeField::pinChanged, this, [this] { refresh(); });
+    connect(m_pin, &PinCodeField::submitted, this, [this] {
+        if (m_continue->isEnabled())
+            proceed();
+    });
+    connect(m_continue, &QPushButton::clicked, this, &PinSetupScreen::proceed);
+    connect(m_backToSetup, &QPushButton::clicked, this, &PinSetupScreen::restart);
+    setFocusProxy(m_pin);
+    m_pin->setFocus();
+    restyle();
+    KitTheme::follow(this, [this] { restyle(); });
+    refresh();
+}
+
+void PinSetupScreen::restyle()
+{
+    const ThemeColors& c = KitTheme::colors();
+    QColor halo = c.primary;
+    halo.setAlphaF(0.14);
+    setStyleSheet(QStringLiteral("QLabel#pinBadge { background: rgba(%1, %2, %3, %4); border-radius: %5px; }"
+                                 "QFrame#biometricRow { background: %6; border: 1px solid %7; border-radius: 14px; }")
+                      .arg(halo.red())
+                      .arg(halo.green())
+                      .arg(halo.blue())
+                      .arg(halo.alphaF())
+                      .arg(kBadge / 2)
+                      .arg(c.card.name(), c.fieldBorder.name()));
+    m_badge->setPixmap(makeIcon(IconKind::shieldLock, c.primary, 36).pixmap(36, 36));
+    findChild<QLabel*>("biometricIcon")->setPixmap(makeIcon(IconKind::fingerprint, c.primary, 24).pixmap(24, 24));
+}
+
+void PinSetupScreen::refresh()
+{
+    const bool confirming = m_stage == Stage::confirm;
+    m_stageTitle->setText(confirming ? QStringLiteral("Confirm Security PIN") : QStringLiteral("Create Access PIN"));
+    m_stageHint->setText(confirming ? QStringLiteral("Enter the same 4 digits again") : QStringLiteral("Choose 4 digits you will remember"));
+    m_continue->setText(confirming ? QStringLiteral("CONFIRM LOCK PIN") : QStringLiteral("CONTINUE"));
+    m_backToSetup->setVisible(confirming);
+    m_continue->setBusy(m_saving);
+    if (!m_saving)
+        m_continue->setEnabled(m_pin->isComplete());
+    m_backToSetup->setEnabled(!m_saving);
+    m_biometric->setEnabled(!m_saving);
+    m_pin->setEnabled(!m_saving);
+}
+
+void PinSetupScreen::setSaving(bool saving)
+{
+    m_saving = saving;
+    refresh();
+}
+
+void PinSetupScreen::restart()
+{
+    m_stage = Stage::create;
+    m_firstPin.clear();
+    m_pin->clear();
+    m_pin->setFocus();
+    refresh();
+}
+
+void PinSetupScreen::proceed()
+{
+    if (m_saving || !m_pin->isComplete())
+        return;
+    if (m_stage == Stage::create) {
+        m_firstPin = m_pin->pin();
+        m_stage = Stage::confirm;
+        m_pin->clear();
+        m_pin->setFocus();
+        refresh();
+        return;
+    }
+    const QString pin = m_pin->pin();
+    if (pin != m_firstPin) {
+        SnackBar::show(this, QStringLiteral("PINs do not match. Please try again."), SnackKind::error, std::chrono::seconds(4), IconKind::warning);
+        restart();
+        return;
+    }
+    startDetached(savePinAndProceed(pin));
+}
+
+QCoro::Task<> PinSetupScreen::savePinAndProceed(QString pin)
+{
+    QPointer self(this);
+    setSaving(true);
+    auto& auth = authProvider();
+    const bool saved = co_await auth.setupPin(pin);
+    if (!self)
+        co_return;
+    if (!saved) {
+        setSaving(false);
+        SnackBar::show(this, QStringLiteral("Failed to save security PIN."), SnackKind::error, std::chrono::seconds(4), IconKind::warning);
+        co_return;
+    }
+    if (m_biometric->isChecked()) {
+        co_await authProvider().toggleBiometric();
+        if (!self)
+            co_return;
+    }
+
+    bool hasBusiness = m_isReset;
+    if (!m_isReset) {
+        // Whether this owner already has a business of their own decides where setup ends; any
+        // failure here only means we could not tell.
+        try {
+            auto& businesses = businessProvider();
+            co_await businesses.loadBusinesses();
+            if (!self)
+                co_return;
+            const QList<Business> loaded = businessProvider().state().businesses;
+            hasBusiness = std::any_of(loaded.begin(), loaded.end(), [](const Business& b) {
+                const QString name = b.name.trimmed();
+                return !name.isEmpty() && name != kPlaceholderBusiness;
+            });
+            auto& client = BackendClient::instance();
+            QString userId;
+            if (const auto& session = client.auth().session(); session && !session->user.id.isEmpty())
+                userId = session->user.id;
+            else if (const auto& user = authProvider().state().currentUser; user && user->id)
+                userId = user->id->trimmed();
+            if (!hasBusiness && !userId.isEmpty()) {
+                const auto rows = co_await client.from(QStringLiteral("businesses"))
+                                      .select(QStringLiteral("id, name"))
+                                      .eq(QStringLiteral("owner_id"), userId)
+                                      .limit(1)
+                                      .timeout(BusinessNotifier::kBackendLimit)
+                                      .execute();
+                if (!self)
+                    co_return;
+                if (rows.ok() && rows.value && !rows.value->isEmpty())
+                    hasBusiness = true;
+            }
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+    }
+
+    setSaving(false);
+    SnackBar::show(this, m_isReset ? QStringLiteral("PIN reset successfully!") : QStringLiteral("Security PIN created successfully!"),
+                   SnackKind::success, std::chrono::seconds(4), IconKind::check);
+    auto& router = routerProvider();
+    if (m_isReset || hasBusiness)
+        router.go(QStringLiteral("/dashboard"));
+    else
+        router.go(QStringLiteral("/add-business"), QVariantMap{{QStringLiteral("isFirstBusiness"), true}});
+}
+
+} // namespace tv

@@ -1,0 +1,54 @@
+#pragma once
+#include <QCoro/QCoroTask>
+#include <QtWidgets/QWidget>
+
+class QLabel;
+
+namespace tv {
+
+class KitButton;
+class PinCodeField;
+class ToggleSwitch;
+
+// Sets the 4-digit PIN that locks the app (entered twice), optionally with biometric unlock,
+// then sends a new owner on to register their first business and everyone else to the dashboard.
+// In reset mode it replaces a forgotten PIN and always ends on the dashboard.
+class PinSetupScreen : public QWidget {
+    Q_OBJECT
+public:
+    enum class Stage { create, confirm };
+
+    explicit PinSetupScreen(bool isReset, const QString& email = {}, QWidget* parent = nullptr);
+
+    bool isReset() const { return m_isReset; }
+    Stage stage() const { return m_stage; }
+    bool isSaving() const { return m_saving; }
+
+    QCoro::Task<> savePinAndProceed(QString pin);
+
+public slots:
+    // The button: keeps the first entry, or compares the second with it.
+    void proceed();
+    // Back to the first entry with nothing kept.
+    void restart();
+
+private:
+    void refresh();
+    void setSaving(bool saving);
+    void restyle();
+
+    const bool m_isReset;
+    Stage m_stage = Stage::create;
+    QString m_firstPin;
+    bool m_saving = false;
+
+    QLabel* m_badge;
+    QLabel* m_stageTitle;
+    QLabel* m_stageHint;
+    PinCodeField* m_pin;
+    ToggleSwitch* m_biometric;
+    KitButton* m_continue;
+    KitButton* m_backToSetup;
+};
+
+} // namespace tv

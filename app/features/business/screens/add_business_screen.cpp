@@ -1,0 +1,490 @@
+#include "add_business_screen.h"
+
+#include "core/routing/router_provider.h"
+#include "core/services/entity_media_service.h"
+#include "core/utils/async.h"
+#include "core/widgets/avatar_picker.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/labeled_field.h"
+#include "core/widgets/snack_bar.h"
+#include "features/business/state/business_notifier.h"
+
+#include <QtCore/QParallelAnimationGroup>
+#include <QtCore/QPointer>
+#include <QtCore/QPropertyAnimation>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tv {
+
+namespace {
+constexpr int kColumnWidth = 560;
+constexpr int kSlideMs = 350;
+
+QString rgba(QColor c, double alpha)
+{
+    c.setAlphaF(alpha);
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+}
+
+QLabel* label(const QString& text, const char* role, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setProperty("tvText", role);
+    l->setWordWrap(true);
+    return l;
+}
+
+// A column of at most the reading width, centred in the space it is given.
+QHBoxLayout* centred(QWidget* column)
+{
+    column->setMaximumWidth(kColumnWidth);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(column, 100);
+    row->addStretch(1);
+    return row;
+}
+
+// One step's page: its content scrolls when the window is short.
+QWidget* scrollingPage(QWidget* column)
+{
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(20, 8, 20, 24);
+    layout->addLayout(centred(column));
+    layout->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(body);
+    return scroll;
+}
+
+// The next page slides in from the reading direction's far side while the current one leaves.
+void slideTo(QStackedWidget* stack, int index, bool forward)
+{
+    if (auto* running = stack->findChild<QParallelAnimationGroup*>(QStringLiteral("pageSlide")))
+        running->setCurrentTime(running->duration());
+    QWidget* from = stack->currentWidget();
+    QWidget* to = stack->widget(index);
+    if (!from || from == to || !stack->isVisible()) {
+        stack->setCurrentIndex(index);
+        return;
+    }
+    auto* ghost = new QLabel(stack);
+    ghost->setPixmap(from->grab());
+    ghost->setGeometry(from->geometry());
+    stack->setCurrentIndex(index);
+    ghost->show();
+
+    int sign = forward ? 1 : -1;
+    if (stack->layoutDirection() == Qt::RightToLeft)
+        sign = -sign;
+    const int w = stack->width();
+    auto* group = new QParallelAnimationGroup(stack);
+    group->setObjectName(QStringLiteral("pageSlide"));
+    auto animate = [group](QWidget* target, QPoint start, QPoint end) {
+        auto* a = new QPropertyAnimation(target, "pos", group);
+        a->setDuration(kSlideMs);
+        a->setEasingCurve(QEasingCurve::InOutCubic);
+        a->setStartValue(start);
+        a->setEndValue(end);
+        group->addAnimation(a);
+    };
+    animate(to, QPoint(sign * w, 0), QPoint(0, 0));
+    animate(ghost, QPoint(0, 0), QPoint(-sign * w, 0));
+    QObject::connect(group, &QAbstractAnimation::finished, ghost, &QObject::deleteLater);
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+} // namespace
+
+const QStringList& AddBusinessScreen::businessTypes()
+{
+    static const QStringList types{"General Store", "Grocery",        "Medical / Pharmacy", "Restaurant / Hotel",
+                                   "Electronics",   "Clothing / Textile", "Hardware",       "Wholesale",
+                                   "Retail",        "Auto Parts",     "Agriculture",        "Construction",
+                                   "Furniture",     "Bakery / Sweets", "Tailor / Stitching", "Other"};
+    return types;
+}
+
+AddBusinessScreen::AddBusinessScreen(bool isFirstBusiness, QWidget* parent)
+    : QWidget(parent), m_isFirstBusiness(isFirstBusiness), m_businessType(businessTypes().first())
+{
+    setObjectName("AddBusinessScreen");
+    setProperty("tvRole", "page");
+    setAttribute(Qt::WA_StyledBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(8);
+    m_title = label(m_isFirstBusiness ? QStringLiteral("Register Your Business") : QStringLiteral("Add New Business"), "title", header);
+    m_title->setObjectName("wizardTitle");
+    m_stepText = label(QString(), "bodyMedium", header);
+    m_stepText->setObjectName("wizardStep");
+    m_progress = new QProgressBar(header);
+    m_progress->setObjectName("wizardProgress");
+    m_progress->setRange(0, kStepCount);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(6);
+    // The way out of the first step, where the bar has no Back.
+    m_leave = new QToolButton(header);
+    m_leave->setObjectName("wizardLeave");
+    m_leave->setToolTip(QStringLiteral("Back"));
+    m_leave->setIconSize(QSize(22, 22));
+    m_leave->setCursor(Qt::PointingHandCursor);
+    connect(m_leave, &QToolButton::clicked, this, &AddBusinessScreen::prevStep);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(m_leave);
+    titleRow->addWidget(m_title, 1);
+    headerColumn->addLayout(titleRow);
+    headerColumn->addWidget(m_stepText);
+    headerColumn->addWidget(m_progress);
+    auto* headerBox = new QVBoxLayout;
+    headerBox->setContentsMargins(20, 20, 20, 12);
+    headerBox->addLayout(centred(header));
+    column->addLayout(headerBox);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(scrollingPage(buildNamePage()));
+    m_pages->addWidget(scrollingPage(buildTypePage()));
+    m_pages->addWidget(scrollingPage(buildDetailsPage()));
+    column->addWidget(m_pages, 1);
+
+    auto* bar = new QFrame(this);
+    bar->setObjectName("wizardBar");
+    auto* buttons = new QWidget(bar);
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(12);
+    m_back = new KitButton(QStringLiteral("Back"), ButtonKind::outlined, buttons);
+    m_back->setObjectName("wizardBack");
+    m_next = new KitButton(QStringLiteral("Continue"), ButtonKind::filled, buttons);
+    m_next->setObjectName("wizardNext");
+    buttonRow->addWidget(m_back, 1);
+    buttonRow->addWidget(m_next, 2);
+    auto* barColumn = new QVBoxLayout(bar);
+    barColumn->setContentsMargins(20, 12, 20, 16);
+    barColumn->addLayout(centred(buttons));
+    column->addWidget(bar);
+
+    connect(m_back, &QPushButton::clicked, this, &AddBusinessScreen::prevStep);
+    connect(m_next, &QPushButton::clicked, this, &AddBusinessScreen::nextStep);
+    restyle();
+    KitTheme::follow(this, [this] { restyle(); });
+    refresh();
+}
+
+QWidget* AddBusinessScreen::buildNamePage()
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(12);
+
+    m_logoPicker = new AvatarPicker({.fallbackIcon = IconKind::store, .radius = 48}, page);
+    m_logoPicker->setAvatarClickable(true);
+    m_logoPicker->avatar()->setToolTip(QStringLiteral("Choose a logo"));
+    connect(m_logoPicker, &AvatarPicker::pickRequested, this, [this] { startDetached(pickBusinessLogo()); });
+    column->addWidget(m_logoPicker, 0, Qt::AlignHCenter);
+
+    auto* logoRow = new QHBoxLayout;
+    logoRow->setSpacing(4);
+    logoRow->addStretch(1);
+    m_logoButton = new KitButton(QString(), ButtonKind::text, IconKind::upload, page);
+    m_logoButton->setObjectName("logoButton");
+    connect(m_logoButton, &QPushButton::clicked, this, [this] { startDetached(pickBusinessLogo()); });
+    m_removeLogo = new QToolButton(page);
+    m_removeLogo->setObjectName("removeLogo");
+    m_removeLogo->setToolTip(QStringLiteral("Remove Logo"));
+    m_removeLogo->setIconSize(QSize(18, 18));
+    m_removeLogo->setCursor(Qt::PointingHandCursor);
+    connect(m_removeLogo, &QToolButton::clicked, this, [this] {
+        m_logo.reset();
+        refresh();
+    });
+    logoRow->addWidget(m_logoButton);
+    logoRow->addWidget(m_removeLogo);
+    logoRow->addStretch(1);
+    column->addLayout(logoRow);
+    column->addSpacing(8);
+
+    auto* heading = label(QStringLiteral("Business Name"), "bodyLarge", page);
+    heading->setObjectName("stepHeading");
+    column->addWidget(heading);
+    column->addWidget(label(QStringLiteral("Enter the name of your shop or business"), "bodyMedium", page));
+    m_name = new LabeledField({.label = QStringLiteral("Business Name *"),
+                               .hint = QStringLiteral("e.g. Madina General Store"),
+                               .icon = IconKind::store,
+                               .maxLength = kNameLimit,
+                               .submitOnEnter = true},
+                              page);
+    m_name->setObjectName("businessName");
+    connect(m_name, &LabeledField::submitted, this, &AddBusinessScreen::nextStep);
+    connect(m_name, &LabeledField::textChanged, this, [this](const QString& name) { m_logoPicker->avatar()->setName(name.trimmed()); });
+    column->addWidget(m_name);
+
+    m_tip = new QFrame(page);
+    m_tip->setObjectName("tipBox");
+    auto* tipRow = new QHBoxLayout(m_tip);
+    tipRow->setContentsMargins(14, 12, 14, 12);
+    tipRow->setSpacing(10);
+    auto* bulb = new QLabel(m_tip);
+    bulb->setObjectName("tipIcon");
+    bulb->setFixedSize(20, 20);
+    tipRow->addWidget(bulb, 0, Qt::AlignTop);
+    tipRow->addWidget(label(QStringLiteral("Use your registered shop name for easy recognition"), "bodyMedium", m_tip), 1);
+    column->addWidget(m_tip);
+    return page;
+}
+
+QWidget* AddBusinessScreen::buildTypePage()
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(12);
+    auto* heading = label(QStringLiteral("Business Type"), "bodyLarge", page);
+    heading->setObjectName("stepHeading");
+    column->addWidget(heading);
+    column->addWidget(label(QStringLiteral("What kind of business do you run?"), "bodyMedium", page));
+
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    m_typeGroup = new QButtonGroup(this);
+    m_typeGroup->setExclusive(true);
+    const QStringList& types = businessTypes();
+    for (int i = 0; i < types.size(); ++i) {
+        auto* chip = new QPushButton(types[i], page);
+        chip->setObjectName("typeChip");
+        chip->setProperty("tvChip", true);
+        chip->setCheckable(true);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setChecked(types[i] == m_businessType);
+        m_typeGroup->addButton(chip);
+        grid->addWidget(chip, i / 2, i % 2);
+        connect(chip, &QPushButton::clicked, this, [this, type = types[i]] { chooseType(type); });
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+    return page;
+}
+
+QWidget* AddBusinessScreen::buildDetailsPage()
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(12);
+    auto* heading = label(QStringLiteral("Business Details"), "bodyLarge", page);
+    heading->setObjectName("stepHeading");
+    column->addWidget(heading);
+    column->addWidget(label(QStringLiteral("How customers and suppliers can reach you"), "bodyMedium", page));
+
+    m_phone = new LabeledField({.label = QStringLiteral("Business Phone (Optional)"),
+                                .hint = QStringLiteral("03XXXXXXXXX"),
+                                .icon = IconKind::phone,
+                                .maxLength = kPhoneLimit,
+                                .digitsOnly = true},
+                               page);
+    m_phone->setObjectName("businessPhone");
+    m_address = new LabeledField({.label = QStringLiteral("Business Address (Optional)"),
+                                  .hint = QStringLiteral("Shop no., bazaar, city"),
+                                  .icon = IconKind::location,
+                                  .maxLines = 3},
+                                 page);
+    m_address->setObjectName("businessAddress");
+    column->addWidget(m_phone);
+    column->addWidget(m_address);
+
+    m_summary = new QFrame(page);
+    m_summary->setObjectName("summaryCard");
+    auto* summary = new QGridLayout(m_summary);
+    summary->setContentsMargins(16, 14, 16, 14);
+    summary->setHorizontalSpacing(16);
+    summary->setVerticalSpacing(8);
+    summary->addWidget(label(QStringLiteral("Summary"), "bodyLarge", m_summary), 0, 0, 1, 2);
+    summary->addWidget(label(QStringLiteral("Name"), "bodyMedium", m_summary), 1, 0);
+    summary->addWidget(label(QStringLiteral("Type"), "bodyMedium", m_summary), 2, 0);
+    m_summaryName = label(QString(), "bodyLarge", m_summary);
+    m_summaryName->setObjectName("summaryName");
+    m_summaryType = label(QString(), "bodyLarge", m_summary);
+    m_summaryType->setObjectName("summaryType");
+    summary->addWidget(m_summaryName, 1, 1);
+    summary->addWidget(m_summaryType, 2, 1);
+    summary->setColumnStretch(1, 1);
+    column->addWidget(m_summary);
+    return page;
+}
+
+void AddBusinessScreen::restyle()
+{
+    const ThemeColors& c = KitTheme::colors();
+    setStyleSheet(QStringLiteral(
+                      "QProgressBar#wizardProgress { background: %1; border: none; border-radius: 3px; }"
+                      "QProgressBar#wizardProgress::chunk { background: %2; border-radius: 3px; }"
+                      "QLabel#stepHeading { font-size: 22px; font-weight: 700; }"
+                      "QFrame#tipBox { background: %3; border-radius: 12px; }"
+                      "QFrame#summaryCard { background: %4; border: 1px solid %1; border-radius: 14px; }"
+                      "QFrame#wizardBar { background: %4; border-top: 1px solid %1; }"
+                      "QPushButton[tvChip=\"true\"] { background: %4; color: %5; border: 1px solid %1; border-radius: 12px;"
+                      " padding: 12px 14px; text-align: left; font-weight: 500; }"
+                      "QPushButton[tvChip=\"true\"]:hover { border-color: %2; background: %4; }"
+                      "QPushButton[tvChip=\"true\"]:checked { background: %3; color: %2; border: 2px solid %2; padding: 11px 13px; font-weight: 600; }"
+                      "QToolButton#removeLogo { background: transparent; border: none; border-radius: 14px; padding: 4px; }"
+                      "QToolButton#removeLogo:hover { background: %6; }"
+                      "QToolButton#wizardLeave { background: transparent; border: none; border-radius: 16px; padding: 4px; }"
+                      "QToolButton#wizardLeave:hover { background: %3; }")
+                      .arg(c.fieldBorder.name(), c.primary.name(), rgba(c.primary, 0.10), c.card.name(), c.bodyLarge.name(),
+                           rgba(c.error, 0.12)));
+    m_removeLogo->setIcon(makeIcon(IconKind::close, c.error, 18));
+    // The arrow points the reading direction's way back.
+    QPixmap arrow = makeIcon(IconKind::back, c.bodyLarge, 22).pixmap(22, 22);
+    if (layoutDirection() == Qt::RightToLeft)
+        arrow = arrow.transformed(QTransform().scale(-1, 1));
+    m_leave->setIcon(arrow);
+    m_checkIcon = makeIcon(IconKind::check, c.primary, 18);
+    chooseType(m_businessType);
+    findChild<QLabel*>("tipIcon")->setPixmap(makeIcon(IconKind::lightbulb, c.primary, 20).pixmap(20, 20));
+}
+
+void AddBusinessScreen::refresh()
+{
+    m_stepText->setText(QStringLiteral("Step ") + QString::number(m_step + 1) + QStringLiteral(" of ") + QString::number(kStepCount));
+    m_progress->setValue(m_step + 1);
+    m_back->setVisible(m_step > 0);
+    m_next->setText(m_step == kStepCount - 1 ? QStringLiteral("Create Business") : QStringLiteral("Continue"));
+    m_next->setBusy(m_submitting);
+    m_back->setEnabled(!m_submitting);
+
+    m_logoPicker->avatar()->setBytes(m_logo.value_or(QByteArray()));
+    m_logoButton->setText(m_logo ? QStringLiteral("Change Business Picture") : QStringLiteral("Add Business Logo / Picture (Optional)"));
+    m_removeLogo->setVisible(m_logo.has_value());
+    m_summaryName->setText(m_name->text().trimmed());
+    m_summaryType->setText(m_businessType);
+}
+
+void AddBusinessScreen::chooseType(const QString& type)
+{
+    m_businessType = type;
+    for (QAbstractButton* chip : m_typeGroup->buttons()) {
+        chip->setChecked(chip->text() == type);
+        chip->setIcon(chip->isChecked() ? m_checkIcon : QIcon());
+    }
+    refresh();
+}
+
+void AddBusinessScreen::showError(const QString& message)
+{
+    SnackBar::show(this, message, SnackKind::error, std::chrono::seconds(4), IconKind::warning);
+}
+
+void AddBusinessScreen::goToStep(int step)
+{
+    const bool forward = step > m_step;
+    m_step = step;
+    refresh();
+    slideTo(m_pages, step, forward);
+}
+
+void AddBusinessScreen::nextStep()
+{
+    if (m_submitting)
+        return;
+    if (m_step == 0 && m_name->text().trimmed().isEmpty()) {
+        showError(QStringLiteral("Please enter your business name"));
+        return;
+    }
+    if (m_step == kStepCount - 1) {
+        startDetached(submit());
+        return;
+    }
+    goToStep(m_step + 1);
+}
+
+void AddBusinessScreen::prevStep()
+{
+    if (m_submitting)
+        return;
+    if (m_step > 0) {
+        goToStep(m_step - 1);
+        return;
+    }
+    auto& router = routerProvider();
+    if (m_isFirstBusiness)
+        router.go(QStringLiteral("/dashboard"));
+    else
+        router.pop(false);
+}
+
+QCoro::Task<> AddBusinessScreen::pickBusinessLogo()
+{
+    QPointer self(this);
+    const auto picked = co_await EntityMediaService::instance().pickImageBytesFromDevice();
+    if (!self || !picked || picked->isEmpty())
+        co_return;
+    const auto compressed = EntityMediaService::compressForCloud(*picked);
+    if (!compressed) {
+        showError(QStringLiteral("Unsupported image format."));
+        co_return;
+    }
+    m_logo = *compressed;
+    refresh();
+}
+
+void AddBusinessScreen::setSubmitting(bool submitting)
+{
+    m_submitting = submitting;
+    refresh();
+}
+
+QCoro::Task<> AddBusinessScreen::submit()
+{
+    QPointer self(this);
+    setSubmitting(true);
+    const QString phone = m_phone->text().trimmed();
+    BusinessNotifier::NewBusiness business{.name = m_name->text().trimmed(),
+                                           .businessType = m_businessType,
+                                           .address = m_address->text().trimmed(),
+                                           .phone = phone.isEmpty() ? std::nullopt : std::optional(phone),
+                                           .logoBytes = m_logo};
+    auto& businesses = businessProvider();
+    QPointer store(&businesses);
+    const bool added = co_await businesses.addBusiness(std::move(business));
+    if (!self)
+        co_return;
+    setSubmitting(false);
+    if (!added) {
+        const QString error = store ? store->state().errorMessage.value_or(QString()) : QString();
+        showError(error.isEmpty() ? QStringLiteral("Failed to add business") : error);
+        co_return;
+    }
+    if (store)
+        co_await store->loadBusinesses();
+    if (!self)
+        co_return;
+    auto& router = routerProvider();
+    if (m_isFirstBusiness)
+        router.go(QStringLiteral("/dashboard"));
+    else
+        router.pop(true);
+}
+
+} // namespace tv

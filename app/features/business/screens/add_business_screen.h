@@ -1,0 +1,86 @@
+#pragma once
+#include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
+#include <QtGui/QIcon>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+class QButtonGroup;
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
+class QToolButton;
+
+namespace tv {
+
+class AvatarPicker;
+class KitButton;
+class LabeledField;
+
+// The three-step wizard that registers a business: its name and logo, its trade, then how to
+// reach it. As the first business of a new owner it ends on the dashboard; opened from elsewhere
+// it answers the opener true once the business exists, false when left.
+class AddBusinessScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kStepCount = 3;
+    static constexpr int kNameLimit = 60;
+    static constexpr int kPhoneLimit = 11;
+    static const QStringList& businessTypes();
+
+    explicit AddBusinessScreen(bool isFirstBusiness, QWidget* parent = nullptr);
+
+    int step() const { return m_step; }
+    bool isFirstBusiness() const { return m_isFirstBusiness; }
+    bool isSubmitting() const { return m_submitting; }
+    QString businessType() const { return m_businessType; }
+    const std::optional<QByteArray>& logo() const { return m_logo; }
+
+public slots:
+    void nextStep();
+    void prevStep();
+
+public:
+    QCoro::Task<> pickBusinessLogo();
+    QCoro::Task<> submit();
+
+private:
+    QWidget* buildNamePage();
+    QWidget* buildTypePage();
+    QWidget* buildDetailsPage();
+    void goToStep(int step);
+    void chooseType(const QString& type);
+    void setSubmitting(bool submitting);
+    void refresh();
+    void restyle();
+    void showError(const QString& message);
+
+    const bool m_isFirstBusiness;
+    int m_step = 0;
+    QString m_businessType;
+    std::optional<QByteArray> m_logo;
+    bool m_submitting = false;
+
+    QToolButton* m_leave;
+    QLabel* m_title;
+    QLabel* m_stepText;
+    QProgressBar* m_progress;
+    QStackedWidget* m_pages;
+    AvatarPicker* m_logoPicker;
+    KitButton* m_logoButton;
+    QToolButton* m_removeLogo;
+    LabeledField* m_name;
+    QButtonGroup* m_typeGroup;
+    LabeledField* m_phone;
+    LabeledField* m_address;
+    QLabel* m_summaryName;
+    QLabel* m_summaryType;
+    QWidget* m_tip;
+    QWidget* m_summary;
+    KitButton* m_back;
+    KitButton* m_next;
+    QIcon m_checkIcon;
+};
+
+} // namespace tv

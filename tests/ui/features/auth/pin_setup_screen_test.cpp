@@ -1,0 +1,177 @@
+#include "core/routing/router_provider.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/page_registry.h"
+#include "core/widgets/toggle_switch.h"
+#include "features/auth/screens/pin_setup_pages.h"
+#include "features/auth/screens/pin_setup_screen.h"
+#include "features/auth/widgets/pin_code_field.h"
+#include "features/business/state/business_notifier.h"
+#include "ui/features/screen_test.h"
+
+#include <QtCore/QJsonArray>
+#include <QtTest/QTest>
+
+namespace tv {
+namespace {
+
+class PinSetupScreenTest : public test::ScreenTest {
+protected:
+    static PinCodeField* pinField(QWidget& screen) { return screen.findChild<PinCodeField*>(); }
+    static KitButton* button(QWidget& screen, const char* name) { return screen.findChild<KitButton*>(name); }
+    static QString text(QWidget& screen, const char* name) { return screen.findChild<QLabel*>(name)->text(); }
+    // Types the digits into the boxes and presses the main button.
+    static void enter(QWidget& screen, const QString& digits)
+    {
+        QTest::keyClicks(pinField(screen), digits);
+        QTest::mouseClick(button(screen, "pinContinue"), Qt::LeftButton);
+    }
+    // The owner's business list on this device holds only these names.
+    void cacheBusinesses(const QStringList& names)
+    {
+        QJsonArray rows;
+        for (int i = 0; i < names.size(); ++i) {
+            Business b;
+            b.id = QStringLiteral("b%1").arg(i);
+            b.ownerId = *owner().id;
+            b.name = names[i];
+            rows.append(b.toJson());
+        }
+        test::fakeSecureStorage().values.insert(BusinessNotifier::kCacheKey + u'_' + *owner().id,
+                                                QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+    }
+};
+
+TEST_F(PinSetupScreenTest, TheBoxesTakeDigitsAndASecondEntryThatDiffersStartsOver)
+{
+    PinSetupScreen screen(false);
+    screen.show();
+    EXPECT_EQ(text(screen, "pinScreenTitle"), "Security Lock Setup");
+    EXPECT_EQ(text(screen, "pinStageTitle"), "Create Access PIN");
+    EXPECT_FALSE(screen.findChild<ToggleSwitch*>("biometricSwitch")->isChecked());
+    KitButton* go = button(screen, "pinContinue");
+    EXPECT_EQ(go->text(), "CONTINUE");
+
+    QTest::keyClicks(pinField(screen), "12a34");
+    EXPECT_EQ(pinField(screen)->pin(), "1234") << "only digits go in";
+    QTest::keyClick(pinField(screen), Qt::Key_Backspace);
+    EXPECT_EQ(pinField(screen)->pin(), "123");
+    EXPECT_FALSE(go->isEnabled()) << "three digits are not a PIN";
+    QTest::keyClicks(pinField(screen), "45");
+    EXPECT_EQ(pinField(screen)->pin(), "1234") << "a fifth digit is ignored";
+    QTest::mouseClick(go, Qt::LeftButton);
+
+    EXPECT_EQ(screen.stage(), PinSetupScreen::Stage::confirm);
+    EXPECT_EQ(text(screen, "pinStageTitle"), "Confirm Security PIN");
+    EXPECT_EQ(go->text(), "CONFIRM LOCK PIN");
+    EXPECT_TRUE(pinField(screen)->pin().isEmpty());
+    EXPECT_FALSE(button(screen, "pinBackToSetup")->isHidden());
+
+    enter(screen, "4321");
+    EXPECT_EQ(SnackBar::lastText(), "PINs do not match. Please try again.");
+    EXPECT_EQ(screen.stage(), PinSetupScreen::Stage::create);
+    EXPECT_EQ(go->text(), "CONTINUE");
+    EXPECT_TRUE(pinField(screen)->pin().isEmpty());
+    EXPECT_TRUE(button(screen, "pinBackToSetup")->isHidden());
+}
+
+TEST_F(PinSetupScreenTest, APinThatCannotBeSavedKeepsTheScreen)
+{
+    // Nobody is signed in, so the store refuses the PIN.
+    PinSetupScreen screen(false);
+    screen.show();
+    enter(screen, "2580");
+    enter(screen, "2580");
+    ASSERT_TRUE(test::waitUntil([&] { return !screen.isSaving(); }));
+    EXPECT_EQ(SnackBar::lastText(), "Failed to save security PIN.");
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+    EXPECT_EQ(routerProvider().location(), QString());
+    EXPECT_EQ(screen.stage(), PinSetupScreen::Stage::confirm);
+}
+
+TEST_F(PinSetupScreenTest, AResetEndsOnTheDashboardWithoutLookingForBusinesses)
+{
+    signIn(owner());
+    auto& businesses = businessProvider();
+    ASSERT_TRUE(test::waitUntil([&] { return !businesses.state().isLoading; }));
+    int changes = 0;
+    QObject::connect(&businesses, &Notifier::changed, &businesses, [&] { ++changes; });
+
+    PinSetupScreen screen(true);
+    screen.show();
+    EXPECT_EQ(text(screen, "pinScreenTitle"), "Reset Security PIN");
+    enter(screen, "2580");
+    enter(screen, "2580");
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }));
+    EXPECT_EQ(SnackBar::lastText(), "PIN reset successfully!");
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::success);
+    EXPECT_EQ(changes, 0) << "the business list was not loaded";
+    EXPECT_TRUE(authProvider().state().isPinVerified);
+}
+
+TEST_F(PinSetupScreenTest, ANewOwnerWithOnlyTheStandInBusinessIsSentToRegisterOne)
+{
+    struct Row {
+        const char* what;
+        QStringList businesses;
+        bool biometric;
+        QString location;
+    };
+    const Row rows[] = {
+        {"only the stand-in", {"My Business"}, false, "/add-business"},
+        {"the stand-in, with biometrics asked for", {" My Business "}, true, "/add-business"},
+        {"a named shop", {"My Business", "Madina Store"}, false, "/dashboard"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        cacheBusinesses(row.businesses);
+        signIn(owner());
+        SnackBar::clearLast();
+        PinSetupScreen screen(false);
+        screen.show();
+        if (row.biometric)
+            QTest::mouseClick(screen.findChild<ToggleSwitch*>("biometricSwitch"), Qt::LeftButton);
+        enter(screen, "1357");
+        enter(screen, "1357");
+        ASSERT_TRUE(test::waitUntil([&] { return !routerProvider().location().isEmpty(); }));
+        EXPECT_EQ(routerProvider().location(), row.location);
+        EXPECT_EQ(SnackBar::lastText(), "Security PIN created successfully!");
+        if (row.location == "/add-business") {
+            EXPECT_EQ(routerProvider().stack().last().extra, QVariant(QVariantMap{{"isFirstBusiness", true}}));
+        }
+        test::fakeSecureStorage().values.clear();
+    }
+}
+
+TEST_F(PinSetupScreenTest, TheRegisteredPageReadsItsMode)
+{
+    registerPinSetupPages();
+    for (const bool reset : {false, true}) {
+        std::unique_ptr<QWidget> page(PageRegistry::instance().create("PinSetupScreen", {{"isReset", reset}, {"email", "ali@bazaar.pk"}}));
+        auto* screen = qobject_cast<PinSetupScreen*>(page.get());
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->isReset(), reset);
+        EXPECT_EQ(text(*screen, "pinAccount"), "ali@bazaar.pk");
+    }
+}
+
+TEST_F(PinSetupScreenTest, Pictures)
+{
+    renderLooks("pin_setup_create", [] { return new PinSetupScreen(false, "ali@bazaar.pk"); }, [](QWidget& screen) -> QWidget* {
+        QTest::keyClicks(pinField(screen), "12");
+        return nullptr;
+    });
+    renderLooks("pin_setup_confirm",
+                [] {
+                    auto* screen = new PinSetupScreen(true);
+                    screen->findChild<ToggleSwitch*>("biometricSwitch")->setChecked(true);
+                    return screen;
+                },
+                [](QWidget& screen) -> QWidget* {
+        enter(screen, "1234");
+        enter(screen, "9");
+        return nullptr;
+    });
+}
+
+} // namespace
+} // namespace tv

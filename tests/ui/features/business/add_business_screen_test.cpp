@@ -1,0 +1,247 @@
+#include "core/routing/router_provider.h"
+#include "core/services/device_session_service.h"
+#include "core/utils/async.h"
+#include "core/widgets/avatar_picker.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/labeled_field.h"
+#include "core/widgets/router_view.h"
+#include "features/business/screens/add_business_screen.h"
+#include "features/business/screens/business_pages.h"
+#include "features/business/state/business_notifier.h"
+#include "ui/features/screen_test.h"
+
+#include <QtCore/QAbstractAnimation>
+#include <QtCore/QJsonArray>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QToolButton>
+
+namespace tv {
+namespace {
+
+class AddBusinessScreenTest : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        registerBusinessPages();
+    }
+
+    static LabeledField* field(QWidget& screen, const char* name) { return screen.findChild<LabeledField*>(name); }
+    static KitButton* button(QWidget& screen, const char* name) { return screen.findChild<KitButton*>(name); }
+    static void click(QWidget& screen, const char* name) { QTest::mouseClick(button(screen, name), Qt::LeftButton); }
+    static void chooseType(QWidget& screen, const QString& type)
+    {
+        for (QPushButton* chip : screen.findChildren<QPushButton*>("typeChip"))
+            if (chip->text() == type)
+                QTest::mouseClick(chip, Qt::LeftButton);
+    }
+    // Name, type and details filled in, the screen left on its last step.
+    static void fillIn(AddBusinessScreen& screen, const QString& name, const QString& type = {}, const QString& phone = {},
+                       const QString& address = {})
+    {
+        field(screen, "businessName")->setText(name);
+        click(screen, "wizardNext");
+        if (!type.isEmpty())
+            chooseType(screen, type);
+        click(screen, "wizardNext");
+        field(screen, "businessPhone")->setText(phone);
+        field(screen, "businessAddress")->setText(address);
+        ASSERT_EQ(screen.step(), 2);
+    }
+    static std::optional<Business> businessNamed(const QString& name)
+    {
+        for (const Business& b : businessProvider().state().businesses)
+            if (b.name == name)
+                return b;
+        return std::nullopt;
+    }
+    static QList<Business> cachedBusinesses()
+    {
+        QList<Business> out;
+        const auto doc = QJsonDocument::fromJson(test::fakeSecureStorage().values.value(BusinessNotifier::kCacheKey).toUtf8());
+        for (const QJsonValue& row : doc.array())
+            if (auto b = Business::fromJson(row.toObject()))
+                out << *b;
+        return out;
+    }
+};
+
+TEST_F(AddBusinessScreenTest, ABlankNameIsRefusedAndEnterInTheNameMovesOn)
+{
+    AddBusinessScreen screen(true);
+    screen.show();
+    EXPECT_EQ(screen.findChild<QLabel*>("wizardTitle")->text(), "Register Your Business");
+    EXPECT_EQ(screen.findChild<QLabel*>("wizardStep")->text(), "Step 1 of 3");
+    EXPECT_TRUE(button(screen, "wizardBack")->isHidden());
+
+    field(screen, "businessName")->setText("   ");
+    click(screen, "wizardNext");
+    EXPECT_EQ(SnackBar::lastText(), "Please enter your business name");
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+    EXPECT_EQ(screen.step(), 0);
+
+    QLineEdit* name = field(screen, "businessName")->lineEdit();
+    name->clear();
+    QTest::keyClicks(name, "Madina Store");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(screen.step(), 1);
+    EXPECT_EQ(screen.findChild<QLabel*>("wizardStep")->text(), "Step 2 of 3");
+    EXPECT_FALSE(button(screen, "wizardBack")->isHidden());
+}
+
+TEST_F(AddBusinessScreenTest, TheNameStopsAtSixtyCharactersAndThePhoneAtElevenDigits)
+{
+    AddBusinessScreen screen(false);
+    screen.show();
+    QTest::keyClicks(field(screen, "businessName")->lineEdit(), QString(70, u'a'));
+    EXPECT_EQ(field(screen, "businessName")->text().size(), AddBusinessScreen::kNameLimit);
+    QTest::keyClicks(field(screen, "businessPhone")->lineEdit(), "0300-1234567 89");
+    EXPECT_EQ(field(screen, "businessPhone")->text(), "03001234567");
+}
+
+TEST_F(AddBusinessScreenTest, TheFirstBusinessIsAGeneralStoreWithNoPhoneAndEndsOnTheDashboard)
+{
+    AddBusinessScreen screen(true);
+    screen.show();
+    fillIn(screen, "  Madina Store ", {}, {}, "  Shop 4, Saddar, Karachi \n");
+    EXPECT_EQ(screen.findChild<QLabel*>("summaryName")->text(), "Madina Store");
+    EXPECT_EQ(screen.findChild<QLabel*>("summaryType")->text(), "General Store");
+    EXPECT_EQ(button(screen, "wizardNext")->text(), "Create Business");
+    click(screen, "wizardNext");
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }));
+
+    const auto made = businessNamed("Madina Store");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->businessType, "General Store");
+    EXPECT_EQ(made->phone, std::nullopt) << "an empty phone is sent as none";
+    EXPECT_EQ(made->address, "Shop 4, Saddar, Karachi");
+    EXPECT_EQ(businessProvider().state().activeBusinessId, made->id);
+    const auto cached = cachedBusinesses();
+    EXPECT_TRUE(std::any_of(cached.begin(), cached.end(), [&](const Business& b) { return b.id == made->id && !b.phone; }))
+        << "kept on this device with no backend";
+}
+
+TEST_F(AddBusinessScreenTest, OpenedFromAnotherPageItAnswersWhetherABusinessWasMade)
+{
+    struct Row {
+        const char* what;
+        bool create;
+        QVariant answer;
+    };
+    for (const Row& row : {Row{"left from its first step", false, false}, Row{"created", true, true}}) {
+        SCOPED_TRACE(row.what);
+        RouterView view(routerProvider());
+        routerProvider().go("/dashboard");
+        std::optional<QVariant> answered;
+        auto opener = [](std::optional<QVariant>* out) -> QCoro::Task<> { *out = co_await routerProvider().push("/add-business"); };
+        startDetached(opener(&answered));
+        auto* screen = qobject_cast<AddBusinessScreen*>(view.currentPage());
+        ASSERT_TRUE(screen);
+        EXPECT_FALSE(screen->isFirstBusiness());
+        EXPECT_EQ(screen->findChild<QLabel*>("wizardTitle")->text(), "Add New Business");
+        if (row.create) {
+            fillIn(*screen, "Karachi Sweets", "Bakery / Sweets", "03001234567");
+            click(*screen, "wizardNext");
+        } else {
+            screen->prevStep();
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return answered.has_value(); }));
+        EXPECT_EQ(*answered, row.answer);
+        EXPECT_EQ(routerProvider().location(), "/dashboard");
+        const auto made = businessNamed("Karachi Sweets");
+        EXPECT_EQ(made.has_value(), row.create);
+        if (made) {
+            EXPECT_EQ(made->businessType, "Bakery / Sweets");
+            EXPECT_EQ(made->phone, "03001234567");
+        }
+        test::settle();
+    }
+}
+
+TEST_F(AddBusinessScreenTest, AnUndecodableFileIsRefusedAndOnlyAPickedLogoCanBeRemoved)
+{
+    AddBusinessScreen screen(true);
+    screen.show();
+    auto* remove = screen.findChild<QToolButton*>("removeLogo");
+    EXPECT_TRUE(remove->isHidden());
+
+    fileSelector().nextAnswers = {writeNotAPicture()};
+    click(screen, "logoButton");
+    ASSERT_TRUE(test::waitUntil([] { return SnackBar::lastText() == "Unsupported image format."; }));
+    EXPECT_FALSE(screen.logo());
+    EXPECT_EQ(button(screen, "logoButton")->text(), "Add Business Logo / Picture (Optional)");
+    EXPECT_TRUE(remove->isHidden());
+
+    // Clicking the picture itself picks too.
+    fileSelector().nextAnswers = {writePhoto()};
+    auto* picker = screen.findChild<AvatarPicker*>();
+    QTest::mouseClick(picker->avatar(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return screen.logo().has_value(); }));
+    EXPECT_TRUE(picker->avatar()->showsPicture());
+    EXPECT_EQ(button(screen, "logoButton")->text(), "Change Business Picture");
+    EXPECT_FALSE(remove->isHidden());
+    EXPECT_EQ(remove->toolTip(), "Remove Logo");
+
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_FALSE(screen.logo());
+    EXPECT_TRUE(remove->isHidden());
+    EXPECT_FALSE(picker->avatar()->showsPicture());
+    EXPECT_EQ(button(screen, "logoButton")->text(), "Add Business Logo / Picture (Optional)");
+
+    // A cancelled pick changes nothing and says nothing.
+    SnackBar::clearLast();
+    test::run(screen.pickBusinessLogo());
+    EXPECT_TRUE(SnackBar::lastText().isEmpty());
+}
+
+TEST_F(AddBusinessScreenTest, ADeviceWithoutTheAddRightKeepsEverythingOnTheLastStep)
+{
+    DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}});
+    test::fakeSecureStorage().values.insert("is_sub_device", "true");
+    AddBusinessScreen screen(true);
+    screen.show();
+    fillIn(screen, "Madina Store", "Hardware", "03001234567", "Saddar");
+    click(screen, "wizardNext");
+    ASSERT_TRUE(test::waitUntil([&] { return !screen.isSubmitting(); }));
+    EXPECT_EQ(SnackBar::lastText(), "Permission denied: Add not allowed.");
+    EXPECT_EQ(screen.step(), 2);
+    EXPECT_EQ(routerProvider().location(), QString());
+    EXPECT_TRUE(button(screen, "wizardNext")->isEnabled());
+    EXPECT_EQ(field(screen, "businessPhone")->text(), "03001234567");
+    EXPECT_EQ(field(screen, "businessAddress")->text(), "Saddar");
+    EXPECT_EQ(screen.businessType(), "Hardware");
+    EXPECT_FALSE(businessNamed("Madina Store"));
+}
+
+TEST_F(AddBusinessScreenTest, Pictures)
+{
+    const QString photo = writePhoto();
+    for (int step = 0; step < AddBusinessScreen::kStepCount; ++step) {
+        renderLooks(QStringLiteral("add_business_step%1").arg(step), [] { return new AddBusinessScreen(true); },
+                    [&](QWidget& w) -> QWidget* {
+                        auto& screen = static_cast<AddBusinessScreen&>(w);
+                        field(screen, "businessName")->setText("Madina General Store");
+                        if (step == 0) {
+                            fileSelector().nextAnswers = {photo};
+                            test::run(screen.pickBusinessLogo());
+                        }
+                        for (int i = 0; i < step; ++i)
+                            screen.nextStep();
+                        if (step == 1)
+                            chooseType(screen, "Medical / Pharmacy");
+                        // The picture shows where the slide ends.
+                        if (auto* slide = screen.findChild<QAbstractAnimation*>("pageSlide"))
+                            slide->setCurrentTime(slide->totalDuration());
+                        return nullptr;
+                    });
+    }
+    renderLooks("add_business_error", [] { return new AddBusinessScreen(false); }, [](QWidget& w) -> QWidget* {
+        static_cast<AddBusinessScreen&>(w).nextStep();
+        return nullptr;
+    });
+}
+
+} // namespace
+} // namespace tv

@@ -1,0 +1,119 @@
+#pragma once
+// The fixture of the feature screens' tests: the kit's look, a signed-in owner when a test
+// wants one, picture files to pick, and the pictures of a screen in every look it is shown in.
+#include "core/platform/plugin_registry.h"
+#include "core/widgets/snack_bar.h"
+#include "features/auth/state/auth_notifier.h"
+#include "support/render_png.h"
+#include "ui/core/widgets/kit_test.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <functional>
+
+namespace tv::test {
+
+class ScreenTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        SnackBar::clearLast();
+    }
+    void TearDown() override
+    {
+        SnackBar::dismiss();
+        qApp->setLayoutDirection(Qt::LeftToRight);
+        KitTest::TearDown();
+    }
+
+    // The owner as the next start restores them: an open session with no PIN set yet.
+    void signIn(const UserProfile& user)
+    {
+        fakeSecureStorage().values.insert(QStringLiteral("user_session"),
+                                          QString::fromUtf8(QJsonDocument(user.toJson()).toJson(QJsonDocument::Compact)));
+        restartApp();
+        ASSERT_TRUE(waitUntil([] { return authProvider().state().currentUser.has_value() && !authProvider().state().isLoading; }));
+    }
+    static UserProfile owner()
+    {
+        return UserProfile{.id = QStringLiteral("7b3c9a52-4e1d-4f6a-9c1b-2d8e5f7a0c31"),
+                           .fullName = QStringLiteral("Ali Raza"),
+                           .email = QStringLiteral("ali@bazaar.pk")};
+    }
+
+    FakeFileSelector& fileSelector()
+    {
+        return *PluginRegistry::instance().get<FakeFileSelector>(plugin_names::fileSelector);
+    }
+    // A small PNG photo on disk, as the user would pick it.
+    QString writePhoto(const QString& name = QStringLiteral("shop.png"))
+    {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(QColor(0x0E, 0xA5, 0xE9));
+        QPainter p(&image);
+        p.setBrush(QColor(0xF5, 0x9E, 0x0B));
+        p.drawEllipse(QPointF(80, 60), 36, 36);
+        p.end();
+        const QString path = home() + u'/' + name;
+        image.save(path, "PNG");
+        return path;
+    }
+    // A file that is no picture at all, named like one.
+    QString writeNotAPicture()
+    {
+        const QString path = home() + QStringLiteral("/notes.png");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("Udhaar list: Khalid 500, Sara 1200\n");
+        return path;
+    }
+
+    struct Look {
+        const char* name;
+        bool dark;
+        bool rightToLeft;
+        int width;
+        int height;
+    };
+    static constexpr Look kLooks[] = {
+        {"light_phone", false, false, 400, 800},  {"dark_phone", true, false, 400, 800},
+        {"light_desktop", false, false, 1280, 800}, {"dark_desktop", true, false, 1280, 800},
+        {"rtl_phone", false, true, 400, 800},      {"rtl_dark_desktop", true, true, 1280, 800},
+    };
+    // Builds the screen anew in every look and saves its picture; prepare brings it to the state
+    // to be shown and may answer an overlay (a dialog) to paint over the window.
+    void renderLooks(const QString& name, const std::function<QWidget*()>& build,
+                     const std::function<QWidget*(QWidget&)>& prepare = {})
+    {
+        for (const Look& look : kLooks) {
+            useTheme(look.dark);
+            qApp->setLayoutDirection(look.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+            std::unique_ptr<QWidget> screen(build());
+            screen->resize(look.width, look.height);
+            screen->show();
+            settle();
+            QWidget* overlay = prepare ? prepare(*screen) : nullptr;
+            settle();
+            const QString path = renderPng(*screen, name + u'_' + QLatin1String(look.name), look.width, look.height);
+            if (overlay) {
+                QImage picture(path);
+                QPainter p(&picture);
+                p.drawPixmap(0, 0, overlay->grab());
+                p.end();
+                picture.save(path);
+            }
+            SnackBar::dismiss();
+            screen.reset();
+            settle();
+        }
+        qApp->setLayoutDirection(Qt::LeftToRight);
+        useTheme(false);
+    }
+};
+
+} // namespace tv::test
