@@ -5,6 +5,8 @@
 #include "core/widgets/page_registry.h"
 #include "core/widgets/router_view.h"
 #include "features/auth/screens/lock_pages.h"
+#include "features/auth/screens/pin_setup_pages.h"
+#include "features/business/screens/business_pages.h"
 #include "features/splash/screens/splash_screen.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -20,6 +22,8 @@ void registerPages()
     auto& pages = PageRegistry::instance();
     pages.add(QStringLiteral("SplashScreen"), [](const QVariantMap&) { return new SplashScreen; });
     registerLockPages();
+    registerPinSetupPages();
+    registerBusinessPages();
 }
 
 QCoro::Task<> appMain(QWidget* window)
