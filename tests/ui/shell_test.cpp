@@ -3,6 +3,9 @@
 
 #include <QtCore/QDir>
 #include "core/routing/router_provider.h"
+#include "core/security/quarn_mtd_shield.h"
+#include "features/auth/screens/pin_unlock_screen.h"
+#include "features/auth/state/auth_notifier.h"
 #include "core/theme/theme_notifier.h"
 #include "core/widgets/placeholder_page.h"
 #include "core/widgets/router_view.h"
@@ -12,6 +15,7 @@
 #include "support/test_app.h"
 #include "talvoro_app.h"
 
+#include <QtCore/QJsonDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
@@ -50,6 +54,27 @@ TEST_F(ShellTest, StartsOnTheSplashAndLeavesForLogin)
     auto* login = qobject_cast<PlaceholderPage*>(app.routerView().currentPage());
     ASSERT_TRUE(login);
     EXPECT_EQ(login->pageName(), "LoginScreen");
+}
+
+TEST_F(ShellTest, ASavedSessionWithAPinStartsBehindTheLockAndOpensWithIt)
+{
+    const UserProfile owner{.id = "7d0f3c2e-1b7a-4f51-9a0e-3c1d2b4a5e6f", .fullName = "Sana Tariq", .email = "sana@shop.pk"};
+    auto& secure = test::fakeSecureStorage().values;
+    secure.insert("user_session", QString::fromUtf8(QJsonDocument(owner.toJson()).toJson(QJsonDocument::Compact)));
+    secure.insert("pin_enabled", "true");
+    secure.insert("user_pin_hash", QuarnMtdShield::hashPinMemoryHard("2468"));
+    test::run(localeProvider().setLocale("ur"));
+
+    auto& app = makeRoot();
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/pin-unlock"; }, std::chrono::seconds(3)));
+    auto* lock = qobject_cast<PinUnlockScreen*>(app.routerView().currentPage());
+    ASSERT_TRUE(lock);
+    test::settle();
+    test::renderPng(app, "app_pin_unlock_urdu");
+    for (int digit : {2, 4, 6, 8})
+        lock->keypadPress(digit);
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(authProvider().state().isPinVerified);
 }
 
 TEST_F(ShellTest, UrduLaysTheWindowOutRightToLeftAndTranslates)
