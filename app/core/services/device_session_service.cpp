@@ -64,6 +64,22 @@ QVariantMap toMap(const QJsonObject& o)
     return o.toVariantMap();
 }
 
+// This device's row of the business and owner; a failed read throws.
+QCoro::Task<QJsonArray> ownRow(QString businessId, QString userId, QString fingerprint)
+{
+    const auto found = co_await BackendClient::instance()
+                           .from(DeviceSessionService::kTable)
+                           .select()
+                           .eq(QStringLiteral("business_id"), businessId)
+                           .eq(QStringLiteral("owner_user_id"), userId)
+                           .eq(QStringLiteral("device_fingerprint"), fingerprint)
+                           .limit(1)
+                           .timeout(DeviceSessionService::kSessionReadLimit)
+                           .execute();
+    throwIfFailed(found);
+    co_return found.value.value_or(QJsonArray());
+}
+
 } // namespace
 
 DeviceSessionService& DeviceSessionService::instance()
@@ -263,16 +279,7 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
         const QString businessId = co_await BusinessService::instance().getActiveBusinessId();
         const QString userId = co_await BusinessService::instance().getEffectiveUserId();
         auto& client = BackendClient::instance();
-        const auto mine = co_await client.from(kTable)
-                              .select()
-                              .eq(QStringLiteral("business_id"), businessId)
-                              .eq(QStringLiteral("owner_user_id"), userId)
-                              .eq(QStringLiteral("device_fingerprint"), fingerprint)
-                              .limit(1)
-                              .timeout(kSessionReadLimit)
-                              .execute();
-        throwIfFailed(mine);
-        const QJsonArray rows = mine.value.value_or(QJsonArray());
+        const QJsonArray rows = co_await ownRow(businessId, userId, fingerprint);
         if (!rows.isEmpty()) {
             adoptRow(toMap(rows.first().toObject()));
             if (subDevice && !isActive())
@@ -323,16 +330,7 @@ QCoro::Task<> DeviceSessionService::registerCurrentDevice(QString businessId, QS
     co_await BusinessService::instance().ensureBusinessExists(businessId, userId);
 
     auto& client = BackendClient::instance();
-    const auto found = co_await client.from(kTable)
-                           .select()
-                           .eq(QStringLiteral("business_id"), businessId)
-                           .eq(QStringLiteral("owner_user_id"), userId)
-                           .eq(QStringLiteral("device_fingerprint"), fingerprint)
-                           .limit(1)
-                           .timeout(kSessionReadLimit)
-                           .execute();
-    throwIfFailed(found);
-    QJsonArray rows = found.value.value_or(QJsonArray());
+    QJsonArray rows = co_await ownRow(businessId, userId, fingerprint);
     if (rows.isEmpty()) {
         QString role = kOwner;
         int level = 4;

@@ -1,6 +1,7 @@
 #include "app_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "icon_badge.h"
 #include "kit_theme.h"
 
 #include <QtGui/QPainter>
@@ -15,27 +16,6 @@ constexpr int kMinWidth = 320;
 constexpr int kMaxWidth = 560;
 constexpr int kWindowMargin = 24;
 
-class TitleIcon : public QWidget {
-public:
-    explicit TitleIcon(QWidget* parent) : QWidget(parent) { setFixedSize(40, 40); }
-    std::optional<IconKind> kind;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!kind)
-            return;
-        const ThemeColors& c = KitTheme::colors();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor halo = c.primary;
-        halo.setAlphaF(0.14);
-        p.setPen(Qt::NoPen);
-        p.setBrush(halo);
-        p.drawRoundedRect(QRectF(rect()), 12, 12);
-        paintIcon(p, *kind, QRectF(rect()).adjusted(9, 9, -9, -9), c.primary);
-    }
-};
 } // namespace
 
 AppDialog::AppDialog(const QString& title, QWidget* parent) : ModalOverlay(parent)
@@ -49,7 +29,7 @@ AppDialog::AppDialog(const QString& title, QWidget* parent) : ModalOverlay(paren
     auto* header = new QHBoxLayout(m_header);
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(12);
-    m_titleIcon = new TitleIcon(m_header);
+    m_titleIcon = new IconBadge(std::nullopt, 40, 9, m_header);
     m_titleIcon->hide();
     m_title = new QLabel(m_header);
     m_title->setObjectName("dialogTitle");
@@ -81,7 +61,7 @@ void AppDialog::setTitle(const QString& title)
 
 void AppDialog::setTitleIcon(std::optional<IconKind> icon)
 {
-    static_cast<TitleIcon*>(m_titleIcon)->kind = icon;
+    static_cast<IconBadge*>(m_titleIcon)->setIcon(icon);
     m_titleIcon->setVisible(icon.has_value());
     m_header->setVisible(!m_title->text().isEmpty() || icon.has_value());
 }

@@ -86,8 +86,9 @@ TEST_F(AuthNotifierTest, RestoreDecisions)
 
         const AuthState& s = restore();
         EXPECT_EQ(s.currentUser.has_value(), c.restored);
-        if (c.restored)
+        if (c.restored) {
             EXPECT_EQ(s.currentUser->fullName, "Ali Raza");
+        }
         EXPECT_EQ(s.isAuthenticated, c.unlocked);
         EXPECT_EQ(s.isPinVerified, c.unlocked);
         EXPECT_EQ(s.errorMessage.value_or(QString()), QString::fromUtf8(c.error ? c.error : ""));

@@ -7,6 +7,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/text_label.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/pin_code_field.h"
@@ -27,14 +28,6 @@ constexpr int kBadge = 72;
 // The name loadBusinesses gives the stand-in business of an owner who has none yet.
 const QString kPlaceholderBusiness = QStringLiteral("My Business");
 
-QLabel* label(const QString& text, const char* role, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setProperty("tvText", role);
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignHCenter);
-    return l;
-}
 } // namespace
 
 PinSetupScreen::PinSetupScreen(bool isReset, const QString& email, QWidget* parent) : QWidget(parent), m_isReset(isReset)
@@ -55,18 +48,18 @@ PinSetupScreen::PinSetupScreen(bool isReset, const QString& email, QWidget* pare
     m_badge->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_badge, 0, Qt::AlignHCenter);
     layout->addSpacing(6);
-    auto* title = label(m_isReset ? QStringLiteral("Reset Security PIN") : QStringLiteral("Security Lock Setup"), "displayMedium", column);
+    auto* title = textLabel(m_isReset ? QStringLiteral("Reset Security PIN") : QStringLiteral("Security Lock Setup"), "displayMedium", column, Qt::AlignHCenter);
     title->setObjectName("pinScreenTitle");
     layout->addWidget(title);
     if (!email.trimmed().isEmpty()) {
-        auto* account = label(email.trimmed(), "bodyMedium", column);
+        auto* account = textLabel(email.trimmed(), "bodyMedium", column, Qt::AlignHCenter);
         account->setObjectName("pinAccount");
         layout->addWidget(account);
     }
     layout->addSpacing(14);
-    m_stageTitle = label(QString(), "title", column);
+    m_stageTitle = textLabel(QString(), "title", column, Qt::AlignHCenter);
     m_stageTitle->setObjectName("pinStageTitle");
-    m_stageHint = label(QString(), "bodyMedium", column);
+    m_stageHint = textLabel(QString(), "bodyMedium", column, Qt::AlignHCenter);
     layout->addWidget(m_stageTitle);
     layout->addWidget(m_stageHint);
     layout->addSpacing(8);

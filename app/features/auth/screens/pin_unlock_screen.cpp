@@ -15,6 +15,7 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/text_label.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/forgot_pin_sheet.h"
 #include "features/auth/widgets/sign_out_flow.h"
@@ -53,15 +54,6 @@ constexpr int kPageMargin = 12;
 
 const QString kVerifying = QStringLiteral("Verifying PIN...");
 
-QLabel* centredLabel(const QString& text, const char* look, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setProperty("tvText", look);
-    label->setAlignment(Qt::AlignHCenter);
-    label->setWordWrap(true);
-    return label;
-}
-
 // Covers the whole screen while a PIN or fingerprint is being turned into a session, so nothing
 // underneath can be clicked.
 class BusyOverlay : public QWidget {
@@ -79,8 +71,8 @@ public:
         column->setSpacing(12);
         column->addWidget(new Spinner(40, card), 0, Qt::AlignHCenter);
         column->addSpacing(4);
-        column->addWidget(centredLabel(QStringLiteral("Signing In..."), "title", card));
-        status = centredLabel(kVerifying, "bodyMedium", card);
+        column->addWidget(textLabel(QStringLiteral("Signing In..."), "title", card, Qt::AlignHCenter));
+        status = textLabel(kVerifying, "bodyMedium", card, Qt::AlignHCenter);
         status->setObjectName("busyStatus");
         column->addWidget(status);
         centre->addWidget(card, 0, Qt::AlignCenter);
@@ -141,11 +133,11 @@ PinUnlockScreen::PinUnlockScreen(QWidget* parent) : QWidget(parent), m_status(kV
     m_avatar->setFixedSize(80, 80);
     column->addWidget(m_avatar, 0, Qt::AlignHCenter);
     column->addSpacing(14);
-    m_name = centredLabel(QString(), "title", card);
+    m_name = textLabel(QString(), "title", card, Qt::AlignHCenter);
     m_name->setObjectName("userName");
     column->addWidget(m_name);
     column->addSpacing(6);
-    auto* prompt = centredLabel(QStringLiteral("Enter your 4-digit PIN or owner device code"), "bodyMedium", card);
+    auto* prompt = textLabel(QStringLiteral("Enter your 4-digit PIN or owner device code"), "bodyMedium", card, Qt::AlignHCenter);
     prompt->setObjectName("unlockPrompt");
     column->addWidget(prompt);
     column->addSpacing(26);

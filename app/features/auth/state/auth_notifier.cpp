@@ -566,12 +566,16 @@ QCoro::Task<bool> AuthNotifier::authenticateWithBiometrics()
     }
 }
 
-QCoro::Task<bool> AuthNotifier::sendPinChallengeOtp(QString email)
+// Both e-mail code requests: the challenge of a locked session and the PIN recovery.
+QCoro::Task<bool> AuthNotifier::sendOtp(QString email, OtpPurpose purpose)
 {
     QPointer self(this);
+    const bool recovery = purpose == OtpPurpose::recovery;
     setState(state().copyWith({.isLoading = true}));
     try {
         const QString address = email.trimmed();
+        if (address.isEmpty() && recovery)
+            throw std::runtime_error("Exception: Email address is required.");
         if (!address.isEmpty()) {
             const auto sent = co_await BackendClient::instance().auth().signInWithOtp(address, true);
             if (!sent.ok())
@@ -582,32 +586,10 @@ QCoro::Task<bool> AuthNotifier::sendPinChallengeOtp(QString email)
         co_return true;
     } catch (...) {
         const QString why = error_hooks::currentExceptionText();
-        notice(QStringLiteral("sendPinChallengeOtp error: "), why);
+        notice(recovery ? QStringLiteral("sendForgotPinOtp error: ") : QStringLiteral("sendPinChallengeOtp error: "), why);
+        const QString prefix = recovery ? QStringLiteral("Failed to send recovery OTP: ") : QStringLiteral("Failed to send security OTP: ");
         if (self)
-            setState(state().copyWith({.errorMessage = QStringLiteral("Failed to send security OTP: ") + why, .isLoading = false}));
-        co_return false;
-    }
-}
-
-QCoro::Task<bool> AuthNotifier::sendForgotPinOtp(QString email)
-{
-    QPointer self(this);
-    setState(state().copyWith({.isLoading = true}));
-    try {
-        const QString address = email.trimmed();
-        if (address.isEmpty())
-            throw std::runtime_error("Exception: Email address is required.");
-        const auto sent = co_await BackendClient::instance().auth().signInWithOtp(address, true);
-        if (!sent.ok())
-            throw std::runtime_error(sent.errorText().toStdString());
-        if (self)
-            setState(state().copyWith({.isLoading = false}));
-        co_return true;
-    } catch (...) {
-        const QString why = error_hooks::currentExceptionText();
-        notice(QStringLiteral("sendForgotPinOtp error: "), why);
-        if (self)
-            setState(state().copyWith({.errorMessage = QStringLiteral("Failed to send recovery OTP: ") + why, .isLoading = false}));
+            setState(state().copyWith({.errorMessage = prefix + why, .isLoading = false}));
         co_return false;
     }
 }

@@ -31,8 +31,9 @@ public:
     QCoro::Task<bool> toggleBiometric();
     QCoro::Task<bool> authenticateWithBiometrics();
     QCoro::Task<bool> checkBiometricAvailable();
-    QCoro::Task<bool> sendPinChallengeOtp(QString email);
-    QCoro::Task<bool> sendForgotPinOtp(QString email);
+    // An empty address sends nothing and succeeds.
+    QCoro::Task<bool> sendPinChallengeOtp(QString email) { return sendOtp(std::move(email), OtpPurpose::challenge); }
+    QCoro::Task<bool> sendForgotPinOtp(QString email) { return sendOtp(std::move(email), OtpPurpose::recovery); }
     QCoro::Task<> logout();
     // Signing out empties the local database: first hands what is waiting to the server when it
     // can, then answers how many changes would still be lost (screens ask before going on).
@@ -60,6 +61,8 @@ public:
     bool backgroundWorkRunning() const { return m_backgroundRuns > 0; }
 
 private:
+    enum class OtpPurpose { challenge, recovery };
+    QCoro::Task<bool> sendOtp(QString email, OtpPurpose purpose);
     void silentBackgroundAuth(UserProfile profile);
     QCoro::Task<> runBackgroundAuth(UserProfile profile);
     QCoro::Task<> refreshProfileFromCloud(UserProfile local);

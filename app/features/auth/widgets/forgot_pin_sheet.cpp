@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/async.h"
 #include "core/widgets/buttons.h"
+#include "core/widgets/icon_badge.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/snack_bar.h"
@@ -20,30 +21,6 @@ namespace tv {
 using namespace std::chrono_literals;
 
 namespace {
-
-// The tinted square behind the sheet's icon.
-class HeaderIcon : public QWidget {
-public:
-    explicit HeaderIcon(QWidget* parent) : QWidget(parent)
-    {
-        setFixedSize(44, 44);
-        KitTheme::follow(this, [this] { update(); });
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ThemeColors& c = KitTheme::colors();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor halo = c.primary;
-        halo.setAlphaF(0.14f);
-        p.setPen(Qt::NoPen);
-        p.setBrush(halo);
-        p.drawRoundedRect(QRectF(rect()), 12, 12);
-        paintIcon(p, IconKind::lockReset, QRectF(rect()).adjusted(10, 10, -10, -10), c.primary);
-    }
-};
 
 QString prefilledEmail(ForgotPinSheet::Variant variant)
 {
@@ -64,7 +41,7 @@ ForgotPinSheet::ForgotPinSheet(Variant variant, QWidget* parent) : BottomSheet(p
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    header->addWidget(new HeaderIcon(panel()));
+    header->addWidget(new IconBadge(IconKind::lockReset, 44, 10, panel()));
     auto* title = new QLabel(QStringLiteral("Forgot PIN Recovery"), panel());
     title->setObjectName("sheetTitle");
     title->setProperty("tvText", "title");

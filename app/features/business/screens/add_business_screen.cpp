@@ -8,6 +8,7 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/text_label.h"
 #include "features/business/state/business_notifier.h"
 
 #include <QtCore/QParallelAnimationGroup>
@@ -33,14 +34,6 @@ QString rgba(QColor c, double alpha)
 {
     c.setAlphaF(alpha);
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
-}
-
-QLabel* label(const QString& text, const char* role, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setProperty("tvText", role);
-    l->setWordWrap(true);
-    return l;
 }
 
 // A column of at most the reading width, centred in the space it is given.
@@ -133,9 +126,9 @@ AddBusinessScreen::AddBusinessScreen(bool isFirstBusiness, QWidget* parent)
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(8);
-    m_title = label(m_isFirstBusiness ? QStringLiteral("Register Your Business") : QStringLiteral("Add New Business"), "title", header);
+    m_title = textLabel(m_isFirstBusiness ? QStringLiteral("Register Your Business") : QStringLiteral("Add New Business"), "title", header);
     m_title->setObjectName("wizardTitle");
-    m_stepText = label(QString(), "bodyMedium", header);
+    m_stepText = textLabel(QString(), "bodyMedium", header);
     m_stepText->setObjectName("wizardStep");
     m_progress = new QProgressBar(header);
     m_progress->setObjectName("wizardProgress");
@@ -225,10 +218,10 @@ QWidget* AddBusinessScreen::buildNamePage()
     column->addLayout(logoRow);
     column->addSpacing(8);
 
-    auto* heading = label(QStringLiteral("Business Name"), "bodyLarge", page);
+    auto* heading = textLabel(QStringLiteral("Business Name"), "bodyLarge", page);
     heading->setObjectName("stepHeading");
     column->addWidget(heading);
-    column->addWidget(label(QStringLiteral("Enter the name of your shop or business"), "bodyMedium", page));
+    column->addWidget(textLabel(QStringLiteral("Enter the name of your shop or business"), "bodyMedium", page));
     m_name = new LabeledField({.label = QStringLiteral("Business Name *"),
                                .hint = QStringLiteral("e.g. Madina General Store"),
                                .icon = IconKind::store,
@@ -249,7 +242,7 @@ QWidget* AddBusinessScreen::buildNamePage()
     bulb->setObjectName("tipIcon");
     bulb->setFixedSize(20, 20);
     tipRow->addWidget(bulb, 0, Qt::AlignTop);
-    tipRow->addWidget(label(QStringLiteral("Use your registered shop name for easy recognition"), "bodyMedium", m_tip), 1);
+    tipRow->addWidget(textLabel(QStringLiteral("Use your registered shop name for easy recognition"), "bodyMedium", m_tip), 1);
     column->addWidget(m_tip);
     return page;
 }
@@ -260,10 +253,10 @@ QWidget* AddBusinessScreen::buildTypePage()
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(12);
-    auto* heading = label(QStringLiteral("Business Type"), "bodyLarge", page);
+    auto* heading = textLabel(QStringLiteral("Business Type"), "bodyLarge", page);
     heading->setObjectName("stepHeading");
     column->addWidget(heading);
-    column->addWidget(label(QStringLiteral("What kind of business do you run?"), "bodyMedium", page));
+    column->addWidget(textLabel(QStringLiteral("What kind of business do you run?"), "bodyMedium", page));
 
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
@@ -293,10 +286,10 @@ QWidget* AddBusinessScreen::buildDetailsPage()
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(12);
-    auto* heading = label(QStringLiteral("Business Details"), "bodyLarge", page);
+    auto* heading = textLabel(QStringLiteral("Business Details"), "bodyLarge", page);
     heading->setObjectName("stepHeading");
     column->addWidget(heading);
-    column->addWidget(label(QStringLiteral("How customers and suppliers can reach you"), "bodyMedium", page));
+    column->addWidget(textLabel(QStringLiteral("How customers and suppliers can reach you"), "bodyMedium", page));
 
     m_phone = new LabeledField({.label = QStringLiteral("Business Phone (Optional)"),
                                 .hint = QStringLiteral("03XXXXXXXXX"),
@@ -320,12 +313,12 @@ QWidget* AddBusinessScreen::buildDetailsPage()
     summary->setContentsMargins(16, 14, 16, 14);
     summary->setHorizontalSpacing(16);
     summary->setVerticalSpacing(8);
-    summary->addWidget(label(QStringLiteral("Summary"), "bodyLarge", m_summary), 0, 0, 1, 2);
-    summary->addWidget(label(QStringLiteral("Name"), "bodyMedium", m_summary), 1, 0);
-    summary->addWidget(label(QStringLiteral("Type"), "bodyMedium", m_summary), 2, 0);
-    m_summaryName = label(QString(), "bodyLarge", m_summary);
+    summary->addWidget(textLabel(QStringLiteral("Summary"), "bodyLarge", m_summary), 0, 0, 1, 2);
+    summary->addWidget(textLabel(QStringLiteral("Name"), "bodyMedium", m_summary), 1, 0);
+    summary->addWidget(textLabel(QStringLiteral("Type"), "bodyMedium", m_summary), 2, 0);
+    m_summaryName = textLabel(QString(), "bodyLarge", m_summary);
     m_summaryName->setObjectName("summaryName");
-    m_summaryType = label(QString(), "bodyLarge", m_summary);
+    m_summaryType = textLabel(QString(), "bodyLarge", m_summary);
     m_summaryType->setObjectName("summaryType");
     summary->addWidget(m_summaryName, 1, 1);
     summary->addWidget(m_summaryType, 2, 1);

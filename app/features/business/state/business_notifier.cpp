@@ -106,6 +106,21 @@ QString addressWithPhone(const QString& address, const std::optional<QString>& p
     return address + QStringLiteral("\nPhone: ") + number;
 }
 
+// The row, or when the backend refuses it (an older schema without some columns) the smaller
+// one; true when either was taken.
+QCoro::Task<bool> upsertWithFallback(QJsonObject row, QJsonObject smaller, QString operation)
+{
+    const QString onConflict = QStringLiteral("id");
+    const auto full = co_await BackendClient::instance().from(kTable).upsert(row, onConflict, false).timeout(BusinessNotifier::kBackendLimit).execute();
+    if (full.ok())
+        co_return true;
+    notice(operation + QStringLiteral(" upsert notice: "), full.errorText());
+    const auto fallback = co_await BackendClient::instance().from(kTable).upsert(smaller, onConflict, false).timeout(BusinessNotifier::kBackendLimit).execute();
+    if (!fallback.ok())
+        notice(QStringLiteral("Fallback ") + operation + QStringLiteral(" upsert error: "), fallback.errorText());
+    co_return fallback.ok();
+}
+
 } // namespace
 
 BusinessNotifier::BusinessNotifier(QObject* parent) : StateNotifier(BusinessState{}, parent)
@@ -402,17 +417,10 @@ QCoro::Task<bool> BusinessNotifier::addBusiness(NewBusiness input)
                 row.insert(QStringLiteral("phone"), b.phone->trimmed());
             if (b.logoUrl)
                 row.insert(QStringLiteral("logo_url"), *b.logoUrl);
-            const auto full = co_await BackendClient::instance().from(kTable).upsert(row, QStringLiteral("id"), false).timeout(kBackendLimit).execute();
-            remote = full.ok();
-            if (!remote) {
-                notice(QStringLiteral("addBusiness upsert notice: "), full.errorText());
-                const QJsonObject smaller{{"id", b.id}, {"owner_id", row.value("owner_id")}, {"name", b.name},
-                                          {"business_type", b.businessType}, {"address", b.address}};
-                const auto fallback = co_await BackendClient::instance().from(kTable).upsert(smaller, QStringLiteral("id"), false).timeout(kBackendLimit).execute();
-                remote = fallback.ok();
-                if (!remote)
-                    notice(QStringLiteral("Fallback addBusiness upsert error: "), fallback.errorText());
-            }
+            QJsonObject smaller = row;
+            smaller.remove(QStringLiteral("phone"));
+            smaller.remove(QStringLiteral("logo_url"));
+            remote = co_await upsertWithFallback(row, smaller, QStringLiteral("addBusiness"));
         }
         if (!cached && !local && !remote)
             throw std::runtime_error("it could not be stored on this device or the server");
@@ -476,20 +484,13 @@ QCoro::Task<bool> BusinessNotifier::updateBusiness(QString id, std::optional<QSt
                 row.insert(QStringLiteral("logo_url"), QJsonValue::Null);
             else if (updated.logoUrl)
                 row.insert(QStringLiteral("logo_url"), *updated.logoUrl);
-            const auto full = co_await BackendClient::instance().from(kTable).upsert(row, QStringLiteral("id"), false).timeout(kBackendLimit).execute();
-            remote = full.ok();
-            if (remote) {
+            QJsonObject smaller = row;
+            smaller.remove(QStringLiteral("phone"));
+            if (smaller.value(QStringLiteral("logo_url")).isNull())
+                smaller.remove(QStringLiteral("logo_url"));
+            remote = co_await upsertWithFallback(row, smaller, QStringLiteral("updateBusiness"));
+            if (remote)
                 notice(QStringLiteral("Business updated: "), updated.name);
-            } else {
-                notice(QStringLiteral("updateBusiness upsert notice: "), full.errorText());
-                row.remove(QStringLiteral("phone"));
-                if (row.value(QStringLiteral("logo_url")).isNull())
-                    row.remove(QStringLiteral("logo_url"));
-                const auto fallback = co_await BackendClient::instance().from(kTable).upsert(row, QStringLiteral("id"), false).timeout(kBackendLimit).execute();
-                remote = fallback.ok();
-                if (!remote)
-                    notice(QStringLiteral("Fallback updateBusiness upsert error: "), fallback.errorText());
-            }
         }
         if (!cached && !local && !remote)
             throw std::runtime_error("it could not be stored on this device or the server");
