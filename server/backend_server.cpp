@@ -9,6 +9,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
+#include <QtNetwork/QTcpSocket>
 #include <QtHttpServer/QHttpServerRequest>
 #include <QtHttpServer/QHttpServerResponder>
 #include <QtWebSockets/QWebSocket>
@@ -137,6 +138,8 @@ bool BackendServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     r.query = QUrlQuery(request.url());
     r.body = request.body();
     r.headers = request.headers();
+    if (socket)
+        r.peer = socket->peerAddress().toString();
     Response out;
     try {
         out = dispatch(r);

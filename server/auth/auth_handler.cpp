@@ -142,6 +142,8 @@ Response AuthHandler::token(const Request& r)
 Response AuthHandler::otp(const Request& r)
 {
     const QJsonObject in = bodyObject(r);
+    if (in.contains("phone"))
+        return mobileCode(r, in.value("phone").toString());
     const QString email = requireEmail(in);
     const bool create = in.value("create_user").toBool(true);
     const auto recent = m_db.scalar("SELECT count(*) FROM auth.outbox WHERE email = $1 AND created_at > now() - interval '10 minutes'",
@@ -157,17 +159,47 @@ Response AuthHandler::otp(const Request& r)
     return Response::json({});
 }
 
+// A sign-in code for the account registered with a mobile number, sent to the account's own
+// address. The answer says only whether the number is registered.
+Response AuthHandler::mobileCode(const Request& r, const QString& number)
+{
+    PgTransaction tx(m_db);
+    const auto status = m_db.scalar("SELECT auth.request_mobile_code($1, $2)", {number.toUtf8(), r.peer.toUtf8()});
+    tx.commit();
+    const QByteArray answer = status.value_or(QByteArray());
+    if (answer == "invalid")
+        throw ApiError(422, "validation_failed", QStringLiteral("Invalid phone number"));
+    if (answer == "limited")
+        throw ApiError(429, "over_sms_send_rate_limit", QStringLiteral("Too many codes requested: try again later"));
+    if (answer == "unregistered")
+        throw ApiError(404, "phone_not_registered", QStringLiteral("No account is registered with this number"));
+    qInfo().noquote() << "auth: a sign-in code was sent for a mobile number";
+    return Response::json({});
+}
+
 Response AuthHandler::verify(const Request& r)
 {
     const QJsonObject in = bodyObject(r);
-    const QString email = requireEmail(in);
     const QString type = in.value("type").toString();
-    if (type != QLatin1String("email") && type != QLatin1String("magiclink") && type != QLatin1String("signup"))
-        throw ApiError(400, "validation_failed", QStringLiteral("Verify requires a verification type"));
+    QString email;
+    if (type == QLatin1String("sms")) {
+        // A code sent for a mobile number is checked against that number's account; the caller
+        // never needs the account's address.
+        const auto account = m_db.scalar("SELECT email FROM auth.account_for_mobile($1)", {in.value("phone").toString().toUtf8()});
+        if (!account)
+            throw ApiError(403, "otp_invalid", QStringLiteral("Token has expired or is invalid"));
+        email = QString::fromUtf8(*account);
+    } else {
+        email = requireEmail(in);
+        if (type != QLatin1String("email") && type != QLatin1String("magiclink") && type != QLatin1String("signup"))
+            throw ApiError(400, "validation_failed", QStringLiteral("Verify requires a verification type"));
+    }
     PgTransaction tx(m_db);
     PgResult v = m_db.exec("SELECT user_id, status FROM auth.verify_otp($1, $2)", {email.toUtf8(), in.value("token").toString().toUtf8()});
     tx.commit();
     const QString status = v.rows() ? v.text(0, 1) : QStringLiteral("invalid");
+    if (status == QLatin1String("blocked"))
+        throw ApiError(403, "user_banned", QStringLiteral("Account is blocked"));
     if (status == QLatin1String("too_many"))
         throw ApiError(429, "too_many_attempts", QStringLiteral("Too many attempts: request a new code"));
     if (status == QLatin1String("expired"))

@@ -18,6 +18,7 @@ private:
     Response signUp(const Request& r);
     Response token(const Request& r);
     Response otp(const Request& r);
+    Response mobileCode(const Request& r, const QString& number);
     Response verify(const Request& r);
     Response logout(const Request& r);
     Response user(const Request& r);

@@ -25,6 +25,7 @@ struct Request {
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     Caller caller;
+    QString peer; // the client's address, for limits that count per client
 
     QByteArray header(const QByteArray& name) const
     {

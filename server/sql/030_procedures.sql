@@ -100,3 +100,84 @@ END $$;
 
 REVOKE ALL ON FUNCTION public.verify_device_pairing_pin_secure(text, text, text) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION public.verify_device_pairing_pin_secure(text, text, text) TO anon, authenticated;
+
+-- Sign-in codes asked for by mobile number: for which number and by which client, so that both
+-- can be limited. Only the server's own functions read it.
+CREATE TABLE IF NOT EXISTS auth.mobile_code_requests (
+  id bigserial PRIMARY KEY,
+  number_key text NOT NULL,
+  client text NOT NULL,
+  created_at timestamptz NOT NULL DEFAULT now()
+);
+CREATE INDEX IF NOT EXISTS mobile_code_requests_key ON auth.mobile_code_requests (number_key, created_at DESC);
+CREATE INDEX IF NOT EXISTS mobile_code_requests_client ON auth.mobile_code_requests (client, created_at DESC);
+
+-- The last 10 digits of a number, the part every stored form of it shares; NULL for fewer than
+-- 7 digits, which identify nobody.
+CREATE OR REPLACE FUNCTION auth.number_key(p_number text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN length(d) >= 7 THEN right(d, 10) END
+  FROM (SELECT regexp_replace(coalesce(p_number, ''), '[^0-9]', '', 'g') AS d) AS digits
+$$;
+
+-- The account registered with this number: the first profile that carries it.
+CREATE OR REPLACE FUNCTION auth.account_for_mobile(p_number text, OUT user_id uuid, OUT email text)
+LANGUAGE sql STABLE AS $$
+  SELECT u.id, u.email FROM public.profiles p JOIN auth.users u ON u.id = p.id
+  WHERE auth.number_key(p.mobile_number) = auth.number_key(p_number)
+  ORDER BY p.created_at NULLS LAST, p.id
+  LIMIT 1
+$$;
+
+-- Sends the account registered with the number a sign-in code at its own e-mail address, which
+-- the caller never learns. 'invalid', 'limited', 'unregistered' or 'sent'. Every request counts
+-- against the number and the client, registered or not, so the answers cannot be harvested fast.
+CREATE OR REPLACE FUNCTION auth.request_mobile_code(p_number text, p_client text) RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+  c_per_number constant int := 5;
+  c_per_client constant int := 20;
+  v_key text := auth.number_key(p_number);
+  v_email text;
+BEGIN
+  IF v_key IS NULL OR length(v_key) < 10 THEN
+    RETURN 'invalid';
+  END IF;
+  IF (SELECT count(*) FROM auth.mobile_code_requests
+       WHERE number_key = v_key AND created_at > now() - interval '10 minutes') >= c_per_number
+     OR (SELECT count(*) FROM auth.mobile_code_requests
+       WHERE client = coalesce(p_client, '') AND created_at > now() - interval '10 minutes') >= c_per_client THEN
+    RETURN 'limited';
+  END IF;
+  INSERT INTO auth.mobile_code_requests (number_key, client) VALUES (v_key, coalesce(p_client, ''));
+  SELECT a.email INTO v_email FROM auth.account_for_mobile(v_key) AS a;
+  IF v_email IS NULL THEN
+    RETURN 'unregistered';
+  END IF;
+  PERFORM auth.issue_otp(v_email, 'mobile_sign_in', false);
+  RETURN 'sent';
+END $$;
+
+-- Before anyone is signed in, the sign-up only needs to know whether an address or a number is
+-- taken: yes or no, never whose.
+CREATE OR REPLACE FUNCTION public.tv_registration_status(p_email text, p_mobile text)
+RETURNS json
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+  SELECT json_build_object(
+    'email_taken', coalesce(trim(p_email), '') <> '' AND EXISTS (
+      SELECT 1 FROM public.profiles WHERE lower(trim(email)) = lower(trim(p_email))),
+    'mobile_taken', auth.number_key(p_mobile) IS NOT NULL AND EXISTS (
+      SELECT 1 FROM public.profiles WHERE auth.number_key(mobile_number) = auth.number_key(p_mobile)))
+$$;
+REVOKE ALL ON FUNCTION public.tv_registration_status(text, text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION public.tv_registration_status(text, text) TO anon, authenticated;
+
+-- Whether the account of an address is blocked, for the blocked page of a signed-out device.
+CREATE OR REPLACE FUNCTION public.tv_account_blocked(p_email text)
+RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$
+  SELECT coalesce((SELECT p.is_blocked FROM public.profiles p
+                    WHERE lower(trim(p.email)) = lower(trim(p_email)) LIMIT 1), false)
+$$;
+REVOKE ALL ON FUNCTION public.tv_account_blocked(text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION public.tv_account_blocked(text) TO anon, authenticated;

@@ -103,6 +103,24 @@ QCoro::Task<BackendResult<BackendSession>> BackendAuth::verifyOtp(QString email,
     co_return result;
 }
 
+QCoro::Task<BackendResult<QJsonObject>> BackendAuth::signInWithPhoneOtp(QString phone)
+{
+    BackendRequest request = authRequest("POST", QStringLiteral("otp"), {}, {{"phone", phone}});
+    const auto answer = co_await m_client.sendJson(std::move(request));
+    if (!answer.ok())
+        co_return BackendResult<QJsonObject>::failure(*answer.error);
+    co_return BackendResult<QJsonObject>::success(answer.value->toObject());
+}
+
+QCoro::Task<BackendResult<BackendSession>> BackendAuth::verifyPhoneOtp(QString phone, QString token)
+{
+    BackendRequest request = authRequest("POST", QStringLiteral("verify"), {}, {{"type", "sms"}, {"phone", phone}, {"token", token}});
+    auto result = co_await requestSession(std::move(request));
+    if (result.ok())
+        co_await adopt(*result.value, AuthChange::SignedIn);
+    co_return result;
+}
+
 QCoro::Task<BackendResult<BackendSession>> BackendAuth::refreshSession()
 {
     if (m_refreshing) {

@@ -37,6 +37,10 @@ public:
     QCoro::Task<BackendResult<QJsonObject>> signInWithOtp(QString email, bool createUser);
     // type: "email", "magiclink" or "signup".
     QCoro::Task<BackendResult<BackendSession>> verifyOtp(QString email, QString token, QString type = QStringLiteral("email"));
+    // A code for the account registered with a mobile number, sent to that account's own e-mail
+    // address; the error's status is 404 when no account has the number.
+    QCoro::Task<BackendResult<QJsonObject>> signInWithPhoneOtp(QString phone);
+    QCoro::Task<BackendResult<BackendSession>> verifyPhoneOtp(QString phone, QString token);
     QCoro::Task<BackendResult<BackendSession>> refreshSession();
     // Forgets the session here even when the server cannot be told; the error is only reported.
     QCoro::Task<BackendResult<QJsonObject>> signOut();

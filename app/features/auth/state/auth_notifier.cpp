@@ -717,6 +717,41 @@ QCoro::Task<> AuthNotifier::logout()
     }
 }
 
+QCoro::Task<AuthNotifier::LoginStep> AuthNotifier::loginWithMobile(QString, bool, DiscardConfirm)
+{
+    co_return LoginStep::refused;
+}
+
+QCoro::Task<bool> AuthNotifier::verifyMobileCode(QString, DiscardConfirm)
+{
+    co_return false;
+}
+
+QCoro::Task<bool> AuthNotifier::initiateEmailSignup(UserProfile)
+{
+    co_return false;
+}
+
+QCoro::Task<bool> AuthNotifier::verifyEmailOtp(QString, QString, bool, bool, bool, DiscardConfirm)
+{
+    co_return false;
+}
+
+QCoro::Task<> AuthNotifier::blockUserAccount(QString)
+{
+    co_return;
+}
+
+QCoro::Task<bool> AuthNotifier::isAccountBlocked(QString)
+{
+    co_return false;
+}
+
+QCoro::Task<bool> AuthNotifier::checkAccountBlockedStatus(std::optional<QString>)
+{
+    co_return false;
+}
+
 AuthNotifier& authProvider(ProviderScope& scope)
 {
     return scope.get<AuthNotifier>([] { return new AuthNotifier; }, KeepAlive::yes);

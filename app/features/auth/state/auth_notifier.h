@@ -10,6 +10,7 @@
 #include <QtCore/QDateTime>
 
 #include <chrono>
+#include <functional>
 
 namespace tv {
 
@@ -24,6 +25,29 @@ public:
 
     // Starts the restore without waiting for it.
     explicit AuthNotifier(QObject* parent = nullptr);
+
+    // Asked before this device's data of another account, which the server has not received yet,
+    // would be dropped; answers whether to go on. Unset: such data is never dropped.
+    using DiscardConfirm = std::function<QCoro::Task<bool>(int unsyncedChanges)>;
+
+    enum class LoginStep { signedIn, codeSent, refused };
+    // The owner's number as the login screen builds it ("+92 " and the digits). A device that
+    // holds this account's credential signs in at once; any other device gets a code at the
+    // account's own e-mail address, which verifyMobileCode then checks. refused: errorMessage.
+    QCoro::Task<LoginStep> loginWithMobile(QString mobile, bool remember, DiscardConfirm confirm = {});
+    QCoro::Task<bool> verifyMobileCode(QString code, DiscardConfirm confirm = {});
+    // The number a code was sent for, while one is awaited.
+    std::optional<QString> awaitingMobileCode() const { return m_pendingMobile; }
+
+    // Keeps the profile as pending and mails a code to its address, unless the address or the
+    // number is already registered.
+    QCoro::Task<bool> initiateEmailSignup(UserProfile pending);
+    QCoro::Task<bool> verifyEmailOtp(QString email, QString code, bool isForgotPin, bool isPinChallenge, bool isSignup,
+                                     DiscardConfirm confirm = {});
+    QCoro::Task<> blockUserAccount(QString email);
+    QCoro::Task<bool> isAccountBlocked(QString email);
+    // true when the account is free again (note the sense).
+    QCoro::Task<bool> checkAccountBlockedStatus(std::optional<QString> email = std::nullopt);
 
     QCoro::Task<> checkAutoLogin();
     QCoro::Task<bool> setupPin(QString pin);
@@ -70,6 +94,8 @@ private:
     QCoro::Task<> writeProfile(UserProfile profile, bool withPreferences);
 
     // Set when the current PIN was entered or a fresh e-mail code of this account was checked.
+    std::optional<QString> m_pendingMobile;
+    bool m_pendingRemember = true;
     std::optional<QString> m_pinChangeAccount;
     QDateTime m_pinChangeUntil;
     bool m_pinKnownAbsent = false; // the restore found no PIN on this device

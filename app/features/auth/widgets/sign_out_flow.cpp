@@ -13,26 +13,23 @@
 
 namespace tv {
 
-namespace {
-
-// Asks before unsent changes are thrown away; true when the user agreed.
-QCoro::Task<bool> agreeToLose(QWidget* context, int count)
+QCoro::Task<bool> confirmLosingUnsyncedChanges(QWidget* context, int count, QString step, QString goOn)
 {
-    QPointer<AppDialog> dialog = new AppDialog(QStringLiteral("Sign out and lose changes?"), context);
+    QPointer<AppDialog> dialog = new AppDialog(QStringLiteral("Lose changes on this PC?"), context);
     dialog->setObjectName("signOutLossDialog");
     dialog->setTitleIcon(IconKind::warning);
     dialog->setFixedCardWidth(400);
     const QString what = count == 1 ? QStringLiteral("1 change has") : QStringLiteral("%1 changes have").arg(count);
-    auto* text = new QLabel(what + QStringLiteral(" not reached the server yet. Signing out removes them from this PC. "
-                                                  "Connect to the internet and wait for sync to keep them."),
+    auto* text = new QLabel(what + QStringLiteral(" not reached the server yet. ") + step
+                                + QStringLiteral(" removes them from this PC. Connect to the internet and wait for sync to keep them."),
                             dialog->panel());
     text->setObjectName("signOutLossText");
     text->setWordWrap(true);
     text->setProperty("tvText", "bodyLarge");
     dialog->contentLayout()->addWidget(text);
-    KitButton* keep = dialog->addAction(QStringLiteral("Stay Signed In"), ButtonKind::text);
+    KitButton* keep = dialog->addAction(QStringLiteral("Keep Them"), ButtonKind::text);
     keep->setObjectName("keepSessionButton");
-    KitButton* leave = dialog->addAction(QStringLiteral("Sign Out Anyway"), ButtonKind::danger);
+    KitButton* leave = dialog->addAction(goOn, ButtonKind::danger);
     leave->setObjectName("signOutAnywayButton");
     QObject::connect(keep, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(leave, &QPushButton::clicked, dialog, &QDialog::accept);
@@ -48,8 +45,6 @@ QCoro::Task<bool> agreeToLose(QWidget* context, int count)
     co_return *answer == QDialog::Accepted;
 }
 
-} // namespace
-
 QCoro::Task<bool> confirmAndSignOut(QWidget* context)
 {
     QPointer<QWidget> guard(context);
@@ -58,7 +53,9 @@ QCoro::Task<bool> confirmAndSignOut(QWidget* context)
     if (waiting > 0) {
         if (!guard)
             co_return false;
-        if (!co_await agreeToLose(context, waiting))
+        const QString step = QStringLiteral("Signing out");
+        const QString goOn = QStringLiteral("Sign Out Anyway");
+        if (!co_await confirmLosingUnsyncedChanges(context, waiting, step, goOn))
             co_return false;
     }
     co_await auth.logout();

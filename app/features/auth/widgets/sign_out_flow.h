@@ -3,6 +3,7 @@
 // server has not received yet are handed over first, and any that are still waiting are only
 // dropped after the user agreed.
 #include <QCoro/QCoroTask>
+#include <QtCore/QString>
 
 class QWidget;
 
@@ -10,5 +11,9 @@ namespace tv {
 
 // true once signed out; false when the user kept the session to save the waiting changes.
 QCoro::Task<bool> confirmAndSignOut(QWidget* context);
+
+// Asks whether count changes the server has not received may be dropped from this PC. step
+// names what drops them ("Signing out"), goOn the button that agrees ("Sign Out Anyway").
+QCoro::Task<bool> confirmLosingUnsyncedChanges(QWidget* context, int count, QString step, QString goOn);
 
 } // namespace tv
