@@ -272,6 +272,8 @@ QCoro::Task<QString> BusinessService::lookupActiveId(QString userId)
     QString user = userId;
     if (user.isEmpty())
         user = co_await getEffectiveUserId();
+    // A deleted business never comes back as the active one.
+    auto usable = [this](const std::optional<QString>& id) { return tv::usable(id) && !isForgotten(*id); };
     if (m_cachedUserId == user && usable(m_cachedBusinessId))
         co_return QString(*m_cachedBusinessId);
 
@@ -339,6 +341,9 @@ QCoro::Task<> BusinessService::ensureBusinessExists(QString businessId, QString 
             co_return;
         }
         if (m_ensuredBusinessIds.contains(businessId) && m_ensuredProfileIds.contains(user))
+            co_return;
+        // The owner deleted it: making it again would bring it back on every device.
+        if (isForgotten(businessId))
             co_return;
 
         const OwnerNames names = ownerNames(co_await readSecure(QStringLiteral("user_profile")));
@@ -462,6 +467,23 @@ QCoro::Task<std::optional<QString>> BusinessService::silentSignIn()
         co_return std::nullopt;
     }
     co_return answer->value->user.id;
+}
+
+void BusinessService::forgetBusiness(const QString& businessId)
+{
+    QStringList ids = AppContext::current().preferences().getString(kForgottenKey).value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (!ids.contains(businessId))
+        ids.append(businessId);
+    AppContext::current().preferences().setValue(kForgottenKey, ids.join(QLatin1Char(',')));
+    m_ensuredBusinessIds.remove(businessId);
+    if (m_cachedBusinessId == businessId)
+        m_cachedBusinessId.reset();
+}
+
+bool BusinessService::isForgotten(const QString& businessId) const
+{
+    const QString ids = AppContext::current().preferences().getString(kForgottenKey).value_or(QString());
+    return ids.split(QLatin1Char(','), Qt::SkipEmptyParts).contains(businessId);
 }
 
 QCoro::Task<> BusinessService::clearCache()

@@ -44,6 +44,11 @@ public:
     QCoro::Task<> ensureBusinessExists(QString businessId, QString userId = {});
     // A valid UUID; the nil UUID when nobody is known.
     QCoro::Task<QString> getEffectiveUserId();
+    // The owner deleted the business: it is never made again nor chosen as the active one.
+    void forgetBusiness(const QString& businessId);
+    bool isForgotten(const QString& businessId) const;
+    static inline const QString kForgottenKey = QStringLiteral("tv_deleted_business_ids");
+
     // Forgets the remembered ids and deletes the stored keys (sign-out, reset of all data).
     QCoro::Task<> clearCache();
 

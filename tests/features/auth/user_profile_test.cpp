@@ -95,16 +95,18 @@ TEST(UserProfileTest, WritingKeepsEveryKeyAndReadsBack)
         EXPECT_TRUE(empty.value(absent).isNull()) << absent;
 }
 
-TEST(UserProfileTest, ThePreferencesNeverSeeThePin)
+TEST(UserProfileTest, ThePreferencesNeverSeeThePinOrTheCnic)
 {
     const UserProfile p = fullProfile();
     QJsonObject expected = p.toJson();
     expected.remove("pin");
+    expected.remove("cnic");
     EXPECT_EQ(p.toPreferencesJson(), expected);
     const auto back = UserProfile::fromJson(p.toPreferencesJson());
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->pin);
-    EXPECT_EQ(back->copyWith({.pin = p.pin}), p);
+    EXPECT_TRUE(back->cnic.isEmpty());
+    EXPECT_EQ(back->copyWith({.cnic = p.cnic, .pin = p.pin}), p);
 }
 
 TEST(UserProfileTest, StoredPinsAreTakenOutOfThePreferences)

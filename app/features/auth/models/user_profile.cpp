@@ -84,6 +84,7 @@ std::optional<UserProfile> UserProfile::fromJson(const QJsonObject& json, QStrin
 QJsonObject UserProfile::toJson() const
 {
     QJsonObject j = toPreferencesJson();
+    j.insert(QStringLiteral("cnic"), cnic);
     j.insert(QStringLiteral("pin"), orNull(pin));
     return j;
 }
@@ -94,7 +95,6 @@ QJsonObject UserProfile::toPreferencesJson() const
         {"id", orNull(id)},
         {"fullName", fullName},
         {"mobileNumber", mobileNumber},
-        {"cnic", cnic},
         {"address", address},
         {"email", email},
         {"profilePicPath", orNull(profilePicPath)},

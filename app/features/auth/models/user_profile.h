@@ -35,7 +35,8 @@ struct UserProfile {
     // Every key is present, absent values as null; "is_blocked" repeats "isBlocked" for readers
     // of the row style. For the secure store and the backend.
     QJsonObject toJson() const;
-    // toJson() without the PIN: the only form that goes to the preferences.
+    // toJson() without the PIN verifier and the CNIC: the only form that goes to the
+    // preferences, which are a plain file.
     QJsonObject toPreferencesJson() const;
 
     // What copyWith() may change; an unset member keeps the current value, so none of these

@@ -76,6 +76,40 @@ QString trimmedOr(const std::optional<QString>& text)
     return text.value_or(QString()).trimmed();
 }
 
+// Kept out of the coroutines: g++ 12 mishandles the temporaries of a conditional expression
+// inside a coroutine body.
+QString userId(const AuthState& s)
+{
+    return s.currentUser ? trimmedOr(s.currentUser->id) : QString();
+}
+
+QString userMobile(const AuthState& s)
+{
+    return s.currentUser ? s.currentUser->mobileNumber.trimmed() : QString();
+}
+
+QString valueOr(const PlatformResult<QString>& stored)
+{
+    return stored.ok() ? stored.value.value_or(QString()) : QString();
+}
+
+QJsonValue nullWhenBlank(const std::optional<QString>& text)
+{
+    return trimmedOr(text).isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(*text);
+}
+
+struct OtpTexts {
+    QString logPrefix;
+    QString messagePrefix;
+};
+
+OtpTexts otpTexts(bool recovery)
+{
+    if (recovery)
+        return {QStringLiteral("sendForgotPinOtp error: "), QStringLiteral("Failed to send recovery OTP: ")};
+    return {QStringLiteral("sendPinChallengeOtp error: "), QStringLiteral("Failed to send security OTP: ")};
+}
+
 // The biometric prompt's error codes, as the user should read them.
 QString biometricMessage(const QString& code)
 {
@@ -217,7 +251,7 @@ QCoro::Task<> AuthNotifier::runBackgroundAuth(UserProfile profile)
             const auto email = co_await secure().readWithin(QStringLiteral("auth_email"), kKeyReadLimit);
             const auto password = co_await QuarnMtdShield::readAuthPassword();
             const QString address = email.text();
-            const QString secret = password.ok() ? password.value.value_or(QString()) : QString();
+            const QString secret = valueOr(password);
             if (!address.isEmpty() && !secret.isEmpty())
                 co_await withTimeout(client.auth().signInWithPassword(address, secret), kSilentSignInLimit);
         }
@@ -412,7 +446,7 @@ QCoro::Task<bool> AuthNotifier::verifyPin(QString pin)
             if (check.needsUpgrade) {
                 try {
                     const auto upgraded = co_await QuarnMtdShield::saveHashedPin(pin);
-                    const QString id = state().currentUser ? trimmedOr(state().currentUser->id) : QString();
+                    const QString id = userId(state());
                     auto& client = BackendClient::instance();
                     if (upgraded.ok() && !id.isEmpty() && client.isConfigured() && client.auth().isSignedIn()) {
                         const QJsonObject values{{"pin", upgraded.value.value_or(QString())}};
@@ -450,7 +484,7 @@ QCoro::Task<bool> AuthNotifier::verifyPin(QString pin)
             co_return true;
         }
 
-        QString ownerMobile = state().currentUser ? state().currentUser->mobileNumber.trimmed() : QString();
+        QString ownerMobile = userMobile(state());
         if (ownerMobile.isEmpty())
             ownerMobile = co_await devices.getOwnerMobileNumber();
         if (pin.size() == 4 && !ownerMobile.isEmpty()) {
@@ -586,8 +620,8 @@ QCoro::Task<bool> AuthNotifier::sendOtp(QString email, OtpPurpose purpose)
         co_return true;
     } catch (...) {
         const QString why = error_hooks::currentExceptionText();
-        notice(recovery ? QStringLiteral("sendForgotPinOtp error: ") : QStringLiteral("sendPinChallengeOtp error: "), why);
-        const QString prefix = recovery ? QStringLiteral("Failed to send recovery OTP: ") : QStringLiteral("Failed to send security OTP: ");
+        notice(otpTexts(recovery).logPrefix, why);
+        const QString prefix = otpTexts(recovery).messagePrefix;
         if (self)
             setState(state().copyWith({.errorMessage = prefix + why, .isLoading = false}));
         co_return false;
@@ -636,7 +670,7 @@ QCoro::Task<bool> AuthNotifier::updateUserProfile(ProfileEdit edit)
             const QJsonObject values{{"full_name", updated.fullName},
                                      {"address", updated.address},
                                      {"cnic", updated.cnic},
-                                     {"profile_pic_url", trimmedOr(picture).isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(*picture)}};
+                                     {"profile_pic_url", nullWhenBlank(picture)}};
             const auto answer =
                 co_await client.from(QStringLiteral("profiles")).update(values, false).eq(QStringLiteral("id"), id).timeout(kProfileQueryLimit).execute();
             if (!answer.ok())
@@ -715,41 +749,6 @@ QCoro::Task<> AuthNotifier::logout()
         if (self)
             setState(state().copyWith({.errorMessage = QStringLiteral("Logout failed"), .isLoading = false}));
     }
-}
-
-QCoro::Task<AuthNotifier::LoginStep> AuthNotifier::loginWithMobile(QString, bool, DiscardConfirm)
-{
-    co_return LoginStep::refused;
-}
-
-QCoro::Task<bool> AuthNotifier::verifyMobileCode(QString, DiscardConfirm)
-{
-    co_return false;
-}
-
-QCoro::Task<bool> AuthNotifier::initiateEmailSignup(UserProfile)
-{
-    co_return false;
-}
-
-QCoro::Task<bool> AuthNotifier::verifyEmailOtp(QString, QString, bool, bool, bool, DiscardConfirm)
-{
-    co_return false;
-}
-
-QCoro::Task<> AuthNotifier::blockUserAccount(QString)
-{
-    co_return;
-}
-
-QCoro::Task<bool> AuthNotifier::isAccountBlocked(QString)
-{
-    co_return false;
-}
-
-QCoro::Task<bool> AuthNotifier::checkAccountBlockedStatus(std::optional<QString>)
-{
-    co_return false;
 }
 
 AuthNotifier& authProvider(ProviderScope& scope)

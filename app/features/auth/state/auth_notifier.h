@@ -32,9 +32,10 @@ public:
 
     enum class LoginStep { signedIn, codeSent, refused };
     // The owner's number as the login screen builds it ("+92 " and the digits). A device that
-    // holds this account's credential signs in at once; any other device gets a code at the
-    // account's own e-mail address, which verifyMobileCode then checks. refused: errorMessage.
-    QCoro::Task<LoginStep> loginWithMobile(QString mobile, bool remember, DiscardConfirm confirm = {});
+    // holds this account's credential signs in at once (it keeps its data: it is the same
+    // account); any other device gets a code at the account's own e-mail address, which
+    // verifyMobileCode then checks. refused: errorMessage.
+    QCoro::Task<LoginStep> loginWithMobile(QString mobile, bool remember);
     QCoro::Task<bool> verifyMobileCode(QString code, DiscardConfirm confirm = {});
     // The number a code was sent for, while one is awaited.
     std::optional<QString> awaitingMobileCode() const { return m_pendingMobile; }
@@ -92,6 +93,9 @@ private:
     QCoro::Task<> refreshProfileFromCloud(UserProfile local);
     QCoro::Task<bool> hasPinVerifier(const UserProfile* user);
     QCoro::Task<> writeProfile(UserProfile profile, bool withPreferences);
+    QCoro::Task<bool> mayReplaceLocalData(bool sameAccount, DiscardConfirm confirm);
+    QCoro::Task<> completeSignIn(UserProfile profile, bool remember, bool sameAccount, QString numberKey);
+    QCoro::Task<std::optional<bool>> blockedOnServer(QString email);
 
     // Set when the current PIN was entered or a fresh e-mail code of this account was checked.
     std::optional<QString> m_pendingMobile;

@@ -89,6 +89,11 @@ QString ownerIdForBackend(const QString& first, const QString& second = {})
     return BusinessService::kNilUserId;
 }
 
+QString firstId(const QList<Business>& list)
+{
+    return list.isEmpty() ? QString() : list.first().id;
+}
+
 bool remoteUsable()
 {
     auto& client = BackendClient::instance();
@@ -158,6 +163,9 @@ QCoro::Task<QList<Business>> BusinessNotifier::readCache(QString userId)
             if (!doc.isArray())
                 throw std::runtime_error("the cache is not a list");
             out = readRows(doc.array());
+            // A business deleted on this device stays gone, whatever an older cache says.
+            auto& scope = BusinessService::instance();
+            out.erase(std::remove_if(out.begin(), out.end(), [&](const Business& b) { return scope.isForgotten(b.id); }), out.end());
         }
     } catch (...) {
         notice(QStringLiteral("Error reading local business cache: "), error_hooks::currentExceptionText());
@@ -247,7 +255,9 @@ QCoro::Task<QList<Business>> BusinessNotifier::merge(QList<Business> source, QLi
         m.phone = l.phone ? l.phone : r.phone;
         m.address = l.address.isEmpty() ? r.address : l.address;
         m.createdAt = r.createdAt;
-        m.logoUrl = trimmedOr(logo).isEmpty() ? std::nullopt : logo;
+        m.logoUrl = logo;
+        if (trimmedOr(logo).isEmpty())
+            m.logoUrl.reset();
         merged.append(m);
         ids.insert(m.id);
     }
@@ -316,11 +326,15 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
             fallback.id = co_await scope.getActiveBusinessId(*userId);
             co_await scope.ensureBusinessExists(fallback.id, *userId);
             const AuthState auth = authProvider().state();
-            const QString fullName = auth.currentUser ? auth.currentUser->fullName.trimmed() : QString();
+            QString fullName;
+            if (auth.currentUser)
+                fullName = auth.currentUser->fullName.trimmed();
             if (!fullName.isEmpty())
                 fallback.name = fullName + QStringLiteral("'s Business");
             fallback.ownerId = *userId;
-            QString logo = auth.currentUser ? trimmedOr(auth.currentUser->profilePicPath) : QString();
+            QString logo;
+            if (auth.currentUser)
+                logo = trimmedOr(auth.currentUser->profilePicPath);
             auto& logos = BusinessLogoStorage::instance();
             if (logo.isEmpty())
                 logos.setOwnerFallbackUrl(std::nullopt);
@@ -350,13 +364,15 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
         }
         const bool known = std::any_of(merged.begin(), merged.end(), [&](const Business& b) { return b.id == activeId; });
         if (!known)
-            activeId = merged.isEmpty() ? QString() : merged.first().id;
+            activeId = firstId(merged);
         if (!activeId.isEmpty())
             co_await BusinessService::instance().setActiveBusinessId(activeId, *userId);
         if (!self)
             co_return;
         BusinessState next = state().copyWith({.businesses = merged, .isLoading = false});
-        next.activeBusinessId = activeId.isEmpty() ? std::nullopt : std::optional<QString>(activeId);
+        next.activeBusinessId.reset();
+        if (!activeId.isEmpty())
+            next.activeBusinessId = activeId;
         setState(next);
     } catch (...) {
         notice(QStringLiteral("Business load notice: "), error_hooks::currentExceptionText());
@@ -499,6 +515,62 @@ QCoro::Task<bool> BusinessNotifier::updateBusiness(QString id, std::optional<QSt
         if (self)
             setState(state().copyWith({.isLoading = false,
                                        .errorMessage = QStringLiteral("Failed to update: ") + error_hooks::currentExceptionText()}));
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> BusinessNotifier::deleteBusiness(QString businessId)
+{
+    QPointer self(this);
+    const QList<Business> before = state().businesses;
+    if (before.size() <= 1)
+        co_return false;
+    const auto target = std::find_if(before.begin(), before.end(), [&](const Business& b) { return b.id == businessId; });
+    // The delete right of a linked device covers records, not the owner's businesses.
+    const auto& session = BackendClient::instance().auth().session();
+    const bool ownersSession = DeviceSessionService::instance().isOwner() && session && target != before.end()
+        && target->ownerId == session->user.id;
+    if (!DeviceSessionService::instance().canDelete() || !ownersSession) {
+        setState(state().copyWith({.isLoading = false, .errorMessage = QStringLiteral("Permission denied: Delete not allowed.")}));
+        co_return false;
+    }
+    setState(state().copyWith({.isLoading = true}));
+    try {
+        if (!remoteUsable())
+            throw std::runtime_error("the server is not reachable");
+        const auto removed = co_await BackendClient::instance()
+                                 .from(kTable)
+                                 .remove(true)
+                                 .eq(QStringLiteral("id"), businessId)
+                                 .timeout(kBackendLimit)
+                                 .execute();
+        if (!removed.ok())
+            throw std::runtime_error(removed.errorText().toStdString());
+        if (removed.value.value_or(QJsonArray()).isEmpty())
+            throw std::runtime_error("the server kept the business");
+
+        auto& scope = BusinessService::instance();
+        scope.forgetBusiness(businessId);
+        co_await OfflineRepository::instance().deleteLocal(kTable, businessId);
+        QList<Business> remaining;
+        for (const Business& b : before)
+            if (b.id != businessId)
+                remaining.append(b);
+        const QString owner = target->ownerId;
+        co_await writeCache(owner, remaining);
+        if (!self)
+            co_return false;
+        setState(state().copyWith({.businesses = remaining, .isLoading = true}));
+        if (state().activeBusinessId == businessId)
+            co_await switchBusiness(remaining.first().id);
+        if (!self)
+            co_return false;
+        co_await loadBusinesses();
+        co_return true;
+    } catch (...) {
+        if (self)
+            setState(state().copyWith({.isLoading = false,
+                                       .errorMessage = QStringLiteral("Failed to delete: ") + error_hooks::currentExceptionText()}));
         co_return false;
     }
 }

@@ -44,6 +44,10 @@ public:
     // through the sync queue.
     QCoro::Task<bool> updateBusiness(QString id, std::optional<QString> logoUrl, Edit edit);
 
+    // Only the owner's own session may delete, and never the last business. The business is
+    // gone for good: its backend row, this device's row and cache entry, and it is never made
+    // again. Its records stay in this PC's database, no longer shown.
+    QCoro::Task<bool> deleteBusiness(QString businessId);
     QCoro::Task<> switchBusiness(QString businessId);
     QCoro::Task<> clearBusinesses();
 

@@ -1,0 +1,586 @@
+// The ways into an account: the owner's mobile number (with an e-mail code on a device that does
+// not hold the account's credential), the e-mail sign-up and its code, the codes of the PIN
+// challenge and recovery, and the account block that three wrong codes set.
+#include "auth_notifier.h"
+
+#include "core/app_context.h"
+#include "core/backend/backend_auth.h"
+#include "core/backend/backend_client.h"
+#include "core/backend/backend_query.h"
+#include "core/offline/connectivity_service.h"
+#include "core/providers/device_permission_notifier.h"
+#include "core/security/quarn_defense_controller.h"
+#include "core/security/quarn_input_guard.h"
+#include "core/security/quarn_mtd_shield.h"
+#include "core/services/app_reset_service.h"
+#include "core/services/business_service.h"
+#include "core/services/device_session_service.h"
+#include "core/services/preferences.h"
+#include "core/services/secure_store.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QPointer>
+
+#include <stdexcept>
+
+namespace tv {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kStoreLimit = 1500ms;
+constexpr auto kLookupLimit = 5s;
+
+const QString kTrue = QStringLiteral("true");
+const QString kBlockedKey = QStringLiteral("is_account_blocked");
+const QString kPendingSignupKey = QStringLiteral("pending_signup_profile");
+
+const QString kNetworkError = QStringLiteral("Server Connection Error: Network rabta nahi ho saka. Internet check karke dobara try karein.");
+const QString kLoginError = QStringLiteral("Login Error: Login nahi ho saka. Dobara koshish karein.");
+const QString kInvalidCode = QStringLiteral("Invalid OTP code. Please try again.");
+const QString kKeptLocalData =
+    QStringLiteral("Sign-in stopped: this PC holds changes of another account that have not reached the server yet.");
+
+const SecureStore& secure()
+{
+    return AppContext::current().secureStore();
+}
+
+BackendClient& client()
+{
+    return BackendClient::instance();
+}
+
+QString compactJson(const QJsonObject& o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QString numberKeyOf(const QString& digits)
+{
+    return digits.size() >= 10 ? digits.right(10) : digits;
+}
+
+// Whether a stored number is the same subscriber's: the last 10 digits agree (numbers of fewer
+// than 7 digits identify nobody).
+bool sameNumber(const QString& stored, const QString& key)
+{
+    const QString digits = QuarnInputGuard::sanitizeDigitsOnly(stored);
+    if (digits.size() < 7 || key.size() < 7)
+        return false;
+    return digits.endsWith(key) || key.endsWith(digits.right(10));
+}
+
+QCoro::Task<QJsonObject> storedProfile()
+{
+    const auto stored = co_await secure().readWithin(QStringLiteral("user_profile"), kStoreLimit);
+    co_return QJsonDocument::fromJson(stored.text().toUtf8()).object();
+}
+
+QString textOf(const QJsonObject& o, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys)
+        if (const QString v = o.value(QLatin1String(key)).toString().trimmed(); !v.isEmpty())
+            return v;
+    return {};
+}
+
+// Kept out of the coroutines: g++ 12 mishandles the temporaries of a conditional expression
+// inside a coroutine body.
+QString failureText(const BackendError& e)
+{
+    return e.isNetwork ? kNetworkError : kLoginError;
+}
+
+QString failureText(const QString& why)
+{
+    return ConnectivityService::meansOffline(why) ? kNetworkError : kLoginError;
+}
+
+QString flagText(bool on)
+{
+    return on ? kTrue : QStringLiteral("false");
+}
+
+QJsonValue textOrNull(const std::optional<QString>& text)
+{
+    return text ? QJsonValue(*text) : QJsonValue();
+}
+
+QString passwordOf(const PlatformResult<QString>& stored)
+{
+    return stored.ok() ? stored.value.value_or(QString()) : QString();
+}
+
+// The signed-in user's own profile row, made when the account has none yet.
+QCoro::Task<std::optional<QJsonObject>> ownProfileRow(QString fallbackMobile)
+{
+    const auto& session = client().auth().session();
+    if (!session)
+        co_return std::nullopt;
+    const QString uid = session->user.id;
+    const auto found = co_await client().from(QStringLiteral("profiles")).select().eq(QStringLiteral("id"), uid).limit(1).timeout(kLookupLimit).execute();
+    if (!found.ok())
+        throw std::runtime_error(found.errorText().toStdString());
+    if (found.value && !found.value->isEmpty())
+        co_return found.value->first().toObject();
+    const QJsonObject row{{"id", uid}, {"full_name", "User"}, {"mobile_number", fallbackMobile}, {"email", session->user.email}};
+    const auto made = co_await client().from(QStringLiteral("profiles")).upsert(row, QStringLiteral("id"), false).timeout(kLookupLimit).execute();
+    if (!made.ok())
+        throw std::runtime_error(made.errorText().toStdString());
+    co_return row;
+}
+
+} // namespace
+
+// Another account's data may only go when the server has it, or the user agreed to lose it.
+QCoro::Task<bool> AuthNotifier::mayReplaceLocalData(bool sameAccount, DiscardConfirm confirm)
+{
+    if (sameAccount)
+        co_return true;
+    const int waiting = co_await unsyncedChangesBeforeSignOut();
+    if (waiting == 0)
+        co_return true;
+    if (!confirm)
+        co_return false;
+    co_return co_await confirm(waiting);
+}
+
+QCoro::Task<> AuthNotifier::completeSignIn(UserProfile profile, bool remember, bool sameAccount, QString numberKey)
+{
+    auto& store = secure();
+    // The device becomes the owner's device only now: a sign-in that fails leaves a linked
+    // counter as it was.
+    for (const char* key : {"is_sub_device", "sub_device_role", "sub_device_perm_level", "sub_device_label"})
+        co_await store.removeWithin(QString::fromLatin1(key), kStoreLimit);
+    auto& prefs = AppContext::current().preferences();
+    for (const char* key : {"cached_is_sub_device", "cached_device_role", "cached_device_perm", "cached_device_label"})
+        prefs.remove(QString::fromLatin1(key));
+    auto& devices = DeviceSessionService::instance();
+    devices.clearCache(true);
+    devices.setExplicitOwnerLogin(true);
+    try {
+        devicePermissionProvider().resetToOwnerDefault();
+    } catch (...) {
+    }
+
+    const QString id = profile.id.value_or(QString());
+    if (!sameAccount) {
+        co_await store.removeWithin(BusinessService::kSecureKey, kStoreLimit);
+        if (!id.isEmpty()) {
+            co_await store.removeWithin(BusinessService::kSecureKey + QLatin1Char('_') + id, kStoreLimit);
+            co_await store.removeWithin(QStringLiteral("cached_businesses_") + id, kStoreLimit);
+        }
+        co_await store.removeWithin(QStringLiteral("cached_businesses"), kStoreLimit);
+        co_await BusinessService::instance().clearCache();
+        AppResetService::instance().clearAllAppData();
+    }
+
+    // Only this sign-in's own attempt count starts afresh; a PIN guesser keeps his.
+    co_await QuarnDefenseController::instance().recordSuccess(QStringLiteral("mobile_login:") + numberKey);
+    if (const auto& session = client().auth().session())
+        co_await store.writeOrThrow(QStringLiteral("auth_email"), session->user.email, QStringLiteral("the account e-mail"));
+    co_await writeProfile(profile, true);
+    if (!id.isEmpty())
+        prefs.setValue(QStringLiteral("user_id"), id);
+    prefs.setValue(QStringLiteral("user_phone"), profile.mobileNumber);
+    const QString rememberText = flagText(remember);
+    co_await store.writeOrThrow(QStringLiteral("remember_session"), rememberText, QStringLiteral("the remember flag"));
+    const QString pin = profile.pin.value_or(QString());
+    if (!pin.isEmpty()) {
+        if (QuarnMtdShield::isHardenedHash(pin)) {
+            co_await store.writeOrThrow(QStringLiteral("user_pin_hash"), pin, QStringLiteral("the PIN"));
+            co_await store.removeWithin(QStringLiteral("user_pin"), kStoreLimit);
+            co_await store.writeOrThrow(QStringLiteral("pin_enabled"), kTrue, QStringLiteral("the PIN flag"));
+        } else {
+            const auto saved = co_await QuarnMtdShield::saveHashedPin(pin);
+            if (!saved.ok())
+                throw std::runtime_error(saved.error.toStdString());
+        }
+    }
+    co_await store.writeOrThrow(QStringLiteral("device_verified"), kTrue, QStringLiteral("the device flag"));
+    m_pendingMobile.reset();
+    m_pinKnownAbsent = pin.isEmpty();
+    setState(AuthState{}.copyWith({.currentUser = profile, .isDeviceVerified = true, .isLoading = false}));
+}
+
+QCoro::Task<AuthNotifier::LoginStep> AuthNotifier::loginWithMobile(QString mobile, bool remember)
+{
+    QPointer self(this);
+    setState(state().copyWith({.isLoading = true}));
+    try {
+        const QString digits = QuarnInputGuard::sanitizeDigitsOnly(mobile);
+        if (digits.isEmpty()) {
+            setState(state().copyWith({.errorMessage = QStringLiteral("Please enter a valid mobile number."), .isLoading = false}));
+            co_return LoginStep::refused;
+        }
+        const QString key = numberKeyOf(digits);
+        const QJsonObject device = co_await storedProfile();
+        const bool deviceHoldsAccount = sameNumber(textOf(device, {"mobile_number", "mobileNumber"}), key);
+        const QString deviceAccountId = textOf(device, {"id"});
+        auto& auth = client().auth();
+        const bool reachable = client().isConfigured() && ConnectivityService::instance().isOnline();
+
+        // This device holds the account's own credential: its session, or the vault's password.
+        if (deviceHoldsAccount && reachable && !auth.isSignedIn()) {
+            const auto email = co_await secure().readWithin(QStringLiteral("auth_email"), kStoreLimit);
+            const auto password = co_await QuarnMtdShield::readAuthPassword();
+            const QString secret = passwordOf(password);
+            if (!email.text().isEmpty() && !secret.isEmpty())
+                co_await withTimeout(auth.signInWithPassword(email.text(), secret), kLookupLimit);
+        }
+        if (deviceHoldsAccount && reachable && auth.isSignedIn() && auth.session()->user.id == deviceAccountId) {
+            const auto row = co_await ownProfileRow(digits);
+            if (!self)
+                co_return LoginStep::refused;
+            const auto profile = UserProfile::fromJson(row.value_or(device));
+            if (!profile)
+                throw std::runtime_error("the account's profile cannot be read");
+            co_await completeSignIn(*profile, remember, true, key);
+            co_return LoginStep::signedIn;
+        }
+        // Offline, the last owner of this device may still reach the PIN lock with the copy kept here.
+        if (deviceHoldsAccount && !reachable) {
+            const auto profile = UserProfile::fromJson(device);
+            if (!profile)
+                throw std::runtime_error("the stored profile cannot be read");
+            co_await completeSignIn(*profile, remember, true, key);
+            co_return LoginStep::signedIn;
+        }
+
+        const auto sent = co_await auth.signInWithPhoneOtp(digits);
+        if (!self)
+            co_return LoginStep::refused;
+        if (!sent.ok()) {
+            const BackendError& e = *sent.error;
+            QString message = failureText(e);
+            if (e.httpStatus == 404)
+                message = QStringLiteral("Yeh mobile number (") + mobile
+                    + QStringLiteral(") register nahi hai. Pehle Sign Up / Register Now par click karein.");
+            else if (e.httpStatus == 429)
+                message = QStringLiteral("Too many codes were asked for this number. Please try again in a few minutes.");
+            else if (e.httpStatus == 422)
+                message = QStringLiteral("Please enter a valid mobile number.");
+            setState(state().copyWith({.errorMessage = message, .isLoading = false}));
+            co_return LoginStep::refused;
+        }
+        m_pendingMobile = digits;
+        m_pendingRemember = remember;
+        setState(state().copyWith({.isLoading = false}));
+        co_return LoginStep::codeSent;
+    } catch (...) {
+        const QString why = error_hooks::currentExceptionText();
+        notice(QStringLiteral("loginWithMobile error: "), why);
+        if (self)
+            setState(state().copyWith({.errorMessage = failureText(why), .isLoading = false}));
+        co_return LoginStep::refused;
+    }
+}
+
+QCoro::Task<bool> AuthNotifier::verifyMobileCode(QString code, DiscardConfirm confirm)
+{
+    QPointer self(this);
+    if (!m_pendingMobile) {
+        setState(state().copyWith({.errorMessage = kLoginError}));
+        co_return false;
+    }
+    setState(state().copyWith({.isLoading = true}));
+    try {
+        const QString digits = *m_pendingMobile;
+        const QString key = numberKeyOf(digits);
+        const QString scope = QStringLiteral("mobile_login:") + key;
+        auto& limiter = QuarnDefenseController::instance();
+        const QuarnRateLimitResult allowed = co_await limiter.checkRateLimit(scope);
+        if (!allowed.allowed) {
+            if (self)
+                setState(state().copyWith({.errorMessage = allowed.message, .isLoading = false}));
+            co_return false;
+        }
+        // Asked before the code is used: the session it gives replaces the one that could still
+        // hand the other account's waiting changes to the server.
+        const QJsonObject device = co_await storedProfile();
+        const bool sameAccount = sameNumber(textOf(device, {"mobile_number", "mobileNumber"}), key);
+        if (!co_await mayReplaceLocalData(sameAccount, confirm)) {
+            if (self)
+                setState(state().copyWith({.errorMessage = kKeptLocalData, .isLoading = false}));
+            co_return false;
+        }
+        const auto verified = co_await client().auth().verifyPhoneOtp(digits, code.trimmed());
+        if (!self)
+            co_return false;
+        if (!verified.ok()) {
+            const BackendError& e = *verified.error;
+            QString message = kInvalidCode;
+            if (e.code == QLatin1String("user_banned")) {
+                co_await secure().writeWithin(kBlockedKey, kTrue, kStoreLimit);
+                message = QStringLiteral("Account Blocked for security. Please contact support/admin to verify identity.");
+                if (self)
+                    setState(state().copyWith({.isBlocked = true}));
+            } else if (e.isNetwork) {
+                message = kNetworkError;
+            } else {
+                co_await limiter.recordFailure(scope);
+            }
+            if (self)
+                setState(state().copyWith({.errorMessage = message, .isLoading = false}));
+            co_return false;
+        }
+        const auto row = co_await ownProfileRow(digits);
+        if (!self)
+            co_return false;
+        const auto profile = UserProfile::fromJson(row.value_or(QJsonObject()));
+        if (!profile)
+            throw std::runtime_error("the account's profile cannot be read");
+        const bool sameUser = sameAccount && textOf(device, {"id"}) == profile->id.value_or(QString());
+        co_await completeSignIn(*profile, m_pendingRemember, sameUser, key);
+        co_return true;
+    } catch (...) {
+        const QString why = error_hooks::currentExceptionText();
+        notice(QStringLiteral("verifyMobileCode error: "), why);
+        if (self)
+            setState(state().copyWith({.errorMessage = failureText(why), .isLoading = false}));
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> AuthNotifier::initiateEmailSignup(UserProfile pending)
+{
+    QPointer self(this);
+    setState(state().copyWith({.pendingProfile = pending, .isLoading = true}));
+    auto refuse = [this](const QString& message) { setState(state().copyWith({.errorMessage = message, .isLoading = false})); };
+    try {
+        const auto email = QuarnInputGuard::sanitizeEmail(pending.email);
+        if (!email || email->isEmpty()) {
+            refuse(QStringLiteral("Valid email address is required."));
+            co_return false;
+        }
+        const QString digits = QuarnInputGuard::sanitizeDigitsOnly(pending.mobileNumber);
+        if (digits.isEmpty()) {
+            refuse(QStringLiteral("Valid mobile number is required."));
+            co_return false;
+        }
+        // Whether the address or the number is taken: the server answers yes or no, never whose.
+        const QJsonObject params{{"p_email", *email}, {"p_mobile", digits}};
+        const auto status = co_await client().rpc(QStringLiteral("tv_registration_status"), params);
+        if (!self)
+            co_return false;
+        if (status.ok()) {
+            const QJsonObject taken = status.value.value_or(QJsonValue()).toObject();
+            if (taken.value(QStringLiteral("email_taken")).toBool()) {
+                refuse(QStringLiteral("This email (") + *email + QStringLiteral(") is already registered. Please go to Login."));
+                co_return false;
+            }
+            if (taken.value(QStringLiteral("mobile_taken")).toBool()) {
+                refuse(QStringLiteral("This mobile number (") + pending.mobileNumber + QStringLiteral(") is already registered. Please go to Login."));
+                co_return false;
+            }
+        } else {
+            notice(QStringLiteral("Registration check error: "), status.errorText());
+        }
+        co_await secure().writeWithin(kPendingSignupKey, compactJson(pending.toJson()), kStoreLimit);
+
+        const auto sent = co_await client().auth().signInWithOtp(*email, true);
+        if (!sent.ok()) {
+            const QString password = QuarnMtdShield::generateStrongAuthSecret();
+            const auto made = co_await client().auth().signUp(*email, password, pending.fullName, digits);
+            if (!made.ok())
+                throw std::runtime_error(made.errorText().toStdString());
+            const auto sealed = co_await QuarnMtdShield::saveAuthPassword(password);
+            if (!sealed.ok())
+                throw std::runtime_error(sealed.error.toStdString());
+        }
+        if (self)
+            setState(state().copyWith({.isLoading = false}));
+        co_return true;
+    } catch (...) {
+        const QString why = error_hooks::currentExceptionText();
+        notice(QStringLiteral("initiateEmailSignup error: "), why);
+        if (self)
+            refuse(QStringLiteral("Failed to send OTP: ") + why);
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> AuthNotifier::verifyEmailOtp(QString email, QString code, bool isForgotPin, bool isPinChallenge, bool isSignup,
+                                               DiscardConfirm confirm)
+{
+    QPointer self(this);
+    setState(state().copyWith({.isLoading = true}));
+    try {
+        const QString address = email.trimmed();
+        const auto current = state().currentUser;
+        const bool pinFlow = isForgotPin || isPinChallenge;
+        // A code resets or unlocks only the account it was sent to: with somebody signed in,
+        // another address is refused before its code is even tried.
+        if (pinFlow && current && current->email.trimmed().compare(address, Qt::CaseInsensitive) != 0)
+            throw std::runtime_error("the code belongs to another account");
+        if (!current) {
+            const QJsonObject device = co_await storedProfile();
+            const bool sameAccount = !address.isEmpty() && textOf(device, {"email"}).compare(address, Qt::CaseInsensitive) == 0;
+            if (!co_await mayReplaceLocalData(sameAccount || isSignup, confirm)) {
+                if (self)
+                    setState(state().copyWith({.errorMessage = kKeptLocalData, .isLoading = false}));
+                co_return false;
+            }
+        }
+        // One try per code: the server counts every wrong try against the account.
+        const QString type = isSignup ? QStringLiteral("signup") : QStringLiteral("email");
+        const auto verified = co_await client().auth().verifyOtp(address, code.trimmed(), type);
+        if (!self)
+            co_return false;
+        if (!verified.ok())
+            throw std::runtime_error(verified.errorText().toStdString());
+        const QString uid = verified.value->user.id;
+        if (uid.isEmpty())
+            throw std::runtime_error("OTP Verification failed: User ID is null.");
+        if (pinFlow && current && current->id && !current->id->isEmpty() && *current->id != uid)
+            throw std::runtime_error("the code belongs to another account");
+
+        if (isSignup) {
+            std::optional<UserProfile> profile = state().pendingProfile;
+            if (!profile) {
+                const auto stored = co_await secure().readWithin(kPendingSignupKey, kStoreLimit);
+                if (!stored.text().isEmpty())
+                    profile = UserProfile::fromJson(QJsonDocument::fromJson(stored.text().toUtf8()).object());
+            }
+            if (profile) {
+                profile->id = uid;
+                QJsonObject row{{"id", uid},
+                                {"full_name", profile->fullName},
+                                {"mobile_number", QuarnInputGuard::sanitizeDigitsOnly(profile->mobileNumber)},
+                                {"cnic", profile->cnic},
+                                {"address", profile->address},
+                                {"email", profile->email},
+                                {"profile_pic_url", textOrNull(profile->profilePicPath)},
+                                {"is_biometric_enabled", profile->isBiometricEnabled},
+                                {"is_blocked", false}};
+                const auto written = co_await client().from(QStringLiteral("profiles")).upsert(row, QStringLiteral("id"), false).timeout(kLookupLimit).execute();
+                if (!written.ok()) {
+                    row.remove(QStringLiteral("is_blocked"));
+                    const auto again = co_await client().from(QStringLiteral("profiles")).upsert(row, QStringLiteral("id"), false).timeout(kLookupLimit).execute();
+                    if (!again.ok())
+                        throw std::runtime_error(again.errorText().toStdString());
+                }
+                co_await writeProfile(*profile, true);
+                co_await secure().writeOrThrow(QStringLiteral("remember_session"), kTrue, QStringLiteral("the remember flag"));
+                co_await secure().removeWithin(kPendingSignupKey, kStoreLimit);
+                if (!self)
+                    co_return false;
+                AuthState next = state().copyWith({.isAuthenticated = false, .currentUser = *profile, .isPinVerified = false, .isLoading = false});
+                next.pendingProfile.reset();
+                setState(next);
+                m_pinKnownAbsent = true;
+                notePinChangeVerified(address);
+                co_return true;
+            }
+            if (const auto row = co_await ownProfileRow(QString()); row && self) {
+                if (const auto found = UserProfile::fromJson(*row)) {
+                    co_await writeProfile(*found, true);
+                    setState(state().copyWith({.currentUser = *found, .isLoading = false}));
+                    notePinChangeVerified(address);
+                    co_return true;
+                }
+            }
+        }
+        if (!pinFlow) {
+            if (self)
+                setState(state().copyWith({.isLoading = false}));
+            co_return true;
+        }
+
+        co_await QuarnDefenseController::instance().recordSuccess(kPinScope);
+        try {
+            if (const auto row = co_await ownProfileRow(QString()); row && self) {
+                if (const auto found = UserProfile::fromJson(*row)) {
+                    co_await writeProfile(*found, true);
+                    setState(state().copyWith({.currentUser = *found}));
+                }
+            }
+        } catch (...) {
+            // The profile stays as this device knows it.
+        }
+        if (!self)
+            co_return false;
+        notePinChangeVerified(address);
+        setState(state().copyWith({.isAuthenticated = true, .isPinVerified = isPinChallenge, .isLoading = false}));
+        co_return true;
+    } catch (...) {
+        notice(QStringLiteral("verifyEmailOtp error: "), error_hooks::currentExceptionText());
+        if (self)
+            setState(state().copyWith({.errorMessage = kInvalidCode, .isLoading = false}));
+        co_return false;
+    }
+}
+
+QCoro::Task<> AuthNotifier::blockUserAccount(QString email)
+{
+    setState(state().copyWith({.isAuthenticated = false, .isPinVerified = false, .isBlocked = true}));
+    if (!co_await secure().writeWithin(kBlockedKey, kTrue, kStoreLimit)) {
+        notice(QStringLiteral("blockUserAccount error: "), QStringLiteral("the secure store did not take the flag"));
+        co_return;
+    }
+    // The server blocks the account that the wrong codes were tried for; from here only the
+    // signed-in user's own row may be written, never a typed address.
+    const QString address = email.trimmed();
+    const auto& session = client().auth().session();
+    if (address.isEmpty() || !session || session->user.email.compare(address, Qt::CaseInsensitive) != 0)
+        co_return;
+    const QJsonObject values{{"is_blocked", true}, {"blocked_at", Clock::instance().now().toUTC().toString(Qt::ISODateWithMs)}};
+    co_await client().from(QStringLiteral("profiles")).update(values, false).eq(QStringLiteral("id"), session->user.id).timeout(kLookupLimit).execute();
+}
+
+QCoro::Task<std::optional<bool>> AuthNotifier::blockedOnServer(QString email)
+{
+    if (!client().isConfigured())
+        co_return std::nullopt;
+    const QJsonObject params{{"p_email", email.trimmed()}};
+    const auto answer = co_await client().rpc(QStringLiteral("tv_account_blocked"), params);
+    if (!answer.ok())
+        throw std::runtime_error(answer.errorText().toStdString());
+    co_return answer.value.value_or(QJsonValue()).toBool();
+}
+
+QCoro::Task<bool> AuthNotifier::isAccountBlocked(QString email)
+{
+    try {
+        if (!email.trimmed().isEmpty()) {
+            if (const auto blocked = co_await blockedOnServer(email); blocked && *blocked)
+                co_return true;
+        }
+    } catch (...) {
+        // The device's own flag decides.
+    }
+    const auto flag = co_await secure().readWithin(kBlockedKey, kStoreLimit);
+    co_return flag.text() == kTrue;
+}
+
+QCoro::Task<bool> AuthNotifier::checkAccountBlockedStatus(std::optional<QString> email)
+{
+    QPointer self(this);
+    try {
+        QString address = email.value_or(QString()).trimmed();
+        if (address.isEmpty() && state().currentUser)
+            address = state().currentUser->email.trimmed();
+        if (address.isEmpty()) {
+            const auto flag = co_await secure().readWithin(kBlockedKey, kStoreLimit);
+            co_return flag.text() != kTrue;
+        }
+        const auto blocked = co_await blockedOnServer(address);
+        if (!blocked || *blocked)
+            co_return false;
+        co_await secure().removeWithin(kBlockedKey, kStoreLimit);
+        if (self)
+            setState(state().copyWith({.isBlocked = false}));
+        co_return true;
+    } catch (...) {
+        notice(QStringLiteral("checkAccountBlockedStatus error: "), error_hooks::currentExceptionText());
+        co_return false;
+    }
+}
+
+} // namespace tv
