@@ -43,9 +43,6 @@ CREATE TABLE IF NOT EXISTS auth.users (
   updated_at timestamptz NOT NULL DEFAULT now()
 );
 
--- Wrong codes in a row per account: the third blocks the account's profile.
-ALTER TABLE auth.users ADD COLUMN IF NOT EXISTS failed_code_attempts int NOT NULL DEFAULT 0;
-
 CREATE TABLE IF NOT EXISTS auth.refresh_tokens (
   id bigserial PRIMARY KEY,
   token_hash text NOT NULL UNIQUE,
@@ -120,24 +117,14 @@ BEGIN
   RETURN true;
 END $$;
 
--- Checks a code: 'ok' with the account, else 'invalid', 'expired', 'too_many' or 'blocked'. A
--- wrong code counts against the code (the fifth wrong try ends it) and against the account: the
--- third wrong code in a row blocks the account's profile, and a blocked account gets no session
--- from a code until the operator lifts the block.
+-- Checks a code: 'ok' with the account, else 'invalid', 'expired' or 'too_many'. A wrong code
+-- counts against the code; the fifth wrong try ends it.
 CREATE OR REPLACE FUNCTION auth.verify_otp(p_email text, p_code text, OUT user_id uuid, OUT status text)
 LANGUAGE plpgsql AS $$
 DECLARE
-  c_block_after constant int := 3;
   v_email text := auth.normalize_email(p_email);
   v_otp auth.otp_codes;
-  v_user uuid;
-  v_failed int;
 BEGIN
-  SELECT id INTO v_user FROM auth.users WHERE email = v_email;
-  IF v_user IS NOT NULL AND EXISTS (SELECT 1 FROM public.profiles WHERE id = v_user AND is_blocked) THEN
-    status := 'blocked';
-    RETURN;
-  END IF;
   SELECT * INTO v_otp FROM auth.otp_codes
   WHERE email = v_email AND NOT used ORDER BY created_at DESC, id DESC LIMIT 1 FOR UPDATE;
   IF NOT FOUND THEN
@@ -156,23 +143,11 @@ BEGIN
   END IF;
   IF crypt(coalesce(p_code, ''), v_otp.code_hash) <> v_otp.code_hash THEN
     UPDATE auth.otp_codes SET attempts = attempts + 1, used = (attempts + 1 >= 5) WHERE id = v_otp.id;
-    UPDATE auth.users SET failed_code_attempts = failed_code_attempts + 1 WHERE id = v_user
-    RETURNING failed_code_attempts INTO v_failed;
-    IF v_failed >= c_block_after THEN
-      UPDATE public.profiles SET is_blocked = true, blocked_at = now() WHERE id = v_user;
-      IF FOUND THEN
-        UPDATE auth.users SET failed_code_attempts = 0 WHERE id = v_user;
-        UPDATE auth.otp_codes SET used = true WHERE id = v_otp.id;
-        status := 'blocked';
-        RETURN;
-      END IF;
-    END IF;
     status := CASE WHEN v_otp.attempts + 1 >= 5 THEN 'too_many' ELSE 'invalid' END;
     RETURN;
   END IF;
   UPDATE auth.otp_codes SET used = true WHERE id = v_otp.id;
-  UPDATE auth.users SET email_confirmed_at = coalesce(email_confirmed_at, now()), failed_code_attempts = 0
-  WHERE email = v_email
+  UPDATE auth.users SET email_confirmed_at = coalesce(email_confirmed_at, now()) WHERE email = v_email
   RETURNING id INTO user_id;
   status := 'ok';
 END $$;

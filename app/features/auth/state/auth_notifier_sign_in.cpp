@@ -366,7 +366,7 @@ QCoro::Task<bool> AuthNotifier::initiateEmailSignup(UserProfile pending)
         }
         // Whether the address or the number is taken: the server answers yes or no, never whose.
         const QJsonObject params{{"p_email", *email}, {"p_mobile", digits}};
-        const auto status = co_await client().rpc(QStringLiteral("tv_registration_status"), params);
+        const auto status = co_await client().rpc(QStringLiteral("registration_status"), params);
         if (!self)
             co_return false;
         if (status.ok()) {
@@ -539,7 +539,7 @@ QCoro::Task<std::optional<bool>> AuthNotifier::blockedOnServer(QString email)
     if (!client().isConfigured())
         co_return std::nullopt;
     const QJsonObject params{{"p_email", email.trimmed()}};
-    const auto answer = co_await client().rpc(QStringLiteral("tv_account_blocked"), params);
+    const auto answer = co_await client().rpc(QStringLiteral("account_blocked_status"), params);
     if (!answer.ok())
         throw std::runtime_error(answer.errorText().toStdString());
     co_return answer.value.value_or(QJsonValue()).toBool();

@@ -1,0 +1,247 @@
+// The ways into an account against the real backend: sign-up with its e-mail code, signing in on
+// another PC by mobile number, wrong codes and the block they lead to, PIN recovery bound to its
+// account, and what a stranger who knows only a mobile number gets.
+#include "core/backend/backend_auth.h"
+#include "core/backend/backend_client.h"
+#include "core/backend/backend_query.h"
+#include "core/services/business_service.h"
+#include "core/services/preferences.h"
+#include "core/services/device_session_service.h"
+#include "features/auth/state/auth_notifier.h"
+#include "features/business/state/business_notifier.h"
+#include "support/backend_app_test.h"
+#include "core/utils/notice_log.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QRandomGenerator>
+
+namespace tv {
+namespace {
+
+using namespace std::chrono_literals;
+using LoginStep = AuthNotifier::LoginStep;
+
+// A fresh national number starting with 3, so parallel runs never share one.
+QString freshMobile()
+{
+    return QStringLiteral("3") + QString::number(100000000 + QRandomGenerator::global()->bounded(899999999));
+}
+
+class SignInFlowTest : public test::BackendAppTest {
+protected:
+    void SetUp() override
+    {
+        BackendAppTest::SetUp();
+        if (!harness)
+            return;
+        connectClient();
+    }
+    void TearDown() override
+    {
+        // Newest first: each context hands "current" back to the one before it.
+        while (!pcs.empty())
+            pcs.pop_back();
+        BackendAppTest::TearDown();
+    }
+    AuthNotifier& auth()
+    {
+        auto& a = authProvider();
+        EXPECT_TRUE(test::waitUntil([&] { return !a.state().isLoading; }));
+        return a;
+    }
+    QString error() { return authProvider().state().errorMessage.value_or(QString()); }
+    // A new PC: its own data folder, nothing signed in.
+    void anotherPc(const QString& name)
+    {
+        pcs.push_back(std::make_unique<AppContext>(home() + "/" + name));
+        connectClient();
+    }
+    QString wrongCodeFor(const QString& email)
+    {
+        return harness->lastCodeFor(email) == "000000" ? "111111" : "000000";
+    }
+
+    // Registers an owner the way the sign-up screen does and answers the account's user id.
+    QString signUp(const QString& email, const QString& mobile)
+    {
+        const UserProfile pending{.fullName = "Nadia Khan", .mobileNumber = "+92 " + mobile, .cnic = "35202-1234567-9",
+                                  .address = "Shop 4, Liberty Market, Lahore", .email = email};
+        EXPECT_TRUE(test::run(auth().initiateEmailSignup(pending))) << error().toStdString();
+        EXPECT_TRUE(test::run(auth().verifyEmailOtp(email, harness->lastCodeFor(email), false, false, true))) << error().toStdString();
+        return BackendClient::instance().auth().session()->user.id;
+    }
+
+    std::vector<std::unique_ptr<AppContext>> pcs;
+};
+
+TEST_F(SignInFlowTest, SignUpThenSignInOnAnotherPcByMobileNumber)
+{
+    const QString email = uniqueEmail("nadia"), mobile = freshMobile();
+    const QString uid = signUp(email, mobile);
+    EXPECT_EQ(harness->sql("SELECT full_name || '|' || mobile_number || '|' || cnic FROM public.profiles WHERE id = '" + uid + "'"),
+              "Nadia Khan|92" + mobile + "|35202-1234567-9");
+    ASSERT_TRUE(auth().state().currentUser);
+    EXPECT_FALSE(test::fakeSecureStorage().values.contains("pending_signup_profile"));
+    const QString prefs = context().preferences().getString("user_profile").value_or("");
+    EXPECT_FALSE(prefs.contains("35202")) << "the plain preferences never hold the CNIC";
+
+    ASSERT_TRUE(test::run(auth().setupPin("1357"))) << "a fresh e-mail code allows the first PIN";
+    ASSERT_TRUE(test::run(businessProvider().addBusiness({.name = "Nadia Boutique"})));
+    const QString shop = *businessProvider().state().activeBusinessId;
+    test::run(auth().logout());
+    EXPECT_FALSE(auth().state().currentUser);
+
+    // Another PC knows nothing of the account: the number brings a code to the account's address.
+    anotherPc("counter-2");
+    const QString before = harness->lastCodeFor(email);
+    EXPECT_EQ(test::run(auth().loginWithMobile("+92 " + mobile, true)), LoginStep::codeSent) << error().toStdString();
+    const QString code = harness->lastCodeFor(email);
+    ASSERT_FALSE(code.isEmpty());
+    EXPECT_NE(code, before);
+    EXPECT_FALSE(test::run(auth().verifyMobileCode(wrongCodeFor(email))));
+    EXPECT_EQ(error(), "Invalid OTP code. Please try again.");
+    ASSERT_TRUE(test::run(auth().verifyMobileCode(code))) << error().toStdString();
+    EXPECT_EQ(auth().state().currentUser->id, uid);
+    EXPECT_FALSE(auth().state().isPinVerified) << "the PIN still guards the workspace";
+
+    ASSERT_TRUE(test::run(auth().verifyPin("1357")));
+    EXPECT_EQ(businessProvider().state().activeBusinessId, shop) << "the owner's business on the new PC";
+}
+
+TEST_F(SignInFlowTest, AStrangerWithOnlyTheNumberGetsNoSessionAndNoProfile)
+{
+    const QString email = uniqueEmail("victim"), mobile = freshMobile();
+    signUp(email, mobile);
+    test::run(auth().logout());
+
+    anotherPc("stranger");
+    EXPECT_FALSE(BackendClient::instance().auth().isSignedIn());
+    const auto rows = test::run(BackendClient::instance().from("profiles").select().execute());
+    EXPECT_TRUE(!rows.ok() || rows.value->isEmpty()) << "no profile is readable without a session";
+
+    EXPECT_EQ(test::run(auth().loginWithMobile("+92 " + mobile, true)), LoginStep::codeSent);
+    EXPECT_FALSE(test::run(auth().verifyMobileCode("123456")));
+    EXPECT_FALSE(BackendClient::instance().auth().isSignedIn());
+    EXPECT_FALSE(auth().state().currentUser);
+
+    EXPECT_EQ(test::run(auth().loginWithMobile("+92 3" + QString("0").repeated(9), true)), LoginStep::refused);
+    EXPECT_TRUE(error().startsWith("Yeh mobile number (+92 3000000000) register nahi hai.")) << error().toStdString();
+}
+
+TEST_F(SignInFlowTest, CodesForOneNumberAreLimitedOnTheServer)
+{
+    const QString email = uniqueEmail("limit"), mobile = freshMobile();
+    signUp(email, mobile);
+    test::run(auth().logout());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(test::run(auth().loginWithMobile("+92 " + mobile, true)), LoginStep::codeSent) << i;
+    restartApp();
+    connectClient();
+    EXPECT_EQ(test::run(auth().loginWithMobile("+92 " + mobile, true)), LoginStep::refused) << "a restart does not reset the server's count";
+    EXPECT_EQ(error(), "Too many codes were asked for this number. Please try again in a few minutes.");
+}
+
+TEST_F(SignInFlowTest, ThreeWrongCodesBlockTheAccountUntilTheOperatorLiftsIt)
+{
+    const QString email = uniqueEmail("blocked"), mobile = freshMobile();
+    const QString uid = signUp(email, mobile);
+    test::run(auth().logout());
+
+    ASSERT_TRUE(test::run(auth().sendForgotPinOtp(email)));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(test::run(auth().verifyEmailOtp(email, wrongCodeFor(email), true, false, false)));
+    EXPECT_EQ(harness->sql("SELECT is_blocked::text FROM public.profiles WHERE id = '" + uid + "'"), "true");
+    EXPECT_TRUE(test::run(auth().isAccountBlocked(email)));
+    ASSERT_TRUE(test::run(auth().sendForgotPinOtp(email)));
+    EXPECT_FALSE(test::run(auth().verifyEmailOtp(email, harness->lastCodeFor(email), true, false, false)))
+        << "even the right code opens nothing while the account is blocked";
+    test::run(auth().blockUserAccount(email));
+    EXPECT_EQ(test::fakeSecureStorage().values.value("is_account_blocked"), "true");
+    EXPECT_FALSE(test::run(auth().checkAccountBlockedStatus(email)));
+
+    harness->sql("UPDATE public.profiles SET is_blocked = false WHERE id = '" + uid + "'");
+    EXPECT_TRUE(test::run(auth().checkAccountBlockedStatus(email)));
+    EXPECT_FALSE(test::fakeSecureStorage().values.contains("is_account_blocked"));
+    EXPECT_FALSE(test::run(auth().isAccountBlocked(email)));
+}
+
+TEST_F(SignInFlowTest, ARecoveryCodeResetsOnlyItsOwnAccountsPin)
+{
+    const QString other = uniqueEmail("other");
+    signUp(other, freshMobile());
+    test::run(auth().logout());
+    const QString email = uniqueEmail("owner");
+    signUp(email, freshMobile());
+    ASSERT_TRUE(test::run(auth().setupPin("2468")));
+    restartApp();
+    connectClient();
+    ASSERT_FALSE(auth().state().isPinVerified);
+
+    // Locked as the owner, a code of the other account changes nothing here.
+    ASSERT_TRUE(test::run(auth().sendForgotPinOtp(other)));
+    EXPECT_FALSE(test::run(auth().verifyEmailOtp(other, harness->lastCodeFor(other), true, false, false)));
+    EXPECT_FALSE(auth().mayChangePin());
+    EXPECT_FALSE(test::run(auth().setupPin("0000")));
+    EXPECT_EQ(auth().state().currentUser->email, email);
+
+    ASSERT_TRUE(test::run(auth().sendForgotPinOtp(email)));
+    ASSERT_TRUE(test::run(auth().verifyEmailOtp(email, harness->lastCodeFor(email), true, false, false)));
+    EXPECT_TRUE(auth().state().isAuthenticated);
+    EXPECT_FALSE(auth().state().isPinVerified);
+    EXPECT_TRUE(test::run(auth().setupPin("9753")));
+    EXPECT_TRUE(test::run(auth().verifyPin("9753")));
+}
+
+TEST_F(SignInFlowTest, SignUpRefusesTakenAddressesAndNumbers)
+{
+    const QString email = uniqueEmail("taken"), mobile = freshMobile();
+    signUp(email, mobile);
+    test::run(auth().logout());
+    UserProfile again{.fullName = "Someone Else", .mobileNumber = "+92 " + freshMobile(), .email = email.toUpper()};
+    EXPECT_FALSE(test::run(auth().initiateEmailSignup(again)));
+    EXPECT_TRUE(error().startsWith("This email (")) << error().toStdString() << " | " << notice_log::withPrefix("Registration check error: ").join(";").toStdString();
+    again.email = uniqueEmail("fresh");
+    again.mobileNumber = "0" + mobile;
+    EXPECT_FALSE(test::run(auth().initiateEmailSignup(again)));
+    EXPECT_EQ(error(), "This mobile number (0" + mobile + ") is already registered. Please go to Login.");
+    EXPECT_EQ(harness->lastCodeFor(again.email), "") << "no code for a refused sign-up";
+}
+
+TEST_F(SignInFlowTest, OnlyTheOwnersOwnSessionDeletesABusiness)
+{
+    const QString email = uniqueEmail("deleter");
+    signUp(email, freshMobile());
+    ASSERT_TRUE(test::run(auth().setupPin("1111")));
+    auto& businesses = businessProvider();
+    ASSERT_TRUE(test::run(businesses.addBusiness({.name = "First Shop"})));
+    ASSERT_TRUE(test::run(businesses.addBusiness({.name = "Second Shop"})));
+    test::run(businesses.loadBusinesses());
+    ASSERT_GE(businesses.state().businesses.size(), 2);
+    const QString second = *businesses.state().activeBusinessId;
+
+    // A linked device with the delete right on records still may not delete the business.
+    test::fakeSecureStorage().values.insert("is_sub_device", "true");
+    DeviceSessionService::instance().setSession({{"role", "manager"}, {"permission_level", 4}});
+    EXPECT_FALSE(test::run(businesses.deleteBusiness(second)));
+    EXPECT_EQ(businesses.state().errorMessage, "Permission denied: Delete not allowed.");
+
+    test::fakeSecureStorage().values.remove("is_sub_device");
+    DeviceSessionService::instance().setSession({{"role", "owner"}, {"permission_level", 4}});
+    const int count = businesses.state().businesses.size();
+    ASSERT_TRUE(test::run(businesses.deleteBusiness(second))) << businesses.state().errorMessage.value_or("").toStdString();
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM public.businesses WHERE id = '" + second + "'"), "0");
+    EXPECT_EQ(businesses.state().businesses.size(), count - 1);
+    EXPECT_NE(businesses.state().activeBusinessId, second);
+
+    // It stays deleted: nothing makes it again, and the next start does not bring it back.
+    test::run(BusinessService::instance().ensureBusinessExists(second));
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM public.businesses WHERE id = '" + second + "'"), "0");
+    restartApp();
+    connectClient();
+    test::run(businessProvider().loadBusinesses());
+    for (const Business& b : businessProvider().state().businesses)
+        EXPECT_NE(b.id, second);
+}
+
+} // namespace
+} // namespace tv
