@@ -133,6 +133,22 @@ TEST_F(AuthNotifierTest, APinIsSetOnlyForTheSignedInAccountAfterAVerification)
     EXPECT_TRUE(QuarnMtdShield::verifyPinMemoryHard("9999", secure().value("user_pin_hash")));
 }
 
+TEST_F(AuthNotifierTest, OlderPreferenceCopiesLoseThePinAndTheCnic)
+{
+    UserProfile old = ali();
+    old.cnic = "35202-1234567-9";
+    old.pin = "9876";
+    context().preferences().setValue("user_profile", json(old));
+    context().preferences().setValue("user_session", json(old));
+    restore();
+    for (const char* key : {"user_profile", "user_session"}) {
+        const QString stored = context().preferences().getString(key).value_or("");
+        EXPECT_FALSE(stored.contains("35202")) << key;
+        EXPECT_FALSE(stored.contains("9876")) << key;
+        EXPECT_TRUE(stored.contains("Ali Raza")) << key;
+    }
+}
+
 TEST_F(AuthNotifierTest, ResetPinAttemptsUnlocksNobodyWithoutAUser)
 {
     auto& auth = authProvider();

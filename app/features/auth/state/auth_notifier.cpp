@@ -158,8 +158,30 @@ const QStringList& signOutPreferenceKeys()
 
 } // namespace
 
+// Older builds wrote the whole profile, PIN verifier and CNIC included, into the preferences,
+// which are a plain file: those copies lose both on the next start.
+void cleanPreferenceCopies()
+{
+    auto& prefs = AppContext::current().preferences();
+    for (const char* key : {"user_profile", "user_session"}) {
+        const QString name = QString::fromLatin1(key);
+        const QString text = prefs.getString(name).value_or(QString());
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+        if (!doc.isObject())
+            continue;
+        UserProfile::PreferencesCleanup cleaned = UserProfile::withoutPin(doc.object());
+        const bool hadCnic = !cleaned.json.take(QStringLiteral("cnic")).isUndefined();
+        if (cleaned.hadPin || hadCnic)
+            prefs.setValue(name, compactJson(cleaned.json));
+    }
+}
+
 AuthNotifier::AuthNotifier(QObject* parent) : StateNotifier(AuthState{}, parent)
 {
+    try {
+        cleanPreferenceCopies();
+    } catch (...) {
+    }
     startDetached(checkAutoLogin());
 }
 
@@ -644,15 +666,22 @@ QCoro::Task<bool> AuthNotifier::updateUserProfile(ProfileEdit edit)
     try {
         const UserProfile current = *state().currentUser;
         const QString id = trimmedOr(current.id);
+        // Whose picture it is: the profile, else the session's user, else the number.
+        QString owner = id;
+        if (owner.isEmpty() && BackendClient::instance().auth().session())
+            owner = BackendClient::instance().auth().session()->user.id;
+        if (owner.isEmpty())
+            owner = current.mobileNumber;
         auto& media = EntityMediaService::instance();
         std::optional<QString> picture = current.profilePicPath;
         if (edit.removePicture) {
             if (!trimmedOr(picture).isEmpty())
-                co_await media.deleteEntityMedia(*picture, id, MediaKind::avatar);
+                co_await media.deleteEntityMedia(*picture, owner, MediaKind::avatar);
             picture = QString();
         } else if (edit.newPicture && !edit.newPicture->isEmpty()) {
             const QString previous = trimmedOr(picture);
-            const auto uploaded = co_await media.uploadCompressedImage(id, MediaKind::avatar, *edit.newPicture, QString(), previous);
+            const QString noBusiness;
+            const auto uploaded = co_await media.uploadCompressedImage(owner, MediaKind::avatar, *edit.newPicture, noBusiness, previous);
             if (uploaded && !uploaded->isEmpty())
                 picture = uploaded;
         }
