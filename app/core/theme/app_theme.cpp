@@ -135,12 +135,17 @@ QString styleSheetFor(const ThemeColors& c, const QString& family)
     s += QStringLiteral("QLabel[tvText=\"fieldLabel\"] { font-size: 14px; font-weight: 600; color: %1; }\n"
                         "QFrame[tvRole=\"field\"] { background: %2; border: 1px solid %3; border-radius: 12px; }\n"
                         "QFrame[tvRole=\"field\"][tvFocused=\"true\"] { border: 2px solid %4; }\n"
+                        "QFrame[tvRole=\"field\"][tvError=\"true\"] { border: 1px solid %7; }\n"
+                        "QFrame[tvRole=\"field\"][tvFocused=\"true\"][tvError=\"true\"] { border: 2px solid %7; }\n"
+                        "QLabel[tvText=\"fieldError\"] { font-size: 12px; color: %7; }\n"
+                        "QLabel[tvRole=\"fieldPrefix\"] { font-size: 15px; font-weight: 600; color: %1; }\n"
                         "QFrame[tvRole=\"field\"]:disabled { background: %5; }\n"
                         "QLineEdit[tvRole=\"fieldEditor\"], QPlainTextEdit[tvRole=\"fieldEditor\"],"
                         " QLineEdit[tvRole=\"fieldEditor\"]:focus, QPlainTextEdit[tvRole=\"fieldEditor\"]:focus"
                         " { background: transparent; border: none; padding: 0; font-size: 15px; }\n"
                         "QLineEdit[tvRole=\"fieldEditor\"]:disabled, QPlainTextEdit[tvRole=\"fieldEditor\"]:disabled { color: %6; }\n")
-             .arg(css(c.bodyLarge), css(c.fieldFill), css(c.fieldBorder), css(c.primary), css(c.scrollTrack), css(c.bodyMedium));
+             .arg(css(c.bodyLarge), css(c.fieldFill), css(c.fieldBorder), css(c.primary), css(c.scrollTrack), css(c.bodyMedium),
+                  css(c.error));
     s += QStringLiteral("QScrollBar:vertical { background: %1; width: 7px; margin: 0; border: none; border-radius: 3px; }\n"
                         "QScrollBar:horizontal { background: %1; height: 7px; margin: 0; border: none; border-radius: 3px; }\n"
                         "QScrollBar::handle { background: %2; border-radius: 3px; min-height: 24px; min-width: 24px; }\n"

@@ -107,17 +107,34 @@ void KitButton::resizeEvent(QResizeEvent* event)
 
 void KitButton::paintEvent(QPaintEvent* event)
 {
-    if (!m_busy) {
+    const bool mirroredIcon = !icon().isNull() && layoutDirection() == Qt::RightToLeft;
+    if (!m_busy && !mirroredIcon) {
         QPushButton::paintEvent(event);
         return;
     }
-    // The text stays the button's (its size hint keeps the width), only it is not drawn.
+    // The text stays the button's (its size hint keeps the width), only it is not drawn here.
     QStylePainter p(this);
     QStyleOptionButton option;
     initStyleOption(&option);
+    const QString text = option.text;
     option.text.clear();
     option.icon = QIcon();
     p.drawControl(QStyle::CE_PushButton, option);
+    if (m_busy)
+        return;
+    // Right to left the style sheet puts the icon at the far edge of a wide button; keep it
+    // beside the text, on the text's right, with the pair centred.
+    const QFontMetrics metrics(font());
+    const QSize iconSide = iconSize();
+    const int gap = 8;
+    const int textWidth = metrics.size(Qt::TextShowMnemonic, text).width();
+    const int total = iconSide.width() + gap + textWidth;
+    const int left = (width() - total) / 2;
+    const QRect textBox(left, 0, textWidth, height());
+    const QRect iconBox(left + textWidth + gap, (height() - iconSide.height()) / 2, iconSide.width(), iconSide.height());
+    p.setPen(contentColor());
+    p.drawText(textBox, Qt::AlignCenter | Qt::TextShowMnemonic, text);
+    icon().paint(&p, iconBox, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
 }
 
 } // namespace tv

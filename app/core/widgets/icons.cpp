@@ -294,6 +294,33 @@ void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& colo
         p.drawRoundedRect(QRectF(13.5, 13.5, 7, 7), 1.5, 1.5);
         break;
     }
+    case IconKind::personAdd: {
+        p.drawEllipse(QPointF(9.5, 8), 3.8, 3.8);
+        QPainterPath body;
+        body.moveTo(2.5, 20.5);
+        body.cubicTo(2.5, 15.5, 5.8, 13.5, 9.5, 13.5);
+        body.cubicTo(13.2, 13.5, 16.5, 15.5, 16.5, 20.5);
+        p.drawPath(body);
+        p.drawLine(QPointF(19, 6.5), QPointF(19, 12.5));
+        p.drawLine(QPointF(16, 9.5), QPointF(22, 9.5));
+        break;
+    }
+    case IconKind::devices: {
+        // A monitor on its stand with a phone standing in front of it.
+        p.drawPolyline(QPolygonF({QPointF(13, 15.5), QPointF(3.5, 15.5), QPointF(2.5, 14.5), QPointF(2.5, 5.5), QPointF(3.5, 4.5),
+                                  QPointF(18.5, 4.5), QPointF(19.5, 5.5), QPointF(19.5, 8)}));
+        p.drawLine(QPointF(8, 19.5), QPointF(13, 19.5));
+        p.drawLine(QPointF(10, 15.5), QPointF(10, 19.5));
+        p.drawRoundedRect(QRectF(15, 10, 6.5, 10.5), 1.5, 1.5);
+        p.drawPoint(QPointF(18.25, 18.2));
+        break;
+    }
+    case IconKind::image: {
+        p.drawRoundedRect(QRectF(3, 4, 18, 16), 2.5, 2.5);
+        p.drawEllipse(QPointF(8.5, 9.5), 1.8, 1.8);
+        p.drawPolyline(QPolygonF({QPointF(3.5, 18), QPointF(9.5, 13), QPointF(13, 16), QPointF(16, 13.5), QPointF(20.5, 17.5)}));
+        break;
+    }
     case IconKind::info: {
         p.drawEllipse(QPointF(12, 12), 9, 9);
         p.drawLine(QPointF(12, 11), QPointF(12, 16.5));

@@ -11,7 +11,7 @@ namespace tv {
 enum class IconKind {
     back, home, refresh, shield,
     person, store, camera, upload, close, lightbulb, lockReset, lock, email, fingerprint, backspace,
-    check, warning, location, idCard, account, bin, phone, shieldLock, logout, category, info,
+    check, warning, location, idCard, account, bin, phone, shieldLock, logout, category, personAdd, devices, image, info,
 };
 
 void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& color);

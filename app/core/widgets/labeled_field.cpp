@@ -25,6 +25,7 @@ class FieldIcon : public QWidget {
 public:
     explicit FieldIcon(QWidget* parent) : QWidget(parent) { setFixedSize(kIconSide, kIconSide); }
     std::optional<IconKind> kind;
+    std::optional<QColor> color;
     bool focused = false;
 
 protected:
@@ -34,8 +35,37 @@ protected:
             return;
         const ThemeColors& c = KitTheme::colors();
         QPainter p(this);
-        paintIcon(p, *kind, QRectF(rect()), focused && isEnabled() ? c.primary : c.bodyMedium);
+        QColor tint = focused && isEnabled() ? c.primary : c.bodyMedium;
+        if (color && isEnabled())
+            tint = *color;
+        paintIcon(p, *kind, QRectF(rect()), tint);
     }
+};
+
+// Runs the field's formatter inside the editor's own validation, so an edit is shown formatted
+// at once (one textChanged, the cursor at the end) and a refused edit is undone by the editor.
+class FormattingValidator : public QValidator {
+public:
+    FormattingValidator(LabeledField::Formatter format, std::function<QString()> before, QObject* parent)
+        : QValidator(parent), m_format(std::move(format)), m_before(std::move(before))
+    {
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        const QString before = m_before();
+        if (input == before)
+            return Acceptable;
+        const QString shown = m_format(before, input);
+        if (shown == before)
+            return Invalid;
+        input = shown;
+        pos = int(shown.size());
+        return Acceptable;
+    }
+
+private:
+    LabeledField::Formatter m_format;
+    std::function<QString()> m_before;
 };
 } // namespace
 
@@ -55,11 +85,22 @@ LabeledField::LabeledField(Params params, QWidget* parent) : QWidget(parent), m_
     row->setContentsMargins(kPadding, 0, kPadding, 0);
     row->setSpacing(10);
     m_iconView = new FieldIcon(m_box);
+    static_cast<FieldIcon*>(m_iconView)->color = m_params.iconColor;
     row->addWidget(m_iconView);
+    m_prefix = new QLabel(m_box);
+    m_prefix->setProperty("tvRole", "fieldPrefix");
+    row->addWidget(m_prefix);
     column->addWidget(m_box);
+    m_error = new QLabel(this);
+    m_error->setObjectName("fieldError");
+    m_error->setProperty("tvText", "fieldError");
+    m_error->setWordWrap(true);
+    m_error->hide();
+    column->addWidget(m_error);
 
     buildEditor();
     setIcon(m_params.icon);
+    setPrefix(m_params.prefix);
     KitTheme::follow(this, [this] { m_iconView->update(); });
 }
 
@@ -74,8 +115,12 @@ void LabeledField::buildEditor()
     QWidget* editor;
     if (m_params.maxLines <= 1) {
         m_line = new QLineEdit(m_box);
+        m_shown.clear();
         m_line->setPlaceholderText(m_params.hint);
-        connect(m_line, &QLineEdit::textChanged, this, &LabeledField::textChanged);
+        connect(m_line, &QLineEdit::textChanged, this, [this](const QString& text) {
+            m_shown = text;
+            emit textChanged(text);
+        });
         connect(m_line, &QLineEdit::returnPressed, this, [this] {
             if (m_params.submitOnEnter)
                 emit submitted();
@@ -111,8 +156,12 @@ void LabeledField::applyLimits()
         m_line->setMaxLength(m_params.maxLength > 0 ? m_params.maxLength : 32767);
         // The validator stays beside the limit: it refuses letters, the limit refuses the extra digit.
         const QValidator* old = m_line->validator();
-        m_line->setValidator(m_params.digitsOnly ? new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_line)
-                                                 : nullptr);
+        QValidator* validator = nullptr;
+        if (m_formatter)
+            validator = new FormattingValidator(m_formatter, [this] { return m_shown; }, m_line);
+        else if (m_params.digitsOnly)
+            validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_line);
+        m_line->setValidator(validator);
         delete old;
     }
     if (m_multi) {
@@ -215,11 +264,48 @@ void LabeledField::setSubmitOnEnter(bool submit)
     m_params.submitOnEnter = submit;
 }
 
+void LabeledField::setPrefix(const QString& prefix)
+{
+    m_params.prefix = prefix;
+    m_prefix->setText(prefix);
+    m_prefix->setVisible(!prefix.isEmpty());
+    // A prefixed value (a phone number after its country code) reads left to right in every
+    // language.
+    if (prefix.isEmpty())
+        m_box->unsetLayoutDirection();
+    else
+        m_box->setLayoutDirection(Qt::LeftToRight);
+}
+
+void LabeledField::setFormatter(Formatter formatter)
+{
+    m_formatter = std::move(formatter);
+    applyLimits();
+}
+
+void LabeledField::setError(const QString& message)
+{
+    m_error->setText(message);
+    m_error->setVisible(!message.isEmpty());
+    m_box->setProperty("tvError", !message.isEmpty());
+    repolishBox();
+}
+
+QString LabeledField::error() const
+{
+    return m_error->text();
+}
+
+void LabeledField::repolishBox()
+{
+    m_box->style()->unpolish(m_box);
+    m_box->style()->polish(m_box);
+}
+
 void LabeledField::setFocused(bool focused)
 {
     m_box->setProperty("tvFocused", focused);
-    m_box->style()->unpolish(m_box);
-    m_box->style()->polish(m_box);
+    repolishBox();
     static_cast<FieldIcon*>(m_iconView)->focused = focused;
     m_iconView->update();
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The one text field of the forms: a label above a rounded, outlined field with its hint and a
-// leading icon.
+// The one text field of the forms: a label above a rounded, outlined field with its hint, a
+// leading icon, an optional fixed prefix, and the form's message under it.
 #include "icons.h"
 
+#include <QtGui/QColor>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <optional>
 
 class QFrame;
@@ -25,7 +27,12 @@ public:
         bool digitsOnly = false; // only 0-9 can be typed or pasted
         int maxLines = 1;        // 1: a one-line editor; more: a multi-line editor that tall
         bool submitOnEnter = false;
+        QString prefix{};                 // fixed text before the input ("+92 "), not part of text()
+        std::optional<QColor> iconColor{}; // unset: the theme's colours, primary while focused
     };
+    // Turns each edit of a one-line field into what it shows: (text before, text after) -> text
+    // to show. Answering the text before refuses the edit. Replaces digitsOnly's filter.
+    using Formatter = std::function<QString(const QString& before, const QString& after)>;
 
     explicit LabeledField(Params params, QWidget* parent = nullptr);
 
@@ -39,9 +46,16 @@ public:
     void setMaxLines(int maxLines);
     // On: Enter in a one-line field emits submitted(), the form's "next".
     void setSubmitOnEnter(bool submit);
+    void setPrefix(const QString& prefix);
+    void setFormatter(Formatter formatter);
+    // The form's message under the field, with the field outlined in the error colour; empty
+    // clears it.
+    void setError(const QString& message);
+    QString error() const;
 
     const Params& params() const { return m_params; }
     QLabel* label() const { return m_label; }
+    QLabel* errorLabel() const { return m_error; }
     // The one-line editor, or null while the field has several lines.
     QLineEdit* lineEdit() const { return m_line; }
     // The multi-line editor, or null while the field has one line.
@@ -59,11 +73,16 @@ private:
     void applyLimits();
     void limitMultiLineText();
     void setFocused(bool focused);
+    void repolishBox();
 
     Params m_params;
+    Formatter m_formatter;
+    QString m_shown; // the one-line text as last accepted, what the formatter sees as "before"
     QLabel* m_label;
     QFrame* m_box;
     QWidget* m_iconView;
+    QLabel* m_prefix;
+    QLabel* m_error;
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_multi = nullptr;
 };

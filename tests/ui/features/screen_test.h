@@ -4,11 +4,14 @@
 #include "core/platform/plugin_registry.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/state/auth_notifier.h"
+#include "features/business/models/business.h"
+#include "features/business/state/business_notifier.h"
 #include "support/render_png.h"
 #include "ui/core/widgets/kit_test.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -44,6 +47,21 @@ protected:
         return UserProfile{.id = QStringLiteral("7b3c9a52-4e1d-4f6a-9c1b-2d8e5f7a0c31"),
                            .fullName = QStringLiteral("Ali Raza"),
                            .email = QStringLiteral("ali@bazaar.pk")};
+    }
+
+    // The owner's business list on this device holds only these names.
+    void cacheBusinesses(const QStringList& names)
+    {
+        QJsonArray rows;
+        for (int i = 0; i < names.size(); ++i) {
+            Business b;
+            b.id = QStringLiteral("b%1").arg(i);
+            b.ownerId = *owner().id;
+            b.name = names[i];
+            rows.append(b.toJson());
+        }
+        fakeSecureStorage().values.insert(BusinessNotifier::kCacheKey + u'_' + *owner().id,
+                                          QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
     }
 
     FakeFileSelector& fileSelector()

@@ -14,9 +14,9 @@
 #include "core/widgets/entity_avatar.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/snack_bar.h"
-#include "core/widgets/spinner.h"
 #include "core/widgets/text_label.h"
 #include "features/auth/state/auth_notifier.h"
+#include "features/auth/widgets/busy_overlay.h"
 #include "features/auth/widgets/forgot_pin_sheet.h"
 #include "features/auth/widgets/sign_out_flow.h"
 #include "features/auth/widgets/pin_dots.h"
@@ -26,7 +26,6 @@
 #include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QKeyEvent>
-#include <QtGui/QPainter>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
@@ -53,45 +52,6 @@ constexpr int kCardWidth = 400;
 constexpr int kPageMargin = 12;
 
 const QString kVerifying = QStringLiteral("Verifying PIN...");
-
-// Covers the whole screen while a PIN or fingerprint is being turned into a session, so nothing
-// underneath can be clicked.
-class BusyOverlay : public QWidget {
-public:
-    explicit BusyOverlay(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName("busyOverlay");
-        auto* centre = new QVBoxLayout(this);
-        centre->setContentsMargins(24, 24, 24, 24);
-        auto* card = new QFrame(this);
-        card->setProperty("tvRole", "card");
-        card->setFixedWidth(280);
-        auto* column = new QVBoxLayout(card);
-        column->setContentsMargins(24, 28, 24, 24);
-        column->setSpacing(12);
-        column->addWidget(new Spinner(40, card), 0, Qt::AlignHCenter);
-        column->addSpacing(4);
-        column->addWidget(textLabel(QStringLiteral("Signing In..."), "title", card, Qt::AlignHCenter));
-        status = textLabel(kVerifying, "bodyMedium", card, Qt::AlignHCenter);
-        status->setObjectName("busyStatus");
-        column->addWidget(status);
-        centre->addWidget(card, 0, Qt::AlignCenter);
-        hide();
-    }
-
-    QLabel* status;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0, 0, 0, KitTheme::isDark() ? 150 : 110));
-    }
-    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
-    void wheelEvent(QWheelEvent* e) override { e->accept(); }
-};
 
 std::optional<QString> nonBlank(const std::optional<QString>& text)
 {
@@ -169,9 +129,8 @@ PinUnlockScreen::PinUnlockScreen(QWidget* parent) : QWidget(parent), m_status(kV
     outer->addWidget(card, 0, Qt::AlignHCenter);
     outer->addStretch(1);
 
-    auto* overlay = new BusyOverlay(this);
-    m_overlay = overlay;
-    m_overlayStatus = overlay->status;
+    // Covers the screen while a PIN or fingerprint is being turned into a session.
+    m_overlay = new BusyOverlay(QStringLiteral("Signing In..."), kVerifying, this);
 
     // One swing of the fingerprint's pulse is 1500 ms each way; the cosine eases both ends.
     m_pulse->setStartValue(0.0);
@@ -203,13 +162,9 @@ void PinUnlockScreen::refresh()
     m_dots->setFilled(int(m_digits.size()));
     m_keypad->setBiometricVisible(m_biometricAvailable);
     m_keypad->setBiometricRunning(m_biometricRunning);
-    m_overlayStatus->setText(m_status);
-    if (m_busy != m_overlay->isVisible()) {
-        m_overlay->setGeometry(rect());
-        m_overlay->setVisible(m_busy);
-        if (m_busy)
-            m_overlay->raise();
-    }
+    m_overlay->setStatus(m_status);
+    if (m_busy != m_overlay->isVisible())
+        m_overlay->setActive(m_busy);
 }
 
 void PinUnlockScreen::refreshUser()
@@ -281,7 +236,6 @@ void PinUnlockScreen::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // As wide as a phone allows, never wider than a comfortable column on a desktop.
     m_card->setFixedWidth(std::min(kCardWidth, width() - 2 * kPageMargin));
-    m_overlay->setGeometry(rect());
 }
 
 bool PinUnlockScreen::eventFilter(QObject* watched, QEvent* event)

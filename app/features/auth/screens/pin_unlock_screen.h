@@ -8,6 +8,7 @@ class QVariantAnimation;
 
 namespace tv {
 
+class BusyOverlay;
 class EntityAvatar;
 class KitButton;
 class PinDots;
@@ -81,8 +82,7 @@ private:
     PinKeypad* m_keypad;
     KitButton* m_forgot;
     KitButton* m_logout;
-    QWidget* m_overlay;
-    QLabel* m_overlayStatus;
+    BusyOverlay* m_overlay;
     QVariantAnimation* m_pulse;
 };
 

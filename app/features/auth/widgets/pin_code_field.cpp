@@ -2,6 +2,8 @@
 
 #include "core/widgets/kit_theme.h"
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 
@@ -10,6 +12,10 @@ namespace tv {
 namespace {
 constexpr int kBox = 56;
 constexpr int kGap = 14;
+// Longer codes get smaller boxes, so six of them still fit a phone-wide card.
+constexpr int kLongBox = 44;
+constexpr int kLongGap = 8;
+constexpr int kShortCode = 4;
 } // namespace
 
 PinCodeField::PinCodeField(int length, QWidget* parent) : QWidget(parent), m_length(std::max(1, length))
@@ -23,9 +29,41 @@ PinCodeField::PinCodeField(int length, QWidget* parent) : QWidget(parent), m_len
     KitTheme::follow(this, [this] { update(); });
 }
 
+int PinCodeField::boxSide() const
+{
+    return m_length > kShortCode ? kLongBox : kBox;
+}
+
+int PinCodeField::gap() const
+{
+    return m_length > kShortCode ? kLongGap : kGap;
+}
+
 QSize PinCodeField::sizeHint() const
 {
-    return {m_length * kBox + (m_length - 1) * kGap + 4, kBox + 8};
+    return {m_length * boxSide() + (m_length - 1) * gap() + 4, boxSide() + 8};
+}
+
+void PinCodeField::setMasked(bool masked)
+{
+    m_masked = masked;
+    update();
+}
+
+void PinCodeField::append(const QString& text)
+{
+    const int before = int(m_pin.size());
+    for (const QChar c : text) {
+        if (m_pin.size() == m_length)
+            break;
+        // Eastern Arabic and other script digits count as the digit they stand for.
+        if (c.isDigit())
+            m_pin += QChar(u'0' + c.digitValue());
+    }
+    if (m_pin.size() != before) {
+        update();
+        emit pinChanged(m_pin);
+    }
 }
 
 void PinCodeField::clear()
@@ -51,14 +89,14 @@ void PinCodeField::keyPressEvent(QKeyEvent* event)
         emit submitted();
         return;
     }
+    if (event->matches(QKeySequence::Paste)) {
+        // A code copied from the mail, spaces and all.
+        append(QGuiApplication::clipboard()->text());
+        return;
+    }
     const QString text = event->text();
     if (text.size() == 1 && text[0].isDigit()) {
-        if (m_pin.size() < m_length) {
-            // Eastern Arabic and other script digits count as the digit they stand for.
-            m_pin += QChar(u'0' + text[0].digitValue());
-            update();
-            emit pinChanged(m_pin);
-        }
+        append(text);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -87,12 +125,13 @@ void PinCodeField::paintEvent(QPaintEvent*)
     const ThemeColors& c = KitTheme::colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const int total = m_length * kBox + (m_length - 1) * kGap;
+    const int side = boxSide();
+    const int total = m_length * side + (m_length - 1) * gap();
     const double left = (width() - total) / 2.0;
-    const double top = (height() - kBox) / 2.0;
+    const double top = (height() - side) / 2.0;
     // The digits of a PIN read left to right in every language, so the boxes never mirror.
     for (int i = 0; i < m_length; ++i) {
-        const QRectF box(left + i * (kBox + kGap), top, kBox, kBox);
+        const QRectF box(left + i * (side + gap()), top, side, side);
         const bool filled = i < m_pin.size();
         const bool current = hasFocus() && i == std::min<int>(m_pin.size(), m_length - 1);
         QColor border = filled ? c.primary : c.fieldBorder;
@@ -104,10 +143,17 @@ void PinCodeField::paintEvent(QPaintEvent*)
         p.setPen(QPen(border, pen));
         p.setBrush(c.fieldFill);
         p.drawRoundedRect(box.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 14, 14);
-        if (filled) {
+        if (filled && m_masked) {
             p.setPen(Qt::NoPen);
             p.setBrush(c.onSurface);
             p.drawEllipse(box.center(), 7, 7);
+        } else if (filled) {
+            QFont digit = font();
+            digit.setPixelSize(side / 2);
+            digit.setWeight(QFont::DemiBold);
+            p.setFont(digit);
+            p.setPen(c.onSurface);
+            p.drawText(box, Qt::AlignCenter, m_pin.mid(i, 1));
         }
     }
 }

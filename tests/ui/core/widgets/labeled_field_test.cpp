@@ -1,6 +1,8 @@
 #include "core/widgets/labeled_field.h"
 #include "kit_test.h"
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -58,6 +60,44 @@ TEST_F(LabeledFieldTest, ChangingTheNumberOfLinesKeepsTheText)
     field.setMaxLines(1);
     ASSERT_NE(field.lineEdit(), nullptr);
     EXPECT_EQ(field.text(), "Main Bazaar");
+}
+
+// Shows digits in pairs ("12-34"), at most four.
+QString pairs(const QString&, const QString& after)
+{
+    QString digits = after;
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (digits.size() > 4)
+        return QStringLiteral("refused");
+    return digits.size() > 2 ? digits.left(2) + u'-' + digits.mid(2) : digits;
+}
+
+TEST_F(LabeledFieldTest, AFormatterShapesTypedAndPastedTextAndRefusesEditsWhole)
+{
+    LabeledField field({.label = "Code", .digitsOnly = true, .prefix = "+92 "});
+    field.setFormatter([](const QString& before, const QString& after) {
+        const QString shown = pairs(before, after);
+        return shown == "refused" ? before : shown;
+    });
+    QSignalSpy changes(&field, &LabeledField::textChanged);
+    QTest::keyClicks(field.lineEdit(), "1a23");
+    EXPECT_EQ(field.text(), "12-3") << "the prefix is no part of the text";
+    EXPECT_EQ(changes.last().at(0).toString(), "12-3") << "listeners see what is shown";
+    QTest::keyClicks(field.lineEdit(), "45");
+    EXPECT_EQ(field.text(), "12-34") << "a fifth digit is refused";
+    EXPECT_EQ(field.lineEdit()->cursorPosition(), 5);
+
+    field.lineEdit()->selectAll();
+    QGuiApplication::clipboard()->setText("9 8 7");
+    QTest::keySequence(field.lineEdit(), QKeySequence::Paste);
+    EXPECT_EQ(field.text(), "98-7") << "a paste with blanks keeps its digits";
+    field.lineEdit()->setCursorPosition(2);
+    QGuiApplication::clipboard()->setText("111");
+    QTest::keySequence(field.lineEdit(), QKeySequence::Paste);
+    EXPECT_EQ(field.text(), "98-7") << "a paste that would be too long leaves the text as it was";
+    QTest::keyClick(field.lineEdit(), Qt::Key_End);
+    QTest::keyClick(field.lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(field.text(), "98");
 }
 
 } // namespace

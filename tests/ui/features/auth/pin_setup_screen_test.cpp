@@ -8,7 +8,6 @@
 #include "features/business/state/business_notifier.h"
 #include "ui/features/screen_test.h"
 
-#include <QtCore/QJsonArray>
 #include <QtTest/QTest>
 
 namespace tv {
@@ -24,20 +23,6 @@ protected:
     {
         QTest::keyClicks(pinField(screen), digits);
         QTest::mouseClick(button(screen, "pinContinue"), Qt::LeftButton);
-    }
-    // The owner's business list on this device holds only these names.
-    void cacheBusinesses(const QStringList& names)
-    {
-        QJsonArray rows;
-        for (int i = 0; i < names.size(); ++i) {
-            Business b;
-            b.id = QStringLiteral("b%1").arg(i);
-            b.ownerId = *owner().id;
-            b.name = names[i];
-            rows.append(b.toJson());
-        }
-        test::fakeSecureStorage().values.insert(BusinessNotifier::kCacheKey + u'_' + *owner().id,
-                                                QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
     }
 };
 

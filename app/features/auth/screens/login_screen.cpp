@@ -1,0 +1,511 @@
+#include "login_screen.h"
+
+#include "core/routing/router_provider.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/talvoro_logo.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/labeled_field.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/text_label.h"
+#include "features/auth/services/auth_form_validator.h"
+#include "features/auth/services/mobile_formatter.h"
+#include "features/auth/widgets/busy_overlay.h"
+#include "features/auth/widgets/forgot_pin_sheet.h"
+#include "features/auth/widgets/link_button.h"
+#include "features/auth/widgets/pin_code_field.h"
+#include "features/auth/widgets/sign_out_flow.h"
+#include "features/business/state/business_notifier.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QVariantAnimation>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGraphicsDropShadowEffect>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStackedWidget>
+
+#include <cmath>
+
+namespace tv {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kColumnWidth = 420;
+constexpr int kLogoSide = 84;
+// The card rises by this much; at rest the same room separates it from the line below.
+constexpr double kCardRise = 28;
+constexpr double kEntranceMs = 1100;
+
+const QString kNumberLine = QStringLiteral("Enter registered mobile to access your ledger");
+const QString kCodeLine = QStringLiteral("We sent a 6-digit code to the e-mail address of this account. Enter it to sign in.");
+
+// 0 before start, 1 after start + length, eased out in between.
+double eased(double t, double start, double length)
+{
+    const double x = std::clamp((t - start) / length, 0.0, 1.0);
+    return 1 - std::pow(1 - x, 3);
+}
+
+// The logo's entrance overshoots a little before it settles.
+double backOut(double x)
+{
+    const double c1 = 1.70158, c3 = c1 + 1;
+    return 1 + c3 * std::pow(x - 1, 3) + c1 * std::pow(x - 1, 2);
+}
+
+// The application logo in its rounded square, scaled and faded by the entrance.
+class LogoMark : public QWidget {
+public:
+    explicit LogoMark(QWidget* parent) : QWidget(parent) { setFixedSize(kLogoSide, kLogoSide); }
+    void setEntrance(double scale, double opacity)
+    {
+        m_scale = scale;
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setOpacity(m_opacity);
+        p.translate(width() / 2.0, height() / 2.0);
+        p.scale(m_scale, m_scale);
+        const QRectF box(-kLogoSide / 2.0, -kLogoSide / 2.0, kLogoSide, kLogoSide);
+        QPainterPath clip;
+        clip.addRoundedRect(box, 20, 20);
+        p.setClipPath(clip);
+        p.drawImage(box, talvoroLogo());
+    }
+
+private:
+    double m_scale = 0;
+    double m_opacity = 0;
+};
+
+void fade(QWidget* widget, double opacity)
+{
+    auto* effect = static_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    effect->setOpacity(opacity);
+    // A finished fade paints directly, crisp and without the off-screen copy.
+    effect->setEnabled(opacity < 1);
+}
+
+QWidget* fading(QWidget* widget)
+{
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    return widget;
+}
+
+// Asked by the store before it drops this PC's unsent changes of another account.
+QCoro::Task<bool> askToDiscard(QPointer<QWidget> screen, int count)
+{
+    if (!screen)
+        co_return false;
+    const bool agreed = co_await confirmLosingUnsyncedChanges(screen, count, QStringLiteral("Signing in to another account"),
+                                                              QStringLiteral("Sign In Anyway"));
+    co_return agreed && screen;
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), m_entrance(new QVariantAnimation(this))
+{
+    setObjectName("LoginScreen");
+    setProperty("tvRole", "page");
+    setAttribute(Qt::WA_StyledBackground);
+
+    auto* column = new QWidget;
+    column->setMaximumWidth(kColumnWidth);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* logo = new LogoMark(column);
+    logo->setObjectName("loginLogo");
+    m_logo = logo;
+    layout->addWidget(logo, 0, Qt::AlignHCenter);
+    layout->addSpacing(16);
+    auto* title = textLabel(QStringLiteral("TALVORO"), "displayMedium", column, Qt::AlignHCenter);
+    title->setObjectName("brandTitle");
+    QFont spaced = title->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+    title->setFont(spaced);
+    m_title = fading(title);
+    layout->addWidget(title);
+    layout->addSpacing(4);
+    auto* tagline = textLabel(QStringLiteral("AI-Powered Smart Digital Ledger"), "bodyMedium", column, Qt::AlignHCenter);
+    tagline->setObjectName("brandTagline");
+    m_tagline = fading(tagline);
+    layout->addWidget(tagline);
+    layout->addSpacing(24);
+
+    // The card rises into place inside a holder of constant height, so nothing below it moves.
+    auto* holder = new QWidget(column);
+    holder->setObjectName("cardHolder");
+    auto* holderLayout = new QVBoxLayout(holder);
+    auto* card = new QFrame(holder);
+    card->setObjectName("loginCard");
+    card->setProperty("tvRole", "card");
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(28);
+    shadow->setOffset(0, 6);
+    card->setGraphicsEffect(shadow);
+    holderLayout->addWidget(card);
+    m_card = fading(holder);
+    layout->addWidget(holder);
+    holderLayout->setContentsMargins(0, 0, 0, int(kCardRise));
+
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(22, 24, 22, 22);
+    cardColumn->setSpacing(0);
+    auto* heading = textLabel(QStringLiteral("Secure Login"), "title", card);
+    heading->setObjectName("cardTitle");
+    cardColumn->addWidget(heading);
+    cardColumn->addSpacing(6);
+    m_stepLine = textLabel(kNumberLine, "bodyMedium", card);
+    m_stepLine->setObjectName("stepLine");
+    cardColumn->addWidget(m_stepLine);
+    cardColumn->addSpacing(16);
+    auto* divider = new QFrame(card);
+    divider->setObjectName("cardDivider");
+    divider->setFixedHeight(1);
+    cardColumn->addWidget(divider);
+    cardColumn->addSpacing(18);
+    m_steps = new QStackedWidget(card);
+    m_steps->addWidget(buildNumberPage());
+    m_steps->addWidget(buildCodePage());
+    cardColumn->addWidget(m_steps);
+
+    auto* registerRow = new QWidget(column);
+    // One English sentence split over two widgets: its words keep their order in every layout.
+    registerRow->setLayoutDirection(Qt::LeftToRight);
+    auto* registerLayout = new QHBoxLayout(registerRow);
+    registerLayout->setContentsMargins(0, 0, 0, 0);
+    registerLayout->setSpacing(0);
+    registerLayout->addStretch(1);
+    QLabel* noProfile = textLabel(QStringLiteral("Don't have a ledger profile? "), "bodyMedium", registerRow);
+    noProfile->setWordWrap(false);
+    registerLayout->addWidget(noProfile);
+    KitButton* registerNow = linkButton(QStringLiteral("Register Now"), registerRow);
+    registerNow->setObjectName("registerNowLink");
+    registerLayout->addWidget(registerNow);
+    registerLayout->addStretch(1);
+    m_register = fading(registerRow);
+    layout->addWidget(registerRow);
+    layout->addSpacing(12);
+    auto* pair = new KitButton(QStringLiteral("Pair via PIN / QR"), ButtonKind::outlined, IconKind::devices, column);
+    pair->setObjectName("pairDeviceButton");
+    m_pair = fading(pair);
+    layout->addWidget(pair);
+
+    auto* body = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(16, 28, 16, 28);
+    bodyLayout->addStretch(1);
+    auto* centre = new QHBoxLayout;
+    centre->addStretch(1);
+    centre->addWidget(column, 100);
+    centre->addStretch(1);
+    bodyLayout->addLayout(centre);
+    bodyLayout->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(body);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    m_overlay = new BusyOverlay(QStringLiteral("Signing In..."), QStringLiteral("Verifying account & loading your ledger..."), this);
+
+    connect(registerNow, &QPushButton::clicked, this, [] { routerProvider().go(QStringLiteral("/signup")); });
+    connect(pair, &QPushButton::clicked, this, [this] {
+        SnackBar::show(this, QStringLiteral("Device pairing is not available on this PC yet."), SnackKind::info);
+    });
+
+    m_entrance->setStartValue(0.0);
+    m_entrance->setEndValue(kEntranceMs);
+    m_entrance->setDuration(int(kEntranceMs));
+    connect(m_entrance, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { applyEntrance(v.toDouble()); });
+    applyEntrance(0);
+
+    setFocusProxy(m_mobile);
+    restyle();
+    KitTheme::follow(this, [this] { restyle(); });
+}
+
+QWidget* LoginScreen::buildNumberPage()
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_mobile = new LabeledField({.label = QStringLiteral("Mobile Number"),
+                                 .hint = QStringLiteral("300-1234567"),
+                                 .icon = IconKind::phone,
+                                 .submitOnEnter = true,
+                                 .prefix = MobileFormatter::kCountryPrefix},
+                                page);
+    m_mobile->setObjectName("mobileField");
+    m_mobile->setFormatter(&MobileFormatter::formatEditUpdate);
+    m_mobile->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    column->addWidget(m_mobile);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    m_remember = new QCheckBox(QStringLiteral("Remember"), page);
+    m_remember->setObjectName("rememberBox");
+    m_remember->setChecked(true);
+    m_remember->setCursor(Qt::PointingHandCursor);
+    m_forgot = linkButton(QStringLiteral("Forgot PIN?"), page);
+    m_forgot->setObjectName("forgotPinLink");
+    row->addWidget(m_remember);
+    row->addStretch(1);
+    row->addWidget(m_forgot);
+    column->addLayout(row);
+    column->addSpacing(4);
+
+    m_access = new KitButton(QStringLiteral("SECURE ACCESS"), ButtonKind::filled, page);
+    m_access->setObjectName("secureAccessButton");
+    column->addWidget(m_access);
+
+    connect(m_mobile, &LabeledField::submitted, this, &LoginScreen::submitNumber);
+    connect(m_access, &QPushButton::clicked, this, &LoginScreen::submitNumber);
+    connect(m_forgot, &QPushButton::clicked, this, [this] { ForgotPinSheet::open(this, ForgotPinSheet::Variant::signIn); });
+    return page;
+}
+
+QWidget* LoginScreen::buildCodePage()
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_code = new PinCodeField(kCodeLength, page);
+    m_code->setObjectName("loginCodeField");
+    m_code->setMasked(false);
+    column->addWidget(m_code, 0, Qt::AlignHCenter);
+    column->addSpacing(4);
+    // "&&": a single "&" would mark a shortcut letter instead of showing.
+    m_verify = new KitButton(QStringLiteral("VERIFY && SIGN IN"), ButtonKind::filled, page);
+    m_verify->setObjectName("verifyCodeButton");
+    m_verify->setEnabled(false);
+    column->addWidget(m_verify);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    m_resend = linkButton(QStringLiteral("Resend Code"), page);
+    m_resend->setObjectName("resendCodeLink");
+    m_otherNumber = linkButton(QStringLiteral("Use another number"), page);
+    m_otherNumber->setObjectName("otherNumberLink");
+    row->addWidget(m_resend);
+    row->addStretch(1);
+    row->addWidget(m_otherNumber);
+    column->addLayout(row);
+
+    connect(m_code, &PinCodeField::pinChanged, this, [this] {
+        if (!m_busy)
+            m_verify->setEnabled(m_code->isComplete());
+        if (m_code->isComplete())
+            startDetached(verifyCode());
+    });
+    connect(m_code, &PinCodeField::submitted, this, [this] { startDetached(verifyCode()); });
+    connect(m_verify, &QPushButton::clicked, this, [this] { startDetached(verifyCode()); });
+    connect(m_resend, &QPushButton::clicked, this, [this] {
+        if (!m_busy && m_resendLeft == 0 && !m_number.isEmpty())
+            startDetached(signIn());
+    });
+    connect(m_otherNumber, &QPushButton::clicked, this, &LoginScreen::showNumberStep);
+    return page;
+}
+
+void LoginScreen::restyle()
+{
+    const ThemeColors& c = KitTheme::colors();
+    static_cast<QGraphicsDropShadowEffect*>(findChild<QFrame*>("loginCard")->graphicsEffect())->setColor(c.cardShadow);
+    setStyleSheet(QStringLiteral("QFrame#cardDivider { background: %1; border: none; }"
+                                 "QCheckBox#rememberBox { font-size: 14px; color: %2; spacing: 8px; }")
+                      .arg(c.fieldBorder.name(), c.bodyLarge.name()));
+}
+
+void LoginScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_entrance->state() == QAbstractAnimation::Stopped && m_entrance->currentTime() == 0)
+        m_entrance->start();
+}
+
+void LoginScreen::finishAnimations()
+{
+    m_entrance->stop();
+    m_entrance->setCurrentTime(m_entrance->duration());
+    applyEntrance(kEntranceMs);
+}
+
+void LoginScreen::applyEntrance(double t)
+{
+    static_cast<LogoMark*>(m_logo)->setEntrance(backOut(std::clamp(t / 500, 0.0, 1.0)), eased(t, 0, 400));
+    fade(m_title, eased(t, 200, 400));
+    fade(m_tagline, eased(t, 300, 400));
+    fade(m_card, eased(t, 0, 500));
+    const int rise = int(std::lround(kCardRise * (1 - eased(t, 0, 600))));
+    m_card->layout()->setContentsMargins(0, rise, 0, int(kCardRise) - rise);
+    fade(m_register, eased(t, 400, 400));
+    fade(m_pair, eased(t, 450, 400));
+}
+
+void LoginScreen::submitNumber()
+{
+    if (m_busy)
+        return;
+    const auto problem = AuthFormValidator::loginMobile(m_mobile->text());
+    m_mobile->setError(problem.value_or(QString()));
+    if (problem)
+        return;
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    m_number = MobileFormatter::internationalNumber(m_mobile->text());
+    startDetached(signIn());
+}
+
+QCoro::Task<> LoginScreen::signIn()
+{
+    QPointer self(this);
+    setBusy(true);
+    auto& auth = authProvider();
+    const auto answer = co_await auth.loginWithMobile(m_number, m_remember->isChecked(), discardConfirm());
+    if (!self)
+        co_return;
+    switch (answer) {
+    case AuthNotifier::LoginStep::signedIn:
+        co_await openWorkspace();
+        co_return;
+    case AuthNotifier::LoginStep::codeSent:
+        setBusy(false);
+        showCodeStep();
+        co_return;
+    case AuthNotifier::LoginStep::refused:
+        setBusy(false);
+        showFailure();
+        co_return;
+    }
+}
+
+QCoro::Task<> LoginScreen::verifyCode()
+{
+    if (m_busy || !m_code->isComplete())
+        co_return;
+    QPointer self(this);
+    setBusy(true);
+    auto& auth = authProvider();
+    const bool verified = co_await auth.verifyMobileCode(m_code->pin(), discardConfirm());
+    if (!self)
+        co_return;
+    if (verified) {
+        co_await openWorkspace();
+        co_return;
+    }
+    setBusy(false);
+    // Cleared, so the next six digits are a fresh try.
+    m_code->clear();
+    m_code->setFocus();
+    showFailure();
+}
+
+QCoro::Task<> LoginScreen::openWorkspace()
+{
+    QPointer self(this);
+    auto& businesses = businessProvider();
+    co_await businesses.loadBusinesses();
+    if (!self)
+        co_return;
+    setBusy(false);
+    routerProvider().go(QStringLiteral("/pin-unlock"));
+}
+
+AuthNotifier::DiscardConfirm LoginScreen::discardConfirm()
+{
+    QPointer<QWidget> self(this);
+    return [self](int count) { return askToDiscard(self, count); };
+}
+
+void LoginScreen::showFailure()
+{
+    const QString why = authProvider().state().errorMessage.value_or(QString()).trimmed();
+    SnackBar::show(this, why.isEmpty() ? QStringLiteral("Login failed.") : why, SnackKind::error, 4s, IconKind::warning);
+}
+
+void LoginScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_access->setBusy(busy && m_step == Step::number);
+    m_verify->setBusy(busy && m_step == Step::code);
+    if (!busy)
+        m_verify->setEnabled(m_code->isComplete());
+    m_overlay->setActive(busy);
+    refreshResend();
+}
+
+void LoginScreen::showCodeStep()
+{
+    m_step = Step::code;
+    m_steps->setCurrentIndex(1);
+    m_stepLine->setText(kCodeLine);
+    m_code->clear();
+    m_verify->setEnabled(false);
+    m_resendLeft = kResendWaitSeconds;
+    const quint64 countdown = ++m_countdown;
+    Clock::instance().schedule(1s, this, [this, countdown] { tickResend(countdown); });
+    refreshResend();
+    m_code->setFocus();
+}
+
+void LoginScreen::showNumberStep()
+{
+    m_step = Step::number;
+    m_steps->setCurrentIndex(0);
+    m_stepLine->setText(kNumberLine);
+    m_number.clear();
+    m_code->clear();
+    // A tick still on its way belongs to the wait just left.
+    ++m_countdown;
+    m_resendLeft = 0;
+    m_mobile->setFocus();
+}
+
+void LoginScreen::tickResend(quint64 countdown)
+{
+    if (countdown != m_countdown || m_resendLeft <= 0)
+        return;
+    --m_resendLeft;
+    refreshResend();
+    if (m_resendLeft > 0)
+        Clock::instance().schedule(1s, this, [this, countdown] { tickResend(countdown); });
+}
+
+void LoginScreen::refreshResend()
+{
+    m_resend->setText(m_resendLeft > 0 ? QStringLiteral("Resend in %1s").arg(m_resendLeft) : QStringLiteral("Resend Code"));
+    m_resend->setEnabled(m_resendLeft == 0 && !m_busy);
+    m_otherNumber->setEnabled(!m_busy);
+}
+
+} // namespace tv

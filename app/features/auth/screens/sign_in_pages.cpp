@@ -1,0 +1,16 @@
+#include "sign_in_pages.h"
+
+#include "core/widgets/page_registry.h"
+#include "login_screen.h"
+#include "signup_screen.h"
+
+namespace tv {
+
+void registerSignInPages()
+{
+    auto& pages = PageRegistry::instance();
+    pages.add(QStringLiteral("LoginScreen"), [](const QVariantMap&) { return new LoginScreen; });
+    pages.add(QStringLiteral("SignupScreen"), [](const QVariantMap&) { return new SignupScreen; });
+}
+
+} // namespace tv

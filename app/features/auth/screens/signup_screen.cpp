@@ -1,0 +1,313 @@
+#include "signup_screen.h"
+
+#include "core/routing/router_provider.h"
+#include "core/services/entity_media_service.h"
+#include "core/utils/async.h"
+#include "core/widgets/avatar_picker.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/icon_badge.h"
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/labeled_field.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/text_label.h"
+#include "features/auth/services/auth_form_validator.h"
+#include "features/auth/services/cnic_formatter.h"
+#include "features/auth/services/mobile_formatter.h"
+#include "features/auth/state/auth_notifier.h"
+#include "features/auth/widgets/busy_overlay.h"
+#include "features/auth/widgets/link_button.h"
+#include "features/auth/widgets/profile_picture_sheet.h"
+#include "features/auth/widgets/sign_out_flow.h"
+#include "features/business/state/business_notifier.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGraphicsDropShadowEffect>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QToolButton>
+
+namespace tv {
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr int kColumnWidth = 520;
+
+// Each field's icon keeps its own colour, so the form reads at a glance.
+const QColor kNameTint(0x5F, 0x5A, 0xF6);
+const QColor kEmailTint(0xF5, 0x9E, 0x0B);
+const QColor kMobileTint(0x10, 0xB9, 0x81);
+const QColor kCnicTint(0x8B, 0x5C, 0xF6);
+const QColor kAddressTint(0x0E, 0xA5, 0xE9);
+} // namespace
+
+SignupScreen::SignupScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("SignupScreen");
+    setProperty("tvRole", "page");
+    setAttribute(Qt::WA_StyledBackground);
+
+    auto* column = new QWidget;
+    column->setMaximumWidth(kColumnWidth);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* back = new QToolButton(column);
+    back->setObjectName("backToLogin");
+    back->setToolTip(QStringLiteral("Back"));
+    back->setIconSize(QSize(22, 22));
+    back->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(back, 0, Qt::AlignLeading);
+    layout->addSpacing(8);
+
+    auto* card = new QFrame(column);
+    card->setObjectName("signupCard");
+    card->setProperty("tvRole", "card");
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(28);
+    shadow->setOffset(0, 6);
+    card->setGraphicsEffect(shadow);
+    layout->addWidget(card);
+    auto* form = new QVBoxLayout(card);
+    form->setContentsMargins(22, 22, 22, 22);
+    form->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(new IconBadge(IconKind::personAdd, 48, 12, card));
+    auto* headings = new QVBoxLayout;
+    headings->setSpacing(2);
+    auto* title = textLabel(QStringLiteral("Create Profile"), "title", card);
+    title->setObjectName("cardTitle");
+    headings->addWidget(title);
+    headings->addWidget(textLabel(QStringLiteral("Register a secure ledger account"), "bodyMedium", card));
+    header->addLayout(headings, 1);
+    form->addLayout(header);
+    auto* divider = new QFrame(card);
+    divider->setObjectName("cardDivider");
+    divider->setFixedHeight(1);
+    form->addWidget(divider);
+
+    m_avatar = new AvatarPicker({.fallbackIcon = IconKind::person, .radius = 46}, card);
+    m_avatar->setObjectName("profilePhoto");
+    m_avatar->setAvatarClickable(true);
+    form->addWidget(m_avatar, 0, Qt::AlignHCenter);
+    auto* photoCaption = textLabel(QStringLiteral("Profile & Default Business Picture (Optional)"), "bodyMedium", card, Qt::AlignHCenter);
+    photoCaption->setObjectName("photoCaption");
+    form->addWidget(photoCaption);
+    form->addSpacing(4);
+
+    m_name = new LabeledField({.label = QStringLiteral("Full Name"), .icon = IconKind::person, .iconColor = kNameTint}, card);
+    m_name->setObjectName("fullNameField");
+    m_email = new LabeledField({.label = QStringLiteral("Email Address"), .icon = IconKind::email, .iconColor = kEmailTint}, card);
+    m_email->setObjectName("emailField");
+    m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_mobile = new LabeledField({.label = QStringLiteral("Mobile Number"),
+                                 .hint = QStringLiteral("300-1234567"),
+                                 .icon = IconKind::phone,
+                                 .prefix = MobileFormatter::kCountryPrefix,
+                                 .iconColor = kMobileTint},
+                                card);
+    m_mobile->setObjectName("mobileField");
+    m_mobile->setFormatter(&MobileFormatter::formatEditUpdate);
+    m_mobile->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_cnic = new LabeledField({.label = QStringLiteral("CNIC / ID Card Number"),
+                               .hint = QStringLiteral("xxxxx-xxxxxxx-x"),
+                               .icon = IconKind::idCard,
+                               .iconColor = kCnicTint},
+                              card);
+    m_cnic->setObjectName("cnicField");
+    m_cnic->setFormatter(&CnicFormatter::formatEditUpdate);
+    m_cnic->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_address = new LabeledField(
+        {.label = QStringLiteral("Business / Home Address"), .icon = IconKind::location, .maxLines = 2, .iconColor = kAddressTint}, card);
+    m_address->setObjectName("addressField");
+    for (LabeledField* field : {m_name, m_email, m_mobile, m_cnic, m_address})
+        form->addWidget(field);
+    form->addSpacing(6);
+
+    m_register = new KitButton(QStringLiteral("REGISTER PROFILE"), ButtonKind::filled, card);
+    m_register->setObjectName("registerProfileButton");
+    form->addWidget(m_register);
+
+    layout->addSpacing(18);
+    // One English sentence split over two widgets: its words keep their order in every layout.
+    auto* loginLine = new QWidget(column);
+    loginLine->setLayoutDirection(Qt::LeftToRight);
+    auto* loginRow = new QHBoxLayout(loginLine);
+    loginRow->setContentsMargins(0, 0, 0, 0);
+    loginRow->setSpacing(0);
+    loginRow->addStretch(1);
+    QLabel* haveAccount = textLabel(QStringLiteral("Already have a ledger account? "), "bodyMedium", loginLine);
+    haveAccount->setWordWrap(false);
+    loginRow->addWidget(haveAccount);
+    KitButton* login = linkButton(QStringLiteral("Secure Login"), loginLine);
+    login->setObjectName("secureLoginLink");
+    loginRow->addWidget(login);
+    loginRow->addStretch(1);
+    layout->addWidget(loginLine);
+
+    auto* body = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(16, 16, 16, 28);
+    auto* centre = new QHBoxLayout;
+    centre->addStretch(1);
+    centre->addWidget(column, 100);
+    centre->addStretch(1);
+    bodyLayout->addLayout(centre);
+    bodyLayout->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(body);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    m_overlay = new BusyOverlay(QStringLiteral("Signing In..."), QStringLiteral("Verifying account & loading your ledger..."), this);
+
+    connect(back, &QToolButton::clicked, this, [] { routerProvider().go(QStringLiteral("/login")); });
+    connect(login, &QPushButton::clicked, this, [] { routerProvider().go(QStringLiteral("/login")); });
+    connect(m_avatar, &AvatarPicker::pickRequested, this, &SignupScreen::showImagePickerOptions);
+    connect(m_name, &LabeledField::textChanged, this, [this](const QString& name) { m_avatar->avatar()->setName(name.trimmed()); });
+    connect(m_register, &QPushButton::clicked, this, [this] { startDetached(signup()); });
+    setFocusProxy(m_name);
+    restyle();
+    KitTheme::follow(this, [this] { restyle(); });
+}
+
+void SignupScreen::restyle()
+{
+    const ThemeColors& c = KitTheme::colors();
+    static_cast<QGraphicsDropShadowEffect*>(findChild<QFrame*>("signupCard")->graphicsEffect())->setColor(c.cardShadow);
+    QColor hover = c.primary;
+    hover.setAlphaF(0.10);
+    setStyleSheet(QStringLiteral("QFrame#cardDivider { background: %1; border: none; }"
+                                 "QToolButton#backToLogin { background: transparent; border: none; border-radius: 18px; padding: 6px; }"
+                                 "QToolButton#backToLogin:hover { background: rgba(%2, %3, %4, 0.10); }")
+                      .arg(c.fieldBorder.name())
+                      .arg(hover.red())
+                      .arg(hover.green())
+                      .arg(hover.blue()));
+    // The arrow points the reading direction's way back.
+    QPixmap arrow = makeIcon(IconKind::back, c.bodyLarge, 22).pixmap(22, 22);
+    if (layoutDirection() == Qt::RightToLeft)
+        arrow = arrow.transformed(QTransform().scale(-1, 1));
+    findChild<QToolButton*>("backToLogin")->setIcon(arrow);
+}
+
+bool SignupScreen::validate()
+{
+    const std::pair<LabeledField*, AuthFormValidator::Message (*)(const QString&)> rules[] = {
+        {m_name, &AuthFormValidator::fullName},     {m_email, &AuthFormValidator::email},
+        {m_mobile, &AuthFormValidator::signupMobile}, {m_cnic, &AuthFormValidator::cnic},
+        {m_address, &AuthFormValidator::address},
+    };
+    bool valid = true;
+    for (const auto& [field, rule] : rules) {
+        const auto problem = rule(field->text());
+        field->setError(problem.value_or(QString()));
+        valid = valid && !problem;
+    }
+    return valid;
+}
+
+void SignupScreen::showImagePickerOptions()
+{
+    if (m_busy)
+        return;
+    auto* sheet = ProfilePictureSheet::open(this);
+    connect(sheet, &ProfilePictureSheet::sourceChosen, this, [this](bool preferCamera) { startDetached(pickImage(preferCamera)); });
+}
+
+QCoro::Task<> SignupScreen::pickImage(bool preferCamera)
+{
+    QPointer self(this);
+    try {
+        const auto picked = co_await EntityMediaService::instance().pickImageBytesFromDevice(preferCamera);
+        if (!picked || picked->isEmpty())
+            co_return;
+        const auto compressed = EntityMediaService::compressForCloud(*picked);
+        if (!self)
+            co_return;
+        if (!compressed || compressed->isEmpty()) {
+            SnackBar::show(this, QStringLiteral("Unsupported image format. Please choose JPG or PNG."), SnackKind::error, 4s,
+                           IconKind::warning);
+            co_return;
+        }
+        m_photo = *compressed;
+        m_avatar->avatar()->setBytes(*m_photo);
+    } catch (...) {
+        if (self)
+            SnackBar::show(this, QStringLiteral("Failed to capture/pick image."), SnackKind::error, 4s, IconKind::warning);
+    }
+}
+
+void SignupScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_register->setBusy(busy);
+    m_overlay->setActive(busy);
+}
+
+QCoro::Task<> SignupScreen::signup()
+{
+    if (m_busy || !validate())
+        co_return;
+    QPointer self(this);
+    setBusy(true);
+    const QString email = m_email->text().trimmed();
+    const QString digits = MobileFormatter::nationalDigits(m_mobile->text());
+    UserProfile pending{.fullName = m_name->text().trimmed(),
+                        .mobileNumber = MobileFormatter::internationalNumber(m_mobile->text()),
+                        .cnic = m_cnic->text().trimmed(),
+                        .address = m_address->text().trimmed(),
+                        .email = email};
+    if (m_photo) {
+        const QString owner = digits.isEmpty() ? email : digits;
+        pending.profilePicPath = co_await EntityMediaService::instance().uploadCompressedImage(owner, MediaKind::avatar, *m_photo);
+        if (!self)
+            co_return;
+    }
+
+    auto& auth = authProvider();
+    const bool requested = co_await auth.initiateEmailSignup(pending);
+    if (!self)
+        co_return;
+    if (!requested) {
+        setBusy(false);
+        const QString why = authProvider().state().errorMessage.value_or(QString()).trimmed();
+        SnackBar::show(this, why.isEmpty() ? QStringLiteral("Registration failed.") : why, SnackKind::errorDark, 4s, IconKind::warning);
+        co_return;
+    }
+
+    // The new account starts on an empty PC, but only now that its code is on the way: a refused
+    // registration leaves the data of the account used before untouched.
+    const int waiting = co_await auth.unsyncedChangesBeforeSignOut();
+    if (!self)
+        co_return;
+    if (waiting > 0) {
+        const bool agreed = co_await confirmLosingUnsyncedChanges(this, waiting, QStringLiteral("Registering a new account"),
+                                                                  QStringLiteral("Register Anyway"));
+        if (!self)
+            co_return;
+        if (!agreed) {
+            setBusy(false);
+            co_return;
+        }
+    }
+    auto& businesses = businessProvider();
+    co_await businesses.clearBusinesses();
+    if (!self)
+        co_return;
+    setBusy(false);
+    routerProvider().go(QStringLiteral("/verify-email-otp"), QVariantMap{{QStringLiteral("email"), email}, {QStringLiteral("isSignup"), true}});
+}
+
+} // namespace tv

@@ -1,0 +1,85 @@
+#include "auth_form_validator.h"
+
+#include "cnic_formatter.h"
+#include "mobile_formatter.h"
+#include "recovery_email.h"
+
+namespace tv {
+
+namespace {
+constexpr int kNameMinimum = 3;
+constexpr int kAddressMinimum = 8;
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+QString withoutDashes(const QString& text)
+{
+    return QString(text).remove(QLatin1Char('-'));
+}
+} // namespace
+
+bool AuthFormValidator::isNationalNumber(const QString& text)
+{
+    const QString digits = withoutDashes(text);
+    return digits.size() == MobileFormatter::kDigits && digits.startsWith(QLatin1Char('3'));
+}
+
+AuthFormValidator::Message AuthFormValidator::loginMobile(const QString& text)
+{
+    if (isBlank(text))
+        return QStringLiteral("Please enter mobile number");
+    if (!isNationalNumber(text))
+        return QStringLiteral("Use format: 3xx-xxxxxxx");
+    return std::nullopt;
+}
+
+AuthFormValidator::Message AuthFormValidator::fullName(const QString& text)
+{
+    if (isBlank(text))
+        return QStringLiteral("Please enter your full name");
+    if (text.trimmed().size() < kNameMinimum)
+        return QStringLiteral("Name must be at least 3 characters long");
+    return std::nullopt;
+}
+
+AuthFormValidator::Message AuthFormValidator::email(const QString& text)
+{
+    if (isBlank(text))
+        return QStringLiteral("Please enter email address for OTP");
+    // The same plain-address rule as the PIN recovery, so an address accepted here can get its codes.
+    if (!isValidRecoveryEmail(text))
+        return QStringLiteral("Please enter a valid email address");
+    return std::nullopt;
+}
+
+AuthFormValidator::Message AuthFormValidator::signupMobile(const QString& text)
+{
+    if (isBlank(text))
+        return QStringLiteral("Please enter mobile number");
+    if (!isNationalNumber(text))
+        return QStringLiteral("Invalid format. Use: 3xx-xxxxxxx");
+    return std::nullopt;
+}
+
+AuthFormValidator::Message AuthFormValidator::cnic(const QString& text)
+{
+    if (isBlank(text))
+        return QStringLiteral("Please enter your CNIC number");
+    if (withoutDashes(text).size() != CnicFormatter::kDigits)
+        return QStringLiteral("CNIC must be exactly 13 digits (xxxxx-xxxxxxx-x)");
+    return std::nullopt;
+}
+
+AuthFormValidator::Message AuthFormValidator::address(const QString& text)
+{
+    if (isBlank(text))
+        return QStringLiteral("Please enter your address");
+    if (text.trimmed().size() < kAddressMinimum)
+        return QStringLiteral("Please enter a complete detailed address");
+    return std::nullopt;
+}
+
+} // namespace tv
