@@ -6,6 +6,7 @@
 #include "core/widgets/router_view.h"
 #include "features/auth/screens/lock_pages.h"
 #include "features/auth/screens/pin_setup_pages.h"
+#include "features/auth/screens/sign_in_pages.h"
 #include "features/business/screens/business_pages.h"
 #include "features/splash/screens/splash_screen.h"
 #include "startup/startup_sequence.h"
@@ -23,6 +24,7 @@ void registerPages()
     pages.add(QStringLiteral("SplashScreen"), [](const QVariantMap&) { return new SplashScreen; });
     registerLockPages();
     registerPinSetupPages();
+    registerSignInPages();
     registerBusinessPages();
 }
 

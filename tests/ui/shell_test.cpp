@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include "core/routing/router_provider.h"
 #include "core/security/quarn_mtd_shield.h"
+#include "features/auth/screens/login_screen.h"
 #include "features/auth/screens/pin_unlock_screen.h"
 #include "features/auth/state/auth_notifier.h"
 #include "core/theme/theme_notifier.h"
@@ -51,9 +52,7 @@ TEST_F(ShellTest, StartsOnTheSplashAndLeavesForLogin)
     splash->finishAnimations();
     test::renderPng(app, "splash");
     ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/login"; }, std::chrono::seconds(3)));
-    auto* login = qobject_cast<PlaceholderPage*>(app.routerView().currentPage());
-    ASSERT_TRUE(login);
-    EXPECT_EQ(login->pageName(), "LoginScreen");
+    EXPECT_TRUE(qobject_cast<LoginScreen*>(app.routerView().currentPage()));
 }
 
 TEST_F(ShellTest, ASavedSessionWithAPinStartsBehindTheLockAndOpensWithIt)

@@ -391,7 +391,9 @@ QCoro::Task<> LoginScreen::signIn()
     QPointer self(this);
     setBusy(true);
     auto& auth = authProvider();
-    const auto answer = co_await auth.loginWithMobile(m_number, m_remember->isChecked(), discardConfirm());
+    const QString number = m_number;
+    const bool remember = m_remember->isChecked();
+    const auto answer = co_await auth.loginWithMobile(number, remember);
     if (!self)
         co_return;
     switch (answer) {
@@ -416,7 +418,9 @@ QCoro::Task<> LoginScreen::verifyCode()
     QPointer self(this);
     setBusy(true);
     auto& auth = authProvider();
-    const bool verified = co_await auth.verifyMobileCode(m_code->pin(), discardConfirm());
+    const QString code = m_code->pin();
+    AuthNotifier::DiscardConfirm confirm = discardConfirm();
+    const bool verified = co_await auth.verifyMobileCode(code, confirm);
     if (!self)
         co_return;
     if (verified) {
