@@ -7,6 +7,7 @@
 #include "features/auth/screens/lock_pages.h"
 #include "features/auth/screens/pin_setup_pages.h"
 #include "features/auth/screens/sign_in_pages.h"
+#include "features/auth/screens/verification_pages.h"
 #include "features/business/screens/business_pages.h"
 #include "features/splash/screens/splash_screen.h"
 #include "startup/startup_sequence.h"
@@ -25,6 +26,7 @@ void registerPages()
     registerLockPages();
     registerPinSetupPages();
     registerSignInPages();
+    registerVerificationPages();
     registerBusinessPages();
 }
 

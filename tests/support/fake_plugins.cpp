@@ -77,7 +77,7 @@ QCoro::Task<PlatformStatus> FakeShare::shareText(QString text)
 QCoro::Task<bool> FakeUrlLauncher::launch(QUrl url)
 {
     launched.append(url);
-    co_return true;
+    co_return !refuse;
 }
 
 QCoro::Task<bool> FakePushMessaging::subscribeToTopic(QString t)
@@ -112,6 +112,11 @@ void installFakePlugins()
 FakeSecureStorage& fakeSecureStorage()
 {
     return *PluginRegistry::instance().get<FakeSecureStorage>(plugin_names::secureStorage);
+}
+
+FakeUrlLauncher& fakeUrlLauncher()
+{
+    return *PluginRegistry::instance().get<FakeUrlLauncher>(plugin_names::urlLauncher);
 }
 
 FakeLocalAuth& fakeLocalAuth()

@@ -123,6 +123,7 @@ class FakeUrlLauncher : public UrlLauncherPlugin {
     Q_OBJECT
 public:
     QList<QUrl> launched;
+    bool refuse = false; // the system has no handler for any link
     bool canLaunch(const QUrl& url) const override { return url.isValid(); }
     QCoro::Task<bool> launch(QUrl url) override;
 };
@@ -151,5 +152,6 @@ void installFakePlugins();
 FakeSecureStorage& fakeSecureStorage();
 FakeConnectivity& fakeConnectivity();
 FakeLocalAuth& fakeLocalAuth();
+FakeUrlLauncher& fakeUrlLauncher();
 
 } // namespace tv::test

@@ -21,10 +21,57 @@ BuildSettings BuildSettings::load(const QString& home)
     return s;
 }
 
+namespace {
+QString envOr(const char* name, const QString& fallback)
+{
+    const QString fromEnv = qEnvironmentVariable(name).trimmed();
+    return fromEnv.isEmpty() ? fallback : fromEnv;
+}
+} // namespace
+
 QString serviceAccountDomain()
 {
     const QString fromEnv = qEnvironmentVariable("TALVORO_ACCOUNT_DOMAIN").trimmed();
     return fromEnv.isEmpty() ? QStringLiteral("talvoro.app") : fromEnv;
+}
+
+QString supportHelplineNumber()
+{
+    return envOr("TALVORO_SUPPORT_HELPLINE", QStringLiteral("+92 300 1234567"));
+}
+
+QString whatsAppChatBase()
+{
+    return envOr("TALVORO_WHATSAPP_BASE", QStringLiteral("https://wa.me/"));
+}
+
+QString helplineForChat(const QString& number)
+{
+    QString digits;
+    for (const QChar ch : number)
+        if (ch.isDigit())
+            digits += QChar(u'0' + ch.digitValue());
+    if (digits.startsWith(u'0') && !digits.startsWith(QLatin1String("00")))
+        digits = QStringLiteral("92") + digits.mid(1);
+    else if (digits.startsWith(QLatin1String("00")))
+        digits = digits.mid(2); // the international call prefix
+    else if (digits.size() == 10 && digits.startsWith(u'3'))
+        digits.prepend(QStringLiteral("92")); // a mobile number without its leading 0
+    return digits;
+}
+
+QString helplineForDialling(const QString& number)
+{
+    return QStringLiteral("tel:+") + helplineForChat(number);
+}
+
+QString helplineForReading(const QString& number)
+{
+    const QString digits = helplineForChat(number);
+    // Pakistani numbers read as country code, network or area code, subscriber: +92 300 1234567.
+    if (digits.startsWith(QLatin1String("92")) && digits.size() == 12)
+        return QStringLiteral("+92 ") + digits.mid(2, 3) + u' ' + digits.mid(5);
+    return u'+' + digits;
 }
 
 } // namespace tv

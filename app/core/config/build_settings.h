@@ -19,4 +19,19 @@ struct BuildSettings {
 // reaches them. TALVORO_ACCOUNT_DOMAIN, else "talvoro.app".
 QString serviceAccountDomain();
 
+// The support line a blocked owner calls or writes to. TALVORO_SUPPORT_HELPLINE, else
+// "+92 300 1234567"; any spelling of the number will do ("0300-1234567", "+923001234567").
+QString supportHelplineNumber();
+// What the helpline's chat digits are appended to. TALVORO_WHATSAPP_BASE, else "https://wa.me/".
+QString whatsAppChatBase();
+
+// The helpline number in its three uses. A local number ("03001234567") gains the country code
+// 92 in place of its leading 0.
+// For reading: "+92 300 1234567".
+QString helplineForReading(const QString& number);
+// For dialling: "tel:+923001234567".
+QString helplineForDialling(const QString& number);
+// For the chat link: "923001234567".
+QString helplineForChat(const QString& number);
+
 } // namespace tv

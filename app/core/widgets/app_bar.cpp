@@ -41,6 +41,14 @@ void AppBar::setTitle(const QString& title)
     m_title->setText(title);
 }
 
+void AppBar::setBackVisible(bool visible)
+{
+    QSizePolicy policy = m_back->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_back->setSizePolicy(policy);
+    m_back->setVisible(visible);
+}
+
 void goBackOrDashboard()
 {
     auto& router = routerProvider();

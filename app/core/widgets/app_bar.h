@@ -12,6 +12,8 @@ class AppBar : public QWidget {
 public:
     explicit AppBar(const QString& title, QWidget* parent = nullptr);
     void setTitle(const QString& title);
+    // Pages that must not be left by a back step hide the arrow; the title stays centred.
+    void setBackVisible(bool visible);
     QLabel* titleLabel() const { return m_title; }
 
 signals:

@@ -11,6 +11,8 @@
 namespace tv {
 
 namespace {
+constexpr int kMarkGap = 6;
+
 const char* kindName(ButtonKind kind)
 {
     switch (kind) {
@@ -93,48 +95,76 @@ void KitButton::setBusy(bool busy)
     }
     m_busy = busy;
     setEnabled(busy ? false : m_enabledBeforeBusy);
-    m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+    placeSpinner();
     m_spinner->setVisible(busy);
     restyle();
+}
+
+void KitButton::setBusyShowsText(bool shows)
+{
+    m_busyShowsText = shows;
+    placeSpinner();
+    update();
+}
+
+// The leading mark (icon or spinner) and the text are centred together, the mark on the
+// reading direction's start side.
+QRect KitButton::leadingSlot(int markWidth) const
+{
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int group = markWidth + kMarkGap + textWidth;
+    int x = rect().center().x() + 1 - group / 2;
+    if (isRightToLeft())
+        x += textWidth + kMarkGap;
+    return {x, (height() - markWidth) / 2, markWidth, markWidth};
+}
+
+void KitButton::placeSpinner()
+{
+    if (!m_spinner)
+        return;
+    if (m_busyShowsText && !text().isEmpty())
+        m_spinner->move(leadingSlot(m_spinner->width()).topLeft());
+    else
+        m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
 }
 
 void KitButton::resizeEvent(QResizeEvent* event)
 {
     QPushButton::resizeEvent(event);
-    if (m_spinner)
-        m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+    placeSpinner();
 }
 
 void KitButton::paintEvent(QPaintEvent* event)
 {
-    const bool mirroredIcon = !icon().isNull() && layoutDirection() == Qt::RightToLeft;
-    if (!m_busy && !mirroredIcon) {
+    // The style lays out an icon beside the text well only left to right and only when idle.
+    if (!m_busy && !isRightToLeft()) {
         QPushButton::paintEvent(event);
         return;
     }
-    // The text stays the button's (its size hint keeps the width), only it is not drawn here.
     QStylePainter p(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QString text = option.text;
-    option.text.clear();
+    const QIcon icon = m_busy ? QIcon() : option.icon;
     option.icon = QIcon();
-    p.drawControl(QStyle::CE_PushButton, option);
-    if (m_busy)
-        return;
-    // Right to left the style sheet puts the icon at the far edge of a wide button; keep it
-    // beside the text, on the text's right, with the pair centred.
-    const QFontMetrics metrics(font());
-    const QSize iconSide = iconSize();
-    const int gap = 8;
-    const int textWidth = metrics.size(Qt::TextShowMnemonic, text).width();
-    const int total = iconSide.width() + gap + textWidth;
-    const int left = (width() - total) / 2;
-    const QRect textBox(left, 0, textWidth, height());
-    const QRect iconBox(left + textWidth + gap, (height() - iconSide.height()) / 2, iconSide.width(), iconSide.height());
-    p.setPen(contentColor());
-    p.drawText(textBox, Qt::AlignCenter | Qt::TextShowMnemonic, text);
-    icon().paint(&p, iconBox, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    if (m_busy && !m_busyShowsText)
+        option.text.clear();
+    p.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    const bool hasMark = !option.text.isEmpty() && (m_busy || !icon.isNull());
+    const int markWidth = m_busy ? (m_spinner ? m_spinner->width() : iconSize().width()) : iconSize().width();
+    QStyleOptionButton label = option;
+    label.rect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (hasMark) {
+        const int shift = (markWidth + kMarkGap) / 2;
+        label.rect.translate(isRightToLeft() ? -shift : shift, 0);
+    }
+    // An English label keeps its own order in a right-to-left window ("Checking status...").
+    label.direction = option.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    p.setLayoutDirection(label.direction);
+    p.drawControl(QStyle::CE_PushButtonLabel, label);
+    if (hasMark && !icon.isNull())
+        icon.paint(&p, leadingSlot(markWidth), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
 }
 
 } // namespace tv

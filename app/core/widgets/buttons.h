@@ -27,6 +27,9 @@ public:
     // had before when busy ends.
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
+    // On: while busy the text stays and the spinner takes the leading icon's place, for a busy
+    // state that says what it is doing ("Checking status...").
+    void setBusyShowsText(bool shows);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,12 +37,15 @@ protected:
 
 private:
     void restyle();
+    void placeSpinner();
+    QRect leadingSlot(int markWidth) const;
     QColor contentColor() const;
 
     ButtonKind m_kind;
     std::optional<IconKind> m_icon;
     bool m_busy = false;
     bool m_enabledBeforeBusy = true;
+    bool m_busyShowsText = false;
     Spinner* m_spinner = nullptr;
 };
 

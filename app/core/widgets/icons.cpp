@@ -327,6 +327,177 @@ void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& colo
         p.drawPoint(QPointF(12, 7.7));
         break;
     }
+    case IconKind::message: {
+        // A speech bubble with its tail at the lower left and three dots of text.
+        QPainterPath bubble;
+        bubble.moveTo(6, 4);
+        bubble.lineTo(18, 4);
+        bubble.quadTo(21, 4, 21, 7);
+        bubble.lineTo(21, 14);
+        bubble.quadTo(21, 17, 18, 17);
+        bubble.lineTo(10, 17);
+        bubble.lineTo(5.5, 20.5);
+        bubble.lineTo(6, 17);
+        bubble.quadTo(3, 17, 3, 14);
+        bubble.lineTo(3, 7);
+        bubble.quadTo(3, 4, 6, 4);
+        p.drawPath(bubble);
+        for (const double x : {8.0, 12.0, 16.0})
+            p.drawPoint(QPointF(x, 10.5));
+        break;
+    }
+    case IconKind::basket: {
+        p.drawLine(QPointF(2.5, 10), QPointF(21.5, 10));
+        p.drawPolyline(QPolygonF({QPointF(4.5, 10), QPointF(6.5, 20), QPointF(17.5, 20), QPointF(19.5, 10)}));
+        p.drawLine(QPointF(8, 10), QPointF(11, 4));
+        p.drawLine(QPointF(16, 10), QPointF(13, 4));
+        p.drawLine(QPointF(9.5, 13.5), QPointF(10, 16.5));
+        p.drawLine(QPointF(14.5, 13.5), QPointF(14, 16.5));
+        break;
+    }
+    case IconKind::medical: {
+        p.drawPolygon(QPolygonF({QPointF(9, 3), QPointF(15, 3), QPointF(15, 9), QPointF(21, 9), QPointF(21, 15), QPointF(15, 15),
+                                 QPointF(15, 21), QPointF(9, 21), QPointF(9, 15), QPointF(3, 15), QPointF(3, 9), QPointF(9, 9)}));
+        break;
+    }
+    case IconKind::restaurant: {
+        QPainterPath fork;
+        fork.moveTo(4.5, 3);
+        fork.lineTo(4.5, 8);
+        fork.quadTo(4.5, 10.5, 7, 10.5);
+        fork.quadTo(9.5, 10.5, 9.5, 8);
+        fork.lineTo(9.5, 3);
+        p.drawPath(fork);
+        p.drawLine(QPointF(7, 3), QPointF(7, 21));
+        QPainterPath knife;
+        knife.moveTo(17, 21);
+        knife.lineTo(17, 3);
+        knife.cubicTo(19.5, 4.5, 20.5, 9, 20, 13);
+        knife.lineTo(17, 13);
+        p.drawPath(knife);
+        break;
+    }
+    case IconKind::plug: {
+        p.drawLine(QPointF(9.5, 3), QPointF(9.5, 8));
+        p.drawLine(QPointF(14.5, 3), QPointF(14.5, 8));
+        QPainterPath body;
+        body.moveTo(5.5, 8);
+        body.lineTo(18.5, 8);
+        body.lineTo(18.5, 11.5);
+        body.cubicTo(18.5, 15, 15.5, 17.5, 12, 17.5);
+        body.cubicTo(8.5, 17.5, 5.5, 15, 5.5, 11.5);
+        body.closeSubpath();
+        p.drawPath(body);
+        p.drawLine(QPointF(12, 17.5), QPointF(12, 21.5));
+        break;
+    }
+    case IconKind::hanger: {
+        QPainterPath hanger;
+        hanger.moveTo(9.5, 6.5);
+        hanger.cubicTo(9.5, 3.5, 14.5, 3.5, 14.5, 6.5);
+        hanger.cubicTo(14.5, 8.3, 12, 8.5, 12, 10.5);
+        hanger.lineTo(2.5, 17.5);
+        hanger.quadTo(2, 19, 3.5, 19);
+        hanger.lineTo(20.5, 19);
+        hanger.quadTo(22, 19, 21.5, 17.5);
+        hanger.lineTo(12, 10.5);
+        p.drawPath(hanger);
+        break;
+    }
+    case IconKind::hammer: {
+        // The head across the handle's end, the handle down to the lower left.
+        p.drawPolygon(QPolygonF({QPointF(13.2, 3.7), QPointF(20.3, 10.8), QPointF(16.8, 14.3), QPointF(9.7, 7.2)}));
+        p.drawLine(QPointF(4, 20), QPointF(13.2, 10.8));
+        break;
+    }
+    case IconKind::warehouse: {
+        p.drawPolyline(QPolygonF({QPointF(2.5, 9), QPointF(12, 3.5), QPointF(21.5, 9)}));
+        p.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(4.5, 20.5), QPointF(19.5, 20.5), QPointF(19.5, 8)}));
+        p.drawRect(QRectF(8, 12, 8, 8.5));
+        p.drawLine(QPointF(8, 15), QPointF(16, 15));
+        p.drawLine(QPointF(8, 17.8), QPointF(16, 17.8));
+        break;
+    }
+    case IconKind::storefront: {
+        // A sign band over a front with a display window and a door.
+        p.drawRoundedRect(QRectF(3, 3.5, 18, 4.5), 1, 1);
+        p.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(4.5, 20.5), QPointF(19.5, 20.5), QPointF(19.5, 8)}));
+        p.drawRect(QRectF(7, 11, 5, 5));
+        p.drawPolyline(QPolygonF({QPointF(14.5, 20.5), QPointF(14.5, 11), QPointF(17, 11), QPointF(17, 20.5)}));
+        break;
+    }
+    case IconKind::car: {
+        QPainterPath body;
+        body.moveTo(5.5, 16.5);
+        body.lineTo(3, 16.5);
+        body.lineTo(3, 12.5);
+        body.lineTo(5.5, 11.5);
+        body.lineTo(7.8, 7);
+        body.lineTo(16.2, 7);
+        body.lineTo(18.5, 11.5);
+        body.lineTo(21, 12.5);
+        body.lineTo(21, 16.5);
+        body.lineTo(18.5, 16.5);
+        p.drawPath(body);
+        p.drawLine(QPointF(9.5, 16.5), QPointF(14.5, 16.5));
+        p.drawLine(QPointF(5.5, 11.5), QPointF(18.5, 11.5));
+        p.drawEllipse(QPointF(7.5, 16.5), 2, 2);
+        p.drawEllipse(QPointF(16.5, 16.5), 2, 2);
+        break;
+    }
+    case IconKind::grass: {
+        p.drawLine(QPointF(2.5, 20.5), QPointF(21.5, 20.5));
+        QPainterPath blades;
+        blades.moveTo(6, 20.5);
+        blades.quadTo(6.5, 15, 3.5, 11);
+        blades.moveTo(10, 20.5);
+        blades.quadTo(10, 11.5, 13.5, 5);
+        blades.moveTo(14.5, 20.5);
+        blades.quadTo(15, 13.5, 19, 9.5);
+        blades.moveTo(18.5, 20.5);
+        blades.quadTo(18.5, 16.5, 21, 14.5);
+        p.drawPath(blades);
+        break;
+    }
+    case IconKind::hardHat: {
+        QPainterPath dome;
+        dome.moveTo(4.5, 16);
+        dome.cubicTo(4.5, 9.5, 8, 6, 12, 6);
+        dome.cubicTo(16, 6, 19.5, 9.5, 19.5, 16);
+        p.drawPath(dome);
+        p.drawRoundedRect(QRectF(2.5, 16, 19, 3.5), 1.5, 1.5);
+        p.drawLine(QPointF(10, 6.5), QPointF(10, 12));
+        p.drawLine(QPointF(14, 6.5), QPointF(14, 12));
+        break;
+    }
+    case IconKind::chair: {
+        p.drawPolyline(QPolygonF({QPointF(7, 3), QPointF(7, 21)}));
+        p.drawPolyline(QPolygonF({QPointF(7, 13), QPointF(17.5, 13), QPointF(17.5, 21)}));
+        p.drawLine(QPointF(7, 3), QPointF(9.5, 3));
+        p.drawLine(QPointF(7, 8), QPointF(9.5, 8));
+        p.drawLine(QPointF(7, 17), QPointF(17.5, 17));
+        break;
+    }
+    case IconKind::cake: {
+        p.drawRoundedRect(QRectF(4, 12, 16, 8.5), 1.5, 1.5);
+        QPainterPath icing;
+        icing.moveTo(4, 15);
+        for (int i = 0; i < 4; ++i)
+            icing.quadTo(5 + i * 4, 17.2, 8 + i * 4, 15);
+        p.drawPath(icing);
+        for (const double x : {8.0, 12.0, 16.0}) {
+            p.drawLine(QPointF(x, 9), QPointF(x, 12));
+            p.drawPoint(QPointF(x, 6.3));
+        }
+        break;
+    }
+    case IconKind::scissors: {
+        p.drawEllipse(QPointF(7, 17.5), 3, 3);
+        p.drawEllipse(QPointF(17, 17.5), 3, 3);
+        p.drawLine(QPointF(9.2, 15.4), QPointF(18.5, 3.5));
+        p.drawLine(QPointF(14.8, 15.4), QPointF(5.5, 3.5));
+        break;
+    }
     }
     p.restore();
 }

@@ -11,8 +11,12 @@ namespace tv {
 enum class IconKind {
     back, home, refresh, shield,
     person, store, camera, upload, close, lightbulb, lockReset, lock, email, fingerprint, backspace,
-    check, warning, location, idCard, account, bin, phone, shieldLock, logout, category, personAdd, devices, image, info,
+    check, warning, location, idCard, account, bin, phone, shieldLock, logout, category, info,
+    message, basket, medical, restaurant, plug, hanger, hammer, warehouse, storefront, car, grass,
+    hardHat, chair, cake, scissors, personAdd, devices, image,
 };
+// The last kind, for walking them all.
+inline constexpr IconKind kLastIconKind = IconKind::image;
 
 void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& color);
 QIcon makeIcon(IconKind kind, const QColor& color, int size = 24);

@@ -299,9 +299,8 @@ QWidget* LoginScreen::buildCodePage()
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_code = new PinCodeField(kCodeLength, page);
+    m_code = new PinCodeField({.length = kCodeLength, .showDigits = true, .cellSize = 44, .gap = 8}, page);
     m_code->setObjectName("loginCodeField");
-    m_code->setMasked(false);
     column->addWidget(m_code, 0, Qt::AlignHCenter);
     column->addSpacing(4);
     // "&&": a single "&" would mark a shortcut letter instead of showing.

@@ -4,8 +4,10 @@
 #include "core/backend/backend_client.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
+#include "core/widgets/app_bar.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/scroll_column.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
 #include "core/widgets/toggle_switch.h"
@@ -36,8 +38,12 @@ PinSetupScreen::PinSetupScreen(bool isReset, const QString& email, QWidget* pare
     setProperty("tvRole", "page");
     setAttribute(Qt::WA_StyledBackground);
 
+    auto* bar = new AppBar(m_isReset ? QStringLiteral("Reset Security PIN") : QStringLiteral("Security Lock Setup"), this);
+    // Only saving the PIN leads on from here.
+    bar->setBackVisible(false);
+    bar->titleLabel()->setObjectName("pinScreenTitle");
+
     auto* column = new QWidget;
-    column->setMaximumWidth(kColumnWidth);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
@@ -48,27 +54,29 @@ PinSetupScreen::PinSetupScreen(bool isReset, const QString& email, QWidget* pare
     m_badge->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_badge, 0, Qt::AlignHCenter);
     layout->addSpacing(6);
-    auto* title = textLabel(m_isReset ? QStringLiteral("Reset Security PIN") : QStringLiteral("Security Lock Setup"), "displayMedium", column, Qt::AlignHCenter);
-    title->setObjectName("pinScreenTitle");
-    layout->addWidget(title);
+    m_stageTitle = textLabel(QString(), "displayMedium", column, Qt::AlignHCenter);
+    m_stageTitle->setObjectName("pinStageTitle");
+    m_stageHint = textLabel(QString(), "bodyMedium", column, Qt::AlignHCenter);
+    m_stageHint->setObjectName("pinStageHint");
+    layout->addWidget(m_stageTitle);
+    layout->addWidget(m_stageHint);
     if (!email.trimmed().isEmpty()) {
         auto* account = textLabel(email.trimmed(), "bodyMedium", column, Qt::AlignHCenter);
         account->setObjectName("pinAccount");
         layout->addWidget(account);
     }
-    layout->addSpacing(14);
-    m_stageTitle = textLabel(QString(), "title", column, Qt::AlignHCenter);
-    m_stageTitle->setObjectName("pinStageTitle");
-    m_stageHint = textLabel(QString(), "bodyMedium", column, Qt::AlignHCenter);
-    layout->addWidget(m_stageTitle);
-    layout->addWidget(m_stageHint);
-    layout->addSpacing(8);
+    layout->addSpacing(10);
 
-    m_pin = new PinCodeField(4, column);
-    layout->addWidget(m_pin, 0, Qt::AlignHCenter);
-    layout->addSpacing(12);
+    auto* card = new QFrame(column);
+    card->setObjectName("pinCard");
+    card->setProperty("tvRole", "card");
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(18, 24, 18, 18);
+    cardColumn->setSpacing(16);
+    m_pin = new PinCodeField({.length = 4, .shape = PinCodeField::CellShape::circle, .cellSize = 54, .gap = 18}, card);
+    cardColumn->addWidget(m_pin, 0, Qt::AlignHCenter);
 
-    auto* biometricRow = new QFrame(column);
+    auto* biometricRow = new QFrame(card);
     biometricRow->setObjectName("biometricRow");
     auto* row = new QHBoxLayout(biometricRow);
     row->setContentsMargins(14, 12, 14, 12);
@@ -76,44 +84,36 @@ PinSetupScreen::PinSetupScreen(bool isReset, const QString& email, QWidget* pare
     auto* fingerprint = new QLabel(biometricRow);
     fingerprint->setObjectName("biometricIcon");
     fingerprint->setFixedSize(24, 24);
-    auto* biometricText = new QLabel(QStringLiteral("Enable biometric authentication"), biometricRow);
-    biometricText->setProperty("tvText", "bodyLarge");
-    biometricText->setWordWrap(true);
+    auto* biometricText = new QVBoxLayout;
+    biometricText->setSpacing(2);
+    auto* biometricTitle = textLabel(QStringLiteral("Biometric Authentication"), "bodyLarge", biometricRow);
+    biometricTitle->setObjectName("biometricTitle");
+    auto* biometricHint = textLabel(QStringLiteral("Enable Fingerprint login fallback"), "bodyMedium", biometricRow);
+    biometricHint->setObjectName("biometricHint");
+    biometricText->addWidget(biometricTitle);
+    biometricText->addWidget(biometricHint);
     m_biometric = new ToggleSwitch(biometricRow);
     m_biometric->setObjectName("biometricSwitch");
     m_biometric->setAccessibleName(QStringLiteral("biometric authentication"));
     row->addWidget(fingerprint);
-    row->addWidget(biometricText, 1);
+    row->addLayout(biometricText, 1);
     row->addWidget(m_biometric);
-    layout->addWidget(biometricRow);
-    layout->addSpacing(8);
+    cardColumn->addWidget(biometricRow);
 
-    m_continue = new KitButton(QString(), ButtonKind::filled, column);
+    m_continue = new KitButton(QString(), ButtonKind::filled, card);
     m_continue->setObjectName("pinContinue");
+    m_continue->setMinimumHeight(48);
+    cardColumn->addWidget(m_continue);
+    layout->addWidget(card);
     m_backToSetup = new KitButton(QStringLiteral("Back to Setup"), ButtonKind::text, column);
     m_backToSetup->setObjectName("pinBackToSetup");
-    layout->addWidget(m_continue);
     layout->addWidget(m_backToSetup, 0, Qt::AlignHCenter);
 
-    auto* body = new QWidget;
-    auto* bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(24, 32, 24, 32);
-    bodyLayout->addStretch(1);
-    auto* centre = new QHBoxLayout;
-    centre->addStretch(1);
-    centre->addWidget(column, 100);
-    centre->addStretch(1);
-    bodyLayout->addLayout(centre);
-    bodyLayout->addStretch(2);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(body);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->setSpacing(0);
+    outer->addWidget(bar);
+    outer->addWidget(scrollColumn(column, {.maxWidth = kColumnWidth, .margins = {24, 28, 24, 28}}), 1);
 
     connect(m_pin, &PinCodeField::pinChanged, this, [this] { refresh(); });
     connect(m_pin, &PinCodeField::submitted, this, [this] {
@@ -135,22 +135,33 @@ void PinSetupScreen::restyle()
     QColor halo = c.primary;
     halo.setAlphaF(0.14);
     setStyleSheet(QStringLiteral("QLabel#pinBadge { background: rgba(%1, %2, %3, %4); border-radius: %5px; }"
-                                 "QFrame#biometricRow { background: %6; border: 1px solid %7; border-radius: 14px; }")
+                                 "QFrame#biometricRow { background: %6; border: 1px solid %7; border-radius: 14px; }"
+                                 "QLabel#biometricTitle { font-weight: 600; }")
                       .arg(halo.red())
                       .arg(halo.green())
                       .arg(halo.blue())
                       .arg(halo.alphaF())
                       .arg(kBadge / 2)
-                      .arg(c.card.name(), c.fieldBorder.name()));
-    m_badge->setPixmap(makeIcon(IconKind::shieldLock, c.primary, 36).pixmap(36, 36));
+                      .arg(c.fieldFill.name(), c.fieldBorder.name()));
+    refreshBadge();
     findChild<QLabel*>("biometricIcon")->setPixmap(makeIcon(IconKind::fingerprint, c.primary, 24).pixmap(24, 24));
+}
+
+void PinSetupScreen::refreshBadge()
+{
+    // A lock while the PIN is chosen, a shield with its tick once it is being confirmed.
+    const IconKind icon = m_stage == Stage::confirm ? IconKind::shield : IconKind::lock;
+    m_badge->setPixmap(makeIcon(icon, KitTheme::colors().primary, 36).pixmap(36, 36));
+    m_badge->setProperty("tvIcon", m_stage == Stage::confirm ? "shield" : "lock");
 }
 
 void PinSetupScreen::refresh()
 {
     const bool confirming = m_stage == Stage::confirm;
     m_stageTitle->setText(confirming ? QStringLiteral("Confirm Security PIN") : QStringLiteral("Create Access PIN"));
-    m_stageHint->setText(confirming ? QStringLiteral("Enter the same 4 digits again") : QStringLiteral("Choose 4 digits you will remember"));
+    m_stageHint->setText(confirming ? QStringLiteral("Re-enter your 4-digit PIN to secure your ledger book")
+                                    : QStringLiteral("Set up a quick 4-digit security PIN to prevent unauthorized ledger access"));
+    refreshBadge();
     m_continue->setText(confirming ? QStringLiteral("CONFIRM LOCK PIN") : QStringLiteral("CONTINUE"));
     m_backToSetup->setVisible(confirming);
     m_continue->setBusy(m_saving);
@@ -186,6 +197,7 @@ void PinSetupScreen::proceed()
         m_pin->clear();
         m_pin->setFocus();
         refresh();
+        SnackBar::show(this, QStringLiteral("Please re-enter your PIN to confirm."), SnackKind::info, std::chrono::seconds(2));
         return;
     }
     const QString pin = m_pin->pin();

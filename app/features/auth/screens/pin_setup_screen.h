@@ -34,6 +34,7 @@ public slots:
 
 private:
     void refresh();
+    void refreshBadge();
     void setSaving(bool saving);
     void restyle();
 

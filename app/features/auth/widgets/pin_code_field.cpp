@@ -10,15 +10,18 @@
 namespace tv {
 
 namespace {
-constexpr int kBox = 56;
-constexpr int kGap = 14;
-// Longer codes get smaller boxes, so six of them still fit a phone-wide card.
-constexpr int kLongBox = 44;
-constexpr int kLongGap = 8;
-constexpr int kShortCode = 4;
+PinCodeField::Look sane(PinCodeField::Look look)
+{
+    look.length = std::max(1, look.length);
+    look.cellSize = std::max(24, look.cellSize);
+    look.gap = std::max(0, look.gap);
+    return look;
+}
 } // namespace
 
-PinCodeField::PinCodeField(int length, QWidget* parent) : QWidget(parent), m_length(std::max(1, length))
+PinCodeField::PinCodeField(int length, QWidget* parent) : PinCodeField(Look{.length = length}, parent) {}
+
+PinCodeField::PinCodeField(Look look, QWidget* parent) : QWidget(parent), m_look(sane(look))
 {
     setObjectName("pinCodeField");
     setFocusPolicy(Qt::StrongFocus);
@@ -29,41 +32,9 @@ PinCodeField::PinCodeField(int length, QWidget* parent) : QWidget(parent), m_len
     KitTheme::follow(this, [this] { update(); });
 }
 
-int PinCodeField::boxSide() const
-{
-    return m_length > kShortCode ? kLongBox : kBox;
-}
-
-int PinCodeField::gap() const
-{
-    return m_length > kShortCode ? kLongGap : kGap;
-}
-
 QSize PinCodeField::sizeHint() const
 {
-    return {m_length * boxSide() + (m_length - 1) * gap() + 4, boxSide() + 8};
-}
-
-void PinCodeField::setMasked(bool masked)
-{
-    m_masked = masked;
-    update();
-}
-
-void PinCodeField::append(const QString& text)
-{
-    const int before = int(m_pin.size());
-    for (const QChar c : text) {
-        if (m_pin.size() == m_length)
-            break;
-        // Eastern Arabic and other script digits count as the digit they stand for.
-        if (c.isDigit())
-            m_pin += QChar(u'0' + c.digitValue());
-    }
-    if (m_pin.size() != before) {
-        update();
-        emit pinChanged(m_pin);
-    }
+    return {m_look.length * m_look.cellSize + (m_look.length - 1) * m_look.gap + 4, m_look.cellSize + 8};
 }
 
 void PinCodeField::clear()
@@ -73,6 +44,24 @@ void PinCodeField::clear()
     m_pin.clear();
     update();
     emit pinChanged(m_pin);
+}
+
+void PinCodeField::append(const QString& text)
+{
+    const int before = m_pin.size();
+    for (const QChar ch : text) {
+        if (m_pin.size() >= m_look.length)
+            break;
+        // Eastern Arabic and other script digits count as the digit they stand for.
+        if (ch.isDigit())
+            m_pin += QChar(u'0' + ch.digitValue());
+    }
+    if (m_pin.size() == before)
+        return;
+    update();
+    emit pinChanged(m_pin);
+    if (isComplete())
+        emit completed(m_pin);
 }
 
 void PinCodeField::keyPressEvent(QKeyEvent* event)
@@ -89,9 +78,10 @@ void PinCodeField::keyPressEvent(QKeyEvent* event)
         emit submitted();
         return;
     }
+    // A code copied from the e-mail goes in whole.
     if (event->matches(QKeySequence::Paste)) {
-        // A code copied from the mail, spaces and all.
-        append(QGuiApplication::clipboard()->text());
+        if (const QClipboard* clipboard = QGuiApplication::clipboard())
+            append(clipboard->text());
         return;
     }
     const QString text = event->text();
@@ -125,15 +115,19 @@ void PinCodeField::paintEvent(QPaintEvent*)
     const ThemeColors& c = KitTheme::colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const int side = boxSide();
-    const int total = m_length * side + (m_length - 1) * gap();
+    const int cell = m_look.cellSize;
+    const int total = m_look.length * cell + (m_look.length - 1) * m_look.gap;
     const double left = (width() - total) / 2.0;
-    const double top = (height() - side) / 2.0;
-    // The digits of a PIN read left to right in every language, so the boxes never mirror.
-    for (int i = 0; i < m_length; ++i) {
-        const QRectF box(left + i * (side + gap()), top, side, side);
+    const double top = (height() - cell) / 2.0;
+    QFont digitFont = font();
+    digitFont.setPixelSize(std::max(14, cell * 2 / 5));
+    digitFont.setWeight(QFont::Bold);
+    p.setFont(digitFont);
+    // The digits of a code read left to right in every language, so the cells never mirror.
+    for (int i = 0; i < m_look.length; ++i) {
+        const QRectF box(left + i * (cell + m_look.gap), top, cell, cell);
         const bool filled = i < m_pin.size();
-        const bool current = hasFocus() && i == std::min<int>(m_pin.size(), m_length - 1);
+        const bool current = hasFocus() && i == std::min<int>(m_pin.size(), m_look.length - 1);
         QColor border = filled ? c.primary : c.fieldBorder;
         double pen = 1.5;
         if (current) {
@@ -142,18 +136,20 @@ void PinCodeField::paintEvent(QPaintEvent*)
         }
         p.setPen(QPen(border, pen));
         p.setBrush(c.fieldFill);
-        p.drawRoundedRect(box.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 14, 14);
-        if (filled && m_masked) {
+        const QRectF inner = box.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+        if (m_look.shape == CellShape::circle)
+            p.drawEllipse(inner);
+        else
+            p.drawRoundedRect(inner, cell / 4.0, cell / 4.0);
+        if (!filled)
+            continue;
+        if (m_look.showDigits) {
+            p.setPen(c.onSurface);
+            p.drawText(box, Qt::AlignCenter, QString(m_pin[i]));
+        } else {
             p.setPen(Qt::NoPen);
             p.setBrush(c.onSurface);
-            p.drawEllipse(box.center(), 7, 7);
-        } else if (filled) {
-            QFont digit = font();
-            digit.setPixelSize(side / 2);
-            digit.setWeight(QFont::DemiBold);
-            p.setFont(digit);
-            p.setPen(c.onSurface);
-            p.drawText(box, Qt::AlignCenter, m_pin.mid(i, 1));
+            p.drawEllipse(box.center(), cell / 8.0, cell / 8.0);
         }
     }
 }

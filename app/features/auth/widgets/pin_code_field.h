@@ -3,27 +3,36 @@
 
 namespace tv {
 
-// The PIN entry of the lock screens and the code entry of the sign-in: a row of boxes, one per
-// digit, each filled with a dot (or, unmasked, the digit) once its digit is typed. Digits come
-// from the keyboard or a pasted text; Backspace takes the last one back.
+// The code entry of the lock and verification screens: a row of cells, one per digit. A PIN
+// hides its digits behind dots; a one-time code shows them. Digits come from the keyboard or a
+// paste; Backspace takes the last one back.
 class PinCodeField : public QWidget {
     Q_OBJECT
 public:
-    explicit PinCodeField(int length = 4, QWidget* parent = nullptr);
+    enum class CellShape { roundedBox, circle };
+    struct Look {
+        int length = 4;
+        CellShape shape = CellShape::roundedBox;
+        bool showDigits = false;
+        int cellSize = 56;
+        int gap = 14;
+    };
 
-    // Off: the digits are shown, as for a code read from an e-mail.
-    void setMasked(bool masked);
-    bool isMasked() const { return m_masked; }
+    explicit PinCodeField(int length = 4, QWidget* parent = nullptr);
+    explicit PinCodeField(Look look, QWidget* parent = nullptr);
 
     QString pin() const { return m_pin; }
-    int length() const { return m_length; }
-    bool isComplete() const { return m_pin.size() == m_length; }
+    int length() const { return m_look.length; }
+    const Look& look() const { return m_look; }
+    bool isComplete() const { return m_pin.size() == m_look.length; }
     void clear();
 
     QSize sizeHint() const override;
 
 signals:
     void pinChanged(const QString& pin);
+    // The last cell was just filled.
+    void completed(const QString& pin);
     // Enter was pressed.
     void submitted();
 
@@ -35,13 +44,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Adds the digits of text (any script) until the cells are full.
     void append(const QString& text);
-    int boxSide() const;
-    int gap() const;
 
-    const int m_length;
+    const Look m_look;
     QString m_pin;
-    bool m_masked = true;
 };
 
 } // namespace tv

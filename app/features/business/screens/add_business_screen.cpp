@@ -5,11 +5,13 @@
 #include "core/utils/async.h"
 #include "core/widgets/avatar_picker.h"
 #include "core/widgets/buttons.h"
+#include "core/widgets/icon_badge.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
 #include "features/business/state/business_notifier.h"
+#include "features/business/widgets/business_type_tile.h"
 
 #include <QtCore/QParallelAnimationGroup>
 #include <QtCore/QPointer>
@@ -17,7 +19,7 @@
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
@@ -29,6 +31,7 @@ namespace tv {
 namespace {
 constexpr int kColumnWidth = 560;
 constexpr int kSlideMs = 350;
+constexpr int kTypeColumns = 3;
 
 QString rgba(QColor c, double alpha)
 {
@@ -103,6 +106,21 @@ void slideTo(QStackedWidget* stack, int index, bool forward)
 }
 } // namespace
 
+IconKind AddBusinessScreen::iconForType(const QString& type)
+{
+    static const QHash<QString, IconKind> icons{
+        {"General Store", IconKind::store},         {"Grocery", IconKind::basket},
+        {"Medical / Pharmacy", IconKind::medical},  {"Restaurant / Hotel", IconKind::restaurant},
+        {"Electronics", IconKind::plug},            {"Clothing / Textile", IconKind::hanger},
+        {"Hardware", IconKind::hammer},             {"Wholesale", IconKind::warehouse},
+        {"Retail", IconKind::storefront},           {"Auto Parts", IconKind::car},
+        {"Agriculture", IconKind::grass},           {"Construction", IconKind::hardHat},
+        {"Furniture", IconKind::chair},             {"Bakery / Sweets", IconKind::cake},
+        {"Tailor / Stitching", IconKind::scissors}, {"Other", IconKind::category},
+    };
+    return icons.value(type, IconKind::category);
+}
+
 const QStringList& AddBusinessScreen::businessTypes()
 {
     static const QStringList types{"General Store", "Grocery",        "Medical / Pharmacy", "Restaurant / Hotel",
@@ -130,11 +148,15 @@ AddBusinessScreen::AddBusinessScreen(bool isFirstBusiness, QWidget* parent)
     m_title->setObjectName("wizardTitle");
     m_stepText = textLabel(QString(), "bodyMedium", header);
     m_stepText->setObjectName("wizardStep");
-    m_progress = new QProgressBar(header);
-    m_progress->setObjectName("wizardProgress");
-    m_progress->setRange(0, kStepCount);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(6);
+    auto* progress = new QHBoxLayout;
+    progress->setSpacing(6);
+    for (int i = 0; i < kStepCount; ++i) {
+        auto* segment = new QFrame(header);
+        segment->setObjectName("progressSegment");
+        segment->setFixedHeight(6);
+        progress->addWidget(segment, 1);
+        m_segments << segment;
+    }
     // The way out of the first step, where the bar has no Back.
     m_leave = new QToolButton(header);
     m_leave->setObjectName("wizardLeave");
@@ -148,7 +170,7 @@ AddBusinessScreen::AddBusinessScreen(bool isFirstBusiness, QWidget* parent)
     titleRow->addWidget(m_title, 1);
     headerColumn->addLayout(titleRow);
     headerColumn->addWidget(m_stepText);
-    headerColumn->addWidget(m_progress);
+    headerColumn->addLayout(progress);
     auto* headerBox = new QVBoxLayout;
     headerBox->setContentsMargins(20, 20, 20, 12);
     headerBox->addLayout(centred(header));
@@ -256,7 +278,7 @@ QWidget* AddBusinessScreen::buildTypePage()
     auto* heading = textLabel(QStringLiteral("Business Type"), "bodyLarge", page);
     heading->setObjectName("stepHeading");
     column->addWidget(heading);
-    column->addWidget(textLabel(QStringLiteral("What kind of business do you run?"), "bodyMedium", page));
+    column->addWidget(textLabel(QStringLiteral("Select your business category"), "bodyMedium", page));
 
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
@@ -264,20 +286,36 @@ QWidget* AddBusinessScreen::buildTypePage()
     m_typeGroup->setExclusive(true);
     const QStringList& types = businessTypes();
     for (int i = 0; i < types.size(); ++i) {
-        auto* chip = new QPushButton(types[i], page);
-        chip->setObjectName("typeChip");
-        chip->setProperty("tvChip", true);
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
-        chip->setChecked(types[i] == m_businessType);
-        m_typeGroup->addButton(chip);
-        grid->addWidget(chip, i / 2, i % 2);
-        connect(chip, &QPushButton::clicked, this, [this, type = types[i]] { chooseType(type); });
+        auto* tile = new BusinessTypeTile(types[i], iconForType(types[i]), page);
+        tile->setObjectName("typeChip");
+        tile->setChecked(types[i] == m_businessType);
+        m_typeGroup->addButton(tile);
+        grid->addWidget(tile, i / kTypeColumns, i % kTypeColumns);
+        connect(tile, &QPushButton::clicked, this, [this, type = types[i]] { chooseType(type); });
     }
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    for (int c = 0; c < kTypeColumns; ++c)
+        grid->setColumnStretch(c, 1);
     column->addLayout(grid);
     return page;
+}
+
+QLabel* AddBusinessScreen::summaryRow(QVBoxLayout* rows, IconKind icon, const QString& caption)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto* mark = new IconBadge(icon, 36, 8, m_summary);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto* small = textLabel(caption, "bodyMedium", m_summary);
+    small->setObjectName("summaryCaption");
+    QLabel* value = textLabel(QString(), "bodyLarge", m_summary);
+    value->setProperty("tvSummaryValue", true);
+    texts->addWidget(small);
+    texts->addWidget(value);
+    row->addWidget(mark, 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+    rows->addLayout(row);
+    return value;
 }
 
 QWidget* AddBusinessScreen::buildDetailsPage()
@@ -289,17 +327,17 @@ QWidget* AddBusinessScreen::buildDetailsPage()
     auto* heading = textLabel(QStringLiteral("Business Details"), "bodyLarge", page);
     heading->setObjectName("stepHeading");
     column->addWidget(heading);
-    column->addWidget(textLabel(QStringLiteral("How customers and suppliers can reach you"), "bodyMedium", page));
+    column->addWidget(textLabel(QStringLiteral("Add your contact info (optional)"), "bodyMedium", page));
 
     m_phone = new LabeledField({.label = QStringLiteral("Business Phone (Optional)"),
-                                .hint = QStringLiteral("03XXXXXXXXX"),
+                                .hint = QStringLiteral("03XX-XXXXXXX"),
                                 .icon = IconKind::phone,
                                 .maxLength = kPhoneLimit,
                                 .digitsOnly = true},
                                page);
     m_phone->setObjectName("businessPhone");
     m_address = new LabeledField({.label = QStringLiteral("Business Address (Optional)"),
-                                  .hint = QStringLiteral("Shop no., bazaar, city"),
+                                  .hint = QStringLiteral("Shop #, Street, City"),
                                   .icon = IconKind::location,
                                   .maxLines = 3},
                                  page);
@@ -309,20 +347,13 @@ QWidget* AddBusinessScreen::buildDetailsPage()
 
     m_summary = new QFrame(page);
     m_summary->setObjectName("summaryCard");
-    auto* summary = new QGridLayout(m_summary);
+    auto* summary = new QVBoxLayout(m_summary);
     summary->setContentsMargins(16, 14, 16, 14);
-    summary->setHorizontalSpacing(16);
-    summary->setVerticalSpacing(8);
-    summary->addWidget(textLabel(QStringLiteral("Summary"), "bodyLarge", m_summary), 0, 0, 1, 2);
-    summary->addWidget(textLabel(QStringLiteral("Name"), "bodyMedium", m_summary), 1, 0);
-    summary->addWidget(textLabel(QStringLiteral("Type"), "bodyMedium", m_summary), 2, 0);
-    m_summaryName = textLabel(QString(), "bodyLarge", m_summary);
+    summary->setSpacing(12);
+    m_summaryName = summaryRow(summary, IconKind::store, QStringLiteral("Business Name"));
     m_summaryName->setObjectName("summaryName");
-    m_summaryType = textLabel(QString(), "bodyLarge", m_summary);
+    m_summaryType = summaryRow(summary, IconKind::category, QStringLiteral("Type"));
     m_summaryType->setObjectName("summaryType");
-    summary->addWidget(m_summaryName, 1, 1);
-    summary->addWidget(m_summaryType, 2, 1);
-    summary->setColumnStretch(1, 1);
     column->addWidget(m_summary);
     return page;
 }
@@ -331,29 +362,26 @@ void AddBusinessScreen::restyle()
 {
     const ThemeColors& c = KitTheme::colors();
     setStyleSheet(QStringLiteral(
-                      "QProgressBar#wizardProgress { background: %1; border: none; border-radius: 3px; }"
-                      "QProgressBar#wizardProgress::chunk { background: %2; border-radius: 3px; }"
+                      "QFrame#progressSegment { background: %1; border: none; border-radius: 3px; }"
+                      "QFrame#progressSegment[tvFilled=\"true\"] { background: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 0, stop: 0 %2, stop: 1 %6); }"
+                      "QLabel#summaryCaption { font-size: 12px; }"
+                      "QLabel[tvSummaryValue=\"true\"] { font-weight: 600; }"
                       "QLabel#stepHeading { font-size: 22px; font-weight: 700; }"
                       "QFrame#tipBox { background: %3; border-radius: 12px; }"
                       "QFrame#summaryCard { background: %4; border: 1px solid %1; border-radius: 14px; }"
                       "QFrame#wizardBar { background: %4; border-top: 1px solid %1; }"
-                      "QPushButton[tvChip=\"true\"] { background: %4; color: %5; border: 1px solid %1; border-radius: 12px;"
-                      " padding: 12px 14px; text-align: left; font-weight: 500; }"
-                      "QPushButton[tvChip=\"true\"]:hover { border-color: %2; background: %4; }"
-                      "QPushButton[tvChip=\"true\"]:checked { background: %3; color: %2; border: 2px solid %2; padding: 11px 13px; font-weight: 600; }"
                       "QToolButton#removeLogo { background: transparent; border: none; border-radius: 14px; padding: 4px; }"
-                      "QToolButton#removeLogo:hover { background: %6; }"
+                      "QToolButton#removeLogo:hover { background: %5; }"
                       "QToolButton#wizardLeave { background: transparent; border: none; border-radius: 16px; padding: 4px; }"
                       "QToolButton#wizardLeave:hover { background: %3; }")
-                      .arg(c.fieldBorder.name(), c.primary.name(), rgba(c.primary, 0.10), c.card.name(), c.bodyLarge.name(),
-                           rgba(c.error, 0.12)));
+                      .arg(c.fieldBorder.name(), c.primary.name(), rgba(c.primary, 0.10), c.card.name(), rgba(c.error, 0.12),
+                           c.primary.lighter(135).name()));
     m_removeLogo->setIcon(makeIcon(IconKind::close, c.error, 18));
     // The arrow points the reading direction's way back.
     QPixmap arrow = makeIcon(IconKind::back, c.bodyLarge, 22).pixmap(22, 22);
     if (layoutDirection() == Qt::RightToLeft)
         arrow = arrow.transformed(QTransform().scale(-1, 1));
     m_leave->setIcon(arrow);
-    m_checkIcon = makeIcon(IconKind::check, c.primary, 18);
     chooseType(m_businessType);
     findChild<QLabel*>("tipIcon")->setPixmap(makeIcon(IconKind::lightbulb, c.primary, 20).pixmap(20, 20));
 }
@@ -361,7 +389,12 @@ void AddBusinessScreen::restyle()
 void AddBusinessScreen::refresh()
 {
     m_stepText->setText(QStringLiteral("Step ") + QString::number(m_step + 1) + QStringLiteral(" of ") + QString::number(kStepCount));
-    m_progress->setValue(m_step + 1);
+    for (int i = 0; i < m_segments.size(); ++i) {
+        QFrame* segment = m_segments[i];
+        segment->setProperty("tvFilled", i <= m_step);
+        segment->style()->unpolish(segment);
+        segment->style()->polish(segment);
+    }
     m_back->setVisible(m_step > 0);
     m_next->setText(m_step == kStepCount - 1 ? QStringLiteral("Create Business") : QStringLiteral("Continue"));
     m_next->setBusy(m_submitting);
@@ -370,17 +403,16 @@ void AddBusinessScreen::refresh()
     m_logoPicker->avatar()->setBytes(m_logo.value_or(QByteArray()));
     m_logoButton->setText(m_logo ? QStringLiteral("Change Business Picture") : QStringLiteral("Add Business Logo / Picture (Optional)"));
     m_removeLogo->setVisible(m_logo.has_value());
-    m_summaryName->setText(m_name->text().trimmed());
-    m_summaryType->setText(m_businessType);
+    const auto orDash = [](const QString& value) { return value.isEmpty() ? QStringLiteral("—") : value; };
+    m_summaryName->setText(orDash(m_name->text().trimmed()));
+    m_summaryType->setText(orDash(m_businessType));
 }
 
 void AddBusinessScreen::chooseType(const QString& type)
 {
     m_businessType = type;
-    for (QAbstractButton* chip : m_typeGroup->buttons()) {
-        chip->setChecked(chip->text() == type);
-        chip->setIcon(chip->isChecked() ? m_checkIcon : QIcon());
-    }
+    for (QAbstractButton* tile : m_typeGroup->buttons())
+        tile->setChecked(tile->text() == type);
     refresh();
 }
 

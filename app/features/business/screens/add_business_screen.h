@@ -1,14 +1,16 @@
 #pragma once
+#include "core/widgets/icons.h"
+
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
-#include <QtGui/QIcon>
 #include <QtWidgets/QWidget>
 
 #include <optional>
 
 class QButtonGroup;
 class QLabel;
-class QProgressBar;
+class QFrame;
+class QVBoxLayout;
 class QStackedWidget;
 class QToolButton;
 
@@ -28,6 +30,8 @@ public:
     static constexpr int kNameLimit = 60;
     static constexpr int kPhoneLimit = 11;
     static const QStringList& businessTypes();
+    // What the type's tile shows above its label.
+    static IconKind iconForType(const QString& type);
 
     explicit AddBusinessScreen(bool isFirstBusiness, QWidget* parent = nullptr);
 
@@ -49,6 +53,8 @@ private:
     QWidget* buildNamePage();
     QWidget* buildTypePage();
     QWidget* buildDetailsPage();
+    // One summary row: the icon, the caption and the value label it answers.
+    QLabel* summaryRow(QVBoxLayout* rows, IconKind icon, const QString& caption);
     void goToStep(int step);
     void chooseType(const QString& type);
     void setSubmitting(bool submitting);
@@ -65,7 +71,7 @@ private:
     QToolButton* m_leave;
     QLabel* m_title;
     QLabel* m_stepText;
-    QProgressBar* m_progress;
+    QList<QFrame*> m_segments;
     QStackedWidget* m_pages;
     AvatarPicker* m_logoPicker;
     KitButton* m_logoButton;
@@ -80,7 +86,6 @@ private:
     QWidget* m_summary;
     KitButton* m_back;
     KitButton* m_next;
-    QIcon m_checkIcon;
 };
 
 } // namespace tv

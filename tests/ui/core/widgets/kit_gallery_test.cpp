@@ -102,7 +102,7 @@ public:
 
         auto* icons = new QGridLayout;
         icons->setSpacing(10);
-        const int count = int(IconKind::info) + 1;
+        const int count = int(kLastIconKind) + 1;
         for (int i = 0; i < count; ++i) {
             auto* cell = new QLabel;
             cell->setPixmap(makeIcon(IconKind(i), KitTheme::colors().onSurface, 28).pixmap(28, 28));
@@ -156,7 +156,7 @@ TEST_F(KitGalleryTest, LightAndDark)
         strip.save(shots + "/kit_snack_bars_" + look + ".png");
 
         // The icons large enough to judge their lines.
-        const int count = int(IconKind::info) + 1;
+        const int count = int(kLastIconKind) + 1;
         QImage icons(9 * 72, ((count + 8) / 9) * 72, QImage::Format_ARGB32);
         icons.fill(gallery.palette().color(QPalette::Window));
         QPainter ip(&icons);

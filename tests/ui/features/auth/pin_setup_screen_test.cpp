@@ -9,6 +9,7 @@
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QToolButton>
 
 namespace tv {
 namespace {
@@ -57,6 +58,60 @@ TEST_F(PinSetupScreenTest, TheBoxesTakeDigitsAndASecondEntryThatDiffersStartsOve
     EXPECT_EQ(go->text(), "CONTINUE");
     EXPECT_TRUE(pinField(screen)->pin().isEmpty());
     EXPECT_TRUE(button(screen, "pinBackToSetup")->isHidden());
+}
+
+TEST_F(PinSetupScreenTest, EachPhaseSaysWhatItWantsUnderABarWithoutABackArrow)
+{
+    PinSetupScreen screen(false);
+    screen.show();
+    auto* back = screen.findChild<QToolButton*>("appBarBack");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->isHidden());
+    const PinCodeField::Look look = pinField(screen)->look();
+    EXPECT_EQ(look.shape, PinCodeField::CellShape::circle);
+    EXPECT_FALSE(look.showDigits);
+    EXPECT_EQ(text(screen, "biometricTitle"), "Biometric Authentication");
+    EXPECT_EQ(text(screen, "biometricHint"), "Enable Fingerprint login fallback");
+
+    struct Phase {
+        PinSetupScreen::Stage stage;
+        const char* title;
+        const char* hint;
+        const char* icon;
+        const char* button;
+    };
+    const Phase phases[] = {
+        {PinSetupScreen::Stage::create, "Create Access PIN", "Set up a quick 4-digit security PIN to prevent unauthorized ledger access",
+         "lock", "CONTINUE"},
+        {PinSetupScreen::Stage::confirm, "Confirm Security PIN", "Re-enter your 4-digit PIN to secure your ledger book", "shield",
+         "CONFIRM LOCK PIN"},
+    };
+    for (const Phase& phase : phases) {
+        SCOPED_TRACE(phase.title);
+        if (phase.stage == PinSetupScreen::Stage::confirm)
+            enter(screen, "1234");
+        EXPECT_EQ(screen.stage(), phase.stage);
+        EXPECT_EQ(text(screen, "pinStageTitle"), phase.title);
+        EXPECT_EQ(text(screen, "pinStageHint"), phase.hint);
+        EXPECT_EQ(screen.findChild<QLabel*>("pinBadge")->property("tvIcon").toString(), phase.icon);
+        EXPECT_EQ(button(screen, "pinContinue")->text(), phase.button);
+    }
+    EXPECT_EQ(SnackBar::lastText(), "Please re-enter your PIN to confirm.");
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::info);
+}
+
+TEST_F(PinSetupScreenTest, ContinuingWithThreeDigitsDoesNothing)
+{
+    PinSetupScreen screen(false);
+    screen.show();
+    QTest::keyClicks(pinField(screen), "123");
+    // However it is reached: the button, Enter in the cells, or the slot itself.
+    QTest::mouseClick(button(screen, "pinContinue"), Qt::LeftButton);
+    QTest::keyClick(pinField(screen), Qt::Key_Return);
+    screen.proceed();
+    EXPECT_EQ(screen.stage(), PinSetupScreen::Stage::create);
+    EXPECT_EQ(pinField(screen)->pin(), "123");
+    EXPECT_TRUE(SnackBar::lastText().isEmpty());
 }
 
 TEST_F(PinSetupScreenTest, APinThatCannotBeSavedKeepsTheScreen)

@@ -8,6 +8,7 @@
 #include "features/business/screens/add_business_screen.h"
 #include "features/business/screens/business_pages.h"
 #include "features/business/state/business_notifier.h"
+#include "features/business/widgets/business_type_tile.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QAbstractAnimation>
@@ -89,6 +90,91 @@ TEST_F(AddBusinessScreenTest, ABlankNameIsRefusedAndEnterInTheNameMovesOn)
     EXPECT_EQ(screen.step(), 1);
     EXPECT_EQ(screen.findChild<QLabel*>("wizardStep")->text(), "Step 2 of 3");
     EXPECT_FALSE(button(screen, "wizardBack")->isHidden());
+}
+
+TEST_F(AddBusinessScreenTest, TheProgressBarFillsOneSegmentPerPageReached)
+{
+    AddBusinessScreen screen(true);
+    screen.show();
+    field(screen, "businessName")->setText("Madina Store");
+    const QList<QFrame*> segments = screen.findChildren<QFrame*>("progressSegment");
+    ASSERT_EQ(segments.size(), AddBusinessScreen::kStepCount);
+    struct Row {
+        void (AddBusinessScreen::*move)();
+        int step;
+        QList<bool> filled;
+    };
+    const Row rows[] = {
+        {nullptr, 0, {true, false, false}},
+        {&AddBusinessScreen::nextStep, 1, {true, true, false}},
+        {&AddBusinessScreen::nextStep, 2, {true, true, true}},
+        {&AddBusinessScreen::prevStep, 1, {true, true, false}},
+        {&AddBusinessScreen::prevStep, 0, {true, false, false}},
+    };
+    for (const Row& row : rows) {
+        if (row.move)
+            (screen.*row.move)();
+        SCOPED_TRACE(row.step);
+        ASSERT_EQ(screen.step(), row.step);
+        QList<bool> filled;
+        for (QFrame* segment : segments)
+            filled << segment->property("tvFilled").toBool();
+        EXPECT_EQ(filled, row.filled);
+        EXPECT_EQ(button(screen, "wizardBack")->isHidden(), row.step == 0);
+    }
+}
+
+TEST_F(AddBusinessScreenTest, TheTypesStandInThreeColumnsEachWithItsOwnIcon)
+{
+    AddBusinessScreen screen(true);
+    screen.resize(400, 800);
+    screen.show();
+    field(screen, "businessName")->setText("Madina Store");
+    screen.nextStep();
+    test::settle();
+    const QList<BusinessTypeTile*> tiles = screen.findChildren<BusinessTypeTile*>("typeChip");
+    ASSERT_EQ(tiles.size(), AddBusinessScreen::businessTypes().size());
+    QSet<int> icons;
+    for (int i = 0; i < tiles.size(); ++i) {
+        SCOPED_TRACE(tiles[i]->text().toStdString());
+        EXPECT_EQ(tiles[i]->text(), AddBusinessScreen::businessTypes()[i]);
+        EXPECT_EQ(tiles[i]->y(), tiles[i - i % 3]->y()) << "a row holds three";
+        if (i % 3 == 0 && i > 0) {
+            EXPECT_GT(tiles[i]->y(), tiles[i - 3]->y());
+        }
+        icons.insert(int(tiles[i]->iconKind()));
+    }
+    EXPECT_EQ(icons.size(), tiles.size()) << "no two types share an icon, so none fell back to the default";
+    EXPECT_EQ(tiles.back()->iconKind(), IconKind::category);
+    EXPECT_TRUE(tiles.front()->isChecked());
+    chooseType(screen, "Auto Parts");
+    EXPECT_EQ(screen.businessType(), "Auto Parts");
+    EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(), [](BusinessTypeTile* t) { return t->isChecked(); }), 1);
+}
+
+TEST_F(AddBusinessScreenTest, TheContactPageOffersItsHintsAndSummarisesWithADashForNothing)
+{
+    AddBusinessScreen screen(false);
+    screen.show();
+    field(screen, "businessName")->setText("Madina Store");
+    screen.nextStep();
+    // A name emptied after the first page shows as a dash, never as a blank row.
+    field(screen, "businessName")->setText("   ");
+    screen.nextStep();
+    ASSERT_EQ(screen.step(), 2);
+    EXPECT_EQ(field(screen, "businessPhone")->params().hint, "03XX-XXXXXXX");
+    EXPECT_EQ(field(screen, "businessAddress")->params().hint, "Shop #, Street, City");
+    EXPECT_EQ(screen.findChild<QLabel*>("summaryName")->text(), "—");
+    EXPECT_EQ(screen.findChild<QLabel*>("summaryType")->text(), "General Store");
+    QStringList captions;
+    for (QLabel* caption : screen.findChildren<QLabel*>("summaryCaption"))
+        captions << caption->text();
+    EXPECT_EQ(captions, (QStringList{"Business Name", "Type"}));
+    QStringList lines;
+    for (QLabel* label : screen.findChildren<QLabel*>())
+        lines << label->text();
+    EXPECT_TRUE(lines.contains("Add your contact info (optional)"));
+    EXPECT_TRUE(lines.contains("Select your business category"));
 }
 
 TEST_F(AddBusinessScreenTest, TheNameStopsAtSixtyCharactersAndThePhoneAtElevenDigits)
@@ -232,7 +318,7 @@ TEST_F(AddBusinessScreenTest, Pictures)
                         if (step == 1)
                             chooseType(screen, "Medical / Pharmacy");
                         // The picture shows where the slide ends.
-                        if (auto* slide = screen.findChild<QAbstractAnimation*>("pageSlide"))
+                        for (auto* slide : screen.findChildren<QAbstractAnimation*>("pageSlide"))
                             slide->setCurrentTime(slide->totalDuration());
                         return nullptr;
                     });

@@ -1,0 +1,70 @@
+#pragma once
+#include "core/widgets/icons.h"
+
+#include <QtWidgets/QWidget>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tv {
+
+class IconBadge;
+class KitButton;
+class PinCodeField;
+
+// The body of the code verification pages: an icon, a heading and where the code went, an
+// optional warning band, a card with the code cells and the confirm button, the resend link
+// under it and room for a note at the end.
+class CodeEntryPanel : public QWidget {
+    Q_OBJECT
+public:
+    struct Params {
+        IconKind icon = IconKind::email;
+        QString heading{};
+        QString prompt{};
+        int codeLength = 6;
+        QString confirmText{};
+        QString resendPrompt{}; // "Didn't receive the email? "
+        // On: the link can be pressed only at 0 seconds; off: it always can, and the page decides.
+        bool lockResendWhileWaiting = true;
+    };
+
+    explicit CodeEntryPanel(Params params, QWidget* parent = nullptr);
+
+    PinCodeField* codeField() const { return m_code; }
+    KitButton* confirmButton() const { return m_confirm; }
+    QPushButton* resendLink() const { return m_resend; }
+    QLabel* noticeBand() const { return m_notice; }
+
+    void setHeading(const QString& heading);
+    void setPrompt(const QString& prompt);
+    // Empty hides the band.
+    void setNotice(const QString& notice);
+    void setSecondsLeft(int seconds);
+    // Busy: the confirm button turns and the resend link rests.
+    void setBusy(bool busy);
+    void addFooter(QWidget* footer);
+
+signals:
+    void confirmRequested();
+    void resendRequested();
+
+private:
+    void refreshResend();
+    void restyle();
+
+    const Params m_params;
+    int m_secondsLeft = 0;
+    bool m_busy = false;
+    IconBadge* m_badge;
+    QLabel* m_heading;
+    QLabel* m_prompt;
+    QLabel* m_notice;
+    PinCodeField* m_code;
+    KitButton* m_confirm;
+    QPushButton* m_resend;
+    QVBoxLayout* m_column;
+};
+
+} // namespace tv

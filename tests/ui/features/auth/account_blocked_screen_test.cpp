@@ -1,0 +1,176 @@
+#include "core/config/build_settings.h"
+#include "core/routing/router_provider.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/page_registry.h"
+#include "features/auth/screens/account_blocked_screen.h"
+#include "features/auth/screens/verification_pages.h"
+#include "features/auth/services/support_request.h"
+#include "ui/features/screen_test.h"
+
+#include <QtCore/QUrlQuery>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+
+namespace tv {
+namespace {
+
+const QString kStillBlocked = QStringLiteral("Account is still blocked. Please contact helpline to verify identity.\n"
+                                             "اکاؤنٹ ابھی بھی بلاک ہے۔ برائے مہربانی ہیلپ لائن سے رابطہ کریں۔");
+
+class AccountBlockedScreenTest : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        registerVerificationPages();
+    }
+    static KitButton* button(QWidget& screen, const char* name) { return screen.findChild<KitButton*>(name); }
+    static void click(QWidget& screen, const char* name) { QTest::mouseClick(button(screen, name), Qt::LeftButton); }
+    static std::unique_ptr<AccountBlockedScreen> make(const QVariantMap& args)
+    {
+        std::unique_ptr<QWidget> page(PageRegistry::instance().create("AccountBlockedScreen", args));
+        auto screen = std::unique_ptr<AccountBlockedScreen>(qobject_cast<AccountBlockedScreen*>(page.release()));
+        screen->resize(400, 800);
+        screen->show();
+        return screen;
+    }
+};
+
+TEST_F(AccountBlockedScreenTest, TheSupportButtonsOpenTheHelplineAndAChatNamingTheAccount)
+{
+    struct Row {
+        const char* what;
+        QVariantMap args;
+        std::optional<QString> named;
+    };
+    const Row rows[] = {
+        {"e-mail and mobile", {{"email", "ali@bazaar.pk"}, {"mobile", "+92 3001234567"}}, "ali@bazaar.pk"},
+        {"mobile only", {{"mobile", "+92 3001234567"}}, "+92 3001234567"},
+        {"neither", {}, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto& launcher = test::fakeUrlLauncher();
+        launcher.launched.clear();
+        auto screen = make(row.args);
+        EXPECT_EQ(screen->findChild<QLabel*>("helplineNumber")->text(), "+92 300 1234567");
+        click(*screen, "callHelpline");
+        click(*screen, "whatsAppSupport");
+        ASSERT_TRUE(test::waitUntil([&] { return launcher.launched.size() == 2; }));
+        EXPECT_EQ(launcher.launched[0], QUrl("tel:+923001234567"));
+        const QUrl chat = launcher.launched[1];
+        EXPECT_EQ(chat.host(), "wa.me");
+        EXPECT_EQ(chat.path(), "/923001234567");
+        EXPECT_EQ(QUrlQuery(chat).queryItemValue("text", QUrl::FullyDecoded), SupportRequest::whatsAppMessage(row.named, std::nullopt));
+        EXPECT_TRUE(SnackBar::lastText().isEmpty());
+    }
+}
+
+TEST_F(AccountBlockedScreenTest, ALinkNoHandlerTakesIsReported)
+{
+    test::fakeUrlLauncher().refuse = true;
+    auto screen = make({});
+    click(*screen, "callHelpline");
+    ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
+    EXPECT_EQ(SnackBar::lastText(), "Could not open tel:+923001234567");
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+}
+
+TEST_F(AccountBlockedScreenTest, WhileTheStoreSaysBlockedTheCheckSaysSoAndStays)
+{
+    auto screen = make({{"email", "ali@bazaar.pk"}});
+    KitButton* check = button(*screen, "checkUnlocked");
+    EXPECT_EQ(check->text(), "Check If Admin Unlocked (دوبارہ چیک کریں)");
+    click(*screen, "checkUnlocked");
+    ASSERT_TRUE(test::waitUntil([&] { return !screen->isChecking() && !SnackBar::lastText().isEmpty(); }));
+    EXPECT_EQ(SnackBar::lastText(), kStillBlocked);
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+    EXPECT_EQ(routerProvider().location(), QString());
+    EXPECT_TRUE(check->isEnabled());
+}
+
+TEST_F(AccountBlockedScreenTest, TheCheckAsksForTheViewsAddressElseTheSignedInOnesAndShowsItIsWorking)
+{
+    struct Row {
+        const char* what;
+        QVariantMap args;
+        bool signedIn;
+        std::optional<QString> asked;
+        bool unblocked;
+    };
+    const Row rows[] = {
+        {"the view's address", {{"email", "sara@kiryana.pk"}}, true, "sara@kiryana.pk", false},
+        {"the signed-in owner's", {{"mobile", "+92 3001234567"}}, true, "ali@bazaar.pk", true},
+        {"a blank address: the signed-in owner's", {{"email", "  "}}, true, "ali@bazaar.pk", false},
+        {"nobody's", {}, false, std::nullopt, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        authProvider().setState(row.signedIn ? AuthState{}.copyWith({.currentUser = owner()}) : AuthState{});
+        routerProvider().go("/account-blocked");
+        SnackBar::clearLast();
+        auto screen = make(row.args);
+        test::Gate gate;
+        std::optional<std::optional<QString>> asked;
+        const bool answer = row.unblocked;
+        screen->setStatusCheck([&](std::optional<QString> email) -> QCoro::Task<bool> {
+            asked = email;
+            return [](test::Gate* g, bool a) -> QCoro::Task<bool> {
+                co_await g->wait();
+                co_return a;
+            }(&gate, answer);
+        });
+        KitButton* check = button(*screen, "checkUnlocked");
+        click(*screen, "checkUnlocked");
+        ASSERT_TRUE(asked.has_value());
+        EXPECT_EQ(*asked, row.asked);
+        EXPECT_TRUE(screen->isChecking());
+        EXPECT_EQ(check->text(), "Checking status...");
+        EXPECT_TRUE(check->isBusy());
+        EXPECT_FALSE(check->isEnabled());
+        click(*screen, "checkUnlocked");
+        gate.release();
+        ASSERT_TRUE(test::waitUntil([&] { return !screen->isChecking(); }));
+        EXPECT_TRUE(check->isEnabled());
+        if (row.unblocked) {
+            EXPECT_EQ(SnackBar::lastText(), "Account unblocked by Admin! You can now log in.\nاکاؤنٹ ان بلاک کر دیا گیا ہے۔");
+            EXPECT_EQ(SnackBar::lastKind(), SnackKind::success);
+            EXPECT_EQ(routerProvider().location(), "/login");
+        } else {
+            EXPECT_EQ(SnackBar::lastText(), kStillBlocked);
+            EXPECT_EQ(routerProvider().location(), "/account-blocked");
+        }
+    }
+}
+
+TEST_F(AccountBlockedScreenTest, OnlyTheReturnButtonLeaves)
+{
+    routerProvider().go("/account-blocked");
+    auto screen = make({{"email", "ali@bazaar.pk"}});
+    QTest::keyClick(screen.get(), Qt::Key_Escape);
+    QTest::keyClick(button(*screen, "returnToLogin"), Qt::Key_Escape);
+    EXPECT_EQ(routerProvider().location(), "/account-blocked");
+    click(*screen, "returnToLogin");
+    EXPECT_EQ(routerProvider().location(), "/login");
+}
+
+TEST_F(AccountBlockedScreenTest, Pictures)
+{
+    renderLooks("account_blocked", [] { return new AccountBlockedScreen(QStringLiteral("ali@bazaar.pk")); });
+    renderLooks("account_blocked_checking", [] { return new AccountBlockedScreen(QStringLiteral("ali@bazaar.pk")); },
+                [](QWidget& w) -> QWidget* {
+                    static test::Gate never;
+                    auto& screen = static_cast<AccountBlockedScreen&>(w);
+                    screen.setStatusCheck([](std::optional<QString>) -> QCoro::Task<bool> {
+                        return []() -> QCoro::Task<bool> {
+                            co_await never.wait();
+                            co_return false;
+                        }();
+                    });
+                    click(screen, "checkUnlocked");
+                    return nullptr;
+                });
+}
+
+} // namespace
+} // namespace tv
