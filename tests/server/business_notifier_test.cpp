@@ -78,10 +78,15 @@ TEST_F(BusinessNotifierTest, AFirstLoadMakesTheOwnersBusinessAndAnAddBecomesActi
 
     const bool added = test::run(store().addBusiness({.name = "  Raza Traders ", .businessType = "Wholesale", .phone = "03215550000"}));
     ASSERT_TRUE(added) << store().state().errorMessage.value_or("").toStdString();
+    ASSERT_EQ(store().state().businesses.size(), 1) << "the first real business takes the stand-in's place";
+    EXPECT_EQ(store().state().businesses.first().id, own.id);
+    EXPECT_EQ(backend("name || '|' || address || '|' || phone", own.id), "Raza Traders|Phone: 03215550000|03215550000");
+
+    ASSERT_TRUE(test::run(store().addBusiness({.name = "Raza Wholesale"})));
     const auto active = store().state().activeBusiness();
     ASSERT_TRUE(active);
-    EXPECT_EQ(active->name, "Raza Traders");
-    EXPECT_EQ(backend("name || '|' || address || '|' || phone", active->id), "Raza Traders|Phone: 03215550000|03215550000");
+    EXPECT_EQ(active->name, "Raza Wholesale");
+    EXPECT_NE(active->id, own.id);
     EXPECT_EQ(test::run(BusinessService::instance().getActiveBusinessId()), active->id);
 
     // The next start finds both, oldest first, and the new one still active.
@@ -96,21 +101,22 @@ TEST_F(BusinessNotifierTest, AFirstLoadMakesTheOwnersBusinessAndAnAddBecomesActi
 TEST_F(BusinessNotifierTest, AnEditTouchesOnlyItsBusinessAndOfflineEditsArriveLater)
 {
     load();
+    ASSERT_TRUE(test::run(store().addBusiness({.name = "Raza Store"})));
     ASSERT_TRUE(test::run(store().addBusiness({.name = "Second Shop", .address = "Saddar, Karachi"})));
     const QString first = store().state().businesses.at(0).id;
     const QString second = store().state().businesses.at(1).id;
 
     ASSERT_TRUE(test::run(store().updateBusiness(second, std::nullopt, {.name = "  ", .address = ""})));
     EXPECT_EQ(backend("name || '|' || address", second), "Second Shop|") << "a blank name keeps the old one; an empty address is stored";
-    EXPECT_EQ(backend("name", first), "Ali Raza's Business") << "the other business is untouched";
+    EXPECT_EQ(backend("name", first), "Raza Store") << "the other business is untouched";
 
     EXPECT_FALSE(test::run(store().updateBusiness("2b0c7e9a-0d41-4c8e-9f1a-000000000000", std::nullopt, {.name = "Ghost"})));
     EXPECT_TRUE(store().state().errorMessage.value_or("").startsWith("Failed to update: "));
-    EXPECT_EQ(backend("name", first), "Ali Raza's Business") << "an unknown id never falls back to another business";
+    EXPECT_EQ(backend("name", first), "Raza Store") << "an unknown id never falls back to another business";
 
     goOffline();
     ASSERT_TRUE(test::run(store().updateBusiness(first, std::nullopt, {.name = "Ali General Store"})));
-    EXPECT_EQ(backend("name", first), "Ali Raza's Business");
+    EXPECT_EQ(backend("name", first), "Raza Store");
     const QString status = OfflineDatabase::instance()
                                .connection()
                                .scalar(("SELECT _sync_status FROM businesses WHERE id = '" + first + "'").toUtf8())

@@ -1,7 +1,5 @@
 #include "pin_setup_screen.h"
 
-#include "core/backend/backend_auth.h"
-#include "core/backend/backend_client.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/app_bar.h"
@@ -27,8 +25,6 @@ namespace tv {
 namespace {
 constexpr int kColumnWidth = 420;
 constexpr int kBadge = 72;
-// The name loadBusinesses gives the stand-in business of an owner who has none yet.
-const QString kPlaceholderBusiness = QStringLiteral("My Business");
 
 } // namespace
 
@@ -233,33 +229,7 @@ QCoro::Task<> PinSetupScreen::savePinAndProceed(QString pin)
         // Whether this owner already has a business of their own decides where setup ends; any
         // failure here only means we could not tell.
         try {
-            auto& businesses = businessProvider();
-            co_await businesses.loadBusinesses();
-            if (!self)
-                co_return;
-            const QList<Business> loaded = businessProvider().state().businesses;
-            hasBusiness = std::any_of(loaded.begin(), loaded.end(), [](const Business& b) {
-                const QString name = b.name.trimmed();
-                return !name.isEmpty() && name != kPlaceholderBusiness;
-            });
-            auto& client = BackendClient::instance();
-            QString userId;
-            if (const auto& session = client.auth().session(); session && !session->user.id.isEmpty())
-                userId = session->user.id;
-            else if (const auto& user = authProvider().state().currentUser; user && user->id)
-                userId = user->id->trimmed();
-            if (!hasBusiness && !userId.isEmpty()) {
-                const auto rows = co_await client.from(QStringLiteral("businesses"))
-                                      .select(QStringLiteral("id, name"))
-                                      .eq(QStringLiteral("owner_id"), userId)
-                                      .limit(1)
-                                      .timeout(BusinessNotifier::kBackendLimit)
-                                      .execute();
-                if (!self)
-                    co_return;
-                if (rows.ok() && rows.value && !rows.value->isEmpty())
-                    hasBusiness = true;
-            }
+            hasBusiness = co_await businessProvider().ownerHasOwnBusiness();
         } catch (...) {
         }
         if (!self)

@@ -395,6 +395,14 @@ QCoro::Task<bool> BusinessNotifier::addBusiness(NewBusiness input)
             ownerId = QUuid::createUuid().toString(QUuid::WithoutBraces);
         Business b;
         b.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        // An owner's first real business takes the place of the stand-in a first load made, so
+        // the owner does not end up with two, the made-up one active on every other PC.
+        QString ownerName;
+        if (const auto& user = authProvider().state().currentUser)
+            ownerName = user->fullName;
+        const QList<Business> current = state().businesses;
+        if (current.size() == 1 && isStandInName(current.first().name, ownerName) && current.first().ownerId == ownerId)
+            b.id = current.first().id;
         b.ownerId = ownerId;
         b.name = input.name.trimmed();
         b.businessType = input.businessType;
@@ -602,6 +610,44 @@ QCoro::Task<> BusinessNotifier::clearBusinesses()
     co_await BusinessService::instance().clearCache();
     if (self)
         setState(BusinessState{});
+}
+
+bool BusinessNotifier::isStandInName(const QString& name, const QString& ownerFullName)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty() || n == QLatin1String("My Business"))
+        return true;
+    const QString owner = ownerFullName.trimmed();
+    return !owner.isEmpty() && n == owner + QStringLiteral("'s Business");
+}
+
+QCoro::Task<bool> BusinessNotifier::ownerHasOwnBusiness()
+{
+    QPointer self(this);
+    QString owner;
+    if (const auto& user = authProvider().state().currentUser)
+        owner = user->fullName;
+    co_await loadBusinesses();
+    if (!self)
+        co_return false;
+    for (const Business& b : state().businesses)
+        if (!isStandInName(b.name, owner))
+            co_return true;
+    const auto userId = co_await getEffectiveUserId();
+    if (!userId || !remoteUsable())
+        co_return false;
+    const auto rows = co_await BackendClient::instance()
+                          .from(kTable)
+                          .select(QStringLiteral("id, name"))
+                          .eq(QStringLiteral("owner_id"), *userId)
+                          .timeout(kBackendLimit)
+                          .execute();
+    if (!rows.ok())
+        co_return false;
+    for (const QJsonValue& row : rows.value.value_or(QJsonArray()))
+        if (!isStandInName(row.toObject().value(QStringLiteral("name")).toString(), owner))
+            co_return true;
+    co_return false;
 }
 
 BusinessNotifier& businessProvider(ProviderScope& scope)

@@ -49,6 +49,12 @@ public:
     // again. Its records stay in this PC's database, no longer shown.
     QCoro::Task<bool> deleteBusiness(QString businessId);
     QCoro::Task<> switchBusiness(QString businessId);
+
+    // Whether the signed-in owner has a business of their own, here or on the backend. The
+    // stand-in that a first load makes ("My Business", or the owner's name and "'s Business")
+    // does not count, so a new owner is still led to register one.
+    QCoro::Task<bool> ownerHasOwnBusiness();
+    static bool isStandInName(const QString& name, const QString& ownerFullName);
     QCoro::Task<> clearBusinesses();
 
 private:

@@ -1,0 +1,196 @@
+// The running application against the real backend, driven the way a shop owner uses it: sign
+// up, confirm the e-mail code, set the PIN, register the business, then sign in again on a
+// second PC by mobile number. Pictures of every page land in build/shots.
+#include "app_main.h"
+#include "core/backend/backend_auth.h"
+#include "core/backend/backend_client.h"
+#include "core/routing/router_provider.h"
+#include "core/widgets/labeled_field.h"
+#include "core/widgets/router_view.h"
+#include "features/auth/state/auth_notifier.h"
+#include "features/auth/widgets/pin_code_field.h"
+#include "features/business/state/business_notifier.h"
+#include "l10n/locale_notifier.h"
+#include "support/backend_app_test.h"
+#include "support/render_png.h"
+#include "talvoro_app.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QRandomGenerator>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+
+namespace tv {
+namespace {
+
+using namespace std::chrono_literals;
+
+class AccountFlowTest : public test::BackendAppTest {
+protected:
+    void SetUp() override
+    {
+        BackendAppTest::SetUp();
+        if (!harness)
+            return;
+        connectClient();
+        registerPages();
+    }
+    void TearDown() override
+    {
+        root.reset();
+        qApp->setLayoutDirection(Qt::LeftToRight);
+        while (!pcs.empty())
+            pcs.pop_back();
+        BackendAppTest::TearDown();
+    }
+
+    TalvoroApp& start()
+    {
+        root = std::make_unique<TalvoroApp>();
+        root->resize(1280, 800);
+        root->show();
+        return *root;
+    }
+    QString location() const { return routerProvider().location(); }
+    bool reach(const QString& path, std::chrono::milliseconds limit = 8s)
+    {
+        return test::waitUntil([&] { return location() == path; }, limit);
+    }
+    QWidget* page() const { return root->routerView().currentPage(); }
+    template <typename T = QWidget>
+    T* find(const char* name) const
+    {
+        return page() ? page()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    }
+    void type(const char* field, const QString& text)
+    {
+        auto* f = find<LabeledField>(field);
+        ASSERT_TRUE(f) << field;
+        if (f->lineEdit()) {
+            f->lineEdit()->setFocus();
+            QTest::keyClicks(f->lineEdit(), text);
+        } else {
+            f->textEdit()->setFocus();
+            QTest::keyClicks(f->textEdit(), text);
+        }
+    }
+    void typeCode(const char* field, const QString& code)
+    {
+        auto* f = find<PinCodeField>(field);
+        ASSERT_TRUE(f) << field;
+        f->setFocus();
+        QTest::keyClicks(f, code);
+    }
+    void click(const char* button)
+    {
+        QPointer<QAbstractButton> b = find<QAbstractButton>(button);
+        ASSERT_TRUE(b) << button;
+        ASSERT_TRUE(test::waitUntil([&] { return !b || b->isEnabled(); }, 5s)) << button << " stays disabled";
+        ASSERT_TRUE(b) << button << " went away";
+        b->click();
+    }
+    void shot(const QString& name)
+    {
+        test::settle();
+        test::renderPng(*root, name);
+    }
+
+    std::unique_ptr<TalvoroApp> root;
+    std::vector<std::unique_ptr<AppContext>> pcs;
+};
+
+TEST_F(AccountFlowTest, SignUpOnOnePcAndSignInOnAnother)
+{
+    const QString email = uniqueEmail("sana");
+    const QString mobile = QStringLiteral("3") + QString::number(100000000 + QRandomGenerator::global()->bounded(899999999));
+
+    start();
+    ASSERT_TRUE(reach("/login")) << location().toStdString();
+    shot("flow_login");
+    click("registerNowLink");
+    ASSERT_TRUE(reach("/signup"));
+    type("fullNameField", "Sana Tariq");
+    type("emailField", email);
+    type("mobileField", mobile);
+    type("cnicField", "3520212345679");
+    type("addressField", "Shop 12, Anarkali Bazaar, Lahore");
+    shot("flow_signup");
+    click("registerProfileButton");
+    ASSERT_TRUE(reach("/verify-email-otp")) << location().toStdString();
+    shot("flow_email_code");
+    typeCode("pinCodeField", harness->lastCodeFor(email));
+    ASSERT_TRUE(reach("/pin-setup")) << location().toStdString();
+    shot("flow_pin_setup");
+    typeCode("pinCodeField", "2580");
+    click("pinContinue");
+    typeCode("pinCodeField", "2580");
+    click("pinContinue");
+    ASSERT_TRUE(reach("/add-business")) << location().toStdString();
+    type("businessName", "Sana Fabrics");
+    shot("flow_wizard_name");
+    click("wizardNext");
+    shot("flow_wizard_type");
+    click("wizardNext");
+    shot("flow_wizard_details");
+    click("wizardNext");
+    ASSERT_TRUE(reach("/dashboard", 10s)) << location().toStdString();
+    ASSERT_TRUE(businessProvider().state().activeBusiness());
+    EXPECT_EQ(businessProvider().state().activeBusiness()->name, "Sana Fabrics");
+    const QString shop = businessProvider().state().activeBusiness()->id;
+    EXPECT_EQ(harness->sql("SELECT name FROM public.businesses WHERE id = '" + shop + "'"), "Sana Fabrics");
+
+    // A second PC, in Urdu: the number, then the code that went to Sana's own address.
+    root.reset();
+    test::fakeSecureStorage().values.clear(); // the other PC's keyring holds nothing of Sana's
+    pcs.push_back(std::make_unique<AppContext>(home() + "/counter-2"));
+    connectClient();
+    test::run(localeProvider().setLocale("ur"));
+    start();
+    ASSERT_TRUE(reach("/login"));
+    type("mobileField", mobile);
+    shot("flow_login_urdu");
+    click("secureAccessButton");
+    ASSERT_TRUE(test::waitUntil([&] { return authProvider().awaitingMobileCode().has_value(); }, 8s)) << "no code step";
+    typeCode("loginCodeField", harness->lastCodeFor(email));
+    shot("flow_login_code_urdu");
+    ASSERT_TRUE(reach("/pin-unlock", 10s)) << location().toStdString();
+    shot("flow_pin_unlock_urdu");
+    for (const QChar digit : QStringLiteral("2580"))
+        QTest::keyClick(page(), Qt::Key(Qt::Key_0 + digit.digitValue()), Qt::NoModifier, 150);
+    ASSERT_TRUE(reach("/dashboard", 10s)) << location().toStdString();
+    EXPECT_EQ(businessProvider().state().activeBusinessId, shop) << "the same business on the second PC";
+}
+
+TEST_F(AccountFlowTest, ThreeWrongCodesShowTheBlockedPage)
+{
+    const QString email = uniqueEmail("bilal");
+    start();
+    ASSERT_TRUE(reach("/login"));
+    click("registerNowLink");
+    ASSERT_TRUE(reach("/signup"));
+    type("fullNameField", "Bilal Ahmed");
+    type("emailField", email);
+    type("mobileField", QStringLiteral("3") + QString::number(100000000 + QRandomGenerator::global()->bounded(899999999)));
+    type("cnicField", "3520298765431");
+    type("addressField", "Plot 7, Saddar, Rawalpindi");
+    click("registerProfileButton");
+    ASSERT_TRUE(reach("/verify-email-otp"));
+    const QString wrong = harness->lastCodeFor(email) == "000000" ? "111111" : "000000";
+    for (int i = 0; i < 3; ++i) {
+        auto* field = find<PinCodeField>("pinCodeField");
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(test::waitUntil([&] { return field->isEnabled() && field->pin().isEmpty(); }, 5s));
+        typeCode("pinCodeField", wrong);
+        test::settle();
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return find<QWidget>("AccountBlockedScreen") != nullptr; }, 8s)) << "no blocked page";
+    shot("flow_account_blocked");
+    qApp->setLayoutDirection(Qt::RightToLeft);
+    shot("flow_account_blocked_rtl");
+}
+
+} // namespace
+} // namespace tv
