@@ -7,6 +7,7 @@
 #include "core/routing/router_provider.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/router_view.h"
+#include "features/auth/screens/pin_unlock_screen.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/pin_code_field.h"
 #include "features/business/state/business_notifier.h"
@@ -158,8 +159,11 @@ TEST_F(AccountFlowTest, SignUpOnOnePcAndSignInOnAnother)
     shot("flow_login_code_urdu");
     ASSERT_TRUE(reach("/pin-unlock", 10s)) << location().toStdString();
     shot("flow_pin_unlock_urdu");
-    for (const QChar digit : QStringLiteral("2580"))
-        QTest::keyClick(page(), Qt::Key(Qt::Key_0 + digit.digitValue()), Qt::NoModifier, 150);
+    auto* lock = qobject_cast<PinUnlockScreen*>(page());
+    ASSERT_TRUE(lock);
+    // The keypad: the last digit opens the workspace, and the lock page goes away.
+    for (const int digit : {2, 5, 8, 0})
+        lock->keypadPress(digit);
     ASSERT_TRUE(reach("/dashboard", 10s)) << location().toStdString();
     EXPECT_EQ(businessProvider().state().activeBusinessId, shop) << "the same business on the second PC";
 }
