@@ -97,7 +97,8 @@ CREATE OR REPLACE FUNCTION auth.request_mobile_code(p_number text, p_client text
 LANGUAGE plpgsql AS $$
 DECLARE
   c_per_number constant int := 5;
-  c_per_client constant int := 20;
+  -- A server may raise the per-client limit (its test harness does, all its clients being one).
+  c_per_client constant int := coalesce(nullif(current_setting('tv.code_requests_per_client', true), '')::int, 20);
   v_key text := auth.number_key(p_number);
   v_email text;
 BEGIN

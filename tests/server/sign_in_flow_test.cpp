@@ -128,6 +128,18 @@ TEST_F(SignInFlowTest, AStrangerWithOnlyTheNumberGetsNoSessionAndNoProfile)
     EXPECT_TRUE(error().startsWith("Yeh mobile number (+92 3000000000) register nahi hai.")) << error().toStdString();
 }
 
+TEST_F(SignInFlowTest, AnExpiredCodeOpensNothing)
+{
+    const QString email = uniqueEmail("late"), mobile = freshMobile();
+    signUp(email, mobile);
+    test::run(auth().logout());
+    ASSERT_EQ(test::run(auth().loginWithMobile("+92 " + mobile, true)), LoginStep::codeSent);
+    const QString code = harness->lastCodeFor(email);
+    harness->sql("UPDATE auth.otp_codes SET expires_at = now() - interval '1 minute' WHERE email = lower('" + email + "')");
+    EXPECT_FALSE(test::run(auth().verifyMobileCode(code)));
+    EXPECT_FALSE(auth().state().currentUser);
+}
+
 TEST_F(SignInFlowTest, CodesForOneNumberAreLimitedOnTheServer)
 {
     const QString email = uniqueEmail("limit"), mobile = freshMobile();
@@ -139,6 +151,15 @@ TEST_F(SignInFlowTest, CodesForOneNumberAreLimitedOnTheServer)
     connectClient();
     EXPECT_EQ(test::run(auth().loginWithMobile("+92 " + mobile, true)), LoginStep::refused) << "a restart does not reset the server's count";
     EXPECT_EQ(error(), "Too many codes were asked for this number. Please try again in a few minutes.");
+}
+
+TEST_F(SignInFlowTest, OneClientAskingForManyNumbersIsLimitedToo)
+{
+    const QString client = "client-" + uniqueEmail("x");
+    const QString answers = harness->sql(
+        "SET tv.code_requests_per_client = '3'; SELECT string_agg(auth.request_mobile_code('39' || lpad(g::text, 8, '7'), '"
+        + client + "'), ',' ORDER BY g) FROM generate_series(1, 4) AS g");
+    EXPECT_EQ(answers, "unregistered,unregistered,unregistered,limited") << "harvesting numbers runs into the limit";
 }
 
 TEST_F(SignInFlowTest, ThreeWrongCodesBlockTheAccountUntilTheOperatorLiftsIt)

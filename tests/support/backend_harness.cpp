@@ -119,7 +119,11 @@ bool BackendHarness::start(QString* error)
         return false;
     }
     m_pgStarted = true;
-    m_conninfo = QStringLiteral("host=%1 port=%2 user=postgres dbname=postgres").arg(m_dir).arg(pgPort);
+    // Every test talks from the same loopback address: the per-client code limit would soon
+    // refuse them all.
+    m_conninfo = QStringLiteral("host=%1 port=%2 user=postgres dbname=postgres options='-c tv.code_requests_per_client=100000'")
+                     .arg(m_dir)
+                     .arg(pgPort);
 
     const QString backend = QStringLiteral(TALVORO_BIN_DIR) + QStringLiteral("/talvoro-backend");
     QProcess init;
