@@ -7,6 +7,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/scroll_column.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
 #include "features/auth/services/auth_form_validator.h"
@@ -214,25 +215,9 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), m_entrance(new QVar
     m_pair = fading(pair);
     layout->addWidget(pair);
 
-    auto* body = new QWidget;
-    auto* bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(16, 28, 16, 28);
-    bodyLayout->addStretch(1);
-    auto* centre = new QHBoxLayout;
-    centre->addStretch(1);
-    centre->addWidget(column, 100);
-    centre->addStretch(1);
-    bodyLayout->addLayout(centre);
-    bodyLayout->addStretch(1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(body);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->addWidget(scrollColumn(column, {.maxWidth = kColumnWidth, .margins = {16, 28, 16, 28}, .centreVertically = true}));
 
     m_overlay = new BusyOverlay(QStringLiteral("Signing In..."), QStringLiteral("Verifying account & loading your ledger..."), this);
 

@@ -8,6 +8,7 @@
 #include "core/widgets/icon_badge.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/scroll_column.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
 #include "features/auth/services/auth_form_validator.h"
@@ -151,24 +152,9 @@ SignupScreen::SignupScreen(QWidget* parent) : QWidget(parent)
     loginRow->addStretch(1);
     layout->addWidget(loginLine);
 
-    auto* body = new QWidget;
-    auto* bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(16, 16, 16, 28);
-    auto* centre = new QHBoxLayout;
-    centre->addStretch(1);
-    centre->addWidget(column, 100);
-    centre->addStretch(1);
-    bodyLayout->addLayout(centre);
-    bodyLayout->addStretch(1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(body);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->addWidget(scrollColumn(column, {.maxWidth = kColumnWidth, .margins = {16, 16, 16, 28}}));
 
     m_overlay = new BusyOverlay(QStringLiteral("Signing In..."), QStringLiteral("Verifying account & loading your ledger..."), this);
 

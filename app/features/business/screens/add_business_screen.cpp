@@ -8,6 +8,7 @@
 #include "core/widgets/icon_badge.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/scroll_column.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
 #include "features/business/state/business_notifier.h"
@@ -54,18 +55,7 @@ QHBoxLayout* centred(QWidget* column)
 // One step's page: its content scrolls when the window is short.
 QWidget* scrollingPage(QWidget* column)
 {
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(20, 8, 20, 24);
-    layout->addLayout(centred(column));
-    layout->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(body);
-    return scroll;
+    return scrollColumn(column, {.maxWidth = kColumnWidth, .margins = {20, 8, 20, 24}});
 }
 
 // The next page slides in from the reading direction's far side while the current one leaves.
