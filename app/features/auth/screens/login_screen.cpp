@@ -193,20 +193,9 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), m_entrance(new QVar
     m_steps->addWidget(buildCodePage());
     cardColumn->addWidget(m_steps);
 
-    auto* registerRow = new QWidget(column);
-    // One English sentence split over two widgets: its words keep their order in every layout.
-    registerRow->setLayoutDirection(Qt::LeftToRight);
-    auto* registerLayout = new QHBoxLayout(registerRow);
-    registerLayout->setContentsMargins(0, 0, 0, 0);
-    registerLayout->setSpacing(0);
-    registerLayout->addStretch(1);
-    QLabel* noProfile = textLabel(QStringLiteral("Don't have a ledger profile? "), "bodyMedium", registerRow);
-    noProfile->setWordWrap(false);
-    registerLayout->addWidget(noProfile);
-    KitButton* registerNow = linkButton(QStringLiteral("Register Now"), registerRow);
+    const auto [registerRow, registerNow] =
+        sentenceWithLink(QStringLiteral("Don't have a ledger profile? "), QStringLiteral("Register Now"), column);
     registerNow->setObjectName("registerNowLink");
-    registerLayout->addWidget(registerNow);
-    registerLayout->addStretch(1);
     m_register = fading(registerRow);
     layout->addWidget(registerRow);
     layout->addSpacing(12);

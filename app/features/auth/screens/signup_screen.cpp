@@ -136,20 +136,8 @@ SignupScreen::SignupScreen(QWidget* parent) : QWidget(parent)
     form->addWidget(m_register);
 
     layout->addSpacing(18);
-    // One English sentence split over two widgets: its words keep their order in every layout.
-    auto* loginLine = new QWidget(column);
-    loginLine->setLayoutDirection(Qt::LeftToRight);
-    auto* loginRow = new QHBoxLayout(loginLine);
-    loginRow->setContentsMargins(0, 0, 0, 0);
-    loginRow->setSpacing(0);
-    loginRow->addStretch(1);
-    QLabel* haveAccount = textLabel(QStringLiteral("Already have a ledger account? "), "bodyMedium", loginLine);
-    haveAccount->setWordWrap(false);
-    loginRow->addWidget(haveAccount);
-    KitButton* login = linkButton(QStringLiteral("Secure Login"), loginLine);
+    const auto [loginLine, login] = sentenceWithLink(QStringLiteral("Already have a ledger account? "), QStringLiteral("Secure Login"), column);
     login->setObjectName("secureLoginLink");
-    loginRow->addWidget(login);
-    loginRow->addStretch(1);
     layout->addWidget(loginLine);
 
     auto* outer = new QVBoxLayout(this);

@@ -143,7 +143,7 @@ const QStringList& signOutSecureKeys()
         QStringLiteral("pin_enabled"), QStringLiteral("cached_businesses"), QStringLiteral("active_business_id"),
         QStringLiteral("auth_email"), QStringLiteral("auth_password"), QStringLiteral("quarn_vault_creds_v1:auth_password"),
         QStringLiteral("biometric_enabled"), QStringLiteral("device_verified"), QStringLiteral("is_sub_device"),
-        QStringLiteral("sub_device_role"), QStringLiteral("sub_device_cashier_slot")};
+        QStringLiteral("sub_device_role"), QStringLiteral("sub_device_cashier_slot"), QStringLiteral("pending_signup_profile")};
     return keys;
 }
 
