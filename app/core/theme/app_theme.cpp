@@ -127,6 +127,12 @@ QString styleSheetFor(const ThemeColors& c, const QString& family)
                         "QPushButton[tvButton=\"outlined\"][tvBusy=\"true\"]:disabled { border-color: %9; }\n")
              .arg(css(withAlpha(c.primary, 0.08)), css(withAlpha(c.primary, 0.16)), css(c.bodyMedium), css(c.fieldBorder),
                   css(c.error), css(c.onError), css(c.error.lighter(110)), css(c.error.darker(115)), css(c.primary));
+    // A chip: a small outlined button for quick choices.
+    s += QStringLiteral("QPushButton[tvChip=\"true\"] { padding: 8px 12px; border-radius: 16px; font-size: 13px; font-weight: 500; color: %1; border-color: %2; }\n")
+             .arg(css(c.bodyLarge), css(c.fieldBorder));
+    s += QStringLiteral("QFrame[tvRole=\"tile\"] { background: %1; border: 1px solid %2; border-radius: 12px; }\n"
+                        "QFrame[tvRole=\"tile\"]:hover { border-color: %3; }\n")
+             .arg(css(c.fieldFill), css(c.fieldBorder), css(c.primary));
     s += QStringLiteral("QFrame[tvRole=\"card\"] { background: %1; border-radius: 16px; }\n").arg(css(c.card));
     s += QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; padding: 16px; }\n"
                         "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QSpinBox:focus, QDoubleSpinBox:focus { border: 2px solid %4; padding: 15px; }\n")
@@ -146,6 +152,14 @@ QString styleSheetFor(const ThemeColors& c, const QString& family)
                         "QLineEdit[tvRole=\"fieldEditor\"]:disabled, QPlainTextEdit[tvRole=\"fieldEditor\"]:disabled { color: %6; }\n")
              .arg(css(c.bodyLarge), css(c.fieldFill), css(c.fieldBorder), css(c.primary), css(c.scrollTrack), css(c.bodyMedium),
                   css(c.error));
+    // The date picker's calendar: its month bar and days on the surface, the picked day in the accent.
+    s += QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }\n"
+                        "QCalendarWidget QToolButton { color: %2; background: transparent; border: none; font-weight: 600; padding: 6px; }\n"
+                        "QCalendarWidget QToolButton:hover { background: %5; border-radius: 8px; }\n"
+                        "QCalendarWidget QSpinBox { padding: 2px; border-radius: 6px; }\n"
+                        "QCalendarWidget QAbstractItemView { background: %1; color: %2; selection-background-color: %3; selection-color: %4; outline: none; }\n"
+                        "QCalendarWidget QAbstractItemView:disabled { color: %6; }\n")
+             .arg(css(c.surface), css(c.onSurface), css(c.primary), css(c.onPrimary), css(withAlpha(c.primary, 0.12)), css(c.bodyMedium));
     s += QStringLiteral("QScrollBar:vertical { background: %1; width: 7px; margin: 0; border: none; border-radius: 3px; }\n"
                         "QScrollBar:horizontal { background: %1; height: 7px; margin: 0; border: none; border-radius: 3px; }\n"
                         "QScrollBar::handle { background: %2; border-radius: 3px; min-height: 24px; min-width: 24px; }\n"

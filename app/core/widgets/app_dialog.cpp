@@ -116,7 +116,7 @@ QRect AppDialog::panelGeometry(const QSize& overlay) const
 
 void AppDialog::paintPanel(QPainter& p, const QRectF& box)
 {
-    const ThemeColors& c = KitTheme::colors();
+    const ThemeColors& c = panelColors();
     p.setPen(c.dark ? QPen(c.fieldBorder, 1) : QPen(Qt::NoPen));
     p.setBrush(c.card);
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);

@@ -1,7 +1,6 @@
 #include "bottom_sheet.h"
 
 #include "core/theme/app_theme.h"
-#include "kit_theme.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -32,7 +31,7 @@ QRect BottomSheet::panelGeometry(const QSize& overlay) const
 
 void BottomSheet::paintPanel(QPainter& p, const QRectF& box)
 {
-    const ThemeColors& c = KitTheme::colors();
+    const ThemeColors& c = panelColors();
     QPainterPath shape;
     shape.moveTo(box.bottomLeft());
     shape.lineTo(box.left(), box.top() + kCorner);

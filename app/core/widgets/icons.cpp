@@ -498,6 +498,42 @@ void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& colo
         p.drawLine(QPointF(14.8, 15.4), QPointF(5.5, 3.5));
         break;
     }
+    case IconKind::pdf: {
+        // A page with a folded corner and "PDF" across it.
+        QPainterPath page;
+        page.moveTo(14, 2.5);
+        page.lineTo(6, 2.5);
+        page.quadTo(4.5, 2.5, 4.5, 4);
+        page.lineTo(4.5, 20);
+        page.quadTo(4.5, 21.5, 6, 21.5);
+        page.lineTo(18, 21.5);
+        page.quadTo(19.5, 21.5, 19.5, 20);
+        page.lineTo(19.5, 8);
+        page.closeSubpath();
+        p.drawPath(page);
+        p.drawPolyline(QPolygonF({QPointF(14, 2.5), QPointF(14, 8), QPointF(19.5, 8)}));
+        QFont font = p.font();
+        font.setPixelSize(6);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRectF(4.5, 11, 15, 8), Qt::AlignCenter, QStringLiteral("PDF"));
+        break;
+    }
+    case IconKind::calendar: {
+        p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2.5, 2.5);
+        p.drawLine(QPointF(3.5, 10), QPointF(20.5, 10));
+        p.drawLine(QPointF(8, 3), QPointF(8, 7));
+        p.drawLine(QPointF(16, 3), QPointF(16, 7));
+        for (double x : {8.0, 12.0, 16.0})
+            p.drawPoint(QPointF(x, 14.5));
+        break;
+    }
+    case IconKind::download: {
+        p.drawLine(QPointF(12, 3.5), QPointF(12, 15));
+        p.drawPolyline(QPolygonF({QPointF(7, 10), QPointF(12, 15), QPointF(17, 10)}));
+        p.drawPolyline(QPolygonF({QPointF(4, 15), QPointF(4, 20), QPointF(20, 20), QPointF(20, 15)}));
+        break;
+    }
     }
     p.restore();
 }

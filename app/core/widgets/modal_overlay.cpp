@@ -1,10 +1,28 @@
 #include "modal_overlay.h"
 
+#include "core/theme/app_theme.h"
+#include "kit_theme.h"
+
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
 namespace tv {
+
+void ModalOverlay::setAlwaysDark(bool alwaysDark)
+{
+    m_alwaysDark = alwaysDark;
+    // The overlay's own style sheet outranks the application's, so its children turn dark too.
+    setStyleSheet(alwaysDark ? AppTheme::darkTheme().styleSheet : QString());
+    // Views drawn from the palette (a calendar's days) follow the same look.
+    setPalette(alwaysDark ? AppTheme::darkTheme().palette : QPalette());
+    update();
+}
+
+const ThemeColors& ModalOverlay::panelColors() const
+{
+    return m_alwaysDark ? AppTheme::darkTheme().colors : KitTheme::colors();
+}
 
 ModalOverlay::ModalOverlay(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {

@@ -5,6 +5,8 @@ class QPainter;
 
 namespace tv {
 
+struct ThemeColors;
+
 // What sheets and dialogs share: a frameless modal window laid over the whole parent window, a
 // dimmed scrim around one panel, and closing by Escape or a click on the scrim (reject) while
 // dismissible.
@@ -15,6 +17,12 @@ public:
 
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
     bool isDismissible() const { return m_dismissible; }
+    // On: the overlay keeps the dark look whatever the application's theme, for sheets and the
+    // dialogs they open that have a look of their own.
+    void setAlwaysDark(bool alwaysDark);
+    bool isAlwaysDark() const { return m_alwaysDark; }
+    // The colours the panel is painted in: the current theme's, or the dark ones.
+    const ThemeColors& panelColors() const;
     // The widget that holds the sheet's or the dialog's content.
     QWidget* panel() const { return m_panel; }
 
@@ -38,6 +46,7 @@ private:
     QWidget* m_panel;
     QWidget* m_host = nullptr;
     bool m_dismissible = true;
+    bool m_alwaysDark = false;
 };
 
 } // namespace tv

@@ -1,0 +1,55 @@
+#include "core/documents/amount_in_words.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace tv {
+namespace {
+
+TEST(NumberToWords, SpellsAmountsInEnglishAndUrdu)
+{
+    struct Case {
+        double amount;
+        const char* english;
+        const char* urdu;
+    };
+    const Case cases[] = {
+        {1250.75, "Rupees One Thousand Two Hundred Fifty and Seventy Five Paisas Only", "ایک ہزار دو سو پچاس روپے فقط"},
+        {150000, "Rupees One Lakh Fifty Thousand Only", "ایک لاکھ پچاس ہزار روپے فقط"},
+        {27306418, "Rupees Two Crore Seventy Three Lakh Six Thousand Four Hundred Eighteen Only",
+         "دو کروڑ تین ستر لاکھ چھ ہزار چار سو اٹھارہ روپے فقط"},
+        {45, "Rupees Forty Five Only", "پینتالیس روپے فقط"},
+        {0, "Rupees Zero Only", "صفر روپے فقط"},
+        {7.05, "Rupees Seven and Five Paisas Only", "سات روپے فقط"},
+        {20, "Rupees Twenty Only", "بیس روپے فقط"},
+        {100000, "Rupees One Lakh Only", "ایک لاکھ روپے فقط"},
+        {1100000, "Rupees Eleven Lakh Only", "گیارہ لاکھ روپے فقط"},
+        {1000000000, "Rupees One Hundred Crore Only", "سو کروڑ روپے فقط"},
+        // Crore counts past the word list are spelled, never left as digits.
+        {1500000000, "Rupees One Hundred Fifty Crore Only", "ایک سو پچاس کروڑ روپے فقط"},
+        {1454545045, "Rupees One Hundred Forty Five Crore Forty Five Lakh Forty Five Thousand Forty Five Only",
+         "ایک سو پینتالیس کروڑ پینتالیس لاکھ پینتالیس ہزار پینتالیس روپے فقط"},
+        {100000000000, "Rupees Ten Thousand Crore Only", "دس ہزار کروڑ روپے فقط"},
+        // Rounded to paisas before the split: the hundredth paisa carries into the rupees.
+        {1.995, "Rupees Two Only", "دو روپے فقط"},
+        {0.995, "Rupees One Only", "ایک روپے فقط"},
+        {99.999, "Rupees One Hundred Only", "ایک سو روپے فقط"},
+        {1.994, "Rupees One and Ninety Nine Paisas Only", "ایک روپے فقط"},
+        {1250.005, "Rupees One Thousand Two Hundred Fifty and One Paisas Only", "ایک ہزار دو سو پچاس روپے فقط"},
+        {0.004, "Rupees Zero Only", "صفر روپے فقط"},
+        // Below one rupee: the paisas with no rupees to speak of.
+        {0.5, "Rupees Zero and Fifty Paisas Only", "صفر روپے فقط"},
+        {-12.5, "Rupees Minus Twelve and Fifty Paisas Only", "منفی بارہ روپے فقط"},
+        {std::numeric_limits<double>::quiet_NaN(), "", ""},
+        {std::numeric_limits<double>::infinity(), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "amount " << std::fixed << c.amount);
+        EXPECT_EQ(NumberToWords::toEnglish(c.amount), QString::fromUtf8(c.english));
+        EXPECT_EQ(NumberToWords::toUrdu(c.amount), QString::fromUtf8(c.urdu));
+    }
+}
+
+} // namespace
+} // namespace tv
