@@ -1,4 +1,4 @@
-#include "amount_in_words.h"
+#include "number_to_words.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>

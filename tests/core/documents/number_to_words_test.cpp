@@ -1,4 +1,4 @@
-#include "core/documents/amount_in_words.h"
+#include "core/documents/number_to_words.h"
 
 #include <gtest/gtest.h>
 
