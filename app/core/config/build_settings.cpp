@@ -45,6 +45,11 @@ QString whatsAppChatBase()
     return envOr("TALVORO_WHATSAPP_BASE", QStringLiteral("https://wa.me/"));
 }
 
+QString slipSigningSalt()
+{
+    return envOr("TALVORO_SLIP_SALT", QStringLiteral("talvoro.slip.salt.1"));
+}
+
 QString helplineForChat(const QString& number)
 {
     QString digits;

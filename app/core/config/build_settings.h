@@ -25,6 +25,11 @@ QString supportHelplineNumber();
 // What the helpline's chat digits are appended to. TALVORO_WHATSAPP_BASE, else "https://wa.me/".
 QString whatsAppChatBase();
 
+// The text every slip QR's check tag is keyed with. Every build that prints slips and every build
+// that reads them back must share it, or older slips stop scanning as this shop's.
+// TALVORO_SLIP_SALT, else the value slips have always been signed with.
+QString slipSigningSalt();
+
 // The helpline number in its three uses. A local number ("03001234567") gains the country code
 // 92 in place of its leading 0.
 // For reading: "+92 300 1234567".

@@ -41,6 +41,7 @@ TEST(HelplineSettings, TheEnvironmentOverridesTheDefaults)
     const Row rows[] = {
         {"TALVORO_SUPPORT_HELPLINE", &supportHelplineNumber, "+92 300 1234567", "0321-7654321"},
         {"TALVORO_WHATSAPP_BASE", &whatsAppChatBase, "https://wa.me/", "https://chat.example.pk/"},
+        {"TALVORO_SLIP_SALT", &slipSigningSalt, "talvoro.slip.salt.1", "shop-counter-salt-9"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.variable);

@@ -1,0 +1,58 @@
+#pragma once
+// The slip QR printed on ordinary receipts, and the reader of whatever a cashier scans or types
+// to find a bill again: a slip QR, a verification link with a "bill" parameter, or a bare number.
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace tv {
+
+// What a scanned token says. Only isGenuineSlipOf() vouches for a slip: an unsigned form is
+// "valid" merely because it carries nothing to check.
+struct ReceiptQrParseResult {
+    QString invoiceNumber{};
+    std::optional<QString> shopId{};
+    std::optional<double> amount{};
+    std::optional<QDateTime> issuedAt{};
+    bool isStructured = false;
+    bool isSignatureValid = false;
+
+    // A slip QR of that business whose fields are as it printed them.
+    bool isGenuineSlipOf(const QString& businessId) const;
+
+    bool operator==(const ReceiptQrParseResult&) const = default;
+};
+
+// Builds and reads slip QR texts: "TVR1|shop|bill|paisa|yyyyMMddhhmmss|TAG". The tag is keyed
+// with the build's slip salt, so a slip of another build or a hand-edited one fails the check.
+// Pure: no state beyond the salt, no storage, nothing thrown.
+class ReceiptQrHelper {
+public:
+    static inline const QString kMagic = QStringLiteral("TVR1");
+    static inline const QString kDefaultShop = QStringLiteral("TV-SHOP");
+    static inline const QString kDefaultBill = QStringLiteral("INV001");
+
+    // Keyed with the build's salt (slipSigningSalt()).
+    ReceiptQrHelper();
+    explicit ReceiptQrHelper(QString salt);
+
+    QString buildUniqueQrPayload(const QString& billNumber, const QString& shopId, const QDateTime& billDate,
+                                 double amount) const;
+    // None when the text is none of the three accepted forms.
+    std::optional<ReceiptQrParseResult> parseScannedToken(const QString& raw) const;
+
+    // 32-bit FNV-1a over the low byte of each UTF-16 unit, as 8 upper-case hex digits.
+    static QString sign(const QString& text);
+    static QString formatTs(const QDateTime& when);
+    static std::optional<QDateTime> parseTs(const QString& text);
+
+private:
+    static QString cleanField(QString text);
+    QString tagOf(const QString& body) const;
+
+    QString m_salt;
+};
+
+} // namespace tv
