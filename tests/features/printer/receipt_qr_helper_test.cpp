@@ -117,10 +117,12 @@ TEST(ReceiptQrParse, EachFormAndEachFault)
         EXPECT_EQ(r->isSignatureValid, row.valid);
         EXPECT_EQ(r->shopId.has_value(), row.structured);
         EXPECT_EQ(r->amount.has_value(), row.structured);
-        if (!row.structured)
+        if (!row.structured) {
             EXPECT_FALSE(r->isGenuineSlipOf("shop-1")) << "an unsigned form vouches for nothing";
-        if (!row.valid)
+        }
+        if (!row.valid) {
             EXPECT_FALSE(r->isGenuineSlipOf("shop-1"));
+        }
     }
 }
 
