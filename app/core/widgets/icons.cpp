@@ -321,6 +321,25 @@ void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& colo
         p.drawPolyline(QPolygonF({QPointF(3.5, 18), QPointF(9.5, 13), QPointF(13, 16), QPointF(16, 13.5), QPointF(20.5, 17.5)}));
         break;
     }
+    case IconKind::printer: {
+        // Paper in the feed, the printer's body, and the printed sheet coming out below.
+        p.drawPolyline(QPolygonF({QPointF(7, 8), QPointF(7, 3.5), QPointF(17, 3.5), QPointF(17, 8)}));
+        p.drawPolyline(QPolygonF({QPointF(7, 17), QPointF(4.5, 17), QPointF(3.5, 16), QPointF(3.5, 9), QPointF(4.5, 8),
+                                  QPointF(19.5, 8), QPointF(20.5, 9), QPointF(20.5, 16), QPointF(19.5, 17), QPointF(17, 17)}));
+        p.drawRect(QRectF(7, 13.5, 10, 7));
+        p.drawPoint(QPointF(17.5, 11));
+        break;
+    }
+    case IconKind::pdfFile: {
+        // A page with a folded corner and the three letters' worth of lines on it.
+        p.drawPolyline(QPolygonF({QPointF(14, 2.5), QPointF(6, 2.5), QPointF(5, 3.5), QPointF(5, 20.5), QPointF(6, 21.5),
+                                  QPointF(18, 21.5), QPointF(19, 20.5), QPointF(19, 7.5), QPointF(14, 2.5), QPointF(14, 7.5),
+                                  QPointF(19, 7.5)}));
+        p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
+        p.drawLine(QPointF(8.5, 15), QPointF(15.5, 15));
+        p.drawLine(QPointF(8.5, 18), QPointF(12.5, 18));
+        break;
+    }
     case IconKind::info: {
         p.drawEllipse(QPointF(12, 12), 9, 9);
         p.drawLine(QPointF(12, 11), QPointF(12, 16.5));

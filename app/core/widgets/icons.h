@@ -13,10 +13,10 @@ enum class IconKind {
     person, store, camera, upload, close, lightbulb, lockReset, lock, email, fingerprint, backspace,
     check, warning, location, idCard, account, bin, phone, shieldLock, logout, category, info,
     message, basket, medical, restaurant, plug, hanger, hammer, warehouse, storefront, car, grass,
-    hardHat, chair, cake, scissors, personAdd, devices, image,
+    hardHat, chair, cake, scissors, personAdd, devices, image, printer, pdfFile,
 };
 // The last kind, for walking them all.
-inline constexpr IconKind kLastIconKind = IconKind::image;
+inline constexpr IconKind kLastIconKind = IconKind::pdfFile;
 
 void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& color);
 QIcon makeIcon(IconKind kind, const QColor& color, int size = 24);
