@@ -321,6 +321,15 @@ void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& colo
         p.drawPolyline(QPolygonF({QPointF(3.5, 18), QPointF(9.5, 13), QPointF(13, 16), QPointF(16, 13.5), QPointF(20.5, 17.5)}));
         break;
     }
+    case IconKind::printer: {
+        // Paper in the feed, the printer's body, and the printed sheet coming out below.
+        p.drawPolyline(QPolygonF({QPointF(7, 8), QPointF(7, 3.5), QPointF(17, 3.5), QPointF(17, 8)}));
+        p.drawPolyline(QPolygonF({QPointF(7, 17), QPointF(4.5, 17), QPointF(3.5, 16), QPointF(3.5, 9), QPointF(4.5, 8),
+                                  QPointF(19.5, 8), QPointF(20.5, 9), QPointF(20.5, 16), QPointF(19.5, 17), QPointF(17, 17)}));
+        p.drawRect(QRectF(7, 13.5, 10, 7));
+        p.drawPoint(QPointF(17.5, 11));
+        break;
+    }
     case IconKind::info: {
         p.drawEllipse(QPointF(12, 12), 9, 9);
         p.drawLine(QPointF(12, 11), QPointF(12, 16.5));

@@ -13,10 +13,10 @@ enum class IconKind {
     person, store, camera, upload, close, lightbulb, lockReset, lock, email, fingerprint, backspace,
     check, warning, location, idCard, account, bin, phone, shieldLock, logout, category, info,
     message, basket, medical, restaurant, plug, hanger, hammer, warehouse, storefront, car, grass,
-    hardHat, chair, cake, scissors, personAdd, devices, image, pdf, calendar, download,
+    hardHat, chair, cake, scissors, personAdd, devices, image, pdf, calendar, download, printer,
 };
 // The last kind, for walking them all.
-inline constexpr IconKind kLastIconKind = IconKind::download;
+inline constexpr IconKind kLastIconKind = IconKind::printer;
 
 void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& color);
 QIcon makeIcon(IconKind kind, const QColor& color, int size = 24);

@@ -1,0 +1,44 @@
+#pragma once
+// Runs the heavy part of a report (laying out and painting hundreds of pages) on a pool thread
+// and resumes the awaiting coroutine on its own thread; a failure is rethrown there as it was thrown.
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QThreadPool>
+
+#include <exception>
+#include <optional>
+#include <type_traits>
+
+namespace tv {
+
+// One thread that lives as long as the process: the font caches it builds are never torn down
+// while another thread still shares their faces.
+QThreadPool* reportThreadPool();
+
+template <typename F, typename R = std::invoke_result_t<F>>
+    requires(!std::is_void_v<R>)
+QCoro::Task<R> runInBackground(F work)
+{
+    struct Outcome {
+        std::optional<R> value;
+        std::exception_ptr error;
+    };
+    // Named, not temporaries of the co_await: g++ 12 may end those before the await resumes.
+    auto job = [work = std::move(work)]() mutable {
+        Outcome o;
+        try {
+            o.value.emplace(work());
+        } catch (...) {
+            o.error = std::current_exception();
+        }
+        return o;
+    };
+    QFuture<Outcome> future = QtConcurrent::run(reportThreadPool(), std::move(job));
+    Outcome outcome = co_await future;
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    co_return std::move(*outcome.value);
+}
+
+} // namespace tv

@@ -1,0 +1,62 @@
+#include "report_pager.h"
+
+namespace tv {
+
+ReportPager::ReportPager(ReportKit kit, const ReportHeaderInfo& header, ReportPageSetup setup)
+    : m_kit(std::move(kit)), m_setup(std::move(setup)), m_title(header.title)
+{
+    m_header = m_kit.header(header, m_setup.pageSize.width());
+    // The footer's height does not depend on the numbers in it, so a stand-in measures it.
+    m_footerHeight = m_kit.footer(1, 1, m_setup.pageSize.width(), m_setup.footerLabel, m_setup.footerPadding).size.height();
+    startPage();
+}
+
+void ReportPager::startPage()
+{
+    ReportPage page;
+    page.items = m_header.items;
+    m_pages.append(std::move(page));
+    m_y = m_header.size.height();
+    m_pageEmpty = true;
+}
+
+void ReportPager::add(const ReportBlock& block)
+{
+    if (!m_pageEmpty && m_y + block.size.height() > bodyBottom())
+        startPage();
+    ReportBlock placed;
+    placed.place(block, QPointF(m_setup.bodyInset, m_y));
+    m_pages.last().items.append(std::move(placed.items));
+    m_y += block.size.height();
+    m_pageEmpty = false;
+}
+
+void ReportPager::addTable(const QStringList& titles, const QList<QStringList>& rows, const QList<int>& weights)
+{
+    const qreal width = bodyWidth();
+    add(weights.isEmpty() ? m_kit.tableHeader(titles, width) : m_kit.tableHeaderWithFlex(titles, weights, width));
+    for (int i = 0; i < rows.size(); ++i) {
+        const bool shade = i % 2 == 1;
+        add(weights.isEmpty() ? m_kit.tableRow(rows[i], width, shade) : m_kit.tableRowWithFlex(rows[i], weights, width, shade));
+    }
+}
+
+ReportDocument ReportPager::finish()
+{
+    ReportDocument doc;
+    doc.pageSize = m_setup.pageSize;
+    doc.theme = m_kit.theme();
+    doc.title = m_title;
+    const int count = int(m_pages.size());
+    for (int i = 0; i < count; ++i) {
+        const ReportBlock footer = m_kit.footer(i + 1, count, m_setup.pageSize.width(), m_setup.footerLabel, m_setup.footerPadding);
+        ReportBlock placed;
+        placed.place(footer, QPointF(0, m_setup.pageSize.height() - footer.size.height()));
+        m_pages[i].items.append(std::move(placed.items));
+    }
+    doc.pages = std::move(m_pages);
+    m_pages.clear();
+    return doc;
+}
+
+} // namespace tv

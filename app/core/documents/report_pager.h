@@ -1,0 +1,54 @@
+#pragma once
+// Flows a report's body over as many pages as it needs: the page header on top of every page,
+// the body inset between header and footer, and "Page n of N" footers once the count is known.
+#include "report_kit.h"
+
+namespace tv {
+
+struct ReportPageSetup {
+    QSizeF pageSize{595.28, 841.89}; // A4 portrait, no page margins
+    qreal bodyInset = 16;
+    QString footerLabel = kPoweredByLabel;
+    bool footerPadding = true;
+
+    static ReportPageSetup a4Landscape()
+    {
+        ReportPageSetup setup;
+        setup.pageSize = QSizeF(841.89, 595.28);
+        return setup;
+    }
+};
+
+class ReportPager {
+public:
+    ReportPager(ReportKit kit, const ReportHeaderInfo& header, ReportPageSetup setup = {});
+
+    const ReportKit& kit() const { return m_kit; }
+    qreal bodyWidth() const { return m_setup.pageSize.width() - 2 * m_setup.bodyInset; }
+
+    // Places the block below what came before, on a new page when it does not fit the rest of
+    // this one. A block taller than a whole body starts a page of its own and runs past its end.
+    void add(const ReportBlock& block);
+    // The table header once, then the rows, every second row shaded; empty weights give equal cells.
+    void addTable(const QStringList& titles, const QList<QStringList>& rows, const QList<int>& weights = {});
+    void addSummary(const QList<ReportSummaryItem>& items) { add(m_kit.summaryBox(items, bodyWidth())); }
+    void addEndStamp(const ReportEndStampOptions& options = {}) { add(m_kit.endStamp(bodyWidth(), options)); }
+
+    // The pages with their footers; the pager is spent afterwards.
+    ReportDocument finish();
+
+private:
+    void startPage();
+    qreal bodyBottom() const { return m_setup.pageSize.height() - m_footerHeight; }
+
+    ReportKit m_kit;
+    ReportPageSetup m_setup;
+    ReportBlock m_header;
+    qreal m_footerHeight = 0;
+    QString m_title;
+    QList<ReportPage> m_pages;
+    qreal m_y = 0;
+    bool m_pageEmpty = true;
+};
+
+} // namespace tv

@@ -1,0 +1,120 @@
+#include "report_painter.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QPageLayout>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPdfWriter>
+#include <QtGui/QTextLayout>
+
+namespace tv {
+
+namespace {
+
+void paintText(QPainter& p, const ReportTheme& theme, const ReportTextRun& run)
+{
+    if (run.text.isEmpty())
+        return;
+    QFont font = theme.font(run.role, run.size);
+    if (!run.family.isEmpty())
+        font.setFamilies({run.family});
+    // The same layout options as the measuring, so the text fills exactly the box it was given.
+    QTextLayout layout(run.text, font, p.device());
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    p.setPen(run.color);
+    layout.draw(&p, run.box.topLeft());
+}
+
+void paintRect(QPainter& p, const ReportRect& r)
+{
+    const bool border = r.border.alpha() > 0 && r.borderWidth > 0;
+    if (r.fill.alpha() == 0 && !border)
+        return;
+    p.setBrush(r.fill.alpha() > 0 ? QBrush(r.fill) : Qt::NoBrush);
+    p.setPen(border ? QPen(r.border, r.borderWidth) : Qt::NoPen);
+    if (r.radius > 0)
+        p.drawRoundedRect(r.box, r.radius, r.radius);
+    else
+        p.drawRect(r.box);
+}
+
+void paintImage(QPainter& p, const ReportImage& img)
+{
+    if (img.image.isNull())
+        return;
+    const QSizeF source = img.image.size();
+    QSizeF drawn = source.scaled(img.box.size(), img.cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+    QRectF target(QPointF(), drawn);
+    target.moveCenter(img.box.center());
+    p.save();
+    if (img.circle || img.radius > 0) {
+        QPainterPath clip;
+        if (img.circle)
+            clip.addEllipse(img.box);
+        else
+            clip.addRoundedRect(img.box, img.radius, img.radius);
+        p.setClipPath(clip, Qt::IntersectClip);
+    } else if (img.cover) {
+        p.setClipRect(img.box, Qt::IntersectClip);
+    }
+    p.drawImage(target, img.image);
+    p.restore();
+}
+
+} // namespace
+
+void ReportPainter::paintPage(QPainter& p, const ReportDocument& doc, int page)
+{
+    if (page < 0 || page >= doc.pages.size())
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const ReportItem& item : doc.pages[page].items) {
+        if (const auto* run = std::get_if<ReportTextRun>(&item)) {
+            paintText(p, doc.theme, *run);
+        } else if (const auto* rect = std::get_if<ReportRect>(&item)) {
+            paintRect(p, *rect);
+        } else if (const auto* image = std::get_if<ReportImage>(&item)) {
+            paintImage(p, *image);
+        } else if (const auto* line = std::get_if<ReportLine>(&item)) {
+            p.setPen(QPen(line->color, line->width));
+            p.drawLine(line->from, line->to);
+        }
+    }
+    p.restore();
+}
+
+QByteArray ReportPainter::toPdf(const ReportDocument& doc)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("Talvoro"));
+        const QPageSize size(doc.pageSize, QPageSize::Point, QString(), QPageSize::ExactMatch);
+        writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            paintPage(painter, doc, i);
+        }
+        painter.end();
+    }
+    return bytes;
+}
+
+} // namespace tv

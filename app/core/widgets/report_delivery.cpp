@@ -1,0 +1,150 @@
+#include "report_delivery.h"
+
+#include "app_dialog.h"
+#include "pdf_preview_dialog.h"
+#include "report_action_sheet.h"
+#include "snack_bar.h"
+#include "spinner.h"
+
+#include "core/documents/report_background.h"
+#include "core/documents/report_painter.h"
+#include "core/platform/plugin_registry.h"
+#include "core/platform/printing_plugin.h"
+#include "core/utils/async.h"
+#include "core/utils/notice_log.h"
+
+#include <QCoro/QCoroSignal>
+#include <QtCore/QPointer>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+#include <stdexcept>
+
+namespace tv {
+
+namespace {
+
+bool isMounted(const QPointer<QWidget>& context)
+{
+    return context && context->isVisible();
+}
+
+QCoro::Task<QByteArray> renderPdf(ReportDocument doc)
+{
+    auto paint = [doc = std::move(doc)] { return ReportPainter::toPdf(doc); };
+    QByteArray pdf = co_await runInBackground(std::move(paint));
+    co_return pdf;
+}
+
+QCoro::Task<> toSystemPrintDialog(QByteArray pdf, QString jobName)
+{
+    auto* printing = PluginRegistry::instance().get<PrintingPlugin>(plugin_names::printing);
+    if (!printing)
+        throw std::runtime_error("printing is not available on this device");
+    // Printed or cancelled: neither is reported.
+    co_await printing->printWithDialog(std::move(pdf), std::move(jobName));
+}
+
+AppDialog* openProgress(QWidget* context, const QString& title)
+{
+    auto* dialog = new AppDialog(QString(), context->window());
+    dialog->setObjectName("reportProgressDialog");
+    dialog->setDismissible(false);
+    dialog->setFixedCardWidth(360);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addWidget(new Spinner(28, dialog->panel()));
+    auto* text = new QLabel(QStringLiteral("Generating ") + title + QStringLiteral("..."), dialog->panel());
+    text->setObjectName("reportProgressText");
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    dialog->contentLayout()->addLayout(row);
+    dialog->open();
+    return dialog;
+}
+
+QString errorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+QCoro::Task<> showReportActionOptionsSheet(QWidget* context, ReportBuildOperation build, QString fileName, QString title)
+{
+    QPointer<QWidget> guard(context);
+    QPointer<ReportActionSheet> sheet = new ReportActionSheet(title, context ? context->window() : nullptr);
+    auto closed = qCoro(sheet.data(), &QDialog::finished);
+    sheet->open();
+    co_await closed;
+    const auto choice = sheet ? sheet->choice() : ReportActionSheet::Choice::none;
+    if (sheet)
+        sheet->deleteLater();
+    if (choice == ReportActionSheet::Choice::none || !guard)
+        co_return;
+    startDetached(generateAndHandlePdf(guard, std::move(build), std::move(fileName),
+                                       choice == ReportActionSheet::Choice::print, std::move(title)));
+}
+
+QCoro::Task<> generateAndHandlePdf(QWidget* context, ReportBuildOperation build, QString fileName, bool print, QString title)
+{
+    QPointer<QWidget> guard(context);
+    if (!isMounted(guard))
+        co_return;
+    // Owned by the window, not the screen: closing the screen mid-build leaves the dialog to be
+    // closed here once the build is over, and nothing is delivered.
+    QPointer<AppDialog> progress = openProgress(context, title);
+    std::exception_ptr failure;
+    try {
+        ReportDocument doc = co_await build();
+        if (progress)
+            progress->deleteLater();
+        if (isMounted(guard)) {
+            if (print)
+                co_await printPdf(std::move(doc), fileName, guard, title);
+            else
+                co_await downloadPdf(std::move(doc), fileName, guard, title);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (progress)
+        progress->deleteLater();
+    if (!failure)
+        co_return;
+    const QString error = errorText(failure);
+    notice(kReportErrorNotice, error);
+    if (isMounted(guard))
+        SnackBar::show(guard, kReportFailurePrefix + error, SnackKind::error);
+}
+
+QCoro::Task<> printPdf(ReportDocument doc, QString fileName, QWidget* context, QString title)
+{
+    QPointer<QWidget> guard(context);
+    QByteArray pdf = co_await renderPdf(std::move(doc));
+    if (isMounted(guard))
+        co_await showPdfDocumentPreview(guard, std::move(pdf), fileName, title);
+    else
+        co_await toSystemPrintDialog(std::move(pdf), fileName);
+}
+
+QCoro::Task<> downloadPdf(ReportDocument doc, QString fileName, QWidget* context, QString title)
+{
+    // Saving happens from the preview, as for printing; the bytes are made first either way, so
+    // a painting failure reaches the caller before anything opens.
+    co_await printPdf(std::move(doc), std::move(fileName), context, std::move(title));
+}
+
+QCoro::Task<> printOrDownloadPdf(ReportDocument doc, QString fileName)
+{
+    co_await printPdf(std::move(doc), std::move(fileName));
+}
+
+} // namespace tv
