@@ -1,6 +1,7 @@
 #pragma once
 // The receipt printer profile of one business: paper, margins, columns, type sizes, what the
 // receipt shows, the printer chosen for direct printing and the studio's sample catalogue.
+#include "core/documents/pdf_page_format.h"
 #include "printer_sample_product.h"
 
 #include <QtCore/QDateTime>
@@ -15,15 +16,6 @@ namespace tv {
 struct PrinterHardwarePreset;
 
 // A PDF page in points: its size and the four margins the receipt is laid out inside.
-struct PdfPageFormat {
-    double widthPt = 0;
-    double heightPt = 0;
-    double marginLeftPt = 0;
-    double marginTopPt = 0;
-    double marginRightPt = 0;
-    double marginBottomPt = 0;
-};
-
 struct OutputEstimate {
     int pages = 1;
     double lengthMm = 0;

@@ -1,0 +1,58 @@
+#include "print_or_preview.h"
+
+#include "core/platform/plugin_registry.h"
+#include "core/platform/printing_plugin.h"
+#include "core/widgets/pdf_preview_dialog.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QPointer>
+#include <QtPdf/QPdfDocument>
+#include <QtWidgets/QWidget>
+
+#include <stdexcept>
+
+namespace tv {
+
+QString printJobName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    return trimmed.endsWith(QLatin1String(".pdf")) ? trimmed : trimmed + QStringLiteral(".pdf");
+}
+
+std::optional<double> firstPageHeightPt(const QByteArray& pdf)
+{
+    QByteArray bytes = pdf;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1)
+        return std::nullopt;
+    const double height = document.pagePointSize(0).height();
+    document.close();
+    return height;
+}
+
+QCoro::Task<> printOrPreviewDoc(QWidget* context, QByteArray pdf, QString name, std::optional<PdfPageFormat> pageFormat,
+                                QString title, bool sharePdfDirectly)
+{
+    // Sharing the file straight away behaves like the preview for now: the preview can save it.
+    Q_UNUSED(sharePdfDirectly);
+    // The preview and the print dialog print every page at its own size, so the page format only
+    // matters to callers that print straight to a named printer.
+    Q_UNUSED(pageFormat);
+    QPointer<QWidget> caller(context);
+    const QString jobName = printJobName(name);
+    if (!caller || !caller->isVisible()) {
+        auto* printing = PluginRegistry::instance().get<PrintingPlugin>(plugin_names::printing);
+        if (!printing)
+            throw std::runtime_error("printing is not available on this device");
+        const PlatformStatus printed = co_await printing->printWithDialog(pdf, jobName);
+        if (!printed.ok())
+            throw std::runtime_error(printed.error.toStdString());
+        co_return;
+    }
+    co_await showPdfDocumentPreview(caller, pdf, name, title);
+}
+
+} // namespace tv

@@ -1,0 +1,67 @@
+#include "core/platform/plugin_registry.h"
+#include "core/widgets/pdf_preview_dialog.h"
+#include "core/widgets/print_or_preview.h"
+#include "kit_test.h"
+#include "support/fake_plugins.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtWidgets/QApplication>
+
+namespace tv {
+namespace {
+
+// A one-page PDF of 80 mm by 120 mm, like a short receipt.
+QByteArray receiptPdf()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QSizeF(80, 120), QPageSize::Millimeter));
+    QPainter p(&writer);
+    p.drawText(QPointF(20, 40), QStringLiteral("Total Rs 1500"));
+    p.end();
+    return bytes;
+}
+
+PdfPreviewDialog* shownPreview()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<PdfPreviewDialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+using PrintOrPreviewTest = test::KitTest;
+
+TEST_F(PrintOrPreviewTest, APreviewFromAScreenAndTheDialogWhenTheScreenIsGone)
+{
+    EXPECT_EQ(printJobName(" Bill_1042 "), "Bill_1042.pdf");
+    EXPECT_EQ(printJobName("Bill_1042.pdf"), "Bill_1042.pdf");
+    const QByteArray pdf = receiptPdf();
+    ASSERT_TRUE(firstPageHeightPt(pdf));
+    EXPECT_NEAR(*firstPageHeightPt(pdf), 120 * 72 / 25.4, 1.0);
+    EXPECT_FALSE(firstPageHeightPt("not a pdf"));
+
+    QWidget screen;
+    screen.resize(900, 700);
+    screen.show();
+    auto task = printOrPreviewDoc(&screen, pdf, "Bill_1042", std::nullopt, "Bill #1042");
+    ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; }));
+    EXPECT_EQ(shownPreview()->fileName(), "Bill_1042.pdf");
+    shownPreview()->reject();
+    test::run(std::move(task));
+
+    auto& printing = *PluginRegistry::instance().get<test::FakePrinting>(plugin_names::printing);
+    screen.hide();
+    test::run(printOrPreviewDoc(&screen, pdf, "Bill_1042", std::nullopt, "Bill #1042"));
+    ASSERT_EQ(printing.jobs.size(), 1) << "a screen no longer shown hands the document to the print dialog";
+    EXPECT_TRUE(printing.jobs.first().printer.isEmpty());
+    EXPECT_EQ(printing.jobs.first().pdf, pdf);
+}
+
+} // namespace
+} // namespace tv
