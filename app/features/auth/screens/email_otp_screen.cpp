@@ -1,8 +1,6 @@
 #include "email_otp_screen.h"
 
 #include "account_blocked_screen.h"
-#include "core/backend/backend_auth.h"
-#include "core/backend/backend_client.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/app_bar.h"
@@ -278,12 +276,13 @@ QCoro::Task<> EmailOtpScreen::resend()
     QPointer self(this);
     setBusy(true);
     // The backend has one way to send a code: a failure of this send is the failure of the resend.
-    const auto sent = co_await BackendClient::instance().auth().signInWithOtp(m_email.trimmed(), true);
+    const QString email = m_email;
+    const std::optional<QString> failure = co_await authProvider().resendEmailCode(email);
     if (!self)
         co_return;
     setBusy(false);
-    if (!sent.ok()) {
-        SnackBar::show(this, QStringLiteral("Failed to resend OTP: ") + sent.errorText(), SnackKind::error, 4s, IconKind::warning);
+    if (failure) {
+        SnackBar::show(this, QStringLiteral("Failed to resend OTP: ") + *failure, SnackKind::error, 4s, IconKind::warning);
         co_return;
     }
     m_panel->codeField()->clear();

@@ -45,6 +45,8 @@ public:
     QCoro::Task<bool> initiateEmailSignup(UserProfile pending);
     QCoro::Task<bool> verifyEmailOtp(QString email, QString code, bool isForgotPin, bool isPinChallenge, bool isSignup,
                                      DiscardConfirm confirm = {});
+    // A new code for the address; the failure's text, or nothing once it was sent.
+    QCoro::Task<std::optional<QString>> resendEmailCode(QString email);
     QCoro::Task<> blockUserAccount(QString email);
     QCoro::Task<bool> isAccountBlocked(QString email);
     // true when the account is free again (note the sense).

@@ -517,6 +517,15 @@ QCoro::Task<bool> AuthNotifier::verifyEmailOtp(QString email, QString code, bool
     }
 }
 
+QCoro::Task<std::optional<QString>> AuthNotifier::resendEmailCode(QString email)
+{
+    const QString address = email.trimmed();
+    const auto sent = co_await client().auth().signInWithOtp(address, true);
+    if (sent.ok())
+        co_return std::nullopt;
+    co_return sent.errorText();
+}
+
 QCoro::Task<> AuthNotifier::blockUserAccount(QString email)
 {
     setState(state().copyWith({.isAuthenticated = false, .isPinVerified = false, .isBlocked = true}));
