@@ -31,10 +31,13 @@ AppContext::AppContext(const QString& home, QObject* parent)
 
 AppContext::~AppContext()
 {
-    // Services and notifiers go before the preferences they may still write.
-    m_services.clear();
+    m_alive.reset();
+    // Notifiers first: their unfinished work checks that they still exist before it touches a
+    // service, so it stops instead of reaching services that are going. Then the services, both
+    // before the preferences they may still write.
     delete m_scope;
     m_scope = nullptr;
+    m_services.clear();
     if (currentContext() == this)
         currentContext() = m_previous;
 }

@@ -28,6 +28,10 @@ public:
     // Makes this context the one that instance() and the providers answer from.
     void makeCurrent();
 
+    // Expires when the context goes: asynchronous work that resumes later checks it before it
+    // reaches for the context's services.
+    std::weak_ptr<const void> aliveToken() const { return m_alive; }
+
     const QString& home() const { return m_home; }
     Preferences& preferences() { return *m_preferences; }
     ProviderScope& scope() { return *m_scope; }
@@ -44,6 +48,7 @@ public:
     }
 
 private:
+    std::shared_ptr<const void> m_alive = std::make_shared<int>(0);
     QString m_home;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<SecureStore> m_secureStore;

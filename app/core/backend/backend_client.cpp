@@ -6,6 +6,7 @@
 #include "realtime_client.h"
 #include "core/app_context.h"
 #include "core/utils/async.h"
+#include "core/utils/context_alive.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QJsonDocument>
@@ -128,6 +129,7 @@ QCoro::Task<BackendResult<QByteArray>> BackendClient::send(BackendRequest reques
 
 QCoro::Task<BackendResult<QByteArray>> BackendClient::sendOnce(const BackendRequest& request)
 {
+    const ContextAlive alive = ContextAlive::take();
     const QNetworkRequest wire = networkRequest(request);
     QNetworkReply* reply = nullptr;
     if (request.method == "GET")
@@ -148,6 +150,8 @@ QCoro::Task<BackendResult<QByteArray>> BackendClient::sendOnce(const BackendRequ
     deadline.start(request.timeout);
     if (!reply->isFinished())
         co_await qCoro(reply, &QNetworkReply::finished);
+    // Answered while this device's context was closing: nobody is left to take the answer.
+    alive.check();
     deadline.stop();
 
     if (timedOut)

@@ -2,6 +2,7 @@
 // How asynchronous work is started and bounded: a task started without waiting logs its failure
 // through the platform-error hook; a bounded wait gives up after its limit and the task runs on.
 #include "clock.h"
+#include "context_alive.h"
 #include "error_hooks.h"
 
 #include <QCoro/QCoroSignal>
@@ -73,6 +74,7 @@ template <typename T>
     requires(!std::is_void_v<T>)
 QCoro::Task<std::optional<T>> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit)
 {
+    const ContextAlive alive = ContextAlive::take();
     auto state = std::make_shared<detail::TimeoutState<T>>();
     startDetached(detail::feed<T>(std::move(task), state));
     if (!state->done) {
@@ -84,6 +86,7 @@ QCoro::Task<std::optional<T>> withTimeout(QCoro::Task<T> task, std::chrono::mill
             }
         });
         co_await qCoro(state.get(), &detail::Settled::settled);
+        alive.check();
     }
     if (state->error)
         std::rethrow_exception(state->error);

@@ -1,0 +1,23 @@
+#include "context_alive.h"
+
+#include "core/app_context.h"
+
+#include <stdexcept>
+
+namespace tv {
+
+ContextAlive ContextAlive::take()
+{
+    ContextAlive alive;
+    if (AppContext::hasCurrent())
+        alive.m_token = AppContext::current().aliveToken();
+    return alive;
+}
+
+void ContextAlive::check() const
+{
+    if (gone())
+        throw std::runtime_error("the application context was closed");
+}
+
+} // namespace tv
