@@ -290,6 +290,21 @@ TEST(UniversalReceiptRenderer, SheetPagesCarryHeaderFromPageTwoAndFootersOnAll)
     }
 }
 
+TEST(UniversalReceiptRenderer, CodeImagesFillTheirBoxes)
+{
+    // Images are fitted into their boxes, so an image of another shape would print squashed.
+    const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), profile());
+    int images = 0;
+    for (const ReportItem& item : doc.pages.first().items)
+        if (const auto* image = std::get_if<ReportImage>(&item)) {
+            ++images;
+            const qreal boxShape = image->box.width() / image->box.height();
+            const qreal imageShape = qreal(image->image.width()) / image->image.height();
+            EXPECT_NEAR(imageShape / boxShape, 1.0, 0.05) << images;
+        }
+    EXPECT_EQ(images, 2); // the bill barcode and the slip QR
+}
+
 TEST(UniversalReceiptRenderer, RollHasNoPageFooter)
 {
     const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), profile());
@@ -307,6 +322,11 @@ TEST(UniversalReceiptRenderer, Rendered80mmReceiptReadsBack)
     QFile file(dir.filePath(QStringLiteral("receipt.pdf")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(pdf);
+    if (const QByteArray keep = qgetenv("TV_KEEP_RECEIPT_PDF"); !keep.isEmpty()) {
+        QFile copy(QString::fromLocal8Bit(keep));
+        if (copy.open(QIODevice::WriteOnly))
+            copy.write(pdf);
+    }
     file.close();
     QProcess proc;
     proc.start(pdftotext, {file.fileName(), QStringLiteral("-")});

@@ -291,9 +291,13 @@ ReportBlock Layout::barcode(qreal width) const
     const QString value = d.billNo.trimmed().isEmpty() ? ReceiptQrHelper::kDefaultBill : d.billNo.trimmed();
     Column c;
     ReportBlock bars;
-    const QImage image = ReceiptCodeImages::code128(value);
-    if (!image.isNull())
+    QImage image = ReceiptCodeImages::code128(value);
+    if (!image.isNull()) {
+        // The encoder gives one row; stretched to the box's shape, the painter's fit keeps the bars full height.
+        const int rows = std::max(1, int(std::lround(image.width() * s.barcodeHeightPt / width)));
+        image = image.scaled(image.width(), rows, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         bars.add(ReportImage{QRectF(0, 0, width, s.barcodeHeightPt), image, 0, false, false});
+    }
     bars.size = QSizeF(width, s.barcodeHeightPt);
     c.add(bars);
     if (s.showBarcodeDigits)
