@@ -305,6 +305,42 @@ TEST(UniversalReceiptRenderer, CodeImagesFillTheirBoxes)
     EXPECT_EQ(images, 2); // the bill barcode and the slip QR
 }
 
+TEST(UniversalReceiptRenderer, LogosFollowTheirSwitches)
+{
+    QImage square(8, 8, QImage::Format_ARGB32);
+    square.fill(QColor(0, 90, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    square.save(&buffer, "PNG");
+    struct Case {
+        const char* name;
+        bool showLogo;
+        bool showPoweredByLogo;
+        std::optional<QByteArray> bytes;
+        int images;
+    };
+    const Case cases[] = {
+        {"both logos", true, true, png, 4},
+        {"shop logo off", false, true, png, 3},
+        {"powered-by logo off", true, false, png, 3},
+        {"empty bytes", true, true, QByteArray(), 2},
+    };
+    for (const Case& c : cases) {
+        PrinterStudioSettingsModel s = profile();
+        s.showLogo = c.showLogo;
+        s.showPoweredByLogo = c.showPoweredByLogo;
+        ReceiptDocumentData d = bill();
+        d.logoBytes = c.bytes;
+        d.appLogoBytes = c.bytes;
+        const ReportDocument doc = UniversalReceiptRenderer::layout(d, s);
+        int images = 0;
+        for (const ReportItem& item : doc.pages.first().items)
+            images += std::holds_alternative<ReportImage>(item) ? 1 : 0;
+        EXPECT_EQ(images, c.images) << c.name;
+    }
+}
+
 TEST(UniversalReceiptRenderer, RollHasNoPageFooter)
 {
     const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), profile());
