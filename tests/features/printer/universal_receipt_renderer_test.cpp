@@ -208,6 +208,14 @@ TEST(UniversalReceiptRenderer, RowsAndLinesFollowTheBill)
         {"no discount row at zero", [](ReceiptDocumentData&) {}, {}, QStringLiteral("Discount")},
         {"part paid", [](ReceiptDocumentData& d) { d.paidAmount = 200; d.balanceDue = 500; },
          QStringLiteral("Balance Due:"), {}},
+        {"own footer note wins", [](ReceiptDocumentData& d) { d.footerNote = QStringLiteral(" Come again "); },
+         QStringLiteral("Come again"), QStringLiteral("Thank you")},
+        {"blank footer note keeps the profile's", [](ReceiptDocumentData& d) { d.footerNote = QStringLiteral("  "); },
+         QStringLiteral("Thank you"), {}},
+        {"bank after method", [](ReceiptDocumentData& d) { d.paymentMethod = QStringLiteral("Bank"); d.bankName = QStringLiteral("HBL"); },
+         QStringLiteral("Bank (HBL)"), {}},
+        {"reference always shown", [](ReceiptDocumentData& d) { d.referenceNo = QStringLiteral("TID-9"); },
+         QStringLiteral("TID-9"), {}},
     };
     for (const Case& c : cases) {
         ReceiptDocumentData d = bill();
