@@ -349,6 +349,25 @@ TEST(UniversalReceiptRenderer, LogosFollowTheirSwitches)
     }
 }
 
+TEST(UniversalReceiptRenderer, WideBarcodeIsHeldInsideThePaper)
+{
+    struct Case {
+        const char* preset;
+        qreal room; // what the bars may not exceed beside the slip QR (80 mm) or alone (58 mm)
+    };
+    for (const Case c : {Case{"thermal_80_safe", 58}, Case{"thermal_58_safe", 8}}) {
+        PrinterStudioSettingsModel s = profile(QString::fromLatin1(c.preset));
+        s.barcodeWidthPt = 220;
+        const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), s);
+        const qreal content = blockWidth(doc);
+        qreal widest = 0;
+        for (const ReportItem& item : doc.pages.first().items)
+            if (const auto* image = std::get_if<ReportImage>(&item))
+                widest = std::max(widest, image->box.width());
+        EXPECT_NEAR(widest, content - c.room, 0.01) << c.preset;
+    }
+}
+
 TEST(UniversalReceiptRenderer, RollHasNoPageFooter)
 {
     const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), profile());
