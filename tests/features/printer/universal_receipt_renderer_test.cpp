@@ -368,6 +368,28 @@ TEST(UniversalReceiptRenderer, WideBarcodeIsHeldInsideThePaper)
     }
 }
 
+TEST(UniversalReceiptRenderer, OuterBorderFramesEveryBlock)
+{
+    for (const bool border : {false, true}) {
+        PrinterStudioSettingsModel s = profile();
+        s.showOuterBorder = border;
+        const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), s);
+        int boxes = 0;
+        int framed = 0;
+        for (const ReportItem& item : doc.pages.first().items)
+            if (const auto* rect = std::get_if<ReportRect>(&item); rect && rect->fill == QColor(Qt::white)) {
+                ++boxes;
+                framed += rect->border == QColor(Qt::black) && qFuzzyCompare(rect->borderWidth, 0.9) ? 1 : 0;
+            }
+        EXPECT_GT(boxes, 5) << border;
+        EXPECT_EQ(framed, border ? boxes : 0) << border;
+        // The shop name stays inside the padding of its frame.
+        const ReportTextRun* name = doc.findText(0, QStringLiteral("Ali Traders"));
+        ASSERT_TRUE(name);
+        EXPECT_GE(name->box.top(), s.toPdfPageFormat().marginTopPt + (border ? 6 : 0)) << border;
+    }
+}
+
 TEST(UniversalReceiptRenderer, RollHasNoPageFooter)
 {
     const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), profile());

@@ -176,7 +176,8 @@ public:
 
     // A column of pieces stacked top-down, each already laid out to the inner width.
     struct Column {
-        ReportBlock block;
+        // A block's size starts invalid (-1 x -1); a column grows from nothing.
+        ReportBlock block{QSizeF(0, 0), {}};
         void add(const ReportBlock& piece, qreal x = 0)
         {
             block.place(piece, QPointF(x, block.size.height()));
