@@ -1,0 +1,55 @@
+#pragma once
+#include "features/printer/services/receipt_line_item.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace tv {
+
+// Everything one printed receipt shows, in a form every caller can fill (bill preview, bill-book
+// reprint, printer studio sample). Money is printed as given: the renderer recomputes no total.
+struct ReceiptDocumentData {
+    QString shopId;
+    QString billNo;
+    QDateTime date;
+    QString storeName;
+    QString storeAddress;
+    QString storePhone;
+    std::optional<QByteArray> logoBytes;
+    std::optional<QByteArray> appLogoBytes;
+    QString partyName;
+    QString partyPhone;
+    std::optional<QString> cashierName;
+    std::optional<QString> cashierSlot;
+    QList<ReceiptLineItem> items;
+    QList<ReceiptLineItem> returnedItems;
+    double subtotal = 0;
+    double discount = 0; // an amount, not a percent
+    QString discountLabel = QStringLiteral("Discount:");
+    double tax = 0;
+    double otherCharges = 0;
+    double returnedAmount = 0;
+    double netTotal = 0;
+    double receivedAmount = 0;
+    double changeAmount = 0;
+    std::optional<double> paidAmount;
+    std::optional<double> balanceDue;
+    QString paymentMethod;
+    std::optional<QString> bankName;
+    std::optional<QString> referenceNo;
+    std::optional<QString> invoiceMode; // "normal" or "fbr"
+    std::optional<QString> fbrInvoiceNumber;
+    std::optional<QString> fbrQrCode;
+    std::optional<QString> fbrPosId;
+    std::optional<QString> headerNote; // replaces the profile's note when not blank
+    std::optional<QString> footerNote;
+
+    // Units sold; returned lines are left out so the count matches what left the shop.
+    double totalUnitsQty() const;
+};
+
+} // namespace tv

@@ -1,0 +1,37 @@
+#pragma once
+// The sale receipt laid out for the shop's printer profile (58 to 112 mm rolls, A4/A5/Letter
+// sheets) and painted to PDF bytes.
+#include "core/documents/report_document.h"
+#include "features/printer/services/receipt_document_data.h"
+
+#include <QtCore/QByteArray>
+
+namespace tv {
+
+struct PrinterStudioSettingsModel;
+
+// The tax authority's verification link printed when a reported bill has no stored QR text.
+inline const QString kTaxVerificationPortal = QStringLiteral("https://gw.fbr.gov.pk/verify");
+inline const QString kDefaultTaxPosId = QStringLiteral("101001");
+
+// Lays one receipt out into pages of positioned items: header, table bar, line rows, then the
+// summary list, each block wrapped to the content width and centred. Keeps no state.
+class UniversalReceiptRenderer {
+public:
+    static ReportDocument layout(const ReceiptDocumentData& data, const PrinterStudioSettingsModel& settings);
+
+    // Short number form: 3, 2.50. Money in totals always has 2 decimals.
+    static QString shortNumber(double value);
+    static QString money(double value);
+    // The QR text of a reported bill: the stored text, or the verification link when none is stored.
+    static QString taxQrText(const ReceiptDocumentData& data);
+};
+
+// The receipt as a PDF file; nothing is saved or printed.
+QByteArray generateUniversalReceiptPdf(const ReceiptDocumentData& data, const PrinterStudioSettingsModel& settings);
+
+// A logo made printable on a thermal head: transparency to white, greyscale, more contrast,
+// PNG bytes. Bytes it cannot read or write come back unchanged.
+QByteArray boostThermalLogoContrast(const QByteArray& bytes);
+
+} // namespace tv

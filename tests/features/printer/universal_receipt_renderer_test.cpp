@@ -1,0 +1,445 @@
+#include "features/printer/services/universal_receipt_renderer.h"
+
+#include "core/documents/report_theme.h"
+#include "features/printer/models/printer_hardware_preset.h"
+#include "features/printer/models/printer_studio_settings_model.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tv {
+namespace {
+
+const QString kFonts = QStringLiteral(TALVORO_BIN_DIR "/data/fonts");
+const QString kUrduName = QString::fromUtf8("چینی");
+
+PrinterStudioSettingsModel profile(const QString& presetId = QStringLiteral("thermal_80_safe"))
+{
+    setReportFontDirectory(kFonts);
+    return PrinterStudioSettingsModel::defaults(QStringLiteral("biz-1"))
+        .applyPreset(PrinterHardwarePreset::byId(presetId));
+}
+
+ReceiptDocumentData bill()
+{
+    ReceiptDocumentData d;
+    d.shopId = QStringLiteral("biz-1");
+    d.billNo = QStringLiteral("INV-7");
+    d.date = QDateTime(QDate(2026, 3, 5), QTime(14, 30));
+    d.storeName = QStringLiteral("Ali Traders");
+    d.storeAddress = QStringLiteral("Main Market Road");
+    d.storePhone = QStringLiteral("0300-1234567");
+    d.partyName = QStringLiteral("Khalid");
+    d.cashierName = QStringLiteral("Sana");
+    d.cashierSlot = QStringLiteral("Morning");
+    d.items = {{QStringLiteral("Sugar"), 3, 150}, {kUrduName, 2.5, 100}};
+    d.subtotal = 700;
+    d.netTotal = 700;
+    d.receivedAmount = 1000;
+    d.changeAmount = 300;
+    d.paymentMethod = QStringLiteral("Cash");
+    d.invoiceMode = QStringLiteral("normal");
+    return d;
+}
+
+ReceiptDocumentData taxBill()
+{
+    ReceiptDocumentData d = bill();
+    d.invoiceMode = QStringLiteral("fbr");
+    d.fbrInvoiceNumber = QStringLiteral("IRN-55");
+    return d;
+}
+
+qreal topOf(const ReportDocument& doc, const QString& needle)
+{
+    const ReportTextRun* run = doc.findText(0, needle);
+    return run ? run->box.top() : -1;
+}
+
+// The white boxes the blocks are wrapped in: their width is the content width.
+qreal blockWidth(const ReportDocument& doc)
+{
+    for (const ReportItem& item : doc.pages.first().items)
+        if (const auto* rect = std::get_if<ReportRect>(&item); rect && rect->fill == QColor(Qt::white))
+            return rect->box.width();
+    return 0;
+}
+
+bool hasText(const ReportDocument& doc, const QString& needle)
+{
+    for (int p = 0; p < doc.pageCount(); ++p)
+        if (doc.findText(p, needle))
+            return true;
+    return false;
+}
+
+TEST(UniversalReceiptRenderer, BlocksComeInReceiptOrder)
+{
+    const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), profile());
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList order{"Ali Traders", "Main Market Road", "Bill# INV-7", "Customer: Khalid", "Cashier: Sana (Morning)",
+                            "Item", "Sugar", kUrduName, "Sub Total:", "Net Amount:", "Received:", "Change:",
+                            "Payment:", "Verified Shop", "Thank you", "Powered by: Talvoro"};
+    qreal last = -1;
+    for (const QString& text : order) {
+        if (text == QStringLiteral("Verified Shop"))
+            continue; // 80 mm puts the slip QR beside the barcode, checked below
+        const qreal top = topOf(doc, text);
+        EXPECT_GT(top, last) << text.toStdString();
+        last = top;
+    }
+}
+
+TEST(UniversalReceiptRenderer, ContentWidthFollowsThePaper)
+{
+    struct Case {
+        const char* preset;
+        qreal widthPt;
+    };
+    const Case cases[] = {
+        {"thermal_80_safe", 72 * 72 / 25.4},
+        {"thermal_58_safe", 0},
+        {"a4_multipage", 0},
+    };
+    for (const Case& c : cases) {
+        const PrinterStudioSettingsModel s = profile(QString::fromLatin1(c.preset));
+        const PdfPageFormat f = s.toPdfPageFormat();
+        const qreal expected = c.widthPt > 0 ? c.widthPt
+                                             : std::min(f.widthPt - f.marginLeftPt - f.marginRightPt,
+                                                        s.effectivePrintableWidthMm() * 72 / 25.4);
+        const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), s);
+        EXPECT_NEAR(blockWidth(doc), expected, 0.01) << c.preset;
+        EXPECT_NEAR(doc.pageSize.width(), f.widthPt, 0.01) << c.preset;
+        // Blocks sit in the middle of the paper.
+        for (const ReportTextRun& run : doc.textRuns(0)) {
+            EXPECT_GE(run.box.left(), (f.widthPt - expected) / 2 - 0.01) << c.preset << run.text.toStdString();
+            EXPECT_LE(run.box.right(), (f.widthPt + expected) / 2 + 0.01) << c.preset << run.text.toStdString();
+        }
+    }
+}
+
+TEST(UniversalReceiptRenderer, LongNamesWrapWithinTheItemColumn)
+{
+    struct Case {
+        bool wrap;
+        int expectedLines;
+    };
+    const QString name = QStringLiteral("Basmati Rice Super Kernel Extra Long Grain Family Pack Value Edition Twelve");
+    for (const Case c : {Case{true, 3}, Case{false, 2}}) {
+        PrinterStudioSettingsModel s = profile(QStringLiteral("thermal_58_safe"));
+        s.wrapItemName = c.wrap;
+        ReceiptDocumentData d = bill();
+        d.items = {{name, 1, 10}};
+        const ReportDocument doc = UniversalReceiptRenderer::layout(d, s);
+        const ReportTextRun* qty = nullptr;
+        const QList<ReportTextRun> all = doc.textRuns(0);
+        for (const ReportTextRun& run : all)
+            if (run.text == QStringLiteral("Qty"))
+                qty = &run;
+        ASSERT_TRUE(qty);
+        int lines = 0;
+        for (const ReportTextRun& run : doc.textRuns(0))
+            if (name.contains(run.text) && run.text.size() > 2) {
+                ++lines;
+                EXPECT_LT(run.box.right(), qty->box.left()) << run.text.toStdString();
+            }
+        if (c.wrap)
+            EXPECT_GE(lines, c.expectedLines);
+        else
+            EXPECT_EQ(lines, c.expectedLines);
+    }
+}
+
+TEST(UniversalReceiptRenderer, CodesBlockSitsSideBySideOnlyWhenWideAndNotReported)
+{
+    struct Case {
+        const char* name;
+        const char* preset;
+        bool tax;
+        bool sideBySide;
+        bool stacked;
+        bool taxBlock;
+    };
+    const Case cases[] = {
+        {"80 mm", "thermal_80_safe", false, true, false, false},
+        {"58 mm", "thermal_58_safe", false, false, true, false},
+        {"reported 80 mm", "thermal_80_safe", true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        const ReportDocument doc =
+            UniversalReceiptRenderer::layout(c.tax ? taxBill() : bill(), profile(QString::fromLatin1(c.preset)));
+        EXPECT_EQ(hasText(doc, QStringLiteral("Slip QR")) && !hasText(doc, QStringLiteral("Verified Shop")), c.sideBySide)
+            << c.name;
+        EXPECT_EQ(hasText(doc, QStringLiteral("Verified Shop & Return Slip QR")), c.stacked) << c.name;
+        EXPECT_EQ(hasText(doc, QStringLiteral("FEDERAL BOARD OF REVENUE (FBR)")), c.taxBlock) << c.name;
+        EXPECT_EQ(hasText(doc, QStringLiteral("FBR DIGITAL POS INVOICE")), c.taxBlock) << c.name;
+        EXPECT_TRUE(hasText(doc, QStringLiteral("INV-7"))) << c.name; // barcode digits
+    }
+}
+
+TEST(UniversalReceiptRenderer, RowsAndLinesFollowTheBill)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ReceiptDocumentData&)> change;
+        QString present;
+        QString absent;
+    };
+    const Case cases[] = {
+        {"returned line", [](ReceiptDocumentData& d) { d.returnedItems = {{QStringLiteral("Tea"), 2, 150}}; },
+         QStringLiteral("Tea [RETURNED]"), {}},
+        {"owner is no cashier", [](ReceiptDocumentData& d) { d.cashierName = QStringLiteral("  Owner "); }, {},
+         QStringLiteral("Cashier:")},
+        {"IRN not available", [](ReceiptDocumentData& d) {
+             d = taxBill();
+             d.fbrInvoiceNumber = QStringLiteral("Not Available");
+         },
+         QStringLiteral("Pending FBR Token Auth"), QStringLiteral("Verified Shop")},
+        {"empty bill number", [](ReceiptDocumentData& d) { d.billNo.clear(); }, QStringLiteral("INV001"), {}},
+        {"discount shown", [](ReceiptDocumentData& d) { d.discount = 14; d.discountLabel = QStringLiteral("Discount (2%):"); },
+         QStringLiteral("-14.00"), {}},
+        {"no discount row at zero", [](ReceiptDocumentData&) {}, {}, QStringLiteral("Discount")},
+        {"part paid", [](ReceiptDocumentData& d) { d.paidAmount = 200; d.balanceDue = 500; },
+         QStringLiteral("Balance Due:"), {}},
+        {"own footer note wins", [](ReceiptDocumentData& d) { d.footerNote = QStringLiteral(" Come again "); },
+         QStringLiteral("Come again"), QStringLiteral("Thank you")},
+        {"blank footer note keeps the profile's", [](ReceiptDocumentData& d) { d.footerNote = QStringLiteral("  "); },
+         QStringLiteral("Thank you"), {}},
+        {"bank after method", [](ReceiptDocumentData& d) { d.paymentMethod = QStringLiteral("Bank"); d.bankName = QStringLiteral("HBL"); },
+         QStringLiteral("Bank (HBL)"), {}},
+        {"reference always shown", [](ReceiptDocumentData& d) { d.referenceNo = QStringLiteral("TID-9"); },
+         QStringLiteral("TID-9"), {}},
+    };
+    for (const Case& c : cases) {
+        ReceiptDocumentData d = bill();
+        c.change(d);
+        const ReportDocument doc = UniversalReceiptRenderer::layout(d, profile());
+        if (!c.present.isEmpty())
+            EXPECT_TRUE(hasText(doc, c.present)) << c.name;
+        if (!c.absent.isEmpty())
+            EXPECT_FALSE(hasText(doc, c.absent)) << c.name;
+    }
+}
+
+TEST(UniversalReceiptRenderer, ReturnedLineIsNegativeAndRed)
+{
+    ReceiptDocumentData d = bill();
+    d.returnedItems = {{QStringLiteral("Tea"), 2, 150}};
+    const ReportDocument doc = UniversalReceiptRenderer::layout(d, profile());
+    const QStringList texts = doc.texts(0);
+    const int at = int(texts.indexOf(QStringLiteral("Tea [RETURNED]")));
+    ASSERT_GE(at, 0);
+    ASSERT_GE(texts.size(), at + 4);
+    EXPECT_EQ(texts.mid(at + 1, 3), (QStringList{"-2", "150", "-300"}));
+    const QList<ReportTextRun> runs = doc.textRuns(0);
+    EXPECT_EQ(runs[at].color, QColor(211, 47, 47));
+    EXPECT_EQ(runs[at + 2].color, QColor(Qt::black));
+}
+
+TEST(UniversalReceiptRenderer, NumberForms)
+{
+    struct Case {
+        double value;
+        const char* shortForm;
+        const char* money;
+    };
+    const Case cases[] = {{3, "3", "3.00"}, {2.5, "2.50", "2.50"}, {0, "0", "0.00"}, {1234.567, "1234.57", "1234.57"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(UniversalReceiptRenderer::shortNumber(c.value), QString::fromLatin1(c.shortForm)) << c.value;
+        EXPECT_EQ(UniversalReceiptRenderer::money(c.value), QString::fromLatin1(c.money)) << c.value;
+    }
+}
+
+TEST(UniversalReceiptRenderer, TaxQrTextIsKeptAsStored)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> stored;
+        std::optional<QString> posId;
+        QString expected;
+    };
+    const QString stored = QStringLiteral("https://gw.fbr.gov.pk/verify?irn=IRN-55&x=1");
+    const Case cases[] = {
+        {"stored text", stored, {}, stored},
+        {"none stored, no POS id", {}, {}, kTaxVerificationPortal + "?irn=IRN-55&posid=101001&bill=INV-7"},
+        {"none stored, POS id", {}, QStringLiteral("812"), kTaxVerificationPortal + "?irn=IRN-55&posid=812&bill=INV-7"},
+    };
+    for (const Case& c : cases) {
+        ReceiptDocumentData d = taxBill();
+        d.fbrQrCode = c.stored;
+        d.fbrPosId = c.posId;
+        EXPECT_EQ(UniversalReceiptRenderer::taxQrText(d), c.expected) << c.name;
+    }
+}
+
+TEST(UniversalReceiptRenderer, SheetPagesCarryHeaderFromPageTwoAndFootersOnAll)
+{
+    ReceiptDocumentData d = bill();
+    d.items.clear();
+    for (int i = 0; i < 50; ++i)
+        d.items.append({QStringLiteral("Line %1").arg(i + 1), 1, 10});
+    const ReportDocument doc = UniversalReceiptRenderer::layout(d, profile(QStringLiteral("a4_multipage")));
+    ASSERT_EQ(doc.pageCount(), 3);
+    EXPECT_FALSE(doc.findText(0, QStringLiteral("(Cont.)")));
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_TRUE(doc.findText(p, QStringLiteral("Page %1 of 3").arg(p + 1))) << p;
+        EXPECT_TRUE(doc.findText(p, QStringLiteral("Bill# INV-7 | Cashier: Sana"))) << p;
+        if (p > 0) {
+            EXPECT_TRUE(doc.findText(p, QStringLiteral("Page %1 (Cont.)").arg(p + 1))) << p;
+            EXPECT_TRUE(doc.findText(p, QStringLiteral("Ali Traders | Bill# INV-7"))) << p;
+        }
+    }
+}
+
+TEST(UniversalReceiptRenderer, CodeImagesFillTheirBoxes)
+{
+    // Images are fitted into their boxes, so an image of another shape would print squashed.
+    const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), profile());
+    int images = 0;
+    for (const ReportItem& item : doc.pages.first().items)
+        if (const auto* image = std::get_if<ReportImage>(&item)) {
+            ++images;
+            const qreal boxShape = image->box.width() / image->box.height();
+            const qreal imageShape = qreal(image->image.width()) / image->image.height();
+            EXPECT_NEAR(imageShape / boxShape, 1.0, 0.05) << images;
+        }
+    EXPECT_EQ(images, 2); // the bill barcode and the slip QR
+}
+
+TEST(UniversalReceiptRenderer, LogosFollowTheirSwitches)
+{
+    QImage square(8, 8, QImage::Format_ARGB32);
+    square.fill(QColor(0, 90, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    square.save(&buffer, "PNG");
+    struct Case {
+        const char* name;
+        bool showLogo;
+        bool showPoweredByLogo;
+        std::optional<QByteArray> bytes;
+        int images;
+    };
+    const Case cases[] = {
+        {"both logos", true, true, png, 4},
+        {"shop logo off", false, true, png, 3},
+        {"powered-by logo off", true, false, png, 3},
+        {"empty bytes", true, true, QByteArray(), 2},
+    };
+    for (const Case& c : cases) {
+        PrinterStudioSettingsModel s = profile();
+        s.showLogo = c.showLogo;
+        s.showPoweredByLogo = c.showPoweredByLogo;
+        ReceiptDocumentData d = bill();
+        d.logoBytes = c.bytes;
+        d.appLogoBytes = c.bytes;
+        const ReportDocument doc = UniversalReceiptRenderer::layout(d, s);
+        int images = 0;
+        for (const ReportItem& item : doc.pages.first().items)
+            images += std::holds_alternative<ReportImage>(item) ? 1 : 0;
+        EXPECT_EQ(images, c.images) << c.name;
+    }
+}
+
+TEST(UniversalReceiptRenderer, WideBarcodeIsHeldInsideThePaper)
+{
+    struct Case {
+        const char* preset;
+        qreal room; // what the bars may not exceed beside the slip QR (80 mm) or alone (58 mm)
+    };
+    for (const Case c : {Case{"thermal_80_safe", 58}, Case{"thermal_58_safe", 8}}) {
+        PrinterStudioSettingsModel s = profile(QString::fromLatin1(c.preset));
+        s.barcodeWidthPt = 220;
+        const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), s);
+        const qreal content = blockWidth(doc);
+        qreal widest = 0;
+        for (const ReportItem& item : doc.pages.first().items)
+            if (const auto* image = std::get_if<ReportImage>(&item))
+                widest = std::max(widest, image->box.width());
+        EXPECT_NEAR(widest, content - c.room, 0.01) << c.preset;
+    }
+}
+
+TEST(UniversalReceiptRenderer, OuterBorderFramesEveryBlock)
+{
+    for (const bool border : {false, true}) {
+        PrinterStudioSettingsModel s = profile();
+        s.showOuterBorder = border;
+        const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), s);
+        int boxes = 0;
+        int framed = 0;
+        for (const ReportItem& item : doc.pages.first().items)
+            if (const auto* rect = std::get_if<ReportRect>(&item); rect && rect->fill == QColor(Qt::white)) {
+                ++boxes;
+                framed += rect->border == QColor(Qt::black) && qFuzzyCompare(rect->borderWidth, 0.9) ? 1 : 0;
+            }
+        EXPECT_GT(boxes, 5) << border;
+        EXPECT_EQ(framed, border ? boxes : 0) << border;
+        // The shop name stays inside the padding of its frame.
+        const ReportTextRun* name = doc.findText(0, QStringLiteral("Ali Traders"));
+        ASSERT_TRUE(name);
+        EXPECT_GE(name->box.top(), s.toPdfPageFormat().marginTopPt + (border ? 6 : 0)) << border;
+    }
+}
+
+TEST(UniversalReceiptRenderer, RollHasNoPageFooter)
+{
+    const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), profile());
+    EXPECT_FALSE(hasText(doc, QStringLiteral("Page 1 of")));
+}
+
+TEST(UniversalReceiptRenderer, Rendered80mmReceiptReadsBack)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QByteArray pdf = generateUniversalReceiptPdf(bill(), profile());
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("receipt.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    if (const QByteArray keep = qgetenv("TV_KEEP_RECEIPT_PDF"); !keep.isEmpty()) {
+        QFile copy(QString::fromLocal8Bit(keep));
+        if (copy.open(QIODevice::WriteOnly))
+            copy.write(pdf);
+    }
+    file.close();
+    QProcess proc;
+    proc.start(pdftotext, {file.fileName(), QStringLiteral("-")});
+    ASSERT_TRUE(proc.waitForFinished());
+    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    // Shaped Arabic comes back as presentation forms between embedding marks; in logical order
+    // they fold back to the typed letters.
+    QString folded = text.normalized(QString::NormalizationForm_KC);
+    folded.remove(QChar(0x202B)).remove(QChar(0x202A)).remove(QChar(0x202C));
+    for (const QString& needle : {QStringLiteral("Ali Traders"), QStringLiteral("Bill# INV-7"), QStringLiteral("Sub Total:"),
+                                  QStringLiteral("700.00"), QStringLiteral("2.50"), kUrduName, QStringLiteral("Powered by")})
+        EXPECT_TRUE(folded.contains(needle)) << needle.toStdString();
+}
+
+TEST(UniversalReceiptRenderer, LogoBoostKeepsWhatItCannotRead)
+{
+    EXPECT_EQ(boostThermalLogoContrast({}), QByteArray());
+    EXPECT_EQ(boostThermalLogoContrast("not an image"), QByteArray("not an image"));
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(QColor(200, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    const QImage out = QImage::fromData(boostThermalLogoContrast(png));
+    ASSERT_FALSE(out.isNull());
+    EXPECT_TRUE(out.isGrayscale());
+}
+
+} // namespace
+} // namespace tv
