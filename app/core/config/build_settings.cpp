@@ -50,6 +50,11 @@ QString slipSigningSalt()
     return envOr("TALVORO_SLIP_SALT", QStringLiteral("talvoro.slip.salt.1"));
 }
 
+QString taxVerificationPortal()
+{
+    return envOr("TALVORO_TAX_VERIFY_URL", QStringLiteral("https://gw.fbr.gov.pk/verify"));
+}
+
 QString helplineForChat(const QString& number)
 {
     QString digits;

@@ -30,6 +30,10 @@ QString whatsAppChatBase();
 // TALVORO_SLIP_SALT, else the value slips have always been signed with.
 QString slipSigningSalt();
 
+// Where a printed tax-authority QR sends a reader to verify the invoice, when the bill carries no
+// QR text of its own. TALVORO_TAX_VERIFY_URL, else the authority's verification address.
+QString taxVerificationPortal();
+
 // The helpline number in its three uses. A local number ("03001234567") gains the country code
 // 92 in place of its leading 0.
 // For reading: "+92 300 1234567".

@@ -1,3 +1,4 @@
+#include "core/config/build_settings.h"
 #include "features/printer/services/universal_receipt_renderer.h"
 
 #include "core/documents/report_theme.h"
@@ -221,10 +222,12 @@ TEST(UniversalReceiptRenderer, RowsAndLinesFollowTheBill)
         ReceiptDocumentData d = bill();
         c.change(d);
         const ReportDocument doc = UniversalReceiptRenderer::layout(d, profile());
-        if (!c.present.isEmpty())
+        if (!c.present.isEmpty()) {
             EXPECT_TRUE(hasText(doc, c.present)) << c.name;
-        if (!c.absent.isEmpty())
+        }
+        if (!c.absent.isEmpty()) {
             EXPECT_FALSE(hasText(doc, c.absent)) << c.name;
+        }
     }
 }
 
@@ -268,8 +271,8 @@ TEST(UniversalReceiptRenderer, TaxQrTextIsKeptAsStored)
     const QString stored = QStringLiteral("https://gw.fbr.gov.pk/verify?irn=IRN-55&x=1");
     const Case cases[] = {
         {"stored text", stored, {}, stored},
-        {"none stored, no POS id", {}, {}, kTaxVerificationPortal + "?irn=IRN-55&posid=101001&bill=INV-7"},
-        {"none stored, POS id", {}, QStringLiteral("812"), kTaxVerificationPortal + "?irn=IRN-55&posid=812&bill=INV-7"},
+        {"none stored, no POS id", {}, {}, taxVerificationPortal() + "?irn=IRN-55&posid=101001&bill=INV-7"},
+        {"none stored, POS id", {}, QStringLiteral("812"), taxVerificationPortal() + "?irn=IRN-55&posid=812&bill=INV-7"},
     };
     for (const Case& c : cases) {
         ReceiptDocumentData d = taxBill();

@@ -1,5 +1,6 @@
 #include "features/printer/services/universal_receipt_renderer.h"
 
+#include "core/config/build_settings.h"
 #include "core/documents/pdf_page_format.h"
 #include "core/documents/report_kit.h"
 #include "core/documents/report_painter.h"
@@ -576,7 +577,7 @@ QString UniversalReceiptRenderer::taxQrText(const ReceiptDocumentData& data)
     if (data.fbrQrCode && !data.fbrQrCode->trimmed().isEmpty())
         return *data.fbrQrCode;
     const QString posId = data.fbrPosId && !data.fbrPosId->isEmpty() ? *data.fbrPosId : kDefaultTaxPosId;
-    return kTaxVerificationPortal + QStringLiteral("?irn=") + data.fbrInvoiceNumber.value_or(QString()) +
+    return taxVerificationPortal() + QStringLiteral("?irn=") + data.fbrInvoiceNumber.value_or(QString()) +
            QStringLiteral("&posid=") + posId + QStringLiteral("&bill=") + data.billNo;
 }
 

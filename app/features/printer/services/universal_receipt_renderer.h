@@ -10,8 +10,7 @@ namespace tv {
 
 struct PrinterStudioSettingsModel;
 
-// The tax authority's verification link printed when a reported bill has no stored QR text.
-inline const QString kTaxVerificationPortal = QStringLiteral("https://gw.fbr.gov.pk/verify");
+// The POS id in the verification link of a reported bill that names none.
 inline const QString kDefaultTaxPosId = QStringLiteral("101001");
 
 // Lays one receipt out into pages of positioned items: header, table bar, line rows, then the
