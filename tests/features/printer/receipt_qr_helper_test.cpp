@@ -150,5 +150,51 @@ TEST(ReceiptQrParse, TimeStamps)
     EXPECT_EQ(ReceiptQrHelper::formatTs(QDateTime(QDate(987, 1, 2), QTime(3, 4, 5))), "09870102030405");
 }
 
+InvoiceModel billOf(const char* business, const char* number, const char* id)
+{
+    InvoiceModel bill;
+    bill.id = QString::fromLatin1(id);
+    bill.businessId = QString::fromLatin1(business);
+    bill.invoiceNumber = QString::fromLatin1(number);
+    return bill;
+}
+
+TEST(ReceiptQrMatch, FindsTheBillAScanNames)
+{
+    const QList<InvoiceModel> bills = {billOf("other-shop", "INV-1042 ", "theirs"), billOf("shop-1", "INV-1042", "ours"),
+                                       billOf("shop-1", "INV-7", "seven"), billOf("shop-1", "12345", "plain")};
+    const QString defaultShopSlip = helper().buildUniqueQrPayload("INV-1042", "", kBillTime, 10);
+    struct Row {
+        const char* name;
+        QString scanned;
+        const char* expectedId; // nullptr: no bill
+    };
+    const Row rows[] = {
+        {"a slip prefers its own shop's bill over an earlier one", kSlip, "ours"},
+        {"a tampered slip still finds its bill; the caller reports the tag", QString(kSlip).replace("125050", "1"), "ours"},
+        {"the default shop code matches by number alone, first in order", defaultShopSlip, "theirs"},
+        {"a typed number ignores case and blanks", "  inv-1042 ", "theirs"},
+        {"a leading # is dropped", "#INV-7", "seven"},
+        {"a link names its bill", "https://verify.example/q?irn=X&bill=inv-7", "seven"},
+        {"text of no accepted form is still tried as a number", " #12345", "plain"},
+        {"nothing matches", "INV-9999", nullptr},
+        {"blank text matches nothing", "  # ", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto found = helper().findMatchingInvoice(row.scanned, bills);
+        if (!row.expectedId) {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->id, QString::fromLatin1(row.expectedId));
+    }
+    const QString foreignSlip = helper().buildUniqueQrPayload("INV-7", "shop-9", kBillTime, 10);
+    const auto fallback = helper().findMatchingInvoice(foreignSlip, bills);
+    ASSERT_TRUE(fallback) << "a slip of a shop without such a bill falls back to the number";
+    EXPECT_EQ(fallback->id, "seven");
+}
+
 } // namespace
 } // namespace tv

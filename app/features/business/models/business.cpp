@@ -1,43 +1,33 @@
 #include "business.h"
 
+#include "core/utils/json_row_reader.h"
+
 namespace tv {
-
-namespace {
-
-// A text, nothing for null or absent; false when the value is of another kind.
-bool readText(const QJsonObject& json, const char* key, std::optional<QString>& out)
-{
-    const QJsonValue v = json.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull())
-        return true;
-    if (!v.isString())
-        return false;
-    out = v.toString();
-    return true;
-}
-
-} // namespace
 
 std::optional<Business> Business::fromJson(const QJsonObject& json, QString* error)
 {
-    auto fail = [error](const char* key) -> std::optional<Business> {
+    auto fail = [error](const QString& key) -> std::optional<Business> {
         if (error)
-            *error = QString::fromLatin1(key);
+            *error = key;
         return std::nullopt;
     };
     Business b;
     for (const char* key : {"id", "owner_id"})
         if (!json.value(QLatin1String(key)).isString())
-            return fail(key);
+            return fail(QString::fromLatin1(key));
     b.id = json.value(QStringLiteral("id")).toString();
     b.ownerId = json.value(QStringLiteral("owner_id")).toString();
 
     std::optional<QString> name, type, address, logo, phone, created;
-    const std::pair<const char*, std::optional<QString>*> fields[] = {
-        {"name", &name}, {"business_type", &type}, {"address", &address}, {"logo_url", &logo}, {"phone", &phone}, {"created_at", &created}};
-    for (const auto& [key, slot] : fields)
-        if (!readText(json, key, *slot))
-            return fail(key);
+    JsonRowReader read(json);
+    read.text("name", name);
+    read.text("business_type", type);
+    read.text("address", address);
+    read.text("logo_url", logo);
+    read.text("phone", phone);
+    read.text("created_at", created);
+    if (!read.ok())
+        return fail(read.failedKey());
     if (name)
         b.name = *name;
     if (type)

@@ -169,4 +169,34 @@ std::optional<ReceiptQrParseResult> ReceiptQrHelper::parseScannedToken(const QSt
     return std::nullopt;
 }
 
+std::optional<InvoiceModel> ReceiptQrHelper::findMatchingInvoice(const QString& raw,
+                                                                const QList<InvoiceModel>& bills) const
+{
+    const auto token = parseScannedToken(raw);
+    QString wanted;
+    if (token) {
+        wanted = token->invoiceNumber;
+    } else {
+        wanted = raw.trimmed();
+        if (wanted.startsWith(u'#'))
+            wanted = wanted.mid(1).trimmed();
+    }
+    wanted = wanted.toLower();
+    if (wanted.isEmpty())
+        return std::nullopt;
+
+    auto sameNumber = [&wanted](const InvoiceModel& bill) { return bill.invoiceNumber.trimmed().toLower() == wanted; };
+    // Two shops can print the same number: a slip naming its shop prefers that shop's bill.
+    const QString shop = token && token->shopId ? token->shopId->trimmed() : QString();
+    if (token && token->isStructured && !shop.isEmpty() && shop != kDefaultShop) {
+        for (const InvoiceModel& bill : bills)
+            if (bill.businessId.trimmed() == shop && sameNumber(bill))
+                return bill;
+    }
+    for (const InvoiceModel& bill : bills)
+        if (sameNumber(bill))
+            return bill;
+    return std::nullopt;
+}
+
 } // namespace tv

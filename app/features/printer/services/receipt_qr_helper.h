@@ -1,7 +1,10 @@
 #pragma once
 // The slip QR printed on ordinary receipts, and the reader of whatever a cashier scans or types
 // to find a bill again: a slip QR, a verification link with a "bill" parameter, or a bare number.
+#include "features/pos/models/invoice_model.h"
+
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -42,6 +45,9 @@ public:
                                  double amount) const;
     // None when the text is none of the three accepted forms.
     std::optional<ReceiptQrParseResult> parseScannedToken(const QString& raw) const;
+    // The bill a scanned text names, by number ignoring case and surrounding blanks; a slip's own
+    // shop is searched first. The tag plays no part: callers tell the cashier about a bad one.
+    std::optional<InvoiceModel> findMatchingInvoice(const QString& raw, const QList<InvoiceModel>& bills) const;
 
     // 32-bit FNV-1a over the low byte of each UTF-16 unit, as 8 upper-case hex digits.
     static QString sign(const QString& text);

@@ -1,0 +1,54 @@
+#include "invoice_item_model.h"
+
+#include "core/utils/json_row_reader.h"
+
+namespace tv {
+
+std::optional<InvoiceItemModel> InvoiceItemModel::fromJson(const QJsonObject& row, QString* error)
+{
+    InvoiceItemModel line;
+    JsonRowReader read(row);
+    read.anyText("id", line.id);
+    read.anyText("invoice_id", line.invoiceId);
+    read.text("product_id", line.productId);
+    read.text("product_name", line.productName);
+    read.text("unit_name", line.unitName);
+    read.text("imei_serial", line.imeiSerial);
+    read.text("batch_number", line.batchNumber);
+    read.number("quantity", line.quantity);
+    read.number("unit_price", line.unitPrice);
+    read.number("total_price", line.totalPrice);
+    read.number("unit_multiplier", line.unitMultiplier);
+    read.number("discount_amount", line.discountAmount);
+    read.number("tax_amount", line.taxAmount);
+    read.integer("sort_order", line.sortOrder);
+    const QJsonValue product = row.value(QStringLiteral("products"));
+    if (!line.productName && product.isObject())
+        JsonRowReader(product.toObject()).text("name", line.productName);
+    if (!read.ok()) {
+        if (error)
+            *error = read.failedKey();
+        return std::nullopt;
+    }
+    return line;
+}
+
+QJsonObject InvoiceItemModel::toJson() const
+{
+    return QJsonObject{{"id", id},
+                       {"invoice_id", invoiceId},
+                       {"product_id", jsonOrNull(productId)},
+                       {"product_name", jsonOrNull(productName)},
+                       {"unit_name", jsonOrNull(unitName)},
+                       {"unit_multiplier", unitMultiplier},
+                       {"discount_amount", discountAmount},
+                       {"tax_amount", taxAmount},
+                       {"imei_serial", jsonOrNull(imeiSerial)},
+                       {"batch_number", jsonOrNull(batchNumber)},
+                       {"sort_order", sortOrder},
+                       {"quantity", quantity},
+                       {"unit_price", unitPrice},
+                       {"total_price", totalPrice}};
+}
+
+} // namespace tv

@@ -1,0 +1,213 @@
+#include "invoice_model.h"
+
+#include "core/utils/json_row_reader.h"
+
+#include <QtCore/QJsonArray>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tv {
+
+namespace {
+
+bool readLines(const QJsonValue& value, std::optional<QList<InvoiceItemModel>>& out, QString* error)
+{
+    if (value.isUndefined() || value.isNull())
+        return true;
+    if (!value.isArray()) {
+        if (error)
+            *error = QStringLiteral("invoice_items");
+        return false;
+    }
+    QList<InvoiceItemModel> lines;
+    for (const QJsonValue& element : value.toArray()) {
+        if (!element.isObject()) {
+            if (error)
+                *error = QStringLiteral("invoice_items");
+            return false;
+        }
+        auto line = InvoiceItemModel::fromJson(element.toObject(), error);
+        if (!line)
+            return false;
+        lines.append(*line);
+    }
+    const bool ordered = lines.size() >= 2 &&
+                         std::any_of(lines.cbegin(), lines.cend(), [](const auto& l) { return l.sortOrder != 0; });
+    if (ordered)
+        std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.sortOrder < b.sortOrder; });
+    out = std::move(lines);
+    return true;
+}
+
+QJsonValue isoOrNull(const std::optional<QDateTime>& when)
+{
+    return when ? QJsonValue(when->toString(Qt::ISODateWithMs)) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject& row, QString* error)
+{
+    InvoiceModel bill;
+    if (!readLines(row.value(QStringLiteral("invoice_items")), bill.items, error))
+        return std::nullopt;
+
+    JsonRowReader read(row);
+    read.anyText("id", bill.id);
+    read.anyText("business_id", bill.businessId);
+    read.anyText("invoice_number", bill.invoiceNumber);
+    read.anyText("payment_method", bill.paymentMethod);
+    read.anyText("price_tier", bill.priceTier);
+    read.anyText("status", bill.status);
+
+    read.text("customer_id", bill.customerId);
+    read.text("bank_name", bill.bankName);
+    read.text("reference_no", bill.referenceNo);
+    read.text("party_name", bill.partyName);
+    read.text("party_phone", bill.partyPhone);
+    read.text("notes", bill.notes);
+    read.text("cashier_name", bill.cashierName);
+    read.text("cashier_slot", bill.cashierSlot);
+    read.text("shift_id", bill.shiftId);
+    read.text("returned_from_invoice_id", bill.returnedFromInvoiceId);
+    read.text("signature_url", bill.signatureUrl);
+    read.text("invoice_mode", bill.invoiceMode);
+    read.text("fbr_invoice_number", bill.fbrInvoiceNumber);
+    read.text("fbr_status", bill.fbrStatus);
+    read.text("fbr_qr_code", bill.fbrQrCode);
+    read.text("fbr_pos_id", bill.fbrPosId);
+
+    read.number("total_amount", bill.totalAmount);
+    read.number("discount", bill.discount);
+    read.number("tax_amount", bill.taxAmount);
+    read.number("paid_amount", bill.paidAmount);
+    read.number("other_charges", bill.otherCharges);
+    read.number("received_amount", bill.receivedAmount);
+    read.number("change_amount", bill.changeAmount);
+    if (!read.ok()) {
+        if (error)
+            *error = read.failedKey();
+        return std::nullopt;
+    }
+    bill.dueDate = read.dateTime("due_date");
+    if (auto created = read.dateTime("created_at"))
+        bill.createdAt = *created;
+    return bill;
+}
+
+QJsonObject InvoiceModel::toJson() const
+{
+    return QJsonObject{{"id", id},
+                       {"business_id", businessId},
+                       {"customer_id", jsonOrNull(customerId)},
+                       {"invoice_number", invoiceNumber},
+                       {"total_amount", totalAmount},
+                       {"discount", discount},
+                       {"tax_amount", taxAmount},
+                       {"paid_amount", paidAmount},
+                       {"received_amount", jsonOrNull(receivedAmount)},
+                       {"change_amount", jsonOrNull(changeAmount)},
+                       {"bank_name", jsonOrNull(bankName)},
+                       {"reference_no", jsonOrNull(referenceNo)},
+                       {"party_name", jsonOrNull(partyName)},
+                       {"party_phone", jsonOrNull(partyPhone)},
+                       {"other_charges", otherCharges},
+                       {"payment_method", paymentMethod},
+                       {"notes", jsonOrNull(notes)},
+                       {"price_tier", priceTier},
+                       {"cashier_name", jsonOrNull(cashierName)},
+                       {"cashier_slot", jsonOrNull(cashierSlot)},
+                       {"shift_id", jsonOrNull(shiftId)},
+                       {"returned_from_invoice_id", jsonOrNull(returnedFromInvoiceId)},
+                       {"status", status},
+                       {"due_date", isoOrNull(dueDate)},
+                       {"signature_url", jsonOrNull(signatureUrl)},
+                       {"invoice_mode", invoiceMode},
+                       {"fbr_invoice_number", jsonOrNull(fbrInvoiceNumber)},
+                       {"fbr_status", jsonOrNull(fbrStatus)},
+                       {"fbr_qr_code", jsonOrNull(fbrQrCode)},
+                       {"fbr_pos_id", jsonOrNull(fbrPosId)},
+                       {"created_at", createdAt.toString(Qt::ISODateWithMs)}};
+}
+
+const QList<InvoiceItemModel>& InvoiceModel::lines() const
+{
+    static const QList<InvoiceItemModel> none;
+    return items ? *items : none;
+}
+
+double InvoiceModel::totalUnitsQty() const
+{
+    double units = 0;
+    for (const auto& line : lines())
+        if (line.isSold())
+            units += line.quantity;
+    return units;
+}
+
+int InvoiceModel::totalItemsCount() const
+{
+    const auto& all = lines();
+    return static_cast<int>(std::count_if(all.cbegin(), all.cend(), [](const auto& l) { return l.isSold(); }));
+}
+
+double InvoiceModel::computedSubtotal() const
+{
+    if (totalItemsCount() == 0)
+        return std::max(0.0, totalAmount - taxAmount - otherCharges + discount);
+    double sum = 0;
+    for (const auto& line : lines())
+        if (line.isSold())
+            sum += line.quantity * line.unitPrice;
+    return sum;
+}
+
+double InvoiceModel::computedReturnedTotal() const
+{
+    double sum = 0;
+    for (const auto& line : lines()) {
+        if (!line.isReturned())
+            continue;
+        sum += line.totalPrice != 0 ? std::abs(line.totalPrice) : std::abs(line.quantity * line.unitPrice);
+    }
+    return sum;
+}
+
+double InvoiceModel::effectiveNetTotal() const
+{
+    if (totalItemsCount() == 0)
+        return totalAmount;
+    const double subtotal = computedSubtotal();
+    const double returned = computedReturnedTotal();
+    const double computed = std::max(0.0, subtotal - discount + taxAmount + otherCharges - returned);
+    // A bill stored without its discount, tax or charges shows what was actually paid.
+    const bool totalSavedBare = returned == 0 && std::abs(totalAmount - subtotal) < 0.05 &&
+                                std::abs(computed - subtotal) > 0.05 && paidAmount > 0 &&
+                                std::abs(paidAmount - computed) < 0.05;
+    if (totalSavedBare)
+        return computed;
+    return totalAmount > 0 ? totalAmount : computed;
+}
+
+double InvoiceModel::effectiveReceivedAmount() const
+{
+    if (receivedAmount && *receivedAmount > 0)
+        return *receivedAmount;
+    if (paidAmount > 0)
+        return paidAmount;
+    if (status.toLower() == QLatin1String("paid"))
+        return effectiveNetTotal();
+    return 0;
+}
+
+double InvoiceModel::effectiveChangeAmount() const
+{
+    if (changeAmount && *changeAmount >= 0)
+        return *changeAmount;
+    const double received = effectiveReceivedAmount();
+    const double net = effectiveNetTotal();
+    return received > net ? received - net : 0;
+}
+
+} // namespace tv

@@ -1,0 +1,72 @@
+#pragma once
+// A saved sales bill: its header and its lines, read from and written to `invoices` rows. The
+// derived totals are the rules by which every view, receipt and report turns a bill into figures.
+#include "invoice_item_model.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace tv {
+
+struct InvoiceModel {
+    QString id{};
+    QString businessId{};
+    std::optional<QString> customerId{};
+    QString invoiceNumber{};
+    double totalAmount = 0;
+    double discount = 0;
+    double taxAmount = 0;
+    double paidAmount = 0;
+    std::optional<double> receivedAmount{};
+    std::optional<double> changeAmount{};
+    double otherCharges = 0;
+    QString paymentMethod = QStringLiteral("cash");
+    std::optional<QString> bankName{};
+    std::optional<QString> referenceNo{};
+    std::optional<QString> partyName{};
+    std::optional<QString> partyPhone{};
+    std::optional<QString> notes{};
+    QString priceTier = QStringLiteral("retail");
+    std::optional<QString> cashierName{};
+    std::optional<QString> cashierSlot{};
+    std::optional<QString> shiftId{};
+    std::optional<QString> returnedFromInvoiceId{};
+    QString status = QStringLiteral("paid");
+    std::optional<QDateTime> dueDate{};
+    std::optional<QString> signatureUrl{};
+    QString invoiceMode = QStringLiteral("normal");
+    std::optional<QString> fbrInvoiceNumber{};
+    std::optional<QString> fbrStatus{};
+    std::optional<QString> fbrQrCode{};
+    std::optional<QString> fbrPosId{};
+    QDateTime createdAt = QDateTime::currentDateTime();
+    // None when the row carried no joined lines.
+    std::optional<QList<InvoiceItemModel>> items{};
+
+    // Lines joined under "invoice_items" are read too, in sort order when any line has one.
+    // A value of the wrong kind fails the read (none, the offending key in *error); a date that
+    // does not parse does not.
+    static std::optional<InvoiceModel> fromJson(const QJsonObject& row, QString* error = nullptr);
+    // The `invoices` row, without lines.
+    QJsonObject toJson() const;
+
+    double computedSubtotal() const;
+    double computedReturnedTotal() const;
+    // The bill's amount after returns.
+    double effectiveNetTotal() const;
+    double effectiveReceivedAmount() const;
+    double effectiveChangeAmount() const;
+    double totalUnitsQty() const;
+    int totalItemsCount() const;
+
+    bool operator==(const InvoiceModel&) const = default;
+
+private:
+    const QList<InvoiceItemModel>& lines() const;
+};
+
+} // namespace tv
