@@ -21,7 +21,7 @@ const QColor kStampLabel{0x47, 0x55, 0x69};
 ReportTextRun runAt(const ReportKit& kit, QPointF at, const QString& text, ReportFontRole role, qreal points,
                     const QColor& color, const QString& family = {})
 {
-    QFont font = kit.theme().font(role, points);
+    QFont font = kit.theme().font(role, points, text);
     if (!family.isEmpty())
         font.setFamilies({family});
     const QSizeF size(ReportTextMetrics::width(font, text), ReportTextMetrics::lineHeight(font));
@@ -49,7 +49,7 @@ QString ReportKit::displayName(const QString& businessName)
 ReportBlock ReportKit::text(const QString& text, ReportFontRole role, qreal points, const QColor& color, qreal maxWidth,
                             const QString& family) const
 {
-    QFont font = m_theme.font(role, points);
+    QFont font = m_theme.font(role, points, text);
     if (!family.isEmpty())
         font.setFamilies({family});
     const qreal lineHeight = ReportTextMetrics::lineHeight(font);
@@ -57,7 +57,11 @@ ReportBlock ReportKit::text(const QString& text, ReportFontRole role, qreal poin
     qreal y = 0;
     qreal widest = 0;
     for (const QString& line : ReportTextMetrics::wrap(font, text, maxWidth)) {
-        const qreal w = ReportTextMetrics::width(font, line);
+        // Measured as the painter will draw it: each line picks its faces by its own letters.
+        QFont lineFont = m_theme.font(role, points, line);
+        if (!family.isEmpty())
+            lineFont.setFamilies({family});
+        const qreal w = ReportTextMetrics::width(lineFont, line);
         widest = std::max(widest, w);
         block.add(ReportTextRun{QRectF(0, y, w, lineHeight), line, role, points, color, family});
         y += lineHeight;

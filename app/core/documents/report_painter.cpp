@@ -16,7 +16,7 @@ void paintText(QPainter& p, const ReportTheme& theme, const ReportTextRun& run)
 {
     if (run.text.isEmpty())
         return;
-    QFont font = theme.font(run.role, run.size);
+    QFont font = theme.font(run.role, run.size, run.text);
     if (!run.family.isEmpty())
         font.setFamilies({run.family});
     // The same layout options as the measuring, so the text fills exactly the box it was given.

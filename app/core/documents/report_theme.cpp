@@ -9,6 +9,7 @@
 #include <QtCore/QMutex>
 #include <QtGui/QFontDatabase>
 
+#include <algorithm>
 #include <optional>
 
 namespace tv {
@@ -22,10 +23,10 @@ QMutex& themeMutex()
     static QMutex m;
     return m;
 }
-std::optional<ReportTheme>& cachedTheme()
+std::optional<ReportTheme>& cachedTheme(ReportTypeface typeface)
 {
-    static std::optional<ReportTheme> theme;
-    return theme;
+    static std::optional<ReportTheme> themes[2];
+    return themes[typeface == ReportTypeface::monospace ? 1 : 0];
 }
 QString& fontDirOverride()
 {
@@ -67,16 +68,30 @@ QString formatReportDateTime(const QDateTime& moment)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(moment, kReportDateTimeFormat);
 }
 
-QFont ReportTheme::font(ReportFontRole role, qreal points) const
+namespace {
+
+bool hasArabicScript(const QString& text)
 {
-    const QString& family = role == ReportFontRole::bold ? boldFamily : regularFamily;
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+}
+
+} // namespace
+
+QFont ReportTheme::font(ReportFontRole role, qreal points, const QString& text) const
+{
+    const QString& family = role == ReportFontRole::bold     ? boldFamily
+                            : role == ReportFontRole::italic ? italicFamily
+                                                             : regularFamily;
     QFont f(family);
     QStringList families{family};
-    if (!fallbackFamily.isEmpty())
+    if (!fallbackFamily.isEmpty() && hasArabicScript(text))
+        families.prepend(fallbackFamily);
+    else if (!fallbackFamily.isEmpty())
         families.append(fallbackFamily);
     f.setFamilies(families);
     f.setPointSizeF(points);
     f.setWeight(role == ReportFontRole::bold ? QFont::Bold : QFont::Normal);
+    f.setItalic(role == ReportFontRole::italic && italicSlanted);
     // Unhinted, so the widths measured while laying out are the widths the PDF gets.
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(true);
@@ -95,28 +110,37 @@ void setReportFontDirectory(const QString& dir)
 {
     QMutexLocker lock(&themeMutex());
     fontDirOverride() = dir;
-    cachedTheme().reset();
+    cachedTheme(ReportTypeface::proportional).reset();
+    cachedTheme(ReportTypeface::monospace).reset();
 }
 
-ReportTheme loadReportTheme(const QString& fontDir)
+ReportTheme loadReportTheme(const QString& fontDir, ReportTypeface typeface)
 {
     ReportTheme theme;
-    const auto regular = registerFile(fontDir, QStringLiteral("Roboto-Regular.ttf"));
-    const auto bold = registerFile(fontDir, QStringLiteral("Roboto-Bold.ttf"));
+    const bool mono = typeface == ReportTypeface::monospace;
+    const auto regular = registerFile(fontDir, mono ? QStringLiteral("DejaVuSansMono.ttf") : QStringLiteral("Roboto-Regular.ttf"));
+    const auto bold = registerFile(fontDir, mono ? QStringLiteral("DejaVuSansMono-Bold.ttf") : QStringLiteral("Roboto-Bold.ttf"));
     const auto arabic = registerFile(fontDir, QStringLiteral("NotoNaskhArabic-Regular.ttf"));
     theme.regularFamily = regular.value_or(generalFamily());
     theme.boldFamily = bold.value_or(generalFamily());
+    theme.italicFamily = theme.regularFamily;
+    if (mono) {
+        const auto oblique = registerFile(fontDir, QStringLiteral("DejaVuSansMono-Oblique.ttf"));
+        theme.italicFamily = oblique.value_or(theme.regularFamily);
+        theme.italicSlanted = true;
+    }
     theme.fallbackFamily = arabic.value_or(QString());
     return theme;
 }
 
-ReportTheme reportTheme()
+ReportTheme reportTheme(ReportTypeface typeface)
 {
     const QString dir = reportFontDirectory();
     QMutexLocker lock(&themeMutex());
-    if (!cachedTheme())
-        cachedTheme() = loadReportTheme(dir);
-    return *cachedTheme();
+    auto& cached = cachedTheme(typeface);
+    if (!cached)
+        cached = loadReportTheme(dir, typeface);
+    return *cached;
 }
 
 } // namespace tv

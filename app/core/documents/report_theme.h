@@ -8,7 +8,9 @@
 
 namespace tv {
 
-enum class ReportFontRole { regular, bold };
+enum class ReportFontRole { regular, bold, italic };
+// Receipts may ask for a fixed-width face so columns line up like an old cash register's.
+enum class ReportTypeface { proportional, monospace };
 
 inline const QColor kPdfPrimary{0x5F, 0x5A, 0xF6};
 inline const QColor kPdfGrey{0x55, 0x55, 0x55};
@@ -25,10 +27,15 @@ QString formatReportDateTime(const QDateTime& moment);
 struct ReportTheme {
     QString regularFamily;
     QString boldFamily;
+    QString italicFamily;
+    // Whether the italic role slants; the proportional theme draws it upright in the regular face.
+    bool italicSlanted = false;
     // Drawn for letters the first two lack (Urdu names); empty when its file is missing.
     QString fallbackFamily;
 
-    QFont font(ReportFontRole role, qreal points) const;
+    // Text holding Arabic-script letters takes the Arabic face first: a face with only some of
+    // the Urdu letters would otherwise split a word across two fonts and break its joining.
+    QFont font(ReportFontRole role, qreal points, const QString& text = {}) const;
     bool operator==(const ReportTheme&) const = default;
 };
 
@@ -37,12 +44,12 @@ QString reportFontDirectory();
 // For tests and tools that run outside bin/; also forgets the cached theme.
 void setReportFontDirectory(const QString& dir);
 
-// Registers Roboto Regular, Roboto Bold and Noto Naskh Arabic from the folder. A missing file
-// costs one notice line and its place is taken by the toolkit's general font (bold weight for
-// the bold face); the theme is always usable.
-ReportTheme loadReportTheme(const QString& fontDir);
+// Registers Roboto Regular and Bold (or DejaVu Sans Mono with Bold and Oblique) and Noto Naskh
+// Arabic from the folder. A missing file costs one notice line and its place is taken by the
+// toolkit's general font (bold weight for the bold face); the theme is always usable.
+ReportTheme loadReportTheme(const QString& fontDir, ReportTypeface typeface = ReportTypeface::proportional);
 
-// The process's theme, loaded from reportFontDirectory() on first use.
-ReportTheme reportTheme();
+// The process's theme of that typeface, loaded from reportFontDirectory() on first use.
+ReportTheme reportTheme(ReportTypeface typeface = ReportTypeface::proportional);
 
 } // namespace tv

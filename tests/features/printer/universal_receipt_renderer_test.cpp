@@ -4,12 +4,17 @@
 #include "core/documents/report_theme.h"
 #include "features/printer/models/printer_hardware_preset.h"
 #include "features/printer/models/printer_studio_settings_model.h"
+#include "features/printer/services/receipt_qr_helper.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtPdf/QPdfDocument>
+
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +248,7 @@ TEST(UniversalReceiptRenderer, ReturnedLineIsNegativeAndRed)
     EXPECT_EQ(texts.mid(at + 1, 3), (QStringList{"-2", "150", "-300"}));
     const QList<ReportTextRun> runs = doc.textRuns(0);
     EXPECT_EQ(runs[at].color, QColor(211, 47, 47));
+    EXPECT_EQ(runs[at].role, ReportFontRole::italic);
     EXPECT_EQ(runs[at + 2].color, QColor(Qt::black));
 }
 
@@ -427,6 +433,80 @@ TEST(UniversalReceiptRenderer, Rendered80mmReceiptReadsBack)
     for (const QString& needle : {QStringLiteral("Ali Traders"), QStringLiteral("Bill# INV-7"), QStringLiteral("Sub Total:"),
                                   QStringLiteral("700.00"), QStringLiteral("2.50"), kUrduName, QStringLiteral("Powered by")})
         EXPECT_TRUE(folded.contains(needle)) << needle.toStdString();
+}
+
+QString runTool(const QString& tool, const QStringList& args)
+{
+    QProcess proc;
+    proc.start(tool, args);
+    proc.waitForFinished();
+    return QString::fromUtf8(proc.readAllStandardOutput());
+}
+
+QString savedPdf(const QTemporaryDir& dir, const QByteArray& pdf)
+{
+    QFile file(dir.filePath(QStringLiteral("receipt.pdf")));
+    file.open(QIODevice::WriteOnly);
+    file.write(pdf);
+    return file.fileName();
+}
+
+TEST(UniversalReceiptRenderer, MonospaceProfileEmbedsAFixedWidthFace)
+{
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    if (pdffonts.isEmpty())
+        GTEST_SKIP() << "pdffonts is not installed";
+    PrinterStudioSettingsModel mono = profile();
+    mono.useMonospaceFont = true;
+    ReceiptDocumentData d = bill();
+    d.returnedItems = {{QStringLiteral("Tea"), 1, 150}};
+    const ReportDocument doc = UniversalReceiptRenderer::layout(d, mono);
+    EXPECT_EQ(doc.theme.regularFamily, QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_TRUE(doc.theme.italicSlanted) << "returned names slant in the fixed-width face";
+
+    QTemporaryDir dir;
+    const QString fonts = runTool(pdffonts, {savedPdf(dir, generateUniversalReceiptPdf(d, mono))});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("DejaVuSansMono"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QStringLiteral("DejaVuSansMono-Oblique"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QStringLiteral("NotoNaskhArabic"))) << "Urdu names still find their letters";
+    for (const QString& row : fonts.split(u'\n').mid(2, -1))
+        if (!row.trimmed().isEmpty())
+            EXPECT_TRUE(row.contains(QStringLiteral(" yes "))) << "not embedded: " << row.toStdString();
+}
+
+// What a counter's scanner reads off the printed slip: the page rasterised at a thermal
+// printer's 203 dpi and handed to the decoder.
+TEST(UniversalReceiptRenderer, PrintedSlipQrScansBackAsGenuine)
+{
+    PrinterStudioSettingsModel s = profile();
+    s.showUniqueReceiptQr = true;
+    s.showBarcode = true;
+    const QByteArray pdf = generateUniversalReceiptPdf(bill(), s);
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument rendered;
+    rendered.load(&buffer);
+    ASSERT_EQ(rendered.status(), QPdfDocument::Status::Ready);
+    const QSizeF pt = rendered.pagePointSize(0);
+    const QImage page = rendered.render(0, (pt * 203.0 / 72.0).toSize()).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(page.isNull());
+
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::Code128);
+    const ZXing::ImageView view(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
+                                int(page.bytesPerLine()));
+    QStringList read;
+    for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints))
+        read.append(QString::fromStdString(r.text()));
+    const auto slip = std::find_if(read.cbegin(), read.cend(), [](const QString& t) { return t.startsWith("TVR1|"); });
+    ASSERT_NE(slip, read.cend()) << read.join(", ").toStdString();
+    const auto parsed = ReceiptQrHelper().parseScannedToken(*slip);
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(parsed->isGenuineSlipOf(QStringLiteral("biz-1")));
+    EXPECT_EQ(parsed->invoiceNumber, QStringLiteral("INV-7"));
+    EXPECT_EQ(parsed->amount, 700.0);
+    EXPECT_TRUE(read.contains(QStringLiteral("INV-7"))) << "the bill barcode reads too: " << read.join(", ").toStdString();
 }
 
 TEST(UniversalReceiptRenderer, LogoBoostKeepsWhatItCannotRead)

@@ -14,6 +14,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tv {
@@ -40,7 +41,8 @@ struct Measures {
 class Layout {
 public:
     Layout(const ReceiptDocumentData& d, const PrinterStudioSettingsModel& s)
-        : d(d), s(s), kit(reportTheme())
+        : d(d), s(s),
+          kit(reportTheme(s.useMonospaceFont ? ReportTypeface::monospace : ReportTypeface::proportional))
     {
         const qreal scale = clampTo(s.contentScale, 0.7, 1.3);
         m.body = clampTo(s.bodyFontSizePt * scale, 5, 18);
@@ -76,7 +78,13 @@ public:
     ReportBlock text(const QString& t, qreal size, bool bold, const QColor& color, qreal width,
                      Qt::Alignment align = Qt::AlignLeft, int maxLines = 0, qreal extraSpacing = 0) const
     {
-        ReportBlock b = kit.text(t, bold ? ReportFontRole::bold : ReportFontRole::regular, size, color, width);
+        return text(t, size, bold ? ReportFontRole::bold : ReportFontRole::regular, color, width, align, maxLines,
+                    extraSpacing);
+    }
+    ReportBlock text(const QString& t, qreal size, ReportFontRole role, const QColor& color, qreal width,
+                     Qt::Alignment align = Qt::AlignLeft, int maxLines = 0, qreal extraSpacing = 0) const
+    {
+        ReportBlock b = kit.text(t, role, size, color, width);
         if (maxLines > 0 && b.items.size() > maxLines)
             b.items.resize(maxLines);
         qreal bottom = 0;
@@ -136,7 +144,8 @@ public:
         const QString name = returned ? item.name + QStringLiteral(" [RETURNED]") : item.name;
         const int maxLines = s.wrapItemName ? 8 : 2;
         const qreal spacing = (s.lineHeight - 1) * m.body;
-        return cells({text(name, m.body, false, ink, cols[0], Qt::AlignLeft, maxLines, spacing),
+        const ReportFontRole nameRole = returned ? ReportFontRole::italic : ReportFontRole::regular;
+        return cells({text(name, m.body, nameRole, ink, cols[0], Qt::AlignLeft, maxLines, spacing),
                       text(sign + UniversalReceiptRenderer::shortNumber(item.quantity), m.body, false, ink, cols[1],
                            Qt::AlignHCenter),
                       text(UniversalReceiptRenderer::shortNumber(item.unitPrice), m.body, false, Qt::black, cols[2],
@@ -606,12 +615,19 @@ QByteArray boostThermalLogoContrast(const QByteArray& bytes)
         p.drawImage(0, 0, decoded);
     }
     QImage grey = flat.convertToFormat(QImage::Format_Grayscale8);
+    // One curve value per grey level: the counter prints with a logo on every bill.
+    static const std::array<uchar, 256> curve = [] {
+        std::array<uchar, 256> table{};
+        for (int level = 0; level < 256; ++level) {
+            const double v = std::clamp((level / 255.0 - 0.5) * 1.15 + 0.5, 0.0, 1.0);
+            table[level] = uchar(std::lround(std::pow(v, 1.32) * 255));
+        }
+        return table;
+    }();
     for (int y = 0; y < grey.height(); ++y) {
         uchar* line = grey.scanLine(y);
-        for (int x = 0; x < grey.width(); ++x) {
-            const double v = std::clamp((line[x] / 255.0 - 0.5) * 1.15 + 0.5, 0.0, 1.0);
-            line[x] = uchar(std::lround(std::pow(v, 1.32) * 255));
-        }
+        for (int x = 0; x < grey.width(); ++x)
+            line[x] = curve[line[x]];
     }
     QByteArray out;
     QBuffer buffer(&out);
