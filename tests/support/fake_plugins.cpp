@@ -46,19 +46,20 @@ QCoro::Task<QStringList> FakeFileSelector::openFiles(QString, QStringList)
     co_return all;
 }
 
-QCoro::Task<PlatformStatus> FakePrinting::printPdf(QByteArray pdf, QString printerName, bool)
+QCoro::Task<PlatformStatus> FakePrinting::printPdf(QByteArray pdf, QString printerName, QString jobName, bool)
 {
     if (!printers.contains(printerName))
         co_return PlatformStatus::failure(QStringLiteral("printer not found: ") + printerName);
-    jobs.append({printerName, pdf});
+    jobs.append({printerName, pdf, jobName, std::nullopt});
     co_return PlatformStatus::success();
 }
 
-QCoro::Task<PlatformStatus> FakePrinting::printWithDialog(QByteArray pdf, QString)
+QCoro::Task<PlatformStatus> FakePrinting::printWithDialog(QByteArray pdf, QString jobName,
+                                                          std::optional<PrintPageSetup> page)
 {
     if (!dialogAccepts)
         co_return PlatformStatus::failure(QStringLiteral("cancelled"));
-    jobs.append({QString(), pdf});
+    jobs.append({QString(), pdf, jobName, page});
     co_return PlatformStatus::success();
 }
 

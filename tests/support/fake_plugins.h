@@ -94,13 +94,15 @@ public:
     struct Job {
         QString printer; // empty: through the dialog
         QByteArray pdf;
+        QString jobName;
+        std::optional<PrintPageSetup> page; // what the dialog started on
     };
     QList<Job> jobs;
     bool dialogAccepts = true;
     QStringList printerNames() const override { return printers; }
     QString defaultPrinterName() const override { return printers.value(0); }
-    QCoro::Task<PlatformStatus> printPdf(QByteArray pdf, QString printerName, bool) override;
-    QCoro::Task<PlatformStatus> printWithDialog(QByteArray pdf, QString) override;
+    QCoro::Task<PlatformStatus> printPdf(QByteArray pdf, QString printerName, QString jobName, bool) override;
+    QCoro::Task<PlatformStatus> printWithDialog(QByteArray pdf, QString jobName, std::optional<PrintPageSetup> page) override;
 };
 
 class FakeShare : public SharePlugin {

@@ -10,7 +10,8 @@ constexpr double kPtPerMm = 72.0 / 25.4;
 constexpr double kA4WidthPt = 210 * kPtPerMm;
 constexpr double kA4HeightPt = 297 * kPtPerMm;
 constexpr double kRollWidthPt = 80 * kPtPerMm;
-constexpr double kDefaultMarginPt = 20 * kPtPerMm;
+constexpr double kLetterWidthPt = 612;
+constexpr double kLetterHeightPt = 792;
 
 bool usable(double v)
 {
@@ -24,10 +25,15 @@ PdfPageFormat PdfPageFormat::a4WithMargins(double marginPt)
     return {kA4WidthPt, kA4HeightPt, marginPt, marginPt, marginPt, marginPt};
 }
 
+PdfPageFormat PdfPageFormat::letterWithMargins(double marginPt)
+{
+    return {kLetterWidthPt, kLetterHeightPt, marginPt, marginPt, marginPt, marginPt};
+}
+
 PdfPageFormat sanitizePrintPageFormat(const std::optional<PdfPageFormat>& format, std::optional<double> firstPageHeightPt)
 {
     if (!format)
-        return PdfPageFormat::a4WithMargins(kDefaultMarginPt);
+        return PdfPageFormat::a4WithMargins(PdfPageFormat::kDefaultSheetMarginPt);
     const PdfPageFormat& f = *format;
     if (usable(f.widthPt) && usable(f.heightPt) && f.heightPt > 20)
         return f;

@@ -14,6 +14,9 @@ struct PdfPageFormat {
     double marginBottomPt = 0;
 
     static PdfPageFormat a4WithMargins(double marginPt);
+    static PdfPageFormat letterWithMargins(double marginPt);
+    // The 2 cm margins a sheet gets when the caller names none.
+    static constexpr double kDefaultSheetMarginPt = 20 * 72.0 / 25.4;
     bool operator==(const PdfPageFormat&) const = default;
 };
 

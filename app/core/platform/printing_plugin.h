@@ -4,10 +4,21 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
+#include <QtCore/QMarginsF>
 #include <QtCore/QObject>
+#include <QtCore/QSizeF>
 #include <QtCore/QStringList>
 
+#include <optional>
+
 namespace tv {
+
+// The paper a print job asks for, in points.
+struct PrintPageSetup {
+    QSizeF sizePt;
+    QMarginsF marginsPt;
+    bool operator==(const PrintPageSetup&) const = default;
+};
 
 // Printers of this computer: list them, send a PDF to one by name, or ask the user in the print dialog.
 class TV_PLATFORM_EXPORT PrintingPlugin : public QObject {
@@ -17,9 +28,11 @@ public:
     virtual QStringList printerNames() const = 0;
     virtual QString defaultPrinterName() const = 0;
     // usePrinterSettings: keep the driver's own page settings instead of the document's page size.
-    virtual QCoro::Task<PlatformStatus> printPdf(QByteArray pdf, QString printerName, bool usePrinterSettings) = 0;
-    // false when the user cancelled the dialog.
-    virtual QCoro::Task<PlatformStatus> printWithDialog(QByteArray pdf, QString jobName) = 0;
+    virtual QCoro::Task<PlatformStatus> printPdf(QByteArray pdf, QString printerName, QString jobName,
+                                                 bool usePrinterSettings) = 0;
+    // The dialog starts on the page when one is given. A failure when the user cancelled it.
+    virtual QCoro::Task<PlatformStatus> printWithDialog(QByteArray pdf, QString jobName,
+                                                        std::optional<PrintPageSetup> page) = 0;
 };
 
 } // namespace tv

@@ -8,6 +8,7 @@
 #include "core/platform/file_selector_plugin.h"
 #include "core/platform/plugin_registry.h"
 #include "core/platform/printing_plugin.h"
+#include "core/services/document_printer.h"
 #include "core/utils/async.h"
 
 #include <QCoro/QCoroSignal>
@@ -16,6 +17,7 @@
 #include <QtGui/QPainter>
 #include <QtPdf/QPdfDocument>
 #include <QtPdfWidgets/QPdfView>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -27,7 +29,8 @@ constexpr int kWindowMargin = 24;
 constexpr int kMaxWidth = 900;
 } // namespace
 
-PdfPreviewDialog::PdfPreviewDialog(QByteArray pdf, QString fileName, const QString& title, QWidget* parent)
+PdfPreviewDialog::PdfPreviewDialog(QByteArray pdf, QString fileName, const QString& title,
+                                   std::optional<PdfPageFormat> initialPageFormat, QWidget* parent)
     : ModalOverlay(parent), m_pdf(std::move(pdf)), m_fileName(std::move(fileName))
 {
     setObjectName("pdfPreviewDialog");
@@ -54,6 +57,10 @@ PdfPreviewDialog::PdfPreviewDialog(QByteArray pdf, QString fileName, const QStri
     m_buffer.open(QIODevice::ReadOnly);
     m_document = new QPdfDocument(this);
     m_document->load(&m_buffer);
+    std::optional<double> firstPageHeight;
+    if (m_document->status() == QPdfDocument::Status::Ready && m_document->pageCount() > 0)
+        firstPageHeight = m_document->pagePointSize(0).height();
+    m_pageFormat = sanitizePrintPageFormat(initialPageFormat, firstPageHeight);
     m_view = new QPdfView(panel());
     m_view->setObjectName("previewPages");
     m_view->setDocument(m_document);
@@ -66,6 +73,13 @@ PdfPreviewDialog::PdfPreviewDialog(QByteArray pdf, QString fileName, const QStri
     auto* pages = new QLabel(QStringLiteral("%1 pages").arg(m_document->pageCount()), panel());
     pages->setObjectName("previewPageCount");
     actions->addWidget(pages, 1);
+    if (!initialPageFormat) {
+        m_formatChoice = new QComboBox(panel());
+        m_formatChoice->setObjectName("previewPageFormat");
+        m_formatChoice->setToolTip(QStringLiteral("Paper"));
+        m_formatChoice->addItems({QStringLiteral("A4"), QStringLiteral("Letter")});
+        actions->addWidget(m_formatChoice);
+    }
     m_save = new KitButton(QStringLiteral("Save PDF"), ButtonKind::outlined, IconKind::pdf, panel());
     m_save->setObjectName("previewSaveButton");
     m_print = new KitButton(QStringLiteral("Print"), ButtonKind::filled, IconKind::printer, panel());
@@ -89,6 +103,13 @@ PdfPreviewDialog::~PdfPreviewDialog()
     m_document = nullptr;
 }
 
+PdfPageFormat PdfPreviewDialog::pageFormat() const
+{
+    if (m_formatChoice && m_formatChoice->currentIndex() == 1)
+        return PdfPageFormat::letterWithMargins(PdfPageFormat::kDefaultSheetMarginPt);
+    return m_pageFormat;
+}
+
 QCoro::Task<> PdfPreviewDialog::print()
 {
     QPointer<PdfPreviewDialog> self(this);
@@ -99,7 +120,8 @@ QCoro::Task<> PdfPreviewDialog::print()
         co_return;
     }
     m_print->setBusy(true);
-    const PlatformStatus status = co_await printing->printWithDialog(m_pdf, m_fileName);
+    const PrintPageSetup page = printPageSetupOf(pageFormat());
+    const PlatformStatus status = co_await printing->printWithDialog(m_pdf, m_fileName, page);
     if (!self)
         co_return;
     m_print->setBusy(false);
@@ -143,10 +165,12 @@ void PdfPreviewDialog::paintPanel(QPainter& p, const QRectF& box)
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
 }
 
-QCoro::Task<> showPdfDocumentPreview(QWidget* context, QByteArray pdf, QString fileName, QString title)
+QCoro::Task<> showPdfDocumentPreview(QWidget* context, QByteArray pdf, QString fileName, QString title,
+                                     std::optional<PdfPageFormat> initialPageFormat)
 {
-    QPointer<PdfPreviewDialog> dialog = new PdfPreviewDialog(std::move(pdf), std::move(fileName), title,
-                                                             context ? context->window() : nullptr);
+    QWidget* window = context ? context->window() : nullptr;
+    QPointer<PdfPreviewDialog> dialog =
+        new PdfPreviewDialog(std::move(pdf), std::move(fileName), title, initialPageFormat, window);
     auto closed = qCoro(dialog.data(), &QDialog::finished);
     dialog->open();
     co_await closed;

@@ -2,6 +2,7 @@
 
 #include "core/platform/plugin_registry.h"
 #include "core/platform/printing_plugin.h"
+#include "core/services/document_printer.h"
 #include "core/widgets/pdf_preview_dialog.h"
 
 #include <QtCore/QBuffer>
@@ -38,21 +39,19 @@ QCoro::Task<> printOrPreviewDoc(QWidget* context, QByteArray pdf, QString name, 
 {
     // Sharing the file straight away behaves like the preview for now: the preview can save it.
     Q_UNUSED(sharePdfDirectly);
-    // The preview and the print dialog print every page at its own size, so the page format only
-    // matters to callers that print straight to a named printer.
-    Q_UNUSED(pageFormat);
     QPointer<QWidget> caller(context);
+    const PdfPageFormat format = sanitizePrintPageFormat(pageFormat, firstPageHeightPt(pdf));
     const QString jobName = printJobName(name);
     if (!caller || !caller->isVisible()) {
         auto* printing = PluginRegistry::instance().get<PrintingPlugin>(plugin_names::printing);
         if (!printing)
             throw std::runtime_error("printing is not available on this device");
-        const PlatformStatus printed = co_await printing->printWithDialog(pdf, jobName);
+        const PlatformStatus printed = co_await printing->printWithDialog(pdf, jobName, printPageSetupOf(format));
         if (!printed.ok())
             throw std::runtime_error(printed.error.toStdString());
         co_return;
     }
-    co_await showPdfDocumentPreview(caller, pdf, name, title);
+    co_await showPdfDocumentPreview(caller, pdf, name, title, format);
 }
 
 } // namespace tv

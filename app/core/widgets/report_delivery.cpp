@@ -10,6 +10,7 @@
 #include "core/documents/report_painter.h"
 #include "core/platform/plugin_registry.h"
 #include "core/platform/printing_plugin.h"
+#include "core/services/document_printer.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
 
@@ -43,7 +44,8 @@ QCoro::Task<> toSystemPrintDialog(QByteArray pdf, QString jobName)
     if (!printing)
         throw std::runtime_error("printing is not available on this device");
     // Printed or cancelled: neither is reported.
-    co_await printing->printWithDialog(std::move(pdf), std::move(jobName));
+    const PrintPageSetup a4 = printPageSetupOf(sanitizePrintPageFormat(std::nullopt, std::nullopt));
+    co_await printing->printWithDialog(std::move(pdf), std::move(jobName), a4);
 }
 
 AppDialog* openProgress(QWidget* context, const QString& title)

@@ -3,6 +3,7 @@
 #include "core/documents/report_painter.h"
 #include "core/documents/report_pager.h"
 #include "core/utils/notice_log.h"
+#include "support/pdf_tools.h"
 #include "support/test_app.h"
 
 #include <QtCore/QBuffer>
@@ -250,6 +251,8 @@ TEST(ReportKitTest, PdfHasEveryPageWithItsNumberAndTheUrduName)
     for (int page = 0; page < pdf.pageCount(); ++page)
         EXPECT_TRUE(pdf.getAllText(page).text().contains(QStringLiteral("Page %1 of %2").arg(page + 1).arg(pdf.pageCount())));
     EXPECT_TRUE(pdf.getAllText(0).text().contains(QStringLiteral("Ali Traders - Cash Book Report")));
+    if (const auto missing = test::unembeddedFonts(bytes))
+        EXPECT_EQ(*missing, QStringList());
 }
 
 TEST(ReportKitTest, UrduTextKeepsItsLettersInTheirOrder)
@@ -277,6 +280,8 @@ TEST(ReportKitTest, UrduTextKeepsItsLettersInTheirOrder)
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
     EXPECT_TRUE(text.contains(QStringLiteral("Sugar 5 kg")));
     EXPECT_TRUE(text.contains(QStringLiteral("Business Statement")));
+    if (const auto missing = test::unembeddedFonts(bytes))
+        EXPECT_EQ(*missing, QStringList()) << "every face the page uses travels with it";
 }
 
 class ReportLogoCacheTest : public test::AppTest {};

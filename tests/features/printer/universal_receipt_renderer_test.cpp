@@ -5,12 +5,12 @@
 #include "features/printer/models/printer_hardware_preset.h"
 #include "features/printer/models/printer_studio_settings_model.h"
 #include "features/printer/services/receipt_qr_helper.h"
+#include "support/pdf_tools.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
-#include <QtCore/QTemporaryDir>
+#include <QtGui/QPainter>
 #include <QtPdf/QPdfDocument>
 
 #define ZX_USE_UTF8
@@ -61,6 +61,22 @@ ReceiptDocumentData taxBill()
     d.invoiceMode = QStringLiteral("fbr");
     d.fbrInvoiceNumber = QStringLiteral("IRN-55");
     return d;
+}
+
+// A square picture of one colour with a white ring, as PNG bytes.
+QByteArray pngOf(int side, const QColor& colour)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(colour);
+    QPainter p(&image);
+    p.setPen(QPen(Qt::white, std::max(1, side / 16)));
+    p.drawEllipse(QRectF(side * 0.2, side * 0.2, side * 0.6, side * 0.6));
+    p.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 qreal topOf(const ReportDocument& doc, const QString& needle)
@@ -324,12 +340,7 @@ TEST(UniversalReceiptRenderer, CodeImagesFillTheirBoxes)
 
 TEST(UniversalReceiptRenderer, LogosFollowTheirSwitches)
 {
-    QImage square(8, 8, QImage::Format_ARGB32);
-    square.fill(QColor(0, 90, 200));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    square.save(&buffer, "PNG");
+    const QByteArray png = pngOf(8, QColor(0, 90, 200));
     struct Case {
         const char* name;
         bool showLogo;
@@ -407,54 +418,37 @@ TEST(UniversalReceiptRenderer, RollHasNoPageFooter)
 
 TEST(UniversalReceiptRenderer, Rendered80mmReceiptReadsBack)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
-    const QByteArray pdf = generateUniversalReceiptPdf(bill(), profile());
+    ReceiptDocumentData d = bill();
+    d.logoBytes = pngOf(96, QColor(0x5F, 0x5A, 0xF6));
+    d.items.append({QString::fromUtf8("دودھ پتی"), 1, 450});
+    PrinterStudioSettingsModel s = profile();
+    s.showLogo = true;
+    s.showUniqueReceiptQr = true;
+    s.showBarcode = true;
+    const QByteArray pdf = generateUniversalReceiptPdf(d, s);
     ASSERT_TRUE(pdf.startsWith("%PDF"));
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("receipt.pdf")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pdf);
     if (const QByteArray keep = qgetenv("TV_KEEP_RECEIPT_PDF"); !keep.isEmpty()) {
         QFile copy(QString::fromLocal8Bit(keep));
         if (copy.open(QIODevice::WriteOnly))
             copy.write(pdf);
     }
-    file.close();
-    QProcess proc;
-    proc.start(pdftotext, {file.fileName(), QStringLiteral("-")});
-    ASSERT_TRUE(proc.waitForFinished());
-    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    const auto text = test::runPdfTool(QStringLiteral("pdftotext"), pdf, {QStringLiteral("-")});
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(test::unembeddedFonts(pdf), QStringList());
     // Shaped Arabic comes back as presentation forms between embedding marks; in logical order
     // they fold back to the typed letters.
-    QString folded = text.normalized(QString::NormalizationForm_KC);
+    QString folded = text->normalized(QString::NormalizationForm_KC);
     folded.remove(QChar(0x202B)).remove(QChar(0x202A)).remove(QChar(0x202C));
     for (const QString& needle : {QStringLiteral("Ali Traders"), QStringLiteral("Bill# INV-7"), QStringLiteral("Sub Total:"),
                                   QStringLiteral("700.00"), QStringLiteral("2.50"), kUrduName, QStringLiteral("Powered by")})
         EXPECT_TRUE(folded.contains(needle)) << needle.toStdString();
-}
-
-QString runTool(const QString& tool, const QStringList& args)
-{
-    QProcess proc;
-    proc.start(tool, args);
-    proc.waitForFinished();
-    return QString::fromUtf8(proc.readAllStandardOutput());
-}
-
-QString savedPdf(const QTemporaryDir& dir, const QByteArray& pdf)
-{
-    QFile file(dir.filePath(QStringLiteral("receipt.pdf")));
-    file.open(QIODevice::WriteOnly);
-    file.write(pdf);
-    return file.fileName();
+    EXPECT_TRUE(folded.contains(QString::fromUtf8("دودھ پتی"))) << "a two-word Urdu name keeps its word order";
 }
 
 TEST(UniversalReceiptRenderer, MonospaceProfileEmbedsAFixedWidthFace)
 {
-    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
-    if (pdffonts.isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
         GTEST_SKIP() << "pdffonts is not installed";
     PrinterStudioSettingsModel mono = profile();
     mono.useMonospaceFont = true;
@@ -464,14 +458,12 @@ TEST(UniversalReceiptRenderer, MonospaceProfileEmbedsAFixedWidthFace)
     EXPECT_EQ(doc.theme.regularFamily, QStringLiteral("DejaVu Sans Mono"));
     EXPECT_TRUE(doc.theme.italicSlanted) << "returned names slant in the fixed-width face";
 
-    QTemporaryDir dir;
-    const QString fonts = runTool(pdffonts, {savedPdf(dir, generateUniversalReceiptPdf(d, mono))});
+    const QByteArray pdf = generateUniversalReceiptPdf(d, mono);
+    const QString fonts = test::runPdfTool(QStringLiteral("pdffonts"), pdf).value_or(QString());
     EXPECT_TRUE(fonts.contains(QStringLiteral("DejaVuSansMono"))) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(QStringLiteral("DejaVuSansMono-Oblique"))) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(QStringLiteral("NotoNaskhArabic"))) << "Urdu names still find their letters";
-    for (const QString& row : fonts.split(u'\n').mid(2, -1))
-        if (!row.trimmed().isEmpty())
-            EXPECT_TRUE(row.contains(QStringLiteral(" yes "))) << "not embedded: " << row.toStdString();
+    EXPECT_EQ(test::unembeddedFonts(pdf), QStringList());
 }
 
 // What a counter's scanner reads off the printed slip: the page rasterised at a thermal
@@ -513,12 +505,7 @@ TEST(UniversalReceiptRenderer, LogoBoostKeepsWhatItCannotRead)
 {
     EXPECT_EQ(boostThermalLogoContrast({}), QByteArray());
     EXPECT_EQ(boostThermalLogoContrast("not an image"), QByteArray("not an image"));
-    QImage red(4, 4, QImage::Format_ARGB32);
-    red.fill(QColor(200, 0, 0));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
+    const QByteArray png = pngOf(4, QColor(200, 0, 0));
     const QImage out = QImage::fromData(boostThermalLogoContrast(png));
     ASSERT_FALSE(out.isNull());
     EXPECT_TRUE(out.isGrayscale());

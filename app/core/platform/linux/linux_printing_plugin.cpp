@@ -1,6 +1,7 @@
 #include "linux_printing_plugin.h"
 
 #include <QtCore/QBuffer>
+#include <QtGui/QPageLayout>
 #include <QtGui/QPainter>
 #include <QtPdf/QPdfDocument>
 #include <QtPrintSupport/QPrintDialog>
@@ -55,19 +56,25 @@ QString LinuxPrintingPlugin::defaultPrinterName() const
     return QPrinterInfo::defaultPrinterName();
 }
 
-QCoro::Task<PlatformStatus> LinuxPrintingPlugin::printPdf(QByteArray pdf, QString printerName, bool usePrinterSettings)
+QCoro::Task<PlatformStatus> LinuxPrintingPlugin::printPdf(QByteArray pdf, QString printerName, QString jobName,
+                                                          bool usePrinterSettings)
 {
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull())
         co_return PlatformStatus::failure(QStringLiteral("printer not found: ") + printerName);
     QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(jobName);
     co_return paintPdf(pdf, printer, usePrinterSettings);
 }
 
-QCoro::Task<PlatformStatus> LinuxPrintingPlugin::printWithDialog(QByteArray pdf, QString jobName)
+QCoro::Task<PlatformStatus> LinuxPrintingPlugin::printWithDialog(QByteArray pdf, QString jobName,
+                                                                 std::optional<PrintPageSetup> page)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(jobName);
+    if (page && page->sizePt.isValid())
+        printer.setPageLayout(QPageLayout(QPageSize(page->sizePt, QPageSize::Point), QPageLayout::Portrait,
+                                          page->marginsPt, QPageLayout::Point));
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         co_return PlatformStatus::failure(QStringLiteral("cancelled"));

@@ -10,8 +10,10 @@ public:
     using PrintingPlugin::PrintingPlugin;
     QStringList printerNames() const override;
     QString defaultPrinterName() const override;
-    QCoro::Task<PlatformStatus> printPdf(QByteArray pdf, QString printerName, bool usePrinterSettings) override;
-    QCoro::Task<PlatformStatus> printWithDialog(QByteArray pdf, QString jobName) override;
+    QCoro::Task<PlatformStatus> printPdf(QByteArray pdf, QString printerName, QString jobName,
+                                         bool usePrinterSettings) override;
+    QCoro::Task<PlatformStatus> printWithDialog(QByteArray pdf, QString jobName,
+                                                std::optional<PrintPageSetup> page) override;
 };
 
 } // namespace tv

@@ -1,4 +1,5 @@
 #include "core/platform/plugin_registry.h"
+#include "core/services/document_printer.h"
 #include "core/widgets/pdf_preview_dialog.h"
 #include "core/widgets/print_or_preview.h"
 #include "kit_test.h"
@@ -9,6 +10,9 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+
+#include <limits>
 
 namespace tv {
 namespace {
@@ -61,6 +65,47 @@ TEST_F(PrintOrPreviewTest, APreviewFromAScreenAndTheDialogWhenTheScreenIsGone)
     ASSERT_EQ(printing.jobs.size(), 1) << "a screen no longer shown hands the document to the print dialog";
     EXPECT_TRUE(printing.jobs.first().printer.isEmpty());
     EXPECT_EQ(printing.jobs.first().pdf, pdf);
+    EXPECT_EQ(printing.jobs.first().jobName, "Bill_1042.pdf");
+    EXPECT_EQ(printing.jobs.first().page, printPageSetupOf(PdfPageFormat::a4WithMargins(PdfPageFormat::kDefaultSheetMarginPt)))
+        << "no page format: the dialog starts on A4 with 2 cm margins";
+
+    // A roll of unknown length prints as long as the receipt is.
+    const double mm = 72 / 25.4;
+    const PdfPageFormat roll{80 * mm, std::numeric_limits<double>::infinity(), 3 * mm, 0, 3 * mm, 0};
+    test::run(printOrPreviewDoc(&screen, pdf, "Bill_7", roll, "Bill #7"));
+    ASSERT_EQ(printing.jobs.size(), 2);
+    const PrintPageSetup expected{QSizeF(80 * mm, *firstPageHeightPt(pdf)), QMarginsF(3 * mm, 3 * mm, 3 * mm, 3 * mm)};
+    EXPECT_EQ(printing.jobs.last().page, expected);
+}
+
+TEST_F(PrintOrPreviewTest, ThePreviewOffersA4OrLetterOnlyWithoutAPageFormat)
+{
+    auto& printing = *PluginRegistry::instance().get<test::FakePrinting>(plugin_names::printing);
+    printing.jobs.clear();
+    QWidget screen;
+    screen.resize(900, 700);
+    screen.show();
+
+    auto task = showPdfDocumentPreview(&screen, receiptPdf(), "Cash_Book", "Cash Book");
+    ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; }));
+    QComboBox* choice = shownPreview()->pageFormatChoice();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->count(), 2);
+    EXPECT_EQ(choice->itemText(0), "A4");
+    EXPECT_EQ(choice->itemText(1), "Letter");
+    choice->setCurrentIndex(1);
+    test::run(shownPreview()->print());
+    ASSERT_EQ(printing.jobs.size(), 1);
+    ASSERT_TRUE(printing.jobs.first().page);
+    EXPECT_EQ(printing.jobs.first().page->sizePt, QSizeF(612, 792));
+    shownPreview()->reject();
+    test::run(std::move(task));
+
+    auto receipt = printOrPreviewDoc(&screen, receiptPdf(), "Bill_1", std::nullopt, "Bill #1");
+    ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; }));
+    EXPECT_FALSE(shownPreview()->pageFormatChoice()) << "a call through the print entry always carries its format";
+    shownPreview()->reject();
+    test::run(std::move(receipt));
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#include "pdf_tools.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+
+namespace tv::test {
+
+std::optional<QString> runPdfTool(const QString& tool, const QByteArray& pdf, const QStringList& moreArgs)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return std::nullopt;
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("document.pdf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return std::nullopt;
+    file.close();
+    QProcess proc;
+    proc.start(program, QStringList{file.fileName()} + moreArgs);
+    proc.waitForFinished();
+    return QString::fromUtf8(proc.readAllStandardOutput());
+}
+
+std::optional<QStringList> unembeddedFonts(const QByteArray& pdf)
+{
+    const auto table = runPdfTool(QStringLiteral("pdffonts"), pdf);
+    if (!table)
+        return std::nullopt;
+    QStringList missing;
+    // Two heading lines, then one font a row with its "emb" column.
+    for (const QString& row : table->split(u'\n').mid(2))
+        if (!row.trimmed().isEmpty() && !row.contains(QStringLiteral(" yes ")))
+            missing.append(row);
+    return missing;
+}
+
+} // namespace tv::test
