@@ -17,7 +17,7 @@
 #include <QtGui/QPainter>
 #include <QtPdf/QPdfDocument>
 #include <QtPdfWidgets/QPdfView>
-#include <QtWidgets/QComboBox>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -70,15 +70,24 @@ PdfPreviewDialog::PdfPreviewDialog(QByteArray pdf, QString fileName, const QStri
     column->addWidget(m_view, 1);
 
     auto* actions = new QHBoxLayout;
-    auto* pages = new QLabel(QStringLiteral("%1 pages").arg(m_document->pageCount()), panel());
+    const int pageCount = m_document->pageCount();
+    const QString pagesText = pageCount == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pageCount);
+    auto* pages = new QLabel(pagesText, panel());
     pages->setObjectName("previewPageCount");
     actions->addWidget(pages, 1);
     if (!initialPageFormat) {
-        m_formatChoice = new QComboBox(panel());
-        m_formatChoice->setObjectName("previewPageFormat");
-        m_formatChoice->setToolTip(QStringLiteral("Paper"));
-        m_formatChoice->addItems({QStringLiteral("A4"), QStringLiteral("Letter")});
-        actions->addWidget(m_formatChoice);
+        m_formatChoice = new QButtonGroup(this);
+        for (const QString& paper : {QStringLiteral("A4"), QStringLiteral("Letter")}) {
+            auto* chip = new KitButton(paper, ButtonKind::outlined, panel());
+            chip->setObjectName("previewPaper" + paper);
+            chip->setProperty("tvChip", true);
+            chip->setCheckable(true);
+            chip->setToolTip(QStringLiteral("Paper"));
+            m_formatChoice->addButton(chip, int(m_formatChoice->buttons().size()));
+            actions->addWidget(chip);
+        }
+        m_formatChoice->button(0)->setChecked(true);
+        actions->addSpacing(12);
     }
     m_save = new KitButton(QStringLiteral("Save PDF"), ButtonKind::outlined, IconKind::pdf, panel());
     m_save->setObjectName("previewSaveButton");
@@ -103,9 +112,18 @@ PdfPreviewDialog::~PdfPreviewDialog()
     m_document = nullptr;
 }
 
+QList<KitButton*> PdfPreviewDialog::pageFormatChips() const
+{
+    QList<KitButton*> chips;
+    if (m_formatChoice)
+        for (QAbstractButton* b : m_formatChoice->buttons())
+            chips.append(static_cast<KitButton*>(b));
+    return chips;
+}
+
 PdfPageFormat PdfPreviewDialog::pageFormat() const
 {
-    if (m_formatChoice && m_formatChoice->currentIndex() == 1)
+    if (m_formatChoice && m_formatChoice->checkedId() == 1)
         return PdfPageFormat::letterWithMargins(PdfPageFormat::kDefaultSheetMarginPt);
     return m_pageFormat;
 }

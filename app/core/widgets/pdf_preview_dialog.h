@@ -7,7 +7,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
 
-class QComboBox;
+class QButtonGroup;
 class QPdfDocument;
 class QPdfView;
 class QLabel;
@@ -30,8 +30,8 @@ public:
     QPdfDocument* document() const { return m_document; }
     KitButton* printButton() const { return m_print; }
     KitButton* saveButton() const { return m_save; }
-    // Absent when the caller gave the page format.
-    QComboBox* pageFormatChoice() const { return m_formatChoice; }
+    // The paper chips ("A4", "Letter"); none when the caller gave the page format.
+    QList<KitButton*> pageFormatChips() const;
     // The page the print dialog starts on.
     PdfPageFormat pageFormat() const;
 
@@ -51,7 +51,7 @@ private:
     KitButton* m_print;
     KitButton* m_save;
     PdfPageFormat m_pageFormat;
-    QComboBox* m_formatChoice = nullptr;
+    QButtonGroup* m_formatChoice = nullptr;
 };
 
 // Shows the preview over the context's window and completes when it is closed. The file name

@@ -1,16 +1,17 @@
 #include "core/platform/plugin_registry.h"
 #include "core/services/document_printer.h"
+#include "core/widgets/buttons.h"
 #include "core/widgets/pdf_preview_dialog.h"
 #include "core/widgets/print_or_preview.h"
 #include "kit_test.h"
 #include "support/fake_plugins.h"
+#include "support/render_png.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QPageSize>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QComboBox>
 
 #include <limits>
 
@@ -88,12 +89,13 @@ TEST_F(PrintOrPreviewTest, ThePreviewOffersA4OrLetterOnlyWithoutAPageFormat)
 
     auto task = showPdfDocumentPreview(&screen, receiptPdf(), "Cash_Book", "Cash Book");
     ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; }));
-    QComboBox* choice = shownPreview()->pageFormatChoice();
-    ASSERT_TRUE(choice);
-    EXPECT_EQ(choice->count(), 2);
-    EXPECT_EQ(choice->itemText(0), "A4");
-    EXPECT_EQ(choice->itemText(1), "Letter");
-    choice->setCurrentIndex(1);
+    const QList<KitButton*> chips = shownPreview()->pageFormatChips();
+    ASSERT_EQ(chips.size(), 2);
+    EXPECT_EQ(chips[0]->text(), "A4");
+    EXPECT_EQ(chips[1]->text(), "Letter");
+    EXPECT_TRUE(chips[0]->isChecked()) << "A4 until the user picks Letter";
+    test::renderPng(*shownPreview(), "pdf_preview_page_choice", 1000, 820);
+    chips[1]->click();
     test::run(shownPreview()->print());
     ASSERT_EQ(printing.jobs.size(), 1);
     ASSERT_TRUE(printing.jobs.first().page);
@@ -103,7 +105,7 @@ TEST_F(PrintOrPreviewTest, ThePreviewOffersA4OrLetterOnlyWithoutAPageFormat)
 
     auto receipt = printOrPreviewDoc(&screen, receiptPdf(), "Bill_1", std::nullopt, "Bill #1");
     ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; }));
-    EXPECT_FALSE(shownPreview()->pageFormatChoice()) << "a call through the print entry always carries its format";
+    EXPECT_TRUE(shownPreview()->pageFormatChips().isEmpty()) << "a call through the print entry always carries its format";
     shownPreview()->reject();
     test::run(std::move(receipt));
 }
