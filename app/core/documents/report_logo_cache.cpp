@@ -2,6 +2,7 @@
 
 #include "core/services/business_logo_storage.h"
 #include "core/services/business_service.h"
+#include "core/services/entity_media_service.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
 
@@ -9,22 +10,42 @@ namespace tv {
 
 namespace {
 
+const QString kLogoNotice = QStringLiteral("Report logo notice: ");
+
+QCoro::Task<std::optional<QByteArray>> fetchStoredLogo(QString businessId)
+{
+    auto& storage = BusinessLogoStorage::instance();
+    auto& media = EntityMediaService::instance();
+    std::optional<QString> source = storage.getLogo(businessId);
+    if (!source || source->isEmpty())
+        source = co_await media.getSavedEntityUrl(MediaKind::businessLogo, businessId);
+    if (!source || source->isEmpty())
+        source = storage.ownerFallbackUrl();
+    if (!source || source->isEmpty())
+        co_return std::nullopt;
+    const QString key = EntityMediaService::entityKey(MediaKind::businessLogo, businessId);
+    co_return co_await media.resolveBytes(*source, key);
+}
+
 ReportLogoCache::Sources defaultSources()
 {
     return {
         [] { return BusinessService::instance().getActiveBusinessId(); },
         [](const QString& id) { return BusinessLogoStorage::instance().isClearedSync(id); },
         [](const QString& id) { return BusinessLogoStorage::instance().getLogoBytesSync(id); },
+        [](QString id) { return BusinessLogoStorage::instance().isCleared(std::move(id)); },
+        fetchStoredLogo,
     };
 }
 
-QCoro::Task<std::optional<QString>> businessIdWithin(std::function<QCoro::Task<QString>()> lookup,
-                                                     std::chrono::milliseconds limit)
+// Nothing when the step fails or takes longer than the limit: a report is never held up.
+template <typename T>
+QCoro::Task<std::optional<T>> within(QCoro::Task<T> step, std::chrono::milliseconds limit)
 {
     try {
-        co_return co_await withTimeout(lookup(), limit);
+        co_return co_await withTimeout(std::move(step), limit);
     } catch (const std::exception& e) {
-        notice(QStringLiteral("Report logo notice: "), QString::fromUtf8(e.what()));
+        notice(kLogoNotice, QString::fromUtf8(e.what()));
     }
     co_return std::nullopt;
 }
@@ -46,6 +67,10 @@ ReportLogoCache::ReportLogoCache(Sources sources) : m_sources(std::move(sources)
         m_sources.isCleared = fallback.isCleared;
     if (!m_sources.logoBytes)
         m_sources.logoBytes = fallback.logoBytes;
+    if (!m_sources.isClearedStored)
+        m_sources.isClearedStored = fallback.isClearedStored;
+    if (!m_sources.fetchLogo)
+        m_sources.fetchLogo = fallback.fetchLogo;
 }
 
 QCoro::Task<std::optional<QByteArray>> ReportLogoCache::prepareActiveBusinessLogo(std::optional<QByteArray> given)
@@ -54,26 +79,40 @@ QCoro::Task<std::optional<QByteArray>> ReportLogoCache::prepareActiveBusinessLog
         m_logo = *given;
         co_return given;
     }
-    const std::optional<QString> id = co_await businessIdWithin(m_sources.activeBusinessId, kBusinessIdLimit);
+    const std::optional<QString> id = co_await within(m_sources.activeBusinessId(), kBusinessIdLimit);
     // Without an id in time, the last report's logo is the best guess.
-    if (id && !id->isEmpty())
-        resolve(*id);
+    if (id && !id->isEmpty()) {
+        try {
+            co_await resolve(*id);
+        } catch (const std::exception& e) {
+            notice(kLogoNotice, QString::fromUtf8(e.what()));
+        }
+    }
     // A copy: the task's result must not take the cached bytes away.
     std::optional<QByteArray> logo = m_logo;
     co_return logo;
 }
 
-void ReportLogoCache::resolve(const QString& id)
+QCoro::Task<> ReportLogoCache::resolve(QString id)
 {
-    if (m_sources.isCleared(id)) {
+    bool cleared = m_sources.isCleared(id);
+    if (!cleared)
+        cleared = co_await m_sources.isClearedStored(id);
+    if (cleared) {
         m_businessId = id;
         m_logo.reset();
-        return;
+        co_return;
     }
-    if (auto bytes = m_sources.logoBytes(id); bytes && !bytes->isEmpty()) {
+    std::optional<QByteArray> bytes = m_sources.logoBytes(id);
+    if (!bytes || bytes->isEmpty()) {
+        const std::optional<std::optional<QByteArray>> fetched = co_await within(m_sources.fetchLogo(id), kFetchLimit);
+        if (fetched)
+            bytes = *fetched;
+    }
+    if (bytes && !bytes->isEmpty()) {
         m_businessId = id;
         m_logo = *bytes;
-        return;
+        co_return;
     }
     if (m_businessId != id) {
         m_businessId = id;

@@ -19,8 +19,14 @@ public:
         std::function<QCoro::Task<QString>()> activeBusinessId;
         std::function<bool(const QString&)> isCleared;
         std::function<std::optional<QByteArray>(const QString&)> logoBytes;
+        // The stored cleared mark, asked when the quick check says no.
+        std::function<QCoro::Task<bool>(QString)> isClearedStored;
+        // The logo fetched from where it is kept (its saved address, the mirrored one, the
+        // owner's picture), when this device holds no copy.
+        std::function<QCoro::Task<std::optional<QByteArray>>(QString)> fetchLogo;
     };
     static constexpr std::chrono::milliseconds kBusinessIdLimit{450};
+    static constexpr std::chrono::milliseconds kFetchLimit{2000};
 
     static ReportLogoCache& instance();
     explicit ReportLogoCache(Sources sources = {});
@@ -33,7 +39,7 @@ public:
     QString cachedBusinessId() const { return m_businessId; }
 
 private:
-    void resolve(const QString& businessId);
+    QCoro::Task<> resolve(QString businessId);
 
     Sources m_sources;
     std::optional<QByteArray> m_logo;

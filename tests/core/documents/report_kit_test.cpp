@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace tv {
 namespace {
 
@@ -293,6 +295,9 @@ TEST_F(ReportLogoCacheTest, ResolvesTheActiveBusinessLogoOrKeepsTheLastOne)
     test::Gate gate;
     QSet<QString> cleared;
     QHash<QString, QByteArray> logos{{QStringLiteral("biz-1"), "logo-1"}};
+    QSet<QString> clearedStored;
+    QHash<QString, QByteArray> kept; // where the logo lives when this device has no copy
+    bool fetchFails = false;
     ReportLogoCache cache({
         [&]() -> QCoro::Task<QString> {
             if (hang)
@@ -304,6 +309,14 @@ TEST_F(ReportLogoCacheTest, ResolvesTheActiveBusinessLogoOrKeepsTheLastOne)
             if (logos.contains(id))
                 return logos.value(id);
             return std::nullopt;
+        },
+        [&](QString id) -> QCoro::Task<bool> { co_return clearedStored.contains(id); },
+        [&](QString id) -> QCoro::Task<std::optional<QByteArray>> {
+            if (fetchFails)
+                throw std::runtime_error("offline");
+            if (kept.contains(id))
+                co_return kept.value(id);
+            co_return std::nullopt;
         },
     });
     auto prepare = [&](std::optional<QByteArray> given = {}) { return test::run(cache.prepareActiveBusinessLogo(given)); };
@@ -320,6 +333,14 @@ TEST_F(ReportLogoCacheTest, ResolvesTheActiveBusinessLogoOrKeepsTheLastOne)
     logos.insert(QStringLiteral("biz-1"), "logo-1");
     EXPECT_EQ(prepare(), std::nullopt) << "another business without a logo";
     EXPECT_EQ(cache.cachedBusinessId(), QStringLiteral("biz-2"));
+
+    kept.insert(QStringLiteral("biz-2"), "logo-2-from-storage");
+    EXPECT_EQ(prepare(), QByteArray("logo-2-from-storage")) << "no copy on this device: fetched from where it is kept";
+    fetchFails = true;
+    EXPECT_EQ(prepare(), QByteArray("logo-2-from-storage")) << "a failing fetch keeps the business's cached logo";
+    fetchFails = false;
+    clearedStored.insert(QStringLiteral("biz-2"));
+    EXPECT_EQ(prepare(), std::nullopt) << "the stored cleared mark counts too";
     gate.release();
 }
 
