@@ -127,10 +127,10 @@ QString styleSheetFor(const ThemeColors& c, const QString& family)
                         "QPushButton[tvButton=\"outlined\"][tvBusy=\"true\"]:disabled { border-color: %9; }\n")
              .arg(css(withAlpha(c.primary, 0.08)), css(withAlpha(c.primary, 0.16)), css(c.bodyMedium), css(c.fieldBorder),
                   css(c.error), css(c.onError), css(c.error.lighter(110)), css(c.error.darker(115)), css(c.primary));
-    // A chip: a small outlined button for quick choices.
+    // A chip: a small outlined button for quick choices; filled, it is the one chosen of its row.
     s += QStringLiteral("QPushButton[tvChip=\"true\"] { padding: 8px 12px; border-radius: 16px; font-size: 13px; font-weight: 500; color: %1; border-color: %2; }\n"
-                        "QPushButton[tvChip=\"true\"]:checked { color: %3; border-color: %3; background: %4; }\n")
-             .arg(css(c.bodyLarge), css(c.fieldBorder), css(c.primary), css(withAlpha(c.primary, 0.12)));
+                        "QPushButton[tvChip=\"true\"][tvButton=\"filled\"] { color: %3; border: 1px solid %4; }\n")
+             .arg(css(c.bodyLarge), css(c.fieldBorder), css(c.onPrimary), css(c.primary));
     s += QStringLiteral("QFrame[tvRole=\"tile\"] { background: %1; border: 1px solid %2; border-radius: 12px; }\n"
                         "QFrame[tvRole=\"tile\"]:hover { border-color: %3; }\n")
              .arg(css(c.fieldFill), css(c.fieldBorder), css(c.primary));

@@ -167,4 +167,17 @@ void KitButton::paintEvent(QPaintEvent* event)
         icon.paint(&p, leadingSlot(markWidth), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
 }
 
+KitButton* chipButton(const QString& text, QWidget* parent)
+{
+    auto* chip = new KitButton(text, ButtonKind::outlined, parent);
+    chip->setProperty("tvChip", true);
+    return chip;
+}
+
+void markChosenChip(const QList<KitButton*>& chips, int chosen)
+{
+    for (int i = 0; i < chips.size(); ++i)
+        chips[i]->setKind(i == chosen ? ButtonKind::filled : ButtonKind::outlined);
+}
+
 } // namespace tv

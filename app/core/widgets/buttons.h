@@ -3,6 +3,7 @@
 // a busy state.
 #include "icons.h"
 
+#include <QtCore/QList>
 #include <QtWidgets/QPushButton>
 
 #include <optional>
@@ -48,5 +49,9 @@ private:
     bool m_busyShowsText = false;
     Spinner* m_spinner = nullptr;
 };
+
+// A chip: a small outlined button for quick choices. The chosen one of a row is filled.
+KitButton* chipButton(const QString& text, QWidget* parent);
+void markChosenChip(const QList<KitButton*>& chips, int chosen);
 
 } // namespace tv

@@ -17,7 +17,6 @@
 #include <QtGui/QPainter>
 #include <QtPdf/QPdfDocument>
 #include <QtPdfWidgets/QPdfView>
-#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -76,17 +75,16 @@ PdfPreviewDialog::PdfPreviewDialog(QByteArray pdf, QString fileName, const QStri
     pages->setObjectName("previewPageCount");
     actions->addWidget(pages, 1);
     if (!initialPageFormat) {
-        m_formatChoice = new QButtonGroup(this);
         for (const QString& paper : {QStringLiteral("A4"), QStringLiteral("Letter")}) {
-            auto* chip = new KitButton(paper, ButtonKind::outlined, panel());
+            auto* chip = chipButton(paper, panel());
             chip->setObjectName("previewPaper" + paper);
-            chip->setProperty("tvChip", true);
-            chip->setCheckable(true);
             chip->setToolTip(QStringLiteral("Paper"));
-            m_formatChoice->addButton(chip, int(m_formatChoice->buttons().size()));
+            const int index = int(m_paperChips.size());
+            connect(chip, &QPushButton::clicked, this, [this, index] { choosePaper(index); });
+            m_paperChips.append(chip);
             actions->addWidget(chip);
         }
-        m_formatChoice->button(0)->setChecked(true);
+        choosePaper(0);
         actions->addSpacing(12);
     }
     m_save = new KitButton(QStringLiteral("Save PDF"), ButtonKind::outlined, IconKind::pdf, panel());
@@ -112,18 +110,15 @@ PdfPreviewDialog::~PdfPreviewDialog()
     m_document = nullptr;
 }
 
-QList<KitButton*> PdfPreviewDialog::pageFormatChips() const
+void PdfPreviewDialog::choosePaper(int index)
 {
-    QList<KitButton*> chips;
-    if (m_formatChoice)
-        for (QAbstractButton* b : m_formatChoice->buttons())
-            chips.append(static_cast<KitButton*>(b));
-    return chips;
+    m_paper = index;
+    markChosenChip(m_paperChips, index);
 }
 
 PdfPageFormat PdfPreviewDialog::pageFormat() const
 {
-    if (m_formatChoice && m_formatChoice->checkedId() == 1)
+    if (!m_paperChips.isEmpty() && m_paper == 1)
         return PdfPageFormat::letterWithMargins(PdfPageFormat::kDefaultSheetMarginPt);
     return m_pageFormat;
 }

@@ -7,7 +7,6 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
 
-class QButtonGroup;
 class QPdfDocument;
 class QPdfView;
 class QLabel;
@@ -31,7 +30,7 @@ public:
     KitButton* printButton() const { return m_print; }
     KitButton* saveButton() const { return m_save; }
     // The paper chips ("A4", "Letter"); none when the caller gave the page format.
-    QList<KitButton*> pageFormatChips() const;
+    QList<KitButton*> pageFormatChips() const { return m_paperChips; }
     // The page the print dialog starts on.
     PdfPageFormat pageFormat() const;
 
@@ -51,7 +50,10 @@ private:
     KitButton* m_print;
     KitButton* m_save;
     PdfPageFormat m_pageFormat;
-    QButtonGroup* m_formatChoice = nullptr;
+    void choosePaper(int index);
+
+    QList<KitButton*> m_paperChips;
+    int m_paper = 0;
 };
 
 // Shows the preview over the context's window and completes when it is closed. The file name

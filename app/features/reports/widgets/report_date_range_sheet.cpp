@@ -55,8 +55,7 @@ ReportDateRangeSheet::ReportDateRangeSheet(ReportDateRange initial, QWidget* par
     auto* chips = new QGridLayout;
     chips->setSpacing(8);
     for (ReportDatePreset preset : ReportDateRange::presets()) {
-        auto* chip = new KitButton(ReportDateRange::presetLabel(preset), ButtonKind::outlined, panel());
-        chip->setProperty("tvChip", true);
+        auto* chip = chipButton(ReportDateRange::presetLabel(preset), panel());
         chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         const int index = int(m_chips.size());
         chips->addWidget(chip, index / kChipColumns, index % kChipColumns);

@@ -93,9 +93,11 @@ TEST_F(PrintOrPreviewTest, ThePreviewOffersA4OrLetterOnlyWithoutAPageFormat)
     ASSERT_EQ(chips.size(), 2);
     EXPECT_EQ(chips[0]->text(), "A4");
     EXPECT_EQ(chips[1]->text(), "Letter");
-    EXPECT_TRUE(chips[0]->isChecked()) << "A4 until the user picks Letter";
+    EXPECT_EQ(chips[0]->kind(), ButtonKind::filled) << "A4 until the user picks Letter";
     test::renderPng(*shownPreview(), "pdf_preview_page_choice", 1000, 820);
     chips[1]->click();
+    EXPECT_EQ(chips[1]->kind(), ButtonKind::filled);
+    EXPECT_EQ(chips[0]->kind(), ButtonKind::outlined);
     test::run(shownPreview()->print());
     ASSERT_EQ(printing.jobs.size(), 1);
     ASSERT_TRUE(printing.jobs.first().page);
