@@ -96,7 +96,9 @@ QPalette paletteFor(const ThemeColors& c)
 QString styleSheetFor(const ThemeColors& c, const QString& family)
 {
     QString s;
-    s += QStringLiteral("QWidget { font-family: \"%1\"; color: %2; }\n").arg(family, css(c.bodyLarge));
+    // Arabic letters come from Naskh by name: left to the font fallback, some Urdu letters (the
+    // round heh above all) lose their joins.
+    s += QStringLiteral("QWidget { font-family: \"%1\", \"Noto Naskh Arabic\"; color: %2; }\n").arg(family, css(c.bodyLarge));
     s += QStringLiteral("QWidget[tvRole=\"page\"] { background: %1; }\n").arg(css(c.background));
     s += QStringLiteral("QWidget[tvRole=\"appBar\"] { background: %1; }\n"
                         "QWidget[tvRole=\"appBar\"] QLabel, QWidget[tvRole=\"appBar\"] QToolButton { color: %2; background: transparent; border: none; }\n")

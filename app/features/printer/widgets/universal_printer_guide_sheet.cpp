@@ -422,10 +422,7 @@ void UniversalPrinterGuideSheet::rebuildPages()
 void UniversalPrinterGuideSheet::restyle()
 {
     const ThemeColors& c = KitTheme::colors();
-    // Arabic letters come from Naskh by name: left to the font fallback, some Urdu letters (the
-    // round heh above all) lose their joins.
-    QString sheet = QStringLiteral("QWidget { font-family: \"Inter\", \"Noto Naskh Arabic\"; }"
-                                   "QLabel#guideStepNumber { background: %1; color: %2; border-radius: %3px; font-size: 12px; font-weight: 600; }"
+    QString sheet = QStringLiteral("QLabel#guideStepNumber { background: %1; color: %2; border-radius: %3px; font-size: 12px; font-weight: 600; }"
                                    "QLabel#thermalMark { background: %1; color: %2; border-radius: 8px; padding: 2px 8px; font-size: 12px; font-weight: 600; }"
                                    "QLabel#guidePageTitle { font-weight: 600; }"
                                    "QFrame#guideDivider { background: %4; }")
