@@ -8,7 +8,7 @@
 namespace tv {
 
 namespace {
-const QString kKey = QStringLiteral("selected_currency");
+const QString kCurrencyKey = QStringLiteral("selected_currency");
 }
 
 CurrencyNotifier::CurrencyNotifier(QObject* parent) : StateNotifier(CurrencyInfo::pkr(), parent)
@@ -19,7 +19,7 @@ CurrencyNotifier::CurrencyNotifier(QObject* parent) : StateNotifier(CurrencyInfo
 QCoro::Task<> CurrencyNotifier::loadSaved()
 {
     QPointer self(this);
-    const auto stored = co_await AppContext::current().secureStore().readOrThrow(kKey, QStringLiteral("the currency"));
+    const auto stored = co_await AppContext::current().secureStore().readOrThrow(kCurrencyKey, QStringLiteral("the currency"));
     if (self)
         setState(CurrencyInfo::fromCode(stored.value_or(QStringLiteral("PKR"))));
 }
@@ -28,7 +28,7 @@ QCoro::Task<> CurrencyNotifier::setCurrency(CurrencyInfo currency)
 {
     const QString code = currency.code();
     setState(std::move(currency));
-    co_await AppContext::current().secureStore().writeOrThrow(kKey, code, QStringLiteral("the currency"));
+    co_await AppContext::current().secureStore().writeOrThrow(kCurrencyKey, code, QStringLiteral("the currency"));
 }
 
 CurrencyNotifier& currencyProvider(ProviderScope& scope)

@@ -8,7 +8,7 @@
 namespace tv {
 
 namespace {
-const QString kKey = QStringLiteral("selected_language_code");
+const QString kLanguageKey = QStringLiteral("selected_language_code");
 }
 
 LocaleNotifier::LocaleNotifier(QObject* parent) : StateNotifier(AppLocale{}, parent)
@@ -19,7 +19,7 @@ LocaleNotifier::LocaleNotifier(QObject* parent) : StateNotifier(AppLocale{}, par
 QCoro::Task<> LocaleNotifier::loadSaved()
 {
     QPointer self(this);
-    const auto stored = co_await AppContext::current().secureStore().readOrThrow(kKey, QStringLiteral("the language"));
+    const auto stored = co_await AppContext::current().secureStore().readOrThrow(kLanguageKey, QStringLiteral("the language"));
     if (self)
         setState(AppLocale::fromCode(stored.value_or(QStringLiteral("en"))));
 }
@@ -27,7 +27,7 @@ QCoro::Task<> LocaleNotifier::loadSaved()
 QCoro::Task<> LocaleNotifier::setLocale(QString code)
 {
     setState(AppLocale::fromCode(code));
-    co_await AppContext::current().secureStore().writeOrThrow(kKey, code, QStringLiteral("the language"));
+    co_await AppContext::current().secureStore().writeOrThrow(kLanguageKey, code, QStringLiteral("the language"));
 }
 
 LocaleNotifier& localeProvider(ProviderScope& scope)

@@ -40,12 +40,6 @@ const QHash<QString, QStringList>& flagColumns()
     return f;
 }
 
-bool isNested(const QVariant& v)
-{
-    const int t = v.typeId();
-    return t == QMetaType::QVariantMap || t == QMetaType::QVariantList || t == QMetaType::QVariantHash || t == QMetaType::QStringList
-        || t == QMetaType::QJsonObject || t == QMetaType::QJsonArray;
-}
 
 // Maps and lists are never stored nor queued.
 QVariantMap withoutNested(QVariantMap m)

@@ -4,6 +4,13 @@
 
 namespace tv {
 
+bool isNested(const QVariant& v)
+{
+    const int t = v.typeId();
+    return t == QMetaType::QVariantMap || t == QMetaType::QVariantList || t == QMetaType::QVariantHash || t == QMetaType::QStringList
+        || t == QMetaType::QJsonObject || t == QMetaType::QJsonArray || t == QMetaType::QJsonValue;
+}
+
 void RowWriter::replace(const QStringList& columns, const QVariantList& values)
 {
     if (columns != m_columns) {

@@ -2,11 +2,15 @@
 // Writes whole rows of one table ("INSERT OR REPLACE"), building the statement text once per
 // column set: rows of one pull nearly always share their columns.
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <QtCore/QVariantList>
 
 namespace tv {
 
 class SqliteConnection;
+
+// Maps and lists are never stored in a column: local rows are flat.
+bool isNested(const QVariant& v);
 
 class RowWriter {
 public:

@@ -38,11 +38,6 @@ const PulledTable kPulled[] = {
 // Local columns a backend row lacks keep their values only in these tables.
 const QSet<QString> kFieldMerged{"products", "stock_movements", "invoices"};
 
-bool isNested(const QVariant& v)
-{
-    const int t = v.typeId();
-    return t == QMetaType::QVariantMap || t == QMetaType::QVariantList || t == QMetaType::QVariantHash;
-}
 
 } // namespace
 

@@ -38,10 +38,6 @@ QDateTime nowUtc()
     return Clock::instance().now().toUTC();
 }
 
-const SecureStore& secureStore()
-{
-    return AppContext::current().secureStore();
-}
 
 } // namespace
 
@@ -121,7 +117,7 @@ QCoro::Task<> QuarnDefenseController::ensureLoaded()
 {
     if (m_loaded)
         co_return;
-    const auto stored = co_await secureStore().read(kStateKey);
+    const auto stored = co_await SecureStore::instance().read(kStateKey);
     if (m_loaded) // an overlapping call got there first
         co_return;
     if (!stored.ok()) {
@@ -160,9 +156,9 @@ QCoro::Task<> QuarnDefenseController::persist()
     }
     PlatformStatus s;
     if (all.isEmpty())
-        s = co_await secureStore().remove(kStateKey);
+        s = co_await SecureStore::instance().remove(kStateKey);
     else
-        s = co_await secureStore().write(kStateKey, QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact)));
+        s = co_await SecureStore::instance().write(kStateKey, QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact)));
     if (!s.ok())
         notice(kSaveFailed, s.error);
 }

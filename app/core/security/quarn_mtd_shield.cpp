@@ -51,10 +51,6 @@ const QString kNoBindingSecret = QStringLiteral("device binding secret is not av
 const QString kStrongSecretPrefix = QStringLiteral("Tq#");
 const QString kStrongSecretSuffix = QStringLiteral("7!");
 
-const SecureStore& secureStore()
-{
-    return AppContext::current().secureStore();
-}
 
 // Upper or lower case; none for empty text, an odd length or any other character.
 std::optional<QByteArray> hexToBytes(const QString& text)
@@ -163,7 +159,7 @@ std::optional<QByteArray> chacha20Poly1305(bool seal, const EnvelopeKey& key, co
 // store (so its envelopes still open); else creates one. Never keeps a secret it could not store.
 QCoro::Task<std::optional<QByteArray>> loadOrCreateBindingSecret()
 {
-    const auto stored = co_await secureStore().read(kBindingKey);
+    const auto stored = co_await SecureStore::instance().read(kBindingKey);
     if (!stored.ok()) {
         notice(QStringLiteral("Device binding secret read failed: "), stored.error);
         co_return std::nullopt;
@@ -174,7 +170,7 @@ QCoro::Task<std::optional<QByteArray>> loadOrCreateBindingSecret()
     Preferences& prefs = AppContext::current().preferences();
     const auto legacy = hexToBytes(prefs.getString(kLegacyBindingPreference).value_or(QString()));
     const QByteArray secret = legacy && legacy->size() == kBindingBytes ? *legacy : QuarnMtdShield::randomBytes(kBindingBytes);
-    const auto written = co_await secureStore().write(kBindingKey, QuarnSha256::toHex(secret));
+    const auto written = co_await SecureStore::instance().write(kBindingKey, QuarnSha256::toHex(secret));
     if (!written.ok()) {
         notice(QStringLiteral("Device binding secret save failed: "), written.error);
         co_return std::nullopt;
@@ -270,7 +266,7 @@ bool QuarnMtdShield::isHardenedHash(const QString& text)
 QCoro::Task<PlatformResult<QString>> QuarnMtdShield::saveHashedPin(QString pin)
 {
     const QString hash = hashPinMemoryHard(pin);
-    const SecureStore& store = secureStore();
+    const SecureStore& store = SecureStore::instance();
     if (const auto s = co_await store.write(QStringLiteral("user_pin_hash"), hash); !s.ok())
         co_return PlatformResult<QString>::failure(s.error);
     if (const auto s = co_await store.remove(QStringLiteral("user_pin")); !s.ok())
@@ -283,7 +279,7 @@ QCoro::Task<PlatformResult<QString>> QuarnMtdShield::saveHashedPin(QString pin)
 QCoro::Task<PlatformResult<QuarnPinCheck>> QuarnMtdShield::verifyStoredPin(QString pin, QString profileVerifier)
 {
     using Result = PlatformResult<QuarnPinCheck>;
-    const SecureStore& store = secureStore();
+    const SecureStore& store = SecureStore::instance();
     const auto hash = co_await store.read(QStringLiteral("user_pin_hash"));
     if (!hash.ok())
         co_return Result::failure(hash.error);
@@ -371,7 +367,7 @@ QCoro::Task<PlatformStatus> QuarnMtdShield::sealAndStore(QString name, QString s
     if (envelope.isEmpty())
         co_return PlatformStatus::failure(QStringLiteral("the credential could not be sealed"));
     for (const QString& key : keys) {
-        if (const auto s = co_await secureStore().write(key, envelope); !s.ok())
+        if (const auto s = co_await SecureStore::instance().write(key, envelope); !s.ok())
             co_return s;
     }
     co_return PlatformStatus::success();
@@ -391,7 +387,7 @@ QCoro::Task<PlatformStatus> QuarnMtdShield::saveVaultSecret(QString secret)
 QCoro::Task<PlatformResult<QString>> QuarnMtdShield::readVaultSecret(QString name)
 {
     using Result = PlatformResult<QString>;
-    const auto stored = co_await secureStore().read(kVaultPrefix + name);
+    const auto stored = co_await SecureStore::instance().read(kVaultPrefix + name);
     if (!stored.ok())
         co_return Result::failure(stored.error);
     const QString envelope = stored.value.value_or(QString());
@@ -407,7 +403,7 @@ QCoro::Task<PlatformResult<QString>> QuarnMtdShield::readAuthPassword()
     if (!vault.ok() || !vault.value.value_or(QString()).isEmpty())
         co_return vault;
 
-    const auto stored = co_await secureStore().read(kAuthPasswordName);
+    const auto stored = co_await SecureStore::instance().read(kAuthPasswordName);
     if (!stored.ok())
         co_return Result::failure(stored.error);
     const QString value = stored.value.value_or(QString());

@@ -15,7 +15,6 @@ namespace tv {
 namespace {
 
 const QString kFileCache = QStringLiteral("3600");
-const QString kYear = QStringLiteral("31536000");
 const QString kJpeg = QStringLiteral("image/jpeg");
 
 QString extensionOf(const QString& name)
@@ -105,7 +104,7 @@ QCoro::Task<QString> AttachmentStorage::uploadAttachmentBytes(QString fileName, 
     const QString path = QStringLiteral("tv_media/attachments/") + newUuid() + u'_' + sanitizedBaseName(fileName) + u'.' + safeExtension;
     auto& storage = BackendClient::instance().storage();
     const QString type = picture ? kJpeg : QString();
-    const auto uploaded = co_await storage.upload(media_paths::kBucket, path, payload, type, true, kYear);
+    const auto uploaded = co_await storage.upload(media_paths::kBucket, path, payload, type, true, media_paths::kCacheForAYear);
     if (uploaded.ok())
         co_return storage.publicUrl(media_paths::kBucket, path);
     notice(QStringLiteral("Upload bytes cloud error, using compressed fallback: "), uploaded.errorText());

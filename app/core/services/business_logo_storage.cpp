@@ -23,12 +23,7 @@ const QString kBusinesses = QStringLiteral("businesses");
 const QString kLogoUrl = QStringLiteral("logo_url");
 const QString kId = QStringLiteral("id");
 const QString kJsonType = QStringLiteral("application/json");
-const QString kYear = QStringLiteral("31536000");
 
-Preferences& prefs()
-{
-    return AppContext::current().preferences();
-}
 
 QString logoKey(const QString& businessId)
 {
@@ -45,8 +40,8 @@ std::optional<QString> nonBlank(const QString& text)
 
 void removeStaleKey()
 {
-    if (prefs().contains(BusinessLogoStorage::kStaleKey))
-        prefs().remove(BusinessLogoStorage::kStaleKey);
+    if (Preferences::instance().contains(BusinessLogoStorage::kStaleKey))
+        Preferences::instance().remove(BusinessLogoStorage::kStaleKey);
 }
 
 QCoro::Task<> resolveLogoBytes(QString url, QString key)
@@ -74,7 +69,7 @@ QCoro::Task<> BusinessLogoStorage::init(QString businessId)
         if (m_loaded && businessId.isEmpty())
             co_return;
         removeStaleKey();
-        auto& p = prefs();
+        auto& p = Preferences::instance();
         for (const QString& key : p.keys()) {
             if (key.startsWith(kClearedPrefix)) {
                 if (p.getBool(key).value_or(false))
@@ -134,7 +129,7 @@ QCoro::Task<> BusinessLogoStorage::syncWithCloud(QString businessId)
     const bool cleared = co_await isCleared(businessId);
     if (cleared)
         co_return;
-    if (auto url = nonBlank(prefs().getString(kLogoPrefix + businessId).value_or(QString())))
+    if (auto url = nonBlank(Preferences::instance().getString(kLogoPrefix + businessId).value_or(QString())))
         m_memoryCache.insert(businessId, *url);
 
     if (!ConnectivityService::instance().isOnline()) {
@@ -152,7 +147,7 @@ QCoro::Task<> BusinessLogoStorage::syncWithCloud(QString businessId)
         if (cloud) {
             const QString address = *cloud;
             m_memoryCache.insert(businessId, address);
-            prefs().setValue(kLogoPrefix + businessId, address);
+            Preferences::instance().setValue(kLogoPrefix + businessId, address);
             co_await EntityMediaService::instance().resolveBytes(address, logoKey(businessId));
         } else if (!local.isEmpty()) {
             co_await uploadLogoToCloud(businessId, local);
@@ -173,7 +168,7 @@ QCoro::Task<> BusinessLogoStorage::uploadLogoToCloud(QString businessId, QString
                                {QStringLiteral("updated_at"), Clock::instance().now().toLocalTime().toString(Qt::ISODateWithMs)}};
     const QByteArray body = QJsonDocument(document).toJson(QJsonDocument::Compact);
     const QString path = documentPath(businessId);
-    co_await client.storage().upload(media_paths::kBucket, path, body, kJsonType, true, kYear);
+    co_await client.storage().upload(media_paths::kBucket, path, body, kJsonType, true, media_paths::kCacheForAYear);
 }
 
 std::optional<QString> BusinessLogoStorage::getLogo(const QString& businessId) const
@@ -206,7 +201,7 @@ QCoro::Task<bool> BusinessLogoStorage::isCleared(QString businessId)
         co_return false;
     if (m_clearedBusinesses.contains(businessId))
         co_return true;
-    const bool cleared = prefs().getBool(kClearedPrefix + businessId).value_or(false);
+    const bool cleared = Preferences::instance().getBool(kClearedPrefix + businessId).value_or(false);
     if (cleared)
         m_clearedBusinesses.insert(businessId);
     co_return cleared;
@@ -226,7 +221,7 @@ bool BusinessLogoStorage::recordLocally(const QString& businessId, const QString
 {
     m_clearedBusinesses.remove(businessId);
     m_memoryCache.insert(businessId, url);
-    auto& p = prefs();
+    auto& p = Preferences::instance();
     return p.remove(kClearedPrefix + businessId) && p.setValue(kLogoPrefix + businessId, url);
 }
 
@@ -245,7 +240,7 @@ QCoro::Task<> BusinessLogoStorage::saveLogo(QString businessId, QString url)
     if (businessId.isEmpty() || !address)
         co_return;
     if (!recordLocally(businessId, *address))
-        notice(QStringLiteral("BusinessLogoStorage: saving the logo to the preference store failed: "), prefs().filePath());
+        notice(QStringLiteral("BusinessLogoStorage: saving the logo to the preference store failed: "), Preferences::instance().filePath());
     removeStaleKey();
     startDetached(resolveLogoBytes(*address, logoKey(businessId)));
     co_await uploadLogoToCloud(businessId, *address);
@@ -270,7 +265,7 @@ QCoro::Task<> BusinessLogoStorage::clearLogo(QString businessId)
         co_return;
     const QString removed = m_memoryCache.take(businessId);
     m_clearedBusinesses.insert(businessId);
-    auto& p = prefs();
+    auto& p = Preferences::instance();
     if (p.remove(kLogoPrefix + businessId) && p.setValue(kClearedPrefix + businessId, true))
         removeStaleKey();
     co_await EntityMediaService::instance().deleteEntityMedia(removed, businessId, MediaKind::businessLogo, businessId);

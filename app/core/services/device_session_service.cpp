@@ -35,15 +35,7 @@ const QString kOwner = QStringLiteral("owner");
 const QString kCashier = QStringLiteral("cashier");
 const QString kPinPlaceholderPrefix = QStringLiteral("PIN:");
 
-const SecureStore& secure()
-{
-    return AppContext::current().secureStore();
-}
 
-Preferences& prefs()
-{
-    return AppContext::current().preferences();
-}
 
 // Calls that need the backend's row security only make sense with a signed-in session.
 bool backendReachable()
@@ -187,17 +179,17 @@ QCoro::Task<QString> DeviceSessionService::getDeviceFingerprint()
 {
     if (!m_fingerprint.isEmpty())
         co_return QString(m_fingerprint);
-    const auto stored = co_await secure().readWithin(kFingerprintKey, kSecureLimit);
+    const auto stored = co_await SecureStore::instance().readWithin(kFingerprintKey, kSecureLimit);
     QString fingerprint = stored.text().trimmed();
     if (fingerprint.isEmpty())
-        fingerprint = prefs().getString(kFingerprintKey).value_or(QString()).trimmed();
+        fingerprint = Preferences::instance().getString(kFingerprintKey).value_or(QString()).trimmed();
     if (fingerprint.isEmpty())
         fingerprint = QUuid::createUuid().toString(QUuid::WithoutBraces);
     // Kept in both stores: the preferences survive a keyring that stops answering, the secure
     // copy survives a wiped preference file.
     if (stored.answered && stored.text().trimmed() != fingerprint)
-        co_await secure().writeWithin(kFingerprintKey, fingerprint, kSecureLimit);
-    prefs().setValue(kFingerprintKey, fingerprint);
+        co_await SecureStore::instance().writeWithin(kFingerprintKey, fingerprint, kSecureLimit);
+    Preferences::instance().setValue(kFingerprintKey, fingerprint);
     m_fingerprint = fingerprint;
     co_return fingerprint;
 }
@@ -205,15 +197,15 @@ QCoro::Task<QString> DeviceSessionService::getDeviceFingerprint()
 QCoro::Task<bool> DeviceSessionService::resolveIsSubDevice()
 {
     try {
-        const auto flag = co_await secure().readWithin(QStringLiteral("is_sub_device"), kSecureLimit);
-        const auto cached = prefs().getBool(QStringLiteral("cached_is_sub_device"));
+        const auto flag = co_await SecureStore::instance().readWithin(QStringLiteral("is_sub_device"), kSecureLimit);
+        const auto cached = Preferences::instance().getBool(QStringLiteral("cached_is_sub_device"));
         if (flag.text() == QLatin1String("true"))
             co_return true;
         if (flag.text() == QLatin1String("false"))
             co_return cached.value_or(false);
         if (cached)
             co_return *cached;
-        QString role = prefs().getString(QStringLiteral("cached_device_role")).value_or(QString());
+        QString role = Preferences::instance().getString(QStringLiteral("cached_device_role")).value_or(QString());
         if (role.isEmpty())
             role = m_cachedRole;
         if (role.isEmpty())
@@ -258,7 +250,7 @@ void DeviceSessionService::adoptCachedSession(bool subDevice)
 
 void DeviceSessionService::cacheRole() const
 {
-    auto& p = prefs();
+    auto& p = Preferences::instance();
     p.setValue(QStringLiteral("cached_device_role"), currentRole());
     p.setValue(QStringLiteral("cached_device_perm"), currentPermissionLevel());
     const QString label = m_session.value(QStringLiteral("device_name")).toString();
@@ -439,9 +431,9 @@ void DeviceSessionService::setExplicitOwnerLogin(bool explicitOwner)
 {
     try {
         if (explicitOwner)
-            prefs().setValue(QStringLiteral("tv_explicit_owner_login"), true);
+            Preferences::instance().setValue(QStringLiteral("tv_explicit_owner_login"), true);
         else
-            prefs().remove(QStringLiteral("tv_explicit_owner_login"));
+            Preferences::instance().remove(QStringLiteral("tv_explicit_owner_login"));
     } catch (...) {
     }
 }
@@ -449,7 +441,7 @@ void DeviceSessionService::setExplicitOwnerLogin(bool explicitOwner)
 QCoro::Task<QString> DeviceSessionService::getOwnerMobileNumber()
 {
     try {
-        const auto stored = co_await secure().readWithin(QStringLiteral("user_profile"), kSecureLimit);
+        const auto stored = co_await SecureStore::instance().readWithin(QStringLiteral("user_profile"), kSecureLimit);
         const QJsonObject profile = QJsonDocument::fromJson(stored.text().toUtf8()).object();
         for (const char* key : {"mobileNumber", "mobile_number"}) {
             const QString number = profile.value(QLatin1String(key)).toString().trimmed();

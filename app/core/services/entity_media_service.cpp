@@ -127,10 +127,6 @@ std::optional<QString> nonBlank(const std::optional<QString>& text)
     return text->trimmed();
 }
 
-Preferences& prefs()
-{
-    return AppContext::current().preferences();
-}
 
 std::optional<QByteArray> fromBase64(const QString& text)
 {
@@ -330,14 +326,14 @@ QCoro::Task<std::optional<QByteArray>> EntityMediaService::resolveBytes(QString 
     if (!key.isEmpty()) {
         const auto known = m_urlByEntity.constFind(key);
         if (src.isEmpty() || known == m_urlByEntity.cend() || *known == src) {
-            if (auto pinned = fromBase64(prefs().getString(kPinPrefix + key).value_or(QString()))) {
+            if (auto pinned = fromBase64(Preferences::instance().getString(kPinPrefix + key).value_or(QString()))) {
                 rememberSource(src, key, *pinned);
                 co_return pinned;
             }
         }
     }
     if (!src.isEmpty()) {
-        if (auto copy = fromBase64(prefs().getString(kCopyPrefix + urlHash(src)).value_or(QString()))) {
+        if (auto copy = fromBase64(Preferences::instance().getString(kCopyPrefix + urlHash(src)).value_or(QString()))) {
             rememberSource(src, key, *copy);
             if (!key.isEmpty())
                 m_urlByEntity.insert(key, src);
@@ -406,7 +402,7 @@ void EntityMediaService::saveBytesToLocalCache(const QByteArray& bytes, const QS
     m_bytesByEntity.insert(key, bytes);
     if (!source.isEmpty())
         m_bytesBySource.insert(source, bytes);
-    auto& p = prefs();
+    auto& p = Preferences::instance();
     const QString encoded = QString::fromLatin1(bytes.toBase64());
     if (pin && !p.setValue(kPinPrefix + key, encoded))
         return;
@@ -443,7 +439,7 @@ QCoro::Task<std::optional<QString>> EntityMediaService::getSavedEntityUrl(MediaK
         std::optional<QString> url = *known;
         co_return url;
     }
-    auto saved = nonBlank(prefs().getString(kUrlPrefix + mediaFolder(kind) + u'_' + sanitizeId(id)));
+    auto saved = nonBlank(Preferences::instance().getString(kUrlPrefix + mediaFolder(kind) + u'_' + sanitizeId(id)));
     if (saved)
         m_urlByEntity.insert(key, *saved);
     co_return saved;
@@ -529,7 +525,7 @@ QCoro::Task<std::optional<QString>> EntityMediaService::uploadCompressedImage(QS
     if (ConnectivityService::instance().isOnline()) {
         auto& storage = BackendClient::instance().storage();
         const auto uploaded = co_await storage.upload(media_paths::kBucket, path, *compressed, QStringLiteral("image/jpeg"), true,
-                                                      QStringLiteral("31536000"));
+                                                      media_paths::kCacheForAYear);
         if (uploaded.ok() && !storage.publicUrl(media_paths::kBucket, path).isEmpty()) {
             result = storage.publicUrl(media_paths::kBucket, path);
             const auto old = extractManagedStoragePath(previousUrl);
@@ -545,7 +541,7 @@ QCoro::Task<std::optional<QString>> EntityMediaService::uploadCompressedImage(QS
 
     m_urlByEntity.insert(key, result);
     saveBytesToLocalCache(*compressed, key, result, kind == MediaKind::avatar || kind == MediaKind::businessLogo);
-    prefs().setValue(kUrlPrefix + mediaFolder(kind) + u'_' + id, result);
+    Preferences::instance().setValue(kUrlPrefix + mediaFolder(kind) + u'_' + id, result);
     if (!businessId.isEmpty())
         co_await mirrorMediaUrl(businessId, key, result);
     co_return result;
@@ -582,7 +578,7 @@ QCoro::Task<> EntityMediaService::deleteEntityMedia(QString url, QString entityI
     if (!address.isEmpty())
         m_bytesBySource.remove(address);
 
-    auto& p = prefs();
+    auto& p = Preferences::instance();
     p.remove(kPinPrefix + key);
     p.remove(kUrlPrefix + mediaFolder(kind) + u'_' + id);
     if (!address.isEmpty())

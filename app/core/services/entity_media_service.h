@@ -29,6 +29,8 @@ namespace media_paths {
 inline const QString kBucket = QStringLiteral("attachments");
 inline const QString kPublicMarker = QStringLiteral("/storage/v1/object/public/attachments/");
 inline const QString kPrivateMarker = QStringLiteral("/storage/v1/object/attachments/");
+// Uploaded objects never change under their name: caches may keep them for a year.
+inline const QString kCacheForAYear = QStringLiteral("31536000");
 // Relative, no "..", no backslash, no scheme or drive, no empty segment, no control characters.
 bool isSafe(const QString& path);
 // Safe and under one of the folders this application writes ("tv_media/", "transactions/",

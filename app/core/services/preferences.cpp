@@ -1,8 +1,15 @@
 #include "preferences.h"
 
+#include "core/app_context.h"
+
 #include <QtCore/QSettings>
 
 namespace tv {
+
+Preferences& Preferences::instance()
+{
+    return AppContext::current().preferences();
+}
 
 Preferences::Preferences(const QString& filePath)
     : m_path(filePath), m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))

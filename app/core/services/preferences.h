@@ -12,6 +12,9 @@ namespace tv {
 
 class Preferences {
 public:
+    // The current context's preferences: a shortcut for synchronous code.
+    static Preferences& instance();
+
     explicit Preferences(const QString& filePath);
     ~Preferences();
 

@@ -1,5 +1,6 @@
 #include "secure_store.h"
 
+#include "core/app_context.h"
 #include "core/platform/plugin_registry.h"
 #include "core/platform/secure_storage_plugin.h"
 #include "core/utils/async.h"
@@ -7,6 +8,11 @@
 #include <stdexcept>
 
 namespace tv {
+
+const SecureStore& SecureStore::instance()
+{
+    return AppContext::current().secureStore();
+}
 
 namespace {
 SecureStoragePlugin* plugin()

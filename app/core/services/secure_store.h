@@ -13,6 +13,9 @@ namespace tv {
 
 class SecureStore {
 public:
+    // The current context's store: a shortcut for synchronous code.
+    static const SecureStore& instance();
+
     QCoro::Task<PlatformResult<QString>> read(QString key) const;
     QCoro::Task<PlatformStatus> write(QString key, QString value) const;
     QCoro::Task<PlatformStatus> remove(QString key) const;

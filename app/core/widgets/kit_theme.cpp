@@ -31,4 +31,9 @@ void KitTheme::follow(QObject* receiver, std::function<void()> restyle)
         QObject::connect(&themeProvider(), &Notifier::changed, receiver, std::move(restyle));
 }
 
+QString KitTheme::rgba(const QColor& colour, double alpha)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(alpha);
+}
+
 } // namespace tv

@@ -5,7 +5,9 @@
 
 #include <functional>
 
+class QColor;
 class QObject;
+class QString;
 
 namespace tv {
 
@@ -18,6 +20,8 @@ public:
     static void apply(bool dark);
     // Calls restyle after every change of theme for as long as receiver lives.
     static void follow(QObject* receiver, std::function<void()> restyle);
+    // "rgba(r, g, b, a)" for style sheets: the colour with the given opacity.
+    static QString rgba(const QColor& colour, double alpha);
 };
 
 } // namespace tv

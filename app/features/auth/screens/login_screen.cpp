@@ -42,7 +42,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kColumnWidth = 420;
+constexpr int kLoginColumnWidth = 420;
 constexpr int kLogoSide = 84;
 // The card rises by this much; at rest the same room separates it from the line below.
 constexpr double kCardRise = 28;
@@ -132,7 +132,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), m_entrance(new QVar
     setAttribute(Qt::WA_StyledBackground);
 
     auto* column = new QWidget;
-    column->setMaximumWidth(kColumnWidth);
+    column->setMaximumWidth(kLoginColumnWidth);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -206,7 +206,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), m_entrance(new QVar
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scrollColumn(column, {.maxWidth = kColumnWidth, .margins = {16, 28, 16, 28}, .centreVertically = true}));
+    outer->addWidget(scrollColumn(column, {.maxWidth = kLoginColumnWidth, .margins = {16, 28, 16, 28}, .centreVertically = true}));
 
     m_overlay = new BusyOverlay(QStringLiteral("Signing In..."), QStringLiteral("Verifying account & loading your ledger..."), this);
 

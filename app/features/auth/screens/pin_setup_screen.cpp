@@ -23,7 +23,7 @@
 namespace tv {
 
 namespace {
-constexpr int kColumnWidth = 420;
+constexpr int kPinSetupColumnWidth = 420;
 constexpr int kBadge = 72;
 
 } // namespace
@@ -109,7 +109,7 @@ PinSetupScreen::PinSetupScreen(bool isReset, const QString& email, QWidget* pare
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(bar);
-    outer->addWidget(scrollColumn(column, {.maxWidth = kColumnWidth, .margins = {24, 28, 24, 28}}), 1);
+    outer->addWidget(scrollColumn(column, {.maxWidth = kPinSetupColumnWidth, .margins = {24, 28, 24, 28}}), 1);
 
     connect(m_pin, &PinCodeField::pinChanged, this, [this] { refresh(); });
     connect(m_pin, &PinCodeField::submitted, this, [this] {

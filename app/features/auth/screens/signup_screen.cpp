@@ -35,7 +35,7 @@ namespace tv {
 using namespace std::chrono_literals;
 
 namespace {
-constexpr int kColumnWidth = 520;
+constexpr int kSignupColumnWidth = 520;
 
 // Each field's icon keeps its own colour, so the form reads at a glance.
 const QColor kNameTint(0x5F, 0x5A, 0xF6);
@@ -52,7 +52,7 @@ SignupScreen::SignupScreen(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_StyledBackground);
 
     auto* column = new QWidget;
-    column->setMaximumWidth(kColumnWidth);
+    column->setMaximumWidth(kSignupColumnWidth);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -142,7 +142,7 @@ SignupScreen::SignupScreen(QWidget* parent) : QWidget(parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scrollColumn(column, {.maxWidth = kColumnWidth, .margins = {16, 16, 16, 28}}));
+    outer->addWidget(scrollColumn(column, {.maxWidth = kSignupColumnWidth, .margins = {16, 16, 16, 28}}));
 
     m_overlay = new BusyOverlay(QStringLiteral("Signing In..."), QStringLiteral("Verifying account & loading your ledger..."), this);
 

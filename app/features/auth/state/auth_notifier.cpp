@@ -1,4 +1,6 @@
 #include "auth_notifier.h"
+#include "auth_keys.h"
+#include "core/utils/text_values.h"
 
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
@@ -34,6 +36,8 @@ namespace tv {
 
 using namespace std::chrono_literals;
 
+using namespace auth_keys;
+
 namespace {
 
 constexpr auto kSessionReadLimit = 600ms;
@@ -44,24 +48,13 @@ constexpr auto kProfileQueryLimit = 4s;
 constexpr auto kPermissionLimit = 2s;
 constexpr auto kSignOutPushLimit = 15s;
 
-const QString kUserSession = QStringLiteral("user_session");
-const QString kUserProfile = QStringLiteral("user_profile");
-const QString kTrue = QStringLiteral("true");
 
-const SecureStore& secure()
-{
-    return AppContext::current().secureStore();
-}
 
 LocalAuthPlugin* localAuth()
 {
     return PluginRegistry::instance().get<LocalAuthPlugin>(plugin_names::localAuth);
 }
 
-QString compactJson(const QJsonObject& o)
-{
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
 
 QString accountKey(const UserProfile& user)
 {
@@ -71,10 +64,6 @@ QString accountKey(const UserProfile& user)
     return user.email.trimmed().toLower();
 }
 
-QString trimmedOr(const std::optional<QString>& text)
-{
-    return text.value_or(QString()).trimmed();
-}
 
 // Kept out of the coroutines: g++ 12 mishandles the temporaries of a conditional expression
 // inside a coroutine body.
@@ -139,18 +128,18 @@ QCoro::Task<bool> biometricsPossible()
 const QStringList& signOutSecureKeys()
 {
     static const QStringList keys{
-        QStringLiteral("user_session"), QStringLiteral("user_profile"), QStringLiteral("user_pin"), QStringLiteral("user_pin_hash"),
-        QStringLiteral("pin_enabled"), QStringLiteral("cached_businesses"), QStringLiteral("active_business_id"),
-        QStringLiteral("auth_email"), QStringLiteral("auth_password"), QStringLiteral("quarn_vault_creds_v1:auth_password"),
-        QStringLiteral("biometric_enabled"), QStringLiteral("device_verified"), QStringLiteral("is_sub_device"),
-        QStringLiteral("sub_device_role"), QStringLiteral("sub_device_cashier_slot"), QStringLiteral("pending_signup_profile")};
+        kUserSession, kUserProfile, kUserPin, kUserPinHash,
+        kPinEnabled, QStringLiteral("cached_businesses"), QStringLiteral("active_business_id"),
+        kAuthEmail, QStringLiteral("auth_password"), QStringLiteral("quarn_vault_creds_v1:auth_password"),
+        kBiometricEnabled, kDeviceVerified, QStringLiteral("is_sub_device"),
+        QStringLiteral("sub_device_role"), QStringLiteral("sub_device_cashier_slot"), kPendingSignupProfile};
     return keys;
 }
 
 const QStringList& signOutPreferenceKeys()
 {
-    static const QStringList keys{QStringLiteral("user_session"),         QStringLiteral("user_profile"),
-                                  QStringLiteral("user_id"),              QStringLiteral("user_phone"),
+    static const QStringList keys{kUserSession,         kUserProfile,
+                                  kUserId,              kUserPhone,
                                   QStringLiteral("cached_is_sub_device"), QStringLiteral("cached_device_role"),
                                   QStringLiteral("cached_device_perm"),   QStringLiteral("cached_device_label")};
     return keys;
@@ -190,12 +179,12 @@ QCoro::Task<> AuthNotifier::checkAutoLogin()
     QPointer self(this);
     setState(state().copyWith({.isLoading = true}));
     try {
-        auto session = co_await secure().readWithin(kUserSession, kSessionReadLimit);
+        auto session = co_await SecureStore::instance().readWithin(kUserSession, kSessionReadLimit);
         if (session.text().isEmpty())
-            session = co_await secure().readWithin(kUserProfile, kKeyReadLimit);
-        const auto remember = co_await secure().readWithin(QStringLiteral("remember_session"), kKeyReadLimit);
-        const auto pinEnabled = co_await secure().readWithin(QStringLiteral("pin_enabled"), kKeyReadLimit);
-        const auto deviceVerified = co_await secure().readWithin(QStringLiteral("device_verified"), kKeyReadLimit);
+            session = co_await SecureStore::instance().readWithin(kUserProfile, kKeyReadLimit);
+        const auto remember = co_await SecureStore::instance().readWithin(kRememberSession, kKeyReadLimit);
+        const auto pinEnabled = co_await SecureStore::instance().readWithin(kPinEnabled, kKeyReadLimit);
+        const auto deviceVerified = co_await SecureStore::instance().readWithin(kDeviceVerified, kKeyReadLimit);
         if (!self)
             co_return;
 
@@ -242,11 +231,11 @@ QCoro::Task<bool> AuthNotifier::hasPinVerifier(const UserProfile* user)
 {
     if (user && !trimmedOr(user->pin).isEmpty())
         co_return true;
-    const auto enabled = co_await secure().readWithin(QStringLiteral("pin_enabled"), kKeyReadLimit);
+    const auto enabled = co_await SecureStore::instance().readWithin(kPinEnabled, kKeyReadLimit);
     if (!enabled.answered || enabled.text() == kTrue)
         co_return true;
     for (const char* key : {"user_pin_hash", "user_pin"}) {
-        const auto stored = co_await secure().readWithin(QString::fromLatin1(key), kKeyReadLimit);
+        const auto stored = co_await SecureStore::instance().readWithin(QString::fromLatin1(key), kKeyReadLimit);
         if (!stored.answered || !stored.text().isEmpty())
             co_return true;
     }
@@ -270,7 +259,7 @@ QCoro::Task<> AuthNotifier::runBackgroundAuth(UserProfile profile)
         co_await QuarnMtdShield::ensureDeviceBindingSecret();
         auto& client = BackendClient::instance();
         if (client.isConfigured() && !client.auth().isSignedIn()) {
-            const auto email = co_await secure().readWithin(QStringLiteral("auth_email"), kKeyReadLimit);
+            const auto email = co_await SecureStore::instance().readWithin(kAuthEmail, kKeyReadLimit);
             const auto password = co_await QuarnMtdShield::readAuthPassword();
             const QString address = email.text();
             const QString secret = valueOr(password);
@@ -363,8 +352,8 @@ QCoro::Task<> AuthNotifier::refreshProfileFromCloud(UserProfile local)
 QCoro::Task<> AuthNotifier::writeProfile(UserProfile profile, bool withPreferences)
 {
     const QString full = compactJson(profile.toJson());
-    co_await secure().writeOrThrow(kUserProfile, full, QStringLiteral("the profile"));
-    co_await secure().writeOrThrow(kUserSession, full, QStringLiteral("the session"));
+    co_await SecureStore::instance().writeOrThrow(kUserProfile, full, QStringLiteral("the profile"));
+    co_await SecureStore::instance().writeOrThrow(kUserSession, full, QStringLiteral("the session"));
     if (!withPreferences)
         co_return;
     // The preferences are a plain file: never the PIN verifier there.
@@ -562,7 +551,7 @@ QCoro::Task<bool> AuthNotifier::toggleBiometric()
                 setState(state().copyWith({.errorMessage = QStringLiteral("Biometric hardware not available on this device.")}));
             co_return false;
         }
-        co_await secure().writeOrThrow(QStringLiteral("biometric_enabled"), kTrue, QStringLiteral("the biometric flag"));
+        co_await SecureStore::instance().writeOrThrow(kBiometricEnabled, kTrue, QStringLiteral("the biometric flag"));
         if (!self)
             co_return false;
         const auto user = state().currentUser;
@@ -613,7 +602,7 @@ QCoro::Task<bool> AuthNotifier::authenticateWithBiometrics()
         // Biometrics unlock only a session that is already known on this device.
         if (!state().currentUser)
             co_return false;
-        co_await secure().writeWithin(QStringLiteral("biometric_enabled"), kTrue, kWriteLimit);
+        co_await SecureStore::instance().writeWithin(kBiometricEnabled, kTrue, kWriteLimit);
         if (self)
             setState(state().copyWith({.isAuthenticated = true, .isPinVerified = true}));
         co_return true;
@@ -732,7 +721,7 @@ QCoro::Task<> AuthNotifier::logout()
 {
     QPointer self(this);
     setState(state().copyWith({.isLoading = true}));
-    const auto kept = co_await secure().readWithin(DeviceSessionService::kFingerprintKey, kKeyReadLimit);
+    const auto kept = co_await SecureStore::instance().readWithin(DeviceSessionService::kFingerprintKey, kKeyReadLimit);
     auto& devices = DeviceSessionService::instance();
     try {
         co_await devices.deactivateCurrentDevice();
@@ -746,7 +735,7 @@ QCoro::Task<> AuthNotifier::logout()
         if (client.isConfigured())
             co_await client.auth().signOut();
 
-        const SecureStore& store = secure();
+        const SecureStore& store = SecureStore::instance();
         const auto userId = co_await BusinessService::instance().getEffectiveUserId();
         for (const QString& key : signOutSecureKeys())
             co_await store.removeWithin(key, kWriteLimit);
@@ -754,7 +743,7 @@ QCoro::Task<> AuthNotifier::logout()
             co_await store.removeWithin(BusinessNotifier::kCacheKey + QLatin1Char('_') + userId, kWriteLimit);
             co_await store.removeWithin(BusinessService::kSecureKey + QLatin1Char('_') + userId, kWriteLimit);
         }
-        if (!co_await store.writeWithin(QStringLiteral("remember_session"), QStringLiteral("false"), kWriteLimit))
+        if (!co_await store.writeWithin(kRememberSession, kFalse, kWriteLimit))
             throw std::runtime_error("the secure store did not take the sign-out");
         try {
             auto& prefs = AppContext::current().preferences();

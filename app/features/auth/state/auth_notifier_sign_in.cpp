@@ -2,6 +2,8 @@
 // not hold the account's credential), the e-mail sign-up and its code, the codes of the PIN
 // challenge and recovery, and the account block that three wrong codes set.
 #include "auth_notifier.h"
+#include "auth_keys.h"
+#include "core/utils/text_values.h"
 
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
@@ -31,14 +33,13 @@ namespace tv {
 
 using namespace std::chrono_literals;
 
+using namespace auth_keys;
+
 namespace {
 
 constexpr auto kStoreLimit = 1500ms;
 constexpr auto kLookupLimit = 5s;
 
-const QString kTrue = QStringLiteral("true");
-const QString kBlockedKey = QStringLiteral("is_account_blocked");
-const QString kPendingSignupKey = QStringLiteral("pending_signup_profile");
 
 const QString kNetworkError = QStringLiteral("Server Connection Error: Network rabta nahi ho saka. Internet check karke dobara try karein.");
 const QString kLoginError = QStringLiteral("Login Error: Login nahi ho saka. Dobara koshish karein.");
@@ -46,20 +47,12 @@ const QString kInvalidCode = QStringLiteral("Invalid OTP code. Please try again.
 const QString kKeptLocalData =
     QStringLiteral("Sign-in stopped: this PC holds changes of another account that have not reached the server yet.");
 
-const SecureStore& secure()
-{
-    return AppContext::current().secureStore();
-}
 
 BackendClient& client()
 {
     return BackendClient::instance();
 }
 
-QString compactJson(const QJsonObject& o)
-{
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
 
 QString numberKeyOf(const QString& digits)
 {
@@ -78,7 +71,7 @@ bool sameNumber(const QString& stored, const QString& key)
 
 QCoro::Task<QJsonObject> storedProfile()
 {
-    const auto stored = co_await secure().readWithin(QStringLiteral("user_profile"), kStoreLimit);
+    const auto stored = co_await SecureStore::instance().readWithin(kUserProfile, kStoreLimit);
     co_return QJsonDocument::fromJson(stored.text().toUtf8()).object();
 }
 
@@ -104,7 +97,7 @@ QString failureText(const QString& why)
 
 QString flagText(bool on)
 {
-    return on ? kTrue : QStringLiteral("false");
+    return on ? kTrue : kFalse;
 }
 
 QJsonValue textOrNull(const std::optional<QString>& text)
@@ -153,7 +146,7 @@ QCoro::Task<bool> AuthNotifier::mayReplaceLocalData(bool sameAccount, DiscardCon
 
 QCoro::Task<> AuthNotifier::completeSignIn(UserProfile profile, bool remember, bool sameAccount, QString numberKey)
 {
-    auto& store = secure();
+    auto& store = SecureStore::instance();
     // The device becomes the owner's device only now: a sign-in that fails leaves a linked
     // counter as it was.
     for (const char* key : {"is_sub_device", "sub_device_role", "sub_device_perm_level", "sub_device_label"})
@@ -184,26 +177,26 @@ QCoro::Task<> AuthNotifier::completeSignIn(UserProfile profile, bool remember, b
     // Only this sign-in's own attempt count starts afresh; a PIN guesser keeps his.
     co_await QuarnDefenseController::instance().recordSuccess(QStringLiteral("mobile_login:") + numberKey);
     if (const auto& session = client().auth().session())
-        co_await store.writeOrThrow(QStringLiteral("auth_email"), session->user.email, QStringLiteral("the account e-mail"));
+        co_await store.writeOrThrow(kAuthEmail, session->user.email, QStringLiteral("the account e-mail"));
     co_await writeProfile(profile, true);
     if (!id.isEmpty())
-        prefs.setValue(QStringLiteral("user_id"), id);
-    prefs.setValue(QStringLiteral("user_phone"), profile.mobileNumber);
+        prefs.setValue(kUserId, id);
+    prefs.setValue(kUserPhone, profile.mobileNumber);
     const QString rememberText = flagText(remember);
-    co_await store.writeOrThrow(QStringLiteral("remember_session"), rememberText, QStringLiteral("the remember flag"));
+    co_await store.writeOrThrow(kRememberSession, rememberText, QStringLiteral("the remember flag"));
     const QString pin = profile.pin.value_or(QString());
     if (!pin.isEmpty()) {
         if (QuarnMtdShield::isHardenedHash(pin)) {
-            co_await store.writeOrThrow(QStringLiteral("user_pin_hash"), pin, QStringLiteral("the PIN"));
-            co_await store.removeWithin(QStringLiteral("user_pin"), kStoreLimit);
-            co_await store.writeOrThrow(QStringLiteral("pin_enabled"), kTrue, QStringLiteral("the PIN flag"));
+            co_await store.writeOrThrow(kUserPinHash, pin, QStringLiteral("the PIN"));
+            co_await store.removeWithin(kUserPin, kStoreLimit);
+            co_await store.writeOrThrow(kPinEnabled, kTrue, QStringLiteral("the PIN flag"));
         } else {
             const auto saved = co_await QuarnMtdShield::saveHashedPin(pin);
             if (!saved.ok())
                 throw std::runtime_error(saved.error.toStdString());
         }
     }
-    co_await store.writeOrThrow(QStringLiteral("device_verified"), kTrue, QStringLiteral("the device flag"));
+    co_await store.writeOrThrow(kDeviceVerified, kTrue, QStringLiteral("the device flag"));
     m_pendingMobile.reset();
     m_pinKnownAbsent = pin.isEmpty();
     setState(AuthState{}.copyWith({.currentUser = profile, .isDeviceVerified = true, .isLoading = false}));
@@ -228,7 +221,7 @@ QCoro::Task<AuthNotifier::LoginStep> AuthNotifier::loginWithMobile(QString mobil
 
         // This device holds the account's own credential: its session, or the vault's password.
         if (deviceHoldsAccount && reachable && !auth.isSignedIn()) {
-            const auto email = co_await secure().readWithin(QStringLiteral("auth_email"), kStoreLimit);
+            const auto email = co_await SecureStore::instance().readWithin(kAuthEmail, kStoreLimit);
             const auto password = co_await QuarnMtdShield::readAuthPassword();
             const QString secret = passwordOf(password);
             if (!email.text().isEmpty() && !secret.isEmpty())
@@ -317,7 +310,7 @@ QCoro::Task<bool> AuthNotifier::verifyMobileCode(QString code, DiscardConfirm co
             const BackendError& e = *verified.error;
             QString message = kInvalidCode;
             if (e.code == QLatin1String("user_banned")) {
-                co_await secure().writeWithin(kBlockedKey, kTrue, kStoreLimit);
+                co_await SecureStore::instance().writeWithin(kAccountBlocked, kTrue, kStoreLimit);
                 message = QStringLiteral("Account Blocked for security. Please contact support/admin to verify identity.");
                 if (self)
                     setState(state().copyWith({.isBlocked = true}));
@@ -382,7 +375,7 @@ QCoro::Task<bool> AuthNotifier::initiateEmailSignup(UserProfile pending)
         } else {
             notice(QStringLiteral("Registration check error: "), status.errorText());
         }
-        co_await secure().writeWithin(kPendingSignupKey, compactJson(pending.toJson()), kStoreLimit);
+        co_await SecureStore::instance().writeWithin(kPendingSignupProfile, compactJson(pending.toJson()), kStoreLimit);
 
         const auto sent = co_await client().auth().signInWithOtp(*email, true);
         if (!sent.ok()) {
@@ -444,7 +437,7 @@ QCoro::Task<bool> AuthNotifier::verifyEmailOtp(QString email, QString code, bool
         if (isSignup) {
             std::optional<UserProfile> profile = state().pendingProfile;
             if (!profile) {
-                const auto stored = co_await secure().readWithin(kPendingSignupKey, kStoreLimit);
+                const auto stored = co_await SecureStore::instance().readWithin(kPendingSignupProfile, kStoreLimit);
                 if (!stored.text().isEmpty())
                     profile = UserProfile::fromJson(QJsonDocument::fromJson(stored.text().toUtf8()).object());
             }
@@ -467,8 +460,8 @@ QCoro::Task<bool> AuthNotifier::verifyEmailOtp(QString email, QString code, bool
                         throw std::runtime_error(again.errorText().toStdString());
                 }
                 co_await writeProfile(*profile, true);
-                co_await secure().writeOrThrow(QStringLiteral("remember_session"), kTrue, QStringLiteral("the remember flag"));
-                co_await secure().removeWithin(kPendingSignupKey, kStoreLimit);
+                co_await SecureStore::instance().writeOrThrow(kRememberSession, kTrue, QStringLiteral("the remember flag"));
+                co_await SecureStore::instance().removeWithin(kPendingSignupProfile, kStoreLimit);
                 if (!self)
                     co_return false;
                 AuthState next = state().copyWith({.isAuthenticated = false, .currentUser = *profile, .isPinVerified = false, .isLoading = false});
@@ -529,7 +522,7 @@ QCoro::Task<std::optional<QString>> AuthNotifier::resendEmailCode(QString email)
 QCoro::Task<> AuthNotifier::blockUserAccount(QString email)
 {
     setState(state().copyWith({.isAuthenticated = false, .isPinVerified = false, .isBlocked = true}));
-    if (!co_await secure().writeWithin(kBlockedKey, kTrue, kStoreLimit)) {
+    if (!co_await SecureStore::instance().writeWithin(kAccountBlocked, kTrue, kStoreLimit)) {
         notice(QStringLiteral("blockUserAccount error: "), QStringLiteral("the secure store did not take the flag"));
         co_return;
     }
@@ -564,7 +557,7 @@ QCoro::Task<bool> AuthNotifier::isAccountBlocked(QString email)
     } catch (...) {
         // The device's own flag decides.
     }
-    const auto flag = co_await secure().readWithin(kBlockedKey, kStoreLimit);
+    const auto flag = co_await SecureStore::instance().readWithin(kAccountBlocked, kStoreLimit);
     co_return flag.text() == kTrue;
 }
 
@@ -576,13 +569,13 @@ QCoro::Task<bool> AuthNotifier::checkAccountBlockedStatus(std::optional<QString>
         if (address.isEmpty() && state().currentUser)
             address = state().currentUser->email.trimmed();
         if (address.isEmpty()) {
-            const auto flag = co_await secure().readWithin(kBlockedKey, kStoreLimit);
+            const auto flag = co_await SecureStore::instance().readWithin(kAccountBlocked, kStoreLimit);
             co_return flag.text() != kTrue;
         }
         const auto blocked = co_await blockedOnServer(address);
         if (!blocked || *blocked)
             co_return false;
-        co_await secure().removeWithin(kBlockedKey, kStoreLimit);
+        co_await SecureStore::instance().removeWithin(kAccountBlocked, kStoreLimit);
         if (self)
             setState(state().copyWith({.isBlocked = false}));
         co_return true;

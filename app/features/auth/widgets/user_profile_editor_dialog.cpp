@@ -1,4 +1,5 @@
 #include "user_profile_editor_dialog.h"
+#include "core/utils/text_values.h"
 
 #include "core/services/entity_media_service.h"
 #include "core/utils/async.h"
@@ -17,10 +18,6 @@ namespace {
 constexpr int kCardWidth = 420;
 constexpr auto kMessageTime = std::chrono::seconds(4);
 
-QString trimmedOr(const std::optional<QString>& text)
-{
-    return text.value_or(QString()).trimmed();
-}
 } // namespace
 
 UserProfileEditorDialog::UserProfileEditorDialog(UserProfile user, QWidget* context)

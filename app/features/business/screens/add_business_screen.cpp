@@ -30,20 +30,15 @@
 namespace tv {
 
 namespace {
-constexpr int kColumnWidth = 560;
+constexpr int kWizardColumnWidth = 560;
 constexpr int kSlideMs = 350;
 constexpr int kTypeColumns = 3;
 
-QString rgba(QColor c, double alpha)
-{
-    c.setAlphaF(alpha);
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
-}
 
 // A column of at most the reading width, centred in the space it is given.
 QHBoxLayout* centred(QWidget* column)
 {
-    column->setMaximumWidth(kColumnWidth);
+    column->setMaximumWidth(kWizardColumnWidth);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
@@ -55,7 +50,7 @@ QHBoxLayout* centred(QWidget* column)
 // One step's page: its content scrolls when the window is short.
 QWidget* scrollingPage(QWidget* column)
 {
-    return scrollColumn(column, {.maxWidth = kColumnWidth, .margins = {20, 8, 20, 24}});
+    return scrollColumn(column, {.maxWidth = kWizardColumnWidth, .margins = {20, 8, 20, 24}});
 }
 
 // The next page slides in from the reading direction's far side while the current one leaves.
@@ -364,7 +359,7 @@ void AddBusinessScreen::restyle()
                       "QToolButton#removeLogo:hover { background: %5; }"
                       "QToolButton#wizardLeave { background: transparent; border: none; border-radius: 16px; padding: 4px; }"
                       "QToolButton#wizardLeave:hover { background: %3; }")
-                      .arg(c.fieldBorder.name(), c.primary.name(), rgba(c.primary, 0.10), c.card.name(), rgba(c.error, 0.12),
+                      .arg(c.fieldBorder.name(), c.primary.name(), KitTheme::rgba(c.primary, 0.10), c.card.name(), KitTheme::rgba(c.error, 0.12),
                            c.primary.lighter(135).name()));
     m_removeLogo->setIcon(makeIcon(IconKind::close, c.error, 18));
     // The arrow points the reading direction's way back.

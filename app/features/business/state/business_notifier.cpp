@@ -1,4 +1,5 @@
 #include "business_notifier.h"
+#include "core/utils/text_values.h"
 
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
@@ -35,20 +36,12 @@ namespace {
 constexpr auto kSecureLimit = 800ms;
 const QString kTable = QStringLiteral("businesses");
 
-const SecureStore& secure()
-{
-    return AppContext::current().secureStore();
-}
 
 QString suffixed(const QString& key, const QString& userId)
 {
     return key + QLatin1Char('_') + userId;
 }
 
-QString trimmedOr(const std::optional<QString>& text)
-{
-    return text.value_or(QString()).trimmed();
-}
 
 QJsonArray toArray(const QList<Business>& list)
 {
@@ -138,9 +131,9 @@ QCoro::Task<std::optional<QString>> BusinessNotifier::getEffectiveUserId()
     if (const auto user = BusinessService::instance().currentUser(); user && !user->id.isEmpty())
         co_return user->id;
     try {
-        auto stored = co_await secure().readWithin(QStringLiteral("user_session"), kSecureLimit);
+        auto stored = co_await SecureStore::instance().readWithin(QStringLiteral("user_session"), kSecureLimit);
         if (!stored.value)
-            stored = co_await secure().readWithin(QStringLiteral("user_profile"), kSecureLimit);
+            stored = co_await SecureStore::instance().readWithin(QStringLiteral("user_profile"), kSecureLimit);
         const QJsonObject json = QJsonDocument::fromJson(stored.text().toUtf8()).object();
         const QString id = json.value(QStringLiteral("id")).toString();
         if (!id.isEmpty())
@@ -154,9 +147,9 @@ QCoro::Task<QList<Business>> BusinessNotifier::readCache(QString userId)
 {
     QList<Business> out;
     try {
-        auto stored = co_await secure().readWithin(suffixed(kCacheKey, userId), kSecureLimit);
+        auto stored = co_await SecureStore::instance().readWithin(suffixed(kCacheKey, userId), kSecureLimit);
         if (!stored.value)
-            stored = co_await secure().readWithin(kCacheKey, kSecureLimit);
+            stored = co_await SecureStore::instance().readWithin(kCacheKey, kSecureLimit);
         const QString text = stored.text();
         if (!text.isEmpty()) {
             const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
@@ -177,9 +170,9 @@ QCoro::Task<QList<Business>> BusinessNotifier::readCache(QString userId)
 QCoro::Task<bool> BusinessNotifier::writeCache(QString userId, QList<Business> businesses)
 {
     const QString json = QString::fromUtf8(QJsonDocument(toArray(businesses)).toJson(QJsonDocument::Compact));
-    if (!co_await secure().writeWithin(suffixed(kCacheKey, userId), json, kSecureLimit))
+    if (!co_await SecureStore::instance().writeWithin(suffixed(kCacheKey, userId), json, kSecureLimit))
         co_return false;
-    co_return co_await secure().writeWithin(kCacheKey, json, kSecureLimit);
+    co_return co_await SecureStore::instance().writeWithin(kCacheKey, json, kSecureLimit);
 }
 
 // The local database row with its queued change, so the backend receives it on the next push
@@ -353,9 +346,9 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
         co_await writeCache(*userId, merged);
 
         // The remembered active id, if it still names one of these businesses.
-        auto active = co_await secure().readWithin(suffixed(BusinessService::kSecureKey, *userId), kSecureLimit);
+        auto active = co_await SecureStore::instance().readWithin(suffixed(BusinessService::kSecureKey, *userId), kSecureLimit);
         if (active.text().isEmpty())
-            active = co_await secure().readWithin(BusinessService::kSecureKey, kSecureLimit);
+            active = co_await SecureStore::instance().readWithin(BusinessService::kSecureKey, kSecureLimit);
         QString activeId = active.text();
         if (activeId.isEmpty()) {
             const Preferences& prefs = AppContext::current().preferences();
@@ -603,9 +596,9 @@ QCoro::Task<> BusinessNotifier::clearBusinesses()
     AppResetService::instance().clearAllAppData();
     const auto userId = co_await getEffectiveUserId();
     if (userId)
-        co_await secure().removeWithin(suffixed(kCacheKey, *userId), kSecureLimit);
-    co_await secure().removeWithin(kCacheKey, kSecureLimit);
-    co_await secure().removeWithin(BusinessService::kSecureKey, kSecureLimit);
+        co_await SecureStore::instance().removeWithin(suffixed(kCacheKey, *userId), kSecureLimit);
+    co_await SecureStore::instance().removeWithin(kCacheKey, kSecureLimit);
+    co_await SecureStore::instance().removeWithin(BusinessService::kSecureKey, kSecureLimit);
     BusinessLogoStorage::instance().clearMemoryCaches();
     co_await BusinessService::instance().clearCache();
     if (self)

@@ -74,10 +74,6 @@ void makeRoomForRightToLeft(QWidget* within, bool rightToLeft)
     }
 }
 
-QString rgba(const QColor& colour, double alpha)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(alpha);
-}
 
 } // namespace
 
@@ -426,7 +422,7 @@ void UniversalPrinterGuideSheet::restyle()
                                    "QLabel#thermalMark { background: %1; color: %2; border-radius: 8px; padding: 2px 8px; font-size: 12px; font-weight: 600; }"
                                    "QLabel#guidePageTitle { font-weight: 600; }"
                                    "QFrame#guideDivider { background: %4; }")
-                        .arg(rgba(c.primary, c.dark ? 0.22 : 0.10), c.primary.name(), QString::number(kStepNumberSide / 2),
+                        .arg(KitTheme::rgba(c.primary, c.dark ? 0.22 : 0.10), c.primary.name(), QString::number(kStepNumberSide / 2),
                              c.fieldBorder.name());
     // Naskh reads small beside Latin letters of the same size; Urdu text is set a step larger,
     // names in Latin letters stay as they are.

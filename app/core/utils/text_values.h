@@ -1,0 +1,23 @@
+#pragma once
+// Small conversions of optional texts and JSON objects that many stores share.
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace tv {
+
+// The text without surrounding blanks, or empty when there is none.
+inline QString trimmedOr(const std::optional<QString>& text)
+{
+    return text.value_or(QString()).trimmed();
+}
+
+// One line of JSON, the form stored in preferences and the secure store.
+inline QString compactJson(const QJsonObject& o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+} // namespace tv
