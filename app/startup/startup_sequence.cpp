@@ -1,5 +1,7 @@
 #include "startup_sequence.h"
 
+#include "synced_tables.h"
+
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
 #include "core/offline/connectivity_service.h"
@@ -105,7 +107,10 @@ StartupSteps StartupSteps::standard()
         // The data layer signs in silently with the account password the vault keeps.
         BusinessService::instance().setPasswordReader(vaultPassword);
     };
-    s.initSqliteFactory = [] { OfflineDatabase::configureFactory(); };
+    s.initSqliteFactory = [] {
+        OfflineDatabase::configureFactory();
+        registerSyncedTables();
+    };
     s.preloadAdminCache = [] { return AdminNotifier::preloadCache(); };
     s.preloadDeviceRole = [] { return DeviceSessionService::preloadCachedRole(); };
     s.queueMicrotask = [](std::function<void()> fn) {

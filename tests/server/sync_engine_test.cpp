@@ -176,7 +176,7 @@ TEST_F(SyncEngineTest, RowsLeftProcessingByACrashAreSentAtTheNextStart)
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     test::fakeConnectivity().set(false);
     test::run(OfflineRepository::instance().insertLocal("customers", id, customer("Crash")));
-    SyncQueue::instance().markProcessing(*SyncQueue::instance().getPending().first().id);
+    SyncQueue::instance().claim(*SyncQueue::instance().getPending().first().id);
     goOnline();
     SyncEngine::instance().initialize();
     test::run(SyncEngine::instance().pushPendingChanges());

@@ -1,4 +1,6 @@
 // The main of every test executable: the offscreen application, then GoogleTest.
+#include "startup/synced_tables.h"
+
 #include <QtCore/QtGlobal>
 #include <gtest/gtest.h>
 
@@ -18,6 +20,8 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("TALVORO_TEST_VERBOSE"))
         qputenv("QT_LOGGING_RULES", "default.debug=false");
     TestApplication app(argc, argv);
+    // What the start-up sequence does in the application: every synced table described.
+    tv::registerSyncedTables();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

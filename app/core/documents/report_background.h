@@ -16,9 +16,10 @@ namespace tv {
 // while another thread still shares their faces.
 QThreadPool* reportThreadPool();
 
+// The same on a pool of the caller's choosing (the database work has a thread of its own).
 template <typename F, typename R = std::invoke_result_t<F>>
     requires(!std::is_void_v<R>)
-QCoro::Task<R> runInBackground(F work)
+QCoro::Task<R> runInBackground(QThreadPool* pool, F work)
 {
     struct Outcome {
         std::optional<R> value;
@@ -34,11 +35,18 @@ QCoro::Task<R> runInBackground(F work)
         }
         return o;
     };
-    QFuture<Outcome> future = QtConcurrent::run(reportThreadPool(), std::move(job));
+    QFuture<Outcome> future = QtConcurrent::run(pool, std::move(job));
     Outcome outcome = co_await future;
     if (outcome.error)
         std::rethrow_exception(outcome.error);
     co_return std::move(*outcome.value);
+}
+
+template <typename F, typename R = std::invoke_result_t<F>>
+    requires(!std::is_void_v<R>)
+QCoro::Task<R> runInBackground(F work)
+{
+    return runInBackground(reportThreadPool(), std::move(work));
 }
 
 } // namespace tv

@@ -1,44 +1,25 @@
 #include "offline_repository.h"
 
-#include "connectivity_service.h"
 #include "core/app_context.h"
-#include "core/services/product_image_storage.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
 #include "offline_database.h"
+#include "remote_merge.h"
 #include "row_writer.h"
 #include "sqlite_connection.h"
+#include "sync_columns.h"
 #include "sync_engine.h"
 #include "sync_queue.h"
+#include "table_spec.h"
 
-#include <QtCore/QSet>
+#include <QtCore/QJsonObject>
 
 namespace tv {
 
+using sync_columns::kStatus;
+using sync_columns::kUpdated;
+
 namespace {
-
-const QString kStatus = QStringLiteral("_sync_status");
-const QString kUpdated = QStringLiteral("_local_updated_at");
-
-const QHash<QString, QStringList>& flagColumns()
-{
-    static const QHash<QString, QStringList> f{
-        {"customers", {"is_archived"}},
-        {"suppliers", {"is_archived"}},
-        {"products", {"is_active"}},
-        {"item_attributes", {"is_active"}},
-        {"installments", {"reminder_enabled"}},
-        {"profiles", {"is_biometric_enabled"}},
-        {"fbr_settings", {"is_enabled", "is_tier1_retailer", "sandbox_tested", "is_production_authorized"}},
-        {"pos_settings", {"auto_focus_search", "enable_sound_beep", "enable_wholesale_toggle", "allow_negative_stock",
-                          "show_weight_calculator", "show_cash_register", "enable_rounding", "show_logo_on_receipt",
-                          "show_customer_on_receipt", "show_tax_on_receipt", "show_discount_on_receipt",
-                          "show_barcode_on_receipt", "show_cashier_on_receipt", "show_urdu_names"}},
-        {"barcode_settings", {"show_business_name", "show_item_name", "show_price", "show_wholesale_price", "show_item_code",
-                              "show_barcode_digits", "show_category", "show_brand", "show_unit", "show_rack"}},
-    };
-    return f;
-}
 
 
 // Maps and lists are never stored nor queued.
@@ -60,26 +41,23 @@ SqliteConnection& db()
 }
 
 // Column names reach SQL only after the table's own layout has them.
-const QStringList& checkedColumns(SqliteConnection& c, const QString& table, const QStringList& wanted, QStringList& storage)
+void checkColumns(SqliteConnection& c, const QString& table, const QStringList& wanted)
 {
-    storage = c.columns(table);
-    if (storage.isEmpty())
+    const QStringList layout = c.columns(table);
+    if (layout.isEmpty())
         throw SqliteError(("no such table: " + table).toStdString());
     for (const QString& col : wanted)
-        if (!storage.contains(col))
+        if (!layout.contains(col))
             throw SqliteError(("table " + table + " has no column named " + col).toStdString());
-    return storage;
 }
 
-void replaceRow(SqliteConnection& c, const QString& table, const QVariantMap& row)
+void convertFlags(const QStringList& flags, QVariantMap& row)
 {
-    QStringList cols;
-    QVariantList values;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        cols << it.key();
-        values << it.value();
+    for (const QString& col : flags) {
+        const auto it = row.find(col);
+        if (it != row.end() && (it->typeId() == QMetaType::LongLong || it->typeId() == QMetaType::Int))
+            *it = it->toLongLong() == 1;
     }
-    RowWriter(c, table).replace(cols, values);
 }
 
 } // namespace
@@ -91,16 +69,13 @@ OfflineRepository& OfflineRepository::instance()
 
 void OfflineRepository::convertIntsToBoolean(const QString& table, QVariantMap& row)
 {
-    for (const QString& col : flagColumns().value(table)) {
-        const QVariant v = row.value(col);
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-            row.insert(col, v.toLongLong() == 1);
-    }
+    convertFlags(TableSpecs::of(table).flagColumns, row);
 }
 
 void OfflineRepository::triggerSyncIfOnline()
 {
-    if (ConnectivityService::instance().isOnline())
+    // Without a reachable backend the queue is not touched: a write stays as fast as the first.
+    if (SyncEngine::canPush())
         startDetached(SyncEngine::instance().pushPendingChanges());
 }
 
@@ -110,15 +85,14 @@ QCoro::Task<bool> OfflineRepository::insertLocal(QString table, QString id, QVar
         SqliteConnection& c = db();
         QVariantMap row = withoutNested(data);
         row.insert(QStringLiteral("id"), id);
-        QVariantMap payload = row;
+        const QVariantMap payload = row;
         row.insert(kStatus, QStringLiteral("pending_create"));
         row.insert(kUpdated, utcNowText());
-        QStringList layout;
-        checkedColumns(c, table, row.keys(), layout);
+        checkColumns(c, table, row.keys());
         // The row and its queue entry land together or not at all.
         SqliteTransaction tx(c);
-        replaceRow(c, table, row);
-        SyncQueue::instance().enqueue(QStringLiteral("insert"), id, table, payload);
+        RowWriter(c, table).replace(row.keys(), row.values());
+        SyncQueue::instance().enqueue(SyncOperation::insert, id, table, payload);
         tx.commit();
     } catch (const std::exception& e) {
         fallback("insertLocal", table, e);
@@ -135,21 +109,21 @@ QCoro::Task<bool> OfflineRepository::updateLocal(QString table, QString id, QVar
         QVariantMap payload = withoutNested(data);
         payload.remove(kStatus);
         payload.remove(kUpdated);
-        QVariantMap change = payload;
-        change.insert(kStatus, QStringLiteral("pending_update"));
-        change.insert(kUpdated, utcNowText());
-        QStringList layout;
-        checkedColumns(c, table, change.keys(), layout);
+        checkColumns(c, table, payload.keys() << kStatus << kUpdated);
         QStringList sets;
         QVariantList values;
-        for (auto it = change.cbegin(); it != change.cend(); ++it) {
+        for (auto it = payload.cbegin(); it != payload.cend(); ++it) {
             sets << it.key() + QStringLiteral(" = ?");
             values << it.value();
         }
-        values << id;
+        // A record the backend has never been sent stays "pending_create": deleting it then needs
+        // nothing from the backend.
+        sets << QStringLiteral("_sync_status = CASE WHEN _sync_status = 'pending_create' THEN 'pending_create' ELSE 'pending_update' END")
+             << QStringLiteral("_local_updated_at = ?");
+        values << utcNowText() << id;
         SqliteTransaction tx(c);
         c.run(("UPDATE " + table + " SET " + sets.join(", ") + " WHERE id = ?").toUtf8(), values);
-        SyncQueue::instance().enqueue(QStringLiteral("update"), id, table, payload);
+        SyncQueue::instance().enqueue(SyncOperation::update, id, table, payload);
         tx.commit();
     } catch (const std::exception& e) {
         fallback("updateLocal", table, e);
@@ -163,18 +137,13 @@ QCoro::Task<bool> OfflineRepository::deleteLocal(QString table, QString id)
 {
     try {
         SqliteConnection& c = db();
-        QStringList layout;
-        checkedColumns(c, table, {kStatus}, layout);
+        checkColumns(c, table, {kStatus});
         SqliteTransaction tx(c);
-        const auto rows = c.query(("SELECT _sync_status FROM " + table + " WHERE id = ? LIMIT 1").toUtf8(), {id});
-        // A record whose insert still waits never reached the backend, even after a local update
-        // turned it "pending_update".
-        const bool neverPushed = !rows.isEmpty()
-            && (rows.first().value(kStatus).toString() == QLatin1String("pending_create")
-                || c.scalar("SELECT COUNT(*) FROM _sync_queue WHERE table_name = ? AND record_id = ? AND operation = 'insert' AND status = 'pending'",
-                            {table, id}).toInt() > 0);
-        if (neverPushed) {
-            // Never pushed: the backend has nothing to forget.
+        // Only a record whose insert was never attempted is unknown to the backend. Once a push
+        // of it has started it may have landed (its answer lost, or still in flight), so the
+        // delete goes to the backend too.
+        const QVariant status = c.scalar(("SELECT _sync_status FROM " + table + " WHERE id = ? LIMIT 1").toUtf8(), {id});
+        if (status.toString() == QLatin1String("pending_create")) {
             c.run(("DELETE FROM " + table + " WHERE id = ?").toUtf8(), {id});
             SyncQueue::instance().removeRecord(table, id);
             tx.commit();
@@ -182,7 +151,7 @@ QCoro::Task<bool> OfflineRepository::deleteLocal(QString table, QString id)
         }
         c.run(("UPDATE " + table + " SET _sync_status = ?, _local_updated_at = ? WHERE id = ?").toUtf8(),
               {QStringLiteral("pending_delete"), utcNowText(), id});
-        SyncQueue::instance().enqueue(QStringLiteral("delete"), id, table);
+        SyncQueue::instance().enqueue(SyncOperation::remove, id, table);
         tx.commit();
     } catch (const std::exception& e) {
         fallback("deleteLocal", table, e);
@@ -199,14 +168,14 @@ QCoro::Task<QList<QVariantMap>> OfflineRepository::getAll(QString table, QString
         QStringList wanted{QStringLiteral("business_id")};
         if (!orderBy.isEmpty())
             wanted << orderBy;
-        QStringList layout;
-        checkedColumns(c, table, wanted, layout);
+        checkColumns(c, table, wanted);
         QByteArray sql = ("SELECT * FROM " + table + " WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status != 'pending_delete')").toUtf8();
         if (!orderBy.isEmpty())
             sql += " ORDER BY " + orderBy.toUtf8() + (ascending ? " ASC" : " DESC");
         QList<QVariantMap> rows = c.query(sql, {businessId});
-        for (QVariantMap& r : rows)
-            convertIntsToBoolean(table, r);
+        if (const QStringList& flags = TableSpecs::of(table).flagColumns; !flags.isEmpty())
+            for (QVariantMap& r : rows)
+                convertFlags(flags, r);
         co_return rows;
     } catch (const std::exception& e) {
         fallback("getAll", table, e);
@@ -218,8 +187,7 @@ QCoro::Task<std::optional<QVariantMap>> OfflineRepository::getById(QString table
 {
     try {
         SqliteConnection& c = db();
-        QStringList layout;
-        checkedColumns(c, table, {QStringLiteral("id")}, layout);
+        checkColumns(c, table, {QStringLiteral("id")});
         auto rows = c.query(("SELECT * FROM " + table + " WHERE id = ? LIMIT 1").toUtf8(), {id});
         if (rows.isEmpty())
             co_return std::nullopt;
@@ -234,78 +202,23 @@ QCoro::Task<std::optional<QVariantMap>> OfflineRepository::getById(QString table
 QCoro::Task<> OfflineRepository::bulkUpsertFromRemote(QString table, QList<QVariantMap> rows, QString businessId, bool cleanDeleted)
 {
     try {
-        SqliteConnection& c = db();
-        QStringList layout;
-        checkedColumns(c, table, {QStringLiteral("id")}, layout);
-        const QSet<QString> local(layout.cbegin(), layout.cend());
-        QSet<QString> protectedIds;
-        for (const QVariantMap& r : c.query(("SELECT id FROM " + table + " WHERE _sync_status LIKE 'pending_%'").toUtf8()))
-            protectedIds.insert(r.value("id").toString());
-
-        // A backend column this file does not have is left out rather than failing the batch. Rows
-        // of one pull nearly always share their columns, so the statement is built once per set.
-        const QString now = utcNowText();
-        RowWriter writer(c, table);
-        const auto storeRemote = [&](const QVariantMap& remote) {
-            QStringList cols;
-            QVariantList values;
-            cols.reserve(remote.size() + 2);
-            values.reserve(remote.size() + 2);
-            for (auto it = remote.cbegin(); it != remote.cend(); ++it)
-                if (it.key() != kStatus && it.key() != kUpdated && local.contains(it.key()) && !isNested(it.value())) {
-                    cols << it.key();
-                    values << it.value();
-                }
-            cols << kStatus << kUpdated;
-            values << QStringLiteral("synced") << now;
-            writer.replace(cols, values);
-        };
-
-        try {
-            SqliteTransaction tx(c);
-            auto& images = ProductImageStorage::instance();
-            for (const QVariantMap& remote : rows) {
-                const QString id = remote.value("id").toString();
-                if (id.isEmpty() || protectedIds.contains(id))
-                    continue;
-                if (table == QLatin1String("products")) {
-                    QVariantMap row = remote;
-                    const QString url = row.value("image_url").toString().trimmed();
-                    if (url.isEmpty()) {
-                        const QString known = images.imageUrl(id).trimmed();
-                        if (!known.isEmpty())
-                            row.insert(QStringLiteral("image_url"), known);
-                    } else {
-                        startDetached(images.saveImage(id, url));
-                    }
-                    storeRemote(row);
-                    continue;
-                }
-                storeRemote(remote);
-            }
-            if (cleanDeleted && !businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
-                QSet<QString> remoteIds;
-                for (const QVariantMap& remote : rows)
-                    if (remote.contains("id"))
-                        remoteIds.insert(remote.value("id").toString());
-                for (const QVariantMap& r : c.query(("SELECT id, _sync_status FROM " + table + " WHERE business_id = ?").toUtf8(), {businessId})) {
-                    const QString status = r.value(kStatus).isNull() ? QStringLiteral("synced") : r.value(kStatus).toString();
-                    if (status == QLatin1String("synced") && !remoteIds.contains(r.value("id").toString()))
-                        c.run(("DELETE FROM " + table + " WHERE id = ?").toUtf8(), {r.value("id")});
-                }
-            }
-            tx.commit();
-        } catch (const SqliteError& e) {
-            notice(QStringLiteral("Batch commit notice for %1: ").arg(table), QString::fromUtf8(e.what()) + QStringLiteral(". Using individual inserts."));
-            for (const QVariantMap& remote : rows) {
-                const QString id = remote.value("id").toString();
-                if (id.isEmpty() || protectedIds.contains(id))
-                    continue;
-                try {
-                    storeRemote(remote);
-                } catch (const SqliteError&) {
-                }
-            }
+        const TableSpec& spec = TableSpecs::of(table);
+        RemoteRows remote;
+        remote.table = table;
+        for (const QVariantMap& r : rows)
+            remote.rows.append(QJsonObject::fromVariantMap(r));
+        remote.businessId = businessId;
+        remote.sweepDeleted = cleanDeleted;
+        remote.rule = spec.merge;
+        remote.stamp = utcNowText();
+        if (spec.preparePull)
+            remote.adjust = spec.preparePull(businessId, remote.rows);
+        mergeRemoteRows(db(), remote);
+        if (spec.afterPull) {
+            QList<QJsonObject> objects;
+            for (const QJsonValue& v : std::as_const(remote.rows))
+                objects.append(v.toObject());
+            spec.afterPull(businessId, objects);
         }
     } catch (const std::exception& e) {
         fallback("bulkUpsertFromRemote", table, e);

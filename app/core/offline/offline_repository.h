@@ -1,8 +1,9 @@
 #pragma once
 // The one access point to the local business tables. A write changes the local row, marks it
-// pending and queues the change in the same transaction, then asks for a push when online; a read
-// answers one business's rows that are not waiting for deletion, flags as booleans. Failures are
-// logged ("OfflineRepository <op> fallback (<table>): ...") and answered with empty results.
+// pending and queues the change in the same transaction, then asks for a push when a backend can
+// be reached; a read answers one business's rows that are not waiting for deletion, flags as
+// booleans. Failures are logged ("OfflineRepository <op> fallback (<table>): ...") and answered
+// with empty results.
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
 #include <QtCore/QVariantMap>
@@ -23,6 +24,7 @@ public:
     QCoro::Task<QList<QVariantMap>> getAll(QString table, QString businessId, QString orderBy = {}, bool ascending = true);
     QCoro::Task<std::optional<QVariantMap>> getById(QString table, QString id);
 
+    // Rows of the backend into the local table by the one merge rule of pulls.
     QCoro::Task<> bulkUpsertFromRemote(QString table, QList<QVariantMap> rows, QString businessId = {}, bool cleanDeleted = false);
 
     // Integers of the table's flag columns as booleans (1 is true).

@@ -227,4 +227,26 @@ void SqliteTransaction::commit()
     m_open = false;
 }
 
+SqliteSavepoint::SqliteSavepoint(SqliteConnection& c) : m_conn(c)
+{
+    m_conn.exec("SAVEPOINT tv_nested");
+}
+
+SqliteSavepoint::~SqliteSavepoint()
+{
+    if (m_open) {
+        try {
+            m_conn.exec("ROLLBACK TO tv_nested");
+            m_conn.exec("RELEASE tv_nested");
+        } catch (...) {
+        }
+    }
+}
+
+void SqliteSavepoint::release()
+{
+    m_conn.exec("RELEASE tv_nested");
+    m_open = false;
+}
+
 } // namespace tv

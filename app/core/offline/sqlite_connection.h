@@ -66,4 +66,17 @@ private:
     bool m_open = true;
 };
 
+// A nestable transaction: inside another transaction it is a savepoint of it, outside it is a
+// transaction of its own. Rolled back unless released.
+class SqliteSavepoint {
+public:
+    explicit SqliteSavepoint(SqliteConnection& c);
+    ~SqliteSavepoint();
+    void release();
+
+private:
+    SqliteConnection& m_conn;
+    bool m_open = true;
+};
+
 } // namespace tv

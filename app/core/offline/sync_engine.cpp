@@ -11,6 +11,7 @@
 #include "sqlite_connection.h"
 #include "sync_payload.h"
 #include "sync_queue.h"
+#include "table_spec.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QJsonDocument>
@@ -23,28 +24,16 @@ namespace sp = sync_payload;
 
 namespace {
 constexpr int kSchemaAttempts = 30;
-
-bool online()
-{
-    return ConnectivityService::instance().isOnline() && BackendClient::instance().isConfigured();
-}
-
-// The queue row as it stands now; another pass or a newer change may have moved on.
-std::optional<SyncQueueItem> reread(qint64 id)
-{
-    const auto rows = OfflineDatabase::instance().connection().query("SELECT * FROM _sync_queue WHERE id = ?", {id});
-    if (rows.isEmpty())
-        return std::nullopt;
-    SyncQueueItem item = SyncQueueItem::fromMap(rows.first());
-    if (item.status != QLatin1String("pending") && item.status != QLatin1String("failed"))
-        return std::nullopt;
-    return item;
-}
 } // namespace
 
-bool SyncEngine::Outcome::unreachable() const
+SyncEngine::Outcome SyncEngine::Outcome::failure(const BackendError& e)
 {
-    return !ok && ConnectivityService::meansOffline(error);
+    const QString text = e.text();
+    // No answer, a gateway that could not reach the service, or a backend whose database is down
+    // decide nothing about the change: it waits for the next pass without counting an attempt.
+    const bool down = e.isNetwork || e.httpStatus == 502 || e.httpStatus == 503 || e.httpStatus == 504
+        || e.code.startsWith(QLatin1String("08")) || e.code.startsWith(QLatin1String("57P")) || ConnectivityService::meansOffline(text);
+    return {false, down, text};
 }
 
 SqliteConnection& SyncEngine::db()
@@ -64,15 +53,15 @@ SyncEngine::~SyncEngine()
         m_timer->stop();
 }
 
+bool SyncEngine::canPush()
+{
+    return BackendClient::instance().isConfigured() && ConnectivityService::instance().isOnline();
+}
+
 void SyncEngine::initialize()
 {
-    // Rows a crash left "processing" were never confirmed: they wait again, unless a newer
-    // change of the same record already does.
     try {
-        auto& c = db();
-        c.run("DELETE FROM _sync_queue WHERE status = 'processing' AND EXISTS (SELECT 1 FROM _sync_queue q WHERE q.table_name = "
-              "_sync_queue.table_name AND q.record_id = _sync_queue.record_id AND q.operation = _sync_queue.operation AND q.status = 'pending')");
-        c.run("UPDATE _sync_queue SET status = 'pending' WHERE status = 'processing'");
+        SyncQueue::instance().recoverInterrupted();
     } catch (const std::exception& e) {
         notice(QStringLiteral("SyncEngine start notice: "), QString::fromUtf8(e.what()));
     }
@@ -81,20 +70,21 @@ void SyncEngine::initialize()
         startDetached(syncAll(true));
     });
     Clock::instance().schedule(3s, this, [this] {
-        if (online())
+        if (canPush())
             startDetached(syncAll());
     });
     if (!m_timer) {
         m_timer = new QTimer(this);
         connect(m_timer, &QTimer::timeout, this, [this] {
-            if (!online() || m_isSyncing)
+            if (!canPush() || m_isSyncing)
                 return;
             try {
                 if (const int n = SyncQueue::instance().getPendingCount(); n > 0) {
                     debugLine(QStringLiteral("🔄 Periodic auto-sync: pushing %1 pending records...").arg(n));
                     startDetached(pushPendingChanges());
                 }
-            } catch (...) {
+            } catch (const std::exception& e) {
+                notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
             }
         });
     }
@@ -110,8 +100,8 @@ void SyncEngine::setStatus(SyncStatus s)
 int SyncEngine::unsyncedCount() const
 {
     try {
-        return db().scalar("SELECT COUNT(*) FROM _sync_queue").toInt();
-    } catch (...) {
+        return SyncQueue::instance().unsyncedCount();
+    } catch (const std::exception&) {
         return 0;
     }
 }
@@ -123,7 +113,7 @@ void SyncEngine::publishCount()
 
 QCoro::Task<> SyncEngine::syncAll(bool forcePull)
 {
-    if (m_isSyncing || !online())
+    if (m_isSyncing || !canPush())
         co_return;
     m_isSyncing = true;
     setStatus(SyncStatus::syncing);
@@ -146,6 +136,9 @@ QCoro::Task<> SyncEngine::syncAll(bool forcePull)
 
 QCoro::Task<> SyncEngine::pushPendingChanges()
 {
+    // Nothing to reach: the queue is not even read (it grows for as long as the shop works offline).
+    if (!canPush())
+        co_return;
     // One pass at a time: a request during a pass asks for one more pass after it, so no older
     // pass can send a payload after a newer one.
     if (m_pushing) {
@@ -161,7 +154,7 @@ QCoro::Task<> SyncEngine::pushPendingChanges()
         } catch (const std::exception& e) {
             notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
         }
-    } while (m_pushAgain && online());
+    } while (m_pushAgain && canPush());
     m_pushing = false;
     publishCount();
     emit pushIdle();
@@ -169,87 +162,103 @@ QCoro::Task<> SyncEngine::pushPendingChanges()
 
 bool SyncEngine::dueForRetry(const SyncQueueItem& item) const
 {
-    if (item.retryCount <= kRetryCap)
+    if (item.retryCount == 0)
         return true;
-    // Past the cap a change is still never given up: it is tried again every few minutes.
     const QDateTime last = m_lastAttempt.value(*item.id);
-    return !last.isValid() || last.secsTo(Clock::instance().now()) >= kSlowRetryMinutes * 60;
+    if (!last.isValid())
+        return true;
+    // Waits grow 1, 2, 4 … 60 s; past the cap a change is still never given up, only tried every
+    // few minutes. A change not yet due is skipped, so it holds back no other change.
+    const qint64 wait = item.retryCount > kRetryCap ? qint64(kSlowRetryMinutes) * 60 : std::min<qint64>(qint64(1) << std::min(item.retryCount - 1, 6), 60);
+    return last.secsTo(Clock::instance().now()) >= wait;
+}
+
+std::optional<SyncQueueItem> SyncEngine::claim(qint64 id)
+{
+    auto& c = db();
+    SqliteSavepoint tx(c);
+    auto item = SyncQueue::instance().claim(id);
+    if (item && item->operation == SyncOperation::insert) {
+        // From here on the backend may hold the record, even if no answer ever arrives: a later
+        // delete must be sent rather than dropped.
+        try {
+            c.run(("UPDATE " + item->tableName + " SET _sync_status = 'pending_update' WHERE id = ? AND _sync_status = 'pending_create'").toUtf8(),
+                  {item->recordId});
+        } catch (const SqliteError&) {
+        }
+    }
+    tx.release();
+    return item;
 }
 
 void SyncEngine::finish(const SyncQueueItem& item)
 {
     auto& c = db();
-    SyncQueue::instance().markCompleted(*item.id);
+    auto& queue = SyncQueue::instance();
+    queue.markCompleted(*item.id);
     m_lastAttempt.remove(*item.id);
-    // A newer change of the record still waits: the local row stays pending.
-    const bool newer = c.scalar("SELECT COUNT(*) FROM _sync_queue WHERE table_name = ? AND record_id = ?", {item.tableName, item.recordId}).toInt() > 0;
     try {
-        if (item.operation == QLatin1String("delete"))
+        if (item.operation == SyncOperation::remove)
             c.run(("DELETE FROM " + item.tableName + " WHERE id = ? AND _sync_status = 'pending_delete'").toUtf8(), {item.recordId});
-        else if (!newer)
+        // A newer change of the record still waits: the local row stays pending.
+        else if (!queue.hasChanges(item.tableName, item.recordId))
             c.run(("UPDATE " + item.tableName + " SET _sync_status = 'synced' WHERE id = ?").toUtf8(), {item.recordId});
     } catch (const SqliteError&) {
     }
-    debugLine(QStringLiteral("✅ Synced: %1 %2/%3").arg(item.operation, item.tableName, item.recordId));
+    debugLine(QStringLiteral("✅ Synced: %1 %2/%3").arg(toText(item.operation), item.tableName, item.recordId));
 }
 
-QCoro::Task<> SyncEngine::fail(const SyncQueueItem& item, const QString& error)
+void SyncEngine::fail(const SyncQueueItem& item, const QString& error)
 {
     debugLine(QStringLiteral("❌ Sync failed for %1/%2: %3").arg(item.tableName, item.recordId, error));
     SyncQueue::instance().markFailed(*item.id, error);
     m_lastAttempt.insert(*item.id, Clock::instance().now());
-    const std::chrono::seconds wait(std::min(1 << std::min(item.retryCount, 6), 60));
-    co_await Clock::instance().sleep(wait);
 }
 
 QCoro::Task<> SyncEngine::pushPass()
 {
-    const QList<SyncQueueItem> items = SyncQueue::instance().getPending();
+    const QList<SyncQueueItem> items = SyncQueue::instance().waiting();
     if (items.isEmpty())
         co_return;
     debugLine(QStringLiteral("Pushing %1 pending records...").arg(items.size()));
     for (int i = 0; i < items.size();) {
-        if (!online()) {
+        if (!canPush()) {
             debugLine(QStringLiteral("Lost connectivity during push, stopping..."));
             co_return;
         }
-        // A run of inserts into one upsert table goes in one request.
         const SyncQueueItem& first = items[i];
-        if (first.operation == QLatin1String("insert") && sp::upsertTables().contains(first.tableName)) {
+        if (first.operation == SyncOperation::insert) {
+            // A run of inserts into one table goes in one request.
             QList<SyncQueueItem> run;
             int j = i;
-            while (j < items.size() && items[j].operation == QLatin1String("insert") && items[j].tableName == first.tableName && run.size() < 2000) {
+            while (j < items.size() && items[j].operation == SyncOperation::insert && items[j].tableName == first.tableName && run.size() < kBatchSize) {
                 if (dueForRetry(items[j]))
                     run.append(items[j]);
                 ++j;
             }
             i = j;
-            if (!run.isEmpty()) {
-                const bool reached = co_await pushInsertRun(run);
-                if (!reached) {
-                    debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
-                    co_return;
-                }
+            if (!run.isEmpty() && !co_await pushInsertRun(run)) {
+                debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
+                co_return;
             }
             continue;
         }
         ++i;
         if (!dueForRetry(first))
             continue;
-        const auto fresh = reread(*first.id);
+        const auto fresh = claim(*first.id);
         if (!fresh)
             continue;
-        SyncQueue::instance().markProcessing(*fresh->id);
         const Outcome out = co_await execute(*fresh);
         if (out.ok) {
             finish(*fresh);
-        } else if (out.unreachable()) {
-            // Cut off: this row and every later one simply wait for the next pass.
+        } else if (out.unreachable) {
+            // Cut off: this change and every later one simply wait for the next pass.
             SyncQueue::instance().markPending(*fresh->id);
             debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
             co_return;
         } else {
-            co_await fail(*fresh, out.error);
+            fail(*fresh, out.error);
         }
     }
 }
@@ -261,54 +270,72 @@ QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
         // The bookkeeping of a run is one local transaction, not one disk sync per row.
         SqliteTransaction tx(db());
         for (const SyncQueueItem& i : run)
-            if (auto f = reread(*i.id); f && f->payload) {
-                SyncQueue::instance().markProcessing(*f->id);
-                fresh.append(*f);
+            if (auto f = claim(*i.id)) {
+                if (f->payload)
+                    fresh.append(*f);
+                else
+                    fail(*f, QStringLiteral("Insert payload is null"));
             }
         tx.commit();
     }
     if (fresh.isEmpty())
         co_return true;
-    const auto releaseFrom = [&fresh](int from) {
-        for (int k = from; k < fresh.size(); ++k)
-            if (reread(*fresh[k].id) == std::nullopt)
-                SyncQueue::instance().markPending(*fresh[k].id);
-    };
+    const QString table = fresh.first().tableName;
+    const TableSpec& spec = TableSpecs::of(table);
+    const bool upsert = spec.push == PushKind::upsert;
     // Rows with the same columns travel together; a missing key would otherwise be sent as null.
     QHash<QString, QList<int>> groups;
+    QList<QString> groupOrder;
     QList<QJsonObject> cleaned;
     for (int k = 0; k < fresh.size(); ++k) {
-        cleaned.append(sp::cleanForInsert(fresh[k].tableName, *fresh[k].payload));
-        groups[cleaned.last().keys().join(QLatin1Char(','))].append(k);
+        cleaned.append(sp::cleanForInsert(table, *fresh[k].payload));
+        const QString key = cleaned.last().keys().join(QLatin1Char(','));
+        if (!groups.contains(key))
+            groupOrder.append(key);
+        groups[key].append(k);
     }
-    for (const QList<int>& members : std::as_const(groups)) {
+    QSet<int> settled;
+    for (const QString& key : std::as_const(groupOrder)) {
+        const QList<int>& members = groups[key];
         QJsonArray rows;
         for (int k : members)
             rows.append(cleaned[k]);
-        const Outcome batch = co_await writeWithSchemaFallback(fresh[members.first()].tableName, rows, true);
+        const Outcome batch = co_await writeWithSchemaFallback(table, rows, upsert);
         if (batch.ok) {
             SqliteTransaction tx(db());
-            for (int k : members)
+            for (int k : members) {
                 finish(fresh[k]);
+                settled.insert(k);
+            }
             tx.commit();
-            continue;
-        }
-        if (batch.unreachable()) {
-            releaseFrom(0);
+            if (spec.afterPush)
+                for (int k : members)
+                    co_await spec.afterPush(fresh[k], cleaned[k]);
+        } else if (batch.unreachable) {
+            SqliteTransaction tx(db());
+            for (int k = 0; k < fresh.size(); ++k)
+                if (!settled.contains(k))
+                    SyncQueue::instance().markPending(*fresh[k].id);
+            tx.commit();
             co_return false;
-        }
-        // One at a time, to find the row the batch fails on.
-        for (int k : members) {
-            QJsonArray single;
-            single.append(cleaned[k]);
-            const Outcome one = co_await writeWithSchemaFallback(fresh[k].tableName, single, true);
-            if (one.ok) {
-                finish(fresh[k]);
-            } else if (one.unreachable()) {
-                releaseFrom(0);
-                co_return false;
-            } else {
-                co_await fail(fresh[k], one.error);
+        } else {
+            // One at a time, to find the row the batch fails on (a duplicate becomes an upsert).
+            for (int k : members) {
+                const Outcome one = co_await execute(fresh[k]);
+                if (one.ok) {
+                    finish(fresh[k]);
+                } else if (one.unreachable) {
+                    SqliteTransaction tx(db());
+                    for (int m = 0; m < fresh.size(); ++m)
+                        if (!settled.contains(m) && m != k)
+                            SyncQueue::instance().markPending(*fresh[m].id);
+                    SyncQueue::instance().markPending(*fresh[k].id);
+                    tx.commit();
+                    co_return false;
+                } else {
+                    fail(fresh[k], one.error);
+                }
+                settled.insert(k);
             }
         }
     }
@@ -326,9 +353,9 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::writeWithSchemaFallback(QString tab
             q.insert(rows, false);
         const auto r = co_await q.execute();
         if (r.ok())
-            co_return Outcome{true, {}};
-        const QString error = r.errorText();
-        const QString column = sp::missingColumn(error);
+            co_return Outcome::success();
+        const Outcome failed = Outcome::failure(*r.error);
+        const QString column = sp::missingColumn(failed.error);
         bool stripped = false;
         if (!column.isEmpty()) {
             for (int k = 0; k < rows.size(); ++k) {
@@ -341,109 +368,84 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::writeWithSchemaFallback(QString tab
             }
         }
         if (!stripped)
-            co_return Outcome{false, error};
+            co_return failed;
         // Older backends lack some columns: the value is dropped and the row sent without it.
         debugLine(QStringLiteral("Stripping un-migrated remote column %1.%2 and retrying").arg(table, column));
     }
-    co_return Outcome{false, QStringLiteral("too many missing columns")};
+    co_return Outcome::refused(QStringLiteral("too many missing columns"));
 }
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::updateRow(QString table, QString id, QJsonObject values)
 {
     auto& client = BackendClient::instance();
-    for (int attempt = 0; attempt < kSchemaAttempts && !values.isEmpty(); ++attempt) {
+    for (int attempt = 0; attempt < kSchemaAttempts; ++attempt) {
+        // Every changed column is one the backend does not have: nothing it can hold is left to send.
+        if (values.isEmpty())
+            co_return Outcome::success();
         BackendQuery q = client.from(table);
         q.update(values, true).eq(QStringLiteral("id"), id);
         const auto r = co_await q.execute();
         if (r.ok()) {
             if (!r.value->isEmpty())
-                co_return Outcome{true, {}};
+                co_return Outcome::success();
             // No backend row to update (it was never pushed, or removed there): send the whole
             // local row instead.
             const auto local = db().query(("SELECT * FROM " + table + " WHERE id = ?").toUtf8(), {id});
             if (local.isEmpty())
-                co_return Outcome{true, {}};
+                co_return Outcome::success();
             QJsonArray whole;
             whole.append(sp::cleanForInsert(table, local.first()));
             const Outcome upserted = co_await writeWithSchemaFallback(table, whole, true);
             co_return upserted;
         }
-        const QString error = r.errorText();
-        const QString column = sp::missingColumn(error);
+        const Outcome failed = Outcome::failure(*r.error);
+        const QString column = sp::missingColumn(failed.error);
         if (column.isEmpty() || !values.contains(column))
-            co_return Outcome{false, error};
+            co_return failed;
         debugLine(QStringLiteral("Stripping un-migrated remote column %1.%2 and retrying").arg(table, column));
         values.remove(column);
     }
-    co_return Outcome{true, {}};
+    co_return Outcome::refused(QStringLiteral("too many missing columns"));
 }
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::execute(SyncQueueItem item)
 {
     const QString& table = item.tableName;
+    const TableSpec& spec = TableSpecs::of(table);
     Outcome out;
     QJsonObject cleaned;
-    if (item.operation == QLatin1String("insert")) {
+    switch (item.operation) {
+    case SyncOperation::insert: {
         if (!item.payload)
-            co_return Outcome{false, QStringLiteral("Insert payload is null")};
+            co_return Outcome::refused(QStringLiteral("Insert payload is null"));
         cleaned = sp::cleanForInsert(table, *item.payload);
         QJsonArray rows;
         rows.append(cleaned);
-        const bool upsert = sp::upsertTables().contains(table);
-        out = co_await writeWithSchemaFallback(table, rows, upsert);
+        out = co_await writeWithSchemaFallback(table, rows, spec.push == PushKind::upsert);
         // The row is there already (an earlier push whose answer was lost): bring it up to date.
-        if (!out.ok && sp::isDuplicate(out.error))
+        if (!out.ok && !out.unreachable && sp::isDuplicate(out.error))
             out = co_await writeWithSchemaFallback(table, rows, true);
-    } else if (item.operation == QLatin1String("update")) {
+        break;
+    }
+    case SyncOperation::update:
         if (!item.payload)
-            co_return Outcome{false, QStringLiteral("Update payload is null")};
+            co_return Outcome::refused(QStringLiteral("Update payload is null"));
         cleaned = sp::cleanForUpdate(table, *item.payload);
-        out = Outcome{true, {}};
+        out = Outcome::success();
         if (!cleaned.isEmpty())
             out = co_await updateRow(table, item.recordId, cleaned);
-    } else if (item.operation == QLatin1String("delete")) {
+        break;
+    case SyncOperation::remove: {
         BackendQuery q = BackendClient::instance().from(table);
         q.remove().eq(QStringLiteral("id"), item.recordId);
         const auto r = co_await q.execute();
-        out = r.ok() ? Outcome{true, {}} : Outcome{false, r.errorText()};
-    } else {
-        co_return Outcome{false, QStringLiteral("Unknown operation: ") + item.operation};
+        out = r.ok() ? Outcome::success() : Outcome::failure(*r.error);
+        break;
     }
-    if (table == QLatin1String("expense_entries"))
-        co_await mirrorExpense(item, cleaned);
+    }
+    if (spec.afterPush)
+        co_await spec.afterPush(item, cleaned);
     co_return out;
-}
-
-// Older screens still read expenses from the "expenses" table; its copy follows each entry.
-QCoro::Task<> SyncEngine::mirrorExpense(SyncQueueItem item, QJsonObject cleaned)
-{
-    auto& client = BackendClient::instance();
-    if (item.operation == QLatin1String("insert")) {
-        QJsonObject row{{"id", item.recordId},
-                        {"business_id", cleaned.value("business_id")},
-                        {"amount", cleaned.value("amount")},
-                        {"category", cleaned.value("category").isNull() || cleaned.value("category").isUndefined() ? QJsonValue("General") : cleaned.value("category")},
-                        {"description", cleaned.value("description").isNull() || cleaned.value("description").isUndefined() ? QJsonValue("") : cleaned.value("description")},
-                        {"expense_date", cleaned.value("expense_date")},
-                        {"created_at", cleaned.value("created_at")}};
-        BackendQuery q = client.from(QStringLiteral("expenses"));
-        q.upsert(row, QStringLiteral("id"), false);
-        co_await q.execute();
-    } else if (item.operation == QLatin1String("update")) {
-        QJsonObject change;
-        for (const char* k : {"amount", "category", "description", "expense_date"})
-            if (cleaned.contains(QLatin1String(k)))
-                change.insert(QLatin1String(k), cleaned.value(QLatin1String(k)));
-        if (!change.isEmpty()) {
-            BackendQuery q = client.from(QStringLiteral("expenses"));
-            q.update(change, false).eq(QStringLiteral("id"), item.recordId);
-            co_await q.execute();
-        }
-    } else {
-        BackendQuery q = client.from(QStringLiteral("expenses"));
-        q.remove().eq(QStringLiteral("id"), item.recordId);
-        co_await q.execute();
-    }
 }
 
 } // namespace tv

@@ -1,17 +1,20 @@
 #pragma once
 // Carries the offline-first writes to the backend and brings other devices' rows back: pushes
-// the queue (one pass at a time, oldest first, each row re-read just before it is sent) and
-// pulls the active business's tables into the local database.
+// the queue (one pass at a time, oldest first, each change claimed just before it is sent) and
+// pulls the active business's tables into the local database, merging each on a worker thread.
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QObject>
 
+#include <optional>
+
 class QTimer;
 
 namespace tv {
 
+struct BackendError;
 struct SyncQueueItem;
 
 enum class SyncStatus { idle, syncing, success, error };
@@ -30,12 +33,27 @@ public:
     QCoro::Task<> pushPendingChanges();
     QCoro::Task<> pullRemoteChanges(QString businessId, bool force);
 
+    // Whether a push can reach anything: a backend is configured and the connection is up.
+    static bool canPush();
+
     // Local changes not yet on the backend, for screens to show.
     int unsyncedCount() const;
     SyncStatus status() const { return m_status; }
 
     static constexpr int kRetryCap = 10;
     static constexpr int kSlowRetryMinutes = 10;
+    static constexpr int kBatchSize = 500;
+
+    // How a failed request is taken: the backend (or its database) could not be reached, so the
+    // change simply waits; or the backend answered no, so the attempt counts.
+    struct Outcome {
+        bool ok = false;
+        bool unreachable = false;
+        QString error;
+        static Outcome success() { return {true, false, {}}; }
+        static Outcome failure(const BackendError& e);
+        static Outcome refused(const QString& why) { return {false, false, why}; }
+    };
 
 signals:
     void statusChanged(tv::SyncStatus status);
@@ -44,26 +62,19 @@ signals:
     void pushIdle();
 
 private:
-    struct Outcome {
-        bool ok = false;
-        QString error;
-        // The backend could not be reached at all: nothing was decided about the row.
-        bool unreachable() const;
-    };
     QCoro::Task<> pushPass();
     QCoro::Task<Outcome> execute(SyncQueueItem item);
     QCoro::Task<Outcome> writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert);
     QCoro::Task<Outcome> updateRow(QString table, QString id, QJsonObject values);
-    QCoro::Task<> mirrorExpense(SyncQueueItem item, QJsonObject cleaned);
     // false when the backend stopped answering; the pass then ends with the rest still waiting.
     QCoro::Task<bool> pushInsertRun(QList<SyncQueueItem> run);
+    std::optional<SyncQueueItem> claim(qint64 id);
     void finish(const SyncQueueItem& item);
-    QCoro::Task<> fail(const SyncQueueItem& item, const QString& error);
+    void fail(const SyncQueueItem& item, const QString& error);
     bool dueForRetry(const SyncQueueItem& item) const;
     void setStatus(SyncStatus s);
     void publishCount();
-    QCoro::Task<bool> pullTable(QString businessId, QString table, QString orderColumn, bool ascending);
-    void merge(const QString& table, const QJsonArray& rows, const QString& businessId);
+    QCoro::Task<bool> pullTable(QString businessId, QString table);
 
     static class SqliteConnection& db();
 

@@ -2,7 +2,6 @@
 
 #include "core/app_context.h"
 #include "core/utils/clock.h"
-#include "core/utils/notice_log.h"
 #include "offline_database.h"
 #include "sqlite_connection.h"
 
@@ -12,12 +11,51 @@
 namespace tv {
 
 namespace {
+
+struct Change {
+    SyncOperation operation;
+    std::optional<QVariantMap> payload;
+};
+
 QVariant payloadText(const std::optional<QVariantMap>& payload)
 {
     if (!payload)
         return QVariant();
     return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(*payload)).toJson(QJsonDocument::Compact));
 }
+
+// What one waiting change followed by a later one of the same record asks of the backend. A
+// delete always goes out: once an insert may have been sent, only a delete makes sure the
+// backend forgets the record (a delete of a row it never saw is harmless).
+Change fold(const Change& earlier, const Change& later)
+{
+    if (later.operation != SyncOperation::update || earlier.operation == SyncOperation::remove)
+        return later;
+    // The waiting change must still carry the whole change: an update's columns are merged into
+    // it, never sent alone in its place.
+    QVariantMap merged = earlier.payload.value_or(QVariantMap());
+    const QVariantMap fresh = later.payload.value_or(QVariantMap());
+    for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
+        merged.insert(it.key(), it.value());
+    return {earlier.operation, merged};
+}
+
+Change changeOf(const SyncQueueItem& item)
+{
+    return {item.operation, item.payload};
+}
+
+// The status is written "+status" so that SQLite looks the record up by its (table, record)
+// index instead of scanning every waiting row through the status index.
+constexpr const char* kWaitingOfRecord =
+    "SELECT id, operation, payload, retry_count, status, table_name, record_id, created_at FROM _sync_queue "
+    "WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed') ORDER BY id";
+
+std::optional<SyncQueueItem> itemOf(const QVariantMap& row)
+{
+    return SyncQueueItem::fromMap(row);
+}
+
 } // namespace
 
 QString utcNowText()
@@ -35,63 +73,68 @@ SqliteConnection& SyncQueue::db()
     return OfflineDatabase::instance().connection();
 }
 
-void SyncQueue::enqueue(const QString& operation, const QString& recordId, const QString& table, const std::optional<QVariantMap>& payload)
+void SyncQueue::enqueue(SyncOperation operation, const QString& recordId, const QString& table, const std::optional<QVariantMap>& payload)
 {
     SqliteConnection& c = db();
-    std::optional<QVariantMap> toQueue = payload;
-    QString op = operation;
-    try {
-        const auto waiting = c.query("SELECT operation, payload FROM _sync_queue WHERE table_name = ? AND record_id = ? AND status = ? ORDER BY id",
-                                     {table, recordId, QStringLiteral("pending")});
-        if (!waiting.isEmpty()) {
-            const QString earlier = waiting.first().value("operation").toString();
-            const auto earlierPayload = SyncQueueItem::fromMap(waiting.first()).payload;
-            if (op == QLatin1String("delete") && earlier == QLatin1String("insert")) {
-                // The record never reached the backend: nothing to tell it.
-                c.run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND status = ?", {table, recordId, QStringLiteral("pending")});
-                return;
-            }
-            if (op == QLatin1String("update") && (earlier == QLatin1String("insert") || earlier == QLatin1String("update"))) {
-                // The waiting operation must still carry the whole change: an update's columns are
-                // merged into it, never sent alone in its place.
-                QVariantMap merged = earlierPayload.value_or(QVariantMap());
-                const QVariantMap fresh = payload.value_or(QVariantMap());
-                for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
-                    merged.insert(it.key(), it.value());
-                if (earlier == QLatin1String("insert")) {
-                    c.run("UPDATE _sync_queue SET payload = ?, created_at = ? WHERE table_name = ? AND record_id = ? AND status = ? AND operation = ?",
-                          {payloadText(merged), utcNowText(), table, recordId, QStringLiteral("pending"), QStringLiteral("insert")});
-                    return;
-                }
-                toQueue = merged;
-            }
-            c.run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND status = ?", {table, recordId, QStringLiteral("pending")});
-        }
-    } catch (const SqliteError& e) {
-        notice(QStringLiteral("SyncQueue dedup check error: "), QString::fromUtf8(e.what()));
+    SqliteSavepoint tx(c);
+    Change change{operation, operation == SyncOperation::remove ? std::nullopt : payload};
+    const QList<QVariantMap> rows = c.query(kWaitingOfRecord, {table, recordId});
+    if (!rows.isEmpty()) {
+        std::optional<Change> folded;
+        for (const QVariantMap& row : rows)
+            if (const auto item = itemOf(row))
+                folded = folded ? fold(*folded, changeOf(*item)) : changeOf(*item);
+        if (folded)
+            change = fold(*folded, change);
+        c.run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed')", {table, recordId});
     }
     c.run("INSERT OR REPLACE INTO _sync_queue (table_name, record_id, operation, payload, created_at, retry_count, status) "
           "VALUES (?, ?, ?, ?, ?, 0, 'pending')",
-          {table, recordId, op, payloadText(toQueue), utcNowText()});
+          {table, recordId, toText(change.operation), payloadText(change.payload), utcNowText()});
+    tx.release();
+}
+
+QList<SyncQueueItem> SyncQueue::waiting()
+{
+    QList<SyncQueueItem> items;
+    for (const QVariantMap& row : db().query("SELECT id, table_name, record_id, operation, created_at, retry_count, status FROM _sync_queue "
+                                             "WHERE status IN ('pending', 'failed') ORDER BY created_at ASC, id ASC"))
+        if (auto item = itemOf(row))
+            items.append(std::move(*item));
+    return items;
 }
 
 QList<SyncQueueItem> SyncQueue::getPending()
 {
     QList<SyncQueueItem> items;
-    for (const QVariantMap& row : db().query("SELECT * FROM _sync_queue WHERE status = ? OR status = ? ORDER BY created_at ASC",
-                                             {QStringLiteral("pending"), QStringLiteral("failed")}))
-        items.append(SyncQueueItem::fromMap(row));
+    for (const QVariantMap& row : db().query("SELECT * FROM _sync_queue WHERE status IN ('pending', 'failed') ORDER BY created_at ASC, id ASC"))
+        if (auto item = itemOf(row))
+            items.append(std::move(*item));
     return items;
 }
 
 int SyncQueue::getPendingCount()
 {
-    return db().scalar("SELECT COUNT(*) as cnt FROM _sync_queue WHERE status IN (?, ?)", {QStringLiteral("pending"), QStringLiteral("failed")}).toInt();
+    return db().scalar("SELECT COUNT(*) FROM _sync_queue WHERE status IN ('pending', 'failed')").toInt();
 }
 
-void SyncQueue::markProcessing(qint64 id)
+int SyncQueue::unsyncedCount()
 {
-    db().run("UPDATE _sync_queue SET status = ? WHERE id = ?", {QStringLiteral("processing"), id});
+    return db().scalar("SELECT COUNT(*) FROM _sync_queue").toInt();
+}
+
+std::optional<SyncQueueItem> SyncQueue::claim(qint64 id)
+{
+    SqliteConnection& c = db();
+    const auto rows = c.query("SELECT * FROM _sync_queue WHERE id = ? AND status IN ('pending', 'failed')", {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    auto item = itemOf(rows.first());
+    if (!item)
+        return std::nullopt;
+    c.run("UPDATE _sync_queue SET status = 'processing' WHERE id = ?", {id});
+    item->status = QueueStatus::processing;
+    return item;
 }
 
 void SyncQueue::markCompleted(qint64 id)
@@ -101,19 +144,81 @@ void SyncQueue::markCompleted(qint64 id)
 
 void SyncQueue::markFailed(qint64 id, const QString& error)
 {
-    db().run("UPDATE _sync_queue SET status = ?, error_message = ?, retry_count = retry_count + 1 WHERE id = ?",
-             {QStringLiteral("failed"), error, id});
+    settle(id, QueueStatus::failed, error);
 }
 
 void SyncQueue::markPending(qint64 id)
 {
-    db().run("UPDATE OR IGNORE _sync_queue SET status = 'pending' WHERE id = ?", {id});
-    db().run("DELETE FROM _sync_queue WHERE id = ? AND status = 'processing'", {id});
+    settle(id, QueueStatus::pending, {});
+}
+
+void SyncQueue::settle(qint64 id, QueueStatus status, const QString& error)
+{
+    SqliteConnection& c = db();
+    SqliteSavepoint tx(c);
+    const auto rows = c.query("SELECT * FROM _sync_queue WHERE id = ?", {id});
+    const auto item = rows.isEmpty() ? std::nullopt : itemOf(rows.first());
+    if (!item) {
+        tx.release();
+        return;
+    }
+    QList<SyncQueueItem> newer;
+    for (const QVariantMap& row : c.query(kWaitingOfRecord, {item->tableName, item->recordId}))
+        if (auto other = itemOf(row); other && other->id != item->id)
+            newer.append(std::move(*other));
+    if (newer.isEmpty()) {
+        if (status == QueueStatus::failed)
+            c.run("UPDATE _sync_queue SET status = 'failed', error_message = ?, retry_count = retry_count + 1 WHERE id = ?", {error, id});
+        else
+            c.run("UPDATE _sync_queue SET status = 'pending' WHERE id = ?", {id});
+        tx.release();
+        return;
+    }
+    // A newer change of the record waits: it carries this one's columns too and goes in its place.
+    Change folded = changeOf(*item);
+    for (const SyncQueueItem& later : std::as_const(newer))
+        folded = fold(folded, changeOf(later));
+    const SyncQueueItem& newest = newer.last();
+    c.run("DELETE FROM _sync_queue WHERE id = ?", {id});
+    c.run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed')", {item->tableName, item->recordId});
+    c.run("INSERT INTO _sync_queue (table_name, record_id, operation, payload, created_at, retry_count, status) VALUES (?, ?, ?, ?, ?, 0, 'pending')",
+          {item->tableName, item->recordId, toText(folded.operation), payloadText(folded.payload), newest.createdAt});
+    tx.release();
+}
+
+void SyncQueue::recoverInterrupted()
+{
+    const auto rows = db().query("SELECT id FROM _sync_queue WHERE status = 'processing' ORDER BY id");
+    for (const QVariantMap& row : rows)
+        markPending(row.value("id").toLongLong());
 }
 
 void SyncQueue::removeRecord(const QString& table, const QString& recordId)
 {
     db().run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ?", {table, recordId});
+}
+
+bool SyncQueue::hasChanges(const QString& table, const QString& recordId)
+{
+    return db().scalar("SELECT 1 FROM _sync_queue WHERE table_name = ? AND record_id = ? LIMIT 1", {table, recordId}).isValid();
+}
+
+const char* SyncQueue::waitingOfRecordSql()
+{
+    return kWaitingOfRecord;
+}
+
+const char* SyncQueue::recordsWithChangesSql()
+{
+    return "SELECT record_id FROM _sync_queue WHERE table_name = ?";
+}
+
+QSet<QString> SyncQueue::recordsWithChanges(SqliteConnection& c, const QString& table)
+{
+    QSet<QString> ids;
+    for (const QVariantMap& r : c.query(recordsWithChangesSql(), {table}))
+        ids.insert(r.value("record_id").toString());
+    return ids;
 }
 
 } // namespace tv

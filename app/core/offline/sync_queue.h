@@ -1,10 +1,13 @@
 #pragma once
-// The durable list of local changes still to reach the backend, kept in the table _sync_queue.
-// It holds at most one waiting operation per record: a newer change of a record merges into or
-// replaces the older one.
+// The durable list of local changes still to reach the backend, kept in the table _sync_queue;
+// no other file reads or writes that table. A record has at most one waiting change: a newer
+// change folds into the older one (or replaces it), and a change whose attempt failed or was cut
+// off folds into a newer waiting one, so an older payload is never sent after a newer one.
+// A change that is being sent ("processing") stands apart until its attempt settles.
 #include "sync_queue_item.h"
 
 #include <QtCore/QList>
+#include <QtCore/QSet>
 
 namespace tv {
 
@@ -14,24 +17,44 @@ class SyncQueue {
 public:
     static SyncQueue& instance();
 
-    // Appends or coalesces; runs on the caller's connection, so a caller's transaction holds the
+    // Appends or folds; runs on the caller's connection, so a caller's transaction holds the
     // row write and its queue entry together. Throws on a database failure.
-    void enqueue(const QString& operation, const QString& recordId, const QString& table,
+    void enqueue(SyncOperation operation, const QString& recordId, const QString& table,
                  const std::optional<QVariantMap>& payload = std::nullopt);
 
+    // Waiting changes (pending or failed), oldest first, without their payloads.
+    QList<SyncQueueItem> waiting();
+    // The same with payloads.
     QList<SyncQueueItem> getPending();
     int getPendingCount();
-    void markProcessing(qint64 id);
+    // Every change not yet confirmed by the backend, the ones being sent included.
+    int unsyncedCount();
+
+    // The change with its payload when it still waits, now marked as being sent.
+    std::optional<SyncQueueItem> claim(qint64 id);
     void markCompleted(qint64 id);
+    // Counts the attempt; folds into a newer waiting change of the record when there is one.
     void markFailed(qint64 id, const QString& error);
-    // Back to waiting, without counting an attempt (the backend was never reached); a newer
-    // waiting change of the same record supersedes it.
+    // Back to waiting without counting an attempt (the backend was not reached); folds into a
+    // newer waiting change of the record when there is one.
     void markPending(qint64 id);
-    // Every queue row of a record, in any status (a record removed before it was ever pushed).
+    // Changes left "being sent" by a crash were never confirmed: they wait again.
+    void recoverInterrupted();
+
+    // Every queue row of a record, in any status (a record removed before it was ever sent).
     void removeRecord(const QString& table, const QString& recordId);
+    bool hasChanges(const QString& table, const QString& recordId);
+    // Records of the table with any change not yet confirmed: a pull leaves them alone. Static,
+    // with the connection given, since a pull's merge may run on a worker's own connection.
+    static QSet<QString> recordsWithChanges(SqliteConnection& c, const QString& table);
+    // SQL that lists those records, with the table name as its one bound value.
+    static const char* recordsWithChangesSql();
+    // The look-up of a record's waiting change that every write makes (its query plan is checked).
+    static const char* waitingOfRecordSql();
 
 private:
     SqliteConnection& db();
+    void settle(qint64 id, QueueStatus status, const QString& error);
 };
 
 // UTC now as ISO-8601 with microseconds and "Z", the form of the sync columns.

@@ -5,14 +5,63 @@
 
 namespace tv {
 
-SyncQueueItem SyncQueueItem::fromMap(const QVariantMap& row)
+QString toText(SyncOperation op)
 {
+    switch (op) {
+    case SyncOperation::insert:
+        return QStringLiteral("insert");
+    case SyncOperation::update:
+        return QStringLiteral("update");
+    case SyncOperation::remove:
+        return QStringLiteral("delete");
+    }
+    return {};
+}
+
+std::optional<SyncOperation> syncOperationFromText(const QString& text)
+{
+    if (text == QLatin1String("insert"))
+        return SyncOperation::insert;
+    if (text == QLatin1String("update"))
+        return SyncOperation::update;
+    if (text == QLatin1String("delete"))
+        return SyncOperation::remove;
+    return std::nullopt;
+}
+
+QString toText(QueueStatus status)
+{
+    switch (status) {
+    case QueueStatus::pending:
+        return QStringLiteral("pending");
+    case QueueStatus::processing:
+        return QStringLiteral("processing");
+    case QueueStatus::failed:
+        return QStringLiteral("failed");
+    }
+    return {};
+}
+
+QueueStatus queueStatusFromText(const QString& text)
+{
+    if (text == QLatin1String("processing"))
+        return QueueStatus::processing;
+    if (text == QLatin1String("failed"))
+        return QueueStatus::failed;
+    return QueueStatus::pending;
+}
+
+std::optional<SyncQueueItem> SyncQueueItem::fromMap(const QVariantMap& row)
+{
+    const auto op = syncOperationFromText(row.value("operation").toString());
+    if (!op)
+        return std::nullopt;
     SyncQueueItem item;
+    item.operation = *op;
     if (row.value("id").isValid() && !row.value("id").isNull())
         item.id = row.value("id").toLongLong();
     item.tableName = row.value("table_name").toString();
     item.recordId = row.value("record_id").toString();
-    item.operation = row.value("operation").toString();
     const QString payload = row.value("payload").toString();
     if (!payload.isEmpty()) {
         QJsonParseError err;
@@ -22,8 +71,7 @@ SyncQueueItem SyncQueueItem::fromMap(const QVariantMap& row)
     }
     item.createdAt = row.value("created_at").toString();
     item.retryCount = row.value("retry_count").isNull() ? 0 : row.value("retry_count").toInt();
-    const QVariant status = row.value("status");
-    item.status = status.isNull() || !status.isValid() ? QStringLiteral("pending") : status.toString();
+    item.status = queueStatusFromText(row.value("status").toString());
     return item;
 }
 

@@ -6,19 +6,32 @@
 
 namespace tv {
 
+// What a queued change asks of the backend; stored as "insert", "update", "delete".
+enum class SyncOperation { insert, update, remove };
+QString toText(SyncOperation op);
+std::optional<SyncOperation> syncOperationFromText(const QString& text);
+
+// Where a queued change stands; stored as "pending", "processing", "failed".
+enum class QueueStatus { pending, processing, failed };
+QString toText(QueueStatus status);
+// Unknown or missing text reads as pending: a change is never dropped for its status.
+QueueStatus queueStatusFromText(const QString& text);
+
 // One waiting change of the sync queue, as read from its table.
 struct SyncQueueItem {
     std::optional<qint64> id;
     QString tableName;
     QString recordId;
-    QString operation; // "insert", "update", "delete"
+    SyncOperation operation = SyncOperation::insert;
+    // Read only when the change is about to be sent.
     std::optional<QVariantMap> payload;
     QString createdAt;
     int retryCount = 0;
-    QString status = QStringLiteral("pending");
+    QueueStatus status = QueueStatus::pending;
 
-    // A payload that is not a JSON object (empty, invalid, an array) reads as none.
-    static SyncQueueItem fromMap(const QVariantMap& row);
+    // A payload that is not a JSON object (empty, invalid, an array) reads as none; a row whose
+    // operation is not known reads as nothing.
+    static std::optional<SyncQueueItem> fromMap(const QVariantMap& row);
 };
 
 } // namespace tv

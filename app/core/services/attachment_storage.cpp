@@ -1,5 +1,6 @@
 #include "attachment_storage.h"
 
+#include "core/utils/uuid_text.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_storage.h"
 #include "core/services/entity_media_service.h"
@@ -30,10 +31,6 @@ bool isPictureExtension(const QString& extension)
     return pictures.contains(extension);
 }
 
-QString newUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
 
 } // namespace
 

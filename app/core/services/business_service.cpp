@@ -1,5 +1,6 @@
 #include "business_service.h"
 
+#include "core/utils/uuid_text.h"
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
@@ -42,10 +43,6 @@ bool usable(const std::optional<QString>& id)
     return id && BusinessService::isValidUuid(*id);
 }
 
-QString newUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
 
 bool isOnline()
 {

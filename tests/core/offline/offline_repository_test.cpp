@@ -35,7 +35,7 @@ TEST_F(OfflineRepositoryTest, WritesMarkQueueAndDropNestedValues)
     EXPECT_EQ(items.first().payload->value("id"), "c1");
 
     ASSERT_TRUE(test::run(repo().updateLocal("customers", "c1", {{"name", "Ali Raza"}})));
-    EXPECT_EQ(status("customers", "c1"), "pending_update");
+    EXPECT_EQ(status("customers", "c1"), "pending_create") << "never sent: still a record the backend does not know";
     ASSERT_EQ(SyncQueue::instance().getPending().size(), 1);
     EXPECT_EQ(SyncQueue::instance().getPending().first().payload->value("phone_number"), "0300") << "the insert keeps the whole row";
     EXPECT_EQ(SyncQueue::instance().getPending().first().payload->value("name"), "Ali Raza");
@@ -61,7 +61,7 @@ TEST_F(OfflineRepositoryTest, DeleteBeforeAndAfterThePush)
     EXPECT_TRUE(test::run(repo().getById("customers", "pushed")).has_value());
     const auto items = SyncQueue::instance().getPending();
     ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items.first().operation, "delete");
+    EXPECT_EQ(items.first().operation, SyncOperation::remove);
     EXPECT_FALSE(items.first().payload.has_value());
 }
 

@@ -1,4 +1,6 @@
 #include "core/offline/connectivity_service.h"
+#include "core/backend/backend_error.h"
+#include "core/offline/sync_engine.h"
 #include "core/offline/sync_payload.h"
 
 #include <gtest/gtest.h>
@@ -34,30 +36,44 @@ TEST(SyncPayloadTest, TransactionsAndCashEntries)
 }
 
 struct ErrorCase {
-    const char* text;
+    const char* name;
+    BackendError error;
     const char* column; // missing column named, or ""
     bool duplicate;
-    bool missingTable;
-    bool unreachable;   // the backend was not reached: the row waits without counting an attempt
+    bool unreachable;   // the backend (or its database) was not reached: the change waits without counting an attempt
 };
 
-TEST(SyncPayloadTest, ErrorTexts)
+BackendError answered(int status, const char* code, const char* message)
+{
+    BackendError e;
+    e.httpStatus = status;
+    e.code = QString::fromLatin1(code);
+    e.message = QString::fromLatin1(message);
+    return e;
+}
+
+// How the sync engine takes each failed request: the classification its push decisions follow.
+TEST(SyncPayloadTest, EveryFailureHasItsClass)
 {
     const ErrorCase cases[] = {
-        {"Could not find the 'hold_number' column of 'pos_held_bills' in the schema cache (code PGRST204)", "hold_number", false, false, false},
-        {"column \"photo_url\" of relation \"suppliers\" does not exist (code 42703)", "photo_url", false, false, false},
-        {"duplicate key value violates unique constraint \"customers_pkey\" (code 23505)", "", true, false, false},
-        {"Could not find the table 'public.vouchers' in the schema cache (code PGRST205)", "", false, true, false},
-        {"new row violates row-level security policy for table \"customers\" (code 42501)", "", false, false, false},
-        {"JWT expired or invalid (code PGRST301)", "", false, false, false},
-        {"network error: connection refused", "", false, false, true},
-        {"timeout after 15000 ms", "", false, false, true},
+        {"missing column", answered(400, "PGRST204", "Could not find the 'hold_number' column of 'pos_held_bills' in the schema cache"), "hold_number", false, false},
+        {"old column", answered(400, "42703", "column \"photo_url\" of relation \"suppliers\" does not exist"), "photo_url", false, false},
+        {"duplicate", answered(409, "23505", "duplicate key value violates unique constraint \"customers_pkey\""), "", true, false},
+        {"refused by policy", answered(403, "42501", "new row violates row-level security policy for table \"customers\""), "", false, false},
+        {"expired token", answered(401, "PGRST301", "JWT expired"), "", false, false},
+        {"no answer", BackendError::network(QStringLiteral("connection refused")), "", false, true},
+        {"timed out", BackendError::timeout(std::chrono::milliseconds(15000)), "", false, true},
+        {"service unavailable", answered(503, "", "Service Unavailable"), "", false, true},
+        {"gateway", answered(502, "", "Bad Gateway"), "", false, true},
+        {"database gone", answered(400, "08006", "server closed the connection unexpectedly"), "", false, true},
+        {"database shutting down", answered(503, "57P01", "terminating connection due to administrator command"), "", false, true},
     };
     for (const ErrorCase& c : cases) {
-        EXPECT_EQ(sp::missingColumn(c.text), QString::fromLatin1(c.column)) << c.text;
-        EXPECT_EQ(sp::isDuplicate(c.text), c.duplicate) << c.text;
-        EXPECT_EQ(sp::isMissingTable(c.text, "vouchers"), c.missingTable) << c.text;
-        EXPECT_EQ(ConnectivityService::meansOffline(c.text), c.unreachable) << c.text;
+        const auto out = SyncEngine::Outcome::failure(c.error);
+        EXPECT_FALSE(out.ok) << c.name;
+        EXPECT_EQ(out.unreachable, c.unreachable) << c.name;
+        EXPECT_EQ(sp::missingColumn(out.error), QString::fromLatin1(c.column)) << c.name;
+        EXPECT_EQ(sp::isDuplicate(out.error), c.duplicate) << c.name;
     }
 }
 

@@ -9,78 +9,157 @@ namespace {
 using SyncQueueTest = test::AppTest;
 
 struct Op {
-    const char* operation;
+    SyncOperation operation;
     QVariantMap payload;
 };
 
 struct Case {
     const char* name;
     QList<Op> ops;
-    QStringList rows;          // "operation" of each waiting row, oldest first
+    QStringList rows;          // operation of each waiting row, oldest first
     QVariantMap lastPayload;   // payload of the last row (empty: none)
 };
+
+QStringList operationsOf(const QList<SyncQueueItem>& items)
+{
+    QStringList ops;
+    for (const auto& i : items)
+        ops << toText(i.operation);
+    return ops;
+}
+
+SqliteConnection& db()
+{
+    return OfflineDatabase::instance().connection();
+}
+
+constexpr auto ins = SyncOperation::insert;
+constexpr auto upd = SyncOperation::update;
+constexpr auto del = SyncOperation::remove;
 
 TEST_F(SyncQueueTest, CoalescingOfEveryPair)
 {
     const QVariantMap full{{"id", "c1"}, {"business_id", "b1"}, {"name", "Ali"}, {"phone_number", "0300"}};
     const Case cases[] = {
-        {"insert, update", {{"insert", full}, {"update", {{"name", "Ali Raza"}}}}, {"insert"},
+        {"insert, update", {{ins, full}, {upd, {{"name", "Ali Raza"}}}}, {"insert"},
          {{"id", "c1"}, {"business_id", "b1"}, {"name", "Ali Raza"}, {"phone_number", "0300"}}},
-        {"insert, delete", {{"insert", full}, {"delete", {}}}, {}, {}},
-        {"insert, insert", {{"insert", full}, {"insert", {{"id", "c1"}, {"name", "B"}}}}, {"insert"}, {{"id", "c1"}, {"name", "B"}}},
-        {"update, update", {{"update", {{"name", "A"}}}, {"update", {{"phone_number", "9"}}}}, {"update"}, {{"name", "A"}, {"phone_number", "9"}}},
-        {"update, delete", {{"update", {{"name", "A"}}}, {"delete", {}}}, {"delete"}, {}},
-        {"update, insert", {{"update", {{"name", "A"}}}, {"insert", full}}, {"insert"}, full},
-        {"delete, insert", {{"delete", {}}, {"insert", full}}, {"insert"}, full},
-        {"delete, update", {{"delete", {}}, {"update", {{"name", "A"}}}}, {"update"}, {{"name", "A"}}},
-        {"delete, delete", {{"delete", {}}, {"delete", {}}}, {"delete"}, {}},
-        {"insert, update, delete", {{"insert", full}, {"update", {{"name", "X"}}}, {"delete", {}}}, {}, {}},
+        // The queue cannot know whether the insert was ever sent: the delete goes out. (A record
+        // never sent is dropped by the repository before it reaches the queue.)
+        {"insert, delete", {{ins, full}, {del, {}}}, {"delete"}, {}},
+        {"insert, insert", {{ins, full}, {ins, {{"id", "c1"}, {"name", "B"}}}}, {"insert"}, {{"id", "c1"}, {"name", "B"}}},
+        {"update, update", {{upd, {{"name", "A"}}}, {upd, {{"phone_number", "9"}}}}, {"update"}, {{"name", "A"}, {"phone_number", "9"}}},
+        {"update, delete", {{upd, {{"name", "A"}}}, {del, {}}}, {"delete"}, {}},
+        {"update, insert", {{upd, {{"name", "A"}}}, {ins, full}}, {"insert"}, full},
+        {"delete, insert", {{del, {}}, {ins, full}}, {"insert"}, full},
+        {"delete, update", {{del, {}}, {upd, {{"name", "A"}}}}, {"update"}, {{"name", "A"}}},
+        {"delete, delete", {{del, {}}, {del, {}}}, {"delete"}, {}},
+        {"insert, update, delete", {{ins, full}, {upd, {{"name", "X"}}}, {del, {}}}, {"delete"}, {}},
     };
     for (const Case& c : cases) {
-        OfflineDatabase::instance().connection().exec("DELETE FROM _sync_queue");
+        db().exec("DELETE FROM _sync_queue");
         for (const Op& op : c.ops)
-            SyncQueue::instance().enqueue(op.operation, "c1", "customers",
-                                          QString::fromLatin1(op.operation) == "delete" ? std::nullopt : std::optional(op.payload));
+            SyncQueue::instance().enqueue(op.operation, "c1", "customers", op.operation == del ? std::nullopt : std::optional(op.payload));
         const auto items = SyncQueue::instance().getPending();
-        QStringList ops;
-        for (const auto& i : items)
-            ops << i.operation;
-        EXPECT_EQ(ops, c.rows) << c.name;
+        EXPECT_EQ(operationsOf(items), c.rows) << c.name;
         if (!items.isEmpty()) {
             EXPECT_EQ(items.last().payload.value_or(QVariantMap()), c.lastPayload) << c.name;
         }
     }
 }
 
-TEST_F(SyncQueueTest, FailedAndProcessingRowsStandApart)
+// An older change that failed or was cut off never goes out after a newer one of the same
+// record: it folds into the newer change, which then carries both.
+TEST_F(SyncQueueTest, AnUnsettledOlderChangeFoldsIntoTheNewerOne)
 {
     auto& q = SyncQueue::instance();
-    q.enqueue("insert", "c1", "customers", QVariantMap{{"id", "c1"}});
-    const qint64 id = *q.getPending().first().id;
-    q.markProcessing(id);
-    EXPECT_EQ(q.getPendingCount(), 0) << "processing rows are not counted";
-    q.markFailed(id, "timeout");
-    q.enqueue("update", "c1", "customers", QVariantMap{{"name", "Ali"}});
-    const auto items = q.getPending();
-    ASSERT_EQ(items.size(), 2) << "a failed insert and a new pending update";
-    EXPECT_EQ(items[0].status, "failed");
-    EXPECT_EQ(items[0].retryCount, 1);
-    EXPECT_EQ(items[1].operation, "update");
-    EXPECT_EQ(q.getPendingCount(), 2);
-    q.markCompleted(id);
-    EXPECT_EQ(q.getPendingCount(), 1);
+    struct Settle {
+        const char* name;
+        std::function<void(qint64)> settle;
+    };
+    const Settle ways[] = {
+        {"failed", [&q](qint64 id) { q.markFailed(id, "timeout"); }},
+        {"cut off", [&q](qint64 id) { q.markPending(id); }},
+    };
+    for (const Settle& way : ways) {
+        db().exec("DELETE FROM _sync_queue");
+        q.enqueue(upd, "c1", "customers", QVariantMap{{"name", "Old"}, {"phone_number", "0300"}});
+        const qint64 older = *q.waiting().first().id;
+        ASSERT_TRUE(q.claim(older).has_value());
+        EXPECT_EQ(q.getPendingCount(), 0) << way.name << ": a change being sent is not waiting";
+        EXPECT_EQ(q.unsyncedCount(), 1) << way.name;
+        q.enqueue(upd, "c1", "customers", QVariantMap{{"name", "New"}});
+        ASSERT_EQ(q.getPending().size(), 1) << way.name << ": the change being sent stands apart";
+        way.settle(older);
+        const auto items = q.getPending();
+        ASSERT_EQ(items.size(), 1) << way.name;
+        EXPECT_EQ(items.first().operation, upd) << way.name;
+        EXPECT_EQ(items.first().payload.value_or(QVariantMap()), (QVariantMap{{"name", "New"}, {"phone_number", "0300"}})) << way.name;
+        EXPECT_EQ(items.first().retryCount, 0) << way.name;
+    }
 }
 
-TEST(SyncQueueItemTest, PayloadOnlyFromAJsonObject)
+TEST_F(SyncQueueTest, AFailedChangeTakesTheNextEditIntoItself)
+{
+    auto& q = SyncQueue::instance();
+    q.enqueue(ins, "c1", "customers", QVariantMap{{"id", "c1"}, {"name", "Ali"}});
+    const qint64 id = *q.waiting().first().id;
+    ASSERT_TRUE(q.claim(id));
+    q.markFailed(id, "row-level security");
+    auto items = q.getPending();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().status, QueueStatus::failed);
+    EXPECT_EQ(items.first().retryCount, 1);
+    q.enqueue(upd, "c1", "customers", QVariantMap{{"name", "Ali Raza"}});
+    items = q.getPending();
+    ASSERT_EQ(items.size(), 1) << "one waiting change per record";
+    EXPECT_EQ(items.first().operation, ins);
+    EXPECT_EQ(items.first().status, QueueStatus::pending);
+    EXPECT_EQ(items.first().payload->value("name"), "Ali Raza");
+    q.markCompleted(*items.first().id);
+    EXPECT_EQ(q.getPendingCount(), 0);
+}
+
+TEST_F(SyncQueueTest, ChangesLeftBeingSentByACrashWaitAgain)
+{
+    auto& q = SyncQueue::instance();
+    q.enqueue(ins, "c1", "customers", QVariantMap{{"id", "c1"}, {"name", "Ali"}});
+    q.enqueue(ins, "c2", "customers", QVariantMap{{"id", "c2"}, {"name", "Sana"}});
+    ASSERT_TRUE(q.claim(*q.waiting().first().id));
+    ASSERT_TRUE(q.claim(*q.waiting().first().id));
+    q.enqueue(upd, "c2", "customers", QVariantMap{{"name", "Sana Bibi"}});
+    q.recoverInterrupted();
+    const auto items = q.getPending();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(q.unsyncedCount(), 2) << "nothing is left being sent";
+    for (const auto& i : items)
+        EXPECT_EQ(i.operation, ins) << i.recordId.toStdString();
+    EXPECT_EQ(items.last().payload->value("name"), "Sana Bibi") << "the interrupted insert carries the later edit";
+}
+
+TEST_F(SyncQueueTest, TheRecordLookUpOfEveryWriteUsesTheRecordIndex)
+{
+    QStringList plan;
+    for (const QVariantMap& r : db().query(QByteArray("EXPLAIN QUERY PLAN ") + SyncQueue::waitingOfRecordSql(), {"customers", "c1"}))
+        plan << r.value("detail").toString();
+    const QString text = plan.join(" | ");
+    EXPECT_TRUE(text.contains("sqlite_autoindex__sync_queue")) << text.toStdString();
+    EXPECT_FALSE(text.contains("idx_sync_queue_status")) << text.toStdString();
+}
+
+TEST(SyncQueueItemTest, PayloadOnlyFromAJsonObjectAndOnlyKnownOperations)
 {
     const std::pair<QVariant, bool> cases[] = {{QString("{\"a\":1}"), true}, {QString("[]"), false}, {QString(""), false},
                                                {QString("{broken"), false}, {QVariant(), false}};
     for (const auto& [payload, has] : cases) {
         const auto item = SyncQueueItem::fromMap({{"id", 3}, {"payload", payload}, {"operation", "insert"}});
-        EXPECT_EQ(item.payload.has_value(), has) << payload.toString().toStdString();
-        EXPECT_EQ(item.retryCount, 0);
-        EXPECT_EQ(item.status, "pending");
+        ASSERT_TRUE(item.has_value());
+        EXPECT_EQ(item->payload.has_value(), has) << payload.toString().toStdString();
+        EXPECT_EQ(item->retryCount, 0);
+        EXPECT_EQ(item->status, QueueStatus::pending);
     }
+    EXPECT_FALSE(SyncQueueItem::fromMap({{"id", 3}, {"operation", "upsert"}}).has_value());
+    EXPECT_EQ(SyncQueueItem::fromMap({{"id", 3}, {"operation", "delete"}})->operation, SyncOperation::remove);
+    EXPECT_EQ(SyncQueueItem::fromMap({{"id", 3}, {"operation", "update"}, {"status", "failed"}})->status, QueueStatus::failed);
 }
 
 } // namespace

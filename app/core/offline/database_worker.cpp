@@ -1,0 +1,63 @@
+#include "database_worker.h"
+
+#include "core/documents/report_background.h"
+#include "offline_database.h"
+#include "sqlite_connection.h"
+
+#include <QtCore/QThreadPool>
+
+namespace tv {
+
+namespace {
+
+// One thread: long jobs on the database follow each other, as their transactions would anyway.
+QThreadPool* databaseThreadPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return pool;
+}
+
+std::unique_ptr<SqliteConnection> workerConnection(const QString& path)
+{
+    auto c = std::make_unique<SqliteConnection>(path);
+    // The same durability as the GUI thread's connection: a merged pull survives a power cut.
+    c->exec("PRAGMA synchronous=FULL");
+    return c;
+}
+
+template <typename R>
+QCoro::Task<R> onWorker(std::function<R(SqliteConnection&)> job)
+{
+    OfflineDatabase& database = OfflineDatabase::instance();
+    SqliteConnection& gui = database.connection();
+    if (!database.isPersistent() || gui.isMemory())
+        co_return job(gui);
+    const QString path = gui.path();
+    auto work = [path, job = std::move(job)]() {
+        auto c = workerConnection(path);
+        return job(*c);
+    };
+    R result = co_await runInBackground(databaseThreadPool(), std::move(work));
+    co_return result;
+}
+
+} // namespace
+
+QCoro::Task<MergeOutcome> DatabaseWorker::merge(RemoteRows remote)
+{
+    std::function<MergeOutcome(SqliteConnection&)> job = [remote = std::move(remote)](SqliteConnection& c) { return mergeRemoteRows(c, remote); };
+    MergeOutcome out = co_await onWorker<MergeOutcome>(std::move(job));
+    co_return out;
+}
+
+QCoro::Task<int> DatabaseWorker::run(std::function<int(SqliteConnection&)> job)
+{
+    const int out = co_await onWorker<int>(std::move(job));
+    co_return out;
+}
+
+} // namespace tv

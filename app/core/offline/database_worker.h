@@ -1,0 +1,21 @@
+#pragma once
+// Long database work off the GUI thread: a worker thread with its own connection to the same WAL
+// file, in its own transactions. SQLite's locking (with a busy timeout) serialises its writes with
+// the GUI thread's, so neither is lost. An in-memory database (the fallback when the file cannot
+// be used) has no second connection: the work then runs on the GUI thread's.
+#include "remote_merge.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+namespace tv {
+
+class DatabaseWorker {
+public:
+    static QCoro::Task<MergeOutcome> merge(RemoteRows remote);
+    // Any other long job on a connection of its own.
+    static QCoro::Task<int> run(std::function<int(SqliteConnection&)> job);
+};
+
+} // namespace tv

@@ -1,0 +1,212 @@
+#include "pending_table_specs.h"
+
+#include "core/backend/backend_client.h"
+#include "core/services/business_service.h"
+#include "core/services/product_image_storage.h"
+#include "core/services/retail_cloud_mirror.h"
+#include "core/utils/async.h"
+#include "sync_queue_item.h"
+#include "table_spec.h"
+
+namespace tv {
+
+namespace {
+
+// Ids that are not UUIDs are local placeholders the backend cannot reference.
+void cleanUuid(QJsonObject& o, const char* key, bool addWhenAbsent)
+{
+    if (!o.contains(QLatin1String(key))) {
+        if (addWhenAbsent)
+            o.insert(QLatin1String(key), QJsonValue::Null);
+        return;
+    }
+    const QJsonValue v = o.value(QLatin1String(key));
+    const QString text = v.isString() ? v.toString().trimmed() : v.isDouble() ? QString::number(v.toDouble(), 'g', 17) : QString();
+    o.insert(QLatin1String(key), BusinessService::isValidUuid(text) ? QJsonValue(text) : QJsonValue::Null);
+}
+
+// The backend's transactions have no description or payment method: the description joins the notes.
+void cleanTransaction(QJsonObject& o, PayloadPurpose purpose)
+{
+    const QJsonValue d = o.value("description");
+    if (!d.isUndefined() && !d.isNull()) {
+        const QString desc = d.isString() ? d.toString() : QString::number(d.toDouble());
+        const QString notes = o.value("notes").toString();
+        o.insert("notes", o.value("notes").isNull() || notes.isEmpty() ? desc : notes + QStringLiteral(" - ") + desc);
+    }
+    o.remove("description");
+    o.remove("payment_method");
+    if (purpose == PayloadPurpose::insert) {
+        for (const char* k : {"customer_id", "supplier_id", "created_by"})
+            cleanUuid(o, k, true);
+    } else {
+        for (const char* k : {"customer_id", "supplier_id"})
+            cleanUuid(o, k, false);
+    }
+}
+
+void cleanCashEntry(QJsonObject& o, PayloadPurpose purpose)
+{
+    const bool always = purpose == PayloadPurpose::insert;
+    if (always || o.contains("category")) {
+        const QJsonValue c = o.value("category");
+        if (c.isUndefined() || c.isNull() || c.toString().trimmed().isEmpty())
+            o.insert("category", o.value("direction").toString() == QLatin1String("cash_in") ? QStringLiteral("Sales") : QStringLiteral("Expense"));
+    }
+    cleanUuid(o, "party_id", always);
+}
+
+// Extended product fields the backend table lacks travel in the mirror's product meta; a product's
+// picture address known on this device survives a remote row without one.
+TableSpec::RowAdjuster prepareProducts(const QString& businessId, const QJsonArray& rows)
+{
+    const auto& mirror = RetailCloudMirror::instance();
+    const auto& images = ProductImageStorage::instance();
+    QJsonObject meta;
+    QHash<QString, QString> pictures;
+    for (const QJsonValue& v : rows) {
+        const QString id = v.toObject().value(QLatin1String("id")).toString();
+        if (id.isEmpty())
+            continue;
+        if (const auto m = mirror.getCachedProductMeta(businessId, id))
+            meta.insert(id, *m);
+        if (const QString url = images.imageUrl(id); !url.isEmpty())
+            pictures.insert(id, url);
+    }
+    return [meta, pictures](QJsonObject& row) {
+        const QString id = row.value(QLatin1String("id")).toString();
+        const QJsonObject mine = meta.value(id).toObject();
+        for (auto it = mine.begin(); it != mine.end(); ++it) {
+            const QJsonValue remote = row.value(it.key());
+            if ((remote.isUndefined() || remote.isNull()) && !it.value().isNull())
+                row.insert(it.key(), it.value());
+        }
+        const QJsonValue url = row.value(QLatin1String("image_url"));
+        if (url.isNull() || url.isUndefined() || url.toString().trimmed().isEmpty()) {
+            const QString known = pictures.value(id).trimmed();
+            if (!known.isEmpty())
+                row.insert(QStringLiteral("image_url"), known);
+        }
+    };
+}
+
+void afterProductsPull(const QString&, const QList<QJsonObject>& rows)
+{
+    auto& images = ProductImageStorage::instance();
+    for (const QJsonObject& row : rows) {
+        const QJsonValue url = row.value(QLatin1String("image_url"));
+        const QString text = url.isString() ? url.toString().trimmed() : QString();
+        if (!text.isEmpty())
+            startDetached(images.saveImage(row.value(QLatin1String("id")).toString(), text));
+    }
+}
+
+QJsonValue orDefault(const QJsonValue& v, const QJsonValue& fallback)
+{
+    return v.isNull() || v.isUndefined() ? fallback : v;
+}
+
+// Older screens still read expenses from the "expenses" table; its copy follows each entry.
+QCoro::Task<> mirrorExpense(SyncQueueItem item, QJsonObject cleaned)
+{
+    auto& client = BackendClient::instance();
+    if (item.operation == SyncOperation::insert) {
+        const QJsonObject row{{"id", item.recordId},
+                              {"business_id", cleaned.value("business_id")},
+                              {"amount", cleaned.value("amount")},
+                              {"category", orDefault(cleaned.value("category"), QStringLiteral("General"))},
+                              {"description", orDefault(cleaned.value("description"), QStringLiteral(""))},
+                              {"expense_date", cleaned.value("expense_date")},
+                              {"created_at", cleaned.value("created_at")}};
+        BackendQuery q = client.from(QStringLiteral("expenses"));
+        q.upsert(row, QStringLiteral("id"), false);
+        co_await q.execute();
+    } else if (item.operation == SyncOperation::update) {
+        QJsonObject change;
+        for (const char* k : {"amount", "category", "description", "expense_date"})
+            if (cleaned.contains(QLatin1String(k)))
+                change.insert(QLatin1String(k), cleaned.value(QLatin1String(k)));
+        if (!change.isEmpty()) {
+            BackendQuery q = client.from(QStringLiteral("expenses"));
+            q.update(change, false).eq(QStringLiteral("id"), item.recordId);
+            co_await q.execute();
+        }
+    } else {
+        BackendQuery q = client.from(QStringLiteral("expenses"));
+        q.remove().eq(QStringLiteral("id"), item.recordId);
+        co_await q.execute();
+    }
+}
+
+TableSpec spec(const char* name, PushKind push, QStringList flags = {})
+{
+    TableSpec s;
+    s.name = QString::fromLatin1(name);
+    s.push = push;
+    s.flagColumns = std::move(flags);
+    return s;
+}
+
+TableSpec pulledSpec(const char* name, PushKind push, const char* order, bool ascending, QStringList flags = {})
+{
+    TableSpec s = spec(name, push, std::move(flags));
+    s.pulled = true;
+    if (order)
+        s.pullOrderColumn = QString::fromLatin1(order);
+    s.pullAscending = ascending;
+    return s;
+}
+
+} // namespace
+
+void registerPendingTableSpecs()
+{
+    constexpr auto up = PushKind::upsert;
+    constexpr auto ins = PushKind::insert;
+
+    // Pulled, in this order: a later table may read what an earlier one brought.
+    TableSpecs::add(pulledSpec("customers", up, "name", true, {"is_archived"}));
+    TableSpecs::add(pulledSpec("suppliers", up, "name", true, {"is_archived"}));
+    TableSpec transactions = pulledSpec("transactions", up, "transaction_date", false);
+    transactions.cleanPayload = cleanTransaction;
+    TableSpecs::add(transactions);
+    TableSpec cash = pulledSpec("cash_entries", up, "entry_date", false);
+    cash.cleanPayload = cleanCashEntry;
+    TableSpecs::add(cash);
+    TableSpecs::add(pulledSpec("expenses", ins, "expense_date", false));
+    TableSpec products = pulledSpec("products", up, "name", true, {"is_active"});
+    products.merge = MergeRule::keepLocalFields;
+    products.preparePull = prepareProducts;
+    products.afterPull = afterProductsPull;
+    TableSpecs::add(products);
+    TableSpecs::add(pulledSpec("staff_accounts", up, "created_at", false));
+    TableSpec invoices = pulledSpec("invoices", up, "created_at", false);
+    invoices.merge = MergeRule::keepLocalFields;
+    // The lines travel as rows of their own table.
+    invoices.cleanPayload = [](QJsonObject& o, PayloadPurpose) { o.remove("invoice_items"); };
+    TableSpecs::add(invoices);
+    TableSpecs::add(pulledSpec("installments", ins, "created_at", false, {"reminder_enabled"}));
+    TableSpecs::add(pulledSpec("installment_payments", ins, "created_at", false));
+    TableSpecs::add(pulledSpec("reminders", ins, "due_date", false));
+    TableSpecs::add(pulledSpec("bank_accounts", ins, "bank_name", false));
+    TableSpecs::add(pulledSpec("loyalty_points", ins, "created_at", false));
+    TableSpecs::add(pulledSpec("expense_accounts", ins, "created_at", false));
+    TableSpec expenseEntries = pulledSpec("expense_entries", ins, "expense_date", false);
+    expenseEntries.afterPush = mirrorExpense;
+    TableSpecs::add(expenseEntries);
+    TableSpecs::add(pulledSpec("item_attributes", up, "name", false, {"is_active"}));
+    TableSpecs::add(pulledSpec("pos_held_bills", up, "created_at", false));
+    TableSpecs::add(pulledSpec("pos_shifts", up, "opened_at", false));
+    TableSpecs::add(pulledSpec("barcode_settings", up, "updated_at", false,
+                               {"show_business_name", "show_item_name", "show_price", "show_wholesale_price", "show_item_code",
+                                "show_barcode_digits", "show_category", "show_brand", "show_unit", "show_rack"}));
+    TableSpec movements = pulledSpec("stock_movements", up, nullptr, false);
+    movements.merge = MergeRule::keepLocalFields;
+    TableSpecs::add(movements);
+
+    // Pushed only.
+    TableSpecs::add(spec("invoice_items", up));
+    TableSpecs::add(spec("fbr_settings", ins, {"is_enabled", "is_tier1_retailer", "sandbox_tested", "is_production_authorized"}));
+}
+
+} // namespace tv

@@ -1,0 +1,40 @@
+#pragma once
+// The one way rows of the backend enter a local table: stored in one transaction, each remote row
+// replacing or updating the local one by the table's merge rule, rows with a local change not yet
+// confirmed by the backend left alone, and (when asked) rows deleted on another device swept.
+// Runs on whatever connection it is given, so a long pull merges on a worker thread.
+#include "table_spec.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QString>
+
+namespace tv {
+
+class SqliteConnection;
+
+struct RemoteRows {
+    QString table;
+    QJsonArray rows;
+    // With sweepDeleted: the business whose rows the answer holds in full.
+    QString businessId;
+    bool sweepDeleted = false;
+    MergeRule rule = MergeRule::wholeRow;
+    TableSpec::RowAdjuster adjust;
+    // The time written into the stored rows' _local_updated_at (taken on the caller's thread).
+    QString stamp;
+};
+
+struct MergeOutcome {
+    int stored = 0;
+    // Rows with a local change waiting, or without an id.
+    int kept = 0;
+    // Rows the local file refused (counted, never failing the rest).
+    int refused = 0;
+    int swept = 0;
+};
+
+// Throws SqliteError when the table does not exist or the transaction cannot be committed; the
+// local table is then as it was.
+MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote);
+
+} // namespace tv

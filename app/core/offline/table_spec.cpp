@@ -1,0 +1,67 @@
+#include "table_spec.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
+
+#include <deque>
+
+namespace tv {
+
+namespace {
+
+struct Registry {
+    QMutex lock;
+    // A deque keeps every spec at its address while more are added.
+    std::deque<TableSpec> specs;
+    QHash<QString, TableSpec*> byName;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+void TableSpecs::add(TableSpec spec)
+{
+    Registry& r = registry();
+    QMutexLocker guard(&r.lock);
+    if (TableSpec* known = r.byName.value(spec.name)) {
+        *known = std::move(spec);
+        return;
+    }
+    r.specs.push_back(std::move(spec));
+    r.byName.insert(r.specs.back().name, &r.specs.back());
+}
+
+const TableSpec& TableSpecs::of(const QString& table)
+{
+    Registry& r = registry();
+    QMutexLocker guard(&r.lock);
+    if (const TableSpec* s = r.byName.value(table))
+        return *s;
+    static const TableSpec plain;
+    return plain;
+}
+
+bool TableSpecs::has(const QString& table)
+{
+    Registry& r = registry();
+    QMutexLocker guard(&r.lock);
+    return r.byName.contains(table);
+}
+
+QList<const TableSpec*> TableSpecs::pulled()
+{
+    Registry& r = registry();
+    QMutexLocker guard(&r.lock);
+    QList<const TableSpec*> out;
+    for (const TableSpec& s : r.specs)
+        if (s.pulled)
+            out.append(&s);
+    return out;
+}
+
+} // namespace tv

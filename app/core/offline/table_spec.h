@@ -1,0 +1,74 @@
+#pragma once
+// How one synced table travels: which columns are flags, how its queued inserts are written, if
+// and in which order it is pulled, how a pulled row meets the local one, and the table's own
+// payload cleaning and hooks. Every synced table has one spec, registered by the feature that
+// owns the table; the sync engine, the repository and the payload cleaner read only specs.
+#include <QCoro/QCoroTask>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace tv {
+
+struct SyncQueueItem;
+
+enum class PushKind {
+    // Queued inserts are written as upserts on "id": a resent insert just brings the row up to date.
+    upsert,
+    // Plain inserts; a duplicate answer turns into an upsert of the same row.
+    insert,
+};
+
+enum class MergeRule {
+    // The pulled row replaces the local one whole.
+    wholeRow,
+    // Local columns the backend row lacks keep their values.
+    keepLocalFields,
+};
+
+enum class PayloadPurpose { insert, update };
+
+struct TableSpec {
+    QString name;
+    QStringList flagColumns;
+    PushKind push = PushKind::insert;
+
+    // Pulled tables are pulled in registration order; an empty order column means unordered.
+    bool pulled = false;
+    QString pullOrderColumn;
+    bool pullAscending = false;
+    MergeRule merge = MergeRule::wholeRow;
+
+    // Brings a queued payload into the backend table's shape (the queue row itself never changes).
+    std::function<void(QJsonObject& payload, PayloadPurpose purpose)> cleanPayload;
+
+    // Called on the GUI thread with the remote rows before they are merged: answers an adjuster
+    // that the merge applies to each remote row before storing it. The adjuster may run on a
+    // worker thread, so it captures copies only.
+    using RowAdjuster = std::function<void(QJsonObject& row)>;
+    std::function<RowAdjuster(const QString& businessId, const QJsonArray& rows)> preparePull;
+    // Called on the GUI thread after a pull was merged, with the remote rows.
+    std::function<void(const QString& businessId, const QList<QJsonObject>& rows)> afterPull;
+    // Called after a queued change of this table was sent, whatever its outcome.
+    std::function<QCoro::Task<>(SyncQueueItem item, QJsonObject cleaned)> afterPush;
+};
+
+// The registered specs of this process. Specs are static descriptions, so one registry serves
+// every application context.
+class TableSpecs {
+public:
+    // A second registration of a name replaces the first (a feature taking over a table).
+    static void add(TableSpec spec);
+    // The table's spec, or a plain one (no flags, plain inserts, not pulled) for an unknown table.
+    static const TableSpec& of(const QString& table);
+    static bool has(const QString& table);
+    // The pulled tables in pull order.
+    static QList<const TableSpec*> pulled();
+};
+
+} // namespace tv

@@ -1,0 +1,15 @@
+#include "profile_tables.h"
+
+#include "core/offline/table_spec.h"
+
+namespace tv {
+
+void registerProfileTables()
+{
+    TableSpec profiles;
+    profiles.name = QStringLiteral("profiles");
+    profiles.flagColumns = {QStringLiteral("is_biometric_enabled")};
+    TableSpecs::add(profiles);
+}
+
+} // namespace tv

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tv {
+
+// The synced tables of the business feature.
+void registerBusinessTables();
+
+} // namespace tv

@@ -1,0 +1,24 @@
+#include "printer_tables.h"
+
+#include "core/offline/table_spec.h"
+
+namespace tv {
+
+void registerPrinterTables()
+{
+    TableSpec settings;
+    settings.name = QStringLiteral("pos_settings");
+    settings.push = PushKind::upsert;
+    settings.pulled = true;
+    settings.pullOrderColumn = QStringLiteral("updated_at");
+    settings.flagColumns = {QStringLiteral("auto_focus_search"),      QStringLiteral("enable_sound_beep"),
+                            QStringLiteral("enable_wholesale_toggle"), QStringLiteral("allow_negative_stock"),
+                            QStringLiteral("show_weight_calculator"),  QStringLiteral("show_cash_register"),
+                            QStringLiteral("enable_rounding"),         QStringLiteral("show_logo_on_receipt"),
+                            QStringLiteral("show_customer_on_receipt"), QStringLiteral("show_tax_on_receipt"),
+                            QStringLiteral("show_discount_on_receipt"), QStringLiteral("show_barcode_on_receipt"),
+                            QStringLiteral("show_cashier_on_receipt"), QStringLiteral("show_urdu_names")};
+    TableSpecs::add(settings);
+}
+
+} // namespace tv

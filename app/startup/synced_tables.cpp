@@ -1,0 +1,23 @@
+#include "synced_tables.h"
+
+#include "core/offline/pending_table_specs.h"
+#include "features/auth/data/profile_tables.h"
+#include "features/business/data/business_tables.h"
+#include "features/printer/data/printer_tables.h"
+
+#include <mutex>
+
+namespace tv {
+
+void registerSyncedTables()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerBusinessTables();
+        registerProfileTables();
+        registerPendingTableSpecs();
+        registerPrinterTables();
+    });
+}
+
+} // namespace tv
