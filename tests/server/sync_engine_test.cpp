@@ -12,6 +12,7 @@
 #include "support/backend_harness.h"
 #include "support/fake_clock.h"
 #include "support/test_app.h"
+#include "core/utils/notice_log.h"
 
 #include <QtCore/QUuid>
 
@@ -220,6 +221,130 @@ TEST_F(SyncEngineTest, TheReturningNetworkPushesWithoutAnyoneAsking)
     test::fakeConnectivity().set(true);
     EXPECT_TRUE(test::waitUntil([&] { return harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'") == "1"; }, std::chrono::seconds(10)))
         << "no stuck offline: the reconnect starts a sync";
+}
+
+// A record whose insert was sent may be on the backend although no answer came back: deleting it
+// locally must still delete it there, or the next pull brings it back on every counter.
+TEST_F(SyncEngineTest, ADeleteReachesTheBackendOnceTheInsertWasAttempted)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    harness->stopServer();
+    test::run(OfflineRepository::instance().insertLocal("customers", id, customer("Lost answer")));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(local("SELECT _sync_status FROM customers WHERE id = '" + id + "'"), "pending_update") << "the insert was attempted";
+    ASSERT_TRUE(harness->startServer());
+    // What the lost answer hid: the insert had landed.
+    harness->sql("INSERT INTO customers (id, business_id, name, phone_number) VALUES ('" + id + "', '" + business + "', 'Lost answer', '0300')");
+    test::fakeConnectivity().set(false);
+    test::run(OfflineRepository::instance().deleteLocal("customers", id));
+    ASSERT_EQ(SyncQueue::instance().getPending().size(), 1) << "the delete waits for the backend";
+    goOnline();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "0");
+    EXPECT_EQ(local("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "0");
+    test::run(SyncEngine::instance().pullRemoteChanges(business, true));
+    EXPECT_EQ(local("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "0") << "the pull does not bring it back";
+}
+
+// Each kind of failure leaves the change where it belongs: sent and confirmed, refused and
+// counted, or not decided and waiting without a count.
+TEST_F(SyncEngineTest, EachFailureClassLeavesTheChangeWhereItBelongs)
+{
+    struct Case {
+        const char* name;
+        std::function<QVariantMap()> row;
+        bool backendDown;
+        QString status;  // queue status after the push, empty: no queue row
+        int retries;
+        QString local;   // local _sync_status
+    };
+    const QString stranger = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const Case cases[] = {
+        {"accepted", [&] { return customer("Accepted"); }, false, "", 0, "synced"},
+        {"refused by the backend rules", [&] { return QVariantMap{{"business_id", stranger}, {"name", "Not mine"}, {"phone_number", "1"}}; }, false,
+         "failed", 1, "pending_update"},
+        {"backend not reached", [&] { return customer("Unreached"); }, true, "pending", 0, "pending_update"},
+    };
+    for (const Case& c : cases) {
+        test::fakeConnectivity().set(false);
+        test::run(OfflineRepository::instance().insertLocal("customers", c.name, c.row()));
+        goOnline();
+        if (c.backendDown)
+            harness->stopServer();
+        test::run(SyncEngine::instance().pushPendingChanges());
+        if (c.backendDown)
+            ASSERT_TRUE(harness->startServer()) << c.name;
+        const QString status = local(QStringLiteral("SELECT status FROM _sync_queue WHERE record_id = '%1'").arg(c.name));
+        EXPECT_EQ(status, c.status) << c.name;
+        EXPECT_EQ(local(QStringLiteral("SELECT coalesce(max(retry_count), 0) FROM _sync_queue WHERE record_id = '%1'").arg(c.name)).toInt(), c.retries) << c.name;
+        EXPECT_EQ(local(QStringLiteral("SELECT _sync_status FROM customers WHERE id = '%1'").arg(c.name)), c.local) << c.name;
+        OfflineDatabase::instance().connection().exec("DELETE FROM _sync_queue");
+    }
+}
+
+// A change waiting for its retry holds back no other change, an older change never overwrites
+// a newer one, and past the retry cap a change is still tried every ten minutes.
+TEST_F(SyncEngineTest, RetriesWaitBesideTheQueueAndNeverSendAnOlderPayload)
+{
+    test::FakeClock clock;
+    const QString stranger = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::fakeConnectivity().set(false);
+    test::run(OfflineRepository::instance().insertLocal("customers", "refused", {{"business_id", stranger}, {"name", "X"}, {"phone_number", "1"}}));
+    goOnline();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    ASSERT_EQ(local("SELECT status FROM _sync_queue WHERE record_id = 'refused'"), "failed");
+
+    // Another sale while the refused change waits for its retry: it goes at once.
+    const QString sale = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::fakeConnectivity().set(false);
+    test::run(OfflineRepository::instance().insertLocal("customers", sale, customer("Next sale")));
+    goOnline();
+    auto push = SyncEngine::instance().pushPendingChanges();
+    ASSERT_TRUE(test::waitUntil([&] { return harness->sql("SELECT count(*) FROM customers WHERE id = '" + sale + "'") == "1"; }))
+        << "a back-off never sleeps inside the pass";
+    test::run(std::move(push));
+    EXPECT_EQ(local("SELECT retry_count FROM _sync_queue WHERE record_id = 'refused'"), "1") << "not due yet: not tried again";
+
+    // Past the cap: tried again only after ten minutes.
+    OfflineDatabase::instance().connection().exec("UPDATE _sync_queue SET retry_count = 11 WHERE record_id = 'refused'");
+    clock.advance(std::chrono::minutes(11));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(local("SELECT retry_count FROM _sync_queue WHERE record_id = 'refused'"), "12");
+    clock.advance(std::chrono::minutes(5));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(local("SELECT retry_count FROM _sync_queue WHERE record_id = 'refused'"), "12") << "five minutes are not enough";
+    clock.advance(std::chrono::minutes(6));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(local("SELECT retry_count FROM _sync_queue WHERE record_id = 'refused'"), "13");
+
+    // A failed edit and a newer one of the same record: the newer name wins, now and later.
+    test::fakeConnectivity().set(false);
+    test::run(OfflineRepository::instance().updateLocal("customers", sale, {{"name", "Old name"}}));
+    const qint64 older = *SyncQueue::instance().waiting().last().id;
+    ASSERT_TRUE(SyncQueue::instance().claim(older));
+    SyncQueue::instance().markFailed(older, "timeout");
+    test::run(OfflineRepository::instance().updateLocal("customers", sale, {{"name", "New name"}}));
+    goOnline();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    clock.advance(std::chrono::minutes(30));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(harness->sql("SELECT name FROM customers WHERE id = '" + sale + "'"), "New name");
+    EXPECT_EQ(local("SELECT _sync_status FROM customers WHERE id = '" + sale + "'"), "synced");
+}
+
+// Tables written with plain inserts travel in batches too, not one request per row.
+TEST_F(SyncEngineTest, PlainInsertTablesArePushedInBatches)
+{
+    test::fakeConnectivity().set(false);
+    for (int i = 0; i < 120; ++i)
+        test::run(OfflineRepository::instance().insertLocal("reminders", QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                            {{"business_id", business}, {"message", QStringLiteral("Call %1").arg(i)},
+                                                             {"due_date", "2026-12-20"}}));
+    notice_log::clear();
+    goOnline();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(backendCount("reminders"), "120");
+    EXPECT_EQ(notice_log::withPrefix(QStringLiteral("✅ Synced: ")), QStringList{QStringLiteral("✅ Synced: 120 inserts into reminders")});
 }
 
 } // namespace

@@ -263,21 +263,75 @@ QCoro::Task<> SyncEngine::pushPass()
     }
 }
 
+namespace {
+QString textList(const QList<SyncQueueItem>& items)
+{
+    QJsonArray a;
+    for (const SyncQueueItem& i : items)
+        a.append(i.recordId);
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+QList<qint64> idsOf(const QList<SyncQueueItem>& items)
+{
+    QList<qint64> ids;
+    for (const SyncQueueItem& i : items)
+        ids.append(*i.id);
+    return ids;
+}
+} // namespace
+
+QList<SyncQueueItem> SyncEngine::claimRun(const QList<SyncQueueItem>& run)
+{
+    auto& c = db();
+    SqliteTransaction tx(c);
+    QList<SyncQueueItem> claimed = SyncQueue::instance().claimAll(idsOf(run));
+    QList<SyncQueueItem> fresh;
+    for (const SyncQueueItem& item : std::as_const(claimed)) {
+        if (item.payload)
+            fresh.append(item);
+        else
+            fail(item, QStringLiteral("Insert payload is null"));
+    }
+    if (!fresh.isEmpty()) {
+        // As for a single change: from here on the backend may hold these records.
+        try {
+            c.run(("UPDATE " + fresh.first().tableName
+                   + " SET _sync_status = 'pending_update' WHERE _sync_status = 'pending_create' AND id IN (SELECT value FROM json_each(?))")
+                      .toUtf8(),
+                  {textList(fresh)});
+        } catch (const SqliteError&) {
+        }
+    }
+    tx.commit();
+    return fresh;
+}
+
+void SyncEngine::finishRun(const QList<SyncQueueItem>& done)
+{
+    if (done.isEmpty())
+        return;
+    auto& c = db();
+    SqliteTransaction tx(c);
+    SyncQueue::instance().markAllCompleted(idsOf(done));
+    for (const SyncQueueItem& i : done)
+        m_lastAttempt.remove(*i.id);
+    const QString& table = done.first().tableName;
+    try {
+        // A record with a newer change waiting stays pending.
+        c.run(("UPDATE " + table + " SET _sync_status = 'synced' WHERE id IN (SELECT value FROM json_each(?)) AND id NOT IN ("
+               + QString::fromLatin1(SyncQueue::recordsWithChangesSql()) + ")")
+                  .toUtf8(),
+              {textList(done), table});
+    } catch (const SqliteError&) {
+    }
+    tx.commit();
+    debugLine(QStringLiteral("✅ Synced: %1 inserts into %2").arg(done.size()).arg(table));
+}
+
 QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
 {
-    QList<SyncQueueItem> fresh;
-    {
-        // The bookkeeping of a run is one local transaction, not one disk sync per row.
-        SqliteTransaction tx(db());
-        for (const SyncQueueItem& i : run)
-            if (auto f = claim(*i.id)) {
-                if (f->payload)
-                    fresh.append(*f);
-                else
-                    fail(*f, QStringLiteral("Insert payload is null"));
-            }
-        tx.commit();
-    }
+    const QList<SyncQueueItem> fresh = claimRun(run);
     if (fresh.isEmpty())
         co_return true;
     const QString table = fresh.first().tableName;
@@ -302,12 +356,12 @@ QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
             rows.append(cleaned[k]);
         const Outcome batch = co_await writeWithSchemaFallback(table, rows, upsert);
         if (batch.ok) {
-            SqliteTransaction tx(db());
+            QList<SyncQueueItem> done;
             for (int k : members) {
-                finish(fresh[k]);
+                done.append(fresh[k]);
                 settled.insert(k);
             }
-            tx.commit();
+            finishRun(done);
             if (spec.afterPush)
                 for (int k : members)
                     co_await spec.afterPush(fresh[k], cleaned[k]);

@@ -42,7 +42,7 @@ public:
 
     static constexpr int kRetryCap = 10;
     static constexpr int kSlowRetryMinutes = 10;
-    static constexpr int kBatchSize = 500;
+    static constexpr int kBatchSize = 1000;
 
     // How a failed request is taken: the backend (or its database) could not be reached, so the
     // change simply waits; or the backend answered no, so the attempt counts.
@@ -69,6 +69,8 @@ private:
     // false when the backend stopped answering; the pass then ends with the rest still waiting.
     QCoro::Task<bool> pushInsertRun(QList<SyncQueueItem> run);
     std::optional<SyncQueueItem> claim(qint64 id);
+    QList<SyncQueueItem> claimRun(const QList<SyncQueueItem>& run);
+    void finishRun(const QList<SyncQueueItem>& done);
     void finish(const SyncQueueItem& item);
     void fail(const SyncQueueItem& item, const QString& error);
     bool dueForRetry(const SyncQueueItem& item) const;

@@ -5,6 +5,7 @@
 #include "offline_database.h"
 #include "sqlite_connection.h"
 
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
@@ -135,6 +136,38 @@ std::optional<SyncQueueItem> SyncQueue::claim(qint64 id)
     c.run("UPDATE _sync_queue SET status = 'processing' WHERE id = ?", {id});
     item->status = QueueStatus::processing;
     return item;
+}
+
+namespace {
+QString idList(const QList<qint64>& ids)
+{
+    QJsonArray a;
+    for (qint64 id : ids)
+        a.append(id);
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+} // namespace
+
+QList<SyncQueueItem> SyncQueue::claimAll(const QList<qint64>& ids)
+{
+    QHash<qint64, SyncQueueItem> claimed;
+    for (const QVariantMap& row : db().query("UPDATE _sync_queue SET status = 'processing' WHERE id IN (SELECT value FROM json_each(?)) "
+                                             "AND status IN ('pending', 'failed') RETURNING *",
+                                             {idList(ids)}))
+        if (auto item = itemOf(row)) {
+            item->status = QueueStatus::processing;
+            claimed.insert(*item->id, std::move(*item));
+        }
+    QList<SyncQueueItem> out;
+    for (qint64 id : ids)
+        if (auto it = claimed.find(id); it != claimed.end())
+            out.append(std::move(*it));
+    return out;
+}
+
+void SyncQueue::markAllCompleted(const QList<qint64>& ids)
+{
+    db().run("DELETE FROM _sync_queue WHERE id IN (SELECT value FROM json_each(?))", {idList(ids)});
 }
 
 void SyncQueue::markCompleted(qint64 id)

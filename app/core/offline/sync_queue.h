@@ -32,7 +32,10 @@ public:
 
     // The change with its payload when it still waits, now marked as being sent.
     std::optional<SyncQueueItem> claim(qint64 id);
+    // The same for many changes in one statement: those that still wait, in the order given.
+    QList<SyncQueueItem> claimAll(const QList<qint64>& ids);
     void markCompleted(qint64 id);
+    void markAllCompleted(const QList<qint64>& ids);
     // Counts the attempt; folds into a newer waiting change of the record when there is one.
     void markFailed(qint64 id, const QString& error);
     // Back to waiting without counting an attempt (the backend was not reached); folds into a
