@@ -11,12 +11,12 @@ namespace tv {
 
 namespace {
 
-using Wide = __int128;
+using WidePaisas = __int128;
 
 // A decimal number as its digits and the position of its point: "1.005" is {"1005", 1}, 0.05 is
 // {"5", -1}. Every conversion goes through this form, so a double rounds as the decimal it
 // prints as.
-struct Decimal {
+struct DecimalDigits {
     bool negative = false;
     std::string digits;
     int pointAt = 0; // digits before the point; may be negative or beyond the digits
@@ -24,7 +24,7 @@ struct Decimal {
 
 // Rounded half away from zero to the paisa: keep the digits down to the second decimal, then
 // the first digit dropped decides (5 or more rounds away).
-std::optional<qint64> paisasOf(const Decimal& d)
+std::optional<qint64> paisasOf(const DecimalDigits& d)
 {
     std::size_t lead = 0;
     while (lead < d.digits.size() && d.digits[lead] == '0')
@@ -47,12 +47,12 @@ std::optional<qint64> paisasOf(const Decimal& d)
 }
 
 // The shortest decimal that reads back as this double; only for finite values.
-Decimal decimalOf(double value)
+DecimalDigits shortestDecimalOf(double value)
 {
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     const std::string_view text(buffer, std::size_t(result.ptr - buffer));
-    Decimal d;
+    DecimalDigits d;
     std::size_t i = 0;
     if (text[i] == '-') {
         d.negative = true;
@@ -68,28 +68,28 @@ Decimal decimalOf(double value)
     return d;
 }
 
-Wide powerOfTen(int n)
+WidePaisas tenToThe(int n)
 {
-    Wide p = 1;
+    WidePaisas p = 1;
     while (n-- > 0)
         p *= 10;
     return p;
 }
 
 // num / den rounded half away from zero; den > 0.
-Wide roundedQuotient(Wide num, Wide den)
+WidePaisas quotientHalfAway(WidePaisas num, WidePaisas den)
 {
     const bool negative = num < 0;
-    const Wide magnitude = negative ? -num : num;
-    Wide q = magnitude / den;
+    const WidePaisas magnitude = negative ? -num : num;
+    WidePaisas q = magnitude / den;
     if ((magnitude % den) * 2 >= den)
         ++q;
     return negative ? -q : q;
 }
 
-Money fromWide(Wide paisas)
+Money moneyFromWide(WidePaisas paisas)
 {
-    const Wide limit = Money::kMaxPaisas;
+    const WidePaisas limit = Money::kMaxPaisas;
     return Money::fromPaisas(qint64(paisas > limit ? limit : paisas < -limit ? -limit : paisas));
 }
 
@@ -99,14 +99,14 @@ std::optional<Money> Money::fromDouble(double amount)
 {
     if (!std::isfinite(amount))
         return std::nullopt;
-    const auto paisas = paisasOf(decimalOf(amount));
+    const auto paisas = paisasOf(shortestDecimalOf(amount));
     return paisas ? std::optional(Money(*paisas)) : std::nullopt;
 }
 
 std::optional<Money> Money::fromText(QStringView text)
 {
     text = text.trimmed();
-    Decimal d;
+    DecimalDigits d;
     qsizetype i = 0;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
         d.negative = text[i++] == u'-';
@@ -153,7 +153,7 @@ std::optional<Money> Money::fromJson(const QJsonValue& value)
 
 Money Money::timesWhole(qint64 n) const
 {
-    return fromWide(Wide(m_paisas) * n);
+    return moneyFromWide(WidePaisas(m_paisas) * n);
 }
 
 Money Money::times(double factor) const
@@ -170,8 +170,8 @@ Money Money::dividedBy(qint64 parts) const
 {
     if (parts == 0)
         return {};
-    const Wide num = parts < 0 ? -Wide(m_paisas) : Wide(m_paisas);
-    return fromWide(roundedQuotient(num, parts < 0 ? -Wide(parts) : Wide(parts)));
+    const WidePaisas num = parts < 0 ? -WidePaisas(m_paisas) : WidePaisas(m_paisas);
+    return moneyFromWide(quotientHalfAway(num, parts < 0 ? -WidePaisas(parts) : WidePaisas(parts)));
 }
 
 // The factor is taken as the decimal it prints as (0.1 is one tenth, not the double below it),
@@ -180,25 +180,25 @@ Money Money::scaled(double factor, int extraDecimals) const
 {
     if (!std::isfinite(factor) || factor == 0 || m_paisas == 0)
         return {};
-    const Decimal d = decimalOf(factor);
-    Wide mantissa = 0;
+    const DecimalDigits d = shortestDecimalOf(factor);
+    WidePaisas mantissa = 0;
     for (const char digit : d.digits)
         mantissa = mantissa * 10 + (digit - '0');
     if (d.negative)
         mantissa = -mantissa;
     // factor = mantissa × 10^shift
     const int shift = d.pointAt - int(d.digits.size()) - extraDecimals;
-    const Wide product = Wide(m_paisas) * mantissa; // below 10^32
+    const WidePaisas product = WidePaisas(m_paisas) * mantissa; // below 10^32
     if (shift >= 0) {
-        // Stop scaling once past the range: fromWide clamps, and the product cannot overflow.
-        Wide value = product;
+        // Stop scaling once past the range: moneyFromWide clamps, and the product cannot overflow.
+        WidePaisas value = product;
         for (int k = 0; k < shift && value <= kMaxPaisas && value >= -kMaxPaisas; ++k)
             value *= 10;
-        return fromWide(value);
+        return moneyFromWide(value);
     }
     if (-shift > 36) // the quotient is far below half a paisa
         return {};
-    return fromWide(roundedQuotient(product, powerOfTen(-shift)));
+    return moneyFromWide(quotientHalfAway(product, tenToThe(-shift)));
 }
 
 } // namespace tv

@@ -39,44 +39,16 @@ const StoredText<InvoiceMode> kInvoiceModes[] = {
 
 } // namespace
 
-InvoiceStatus invoiceStatusFromText(const QString& text)
-{
-    return fromStoredText(kInvoiceStatuses, text, InvoiceStatus::paid);
-}
+// Each set reads through its table with its default and writes its table's spelling.
+#define TV_STORED_KIND(Enum, fromTextName, table, fallback)                                          \
+    Enum fromTextName(const QString& text) { return fromStoredText(table, text, fallback); }        \
+    QString toText(Enum value) { return toStoredText(table, value); }
 
-QString toText(InvoiceStatus status)
-{
-    return toStoredText(kInvoiceStatuses, status);
-}
+TV_STORED_KIND(InvoiceStatus, invoiceStatusFromText, kInvoiceStatuses, InvoiceStatus::paid)
+TV_STORED_KIND(PaymentMethod, paymentMethodFromText, kPaymentMethods, PaymentMethod::cash)
+TV_STORED_KIND(PriceTier, priceTierFromText, kPriceTiers, PriceTier::retail)
+TV_STORED_KIND(InvoiceMode, invoiceModeFromText, kInvoiceModes, InvoiceMode::normal)
 
-PaymentMethod paymentMethodFromText(const QString& text)
-{
-    return fromStoredText(kPaymentMethods, text, PaymentMethod::cash);
-}
-
-QString toText(PaymentMethod method)
-{
-    return toStoredText(kPaymentMethods, method);
-}
-
-PriceTier priceTierFromText(const QString& text)
-{
-    return fromStoredText(kPriceTiers, text, PriceTier::retail);
-}
-
-QString toText(PriceTier tier)
-{
-    return toStoredText(kPriceTiers, tier);
-}
-
-InvoiceMode invoiceModeFromText(const QString& text)
-{
-    return fromStoredText(kInvoiceModes, text, InvoiceMode::normal);
-}
-
-QString toText(InvoiceMode mode)
-{
-    return toStoredText(kInvoiceModes, mode);
-}
+#undef TV_STORED_KIND
 
 } // namespace tv

@@ -22,7 +22,8 @@ struct PrinterSampleProduct {
     // Rounded to the paisa.
     Money amount() const { return rate.times(qty); }
 
-    // A "qty" or "rate" that is not a number makes the row unreadable (*error names the key).
+    // Texts may be any plain value; a "qty" or "rate" that is not a number, a rate beyond Money's
+    // range, or a list or map anywhere makes the row unreadable (*error names the key).
     static std::optional<PrinterSampleProduct> fromJson(const QJsonObject& json, QString* error = nullptr);
     QJsonObject toJson() const;
 
