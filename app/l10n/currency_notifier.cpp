@@ -31,6 +31,19 @@ QCoro::Task<> CurrencyNotifier::setCurrency(CurrencyInfo currency)
     co_await AppContext::current().secureStore().writeOrThrow(kCurrencyKey, code, QStringLiteral("the currency"));
 }
 
+QString CurrencyNotifier::format(Money amount) const
+{
+    return state().symbol() + u' ' + amountText(amount);
+}
+
+QString CurrencyNotifier::amountText(Money amount)
+{
+    // Written from the paisas themselves, so no amount prints a binary rounding artefact.
+    const qint64 magnitude = amount.abs().paisas();
+    return (amount.isNegative() ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + u'.'
+           + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
 CurrencyNotifier& currencyProvider(ProviderScope& scope)
 {
     return scope.get<CurrencyNotifier>([] { return new CurrencyNotifier; }, KeepAlive::yes);

@@ -1,6 +1,7 @@
 #pragma once
 #include "currency_info.h"
 #include "core/providers/notifier.h"
+#include "core/utils/money.h"
 
 #include <QCoro/QCoroTask>
 
@@ -16,6 +17,11 @@ public:
 
     // Publishes the entry, then stores its code.
     QCoro::Task<> setCurrency(CurrencyInfo currency);
+
+    // "Rs. 1250.50": the chosen currency's symbol, a blank and amountText().
+    QString format(Money amount) const;
+    // The amount with exactly two decimals and no grouping ("-1250.50"), as receipts print it.
+    static QString amountText(Money amount);
 
 private:
     QCoro::Task<> loadSaved();

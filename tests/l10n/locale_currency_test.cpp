@@ -77,6 +77,28 @@ TEST_F(LocaleCurrencyTest, StoredCodesInAnyCase)
     ASSERT_TRUE(test::waitUntil([&] { return currency.state().code() == "USD" && locale.state().isUrdu(); }));
 }
 
+TEST_F(LocaleCurrencyTest, AmountsPrintWithTwoDecimalsAndTheChosenSymbol)
+{
+    struct Row {
+        qint64 paisas;
+        const char* text;
+    };
+    // The same text receipts have always printed for these amounts ('f' with two decimals).
+    const Row rows[] = {{0, "0.00"},          {5, "0.05"},      {-5, "-0.05"},       {125050, "1250.50"},
+                        {-125050, "-1250.50"}, {100, "1.00"},   {99, "0.99"},        {123456789, "1234567.89"},
+                        {Money::kMaxPaisas, "9999999999999.99"}, {-Money::kMaxPaisas, "-9999999999999.99"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const Money amount = Money::fromPaisas(row.paisas);
+        EXPECT_EQ(CurrencyNotifier::amountText(amount), QString::fromLatin1(row.text));
+        EXPECT_EQ(CurrencyNotifier::amountText(amount), QString::number(amount.toDouble(), 'f', 2));
+    }
+    EXPECT_EQ(currencyProvider().format(Money::fromPaisas(125050)), "Rs. 1250.50");
+    test::run(currencyProvider().setCurrency(CurrencyInfo::fromCode("AED")));
+    EXPECT_EQ(currencyProvider().format(Money::fromPaisas(-250)),
+              currencyProvider().state().symbol() + QStringLiteral(" -2.50"));
+}
+
 TEST_F(LocaleCurrencyTest, AFailingWriteKeepsTheChoiceForThisRun)
 {
     test::fakeSecureStorage().failingKeys.insert("selected_language_code");

@@ -1,5 +1,7 @@
 #pragma once
 // Rupee amounts written out in words, for receipts, bills, vouchers and reports.
+#include "core/utils/money.h"
+
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -17,6 +19,9 @@ public:
     // "ایک ہزار دو سو پچاس روپے فقط": the rupees of the amount rounded to whole paisas; the
     // paisas themselves are not read. Negative amounts lead with "منفی"; not finite: empty.
     static QString toUrdu(double amount);
+    // The same words for an exact amount (its real reads back as the same paisas).
+    static QString toEnglish(Money amount) { return toEnglish(amount.toDouble()); }
+    static QString toUrdu(Money amount) { return toUrdu(amount.toDouble()); }
 
 private:
     static QString convertPart(std::int64_t n);

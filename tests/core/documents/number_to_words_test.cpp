@@ -51,5 +51,27 @@ TEST(NumberToWords, SpellsAmountsInEnglishAndUrdu)
     }
 }
 
+TEST(NumberToWords, ExactAmountsReadAsTheirPaisas)
+{
+    struct Case {
+        qint64 paisas;
+        const char* english;
+    };
+    const Case cases[] = {
+        {125075, "Rupees One Thousand Two Hundred Fifty and Seventy Five Paisas Only"},
+        {199, "Rupees One and Ninety Nine Paisas Only"},
+        {1, "Rupees Zero and One Paisas Only"},
+        {-1250, "Rupees Minus Twelve and Fifty Paisas Only"},
+        {Money::kMaxPaisas, "Rupees Nine Lakh Ninety Nine Thousand Nine Hundred Ninety Nine Crore Ninety Nine Lakh "
+                            "Ninety Nine Thousand Nine Hundred Ninety Nine and Ninety Nine Paisas Only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paisas);
+        const Money amount = Money::fromPaisas(c.paisas);
+        EXPECT_EQ(NumberToWords::toEnglish(amount), QString::fromUtf8(c.english));
+        EXPECT_EQ(NumberToWords::toUrdu(amount), NumberToWords::toUrdu(double(c.paisas) / 100));
+    }
+}
+
 } // namespace
 } // namespace tv

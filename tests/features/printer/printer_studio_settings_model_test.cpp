@@ -52,7 +52,10 @@ TEST(PrinterProfileReading, ClampsAndDefaults)
          {{"sample_catalog", QJsonArray{QJsonObject{{"name", "  "}}, QJsonObject{{"name", ""}}}}},
          [](const Model& m) { return m.sampleCatalog == Model::buildDefault39Products(); }},
         {"a catalogue kept as JSON text", {{"sample_catalog", R"([{"id":"x","name":"Tea","qty":2,"rate":50}])"}},
-         [](const Model& m) { return m.sampleCatalog.size() == 1 && m.sampleCatalog[0].amount() == 100; }},
+         [](const Model& m) { return m.sampleCatalog.size() == 1 && m.sampleCatalog[0].amount() == Money::fromPaisas(10000); }},
+        {"a sample rate rounds to the paisa",
+         {{"sample_catalog", QJsonArray{QJsonObject{{"name", "Tea"}, {"qty", 3}, {"rate", 10.005}}}}},
+         [](const Model& m) { return m.sampleCatalog[0].rate == Money::fromPaisas(1001) && m.sampleCatalog[0].amount() == Money::fromPaisas(3003); }},
         {"an unreadable catalogue text gives the built-ins", {{"sample_catalog", "[oops"}},
          [](const Model& m) { return m.sampleCatalog.size() == 39; }},
         {"an unparsable time is now", {{"updated_at", "yesterday"}}, [](const Model& m) { return m.updatedAt.isValid(); }},
@@ -70,6 +73,8 @@ TEST(PrinterProfileReading, AValueOfTheWrongKindSpoilsTheDocument)
         {{"item_col_flex", true}},
         {{"preferred_printer_name", 5}},
         {{"sample_catalog", QJsonArray{QJsonObject{{"name", "Tea"}, {"rate", "50"}}}}},
+        {{"sample_catalog", QJsonArray{QJsonObject{{"name", "Tea"}, {"rate", 1e20}}}}},
+        {{"header_note", QJsonArray{"Eid"}}},
     };
     for (const QJsonObject& json : rows) {
         SCOPED_TRACE(json.keys().first().toStdString());
@@ -150,10 +155,10 @@ TEST(PrinterSampleCatalog, GrowsWithGeneratedRows)
     const auto grown = Model::expandCatalogToCount(builtIn, 41);
     ASSERT_EQ(grown.size(), 41);
     EXPECT_EQ(grown[39].id, "sample_40");
-    EXPECT_EQ(grown[39].rate, 1488);
+    EXPECT_EQ(grown[39].rate, Money::fromPaisas(148800));
     EXPECT_EQ(grown[39].qty, 4);
     EXPECT_EQ(grown[40].id, "sample_41");
-    EXPECT_EQ(grown[40].rate, 1525);
+    EXPECT_EQ(grown[40].rate, Money::fromPaisas(152500));
     EXPECT_EQ(grown[40].qty, 1);
     EXPECT_EQ(grown[39].rack, "R8-S5");
     EXPECT_EQ(Model::expandCatalogToCount(builtIn, 1000).size(), 400);

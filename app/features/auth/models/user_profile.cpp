@@ -1,49 +1,10 @@
 #include "user_profile.h"
 
-#include <initializer_list>
+#include "core/utils/json_row_reader.h"
 
 namespace tv {
 
 namespace {
-
-// Reads field by field and remembers the first key whose value has the wrong kind.
-class FieldReader {
-public:
-    explicit FieldReader(const QJsonObject& json) : m_json(json) {}
-
-    std::optional<QString> text(std::initializer_list<const char*> keys)
-    {
-        const QJsonValue v = first(keys, QJsonValue::String);
-        return v.isString() ? std::optional(v.toString()) : std::nullopt;
-    }
-    bool flag(std::initializer_list<const char*> keys) { return first(keys, QJsonValue::Bool).toBool(); }
-
-    const QString& badKey() const { return m_badKey; }
-
-private:
-    QJsonValue first(std::initializer_list<const char*> keys, QJsonValue::Type kind)
-    {
-        for (const char* key : keys) {
-            const QJsonValue v = m_json.value(QLatin1String(key));
-            if (v.isUndefined() || v.isNull())
-                continue;
-            if (v.type() == kind)
-                return v;
-            if (m_badKey.isEmpty())
-                m_badKey = QLatin1String(key);
-            return {};
-        }
-        return {};
-    }
-
-    const QJsonObject& m_json;
-    QString m_badKey;
-};
-
-QJsonValue orNull(const std::optional<QString>& v)
-{
-    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
-}
 
 // Hardened verifiers carry their scheme's prefix; anything else stored as a PIN is the PIN itself.
 bool isHardenedVerifier(const QString& pin)
@@ -55,27 +16,27 @@ bool isHardenedVerifier(const QString& pin)
 
 std::optional<UserProfile> UserProfile::fromJson(const QJsonObject& json, QString* error)
 {
-    FieldReader r(json);
+    JsonRowReader r(json);
     UserProfile p;
-    p.id = r.text({"id"});
-    p.fullName = r.text({"fullName", "full_name"}).value_or(QString());
-    p.mobileNumber = r.text({"mobileNumber", "mobile_number"}).value_or(QString());
-    p.cnic = r.text({"cnic"}).value_or(QString());
-    p.address = r.text({"address"}).value_or(QString());
-    p.email = r.text({"email"}).value_or(QString());
-    p.profilePicPath = r.text({"profilePicPath", "profile_pic_url"});
-    p.pin = r.text({"pin"});
+    r.text("id", p.id);
+    r.text({"fullName", "full_name"}, p.fullName);
+    r.text({"mobileNumber", "mobile_number"}, p.mobileNumber);
+    r.text("cnic", p.cnic);
+    r.text("address", p.address);
+    r.text("email", p.email);
+    r.text({"profilePicPath", "profile_pic_url"}, p.profilePicPath);
+    r.text("pin", p.pin);
     // A `profiles` row's "is_biometric_enabled" is deliberately not read: biometrics are a
     // choice of this device, so a profile fetched from the backend starts with them off.
-    p.isBiometricEnabled = r.flag({"isBiometricEnabled"});
-    p.isRemembered = r.flag({"isRemembered"});
-    p.deviceFingerprint = r.text({"deviceFingerprint", "device_fingerprint"});
-    p.referralCode = r.text({"referralCode", "referral_code"});
-    p.referredBy = r.text({"referredBy", "referred_by"});
-    p.isBlocked = r.flag({"isBlocked", "is_blocked"});
-    if (!r.badKey().isEmpty()) {
+    r.flag("isBiometricEnabled", p.isBiometricEnabled);
+    r.flag("isRemembered", p.isRemembered);
+    r.text({"deviceFingerprint", "device_fingerprint"}, p.deviceFingerprint);
+    r.text({"referralCode", "referral_code"}, p.referralCode);
+    r.text({"referredBy", "referred_by"}, p.referredBy);
+    r.flag({"isBlocked", "is_blocked"}, p.isBlocked);
+    if (!r.ok()) {
         if (error)
-            *error = QStringLiteral("unexpected kind of value under \"%1\"").arg(r.badKey());
+            *error = QStringLiteral("unexpected kind of value under \"%1\"").arg(r.failedKey());
         return std::nullopt;
     }
     return p;
@@ -85,24 +46,24 @@ QJsonObject UserProfile::toJson() const
 {
     QJsonObject j = toPreferencesJson();
     j.insert(QStringLiteral("cnic"), cnic);
-    j.insert(QStringLiteral("pin"), orNull(pin));
+    j.insert(QStringLiteral("pin"), jsonOrNull(pin));
     return j;
 }
 
 QJsonObject UserProfile::toPreferencesJson() const
 {
     return {
-        {"id", orNull(id)},
+        {"id", jsonOrNull(id)},
         {"fullName", fullName},
         {"mobileNumber", mobileNumber},
         {"address", address},
         {"email", email},
-        {"profilePicPath", orNull(profilePicPath)},
+        {"profilePicPath", jsonOrNull(profilePicPath)},
         {"isBiometricEnabled", isBiometricEnabled},
         {"isRemembered", isRemembered},
-        {"deviceFingerprint", orNull(deviceFingerprint)},
-        {"referralCode", orNull(referralCode)},
-        {"referredBy", orNull(referredBy)},
+        {"deviceFingerprint", jsonOrNull(deviceFingerprint)},
+        {"referralCode", jsonOrNull(referralCode)},
+        {"referredBy", jsonOrNull(referredBy)},
         {"isBlocked", isBlocked},
         {"is_blocked", isBlocked},
     };

@@ -16,20 +16,17 @@ std::optional<InvoiceItemModel> InvoiceItemModel::fromJson(const QJsonObject& ro
     read.text("imei_serial", line.imeiSerial);
     read.text("batch_number", line.batchNumber);
     read.number("quantity", line.quantity);
-    read.number("unit_price", line.unitPrice);
-    read.number("total_price", line.totalPrice);
+    read.money("unit_price", line.unitPrice);
+    read.money("total_price", line.totalPrice);
     read.number("unit_multiplier", line.unitMultiplier);
-    read.number("discount_amount", line.discountAmount);
-    read.number("tax_amount", line.taxAmount);
+    read.money("discount_amount", line.discountAmount);
+    read.money("tax_amount", line.taxAmount);
     read.integer("sort_order", line.sortOrder);
     const QJsonValue product = row.value(QStringLiteral("products"));
     if (!line.productName && product.isObject())
         JsonRowReader(product.toObject()).text("name", line.productName);
-    if (!read.ok()) {
-        if (error)
-            *error = read.failedKey();
+    if (!read.finish(error))
         return std::nullopt;
-    }
     return line;
 }
 
@@ -41,14 +38,14 @@ QJsonObject InvoiceItemModel::toJson() const
                        {"product_name", jsonOrNull(productName)},
                        {"unit_name", jsonOrNull(unitName)},
                        {"unit_multiplier", unitMultiplier},
-                       {"discount_amount", discountAmount},
-                       {"tax_amount", taxAmount},
+                       {"discount_amount", discountAmount.toDouble()},
+                       {"tax_amount", taxAmount.toDouble()},
                        {"imei_serial", jsonOrNull(imeiSerial)},
                        {"batch_number", jsonOrNull(batchNumber)},
                        {"sort_order", sortOrder},
                        {"quantity", quantity},
-                       {"unit_price", unitPrice},
-                       {"total_price", totalPrice}};
+                       {"unit_price", unitPrice.toDouble()},
+                       {"total_price", totalPrice.toDouble()}};
 }
 
 } // namespace tv

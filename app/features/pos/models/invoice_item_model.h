@@ -1,6 +1,8 @@
 #pragma once
 // One line of a saved bill. A positive quantity is a sold line, a negative one (with a negative
 // total) a returned line written by an edit with returns; a line of quantity 0 counts nowhere.
+#include "core/utils/money.h"
+
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
@@ -13,19 +15,21 @@ struct InvoiceItemModel {
     QString invoiceId{};
     std::optional<QString> productId{};
     double quantity = 1;
-    double unitPrice = 0;
-    double totalPrice = 0;
+    Money unitPrice{};
+    Money totalPrice{};
     std::optional<QString> productName{};
     std::optional<QString> unitName{};
     double unitMultiplier = 1;
-    double discountAmount = 0;
-    double taxAmount = 0;
+    Money discountAmount{};
+    Money taxAmount{};
     std::optional<QString> imeiSerial{};
     std::optional<QString> batchNumber{};
     int sortOrder = 0;
 
     bool isSold() const { return quantity > 0; }
     bool isReturned() const { return quantity < 0; }
+    // Quantity times unit price, rounded to the paisa.
+    Money lineValue() const { return unitPrice.times(quantity); }
 
     // A null product_name is taken from a joined `products` record's name. Fails (none, with
     // the offending key in *error) on a value of the wrong kind.

@@ -5,7 +5,6 @@
 #include <QtCore/QJsonArray>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tv {
 
@@ -57,9 +56,13 @@ std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject& row, QStri
     read.anyText("id", bill.id);
     read.anyText("business_id", bill.businessId);
     read.anyText("invoice_number", bill.invoiceNumber);
-    read.anyText("payment_method", bill.paymentMethod);
-    read.anyText("price_tier", bill.priceTier);
-    read.anyText("status", bill.status);
+    QString paymentMethod = toText(bill.paymentMethod);
+    QString priceTier = toText(bill.priceTier);
+    QString status = toText(bill.status);
+    QString invoiceMode = toText(bill.invoiceMode);
+    read.anyText("payment_method", paymentMethod);
+    read.anyText("price_tier", priceTier);
+    read.anyText("status", status);
 
     read.text("customer_id", bill.customerId);
     read.text("bank_name", bill.bankName);
@@ -72,24 +75,25 @@ std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject& row, QStri
     read.text("shift_id", bill.shiftId);
     read.text("returned_from_invoice_id", bill.returnedFromInvoiceId);
     read.text("signature_url", bill.signatureUrl);
-    read.text("invoice_mode", bill.invoiceMode);
+    read.text("invoice_mode", invoiceMode);
     read.text("fbr_invoice_number", bill.fbrInvoiceNumber);
     read.text("fbr_status", bill.fbrStatus);
     read.text("fbr_qr_code", bill.fbrQrCode);
     read.text("fbr_pos_id", bill.fbrPosId);
 
-    read.number("total_amount", bill.totalAmount);
-    read.number("discount", bill.discount);
-    read.number("tax_amount", bill.taxAmount);
-    read.number("paid_amount", bill.paidAmount);
-    read.number("other_charges", bill.otherCharges);
-    read.number("received_amount", bill.receivedAmount);
-    read.number("change_amount", bill.changeAmount);
-    if (!read.ok()) {
-        if (error)
-            *error = read.failedKey();
+    read.money("total_amount", bill.totalAmount);
+    read.money("discount", bill.discount);
+    read.money("tax_amount", bill.taxAmount);
+    read.money("paid_amount", bill.paidAmount);
+    read.money("other_charges", bill.otherCharges);
+    read.money("received_amount", bill.receivedAmount);
+    read.money("change_amount", bill.changeAmount);
+    if (!read.finish(error))
         return std::nullopt;
-    }
+    bill.paymentMethod = paymentMethodFromText(paymentMethod);
+    bill.priceTier = priceTierFromText(priceTier);
+    bill.status = invoiceStatusFromText(status);
+    bill.invoiceMode = invoiceModeFromText(invoiceMode);
     bill.dueDate = read.dateTime("due_date");
     if (auto created = read.dateTime("created_at"))
         bill.createdAt = *created;
@@ -102,28 +106,28 @@ QJsonObject InvoiceModel::toJson() const
                        {"business_id", businessId},
                        {"customer_id", jsonOrNull(customerId)},
                        {"invoice_number", invoiceNumber},
-                       {"total_amount", totalAmount},
-                       {"discount", discount},
-                       {"tax_amount", taxAmount},
-                       {"paid_amount", paidAmount},
+                       {"total_amount", totalAmount.toDouble()},
+                       {"discount", discount.toDouble()},
+                       {"tax_amount", taxAmount.toDouble()},
+                       {"paid_amount", paidAmount.toDouble()},
                        {"received_amount", jsonOrNull(receivedAmount)},
                        {"change_amount", jsonOrNull(changeAmount)},
                        {"bank_name", jsonOrNull(bankName)},
                        {"reference_no", jsonOrNull(referenceNo)},
                        {"party_name", jsonOrNull(partyName)},
                        {"party_phone", jsonOrNull(partyPhone)},
-                       {"other_charges", otherCharges},
-                       {"payment_method", paymentMethod},
+                       {"other_charges", otherCharges.toDouble()},
+                       {"payment_method", toText(paymentMethod)},
                        {"notes", jsonOrNull(notes)},
-                       {"price_tier", priceTier},
+                       {"price_tier", toText(priceTier)},
                        {"cashier_name", jsonOrNull(cashierName)},
                        {"cashier_slot", jsonOrNull(cashierSlot)},
                        {"shift_id", jsonOrNull(shiftId)},
                        {"returned_from_invoice_id", jsonOrNull(returnedFromInvoiceId)},
-                       {"status", status},
+                       {"status", toText(status)},
                        {"due_date", isoOrNull(dueDate)},
                        {"signature_url", jsonOrNull(signatureUrl)},
-                       {"invoice_mode", invoiceMode},
+                       {"invoice_mode", toText(invoiceMode)},
                        {"fbr_invoice_number", jsonOrNull(fbrInvoiceNumber)},
                        {"fbr_status", jsonOrNull(fbrStatus)},
                        {"fbr_qr_code", jsonOrNull(fbrQrCode)},
@@ -152,62 +156,62 @@ int InvoiceModel::totalItemsCount() const
     return static_cast<int>(std::count_if(all.cbegin(), all.cend(), [](const auto& l) { return l.isSold(); }));
 }
 
-double InvoiceModel::computedSubtotal() const
+Money InvoiceModel::computedSubtotal() const
 {
     if (totalItemsCount() == 0)
-        return std::max(0.0, totalAmount - taxAmount - otherCharges + discount);
-    double sum = 0;
+        return std::max(Money{}, totalAmount - taxAmount - otherCharges + discount);
+    Money sum;
     for (const auto& line : lines())
         if (line.isSold())
-            sum += line.quantity * line.unitPrice;
+            sum += line.lineValue();
     return sum;
 }
 
-double InvoiceModel::computedReturnedTotal() const
+Money InvoiceModel::computedReturnedTotal() const
 {
-    double sum = 0;
+    Money sum;
     for (const auto& line : lines()) {
         if (!line.isReturned())
             continue;
-        sum += line.totalPrice != 0 ? std::abs(line.totalPrice) : std::abs(line.quantity * line.unitPrice);
+        sum += !line.totalPrice.isZero() ? line.totalPrice.abs() : line.lineValue().abs();
     }
     return sum;
 }
 
-double InvoiceModel::effectiveNetTotal() const
+Money InvoiceModel::effectiveNetTotal() const
 {
     if (totalItemsCount() == 0)
         return totalAmount;
-    const double subtotal = computedSubtotal();
-    const double returned = computedReturnedTotal();
-    const double computed = std::max(0.0, subtotal - discount + taxAmount + otherCharges - returned);
-    // A bill stored without its discount, tax or charges shows what was actually paid.
-    const bool totalSavedBare = returned == 0 && std::abs(totalAmount - subtotal) < 0.05 &&
-                                std::abs(computed - subtotal) > 0.05 && paidAmount > 0 &&
-                                std::abs(paidAmount - computed) < 0.05;
+    const Money subtotal = computedSubtotal();
+    const Money returned = computedReturnedTotal();
+    const Money computed = std::max(Money{}, subtotal - discount + taxAmount + otherCharges - returned);
+    // A bill stored without its discount, tax or charges shows what was actually paid. Amounts
+    // are exact to the paisa, so the figures must agree exactly.
+    const bool totalSavedBare = returned.isZero() && totalAmount == subtotal && computed != subtotal &&
+                                paidAmount.isPositive() && paidAmount == computed;
     if (totalSavedBare)
         return computed;
-    return totalAmount > 0 ? totalAmount : computed;
+    return totalAmount.isPositive() ? totalAmount : computed;
 }
 
-double InvoiceModel::effectiveReceivedAmount() const
+Money InvoiceModel::effectiveReceivedAmount() const
 {
-    if (receivedAmount && *receivedAmount > 0)
+    if (receivedAmount && receivedAmount->isPositive())
         return *receivedAmount;
-    if (paidAmount > 0)
+    if (paidAmount.isPositive())
         return paidAmount;
-    if (status.toLower() == QLatin1String("paid"))
+    if (status == InvoiceStatus::paid)
         return effectiveNetTotal();
-    return 0;
+    return {};
 }
 
-double InvoiceModel::effectiveChangeAmount() const
+Money InvoiceModel::effectiveChangeAmount() const
 {
-    if (changeAmount && *changeAmount >= 0)
+    if (changeAmount && !changeAmount->isNegative())
         return *changeAmount;
-    const double received = effectiveReceivedAmount();
-    const double net = effectiveNetTotal();
-    return received > net ? received - net : 0;
+    const Money received = effectiveReceivedAmount();
+    const Money net = effectiveNetTotal();
+    return received > net ? received - net : Money{};
 }
 
 } // namespace tv

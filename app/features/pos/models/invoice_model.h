@@ -2,6 +2,7 @@
 // A saved sales bill: its header and its lines, read from and written to `invoices` rows. The
 // derived totals are the rules by which every view, receipt and report turns a bill into figures.
 #include "invoice_item_model.h"
+#include "invoice_kinds.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
@@ -17,28 +18,28 @@ struct InvoiceModel {
     QString businessId{};
     std::optional<QString> customerId{};
     QString invoiceNumber{};
-    double totalAmount = 0;
-    double discount = 0;
-    double taxAmount = 0;
-    double paidAmount = 0;
-    std::optional<double> receivedAmount{};
-    std::optional<double> changeAmount{};
-    double otherCharges = 0;
-    QString paymentMethod = QStringLiteral("cash");
+    Money totalAmount{};
+    Money discount{};
+    Money taxAmount{};
+    Money paidAmount{};
+    std::optional<Money> receivedAmount{};
+    std::optional<Money> changeAmount{};
+    Money otherCharges{};
+    PaymentMethod paymentMethod = PaymentMethod::cash;
     std::optional<QString> bankName{};
     std::optional<QString> referenceNo{};
     std::optional<QString> partyName{};
     std::optional<QString> partyPhone{};
     std::optional<QString> notes{};
-    QString priceTier = QStringLiteral("retail");
+    PriceTier priceTier = PriceTier::retail;
     std::optional<QString> cashierName{};
     std::optional<QString> cashierSlot{};
     std::optional<QString> shiftId{};
     std::optional<QString> returnedFromInvoiceId{};
-    QString status = QStringLiteral("paid");
+    InvoiceStatus status = InvoiceStatus::paid;
     std::optional<QDateTime> dueDate{};
     std::optional<QString> signatureUrl{};
-    QString invoiceMode = QStringLiteral("normal");
+    InvoiceMode invoiceMode = InvoiceMode::normal;
     std::optional<QString> fbrInvoiceNumber{};
     std::optional<QString> fbrStatus{};
     std::optional<QString> fbrQrCode{};
@@ -49,17 +50,20 @@ struct InvoiceModel {
 
     // Lines joined under "invoice_items" are read too, in sort order when any line has one.
     // A value of the wrong kind fails the read (none, the offending key in *error); a date that
-    // does not parse does not.
+    // does not parse does not. Amounts round half away from zero to the paisa; the closed sets
+    // read an unknown text as their default (see invoice_kinds.h).
     static std::optional<InvoiceModel> fromJson(const QJsonObject& row, QString* error = nullptr);
     // The `invoices` row, without lines.
     QJsonObject toJson() const;
 
-    double computedSubtotal() const;
-    double computedReturnedTotal() const;
+    // Each line's value is rounded to the paisa before the lines are added up, as the bill
+    // prints them.
+    Money computedSubtotal() const;
+    Money computedReturnedTotal() const;
     // The bill's amount after returns.
-    double effectiveNetTotal() const;
-    double effectiveReceivedAmount() const;
-    double effectiveChangeAmount() const;
+    Money effectiveNetTotal() const;
+    Money effectiveReceivedAmount() const;
+    Money effectiveChangeAmount() const;
     double totalUnitsQty() const;
     int totalItemsCount() const;
 

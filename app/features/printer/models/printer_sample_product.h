@@ -1,5 +1,7 @@
 #pragma once
 // One product of the printer studio's sample catalogue, the lines of its preview and test print.
+#include "core/utils/money.h"
+
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
@@ -15,11 +17,13 @@ struct PrinterSampleProduct {
     QString rack = QStringLiteral("A1");
     QString unit = QStringLiteral("Pcs");
     double qty = 1;
-    double rate = 0;
+    Money rate{};
 
-    double amount() const { return qty * rate; }
+    // Rounded to the paisa.
+    Money amount() const { return rate.times(qty); }
 
-    // A "qty" or "rate" that is not a number makes the row unreadable (*error names the key).
+    // Texts may be any plain value; a "qty" or "rate" that is not a number, a rate beyond Money's
+    // range, or a list or map anywhere makes the row unreadable (*error names the key).
     static std::optional<PrinterSampleProduct> fromJson(const QJsonObject& json, QString* error = nullptr);
     QJsonObject toJson() const;
 

@@ -1,8 +1,8 @@
 #include "printer_studio_settings_model.h"
 
 #include "core/utils/clock.h"
+#include "core/utils/json_row_reader.h"
 #include "printer_hardware_preset.h"
-#include "profile_json_reader.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -17,8 +17,8 @@ namespace tv {
 namespace {
 
 using M = PrinterStudioSettingsModel;
-using RealRange = std::optional<std::pair<double, double>>;
-using IntRange = std::optional<std::pair<int, int>>;
+using RealRange = JsonRowReader::Range<double>;
+using IntRange = JsonRowReader::Range<int>;
 
 // One table per kind of field, read and written by the same loops, so a key cannot be read under
 // one name and written under another.
@@ -145,7 +145,7 @@ struct BuiltInRow {
     const char* rack;
     const char* unit;
     double qty;
-    double rate;
+    int rupees; // the rate, in whole units
 };
 
 const BuiltInRow kBuiltInRows[] = {
@@ -215,7 +215,7 @@ PrinterSampleProduct generatedRow(int i)
     p.rack = QStringLiteral("R%1-S%2").arg(i % 8 + 1).arg((i / 8) % 5 + 1);
     p.unit = QString::fromUtf8(kGeneratedUnits[i % 3]);
     p.qty = i % 4 + 1;
-    p.rate = (i * 37) % 1850 + 45;
+    p.rate = Money::fromPaisas(((i * 37) % 1850 + 45) * 100LL);
     return p;
 }
 
@@ -234,20 +234,23 @@ PrinterStudioSettingsModel PrinterStudioSettingsModel::defaults(const QString& b
 std::optional<PrinterStudioSettingsModel> PrinterStudioSettingsModel::fromJson(const QJsonObject& json, QString* error)
 {
     M m;
-    ProfileJsonReader r(json, error);
-    m.businessId = ProfileJsonReader::textForm(json.value(QLatin1String("business_id"))).value_or(QString());
-    m.id = ProfileJsonReader::textForm(json.value(QLatin1String("id"))).value_or(m.businessId);
+    JsonRowReader r(json);
+    r.anyText("business_id", m.businessId);
+    m.id = m.businessId;
+    r.anyText("id", m.id);
     for (const TextField& f : kTexts)
-        r.text(f.key, m.*f.member);
+        r.anyText(f.key, m.*f.member);
     for (const NullableTextField& f : kNullableTexts)
-        r.nullableText(f.key, m.*f.member);
+        r.text(f.key, m.*f.member);
     for (const FlagField& f : kFlags)
-        r.flag(f.key, m.*f.member);
+        r.looseFlag(f.key, m.*f.member);
     for (const RealField& f : kReals)
-        r.real(f.key, m.*f.member, f.range);
+        r.number(f.key, m.*f.member, f.range);
     for (const IntField& f : kInts)
         r.integer(f.key, m.*f.member, f.range);
-    if (!r.ok())
+    QString updated;
+    r.anyText("updated_at", updated);
+    if (!r.finish(error))
         return std::nullopt;
 
     auto catalog = readCatalog(json.value(QLatin1String("sample_catalog")), error);
@@ -255,8 +258,7 @@ std::optional<PrinterStudioSettingsModel> PrinterStudioSettingsModel::fromJson(c
         return std::nullopt;
     m.sampleCatalog = catalog->isEmpty() ? buildDefault39Products() : std::move(*catalog);
 
-    const auto updated = ProfileJsonReader::textForm(json.value(QLatin1String("updated_at")));
-    const QDateTime parsed = updated ? QDateTime::fromString(*updated, Qt::ISODateWithMs) : QDateTime();
+    const QDateTime parsed = QDateTime::fromString(updated, Qt::ISODateWithMs);
     m.updatedAt = parsed.isValid() ? parsed : Clock::instance().now();
     return m;
 }
@@ -399,7 +401,7 @@ QList<PrinterSampleProduct> PrinterStudioSettingsModel::buildDefault39Products()
         p.rack = QString::fromUtf8(row.rack);
         p.unit = QString::fromUtf8(row.unit);
         p.qty = row.qty;
-        p.rate = row.rate;
+        p.rate = Money::fromPaisas(row.rupees * 100LL);
         out.append(std::move(p));
     }
     return out;

@@ -97,7 +97,8 @@ struct PrinterStudioSettingsModel {
     // The built-in catalogue and the current time.
     static PrinterStudioSettingsModel defaults(const QString& businessId);
     // Numbers out of range are clamped; a value of the wrong kind (text where a number belongs, a
-    // printer name that is neither text nor null) makes the whole document unreadable.
+    // printer name that is neither text nor null, a list or map where a text belongs) makes the
+    // whole document unreadable.
     static std::optional<PrinterStudioSettingsModel> fromJson(const QJsonObject& json, QString* error = nullptr);
     QJsonObject toJson() const;
 

@@ -6,7 +6,6 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 
-#include <cmath>
 
 namespace tv {
 
@@ -110,10 +109,15 @@ std::optional<QDateTime> ReceiptQrHelper::parseTs(const QString& text)
 QString ReceiptQrHelper::buildUniqueQrPayload(const QString& billNumber, const QString& shopId, const QDateTime& billDate,
                                               double amount) const
 {
+    return buildUniqueQrPayload(billNumber, shopId, billDate, Money::fromDouble(amount).value_or(Money{}));
+}
+
+QString ReceiptQrHelper::buildUniqueQrPayload(const QString& billNumber, const QString& shopId, const QDateTime& billDate,
+                                              Money amount) const
+{
     const QString shop = cleanField(shopId.isEmpty() ? kDefaultShop : shopId);
     const QString bill = cleanField(billNumber.isEmpty() ? kDefaultBill : billNumber);
-    const qint64 paisa = std::isfinite(amount) ? std::llround(amount * 100.0) : 0;
-    const QString body = QStringList{shop, bill, QString::number(paisa), formatTs(billDate)}.join(u'|');
+    const QString body = QStringList{shop, bill, QString::number(amount.paisas()), formatTs(billDate)}.join(u'|');
     return kSlipPrefix + body + u'|' + tagOf(body);
 }
 

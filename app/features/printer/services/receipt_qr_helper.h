@@ -42,6 +42,10 @@ public:
     explicit ReceiptQrHelper(QString salt);
 
     QString buildUniqueQrPayload(const QString& billNumber, const QString& shopId, const QDateTime& billDate,
+                                 Money amount) const;
+    // The amount rounded to the paisa as Money rounds it; one that is no finite number or
+    // beyond Money's range is written as 0.
+    QString buildUniqueQrPayload(const QString& billNumber, const QString& shopId, const QDateTime& billDate,
                                  double amount) const;
     // None when the text is none of the three accepted forms.
     std::optional<ReceiptQrParseResult> parseScannedToken(const QString& raw) const;

@@ -1,5 +1,6 @@
 // Saved bills read from table rows, and the totals every bill view derives from them.
 #include "features/pos/models/invoice_model.h"
+#include "support/money_printer.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -14,12 +15,17 @@ QJsonObject row(const char* json)
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
+Money rupees(double amount)
+{
+    return Money::fromDouble(amount).value();
+}
+
 InvoiceItemModel line(double qty, double price, double total = 0)
 {
     InvoiceItemModel l;
     l.quantity = qty;
-    l.unitPrice = price;
-    l.totalPrice = total;
+    l.unitPrice = rupees(price);
+    l.totalPrice = rupees(total);
     return l;
 }
 
@@ -27,9 +33,9 @@ InvoiceModel billWith(QList<InvoiceItemModel> lines, double total, double discou
 {
     InvoiceModel b;
     b.items = std::move(lines);
-    b.totalAmount = total;
-    b.discount = discount;
-    b.paidAmount = paid;
+    b.totalAmount = rupees(total);
+    b.discount = rupees(discount);
+    b.paidAmount = rupees(paid);
     return b;
 }
 
@@ -43,10 +49,12 @@ TEST(InvoiceModelRead, ReadsRowsWithTheirDefaults)
     ASSERT_TRUE(bill);
     EXPECT_EQ(bill->id, "7");
     EXPECT_EQ(bill->invoiceNumber, "1042") << "any value is taken in its text form";
-    EXPECT_EQ(bill->status, "paid");
-    EXPECT_EQ(bill->invoiceMode, "normal");
-    EXPECT_EQ(bill->paymentMethod, "cash");
-    EXPECT_EQ(bill->receivedAmount, 600);
+    EXPECT_EQ(bill->status, InvoiceStatus::paid);
+    EXPECT_EQ(bill->invoiceMode, InvoiceMode::normal);
+    EXPECT_EQ(bill->paymentMethod, PaymentMethod::cash);
+    EXPECT_EQ(bill->priceTier, PriceTier::retail);
+    EXPECT_EQ(bill->totalAmount, rupees(500));
+    EXPECT_EQ(bill->receivedAmount, rupees(600));
     EXPECT_FALSE(bill->changeAmount);
     EXPECT_FALSE(bill->dueDate) << "a date that does not parse reads as none";
     EXPECT_LE(qAbs(bill->createdAt.secsTo(QDateTime::currentDateTime())), 5) << "no created_at reads as now";
@@ -67,7 +75,9 @@ TEST(InvoiceModelRead, ReadsRowsWithTheirDefaults)
 TEST(InvoiceModelRead, AValueOfTheWrongKindFailsTheRead)
 {
     const char* rows[] = {R"({"total_amount": "500"})", R"({"party_name": 12})", R"({"invoice_items": {}})",
-                          R"({"invoice_items": [{"quantity": "2"}]})", R"({"id": [1]})"};
+                          R"({"invoice_items": [{"quantity": "2"}]})", R"({"id": [1]})",
+                          R"({"status": {"code": 1}})", R"({"invoice_mode": 1})",
+                          R"({"paid_amount": 1e17})", R"({"invoice_items": [{"unit_price": -1e300}]})"};
     for (const char* json : rows) {
         SCOPED_TRACE(json);
         QString error;
@@ -82,21 +92,33 @@ TEST(InvoiceModelWrite, RoundTripsThroughItsRow)
     bill.id = "b1";
     bill.businessId = "shop";
     bill.invoiceNumber = "INV-1";
-    bill.totalAmount = 900;
-    bill.changeAmount = 0;
+    bill.totalAmount = rupees(900.1);
+    bill.changeAmount = Money{};
+    bill.status = InvoiceStatus::partial;
+    bill.paymentMethod = PaymentMethod::bankTransfer;
+    bill.priceTier = PriceTier::wholesale;
+    bill.invoiceMode = InvoiceMode::fbr;
     bill.partyName = QStringLiteral("احمد");
     bill.dueDate = QDateTime(QDate(2026, 1, 31), QTime(10, 0));
     bill.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 30, 15));
     const QJsonObject json = bill.toJson();
     EXPECT_EQ(json.size(), 31);
     EXPECT_TRUE(json.value("received_amount").isNull());
+    EXPECT_EQ(json.value("total_amount"), QJsonValue(900.1)) << "amounts are stored as the REAL they were";
+    EXPECT_EQ(json.value("change_amount"), QJsonValue(0.0));
+    EXPECT_EQ(json.value("status"), QJsonValue("partial"));
+    EXPECT_EQ(json.value("payment_method"), QJsonValue("Bank Transfer"));
+    EXPECT_EQ(json.value("price_tier"), QJsonValue("wholesale"));
+    EXPECT_EQ(json.value("invoice_mode"), QJsonValue("fbr"));
     EXPECT_FALSE(json.contains("invoice_items"));
     EXPECT_EQ(InvoiceModel::fromJson(json), bill);
 
-    InvoiceItemModel item = line(-2, 50, -100);
+    InvoiceItemModel item = line(-2, 50.25, -100.5);
     item.id = "l1";
     item.productId = "p";
+    item.taxAmount = rupees(0.07);
     EXPECT_EQ(item.toJson().size(), 14);
+    EXPECT_EQ(item.toJson().value("total_price"), QJsonValue(-100.5));
     EXPECT_EQ(InvoiceItemModel::fromJson(item.toJson()), item);
 }
 
@@ -108,8 +130,8 @@ TEST(InvoiceModelTotals, DeriveTheBillsFigures)
         double subtotal, returned, net;
     };
     InvoiceModel noLines = billWith({}, 1100);
-    noLines.taxAmount = 150;
-    noLines.discount = 50;
+    noLines.taxAmount = rupees(150);
+    noLines.discount = rupees(50);
     const Row rows[] = {
         {"no lines: the subtotal comes from the stored amounts", noLines, 1000, 0, 1100},
         {"only returned lines: no sold line, the stored total stands", billWith({line(-1, 100)}, 300), 300, 100, 300},
@@ -120,12 +142,16 @@ TEST(InvoiceModelTotals, DeriveTheBillsFigures)
         {"paid in full at the stored total: the stored total", billWith({line(10, 100)}, 1000, 100, 1000), 1000, 0, 1000},
         {"no stored total: computed", billWith({line(10, 100)}, 0, 100), 1000, 0, 900},
         {"an edited bill with returns keeps its stored total", billWith({line(10, 100), line(-1, 100)}, 850, 100, 900), 1000, 100, 850},
+        {"paid a paisa short of the computed total: the stored total stands", billWith({line(10, 100)}, 1000, 100, 899.99), 1000, 0, 1000},
+        {"a stored total a paisa off the lines is no bare total", billWith({line(10, 100)}, 1000.01, 100, 900), 1000, 0, 1000.01},
+        {"sums of tenths are exact", billWith({line(1, 0.1), line(1, 0.2)}, 0), 0.3, 0, 0.3},
+        {"a line's value is rounded to the paisa", billWith({line(1.5, 3.33), line(-0.5, 0.01)}, 0), 5, 0.01, 4.99},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_DOUBLE_EQ(r.bill.computedSubtotal(), r.subtotal);
-        EXPECT_DOUBLE_EQ(r.bill.computedReturnedTotal(), r.returned);
-        EXPECT_DOUBLE_EQ(r.bill.effectiveNetTotal(), r.net);
+        EXPECT_EQ(r.bill.computedSubtotal(), rupees(r.subtotal));
+        EXPECT_EQ(r.bill.computedReturnedTotal(), rupees(r.returned));
+        EXPECT_EQ(r.bill.effectiveNetTotal(), rupees(r.net));
     }
     const InvoiceModel mixed = billWith({line(2.5, 10), line(0, 1), line(-1, 10), line(1, 4)}, 25);
     EXPECT_DOUBLE_EQ(mixed.totalUnitsQty(), 3.5);
@@ -135,18 +161,92 @@ TEST(InvoiceModelTotals, DeriveTheBillsFigures)
 TEST(InvoiceModelTotals, ReceivedAndChange)
 {
     InvoiceModel bill = billWith({line(1, 500)}, 500);
-    bill.status = "PAID";
-    EXPECT_DOUBLE_EQ(bill.effectiveReceivedAmount(), 500) << "a paid bill without amounts received its net";
-    EXPECT_DOUBLE_EQ(bill.effectiveChangeAmount(), 0);
-    bill.status = "unpaid";
-    EXPECT_DOUBLE_EQ(bill.effectiveReceivedAmount(), 0);
-    bill.receivedAmount = 1000;
-    EXPECT_DOUBLE_EQ(bill.effectiveChangeAmount(), 500);
-    bill.changeAmount = 0;
-    EXPECT_DOUBLE_EQ(bill.effectiveChangeAmount(), 0) << "a stored change of 0 stays 0";
-    bill.receivedAmount = 0;
-    bill.paidAmount = 300;
-    EXPECT_DOUBLE_EQ(bill.effectiveReceivedAmount(), 300);
+    bill.status = InvoiceModel::fromJson(row(R"({"status": "PAID"})"))->status;
+    EXPECT_EQ(bill.effectiveReceivedAmount(), rupees(500)) << "a paid bill without amounts received its net";
+    EXPECT_EQ(bill.effectiveChangeAmount(), Money{});
+    bill.status = InvoiceStatus::unpaid;
+    EXPECT_EQ(bill.effectiveReceivedAmount(), Money{});
+    bill.receivedAmount = rupees(1000);
+    EXPECT_EQ(bill.effectiveChangeAmount(), rupees(500));
+    bill.changeAmount = Money{};
+    EXPECT_EQ(bill.effectiveChangeAmount(), Money{}) << "a stored change of 0 stays 0";
+    bill.receivedAmount = Money{};
+    bill.paidAmount = rupees(300);
+    EXPECT_EQ(bill.effectiveReceivedAmount(), rupees(300));
+    bill.paidAmount = Money{};
+    bill.receivedAmount = rupees(500.3);
+    bill.changeAmount.reset();
+    EXPECT_EQ(bill.effectiveChangeAmount(), rupees(0.3)) << "change is exact where 500.3 - 500 in doubles is not";
+}
+
+TEST(InvoiceKinds, StoredTextsReadAndWriteBack)
+{
+    struct Row {
+        const char* stored;
+        InvoiceStatus status;
+        PaymentMethod method;
+        PriceTier tier;
+        InvoiceMode mode;
+    };
+    // Known texts in their own spelling come back exactly; other letter cases read as the same
+    // value and are written in the known spelling; unknown texts read as each set's default.
+    const Row rows[] = {
+        {"paid", InvoiceStatus::paid, PaymentMethod::cash, PriceTier::retail, InvoiceMode::normal},
+        {"unpaid", InvoiceStatus::unpaid, PaymentMethod::cash, PriceTier::retail, InvoiceMode::normal},
+        {"partial", InvoiceStatus::partial, PaymentMethod::partial, PriceTier::retail, InvoiceMode::normal},
+        {"returned", InvoiceStatus::returned, PaymentMethod::cash, PriceTier::retail, InvoiceMode::normal},
+        {"cash", InvoiceStatus::paid, PaymentMethod::cash, PriceTier::retail, InvoiceMode::normal},
+        {"Cash", InvoiceStatus::paid, PaymentMethod::cash, PriceTier::retail, InvoiceMode::normal},
+        {"Bank", InvoiceStatus::paid, PaymentMethod::bank, PriceTier::retail, InvoiceMode::normal},
+        {"Bank Transfer", InvoiceStatus::paid, PaymentMethod::bankTransfer, PriceTier::retail, InvoiceMode::normal},
+        {" bank transfer ", InvoiceStatus::paid, PaymentMethod::bankTransfer, PriceTier::retail, InvoiceMode::normal},
+        {"Online", InvoiceStatus::paid, PaymentMethod::online, PriceTier::retail, InvoiceMode::normal},
+        {"Online Payment", InvoiceStatus::paid, PaymentMethod::onlinePayment, PriceTier::retail, InvoiceMode::normal},
+        {"JazzCash", InvoiceStatus::paid, PaymentMethod::jazzCash, PriceTier::retail, InvoiceMode::normal},
+        {"EasyPaisa", InvoiceStatus::paid, PaymentMethod::easyPaisa, PriceTier::retail, InvoiceMode::normal},
+        {"Card", InvoiceStatus::paid, PaymentMethod::card, PriceTier::retail, InvoiceMode::normal},
+        {"Cheque", InvoiceStatus::paid, PaymentMethod::cheque, PriceTier::retail, InvoiceMode::normal},
+        {"Credit", InvoiceStatus::paid, PaymentMethod::credit, PriceTier::retail, InvoiceMode::normal},
+        {"wholesale", InvoiceStatus::paid, PaymentMethod::cash, PriceTier::wholesale, InvoiceMode::normal},
+        {"retail", InvoiceStatus::paid, PaymentMethod::cash, PriceTier::retail, InvoiceMode::normal},
+        {"normal", InvoiceStatus::paid, PaymentMethod::cash, PriceTier::retail, InvoiceMode::normal},
+        {"fbr", InvoiceStatus::paid, PaymentMethod::cash, PriceTier::retail, InvoiceMode::fbr},
+        {"FBR", InvoiceStatus::paid, PaymentMethod::cash, PriceTier::retail, InvoiceMode::fbr},
+        {"draft", InvoiceStatus::paid, PaymentMethod::cash, PriceTier::retail, InvoiceMode::normal},
+        {"", InvoiceStatus::paid, PaymentMethod::cash, PriceTier::retail, InvoiceMode::normal},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.stored);
+        const QString stored = QString::fromUtf8(r.stored);
+        const auto bill = InvoiceModel::fromJson(QJsonObject{{"status", stored}, {"payment_method", stored},
+                                                             {"price_tier", stored}, {"invoice_mode", stored}});
+        ASSERT_TRUE(bill);
+        EXPECT_EQ(bill->status, r.status);
+        EXPECT_EQ(bill->paymentMethod, r.method);
+        EXPECT_EQ(bill->priceTier, r.tier);
+        EXPECT_EQ(bill->invoiceMode, r.mode);
+        const QJsonObject back = bill->toJson();
+        EXPECT_EQ(back.value("status").toString(), toText(r.status));
+        EXPECT_EQ(back.value("payment_method").toString(), toText(r.method));
+        EXPECT_EQ(back.value("price_tier").toString(), toText(r.tier));
+        EXPECT_EQ(back.value("invoice_mode").toString(), toText(r.mode));
+    }
+    // Every known value is written as spelled before the sets became enums, and reads back as itself.
+    const std::pair<PaymentMethod, const char*> methods[] = {
+        {PaymentMethod::cash, "cash"}, {PaymentMethod::bank, "Bank"}, {PaymentMethod::bankTransfer, "Bank Transfer"},
+        {PaymentMethod::online, "Online"}, {PaymentMethod::onlinePayment, "Online Payment"},
+        {PaymentMethod::jazzCash, "JazzCash"}, {PaymentMethod::easyPaisa, "EasyPaisa"}, {PaymentMethod::card, "Card"},
+        {PaymentMethod::cheque, "Cheque"}, {PaymentMethod::credit, "Credit"}, {PaymentMethod::partial, "Partial"}};
+    for (const auto& [method, text] : methods) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(toText(method), QString::fromUtf8(text));
+        EXPECT_EQ(paymentMethodFromText(toText(method)), method);
+    }
+    for (auto status : {InvoiceStatus::paid, InvoiceStatus::unpaid, InvoiceStatus::partial, InvoiceStatus::returned})
+        EXPECT_EQ(invoiceStatusFromText(toText(status)), status);
+    EXPECT_EQ(toText(PriceTier::wholesale), "wholesale");
+    EXPECT_EQ(toText(InvoiceMode::fbr), "fbr");
+    EXPECT_EQ(InvoiceModel::fromJson(row(R"({"status": 1})"))->status, InvoiceStatus::paid) << "a number is read as its text";
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The closed sets of a saved bill, and the texts they are stored as. Reading is forgiving about
+// letter case ("PAID" is paid); writing always uses the spelling listed beside each value.
+#include <QtCore/QString>
+
+namespace tv {
+
+enum class InvoiceStatus {
+    paid,     // "paid", also what an unknown status reads as
+    unpaid,   // "unpaid"
+    partial,  // "partial"
+    returned, // "returned"
+};
+
+// The method as the cashier chose it at the payment step.
+enum class PaymentMethod {
+    cash,          // "cash", also what an unknown method reads as
+    bank,          // "Bank"
+    bankTransfer,  // "Bank Transfer"
+    online,        // "Online"
+    onlinePayment, // "Online Payment"
+    jazzCash,      // "JazzCash"
+    easyPaisa,     // "EasyPaisa"
+    card,          // "Card"
+    cheque,        // "Cheque"
+    credit,        // "Credit"
+    partial,       // "Partial"
+};
+
+enum class PriceTier {
+    retail,    // "retail", also what an unknown tier reads as
+    wholesale, // "wholesale"
+};
+
+enum class InvoiceMode {
+    normal, // "normal", also what an unknown mode reads as
+    fbr,    // "fbr": reported to the tax authority
+};
+
+InvoiceStatus invoiceStatusFromText(const QString& text);
+QString toText(InvoiceStatus status);
+PaymentMethod paymentMethodFromText(const QString& text);
+QString toText(PaymentMethod method);
+PriceTier priceTierFromText(const QString& text);
+QString toText(PriceTier tier);
+InvoiceMode invoiceModeFromText(const QString& text);
+QString toText(InvoiceMode mode);
+
+} // namespace tv
