@@ -73,30 +73,48 @@ TEST(SyncCrashTest, AKilledPushLosesAndDuplicatesNothing)
     }
     test::installFakePlugins();
 
-    QProcess child;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("TALVORO_SYNC_CHILD", "1");
-    env.insert("TALVORO_HOME", home.path());
-    env.insert("TALVORO_BACKEND_URL", harness->baseUrl());
-    env.insert("TALVORO_SYNC_EMAIL", email);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SyncCrashChild.PushesUntilKilled"});
-    ASSERT_TRUE(child.waitForStarted());
     const auto landed = [&] { return harness->sql("SELECT count(*) FROM customers WHERE business_id = '" + business + "'").toInt(); };
-    ASSERT_TRUE(test::waitUntil([&] { return landed() > 0; }, std::chrono::seconds(30)));
-    ::kill(pid_t(child.processId()), SIGKILL);
-    child.waitForFinished();
+    // Killed again and again in the middle of its pushes, each run starting on what the last left.
+    for (int round = 0; round < 3 && landed() < kRows; ++round) {
+        QProcess child;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("TALVORO_SYNC_CHILD", "1");
+        env.insert("TALVORO_HOME", home.path());
+        env.insert("TALVORO_BACKEND_URL", harness->baseUrl());
+        env.insert("TALVORO_SYNC_EMAIL", email);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        const int before = landed();
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SyncCrashChild.PushesUntilKilled"});
+        ASSERT_TRUE(child.waitForStarted());
+        ASSERT_TRUE(test::waitUntil([&] { return landed() > before; }, std::chrono::seconds(30))) << "round " << round;
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+    }
     EXPECT_LT(landed(), kRows) << "killed in the middle";
 
     AppContext restarted(home.path());
     signIn(harness->baseUrl(), email);
     SyncEngine::instance().initialize();
+    // Deletes after the crashes: some of these records reached the backend, some may have landed
+    // unconfirmed, some never left.
+    auto& local = OfflineDatabase::instance().connection();
+    const auto ids = local.query("SELECT id FROM customers ORDER BY id");
+    for (int i = 0; i < ids.size(); i += 10)
+        test::run(OfflineRepository::instance().deleteLocal("customers", ids[i].value("id").toString()));
     test::run(SyncEngine::instance().pushPendingChanges());
-    EXPECT_EQ(landed(), kRows);
-    EXPECT_EQ(harness->sql("SELECT count(DISTINCT id) FROM customers WHERE business_id = '" + business + "'").toInt(), kRows);
+
+    // The backend holds exactly what this counter holds: the same records with the same contents.
+    QStringList mine, theirs;
+    for (const QVariantMap& r : local.query("SELECT id, name, phone_number FROM customers ORDER BY id"))
+        mine << r.value("id").toString() + "|" + r.value("name").toString() + "|" + r.value("phone_number").toString();
+    const QString remote = harness->sql("SELECT string_agg(id || '|' || name || '|' || phone_number, ',' ORDER BY id COLLATE "C") FROM customers WHERE business_id = '"
+                                        + business + "'");
+    theirs = remote.split(',', Qt::SkipEmptyParts);
+    EXPECT_EQ(mine.size(), kRows - (ids.size() + 9) / 10);
+    EXPECT_EQ(theirs, mine);
     EXPECT_EQ(SyncQueue::instance().getPendingCount(), 0);
-    EXPECT_EQ(OfflineDatabase::instance().connection().scalar("SELECT COUNT(*) FROM customers WHERE _sync_status != 'synced'").toInt(), 0);
+    EXPECT_EQ(local.scalar("SELECT COUNT(*) FROM customers WHERE _sync_status != 'synced'").toInt(), 0);
 }
 
 } // namespace
