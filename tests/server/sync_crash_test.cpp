@@ -108,7 +108,7 @@ TEST(SyncCrashTest, AKilledPushLosesAndDuplicatesNothing)
     QStringList mine, theirs;
     for (const QVariantMap& r : local.query("SELECT id, name, phone_number FROM customers ORDER BY id"))
         mine << r.value("id").toString() + "|" + r.value("name").toString() + "|" + r.value("phone_number").toString();
-    const QString remote = harness->sql("SELECT string_agg(id || '|' || name || '|' || phone_number, ',' ORDER BY id COLLATE "C") FROM customers WHERE business_id = '"
+    const QString remote = harness->sql("SELECT string_agg(id || '|' || name || '|' || phone_number, ',' ORDER BY id COLLATE \"C\") FROM customers WHERE business_id = '"
                                         + business + "'");
     theirs = remote.split(',', Qt::SkipEmptyParts);
     EXPECT_EQ(mine.size(), kRows - (ids.size() + 9) / 10);
