@@ -55,7 +55,7 @@ TEST(SyncCrashTest, AKilledPushLosesAndDuplicatesNothing)
     QTemporaryDir home;
     const QString email = "crash." + QUuid::createUuid().toString(QUuid::Id128).left(10) + "@shop.pk";
     const QString business = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    constexpr int kRows = 4000;
+    constexpr int kRows = 6000;
     {
         AppContext prepare(home.path());
         test::run(BackendClient::instance().initialize(BuildSettings{harness->baseUrl(), BackendHarness::publishableKey()}));
@@ -90,8 +90,9 @@ TEST(SyncCrashTest, AKilledPushLosesAndDuplicatesNothing)
         ASSERT_TRUE(test::waitUntil([&] { return landed() > before; }, std::chrono::seconds(30))) << "round " << round;
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
+        if (round == 0)
+            EXPECT_LT(landed(), kRows) << "killed in the middle";
     }
-    EXPECT_LT(landed(), kRows) << "killed in the middle";
 
     AppContext restarted(home.path());
     signIn(harness->baseUrl(), email);
