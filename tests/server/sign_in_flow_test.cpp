@@ -5,7 +5,9 @@
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_query.h"
 #include "core/offline/connectivity_service.h"
+#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/services/business_service.h"
 #include "core/services/preferences.h"
@@ -245,6 +247,8 @@ TEST_F(SignInFlowTest, RegisteringAnOwnerDropsThePcsDataOnlyWithConsent)
     test::fakeConnectivity().set(false);
     ASSERT_TRUE(test::waitUntil([] { return !ConnectivityService::instance().isOnline(); }));
     ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("customers", "c1", sale)));
+    ASSERT_GT(SyncEngine::instance().unsyncedCount(), 0);
+    auto customers = [] { return OfflineDatabase::instance().connection().scalar("SELECT COUNT(*) FROM customers").toInt(); };
 
     QImage logo(64, 64, QImage::Format_RGB32);
     logo.fill(Qt::darkGreen);
@@ -272,12 +276,12 @@ TEST_F(SignInFlowTest, RegisteringAnOwnerDropsThePcsDataOnlyWithConsent)
     const QString email = uniqueEmail("sara");
     EXPECT_EQ(test::run(auth().registerOwner(pending(email, freshMobile()), photo, answer(false))), Step::kept);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 1) << "kept: the change is still on this PC";
+    EXPECT_EQ(customers(), 1) << "kept: the change is still on this PC";
     EXPECT_FALSE(businessProvider().state().businesses.isEmpty());
 
     EXPECT_EQ(test::run(auth().registerOwner(pending(email, freshMobile()), photo, answer(true))), Step::codeSent);
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return customers() == 0; })) << "the earlier account's data went";
     EXPECT_TRUE(businessProvider().state().businesses.isEmpty());
     ASSERT_TRUE(auth().state().pendingProfile);
     EXPECT_FALSE(auth().state().pendingProfile->profilePicPath.value_or("").isEmpty()) << "the photo went up with the profile";
