@@ -143,6 +143,26 @@ TEST_F(BusinessNotifierTest, ADeviceWithoutTheAddRightAddsNothing)
     EXPECT_EQ(harness->sql("SELECT count(*) FROM public.businesses WHERE name = 'Not Allowed'"), "0");
 }
 
+// The wizard's end: the business is added and the list it lands in is loaded; a refusal names
+// itself and adds nothing.
+TEST_F(BusinessNotifierTest, TheWizardCreatesABusinessOrSaysWhyNot)
+{
+    load();
+    ASSERT_TRUE(test::run(store().createBusiness({.name = "Raza Store", .phone = "03001234567"})));
+    const BusinessState after = store().state();
+    ASSERT_TRUE(after.activeBusiness());
+    EXPECT_EQ(after.activeBusiness()->name, "Raza Store");
+    EXPECT_FALSE(after.isLoading) << "the list was loaded again";
+    EXPECT_FALSE(after.errorMessage);
+    EXPECT_EQ(backend("name", *after.activeBusinessId), "Raza Store");
+
+    test::fakeSecureStorage().values.insert("is_sub_device", "true");
+    DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}});
+    EXPECT_FALSE(test::run(store().createBusiness({.name = "Not Allowed"})));
+    EXPECT_EQ(store().state().errorMessage, "Permission denied: Add not allowed.");
+    EXPECT_EQ(store().state().businesses, after.businesses);
+}
+
 TEST(BusinessModelTest, ReadingRows)
 {
     QString bad;

@@ -4,6 +4,11 @@
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_query.h"
+#include "core/offline/connectivity_service.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_engine.h"
 #include "core/services/business_service.h"
 #include "core/services/preferences.h"
 #include "core/services/device_session_service.h"
@@ -12,7 +17,9 @@
 #include "support/backend_app_test.h"
 #include "core/utils/notice_log.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QJsonDocument>
+#include <QtGui/QImage>
 #include <QtCore/QRandomGenerator>
 
 namespace tv {
@@ -226,6 +233,59 @@ TEST_F(SignInFlowTest, SignUpRefusesTakenAddressesAndNumbers)
     EXPECT_FALSE(test::run(auth().initiateEmailSignup(again)));
     EXPECT_EQ(error(), "This mobile number (0" + mobile + ") is already registered. Please go to Login.");
     EXPECT_EQ(harness->lastCodeFor(again.email), "") << "no code for a refused sign-up";
+}
+
+// The sign-up page's registration: the photo goes up with the pending profile, this PC's data
+// of the account before goes only once the code is on its way and the owner agreed.
+TEST_F(SignInFlowTest, RegisteringAnOwnerDropsThePcsDataOnlyWithConsent)
+{
+    using Step = AuthNotifier::SignupStep;
+    const QString taken = uniqueEmail("first"), takenMobile = freshMobile();
+    signUp(taken, takenMobile);
+    ASSERT_TRUE(test::run(businessProvider().addBusiness({.name = "First Shop"})));
+    const QVariantMap sale{{"business_id", "b1"}, {"name", "Khalid"}, {"phone_number", "03001112223"}};
+    test::fakeConnectivity().set(false);
+    ASSERT_TRUE(test::waitUntil([] { return !ConnectivityService::instance().isOnline(); }));
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("customers", "c1", sale)));
+    ASSERT_GT(SyncEngine::instance().unsyncedCount(), 0);
+    auto customers = [] { return OfflineDatabase::instance().connection().scalar("SELECT COUNT(*) FROM customers").toInt(); };
+
+    QImage logo(64, 64, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    QByteArray photo;
+    QBuffer buffer(&photo);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "JPG");
+
+    auto pending = [](const QString& email, const QString& mobile) {
+        return UserProfile{.fullName = "Sara Ahmed", .mobileNumber = "+92 " + mobile, .cnic = "35202-7654321-1",
+                           .address = "Shop 9, Saddar Bazaar, Rawalpindi", .email = email};
+    };
+    int asked = 0;
+    auto answer = [&asked](bool agree) {
+        return [&asked, agree](int) -> QCoro::Task<bool> {
+            ++asked;
+            co_return agree;
+        };
+    };
+
+    EXPECT_EQ(test::run(auth().registerOwner(pending(taken, freshMobile()), photo, answer(true))), Step::refused);
+    EXPECT_TRUE(error().startsWith("This email (")) << error().toStdString();
+    EXPECT_EQ(asked, 0) << "a refused registration asks nothing";
+
+    const QString email = uniqueEmail("sara");
+    EXPECT_EQ(test::run(auth().registerOwner(pending(email, freshMobile()), photo, answer(false))), Step::kept);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(customers(), 1) << "kept: the change is still on this PC";
+    EXPECT_FALSE(businessProvider().state().businesses.isEmpty());
+
+    EXPECT_EQ(test::run(auth().registerOwner(pending(email, freshMobile()), photo, answer(true))), Step::codeSent);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(test::waitUntil([&] { return customers() == 0; })) << "the earlier account's data went";
+    EXPECT_TRUE(businessProvider().state().businesses.isEmpty());
+    ASSERT_TRUE(auth().state().pendingProfile);
+    EXPECT_FALSE(auth().state().pendingProfile->profilePicPath.value_or("").isEmpty()) << "the photo went up with the profile";
+    EXPECT_FALSE(harness->lastCodeFor(email).isEmpty());
 }
 
 TEST_F(SignInFlowTest, OnlyTheOwnersOwnSessionDeletesABusiness)

@@ -6,10 +6,9 @@ namespace tv {
 
 namespace {
 
-constexpr double kPtPerMm = 72.0 / 25.4;
-constexpr double kA4WidthPt = 210 * kPtPerMm;
-constexpr double kA4HeightPt = 297 * kPtPerMm;
-constexpr double kRollWidthPt = 80 * kPtPerMm;
+constexpr double kA4WidthPt = 210 * PdfPageFormat::kPtPerMm;
+constexpr double kA4HeightPt = 297 * PdfPageFormat::kPtPerMm;
+constexpr double kRollWidthPt = 80 * PdfPageFormat::kPtPerMm;
 constexpr double kLetterWidthPt = 612;
 constexpr double kLetterHeightPt = 792;
 

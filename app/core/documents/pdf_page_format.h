@@ -6,6 +6,8 @@
 namespace tv {
 
 struct PdfPageFormat {
+    static constexpr double kPtPerMm = 72.0 / 25.4;
+
     double widthPt = 0;
     double heightPt = 0; // infinite for a continuous roll
     double marginLeftPt = 0;
@@ -16,7 +18,7 @@ struct PdfPageFormat {
     static PdfPageFormat a4WithMargins(double marginPt);
     static PdfPageFormat letterWithMargins(double marginPt);
     // The 2 cm margins a sheet gets when the caller names none.
-    static constexpr double kDefaultSheetMarginPt = 20 * 72.0 / 25.4;
+    static constexpr double kDefaultSheetMarginPt = 20 * kPtPerMm;
     bool operator==(const PdfPageFormat&) const = default;
 };
 

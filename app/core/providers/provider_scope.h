@@ -1,7 +1,8 @@
 #pragma once
 // The one container of the application's notifiers. A provider is a typed accessor that creates
 // its notifier on first use; a family keys it by an argument. resetAll() disposes every notifier
-// not kept alive (business switch, sign-out) so the next read starts fresh.
+// not kept alive so the next read starts fresh; AppResetService calls it on a business switch
+// and a sign-out, beside the reset hooks of the kept stores.
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -37,7 +38,8 @@ public:
         return m_entries.count(Key{std::type_index(typeid(N)), familyKey}) > 0;
     }
 
-    // Disposes every notifier that is not kept alive; announces aboutToReset() first.
+    // Disposes every notifier that is not kept alive; announces aboutToReset() first. Only the
+    // reset service calls it, so a switch or sign-out resets everything in one pass.
     void resetAll();
     int size() const { return int(m_entries.size()); }
 

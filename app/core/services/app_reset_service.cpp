@@ -5,6 +5,7 @@
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
 #include "core/providers/device_permission_notifier.h"
+#include "core/providers/provider_scope.h"
 #include "core/utils/async.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
@@ -19,9 +20,19 @@ AppResetService& AppResetService::instance()
     return AppContext::current().service<AppResetService>();
 }
 
-void AppResetService::registerStore(FeatureStore store)
+void AppResetService::registerStore(FeatureStore store, const QObject* owner)
 {
-    m_stores.append(std::move(store));
+    m_stores.append({std::move(store), owner, owner != nullptr});
+}
+
+// Copies: a reset may make a notifier again, which registers itself while the list is walked.
+QList<AppResetService::FeatureStore> AppResetService::liveStores()
+{
+    m_stores.removeIf([](const Registered& r) { return r.owned && !r.owner; });
+    QList<FeatureStore> live;
+    for (const Registered& r : m_stores)
+        live.append(r.store);
+    return live;
 }
 
 void AppResetService::registerDerived(QString name, std::function<void()> invalidate)
@@ -40,16 +51,24 @@ void AppResetService::invalidateDerived()
         invalidate();
 }
 
+// One pass over the stores: a switch resets the business's stores, a sign-out every store, and
+// either disposes the notifiers the provider scope does not keep.
+void AppResetService::resetStores(bool signOut)
+{
+    for (const auto& [name, clear] : m_caches)
+        clear();
+    RetailCloudMirror::instance().clearMemoryCaches();
+    AppContext::current().scope().resetAll();
+    for (const FeatureStore& s : liveStores())
+        if (s.resetState && (signOut || s.scope == Scope::business))
+            s.resetState();
+    invalidateDerived();
+}
+
 void AppResetService::resetAllProvidersForBusinessSwitch()
 {
     try {
-        for (const auto& [name, clear] : m_caches)
-            clear();
-        RetailCloudMirror::instance().clearMemoryCaches();
-        for (const FeatureStore& s : m_stores)
-            if (s.resetState)
-                s.resetState();
-        invalidateDerived();
+        resetStores(false);
     } catch (...) {
         notice(QStringLiteral("Notice resetting providers on business switch: "), error_hooks::currentExceptionText());
     }
@@ -61,7 +80,7 @@ QCoro::Task<> AppResetService::reloadAllAppData()
     resetAllProvidersForBusinessSwitch();
     // All loads start together; the derived figures recompute only once every store answered.
     std::vector<QCoro::Task<>> loads;
-    for (const FeatureStore& s : m_stores)
+    for (const FeatureStore& s : liveStores())
         if (s.load)
             loads.push_back(s.load());
     try {
@@ -81,15 +100,13 @@ void AppResetService::clearAllAppData()
         startDetached(OfflineDatabase::instance().clearAllData());
         BusinessLogoStorage::instance().clearMemoryCaches();
         EntityMediaService::instance().clearAllMemoryCaches();
-        for (const auto& [name, clear] : m_caches)
-            clear();
-        RetailCloudMirror::instance().clearMemoryCaches();
         startDetached(BusinessService::instance().clearCache());
         try {
             devicePermissionProvider().resetToOwnerDefault();
         } catch (...) {
+            // The rights fall back to the owner's on the next sign-in all the same.
         }
-        resetAllProvidersForBusinessSwitch();
+        resetStores(true);
     } catch (...) {
         notice(QStringLiteral("Notice clearing app data: "), error_hooks::currentExceptionText());
     }

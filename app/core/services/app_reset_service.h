@@ -1,9 +1,11 @@
 #pragma once
 // Empties what belongs to one user or one business when that changes: the feature stores reset
-// and reload, derived figures recompute, per-business caches forget, and on a sign-out the local
-// database is wiped. Features join by registering themselves, in the order they must run.
+// and reload, derived figures recompute, per-business caches forget, the provider scope disposes
+// the notifiers it does not keep, and on a sign-out the local database is wiped. Features join
+// by registering themselves from their own folder, in the order they must run.
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <functional>
@@ -14,28 +16,41 @@ class AppResetService {
 public:
     static AppResetService& instance();
 
+    // What a store's state belongs to: a business's rows empty on every switch; an account's
+    // (its business list, its profile) only when the account signs out.
+    enum class Scope { business, account };
     struct FeatureStore {
         QString name;
         std::function<void()> resetState;
         std::function<QCoro::Task<>()> load;
+        Scope scope = Scope::business;
     };
-    void registerStore(FeatureStore store);
+    // With an owner the store takes part only while the owner lives, so a notifier made again
+    // after a reset is not reset twice through its dead predecessor.
+    void registerStore(FeatureStore store, const QObject* owner = nullptr);
     // A derived figure that recomputes on its next read.
     void registerDerived(QString name, std::function<void()> invalidate);
     // A per-business memory cache, emptied on every switch and wipe.
     void registerSessionCache(QString name, std::function<void()> clear);
 
-    // No screen shows rows of the previous business afterwards.
+    // No screen shows rows of the previous business afterwards; the account's stores stay.
     void resetAllProvidersForBusinessSwitch();
     // Reset, then every store loads the active business; never fails towards the caller.
     QCoro::Task<> reloadAllAppData();
-    // Sign-out or another user: starts the wipe of the local data and resets all memory state.
+    // Sign-out or another user: starts the wipe of the local data and resets every store once.
     void clearAllAppData();
 
 private:
+    struct Registered {
+        FeatureStore store;
+        QPointer<const QObject> owner;
+        bool owned = false;
+    };
+    QList<FeatureStore> liveStores();
+    void resetStores(bool signOut);
     void invalidateDerived();
 
-    QList<FeatureStore> m_stores;
+    QList<Registered> m_stores;
     QList<std::pair<QString, std::function<void()>>> m_derived;
     QList<std::pair<QString, std::function<void()>>> m_caches;
 };

@@ -1,6 +1,8 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/providers/device_permission_notifier.h"
+#include "core/providers/notifier.h"
+#include "core/providers/provider_scope.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/preferences.h"
 #include "support/test_app.h"
@@ -44,6 +46,48 @@ TEST_F(AppResetServiceTest, AFailingLoadLeavesTheOthersLoadedAndTheFiguresAlone)
     test::run(reset.reloadAllAppData());
     EXPECT_TRUE(log.contains("load products"));
     EXPECT_EQ(log.count("invalidate"), 1) << "only the reset's own invalidation";
+}
+
+class ScratchNotifier : public StateNotifier<int> {
+public:
+    using StateNotifier::StateNotifier;
+};
+
+// Each kind of reset against stores of both scopes, one whose owner is gone, and a notifier
+// the provider scope does not keep.
+TEST_F(AppResetServiceTest, EachResetReachesItsStoresOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> reset;
+        int customers, profile;
+    };
+    const Case cases[] = {
+        {"business switch", [] { AppResetService::instance().resetAllProvidersForBusinessSwitch(); }, 1, 0},
+        {"reload", [] { test::run(AppResetService::instance().reloadAllAppData()); }, 1, 0},
+        {"sign-out", [] { AppResetService::instance().clearAllAppData(); }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartApp();
+        QMap<QString, int> resets;
+        auto& reset = AppResetService::instance();
+        reset.registerStore({"customers", [&] { ++resets["customers"]; }, {}});
+        reset.registerStore({"profile", [&] { ++resets["profile"]; }, {}, AppResetService::Scope::account});
+        {
+            QObject gone;
+            reset.registerStore({"gone", [&] { ++resets["gone"]; }, {}, AppResetService::Scope::account}, &gone);
+        }
+        auto& scope = context().scope();
+        scope.get<ScratchNotifier>([] { return new ScratchNotifier(7); });
+
+        c.reset();
+        test::settle();
+        EXPECT_EQ(resets.value("customers"), c.customers);
+        EXPECT_EQ(resets.value("profile"), c.profile);
+        EXPECT_EQ(resets.value("gone"), 0) << "its owner was gone before the reset";
+        EXPECT_FALSE(scope.contains<ScratchNotifier>()) << "the scope disposed what it does not keep";
+    }
 }
 
 TEST_F(AppResetServiceTest, WipeLeavesExactlyWhatTheDeviceKeeps)

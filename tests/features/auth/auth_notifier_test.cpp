@@ -1,4 +1,5 @@
 #include "core/offline/offline_repository.h"
+#include "core/offline/sync_engine.h"
 #include "core/security/quarn_defense_controller.h"
 #include "core/security/quarn_mtd_shield.h"
 #include "core/services/preferences.h"
@@ -283,6 +284,88 @@ TEST_F(AuthNotifierTest, SignOutKeepsWhatBelongsToTheDevice)
 
     restore();
     EXPECT_FALSE(authProvider().state().currentUser);
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+// The lock screen's lookups: the count it starts from, and where an unlocked session lands.
+TEST_F(AuthNotifierTest, TheLockScreenAsksTheStoreForItsCountAndItsHome)
+{
+    auto& auth = authProvider();
+    EXPECT_EQ(test::run(auth.wrongPinAttempts()), 0);
+    for (int i = 0; i < 2; ++i)
+        test::run(QuarnDefenseController::instance().recordFailure(AuthNotifier::kPinScope));
+    EXPECT_EQ(test::run(auth.wrongPinAttempts()), 2) << "the limiter's count, kept across restarts";
+    restore();
+    EXPECT_EQ(test::run(authProvider().wrongPinAttempts()), 2);
+    test::run(QuarnDefenseController::instance().recordSuccess(AuthNotifier::kPinScope));
+    EXPECT_EQ(test::run(authProvider().wrongPinAttempts()), 0) << "a right PIN starts the count again";
+
+    using Home = AuthNotifier::Home;
+    struct Case {
+        const char* name;
+        const char* storedRole; // nullptr: none
+        bool roleUnreadable;
+        const char* subDevice;
+        Home home;
+        bool prompts;
+    };
+    const Case cases[] = {
+        {"the owner's PC", nullptr, false, nullptr, Home::dashboard, true},
+        {"a cashier's counter", "Cashier", false, "true", Home::pos, false},
+        {"a manager's counter", "manager", false, "true", Home::dashboard, false},
+        {"a role that cannot be read is no cashier's", "cashier", true, nullptr, Home::dashboard, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& fake = test::fakeSecureStorage();
+        fake.values.remove("sub_device_role");
+        fake.values.remove("is_sub_device");
+        fake.failingKeys.clear();
+        if (c.storedRole)
+            fake.values.insert("sub_device_role", c.storedRole);
+        if (c.subDevice)
+            fake.values.insert("is_sub_device", c.subDevice);
+        if (c.roleUnreadable)
+            fake.failingKeys.insert("sub_device_role");
+        restore();
+        EXPECT_EQ(test::run(authProvider().homeAfterUnlock(false)), c.home);
+        EXPECT_EQ(test::run(authProvider().promptsBiometricsByItself()), c.prompts);
+    }
+}
+
+// Without a server the registration stops at the code; the store says why and drops nothing.
+TEST_F(AuthNotifierTest, ARefusedRegistrationSaysWhyAndDropsNothing)
+{
+    struct Case {
+        const char* name;
+        UserProfile pending;
+        QString error;
+    };
+    const UserProfile nadia{.fullName = "Nadia Khan", .mobileNumber = "+92 3001234567", .email = "nadia@boutique.pk"};
+    UserProfile noNumber = nadia;
+    noNumber.mobileNumber.clear();
+    UserProfile noAddress = nadia;
+    noAddress.email = "  ";
+    const Case cases[] = {
+        {"no valid address", noAddress, "Valid email address is required."},
+        {"no number", noNumber, "Valid mobile number is required."},
+        {"no server for the code", nadia, "Failed to send OTP: "},
+    };
+    const QVariantMap sale{{"business_id", "b1"}, {"name", "Khalid"}, {"phone_number", "03001112223"}};
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("customers", "c1", sale)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto step = test::run(authProvider().registerOwner(c.pending, QByteArray("photo"), [](int) -> QCoro::Task<bool> { co_return true; }));
+        EXPECT_EQ(step, AuthNotifier::SignupStep::refused);
+        EXPECT_TRUE(authProvider().state().errorMessage.value_or("").startsWith(c.error)) << authProvider().state().errorMessage.value_or("").toStdString();
+        EXPECT_FALSE(authProvider().state().isLoading);
+        EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 1) << "the earlier account's change stays";
+    }
 }
 
 } // namespace

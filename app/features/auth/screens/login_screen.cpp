@@ -113,16 +113,6 @@ QWidget* fading(QWidget* widget)
     return widget;
 }
 
-// Asked by the store before it drops this PC's unsent changes of another account.
-QCoro::Task<bool> askToDiscard(QPointer<QWidget> screen, int count)
-{
-    if (!screen)
-        co_return false;
-    const bool agreed = co_await confirmLosingUnsyncedChanges(screen, count, QStringLiteral("Signing in to another account"),
-                                                              QStringLiteral("Sign In Anyway"));
-    co_return agreed && screen;
-}
-
 } // namespace
 
 LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), m_entrance(new QVariantAnimation(this))
@@ -420,8 +410,8 @@ QCoro::Task<> LoginScreen::openWorkspace()
 
 AuthNotifier::DiscardConfirm LoginScreen::discardConfirm()
 {
-    QPointer<QWidget> self(this);
-    return [self](int count) { return askToDiscard(self, count); };
+    // Asked by the store before it drops this PC's unsent changes of another account.
+    return discardAsker(this, QStringLiteral("Signing in to another account"), QStringLiteral("Sign In Anyway"));
 }
 
 void LoginScreen::showFailure()

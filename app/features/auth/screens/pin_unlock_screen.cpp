@@ -1,12 +1,7 @@
 #include "pin_unlock_screen.h"
 
-#include "core/app_context.h"
-#include "core/providers/device_permission_notifier.h"
 #include "core/routing/router_provider.h"
-#include "core/security/quarn_defense_controller.h"
-#include "core/services/device_session_service.h"
 #include "core/services/entity_media_service.h"
-#include "core/services/secure_store.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/widgets/app_dialog.h"
@@ -45,8 +40,6 @@ namespace {
 constexpr auto kFourthDotDelay = 60ms;
 constexpr auto kShakeFor = 500ms;
 constexpr auto kBiometricDelay = 600ms;
-constexpr auto kPermissionLimit = 2s;
-constexpr auto kRoleReadLimit = 500ms;
 constexpr qint64 kKeyDebounceMs = 100;
 constexpr int kCardWidth = 400;
 constexpr int kPageMargin = 12;
@@ -141,8 +134,7 @@ PinUnlockScreen::PinUnlockScreen(QWidget* parent) : QWidget(parent), m_status(kV
         m_keypad->setPulse((1 - std::cos(2 * std::numbers::pi * v.toDouble())) / 2);
     });
 
-    connect(&authProvider(), &Notifier::changed, this, &PinUnlockScreen::refreshUser);
-    refreshUser();
+    connect(&authProvider(), &Notifier::changed, this, &PinUnlockScreen::refresh);
     refresh();
     startDetached(loadWrongAttempts());
 }
@@ -159,6 +151,7 @@ bool PinUnlockScreen::isPulsing() const
 
 void PinUnlockScreen::refresh()
 {
+    refreshUser();
     m_dots->setFilled(int(m_digits.size()));
     m_keypad->setBiometricVisible(m_biometricAvailable);
     m_keypad->setBiometricRunning(m_biometricRunning);
@@ -303,10 +296,9 @@ void PinUnlockScreen::keypadDelete()
 QCoro::Task<> PinUnlockScreen::loadWrongAttempts()
 {
     QPointer self(this);
-    const QuarnRateLimitResult limit = co_await QuarnDefenseController::instance().checkRateLimit(AuthNotifier::kPinScope);
-    // The limiter keeps the wrong PINs in a row, so a restart does not hand out fresh tries.
+    const int wrong = co_await authProvider().wrongPinAttempts();
     if (self && !m_pinAnswered)
-        m_wrongAttempts = limit.failureCount;
+        m_wrongAttempts = wrong;
 }
 
 QCoro::Task<> PinUnlockScreen::afterFirstFrame()
@@ -317,8 +309,8 @@ QCoro::Task<> PinUnlockScreen::afterFirstFrame()
         co_return;
     m_biometricAvailable = available;
     refresh();
-    const bool subDevice = co_await DeviceSessionService::instance().resolveIsSubDevice();
-    if (!self || !available || subDevice || !isVisible())
+    const bool prompt = co_await authProvider().promptsBiometricsByItself();
+    if (!self || !available || !prompt || !isVisible())
         co_return;
     co_await Clock::instance().sleep(kBiometricDelay);
     if (self && isVisible())
@@ -415,26 +407,10 @@ QCoro::Task<> PinUnlockScreen::proceedToOtp(QString email)
 QCoro::Task<> PinUnlockScreen::navigateToDashboard(bool skipPermissionRefresh)
 {
     QPointer self(this);
-    if (!skipPermissionRefresh) {
-        try {
-            co_await finishesWithin(devicePermissionProvider().loadPermissions(), kPermissionLimit);
-        } catch (...) {
-            // The cached rights decide below.
-        }
-        if (!self)
-            co_return;
-    }
-    QString role;
-    try {
-        const auto stored = co_await AppContext::current().secureStore().readWithin(QStringLiteral("sub_device_role"), kRoleReadLimit);
-        role = stored.text().trimmed().toLower();
-    } catch (...) {
-    }
+    const AuthNotifier::Home home = co_await authProvider().homeAfterUnlock(!skipPermissionRefresh);
     if (!self)
         co_return;
-    const bool cashier = devicePermissionProvider().state().isCashier() || DeviceSessionService::instance().isCashier()
-        || role == QLatin1String("cashier");
-    if (cashier) {
+    if (home == AuthNotifier::Home::pos) {
         routerProvider().go(QStringLiteral("/pos"));
         co_return;
     }

@@ -1,7 +1,6 @@
 #include "signup_screen.h"
 
 #include "core/routing/router_provider.h"
-#include "core/services/entity_media_service.h"
 #include "core/utils/async.h"
 #include "core/widgets/avatar_picker.h"
 #include "core/widgets/buttons.h"
@@ -19,7 +18,6 @@
 #include "features/auth/widgets/link_button.h"
 #include "features/auth/widgets/profile_picture_sheet.h"
 #include "features/auth/widgets/sign_out_flow.h"
-#include "features/business/state/business_notifier.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
@@ -203,24 +201,17 @@ void SignupScreen::showImagePickerOptions()
 QCoro::Task<> SignupScreen::pickImage(bool preferCamera)
 {
     QPointer self(this);
-    try {
-        const auto picked = co_await EntityMediaService::instance().pickImageBytesFromDevice(preferCamera);
-        if (!picked || picked->isEmpty())
-            co_return;
-        const auto compressed = EntityMediaService::compressForCloud(*picked);
-        if (!self)
-            co_return;
-        if (!compressed || compressed->isEmpty()) {
-            SnackBar::show(this, QStringLiteral("Unsupported image format. Please choose JPG or PNG."), SnackKind::error, 4s,
-                           IconKind::warning);
-            co_return;
-        }
-        m_photo = *compressed;
-        m_avatar->avatar()->setBytes(*m_photo);
-    } catch (...) {
-        if (self)
-            SnackBar::show(this, QStringLiteral("Failed to capture/pick image."), SnackKind::error, 4s, IconKind::warning);
-    }
+    const PicturePick pick = co_await authProvider().pickProfilePicture(preferCamera);
+    if (!self)
+        co_return;
+    if (pick.outcome == PicturePick::Outcome::unsupported)
+        SnackBar::show(this, QStringLiteral("Unsupported image format. Please choose JPG or PNG."), SnackKind::error, 4s, IconKind::warning);
+    if (pick.outcome == PicturePick::Outcome::failed)
+        SnackBar::show(this, QStringLiteral("Failed to capture/pick image."), SnackKind::error, 4s, IconKind::warning);
+    if (!pick.picked())
+        co_return;
+    m_photo = pick.bytes;
+    m_avatar->avatar()->setBytes(*m_photo);
 }
 
 void SignupScreen::setBusy(bool busy)
@@ -237,51 +228,23 @@ QCoro::Task<> SignupScreen::signup()
     QPointer self(this);
     setBusy(true);
     const QString email = m_email->text().trimmed();
-    const QString digits = MobileFormatter::nationalDigits(m_mobile->text());
     UserProfile pending{.fullName = m_name->text().trimmed(),
                         .mobileNumber = MobileFormatter::internationalNumber(m_mobile->text()),
                         .cnic = m_cnic->text().trimmed(),
                         .address = m_address->text().trimmed(),
                         .email = email};
-    if (m_photo) {
-        const QString owner = digits.isEmpty() ? email : digits;
-        pending.profilePicPath = co_await EntityMediaService::instance().uploadCompressedImage(owner, MediaKind::avatar, *m_photo);
-        if (!self)
-            co_return;
-    }
-
     auto& auth = authProvider();
-    const bool requested = co_await auth.initiateEmailSignup(pending);
-    if (!self)
-        co_return;
-    if (!requested) {
-        setBusy(false);
-        const QString why = authProvider().state().errorMessage.value_or(QString()).trimmed();
-        SnackBar::show(this, why.isEmpty() ? QStringLiteral("Registration failed.") : why, SnackKind::errorDark, 4s, IconKind::warning);
-        co_return;
-    }
-
-    // The new account starts on an empty PC, but only now that its code is on the way: a refused
-    // registration leaves the data of the account used before untouched.
-    const int waiting = co_await auth.unsyncedChangesBeforeSignOut();
-    if (!self)
-        co_return;
-    if (waiting > 0) {
-        const bool agreed = co_await confirmLosingUnsyncedChanges(this, waiting, QStringLiteral("Registering a new account"),
-                                                                  QStringLiteral("Register Anyway"));
-        if (!self)
-            co_return;
-        if (!agreed) {
-            setBusy(false);
-            co_return;
-        }
-    }
-    auto& businesses = businessProvider();
-    co_await businesses.clearBusinesses();
+    AuthNotifier::DiscardConfirm confirm = discardAsker(this, QStringLiteral("Registering a new account"), QStringLiteral("Register Anyway"));
+    const AuthNotifier::SignupStep step = co_await auth.registerOwner(std::move(pending), m_photo, confirm);
     if (!self)
         co_return;
     setBusy(false);
-    routerProvider().go(QStringLiteral("/verify-email-otp"), QVariantMap{{QStringLiteral("email"), email}, {QStringLiteral("isSignup"), true}});
+    if (step == AuthNotifier::SignupStep::refused) {
+        SnackBar::show(this, authProvider().state().errorMessage.value_or(QString()), SnackKind::errorDark, 4s, IconKind::warning);
+        co_return;
+    }
+    if (step == AuthNotifier::SignupStep::codeSent)
+        routerProvider().go(QStringLiteral("/verify-email-otp"), QVariantMap{{QStringLiteral("email"), email}, {QStringLiteral("isSignup"), true}});
 }
 
 } // namespace tv

@@ -4,6 +4,7 @@
 // PIN challenge and recovery, edits the profile and signs out.
 #include "auth_state.h"
 #include "core/providers/notifier.h"
+#include "core/services/picture_pick.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
@@ -43,6 +44,14 @@ public:
     // Keeps the profile as pending and mails a code to its address, unless the address or the
     // number is already registered.
     QCoro::Task<bool> initiateEmailSignup(UserProfile pending);
+    enum class SignupStep { codeSent, refused, kept };
+    // The sign-up page's registration: uploads the photo, has the code mailed, and only then
+    // drops this PC's data of any earlier account, once confirm agreed to lose what the server
+    // has not received. refused: errorMessage, never empty; kept: the owner kept that data, so
+    // nothing was dropped and no code screen should open.
+    QCoro::Task<SignupStep> registerOwner(UserProfile pending, std::optional<QByteArray> photo, DiscardConfirm confirm = {});
+    // A profile picture chosen on this device, made small enough to upload.
+    QCoro::Task<PicturePick> pickProfilePicture(bool preferCamera = false);
     QCoro::Task<bool> verifyEmailOtp(QString email, QString code, bool isForgotPin, bool isPinChallenge, bool isSignup,
                                      DiscardConfirm confirm = {});
     // A new code for the address; the failure's text, or nothing once it was sent.
@@ -58,6 +67,14 @@ public:
     QCoro::Task<bool> toggleBiometric();
     QCoro::Task<bool> authenticateWithBiometrics();
     QCoro::Task<bool> checkBiometricAvailable();
+    // Wrong PINs in a row as the attempt limiter keeps them, so a restart hands out no fresh tries.
+    QCoro::Task<int> wrongPinAttempts();
+    // Whether the fingerprint prompt opens by itself: on the owner's PC, not on a linked counter.
+    QCoro::Task<bool> promptsBiometricsByItself();
+    enum class Home { dashboard, pos };
+    // Where an unlocked session lands: a cashier's counter opens the POS. refreshPermissions
+    // asks for this device's rights first (briefly); otherwise the cached rights decide.
+    QCoro::Task<Home> homeAfterUnlock(bool refreshPermissions);
     // An empty address sends nothing and succeeds.
     QCoro::Task<bool> sendPinChallengeOtp(QString email) { return sendOtp(std::move(email), OtpPurpose::challenge); }
     QCoro::Task<bool> sendForgotPinOtp(QString email) { return sendOtp(std::move(email), OtpPurpose::recovery); }

@@ -13,6 +13,24 @@
 
 namespace tv {
 
+namespace {
+
+QCoro::Task<bool> askWhileShown(QPointer<QWidget> context, int count, QString step, QString goOn)
+{
+    if (!context)
+        co_return false;
+    const bool agreed = co_await confirmLosingUnsyncedChanges(context, count, step, goOn);
+    co_return agreed && context;
+}
+
+} // namespace
+
+std::function<QCoro::Task<bool>(int)> discardAsker(QWidget* context, QString step, QString goOn)
+{
+    QPointer<QWidget> shown(context);
+    return [shown, step, goOn](int count) { return askWhileShown(shown, count, step, goOn); };
+}
+
 QCoro::Task<bool> confirmLosingUnsyncedChanges(QWidget* context, int count, QString step, QString goOn)
 {
     QPointer<AppDialog> dialog = new AppDialog(QStringLiteral("Lose changes on this PC?"), context);

@@ -5,6 +5,8 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace tv {
@@ -15,5 +17,9 @@ QCoro::Task<bool> confirmAndSignOut(QWidget* context);
 // Asks whether count changes the server has not received may be dropped from this PC. step
 // names what drops them ("Signing out"), goOn the button that agrees ("Sign Out Anyway").
 QCoro::Task<bool> confirmLosingUnsyncedChanges(QWidget* context, int count, QString step, QString goOn);
+
+// The same question as the sign-in store asks it (AuthNotifier::DiscardConfirm): answered no
+// once the context has gone.
+std::function<QCoro::Task<bool>(int count)> discardAsker(QWidget* context, QString step, QString goOn);
 
 } // namespace tv

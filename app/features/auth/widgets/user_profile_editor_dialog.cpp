@@ -122,17 +122,16 @@ void UserProfileEditorDialog::setSaving(bool saving)
 QCoro::Task<> UserProfileEditorDialog::pickPhoto(PickMode mode)
 {
     QPointer self(this);
-    const auto picked = co_await EntityMediaService::instance().pickImageBytesFromDevice();
-    if (!self || !picked || picked->isEmpty())
+    const PicturePick pick = co_await authProvider().pickProfilePicture();
+    if (!self || pick.outcome == PicturePick::Outcome::cancelled)
         co_return;
-    const auto compressed = EntityMediaService::compressForCloud(*picked);
-    if (compressed && !compressed->isEmpty()) {
-        m_pickedPhoto = *compressed;
+    if (pick.picked()) {
+        m_pickedPhoto = pick.bytes;
         m_removePhoto = false;
         refresh();
         co_return;
     }
-    if (mode == PickMode::strict)
+    if (mode == PickMode::strict && pick.outcome == PicturePick::Outcome::unsupported)
         SnackBar::show(this, QStringLiteral("Unsupported image. Please select JPG or PNG."), SnackKind::error, kMessageTime, IconKind::warning);
 }
 

@@ -1,7 +1,6 @@
 #include "add_business_screen.h"
 
 #include "core/routing/router_provider.h"
-#include "core/services/entity_media_service.h"
 #include "core/utils/async.h"
 #include "core/widgets/avatar_picker.h"
 #include "core/widgets/buttons.h"
@@ -447,15 +446,14 @@ void AddBusinessScreen::prevStep()
 QCoro::Task<> AddBusinessScreen::pickBusinessLogo()
 {
     QPointer self(this);
-    const auto picked = co_await EntityMediaService::instance().pickImageBytesFromDevice();
-    if (!self || !picked || picked->isEmpty())
+    const PicturePick pick = co_await businessProvider().pickBusinessLogo();
+    if (!self)
         co_return;
-    const auto compressed = EntityMediaService::compressForCloud(*picked);
-    if (!compressed) {
+    if (pick.outcome == PicturePick::Outcome::unsupported)
         showError(QStringLiteral("Unsupported image format."));
+    if (!pick.picked())
         co_return;
-    }
-    m_logo = *compressed;
+    m_logo = pick.bytes;
     refresh();
 }
 
@@ -476,20 +474,14 @@ QCoro::Task<> AddBusinessScreen::submit()
                                            .phone = phone.isEmpty() ? std::nullopt : std::optional(phone),
                                            .logoBytes = m_logo};
     auto& businesses = businessProvider();
-    QPointer store(&businesses);
-    const bool added = co_await businesses.addBusiness(std::move(business));
+    const bool created = co_await businesses.createBusiness(std::move(business));
     if (!self)
         co_return;
     setSubmitting(false);
-    if (!added) {
-        const QString error = store ? store->state().errorMessage.value_or(QString()) : QString();
-        showError(error.isEmpty() ? QStringLiteral("Failed to add business") : error);
+    if (!created) {
+        showError(businessProvider().state().errorMessage.value_or(QString()));
         co_return;
     }
-    if (store)
-        co_await store->loadBusinesses();
-    if (!self)
-        co_return;
     auto& router = routerProvider();
     if (m_isFirstBusiness)
         router.go(QStringLiteral("/dashboard"));

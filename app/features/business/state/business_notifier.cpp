@@ -1,4 +1,5 @@
 #include "business_notifier.h"
+#include "business_reset_hooks.h"
 #include "core/utils/text_values.h"
 
 #include "core/app_context.h"
@@ -585,15 +586,13 @@ QCoro::Task<> BusinessNotifier::switchBusiness(QString businessId)
     BusinessState next = state().copyWith({});
     next.activeBusinessId = businessId;
     setState(next);
-    auto& reset = AppResetService::instance();
-    reset.resetAllProvidersForBusinessSwitch();
-    co_await reset.reloadAllAppData();
+    // The reload resets the business's stores first, once.
+    co_await AppResetService::instance().reloadAllAppData();
 }
 
 QCoro::Task<> BusinessNotifier::clearBusinesses()
 {
     QPointer self(this);
-    AppResetService::instance().clearAllAppData();
     const auto userId = co_await getEffectiveUserId();
     if (userId)
         co_await SecureStore::instance().removeWithin(suffixed(kCacheKey, *userId), kSecureLimit);
@@ -645,7 +644,11 @@ QCoro::Task<bool> BusinessNotifier::ownerHasOwnBusiness()
 
 BusinessNotifier& businessProvider(ProviderScope& scope)
 {
-    return scope.get<BusinessNotifier>([] { return new BusinessNotifier; }, KeepAlive::yes);
+    return scope.get<BusinessNotifier>([] {
+        auto* store = new BusinessNotifier;
+        joinAppReset(*store);
+        return store;
+    }, KeepAlive::yes);
 }
 
 BusinessNotifier& businessProvider()

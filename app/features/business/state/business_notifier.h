@@ -3,6 +3,7 @@
 // local edits win, with their logos kept in step; adds, edits and switches the active one.
 #include "business_state.h"
 #include "core/providers/notifier.h"
+#include "core/services/picture_pick.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
@@ -32,6 +33,11 @@ public:
     // true once the business is stored somewhere (this device's cache, the local database with
     // its sync queue, or the backend); false with errorMessage when it was stored nowhere.
     QCoro::Task<bool> addBusiness(NewBusiness business);
+    // The wizard's end: adds the business, then loads the list it now belongs to. false with
+    // errorMessage (never empty) when nothing was added.
+    QCoro::Task<bool> createBusiness(NewBusiness business);
+    // A logo chosen on this device, made small enough to upload; unsupported: not a picture.
+    QCoro::Task<PicturePick> pickBusinessLogo();
 
     struct Edit {
         std::optional<QString> name{};
@@ -55,6 +61,8 @@ public:
     // does not count, so a new owner is still led to register one.
     QCoro::Task<bool> ownerHasOwnBusiness();
     static bool isStandInName(const QString& name, const QString& ownerFullName);
+    // Forgets the owner's business list here (state, caches); the data wipe of a sign-out is
+    // AppResetService's.
     QCoro::Task<> clearBusinesses();
 
 private:

@@ -106,7 +106,6 @@ const IntField kInts[] = {
     {"preview_product_count", &M::previewProductCount, std::pair{1, M::kMaxSampleProducts}},
 };
 
-constexpr double kPtPerMm = 72.0 / 25.4;
 // The estimate works with the rounded factor; its results are rough by nature.
 constexpr double kEstimatePtPerMm = 2.83465;
 constexpr double kDefaultRollPageMm = 297;
@@ -334,12 +333,12 @@ PdfPageFormat PrinterStudioSettingsModel::toPdfPageFormat() const
         widthMm = std::clamp(paperWidthMm, 50.0, 350.0);
         heightMm = std::clamp(paperHeightMm, 80.0, 500.0);
     }
-    return {widthMm * kPtPerMm,
-            heightMm * kPtPerMm,
-            std::clamp(leftMarginMm, 0.0, 40.0) * kPtPerMm,
-            std::clamp(topMarginMm, 0.0, 40.0) * kPtPerMm,
-            std::clamp(rightMarginMm, 0.0, 40.0) * kPtPerMm,
-            std::clamp(bottomMm, 0.0, 60.0) * kPtPerMm};
+    return {widthMm * PdfPageFormat::kPtPerMm,
+            heightMm * PdfPageFormat::kPtPerMm,
+            std::clamp(leftMarginMm, 0.0, 40.0) * PdfPageFormat::kPtPerMm,
+            std::clamp(topMarginMm, 0.0, 40.0) * PdfPageFormat::kPtPerMm,
+            std::clamp(rightMarginMm, 0.0, 40.0) * PdfPageFormat::kPtPerMm,
+            std::clamp(bottomMm, 0.0, 60.0) * PdfPageFormat::kPtPerMm};
 }
 
 double PrinterStudioSettingsModel::effectivePrintableWidthMm() const

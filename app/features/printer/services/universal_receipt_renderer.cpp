@@ -20,7 +20,6 @@
 namespace tv {
 namespace {
 
-constexpr qreal kPtPerMm = 72.0 / 25.4;
 const QColor kFixedGrey{97, 97, 97};
 const QColor kLightGrey{158, 158, 158};
 const QColor kHintGrey{66, 66, 66};
@@ -55,7 +54,7 @@ public:
         m.poweredBy = clampTo(s.poweredByFontSizePt * scale, 5.5, 13);
         format = s.toPdfPageFormat();
         const qreal byMargins = clampTo(format.widthPt - format.marginLeftPt - format.marginRightPt, 40, format.widthPt);
-        m.contentWidth = std::min(byMargins, s.effectivePrintableWidthMm() * kPtPerMm);
+        m.contentWidth = std::min(byMargins, s.effectivePrintableWidthMm() * PdfPageFormat::kPtPerMm);
         m.innerWidth = s.showOuterBorder ? m.contentWidth - 2 * (6 + 0.9) : m.contentWidth;
         m.muted = s.thermalHighContrast ? QColor(Qt::black) : QColor(66, 66, 66);
         m.rule = s.thermalHighContrast ? QColor(Qt::black) : kFixedGrey;
