@@ -507,6 +507,15 @@ QCoro::Task<QJsonValue> RetailCloudMirror::reconcileUnsent(QString businessId, Q
 {
     const QString k = key(businessId, domain);
     const QJsonObject local = storedDocument(businessId, domain);
+    if (local.isEmpty()) {
+        // The mark outlived its document (an unreadable or removed copy): nothing to send.
+        setUnsent(businessId, domain, false);
+        if (!stored)
+            co_return QJsonValue();
+        const QJsonValue value = unwrapData(*stored);
+        keepStored(businessId, domain, value, storedText);
+        co_return value;
+    }
     const QJsonValue before = unwrapData(local);
     const MirrorReconciliation plan = reconcileMirrorDocuments(local, stored, syncedValue(businessId, domain));
     if (plan.outcome == MirrorReconciliation::Outcome::takeRemote) {
