@@ -6,10 +6,12 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
+#include "core/offline/sync_queue.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/business/state/business_notifier.h"
+#include "failing_backend.h"
 #include "support/backend_app_test.h"
 
 #include <QtCore/QJsonDocument>
@@ -161,6 +163,48 @@ TEST_F(BusinessNotifierTest, TheWizardCreatesABusinessOrSaysWhyNot)
     EXPECT_FALSE(test::run(store().createBusiness({.name = "Not Allowed"})));
     EXPECT_EQ(store().state().errorMessage, "Permission denied: Add not allowed.");
     EXPECT_EQ(store().state().businesses, after.businesses);
+
+TEST_F(BusinessNotifierTest, AFirstLoadWithoutAnAnswerMakesNoStandIn)
+{
+    auto localBusinesses = [] { return OfflineDatabase::instance().connection().scalar("SELECT count(*) FROM businesses").toInt(); };
+    using Failure = test::FailingBackend::Failure;
+    // Pointed away before the store's first load, which its constructor starts.
+    for (const Failure failure : {Failure::noAnswer, Failure::serverError, Failure::unreachable}) {
+        SCOPED_TRACE(test::FailingBackend::nameOf(failure));
+        test::FailingBackend failing(failure);
+        test::run(BackendClient::instance().initialize(BuildSettings{failing.url(), test::BackendHarness::publishableKey()}));
+        auto& b = businessProvider();
+        ASSERT_TRUE(test::waitUntil([&] { return !b.state().isLoading; }, 10s));
+        test::run(b.loadBusinesses());
+        const BusinessState state = b.state();
+        EXPECT_TRUE(state.businesses.isEmpty());
+        EXPECT_FALSE(state.activeBusinessId);
+        EXPECT_TRUE(state.errorMessage.value_or("").startsWith("Failed to load businesses: ")) << state.errorMessage.value_or("none").toStdString();
+        EXPECT_EQ(localBusinesses(), 0);
+        EXPECT_EQ(SyncQueue::instance().getPendingCount(), 0) << "nothing queued for the backend";
+        EXPECT_FALSE(test::fakeSecureStorage().values.contains(BusinessNotifier::kCacheKey)) << "nothing cached to come back later";
+    }
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM public.businesses WHERE owner_id = '" + uid + "'"), "0");
+
+    // The backend answers again with no rows: the stand-in is made as for any new owner, and the
+    // error is gone.
+    connectClient();
+    load();
+    ASSERT_EQ(store().state().businesses.size(), 1);
+    const Business own = store().state().businesses.first();
+    EXPECT_EQ(own.name, "Ali Raza's Business");
+    EXPECT_FALSE(store().state().errorMessage);
+    EXPECT_EQ(backend("owner_id", own.id), uid);
+
+    // Out of reach again: what the cache holds stays, and nothing more is made. (Unreachable
+    // rather than silent: the logo lookups of the merge wait out their own limits on a silent one.)
+    test::FailingBackend failing(Failure::unreachable);
+    test::run(BackendClient::instance().initialize(BuildSettings{failing.url(), test::BackendHarness::publishableKey()}));
+    load();
+    EXPECT_EQ(store().state().businesses, QList<Business>{own});
+    EXPECT_EQ(store().state().activeBusinessId, own.id);
+    EXPECT_EQ(localBusinesses(), 1);
+    connectClient();
 }
 
 TEST(BusinessModelTest, ReadingRows)

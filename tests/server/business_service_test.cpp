@@ -3,10 +3,14 @@
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
 #include "core/offline/connectivity_service.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/offline/sync_queue.h"
 #include "core/services/business_service.h"
+#include "core/services/preferences.h"
 #include "core/utils/notice_log.h"
+#include "failing_backend.h"
 #include "support/backend_harness.h"
 #include "support/backend_app_test.h"
 #include "support/test_app.h"
@@ -134,6 +138,41 @@ TEST_F(BusinessServiceServerTest, SilentSignInWithTheStoredPassword)
     service().setPasswordReader([] { return answer("secret-123"); });
     EXPECT_EQ(test::run(service().getEffectiveUserId()), created.value->id);
     EXPECT_TRUE(auth().isSignedIn());
+}
+
+TEST_F(BusinessServiceServerTest, AnOwnerLookupWithoutAnAnswerMakesUpNoBusiness)
+{
+    using Failure = test::FailingBackend::Failure;
+    for (const Failure failure : {Failure::noAnswer, Failure::serverError, Failure::unreachable}) {
+        SCOPED_TRACE(test::FailingBackend::nameOf(failure));
+        // A new owner with nothing on this PC, whose backend then stops answering.
+        test::run(service().clearCache());
+        email = uniqueEmail("ali");
+        const QString uid = signInByCode();
+        test::fakeSecureStorage().values.insert("user_profile", json({{"id", uid}, {"fullName", "Ali Raza"}}));
+        const int queuedBefore = SyncQueue::instance().getPendingCount();
+        notice_log::clear();
+        test::FailingBackend failing(failure);
+        test::run(BackendClient::instance().initialize(BuildSettings{failing.url(), BackendHarness::publishableKey()}));
+
+        const QString standIn = test::run(service().getActiveBusinessId());
+        ASSERT_TRUE(BusinessService::isValidUuid(standIn));
+        EXPECT_TRUE(service().isProvisional(standIn));
+        EXPECT_FALSE(notice_log::withPrefix("Active business backend lookup notice: ").isEmpty());
+        // What a feature store does before its first insert.
+        test::run(service().ensureBusinessExists(standIn));
+        EXPECT_EQ(SyncQueue::instance().getPendingCount(), queuedBefore) << "nothing queued for the backend";
+        EXPECT_EQ(OfflineDatabase::instance().connection().scalar("SELECT count(*) FROM businesses WHERE owner_id = ?", {uid}).toInt(), 0);
+        EXPECT_FALSE(context().preferences().contains(BusinessService::kPreferenceKey + "_" + uid)) << "the stand-in is not remembered";
+
+        // The backend answers again, and says the owner has none: the next call makes the one
+        // business, under the id already handed out.
+        connectClient();
+        EXPECT_EQ(test::run(service().getActiveBusinessId()), standIn);
+        EXPECT_FALSE(service().isProvisional(standIn));
+        EXPECT_EQ(countOf("businesses", "owner_id", uid), "1");
+        EXPECT_EQ(backend("SELECT name FROM public.businesses WHERE id = '" + standIn + "'"), "Ali Raza's Business");
+    }
 }
 
 } // namespace

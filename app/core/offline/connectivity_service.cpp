@@ -116,6 +116,7 @@ void ConnectivityService::updateStatus(bool online)
                 notice(QStringLiteral("Reconnect callback error: "), error_hooks::currentExceptionText());
             }
         }
+        emit reconnected();
     }
     if (!online)
         debugLine(QStringLiteral("📵 Offline mode active"));

@@ -31,6 +31,9 @@ public:
 signals:
     // Every status update, a repeated one too.
     void onlineChanged(bool online);
+    // The status turned from offline to online, at the moment the reconnect callback runs;
+    // for everything besides the sync engine that has work waiting for the network.
+    void reconnected();
 
 private:
     QCoro::Task<> checkConnectivity();

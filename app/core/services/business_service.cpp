@@ -146,7 +146,14 @@ QCoro::Task<std::optional<QString>> localBusinessOf(QString ownerId)
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> backendBusinessOf(QString ownerId)
+// The backend's word on the owner's oldest business: its id, or none when the backend has none.
+// Without an answer (time-out, network, a refusal) there is no word at all.
+struct OwnerBusinessAnswer {
+    bool answered = false;
+    std::optional<QString> id;
+};
+
+QCoro::Task<OwnerBusinessAnswer> backendBusinessOf(QString ownerId)
 {
     const auto answer = co_await withTimeout(BackendClient::instance()
                                                  .from(QStringLiteral("businesses"))
@@ -160,11 +167,11 @@ QCoro::Task<std::optional<QString>> backendBusinessOf(QString ownerId)
     const QString problem = problemOf(answer);
     if (!problem.isEmpty()) {
         notice(QStringLiteral("Active business backend lookup notice: "), problem);
-        co_return std::nullopt;
+        co_return OwnerBusinessAnswer{};
     }
-    if (answer->value->isEmpty())
-        co_return std::nullopt;
-    co_return answer->value->first().toObject().value(QStringLiteral("id")).toString();
+    if (!answer->value || answer->value->isEmpty())
+        co_return OwnerBusinessAnswer{true, std::nullopt};
+    co_return OwnerBusinessAnswer{true, answer->value->first().toObject().value(QStringLiteral("id")).toString()};
 }
 
 // A backend read of at most one row by id: the row's presence, or nothing when the call failed.
@@ -287,16 +294,36 @@ QCoro::Task<QString> BusinessService::lookupActiveId(QString userId)
     if (!usable(id))
         id = (co_await withTimeout(localBusinessOf(user), kLocalReadLimit)).value_or(std::nullopt);
     // Without a session the backend shows nobody's businesses; asking would only cost time.
-    if (!usable(id) && isOnline() && signedInAs(user))
-        id = co_await backendBusinessOf(user);
+    bool unanswered = false;
+    if (!usable(id) && isOnline() && signedInAs(user)) {
+        const OwnerBusinessAnswer answer = co_await backendBusinessOf(user);
+        id = answer.id;
+        unanswered = !answer.answered;
+    }
 
+    if (!usable(id) && unanswered) {
+        // Whether the owner has a business is not known: one made up now would be queued and
+        // stay beside the real one on every device. A stand-in id serves until the backend
+        // answers; it is neither remembered nor made, and the next call asks again.
+        if (!m_provisional || m_provisional->first != user)
+            m_provisional = std::make_pair(user, newUuid());
+        co_return QString(m_provisional->second);
+    }
     QString chosen;
     if (usable(id))
         chosen = *id;
+    else if (m_provisional && m_provisional->first == user)
+        chosen = m_provisional->second; // what was written under the stand-in stays with it
     else
         chosen = newUuid();
+    m_provisional.reset();
     co_await setActiveBusinessId(chosen, user);
     co_return chosen;
+}
+
+bool BusinessService::isProvisional(const QString& businessId) const
+{
+    return m_provisional && m_provisional->second == businessId;
 }
 
 QCoro::Task<> BusinessService::setActiveBusinessId(QString businessId, QString userId)
@@ -339,6 +366,11 @@ QCoro::Task<> BusinessService::ensureBusinessExists(QString businessId, QString 
         }
         if (m_ensuredBusinessIds.contains(businessId) && m_ensuredProfileIds.contains(user))
             co_return;
+        if (isProvisional(businessId)) {
+            notice(QStringLiteral("ensureBusinessExists skipped: "),
+                   QStringLiteral("the owner's businesses could not be read, so none is made for ") + businessId);
+            co_return;
+        }
         // The owner deleted it: making it again would bring it back on every device.
         if (isForgotten(businessId))
             co_return;
@@ -490,6 +522,7 @@ QCoro::Task<> BusinessService::clearCache()
         co_await removeSecure(userSuffixed(kSecureKey, *former));
     m_cachedUserId.reset();
     m_cachedBusinessId.reset();
+    m_provisional.reset();
     m_ensuredBusinessIds.clear();
     m_ensuredProfileIds.clear();
     co_await removeSecure(kSecureKey);

@@ -11,13 +11,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace tv {
 
 // Answers which business is active for the user, remembers it across restarts, makes sure it
 // (and the user's profile) exists locally and on the backend, and tells whose data this is, also
 // offline and before the session has been restored. Nothing here throws for missing data: each
-// answer falls back step by step and in the end makes up an id.
+// answer falls back step by step and in the end makes up an id. A business is made up only when
+// nothing is known here and the backend, if asked, said the owner has none.
 class BusinessService {
 public:
     static BusinessService& instance();
@@ -36,12 +38,16 @@ public:
     static constexpr std::chrono::milliseconds kBackendLimit{2000};
 
     // Never empty and always a valid UUID. Concurrent callers share one lookup, so one start-up
-    // never makes up two businesses.
+    // never makes up two businesses. When the backend could not say whether the owner has a
+    // business, the answer is a provisional id (see isProvisional) and the next call asks again.
     QCoro::Task<QString> getActiveBusinessId();
     QCoro::Task<QString> getActiveBusinessId(QString userId);
     QCoro::Task<> setActiveBusinessId(QString businessId, QString userId = {});
-    // Feature stores call this before their first insert; never fails.
+    // Feature stores call this before their first insert; never fails. Makes nothing for a
+    // provisional id.
     QCoro::Task<> ensureBusinessExists(QString businessId, QString userId = {});
+    // The stand-in id of a lookup the backend did not answer: it names no business.
+    bool isProvisional(const QString& businessId) const;
     // A valid UUID; the nil UUID when nobody is known.
     QCoro::Task<QString> getEffectiveUserId();
     // The owner deleted the business: it is never made again nor chosen as the active one.
@@ -79,6 +85,8 @@ private:
     QSet<QString> m_ensuredBusinessIds;
     QSet<QString> m_ensuredProfileIds;
     std::shared_ptr<Lookup> m_pendingLookup;
+    // The user and the stand-in id handed out while the backend does not answer.
+    std::optional<std::pair<QString, QString>> m_provisional;
     PasswordReader m_passwordReader;
 };
 

@@ -1,6 +1,7 @@
 #include "retail_cloud_mirror.h"
 
 #include "business_service.h"
+#include "retail_cloud_mirror_merge.h"
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_storage.h"
@@ -158,11 +159,14 @@ QJsonValue parseJson(const QByteArray& text, bool* ok)
     return doc.object();
 }
 
-QDateTime documentTime(const QJsonObject& document)
+// Storage answered that it holds no such document (rather than not answering at all).
+bool isMissingObject(const BackendError& error)
 {
-    return QDateTime::fromString(document.value(QStringLiteral("updated_at")).toString(), Qt::ISODateWithMs);
+    return error.httpStatus == 404
+        || (error.httpStatus != 0 && error.message.contains(QStringLiteral("not found"), Qt::CaseInsensitive));
 }
 
+const QString kUnsentPrefix = QStringLiteral("retail_mirror_unsent_");
 const QString kCloudNote = QStringLiteral("RetailCloudMirror saveDomain(%1) cloud note: ");
 const QString kPullNote = QStringLiteral("RetailCloudMirror pullDomain(%1) note: ");
 
@@ -176,6 +180,10 @@ RetailCloudMirror::RetailCloudMirror()
     : m_context(&AppContext::current())
     , m_transport(std::make_unique<BackendTransport>(*m_context))
 {
+    // Saves made offline go up as soon as the network is back, not at their domain's next
+    // download (most domains are never downloaded on their own).
+    connect(&m_context->service<ConnectivityService>(), &ConnectivityService::reconnected, this,
+            [this] { startDetached(flushUnsent()); });
 }
 
 RetailCloudMirror::~RetailCloudMirror() = default;
@@ -223,7 +231,12 @@ QString RetailCloudMirror::prefsKey(const QString& businessId, const QString& do
 
 QString RetailCloudMirror::unsentKey(const QString& businessId, const QString& domain)
 {
-    return QStringLiteral("retail_mirror_unsent_") + businessId + QLatin1Char('_') + domain;
+    return kUnsentPrefix + businessId + QLatin1Char('_') + domain;
+}
+
+QString RetailCloudMirror::syncedKey(const QString& businessId, const QString& domain)
+{
+    return QStringLiteral("retail_mirror_synced_") + businessId + QLatin1Char('_') + domain;
 }
 
 QString RetailCloudMirror::channelName(const QString& businessId)
@@ -273,6 +286,49 @@ void RetailCloudMirror::setUnsent(const QString& businessId, const QString& doma
         m_context->preferences().remove(unsentKey(businessId, domain));
 }
 
+QList<std::pair<QString, QString>> RetailCloudMirror::unsentDomains() const
+{
+    QList<std::pair<QString, QString>> out;
+    for (const QString& k : m_context->preferences().keys()) {
+        if (!k.startsWith(kUnsentPrefix))
+            continue;
+        // Business ids are UUIDs, which hold no underscore; domain names may.
+        const QString rest = k.mid(kUnsentPrefix.size());
+        const qsizetype cut = rest.indexOf(QLatin1Char('_'));
+        const QString businessId = rest.left(cut);
+        const QString domain = rest.mid(cut + 1);
+        if (cut > 0 && isAcceptedDomain(domain) && hasUnsent(businessId, domain))
+            out.append({businessId, domain});
+    }
+    return out;
+}
+
+QJsonValue RetailCloudMirror::syncedValue(const QString& businessId, const QString& domain) const
+{
+    const auto text = m_context->preferences().getString(syncedKey(businessId, domain));
+    if (!text || text->isEmpty())
+        return QJsonValue();
+    bool ok = false;
+    return parseJson(text->toUtf8(), &ok);
+}
+
+void RetailCloudMirror::setSynced(const QString& businessId, const QString& domain, const QJsonValue& value)
+{
+    // Only a list is merged against it.
+    if (value.isArray())
+        m_context->preferences().setValue(syncedKey(businessId, domain), QString::fromUtf8(canonicalJson(value)));
+    else
+        m_context->preferences().remove(syncedKey(businessId, domain));
+}
+
+void RetailCloudMirror::keepStored(const QString& businessId, const QString& domain, const QJsonValue& value, const QByteArray& documentText)
+{
+    m_memory[businessId].insert(domain, value);
+    m_lastJson.insert(key(businessId, domain), canonicalJson(value));
+    m_context->preferences().setValue(prefsKey(businessId, domain), QString::fromUtf8(documentText));
+    setSynced(businessId, domain, value);
+}
+
 QJsonObject RetailCloudMirror::storedDocument(const QString& businessId, const QString& domain) const
 {
     const auto text = m_context->preferences().getString(prefsKey(businessId, domain));
@@ -294,6 +350,29 @@ QCoro::Task<> RetailCloudMirror::init()
     } catch (const std::exception& e) {
         notice(QStringLiteral("RetailCloudMirror init note: "), QString::fromUtf8(e.what()));
     }
+    // Saves left unsent by an earlier run.
+    if (m_transport->isOnline())
+        co_await flushUnsent();
+}
+
+QCoro::Task<> RetailCloudMirror::flushUnsent()
+{
+    for (const auto& [businessId, domain] : unsentDomains())
+        co_await sendUnsent(businessId, domain);
+}
+
+QCoro::Task<> RetailCloudMirror::sendUnsent(QString businessId, QString domain)
+{
+    const QString k = key(businessId, domain);
+    // One exchange with storage per domain at a time, so that each merge starts from what the
+    // one before it left.
+    while (const std::shared_ptr<PendingPull> running = m_inFlight.value(k))
+        co_await qCoro(running.get(), &detail::Settled::settled);
+    if (!hasUnsent(businessId, domain) || !m_transport->isOnline())
+        co_return;
+    auto pending = std::make_shared<PendingPull>();
+    m_inFlight.insert(k, pending);
+    co_await runPull(businessId, domain, false, pending, kCloudNote.arg(domain));
 }
 
 QCoro::Task<> RetailCloudMirror::subscribeBusiness(QString businessId)
@@ -365,53 +444,22 @@ QCoro::Task<QJsonValue> RetailCloudMirror::pullDomain(QString businessId, QStrin
     if (!pending) {
         pending = std::make_shared<PendingPull>();
         m_inFlight.insert(k, pending);
-        startDetached(runPull(businessId, domain, notify, pending));
+        startDetached(runPull(businessId, domain, notify, pending, kPullNote.arg(domain)));
     }
     if (!pending->done)
         co_await qCoro(pending.get(), &detail::Settled::settled);
     co_return QJsonValue(pending->value);
 }
 
-QCoro::Task<> RetailCloudMirror::runPull(QString businessId, QString domain, bool notify, std::shared_ptr<PendingPull> pending)
+QCoro::Task<> RetailCloudMirror::runPull(QString businessId, QString domain, bool notify, std::shared_ptr<PendingPull> pending, QString note)
 {
     const QString k = key(businessId, domain);
     QJsonValue result;
     try {
-        // A save that storage has not seen goes up first, so this download cannot bring back
-        // what it replaced.
-        bool unsent = hasUnsent(businessId, domain);
-        if (unsent)
-            unsent = !(co_await flushUnsent(businessId, domain));
-
-        const auto answer = co_await m_transport->download(storagePath(businessId, domain));
-        m_lastPullAt.insert(k, now());
-        if (!answer.ok() || !answer.value)
-            throw std::runtime_error(answer.errorText().toStdString());
-        bool ok = false;
-        const QJsonValue document = parseJson(*answer.value, &ok);
-        if (!ok)
-            throw std::runtime_error("the stored document is not JSON");
-
-        const QJsonObject local = storedDocument(businessId, domain);
-        if (unsent && documentTime(local).isValid()
-            && !(documentTime(document.toObject()) > documentTime(local))) {
-            // Storage holds an older document than the one saved here and still unsent: keep ours.
-            result = m_memory.value(businessId).value(domain);
-            if (result.isNull() || result.isUndefined())
-                result = unwrapData(local);
-        } else {
-            result = unwrapData(document);
-            m_memory[businessId].insert(domain, result);
-            m_lastJson.insert(k, canonicalJson(result));
-            m_context->preferences().setValue(prefsKey(businessId, domain), QString::fromUtf8(*answer.value));
-            if (unsent)
-                setUnsent(businessId, domain, false);
-            if (notify)
-                emit changes(domain);
-        }
+        result = co_await exchange(businessId, domain, notify, note);
     } catch (const std::exception& e) {
         m_lastPullAt.insert(k, now());
-        notice(kPullNote.arg(domain), QString::fromUtf8(e.what()));
+        notice(note, QString::fromUtf8(e.what()));
         result = QJsonValue();
     }
     if (m_inFlight.value(k) == pending)
@@ -420,28 +468,90 @@ QCoro::Task<> RetailCloudMirror::runPull(QString businessId, QString domain, boo
     pending->settle();
 }
 
-QCoro::Task<bool> RetailCloudMirror::flushUnsent(QString businessId, QString domain)
+QCoro::Task<QJsonValue> RetailCloudMirror::exchange(QString businessId, QString domain, bool notify, QString note)
 {
+    if (hasUnsent(businessId, domain) && !m_transport->isOnline()) {
+        // Offline, what was saved here stays as it is until the connection returns.
+        const QJsonValue kept = m_memory.value(businessId).value(domain);
+        if (!kept.isNull() && !kept.isUndefined())
+            co_return kept;
+        co_return unwrapData(storedDocument(businessId, domain));
+    }
+    const auto answer = co_await m_transport->download(storagePath(businessId, domain));
+    m_lastPullAt.insert(key(businessId, domain), now());
+    const bool unsent = hasUnsent(businessId, domain);
+    // Unknown is not the same as absent: without an answer nothing is uploaded over storage.
+    if (!answer.ok() && !(unsent && isMissingObject(*answer.error)))
+        throw std::runtime_error(answer.errorText().toStdString());
+    std::optional<QJsonValue> stored;
+    const QByteArray storedText = answer.value.value_or(QByteArray());
+    if (answer.ok()) {
+        bool ok = false;
+        stored = parseJson(storedText, &ok);
+        if (!ok && !unsent)
+            throw std::runtime_error("the stored document is not JSON");
+        if (!ok)
+            stored.reset(); // what this device saved replaces it
+    }
+    if (unsent)
+        co_return co_await reconcileUnsent(businessId, domain, stored, storedText, notify, note);
+    const QJsonValue value = unwrapData(*stored);
+    keepStored(businessId, domain, value, storedText);
+    if (notify)
+        emit changes(domain);
+    co_return value;
+}
+
+QCoro::Task<QJsonValue> RetailCloudMirror::reconcileUnsent(QString businessId, QString domain, std::optional<QJsonValue> stored,
+                                                           QByteArray storedText, bool notify, QString note)
+{
+    const QString k = key(businessId, domain);
     const QJsonObject local = storedDocument(businessId, domain);
     if (local.isEmpty()) {
+        // The mark outlived its document (an unreadable or removed copy): nothing to send.
         setUnsent(businessId, domain, false);
-        co_return true;
+        if (!stored)
+            co_return QJsonValue();
+        const QJsonValue value = unwrapData(*stored);
+        keepStored(businessId, domain, value, storedText);
+        co_return value;
     }
-    if (!m_transport->isOnline())
-        co_return false;
-    const QByteArray text = canonicalJson(local);
+    const QJsonValue before = unwrapData(local);
+    const MirrorReconciliation plan = reconcileMirrorDocuments(local, stored, syncedValue(businessId, domain));
+    if (plan.outcome == MirrorReconciliation::Outcome::takeRemote) {
+        // Storage holds a newer document of another device (or the same value): it stays.
+        const QJsonValue value = unwrapData(*stored);
+        keepStored(businessId, domain, value, storedText);
+        setUnsent(businessId, domain, false);
+        if (notify || value != before)
+            emit changes(domain);
+        co_return value;
+    }
+    QJsonObject document = local;
+    if (plan.outcome == MirrorReconciliation::Outcome::sendMerged) {
+        document = QJsonObject{{QStringLiteral("updated_at"), now().toUTC().toString(Qt::ISODateWithMs)},
+                               {QStringLiteral("data"), plan.merged}};
+        m_memory[businessId].insert(domain, plan.merged);
+        m_context->preferences().setValue(prefsKey(businessId, domain), QString::fromUtf8(canonicalJson(document)));
+    }
+    const QJsonValue value = unwrapData(document);
+    const QByteArray text = canonicalJson(document);
     const auto answer = co_await m_transport->upload(storagePath(businessId, domain), text);
     if (!answer.ok()) {
-        notice(kCloudNote.arg(domain), answer.errorText());
-        co_return false;
+        notice(note, answer.errorText());
+    } else {
+        m_lastJson.insert(k, canonicalJson(value));
+        m_lastPullAt.insert(k, now());
+        setSynced(businessId, domain, value);
+        // A save made while this upload ran still waits for its own.
+        if (canonicalJson(storedDocument(businessId, domain)) == text)
+            setUnsent(businessId, domain, false);
+        if (m_subscribedBusinessId == businessId)
+            sendBroadcast(domain);
     }
-    const QString k = key(businessId, domain);
-    setUnsent(businessId, domain, false);
-    m_lastJson.insert(k, canonicalJson(unwrapData(local)));
-    m_lastPullAt.insert(k, now());
-    if (m_subscribedBusinessId == businessId)
-        sendBroadcast(domain);
-    co_return true;
+    if (notify || value != before)
+        emit changes(domain);
+    co_return value;
 }
 
 QCoro::Task<QJsonValue> RetailCloudMirror::loadDomain(QString businessId, QString domain, bool pullCloud)
@@ -495,16 +605,9 @@ QCoro::Task<> RetailCloudMirror::saveDomain(QString businessId, QString domain, 
         notice(kCloudNote.arg(domain), QStringLiteral("offline; kept for the next upload"));
         co_return;
     }
-    const auto answer = co_await m_transport->upload(storagePath(businessId, domain), documentText);
-    if (!answer.ok()) {
-        notice(kCloudNote.arg(domain), answer.errorText());
-        co_return;
-    }
-    setUnsent(businessId, domain, false);
-    m_lastJson.insert(k, valueText);
-    m_lastPullAt.insert(k, now());
+    // Subscribed first, so the upload is announced to the other devices.
     co_await subscribeBusiness(businessId);
-    sendBroadcast(domain);
+    co_await sendUnsent(businessId, domain);
 }
 
 QCoro::Task<> RetailCloudMirror::broadcastDomainChange(QString businessId, QString domain)
@@ -540,12 +643,6 @@ QCoro::Task<QList<QJsonObject>> RetailCloudMirror::loadListRecords(QString busin
 }
 
 namespace {
-QString recordId(const QJsonObject& record)
-{
-    const QJsonValue id = record.value(QStringLiteral("id"));
-    return id.isDouble() ? QString::fromUtf8(RetailCloudMirror::canonicalJson(id)) : id.toString();
-}
-
 QJsonArray toArray(const QList<QJsonObject>& records)
 {
     QJsonArray array;
@@ -563,7 +660,7 @@ QCoro::Task<> RetailCloudMirror::upsertListRecord(QString businessId, QString do
     // Local bookkeeping of the sync queue; other devices have their own.
     record.remove(QStringLiteral("_sync_status"));
     record.remove(QStringLiteral("_local_updated_at"));
-    const auto found = std::find_if(records.begin(), records.end(), [&id](const QJsonObject& r) { return recordId(r) == id; });
+    const auto found = std::find_if(records.begin(), records.end(), [&id](const QJsonObject& r) { return mirrorRecordId(r) == id; });
     if (found != records.end())
         *found = record;
     else
@@ -576,7 +673,7 @@ QCoro::Task<> RetailCloudMirror::deleteListRecord(QString businessId, QString do
     if (businessId.isEmpty() || id.isEmpty())
         co_return;
     QList<QJsonObject> records = co_await loadListRecords(businessId, domain, false);
-    records.removeIf([&id](const QJsonObject& r) { return recordId(r) == id; });
+    records.removeIf([&id](const QJsonObject& r) { return mirrorRecordId(r) == id; });
     co_await saveDomain(businessId, domain, toArray(records));
 }
 

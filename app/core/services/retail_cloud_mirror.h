@@ -68,6 +68,9 @@ public:
     static QString prefsKey(const QString& businessId, const QString& domain);
     // Marks a document saved here that storage does not have yet.
     static QString unsentKey(const QString& businessId, const QString& domain);
+    // The list both sides last agreed on (downloaded or uploaded), which tells an addition on
+    // one side from a deletion on the other when an unsent list meets storage's.
+    static QString syncedKey(const QString& businessId, const QString& domain);
     static QString channelName(const QString& businessId);
 
     // The one JSON writer of the mirror: keys sorted, no spaces, numbers written the same way
@@ -79,6 +82,7 @@ public:
     // Replaces the backend transport (tests). The mirror owns it.
     void setTransport(std::unique_ptr<Transport> transport);
 
+    // Subscribes to the active business and, when online, uploads every unsent save.
     QCoro::Task<> init();
     QCoro::Task<QJsonValue> loadDomain(QString businessId, QString domain, bool pullCloud = false);
     QCoro::Task<QJsonValue> pullDomain(QString businessId, QString domain, bool force = false, bool notify = true);
@@ -102,6 +106,11 @@ public:
     // Forgets the memory copies and leaves the channel; the preference copies stay.
     void clearMemoryCaches();
 
+    // Uploads every domain of every business that holds a save storage has not seen; runs on
+    // init and whenever the connection returns. An upload never replaces a newer document of
+    // another device: the newer one is kept, and lists are merged record by record.
+    QCoro::Task<> flushUnsent();
+
     // A "domain_updated" broadcast of the business, as the channel hands it over.
     QCoro::Task<> handleBroadcast(QString businessId, QJsonObject payload);
 
@@ -117,10 +126,21 @@ private:
 
     static QString key(const QString& businessId, const QString& domain);
     QDateTime now() const;
-    QCoro::Task<> runPull(QString businessId, QString domain, bool notify, std::shared_ptr<PendingPull> pending);
-    // Uploads a document saved here while storage could not be reached; true when storage now has it.
-    QCoro::Task<bool> flushUnsent(QString businessId, QString domain);
+    // One exchange with storage, shared by the callers that wait for it.
+    QCoro::Task<> runPull(QString businessId, QString domain, bool notify, std::shared_ptr<PendingPull> pending, QString note);
+    // Downloads the domain; an unsent save then meets what storage holds. Throws what failed.
+    QCoro::Task<QJsonValue> exchange(QString businessId, QString domain, bool notify, QString note);
+    // The unsent document against storage's (none when storage has none): what is kept here.
+    QCoro::Task<QJsonValue> reconcileUnsent(QString businessId, QString domain, std::optional<QJsonValue> stored,
+                                            QByteArray storedText, bool notify, QString note);
+    // Waits for the exchange of the domain under way, then sends the unsent save, if any is left.
+    QCoro::Task<> sendUnsent(QString businessId, QString domain);
     void setUnsent(const QString& businessId, const QString& domain, bool unsent);
+    QList<std::pair<QString, QString>> unsentDomains() const;
+    QJsonValue syncedValue(const QString& businessId, const QString& domain) const;
+    void setSynced(const QString& businessId, const QString& domain, const QJsonValue& value);
+    // Storage's document becomes this device's copy: memory, preferences and the agreed list.
+    void keepStored(const QString& businessId, const QString& domain, const QJsonValue& value, const QByteArray& documentText);
     // The document kept in the preferences, or null.
     QJsonObject storedDocument(const QString& businessId, const QString& domain) const;
     void sendBroadcast(const QString& domain);

@@ -162,7 +162,8 @@ TEST_F(RetailCloudMirrorTest, SaveStoresTheDocumentEverywhereAndAnnouncesOnlyToO
     const QJsonObject settings{{"receipt_footer", "Shukriya"}, {"tax_rate", 17}};
     test::run(mirror().saveDomain(kShop, "pos_settings", settings));
 
-    ASSERT_EQ(cloud.calls, QStringList{"upload " + path("pos_settings")});
+    // Storage is read first, so the upload cannot replace another device's newer document.
+    ASSERT_EQ(cloud.calls, (QStringList{"download " + path("pos_settings"), "upload " + path("pos_settings")}));
     const QByteArray uploaded = cloud.objects.value(path("pos_settings"));
     EXPECT_EQ(uploaded, R"({"data":{"receipt_footer":"Shukriya","tax_rate":17},"updated_at":"2026-01-15T10:00:00.000Z"})");
     EXPECT_EQ(localDocument("pos_settings"), parse(uploaded));
@@ -263,7 +264,8 @@ TEST_F(RetailCloudMirrorTest, AnOfflineSaveSurvivesARestartAndGoesUpBeforeTheNex
     cloud.online = true;
     const QJsonValue value = test::run(mirror().pullDomain(kShop, "barcode_settings", true));
 
-    EXPECT_EQ(cloud.calls, (QStringList{"upload " + path("barcode_settings"), "download " + path("barcode_settings")}));
+    // One exchange: storage's older document is read, then replaced by the one saved offline.
+    EXPECT_EQ(cloud.calls, (QStringList{"download " + path("barcode_settings"), "upload " + path("barcode_settings")}));
     EXPECT_EQ(value, (QJsonObject{{"format", "ean13"}}));
     EXPECT_EQ(RetailCloudMirror::unwrapData(parse(cloud.objects.value(path("barcode_settings")))), (QJsonObject{{"format", "ean13"}}));
     EXPECT_FALSE(mirror().hasUnsent(kShop, "barcode_settings"));

@@ -289,6 +289,7 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
             setState(state().copyWith({.businesses = local, .isLoading = true}));
 
         QList<Business> remote;
+        std::optional<QString> remoteProblem;
         if (remoteUsable()) {
             try {
                 const auto answer = co_await BackendClient::instance()
@@ -302,7 +303,8 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
                     throw std::runtime_error(answer.errorText().toStdString());
                 remote = readRows(answer.value.value_or(QJsonArray()));
             } catch (...) {
-                notice(QStringLiteral("Business list backend notice: "), error_hooks::currentExceptionText());
+                remoteProblem = error_hooks::currentExceptionText();
+                notice(QStringLiteral("Business list backend notice: "), *remoteProblem);
                 remote.clear();
             }
         }
@@ -314,10 +316,26 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
             source = local;
         if (source.isEmpty())
             source = state().businesses;
+        // Nothing known here and no word from the backend on the owner's businesses: a stand-in
+        // now would be queued and stay beside the real ones, so none is made and the next load
+        // asks again.
+        auto unknown = [this](const QString& why) {
+            setState(state().copyWith({.isLoading = false, .errorMessage = QStringLiteral("Failed to load businesses: ") + why}));
+        };
+        if (source.isEmpty() && remoteProblem) {
+            unknown(*remoteProblem);
+            co_return;
+        }
         if (source.isEmpty()) {
             auto& scope = BusinessService::instance();
             Business fallback;
             fallback.id = co_await scope.getActiveBusinessId(*userId);
+            if (!self)
+                co_return;
+            if (scope.isProvisional(fallback.id)) {
+                unknown(QStringLiteral("the backend did not answer"));
+                co_return;
+            }
             co_await scope.ensureBusinessExists(fallback.id, *userId);
             const AuthState auth = authProvider().state();
             QString fullName;
