@@ -64,11 +64,14 @@ QCoro::Task<Built> buildReport(const QList<QStringList>& rows, bench::Rounds& r)
 {
     QElapsedTimer timer;
     timer.start();
-    ReportDocument doc = co_await runInBackground([&rows] { return layOut(rows); });
+    // Named, not temporaries of the co_await: g++ 12 may end those before the await resumes.
+    auto layOutJob = [&rows] { return layOut(rows); };
+    ReportDocument doc = co_await runInBackground(std::move(layOutJob));
     const double layout = double(timer.nsecsElapsed()) / 1e6;
     const int pages = doc.pageCount();
     timer.restart();
-    QByteArray pdf = co_await runInBackground([doc = std::move(doc)] { return ReportPainter::toPdf(doc); });
+    auto paintJob = [doc = std::move(doc)] { return ReportPainter::toPdf(doc); };
+    QByteArray pdf = co_await runInBackground(std::move(paintJob));
     const double paint = double(timer.nsecsElapsed()) / 1e6;
     r.record("layout", layout);
     r.record("paint", paint);
