@@ -1,5 +1,9 @@
 // A 40-line 80 mm receipt with logo, Urdu names, barcode and slip QR, laid out and painted to
-// PDF bytes many times. The goal is under 20 ms for one; the figures are printed, never checked.
+// PDF bytes round after round. The goal is under 20 ms for one; the figures are printed, never checked.
+// Every round is the counter's next bill (its own number, so its own barcode and slip QR) with the
+// shop's usual logo, taking turns with a bill whose logo the renderer has not seen before.
+#include "bench_rounds.h"
+
 #include "core/documents/report_painter.h"
 #include "core/documents/report_theme.h"
 #include "features/printer/models/printer_hardware_preset.h"
@@ -7,25 +11,23 @@
 #include "features/printer/services/universal_receipt_renderer.h"
 
 #include <QtCore/QBuffer>
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 using namespace tv;
 
 namespace {
 
-QByteArray logoPng()
+// A 256 px round logo; another shade gives other bytes, as a shop that just changed its logo.
+QByteArray logoPng(int shade = 0)
 {
     QImage logo(256, 256, QImage::Format_ARGB32);
     logo.fill(Qt::white);
     QPainter p(&logo);
-    p.setBrush(QColor(0x5F, 0x5A, 0xF6));
+    p.setBrush(QColor(0x5F, 0x5A, 0xF6 - shade % 200));
     p.drawEllipse(16, 16, 224, 224);
     p.end();
     QByteArray bytes;
@@ -76,24 +78,34 @@ int main(int argc, char** argv)
     profile.showLogo = true;
     profile.showBarcode = true;
     profile.showUniqueReceiptQr = true;
-    const ReceiptDocumentData data = fortyLines();
+    const ReceiptDocumentData usualBill = fortyLines();
+    generateUniversalReceiptPdf(usualBill, profile); // fonts warmed once, as at a running counter
 
-    generateUniversalReceiptPdf(data, profile); // fonts and codes warmed once, as at a running counter
-    const int runs = 50;
-    std::vector<double> layoutMs, totalMs;
+    int billNo = 4021;
+    int shade = 0;
     qsizetype bytes = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const ReportDocument doc = UniversalReceiptRenderer::layout(data, profile);
-        layoutMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        bytes = ReportPainter::toPdf(doc).size();
-        totalMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(layoutMs.begin(), layoutMs.end());
-    std::sort(totalMs.begin(), totalMs.end());
-    std::printf("40-line 80 mm receipt (logo, Urdu, barcode, slip QR): median layout %.1f ms, layout + paint %.1f ms "
-                "(goal < 20 ms), slowest %.1f ms, %.0f KB\n",
-                layoutMs[runs / 2], totalMs[runs / 2], totalMs.back(), double(bytes) / 1024);
+    // The next bill: layout, then paint, each timed.
+    auto receipt = [&](ReceiptDocumentData d, bench::Rounds& r) {
+        d.billNo = QStringLiteral("INV-%1").arg(++billNo);
+        ReportDocument doc;
+        const double layout = r.time("layout", [&] { doc = UniversalReceiptRenderer::layout(d, profile); });
+        const double paint = r.time("paint", [&] { bytes = ReportPainter::toPdf(doc).size(); });
+        r.record("total", layout + paint);
+    };
+    auto withNewLogo = [&](bench::Rounds& r) {
+        ReceiptDocumentData d = usualBill;
+        d.logoBytes = logoPng(++shade);
+        receipt(d, r);
+    };
+    auto withUsualLogo = [&](bench::Rounds& r) { receipt(usualBill, r); };
+    const auto [newLogo, usualLogo] = bench::runAlternating(40, withNewLogo, withUsualLogo);
+
+    auto line = [](const char* label, const bench::Rounds& r) {
+        std::printf("  %-21s total %s\n  %-21s layout %s, paint %s\n", label, bench::describe(r.spread("total")).c_str(),
+                    "", bench::describe(r.spread("layout")).c_str(), bench::describe(r.spread("paint")).c_str());
+    };
+    std::printf("40-line 80 mm receipt (logo, Urdu, barcode, slip QR), goal < 20 ms, %.0f KB:\n", double(bytes) / 1024);
+    line("the shop's usual logo", usualLogo);
+    line("a logo not seen yet", newLogo);
     return 0;
 }

@@ -56,12 +56,18 @@ ReportBlock ReportKit::text(const QString& text, ReportFontRole role, qreal poin
     ReportBlock block;
     qreal y = 0;
     qreal widest = 0;
-    for (const QString& line : ReportTextMetrics::wrap(font, text, maxWidth)) {
-        // Measured as the painter will draw it: each line picks its faces by its own letters.
-        QFont lineFont = m_theme.font(role, points, line);
-        if (!family.isEmpty())
-            lineFont.setFamilies({family});
-        const qreal w = ReportTextMetrics::width(lineFont, line);
+    // Most texts (table cells, labels) fit on one line: measured once, that width is the line's.
+    const qreal whole = text.contains(QLatin1Char('\n')) ? -1 : ReportTextMetrics::width(font, text);
+    const bool fits = whole >= 0 && whole <= maxWidth;
+    for (const QString& line : fits ? QStringList{text} : ReportTextMetrics::wrap(font, text, maxWidth)) {
+        qreal w = whole;
+        if (!fits) {
+            // Measured as the painter will draw it: each line picks its faces by its own letters.
+            QFont lineFont = m_theme.font(role, points, line);
+            if (!family.isEmpty())
+                lineFont.setFamilies({family});
+            w = ReportTextMetrics::width(lineFont, line);
+        }
         widest = std::max(widest, w);
         block.add(ReportTextRun{QRectF(0, y, w, lineHeight), line, role, points, color, family});
         y += lineHeight;

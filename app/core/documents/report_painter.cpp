@@ -8,9 +8,31 @@
 #include <QtGui/QPdfWriter>
 #include <QtGui/QTextLayout>
 
+#include <mutex>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace tv {
 
 namespace {
+
+// The PDF writer takes two 16 MB scratch buffers for every stream it compresses (each page, font
+// and image). With glibc's adaptive thresholds that memory went back to the kernel after every
+// document and was faulted in again for the next, which on a busy machine cost more than the
+// drawing. Fixed thresholds keep it in the heap for reuse; only the pages a stream really
+// touches are ever resident.
+void keepPdfScratchMemory()
+{
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    });
+#endif
+}
 
 void paintText(QPainter& p, const ReportTheme& theme, const ReportTextRun& run)
 {
@@ -96,6 +118,7 @@ void ReportPainter::paintPage(QPainter& p, const ReportDocument& doc, int page)
 
 QByteArray ReportPainter::toPdf(const ReportDocument& doc)
 {
+    keepPdfScratchMemory();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

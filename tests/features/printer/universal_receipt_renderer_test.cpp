@@ -369,6 +369,56 @@ TEST(UniversalReceiptRenderer, LogosFollowTheirSwitches)
     }
 }
 
+// The shop logo's tile is the one image with rounded corners.
+const ReportImage* logoImageOf(const ReportDocument& doc)
+{
+    for (const ReportItem& item : doc.pages.first().items)
+        if (const auto* image = std::get_if<ReportImage>(&item); image && image->radius > 0)
+            return image;
+    return nullptr;
+}
+
+TEST(UniversalReceiptRenderer, NextReceiptReusesThePreparedLogo)
+{
+    // Bytes the process has not printed before, so no other test's logo is in the cache.
+    const QByteArray usual = pngOf(48, QColor(10, 120, 80));
+    PrinterStudioSettingsModel s = profile();
+    s.showLogo = true;
+    ReceiptDocumentData d = bill();
+    d.logoBytes = usual;
+    const ReportImage* first = logoImageOf(UniversalReceiptRenderer::layout(d, s));
+    ASSERT_TRUE(first);
+    const qint64 prepared = first->image.cacheKey();
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool boost;
+        double sizePt;
+        bool reused;
+    };
+    const Case cases[] = {
+        {"the next bill, same logo", usual, s.logoThermalBoost, s.logoSizePt, true},
+        {"a bigger tile: the picture is never resampled", usual, s.logoThermalBoost, s.logoSizePt * 2, true},
+        {"a changed logo", pngOf(48, QColor(200, 120, 80)), s.logoThermalBoost, s.logoSizePt, false},
+        {"the same logo unboosted", usual, !s.logoThermalBoost, s.logoSizePt, false},
+    };
+    for (const Case& c : cases) {
+        PrinterStudioSettingsModel other = s;
+        other.logoThermalBoost = c.boost;
+        other.logoSizePt = c.sizePt;
+        ReceiptDocumentData next = d;
+        next.billNo = QStringLiteral("INV-8");
+        next.logoBytes = c.bytes;
+        const ReportDocument doc = UniversalReceiptRenderer::layout(next, other);
+        const ReportImage* logo = logoImageOf(doc);
+        ASSERT_TRUE(logo) << c.name;
+        EXPECT_EQ(logo->image.cacheKey() == prepared, c.reused) << c.name;
+        EXPECT_NEAR(logo->box.width(), c.sizePt, 1e-9) << c.name;
+    }
+    EXPECT_EQ(UniversalReceiptRenderer::preparedLogo(usual, s.logoThermalBoost)->cacheKey(), prepared);
+}
+
 TEST(UniversalReceiptRenderer, WideBarcodeIsHeldInsideThePaper)
 {
     struct Case {

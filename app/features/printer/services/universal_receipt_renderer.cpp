@@ -2,6 +2,7 @@
 
 #include "core/config/build_settings.h"
 #include "core/documents/pdf_page_format.h"
+#include "core/documents/prepared_image_cache.h"
 #include "core/documents/report_kit.h"
 #include "core/documents/report_painter.h"
 #include "core/documents/report_text_metrics.h"
@@ -199,7 +200,7 @@ public:
     {
         if (!bytes || bytes->isEmpty())
             return std::nullopt;
-        return ReportKit::decodeImage(boost ? boostThermalLogoContrast(*bytes) : *bytes);
+        return UniversalReceiptRenderer::preparedLogo(*bytes, boost);
     }
 
     ReportBlock headerBlock() const;
@@ -587,6 +588,15 @@ QString UniversalReceiptRenderer::taxQrText(const ReceiptDocumentData& data)
     const QString posId = data.fbrPosId && !data.fbrPosId->isEmpty() ? *data.fbrPosId : kDefaultTaxPosId;
     return taxVerificationPortal() + QStringLiteral("?irn=") + data.fbrInvoiceNumber.value_or(QString()) +
            QStringLiteral("&posid=") + posId + QStringLiteral("&bill=") + data.billNo;
+}
+
+std::optional<QImage> UniversalReceiptRenderer::preparedLogo(const QByteArray& bytes, bool thermalBoost)
+{
+    // The shop's logo and the app's own, each as printed plain or boosted, and room for a logo
+    // that was just changed.
+    static PreparedImageCache plain(4, [](const QByteArray& b) { return ReportKit::decodeImage(b); });
+    static PreparedImageCache boosted(4, [](const QByteArray& b) { return ReportKit::decodeImage(boostThermalLogoContrast(b)); });
+    return (thermalBoost ? boosted : plain).get(bytes);
 }
 
 ReportDocument UniversalReceiptRenderer::layout(const ReceiptDocumentData& data, const PrinterStudioSettingsModel& settings)

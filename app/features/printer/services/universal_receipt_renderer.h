@@ -5,6 +5,9 @@
 #include "features/printer/services/receipt_document_data.h"
 
 #include <QtCore/QByteArray>
+#include <QtGui/QImage>
+
+#include <optional>
 
 namespace tv {
 
@@ -22,6 +25,9 @@ public:
     // Short number form: 3, 2.50. Money in totals always has 2 decimals.
     static QString shortNumber(double value);
     static QString money(double value);
+    // A logo as the receipt prints it, decoded (and boosted for a thermal head) once per logo
+    // and then shared by every receipt that shows it; nothing for bytes that are no image.
+    static std::optional<QImage> preparedLogo(const QByteArray& bytes, bool thermalBoost);
     // The QR text of a reported bill: the stored text, or the verification link when none is stored.
     static QString taxQrText(const ReceiptDocumentData& data);
 };
