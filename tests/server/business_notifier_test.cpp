@@ -163,6 +163,7 @@ TEST_F(BusinessNotifierTest, TheWizardCreatesABusinessOrSaysWhyNot)
     EXPECT_FALSE(test::run(store().createBusiness({.name = "Not Allowed"})));
     EXPECT_EQ(store().state().errorMessage, "Permission denied: Add not allowed.");
     EXPECT_EQ(store().state().businesses, after.businesses);
+}
 
 TEST_F(BusinessNotifierTest, AFirstLoadWithoutAnAnswerMakesNoStandIn)
 {
