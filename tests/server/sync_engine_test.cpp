@@ -347,5 +347,47 @@ TEST_F(SyncEngineTest, PlainInsertTablesArePushedInBatches)
     EXPECT_EQ(notice_log::withPrefix(QStringLiteral("✅ Synced: ")), QStringList{QStringLiteral("✅ Synced: 120 inserts into reminders")});
 }
 
+// A caller that must know the backend's answer writes locally and awaits the push of that one
+// record; the upsert is one statement, queued whole while the record was never sent.
+TEST_F(SyncEngineTest, AnUpsertAndItsPushNowAnswerWhatTheBackendSaid)
+{
+    auto& repo = OfflineRepository::instance();
+    auto& engine = SyncEngine::instance();
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::fakeConnectivity().set(false);
+    ASSERT_TRUE(test::run(repo.upsertLocal("customers", id, customer("Ali"))));
+    ASSERT_TRUE(test::run(repo.upsertLocal("customers", id, customer("Ali Raza"))));
+    auto items = SyncQueue::instance().getPending();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().operation, SyncOperation::insert) << "never sent: still an insert, carrying the whole row";
+    EXPECT_EQ(items.first().payload->value("phone_number"), "0300");
+    EXPECT_EQ(items.first().payload->value("name"), "Ali Raza");
+    EXPECT_FALSE(test::run(engine.pushNow("customers", id)).ok) << "offline: nothing was decided";
+    goOnline();
+    const auto sent = test::run(engine.pushNow("customers", id));
+    EXPECT_TRUE(sent.ok) << sent.error.toStdString();
+    EXPECT_EQ(harness->sql("SELECT name FROM customers WHERE id = '" + id + "'"), "Ali Raza");
+    EXPECT_EQ(local("SELECT _sync_status FROM customers WHERE id = '" + id + "'"), "synced");
+
+    test::fakeConnectivity().set(false);
+    QVariantMap edited = customer("Ali Raza");
+    edited.insert("phone_number", "0311");
+    ASSERT_TRUE(test::run(repo.upsertLocal("customers", id, edited)));
+    items = SyncQueue::instance().getPending();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().operation, SyncOperation::update) << "sent once: the backend knows the record";
+    EXPECT_EQ(items.first().payload->value("phone_number"), "0311");
+    goOnline();
+    EXPECT_TRUE(test::run(engine.pushNow("customers", id)).ok);
+    EXPECT_EQ(harness->sql("SELECT phone_number FROM customers WHERE id = '" + id + "'"), "0311");
+
+    const QString stranger = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(test::run(repo.upsertLocal("customers", "theirs", {{"business_id", stranger}, {"name", "X"}, {"phone_number", "1"}})));
+    const auto refused = test::run(engine.pushNow("customers", "theirs"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.unreachable);
+    EXPECT_FALSE(refused.error.isEmpty());
+}
+
 } // namespace
 } // namespace tv

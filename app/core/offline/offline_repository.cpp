@@ -133,6 +133,57 @@ QCoro::Task<bool> OfflineRepository::updateLocal(QString table, QString id, QVar
     co_return OfflineDatabase::instance().isPersistent();
 }
 
+QCoro::Task<bool> OfflineRepository::upsertLocal(QString table, QString id, QVariantMap data)
+{
+    try {
+        SqliteConnection& c = db();
+        QVariantMap change = withoutNested(data);
+        change.remove(kStatus);
+        change.remove(kUpdated);
+        change.insert(QStringLiteral("id"), id);
+        checkColumns(c, table, change.keys() << kStatus << kUpdated);
+        QStringList columns = change.keys();
+        QVariantList values = change.values();
+        QStringList sets;
+        for (const QString& col : std::as_const(columns))
+            if (col != QLatin1String("id"))
+                sets << col + QStringLiteral(" = excluded.") + col;
+        sets << QStringLiteral("_sync_status = CASE WHEN ") + table
+                    + QStringLiteral("._sync_status = 'pending_create' THEN 'pending_create' ELSE 'pending_update' END")
+             << QStringLiteral("_local_updated_at = excluded._local_updated_at");
+        columns << kStatus << kUpdated;
+        values << QStringLiteral("pending_create") << utcNowText();
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), columns.size());
+        const QByteArray sql = ("INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ") ON CONFLICT(id) DO UPDATE SET "
+                                + sets.join(", ") + " RETURNING *")
+                                   .toUtf8();
+        SqliteTransaction tx(c);
+        const QList<QVariantMap> stored = c.query(sql, values);
+        if (stored.isEmpty())
+            throw SqliteError("the row was not stored");
+        QVariantMap whole = stored.first();
+        const bool unsent = whole.value(kStatus).toString() == QLatin1String("pending_create");
+        whole.remove(kStatus);
+        whole.remove(kUpdated);
+        // Empty columns are the table's defaults on the backend too; leaving them out spares
+        // an older backend the columns it lacks.
+        for (auto it = whole.begin(); it != whole.end();)
+            it = it->isNull() ? whole.erase(it) : std::next(it);
+        change.remove(QStringLiteral("id"));
+        if (unsent)
+            SyncQueue::instance().enqueue(SyncOperation::insert, id, table, whole);
+        else
+            SyncQueue::instance().enqueue(SyncOperation::update, id, table, change);
+        tx.commit();
+    } catch (const std::exception& e) {
+        fallback("upsertLocal", table, e);
+        co_return false;
+    }
+    triggerSyncIfOnline();
+    co_return OfflineDatabase::instance().isPersistent();
+}
+
 QCoro::Task<bool> OfflineRepository::deleteLocal(QString table, QString id)
 {
     try {

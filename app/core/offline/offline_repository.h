@@ -20,6 +20,10 @@ public:
     QCoro::Task<bool> insertLocal(QString table, QString id, QVariantMap data);
     QCoro::Task<bool> updateLocal(QString table, QString id, QVariantMap data);
     QCoro::Task<bool> deleteLocal(QString table, QString id);
+    // Stores the whole record (every column the table requires), new or not, in one statement:
+    // a record the backend has never been sent is queued whole as an insert, any other as an
+    // update of the columns given.
+    QCoro::Task<bool> upsertLocal(QString table, QString id, QVariantMap data);
 
     QCoro::Task<QList<QVariantMap>> getAll(QString table, QString businessId, QString orderBy = {}, bool ascending = true);
     QCoro::Task<std::optional<QVariantMap>> getById(QString table, QString id);

@@ -147,17 +147,52 @@ QCoro::Task<> SyncEngine::pushPendingChanges()
         co_return;
     }
     m_pushing = true;
-    do {
+    m_pushAgain = true;
+    co_await drain();
+}
+
+QCoro::Task<> SyncEngine::drain()
+{
+    while (m_pushAgain && canPush()) {
         m_pushAgain = false;
         try {
             co_await pushPass();
         } catch (const std::exception& e) {
             notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
         }
-    } while (m_pushAgain && canPush());
+    }
+    m_pushAgain = false;
     m_pushing = false;
     publishCount();
     emit pushIdle();
+}
+
+QCoro::Task<SyncEngine::Outcome> SyncEngine::pushNow(QString table, QString recordId)
+{
+    if (!canPush())
+        co_return Outcome{false, true, QStringLiteral("No connection to the server")};
+    while (m_pushing)
+        co_await qCoro(this, &SyncEngine::pushIdle);
+    m_pushing = true;
+    Outcome out = Outcome::success();
+    try {
+        if (const auto waiting = SyncQueue::instance().waitingOf(table, recordId)) {
+            if (const auto fresh = claim(*waiting->id)) {
+                out = co_await execute(*fresh);
+                if (out.ok)
+                    finish(*fresh);
+                else if (out.unreachable)
+                    SyncQueue::instance().markPending(*fresh->id);
+                else
+                    fail(*fresh, out.error);
+            }
+        }
+    } catch (const std::exception& e) {
+        out = Outcome::refused(QString::fromUtf8(e.what()));
+    }
+    // Passes asked for meanwhile run now, as they would after any pass.
+    co_await drain();
+    co_return out;
 }
 
 bool SyncEngine::dueForRetry(const SyncQueueItem& item) const

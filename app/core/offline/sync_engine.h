@@ -33,6 +33,12 @@ public:
     QCoro::Task<> pushPendingChanges();
     QCoro::Task<> pullRemoteChanges(QString businessId, bool force);
 
+    struct Outcome;
+    // Sends the record's waiting change now, in turn with the passes, and answers what the
+    // backend said: for callers that must know (a business created, a profile saved). Nothing
+    // waiting is a success.
+    QCoro::Task<Outcome> pushNow(QString table, QString recordId);
+
     // Whether a push can reach anything: a backend is configured and the connection is up.
     static bool canPush();
 
@@ -63,6 +69,8 @@ signals:
 
 private:
     QCoro::Task<> pushPass();
+    // Passes while more are asked for; then announces that pushing is idle.
+    QCoro::Task<> drain();
     QCoro::Task<Outcome> execute(SyncQueueItem item);
     QCoro::Task<Outcome> writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert);
     QCoro::Task<Outcome> updateRow(QString table, QString id, QJsonObject values);

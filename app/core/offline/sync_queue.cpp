@@ -95,6 +95,12 @@ void SyncQueue::enqueue(SyncOperation operation, const QString& recordId, const 
     tx.release();
 }
 
+std::optional<SyncQueueItem> SyncQueue::waitingOf(const QString& table, const QString& recordId)
+{
+    const auto rows = db().query(kWaitingOfRecord, {table, recordId});
+    return rows.isEmpty() ? std::nullopt : itemOf(rows.last());
+}
+
 QList<SyncQueueItem> SyncQueue::waiting()
 {
     QList<SyncQueueItem> items;

@@ -22,6 +22,8 @@ public:
     void enqueue(SyncOperation operation, const QString& recordId, const QString& table,
                  const std::optional<QVariantMap>& payload = std::nullopt);
 
+    // The record's waiting change, without its payload.
+    std::optional<SyncQueueItem> waitingOf(const QString& table, const QString& recordId);
     // Waiting changes (pending or failed), oldest first, without their payloads.
     QList<SyncQueueItem> waiting();
     // The same with payloads.
