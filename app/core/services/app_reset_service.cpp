@@ -10,7 +10,6 @@
 #include "core/utils/notice_log.h"
 #include "entity_media_service.h"
 #include "retail_cloud_mirror.h"
-#include "startup/startup_sequence.h"
 
 namespace tv {
 
