@@ -1,5 +1,6 @@
 #include "signup_screen.h"
 
+#include "core/providers/business_list.h"
 #include "core/routing/router_provider.h"
 #include "core/services/entity_media_service.h"
 #include "core/utils/async.h"
@@ -19,7 +20,6 @@
 #include "features/auth/widgets/link_button.h"
 #include "features/auth/widgets/profile_picture_sheet.h"
 #include "features/auth/widgets/sign_out_flow.h"
-#include "features/business/state/business_notifier.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
@@ -276,7 +276,7 @@ QCoro::Task<> SignupScreen::signup()
             co_return;
         }
     }
-    auto& businesses = businessProvider();
+    auto& businesses = businessListProvider();
     co_await businesses.clearBusinesses();
     if (!self)
         co_return;
