@@ -12,7 +12,7 @@ const AppLocale kEnglish{"en", ""};
 const AppLocale kUrdu{"ur", ""};
 const AppLocale kRoman{"en", "ROMAN"};
 
-struct Case {
+struct TranslateCase {
     AppLocale locale;
     QString text;
     QString expected;
@@ -20,7 +20,7 @@ struct Case {
 
 TEST(TranslateTest, LookupRules)
 {
-    const Case cases[] = {
+    const TranslateCase cases[] = {
         {kEnglish, "Sale", "Sale"},
         {kEnglish, "Cash Book entries", "Cash Book entries"},
         {kUrdu, "Sale", u"فروخت"_qs},
@@ -41,7 +41,7 @@ TEST(TranslateTest, LookupRules)
         {kRoman, "Unpaid (Add to Debt Ledger)", "Udhar (Duvev mein darj)"},
         {kRoman, "Recvd:", "Wasool:"},
     };
-    for (const Case& c : cases)
+    for (const TranslateCase& c : cases)
         EXPECT_EQ(translate(c.locale, c.text), c.expected) << c.text.toStdString() << " in " << c.locale.languageCode.toStdString();
 }
 

@@ -4,11 +4,11 @@
 #include "core/backend/backend_storage.h"
 #include "core/services/entity_media_service.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/text_values.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
-#include <QtCore/QUuid>
 
 namespace tv {
 
@@ -28,11 +28,6 @@ bool isPictureExtension(const QString& extension)
     static const QStringList pictures{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp"),
                                       QStringLiteral("heic")};
     return pictures.contains(extension);
-}
-
-QString newUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 } // namespace

@@ -12,11 +12,11 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/text_values.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QUuid>
 
 namespace tv {
 
@@ -40,11 +40,6 @@ const QString kTimedOut = QStringLiteral("no answer in time");
 bool usable(const std::optional<QString>& id)
 {
     return id && BusinessService::isValidUuid(*id);
-}
-
-QString newUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 bool isOnline()
