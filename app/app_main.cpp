@@ -10,6 +10,7 @@
 #include "features/auth/screens/verification_pages.h"
 #include "features/business/screens/business_pages.h"
 #include "features/splash/screens/splash_screen.h"
+#include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
 
@@ -22,6 +23,7 @@ namespace tv {
 void registerPages()
 {
     auto& pages = PageRegistry::instance();
+    pages.setPlaceholderNote([] { return translate(QStringLiteral("Coming Soon")); });
     pages.add(QStringLiteral("SplashScreen"), [](const QVariantMap&) { return new SplashScreen; });
     registerLockPages();
     registerPinSetupPages();

@@ -71,21 +71,6 @@ QCoro::Task<> orNothing(const StartupSteps::BusinessStep& step, QString id)
 
 } // namespace
 
-QCoro::Task<> allSettled(std::vector<QCoro::Task<>> tasks)
-{
-    std::exception_ptr first;
-    for (auto& t : tasks) {
-        try {
-            co_await t;
-        } catch (...) {
-            if (!first)
-                first = std::current_exception();
-        }
-    }
-    if (first)
-        std::rethrow_exception(first);
-}
-
 namespace {
 QCoro::Task<QString> vaultPassword()
 {

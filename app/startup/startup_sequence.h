@@ -50,7 +50,4 @@ QCoro::Task<> runStartup(StartupSteps steps);
 // The deferred start task; runStartup queues it.
 QCoro::Task<> runDeferredStart(StartupSteps steps);
 
-// Waits for every task; then rethrows the first failure, if any.
-QCoro::Task<> allSettled(std::vector<QCoro::Task<>> tasks);
-
 } // namespace tv

@@ -7,6 +7,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/offline/sync_queue.h"
+#include "core/providers/signed_in_user_notifier.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "features/auth/state/auth_notifier.h"
@@ -36,6 +37,9 @@ protected:
         const QString stored = QString::fromUtf8(QJsonDocument(me.toJson()).toJson());
         test::fakeSecureStorage().values.insert("user_session", stored);
         test::fakeSecureStorage().values.insert("user_profile", stored);
+        // The sign-in store restores the session and publishes its user, whom the list names.
+        authProvider();
+        ASSERT_TRUE(test::waitUntil([] { return signedInUserProvider().state().has_value(); }));
     }
 
     BusinessNotifier& store()

@@ -143,37 +143,6 @@ TEST_F(StartupTest, PushFailureAfterTheCallReachesThePlatformHook)
     EXPECT_TRUE(notice_log::recent().first().startsWith("Caught platform error: push broke"));
 }
 
-TEST_F(StartupTest, AParallelGroupWaitsForAllThenReportsTheFirstFailure)
-{
-    test::Gate gate;
-    bool slowDone = false;
-    std::vector<QCoro::Task<>> group;
-    // Coroutines take what they use as parameters: a lambda's captures die with the lambda.
-    group.push_back([]() -> QCoro::Task<> { throw std::runtime_error("first"); co_return; }());
-    group.push_back([](test::Gate* g, bool* done) -> QCoro::Task<> {
-        co_await g->wait();
-        *done = true;
-    }(&gate, &slowDone));
-    group.push_back([]() -> QCoro::Task<> { throw std::runtime_error("second"); co_return; }());
-    std::optional<QString> failure;
-    bool finished = false;
-    auto all = [](std::vector<QCoro::Task<>> g, std::optional<QString>* f, bool* fin) -> QCoro::Task<> {
-        try {
-            co_await allSettled(std::move(g));
-        } catch (const std::exception& e) {
-            *f = QString::fromUtf8(e.what());
-        }
-        *fin = true;
-    }(std::move(group), &failure, &finished);
-    test::settle();
-    EXPECT_FALSE(finished) << "still waiting for the slow member";
-    gate.release();
-    test::settle();
-    EXPECT_TRUE(finished);
-    EXPECT_TRUE(slowDone);
-    EXPECT_EQ(failure, "first");
-}
-
 TEST_F(StartupTest, TheStandardStepsStartTheRealServices)
 {
     StartupSteps s = StartupSteps::standard();

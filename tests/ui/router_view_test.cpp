@@ -78,7 +78,7 @@ TEST_F(RouterViewTest, APageThatThrowsWhileBuildingIsReplaced)
     routerProvider().go("/more");
     EXPECT_TRUE(qobject_cast<ErrorView*>(view->currentPage()));
     EXPECT_EQ(notice_log::withPrefix("Caught framework error: bad layout").size(), 1);
-    PageRegistry::instance().add("MoreScreen", [](const QVariantMap& a) { return new PlaceholderPage("MoreScreen", a); });
+    PageRegistry::instance().add("MoreScreen", [](const QVariantMap& a) { return new PlaceholderPage("MoreScreen", "Coming Soon", a); });
 }
 
 TEST_F(RouterViewTest, UnknownLocationShowsNotFound)

@@ -11,7 +11,6 @@
 #include "core/utils/notice_log.h"
 #include "entity_media_service.h"
 #include "retail_cloud_mirror.h"
-#include "startup/startup_sequence.h"
 
 namespace tv {
 

@@ -1,15 +1,14 @@
 #include "attachment_storage.h"
 
-#include "core/utils/uuid_text.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_storage.h"
 #include "core/services/entity_media_service.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/text_values.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
-#include <QtCore/QUuid>
 
 namespace tv {
 

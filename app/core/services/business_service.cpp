@@ -1,6 +1,5 @@
 #include "business_service.h"
 
-#include "core/utils/uuid_text.h"
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
@@ -13,11 +12,11 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/text_values.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QUuid>
 
 namespace tv {
 

@@ -29,4 +29,19 @@ QCoro::Task<bool> finishesWithin(QCoro::Task<> task, std::chrono::milliseconds l
     co_return finished.has_value();
 }
 
+QCoro::Task<> allSettled(std::vector<QCoro::Task<>> tasks)
+{
+    std::exception_ptr first;
+    for (auto& t : tasks) {
+        try {
+            co_await t;
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
 } // namespace tv

@@ -12,6 +12,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tv {
 
@@ -95,5 +96,8 @@ QCoro::Task<std::optional<T>> withTimeout(QCoro::Task<T> task, std::chrono::mill
 
 // true when the task finished within the limit; a failure before the limit is rethrown.
 QCoro::Task<bool> finishesWithin(QCoro::Task<> task, std::chrono::milliseconds limit);
+
+// Waits for every task; then rethrows the first failure, if any.
+QCoro::Task<> allSettled(std::vector<QCoro::Task<>> tasks);
 
 } // namespace tv

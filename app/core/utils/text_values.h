@@ -3,6 +3,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
+#include <QtCore/QUuid>
 
 #include <optional>
 
@@ -18,6 +19,12 @@ inline QString trimmedOr(const std::optional<QString>& text)
 inline QString compactJson(const QJsonObject& o)
 {
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// A fresh random id, written as the backend's uuid columns take it (no braces).
+inline QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 } // namespace tv

@@ -19,7 +19,7 @@ QWidget* PageRegistry::create(const QString& page, const QVariantMap& args) cons
 {
     if (const auto it = m_factories.find(page); it != m_factories.end())
         return (*it)(args);
-    return new PlaceholderPage(page, args);
+    return new PlaceholderPage(page, m_placeholderNote(), args);
 }
 
 } // namespace tv

@@ -14,16 +14,20 @@ namespace tv {
 class PageRegistry {
 public:
     using Factory = std::function<QWidget*(const QVariantMap& args)>;
+    using Note = std::function<QString()>;
 
     static PageRegistry& instance();
 
     void add(const QString& page, Factory factory);
+    // The note under a placeholder's title, asked for each placeholder so it follows the language.
+    void setPlaceholderNote(Note note) { m_placeholderNote = std::move(note); }
     bool has(const QString& page) const { return m_factories.contains(page); }
     // May throw: a page that fails to build is the router view's to replace.
     QWidget* create(const QString& page, const QVariantMap& args) const;
 
 private:
     QHash<QString, Factory> m_factories;
+    Note m_placeholderNote = [] { return QStringLiteral("Coming Soon"); };
 };
 
 } // namespace tv

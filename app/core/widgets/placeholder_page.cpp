@@ -1,14 +1,13 @@
 #include "placeholder_page.h"
 
 #include "app_bar.h"
-#include "l10n/translate.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 namespace tv {
 
-PlaceholderPage::PlaceholderPage(const QString& pageName, const QVariantMap& args, QWidget* parent)
+PlaceholderPage::PlaceholderPage(const QString& pageName, const QString& note, const QVariantMap& args, QWidget* parent)
     : QWidget(parent), m_pageName(pageName), m_args(args)
 {
     setObjectName(pageName);
@@ -25,7 +24,7 @@ PlaceholderPage::PlaceholderPage(const QString& pageName, const QVariantMap& arg
     title->setObjectName("placeholderTitle");
     title->setProperty("tvText", "displayMedium");
     title->setAlignment(Qt::AlignCenter);
-    auto* soon = new QLabel(translate(QStringLiteral("Coming Soon")), this);
+    auto* soon = new QLabel(note, this);
     soon->setProperty("tvText", "bodyMedium");
     soon->setAlignment(Qt::AlignCenter);
     column->addWidget(title);

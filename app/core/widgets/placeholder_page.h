@@ -4,11 +4,12 @@
 
 namespace tv {
 
-// Stands in for a page whose feature is not built yet: its title is the page's class name.
+// Stands in for a page whose feature is not built yet: its title is the page's class name, the
+// note under it ("Coming Soon") comes in already translated.
 class PlaceholderPage : public QWidget {
     Q_OBJECT
 public:
-    PlaceholderPage(const QString& pageName, const QVariantMap& args, QWidget* parent = nullptr);
+    PlaceholderPage(const QString& pageName, const QString& note, const QVariantMap& args, QWidget* parent = nullptr);
     const QString& pageName() const { return m_pageName; }
     const QVariantMap& args() const { return m_args; }
 

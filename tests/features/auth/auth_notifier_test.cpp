@@ -1,5 +1,6 @@
 #include "core/offline/offline_repository.h"
 #include "core/offline/sync_engine.h"
+#include "core/providers/signed_in_user_notifier.h"
 #include "core/security/quarn_defense_controller.h"
 #include "core/security/quarn_mtd_shield.h"
 #include "core/services/preferences.h"
@@ -284,6 +285,18 @@ TEST_F(AuthNotifierTest, SignOutKeepsWhatBelongsToTheDevice)
 
     restore();
     EXPECT_FALSE(authProvider().state().currentUser);
+}
+
+TEST_F(AuthNotifierTest, TheSignedInUserFollowsTheSessionAndTheSignOut)
+{
+    secure().insert("user_session", json(ali().copyWith({.profilePicPath = "avatars/ali.jpg"})));
+    restore();
+    const SignedInUser expected{.id = "7d0f3c2e-1b7a-4f51-9a0e-3c1d2b4a5e6f", .fullName = "Ali Raza", .mobileNumber = "03001234567",
+                                .email = "ali@shop.pk", .profilePicPath = "avatars/ali.jpg"};
+    EXPECT_EQ(signedInUserProvider().state(), expected);
+
+    test::run(authProvider().logout());
+    EXPECT_FALSE(signedInUserProvider().state()) << "signed out, nobody is published";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "login_screen.h"
 
+#include "core/providers/business_list.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
@@ -17,7 +18,6 @@
 #include "features/auth/widgets/link_button.h"
 #include "features/auth/widgets/pin_code_field.h"
 #include "features/auth/widgets/sign_out_flow.h"
-#include "features/business/state/business_notifier.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QVariantAnimation>
@@ -400,7 +400,7 @@ QCoro::Task<> LoginScreen::verifyCode()
 QCoro::Task<> LoginScreen::openWorkspace()
 {
     QPointer self(this);
-    auto& businesses = businessProvider();
+    auto& businesses = businessListProvider();
     co_await businesses.loadBusinesses();
     if (!self)
         co_return;

@@ -1,5 +1,6 @@
 #include "pin_setup_screen.h"
 
+#include "core/providers/business_list.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/app_bar.h"
@@ -11,7 +12,6 @@
 #include "core/widgets/toggle_switch.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/pin_code_field.h"
-#include "features/business/state/business_notifier.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QPointer>
@@ -229,7 +229,7 @@ QCoro::Task<> PinSetupScreen::savePinAndProceed(QString pin)
         // Whether this owner already has a business of their own decides where setup ends; any
         // failure here only means we could not tell.
         try {
-            hasBusiness = co_await businessProvider().ownerHasOwnBusiness();
+            hasBusiness = co_await businessListProvider().ownerHasOwnBusiness();
         } catch (...) {
         }
         if (!self)

@@ -1,5 +1,6 @@
 #include "signup_screen.h"
 
+#include "core/providers/business_list.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/avatar_picker.h"

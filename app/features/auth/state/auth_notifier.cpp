@@ -10,6 +10,7 @@
 #include "core/offline/sync_engine.h"
 #include "core/platform/local_auth_plugin.h"
 #include "core/platform/plugin_registry.h"
+#include "core/providers/business_list.h"
 #include "core/providers/device_permission_notifier.h"
 #include "core/providers/provider_scope.h"
 #include "core/security/quarn_defense_controller.h"
@@ -24,7 +25,7 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
-#include "features/business/state/business_notifier.h"
+#include "signed_in_user_publisher.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QPointer>
@@ -167,6 +168,7 @@ void cleanPreferenceCopies()
 
 AuthNotifier::AuthNotifier(QObject* parent) : StateNotifier(AuthState{}, parent)
 {
+    publishSignedInUser(*this);
     try {
         cleanPreferenceCopies();
     } catch (...) {
@@ -490,7 +492,7 @@ QCoro::Task<bool> AuthNotifier::verifyPin(QString pin)
                 } catch (...) {
                 }
             }
-            co_await businessProvider().loadBusinesses();
+            co_await businessListProvider().loadBusinesses();
             startDetached(AppResetService::instance().reloadAllAppData());
             co_return true;
         }
@@ -514,7 +516,7 @@ QCoro::Task<bool> AuthNotifier::verifyPin(QString pin)
                     co_await finishesWithin(devicePermissionProvider().loadPermissions(), kPermissionLimit);
                 } catch (...) {
                 }
-                co_await businessProvider().loadBusinesses();
+                co_await businessListProvider().loadBusinesses();
                 co_await AppResetService::instance().reloadAllAppData();
                 co_return true;
             }
@@ -740,7 +742,7 @@ QCoro::Task<> AuthNotifier::logout()
         for (const QString& key : signOutSecureKeys())
             co_await store.removeWithin(key, kWriteLimit);
         if (BusinessService::isValidUuid(userId) && userId != BusinessService::kNilUserId) {
-            co_await store.removeWithin(BusinessNotifier::kCacheKey + QLatin1Char('_') + userId, kWriteLimit);
+            co_await store.removeWithin(BusinessList::kCacheKey + QLatin1Char('_') + userId, kWriteLimit);
             co_await store.removeWithin(BusinessService::kSecureKey + QLatin1Char('_') + userId, kWriteLimit);
         }
         if (!co_await store.writeWithin(kRememberSession, kFalse, kWriteLimit))
@@ -757,7 +759,7 @@ QCoro::Task<> AuthNotifier::logout()
 
         co_await BusinessService::instance().clearCache();
         AppResetService::instance().clearAllAppData();
-        co_await businessProvider().clearBusinesses();
+        co_await businessListProvider().clearBusinesses();
         m_pinChangeAccount.reset();
         m_pinKnownAbsent = false;
         if (self)

@@ -4,7 +4,7 @@
 #include "core/services/app_reset_service.h"
 #include "core/services/entity_media_service.h"
 #include "features/auth/services/mobile_formatter.h"
-#include "features/business/state/business_notifier.h"
+#include "core/providers/business_list.h"
 
 #include <QtCore/QPointer>
 
@@ -55,7 +55,7 @@ QCoro::Task<AuthNotifier::SignupStep> AuthNotifier::registerOwner(UserProfile pe
     if (!mayDrop)
         co_return SignupStep::kept;
     AppResetService::instance().clearAllAppData();
-    co_await businessProvider().clearBusinesses();
+    co_await businessListProvider().clearBusinesses();
     co_return SignupStep::codeSent;
 }
 

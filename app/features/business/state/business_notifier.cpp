@@ -9,6 +9,7 @@
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_repository.h"
 #include "core/providers/provider_scope.h"
+#include "core/providers/signed_in_user_notifier.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/business_logo_storage.h"
 #include "core/services/business_service.h"
@@ -19,7 +20,6 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
-#include "features/auth/state/auth_notifier.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -194,16 +194,16 @@ QCoro::Task<QList<Business>> BusinessNotifier::merge(QList<Business> source, QLi
 {
     auto& logos = BusinessLogoStorage::instance();
     auto& media = EntityMediaService::instance();
-    const AuthState auth = authProvider().state();
+    const std::optional<SignedInUser> owner = signedInUserProvider().state();
 
     // The owner's own picture stands in for the first business's missing logo.
     std::optional<QString> ownerPicture;
     try {
-        if (auth.currentUser) {
-            const QString pic = trimmedOr(auth.currentUser->profilePicPath);
+        if (owner) {
+            const QString pic = trimmedOr(owner->profilePicPath);
             if (!pic.isEmpty())
                 ownerPicture = pic;
-            else if (const QString uid = trimmedOr(auth.currentUser->id); !uid.isEmpty())
+            else if (const QString uid = owner->id.trimmed(); !uid.isEmpty())
                 ownerPicture = co_await media.getSavedEntityUrl(MediaKind::avatar, uid);
         }
     } catch (...) {
@@ -337,16 +337,16 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
                 co_return;
             }
             co_await scope.ensureBusinessExists(fallback.id, *userId);
-            const AuthState auth = authProvider().state();
+            const std::optional<SignedInUser> owner = signedInUserProvider().state();
             QString fullName;
-            if (auth.currentUser)
-                fullName = auth.currentUser->fullName.trimmed();
+            if (owner)
+                fullName = owner->fullName.trimmed();
             if (!fullName.isEmpty())
                 fallback.name = fullName + QStringLiteral("'s Business");
             fallback.ownerId = *userId;
             QString logo;
-            if (auth.currentUser)
-                logo = trimmedOr(auth.currentUser->profilePicPath);
+            if (owner)
+                logo = trimmedOr(owner->profilePicPath);
             auto& logos = BusinessLogoStorage::instance();
             if (logo.isEmpty())
                 logos.setOwnerFallbackUrl(std::nullopt);
@@ -410,7 +410,7 @@ QCoro::Task<bool> BusinessNotifier::addBusiness(NewBusiness input)
         // An owner's first real business takes the place of the stand-in a first load made, so
         // the owner does not end up with two, the made-up one active on every other PC.
         QString ownerName;
-        if (const auto& user = authProvider().state().currentUser)
+        if (const auto& user = signedInUserProvider().state())
             ownerName = user->fullName;
         const QList<Business> current = state().businesses;
         if (current.size() == 1 && isStandInName(current.first().name, ownerName) && current.first().ownerId == ownerId)
@@ -635,7 +635,7 @@ QCoro::Task<bool> BusinessNotifier::ownerHasOwnBusiness()
 {
     QPointer self(this);
     QString owner;
-    if (const auto& user = authProvider().state().currentUser)
+    if (const auto& user = signedInUserProvider().state())
         owner = user->fullName;
     co_await loadBusinesses();
     if (!self)

@@ -2,6 +2,7 @@
 // The owner's businesses: loaded from the backend and this device's own cache, merged so that
 // local edits win, with their logos kept in step; adds, edits and switches the active one.
 #include "business_state.h"
+#include "core/providers/business_list.h"
 #include "core/providers/notifier.h"
 #include "core/services/picture_pick.h"
 
@@ -16,7 +17,7 @@ class BusinessNotifier : public StateNotifier<BusinessState> {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kBackendLimit{3000};
-    static inline const QString kCacheKey = QStringLiteral("cached_businesses");
+    static inline const QString kCacheKey = BusinessList::kCacheKey;
 
     // Starts a load without waiting for it.
     explicit BusinessNotifier(QObject* parent = nullptr);
