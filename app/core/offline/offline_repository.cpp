@@ -212,6 +212,18 @@ QCoro::Task<bool> OfflineRepository::deleteLocal(QString table, QString id)
     co_return OfflineDatabase::instance().isPersistent();
 }
 
+QCoro::Task<bool> OfflineRepository::queueRemoteOnly(QString table, QString id, SyncOperation operation, QVariantMap data)
+{
+    try {
+        SyncQueue::instance().enqueue(operation, id, table, withoutNested(data));
+    } catch (const std::exception& e) {
+        fallback("queueRemoteOnly", table, e);
+        co_return false;
+    }
+    triggerSyncIfOnline();
+    co_return OfflineDatabase::instance().isPersistent();
+}
+
 QCoro::Task<QList<QVariantMap>> OfflineRepository::getAll(QString table, QString businessId, QString orderBy, bool ascending)
 {
     try {

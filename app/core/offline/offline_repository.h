@@ -10,6 +10,8 @@
 
 #include <optional>
 
+#include "sync_queue_item.h"
+
 namespace tv {
 
 class OfflineRepository {
@@ -24,6 +26,10 @@ public:
     // a record the backend has never been sent is queued whole as an insert, any other as an
     // update of the columns given.
     QCoro::Task<bool> upsertLocal(QString table, QString id, QVariantMap data);
+
+    // A change of a table the backend keeps alone (no local copy, such as the account profiles):
+    // queued only, sent by the sync engine like any other.
+    QCoro::Task<bool> queueRemoteOnly(QString table, QString id, SyncOperation operation, QVariantMap data);
 
     QCoro::Task<QList<QVariantMap>> getAll(QString table, QString businessId, QString orderBy = {}, bool ascending = true);
     QCoro::Task<std::optional<QVariantMap>> getById(QString table, QString id);

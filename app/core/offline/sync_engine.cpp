@@ -479,7 +479,13 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::updateRow(QString table, QString id
                 co_return Outcome::success();
             // No backend row to update (it was never pushed, or removed there): send the whole
             // local row instead.
-            const auto local = db().query(("SELECT * FROM " + table + " WHERE id = ?").toUtf8(), {id});
+            QList<QVariantMap> local;
+            try {
+                local = db().query(("SELECT * FROM " + table + " WHERE id = ?").toUtf8(), {id});
+            } catch (const SqliteError&) {
+                // A table kept only on the backend: there is no whole row to send instead.
+                co_return Outcome::refused(QStringLiteral("no row with this id on the server"));
+            }
             if (local.isEmpty())
                 co_return Outcome::success();
             QJsonArray whole;
@@ -498,6 +504,17 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::updateRow(QString table, QString id
 }
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::execute(SyncQueueItem item)
+{
+    // A claimed change always settles: whatever goes wrong while sending it counts as a refusal.
+    try {
+        Outcome out = co_await send(std::move(item));
+        co_return out;
+    } catch (const std::exception& e) {
+        co_return Outcome::refused(QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<SyncEngine::Outcome> SyncEngine::send(SyncQueueItem item)
 {
     const QString& table = item.tableName;
     const TableSpec& spec = TableSpecs::of(table);

@@ -72,6 +72,7 @@ private:
     // Passes while more are asked for; then announces that pushing is idle.
     QCoro::Task<> drain();
     QCoro::Task<Outcome> execute(SyncQueueItem item);
+    QCoro::Task<Outcome> send(SyncQueueItem item);
     QCoro::Task<Outcome> writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert);
     QCoro::Task<Outcome> updateRow(QString table, QString id, QJsonObject values);
     // false when the backend stopped answering; the pass then ends with the rest still waiting.
