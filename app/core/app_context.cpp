@@ -38,6 +38,8 @@ AppContext::~AppContext()
     delete m_scope;
     m_scope = nullptr;
     m_services.clear();
+    while (!m_created.empty())
+        m_created.pop_back();
     if (currentContext() == this)
         currentContext() = m_previous;
 }

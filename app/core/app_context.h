@@ -6,8 +6,10 @@
 #include <QtCore/QString>
 
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace tv {
 
@@ -37,14 +39,23 @@ public:
     ProviderScope& scope() { return *m_scope; }
     const SecureStore& secureStore() const { return *m_secureStore; }
 
-    // The context's single object of type S, created on first use.
+    // The context's single object of type S, created on first use. A service that takes the
+    // context in its constructor keeps it and reaches its siblings through it, so work that
+    // resumes after another context became current still talks to its own device.
     template <typename S>
     S& service()
     {
-        auto& slot = m_services[std::type_index(typeid(S))];
-        if (!slot)
-            slot = std::shared_ptr<void>(new S(), [](void* p) { delete static_cast<S*>(p); });
-        return *static_cast<S*>(slot.get());
+        const std::type_index key(typeid(S));
+        if (const auto it = m_services.find(key); it != m_services.end())
+            return *static_cast<S*>(it->second);
+        S* created = nullptr;
+        if constexpr (std::is_constructible_v<S, AppContext&>)
+            created = new S(*this);
+        else
+            created = new S();
+        m_services.emplace(key, created);
+        m_created.push_back(std::shared_ptr<void>(created, [](void* p) { delete static_cast<S*>(p); }));
+        return *created;
     }
 
 private:
@@ -53,7 +64,10 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<SecureStore> m_secureStore;
     ProviderScope* m_scope;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> m_services;
+    std::unordered_map<std::type_index, void*> m_services;
+    // Owners in order of creation: destroyed in reverse, so a service goes before those it was
+    // built on.
+    std::vector<std::shared_ptr<void>> m_created;
     AppContext* m_previous = nullptr;
 };
 

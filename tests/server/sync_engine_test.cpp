@@ -389,5 +389,38 @@ TEST_F(SyncEngineTest, AnUpsertAndItsPushNowAnswerWhatTheBackendSaid)
     EXPECT_FALSE(refused.error.isEmpty());
 }
 
+// Two counters in one process: a push that resumes after the other counter's context became
+// current still finishes with its own queue and database.
+TEST_F(SyncEngineTest, APushResumedUnderAnotherCurrentContextStaysWithItsOwnDevice)
+{
+    test::fakeConnectivity().set(false);
+    QStringList mine;
+    for (int i = 0; i < 3; ++i) {
+        mine << QUuid::createUuid().toString(QUuid::WithoutBraces);
+        test::run(OfflineRepository::instance().insertLocal("customers", mine.last(), customer(QStringLiteral("A%1").arg(i))));
+    }
+    openDeviceB();
+    test::fakeConnectivity().set(false);
+    for (int i = 0; i < 2; ++i)
+        test::run(OfflineRepository::instance().insertLocal("customers", QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                            customer(QStringLiteral("B%1").arg(i))));
+    AppContext& b = *deviceB;
+    ASSERT_EQ(b.service<SyncQueue>().getPendingCount(), 2);
+
+    deviceA->makeCurrent();
+    goOnline();
+    auto push = deviceA->service<SyncEngine>().pushPendingChanges();
+    // While counter A's push waits for the backend, counter B becomes the current one.
+    b.makeCurrent();
+    test::run(std::move(push));
+
+    EXPECT_EQ(deviceA->service<SyncQueue>().getPendingCount(), 0);
+    EXPECT_EQ(b.service<SyncQueue>().getPendingCount(), 2) << "counter B's queue is not counter A's";
+    for (const QString& id : mine)
+        EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "1");
+    EXPECT_EQ(deviceA->service<OfflineDatabase>().connection().scalar("SELECT count(*) FROM customers WHERE _sync_status = 'synced'").toInt(), 3);
+    EXPECT_EQ(b.service<OfflineDatabase>().connection().scalar("SELECT count(*) FROM customers WHERE _sync_status = 'synced'").toInt(), 0);
+}
+
 } // namespace
 } // namespace tv

@@ -74,7 +74,7 @@ void ConnectivityService::onPlatformReport(bool networkUp)
 QCoro::Task<> ConnectivityService::verifyInternetAccess()
 {
     QPointer self(this);
-    BackendClient& backend = BackendClient::instance();
+    BackendClient& backend = m_context.service<BackendClient>();
     // Without a backend address the probe could only fail, which would hold every device
     // without a backend offline; the operating system's answer is all there is to go on.
     if (!backend.isConfigured()) {

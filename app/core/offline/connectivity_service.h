@@ -9,10 +9,13 @@
 
 namespace tv {
 
+class AppContext;
+
 class ConnectivityService : public QObject {
     Q_OBJECT
 public:
     static ConnectivityService& instance();
+    explicit ConnectivityService(AppContext& context) : m_context(context) {}
     static constexpr std::chrono::milliseconds kProbeLimit{2000};
 
     // Takes the first reading, then follows the operating system's reports for the life of the
@@ -41,6 +44,7 @@ private:
     void onPlatformReport(bool networkUp);
     void updateStatus(bool online);
 
+    AppContext& m_context;
     bool m_online = true;
     bool m_watching = false;
     std::function<void()> m_onReconnected;

@@ -30,9 +30,8 @@ std::unique_ptr<SqliteConnection> workerConnection(const QString& path)
 }
 
 template <typename R>
-QCoro::Task<R> onWorker(std::function<R(SqliteConnection&)> job)
+QCoro::Task<R> onWorker(OfflineDatabase& database, std::function<R(SqliteConnection&)> job)
 {
-    OfflineDatabase& database = OfflineDatabase::instance();
     SqliteConnection& gui = database.connection();
     if (!database.isPersistent() || gui.isMemory())
         co_return job(gui);
@@ -47,16 +46,16 @@ QCoro::Task<R> onWorker(std::function<R(SqliteConnection&)> job)
 
 } // namespace
 
-QCoro::Task<MergeOutcome> DatabaseWorker::merge(RemoteRows remote)
+QCoro::Task<MergeOutcome> DatabaseWorker::merge(OfflineDatabase& database, RemoteRows remote)
 {
     std::function<MergeOutcome(SqliteConnection&)> job = [remote = std::move(remote)](SqliteConnection& c) { return mergeRemoteRows(c, remote); };
-    MergeOutcome out = co_await onWorker<MergeOutcome>(std::move(job));
+    MergeOutcome out = co_await onWorker<MergeOutcome>(database, std::move(job));
     co_return out;
 }
 
-QCoro::Task<int> DatabaseWorker::run(std::function<int(SqliteConnection&)> job)
+QCoro::Task<int> DatabaseWorker::run(OfflineDatabase& database, std::function<int(SqliteConnection&)> job)
 {
-    const int out = co_await onWorker<int>(std::move(job));
+    const int out = co_await onWorker<int>(database, std::move(job));
     co_return out;
 }
 

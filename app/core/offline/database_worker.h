@@ -11,11 +11,13 @@
 
 namespace tv {
 
+class OfflineDatabase;
+
 class DatabaseWorker {
 public:
-    static QCoro::Task<MergeOutcome> merge(RemoteRows remote);
+    static QCoro::Task<MergeOutcome> merge(OfflineDatabase& database, RemoteRows remote);
     // Any other long job on a connection of its own.
-    static QCoro::Task<int> run(std::function<int(SqliteConnection&)> job);
+    static QCoro::Task<int> run(OfflineDatabase& database, std::function<int(SqliteConnection&)> job);
 };
 
 } // namespace tv

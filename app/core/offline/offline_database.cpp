@@ -128,7 +128,7 @@ OfflineDatabase& OfflineDatabase::instance()
     return AppContext::current().service<OfflineDatabase>();
 }
 
-OfflineDatabase::OfflineDatabase() = default;
+OfflineDatabase::OfflineDatabase(AppContext& context) : m_context(context) {}
 OfflineDatabase::~OfflineDatabase() = default;
 
 void OfflineDatabase::configureFactory()
@@ -139,7 +139,7 @@ void OfflineDatabase::configureFactory()
 
 QString OfflineDatabase::filePath() const
 {
-    return AppContext::current().home() + QStringLiteral("/talvoro_offline.db");
+    return m_context.home() + QStringLiteral("/talvoro_offline.db");
 }
 
 std::unique_ptr<SqliteConnection> OfflineDatabase::openFile(const QString& path)

@@ -10,13 +10,14 @@
 
 namespace tv {
 
+class AppContext;
 class SqliteConnection;
 
 class OfflineDatabase : public QObject {
     Q_OBJECT
 public:
     static OfflineDatabase& instance();
-    OfflineDatabase();
+    explicit OfflineDatabase(AppContext& context);
     ~OfflineDatabase() override;
 
     // Makes SQLite ready for use by this process; throws when the library cannot start.
@@ -43,6 +44,7 @@ signals:
     void persistenceChanged(bool persistent);
 
 private:
+    AppContext& m_context;
     std::unique_ptr<SqliteConnection> m_conn;
     bool m_persistent = true;
     QString m_reason;

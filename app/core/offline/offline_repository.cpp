@@ -35,10 +35,6 @@ void fallback(const char* op, const QString& table, const std::exception& e)
     notice(QStringLiteral("OfflineRepository %1 fallback (%2): ").arg(QLatin1String(op), table), QString::fromUtf8(e.what()));
 }
 
-SqliteConnection& db()
-{
-    return OfflineDatabase::instance().connection();
-}
 
 // Column names reach SQL only after the table's own layout has them.
 void checkColumns(SqliteConnection& c, const QString& table, const QStringList& wanted)
@@ -67,6 +63,21 @@ OfflineRepository& OfflineRepository::instance()
     return AppContext::current().service<OfflineRepository>();
 }
 
+OfflineDatabase& OfflineRepository::database()
+{
+    return m_context.service<OfflineDatabase>();
+}
+
+SqliteConnection& OfflineRepository::db()
+{
+    return database().connection();
+}
+
+SyncQueue& OfflineRepository::queue()
+{
+    return m_context.service<SyncQueue>();
+}
+
 void OfflineRepository::convertIntsToBoolean(const QString& table, QVariantMap& row)
 {
     convertFlags(TableSpecs::of(table).flagColumns, row);
@@ -75,8 +86,9 @@ void OfflineRepository::convertIntsToBoolean(const QString& table, QVariantMap& 
 void OfflineRepository::triggerSyncIfOnline()
 {
     // Without a reachable backend the queue is not touched: a write stays as fast as the first.
-    if (SyncEngine::canPush())
-        startDetached(SyncEngine::instance().pushPendingChanges());
+    auto& engine = m_context.service<SyncEngine>();
+    if (engine.canPush())
+        startDetached(engine.pushPendingChanges());
 }
 
 QCoro::Task<bool> OfflineRepository::insertLocal(QString table, QString id, QVariantMap data)
@@ -92,14 +104,14 @@ QCoro::Task<bool> OfflineRepository::insertLocal(QString table, QString id, QVar
         // The row and its queue entry land together or not at all.
         SqliteTransaction tx(c);
         RowWriter(c, table).replace(row.keys(), row.values());
-        SyncQueue::instance().enqueue(SyncOperation::insert, id, table, payload);
+        queue().enqueue(SyncOperation::insert, id, table, payload);
         tx.commit();
     } catch (const std::exception& e) {
         fallback("insertLocal", table, e);
         co_return false;
     }
     triggerSyncIfOnline();
-    co_return OfflineDatabase::instance().isPersistent();
+    co_return database().isPersistent();
 }
 
 QCoro::Task<bool> OfflineRepository::updateLocal(QString table, QString id, QVariantMap data)
@@ -123,14 +135,14 @@ QCoro::Task<bool> OfflineRepository::updateLocal(QString table, QString id, QVar
         values << utcNowText() << id;
         SqliteTransaction tx(c);
         c.run(("UPDATE " + table + " SET " + sets.join(", ") + " WHERE id = ?").toUtf8(), values);
-        SyncQueue::instance().enqueue(SyncOperation::update, id, table, payload);
+        queue().enqueue(SyncOperation::update, id, table, payload);
         tx.commit();
     } catch (const std::exception& e) {
         fallback("updateLocal", table, e);
         co_return false;
     }
     triggerSyncIfOnline();
-    co_return OfflineDatabase::instance().isPersistent();
+    co_return database().isPersistent();
 }
 
 QCoro::Task<bool> OfflineRepository::upsertLocal(QString table, QString id, QVariantMap data)
@@ -172,16 +184,16 @@ QCoro::Task<bool> OfflineRepository::upsertLocal(QString table, QString id, QVar
             it = it->isNull() ? whole.erase(it) : std::next(it);
         change.remove(QStringLiteral("id"));
         if (unsent)
-            SyncQueue::instance().enqueue(SyncOperation::insert, id, table, whole);
+            queue().enqueue(SyncOperation::insert, id, table, whole);
         else
-            SyncQueue::instance().enqueue(SyncOperation::update, id, table, change);
+            queue().enqueue(SyncOperation::update, id, table, change);
         tx.commit();
     } catch (const std::exception& e) {
         fallback("upsertLocal", table, e);
         co_return false;
     }
     triggerSyncIfOnline();
-    co_return OfflineDatabase::instance().isPersistent();
+    co_return database().isPersistent();
 }
 
 QCoro::Task<bool> OfflineRepository::deleteLocal(QString table, QString id)
@@ -196,32 +208,32 @@ QCoro::Task<bool> OfflineRepository::deleteLocal(QString table, QString id)
         const QVariant status = c.scalar(("SELECT _sync_status FROM " + table + " WHERE id = ? LIMIT 1").toUtf8(), {id});
         if (status.toString() == QLatin1String("pending_create")) {
             c.run(("DELETE FROM " + table + " WHERE id = ?").toUtf8(), {id});
-            SyncQueue::instance().removeRecord(table, id);
+            queue().removeRecord(table, id);
             tx.commit();
-            co_return OfflineDatabase::instance().isPersistent();
+            co_return database().isPersistent();
         }
         c.run(("UPDATE " + table + " SET _sync_status = ?, _local_updated_at = ? WHERE id = ?").toUtf8(),
               {QStringLiteral("pending_delete"), utcNowText(), id});
-        SyncQueue::instance().enqueue(SyncOperation::remove, id, table);
+        queue().enqueue(SyncOperation::remove, id, table);
         tx.commit();
     } catch (const std::exception& e) {
         fallback("deleteLocal", table, e);
         co_return false;
     }
     triggerSyncIfOnline();
-    co_return OfflineDatabase::instance().isPersistent();
+    co_return database().isPersistent();
 }
 
 QCoro::Task<bool> OfflineRepository::queueRemoteOnly(QString table, QString id, SyncOperation operation, QVariantMap data)
 {
     try {
-        SyncQueue::instance().enqueue(operation, id, table, withoutNested(data));
+        queue().enqueue(operation, id, table, withoutNested(data));
     } catch (const std::exception& e) {
         fallback("queueRemoteOnly", table, e);
         co_return false;
     }
     triggerSyncIfOnline();
-    co_return OfflineDatabase::instance().isPersistent();
+    co_return database().isPersistent();
 }
 
 QCoro::Task<QList<QVariantMap>> OfflineRepository::getAll(QString table, QString businessId, QString orderBy, bool ascending)
@@ -275,13 +287,13 @@ QCoro::Task<> OfflineRepository::bulkUpsertFromRemote(QString table, QList<QVari
         remote.rule = spec.merge;
         remote.stamp = utcNowText();
         if (spec.preparePull)
-            remote.adjust = spec.preparePull(businessId, remote.rows);
+            remote.adjust = spec.preparePull(m_context, businessId, remote.rows);
         mergeRemoteRows(db(), remote);
         if (spec.afterPull) {
             QList<QJsonObject> objects;
             for (const QJsonValue& v : std::as_const(remote.rows))
                 objects.append(v.toObject());
-            spec.afterPull(businessId, objects);
+            spec.afterPull(m_context, businessId, objects);
         }
     } catch (const std::exception& e) {
         fallback("bulkUpsertFromRemote", table, e);

@@ -14,9 +14,15 @@
 
 namespace tv {
 
+class AppContext;
+class OfflineDatabase;
+class SqliteConnection;
+class SyncQueue;
+
 class OfflineRepository {
 public:
     static OfflineRepository& instance();
+    explicit OfflineRepository(AppContext& context) : m_context(context) {}
 
     // Each answers whether the change was stored (and queued) in the local file.
     QCoro::Task<bool> insertLocal(QString table, QString id, QVariantMap data);
@@ -42,6 +48,11 @@ public:
 
 private:
     void triggerSyncIfOnline();
+    OfflineDatabase& database();
+    SqliteConnection& db();
+    SyncQueue& queue();
+
+    AppContext& m_context;
 };
 
 } // namespace tv

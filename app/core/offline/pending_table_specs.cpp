@@ -1,5 +1,6 @@
 #include "pending_table_specs.h"
 
+#include "core/app_context.h"
 #include "core/backend/backend_client.h"
 #include "core/services/business_service.h"
 #include "core/services/product_image_storage.h"
@@ -58,10 +59,10 @@ void cleanCashEntry(QJsonObject& o, PayloadPurpose purpose)
 
 // Extended product fields the backend table lacks travel in the mirror's product meta; a product's
 // picture address known on this device survives a remote row without one.
-TableSpec::RowAdjuster prepareProducts(const QString& businessId, const QJsonArray& rows)
+TableSpec::RowAdjuster prepareProducts(AppContext& context, const QString& businessId, const QJsonArray& rows)
 {
-    const auto& mirror = RetailCloudMirror::instance();
-    const auto& images = ProductImageStorage::instance();
+    const auto& mirror = context.service<RetailCloudMirror>();
+    const auto& images = context.service<ProductImageStorage>();
     QJsonObject meta;
     QHash<QString, QString> pictures;
     for (const QJsonValue& v : rows) {
@@ -90,9 +91,9 @@ TableSpec::RowAdjuster prepareProducts(const QString& businessId, const QJsonArr
     };
 }
 
-void afterProductsPull(const QString&, const QList<QJsonObject>& rows)
+void afterProductsPull(AppContext& context, const QString&, const QList<QJsonObject>& rows)
 {
-    auto& images = ProductImageStorage::instance();
+    auto& images = context.service<ProductImageStorage>();
     for (const QJsonObject& row : rows) {
         const QJsonValue url = row.value(QLatin1String("image_url"));
         const QString text = url.isString() ? url.toString().trimmed() : QString();
@@ -107,9 +108,9 @@ QJsonValue orDefault(const QJsonValue& v, const QJsonValue& fallback)
 }
 
 // Older screens still read expenses from the "expenses" table; its copy follows each entry.
-QCoro::Task<> mirrorExpense(SyncQueueItem item, QJsonObject cleaned)
+QCoro::Task<> mirrorExpense(AppContext& context, SyncQueueItem item, QJsonObject cleaned)
 {
-    auto& client = BackendClient::instance();
+    auto& client = context.service<BackendClient>();
     if (item.operation == SyncOperation::insert) {
         const QJsonObject row{{"id", item.recordId},
                               {"business_id", cleaned.value("business_id")},

@@ -38,7 +38,27 @@ SyncEngine::Outcome SyncEngine::Outcome::failure(const BackendError& e)
 
 SqliteConnection& SyncEngine::db()
 {
-    return OfflineDatabase::instance().connection();
+    return database().connection();
+}
+
+OfflineDatabase& SyncEngine::database()
+{
+    return m_context.service<OfflineDatabase>();
+}
+
+SyncQueue& SyncEngine::queue()
+{
+    return m_context.service<SyncQueue>();
+}
+
+BackendClient& SyncEngine::backend()
+{
+    return m_context.service<BackendClient>();
+}
+
+ConnectivityService& SyncEngine::connectivity()
+{
+    return m_context.service<ConnectivityService>();
 }
 
 SyncEngine& SyncEngine::instance()
@@ -46,7 +66,7 @@ SyncEngine& SyncEngine::instance()
     return AppContext::current().service<SyncEngine>();
 }
 
-SyncEngine::SyncEngine() = default;
+SyncEngine::SyncEngine(AppContext& context) : m_context(context) {}
 SyncEngine::~SyncEngine()
 {
     if (m_timer)
@@ -55,17 +75,17 @@ SyncEngine::~SyncEngine()
 
 bool SyncEngine::canPush()
 {
-    return BackendClient::instance().isConfigured() && ConnectivityService::instance().isOnline();
+    return backend().isConfigured() && connectivity().isOnline();
 }
 
 void SyncEngine::initialize()
 {
     try {
-        SyncQueue::instance().recoverInterrupted();
+        queue().recoverInterrupted();
     } catch (const std::exception& e) {
         notice(QStringLiteral("SyncEngine start notice: "), QString::fromUtf8(e.what()));
     }
-    ConnectivityService::instance().setOnReconnected([this] {
+    connectivity().setOnReconnected([this] {
         debugLine(QStringLiteral("📶 Reconnected to internet — triggering automatic sync!"));
         startDetached(syncAll(true));
     });
@@ -79,7 +99,7 @@ void SyncEngine::initialize()
             if (!canPush() || m_isSyncing)
                 return;
             try {
-                if (const int n = SyncQueue::instance().getPendingCount(); n > 0) {
+                if (const int n = queue().getPendingCount(); n > 0) {
                     debugLine(QStringLiteral("🔄 Periodic auto-sync: pushing %1 pending records...").arg(n));
                     startDetached(pushPendingChanges());
                 }
@@ -100,7 +120,7 @@ void SyncEngine::setStatus(SyncStatus s)
 int SyncEngine::unsyncedCount() const
 {
     try {
-        return SyncQueue::instance().unsyncedCount();
+        return m_context.service<SyncQueue>().unsyncedCount();
     } catch (const std::exception&) {
         return 0;
     }
@@ -120,7 +140,7 @@ QCoro::Task<> SyncEngine::syncAll(bool forcePull)
     bool failed = false;
     try {
         co_await pushPendingChanges();
-        const QString business = co_await BusinessService::instance().getActiveBusinessId();
+        const QString business = co_await m_context.service<BusinessService>().getActiveBusinessId();
         if (!business.isEmpty())
             co_await pullRemoteChanges(business, forcePull);
     } catch (const std::exception& e) {
@@ -176,13 +196,13 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::pushNow(QString table, QString reco
     m_pushing = true;
     Outcome out = Outcome::success();
     try {
-        if (const auto waiting = SyncQueue::instance().waitingOf(table, recordId)) {
+        if (const auto waiting = queue().waitingOf(table, recordId)) {
             if (const auto fresh = claim(*waiting->id)) {
                 out = co_await execute(*fresh);
                 if (out.ok)
                     finish(*fresh);
                 else if (out.unreachable)
-                    SyncQueue::instance().markPending(*fresh->id);
+                    queue().markPending(*fresh->id);
                 else
                     fail(*fresh, out.error);
             }
@@ -212,7 +232,7 @@ std::optional<SyncQueueItem> SyncEngine::claim(qint64 id)
 {
     auto& c = db();
     SqliteSavepoint tx(c);
-    auto item = SyncQueue::instance().claim(id);
+    auto item = queue().claim(id);
     if (item && item->operation == SyncOperation::insert) {
         // From here on the backend may hold the record, even if no answer ever arrives: a later
         // delete must be sent rather than dropped.
@@ -229,14 +249,14 @@ std::optional<SyncQueueItem> SyncEngine::claim(qint64 id)
 void SyncEngine::finish(const SyncQueueItem& item)
 {
     auto& c = db();
-    auto& queue = SyncQueue::instance();
-    queue.markCompleted(*item.id);
+    auto& waiting = queue();
+    waiting.markCompleted(*item.id);
     m_lastAttempt.remove(*item.id);
     try {
         if (item.operation == SyncOperation::remove)
             c.run(("DELETE FROM " + item.tableName + " WHERE id = ? AND _sync_status = 'pending_delete'").toUtf8(), {item.recordId});
         // A newer change of the record still waits: the local row stays pending.
-        else if (!queue.hasChanges(item.tableName, item.recordId))
+        else if (!waiting.hasChanges(item.tableName, item.recordId))
             c.run(("UPDATE " + item.tableName + " SET _sync_status = 'synced' WHERE id = ?").toUtf8(), {item.recordId});
     } catch (const SqliteError&) {
     }
@@ -246,13 +266,13 @@ void SyncEngine::finish(const SyncQueueItem& item)
 void SyncEngine::fail(const SyncQueueItem& item, const QString& error)
 {
     debugLine(QStringLiteral("❌ Sync failed for %1/%2: %3").arg(item.tableName, item.recordId, error));
-    SyncQueue::instance().markFailed(*item.id, error);
+    queue().markFailed(*item.id, error);
     m_lastAttempt.insert(*item.id, Clock::instance().now());
 }
 
 QCoro::Task<> SyncEngine::pushPass()
 {
-    const QList<SyncQueueItem> items = SyncQueue::instance().waiting();
+    const QList<SyncQueueItem> items = queue().waiting();
     if (items.isEmpty())
         co_return;
     debugLine(QStringLiteral("Pushing %1 pending records...").arg(items.size()));
@@ -289,7 +309,7 @@ QCoro::Task<> SyncEngine::pushPass()
             finish(*fresh);
         } else if (out.unreachable) {
             // Cut off: this change and every later one simply wait for the next pass.
-            SyncQueue::instance().markPending(*fresh->id);
+            queue().markPending(*fresh->id);
             debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
             co_return;
         } else {
@@ -320,7 +340,7 @@ QList<SyncQueueItem> SyncEngine::claimRun(const QList<SyncQueueItem>& run)
 {
     auto& c = db();
     SqliteTransaction tx(c);
-    QList<SyncQueueItem> claimed = SyncQueue::instance().claimAll(idsOf(run));
+    QList<SyncQueueItem> claimed = queue().claimAll(idsOf(run));
     QList<SyncQueueItem> fresh;
     for (const SyncQueueItem& item : std::as_const(claimed)) {
         if (item.payload)
@@ -348,7 +368,7 @@ void SyncEngine::finishRun(const QList<SyncQueueItem>& done)
         return;
     auto& c = db();
     SqliteTransaction tx(c);
-    SyncQueue::instance().markAllCompleted(idsOf(done));
+    queue().markAllCompleted(idsOf(done));
     for (const SyncQueueItem& i : done)
         m_lastAttempt.remove(*i.id);
     const QString& table = done.first().tableName;
@@ -399,12 +419,12 @@ QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
             finishRun(done);
             if (spec.afterPush)
                 for (int k : members)
-                    co_await spec.afterPush(fresh[k], cleaned[k]);
+                    co_await spec.afterPush(m_context, fresh[k], cleaned[k]);
         } else if (batch.unreachable) {
             SqliteTransaction tx(db());
             for (int k = 0; k < fresh.size(); ++k)
                 if (!settled.contains(k))
-                    SyncQueue::instance().markPending(*fresh[k].id);
+                    queue().markPending(*fresh[k].id);
             tx.commit();
             co_return false;
         } else {
@@ -417,8 +437,8 @@ QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
                     SqliteTransaction tx(db());
                     for (int m = 0; m < fresh.size(); ++m)
                         if (!settled.contains(m) && m != k)
-                            SyncQueue::instance().markPending(*fresh[m].id);
-                    SyncQueue::instance().markPending(*fresh[k].id);
+                            queue().markPending(*fresh[m].id);
+                    queue().markPending(*fresh[k].id);
                     tx.commit();
                     co_return false;
                 } else {
@@ -433,7 +453,7 @@ QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert)
 {
-    auto& client = BackendClient::instance();
+    auto& client = backend();
     for (int attempt = 0; attempt < kSchemaAttempts; ++attempt) {
         BackendQuery q = client.from(table);
         if (upsert)
@@ -466,7 +486,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::writeWithSchemaFallback(QString tab
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::updateRow(QString table, QString id, QJsonObject values)
 {
-    auto& client = BackendClient::instance();
+    auto& client = backend();
     for (int attempt = 0; attempt < kSchemaAttempts; ++attempt) {
         // Every changed column is one the backend does not have: nothing it can hold is left to send.
         if (values.isEmpty())
@@ -542,7 +562,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(SyncQueueItem item)
             out = co_await updateRow(table, item.recordId, cleaned);
         break;
     case SyncOperation::remove: {
-        BackendQuery q = BackendClient::instance().from(table);
+        BackendQuery q = backend().from(table);
         q.remove().eq(QStringLiteral("id"), item.recordId);
         const auto r = co_await q.execute();
         out = r.ok() ? Outcome::success() : Outcome::failure(*r.error);
@@ -550,7 +570,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(SyncQueueItem item)
     }
     }
     if (spec.afterPush)
-        co_await spec.afterPush(item, cleaned);
+        co_await spec.afterPush(m_context, item, cleaned);
     co_return out;
 }
 

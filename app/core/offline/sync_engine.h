@@ -14,6 +14,11 @@ class QTimer;
 
 namespace tv {
 
+class AppContext;
+class BackendClient;
+class ConnectivityService;
+class OfflineDatabase;
+class SyncQueue;
 struct BackendError;
 struct SyncQueueItem;
 
@@ -23,7 +28,7 @@ class SyncEngine : public QObject {
     Q_OBJECT
 public:
     static SyncEngine& instance();
-    SyncEngine();
+    explicit SyncEngine(AppContext& context);
     ~SyncEngine() override;
 
     // Reconnect hook, the first full sync 3 s later, the 15 s push check; returns at once.
@@ -40,7 +45,7 @@ public:
     QCoro::Task<Outcome> pushNow(QString table, QString recordId);
 
     // Whether a push can reach anything: a backend is configured and the connection is up.
-    static bool canPush();
+    bool canPush();
 
     // Local changes not yet on the backend, for screens to show.
     int unsyncedCount() const;
@@ -87,8 +92,13 @@ private:
     void publishCount();
     QCoro::Task<bool> pullTable(QString businessId, QString table);
 
-    static class SqliteConnection& db();
+    class SqliteConnection& db();
+    OfflineDatabase& database();
+    SyncQueue& queue();
+    BackendClient& backend();
+    ConnectivityService& connectivity();
 
+    AppContext& m_context;
     QTimer* m_timer = nullptr;
     bool m_isSyncing = false;
     bool m_pushing = false;

@@ -23,10 +23,10 @@ QCoro::Task<> SyncEngine::pullRemoteChanges(QString businessId, bool force)
         co_return;
     m_lastPullAt.insert(businessId, now);
     debugLine(QStringLiteral("⬇️ Pulling remote changes for business: ") + businessId);
-    OfflineDatabase::instance().connection();
+    database().connection();
     // The mirror's documents first: the product step below reads its product meta.
     try {
-        co_await RetailCloudMirror::instance().pullAllDomains(businessId);
+        co_await m_context.service<RetailCloudMirror>().pullAllDomains(businessId);
     } catch (const std::exception& e) {
         notice(QStringLiteral("Pull notice for the mirror: "), QString::fromUtf8(e.what()));
     }
@@ -42,7 +42,7 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
 {
     const ContextAlive alive = ContextAlive::take();
     const TableSpec& spec = TableSpecs::of(table);
-    BackendQuery q = BackendClient::instance().from(table);
+    BackendQuery q = backend().from(table);
     q.select(QStringLiteral("*")).eq(QStringLiteral("business_id"), businessId);
     if (!spec.pullOrderColumn.isEmpty())
         q.order(spec.pullOrderColumn, spec.pullAscending);
@@ -61,9 +61,9 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
     remote.rule = spec.merge;
     remote.stamp = utcNowText();
     if (spec.preparePull)
-        remote.adjust = spec.preparePull(businessId, remote.rows);
+        remote.adjust = spec.preparePull(m_context, businessId, remote.rows);
     try {
-        co_await DatabaseWorker::merge(remote);
+        co_await DatabaseWorker::merge(database(), remote);
     } catch (const std::exception& e) {
         notice(QStringLiteral("Pull error for %1: ").arg(table), QString::fromUtf8(e.what()));
         co_return false;
@@ -74,7 +74,7 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
         rows.reserve(remote.rows.size());
         for (const QJsonValue& v : std::as_const(remote.rows))
             rows.append(v.toObject());
-        spec.afterPull(businessId, rows);
+        spec.afterPull(m_context, businessId, rows);
     }
     co_return true;
 }

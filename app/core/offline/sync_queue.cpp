@@ -71,7 +71,7 @@ SyncQueue& SyncQueue::instance()
 
 SqliteConnection& SyncQueue::db()
 {
-    return OfflineDatabase::instance().connection();
+    return m_context.service<OfflineDatabase>().connection();
 }
 
 void SyncQueue::enqueue(SyncOperation operation, const QString& recordId, const QString& table, const std::optional<QVariantMap>& payload)

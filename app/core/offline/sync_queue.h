@@ -11,11 +11,13 @@
 
 namespace tv {
 
+class AppContext;
 class SqliteConnection;
 
 class SyncQueue {
 public:
     static SyncQueue& instance();
+    explicit SyncQueue(AppContext& context) : m_context(context) {}
 
     // Appends or folds; runs on the caller's connection, so a caller's transaction holds the
     // row write and its queue entry together. Throws on a database failure.
@@ -59,6 +61,7 @@ public:
 
 private:
     SqliteConnection& db();
+    AppContext& m_context;
     void settle(qint64 id, QueueStatus status, const QString& error);
 };
 

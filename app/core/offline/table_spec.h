@@ -15,6 +15,7 @@
 
 namespace tv {
 
+class AppContext;
 struct SyncQueueItem;
 
 enum class PushKind {
@@ -47,15 +48,16 @@ struct TableSpec {
     // Brings a queued payload into the backend table's shape (the queue row itself never changes).
     std::function<void(QJsonObject& payload, PayloadPurpose purpose)> cleanPayload;
 
+    // Hooks get the context of the device whose data they touch.
     // Called on the GUI thread with the remote rows before they are merged: answers an adjuster
     // that the merge applies to each remote row before storing it. The adjuster may run on a
     // worker thread, so it captures copies only.
     using RowAdjuster = std::function<void(QJsonObject& row)>;
-    std::function<RowAdjuster(const QString& businessId, const QJsonArray& rows)> preparePull;
+    std::function<RowAdjuster(AppContext& context, const QString& businessId, const QJsonArray& rows)> preparePull;
     // Called on the GUI thread after a pull was merged, with the remote rows.
-    std::function<void(const QString& businessId, const QList<QJsonObject>& rows)> afterPull;
+    std::function<void(AppContext& context, const QString& businessId, const QList<QJsonObject>& rows)> afterPull;
     // Called after a queued change of this table was sent, whatever its outcome.
-    std::function<QCoro::Task<>(SyncQueueItem item, QJsonObject cleaned)> afterPush;
+    std::function<QCoro::Task<>(AppContext& context, SyncQueueItem item, QJsonObject cleaned)> afterPush;
 };
 
 // The registered specs of this process. Specs are static descriptions, so one registry serves
