@@ -1,136 +1,256 @@
-// The offline repository against raw sqlite3 on the same rows and pragmas: a single write with
-// its queue entry, reading 100,000 rows, and a 50,000-row pull. Prints the ratios.
+// The offline repository against raw sqlite3 on the same rows and pragmas: one write with its
+// queue entry while 0, 1,000 and 10,000 changes already wait (with no backend configured, and with
+// a backend configured that cannot be reached), and reading 100,000 rows back. Subject and raw
+// baseline take turns in one process; each figure is a median over rounds. Prints the ratios.
+#include "bench_rounds.h"
 #include "core/app_context.h"
-#include "core/offline/offline_database.h"
+#include "core/backend/backend_client.h"
+#include "core/offline/connectivity_service.h"
 #include "core/offline/offline_repository.h"
-#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_engine.h"
+#include "core/platform/plugin_registry.h"
+#include "offline_bench_rows.h"
+#include "startup/synced_tables.h"
+#include "support/fake_plugins.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
+#include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
-#include <sqlite3.h>
+#include <QtNetwork/QTcpServer>
 
 #include <cstdio>
+#include <memory>
 
 using namespace tv;
+using namespace tv::bench;
 
 namespace {
 
-QVariantMap customer(int i)
+constexpr int kWritesPerRound = 40;
+constexpr int kWriteRounds = 9;
+constexpr int kReadRows = 100000;
+constexpr int kReadRounds = 7;
+
+// A loopback port where nothing listens: taken from the system, then let go.
+quint16 deadPort()
 {
-    return {{"id", QStringLiteral("c%1").arg(i)}, {"business_id", "b1"}, {"name", QStringLiteral("Customer %1").arg(i)},
-            {"phone_number", "03001234567"}, {"address", "Shop 12, Anarkali Bazaar, Lahore"}, {"cached_balance", i * 1.5}, {"is_archived", false}};
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
 }
 
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// The same statements a careful hand-written data layer would run.
-struct Raw {
-    sqlite3* db;
-    explicit Raw(const QString& path)
+// The raw write: the same row and sync columns insertLocal stores, in a transaction of its own.
+class RawWriter {
+public:
+    explicit RawWriter(RawFile& f) : m_file(f)
     {
-        auto c = OfflineDatabase::openFile(path); // same layout and pragmas
-        c.reset();
-        sqlite3_open(path.toUtf8().constData(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        m_insert = f.prepare("INSERT OR REPLACE INTO customers (address, business_id, cached_balance, id, is_archived, name, phone_number, "
+                             "_local_updated_at, _sync_status) VALUES (?,?,?,?,?,?,?,?,?)");
     }
-    ~Raw() { sqlite3_close(db); }
-    void insertRows(int from, int count, bool eachInTransaction, const char* verb)
+    void write(const QString& id, const QVariantMap& row)
     {
-        sqlite3_stmt* s;
-        const QByteArray sql = QByteArray(verb) + " INTO customers (id, business_id, name, phone_number, address, cached_balance, is_archived, _sync_status) VALUES (?,?,?,?,?,?,?,?)";
-        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
-        if (!eachInTransaction)
-            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        m_file.exec("BEGIN IMMEDIATE");
+        const QByteArray address = row.value("address").toString().toUtf8(), business = row.value("business_id").toString().toUtf8(),
+                         key = id.toUtf8(), name = row.value("name").toString().toUtf8(), phone = row.value("phone_number").toString().toUtf8(),
+                         stamp = utcNowText().toUtf8();
+        sqlite3_bind_text(m_insert, 1, address.constData(), int(address.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_insert, 2, business.constData(), int(business.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(m_insert, 3, row.value("cached_balance").toDouble());
+        sqlite3_bind_text(m_insert, 4, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(m_insert, 5, row.value("is_archived").toBool() ? 1 : 0);
+        sqlite3_bind_text(m_insert, 6, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_insert, 7, phone.constData(), int(phone.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_insert, 8, stamp.constData(), int(stamp.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_insert, 9, "pending_create", -1, SQLITE_STATIC);
+        m_file.step(m_insert);
+        m_file.exec("COMMIT");
+    }
+    // Plain rows (no queue) so the raw table is as large as the repository's.
+    void fill(const QString& business, const QString& prefix, int from, int count)
+    {
+        m_file.exec("BEGIN IMMEDIATE");
+        sqlite3_stmt* s = m_file.prepare("INSERT OR REPLACE INTO customers (address, business_id, cached_balance, id, is_archived, name, "
+                                         "phone_number, _local_updated_at, _sync_status) VALUES (?,?,?,?,?,?,?,?,'synced')");
         for (int i = from; i < from + count; ++i) {
-            if (eachInTransaction)
-                sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            const QByteArray id = QStringLiteral("c%1").arg(i).toUtf8(), name = QStringLiteral("Customer %1").arg(i).toUtf8();
-            sqlite3_bind_text(s, 1, id.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 2, "b1", -1, SQLITE_STATIC);
-            sqlite3_bind_text(s, 3, name.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 4, "03001234567", -1, SQLITE_STATIC);
-            sqlite3_bind_text(s, 5, "Shop 12, Anarkali Bazaar, Lahore", -1, SQLITE_STATIC);
-            sqlite3_bind_double(s, 6, i * 1.5);
-            sqlite3_bind_int(s, 7, 0);
-            sqlite3_bind_text(s, 8, "synced", -1, SQLITE_STATIC);
-            sqlite3_step(s);
-            sqlite3_reset(s);
-            if (eachInTransaction)
-                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            const QVariantMap row = customerRow(business, i);
+            const QByteArray b = business.toUtf8(), key = (prefix + QString::number(i)).toUtf8(), name = row.value("name").toString().toUtf8(),
+                             stamp = utcNowText().toUtf8();
+            sqlite3_bind_text(s, 1, "Shop 12, Anarkali Bazaar, Lahore", -1, SQLITE_STATIC);
+            sqlite3_bind_text(s, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(s, 3, i * 1.5);
+            sqlite3_bind_text(s, 4, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(s, 5, 0);
+            sqlite3_bind_text(s, 6, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 7, "03001234567", -1, SQLITE_STATIC);
+            sqlite3_bind_text(s, 8, stamp.constData(), int(stamp.size()), SQLITE_TRANSIENT);
+            m_file.step(s);
         }
-        if (!eachInTransaction)
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_finalize(s);
+        m_file.exec("COMMIT");
     }
-    int selectAll()
-    {
-        sqlite3_stmt* s;
-        sqlite3_prepare_v2(db, "SELECT * FROM customers WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status != 'pending_delete')", -1, &s, nullptr);
-        sqlite3_bind_text(s, 1, "b1", -1, SQLITE_STATIC);
-        int n = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(s); ++c)
-                (void)sqlite3_column_text(s, c);
-            ++n;
-        }
-        sqlite3_finalize(s);
-        return n;
-    }
+
+private:
+    RawFile& m_file;
+    sqlite3_stmt* m_insert = nullptr;
 };
+
+// The raw read: every column of the business's rows copied out into Qt values, one list per row
+// (the column names once, beside the rows).
+struct RawTable {
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+RawTable rawSelect(sqlite3_stmt* s, const QByteArray& business)
+{
+    RawTable out;
+    sqlite3_bind_text(s, 1, business.constData(), int(business.size()), SQLITE_TRANSIENT);
+    const int n = sqlite3_column_count(s);
+    for (int i = 0; i < n; ++i)
+        out.columns << QString::fromUtf8(sqlite3_column_name(s, i));
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(s, i)) {
+            case SQLITE_INTEGER:
+                row.append(QVariant::fromValue<qint64>(sqlite3_column_int64(s, i)));
+                break;
+            case SQLITE_FLOAT:
+                row.append(sqlite3_column_double(s, i));
+                break;
+            case SQLITE_TEXT:
+                row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i)));
+                break;
+            default:
+                row.append(QVariant());
+            }
+        }
+        out.rows.append(std::move(row));
+    }
+    sqlite3_reset(s);
+    return out;
+}
+
+void removeRound(const QStringList& ids, RawFile& raw)
+{
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    SqliteTransaction tx(c);
+    for (const QString& id : ids) {
+        c.run("DELETE FROM customers WHERE id = ?", {id});
+        SyncQueue::instance().removeRecord(QStringLiteral("customers"), id);
+    }
+    tx.commit();
+    raw.exec("DELETE FROM customers WHERE id LIKE 'w%'");
+}
+
+void writeFigures(const char* state, const QString& home, std::optional<quint16> backendPort)
+{
+    QDir().mkpath(home);
+    AppContext context(home);
+    if (backendPort)
+        QCoro::waitFor(BackendClient::instance().initialize(
+            BuildSettings{QStringLiteral("http://127.0.0.1:%1").arg(*backendPort), QStringLiteral("bench-key")}));
+    QCoro::waitFor(OfflineDatabase::instance().database());
+    QCoro::waitFor(ConnectivityService::instance().initialize());
+    SyncEngine::instance().initialize();
+    std::printf("\n[%s] backend configured: %s, online: %s, a write asks for a push: %s\n", state,
+                BackendClient::instance().isConfigured() ? "yes" : "no", ConnectivityService::instance().isOnline() ? "yes" : "no",
+                SyncEngine::canPush() ? "yes" : "no");
+    RawFile raw(home + "/raw.db");
+    RawWriter rawWriter(raw);
+    auto& repo = OfflineRepository::instance();
+
+    int queued = 0;
+    int serial = 0;
+    for (const int size : {0, 1000, 10000}) {
+        seedQueued(QStringLiteral("customers"), QStringLiteral("b1"), QStringLiteral("q"), queued, size - queued);
+        rawWriter.fill(QStringLiteral("b1"), QStringLiteral("q"), queued, size - queued);
+        queued = size;
+        const int waiting = SyncQueue::instance().getPendingCount();
+        QStringList roundIds;
+        auto [rawRounds, repoRounds] = runAlternating(
+            kWriteRounds,
+            [&](Rounds& r) {
+                const double total = millisecondsOf([&] {
+                    for (int k = 0; k < kWritesPerRound; ++k)
+                        rawWriter.write(QStringLiteral("w%1").arg(serial + k), customerRow(QStringLiteral("b1"), serial + k));
+                });
+                r.record("write", 1000 * total / kWritesPerRound);
+            },
+            [&](Rounds& r) {
+                roundIds.clear();
+                const double total = millisecondsOf([&] {
+                    for (int k = 0; k < kWritesPerRound; ++k) {
+                        const QString id = QStringLiteral("w%1").arg(serial + k);
+                        roundIds << id;
+                        QCoro::waitFor(repo.insertLocal(QStringLiteral("customers"), id, customerRow(QStringLiteral("b1"), serial + k)));
+                    }
+                });
+                r.record("write", 1000 * total / kWritesPerRound);
+                serial += kWritesPerRound;
+                // Back to the size measured, untimed.
+                removeRound(roundIds, raw);
+            });
+        const Spread s = repoRounds.spread("write"), b = rawRounds.spread("write");
+        std::printf("[%s] insertLocal with %5d waiting: %s vs raw insert in its own transaction %s: %.2fx (goal <= 3x)\n", state, waiting,
+                    describe(s, "us").c_str(), describe(b, "us").c_str(), s.median / b.median);
+    }
+}
+
+void readFigures(const QString& home)
+{
+    QDir().mkpath(home);
+    AppContext context(home);
+    QCoro::waitFor(OfflineDatabase::instance().database());
+    QCoro::waitFor(ConnectivityService::instance().initialize());
+    RawFile raw(home + "/raw.db");
+    RawWriter rawWriter(raw);
+    // The rows as a pull leaves them: synced, no queue entries.
+    {
+        SqliteConnection& c = OfflineDatabase::instance().connection();
+        SqliteTransaction tx(c);
+        RowWriter writer(c, QStringLiteral("customers"));
+        for (int i = 0; i < kReadRows; ++i) {
+            QVariantMap row = customerRow(QStringLiteral("b100k"), i);
+            row.insert(QStringLiteral("id"), QStringLiteral("r%1").arg(i));
+            row.insert(sync_columns::kStatus, QStringLiteral("synced"));
+            row.insert(sync_columns::kUpdated, utcNowText());
+            writer.replace(row.keys(), row.values());
+        }
+        tx.commit();
+    }
+    rawWriter.fill(QStringLiteral("b100k"), QStringLiteral("r"), 0, kReadRows);
+    // A queue that is not empty, as in a shop that works on.
+    seedQueued(QStringLiteral("customers"), QStringLiteral("b1"), QStringLiteral("q"), 0, 1000);
+    sqlite3_stmt* select =
+        raw.prepare("SELECT * FROM customers WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status != 'pending_delete')");
+    qsizetype repoCount = 0, rawCount = 0;
+    auto [rawRounds, repoRounds] = runAlternating(
+        kReadRounds, [&](Rounds& r) { r.time("read", [&] { rawCount = rawSelect(select, "b100k").rows.size(); }); },
+        [&](Rounds& r) { r.time("read", [&] { repoCount = QCoro::waitFor(OfflineRepository::instance().getAll("customers", "b100k")).size(); }); });
+    const Spread s = repoRounds.spread("read"), b = rawRounds.spread("read");
+    std::printf("\ngetAll of %lld rows: %s vs raw select copied into value lists (%lld rows) %s: %.2fx (goal <= 2x)\n",
+                static_cast<long long>(repoCount), describe(s).c_str(), static_cast<long long>(rawCount), describe(b).c_str(),
+                s.median / b.median);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    AppContext context(home.path());
-    auto& repo = OfflineRepository::instance();
-    Raw raw(home.path() + "/raw.db");
-
-    constexpr int kWrites = 2000;
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < kWrites; ++i)
-        QCoro::waitFor(repo.insertLocal("customers", QStringLiteral("w%1").arg(i), customer(i)));
-    const double repoWrite = ms(t);
-    t.restart();
-    raw.insertRows(0, kWrites, true, "INSERT OR REPLACE");
-    const double rawWrite = ms(t);
-
-    // 100,000 rows read back.
-    OfflineDatabase::instance().connection().exec("DELETE FROM customers");
-    QList<QVariantMap> rows;
-    for (int i = 0; i < 100000; ++i)
-        rows.append(customer(i));
-    QCoro::waitFor(repo.bulkUpsertFromRemote("customers", rows));
-    raw.insertRows(kWrites, 100000 - kWrites, false, "INSERT OR REPLACE");
-    t.restart();
-    const auto all = QCoro::waitFor(repo.getAll("customers", "b1"));
-    const double repoRead = ms(t);
-    t.restart();
-    const int rawCount = raw.selectAll();
-    const double rawRead = ms(t);
-
-    // A pull of 50,000 rows over existing ones.
-    rows.resize(50000);
-    t.restart();
-    QCoro::waitFor(repo.bulkUpsertFromRemote("customers", rows, "b1", false));
-    const double repoPull = ms(t);
-    t.restart();
-    raw.insertRows(0, 50000, false, "INSERT OR REPLACE");
-    const double rawPull = ms(t);
-
-    std::printf("insertLocal (row + queue, %d writes): %.2f ms each vs raw insert per transaction %.2f ms: %.1fx (goal <= 3x)\n", kWrites,
-                repoWrite / kWrites, rawWrite / kWrites, repoWrite / rawWrite);
-    std::printf("getAll of %lld rows: %.0f ms vs raw select of %d: %.0f ms: %.1fx (goal <= 2x)\n", static_cast<long long>(all.size()), repoRead,
-                rawCount, rawRead, repoRead / rawRead);
-    std::printf("bulkUpsertFromRemote of 50000 rows: %.0f ms vs raw one-transaction upsert %.0f ms: %.0f%% of raw throughput (goal >= 50%%)\n",
-                repoPull, rawPull, 100.0 * rawPull / repoPull);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    test::installFakePlugins();
+    registerSyncedTables();
+    // Files on the machine's disk, not a memory file system: the commit's flush is part of a write.
+    QTemporaryDir home(QDir::homePath() + "/.cache/talvoro-bench-XXXXXX");
+    std::printf("%d writes per round, %d rounds; raw and repository take turns\n", kWritesPerRound, kWriteRounds);
+    writeFigures("no backend", home.path() + "/offline", std::nullopt);
+    writeFigures("backend unreachable", home.path() + "/unreachable", deadPort());
+    readFigures(home.path() + "/read");
+    PluginRegistry::instance().clear();
     return 0;
 }

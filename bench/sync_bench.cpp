@@ -1,23 +1,28 @@
 // The sync engine through talvoro-backend against the same work done directly: pushing 10,000
-// queued changes (vs one libpq statement into PostgreSQL) and pull-merging 50,000 rows (vs a raw
-// sqlite3 one-transaction upsert of the same rows). Prints the ratios.
+// queued changes (vs one libpq statement inserting the same rows into the same PostgreSQL) and
+// merging a 50,000-row pull (vs a raw sqlite3 one-transaction upsert of the same columns), with
+// the GUI thread's longest stall while a pull runs. Connectivity is set as the running app sets
+// it; subject and baseline take turns in one process. Prints the ratios.
+#include "bench_rounds.h"
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
 #include "core/offline/connectivity_service.h"
-#include "core/offline/offline_database.h"
-#include "core/offline/offline_repository.h"
-#include "core/offline/sqlite_connection.h"
+#include "core/offline/database_worker.h"
+#include "core/offline/remote_merge.h"
 #include "core/offline/sync_engine.h"
 #include "core/platform/plugin_registry.h"
+#include "offline_bench_rows.h"
+#include "startup/synced_tables.h"
 #include "support/backend_harness.h"
 #include "support/fake_plugins.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
+#include <QtCore/QDir>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 #include <libpq-fe.h>
@@ -25,23 +30,105 @@
 #include <cstdio>
 
 using namespace tv;
+using namespace tv::bench;
 
 namespace {
-double ms(const QElapsedTimer& t)
+
+constexpr int kPushRows = 10000;
+constexpr int kPushRounds = 5;
+constexpr int kPullRows = 50000;
+constexpr int kMergeRounds = 5;
+constexpr int kPullRounds = 3;
+
+QString newId()
 {
-    return double(t.nsecsElapsed()) / 1e6;
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-QVariantMap customer(const QString& business, int i)
+// The rows of one direct statement, as the JSON array libpq sends.
+QByteArray directRows(const QString& business, int count)
 {
-    return {{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"business_id", business}, {"name", QStringLiteral("Customer %1").arg(i)},
-            {"phone_number", "03001234567"}, {"address", "Shop 12, Anarkali Bazaar, Lahore"}, {"cached_balance", i * 1.5}};
+    QJsonArray rows;
+    for (int i = 0; i < count; ++i) {
+        QJsonObject row = QJsonObject::fromVariantMap(customerRow(business, i));
+        row.insert("id", newId());
+        rows.append(row);
+    }
+    return QJsonDocument(rows).toJson(QJsonDocument::Compact);
 }
+
+bool insertDirect(PGconn* pg, const QByteArray& json)
+{
+    const char* values[] = {json.constData()};
+    PGresult* r = PQexecParams(pg,
+                               "INSERT INTO public.customers (id, business_id, name, phone_number, address, cached_balance, is_archived) "
+                               "SELECT id, business_id, name, phone_number, address, cached_balance, is_archived "
+                               "FROM json_populate_recordset(null::public.customers, $1::json) "
+                               "ON CONFLICT (id) DO UPDATE SET business_id = EXCLUDED.business_id, name = EXCLUDED.name, "
+                               "phone_number = EXCLUDED.phone_number, address = EXCLUDED.address, cached_balance = EXCLUDED.cached_balance, "
+                               "is_archived = EXCLUDED.is_archived",
+                               1, nullptr, values, nullptr, nullptr, 0);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok)
+        std::fprintf(stderr, "direct insert failed: %s\n", PQerrorMessage(pg));
+    PQclear(r);
+    return ok;
+}
+
+// The raw merge: the answer's rows bound straight from their JSON values into one prepared
+// statement of the columns the local table has, in one transaction.
+void rawMerge(RawFile& raw, const QJsonArray& rows, const QStringList& layout, const QString& stamp)
+{
+    QStringList columns;
+    const QJsonObject first = rows.first().toObject();
+    for (auto it = first.begin(); it != first.end(); ++it)
+        if (layout.contains(it.key()) && !it.key().startsWith('_'))
+            columns << it.key();
+    QStringList marks;
+    marks.fill("?", columns.size() + 2);
+    sqlite3_stmt* s = raw.prepare(("INSERT OR REPLACE INTO customers (" + columns.join(", ") + ", _sync_status, _local_updated_at) VALUES ("
+                                   + marks.join(", ") + ")")
+                                      .toUtf8());
+    const QByteArray stampText = stamp.toUtf8();
+    raw.exec("BEGIN IMMEDIATE");
+    for (const QJsonValue& v : rows) {
+        const QJsonObject row = v.toObject();
+        for (int i = 0; i < columns.size(); ++i) {
+            const QJsonValue value = row.value(columns[i]);
+            switch (value.type()) {
+            case QJsonValue::String: {
+                const QByteArray t = value.toString().toUtf8();
+                sqlite3_bind_text(s, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QJsonValue::Double:
+                sqlite3_bind_double(s, i + 1, value.toDouble());
+                break;
+            case QJsonValue::Bool:
+                sqlite3_bind_int(s, i + 1, value.toBool() ? 1 : 0);
+                break;
+            default:
+                sqlite3_bind_null(s, i + 1);
+            }
+        }
+        sqlite3_bind_text(s, int(columns.size()) + 1, "synced", -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, int(columns.size()) + 2, stampText.constData(), int(stampText.size()), SQLITE_STATIC);
+        raw.step(s);
+    }
+    raw.exec("COMMIT");
+}
+
+int localCount(const QString& business)
+{
+    return OfflineDatabase::instance().connection().scalar("SELECT COUNT(*) FROM customers WHERE business_id = ?", {business}).toInt();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QString why;
     test::BackendHarness* h = test::BackendHarness::instance(&why);
     if (!h) {
@@ -49,83 +136,97 @@ int main(int argc, char** argv)
         return 1;
     }
     test::installFakePlugins();
-    QTemporaryDir home;
+    registerSyncedTables();
+    QTemporaryDir home(QDir::homePath() + "/.cache/talvoro-bench-XXXXXX");
     AppContext context(home.path());
     QCoro::waitFor(BackendClient::instance().initialize(BuildSettings{h->baseUrl(), test::BackendHarness::publishableKey()}));
+    QCoro::waitFor(OfflineDatabase::instance().database());
     QCoro::waitFor(ConnectivityService::instance().initialize());
     const QString email = "bench." + QUuid::createUuid().toString(QUuid::Id128).left(8) + "@shop.pk";
     auto& auth = BackendClient::instance().auth();
     QCoro::waitFor(auth.signInWithOtp(email, true));
     QCoro::waitFor(auth.verifyOtp(email, h->lastCodeFor(email)));
     const QString uid = auth.session()->user.id;
-    const QString business = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QCoro::waitFor(BackendClient::instance().from("businesses").insert(QJsonObject{{"id", business}, {"owner_id", uid}, {"name", "Bench"}}, false).execute());
-
-    // Queue 10,000 changes offline, then one push.
-    test::fakeConnectivity().set(false);
-    QCoreApplication::processEvents();
-    for (int i = 0; i < 10000; ++i) {
-        const QVariantMap row = customer(business, i);
-        QCoro::waitFor(OfflineRepository::instance().insertLocal("customers", row.value("id").toString(), row));
-    }
-    test::fakeConnectivity().set(true);
-    while (!ConnectivityService::instance().isOnline())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QElapsedTimer t;
-    t.start();
-    QCoro::waitFor(SyncEngine::instance().pushPendingChanges());
-    const double push = ms(t);
-
-    QJsonArray direct;
-    for (int i = 0; i < 10000; ++i)
-        direct.append(QJsonObject::fromVariantMap(customer(business, i)));
-    const QByteArray json = QJsonDocument(direct).toJson(QJsonDocument::Compact);
+    const QString pushBusiness = newId(), pullBusiness = newId();
+    for (const QString& b : {pushBusiness, pullBusiness})
+        QCoro::waitFor(BackendClient::instance().from("businesses").insert(QJsonObject{{"id", b}, {"owner_id", uid}, {"name", "Bench"}}, false).execute());
+    std::printf("backend at %s, online: %s, push possible: %s\n", qPrintable(h->baseUrl()), ConnectivityService::instance().isOnline() ? "yes" : "no",
+                SyncEngine::canPush() ? "yes" : "no");
     PGconn* pg = PQconnectdb(h->conninfo().toUtf8().constData());
-    const char* values[] = {json.constData()};
-    t.restart();
-    PGresult* r = PQexecParams(pg,
-                               "INSERT INTO public.customers (id, business_id, name, phone_number, address, cached_balance) SELECT id, "
-                               "business_id, name, phone_number, address, cached_balance FROM json_populate_recordset(null::public.customers, $1::json) "
-                               "ON CONFLICT (id) DO UPDATE SET name = EXCLUDED.name",
-                               1, nullptr, values, nullptr, nullptr, 0);
-    const double directPush = ms(t);
-    PQclear(r);
-    // 30,000 more rows so the pull brings 50,000.
-    for (int k = 0; k < 3; ++k) {
-        QJsonArray more;
-        for (int i = 0; i < 10000; ++i)
-            more.append(QJsonObject::fromVariantMap(customer(business, i)));
-        const QByteArray m = QJsonDocument(more).toJson(QJsonDocument::Compact);
-        const char* v[] = {m.constData()};
-        PQclear(PQexecParams(pg, "INSERT INTO public.customers (id, business_id, name, phone_number, address, cached_balance) SELECT id, business_id, "
-                                 "name, phone_number, address, cached_balance FROM json_populate_recordset(null::public.customers, $1::json)",
-                             1, nullptr, v, nullptr, nullptr, 0));
-    }
+
+    // Push: 10,000 queued inserts (filled untimed, as insertLocal queues them) in one push pass,
+    // against the same count of fresh rows in one direct statement.
+    int serial = 0;
+    int left = 0;
+    QByteArray direct;
+    auto [directRounds, pushRounds] = runAlternating(
+        kPushRounds,
+        [&](Rounds& r) {
+            direct = directRows(pushBusiness, kPushRows);
+            r.time("push", [&] { insertDirect(pg, direct); });
+        },
+        [&](Rounds& r) {
+            seedQueued(QStringLiteral("customers"), pushBusiness, newId().left(8) + "-", serial, kPushRows);
+            serial += kPushRows;
+            r.time("push", [&] { QCoro::waitFor(SyncEngine::instance().pushPendingChanges()); });
+            left += SyncQueue::instance().unsyncedCount();
+        });
+    const Spread push = pushRounds.spread("push"), directPush = directRounds.spread("push");
+    std::printf("push of %d queued changes: %s vs one direct statement %s: %.0f%% of direct throughput (goal >= 30%%); %d left unsent\n",
+                kPushRows, describe(push).c_str(), describe(directPush).c_str(), 100.0 * directPush.median / push.median, left);
+
+    // Pull: 50,000 rows of another business on the backend.
+    for (int k = 0; k < kPullRows / kPushRows; ++k)
+        insertDirect(pg, directRows(pullBusiness, kPushRows));
     PQfinish(pg);
 
-    t.restart();
-    QCoro::waitFor(SyncEngine::instance().pullRemoteChanges(business, true));
-    const double pull = ms(t);
-    const int pulled = OfflineDatabase::instance().connection().scalar("SELECT COUNT(*) FROM customers").toInt();
-
-    // The same 50,000 rows upserted raw into a file with the same layout and pragmas.
-    const auto rows = OfflineDatabase::instance().connection().query("SELECT * FROM customers");
-    auto raw = OfflineDatabase::openFile(home.path() + "/raw.db");
-    t.restart();
-    {
-        SqliteTransaction tx(*raw);
-        for (const QVariantMap& row : rows)
-            raw->run("INSERT OR REPLACE INTO customers (id, business_id, name, phone_number, address, cached_balance, _sync_status) VALUES (?,?,?,?,?,?,?)",
-                     {row.value("id"), row.value("business_id"), row.value("name"), row.value("phone_number"), row.value("address"),
-                      row.value("cached_balance"), QStringLiteral("synced")});
-        tx.commit();
+    // The merge alone, on the database worker as a pull runs it, against the raw upsert of the
+    // same answer; the stall meter runs through the merge too.
+    BackendQuery q = BackendClient::instance().from("customers");
+    q.select("*").eq("business_id", pullBusiness).order("name", true);
+    StallMeter meter;
+    meter.start();
+    QElapsedTimer fetchTime;
+    fetchTime.start();
+    const auto answer = QCoro::waitFor(q.execute());
+    const double fetchMs = double(fetchTime.nsecsElapsed()) / 1e6, fetchStall = meter.stop();
+    if (!answer.ok() || answer.value->size() != kPullRows) {
+        std::fprintf(stderr, "sync_bench: the pull answer is not %d rows: %s\n", kPullRows, qPrintable(answer.errorText()));
+        return 1;
     }
-    const double rawMerge = ms(t);
+    const QJsonArray pulled = *answer.value;
+    const TableSpec& spec = TableSpecs::of("customers");
+    RawFile raw(home.path() + "/raw.db");
+    const QStringList layout = OfflineDatabase::instance().connection().columns("customers");
+    std::printf("the answer of %d rows through BackendClient: %.0f ms, GUI thread's longest stall %.1f ms\n", kPullRows, fetchMs, fetchStall);
+    auto [rawRounds, mergeRounds] = runAlternating(
+        kMergeRounds, [&](Rounds& r) { r.time("merge", [&] { rawMerge(raw, pulled, layout, utcNowText()); }); },
+        [&](Rounds& r) {
+            RemoteRows remote;
+            remote.table = "customers";
+            remote.rows = pulled;
+            remote.businessId = pullBusiness;
+            remote.sweepDeleted = true;
+            remote.rule = spec.merge;
+            remote.stamp = utcNowText();
+            meter.start();
+            r.time("merge", [&] { QCoro::waitFor(DatabaseWorker::merge(remote)); });
+            r.record("stall", meter.stop());
+        });
+    const Spread merge = mergeRounds.spread("merge"), rawUpsert = rawRounds.spread("merge");
+    std::printf("merge of a %d-row pull (DatabaseWorker::merge): %s vs raw local upsert %s: %.0f%% of raw throughput (goal >= 50%%); "
+                "%d rows stored\n",
+                kPullRows, describe(merge).c_str(), describe(rawUpsert).c_str(), 100.0 * rawUpsert.median / merge.median, localCount(pullBusiness));
+    std::printf("GUI thread's longest stall during the merge: %s (goal < 16 ms; a tick every 4 ms)\n", describe(mergeRounds.spread("stall")).c_str());
 
-    std::printf("push of 10000 queued changes: %.0f ms vs one direct statement %.0f ms: %.0f%% of direct (goal >= 30%%)\n", push, directPush,
-                100.0 * directPush / push);
-    std::printf("pull-merge of %d rows: %.0f ms vs raw local upsert %.0f ms: %.0f%% of raw (goal >= 50%%)\n", pulled, pull, rawMerge,
-                100.0 * rawMerge / pull);
+    // The whole pull as the engine runs it (request, answer, merge of every pulled table).
+    Rounds pulls = runRounds(kPullRounds, [&](Rounds& r) {
+        meter.start();
+        r.time("pull", [&] { QCoro::waitFor(SyncEngine::instance().pullRemoteChanges(pullBusiness, true)); });
+        r.record("stall", meter.stop());
+    });
+    std::printf("pullRemoteChanges of %d rows: %s; GUI thread's longest stall: %s (goal < 16 ms)\n", localCount(pullBusiness),
+                describe(pulls.spread("pull")).c_str(), describe(pulls.spread("stall")).c_str());
     PluginRegistry::instance().clear();
     h->stop();
     return 0;

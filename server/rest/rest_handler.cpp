@@ -168,9 +168,19 @@ Response RestHandler::table(const Request& r, const QString& name)
                                                                            : Conflict::none;
         if (rows.isEmpty())
             return representation ? Response::raw("[]", 201) : Response::empty(201);
-        const SqlQuery sql = q.insert(rows, r.query, conflict);
+        // A body that is already an array of the rows reaches PostgreSQL as it came; an answer of
+        // the stored rows is built only for a caller that asked for one.
+        const QByteArray asSent = body.isArray() ? r.body : QByteArray();
+        const SqlQuery sql = q.insert(rows, r.query, conflict, representation, asSent);
+        if (!representation) {
+            asCaller(m_db, r.caller, [&] {
+                m_db.exec(sql.sql, sql.params);
+                return true;
+            });
+            return Response::empty(201);
+        }
         const QByteArray out = asCaller(m_db, r.caller, [&] { return runJson(m_db, sql); });
-        return representation ? rowsAnswer(r, out, 201) : Response::empty(201);
+        return rowsAnswer(r, out, 201);
     }
     if (r.method == "PATCH") {
         const QJsonValue body = parseBody(r.body);

@@ -336,7 +336,7 @@ QStringList RestQuery::columnsOf(const QJsonArray& rows) const
     return cols;
 }
 
-SqlQuery RestQuery::insert(const QJsonArray& rows, const QUrlQuery& query, Conflict conflict)
+SqlQuery RestQuery::insert(const QJsonArray& rows, const QUrlQuery& query, Conflict conflict, bool returnRows, const QByteArray& bodyText)
 {
     const QStringList cols = columnsOf(rows);
     const QByteArray table = "public." + quoteIdent(m_table.name);
@@ -345,7 +345,7 @@ SqlQuery RestQuery::insert(const QJsonArray& rows, const QUrlQuery& query, Confl
         quoted << quoteIdent(c);
     const QByteArray colList = quoted.join(", ");
     QByteArray sql = "INSERT INTO " + table + " AS _t ";
-    const QByteArray data = param(jsonText(QJsonValue(rows)));
+    const QByteArray data = param(bodyText.isEmpty() ? jsonText(QJsonValue(rows)) : bodyText);
     if (cols.isEmpty())
         sql += "DEFAULT VALUES";
     else
@@ -368,6 +368,8 @@ SqlQuery RestQuery::insert(const QJsonArray& rows, const QUrlQuery& query, Confl
     }
     if (cols.isEmpty())
         m_params.clear();
+    if (!returnRows)
+        return {sql, m_params};
     return {"WITH _w AS (" + sql + " RETURNING _t.*) SELECT coalesce(json_agg(row_to_json(_w)), '[]'::json)::text FROM _w", m_params};
 }
 

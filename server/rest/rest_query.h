@@ -26,7 +26,9 @@ public:
     SqlQuery select(const QUrlQuery& query);
     // The same rows as plain columns, when no embedded resource needs the database's JSON.
     std::optional<SqlQuery> selectPlain(const QUrlQuery& query);
-    SqlQuery insert(const QJsonArray& rows, const QUrlQuery& query, Conflict conflict);
+    // bodyText, when given, is the request's own JSON array of these rows: it goes to PostgreSQL
+    // as sent instead of being written out again. Without returnRows the statement answers nothing.
+    SqlQuery insert(const QJsonArray& rows, const QUrlQuery& query, Conflict conflict, bool returnRows = true, const QByteArray& bodyText = {});
     SqlQuery update(const QJsonObject& values, const QUrlQuery& query);
     SqlQuery remove(const QUrlQuery& query);
 

@@ -5,6 +5,7 @@
 #include "query_encoding.h"
 #include "realtime_client.h"
 #include "core/app_context.h"
+#include "core/documents/report_background.h"
 #include "core/utils/async.h"
 #include "core/utils/context_alive.h"
 
@@ -80,6 +81,13 @@ BackendRequest namedPost(const QString& prefix, const QString& name, bool nameOk
         r.refused = BackendError::local(QStringLiteral("invalid %1 name: ").arg(QLatin1String(what)) + name);
     return r;
 }
+
+// An answer read as JSON, with what went wrong when it could not be.
+struct ParsedAnswer {
+    QJsonDocument doc;
+    QJsonParseError error{};
+};
+constexpr qsizetype kParseOffThreadBytes = 256 * 1024;
 } // namespace
 
 QCoro::Task<BackendResult<QJsonValue>> BackendClient::rpc(const QString& name, const QJsonObject& params,
@@ -174,11 +182,22 @@ QCoro::Task<BackendResult<QJsonValue>> BackendClient::sendJson(BackendRequest re
     if (answer.value->trimmed().isEmpty())
         co_return BackendResult<QJsonValue>::success(QJsonValue());
     // Wrapped in an array so that a procedure's bare number or string parses too.
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson('[' + *answer.value + ']', &parseError);
-    if (parseError.error != QJsonParseError::NoError || doc.array().size() != 1)
-        co_return BackendResult<QJsonValue>::failure(BackendError::local(QStringLiteral("unreadable answer from the backend: ") + parseError.errorString()));
-    co_return BackendResult<QJsonValue>::success(doc.array().first());
+    auto parse = [body = '[' + *answer.value + ']']() {
+        ParsedAnswer p;
+        p.doc = QJsonDocument::fromJson(body, &p.error);
+        return p;
+    };
+    // A pull's answer of tens of thousands of rows takes longer to read than a frame lasts: it is
+    // read on a pool thread while the GUI thread goes on painting. Small answers stay here.
+    ParsedAnswer parsed;
+    if (answer.value->size() >= kParseOffThreadBytes)
+        parsed = co_await runInBackground(QThreadPool::globalInstance(), std::move(parse));
+    else
+        parsed = parse();
+    if (parsed.error.error != QJsonParseError::NoError || parsed.doc.array().size() != 1)
+        co_return BackendResult<QJsonValue>::failure(
+            BackendError::local(QStringLiteral("unreadable answer from the backend: ") + parsed.error.errorString()));
+    co_return BackendResult<QJsonValue>::success(parsed.doc.array().first());
 }
 
 } // namespace tv

@@ -152,20 +152,33 @@ QList<QVariantMap> SqliteConnection::query(const QByteArray& sql, const QVariant
     bind(m_db, st.s, binds);
     QList<QVariantMap> rows;
     const int n = sqlite3_column_count(st.s);
-    // Columns in key order, so each row's map is built by appending at its end.
+    // Columns in key order; of two columns with one name the later one is kept.
     QList<std::pair<QString, int>> names;
+    names.reserve(n);
     for (int i = 0; i < n; ++i)
         names.append({QString::fromUtf8(sqlite3_column_name(st.s, i)), i});
     std::sort(names.begin(), names.end());
+    QList<int> order;
+    QVariantMap shape;
+    for (qsizetype k = 0; k < names.size(); ++k)
+        if (k + 1 == names.size() || names[k + 1].first != names[k].first) {
+            order.append(names[k].second);
+            shape.insert(shape.cend(), names[k].first, QVariant());
+        }
+    // Every row starts as a copy of one map of the names, whose values are then filled in key
+    // order: copying the tree is much cheaper than inserting its keys one by one, row after row.
     for (;;) {
         const int rc = sqlite3_step(st.s);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             fail(m_db, "step");
-        QVariantMap row;
-        for (const auto& [name, i] : names)
-            row.insert(row.cend(), name, column(st.s, i));
+        QVariantMap row = shape;
+        auto it = row.begin();
+        for (const int i : std::as_const(order)) {
+            *it = column(st.s, i);
+            ++it;
+        }
         rows.append(std::move(row));
     }
     return rows;
