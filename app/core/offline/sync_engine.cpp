@@ -133,6 +133,15 @@ void SyncEngine::publishCount()
 
 QCoro::Task<> SyncEngine::syncAll(bool forcePull)
 {
+    try {
+        co_await syncAllSteps(forcePull);
+    } catch (const Gone&) {
+    }
+}
+
+QCoro::Task<> SyncEngine::syncAllSteps(bool forcePull)
+{
+    const QPointer<SyncEngine> self(this);
     if (m_isSyncing || !canPush())
         co_return;
     m_isSyncing = true;
@@ -140,22 +149,37 @@ QCoro::Task<> SyncEngine::syncAll(bool forcePull)
     bool failed = false;
     try {
         co_await pushPendingChanges();
+        ensureAlive(self);
         const QString business = co_await m_context.service<BusinessService>().getActiveBusinessId();
-        if (!business.isEmpty())
+        ensureAlive(self);
+        if (!business.isEmpty()) {
             co_await pullRemoteChanges(business, forcePull);
+            ensureAlive(self);
+        }
     } catch (const std::exception& e) {
+        ensureAlive(self);
         notice(QStringLiteral("SyncEngine error: "), QString::fromUtf8(e.what()));
         failed = true;
     }
     setStatus(failed ? SyncStatus::error : SyncStatus::success);
     const auto pause = failed ? 2s : 1s;
     co_await Clock::instance().sleep(pause);
+    ensureAlive(self);
     setStatus(SyncStatus::idle);
     m_isSyncing = false;
 }
 
 QCoro::Task<> SyncEngine::pushPendingChanges()
 {
+    try {
+        co_await pushInTurn();
+    } catch (const Gone&) {
+    }
+}
+
+QCoro::Task<> SyncEngine::pushInTurn()
+{
+    const QPointer<SyncEngine> self(this);
     // Nothing to reach: the queue is not even read (it grows for as long as the shop works offline).
     if (!canPush())
         co_return;
@@ -164,20 +188,25 @@ QCoro::Task<> SyncEngine::pushPendingChanges()
     if (m_pushing) {
         m_pushAgain = true;
         co_await qCoro(this, &SyncEngine::pushIdle);
+        ensureAlive(self);
         co_return;
     }
     m_pushing = true;
     m_pushAgain = true;
     co_await drain();
+    ensureAlive(self);
 }
 
 QCoro::Task<> SyncEngine::drain()
 {
+    const QPointer<SyncEngine> self(this);
     while (m_pushAgain && canPush()) {
         m_pushAgain = false;
         try {
             co_await pushPass();
+            ensureAlive(self);
         } catch (const std::exception& e) {
+            ensureAlive(self);
             notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
         }
     }
@@ -189,16 +218,30 @@ QCoro::Task<> SyncEngine::drain()
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::pushNow(QString table, QString recordId)
 {
+    try {
+        Outcome out = co_await pushRecord(std::move(table), std::move(recordId));
+        co_return out;
+    } catch (const Gone&) {
+        co_return Outcome{false, true, QStringLiteral("The application closed")};
+    }
+}
+
+QCoro::Task<SyncEngine::Outcome> SyncEngine::pushRecord(QString table, QString recordId)
+{
+    const QPointer<SyncEngine> self(this);
     if (!canPush())
         co_return Outcome{false, true, QStringLiteral("No connection to the server")};
-    while (m_pushing)
+    while (m_pushing) {
         co_await qCoro(this, &SyncEngine::pushIdle);
+        ensureAlive(self);
+    }
     m_pushing = true;
     Outcome out = Outcome::success();
     try {
         if (const auto waiting = queue().waitingOf(table, recordId)) {
             if (const auto fresh = claim(*waiting->id)) {
                 out = co_await execute(*fresh);
+                ensureAlive(self);
                 if (out.ok)
                     finish(*fresh);
                 else if (out.unreachable)
@@ -208,10 +251,12 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::pushNow(QString table, QString reco
             }
         }
     } catch (const std::exception& e) {
+        ensureAlive(self);
         out = Outcome::refused(QString::fromUtf8(e.what()));
     }
     // Passes asked for meanwhile run now, as they would after any pass.
     co_await drain();
+    ensureAlive(self);
     co_return out;
 }
 
@@ -272,6 +317,7 @@ void SyncEngine::fail(const SyncQueueItem& item, const QString& error)
 
 QCoro::Task<> SyncEngine::pushPass()
 {
+    const QPointer<SyncEngine> self(this);
     const QList<SyncQueueItem> items = queue().waiting();
     if (items.isEmpty())
         co_return;
@@ -305,6 +351,7 @@ QCoro::Task<> SyncEngine::pushPass()
         if (!fresh)
             continue;
         const Outcome out = co_await execute(*fresh);
+        ensureAlive(self);
         if (out.ok) {
             finish(*fresh);
         } else if (out.unreachable) {
@@ -386,6 +433,7 @@ void SyncEngine::finishRun(const QList<SyncQueueItem>& done)
 
 QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
 {
+    const QPointer<SyncEngine> self(this);
     const QList<SyncQueueItem> fresh = claimRun(run);
     if (fresh.isEmpty())
         co_return true;
@@ -410,6 +458,7 @@ QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
         for (int k : members)
             rows.append(cleaned[k]);
         const Outcome batch = co_await writeWithSchemaFallback(table, rows, upsert);
+        ensureAlive(self);
         if (batch.ok) {
             QList<SyncQueueItem> done;
             for (int k : members) {
@@ -417,9 +466,12 @@ QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
                 settled.insert(k);
             }
             finishRun(done);
-            if (spec.afterPush)
-                for (int k : members)
+            if (spec.afterPush) {
+                for (int k : members) {
                     co_await spec.afterPush(m_context, fresh[k], cleaned[k]);
+                    ensureAlive(self);
+                }
+            }
         } else if (batch.unreachable) {
             SqliteTransaction tx(db());
             for (int k = 0; k < fresh.size(); ++k)
@@ -431,6 +483,7 @@ QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
             // One at a time, to find the row the batch fails on (a duplicate becomes an upsert).
             for (int k : members) {
                 const Outcome one = co_await execute(fresh[k]);
+                ensureAlive(self);
                 if (one.ok) {
                     finish(fresh[k]);
                 } else if (one.unreachable) {
@@ -453,6 +506,7 @@ QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert)
 {
+    const QPointer<SyncEngine> self(this);
     auto& client = backend();
     for (int attempt = 0; attempt < kSchemaAttempts; ++attempt) {
         BackendQuery q = client.from(table);
@@ -461,6 +515,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::writeWithSchemaFallback(QString tab
         else
             q.insert(rows, false);
         const auto r = co_await q.execute();
+        ensureAlive(self);
         if (r.ok())
             co_return Outcome::success();
         const Outcome failed = Outcome::failure(*r.error);
@@ -486,6 +541,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::writeWithSchemaFallback(QString tab
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::updateRow(QString table, QString id, QJsonObject values)
 {
+    const QPointer<SyncEngine> self(this);
     auto& client = backend();
     for (int attempt = 0; attempt < kSchemaAttempts; ++attempt) {
         // Every changed column is one the backend does not have: nothing it can hold is left to send.
@@ -494,6 +550,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::updateRow(QString table, QString id
         BackendQuery q = client.from(table);
         q.update(values, true).eq(QStringLiteral("id"), id);
         const auto r = co_await q.execute();
+        ensureAlive(self);
         if (r.ok()) {
             if (!r.value->isEmpty())
                 co_return Outcome::success();
@@ -511,6 +568,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::updateRow(QString table, QString id
             QJsonArray whole;
             whole.append(sp::cleanForInsert(table, local.first()));
             const Outcome upserted = co_await writeWithSchemaFallback(table, whole, true);
+            ensureAlive(self);
             co_return upserted;
         }
         const Outcome failed = Outcome::failure(*r.error);
@@ -525,9 +583,11 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::updateRow(QString table, QString id
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::execute(SyncQueueItem item)
 {
+    const QPointer<SyncEngine> self(this);
     // A claimed change always settles: whatever goes wrong while sending it counts as a refusal.
     try {
         Outcome out = co_await send(std::move(item));
+        ensureAlive(self);
         co_return out;
     } catch (const std::exception& e) {
         co_return Outcome::refused(QString::fromUtf8(e.what()));
@@ -536,6 +596,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::execute(SyncQueueItem item)
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::send(SyncQueueItem item)
 {
+    const QPointer<SyncEngine> self(this);
     const QString& table = item.tableName;
     const TableSpec& spec = TableSpecs::of(table);
     Outcome out;
@@ -548,9 +609,12 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(SyncQueueItem item)
         QJsonArray rows;
         rows.append(cleaned);
         out = co_await writeWithSchemaFallback(table, rows, spec.push == PushKind::upsert);
+        ensureAlive(self);
         // The row is there already (an earlier push whose answer was lost): bring it up to date.
-        if (!out.ok && !out.unreachable && sp::isDuplicate(out.error))
+        if (!out.ok && !out.unreachable && sp::isDuplicate(out.error)) {
             out = co_await writeWithSchemaFallback(table, rows, true);
+            ensureAlive(self);
+        }
         break;
     }
     case SyncOperation::update:
@@ -558,19 +622,24 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(SyncQueueItem item)
             co_return Outcome::refused(QStringLiteral("Update payload is null"));
         cleaned = sp::cleanForUpdate(table, *item.payload);
         out = Outcome::success();
-        if (!cleaned.isEmpty())
+        if (!cleaned.isEmpty()) {
             out = co_await updateRow(table, item.recordId, cleaned);
+            ensureAlive(self);
+        }
         break;
     case SyncOperation::remove: {
         BackendQuery q = backend().from(table);
         q.remove().eq(QStringLiteral("id"), item.recordId);
         const auto r = co_await q.execute();
+        ensureAlive(self);
         out = r.ok() ? Outcome::success() : Outcome::failure(*r.error);
         break;
     }
     }
-    if (spec.afterPush)
+    if (spec.afterPush) {
         co_await spec.afterPush(m_context, item, cleaned);
+        ensureAlive(self);
+    }
     co_return out;
 }
 

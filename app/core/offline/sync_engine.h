@@ -7,6 +7,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 
 #include <optional>
 
@@ -51,6 +52,12 @@ public:
     int unsyncedCount() const;
     SyncStatus status() const { return m_status; }
 
+    static void ensureAlive(const QPointer<SyncEngine>& self)
+    {
+        if (!self)
+            throw Gone{};
+    }
+
     static constexpr int kRetryCap = 10;
     static constexpr int kSlowRetryMinutes = 10;
     static constexpr int kBatchSize = 1000;
@@ -66,6 +73,10 @@ public:
         static Outcome refused(const QString& why) { return {false, false, why}; }
     };
 
+    // Thrown inside the engine's coroutines when the engine went away while they waited (its
+    // context closed); not a std::exception, so no handler on the way mistakes it for a failure.
+    struct Gone {};
+
 signals:
     void statusChanged(tv::SyncStatus status);
     void unsyncedCountChanged(int count);
@@ -73,6 +84,10 @@ signals:
     void pushIdle();
 
 private:
+    QCoro::Task<> syncAllSteps(bool forcePull);
+    QCoro::Task<> pushInTurn();
+    QCoro::Task<Outcome> pushRecord(QString table, QString recordId);
+    QCoro::Task<> pullAll(QString businessId, bool force);
     QCoro::Task<> pushPass();
     // Passes while more are asked for; then announces that pushing is idle.
     QCoro::Task<> drain();

@@ -18,6 +18,15 @@ namespace tv {
 
 QCoro::Task<> SyncEngine::pullRemoteChanges(QString businessId, bool force)
 {
+    try {
+        co_await pullAll(std::move(businessId), force);
+    } catch (const Gone&) {
+    }
+}
+
+QCoro::Task<> SyncEngine::pullAll(QString businessId, bool force)
+{
+    const QPointer<SyncEngine> self(this);
     const QDateTime now = Clock::instance().now();
     if (!force && m_lastPullAt.contains(businessId) && m_lastPullAt.value(businessId).secsTo(now) < 180)
         co_return;
@@ -27,12 +36,15 @@ QCoro::Task<> SyncEngine::pullRemoteChanges(QString businessId, bool force)
     // The mirror's documents first: the product step below reads its product meta.
     try {
         co_await m_context.service<RetailCloudMirror>().pullAllDomains(businessId);
+        ensureAlive(self);
     } catch (const std::exception& e) {
+        ensureAlive(self);
         notice(QStringLiteral("Pull notice for the mirror: "), QString::fromUtf8(e.what()));
     }
     for (const TableSpec* spec : TableSpecs::pulled()) {
         const QString table = spec->name;
         co_await pullTable(businessId, table);
+        ensureAlive(self);
     }
     debugLine(QStringLiteral("✅ Pull complete for business: ") + businessId);
     publishCount();
@@ -40,6 +52,7 @@ QCoro::Task<> SyncEngine::pullRemoteChanges(QString businessId, bool force)
 
 QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
 {
+    const QPointer<SyncEngine> self(this);
     const ContextAlive alive = ContextAlive::take();
     const TableSpec& spec = TableSpecs::of(table);
     BackendQuery q = backend().from(table);
@@ -47,6 +60,7 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
     if (!spec.pullOrderColumn.isEmpty())
         q.order(spec.pullOrderColumn, spec.pullAscending);
     const auto answer = co_await q.execute();
+    ensureAlive(self);
     alive.check();
     if (!answer.ok()) {
         // A failed request touches nothing; only an answer (even an empty one) is merged.
@@ -64,7 +78,9 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
         remote.adjust = spec.preparePull(m_context, businessId, remote.rows);
     try {
         co_await DatabaseWorker::merge(database(), remote);
+        ensureAlive(self);
     } catch (const std::exception& e) {
+        ensureAlive(self);
         notice(QStringLiteral("Pull error for %1: ").arg(table), QString::fromUtf8(e.what()));
         co_return false;
     }
