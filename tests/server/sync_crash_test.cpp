@@ -79,6 +79,9 @@ TEST(SyncCrashTest, AKilledPushLosesAndDuplicatesNothing)
         QProcess child;
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("TALVORO_SYNC_CHILD", "1");
+        // The child runs its one test whatever shard the parent is.
+        env.remove("GTEST_TOTAL_SHARDS");
+        env.remove("GTEST_SHARD_INDEX");
         env.insert("TALVORO_HOME", home.path());
         env.insert("TALVORO_BACKEND_URL", harness->baseUrl());
         env.insert("TALVORO_SYNC_EMAIL", email);

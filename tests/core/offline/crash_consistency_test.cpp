@@ -59,6 +59,8 @@ Acknowledged writeAndKill(const QString& home, int from)
     QProcess child;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(kWriterFlag, "1");
+    env.remove("GTEST_TOTAL_SHARDS");
+    env.remove("GTEST_SHARD_INDEX");
     env.insert("TALVORO_HOME", home);
     env.insert("TALVORO_CRASH_FROM", QString::number(from));
     env.insert("QT_QPA_PLATFORM", "offscreen");
