@@ -277,24 +277,15 @@ QCoro::Task<std::optional<QVariantMap>> OfflineRepository::getById(QString table
 QCoro::Task<> OfflineRepository::bulkUpsertFromRemote(QString table, QList<QVariantMap> rows, QString businessId, bool cleanDeleted)
 {
     try {
-        const TableSpec& spec = TableSpecs::of(table);
-        RemoteRows remote;
-        remote.table = table;
+        // An unknown table still gets its name: the merge then refuses it with a clear reason.
+        TableSpec spec = TableSpecs::of(table);
+        spec.name = table;
+        QJsonArray objects;
         for (const QVariantMap& r : rows)
-            remote.rows.append(QJsonObject::fromVariantMap(r));
-        remote.businessId = businessId;
-        remote.sweepDeleted = cleanDeleted;
-        remote.rule = spec.merge;
-        remote.stamp = utcNowText();
-        if (spec.preparePull)
-            remote.adjust = spec.preparePull(m_context, businessId, remote.rows);
+            objects.append(QJsonObject::fromVariantMap(r));
+        const RemoteRows remote = remoteRowsFor(m_context, spec, objects, businessId, cleanDeleted);
         mergeRemoteRows(db(), remote);
-        if (spec.afterPull) {
-            QList<QJsonObject> objects;
-            for (const QJsonValue& v : std::as_const(remote.rows))
-                objects.append(v.toObject());
-            spec.afterPull(m_context, businessId, objects);
-        }
+        announcePulled(m_context, spec, remote);
     } catch (const std::exception& e) {
         fallback("bulkUpsertFromRemote", table, e);
     }

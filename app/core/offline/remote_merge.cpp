@@ -68,6 +68,31 @@ QString idOf(const QJsonObject& row)
 
 } // namespace
 
+RemoteRows remoteRowsFor(AppContext& context, const TableSpec& spec, QJsonArray rows, const QString& businessId, bool sweepDeleted)
+{
+    RemoteRows remote;
+    remote.table = spec.name;
+    remote.rows = std::move(rows);
+    remote.businessId = businessId;
+    remote.sweepDeleted = sweepDeleted;
+    remote.rule = spec.merge;
+    remote.stamp = utcNowText();
+    if (spec.preparePull)
+        remote.adjust = spec.preparePull(context, businessId, remote.rows);
+    return remote;
+}
+
+void announcePulled(AppContext& context, const TableSpec& spec, const RemoteRows& remote)
+{
+    if (!spec.afterPull)
+        return;
+    QList<QJsonObject> rows;
+    rows.reserve(remote.rows.size());
+    for (const QJsonValue& v : remote.rows)
+        rows.append(v.toObject());
+    spec.afterPull(context, remote.businessId, rows);
+}
+
 MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
 {
     const QStringList layout = c.columns(remote.table);

@@ -10,6 +10,7 @@
 
 namespace tv {
 
+class AppContext;
 class SqliteConnection;
 
 struct RemoteRows {
@@ -32,6 +33,12 @@ struct MergeOutcome {
     int refused = 0;
     int swept = 0;
 };
+
+// The rows of one answer for the table, described by its spec and prepared by its pull hook
+// (on the GUI thread).
+RemoteRows remoteRowsFor(AppContext& context, const TableSpec& spec, QJsonArray rows, const QString& businessId, bool sweepDeleted);
+// The table's after-pull hook, once the rows are stored (on the GUI thread).
+void announcePulled(AppContext& context, const TableSpec& spec, const RemoteRows& remote);
 
 // Throws SqliteError when the table does not exist or the transaction cannot be committed; the
 // local table is then as it was.

@@ -67,15 +67,9 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
         notice(QStringLiteral("Pull error for %1: ").arg(table), answer.errorText());
         co_return false;
     }
-    RemoteRows remote;
-    remote.table = table;
-    remote.rows = *answer.value;
-    remote.businessId = businessId;
-    remote.sweepDeleted = true;
-    remote.rule = spec.merge;
-    remote.stamp = utcNowText();
-    if (spec.preparePull)
-        remote.adjust = spec.preparePull(m_context, businessId, remote.rows);
+    TableSpec described = spec;
+    described.name = table;
+    const RemoteRows remote = remoteRowsFor(m_context, described, *answer.value, businessId, true);
     try {
         co_await DatabaseWorker::merge(database(), remote);
         ensureAlive(self);
@@ -85,13 +79,7 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
         co_return false;
     }
     alive.check();
-    if (spec.afterPull) {
-        QList<QJsonObject> rows;
-        rows.reserve(remote.rows.size());
-        for (const QJsonValue& v : std::as_const(remote.rows))
-            rows.append(v.toObject());
-        spec.afterPull(m_context, businessId, rows);
-    }
+    announcePulled(m_context, spec, remote);
     co_return true;
 }
 
