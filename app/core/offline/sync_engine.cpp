@@ -143,7 +143,7 @@ QCoro::Task<> SyncEngine::pushPendingChanges()
     // pass can send a payload after a newer one.
     if (m_pushing) {
         m_pushAgain = true;
-        co_await qCoro(this, &SyncEngine::pushIdle);
+        co_await untilIdle();
         co_return;
     }
     m_pushing = true;
@@ -164,7 +164,17 @@ QCoro::Task<> SyncEngine::drain()
     m_pushAgain = false;
     m_pushing = false;
     publishCount();
+    if (const std::shared_ptr<detail::Settled> idle = std::exchange(m_idle, nullptr))
+        idle->settle();
     emit pushIdle();
+}
+
+QCoro::Task<> SyncEngine::untilIdle()
+{
+    if (!m_idle)
+        m_idle = std::make_shared<detail::Settled>();
+    const std::shared_ptr<detail::Settled> idle = m_idle;
+    co_await qCoro(idle.get(), &detail::Settled::settled);
 }
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::pushNow(QString table, QString recordId)
@@ -172,7 +182,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::pushNow(QString table, QString reco
     if (!canPush())
         co_return Outcome{false, true, QStringLiteral("No connection to the server")};
     while (m_pushing)
-        co_await qCoro(this, &SyncEngine::pushIdle);
+        co_await untilIdle();
     m_pushing = true;
     Outcome out = Outcome::success();
     try {

@@ -84,6 +84,19 @@ QString profileIdOf(const UserProfile& profile)
     return session ? session->user.id : QString();
 }
 
+// The verifier is what another PC unlocks with: sent at once when the backend answers in time,
+// else it waits in the queue.
+QCoro::Task<> savePinOnServer(QString id, QString verifier)
+{
+    if (!co_await ProfileRepository::savePin(id, verifier)) {
+        notice(QStringLiteral("setupPin notice: "), QStringLiteral("the PIN could not be queued for the server"));
+        co_return;
+    }
+    const SyncEngine::Outcome pushed = co_await ProfileRepository::push(id, kProfileQueryLimit);
+    if (!pushed.ok)
+        notice(QStringLiteral("setupPin notice: "), pushed.error);
+}
+
 bool mayWriteProfiles()
 {
     auto& client = BackendClient::instance();
@@ -411,8 +424,8 @@ QCoro::Task<bool> AuthNotifier::setupPin(QString pin)
             const QString id = profileIdOf(updated);
             if (id.isEmpty())
                 notice(QStringLiteral("setupPin notice: "), QStringLiteral("no account id is known, so the PIN stays on this device"));
-            else if (!co_await ProfileRepository::savePin(id, hash))
-                notice(QStringLiteral("setupPin notice: "), QStringLiteral("the PIN could not be queued for the server"));
+            else
+                co_await savePinOnServer(id, hash);
         }
         if (!self)
             co_return false;
@@ -459,7 +472,7 @@ QCoro::Task<bool> AuthNotifier::verifyPin(QString pin)
                     const QString id = userId(state());
                     if (upgraded.ok() && !id.isEmpty() && mayWriteProfiles()) {
                         const QString verifier = upgraded.value.value_or(QString());
-                        co_await ProfileRepository::savePin(id, verifier);
+                        co_await savePinOnServer(id, verifier);
                     }
                 } catch (...) {
                 }
