@@ -292,5 +292,24 @@ TEST(BusinessModelTest, ReadingRows)
     EXPECT_EQ(bad, "name");
 }
 
+// The local row holds every column, absent ones as null, and reads back as the same record; the
+// creation time is written only when known, so an edit never moves it.
+TEST(BusinessModelTest, TheLocalRowRoundTrips)
+{
+    const Business shop{.id = "b1", .ownerId = "u1", .name = "Raza Store", .businessType = "Wholesale", .address = "Saddar",
+                        .phone = "03001234567"};
+    QVariantMap row = shop.toRow();
+    EXPECT_FALSE(row.contains("id"));
+    EXPECT_FALSE(row.contains("created_at"));
+    ASSERT_TRUE(row.contains("logo_url"));
+    EXPECT_TRUE(row.value("logo_url").isNull());
+    row.insert("id", shop.id);
+    EXPECT_EQ(Business::fromRow(row), shop);
+
+    Business made = shop;
+    made.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC);
+    EXPECT_EQ(made.toRow().value("created_at").toString(), "2026-03-01T09:30:00.000Z");
+}
+
 } // namespace
 } // namespace tv

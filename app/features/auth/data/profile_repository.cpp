@@ -86,8 +86,10 @@ QCoro::Task<bool> ProfileRepository::markBlocked(QString id, QDateTime at)
     co_return co_await queueProfileChange(id, SyncOperation::update, values);
 }
 
-QCoro::Task<SyncEngine::Outcome> ProfileRepository::push(QString id, std::chrono::milliseconds limit)
+QCoro::Task<SyncEngine::Outcome> ProfileRepository::sendNow(bool queued, QString id, std::chrono::milliseconds limit)
 {
+    if (!queued)
+        co_return SyncEngine::Outcome::refused(QStringLiteral("the change could not be queued for the server"));
     co_return co_await pushWithin(kTable, id, limit);
 }
 

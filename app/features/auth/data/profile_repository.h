@@ -33,8 +33,9 @@ public:
     static QCoro::Task<bool> saveBiometric(QString id, bool enabled);
     static QCoro::Task<bool> markBlocked(QString id, QDateTime at);
 
-    // The profile's waiting change sent now; "unreachable" when no answer came within the limit.
-    static QCoro::Task<SyncEngine::Outcome> push(QString id, std::chrono::milliseconds limit);
+    // After one of the writes above (queued: what it answered), the profile's waiting change sent
+    // now: "unreachable" when no answer came within the limit, refused when nothing was queued.
+    static QCoro::Task<SyncEngine::Outcome> sendNow(bool queued, QString id, std::chrono::milliseconds limit);
 };
 
 } // namespace tv

@@ -88,11 +88,8 @@ QString profileIdOf(const UserProfile& profile)
 // else it waits in the queue.
 QCoro::Task<> savePinOnServer(QString id, QString verifier)
 {
-    if (!co_await ProfileRepository::savePin(id, verifier)) {
-        notice(QStringLiteral("setupPin notice: "), QStringLiteral("the PIN could not be queued for the server"));
-        co_return;
-    }
-    const SyncEngine::Outcome pushed = co_await ProfileRepository::push(id, kProfileQueryLimit);
+    const bool queued = co_await ProfileRepository::savePin(id, verifier);
+    const SyncEngine::Outcome pushed = co_await ProfileRepository::sendNow(queued, id, kProfileQueryLimit);
     if (!pushed.ok)
         notice(QStringLiteral("setupPin notice: "), pushed.error);
 }
@@ -568,13 +565,14 @@ QCoro::Task<bool> AuthNotifier::toggleBiometric()
         const auto user = state().currentUser;
         if (user && !trimmedOr(user->id).isEmpty()) {
             const UserProfile updated = user->copyWith({.isBiometricEnabled = true});
-            if (!BackendClient::instance().isConfigured())
-                throw std::runtime_error("no server is configured");
+            // Only the account's own session may change its row; a change queued without one
+            // would be refused for ever.
+            if (!mayWriteProfiles())
+                throw std::runtime_error("nobody is signed in on the server");
             const QString id = trimmedOr(user->id);
-            if (!co_await ProfileRepository::saveBiometric(id, true))
-                throw std::runtime_error("the change could not be queued");
-            // Offline the change waits in the queue; only a refusal of the backend undoes it.
-            const SyncEngine::Outcome pushed = co_await ProfileRepository::push(id, kProfileQueryLimit);
+            // Offline the change waits in the queue; only a refusal undoes it.
+            const bool queued = co_await ProfileRepository::saveBiometric(id, true);
+            const SyncEngine::Outcome pushed = co_await ProfileRepository::sendNow(queued, id, kProfileQueryLimit);
             if (!pushed.ok && !pushed.unreachable)
                 throw std::runtime_error(pushed.error.toStdString());
             co_await writeProfile(updated, false);
@@ -696,9 +694,7 @@ QCoro::Task<bool> AuthNotifier::updateUserProfile(ProfileEdit edit)
         // answers in time, else later.
         if (!id.isEmpty() && mayWriteProfiles()) {
             const bool queued = co_await ProfileRepository::saveDetails(id, updated);
-            SyncEngine::Outcome pushed = SyncEngine::Outcome::refused(QStringLiteral("the change could not be queued"));
-            if (queued)
-                pushed = co_await ProfileRepository::push(id, kProfileQueryLimit);
+            const SyncEngine::Outcome pushed = co_await ProfileRepository::sendNow(queued, id, kProfileQueryLimit);
             if (!pushed.ok)
                 notice(QStringLiteral("updateUserProfile backend notice: "), pushed.error);
         }

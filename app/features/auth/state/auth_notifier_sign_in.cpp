@@ -111,9 +111,8 @@ QString passwordOf(const PlatformResult<QString>& stored)
 QCoro::Task<> createProfile(UserProfile profile)
 {
     const QString id = profile.id.value_or(QString());
-    if (!co_await ProfileRepository::create(profile))
-        throw std::runtime_error("the profile could not be queued for the server");
-    const SyncEngine::Outcome pushed = co_await ProfileRepository::push(id, kLookupLimit);
+    const bool queued = co_await ProfileRepository::create(profile);
+    const SyncEngine::Outcome pushed = co_await ProfileRepository::sendNow(queued, id, kLookupLimit);
     if (!pushed.ok && !pushed.unreachable)
         throw std::runtime_error(pushed.error.toStdString());
 }
@@ -522,11 +521,8 @@ QCoro::Task<> AuthNotifier::blockUserAccount(QString email)
         co_return;
     const QString id = session->user.id;
     const QDateTime at = Clock::instance().now();
-    if (!co_await ProfileRepository::markBlocked(id, at)) {
-        notice(QStringLiteral("blockUserAccount error: "), QStringLiteral("the block could not be queued for the server"));
-        co_return;
-    }
-    const SyncEngine::Outcome pushed = co_await ProfileRepository::push(id, kLookupLimit);
+    const bool queued = co_await ProfileRepository::markBlocked(id, at);
+    const SyncEngine::Outcome pushed = co_await ProfileRepository::sendNow(queued, id, kLookupLimit);
     if (!pushed.ok)
         notice(QStringLiteral("blockUserAccount notice: "), pushed.error);
 }

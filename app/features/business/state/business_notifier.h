@@ -17,7 +17,7 @@ class BusinessNotifier : public StateNotifier<BusinessState> {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kBackendLimit{3000};
-    static inline const QString kCacheKey = BusinessList::kCacheKey; // business_keys::kCachedBusinesses
+    static inline const QString kCacheKey = BusinessList::kCacheKey;
 
     // Starts a load without waiting for it.
     explicit BusinessNotifier(QObject* parent = nullptr);
