@@ -117,6 +117,8 @@ QCoro::Task<> SyncEngine::syncAll(bool forcePull)
         co_return;
     m_isSyncing = true;
     setStatus(SyncStatus::syncing);
+    // The lookups below may answer after this engine's context closed: nothing of it is left to tell.
+    const ContextAlive alive = ContextAlive::take();
     bool failed = false;
     try {
         co_await pushPendingChanges();
@@ -124,12 +126,18 @@ QCoro::Task<> SyncEngine::syncAll(bool forcePull)
         if (!business.isEmpty())
             co_await pullRemoteChanges(business, forcePull);
     } catch (const std::exception& e) {
+        if (alive.gone())
+            co_return;
         notice(QStringLiteral("SyncEngine error: "), QString::fromUtf8(e.what()));
         failed = true;
     }
+    if (alive.gone())
+        co_return;
     setStatus(failed ? SyncStatus::error : SyncStatus::success);
     const auto pause = failed ? 2s : 1s;
     co_await Clock::instance().sleep(pause);
+    if (alive.gone())
+        co_return;
     setStatus(SyncStatus::idle);
     m_isSyncing = false;
 }
@@ -153,13 +161,19 @@ QCoro::Task<> SyncEngine::pushPendingChanges()
 
 QCoro::Task<> SyncEngine::drain()
 {
+    const ContextAlive alive = ContextAlive::take();
     while (m_pushAgain && canPush()) {
         m_pushAgain = false;
         try {
             co_await pushPass();
         } catch (const std::exception& e) {
+            if (alive.gone())
+                co_return;
             notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
         }
+        // A push that outlived its context (a caller stopped waiting for it) ends here.
+        if (alive.gone())
+            co_return;
     }
     m_pushAgain = false;
     m_pushing = false;
@@ -184,11 +198,14 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::pushNow(QString table, QString reco
     while (m_pushing)
         co_await untilIdle();
     m_pushing = true;
+    const ContextAlive alive = ContextAlive::take();
     Outcome out = Outcome::success();
     try {
         if (const auto waiting = SyncQueue::instance().waitingOf(table, recordId)) {
             if (const auto fresh = claim(*waiting->id)) {
                 out = co_await execute(*fresh);
+                if (alive.gone())
+                    co_return out;
                 if (out.ok)
                     finish(*fresh);
                 else if (out.unreachable)

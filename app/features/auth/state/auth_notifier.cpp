@@ -257,8 +257,9 @@ QCoro::Task<bool> AuthNotifier::hasPinVerifier(const UserProfile* user)
     const auto enabled = co_await SecureStore::instance().readWithin(kPinEnabled, kKeyReadLimit);
     if (!enabled.answered || enabled.text() == kTrue)
         co_return true;
-    for (const char* key : {"user_pin_hash", "user_pin"}) {
-        const auto stored = co_await SecureStore::instance().readWithin(QString::fromLatin1(key), kKeyReadLimit);
+    const QStringList pinKeys{kUserPinHash, kUserPin};
+    for (const QString& key : pinKeys) {
+        const auto stored = co_await SecureStore::instance().readWithin(key, kKeyReadLimit);
         if (!stored.answered || !stored.text().isEmpty())
             co_return true;
     }

@@ -153,10 +153,12 @@ QCoro::Task<> AuthNotifier::completeSignIn(UserProfile profile, bool remember, b
     auto& store = SecureStore::instance();
     // The device becomes the owner's device only now: a sign-in that fails leaves a linked
     // counter as it was.
-    for (const QString& key : {kIsSubDevice, kSubDeviceRole, kSubDevicePermLevel, kSubDeviceLabel})
+    const QStringList deviceKeys{kIsSubDevice, kSubDeviceRole, kSubDevicePermLevel, kSubDeviceLabel};
+    for (const QString& key : deviceKeys)
         co_await store.removeWithin(key, kStoreLimit);
     auto& prefs = AppContext::current().preferences();
-    for (const QString& key : {kCachedIsSubDevice, kCachedDeviceRole, kCachedDevicePerm, kCachedDeviceLabel})
+    const QStringList cachedDeviceKeys{kCachedIsSubDevice, kCachedDeviceRole, kCachedDevicePerm, kCachedDeviceLabel};
+    for (const QString& key : cachedDeviceKeys)
         prefs.remove(key);
     auto& devices = DeviceSessionService::instance();
     devices.clearCache(true);
