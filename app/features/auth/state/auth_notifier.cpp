@@ -91,7 +91,7 @@ QCoro::Task<> savePinOnServer(QString id, QString verifier)
     const bool queued = co_await ProfileRepository::savePin(id, verifier);
     const SyncEngine::Outcome pushed = co_await ProfileRepository::sendNow(queued, id, kProfileQueryLimit);
     if (!pushed.ok)
-        notice(QStringLiteral("setupPin notice: "), pushed.error);
+        notice(QStringLiteral("PIN save notice: "), pushed.error);
 }
 
 bool mayWriteProfiles()
@@ -571,7 +571,8 @@ QCoro::Task<bool> AuthNotifier::toggleBiometric()
             if (!mayWriteProfiles())
                 throw std::runtime_error("nobody is signed in on the server");
             const QString id = trimmedOr(user->id);
-            // Offline the change waits in the queue; only a refusal undoes it.
+            // Offline the change waits in the queue and the answer is yes; only the backend's
+            // refusal answers no.
             const bool queued = co_await ProfileRepository::saveBiometric(id, true);
             const SyncEngine::Outcome pushed = co_await ProfileRepository::sendNow(queued, id, kProfileQueryLimit);
             if (!pushed.ok && !pushed.unreachable)
