@@ -16,6 +16,7 @@
 #include "support/backend_app_test.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QUuid>
 
 namespace tv {
 namespace {
@@ -66,6 +67,19 @@ protected:
     {
         test::fakeConnectivity().set(false);
         ASSERT_TRUE(test::waitUntil([] { return !ConnectivityService::instance().isOnline(); }));
+    }
+
+    QString localStatus(const QString& id)
+    {
+        return OfflineDatabase::instance().connection().scalar("SELECT _sync_status FROM businesses WHERE id = ?", {id}).toString();
+    }
+    bool queued(const QString& id) { return SyncQueue::instance().hasChanges("businesses", id); }
+    QString added(const QString& name)
+    {
+        for (const Business& b : store().state().businesses)
+            if (b.name == name)
+                return b.id;
+        return {};
     }
 
     QString email, uid;
@@ -135,6 +149,57 @@ TEST_F(BusinessNotifierTest, AnEditTouchesOnlyItsBusinessAndOfflineEditsArriveLa
     EXPECT_EQ(store().state().businesses.at(0).name, "Ali General Store");
     test::run(SyncEngine::instance().pushPendingChanges());
     ASSERT_TRUE(test::waitUntil([&] { return backend("name", first) == "Ali General Store"; }, 5s));
+}
+
+// The business reaches the backend only through its queued change, which is gone once the backend
+// has it.
+TEST_F(BusinessNotifierTest, AnAddReachesTheBackendThroughTheQueue)
+{
+    load();
+    ASSERT_TRUE(test::run(store().addBusiness({.name = "Raza Store"})));
+    ASSERT_TRUE(test::run(store().addBusiness({.name = "Second Shop", .address = "Saddar, Karachi"})));
+    const QString id = added("Second Shop");
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(backend("name || '|' || address || '|' || owner_id", id), "Second Shop|Saddar, Karachi|" + uid);
+    EXPECT_EQ(localStatus(id), "synced");
+    EXPECT_FALSE(queued(id)) << "its queue row is gone";
+}
+
+TEST_F(BusinessNotifierTest, AnAddOfflineIsStoredHereAndArrivesAfterReconnecting)
+{
+    load();
+    goOffline();
+    ASSERT_TRUE(test::run(store().addBusiness({.name = "Raza Store"})));
+    ASSERT_TRUE(test::run(store().addBusiness({.name = "Night Shop"}))) << store().state().errorMessage.value_or("").toStdString();
+    const QString id = added("Night Shop");
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM public.businesses WHERE id = '" + id + "'"), "0");
+    EXPECT_EQ(localStatus(id), "pending_create");
+    EXPECT_TRUE(queued(id));
+
+    goOnline();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    ASSERT_TRUE(test::waitUntil([&] { return backend("name", id) == "Night Shop"; }, 5s));
+    EXPECT_TRUE(test::waitUntil([&] { return !queued(id) && localStatus(id) == "synced"; }));
+}
+
+// The stand-in the first load made now belongs to another owner on the backend: the add that takes
+// its place is refused, answers false with the backend's reason, and leaves nothing behind to send.
+TEST_F(BusinessNotifierTest, AnAddTheBackendRefusesAnswersFalseWithItsReason)
+{
+    load();
+    ASSERT_EQ(store().state().businesses.size(), 1);
+    const Business standIn = store().state().businesses.first();
+    const QString otherOwner = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    harness->sql("UPDATE public.businesses SET owner_id = '" + otherOwner + "' WHERE id = '" + standIn.id + "'");
+
+    EXPECT_FALSE(test::run(store().addBusiness({.name = "Raza Traders"})));
+    const QString message = store().state().errorMessage.value_or("");
+    EXPECT_TRUE(message.startsWith("Failed to add business: ")) << message.toStdString();
+    EXPECT_GT(message.size(), QString("Failed to add business: ").size()) << "the reason is named";
+    EXPECT_EQ(store().state().businesses, QList<Business>{standIn}) << "the list is as it was";
+    EXPECT_EQ(backend("name", standIn.id), "Ali Raza's Business");
+    EXPECT_TRUE(test::waitUntil([&] { return !queued(standIn.id); }, 5s)) << "no refused change is left to retry";
 }
 
 TEST_F(BusinessNotifierTest, ADeviceWithoutTheAddRightAddsNothing)
@@ -225,6 +290,25 @@ TEST(BusinessModelTest, ReadingRows)
     EXPECT_EQ(bad, "owner_id");
     EXPECT_FALSE(Business::fromJson(QJsonDocument::fromJson(R"({"id":"b1","owner_id":"u1","name":7})").object(), &bad));
     EXPECT_EQ(bad, "name");
+}
+
+// The local row holds every column, absent ones as null, and reads back as the same record; the
+// creation time is written only when known, so an edit never moves it.
+TEST(BusinessModelTest, TheLocalRowRoundTrips)
+{
+    const Business shop{.id = "b1", .ownerId = "u1", .name = "Raza Store", .businessType = "Wholesale", .address = "Saddar",
+                        .phone = "03001234567"};
+    QVariantMap row = shop.toRow();
+    EXPECT_FALSE(row.contains("id"));
+    EXPECT_FALSE(row.contains("created_at"));
+    ASSERT_TRUE(row.contains("logo_url"));
+    EXPECT_TRUE(row.value("logo_url").isNull());
+    row.insert("id", shop.id);
+    EXPECT_EQ(Business::fromRow(row), shop);
+
+    Business made = shop;
+    made.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC);
+    EXPECT_EQ(made.toRow().value("created_at").toString(), "2026-03-01T09:30:00.000Z");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
+#include "core/offline/sync_queue.h"
 #include "core/services/business_service.h"
 #include "core/services/preferences.h"
 #include "core/services/device_session_service.h"
@@ -113,6 +114,32 @@ TEST_F(SignInFlowTest, SignUpThenSignInOnAnotherPcByMobileNumber)
 
     ASSERT_TRUE(test::run(auth().verifyPin("1357")));
     EXPECT_EQ(businessProvider().state().activeBusinessId, shop) << "the owner's business on the new PC";
+}
+
+// The backend keeps the profiles alone: an edit is queued under the account's id and reaches its
+// row, at once when the backend answers, else after reconnecting.
+TEST_F(SignInFlowTest, AProfileEditIsQueuedAndReachesTheBackend)
+{
+    const QString email = uniqueEmail("nadia"), mobile = freshMobile();
+    const QString uid = signUp(email, mobile);
+    auto row = [&] { return harness->sql("SELECT full_name || '|' || address FROM public.profiles WHERE id = '" + uid + "'"); };
+    auto queued = [&] { return SyncQueue::instance().hasChanges("profiles", uid); };
+
+    ASSERT_TRUE(test::run(auth().updateUserProfile({.fullName = "Nadia Raza", .address = "Shop 9, Anarkali"}))) << error().toStdString();
+    EXPECT_EQ(row(), "Nadia Raza|Shop 9, Anarkali");
+    EXPECT_FALSE(queued());
+
+    test::fakeConnectivity().set(false);
+    ASSERT_TRUE(test::waitUntil([] { return !ConnectivityService::instance().isOnline(); }));
+    ASSERT_TRUE(test::run(auth().updateUserProfile({.fullName = "Nadia Malik", .address = "Shop 9, Anarkali"}))) << error().toStdString();
+    EXPECT_EQ(auth().state().currentUser->fullName, "Nadia Malik");
+    EXPECT_EQ(row(), "Nadia Raza|Shop 9, Anarkali");
+    EXPECT_TRUE(queued());
+
+    test::fakeConnectivity().set(true);
+    ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_TRUE(test::waitUntil([&] { return row() == "Nadia Malik|Shop 9, Anarkali" && !queued(); }, 5s)) << row().toStdString();
 }
 
 TEST_F(SignInFlowTest, AStrangerWithOnlyTheNumberGetsNoSessionAndNoProfile)

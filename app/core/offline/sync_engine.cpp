@@ -187,7 +187,7 @@ QCoro::Task<> SyncEngine::pushInTurn()
     // pass can send a payload after a newer one.
     if (m_pushing) {
         m_pushAgain = true;
-        co_await qCoro(this, &SyncEngine::pushIdle);
+        co_await untilIdle();
         ensureAlive(self);
         co_return;
     }
@@ -213,7 +213,17 @@ QCoro::Task<> SyncEngine::drain()
     m_pushAgain = false;
     m_pushing = false;
     publishCount();
+    if (const std::shared_ptr<detail::Settled> idle = std::exchange(m_idle, nullptr))
+        idle->settle();
     emit pushIdle();
+}
+
+QCoro::Task<> SyncEngine::untilIdle()
+{
+    if (!m_idle)
+        m_idle = std::make_shared<detail::Settled>();
+    const std::shared_ptr<detail::Settled> idle = m_idle;
+    co_await qCoro(idle.get(), &detail::Settled::settled);
 }
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::pushNow(QString table, QString recordId)
@@ -232,7 +242,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::pushRecord(QString table, QString r
     if (!canPush())
         co_return Outcome{false, true, QStringLiteral("No connection to the server")};
     while (m_pushing) {
-        co_await qCoro(this, &SyncEngine::pushIdle);
+        co_await untilIdle();
         ensureAlive(self);
     }
     m_pushing = true;

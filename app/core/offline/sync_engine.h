@@ -9,12 +9,16 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
+#include <memory>
 #include <optional>
 
 class QTimer;
 
 namespace tv {
 
+namespace detail {
+class Settled;
+}
 class AppContext;
 class BackendClient;
 class ConnectivityService;
@@ -91,6 +95,8 @@ private:
     QCoro::Task<> pushPass();
     // Passes while more are asked for; then announces that pushing is idle.
     QCoro::Task<> drain();
+    // Waits until the running push pass and the ones asked for after it are done.
+    QCoro::Task<> untilIdle();
     QCoro::Task<Outcome> execute(SyncQueueItem item);
     QCoro::Task<Outcome> send(SyncQueueItem item);
     QCoro::Task<Outcome> writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert);
@@ -118,6 +124,10 @@ private:
     bool m_isSyncing = false;
     bool m_pushing = false;
     bool m_pushAgain = false;
+    // Settled once when pushing next goes idle. A fresh one per idle spell: a waiter on the
+    // pushIdle signal itself could be resumed twice by two spells that end before the event
+    // loop runs, the second time after its frame is gone.
+    std::shared_ptr<detail::Settled> m_idle;
     SyncStatus m_status = SyncStatus::idle;
     QHash<QString, QDateTime> m_lastPullAt;
     QHash<qint64, QDateTime> m_lastAttempt;

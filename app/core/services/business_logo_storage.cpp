@@ -4,6 +4,7 @@
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_storage.h"
 #include "core/offline/connectivity_service.h"
+#include "core/offline/offline_repository.h"
 #include "core/services/entity_media_service.h"
 #include "core/services/preferences.h"
 #include "core/utils/async.h"
@@ -159,9 +160,10 @@ QCoro::Task<> BusinessLogoStorage::syncWithCloud(QString businessId)
 
 QCoro::Task<> BusinessLogoStorage::uploadLogoToCloud(QString businessId, QString url)
 {
+    // The business row changes through its queue like any other edit.
+    const QVariantMap change{{kLogoUrl, url}};
+    co_await OfflineRepository::instance().updateLocal(kBusinesses, businessId, change);
     auto& client = BackendClient::instance();
-    const BackendQuery update = client.from(kBusinesses).update(QJsonObject{{kLogoUrl, url}}, false).eq(kId, businessId);
-    co_await update.execute();
     co_await EntityMediaService::instance().mirrorMediaUrl(businessId, logoKey(businessId), url);
     const QJsonObject document{{QStringLiteral("business_id"), businessId},
                                {QStringLiteral("logo"), url},
@@ -269,10 +271,10 @@ QCoro::Task<> BusinessLogoStorage::clearLogo(QString businessId)
     if (p.remove(kLogoPrefix + businessId) && p.setValue(kClearedPrefix + businessId, true))
         removeStaleKey();
     co_await EntityMediaService::instance().deleteEntityMedia(removed, businessId, MediaKind::businessLogo, businessId);
+    const QVariantMap cleared{{kLogoUrl, QVariant()}};
+    co_await OfflineRepository::instance().updateLocal(kBusinesses, businessId, cleared);
     if (ConnectivityService::instance().isOnline()) {
         auto& client = BackendClient::instance();
-        const BackendQuery update = client.from(kBusinesses).update(QJsonObject{{kLogoUrl, QJsonValue::Null}}, false).eq(kId, businessId);
-        co_await update.execute();
         const QString path = documentPath(businessId);
         co_await client.storage().remove(media_paths::kBucket, path);
     }

@@ -6,7 +6,9 @@
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/push_within.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_queue.h"
 #include "core/services/preferences.h"
 #include "core/services/secure_store.h"
 #include "core/utils/async.h"
@@ -117,15 +119,11 @@ QVariantMap localBusinessRow(const QString& ownerId, const QString& name)
             {QStringLiteral("created_at"), Clock::instance().now().toLocalTime().toString(Qt::ISODateWithMs)}};
 }
 
-QJsonObject profileRow(const QString& userId, const QString& ownerName, const QString& mobile)
+QVariantMap profileRow(const QString& userId, const QString& ownerName, const QString& mobile)
 {
     const bool noNumber = mobile.isEmpty() || mobile == BusinessService::kPlaceholderMobileNumber;
-    return {{"id", userId}, {"full_name", ownerName}, {"mobile_number", noNumber ? QJsonValue(QJsonValue::Null) : QJsonValue(mobile)}};
-}
-
-QJsonObject backendBusinessRow(const QString& businessId, const QString& ownerId, const QString& name)
-{
-    return {{"id", businessId}, {"owner_id", ownerId}, {"name", name}, {"business_type", kGeneralStore}};
+    return {{QStringLiteral("id"), userId}, {QStringLiteral("full_name"), ownerName},
+            {QStringLiteral("mobile_number"), noNumber ? QVariant() : QVariant(mobile)}};
 }
 
 // The oldest local business of the owner that is not waiting for deletion. The businesses table
@@ -187,17 +185,14 @@ QCoro::Task<std::optional<bool>> backendHasRow(QString table, QString columns, Q
     co_return !answer->value->isEmpty();
 }
 
-QCoro::Task<bool> backendUpsert(QString table, QJsonObject row, QString noticePrefix)
+// Sends the record's queued change now and answers whether the backend took it; the change
+// stays queued when it did not.
+QCoro::Task<bool> pushedNow(QString table, QString id, QString noticePrefix)
 {
-    const auto answer = co_await withTimeout(
-        BackendClient::instance().from(table).upsert(row, QStringLiteral("id"), false).timeout(BusinessService::kBackendLimit).execute(),
-        BusinessService::kBackendLimit);
-    const QString problem = problemOf(answer);
-    if (!problem.isEmpty()) {
-        notice(noticePrefix, problem);
-        co_return false;
-    }
-    co_return true;
+    const SyncEngine::Outcome out = co_await pushWithin(table, id, BusinessService::kBackendLimit);
+    if (!out.ok)
+        notice(noticePrefix, out.error);
+    co_return out.ok;
 }
 
 QString userSuffixed(const QString& key, const QString& userId)
@@ -403,7 +398,12 @@ QCoro::Task<> BusinessService::ensureProfile(QString userId, QString ownerName, 
     if (!exists)
         co_return;
     if (!*exists) {
-        if (!co_await backendUpsert(QStringLiteral("profiles"), profileRow(userId, ownerName, mobile), prefix))
+        // The backend keeps the profiles alone: the new one is queued and sent at once.
+        const QString table = QStringLiteral("profiles");
+        const QVariantMap row = profileRow(userId, ownerName, mobile);
+        if (!co_await OfflineRepository::instance().queueRemoteOnly(table, userId, SyncOperation::insert, row))
+            co_return;
+        if (!co_await pushedNow(table, userId, prefix))
             co_return;
     }
     m_ensuredProfileIds.insert(userId);
@@ -435,12 +435,22 @@ QCoro::Task<> BusinessService::ensureRemoteBusiness(QString businessId, QString 
             co_await repository.bulkUpsertFromRemote(table, rows);
         }
     } else {
+        const QString table = QStringLiteral("businesses");
         if (!haveLocal) {
             const QVariantMap row = localBusinessRow(userId, name);
-            const QString table = QStringLiteral("businesses");
-            co_await repository.insertLocal(table, businessId, row);
+            if (!co_await repository.insertLocal(table, businessId, row))
+                co_return;
+        } else if (!SyncQueue::instance().hasChanges(table, businessId)) {
+            // The local row counts as sent, yet the backend lacks it: it is queued again whole.
+            auto stored = co_await repository.getById(table, businessId);
+            if (!stored)
+                co_return;
+            stored->remove(QStringLiteral("_sync_status"));
+            stored->remove(QStringLiteral("_local_updated_at"));
+            if (!co_await repository.upsertLocal(table, businessId, *stored))
+                co_return;
         }
-        if (!co_await backendUpsert(QStringLiteral("businesses"), backendBusinessRow(businessId, userId, name), prefix))
+        if (!co_await pushedNow(table, businessId, prefix))
             co_return;
     }
     m_ensuredBusinessIds.insert(businessId);

@@ -69,6 +69,19 @@ QJsonObject UserProfile::toPreferencesJson() const
     };
 }
 
+QVariantMap UserProfile::toRow() const
+{
+    return {{QStringLiteral("id"), id ? QVariant(*id) : QVariant()},
+            {QStringLiteral("full_name"), fullName},
+            {QStringLiteral("mobile_number"), mobileNumber},
+            {QStringLiteral("cnic"), cnic},
+            {QStringLiteral("address"), address},
+            {QStringLiteral("email"), email},
+            {QStringLiteral("profile_pic_url"), profilePicPath ? QVariant(*profilePicPath) : QVariant()},
+            {QStringLiteral("is_biometric_enabled"), isBiometricEnabled},
+            {QStringLiteral("is_blocked"), false}};
+}
+
 UserProfile UserProfile::copyWith(const Changes& c) const
 {
     UserProfile p = *this;

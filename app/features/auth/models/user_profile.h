@@ -3,6 +3,7 @@
 // table answers it (snake_case columns).
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 #include <optional>
 
@@ -38,6 +39,9 @@ struct UserProfile {
     // toJson() without the PIN verifier and the CNIC: the only form that goes to the
     // preferences, which are a plain file.
     QJsonObject toPreferencesJson() const;
+    // The backend's `profiles` row (snake_case columns) of a new account, "is_blocked" false: the
+    // PIN verifier and the device's own fields stay out of it.
+    QVariantMap toRow() const;
 
     // What copyWith() may change; an unset member keeps the current value, so none of these
     // fields can be cleared through it. The mobile number, remember-me flag, device fingerprint

@@ -21,5 +21,23 @@ inline const QString kDeviceVerified = QStringLiteral("device_verified");
 inline const QString kBiometricEnabled = QStringLiteral("biometric_enabled");
 inline const QString kAccountBlocked = QStringLiteral("is_account_blocked");
 inline const QString kPendingSignupProfile = QStringLiteral("pending_signup_profile");
+// The account password and its sealed copy in the credential vault.
+inline const QString kAuthPassword = QStringLiteral("auth_password");
+inline const QString kVaultAuthPassword = QStringLiteral("quarn_vault_creds_v1:auth_password");
+
+// A linked counter's role, in the secure store and as the preferences' cached copies; an owner's
+// sign-in takes them all away.
+inline const QString kIsSubDevice = QStringLiteral("is_sub_device");
+inline const QString kSubDeviceRole = QStringLiteral("sub_device_role");
+inline const QString kSubDevicePermLevel = QStringLiteral("sub_device_perm_level");
+inline const QString kSubDeviceLabel = QStringLiteral("sub_device_label");
+inline const QString kSubDeviceCashierSlot = QStringLiteral("sub_device_cashier_slot");
+inline const QString kCachedIsSubDevice = QStringLiteral("cached_is_sub_device");
+inline const QString kCachedDeviceRole = QStringLiteral("cached_device_role");
+inline const QString kCachedDevicePerm = QStringLiteral("cached_device_perm");
+inline const QString kCachedDeviceLabel = QStringLiteral("cached_device_label");
+
+// The attempt limiter's scope of one mobile number's sign-in codes.
+inline const QString kMobileLoginScopePrefix = QStringLiteral("mobile_login:");
 
 } // namespace tv::auth_keys

@@ -5,7 +5,6 @@
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
-#include "core/backend/backend_query.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/sync_engine.h"
 #include "core/platform/local_auth_plugin.h"
@@ -25,6 +24,7 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
+#include "features/auth/data/profile_repository.h"
 #include "signed_in_user_publisher.h"
 
 #include <QtCore/QJsonDocument>
@@ -73,6 +73,33 @@ QString userId(const AuthState& s)
     return s.currentUser ? trimmedOr(s.currentUser->id) : QString();
 }
 
+// Whose profile row a change belongs to: the profile's own id, else the signed-in session's
+// user; empty when neither is known.
+QString profileIdOf(const UserProfile& profile)
+{
+    const QString own = trimmedOr(profile.id);
+    if (!own.isEmpty())
+        return own;
+    const auto& session = BackendClient::instance().auth().session();
+    return session ? session->user.id : QString();
+}
+
+// The verifier is what another PC unlocks with: sent at once when the backend answers in time,
+// else it waits in the queue.
+QCoro::Task<> savePinOnServer(QString id, QString verifier)
+{
+    const bool queued = co_await ProfileRepository::savePin(id, verifier);
+    const SyncEngine::Outcome pushed = co_await ProfileRepository::sendNow(queued, id, kProfileQueryLimit);
+    if (!pushed.ok)
+        notice(QStringLiteral("PIN save notice: "), pushed.error);
+}
+
+bool mayWriteProfiles()
+{
+    auto& client = BackendClient::instance();
+    return client.isConfigured() && client.auth().isSignedIn();
+}
+
 QString userMobile(const AuthState& s)
 {
     return s.currentUser ? s.currentUser->mobileNumber.trimmed() : QString();
@@ -81,11 +108,6 @@ QString userMobile(const AuthState& s)
 QString valueOr(const PlatformResult<QString>& stored)
 {
     return stored.ok() ? stored.value.value_or(QString()) : QString();
-}
-
-QJsonValue nullWhenBlank(const std::optional<QString>& text)
-{
-    return trimmedOr(text).isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(*text);
 }
 
 struct OtpTexts {
@@ -130,10 +152,10 @@ const QStringList& signOutSecureKeys()
 {
     static const QStringList keys{
         kUserSession, kUserProfile, kUserPin, kUserPinHash,
-        kPinEnabled, QStringLiteral("cached_businesses"), QStringLiteral("active_business_id"),
-        kAuthEmail, QStringLiteral("auth_password"), QStringLiteral("quarn_vault_creds_v1:auth_password"),
-        kBiometricEnabled, kDeviceVerified, QStringLiteral("is_sub_device"),
-        QStringLiteral("sub_device_role"), QStringLiteral("sub_device_cashier_slot"), kPendingSignupProfile};
+        kPinEnabled, BusinessList::kCacheKey, BusinessService::kSecureKey,
+        kAuthEmail, kAuthPassword, kVaultAuthPassword,
+        kBiometricEnabled, kDeviceVerified, kIsSubDevice,
+        kSubDeviceRole, kSubDeviceCashierSlot, kPendingSignupProfile};
     return keys;
 }
 
@@ -141,8 +163,8 @@ const QStringList& signOutPreferenceKeys()
 {
     static const QStringList keys{kUserSession,         kUserProfile,
                                   kUserId,              kUserPhone,
-                                  QStringLiteral("cached_is_sub_device"), QStringLiteral("cached_device_role"),
-                                  QStringLiteral("cached_device_perm"),   QStringLiteral("cached_device_label")};
+                                  kCachedIsSubDevice,   kCachedDeviceRole,
+                                  kCachedDevicePerm,    kCachedDeviceLabel};
     return keys;
 }
 
@@ -153,8 +175,7 @@ const QStringList& signOutPreferenceKeys()
 void cleanPreferenceCopies()
 {
     auto& prefs = AppContext::current().preferences();
-    for (const char* key : {"user_profile", "user_session"}) {
-        const QString name = QString::fromLatin1(key);
+    for (const QString& name : {kUserProfile, kUserSession}) {
         const QString text = prefs.getString(name).value_or(QString());
         const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
         if (!doc.isObject())
@@ -236,8 +257,9 @@ QCoro::Task<bool> AuthNotifier::hasPinVerifier(const UserProfile* user)
     const auto enabled = co_await SecureStore::instance().readWithin(kPinEnabled, kKeyReadLimit);
     if (!enabled.answered || enabled.text() == kTrue)
         co_return true;
-    for (const char* key : {"user_pin_hash", "user_pin"}) {
-        const auto stored = co_await SecureStore::instance().readWithin(QString::fromLatin1(key), kKeyReadLimit);
+    const QStringList pinKeys{kUserPinHash, kUserPin};
+    for (const QString& key : pinKeys) {
+        const auto stored = co_await SecureStore::instance().readWithin(key, kKeyReadLimit);
         if (!stored.answered || !stored.text().isEmpty())
             co_return true;
     }
@@ -285,50 +307,38 @@ QCoro::Task<> AuthNotifier::refreshProfileFromCloud(UserProfile local)
         auto& client = BackendClient::instance();
         if (!client.isConfigured())
             co_return;
-        std::optional<QJsonObject> row;
+        std::optional<UserProfile> remote;
         const QString id = trimmedOr(local.id);
         if (!id.isEmpty()) {
-            const auto answer =
-                co_await client.from(QStringLiteral("profiles")).select().eq(QStringLiteral("id"), id).limit(1).timeout(kProfileQueryLimit).execute();
-            if (answer.ok() && answer.value && !answer.value->isEmpty())
-                row = answer.value->first().toObject();
+            try {
+                remote = co_await ProfileRepository::fetch(id, kProfileQueryLimit);
+            } catch (...) {
+            }
         }
         const QString number = local.mobileNumber.trimmed();
-        if (!row && !number.isEmpty()) {
+        if (!remote && !number.isEmpty()) {
             const QString digits = QuarnInputGuard::sanitizeDigitsOnly(number);
             const QString last10 = digits.right(10);
             if (!last10.isEmpty()) {
                 // Only the exact stored forms of the number: a looser match could return
                 // another subscriber's profile.
                 const QStringList forms{digits, QStringLiteral("0") + last10, QStringLiteral("92") + last10, last10};
-                QList<BackendFilter> any;
-                for (const QString& form : forms)
-                    any.append(BackendFilter::eq(QStringLiteral("mobile_number"), form));
-                const auto answer =
-                    co_await client.from(QStringLiteral("profiles")).select().anyOf(any).limit(1).timeout(kProfileQueryLimit).execute();
-                if (answer.ok() && answer.value && !answer.value->isEmpty())
-                    row = answer.value->first().toObject();
+                remote = co_await ProfileRepository::fetchByMobile(forms, kProfileQueryLimit);
             }
         }
-        if (!row || !self)
+        if (!remote || !self)
             co_return;
 
-        auto text = [&](const char* key) { return row->value(QLatin1String(key)).toString().trimmed(); };
         UserProfile::Changes changes;
-        if (row->value(QStringLiteral("id")).isString())
-            changes.id = row->value(QStringLiteral("id")).toString();
-        if (const QString v = text("full_name"); !v.isEmpty())
-            changes.fullName = v;
-        if (const QString v = text("address"); !v.isEmpty())
-            changes.address = v;
-        if (const QString v = text("cnic"); !v.isEmpty())
-            changes.cnic = v;
-        if (const QString v = text("email"); !v.isEmpty())
-            changes.email = v;
-        if (const QString v = text("profile_pic_url"); !v.isEmpty())
-            changes.profilePicPath = v;
-        if (row->value(QStringLiteral("is_blocked")).isBool())
-            changes.isBlocked = row->value(QStringLiteral("is_blocked")).toBool();
+        if (remote->id)
+            changes.id = remote->id;
+        auto nonEmpty = [](const QString& v) { return v.trimmed().isEmpty() ? std::optional<QString>() : std::optional<QString>(v.trimmed()); };
+        changes.fullName = nonEmpty(remote->fullName);
+        changes.address = nonEmpty(remote->address);
+        changes.cnic = nonEmpty(remote->cnic);
+        changes.email = nonEmpty(remote->email);
+        changes.profilePicPath = nonEmpty(trimmedOr(remote->profilePicPath));
+        changes.isBlocked = remote->isBlocked;
         const UserProfile merged = local.copyWith(changes);
         const bool changed = merged.profilePicPath != local.profilePicPath || merged.fullName != local.fullName
             || merged.address != local.address || merged.cnic != local.cnic || merged.isBlocked != local.isBlocked;
@@ -407,15 +417,13 @@ QCoro::Task<bool> AuthNotifier::setupPin(QString pin)
         const UserProfile updated = state().currentUser->copyWith({.pin = hash});
         co_await writeProfile(updated, false);
 
-        auto& client = BackendClient::instance();
-        if (client.isConfigured() && client.auth().isSignedIn()) {
-            const QJsonObject values{{"pin", hash}};
-            const QString id = trimmedOr(updated.id);
-            const QString email = updated.email.trimmed();
-            if (!id.isEmpty())
-                co_await client.from(QStringLiteral("profiles")).update(values, false).eq(QStringLiteral("id"), id).timeout(kProfileQueryLimit).execute();
-            else if (!email.isEmpty())
-                co_await client.from(QStringLiteral("profiles")).update(values, false).eq(QStringLiteral("email"), email).timeout(kProfileQueryLimit).execute();
+        if (mayWriteProfiles()) {
+            // Rows are written by id only; a profile that names none takes the session's user.
+            const QString id = profileIdOf(updated);
+            if (id.isEmpty())
+                notice(QStringLiteral("setupPin notice: "), QStringLiteral("no account id is known, so the PIN stays on this device"));
+            else
+                co_await savePinOnServer(id, hash);
         }
         if (!self)
             co_return false;
@@ -460,10 +468,9 @@ QCoro::Task<bool> AuthNotifier::verifyPin(QString pin)
                 try {
                     const auto upgraded = co_await QuarnMtdShield::saveHashedPin(pin);
                     const QString id = userId(state());
-                    auto& client = BackendClient::instance();
-                    if (upgraded.ok() && !id.isEmpty() && client.isConfigured() && client.auth().isSignedIn()) {
-                        const QJsonObject values{{"pin", upgraded.value.value_or(QString())}};
-                        co_await client.from(QStringLiteral("profiles")).update(values, false).eq(QStringLiteral("id"), id).timeout(kProfileQueryLimit).execute();
+                    if (upgraded.ok() && !id.isEmpty() && mayWriteProfiles()) {
+                        const QString verifier = upgraded.value.value_or(QString());
+                        co_await savePinOnServer(id, verifier);
                     }
                 } catch (...) {
                 }
@@ -559,17 +566,17 @@ QCoro::Task<bool> AuthNotifier::toggleBiometric()
         const auto user = state().currentUser;
         if (user && !trimmedOr(user->id).isEmpty()) {
             const UserProfile updated = user->copyWith({.isBiometricEnabled = true});
-            auto& client = BackendClient::instance();
-            if (!client.isConfigured() || !ConnectivityService::instance().isOnline())
-                throw std::runtime_error("the server is not reachable");
-            const QJsonObject values{{"is_biometric_enabled", true}};
-            const auto answer = co_await client.from(QStringLiteral("profiles"))
-                                    .update(values, false)
-                                    .eq(QStringLiteral("id"), trimmedOr(user->id))
-                                    .timeout(kProfileQueryLimit)
-                                    .execute();
-            if (!answer.ok())
-                throw std::runtime_error(answer.errorText().toStdString());
+            // Only the account's own session may change its row; a change queued without one
+            // would be refused for ever.
+            if (!mayWriteProfiles())
+                throw std::runtime_error("nobody is signed in on the server");
+            const QString id = trimmedOr(user->id);
+            // Offline the change waits in the queue and the answer is yes; only the backend's
+            // refusal answers no.
+            const bool queued = co_await ProfileRepository::saveBiometric(id, true);
+            const SyncEngine::Outcome pushed = co_await ProfileRepository::sendNow(queued, id, kProfileQueryLimit);
+            if (!pushed.ok && !pushed.unreachable)
+                throw std::runtime_error(pushed.error.toStdString());
             co_await writeProfile(updated, false);
             if (self)
                 setState(state().copyWith({.currentUser = updated}));
@@ -685,16 +692,13 @@ QCoro::Task<bool> AuthNotifier::updateUserProfile(ProfileEdit edit)
         updated.profilePicPath = picture;
         co_await writeProfile(updated, true);
 
-        auto& client = BackendClient::instance();
-        if (!id.isEmpty() && client.isConfigured() && client.auth().isSignedIn()) {
-            const QJsonObject values{{"full_name", updated.fullName},
-                                     {"address", updated.address},
-                                     {"cnic", updated.cnic},
-                                     {"profile_pic_url", nullWhenBlank(picture)}};
-            const auto answer =
-                co_await client.from(QStringLiteral("profiles")).update(values, false).eq(QStringLiteral("id"), id).timeout(kProfileQueryLimit).execute();
-            if (!answer.ok())
-                notice(QStringLiteral("updateUserProfile backend notice: "), answer.errorText());
+        // Stored on this device already; the backend receives it through the queue, now when it
+        // answers in time, else later.
+        if (!id.isEmpty() && mayWriteProfiles()) {
+            const bool queued = co_await ProfileRepository::saveDetails(id, updated);
+            const SyncEngine::Outcome pushed = co_await ProfileRepository::sendNow(queued, id, kProfileQueryLimit);
+            if (!pushed.ok)
+                notice(QStringLiteral("updateUserProfile backend notice: "), pushed.error);
         }
         if (self)
             setState(state().copyWith({.currentUser = updated, .isLoading = false}));

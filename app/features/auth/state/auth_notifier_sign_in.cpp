@@ -8,8 +8,8 @@
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
-#include "core/backend/backend_query.h"
 #include "core/offline/connectivity_service.h"
+#include "core/providers/business_list.h"
 #include "core/providers/device_permission_notifier.h"
 #include "core/security/quarn_defense_controller.h"
 #include "core/security/quarn_input_guard.h"
@@ -22,6 +22,7 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
+#include "features/auth/data/profile_repository.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -100,33 +101,36 @@ QString flagText(bool on)
     return on ? kTrue : kFalse;
 }
 
-QJsonValue textOrNull(const std::optional<QString>& text)
-{
-    return text ? QJsonValue(*text) : QJsonValue();
-}
-
 QString passwordOf(const PlatformResult<QString>& stored)
 {
     return stored.ok() ? stored.value.value_or(QString()) : QString();
 }
 
-// The signed-in user's own profile row, made when the account has none yet.
-QCoro::Task<std::optional<QJsonObject>> ownProfileRow(QString fallbackMobile)
+// Queues a new account's profile and sends it at once. Throws only when the backend refused it;
+// one that could not be sent now waits in the queue and arrives later.
+QCoro::Task<> createProfile(UserProfile profile)
+{
+    const QString id = profile.id.value_or(QString());
+    const bool queued = co_await ProfileRepository::create(profile);
+    const SyncEngine::Outcome pushed = co_await ProfileRepository::sendNow(queued, id, kLookupLimit);
+    if (!pushed.ok && !pushed.unreachable)
+        throw std::runtime_error(pushed.error.toStdString());
+}
+
+// The signed-in user's own profile, made when the account has none yet.
+QCoro::Task<std::optional<UserProfile>> ownProfile(QString fallbackMobile)
 {
     const auto& session = client().auth().session();
     if (!session)
         co_return std::nullopt;
     const QString uid = session->user.id;
-    const auto found = co_await client().from(QStringLiteral("profiles")).select().eq(QStringLiteral("id"), uid).limit(1).timeout(kLookupLimit).execute();
-    if (!found.ok())
-        throw std::runtime_error(found.errorText().toStdString());
-    if (found.value && !found.value->isEmpty())
-        co_return found.value->first().toObject();
-    const QJsonObject row{{"id", uid}, {"full_name", "User"}, {"mobile_number", fallbackMobile}, {"email", session->user.email}};
-    const auto made = co_await client().from(QStringLiteral("profiles")).upsert(row, QStringLiteral("id"), false).timeout(kLookupLimit).execute();
-    if (!made.ok())
-        throw std::runtime_error(made.errorText().toStdString());
-    co_return row;
+    const QString email = session->user.email;
+    auto found = co_await ProfileRepository::fetch(uid, kLookupLimit);
+    if (found)
+        co_return found;
+    const UserProfile made{.id = uid, .fullName = QStringLiteral("User"), .mobileNumber = fallbackMobile, .email = email};
+    co_await createProfile(made);
+    co_return made;
 }
 
 } // namespace
@@ -149,11 +153,13 @@ QCoro::Task<> AuthNotifier::completeSignIn(UserProfile profile, bool remember, b
     auto& store = SecureStore::instance();
     // The device becomes the owner's device only now: a sign-in that fails leaves a linked
     // counter as it was.
-    for (const char* key : {"is_sub_device", "sub_device_role", "sub_device_perm_level", "sub_device_label"})
-        co_await store.removeWithin(QString::fromLatin1(key), kStoreLimit);
+    const QStringList deviceKeys{kIsSubDevice, kSubDeviceRole, kSubDevicePermLevel, kSubDeviceLabel};
+    for (const QString& key : deviceKeys)
+        co_await store.removeWithin(key, kStoreLimit);
     auto& prefs = AppContext::current().preferences();
-    for (const char* key : {"cached_is_sub_device", "cached_device_role", "cached_device_perm", "cached_device_label"})
-        prefs.remove(QString::fromLatin1(key));
+    const QStringList cachedDeviceKeys{kCachedIsSubDevice, kCachedDeviceRole, kCachedDevicePerm, kCachedDeviceLabel};
+    for (const QString& key : cachedDeviceKeys)
+        prefs.remove(key);
     auto& devices = DeviceSessionService::instance();
     devices.clearCache(true);
     devices.setExplicitOwnerLogin(true);
@@ -167,15 +173,15 @@ QCoro::Task<> AuthNotifier::completeSignIn(UserProfile profile, bool remember, b
         co_await store.removeWithin(BusinessService::kSecureKey, kStoreLimit);
         if (!id.isEmpty()) {
             co_await store.removeWithin(BusinessService::kSecureKey + QLatin1Char('_') + id, kStoreLimit);
-            co_await store.removeWithin(QStringLiteral("cached_businesses_") + id, kStoreLimit);
+            co_await store.removeWithin(BusinessList::kCacheKey + QLatin1Char('_') + id, kStoreLimit);
         }
-        co_await store.removeWithin(QStringLiteral("cached_businesses"), kStoreLimit);
+        co_await store.removeWithin(BusinessList::kCacheKey, kStoreLimit);
         co_await BusinessService::instance().clearCache();
         AppResetService::instance().clearAllAppData();
     }
 
     // Only this sign-in's own attempt count starts afresh; a PIN guesser keeps his.
-    co_await QuarnDefenseController::instance().recordSuccess(QStringLiteral("mobile_login:") + numberKey);
+    co_await QuarnDefenseController::instance().recordSuccess(kMobileLoginScopePrefix + numberKey);
     if (const auto& session = client().auth().session())
         co_await store.writeOrThrow(kAuthEmail, session->user.email, QStringLiteral("the account e-mail"));
     co_await writeProfile(profile, true);
@@ -228,10 +234,11 @@ QCoro::Task<AuthNotifier::LoginStep> AuthNotifier::loginWithMobile(QString mobil
                 co_await withTimeout(auth.signInWithPassword(email.text(), secret), kLookupLimit);
         }
         if (deviceHoldsAccount && reachable && auth.isSignedIn() && auth.session()->user.id == deviceAccountId) {
-            const auto row = co_await ownProfileRow(digits);
+            auto profile = co_await ownProfile(digits);
             if (!self)
                 co_return LoginStep::refused;
-            const auto profile = UserProfile::fromJson(row.value_or(device));
+            if (!profile)
+                profile = UserProfile::fromJson(device);
             if (!profile)
                 throw std::runtime_error("the account's profile cannot be read");
             co_await completeSignIn(*profile, remember, true, key);
@@ -286,7 +293,7 @@ QCoro::Task<bool> AuthNotifier::verifyMobileCode(QString code, DiscardConfirm co
     try {
         const QString digits = *m_pendingMobile;
         const QString key = numberKeyOf(digits);
-        const QString scope = QStringLiteral("mobile_login:") + key;
+        const QString scope = kMobileLoginScopePrefix + key;
         auto& limiter = QuarnDefenseController::instance();
         const QuarnRateLimitResult allowed = co_await limiter.checkRateLimit(scope);
         if (!allowed.allowed) {
@@ -323,10 +330,9 @@ QCoro::Task<bool> AuthNotifier::verifyMobileCode(QString code, DiscardConfirm co
                 setState(state().copyWith({.errorMessage = message, .isLoading = false}));
             co_return false;
         }
-        const auto row = co_await ownProfileRow(digits);
+        const auto profile = co_await ownProfile(digits);
         if (!self)
             co_return false;
-        const auto profile = UserProfile::fromJson(row.value_or(QJsonObject()));
         if (!profile)
             throw std::runtime_error("the account's profile cannot be read");
         const bool sameUser = sameAccount && textOf(device, {"id"}) == profile->id.value_or(QString());
@@ -443,22 +449,7 @@ QCoro::Task<bool> AuthNotifier::verifyEmailOtp(QString email, QString code, bool
             }
             if (profile) {
                 profile->id = uid;
-                QJsonObject row{{"id", uid},
-                                {"full_name", profile->fullName},
-                                {"mobile_number", QuarnInputGuard::sanitizeDigitsOnly(profile->mobileNumber)},
-                                {"cnic", profile->cnic},
-                                {"address", profile->address},
-                                {"email", profile->email},
-                                {"profile_pic_url", textOrNull(profile->profilePicPath)},
-                                {"is_biometric_enabled", profile->isBiometricEnabled},
-                                {"is_blocked", false}};
-                const auto written = co_await client().from(QStringLiteral("profiles")).upsert(row, QStringLiteral("id"), false).timeout(kLookupLimit).execute();
-                if (!written.ok()) {
-                    row.remove(QStringLiteral("is_blocked"));
-                    const auto again = co_await client().from(QStringLiteral("profiles")).upsert(row, QStringLiteral("id"), false).timeout(kLookupLimit).execute();
-                    if (!again.ok())
-                        throw std::runtime_error(again.errorText().toStdString());
-                }
+                co_await createProfile(*profile);
                 co_await writeProfile(*profile, true);
                 co_await SecureStore::instance().writeOrThrow(kRememberSession, kTrue, QStringLiteral("the remember flag"));
                 co_await SecureStore::instance().removeWithin(kPendingSignupProfile, kStoreLimit);
@@ -471,13 +462,12 @@ QCoro::Task<bool> AuthNotifier::verifyEmailOtp(QString email, QString code, bool
                 notePinChangeVerified(address);
                 co_return true;
             }
-            if (const auto row = co_await ownProfileRow(QString()); row && self) {
-                if (const auto found = UserProfile::fromJson(*row)) {
-                    co_await writeProfile(*found, true);
-                    setState(state().copyWith({.currentUser = *found, .isLoading = false}));
-                    notePinChangeVerified(address);
-                    co_return true;
-                }
+            const auto found = co_await ownProfile(QString());
+            if (found && self) {
+                co_await writeProfile(*found, true);
+                setState(state().copyWith({.currentUser = *found, .isLoading = false}));
+                notePinChangeVerified(address);
+                co_return true;
             }
         }
         if (!pinFlow) {
@@ -488,11 +478,10 @@ QCoro::Task<bool> AuthNotifier::verifyEmailOtp(QString email, QString code, bool
 
         co_await QuarnDefenseController::instance().recordSuccess(kPinScope);
         try {
-            if (const auto row = co_await ownProfileRow(QString()); row && self) {
-                if (const auto found = UserProfile::fromJson(*row)) {
-                    co_await writeProfile(*found, true);
-                    setState(state().copyWith({.currentUser = *found}));
-                }
+            const auto found = co_await ownProfile(QString());
+            if (found && self) {
+                co_await writeProfile(*found, true);
+                setState(state().copyWith({.currentUser = *found}));
             }
         } catch (...) {
             // The profile stays as this device knows it.
@@ -532,8 +521,12 @@ QCoro::Task<> AuthNotifier::blockUserAccount(QString email)
     const auto& session = client().auth().session();
     if (address.isEmpty() || !session || session->user.email.compare(address, Qt::CaseInsensitive) != 0)
         co_return;
-    const QJsonObject values{{"is_blocked", true}, {"blocked_at", Clock::instance().now().toUTC().toString(Qt::ISODateWithMs)}};
-    co_await client().from(QStringLiteral("profiles")).update(values, false).eq(QStringLiteral("id"), session->user.id).timeout(kLookupLimit).execute();
+    const QString id = session->user.id;
+    const QDateTime at = Clock::instance().now();
+    const bool queued = co_await ProfileRepository::markBlocked(id, at);
+    const SyncEngine::Outcome pushed = co_await ProfileRepository::sendNow(queued, id, kLookupLimit);
+    if (!pushed.ok)
+        notice(QStringLiteral("blockUserAccount notice: "), pushed.error);
 }
 
 QCoro::Task<std::optional<bool>> AuthNotifier::blockedOnServer(QString email)

@@ -1,6 +1,7 @@
 // The lock screen's lookups: the wrong PINs counted so far, whether the fingerprint prompt opens
 // by itself, and where an unlocked session lands.
 #include "auth_notifier.h"
+#include "auth_keys.h"
 
 #include "core/providers/device_permission_notifier.h"
 #include "core/security/quarn_defense_controller.h"
@@ -57,7 +58,7 @@ QCoro::Task<AuthNotifier::Home> AuthNotifier::homeAfterUnlock(bool refreshPermis
     }
     QString role;
     try {
-        const auto stored = co_await SecureStore::instance().readWithin(QStringLiteral("sub_device_role"), kUnlockRoleReadLimit);
+        const auto stored = co_await SecureStore::instance().readWithin(auth_keys::kSubDeviceRole, kUnlockRoleReadLimit);
         role = stored.text().trimmed().toLower();
     } catch (...) {
         // A role that cannot be read is no cashier's.

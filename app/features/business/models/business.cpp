@@ -54,4 +54,22 @@ QJsonObject Business::toJson() const
     return o;
 }
 
+std::optional<Business> Business::fromRow(const QVariantMap& row, QString* error)
+{
+    return fromJson(QJsonObject::fromVariantMap(row), error);
+}
+
+QVariantMap Business::toRow() const
+{
+    QVariantMap row{{QStringLiteral("owner_id"), ownerId},
+                    {QStringLiteral("name"), name},
+                    {QStringLiteral("business_type"), businessType},
+                    {QStringLiteral("address"), address},
+                    {QStringLiteral("phone"), phone ? QVariant(*phone) : QVariant()},
+                    {QStringLiteral("logo_url"), logoUrl ? QVariant(*logoUrl) : QVariant()}};
+    if (createdAt)
+        row.insert(QStringLiteral("created_at"), createdAt->toUTC().toString(Qt::ISODateWithMs));
+    return row;
+}
+
 } // namespace tv

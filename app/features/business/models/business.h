@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 #include <optional>
 
@@ -24,6 +25,11 @@ struct Business {
     static std::optional<Business> fromJson(const QJsonObject& json, QString* error = nullptr);
     // "created_at" is the backend's to set and is never written.
     QJsonObject toJson() const;
+    // A local `businesses` row, read by the same rules as fromJson.
+    static std::optional<Business> fromRow(const QVariantMap& row, QString* error = nullptr);
+    // The local row without "id": every column of the record, absent optional ones as null, and
+    // "created_at" only when known, so an edit never moves the backend's creation time.
+    QVariantMap toRow() const;
 
     bool operator==(const Business&) const = default;
 };

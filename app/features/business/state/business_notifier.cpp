@@ -1,13 +1,15 @@
 #include "business_notifier.h"
+#include "business_keys.h"
 #include "business_reset_hooks.h"
+#include "features/business/data/business_repository.h"
 #include "core/utils/text_values.h"
 
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
-#include "core/backend/backend_query.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sync_engine.h"
 #include "core/providers/provider_scope.h"
 #include "core/providers/signed_in_user_notifier.h"
 #include "core/services/app_reset_service.h"
@@ -35,14 +37,9 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kSecureLimit = 800ms;
-const QString kTable = QStringLiteral("businesses");
+const QString kTable = BusinessRepository::kTable;
 
-
-QString suffixed(const QString& key, const QString& userId)
-{
-    return key + QLatin1Char('_') + userId;
-}
-
+using business_keys::forUser;
 
 QJsonArray toArray(const QList<Business>& list)
 {
@@ -50,37 +47,6 @@ QJsonArray toArray(const QList<Business>& list)
     for (const Business& b : list)
         out.append(b.toJson());
     return out;
-}
-
-// Every row or none: one row that cannot be read makes the whole list untrustworthy.
-QList<Business> readRows(const QJsonArray& rows)
-{
-    QList<Business> out;
-    for (const QJsonValue& v : rows) {
-        QString bad;
-        auto b = Business::fromJson(v.toObject(), &bad);
-        if (!b)
-            throw std::runtime_error(("unreadable business row (" + bad + ")").toStdString());
-        out.append(std::move(*b));
-    }
-    return out;
-}
-
-QVariantMap localRow(const Business& b)
-{
-    QVariantMap row{{"owner_id", b.ownerId}, {"name", b.name}, {"business_type", b.businessType}, {"address", b.address}};
-    row.insert(QStringLiteral("phone"), b.phone ? QVariant(*b.phone) : QVariant());
-    row.insert(QStringLiteral("logo_url"), b.logoUrl ? QVariant(*b.logoUrl) : QVariant());
-    return row;
-}
-
-QString ownerIdForBackend(const QString& first, const QString& second = {})
-{
-    if (BusinessService::isValidUuid(first))
-        return first;
-    if (BusinessService::isValidUuid(second))
-        return second;
-    return BusinessService::kNilUserId;
 }
 
 QString firstId(const QList<Business>& list)
@@ -105,19 +71,18 @@ QString addressWithPhone(const QString& address, const std::optional<QString>& p
     return address + QStringLiteral("\nPhone: ") + number;
 }
 
-// The row, or when the backend refuses it (an older schema without some columns) the smaller
-// one; true when either was taken.
-QCoro::Task<bool> upsertWithFallback(QJsonObject row, QJsonObject smaller, QString operation)
+// The backend's answer on the business's waiting change, for callers that must know it; without
+// a reachable backend the change simply waits in the queue and arrives later.
+QCoro::Task<SyncEngine::Outcome> pushIfReachable(QString id)
 {
-    const QString onConflict = QStringLiteral("id");
-    const auto full = co_await BackendClient::instance().from(kTable).upsert(row, onConflict, false).timeout(BusinessNotifier::kBackendLimit).execute();
-    if (full.ok())
-        co_return true;
-    notice(operation + QStringLiteral(" upsert notice: "), full.errorText());
-    const auto fallback = co_await BackendClient::instance().from(kTable).upsert(smaller, onConflict, false).timeout(BusinessNotifier::kBackendLimit).execute();
-    if (!fallback.ok())
-        notice(QStringLiteral("Fallback ") + operation + QStringLiteral(" upsert error: "), fallback.errorText());
-    co_return fallback.ok();
+    if (!remoteUsable())
+        co_return SyncEngine::Outcome{false, true, QStringLiteral("the server is not reachable")};
+    co_return co_await BusinessRepository::push(id, BusinessNotifier::kBackendLimit);
+}
+
+bool refusedByBackend(const SyncEngine::Outcome& out)
+{
+    return !out.ok && !out.unreachable;
 }
 
 } // namespace
@@ -132,9 +97,9 @@ QCoro::Task<std::optional<QString>> BusinessNotifier::getEffectiveUserId()
     if (const auto user = BusinessService::instance().currentUser(); user && !user->id.isEmpty())
         co_return user->id;
     try {
-        auto stored = co_await SecureStore::instance().readWithin(QStringLiteral("user_session"), kSecureLimit);
+        auto stored = co_await SecureStore::instance().readWithin(business_keys::kUserSession, kSecureLimit);
         if (!stored.value)
-            stored = co_await SecureStore::instance().readWithin(QStringLiteral("user_profile"), kSecureLimit);
+            stored = co_await SecureStore::instance().readWithin(business_keys::kUserProfile, kSecureLimit);
         const QJsonObject json = QJsonDocument::fromJson(stored.text().toUtf8()).object();
         const QString id = json.value(QStringLiteral("id")).toString();
         if (!id.isEmpty())
@@ -148,15 +113,15 @@ QCoro::Task<QList<Business>> BusinessNotifier::readCache(QString userId)
 {
     QList<Business> out;
     try {
-        auto stored = co_await SecureStore::instance().readWithin(suffixed(kCacheKey, userId), kSecureLimit);
+        auto stored = co_await SecureStore::instance().readWithin(forUser(business_keys::kCachedBusinesses, userId), kSecureLimit);
         if (!stored.value)
-            stored = co_await SecureStore::instance().readWithin(kCacheKey, kSecureLimit);
+            stored = co_await SecureStore::instance().readWithin(business_keys::kCachedBusinesses, kSecureLimit);
         const QString text = stored.text();
         if (!text.isEmpty()) {
             const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
             if (!doc.isArray())
                 throw std::runtime_error("the cache is not a list");
-            out = readRows(doc.array());
+            out = BusinessRepository::readAll(doc.array());
             // A business deleted on this device stays gone, whatever an older cache says.
             auto& scope = BusinessService::instance();
             out.erase(std::remove_if(out.begin(), out.end(), [&](const Business& b) { return scope.isForgotten(b.id); }), out.end());
@@ -171,23 +136,16 @@ QCoro::Task<QList<Business>> BusinessNotifier::readCache(QString userId)
 QCoro::Task<bool> BusinessNotifier::writeCache(QString userId, QList<Business> businesses)
 {
     const QString json = QString::fromUtf8(QJsonDocument(toArray(businesses)).toJson(QJsonDocument::Compact));
-    if (!co_await SecureStore::instance().writeWithin(suffixed(kCacheKey, userId), json, kSecureLimit))
+    if (!co_await SecureStore::instance().writeWithin(forUser(business_keys::kCachedBusinesses, userId), json, kSecureLimit))
         co_return false;
-    co_return co_await SecureStore::instance().writeWithin(kCacheKey, json, kSecureLimit);
+    co_return co_await SecureStore::instance().writeWithin(business_keys::kCachedBusinesses, json, kSecureLimit);
 }
 
 // The local database row with its queued change, so the backend receives it on the next push
 // even when this device is offline now.
 QCoro::Task<bool> BusinessNotifier::storeLocally(Business business)
 {
-    auto& repository = OfflineRepository::instance();
-    const QVariantMap row = localRow(business);
-    const auto existing = co_await repository.getById(kTable, business.id);
-    if (existing)
-        co_return co_await repository.updateLocal(kTable, business.id, row);
-    QVariantMap created = row;
-    created.insert(QStringLiteral("created_at"), Clock::instance().now().toUTC().toString(Qt::ISODateWithMs));
-    co_return co_await repository.insertLocal(kTable, business.id, created);
+    co_return co_await BusinessRepository::save(std::move(business));
 }
 
 QCoro::Task<QList<Business>> BusinessNotifier::merge(QList<Business> source, QList<Business> local)
@@ -292,16 +250,7 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
         std::optional<QString> remoteProblem;
         if (remoteUsable()) {
             try {
-                const auto answer = co_await BackendClient::instance()
-                                        .from(kTable)
-                                        .select()
-                                        .eq(QStringLiteral("owner_id"), *userId)
-                                        .order(QStringLiteral("created_at"))
-                                        .timeout(kBackendLimit)
-                                        .execute();
-                if (!answer.ok())
-                    throw std::runtime_error(answer.errorText().toStdString());
-                remote = readRows(answer.value.value_or(QJsonArray()));
+                remote = co_await BusinessRepository::ownedBy(*userId, kBackendLimit);
             } catch (...) {
                 remoteProblem = error_hooks::currentExceptionText();
                 notice(QStringLiteral("Business list backend notice: "), *remoteProblem);
@@ -365,14 +314,14 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
         co_await writeCache(*userId, merged);
 
         // The remembered active id, if it still names one of these businesses.
-        auto active = co_await SecureStore::instance().readWithin(suffixed(BusinessService::kSecureKey, *userId), kSecureLimit);
+        auto active = co_await SecureStore::instance().readWithin(forUser(business_keys::kActiveBusiness, *userId), kSecureLimit);
         if (active.text().isEmpty())
-            active = co_await SecureStore::instance().readWithin(BusinessService::kSecureKey, kSecureLimit);
+            active = co_await SecureStore::instance().readWithin(business_keys::kActiveBusiness, kSecureLimit);
         QString activeId = active.text();
         if (activeId.isEmpty()) {
             const Preferences& prefs = AppContext::current().preferences();
-            activeId = prefs.getString(suffixed(BusinessService::kPreferenceKey, *userId))
-                           .value_or(prefs.getString(BusinessService::kPreferenceKey).value_or(QString()));
+            activeId = prefs.getString(forUser(business_keys::kActiveBusinessPreference, *userId))
+                           .value_or(prefs.getString(business_keys::kActiveBusinessPreference).value_or(QString()));
         }
         const bool known = std::any_of(merged.begin(), merged.end(), [&](const Business& b) { return b.id == activeId; });
         if (!known)
@@ -428,8 +377,10 @@ QCoro::Task<bool> BusinessNotifier::addBusiness(NewBusiness input)
         if (!self)
             co_return false;
 
+        const QList<Business> before = state().businesses;
+        const std::optional<QString> activeBefore = state().activeBusinessId;
         QList<Business> list;
-        for (const Business& existing : state().businesses)
+        for (const Business& existing : before)
             if (existing.id != b.id)
                 list.append(existing);
         list.append(b);
@@ -443,24 +394,26 @@ QCoro::Task<bool> BusinessNotifier::addBusiness(NewBusiness input)
 
         const bool cached = co_await writeCache(ownerId, list);
         const bool local = co_await storeLocally(b);
-
-        bool remote = false;
-        if (remoteUsable()) {
-            co_await BusinessService::instance().ensureBusinessExists(b.id, ownerId);
-            QJsonObject row{{"id", b.id}, {"owner_id", ownerIdForBackend(ownerId)}, {"name", b.name},
-                            {"business_type", b.businessType}, {"address", b.address}};
-            if (b.phone)
-                row.insert(QStringLiteral("phone"), b.phone->trimmed());
-            if (b.logoUrl)
-                row.insert(QStringLiteral("logo_url"), *b.logoUrl);
-            QJsonObject smaller = row;
-            smaller.remove(QStringLiteral("phone"));
-            smaller.remove(QStringLiteral("logo_url"));
-            remote = co_await upsertWithFallback(row, smaller, QStringLiteral("addBusiness"));
-        }
-        if (!cached && !local && !remote)
+        if (!cached && !local)
             throw std::runtime_error("it could not be stored on this device or the server");
-        co_return true;
+        if (!local)
+            co_return true;
+        const SyncEngine::Outcome pushed = co_await pushIfReachable(b.id);
+        if (!refusedByBackend(pushed))
+            co_return true;
+        // The backend will never take it (another owner's id, say): it is taken back here too, so
+        // a false answer always means the business is stored nowhere.
+        notice(QStringLiteral("addBusiness refused: "), pushed.error);
+        co_await OfflineRepository::instance().deleteLocal(kTable, b.id);
+        co_await writeCache(ownerId, before);
+        if (activeBefore && *activeBefore != b.id)
+            co_await BusinessService::instance().setActiveBusinessId(*activeBefore, ownerId);
+        if (!self)
+            co_return false;
+        BusinessState back = state().copyWith({.businesses = before});
+        back.activeBusinessId = activeBefore;
+        setState(back);
+        throw std::runtime_error(pushed.error.toStdString());
     } catch (...) {
         if (self)
             setState(state().copyWith({.isLoading = false,
@@ -508,28 +461,20 @@ QCoro::Task<bool> BusinessNotifier::updateBusiness(QString id, std::optional<QSt
             if (!cached)
                 notice(QStringLiteral("Error writing local business cache: "), QStringLiteral("the secure store did not take it"));
         }
-        const bool local = co_await storeLocally(updated);
+        // The creation time is the backend's: an edit never sends it.
+        Business edited = updated;
+        edited.createdAt.reset();
+        const bool local = co_await storeLocally(edited);
 
-        bool remote = false;
-        if (remoteUsable()) {
-            QJsonObject row{{"id", id}, {"owner_id", ownerIdForBackend(userId.value_or(QString()), updated.ownerId)},
-                            {"name", updated.name}, {"business_type", updated.businessType}, {"address", updated.address}};
-            if (updated.phone)
-                row.insert(QStringLiteral("phone"), *updated.phone);
-            if (edit.clearLogo)
-                row.insert(QStringLiteral("logo_url"), QJsonValue::Null);
-            else if (updated.logoUrl)
-                row.insert(QStringLiteral("logo_url"), *updated.logoUrl);
-            QJsonObject smaller = row;
-            smaller.remove(QStringLiteral("phone"));
-            if (smaller.value(QStringLiteral("logo_url")).isNull())
-                smaller.remove(QStringLiteral("logo_url"));
-            remote = co_await upsertWithFallback(row, smaller, QStringLiteral("updateBusiness"));
-            if (remote)
-                notice(QStringLiteral("Business updated: "), updated.name);
-        }
-        if (!cached && !local && !remote)
+        if (!cached && !local)
             throw std::runtime_error("it could not be stored on this device or the server");
+        if (!local)
+            co_return true;
+        const SyncEngine::Outcome pushed = co_await pushIfReachable(id);
+        if (refusedByBackend(pushed))
+            throw std::runtime_error(pushed.error.toStdString());
+        if (pushed.ok)
+            notice(QStringLiteral("Business updated: "), updated.name);
         co_return true;
     } catch (...) {
         if (self)
@@ -613,9 +558,9 @@ QCoro::Task<> BusinessNotifier::clearBusinesses()
     QPointer self(this);
     const auto userId = co_await getEffectiveUserId();
     if (userId)
-        co_await SecureStore::instance().removeWithin(suffixed(kCacheKey, *userId), kSecureLimit);
-    co_await SecureStore::instance().removeWithin(kCacheKey, kSecureLimit);
-    co_await SecureStore::instance().removeWithin(BusinessService::kSecureKey, kSecureLimit);
+        co_await SecureStore::instance().removeWithin(forUser(business_keys::kCachedBusinesses, *userId), kSecureLimit);
+    co_await SecureStore::instance().removeWithin(business_keys::kCachedBusinesses, kSecureLimit);
+    co_await SecureStore::instance().removeWithin(business_keys::kActiveBusiness, kSecureLimit);
     BusinessLogoStorage::instance().clearMemoryCaches();
     co_await BusinessService::instance().clearCache();
     if (self)
@@ -646,17 +591,14 @@ QCoro::Task<bool> BusinessNotifier::ownerHasOwnBusiness()
     const auto userId = co_await getEffectiveUserId();
     if (!userId || !remoteUsable())
         co_return false;
-    const auto rows = co_await BackendClient::instance()
-                          .from(kTable)
-                          .select(QStringLiteral("id, name"))
-                          .eq(QStringLiteral("owner_id"), *userId)
-                          .timeout(kBackendLimit)
-                          .execute();
-    if (!rows.ok())
-        co_return false;
-    for (const QJsonValue& row : rows.value.value_or(QJsonArray()))
-        if (!isStandInName(row.toObject().value(QStringLiteral("name")).toString(), owner))
-            co_return true;
+    try {
+        const QList<Business> remote = co_await BusinessRepository::ownedBy(*userId, kBackendLimit);
+        for (const Business& b : remote)
+            if (!isStandInName(b.name, owner))
+                co_return true;
+    } catch (...) {
+        notice(QStringLiteral("ownerHasOwnBusiness notice: "), error_hooks::currentExceptionText());
+    }
     co_return false;
 }
 
