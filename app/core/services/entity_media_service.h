@@ -38,8 +38,8 @@ bool isSafe(const QString& path);
 // Safe and under one of the folders this application writes ("tv_media/", "transactions/",
 // "business_logos/"): the only objects it will ever remove.
 bool isOwn(const QString& path);
-// The decoded object path of an address of the backend at baseUrl's attachment storage (public or
-// not), or nothing for any other address or an unsafe path.
+// The decoded object path of an address of the attachment storage (public or not) of the backend
+// at baseUrl, or nothing for any other address or an unsafe path.
 std::optional<QString> fromBackendUrl(const QString& url, const QString& baseUrl);
 // The same for the current context's configured backend.
 std::optional<QString> fromBackendUrl(const QString& url);
