@@ -1,5 +1,6 @@
 // This device's rights against the real backend: its session row, the heartbeat, and the owner
 // switching a linked device off while it runs.
+#include "core/app_context.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/realtime_channel.h"
@@ -110,6 +111,32 @@ TEST_F(DevicePermissionTest, TheOwnerSwitchingALinkedDeviceOffKicksItOutOnce)
     test::settle();
     EXPECT_EQ(kickouts, 1);
     QObject::disconnect(connection);
+}
+
+TEST_F(DevicePermissionTest, ASessionLoadResumedUnderAnotherCurrentContextStaysWithItsOwnDevice)
+{
+    AppContext& a = context();
+    harness->sql(QStringLiteral("INSERT INTO public.device_sessions (business_id, owner_user_id, device_fingerprint, device_name, role, "
+                                "permission_level, is_active) VALUES ('%1', '%2', '%3', 'Till of A', 'owner', 4, true) "
+                                "ON CONFLICT (business_id, device_fingerprint) DO UPDATE SET device_name = EXCLUDED.device_name")
+                     .arg(business, uid, fingerprint));
+    a.preferences().remove("cached_device_label");
+    auto counterB = std::make_unique<AppContext>(home() + "/counter-b");
+
+    a.makeCurrent();
+    auto load = a.service<DeviceSessionService>().loadCurrentSession();
+    // While counter A's read of its session row waits for the backend, counter B becomes the
+    // current one.
+    counterB->makeCurrent();
+    test::run(std::move(load));
+
+    EXPECT_EQ(a.service<DeviceSessionService>().session().value("device_name").toString(), "Till of A");
+    EXPECT_EQ(a.preferences().getString("cached_device_label").value_or(QString()), "Till of A");
+    EXPECT_EQ(a.preferences().getString("cached_device_role").value_or(QString()), "owner");
+    EXPECT_FALSE(counterB->preferences().contains("cached_device_label")) << "counter B's preferences are not counter A's";
+    EXPECT_FALSE(counterB->preferences().contains("cached_device_role"));
+    EXPECT_TRUE(counterB->service<DeviceSessionService>().session().isEmpty());
+    counterB.reset();
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "backend_auth.h"
 
 #include "backend_client.h"
-#include "core/app_context.h"
 #include "core/services/secure_store.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
@@ -36,7 +35,8 @@ BackendRequest authRequest(QByteArray method, const QString& endpoint, const QSt
 }
 } // namespace
 
-BackendAuth::BackendAuth(BackendClient& client, QObject* parent) : QObject(parent), m_client(client)
+BackendAuth::BackendAuth(BackendClient& client, const SecureStore& store, QObject* parent)
+    : QObject(parent), m_client(client), m_store(store)
 {
     m_refreshTimer.setSingleShot(true);
     connect(&m_refreshTimer, &QTimer::timeout, this, &BackendAuth::onRefreshTimer);
@@ -200,7 +200,7 @@ QCoro::Task<> BackendAuth::restoreSession()
         co_await ensureFresh();
         co_return;
     }
-    const auto stored = co_await AppContext::current().secureStore().read(kStoreKey);
+    const auto stored = co_await m_store.read(kStoreKey);
     if (!stored.ok()) {
         notice(kNotice, QStringLiteral("reading the saved session failed: ") + stored.error);
         co_return;
@@ -210,7 +210,7 @@ QCoro::Task<> BackendAuth::restoreSession()
     const BackendSession session = BackendSession::fromJson(QJsonDocument::fromJson(stored.value->toUtf8()).object());
     if (!session.isValid()) {
         notice(kNotice, QStringLiteral("the saved session is unreadable and was dropped"));
-        co_await AppContext::current().secureStore().remove(kStoreKey);
+        co_await m_store.remove(kStoreKey);
         co_return;
     }
     m_session = session;
@@ -233,7 +233,7 @@ QCoro::Task<> BackendAuth::adopt(BackendSession session, AuthChange change)
     scheduleRefresh();
     emit authStateChanged(change);
     const QString json = QString::fromUtf8(QJsonDocument(m_session->toJson()).toJson(QJsonDocument::Compact));
-    const auto saved = co_await AppContext::current().secureStore().write(kStoreKey, json);
+    const auto saved = co_await m_store.write(kStoreKey, json);
     if (!saved.ok())
         notice(kNotice, QStringLiteral("saving the session failed: ") + saved.error);
 }
@@ -245,7 +245,7 @@ QCoro::Task<> BackendAuth::clearSession()
     m_refreshTimer.stop();
     if (hadSession)
         emit authStateChanged(AuthChange::SignedOut);
-    const auto removed = co_await AppContext::current().secureStore().remove(kStoreKey);
+    const auto removed = co_await m_store.remove(kStoreKey);
     if (!removed.ok())
         notice(kNotice, QStringLiteral("removing the saved session failed: ") + removed.error);
 }

@@ -13,13 +13,15 @@
 namespace tv {
 
 class BackendClient;
+class SecureStore;
 
 enum class AuthChange { SignedIn, Refreshed, UserUpdated, SignedOut };
 
 class BackendAuth : public QObject {
     Q_OBJECT
 public:
-    explicit BackendAuth(BackendClient& client, QObject* parent = nullptr);
+    // store: the secure store of the client's own context, where the session is kept.
+    BackendAuth(BackendClient& client, const SecureStore& store, QObject* parent = nullptr);
     ~BackendAuth() override;
 
     static inline const QString kStoreKey = QStringLiteral("tv_backend_session");
@@ -66,6 +68,7 @@ private:
     void onRefreshTimer();
 
     BackendClient& m_client;
+    const SecureStore& m_store;
     std::optional<BackendSession> m_session;
     QTimer m_refreshTimer;
     bool m_refreshing = false;

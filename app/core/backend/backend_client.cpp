@@ -20,9 +20,10 @@
 
 namespace tv {
 
-BackendClient::BackendClient()
-    : m_network(new QNetworkAccessManager(this)),
-      m_auth(new BackendAuth(*this, this)),
+BackendClient::BackendClient(AppContext& context)
+    : m_context(context),
+      m_network(new QNetworkAccessManager(this)),
+      m_auth(new BackendAuth(*this, context.secureStore(), this)),
       m_storage(std::make_unique<BackendStorage>(*this))
 {
     connect(m_auth, &BackendAuth::authStateChanged, this, [this](AuthChange change) {
@@ -137,7 +138,8 @@ QCoro::Task<BackendResult<QByteArray>> BackendClient::send(BackendRequest reques
 
 QCoro::Task<BackendResult<QByteArray>> BackendClient::sendOnce(const BackendRequest& request)
 {
-    const ContextAlive alive = ContextAlive::take();
+    // This client's own context: the request may start after a renewal resumed under another one.
+    const ContextAlive alive = ContextAlive::of(m_context);
     const QNetworkRequest wire = networkRequest(request);
     QNetworkReply* reply = nullptr;
     if (request.method == "GET")

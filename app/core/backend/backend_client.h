@@ -13,6 +13,7 @@ class QNetworkRequest;
 
 namespace tv {
 
+class AppContext;
 class BackendAuth;
 class BackendStorage;
 class RealtimeClient;
@@ -20,7 +21,7 @@ class RealtimeClient;
 class BackendClient : public QObject {
     Q_OBJECT
 public:
-    BackendClient();
+    explicit BackendClient(AppContext& context);
     ~BackendClient() override;
 
     static BackendClient& instance();
@@ -57,6 +58,7 @@ public:
 private:
     QCoro::Task<BackendResult<QByteArray>> sendOnce(const BackendRequest& request);
 
+    AppContext& m_context;
     BuildSettings m_settings;
     QNetworkAccessManager* m_network;
     BackendAuth* m_auth;

@@ -117,7 +117,7 @@ QCoro::Task<> QuarnDefenseController::ensureLoaded()
 {
     if (m_loaded)
         co_return;
-    const auto stored = co_await SecureStore::instance().read(kStateKey);
+    const auto stored = co_await m_context.secureStore().read(kStateKey);
     if (m_loaded) // an overlapping call got there first
         co_return;
     if (!stored.ok()) {
@@ -156,9 +156,9 @@ QCoro::Task<> QuarnDefenseController::persist()
     }
     PlatformStatus s;
     if (all.isEmpty())
-        s = co_await SecureStore::instance().remove(kStateKey);
+        s = co_await m_context.secureStore().remove(kStateKey);
     else
-        s = co_await SecureStore::instance().write(kStateKey, QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact)));
+        s = co_await m_context.secureStore().write(kStateKey, QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact)));
     if (!s.ok())
         notice(kSaveFailed, s.error);
 }

@@ -11,6 +11,8 @@
 
 namespace tv {
 
+class AppContext;
+
 // The answer of a check or of a recorded failure.
 struct QuarnRateLimitResult {
     bool allowed = true;
@@ -36,6 +38,7 @@ struct QuarnSecurityEvent {
 class QuarnDefenseController {
 public:
     static QuarnDefenseController& instance();
+    explicit QuarnDefenseController(AppContext& context) : m_context(context) {}
 
     // Ask before an attempt; afterwards report its outcome with the same scope.
     QCoro::Task<QuarnRateLimitResult> checkRateLimit(QString scope);
@@ -58,6 +61,7 @@ private:
     QCoro::Task<> ensureLoaded();
     QCoro::Task<> persist();
 
+    AppContext& m_context;
     QHash<QString, ScopeState> m_scopes;
     bool m_loaded = false; // false also while the secure store cannot be read
     QList<QuarnSecurityEvent> m_events;

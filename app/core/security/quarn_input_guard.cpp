@@ -44,14 +44,14 @@ const QRegularExpression& formEmail()
     return re;
 }
 
-std::optional<QString> sanitizeWith(const QString& text, const QRegularExpression& pattern, const QString& code,
-                                    const QString& details)
+std::optional<QString> sanitizeWith(QuarnDefenseController& defense, const QString& text, const QRegularExpression& pattern,
+                                    const QString& code, const QString& details)
 {
     const QString t = text.trimmed();
     if (!t.isEmpty() && !QuarnInputGuard::detectInjection(t) && pattern.match(t).hasMatch())
         return t;
     if (!t.isEmpty())
-        QuarnDefenseController::instance().recordIncident(code, QStringLiteral("high"), details);
+        defense.recordIncident(code, QStringLiteral("high"), details);
     return std::nullopt;
 }
 
@@ -66,9 +66,24 @@ bool QuarnInputGuard::detectInjection(const QString& text)
 
 QString QuarnInputGuard::sanitizeDigitsOnly(const QString& text)
 {
+    return sanitizeDigitsOnly(text, QuarnDefenseController::instance());
+}
+
+std::optional<QString> QuarnInputGuard::sanitizeId(const QString& text)
+{
+    return sanitizeId(text, QuarnDefenseController::instance());
+}
+
+std::optional<QString> QuarnInputGuard::sanitizeEmail(const QString& text)
+{
+    return sanitizeEmail(text, QuarnDefenseController::instance());
+}
+
+QString QuarnInputGuard::sanitizeDigitsOnly(const QString& text, QuarnDefenseController& defense)
+{
     if (detectInjection(text)) {
-        QuarnDefenseController::instance().recordIncident(QStringLiteral("sqli_filter_probe"), QStringLiteral("high"),
-                                                          QStringLiteral("Blocked SQL/filter injection attempt in numeric input"));
+        defense.recordIncident(QStringLiteral("sqli_filter_probe"), QStringLiteral("high"),
+                               QStringLiteral("Blocked SQL/filter injection attempt in numeric input"));
         return {};
     }
     QString digits;
@@ -78,15 +93,15 @@ QString QuarnInputGuard::sanitizeDigitsOnly(const QString& text)
     return digits;
 }
 
-std::optional<QString> QuarnInputGuard::sanitizeId(const QString& text)
+std::optional<QString> QuarnInputGuard::sanitizeId(const QString& text, QuarnDefenseController& defense)
 {
-    return sanitizeWith(text, safeId(), QStringLiteral("sqli_id_probe"),
+    return sanitizeWith(defense, text, safeId(), QStringLiteral("sqli_id_probe"),
                         QStringLiteral("Rejected unsafe identifier filter token"));
 }
 
-std::optional<QString> QuarnInputGuard::sanitizeEmail(const QString& text)
+std::optional<QString> QuarnInputGuard::sanitizeEmail(const QString& text, QuarnDefenseController& defense)
 {
-    return sanitizeWith(text, safeEmail(), QStringLiteral("sqli_email_probe"),
+    return sanitizeWith(defense, text, safeEmail(), QStringLiteral("sqli_email_probe"),
                         QStringLiteral("Rejected unsafe email filter token"));
 }
 

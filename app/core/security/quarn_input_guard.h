@@ -8,6 +8,8 @@
 
 namespace tv {
 
+class QuarnDefenseController;
+
 class QuarnInputGuard {
 public:
     // SQL comment markers, ";", NUL, statement openers, delay calls, always-true tails, or the
@@ -19,6 +21,11 @@ public:
     static std::optional<QString> sanitizeId(const QString& text);
     // The trimmed e-mail address, or none.
     static std::optional<QString> sanitizeEmail(const QString& text);
+    // The same, recording the event with the given controller: a service passes its own
+    // context's, the forms above use the current context's.
+    static QString sanitizeDigitsOnly(const QString& text, QuarnDefenseController& defense);
+    static std::optional<QString> sanitizeId(const QString& text, QuarnDefenseController& defense);
+    static std::optional<QString> sanitizeEmail(const QString& text, QuarnDefenseController& defense);
     // The looser check the sign-in and recovery forms apply to what the user typed; no event.
     static bool isValidEmail(const QString& text);
 };

@@ -157,9 +157,9 @@ std::optional<QByteArray> chacha20Poly1305(bool seal, const EnvelopeKey& key, co
 
 // Reads the stored secret; else moves an older installation's preference copy into the secure
 // store (so its envelopes still open); else creates one. Never keeps a secret it could not store.
-QCoro::Task<std::optional<QByteArray>> loadOrCreateBindingSecret()
+QCoro::Task<std::optional<QByteArray>> loadOrCreateBindingSecret(AppContext& context)
 {
-    const auto stored = co_await SecureStore::instance().read(kBindingKey);
+    const auto stored = co_await context.secureStore().read(kBindingKey);
     if (!stored.ok()) {
         notice(QStringLiteral("Device binding secret read failed: "), stored.error);
         co_return std::nullopt;
@@ -167,10 +167,10 @@ QCoro::Task<std::optional<QByteArray>> loadOrCreateBindingSecret()
     if (auto bytes = hexToBytes(stored.value.value_or(QString())); bytes && bytes->size() == kBindingBytes)
         co_return bytes;
 
-    Preferences& prefs = AppContext::current().preferences();
+    Preferences& prefs = context.preferences();
     const auto legacy = hexToBytes(prefs.getString(kLegacyBindingPreference).value_or(QString()));
     const QByteArray secret = legacy && legacy->size() == kBindingBytes ? *legacy : QuarnMtdShield::randomBytes(kBindingBytes);
-    const auto written = co_await SecureStore::instance().write(kBindingKey, QuarnSha256::toHex(secret));
+    const auto written = co_await context.secureStore().write(kBindingKey, QuarnSha256::toHex(secret));
     if (!written.ok()) {
         notice(QStringLiteral("Device binding secret save failed: "), written.error);
         co_return std::nullopt;
@@ -181,9 +181,9 @@ QCoro::Task<std::optional<QByteArray>> loadOrCreateBindingSecret()
 }
 
 // Opens a stored envelope of the named secret with this device's binding secret.
-QCoro::Task<PlatformResult<QString>> openStored(QString envelope, QString name)
+QCoro::Task<PlatformResult<QString>> openStored(AppContext& context, QString envelope, QString name)
 {
-    auto binding = co_await QuarnMtdShield::ensureDeviceBindingSecret();
+    auto binding = co_await QuarnMtdShield::ensureDeviceBindingSecret(context);
     if (!binding)
         co_return PlatformResult<QString>::failure(kNoBindingSecret);
     auto opened = QuarnMtdShield::openEnvelope(envelope, QStringLiteral("cred:") + name, *binding);
@@ -357,9 +357,9 @@ std::optional<QString> QuarnMtdShield::openEnvelope(const QString& envelope, con
     return text;
 }
 
-QCoro::Task<PlatformStatus> QuarnMtdShield::sealAndStore(QString name, QString secret, QStringList keys)
+QCoro::Task<PlatformStatus> QuarnMtdShield::sealAndStore(AppContext& context, QString name, QString secret, QStringList keys)
 {
-    auto binding = co_await ensureDeviceBindingSecret();
+    auto binding = co_await ensureDeviceBindingSecret(context);
     if (!binding)
         co_return PlatformStatus::failure(kNoBindingSecret);
     const QString envelope = sealEnvelope(secret, QStringLiteral("cred:") + name, *binding);
@@ -367,7 +367,7 @@ QCoro::Task<PlatformStatus> QuarnMtdShield::sealAndStore(QString name, QString s
     if (envelope.isEmpty())
         co_return PlatformStatus::failure(QStringLiteral("the credential could not be sealed"));
     for (const QString& key : keys) {
-        if (const auto s = co_await SecureStore::instance().write(key, envelope); !s.ok())
+        if (const auto s = co_await context.secureStore().write(key, envelope); !s.ok())
             co_return s;
     }
     co_return PlatformStatus::success();
@@ -375,35 +375,57 @@ QCoro::Task<PlatformStatus> QuarnMtdShield::sealAndStore(QString name, QString s
 
 QCoro::Task<PlatformStatus> QuarnMtdShield::saveAuthPassword(QString password)
 {
+    return saveAuthPassword(AppContext::current(), std::move(password));
+}
+
+QCoro::Task<PlatformStatus> QuarnMtdShield::saveAuthPassword(AppContext& context, QString password)
+{
     // The plain key holds the same envelope for readers that look only there.
-    return sealAndStore(kAuthPasswordName, password, {kVaultPrefix + kAuthPasswordName, kAuthPasswordName});
+    QStringList keys{kVaultPrefix + kAuthPasswordName, kAuthPasswordName};
+    return sealAndStore(context, kAuthPasswordName, std::move(password), std::move(keys));
 }
 
 QCoro::Task<PlatformStatus> QuarnMtdShield::saveVaultSecret(QString secret)
 {
-    return sealAndStore(kAdminCredentialsName, secret, {kVaultPrefix + kAdminCredentialsName});
+    return saveVaultSecret(AppContext::current(), std::move(secret));
+}
+
+QCoro::Task<PlatformStatus> QuarnMtdShield::saveVaultSecret(AppContext& context, QString secret)
+{
+    QStringList keys{kVaultPrefix + kAdminCredentialsName};
+    return sealAndStore(context, kAdminCredentialsName, std::move(secret), std::move(keys));
 }
 
 QCoro::Task<PlatformResult<QString>> QuarnMtdShield::readVaultSecret(QString name)
 {
+    return readVaultSecret(AppContext::current(), std::move(name));
+}
+
+QCoro::Task<PlatformResult<QString>> QuarnMtdShield::readVaultSecret(AppContext& context, QString name)
+{
     using Result = PlatformResult<QString>;
-    const auto stored = co_await SecureStore::instance().read(kVaultPrefix + name);
+    const auto stored = co_await context.secureStore().read(kVaultPrefix + name);
     if (!stored.ok())
         co_return Result::failure(stored.error);
     const QString envelope = stored.value.value_or(QString());
     if (envelope.isEmpty())
         co_return Result::success(std::nullopt);
-    co_return co_await openStored(envelope, name);
+    co_return co_await openStored(context, envelope, name);
 }
 
 QCoro::Task<PlatformResult<QString>> QuarnMtdShield::readAuthPassword()
 {
+    return readAuthPassword(AppContext::current());
+}
+
+QCoro::Task<PlatformResult<QString>> QuarnMtdShield::readAuthPassword(AppContext& context)
+{
     using Result = PlatformResult<QString>;
-    auto vault = co_await readVaultSecret(kAuthPasswordName);
+    auto vault = co_await readVaultSecret(context, kAuthPasswordName);
     if (!vault.ok() || !vault.value.value_or(QString()).isEmpty())
         co_return vault;
 
-    const auto stored = co_await SecureStore::instance().read(kAuthPasswordName);
+    const auto stored = co_await context.secureStore().read(kAuthPasswordName);
     if (!stored.ok())
         co_return Result::failure(stored.error);
     const QString value = stored.value.value_or(QString());
@@ -412,7 +434,7 @@ QCoro::Task<PlatformResult<QString>> QuarnMtdShield::readAuthPassword()
     // Older installations kept the password itself here.
     if (!value.startsWith(kEnvelopePrefix))
         co_return Result::success(value);
-    co_return co_await openStored(value, kAuthPasswordName);
+    co_return co_await openStored(context, value, kAuthPasswordName);
 }
 
 QString QuarnMtdShield::generateStrongAuthSecret()
@@ -423,14 +445,19 @@ QString QuarnMtdShield::generateStrongAuthSecret()
 
 QCoro::Task<std::optional<QByteArray>> QuarnMtdShield::ensureDeviceBindingSecret()
 {
-    auto& cache = AppContext::current().service<detail::BindingSecretCache>();
+    return ensureDeviceBindingSecret(AppContext::current());
+}
+
+QCoro::Task<std::optional<QByteArray>> QuarnMtdShield::ensureDeviceBindingSecret(AppContext& context)
+{
+    auto& cache = context.service<detail::BindingSecretCache>();
     while (cache.busy)
         co_await qCoro(&cache, &detail::BindingSecretCache::settled);
     if (cache.secret.size() == kBindingBytes)
         co_return cache.secret; // shared until the caller writes to it, then its own copy
 
     cache.busy = true;
-    const auto secret = co_await loadOrCreateBindingSecret();
+    const auto secret = co_await loadOrCreateBindingSecret(context);
     if (secret)
         cache.secret = *secret;
     cache.busy = false;

@@ -16,6 +16,8 @@
 
 namespace tv {
 
+class AppContext;
+
 // What a PIN check against the stored verifier found.
 struct QuarnPinCheck {
     bool matched = false;
@@ -47,12 +49,18 @@ public:
     static std::optional<QString> openEnvelope(const QString& envelope, const QString& context,
                                                const QByteArray& bindingSecret);
 
+    // The vault of the current context. Each has a form taking the context, for work that may
+    // resume after another context became current: it keeps to the device it started on.
     static QCoro::Task<PlatformStatus> saveAuthPassword(QString password);
+    static QCoro::Task<PlatformStatus> saveAuthPassword(AppContext& context, QString password);
     // The operator console's credential record.
     static QCoro::Task<PlatformStatus> saveVaultSecret(QString secret);
+    static QCoro::Task<PlatformStatus> saveVaultSecret(AppContext& context, QString secret);
     // The value is none when nothing is stored or the envelope does not open here.
     static QCoro::Task<PlatformResult<QString>> readVaultSecret(QString name);
+    static QCoro::Task<PlatformResult<QString>> readVaultSecret(AppContext& context, QString name);
     static QCoro::Task<PlatformResult<QString>> readAuthPassword();
+    static QCoro::Task<PlatformResult<QString>> readAuthPassword(AppContext& context);
     // 48 characters with upper and lower case letters, digits and symbols, never "=".
     static QString generateStrongAuthSecret();
 
@@ -60,9 +68,10 @@ public:
     // only. None when the secure store can neither give the secret nor keep a new one: a secret
     // that is not stored would seal envelopes that no later start could open.
     static QCoro::Task<std::optional<QByteArray>> ensureDeviceBindingSecret();
+    static QCoro::Task<std::optional<QByteArray>> ensureDeviceBindingSecret(AppContext& context);
 
 private:
-    static QCoro::Task<PlatformStatus> sealAndStore(QString name, QString secret, QStringList keys);
+    static QCoro::Task<PlatformStatus> sealAndStore(AppContext& context, QString name, QString secret, QStringList keys);
 };
 
 namespace detail {

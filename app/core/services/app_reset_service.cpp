@@ -56,8 +56,8 @@ void AppResetService::resetStores(bool signOut)
 {
     for (const auto& [name, clear] : m_caches)
         clear();
-    RetailCloudMirror::instance().clearMemoryCaches();
-    AppContext::current().scope().resetAll();
+    m_context.service<RetailCloudMirror>().clearMemoryCaches();
+    m_context.scope().resetAll();
     for (const FeatureStore& s : liveStores())
         if (s.resetState && (signOut || s.scope == Scope::business))
             s.resetState();
@@ -96,12 +96,12 @@ void AppResetService::clearAllAppData()
 {
     debugLine(QStringLiteral("Clearing all in-memory app data and offline database..."));
     try {
-        startDetached(OfflineDatabase::instance().clearAllData());
-        BusinessLogoStorage::instance().clearMemoryCaches();
-        EntityMediaService::instance().clearAllMemoryCaches();
-        startDetached(BusinessService::instance().clearCache());
+        startDetached(m_context.service<OfflineDatabase>().clearAllData());
+        m_context.service<BusinessLogoStorage>().clearMemoryCaches();
+        m_context.service<EntityMediaService>().clearAllMemoryCaches();
+        startDetached(m_context.service<BusinessService>().clearCache());
         try {
-            devicePermissionProvider().resetToOwnerDefault();
+            devicePermissionProvider(m_context.scope()).resetToOwnerDefault();
         } catch (...) {
             // The rights fall back to the owner's on the next sign-in all the same.
         }

@@ -12,9 +12,12 @@
 
 namespace tv {
 
+class AppContext;
+
 class AppResetService {
 public:
     static AppResetService& instance();
+    explicit AppResetService(AppContext& context) : m_context(context) {}
 
     // What a store's state belongs to: a business's rows empty on every switch; an account's
     // (its business list, its profile) only when the account signs out.
@@ -50,6 +53,7 @@ private:
     void resetStores(bool signOut);
     void invalidateDerived();
 
+    AppContext& m_context;
     QList<Registered> m_stores;
     QList<std::pair<QString, std::function<void()>>> m_derived;
     QList<std::pair<QString, std::function<void()>>> m_caches;

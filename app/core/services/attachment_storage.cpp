@@ -56,6 +56,7 @@ QString AttachmentStorage::sanitizedBaseName(const QString& fileName)
 
 QCoro::Task<AttachmentStorage::Upload> AttachmentStorage::uploadAttachment(QString filePath)
 {
+    auto& storage = BackendClient::instance().storage();
     Upload result;
     const QString extension = extensionOf(filePath);
     const QFileInfo info(filePath);
@@ -73,7 +74,6 @@ QCoro::Task<AttachmentStorage::Upload> AttachmentStorage::uploadAttachment(QStri
     // The extension becomes part of an object name, so only its safe characters are kept.
     const QString safeExtension = sanitizedBaseName(extension + QStringLiteral(".x"));
     const QString path = QStringLiteral("transactions/") + newUuid() + u'.' + safeExtension;
-    auto& storage = BackendClient::instance().storage();
     const QString type = mediaType(extension);
     const auto uploaded = co_await storage.upload(media_paths::kBucket, path, bytes, type, true, kFileCache);
     if (uploaded.ok()) {
@@ -87,6 +87,7 @@ QCoro::Task<AttachmentStorage::Upload> AttachmentStorage::uploadAttachment(QStri
 
 QCoro::Task<QString> AttachmentStorage::uploadAttachmentBytes(QString fileName, QByteArray bytes)
 {
+    auto& storage = BackendClient::instance().storage();
     QString extension = fileName.contains(u'.') ? extensionOf(fileName) : QStringLiteral("png");
     const bool picture = isPictureExtension(extension);
     QByteArray payload = bytes;
@@ -98,7 +99,6 @@ QCoro::Task<QString> AttachmentStorage::uploadAttachmentBytes(QString fileName, 
     }
     const QString safeExtension = sanitizedBaseName(extension + QStringLiteral(".x"));
     const QString path = QStringLiteral("tv_media/attachments/") + newUuid() + u'_' + sanitizedBaseName(fileName) + u'.' + safeExtension;
-    auto& storage = BackendClient::instance().storage();
     const QString type = picture ? kJpeg : QString();
     const auto uploaded = co_await storage.upload(media_paths::kBucket, path, payload, type, true, media_paths::kCacheForAYear);
     if (uploaded.ok())
@@ -109,6 +109,7 @@ QCoro::Task<QString> AttachmentStorage::uploadAttachmentBytes(QString fileName, 
 
 QCoro::Task<> AttachmentStorage::deleteAttachment(QString url)
 {
+    auto& storage = BackendClient::instance().storage();
     const QString text = url.trimmed();
     if (text.isEmpty() || text.startsWith(QLatin1String("data:")))
         co_return;
@@ -127,7 +128,7 @@ QCoro::Task<> AttachmentStorage::deleteAttachment(QString url)
         notice(QStringLiteral("Storage Delete Error: "), QStringLiteral("refused path ") + path);
         co_return;
     }
-    const auto removed = co_await BackendClient::instance().storage().remove(media_paths::kBucket, path);
+    const auto removed = co_await storage.remove(media_paths::kBucket, path);
     if (removed.ok())
         debugLine(QStringLiteral("Storage: Successfully deleted attachment: ") + path);
     else
@@ -136,14 +137,15 @@ QCoro::Task<> AttachmentStorage::deleteAttachment(QString url)
 
 QCoro::Task<std::optional<QByteArray>> AttachmentStorage::readAttachment(QString url)
 {
+    auto& client = BackendClient::instance();
     const QString text = url.trimmed();
     if (text.startsWith(QLatin1String("data:")))
         co_return media_paths::decodeDataUri(text);
-    const auto path = media_paths::fromBackendUrl(text);
+    const auto path = media_paths::fromBackendUrl(text, client.baseUrl());
     if (!path || !media_paths::isOwn(*path))
         co_return std::nullopt;
     const QString objectPath = *path;
-    const auto downloaded = co_await BackendClient::instance().storage().download(media_paths::kBucket, objectPath);
+    const auto downloaded = co_await client.storage().download(media_paths::kBucket, objectPath);
     if (!downloaded.ok() || !downloaded.value)
         co_return std::nullopt;
     std::optional<QByteArray> bytes = *downloaded.value;

@@ -25,6 +25,7 @@ public:
     // "-" replaced by "_".
     static QString sanitizedBaseName(const QString& fileName);
 
+    // Each call works with the backend of the context current when it starts, to its end.
     static QCoro::Task<Upload> uploadAttachment(QString filePath);
     static QCoro::Task<QString> uploadAttachmentBytes(QString fileName, QByteArray bytes);
     // Removes an uploaded attachment; anything that is not one of this application's own objects

@@ -38,10 +38,10 @@ const QString kPinPlaceholderPrefix = QStringLiteral("PIN:");
 
 
 // Calls that need the backend's row security only make sense with a signed-in session.
-bool backendReachable()
+bool backendReachable(AppContext& context)
 {
-    auto& client = BackendClient::instance();
-    return client.isConfigured() && client.auth().isSignedIn() && ConnectivityService::instance().isOnline();
+    auto& client = context.service<BackendClient>();
+    return client.isConfigured() && client.auth().isSignedIn() && context.service<ConnectivityService>().isOnline();
 }
 
 template <typename T>
@@ -57,10 +57,9 @@ QVariantMap toMap(const QJsonObject& o)
 }
 
 // This device's row of the business and owner; a failed read throws.
-QCoro::Task<QJsonArray> ownRow(QString businessId, QString userId, QString fingerprint)
+QCoro::Task<QJsonArray> ownRow(BackendClient& client, QString businessId, QString userId, QString fingerprint)
 {
-    const auto found = co_await BackendClient::instance()
-                           .from(DeviceSessionService::kTable)
+    const auto found = co_await client.from(DeviceSessionService::kTable)
                            .select()
                            .eq(QStringLiteral("business_id"), businessId)
                            .eq(QStringLiteral("owner_user_id"), userId)
@@ -82,16 +81,15 @@ DeviceSessionService& DeviceSessionService::instance()
 QCoro::Task<> DeviceSessionService::preloadCachedRole()
 {
     try {
-        auto& ctx = AppContext::current();
         auto& self = instance();
-        const auto& prefs = ctx.preferences();
+        const auto& prefs = self.m_context.preferences();
         self.m_cachedRole = prefs.getString(QStringLiteral("cached_device_role")).value_or(QString());
         if (auto level = prefs.getInt(QStringLiteral("cached_device_perm")))
             self.m_cachedLevel = int(*level);
         self.m_cachedLabel = prefs.getString(QStringLiteral("cached_device_label")).value_or(QString());
         self.m_cachedCashierSlot = prefs.getString(QStringLiteral("cached_cashier_slot")).value_or(QString());
         if (self.m_cachedCashierSlot.isEmpty()) {
-            const auto slot = co_await ctx.secureStore().read(QStringLiteral("sub_device_cashier_slot"));
+            const auto slot = co_await self.m_context.secureStore().read(QStringLiteral("sub_device_cashier_slot"));
             if (slot.ok())
                 self.m_cachedCashierSlot = slot.value.value_or(QString());
         }
@@ -179,17 +177,17 @@ QCoro::Task<QString> DeviceSessionService::getDeviceFingerprint()
 {
     if (!m_fingerprint.isEmpty())
         co_return QString(m_fingerprint);
-    const auto stored = co_await SecureStore::instance().readWithin(kFingerprintKey, kSecureLimit);
+    const auto stored = co_await m_context.secureStore().readWithin(kFingerprintKey, kSecureLimit);
     QString fingerprint = stored.text().trimmed();
     if (fingerprint.isEmpty())
-        fingerprint = Preferences::instance().getString(kFingerprintKey).value_or(QString()).trimmed();
+        fingerprint = m_context.preferences().getString(kFingerprintKey).value_or(QString()).trimmed();
     if (fingerprint.isEmpty())
         fingerprint = QUuid::createUuid().toString(QUuid::WithoutBraces);
     // Kept in both stores: the preferences survive a keyring that stops answering, the secure
     // copy survives a wiped preference file.
     if (stored.answered && stored.text().trimmed() != fingerprint)
-        co_await SecureStore::instance().writeWithin(kFingerprintKey, fingerprint, kSecureLimit);
-    Preferences::instance().setValue(kFingerprintKey, fingerprint);
+        co_await m_context.secureStore().writeWithin(kFingerprintKey, fingerprint, kSecureLimit);
+    m_context.preferences().setValue(kFingerprintKey, fingerprint);
     m_fingerprint = fingerprint;
     co_return fingerprint;
 }
@@ -197,15 +195,15 @@ QCoro::Task<QString> DeviceSessionService::getDeviceFingerprint()
 QCoro::Task<bool> DeviceSessionService::resolveIsSubDevice()
 {
     try {
-        const auto flag = co_await SecureStore::instance().readWithin(QStringLiteral("is_sub_device"), kSecureLimit);
-        const auto cached = Preferences::instance().getBool(QStringLiteral("cached_is_sub_device"));
+        const auto flag = co_await m_context.secureStore().readWithin(QStringLiteral("is_sub_device"), kSecureLimit);
+        const auto cached = m_context.preferences().getBool(QStringLiteral("cached_is_sub_device"));
         if (flag.text() == QLatin1String("true"))
             co_return true;
         if (flag.text() == QLatin1String("false"))
             co_return cached.value_or(false);
         if (cached)
             co_return *cached;
-        QString role = Preferences::instance().getString(QStringLiteral("cached_device_role")).value_or(QString());
+        QString role = m_context.preferences().getString(QStringLiteral("cached_device_role")).value_or(QString());
         if (role.isEmpty())
             role = m_cachedRole;
         if (role.isEmpty())
@@ -250,7 +248,7 @@ void DeviceSessionService::adoptCachedSession(bool subDevice)
 
 void DeviceSessionService::cacheRole() const
 {
-    auto& p = Preferences::instance();
+    auto& p = m_context.preferences();
     p.setValue(QStringLiteral("cached_device_role"), currentRole());
     p.setValue(QStringLiteral("cached_device_perm"), currentPermissionLevel());
     const QString label = m_session.value(QStringLiteral("device_name")).toString();
@@ -263,15 +261,15 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
     const bool subDevice = co_await resolveIsSubDevice();
     m_confirmedRevoked = false;
     try {
-        if (!backendReachable()) {
+        if (!backendReachable(m_context)) {
             adoptCachedSession(subDevice);
             co_return;
         }
         const QString fingerprint = co_await getDeviceFingerprint();
-        const QString businessId = co_await BusinessService::instance().getActiveBusinessId();
-        const QString userId = co_await BusinessService::instance().getEffectiveUserId();
-        auto& client = BackendClient::instance();
-        const QJsonArray rows = co_await ownRow(businessId, userId, fingerprint);
+        const QString businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
+        const QString userId = co_await m_context.service<BusinessService>().getEffectiveUserId();
+        auto& client = m_context.service<BackendClient>();
+        const QJsonArray rows = co_await ownRow(client, businessId, userId, fingerprint);
         if (!rows.isEmpty()) {
             adoptRow(toMap(rows.first().toObject()));
             if (subDevice && !isActive())
@@ -311,18 +309,18 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
 
 QCoro::Task<> DeviceSessionService::registerCurrentDevice(QString businessId, QString userId)
 {
-    if (!backendReachable())
+    if (!backendReachable(m_context))
         co_return;
     if (businessId.isEmpty())
-        businessId = co_await BusinessService::instance().getActiveBusinessId();
+        businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
     if (userId.isEmpty())
-        userId = co_await BusinessService::instance().getEffectiveUserId();
+        userId = co_await m_context.service<BusinessService>().getEffectiveUserId();
     const QString fingerprint = co_await getDeviceFingerprint();
     const bool subDevice = co_await resolveIsSubDevice();
-    co_await BusinessService::instance().ensureBusinessExists(businessId, userId);
+    co_await m_context.service<BusinessService>().ensureBusinessExists(businessId, userId);
 
-    auto& client = BackendClient::instance();
-    QJsonArray rows = co_await ownRow(businessId, userId, fingerprint);
+    auto& client = m_context.service<BackendClient>();
+    QJsonArray rows = co_await ownRow(client, businessId, userId, fingerprint);
     if (rows.isEmpty()) {
         QString role = kOwner;
         int level = 4;
@@ -358,12 +356,12 @@ QCoro::Task<> DeviceSessionService::registerCurrentDevice(QString businessId, QS
 QCoro::Task<QList<QVariantMap>> DeviceSessionService::loadAllSessions()
 {
     QList<QVariantMap> out;
-    if (!backendReachable())
+    if (!backendReachable(m_context))
         co_return out;
     try {
-        const QString businessId = co_await BusinessService::instance().getActiveBusinessId();
-        const QString userId = co_await BusinessService::instance().getEffectiveUserId();
-        const auto rows = co_await BackendClient::instance()
+        const QString businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
+        const QString userId = co_await m_context.service<BusinessService>().getEffectiveUserId();
+        const auto rows = co_await m_context.service<BackendClient>()
                               .from(kTable)
                               .select()
                               .eq(QStringLiteral("business_id"), businessId)
@@ -392,13 +390,13 @@ QCoro::Task<QList<QVariantMap>> DeviceSessionService::loadAllSessions()
 
 QCoro::Task<> DeviceSessionService::sendHeartbeat()
 {
-    if (!backendReachable())
+    if (!backendReachable(m_context))
         co_return;
     try {
         const QString fingerprint = co_await getDeviceFingerprint();
-        const QString businessId = co_await BusinessService::instance().getActiveBusinessId();
+        const QString businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
         const QJsonObject params{{"p_fingerprint", fingerprint}, {"p_business_id", businessId}};
-        const auto answer = co_await BackendClient::instance().rpc(QStringLiteral("device_heartbeat"), params);
+        const auto answer = co_await m_context.service<BackendClient>().rpc(QStringLiteral("device_heartbeat"), params);
         throwIfFailed(answer);
     } catch (...) {
         notice(QStringLiteral("Heartbeat error: "), error_hooks::currentExceptionText());
@@ -408,11 +406,11 @@ QCoro::Task<> DeviceSessionService::sendHeartbeat()
 QCoro::Task<> DeviceSessionService::deactivateCurrentDevice()
 {
     try {
-        if (backendReachable()) {
+        if (backendReachable(m_context)) {
             const QString fingerprint = co_await getDeviceFingerprint();
-            const QString businessId = co_await BusinessService::instance().getActiveBusinessId();
+            const QString businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
             const QJsonObject values{{"is_active", false}};
-            const auto answer = co_await BackendClient::instance()
+            const auto answer = co_await m_context.service<BackendClient>()
                                     .from(kTable)
                                     .update(values, false)
                                     .eq(QStringLiteral("device_fingerprint"), fingerprint)
@@ -431,9 +429,9 @@ void DeviceSessionService::setExplicitOwnerLogin(bool explicitOwner)
 {
     try {
         if (explicitOwner)
-            Preferences::instance().setValue(QStringLiteral("tv_explicit_owner_login"), true);
+            m_context.preferences().setValue(QStringLiteral("tv_explicit_owner_login"), true);
         else
-            Preferences::instance().remove(QStringLiteral("tv_explicit_owner_login"));
+            m_context.preferences().remove(QStringLiteral("tv_explicit_owner_login"));
     } catch (...) {
     }
 }
@@ -441,7 +439,7 @@ void DeviceSessionService::setExplicitOwnerLogin(bool explicitOwner)
 QCoro::Task<QString> DeviceSessionService::getOwnerMobileNumber()
 {
     try {
-        const auto stored = co_await SecureStore::instance().readWithin(QStringLiteral("user_profile"), kSecureLimit);
+        const auto stored = co_await m_context.secureStore().readWithin(QStringLiteral("user_profile"), kSecureLimit);
         const QJsonObject profile = QJsonDocument::fromJson(stored.text().toUtf8()).object();
         for (const char* key : {"mobileNumber", "mobile_number"}) {
             const QString number = profile.value(QLatin1String(key)).toString().trimmed();
@@ -455,7 +453,7 @@ QCoro::Task<QString> DeviceSessionService::getOwnerMobileNumber()
 
 QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin)
 {
-    const QString digits = QuarnInputGuard::sanitizeDigitsOnly(ownerMobile);
+    const QString digits = QuarnInputGuard::sanitizeDigitsOnly(ownerMobile, m_context.service<QuarnDefenseController>());
     if (digits.size() < 10)
         co_return QVariantMap{{"success", false}, {"message", QStringLiteral("Invalid owner mobile number format.")}};
     static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
@@ -463,16 +461,16 @@ QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceWith4DigitPin(QSt
         co_return QVariantMap{{"success", false}, {"message", QStringLiteral("PIN must be exactly 4 digits")}};
 
     const QString scope = QStringLiteral("pairing_pin:") + digits.right(10);
-    auto& limiter = QuarnDefenseController::instance();
+    auto& limiter = m_context.service<QuarnDefenseController>();
     const QuarnRateLimitResult allowed = co_await limiter.checkRateLimit(scope);
     if (!allowed.allowed)
         co_return QVariantMap{{"success", false}, {"locked", true}, {"message", allowed.message}};
 
     QString message = QStringLiteral("Owner account records not found.");
-    if (BackendClient::instance().isConfigured() && ConnectivityService::instance().isOnline()) {
+    if (m_context.service<BackendClient>().isConfigured() && m_context.service<ConnectivityService>().isOnline()) {
         const QString fingerprint = co_await getDeviceFingerprint();
         const QJsonObject params{{"p_owner_mobile", digits}, {"p_pin_code", pin}, {"p_device_fingerprint", fingerprint}};
-        const auto answer = co_await BackendClient::instance().rpc(QStringLiteral("verify_device_pairing_pin_secure"), params);
+        const auto answer = co_await m_context.service<BackendClient>().rpc(QStringLiteral("verify_device_pairing_pin_secure"), params);
         const QJsonObject grant = answer.value.value_or(QJsonValue()).toObject();
         if (answer.ok() && grant.value(QStringLiteral("success")).toBool()) {
             // The code is real, but a linked device also needs a session of its own on the

@@ -12,15 +12,19 @@
 
 namespace tv {
 
+class AppContext;
+
 class DeviceSessionService {
 public:
     static DeviceSessionService& instance();
+    explicit DeviceSessionService(AppContext& context) : m_context(context) {}
 
     static constexpr std::chrono::milliseconds kSessionReadLimit{2000};
     static inline const QString kFingerprintKey = QStringLiteral("device_session_fingerprint");
     static inline const QString kTable = QStringLiteral("device_sessions");
 
-    // Reads the cached role, level, label and cashier slot into memory; never throws.
+    // Reads the current context's cached role, level, label and cashier slot into its service's
+    // memory; never throws.
     static QCoro::Task<> preloadCachedRole();
 
     QString currentRole() const;
@@ -76,6 +80,7 @@ private:
     void adoptCachedSession(bool subDevice);
     void cacheRole() const;
 
+    AppContext& m_context;
     QVariantMap m_session;
     QString m_cachedRole;
     std::optional<int> m_cachedLevel;

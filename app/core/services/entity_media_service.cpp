@@ -82,7 +82,12 @@ bool isOwn(const QString& path)
 
 std::optional<QString> fromBackendUrl(const QString& url)
 {
-    const QString base = BackendClient::instance().baseUrl();
+    return fromBackendUrl(url, BackendClient::instance().baseUrl());
+}
+
+std::optional<QString> fromBackendUrl(const QString& url, const QString& baseUrl)
+{
+    const QString& base = baseUrl;
     if (base.isEmpty() || !(base.startsWith(QLatin1String("http://")) || base.startsWith(QLatin1String("https://"))))
         return std::nullopt;
     QString address = url.trimmed();
@@ -168,27 +173,38 @@ struct EntityMediaService::Pending : detail::Settled {
 };
 
 namespace {
-QCoro::Task<std::optional<QJsonValue>> loadFromMirror(QString businessId, QString domain, bool pullCloud)
+QCoro::Task<std::optional<QJsonValue>> loadFromMirror(AppContext& context, QString businessId, QString domain, bool pullCloud)
 {
-    const QJsonValue v = co_await RetailCloudMirror::instance().loadDomain(businessId, domain, pullCloud);
+    const QJsonValue v = co_await context.service<RetailCloudMirror>().loadDomain(businessId, domain, pullCloud);
     if (v.isNull() || v.isUndefined())
         co_return std::nullopt;
     co_return v;
 }
 
-QCoro::Task<> saveToMirror(QString businessId, QString domain, QJsonValue value)
+QCoro::Task<> saveToMirror(AppContext& context, QString businessId, QString domain, QJsonValue value)
 {
-    co_await RetailCloudMirror::instance().saveDomain(businessId, domain, value);
+    co_await context.service<RetailCloudMirror>().saveDomain(businessId, domain, value);
 }
 } // namespace
 
+EntityMediaService::EntityMediaService(AppContext& context) : m_context(context)
+{
+    m_mirrorStore.load = [&context](QString businessId, QString domain, bool pullCloud) {
+        return loadFromMirror(context, std::move(businessId), std::move(domain), pullCloud);
+    };
+    m_mirrorStore.save = [&context](QString businessId, QString domain, QJsonValue value) {
+        return saveToMirror(context, std::move(businessId), std::move(domain), std::move(value));
+    };
+}
+
 EntityMediaService& EntityMediaService::instance()
 {
-    auto& service = AppContext::current().service<EntityMediaService>();
-    // The shared picture addresses of a business travel in its cloud-mirror document.
-    if (!service.m_mirrorStore.load)
-        service.setMirrorStore({loadFromMirror, saveToMirror});
-    return service;
+    return AppContext::current().service<EntityMediaService>();
+}
+
+std::optional<QString> EntityMediaService::ownBackendPath(const QString& url) const
+{
+    return media_paths::fromBackendUrl(url, m_context.service<BackendClient>().baseUrl());
 }
 
 QString EntityMediaService::entityKey(MediaKind kind, const QString& id)
@@ -326,14 +342,14 @@ QCoro::Task<std::optional<QByteArray>> EntityMediaService::resolveBytes(QString 
     if (!key.isEmpty()) {
         const auto known = m_urlByEntity.constFind(key);
         if (src.isEmpty() || known == m_urlByEntity.cend() || *known == src) {
-            if (auto pinned = fromBase64(Preferences::instance().getString(kPinPrefix + key).value_or(QString()))) {
+            if (auto pinned = fromBase64(m_context.preferences().getString(kPinPrefix + key).value_or(QString()))) {
                 rememberSource(src, key, *pinned);
                 co_return pinned;
             }
         }
     }
     if (!src.isEmpty()) {
-        if (auto copy = fromBase64(Preferences::instance().getString(kCopyPrefix + urlHash(src)).value_or(QString()))) {
+        if (auto copy = fromBase64(m_context.preferences().getString(kCopyPrefix + urlHash(src)).value_or(QString()))) {
             rememberSource(src, key, *copy);
             if (!key.isEmpty())
                 m_urlByEntity.insert(key, src);
@@ -346,7 +362,7 @@ QCoro::Task<std::optional<QByteArray>> EntityMediaService::resolveBytes(QString 
     // Addresses come from other devices through the mirror and the backend rows, so nothing here
     // is ever read as a file of this device and nothing is fetched from a host other than our own
     // backend's storage.
-    if (!media_paths::fromBackendUrl(src))
+    if (!ownBackendPath(src))
         co_return std::nullopt;
 
     std::shared_ptr<Pending> pending = m_inFlightLoads.value(src);
@@ -364,7 +380,7 @@ QCoro::Task<std::optional<QByteArray>> EntityMediaService::resolveBytes(QString 
 QCoro::Task<> EntityMediaService::download(QString address, QString key, std::shared_ptr<Pending> pending)
 {
     try {
-        const auto path = media_paths::fromBackendUrl(address);
+        const auto path = ownBackendPath(address);
         const bool isPublic = address.contains(media_paths::kPublicMarker);
         const auto where = BackendStorage::objectPath(media_paths::kBucket, path.value_or(QString()), isPublic);
         if (!where.ok())
@@ -374,7 +390,7 @@ QCoro::Task<> EntityMediaService::download(QString address, QString key, std::sh
         request.path = *where.value;
         request.timeout = kDownloadLimit;
         request.withSession = !isPublic;
-        const auto answer = co_await BackendClient::instance().send(std::move(request));
+        const auto answer = co_await m_context.service<BackendClient>().send(std::move(request));
         if (!answer.ok()) {
             notice(QStringLiteral("EntityMediaService resolveBytes(") + address + QStringLiteral(") note: "), answer.errorText());
         } else if (answer.value && !answer.value->isEmpty()) {
@@ -402,7 +418,7 @@ void EntityMediaService::saveBytesToLocalCache(const QByteArray& bytes, const QS
     m_bytesByEntity.insert(key, bytes);
     if (!source.isEmpty())
         m_bytesBySource.insert(source, bytes);
-    auto& p = Preferences::instance();
+    auto& p = m_context.preferences();
     const QString encoded = QString::fromLatin1(bytes.toBase64());
     if (pin && !p.setValue(kPinPrefix + key, encoded))
         return;
@@ -439,7 +455,7 @@ QCoro::Task<std::optional<QString>> EntityMediaService::getSavedEntityUrl(MediaK
         std::optional<QString> url = *known;
         co_return url;
     }
-    auto saved = nonBlank(Preferences::instance().getString(kUrlPrefix + mediaFolder(kind) + u'_' + sanitizeId(id)));
+    auto saved = nonBlank(m_context.preferences().getString(kUrlPrefix + mediaFolder(kind) + u'_' + sanitizeId(id)));
     if (saved)
         m_urlByEntity.insert(key, *saved);
     co_return saved;
@@ -522,8 +538,8 @@ QCoro::Task<std::optional<QString>> EntityMediaService::uploadCompressedImage(QS
         + QString::number(Clock::instance().now().toMSecsSinceEpoch()) + QStringLiteral(".jpg");
     QString result = media_paths::dataUri(QStringLiteral("image/jpeg"), *compressed);
 
-    if (ConnectivityService::instance().isOnline()) {
-        auto& storage = BackendClient::instance().storage();
+    if (m_context.service<ConnectivityService>().isOnline()) {
+        auto& storage = m_context.service<BackendClient>().storage();
         const auto uploaded = co_await storage.upload(media_paths::kBucket, path, *compressed, QStringLiteral("image/jpeg"), true,
                                                       media_paths::kCacheForAYear);
         if (uploaded.ok() && !storage.publicUrl(media_paths::kBucket, path).isEmpty()) {
@@ -541,7 +557,7 @@ QCoro::Task<std::optional<QString>> EntityMediaService::uploadCompressedImage(QS
 
     m_urlByEntity.insert(key, result);
     saveBytesToLocalCache(*compressed, key, result, kind == MediaKind::avatar || kind == MediaKind::businessLogo);
-    Preferences::instance().setValue(kUrlPrefix + mediaFolder(kind) + u'_' + id, result);
+    m_context.preferences().setValue(kUrlPrefix + mediaFolder(kind) + u'_' + id, result);
     if (!businessId.isEmpty())
         co_await mirrorMediaUrl(businessId, key, result);
     co_return result;
@@ -578,15 +594,15 @@ QCoro::Task<> EntityMediaService::deleteEntityMedia(QString url, QString entityI
     if (!address.isEmpty())
         m_bytesBySource.remove(address);
 
-    auto& p = Preferences::instance();
+    auto& p = m_context.preferences();
     p.remove(kPinPrefix + key);
     p.remove(kUrlPrefix + mediaFolder(kind) + u'_' + id);
     if (!address.isEmpty())
         p.remove(kCopyPrefix + urlHash(address));
 
     const auto path = extractManagedStoragePath(address);
-    if (path && ConnectivityService::instance().isOnline()) {
-        const auto removed = co_await BackendClient::instance().storage().remove(media_paths::kBucket, *path);
+    if (path && m_context.service<ConnectivityService>().isOnline()) {
+        const auto removed = co_await m_context.service<BackendClient>().storage().remove(media_paths::kBucket, *path);
         if (!removed.ok())
             notice(QStringLiteral("EntityMediaService delete storage note: "), removed.errorText());
     }

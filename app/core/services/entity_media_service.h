@@ -15,6 +15,8 @@
 
 namespace tv {
 
+class AppContext;
+
 enum class MediaKind { avatar, businessLogo, customer, supplier, bank, product };
 
 // The storage folder of a kind ("avatars", "business_logos", ...).
@@ -36,8 +38,10 @@ bool isSafe(const QString& path);
 // Safe and under one of the folders this application writes ("tv_media/", "transactions/",
 // "business_logos/"): the only objects it will ever remove.
 bool isOwn(const QString& path);
-// The decoded object path of an address of the configured backend's attachment storage (public or
-// not), or nothing for any other address or an unsafe path.
+// The decoded object path of an address of the attachment storage (public or not) of the backend
+// at baseUrl, or nothing for any other address or an unsafe path.
+std::optional<QString> fromBackendUrl(const QString& url, const QString& baseUrl);
+// The same for the current context's configured backend.
 std::optional<QString> fromBackendUrl(const QString& url);
 // "data:" + media type + ";base64," + Base64.
 QString dataUri(const QString& mediaType, const QByteArray& bytes);
@@ -48,6 +52,8 @@ std::optional<QByteArray> decodeDataUri(const QString& uri);
 class EntityMediaService {
 public:
     static EntityMediaService& instance();
+    // The shared picture addresses of a business travel in the context's cloud-mirror document.
+    explicit EntityMediaService(AppContext& context);
 
     static constexpr int kCloudByteLimit = 30720;
     static constexpr int kLocalCopyLimit = 36;
@@ -109,6 +115,10 @@ private:
     QCoro::Task<> download(QString address, QString key, std::shared_ptr<Pending> pending);
     void saveBytesToLocalCache(const QByteArray& bytes, const QString& key, const QString& source, bool pin);
     void rememberSource(const QString& source, const QString& key, const QByteArray& bytes);
+    // The object path of an address of this context's own backend storage, or nothing.
+    std::optional<QString> ownBackendPath(const QString& url) const;
+
+    AppContext& m_context;
 
     QHash<QString, QByteArray> m_bytesBySource;
     QHash<QString, QByteArray> m_bytesByEntity;

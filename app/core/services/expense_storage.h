@@ -5,10 +5,16 @@
 
 namespace tv {
 
+class AppContext;
+
 class ExpenseStorage {
 public:
     static ExpenseStorage& instance();
+    explicit ExpenseStorage(AppContext& context) : m_context(context) {}
     QCoro::Task<> init();
+
+private:
+    AppContext& m_context;
 };
 
 } // namespace tv

@@ -6,9 +6,12 @@
 
 namespace tv {
 
+class AppContext;
+
 class ProductImageStorage {
 public:
     static ProductImageStorage& instance();
+    explicit ProductImageStorage(AppContext& context) : m_context(context) {}
     QCoro::Task<> init();
 
     // The picture address known for a product, empty when none.
@@ -16,6 +19,7 @@ public:
     QCoro::Task<> saveImage(QString productId, QString url);
 
 private:
+    AppContext& m_context;
     QHash<QString, QString> m_urls;
 };
 

@@ -176,13 +176,13 @@ struct RetailCloudMirror::PendingPull : detail::Settled {
     QJsonValue value;
 };
 
-RetailCloudMirror::RetailCloudMirror()
-    : m_context(&AppContext::current())
-    , m_transport(std::make_unique<BackendTransport>(*m_context))
+RetailCloudMirror::RetailCloudMirror(AppContext& context)
+    : m_context(context)
+    , m_transport(std::make_unique<BackendTransport>(context))
 {
     // Saves made offline go up as soon as the network is back, not at their domain's next
     // download (most domains are never downloaded on their own).
-    connect(&m_context->service<ConnectivityService>(), &ConnectivityService::reconnected, this,
+    connect(&m_context.service<ConnectivityService>(), &ConnectivityService::reconnected, this,
             [this] { startDetached(flushUnsent()); });
 }
 
@@ -275,21 +275,21 @@ QDateTime RetailCloudMirror::now() const
 
 bool RetailCloudMirror::hasUnsent(const QString& businessId, const QString& domain) const
 {
-    return m_context->preferences().getBool(unsentKey(businessId, domain)).value_or(false);
+    return m_context.preferences().getBool(unsentKey(businessId, domain)).value_or(false);
 }
 
 void RetailCloudMirror::setUnsent(const QString& businessId, const QString& domain, bool unsent)
 {
     if (unsent)
-        m_context->preferences().setValue(unsentKey(businessId, domain), true);
+        m_context.preferences().setValue(unsentKey(businessId, domain), true);
     else
-        m_context->preferences().remove(unsentKey(businessId, domain));
+        m_context.preferences().remove(unsentKey(businessId, domain));
 }
 
 QList<std::pair<QString, QString>> RetailCloudMirror::unsentDomains() const
 {
     QList<std::pair<QString, QString>> out;
-    for (const QString& k : m_context->preferences().keys()) {
+    for (const QString& k : m_context.preferences().keys()) {
         if (!k.startsWith(kUnsentPrefix))
             continue;
         // Business ids are UUIDs, which hold no underscore; domain names may.
@@ -305,7 +305,7 @@ QList<std::pair<QString, QString>> RetailCloudMirror::unsentDomains() const
 
 QJsonValue RetailCloudMirror::syncedValue(const QString& businessId, const QString& domain) const
 {
-    const auto text = m_context->preferences().getString(syncedKey(businessId, domain));
+    const auto text = m_context.preferences().getString(syncedKey(businessId, domain));
     if (!text || text->isEmpty())
         return QJsonValue();
     bool ok = false;
@@ -316,22 +316,22 @@ void RetailCloudMirror::setSynced(const QString& businessId, const QString& doma
 {
     // Only a list is merged against it.
     if (value.isArray())
-        m_context->preferences().setValue(syncedKey(businessId, domain), QString::fromUtf8(canonicalJson(value)));
+        m_context.preferences().setValue(syncedKey(businessId, domain), QString::fromUtf8(canonicalJson(value)));
     else
-        m_context->preferences().remove(syncedKey(businessId, domain));
+        m_context.preferences().remove(syncedKey(businessId, domain));
 }
 
 void RetailCloudMirror::keepStored(const QString& businessId, const QString& domain, const QJsonValue& value, const QByteArray& documentText)
 {
     m_memory[businessId].insert(domain, value);
     m_lastJson.insert(key(businessId, domain), canonicalJson(value));
-    m_context->preferences().setValue(prefsKey(businessId, domain), QString::fromUtf8(documentText));
+    m_context.preferences().setValue(prefsKey(businessId, domain), QString::fromUtf8(documentText));
     setSynced(businessId, domain, value);
 }
 
 QJsonObject RetailCloudMirror::storedDocument(const QString& businessId, const QString& domain) const
 {
-    const auto text = m_context->preferences().getString(prefsKey(businessId, domain));
+    const auto text = m_context.preferences().getString(prefsKey(businessId, domain));
     if (!text || text->isEmpty())
         return {};
     bool ok = false;
@@ -344,7 +344,7 @@ QCoro::Task<> RetailCloudMirror::init()
         co_return;
     m_initialized = true;
     try {
-        const QString businessId = co_await m_context->service<BusinessService>().getActiveBusinessId();
+        const QString businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
         if (!businessId.isEmpty())
             co_await subscribeBusiness(businessId);
     } catch (const std::exception& e) {
@@ -532,7 +532,7 @@ QCoro::Task<QJsonValue> RetailCloudMirror::reconcileUnsent(QString businessId, Q
         document = QJsonObject{{QStringLiteral("updated_at"), now().toUTC().toString(Qt::ISODateWithMs)},
                                {QStringLiteral("data"), plan.merged}};
         m_memory[businessId].insert(domain, plan.merged);
-        m_context->preferences().setValue(prefsKey(businessId, domain), QString::fromUtf8(canonicalJson(document)));
+        m_context.preferences().setValue(prefsKey(businessId, domain), QString::fromUtf8(canonicalJson(document)));
     }
     const QJsonValue value = unwrapData(document);
     const QByteArray text = canonicalJson(document);
@@ -566,7 +566,7 @@ QCoro::Task<QJsonValue> RetailCloudMirror::loadDomain(QString businessId, QStrin
     const QJsonValue cached = m_memory.value(businessId).value(domain);
     if (!cached.isNull() && !cached.isUndefined())
         co_return cached;
-    const auto text = m_context->preferences().getString(prefsKey(businessId, domain));
+    const auto text = m_context.preferences().getString(prefsKey(businessId, domain));
     if (!text || text->isEmpty())
         co_return QJsonValue();
     bool ok = false;
@@ -590,7 +590,7 @@ QCoro::Task<> RetailCloudMirror::saveDomain(QString businessId, QString domain, 
     const QJsonObject document{{QStringLiteral("updated_at"), now().toUTC().toString(Qt::ISODateWithMs)},
                                {QStringLiteral("data"), value}};
     const QByteArray documentText = canonicalJson(document);
-    m_context->preferences().setValue(prefsKey(businessId, domain), QString::fromUtf8(documentText));
+    m_context.preferences().setValue(prefsKey(businessId, domain), QString::fromUtf8(documentText));
 
     const auto last = m_lastJson.constFind(k);
     if (last != m_lastJson.constEnd() && *last == valueText) {

@@ -45,7 +45,7 @@ public:
         virtual bool send(QString channel, QJsonObject payload) = 0;
     };
 
-    RetailCloudMirror();
+    explicit RetailCloudMirror(AppContext& context);
     ~RetailCloudMirror() override;
 
     static RetailCloudMirror& instance();
@@ -146,7 +146,7 @@ private:
     void sendBroadcast(const QString& domain);
     void unsubscribe();
 
-    AppContext* m_context;
+    AppContext& m_context;
     std::unique_ptr<Transport> m_transport;
     bool m_initialized = false;
     std::optional<QString> m_subscribedBusinessId;

@@ -5,10 +5,16 @@
 
 namespace tv {
 
+class AppContext;
+
 class StaffStorage {
 public:
     static StaffStorage& instance();
+    explicit StaffStorage(AppContext& context) : m_context(context) {}
     QCoro::Task<> init(QString businessId);
+
+private:
+    AppContext& m_context;
 };
 
 } // namespace tv

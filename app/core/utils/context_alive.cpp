@@ -14,6 +14,13 @@ ContextAlive ContextAlive::take()
     return alive;
 }
 
+ContextAlive ContextAlive::of(const AppContext& context)
+{
+    ContextAlive alive;
+    alive.m_token = context.aliveToken();
+    return alive;
+}
+
 void ContextAlive::check() const
 {
     if (gone())

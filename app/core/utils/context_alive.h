@@ -8,10 +8,14 @@
 
 namespace tv {
 
+class AppContext;
+
 class ContextAlive {
 public:
     // The current context's token; without a context there is nothing to lose.
     static ContextAlive take();
+    // The token of a given context: a service takes its own, whichever context is current.
+    static ContextAlive of(const AppContext& context);
     // Throws std::runtime_error when the context the token was taken in has gone.
     void check() const;
     bool gone() const { return m_token && m_token->expired(); }

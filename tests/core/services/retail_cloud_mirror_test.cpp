@@ -1,6 +1,7 @@
 // The cloud mirror of JSON domains against an in-memory object store and broadcast channel.
 #include "core/services/retail_cloud_mirror.h"
 
+#include "core/app_context.h"
 #include "core/services/preferences.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
@@ -249,6 +250,33 @@ TEST_F(RetailCloudMirrorTest, ConcurrentPullsOfOneDomainShareOneDownload)
     EXPECT_EQ(cloud.count("download"), 1);
     EXPECT_EQ(a, (QJsonObject{{"tax_rate", 17}}));
     EXPECT_EQ(b, a);
+}
+
+TEST_F(RetailCloudMirrorTest, APullResumedUnderAnotherCurrentContextKeepsToItsOwnDevice)
+{
+    putRemote("pos_settings", QJsonObject{{"tax_rate", 17}}, "2026-01-15T09:00:00.000Z");
+    auto counterA = std::make_unique<AppContext>(home() + "/counter-a");
+    auto counterB = std::make_unique<AppContext>(home() + "/counter-b");
+    // Counter A's mirror is first asked for while counter B is the current context.
+    RetailCloudMirror& mirrorOfA = counterA->service<RetailCloudMirror>();
+    mirrorOfA.setTransport(std::make_unique<FakeTransport>(cloud));
+    test::Gate gate;
+    cloud.downloadGate = &gate;
+
+    counterA->makeCurrent();
+    auto pull = mirrorOfA.pullDomain(kShop, "pos_settings", true);
+    // While counter A's download waits, counter B becomes the current one.
+    counterB->makeCurrent();
+    gate.release();
+    EXPECT_EQ(test::run(std::move(pull)), (QJsonObject{{"tax_rate", 17}}));
+
+    const QString key = RetailCloudMirror::prefsKey(kShop, "pos_settings");
+    EXPECT_TRUE(counterA->preferences().contains(key));
+    EXPECT_FALSE(counterB->preferences().contains(key)) << "counter B's preferences are not counter A's";
+    EXPECT_FALSE(context().preferences().contains(key));
+    cloud.downloadGate = nullptr;
+    counterB.reset();
+    counterA.reset();
 }
 
 TEST_F(RetailCloudMirrorTest, AnOfflineSaveSurvivesARestartAndGoesUpBeforeTheNextDownload)
