@@ -93,8 +93,9 @@ TEST(SyncCrashTest, AKilledPushLosesAndDuplicatesNothing)
         ASSERT_TRUE(test::waitUntil([&] { return landed() > before; }, std::chrono::seconds(30))) << "round " << round;
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
-        if (round == 0)
+        if (round == 0) {
             EXPECT_LT(landed(), kRows) << "killed in the middle";
+        }
     }
 
     AppContext restarted(home.path());

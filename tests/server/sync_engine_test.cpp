@@ -272,8 +272,9 @@ TEST_F(SyncEngineTest, EachFailureClassLeavesTheChangeWhereItBelongs)
         if (c.backendDown)
             harness->stopServer();
         test::run(SyncEngine::instance().pushPendingChanges());
-        if (c.backendDown)
+        if (c.backendDown) {
             ASSERT_TRUE(harness->startServer()) << c.name;
+        }
         const QString status = local(QStringLiteral("SELECT status FROM _sync_queue WHERE record_id = '%1'").arg(c.name));
         EXPECT_EQ(status, c.status) << c.name;
         EXPECT_EQ(local(QStringLiteral("SELECT coalesce(max(retry_count), 0) FROM _sync_queue WHERE record_id = '%1'").arg(c.name)).toInt(), c.retries) << c.name;

@@ -29,6 +29,11 @@ std::unique_ptr<SqliteConnection> workerConnection(const QString& path)
     return c;
 }
 
+} // namespace
+
+// Outside the anonymous namespace: g++ warns about coroutine frames of internal templates.
+namespace database_worker_detail {
+
 template <typename R>
 QCoro::Task<R> onWorker(OfflineDatabase& database, std::function<R(SqliteConnection&)> job)
 {
@@ -44,7 +49,9 @@ QCoro::Task<R> onWorker(OfflineDatabase& database, std::function<R(SqliteConnect
     co_return result;
 }
 
-} // namespace
+} // namespace database_worker_detail
+
+using database_worker_detail::onWorker;
 
 QCoro::Task<MergeOutcome> DatabaseWorker::merge(OfflineDatabase& database, RemoteRows remote)
 {

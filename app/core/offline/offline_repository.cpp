@@ -83,6 +83,18 @@ void OfflineRepository::convertIntsToBoolean(const QString& table, QVariantMap& 
     convertFlags(TableSpecs::of(table).flagColumns, row);
 }
 
+bool OfflineRepository::storeChange(const char* op, const QString& table, const std::function<void(SqliteConnection&)>& write)
+{
+    try {
+        write(db());
+    } catch (const std::exception& e) {
+        fallback(op, table, e);
+        return false;
+    }
+    triggerSyncIfOnline();
+    return database().isPersistent();
+}
+
 void OfflineRepository::triggerSyncIfOnline()
 {
     // Without a reachable backend the queue is not touched: a write stays as fast as the first.
@@ -93,8 +105,7 @@ void OfflineRepository::triggerSyncIfOnline()
 
 QCoro::Task<bool> OfflineRepository::insertLocal(QString table, QString id, QVariantMap data)
 {
-    try {
-        SqliteConnection& c = db();
+    co_return storeChange("insertLocal", table, [&](SqliteConnection& c) {
         QVariantMap row = withoutNested(data);
         row.insert(QStringLiteral("id"), id);
         const QVariantMap payload = row;
@@ -106,18 +117,12 @@ QCoro::Task<bool> OfflineRepository::insertLocal(QString table, QString id, QVar
         RowWriter(c, table).replace(row.keys(), row.values());
         queue().enqueue(SyncOperation::insert, id, table, payload);
         tx.commit();
-    } catch (const std::exception& e) {
-        fallback("insertLocal", table, e);
-        co_return false;
-    }
-    triggerSyncIfOnline();
-    co_return database().isPersistent();
+    });
 }
 
 QCoro::Task<bool> OfflineRepository::updateLocal(QString table, QString id, QVariantMap data)
 {
-    try {
-        SqliteConnection& c = db();
+    co_return storeChange("updateLocal", table, [&](SqliteConnection& c) {
         QVariantMap payload = withoutNested(data);
         payload.remove(kStatus);
         payload.remove(kUpdated);
@@ -137,18 +142,12 @@ QCoro::Task<bool> OfflineRepository::updateLocal(QString table, QString id, QVar
         c.run(("UPDATE " + table + " SET " + sets.join(", ") + " WHERE id = ?").toUtf8(), values);
         queue().enqueue(SyncOperation::update, id, table, payload);
         tx.commit();
-    } catch (const std::exception& e) {
-        fallback("updateLocal", table, e);
-        co_return false;
-    }
-    triggerSyncIfOnline();
-    co_return database().isPersistent();
+    });
 }
 
 QCoro::Task<bool> OfflineRepository::upsertLocal(QString table, QString id, QVariantMap data)
 {
-    try {
-        SqliteConnection& c = db();
+    co_return storeChange("upsertLocal", table, [&](SqliteConnection& c) {
         QVariantMap change = withoutNested(data);
         change.remove(kStatus);
         change.remove(kUpdated);
@@ -188,18 +187,12 @@ QCoro::Task<bool> OfflineRepository::upsertLocal(QString table, QString id, QVar
         else
             queue().enqueue(SyncOperation::update, id, table, change);
         tx.commit();
-    } catch (const std::exception& e) {
-        fallback("upsertLocal", table, e);
-        co_return false;
-    }
-    triggerSyncIfOnline();
-    co_return database().isPersistent();
+    });
 }
 
 QCoro::Task<bool> OfflineRepository::deleteLocal(QString table, QString id)
 {
-    try {
-        SqliteConnection& c = db();
+    co_return storeChange("deleteLocal", table, [&](SqliteConnection& c) {
         checkColumns(c, table, {kStatus});
         SqliteTransaction tx(c);
         // Only a record whose insert was never attempted is unknown to the backend. Once a push
@@ -210,30 +203,18 @@ QCoro::Task<bool> OfflineRepository::deleteLocal(QString table, QString id)
             c.run(("DELETE FROM " + table + " WHERE id = ?").toUtf8(), {id});
             queue().removeRecord(table, id);
             tx.commit();
-            co_return database().isPersistent();
+            return;
         }
         c.run(("UPDATE " + table + " SET _sync_status = ?, _local_updated_at = ? WHERE id = ?").toUtf8(),
               {QStringLiteral("pending_delete"), utcNowText(), id});
         queue().enqueue(SyncOperation::remove, id, table);
         tx.commit();
-    } catch (const std::exception& e) {
-        fallback("deleteLocal", table, e);
-        co_return false;
-    }
-    triggerSyncIfOnline();
-    co_return database().isPersistent();
+    });
 }
 
 QCoro::Task<bool> OfflineRepository::queueRemoteOnly(QString table, QString id, SyncOperation operation, QVariantMap data)
 {
-    try {
-        queue().enqueue(operation, id, table, withoutNested(data));
-    } catch (const std::exception& e) {
-        fallback("queueRemoteOnly", table, e);
-        co_return false;
-    }
-    triggerSyncIfOnline();
-    co_return database().isPersistent();
+    co_return storeChange("queueRemoteOnly", table, [&](SqliteConnection&) { queue().enqueue(operation, id, table, withoutNested(data)); });
 }
 
 QCoro::Task<QList<QVariantMap>> OfflineRepository::getAll(QString table, QString businessId, QString orderBy, bool ascending)

@@ -8,6 +8,7 @@
 #include <QtCore/QList>
 #include <QtCore/QVariantMap>
 
+#include <functional>
 #include <optional>
 
 #include "sync_queue_item.h"
@@ -47,6 +48,9 @@ public:
     static void convertIntsToBoolean(const QString& table, QVariantMap& row);
 
 private:
+    // Runs a local write with its queue entry; logs a failure with the operation's prefix and
+    // answers whether the change was stored (and will survive).
+    bool storeChange(const char* op, const QString& table, const std::function<void(SqliteConnection&)>& write);
     void triggerSyncIfOnline();
     OfflineDatabase& database();
     SqliteConnection& db();

@@ -253,8 +253,9 @@ TEST(ReportKitTest, PdfHasEveryPageWithItsNumberAndTheUrduName)
     for (int page = 0; page < pdf.pageCount(); ++page)
         EXPECT_TRUE(pdf.getAllText(page).text().contains(QStringLiteral("Page %1 of %2").arg(page + 1).arg(pdf.pageCount())));
     EXPECT_TRUE(pdf.getAllText(0).text().contains(QStringLiteral("Ali Traders - Cash Book Report")));
-    if (const auto missing = test::unembeddedFonts(bytes))
+    if (const auto missing = test::unembeddedFonts(bytes)) {
         EXPECT_EQ(*missing, QStringList());
+    }
 }
 
 TEST(ReportKitTest, UrduTextKeepsItsLettersInTheirOrder)
@@ -282,8 +283,9 @@ TEST(ReportKitTest, UrduTextKeepsItsLettersInTheirOrder)
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
     EXPECT_TRUE(text.contains(QStringLiteral("Sugar 5 kg")));
     EXPECT_TRUE(text.contains(QStringLiteral("Business Statement")));
-    if (const auto missing = test::unembeddedFonts(bytes))
+    if (const auto missing = test::unembeddedFonts(bytes)) {
         EXPECT_EQ(*missing, QStringList()) << "every face the page uses travels with it";
+    }
 }
 
 class ReportLogoCacheTest : public test::AppTest {};
