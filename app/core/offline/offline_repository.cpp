@@ -30,6 +30,15 @@ QVariantMap withoutNested(QVariantMap m)
     return m;
 }
 
+// What a caller may change of a row: its flat values, never the sync columns.
+QVariantMap changeOf(const QVariantMap& data)
+{
+    QVariantMap change = withoutNested(data);
+    change.remove(kStatus);
+    change.remove(kUpdated);
+    return change;
+}
+
 void fallback(const char* op, const QString& table, const std::exception& e)
 {
     notice(QStringLiteral("OfflineRepository %1 fallback (%2): ").arg(QLatin1String(op), table), QString::fromUtf8(e.what()));
@@ -123,9 +132,7 @@ QCoro::Task<bool> OfflineRepository::insertLocal(QString table, QString id, QVar
 QCoro::Task<bool> OfflineRepository::updateLocal(QString table, QString id, QVariantMap data)
 {
     co_return storeChange("updateLocal", table, [&](SqliteConnection& c) {
-        QVariantMap payload = withoutNested(data);
-        payload.remove(kStatus);
-        payload.remove(kUpdated);
+        const QVariantMap payload = changeOf(data);
         checkColumns(c, table, payload.keys() << kStatus << kUpdated);
         QStringList sets;
         QVariantList values;
@@ -148,9 +155,7 @@ QCoro::Task<bool> OfflineRepository::updateLocal(QString table, QString id, QVar
 QCoro::Task<bool> OfflineRepository::upsertLocal(QString table, QString id, QVariantMap data)
 {
     co_return storeChange("upsertLocal", table, [&](SqliteConnection& c) {
-        QVariantMap change = withoutNested(data);
-        change.remove(kStatus);
-        change.remove(kUpdated);
+        QVariantMap change = changeOf(data);
         change.insert(QStringLiteral("id"), id);
         checkColumns(c, table, change.keys() << kStatus << kUpdated);
         QStringList columns = change.keys();
