@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include "backend_harness.h"
 
 #include <QtCore/QCoreApplication>
@@ -18,9 +19,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#ifndef TALVORO_BIN_DIR
-#error "the harness needs TALVORO_BIN_DIR"
-#endif
 
 namespace tv::test {
 
@@ -125,7 +123,7 @@ bool BackendHarness::start(QString* error)
                      .arg(m_dir)
                      .arg(pgPort);
 
-    const QString backend = QStringLiteral(TALVORO_BIN_DIR) + QStringLiteral("/talvoro-backend");
+    const QString backend = test::binDir() + QStringLiteral("/talvoro-backend");
     QProcess init;
     init.setProcessChannelMode(QProcess::MergedChannels);
     init.start(backend, {"--init-db", "--db", m_conninfo});
@@ -144,7 +142,7 @@ bool BackendHarness::startServer(QString* error)
     QString ignored;
     if (!error)
         error = &ignored;
-    const QString backend = QStringLiteral(TALVORO_BIN_DIR) + QStringLiteral("/talvoro-backend");
+    const QString backend = test::binDir() + QStringLiteral("/talvoro-backend");
     auto* server = new QProcess;
     server->setProcessChannelMode(QProcess::SeparateChannels);
     server->setStandardErrorFile(m_dir + QStringLiteral("/backend.log"), QIODevice::Append);

@@ -1,4 +1,6 @@
 // The program itself: started as a child process, as a user would.
+#include "support/test_paths.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -8,7 +10,7 @@
 
 namespace {
 
-const QString kBin = QStringLiteral(TALVORO_BIN_DIR);
+const QString kBin = tv::test::binDir();
 
 QProcessEnvironment env(const QString& home)
 {

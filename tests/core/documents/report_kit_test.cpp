@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include "core/documents/report_kit.h"
 #include "core/documents/report_logo_cache.h"
 #include "core/documents/report_painter.h"
@@ -19,7 +20,7 @@
 namespace tv {
 namespace {
 
-const QString kFonts = QStringLiteral(TALVORO_BIN_DIR "/data/fonts");
+const QString kFonts = test::binDir() + QStringLiteral("/data/fonts");
 
 ReportKit kit()
 {

@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/notice_log.h"
@@ -15,7 +16,7 @@ using LocalSchemaTest = test::AppTest;
 
 QJsonObject fixture()
 {
-    QFile f(QStringLiteral(TALVORO_TEST_DATA) + "/core/offline/fresh_schema.json");
+    QFile f(test::testDataDir() + "/core/offline/fresh_schema.json");
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return QJsonDocument::fromJson(f.readAll()).object();
 }

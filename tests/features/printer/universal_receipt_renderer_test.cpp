@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include "core/config/build_settings.h"
 #include "features/printer/services/universal_receipt_renderer.h"
 
@@ -23,7 +24,7 @@
 namespace tv {
 namespace {
 
-const QString kFonts = QStringLiteral(TALVORO_BIN_DIR "/data/fonts");
+const QString kFonts = test::binDir() + QStringLiteral("/data/fonts");
 const QString kUrduName = QString::fromUtf8("چینی");
 
 PrinterStudioSettingsModel profile(const QString& presetId = QStringLiteral("thermal_80_safe"))

@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include "core/documents/report_background.h"
 #include "core/documents/report_pager.h"
 #include "core/platform/plugin_registry.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         KitTest::SetUp();
-        setReportFontDirectory(QStringLiteral(TALVORO_BIN_DIR "/data/fonts"));
+        setReportFontDirectory(test::binDir() + QStringLiteral("/data/fonts"));
         screen.resize(1000, 760);
         screen.show();
     }
