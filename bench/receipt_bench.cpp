@@ -49,17 +49,17 @@ ReceiptDocumentData fortyLines()
     d.logoBytes = logoPng();
     const QStringList names{QStringLiteral("Sugar 1 kg"), QStringLiteral("چینی"), QStringLiteral("Basmati Rice 5 kg bag"),
                             QStringLiteral("دودھ پتی چائے"), QStringLiteral("Cooking Oil 1 L")};
-    double subtotal = 0;
+    Money subtotal;
     for (int i = 0; i < 40; ++i) {
         const double qty = 1 + i % 3;
-        const double rate = 120 + 15 * i;
+        const Money rate = Money::fromRupees(120 + 15 * i);
         d.items.append({names[i % names.size()], qty, rate});
-        subtotal += qty * rate;
+        subtotal += rate.times(qty);
     }
     d.subtotal = subtotal;
     d.netTotal = subtotal;
-    d.receivedAmount = subtotal + 500;
-    d.changeAmount = 500;
+    d.receivedAmount = subtotal + Money::fromRupees(500);
+    d.changeAmount = Money::fromRupees(500);
     d.paymentMethod = QStringLiteral("Cash");
     d.invoiceMode = QStringLiteral("normal");
     return d;

@@ -1,6 +1,6 @@
 #pragma once
 // The synced tables whose features are not built yet. Each feature that is built moves its
-// tables' specs out of this file into its own folder.
+// tables' descriptions out of this file into its own folder.
 
 namespace tv {
 

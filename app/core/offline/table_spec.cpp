@@ -11,8 +11,8 @@ namespace {
 
 struct Registry {
     QMutex lock;
-    // A deque keeps every spec at its address while more are added.
-    std::deque<TableSpec> specs;
+    // A deque keeps every description at its address while more are added.
+    std::deque<TableSpec> tables;
     QHash<QString, TableSpec*> byName;
 };
 
@@ -24,16 +24,16 @@ Registry& registry()
 
 } // namespace
 
-void TableSpecs::add(TableSpec spec)
+void TableSpecs::add(TableSpec table)
 {
     Registry& r = registry();
     QMutexLocker guard(&r.lock);
-    if (TableSpec* known = r.byName.value(spec.name)) {
-        *known = std::move(spec);
+    if (TableSpec* known = r.byName.value(table.name)) {
+        *known = std::move(table);
         return;
     }
-    r.specs.push_back(std::move(spec));
-    r.byName.insert(r.specs.back().name, &r.specs.back());
+    r.tables.push_back(std::move(table));
+    r.byName.insert(r.tables.back().name, &r.tables.back());
 }
 
 const TableSpec& TableSpecs::of(const QString& table)
@@ -58,7 +58,7 @@ QList<const TableSpec*> TableSpecs::pulled()
     Registry& r = registry();
     QMutexLocker guard(&r.lock);
     QList<const TableSpec*> out;
-    for (const TableSpec& s : r.specs)
+    for (const TableSpec& s : r.tables)
         if (s.pulled)
             out.append(&s);
     return out;

@@ -1,8 +1,8 @@
 #pragma once
 // How one synced table travels: which columns are flags, how its queued inserts are written, if
 // and in which order it is pulled, how a pulled row meets the local one, and the table's own
-// payload cleaning and hooks. Every synced table has one spec, registered by the feature that
-// owns the table; the sync engine, the repository and the payload cleaner read only specs.
+// payload cleaning and hooks. Every synced table has one description, registered by the feature
+// that owns the table; the sync engine, the repository and the payload cleaner read only these.
 #include <QCoro/QCoroTask>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
@@ -60,13 +60,13 @@ struct TableSpec {
     std::function<QCoro::Task<>(AppContext& context, SyncQueueItem item, QJsonObject cleaned)> afterPush;
 };
 
-// The registered specs of this process. Specs are static descriptions, so one registry serves
-// every application context.
+// The table descriptions registered in this process. They describe tables, not a device's data,
+// so one registry serves every application context.
 class TableSpecs {
 public:
     // A second registration of a name replaces the first (a feature taking over a table).
-    static void add(TableSpec spec);
-    // The table's spec, or a plain one (no flags, plain inserts, not pulled) for an unknown table.
+    static void add(TableSpec table);
+    // The table's description, or a plain one (no flags, plain inserts, not pulled) for an unknown table.
     static const TableSpec& of(const QString& table);
     static bool has(const QString& table);
     // The pulled tables in pull order.

@@ -22,6 +22,11 @@ public:
     constexpr Money() = default;
     // Beyond the range: its edge.
     static constexpr Money fromPaisas(qint64 paisas) { return Money(clamped(paisas)); }
+    // Whole rupees (or the chosen currency's whole units), as fixed prices and fixtures state them.
+    static constexpr Money fromRupees(qint64 rupees)
+    {
+        return fromPaisas(rupees > kMaxPaisas / 100 ? kMaxPaisas : rupees < -kMaxPaisas / 100 ? -kMaxPaisas : rupees * 100);
+    }
 
     // None for NaN, infinities and amounts outside the range; a conversion failure is never a
     // silent zero. The decimal the double stands for is rounded (1.005 is 1.01), not the binary

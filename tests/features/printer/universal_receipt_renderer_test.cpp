@@ -24,6 +24,11 @@
 namespace tv {
 namespace {
 
+Money rs(qint64 rupees)
+{
+    return Money::fromRupees(rupees);
+}
+
 const QString kFonts = test::binDir() + QStringLiteral("/data/fonts");
 const QString kUrduName = QString::fromUtf8("چینی");
 
@@ -46,11 +51,11 @@ ReceiptDocumentData bill()
     d.partyName = QStringLiteral("Khalid");
     d.cashierName = QStringLiteral("Sana");
     d.cashierSlot = QStringLiteral("Morning");
-    d.items = {{QStringLiteral("Sugar"), 3, 150}, {kUrduName, 2.5, 100}};
-    d.subtotal = 700;
-    d.netTotal = 700;
-    d.receivedAmount = 1000;
-    d.changeAmount = 300;
+    d.items = {{QStringLiteral("Sugar"), 3, rs(150)}, {kUrduName, 2.5, rs(100)}};
+    d.subtotal = rs(700);
+    d.netTotal = rs(700);
+    d.receivedAmount = rs(1000);
+    d.changeAmount = rs(300);
     d.paymentMethod = QStringLiteral("Cash");
     d.invoiceMode = QStringLiteral("normal");
     return d;
@@ -159,7 +164,7 @@ TEST(UniversalReceiptRenderer, LongNamesWrapWithinTheItemColumn)
         PrinterStudioSettingsModel s = profile(QStringLiteral("thermal_58_safe"));
         s.wrapItemName = c.wrap;
         ReceiptDocumentData d = bill();
-        d.items = {{name, 1, 10}};
+        d.items = {{name, 1, rs(10)}};
         const ReportDocument doc = UniversalReceiptRenderer::layout(d, s);
         const ReportTextRun* qty = nullptr;
         const QList<ReportTextRun> all = doc.textRuns(0);
@@ -216,7 +221,7 @@ TEST(UniversalReceiptRenderer, RowsAndLinesFollowTheBill)
         QString absent;
     };
     const Case cases[] = {
-        {"returned line", [](ReceiptDocumentData& d) { d.returnedItems = {{QStringLiteral("Tea"), 2, 150}}; },
+        {"returned line", [](ReceiptDocumentData& d) { d.returnedItems = {{QStringLiteral("Tea"), 2, rs(150)}}; },
          QStringLiteral("Tea [RETURNED]"), {}},
         {"owner is no cashier", [](ReceiptDocumentData& d) { d.cashierName = QStringLiteral("  Owner "); }, {},
          QStringLiteral("Cashier:")},
@@ -226,10 +231,10 @@ TEST(UniversalReceiptRenderer, RowsAndLinesFollowTheBill)
          },
          QStringLiteral("Pending FBR Token Auth"), QStringLiteral("Verified Shop")},
         {"empty bill number", [](ReceiptDocumentData& d) { d.billNo.clear(); }, QStringLiteral("INV001"), {}},
-        {"discount shown", [](ReceiptDocumentData& d) { d.discount = 14; d.discountLabel = QStringLiteral("Discount (2%):"); },
+        {"discount shown", [](ReceiptDocumentData& d) { d.discount = rs(14); d.discountLabel = QStringLiteral("Discount (2%):"); },
          QStringLiteral("-14.00"), {}},
         {"no discount row at zero", [](ReceiptDocumentData&) {}, {}, QStringLiteral("Discount")},
-        {"part paid", [](ReceiptDocumentData& d) { d.paidAmount = 200; d.balanceDue = 500; },
+        {"part paid", [](ReceiptDocumentData& d) { d.paidAmount = rs(200); d.balanceDue = rs(500); },
          QStringLiteral("Balance Due:"), {}},
         {"own footer note wins", [](ReceiptDocumentData& d) { d.footerNote = QStringLiteral(" Come again "); },
          QStringLiteral("Come again"), QStringLiteral("Thank you")},
@@ -256,7 +261,7 @@ TEST(UniversalReceiptRenderer, RowsAndLinesFollowTheBill)
 TEST(UniversalReceiptRenderer, ReturnedLineIsNegativeAndRed)
 {
     ReceiptDocumentData d = bill();
-    d.returnedItems = {{QStringLiteral("Tea"), 2, 150}};
+    d.returnedItems = {{QStringLiteral("Tea"), 2, rs(150)}};
     const ReportDocument doc = UniversalReceiptRenderer::layout(d, profile());
     const QStringList texts = doc.texts(0);
     const int at = int(texts.indexOf(QStringLiteral("Tea [RETURNED]")));
@@ -279,7 +284,7 @@ TEST(UniversalReceiptRenderer, NumberForms)
     const Case cases[] = {{3, "3", "3.00"}, {2.5, "2.50", "2.50"}, {0, "0", "0.00"}, {1234.567, "1234.57", "1234.57"}};
     for (const Case& c : cases) {
         EXPECT_EQ(UniversalReceiptRenderer::shortNumber(c.value), QString::fromLatin1(c.shortForm)) << c.value;
-        EXPECT_EQ(UniversalReceiptRenderer::money(c.value), QString::fromLatin1(c.money)) << c.value;
+        EXPECT_EQ(UniversalReceiptRenderer::money(Money::fromDouble(c.value).value()), QString::fromLatin1(c.money)) << c.value;
     }
 }
 
@@ -310,7 +315,7 @@ TEST(UniversalReceiptRenderer, SheetPagesCarryHeaderFromPageTwoAndFootersOnAll)
     ReceiptDocumentData d = bill();
     d.items.clear();
     for (int i = 0; i < 50; ++i)
-        d.items.append({QStringLiteral("Line %1").arg(i + 1), 1, 10});
+        d.items.append({QStringLiteral("Line %1").arg(i + 1), 1, rs(10)});
     const ReportDocument doc = UniversalReceiptRenderer::layout(d, profile(QStringLiteral("a4_multipage")));
     ASSERT_EQ(doc.pageCount(), 3);
     EXPECT_FALSE(doc.findText(0, QStringLiteral("(Cont.)")));
@@ -471,7 +476,7 @@ TEST(UniversalReceiptRenderer, Rendered80mmReceiptReadsBack)
 {
     ReceiptDocumentData d = bill();
     d.logoBytes = pngOf(96, QColor(0x5F, 0x5A, 0xF6));
-    d.items.append({QString::fromUtf8("دودھ پتی"), 1, 450});
+    d.items.append({QString::fromUtf8("دودھ پتی"), 1, rs(450)});
     PrinterStudioSettingsModel s = profile();
     s.showLogo = true;
     s.showUniqueReceiptQr = true;
@@ -504,7 +509,7 @@ TEST(UniversalReceiptRenderer, MonospaceProfileEmbedsAFixedWidthFace)
     PrinterStudioSettingsModel mono = profile();
     mono.useMonospaceFont = true;
     ReceiptDocumentData d = bill();
-    d.returnedItems = {{QStringLiteral("Tea"), 1, 150}};
+    d.returnedItems = {{QStringLiteral("Tea"), 1, rs(150)}};
     const ReportDocument doc = UniversalReceiptRenderer::layout(d, mono);
     EXPECT_EQ(doc.theme.regularFamily, QStringLiteral("DejaVu Sans Mono"));
     EXPECT_TRUE(doc.theme.italicSlanted) << "returned names slant in the fixed-width face";

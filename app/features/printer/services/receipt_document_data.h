@@ -11,7 +11,7 @@
 namespace tv {
 
 // Everything one printed receipt shows, in a form every caller can fill (bill preview, bill-book
-// reprint, printer studio sample). Money is printed as given: the renderer recomputes no total.
+// reprint, printer studio sample). Amounts are printed as given: the renderer recomputes no total.
 struct ReceiptDocumentData {
     QString shopId;
     QString billNo;
@@ -27,17 +27,17 @@ struct ReceiptDocumentData {
     std::optional<QString> cashierSlot;
     QList<ReceiptLineItem> items;
     QList<ReceiptLineItem> returnedItems;
-    double subtotal = 0;
-    double discount = 0; // an amount, not a percent
+    Money subtotal;
+    Money discount; // an amount, not a percent
     QString discountLabel = QStringLiteral("Discount:");
-    double tax = 0;
-    double otherCharges = 0;
-    double returnedAmount = 0;
-    double netTotal = 0;
-    double receivedAmount = 0;
-    double changeAmount = 0;
-    std::optional<double> paidAmount;
-    std::optional<double> balanceDue;
+    Money tax;
+    Money otherCharges;
+    Money returnedAmount;
+    Money netTotal;
+    Money receivedAmount;
+    Money changeAmount;
+    std::optional<Money> paidAmount;
+    std::optional<Money> balanceDue;
     QString paymentMethod;
     std::optional<QString> bankName;
     std::optional<QString> referenceNo;

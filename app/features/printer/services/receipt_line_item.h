@@ -1,4 +1,6 @@
 #pragma once
+#include "core/utils/money.h"
+
 #include <QtCore/QString>
 
 namespace tv {
@@ -8,9 +10,10 @@ namespace tv {
 struct ReceiptLineItem {
     QString name;
     double quantity = 0;
-    double unitPrice = 0;
+    Money unitPrice;
 
-    double amount() const { return quantity * unitPrice; }
+    // Rounded to the paisa once per line, as the bill itself rounds it.
+    Money amount() const { return unitPrice.times(quantity); }
     bool operator==(const ReceiptLineItem&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include "core/documents/report_kit.h"
 #include "core/documents/report_painter.h"
 #include "core/documents/report_text_metrics.h"
+#include "l10n/currency_notifier.h"
 #include "features/printer/models/printer_studio_settings_model.h"
 #include "features/printer/services/receipt_code_images.h"
 #include "features/printer/services/receipt_qr_helper.h"
@@ -392,20 +393,20 @@ QList<ReportBlock> Layout::summaryBlocks() const
     out.append(gapBlock(2));
     using R = UniversalReceiptRenderer;
     out.append(summaryRow(QStringLiteral("Sub Total:"), R::money(d.subtotal), false));
-    if (s.showDiscount && d.discount > 0)
+    if (s.showDiscount && d.discount.isPositive())
         out.append(summaryRow(d.discountLabel, QStringLiteral("-") + R::money(d.discount), false));
-    if (s.showTax && d.tax > 0)
+    if (s.showTax && d.tax.isPositive())
         out.append(summaryRow(QStringLiteral("Tax:"), QStringLiteral("+") + R::money(d.tax), false));
-    if (s.showOtherCharges && d.otherCharges > 0)
+    if (s.showOtherCharges && d.otherCharges.isPositive())
         out.append(summaryRow(QStringLiteral("Other Charges:"), QStringLiteral("+") + R::money(d.otherCharges), false));
-    if (d.returnedAmount > 0)
+    if (d.returnedAmount.isPositive())
         out.append(summaryRow(QStringLiteral("Returned / Refund:"), QStringLiteral("-") + R::money(d.returnedAmount), true));
     out.append(summaryRow(QStringLiteral("Net Amount:"), R::money(d.netTotal), true));
-    if (s.showReceivedChange && d.receivedAmount > 0)
+    if (s.showReceivedChange && d.receivedAmount.isPositive())
         out.append(summaryRow(QStringLiteral("Received:"), R::money(d.receivedAmount), false));
-    if (s.showReceivedChange && d.changeAmount > 0)
+    if (s.showReceivedChange && d.changeAmount.isPositive())
         out.append(summaryRow(QStringLiteral("Change:"), R::money(d.changeAmount), true));
-    if (d.paidAmount && d.balanceDue && *d.paidAmount > 0 && *d.balanceDue > 0) {
+    if (d.paidAmount && d.balanceDue && d.paidAmount->isPositive() && d.balanceDue->isPositive()) {
         out.append(summaryRow(QStringLiteral("Paid Amount:"), R::money(*d.paidAmount), false));
         out.append(summaryRow(QStringLiteral("Balance Due:"), R::money(*d.balanceDue), true));
     }
@@ -575,9 +576,16 @@ QString UniversalReceiptRenderer::shortNumber(double value)
     return QString::number(value, 'f', 2);
 }
 
-QString UniversalReceiptRenderer::money(double value)
+QString UniversalReceiptRenderer::shortNumber(Money value)
 {
-    return QString::number(value, 'f', 2);
+    if (value.paisas() % 100 == 0)
+        return QString::number(value.paisas() / 100);
+    return money(value);
+}
+
+QString UniversalReceiptRenderer::money(Money value)
+{
+    return CurrencyNotifier::amountText(value);
 }
 
 QString UniversalReceiptRenderer::taxQrText(const ReceiptDocumentData& data)

@@ -22,9 +22,10 @@ class UniversalReceiptRenderer {
 public:
     static ReportDocument layout(const ReceiptDocumentData& data, const PrinterStudioSettingsModel& settings);
 
-    // Short number form: 3, 2.50. Money in totals always has 2 decimals.
+    // Short number form of quantities and line prices: 3, 2.50. Money in totals always has 2 decimals.
     static QString shortNumber(double value);
-    static QString money(double value);
+    static QString shortNumber(Money value);
+    static QString money(Money value);
     // A logo as the receipt prints it, decoded (and boosted for a thermal head) once per logo
     // and then shared by every receipt that shows it; nothing for bytes that are no image.
     static std::optional<QImage> preparedLogo(const QByteArray& bytes, bool thermalBoost);
