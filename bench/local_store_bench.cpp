@@ -158,7 +158,7 @@ void writeFigures(const char* state, const QString& home, std::optional<quint16>
     SyncEngine::instance().initialize();
     std::printf("\n[%s] backend configured: %s, online: %s, a write asks for a push: %s\n", state,
                 BackendClient::instance().isConfigured() ? "yes" : "no", ConnectivityService::instance().isOnline() ? "yes" : "no",
-                SyncEngine::canPush() ? "yes" : "no");
+                SyncEngine::instance().canPush() ? "yes" : "no");
     RawFile raw(home + "/raw.db");
     RawWriter rawWriter(raw);
     auto& repo = OfflineRepository::instance();

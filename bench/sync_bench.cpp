@@ -151,7 +151,7 @@ int main(int argc, char** argv)
     for (const QString& b : {pushBusiness, pullBusiness})
         QCoro::waitFor(BackendClient::instance().from("businesses").insert(QJsonObject{{"id", b}, {"owner_id", uid}, {"name", "Bench"}}, false).execute());
     std::printf("backend at %s, online: %s, push possible: %s\n", qPrintable(h->baseUrl()), ConnectivityService::instance().isOnline() ? "yes" : "no",
-                SyncEngine::canPush() ? "yes" : "no");
+                SyncEngine::instance().canPush() ? "yes" : "no");
     PGconn* pg = PQconnectdb(h->conninfo().toUtf8().constData());
 
     // Push: 10,000 queued inserts (filled untimed, as insertLocal queues them) in one push pass,
@@ -210,7 +210,7 @@ int main(int argc, char** argv)
             remote.rule = spec.merge;
             remote.stamp = utcNowText();
             meter.start();
-            r.time("merge", [&] { QCoro::waitFor(DatabaseWorker::merge(remote)); });
+            r.time("merge", [&] { QCoro::waitFor(DatabaseWorker::merge(OfflineDatabase::instance(), remote)); });
             r.record("stall", meter.stop());
         });
     const Spread merge = mergeRounds.spread("merge"), rawUpsert = rawRounds.spread("merge");

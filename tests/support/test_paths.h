@@ -25,9 +25,11 @@ inline QString binDir()
 }
 
 // The tests/ folder of the source tree.
+#ifdef TALVORO_TEST_DATA_FROM_TESTS
 inline QString testDataDir()
 {
     return QDir::cleanPath(executableDir() + QStringLiteral("/" TALVORO_TEST_DATA_FROM_TESTS));
 }
+#endif
 
 } // namespace tv::test
