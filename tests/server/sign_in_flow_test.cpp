@@ -336,6 +336,19 @@ TEST_F(SignInFlowTest, OnlyTheOwnersOwnSessionDeletesABusiness)
     test::fakeSecureStorage().values.remove("is_sub_device");
     DeviceSessionService::instance().setSession({{"role", "owner"}, {"permission_level", 4}});
     const int count = businesses.state().businesses.size();
+
+    // A delete the server's rules quietly skip is no success: the business stays, and says why.
+    harness->sql("CREATE FUNCTION public.tv_test_keep() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RETURN NULL; END $$");
+    harness->sql("CREATE TRIGGER tv_test_keep BEFORE DELETE ON public.businesses FOR EACH ROW WHEN (OLD.id = '" + second
+                 + "') EXECUTE FUNCTION public.tv_test_keep()");
+    EXPECT_FALSE(test::run(businesses.deleteBusiness(second)));
+    EXPECT_TRUE(businesses.state().errorMessage.value_or("").contains("the server kept the business"))
+        << businesses.state().errorMessage.value_or("").toStdString();
+    EXPECT_EQ(businesses.state().businesses.size(), count);
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM public.businesses WHERE id = '" + second + "'"), "1");
+    harness->sql("DROP TRIGGER tv_test_keep ON public.businesses");
+    harness->sql("DROP FUNCTION public.tv_test_keep()");
+
     ASSERT_TRUE(test::run(businesses.deleteBusiness(second))) << businesses.state().errorMessage.value_or("").toStdString();
     EXPECT_EQ(harness->sql("SELECT count(*) FROM public.businesses WHERE id = '" + second + "'"), "0");
     EXPECT_EQ(businesses.state().businesses.size(), count - 1);

@@ -390,6 +390,33 @@ TEST_F(SyncEngineTest, AnUpsertAndItsPushNowAnswerWhatTheBackendSaid)
     EXPECT_FALSE(refused.error.isEmpty());
 }
 
+// A delete not carried out can be taken back while it waits: the record shows again and no
+// delete is left to send; one already sent cannot.
+TEST_F(SyncEngineTest, AWaitingDeleteCanBeTakenBack)
+{
+    auto& repo = OfflineRepository::instance();
+    goOnline();
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces), sent = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    for (const QString& each : {id, sent}) {
+        ASSERT_TRUE(test::run(repo.insertLocal("customers", each, customer("Row " + each))));
+        ASSERT_TRUE(test::run(SyncEngine::instance().pushNow("customers", each)).ok);
+    }
+    ASSERT_TRUE(test::run(repo.deleteLocal("customers", sent)));
+    ASSERT_TRUE(test::run(SyncEngine::instance().pushNow("customers", sent)).ok);
+    EXPECT_FALSE(test::run(repo.withdrawDelete("customers", sent))) << "sent already: nothing to take back";
+
+    test::fakeConnectivity().set(false);
+    ASSERT_TRUE(test::run(repo.deleteLocal("customers", id)));
+    EXPECT_EQ(test::run(repo.getAll("customers", business)).size(), 0);
+    EXPECT_TRUE(test::run(repo.withdrawDelete("customers", id)));
+    EXPECT_EQ(local("SELECT _sync_status FROM customers WHERE id = '" + id + "'"), "synced");
+    EXPECT_EQ(test::run(repo.getAll("customers", business)).size(), 1) << "the record shows again";
+    EXPECT_FALSE(SyncQueue::instance().waitingOf("customers", id)) << "no delete is left to send";
+    goOnline();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "1");
+}
+
 // Two counters in one process: a push that resumes after the other counter's context became
 // current still finishes with its own queue and database.
 TEST_F(SyncEngineTest, APushResumedUnderAnotherCurrentContextStaysWithItsOwnDevice)

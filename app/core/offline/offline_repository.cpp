@@ -44,7 +44,6 @@ void fallback(const char* op, const QString& table, const std::exception& e)
     notice(QStringLiteral("OfflineRepository %1 fallback (%2): ").arg(QLatin1String(op), table), QString::fromUtf8(e.what()));
 }
 
-
 // Column names reach SQL only after the table's own layout has them.
 void checkColumns(SqliteConnection& c, const QString& table, const QStringList& wanted)
 {
@@ -54,15 +53,6 @@ void checkColumns(SqliteConnection& c, const QString& table, const QStringList& 
     for (const QString& col : wanted)
         if (!layout.contains(col))
             throw SqliteError(("table " + table + " has no column named " + col).toStdString());
-}
-
-void convertFlags(const QStringList& flags, QVariantMap& row)
-{
-    for (const QString& col : flags) {
-        const auto it = row.find(col);
-        if (it != row.end() && (it->typeId() == QMetaType::LongLong || it->typeId() == QMetaType::Int))
-            *it = it->toLongLong() == 1;
-    }
 }
 
 } // namespace
@@ -85,11 +75,6 @@ SqliteConnection& OfflineRepository::db()
 SyncQueue& OfflineRepository::queue()
 {
     return m_context.service<SyncQueue>();
-}
-
-void OfflineRepository::convertIntsToBoolean(const QString& table, QVariantMap& row)
-{
-    convertFlags(TableSpecs::of(table).flagColumns, row);
 }
 
 bool OfflineRepository::storeChange(const char* op, const QString& table, const std::function<void(SqliteConnection&)>& write)
@@ -217,6 +202,26 @@ QCoro::Task<bool> OfflineRepository::deleteLocal(QString table, QString id)
     });
 }
 
+QCoro::Task<bool> OfflineRepository::withdrawDelete(QString table, QString id)
+{
+    bool withdrawn = false;
+    try {
+        SqliteConnection& c = db();
+        checkColumns(c, table, {kStatus});
+        SqliteTransaction tx(c);
+        withdrawn = queue().withdrawDelete(table, id);
+        if (withdrawn) {
+            const QString status = queue().hasChanges(table, id) ? QStringLiteral("pending_update") : QStringLiteral("synced");
+            c.run(("UPDATE " + table + " SET _sync_status = ? WHERE id = ? AND _sync_status = 'pending_delete'").toUtf8(), {status, id});
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        fallback("withdrawDelete", table, e);
+        co_return false;
+    }
+    co_return withdrawn;
+}
+
 QCoro::Task<bool> OfflineRepository::queueRemoteOnly(QString table, QString id, SyncOperation operation, QVariantMap data)
 {
     co_return storeChange("queueRemoteOnly", table, [&](SqliteConnection&) { queue().enqueue(operation, id, table, withoutNested(data)); });
@@ -233,11 +238,7 @@ QCoro::Task<QList<QVariantMap>> OfflineRepository::getAll(QString table, QString
         QByteArray sql = ("SELECT * FROM " + table + " WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status != 'pending_delete')").toUtf8();
         if (!orderBy.isEmpty())
             sql += " ORDER BY " + orderBy.toUtf8() + (ascending ? " ASC" : " DESC");
-        QList<QVariantMap> rows = c.query(sql, {businessId});
-        if (const QStringList& flags = TableSpecs::of(table).flagColumns; !flags.isEmpty())
-            for (QVariantMap& r : rows)
-                convertFlags(flags, r);
-        co_return rows;
+        co_return c.query(sql, {businessId}, TableSpecs::of(table).flagColumns);
     } catch (const std::exception& e) {
         fallback("getAll", table, e);
         co_return {};
@@ -249,10 +250,9 @@ QCoro::Task<std::optional<QVariantMap>> OfflineRepository::getById(QString table
     try {
         SqliteConnection& c = db();
         checkColumns(c, table, {QStringLiteral("id")});
-        auto rows = c.query(("SELECT * FROM " + table + " WHERE id = ? LIMIT 1").toUtf8(), {id});
+        auto rows = c.query(("SELECT * FROM " + table + " WHERE id = ? LIMIT 1").toUtf8(), {id}, TableSpecs::of(table).flagColumns);
         if (rows.isEmpty())
             co_return std::nullopt;
-        convertIntsToBoolean(table, rows.first());
         co_return rows.first();
     } catch (const std::exception& e) {
         fallback("getById", table, e);

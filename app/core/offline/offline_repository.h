@@ -29,6 +29,9 @@ public:
     QCoro::Task<bool> insertLocal(QString table, QString id, QVariantMap data);
     QCoro::Task<bool> updateLocal(QString table, QString id, QVariantMap data);
     QCoro::Task<bool> deleteLocal(QString table, QString id);
+    // Undoes a delete the backend refused or never got: the waiting delete leaves the queue and
+    // the record shows again. False when the delete is no longer waiting (sent, or being sent).
+    QCoro::Task<bool> withdrawDelete(QString table, QString id);
     // Stores the whole record (every column the table requires), new or not, in one statement:
     // a record the backend has never been sent is queued whole as an insert, any other as an
     // update of the columns given.
@@ -43,9 +46,6 @@ public:
 
     // Rows of the backend into the local table by the one merge rule of pulls.
     QCoro::Task<> bulkUpsertFromRemote(QString table, QList<QVariantMap> rows, QString businessId = {}, bool cleanDeleted = false);
-
-    // Integers of the table's flag columns as booleans (1 is true).
-    static void convertIntsToBoolean(const QString& table, QVariantMap& row);
 
 private:
     // Runs a local write with its queue entry; logs a failure with the operation's prefix and

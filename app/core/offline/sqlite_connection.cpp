@@ -146,7 +146,7 @@ int SqliteConnection::run(const QByteArray& sql, const QVariantList& binds)
     return sqlite3_changes(m_db);
 }
 
-QList<QVariantMap> SqliteConnection::query(const QByteArray& sql, const QVariantList& binds)
+QList<QVariantMap> SqliteConnection::query(const QByteArray& sql, const QVariantList& binds, const QStringList& flagColumns)
 {
     CachedStatement st = prepare(sql);
     bind(m_db, st.s, binds);
@@ -158,11 +158,16 @@ QList<QVariantMap> SqliteConnection::query(const QByteArray& sql, const QVariant
     for (int i = 0; i < n; ++i)
         names.append({QString::fromUtf8(sqlite3_column_name(st.s, i)), i});
     std::sort(names.begin(), names.end());
-    QList<int> order;
+    // Flags are known by position once, so no row pays for a lookup by name.
+    struct Cell {
+        int index;
+        bool flag;
+    };
+    QList<Cell> order;
     QVariantMap shape;
     for (qsizetype k = 0; k < names.size(); ++k)
         if (k + 1 == names.size() || names[k + 1].first != names[k].first) {
-            order.append(names[k].second);
+            order.append({names[k].second, flagColumns.contains(names[k].first)});
             shape.insert(shape.cend(), names[k].first, QVariant());
         }
     // Every row starts as a copy of one map of the names, whose values are then filled in key
@@ -175,8 +180,11 @@ QList<QVariantMap> SqliteConnection::query(const QByteArray& sql, const QVariant
             fail(m_db, "step");
         QVariantMap row = shape;
         auto it = row.begin();
-        for (const int i : std::as_const(order)) {
-            *it = column(st.s, i);
+        for (const Cell& cell : std::as_const(order)) {
+            if (cell.flag && sqlite3_column_type(st.s, cell.index) == SQLITE_INTEGER)
+                *it = sqlite3_column_int64(st.s, cell.index) == 1;
+            else
+                *it = column(st.s, cell.index);
             ++it;
         }
         rows.append(std::move(row));

@@ -32,7 +32,8 @@ public:
     void exec(const QByteArray& sql);
     // Runs one statement; answers the number of rows it changed.
     int run(const QByteArray& sql, const QVariantList& binds = {});
-    QList<QVariantMap> query(const QByteArray& sql, const QVariantList& binds = {});
+    // Rows as maps by column name; integer cells of flagColumns come out as booleans.
+    QList<QVariantMap> query(const QByteArray& sql, const QVariantList& binds = {}, const QStringList& flagColumns = {});
     QVariant scalar(const QByteArray& sql, const QVariantList& binds = {});
 
     // The table's columns in order (empty when it does not exist), cached until the layout changes.

@@ -237,6 +237,13 @@ void SyncQueue::removeRecord(const QString& table, const QString& recordId)
     db().run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ?", {table, recordId});
 }
 
+bool SyncQueue::withdrawDelete(const QString& table, const QString& recordId)
+{
+    return db().run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND operation = ? AND +status IN ('pending', 'failed')",
+                    {table, recordId, toText(SyncOperation::remove)})
+        > 0;
+}
+
 bool SyncQueue::hasChanges(const QString& table, const QString& recordId)
 {
     return db().scalar("SELECT 1 FROM _sync_queue WHERE table_name = ? AND record_id = ? LIMIT 1", {table, recordId}).isValid();

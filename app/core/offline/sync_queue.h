@@ -51,6 +51,8 @@ public:
     // Every queue row of a record, in any status (a record removed before it was ever sent).
     void removeRecord(const QString& table, const QString& recordId);
     bool hasChanges(const QString& table, const QString& recordId);
+    // Takes back the record's waiting delete (not one being sent); whether there was one.
+    bool withdrawDelete(const QString& table, const QString& recordId);
     // Records of the table with any change not yet confirmed: a pull leaves them alone. Static,
     // with the connection given, since a pull's merge may run on a worker's own connection.
     static QSet<QString> recordsWithChanges(SqliteConnection& c, const QString& table);

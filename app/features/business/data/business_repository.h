@@ -22,6 +22,10 @@ public:
     static QCoro::Task<bool> save(Business business);
     // The business's waiting change sent now; "unreachable" when no answer came within the limit.
     static QCoro::Task<SyncEngine::Outcome> push(QString id, std::chrono::milliseconds limit);
+    // Deletes the business locally, sends the delete at once and answers whether the backend no
+    // longer has it. A delete not carried out is taken back where it still waits (the business
+    // shows again), and answered as not done.
+    static QCoro::Task<SyncEngine::Outcome> remove(QString id, std::chrono::milliseconds limit);
 
     // The owner's businesses on the backend, oldest first. Throws when the backend did not
     // answer or a row cannot be read.

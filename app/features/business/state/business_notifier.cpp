@@ -501,22 +501,14 @@ QCoro::Task<bool> BusinessNotifier::deleteBusiness(QString businessId)
     }
     setState(state().copyWith({.isLoading = true}));
     try {
+        // Every counter must lose the business together, so the delete needs the server's word.
         if (!remoteUsable())
             throw std::runtime_error("the server is not reachable");
-        const auto removed = co_await BackendClient::instance()
-                                 .from(kTable)
-                                 .remove(true)
-                                 .eq(QStringLiteral("id"), businessId)
-                                 .timeout(kBackendLimit)
-                                 .execute();
-        if (!removed.ok())
-            throw std::runtime_error(removed.errorText().toStdString());
-        if (removed.value.value_or(QJsonArray()).isEmpty())
-            throw std::runtime_error("the server kept the business");
+        const SyncEngine::Outcome removed = co_await BusinessRepository::remove(businessId, kBackendLimit);
+        if (!removed.ok)
+            throw std::runtime_error(removed.error.toStdString());
 
-        auto& scope = BusinessService::instance();
-        scope.forgetBusiness(businessId);
-        co_await OfflineRepository::instance().deleteLocal(kTable, businessId);
+        BusinessService::instance().forgetBusiness(businessId);
         QList<Business> remaining;
         for (const Business& b : before)
             if (b.id != businessId)
