@@ -85,9 +85,12 @@ QCoro::Task<> ConnectivityService::verifyInternetAccess()
     try {
         // The limit is kept here on the application clock; the request's own limit only makes
         // sure an abandoned probe does not linger.
-        const auto answer = co_await withTimeout(
-            backend.from(QStringLiteral("businesses")).select(QStringLiteral("id")).limit(1).timeout(kProbeLimit).execute(),
-            kProbeLimit);
+        // The server's health page: no table, no session, nothing for the probe to refresh.
+        BackendRequest probe;
+        probe.path = QStringLiteral("/health");
+        probe.timeout = kProbeLimit;
+        probe.withSession = false;
+        const auto answer = co_await withTimeout(backend.send(std::move(probe)), kProbeLimit);
         if (!answer)
             failure = QStringLiteral("probe timeout after %1 ms").arg(kProbeLimit.count());
         else if (!answer->ok())

@@ -106,7 +106,7 @@ TEST_F(ConnectivityServiceTest, AReachableBackendAtStartStaysOnlineAndANetworkLo
     EXPECT_EQ(reconnects, 0) << "starting online is no reconnection";
     EXPECT_EQ(logged(kBackOnline), 0);
     ASSERT_EQ(server.requests.size(), 1);
-    EXPECT_EQ(server.requests.first().target, "/rest/v1/businesses?select=id&limit=1");
+    EXPECT_EQ(server.requests.first().target, "/health");
 
     test::fakeConnectivity().set(false);
     test::fakeConnectivity().set(false);
