@@ -89,6 +89,10 @@ struct ParsedAnswer {
     QJsonParseError error{};
 };
 constexpr qsizetype kParseOffThreadBytes = 256 * 1024;
+// An announced length past this is not trusted for reserving memory ahead.
+constexpr qint64 kReserveLimit = 256LL * 1024 * 1024;
+// What the network may hold unread: each piece the GUI thread takes stays well inside a frame.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
 } // namespace
 
 QCoro::Task<BackendResult<QJsonValue>> BackendClient::rpc(const QString& name, const QJsonObject& params,
@@ -150,6 +154,17 @@ QCoro::Task<BackendResult<QByteArray>> BackendClient::sendOnce(const BackendRequ
         reply = m_network->sendCustomRequest(wire, request.method, request.body);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
 
+    // The answer is taken as it arrives: a pull's answer of many megabytes read in one go at the
+    // end would hold the GUI thread for several frames.
+    QByteArray body;
+    reply->setReadBufferSize(kReadBufferBytes);
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [&body, reply] {
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (announced > 0 && announced <= kReserveLimit)
+            body.reserve(qsizetype(announced));
+    });
+    connect(reply, &QIODevice::readyRead, reply, [&body, reply] { body.append(reply->readAll()); });
+
     bool timedOut = false;
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -169,7 +184,7 @@ QCoro::Task<BackendResult<QByteArray>> BackendClient::sendOnce(const BackendRequ
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         co_return BackendResult<QByteArray>::failure(BackendError::network(reply->errorString()));
-    const QByteArray body = reply->readAll();
+    body.append(reply->readAll());
     const int code = status.toInt();
     if (code < 200 || code >= 300)
         co_return BackendResult<QByteArray>::failure(BackendError::fromResponse(code, body));
@@ -178,21 +193,23 @@ QCoro::Task<BackendResult<QByteArray>> BackendClient::sendOnce(const BackendRequ
 
 QCoro::Task<BackendResult<QJsonValue>> BackendClient::sendJson(BackendRequest request)
 {
-    const auto answer = co_await send(std::move(request));
+    auto answer = co_await send(std::move(request));
     if (!answer.ok())
         co_return BackendResult<QJsonValue>::failure(*answer.error);
     if (answer.value->trimmed().isEmpty())
         co_return BackendResult<QJsonValue>::success(QJsonValue());
-    // Wrapped in an array so that a procedure's bare number or string parses too.
-    auto parse = [body = '[' + *answer.value + ']']() {
+    const qsizetype size = answer.value->size();
+    // Wrapped in an array so that a procedure's bare number or string parses too; the copy that
+    // wrapping takes happens where the parse runs.
+    auto parse = [body = std::move(*answer.value)]() {
         ParsedAnswer p;
-        p.doc = QJsonDocument::fromJson(body, &p.error);
+        p.doc = QJsonDocument::fromJson('[' + body + ']', &p.error);
         return p;
     };
     // A pull's answer of tens of thousands of rows takes longer to read than a frame lasts: it is
     // read on a pool thread while the GUI thread goes on painting. Small answers stay here.
     ParsedAnswer parsed;
-    if (answer.value->size() >= kParseOffThreadBytes)
+    if (size >= kParseOffThreadBytes)
         parsed = co_await runInBackground(QThreadPool::globalInstance(), std::move(parse));
     else
         parsed = parse();

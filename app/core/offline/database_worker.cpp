@@ -55,7 +55,12 @@ using database_worker_detail::onWorker;
 
 QCoro::Task<MergeOutcome> DatabaseWorker::merge(OfflineDatabase& database, RemoteRows remote)
 {
-    std::function<MergeOutcome(SqliteConnection&)> job = [remote = std::move(remote)](SqliteConnection& c) { return mergeRemoteRows(c, remote); };
+    // The rows are let go where the merge ran, so the caller's thread never frees them.
+    std::function<MergeOutcome(SqliteConnection&)> job = [remote = std::move(remote)](SqliteConnection& c) mutable {
+        const MergeOutcome out = mergeRemoteRows(c, remote);
+        remote.rows = QJsonArray();
+        return out;
+    };
     MergeOutcome out = co_await onWorker<MergeOutcome>(database, std::move(job));
     co_return out;
 }

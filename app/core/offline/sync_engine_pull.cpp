@@ -59,7 +59,7 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
     q.select(QStringLiteral("*")).eq(QStringLiteral("business_id"), businessId);
     if (!spec.pullOrderColumn.isEmpty())
         q.order(spec.pullOrderColumn, spec.pullAscending);
-    const auto answer = co_await q.execute();
+    auto answer = co_await q.execute();
     ensureAlive(self);
     alive.check();
     if (!answer.ok()) {
@@ -69,9 +69,14 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
     }
     TableSpec described = spec;
     described.name = table;
-    const RemoteRows remote = remoteRowsFor(m_context, described, *answer.value, businessId, true);
+    RemoteRows remote = remoteRowsFor(m_context, described, std::move(*answer.value), businessId, true);
+    // Tens of thousands of parsed rows take frames to free: unless a hook reads them after the
+    // merge, the worker holds the only copy and frees them there.
+    std::optional<RemoteRows> announced;
+    if (spec.afterPull)
+        announced = remote;
     try {
-        co_await DatabaseWorker::merge(database(), remote);
+        co_await DatabaseWorker::merge(database(), std::move(remote));
         ensureAlive(self);
     } catch (const std::exception& e) {
         ensureAlive(self);
@@ -79,7 +84,8 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
         co_return false;
     }
     alive.check();
-    announcePulled(m_context, spec, remote);
+    if (announced)
+        announcePulled(m_context, spec, *announced);
     co_return true;
 }
 
