@@ -5,6 +5,7 @@
 #include "http/http_types.h"
 #include "realtime/realtime_hub.h"
 #include "rest/rest_handler.h"
+#include "server_role.h"
 #include "storage/storage_handler.h"
 
 #include <QtCore/QDateTime>
@@ -50,11 +51,13 @@ bool BackendServer::start(QString* error)
 {
     try {
         m_db.open(m_config.db);
+        requireServerRole(m_db);
         m_schema.load(m_db);
         m_jwt = std::make_unique<Jwt>(loadOrCreateSecret(m_config));
         m_rest = std::make_unique<RestHandler>(m_db, m_schema);
         m_auth = std::make_unique<AuthHandler>(m_db, *m_jwt);
-        m_storage = std::make_unique<StorageHandler>(m_db, m_config.dataDir + QStringLiteral("/storage"));
+        m_storage = std::make_unique<StorageHandler>(m_db, m_config.dataDir + QStringLiteral("/storage"),
+                                                     StorageLimits{m_config.storageQuota, m_config.storageUploadLimit});
         m_realtime = new RealtimeHub(m_db, m_schema, *m_jwt, this);
         m_realtime->start(m_config.db);
     } catch (const std::exception& e) {

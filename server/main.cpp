@@ -1,6 +1,7 @@
 // talvoro-backend: the server a shop runs so its counters share data, and that tests sync against.
 #include "backend_server.h"
 #include "migrations.h"
+#include "server_role.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -17,7 +18,9 @@ int main(int argc, char** argv)
             tvb::PgConnection db;
             db.open(config.db);
             const QStringList applied = tvb::migrate(db);
-            std::fprintf(stderr, "talvoro-backend: schema up to date (%lld file(s) applied)\n", static_cast<long long>(applied.size()));
+            tvb::adoptServerRole(db, config.appRole, config.appPassword);
+            std::fprintf(stderr, "talvoro-backend: schema up to date (%lld file(s) applied), owned by role %s\n",
+                         static_cast<long long>(applied.size()), qPrintable(config.appRole));
             return 0;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "talvoro-backend: --init-db failed: %s\n", e.what());

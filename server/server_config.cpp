@@ -5,10 +5,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace tvb {
 
@@ -23,6 +25,23 @@ QString fromEnv(const char* name, const QString& fallback = {})
 {
     std::fprintf(stderr, "talvoro-backend: %s\n", qPrintable(why));
     std::exit(2);
+}
+
+// "<n>", "<n>K", "<n>M" or "<n>G" (binary units) as bytes; -1 when it is none of those.
+qint64 byteCount(const QString& text)
+{
+    static const QString units = QStringLiteral("KMG");
+    QString digits = text.trimmed().toUpper();
+    int shift = 0;
+    if (!digits.isEmpty() && units.contains(digits.back())) {
+        shift = 10 * (int(units.indexOf(digits.back())) + 1);
+        digits.chop(1);
+    }
+    bool ok = false;
+    const qint64 n = digits.toLongLong(&ok);
+    if (!ok || n < 0 || n > (std::numeric_limits<qint64>::max() >> shift))
+        return -1;
+    return n << shift;
 }
 } // namespace
 
@@ -41,7 +60,12 @@ ServerConfig parseConfig(const QStringList& arguments)
     const QCommandLineOption key(QStringLiteral("publishable-key"), "The key clients send as 'apikey' [TALVORO_BACKEND_PUBLISHABLE_KEY]; when unset any key is accepted.", "k");
     const QCommandLineOption data(QStringLiteral("data-dir"), "Folder for stored objects and the generated secret [TALVORO_BACKEND_DATA] (default ./talvoro-backend-data).", "dir");
     const QCommandLineOption init(QStringLiteral("init-db"), "Create or migrate the database schema, then exit.");
-    p.addOptions({listen, port, db, secret, key, data, init});
+    const QCommandLineOption appRole(QStringLiteral("app-role"),
+        "The server's own database role [TALVORO_BACKEND_APP_ROLE] (default talvoro_backend). --init-db creates it and makes it the\n"
+        "schema's owner, with the password in TALVORO_BACKEND_APP_PASSWORD when that is set; the server connects as it.", "name");
+    const QCommandLineOption quota(QStringLiteral("storage-quota"), "Bytes of stored files per account [TALVORO_BACKEND_STORAGE_QUOTA] (default 1G; K, M, G suffixes).", "bytes");
+    const QCommandLineOption uploadLimit(QStringLiteral("storage-upload-limit"), "Largest file one upload may store [TALVORO_BACKEND_STORAGE_UPLOAD_LIMIT] (default 20M).", "bytes");
+    p.addOptions({listen, port, db, secret, key, data, init, appRole, quota, uploadLimit});
     p.process(arguments);
 
     ServerConfig c;
@@ -59,6 +83,22 @@ ServerConfig parseConfig(const QStringList& arguments)
     c.publishableKey = p.isSet(key) ? p.value(key) : fromEnv("TALVORO_BACKEND_PUBLISHABLE_KEY");
     c.dataDir = QDir(p.isSet(data) ? p.value(data) : fromEnv("TALVORO_BACKEND_DATA", QStringLiteral("talvoro-backend-data"))).absolutePath();
     c.initDb = p.isSet(init);
+    c.appRole = p.isSet(appRole) ? p.value(appRole) : fromEnv("TALVORO_BACKEND_APP_ROLE", c.appRole);
+    static const QRegularExpression roleName(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+    if (!roleName.match(c.appRole).hasMatch())
+        die(QStringLiteral("not a role name (lower-case letters, digits, _): %1").arg(c.appRole));
+    c.appPassword = qgetenv("TALVORO_BACKEND_APP_PASSWORD");
+    const auto size = [&](const QCommandLineOption& o, const char* env, qint64 fallback) {
+        if (!p.isSet(o) && qEnvironmentVariableIsEmpty(env))
+            return fallback;
+        const QString text = p.isSet(o) ? p.value(o) : fromEnv(env);
+        const qint64 n = byteCount(text);
+        if (n <= 0)
+            die(QStringLiteral("not a size: %1").arg(text));
+        return n;
+    };
+    c.storageQuota = size(quota, "TALVORO_BACKEND_STORAGE_QUOTA", c.storageQuota);
+    c.storageUploadLimit = size(uploadLimit, "TALVORO_BACKEND_STORAGE_UPLOAD_LIMIT", c.storageUploadLimit);
     if (c.db.isEmpty())
         die(QStringLiteral("no database given (--db or TALVORO_BACKEND_DB)"));
     return c;

@@ -14,6 +14,15 @@ struct ServerConfig {
     QString publishableKey;
     QString dataDir;
     bool initDb = false;
+
+    // The server's own database role, which --init-db creates and makes the schema's owner; its
+    // password comes from the environment only, so it never shows in a process list.
+    QString appRole = QStringLiteral("talvoro_backend");
+    QByteArray appPassword;
+
+    // Stored files: bytes kept per account, and bytes per upload.
+    qint64 storageQuota = qint64(1) << 30;
+    qint64 storageUploadLimit = qint64(20) << 20;
 };
 
 // Parses the arguments (each option also read from its environment variable); exits the

@@ -50,13 +50,32 @@ const FunctionInfo* SchemaCache::function(const QString& name) const
 }
 
 namespace {
+// English plurals of the table names: "customers", "categories", "businesses", "batches".
+bool takesEs(const QString& noun)
+{
+    for (const char* end : {"ss", "sh", "ch", "x", "z"})
+        if (noun.endsWith(QLatin1String(end)))
+            return true;
+    return false;
+}
+
 QString singular(const QString& table)
 {
     if (table.endsWith(QLatin1String("ies")))
         return table.left(table.size() - 3) + QLatin1Char('y');
-    if (table.endsWith(QLatin1Char('s')))
-        return table.left(table.size() - 1);
+    if (table.endsWith(QLatin1String("es")) && takesEs(table.chopped(2)))
+        return table.chopped(2);
+    if (table.endsWith(QLatin1Char('s')) && !table.endsWith(QLatin1String("ss")))
+        return table.chopped(1);
     return table;
+}
+
+QString plural(const QString& noun)
+{
+    static const QString vowels = QStringLiteral("aeiou");
+    if (noun.size() > 1 && noun.endsWith(QLatin1Char('y')) && !vowels.contains(noun.at(noun.size() - 2)))
+        return noun.chopped(1) + QStringLiteral("ies");
+    return noun + (takesEs(noun) ? QStringLiteral("es") : QStringLiteral("s"));
 }
 } // namespace
 
@@ -85,12 +104,11 @@ std::optional<Relation> SchemaCache::relationByColumn(const QString& parent, con
     for (const Relation& r : m_relations)
         if (r.from == parent && r.fromColumn == column)
             return r;
-    // "<x>_id" names the table "<x>s" when nothing is declared.
+    // "<x>_id" names the table of the plural of <x> when nothing is declared.
     if (column.endsWith(QLatin1String("_id"))) {
-        const QString base = column.left(column.size() - 3);
-        for (const QString& candidate : {base + QLatin1Char('s'), base.endsWith(QLatin1Char('y')) ? base.left(base.size() - 1) + QStringLiteral("ies") : QString()})
-            if (!candidate.isEmpty() && table(candidate) && table(candidate)->hasColumn(QStringLiteral("id")))
-                return Relation{parent, column, candidate, QStringLiteral("id")};
+        const QString candidate = plural(column.left(column.size() - 3));
+        if (table(candidate) && table(candidate)->hasColumn(QStringLiteral("id")))
+            return Relation{parent, column, candidate, QStringLiteral("id")};
     }
     return std::nullopt;
 }

@@ -5,26 +5,42 @@ namespace tvb {
 
 class PgConnection;
 
+// How much one account may keep and one upload may bring.
+struct StorageLimits {
+    qint64 quotaPerAccount = qint64(1) << 30;
+    qint64 perUpload = qint64(20) << 20;
+};
+
 // /storage/v1/object/: upload, download, remove and public reads of the "attachments" bucket.
-// Objects under a business's folder need access to that business; objects elsewhere belong to
-// the account that stored them; only tv_media/ and transactions/ (random names) read publicly.
+// Objects under a business's folder need access to that business and go when it is deleted;
+// objects elsewhere belong to the account that stored them; only tv_media/ and transactions/
+// (random names) read publicly, and only as images or PDF documents.
 class StorageHandler {
 public:
-    StorageHandler(PgConnection& db, QString root) : m_db(db), m_root(std::move(root)) {}
+    StorageHandler(PgConnection& db, QString root, StorageLimits limits = {})
+        : m_db(db), m_root(std::move(root)), m_limits(limits) {}
     Response handle(const Request& request, const QString& rest);
 
-    // The object path when it stays inside its bucket, else throws.
+    // The object path when it stays inside its bucket and the file system can hold it, else throws.
     static QString checkedPath(const QString& path);
+    // The type a public object is served as: its stored type when that is an image or a PDF
+    // document, else plain bytes, so no stored page or script runs from the server's address.
+    static QByteArray publicType(const QByteArray& storedType);
 
 private:
     Response upload(const Request& r, const QString& name, bool update);
     Response download(const Request& r, const QString& name, bool publicRead);
     Response remove(const Request& r, const QString& name);
     void requireAccess(const Request& r, const QString& name, bool write);
+    // Removes the files of objects that went with their business.
+    void purgeDeleted();
+    // Removes one such file and the folders it leaves empty; false when the file stays.
+    bool removeLeftFile(const QString& name) const;
     QString filePath(const QString& name) const;
 
     PgConnection& m_db;
     QString m_root;
+    StorageLimits m_limits;
 };
 
 } // namespace tvb

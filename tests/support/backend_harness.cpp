@@ -126,7 +126,7 @@ bool BackendHarness::start(QString* error)
     const QString backend = test::binDir() + QStringLiteral("/talvoro-backend");
     QProcess init;
     init.setProcessChannelMode(QProcess::MergedChannels);
-    init.start(backend, {"--init-db", "--db", m_conninfo});
+    init.start(backend, {"--init-db", "--db", m_conninfo, "--app-role", serverRole()});
     if (!init.waitForFinished(60000) || init.exitCode() != 0) {
         *error = QStringLiteral("--init-db failed: ") + QString::fromLocal8Bit(init.readAll());
         return false;
@@ -146,9 +146,10 @@ bool BackendHarness::startServer(QString* error)
     auto* server = new QProcess;
     server->setProcessChannelMode(QProcess::SeparateChannels);
     server->setStandardErrorFile(m_dir + QStringLiteral("/backend.log"), QIODevice::Append);
-    server->start(backend, {"--db", m_conninfo, "--port", QString::number(m_serverPort), "--listen", "127.0.0.1", "--data-dir",
+    server->start(backend, QStringList{"--db", serverConninfo(), "--port", QString::number(m_serverPort), "--listen", "127.0.0.1", "--data-dir",
                             m_dir + "/backend-data", "--publishable-key", publishableKey(), "--jwt-secret",
-                            "test-secret-test-secret-test-secret-0123"});
+                            "test-secret-test-secret-test-secret-0123"}
+                               + m_extraArguments);
     if (!server->waitForStarted(10000)) {
         *error = QStringLiteral("talvoro-backend did not start");
         return false;
@@ -172,6 +173,40 @@ bool BackendHarness::startServer(QString* error)
     m_serverPort = quint16(port);
     m_baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
     return true;
+}
+
+bool BackendHarness::restartServer(const QStringList& extraArguments, QString* error)
+{
+    stopServer();
+    m_extraArguments = extraArguments;
+    return startServer(error);
+}
+
+QString BackendHarness::serverConninfo() const
+{
+    // The cluster trusts loopback and its socket, so the role needs no password here.
+    return m_conninfo + QStringLiteral(" user=%1 application_name=talvoro-backend").arg(serverRole());
+}
+
+BackendHarness::Run BackendHarness::runBackend(const QStringList& arguments, const QList<QPair<QString, QString>>& environment) const
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : environment)
+        env.insert(name, value);
+    p.setProcessEnvironment(env);
+    p.start(test::binDir() + QStringLiteral("/talvoro-backend"), arguments);
+    Run run;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        run.output = QStringLiteral("talvoro-backend did not finish");
+        return run;
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.output = QString::fromLocal8Bit(p.readAll());
+    return run;
 }
 
 void BackendHarness::stopServer()
@@ -204,10 +239,20 @@ BackendHarness::~BackendHarness()
     stop();
 }
 
-QString BackendHarness::sql(const QString& statement) const
+QString BackendHarness::sql(const QString& statement, const QString& database) const
+{
+    return psql(m_conninfo + (database.isEmpty() ? QString() : " dbname=" + database), statement);
+}
+
+QString BackendHarness::serverSql(const QString& statement, const QString& database) const
+{
+    return psql(serverConninfo() + (database.isEmpty() ? QString() : " dbname=" + database), statement);
+}
+
+QString BackendHarness::psql(const QString& conninfo, const QString& statement) const
 {
     QProcess p;
-    p.start(m_pgBin + "/psql", {m_conninfo, "-X", "-q", "-t", "-A", "-v", "ON_ERROR_STOP=1", "-c", statement});
+    p.start(m_pgBin + "/psql", {conninfo, "-X", "-q", "-t", "-A", "-v", "ON_ERROR_STOP=1", "-c", statement});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
@@ -238,6 +283,7 @@ HttpAnswer httpCall(const QByteArray& method, const QString& url, const QByteArr
     HttpAnswer a;
     a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     a.body = reply->readAll();
+    a.headers = reply->rawHeaderPairs();
     reply->deleteLater();
     return a;
 }

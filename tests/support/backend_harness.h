@@ -1,12 +1,13 @@
 #pragma once
 // A real backend for integration tests: a throwaway PostgreSQL cluster in a temp folder (run as
 // the "postgres" user when the tests run as root, since PostgreSQL refuses root), the schema
-// applied with --init-db, and talvoro-backend on a free loopback port. One per test process;
-// everything is torn down when the process ends.
+// applied with --init-db, and talvoro-backend on a free loopback port, connected as the server's
+// own role as a shop runs it. One per test process; everything is torn down when the process ends.
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace tv::test {
 
@@ -16,18 +17,35 @@ public:
     static BackendHarness* instance(QString* error = nullptr);
 
     QString baseUrl() const { return m_baseUrl; }
+    // The superuser's connection (schema set-up, fixtures, baselines).
     QString conninfo() const { return m_conninfo; }
+    // The connection the server itself uses, as its own role.
+    QString serverConninfo() const;
+    static QString serverRole() { return QStringLiteral("talvoro_backend"); }
+    // The server's data folder (stored objects under storage/).
+    QString dataDir() const { return m_dir + QStringLiteral("/backend-data"); }
     static QString publishableKey() { return QStringLiteral("test-publishable-key"); }
 
-    // Runs SQL as the database owner (fixtures, reading the outbox); answers the first column of
-    // the first row.
-    QString sql(const QString& statement) const;
+    // Runs SQL as the superuser (fixtures, reading the outbox), in the server's database unless
+    // another is named; answers the first column of the first row.
+    QString sql(const QString& statement, const QString& database = {}) const;
+    // The same as the server's own role, outside any request.
+    QString serverSql(const QString& statement, const QString& database = {}) const;
+
+    // Runs talvoro-backend to its end with these arguments (and extra environment variables).
+    struct Run {
+        int exitCode = -1;
+        QString output;
+    };
+    Run runBackend(const QStringList& arguments, const QList<QPair<QString, QString>>& environment = {}) const;
     // The newest code "mailed" to the address.
     QString lastCodeFor(const QString& email) const;
 
     // Stops only talvoro-backend (the database keeps running), and starts it again on its port.
     void stopServer();
     bool startServer(QString* error = nullptr);
+    // Starts the server again with these options on top of the usual ones (none: the usual server).
+    bool restartServer(const QStringList& extraArguments = {}, QString* error = nullptr);
 
     void stop();
     ~BackendHarness();
@@ -35,6 +53,7 @@ public:
 private:
     BackendHarness() = default;
     bool start(QString* error);
+    QString psql(const QString& conninfo, const QString& statement) const;
 
     QString m_dir;
     QString m_pgBin;
@@ -42,6 +61,7 @@ private:
     QString m_baseUrl;
     qint64 m_serverPid = 0;
     quint16 m_serverPort = 0;
+    QStringList m_extraArguments;
     bool m_pgStarted = false;
 };
 
@@ -49,7 +69,15 @@ private:
 struct HttpAnswer {
     int status = 0;
     QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
     QJsonDocument json() const { return QJsonDocument::fromJson(body); }
+    QByteArray header(const QByteArray& name) const
+    {
+        for (const auto& [k, v] : headers)
+            if (k.compare(name, Qt::CaseInsensitive) == 0)
+                return v;
+        return {};
+    }
 };
 HttpAnswer httpCall(const QByteArray& method, const QString& url, const QByteArray& body = {},
                     const QList<QPair<QByteArray, QByteArray>>& headers = {});
