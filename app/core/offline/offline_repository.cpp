@@ -227,7 +227,7 @@ QCoro::Task<bool> OfflineRepository::queueRemoteOnly(QString table, QString id, 
     co_return storeChange("queueRemoteOnly", table, [&](SqliteConnection&) { queue().enqueue(operation, id, table, withoutNested(data)); });
 }
 
-QCoro::Task<QList<QVariantMap>> OfflineRepository::getAll(QString table, QString businessId, QString orderBy, bool ascending)
+QCoro::Task<QList<LocalRow>> OfflineRepository::getAll(QString table, QString businessId, QString orderBy, bool ascending)
 {
     try {
         SqliteConnection& c = db();
@@ -238,7 +238,7 @@ QCoro::Task<QList<QVariantMap>> OfflineRepository::getAll(QString table, QString
         QByteArray sql = ("SELECT * FROM " + table + " WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status != 'pending_delete')").toUtf8();
         if (!orderBy.isEmpty())
             sql += " ORDER BY " + orderBy.toUtf8() + (ascending ? " ASC" : " DESC");
-        co_return c.query(sql, {businessId}, TableSpecs::of(table).flagColumns);
+        co_return c.rows(sql, {businessId}, TableSpecs::of(table).flagColumns);
     } catch (const std::exception& e) {
         fallback("getAll", table, e);
         co_return {};

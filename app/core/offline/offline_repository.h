@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "local_row.h"
 #include "sync_queue_item.h"
 
 namespace tv {
@@ -41,7 +42,7 @@ public:
     // queued only, sent by the sync engine like any other.
     QCoro::Task<bool> queueRemoteOnly(QString table, QString id, SyncOperation operation, QVariantMap data);
 
-    QCoro::Task<QList<QVariantMap>> getAll(QString table, QString businessId, QString orderBy = {}, bool ascending = true);
+    QCoro::Task<QList<LocalRow>> getAll(QString table, QString businessId, QString orderBy = {}, bool ascending = true);
     QCoro::Task<std::optional<QVariantMap>> getById(QString table, QString id);
 
     // Rows of the backend into the local table by the one merge rule of pulls.

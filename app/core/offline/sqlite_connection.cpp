@@ -192,6 +192,41 @@ QList<QVariantMap> SqliteConnection::query(const QByteArray& sql, const QVariant
     return rows;
 }
 
+QList<LocalRow> SqliteConnection::rows(const QByteArray& sql, const QVariantList& binds, const QStringList& flagColumns)
+{
+    CachedStatement st = prepare(sql);
+    bind(m_db, st.s, binds);
+    const int n = sqlite3_column_count(st.s);
+    auto layout = std::make_shared<LocalRow::Layout>();
+    QList<bool> flags(n, false);
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(st.s, i));
+        layout->columns.append(name);
+        // Of two columns with one name the later one is read, as in the map form.
+        layout->index.insert(name, i);
+        flags[i] = flagColumns.contains(name);
+    }
+    const std::shared_ptr<const LocalRow::Layout> shared = std::move(layout);
+    QList<LocalRow> out;
+    for (;;) {
+        const int rc = sqlite3_step(st.s);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(m_db, "step");
+        QVariantList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            if (flags[i] && sqlite3_column_type(st.s, i) == SQLITE_INTEGER)
+                values.append(QVariant(sqlite3_column_int64(st.s, i) == 1));
+            else
+                values.append(column(st.s, i));
+        }
+        out.append(LocalRow(shared, std::move(values)));
+    }
+    return out;
+}
+
 QVariant SqliteConnection::scalar(const QByteArray& sql, const QVariantList& binds)
 {
     CachedStatement st = prepare(sql);

@@ -2,6 +2,8 @@
 // A thin owner of one sqlite3 handle: statements with "?" bindings only, rows as maps, and
 // transactions that roll back unless committed. Errors are thrown as SqliteError; the layers
 // above catch them and answer their documented empty results.
+#include "local_row.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -34,6 +36,8 @@ public:
     int run(const QByteArray& sql, const QVariantList& binds = {});
     // Rows as maps by column name; integer cells of flagColumns come out as booleans.
     QList<QVariantMap> query(const QByteArray& sql, const QVariantList& binds = {}, const QStringList& flagColumns = {});
+    // The same as rows sharing one list of column names: for reads of many rows.
+    QList<LocalRow> rows(const QByteArray& sql, const QVariantList& binds = {}, const QStringList& flagColumns = {});
     QVariant scalar(const QByteArray& sql, const QVariantList& binds = {});
 
     // The table's columns in order (empty when it does not exist), cached until the layout changes.

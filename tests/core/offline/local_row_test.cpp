@@ -1,0 +1,42 @@
+// The shared-layout rows of long reads must say exactly what the map form says.
+#include "core/offline/sqlite_connection.h"
+
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+TEST(LocalRowTest, RowsAgreeWithTheMapFormOfTheSameRead)
+{
+    SqliteConnection c(QStringLiteral(":memory:"));
+    c.exec("CREATE TABLE t (id TEXT, n INTEGER, x REAL, flag INTEGER, note TEXT)");
+    c.run("INSERT INTO t VALUES ('a', 2, 1.5, 1, NULL)");
+    c.run("INSERT INTO t VALUES ('b', 1, NULL, 0, 'two words')");
+    const QStringList flags{QStringLiteral("flag"), QStringLiteral("n")};
+    const char* reads[] = {
+        "SELECT * FROM t ORDER BY id",
+        // Two columns of one name: the later one is read in both forms.
+        "SELECT id, n AS v, note AS v, flag FROM t ORDER BY id",
+        "SELECT * FROM t WHERE id = 'none'",
+    };
+    for (const char* sql : reads) {
+        const QList<QVariantMap> maps = c.query(sql, {}, flags);
+        const QList<LocalRow> rows = c.rows(sql, {}, flags);
+        ASSERT_EQ(rows.size(), maps.size()) << sql;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].toMap(), maps[i]) << sql;
+            for (auto it = maps[i].cbegin(); it != maps[i].cend(); ++it) {
+                EXPECT_EQ(rows[i].value(it.key()), it.value()) << sql << " " << qPrintable(it.key());
+                EXPECT_EQ(rows[i].value(it.key()).typeId(), it.value().typeId()) << sql << " " << qPrintable(it.key());
+            }
+        }
+    }
+    const QList<LocalRow> rows = c.rows("SELECT * FROM t ORDER BY id", {}, flags);
+    EXPECT_EQ(rows.first().value("flag").typeId(), QMetaType::Bool);
+    EXPECT_EQ(rows.first().value("n").typeId(), QMetaType::Bool) << "2 is no flag value but a flag column reads as one";
+    EXPECT_FALSE(rows.first().value("missing").isValid());
+    EXPECT_FALSE(rows.first().contains("missing"));
+}
+
+} // namespace
+} // namespace tv
