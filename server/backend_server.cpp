@@ -55,7 +55,7 @@ bool BackendServer::start(QString* error)
         m_rest = std::make_unique<RestHandler>(m_db, m_schema);
         m_auth = std::make_unique<AuthHandler>(m_db, *m_jwt);
         m_storage = std::make_unique<StorageHandler>(m_db, m_config.dataDir + QStringLiteral("/storage"));
-        m_realtime = new RealtimeHub(m_db, m_schema, *m_jwt, this);
+        m_realtime = new RealtimeHub(*m_jwt, this);
         m_realtime->start(m_config.db);
     } catch (const std::exception& e) {
         *error = QString::fromUtf8(e.what());

@@ -5,6 +5,7 @@
 // everything is torn down when the process ends.
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -18,6 +19,10 @@ public:
     QString baseUrl() const { return m_baseUrl; }
     QString conninfo() const { return m_conninfo; }
     static QString publishableKey() { return QStringLiteral("test-publishable-key"); }
+    // The server's token secret, so a test can sign a session of its own making (one that
+    // expires in seconds).
+    static QByteArray jwtSecret() { return QByteArrayLiteral("test-secret-test-secret-test-secret-0123"); }
+    static QString signToken(const QJsonObject& claims);
 
     // Runs SQL as the database owner (fixtures, reading the outbox); answers the first column of
     // the first row.
@@ -28,6 +33,8 @@ public:
     // Stops only talvoro-backend (the database keeps running), and starts it again on its port.
     void stopServer();
     bool startServer(QString* error = nullptr);
+    // Restarts PostgreSQL under the running server: every connection to it is cut.
+    bool restartPostgres(QString* error = nullptr);
 
     void stop();
     ~BackendHarness();
@@ -38,6 +45,7 @@ private:
 
     QString m_dir;
     QString m_pgBin;
+    QString m_pgOptions;
     QString m_conninfo;
     QString m_baseUrl;
     qint64 m_serverPid = 0;
