@@ -162,7 +162,9 @@ void RealtimeDispatcher::onText(SubscriberLink* link, const QString& textFrame)
             relay(s, topic, payload);
         }
     } catch (const std::exception& e) {
-        send(s, frames::reply(frame, "error", {{"reason", QString::fromUtf8(e.what())}}));
+        // The database's own words stay in the log.
+        std::fprintf(stderr, "realtime: %s failed: %s\n", qPrintable(event), e.what());
+        send(s, frames::reply(frame, "error", {{"reason", QStringLiteral("The server could not do this now; try again")}}));
     }
 }
 

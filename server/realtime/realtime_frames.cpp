@@ -33,12 +33,12 @@ QString quoted(const QString& s)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
-} // namespace
-
 QString text(const QJsonObject& frame)
 {
     return QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
 }
+
+} // namespace
 
 QString reply(const QJsonObject& request, const QString& status, const QJsonObject& response)
 {

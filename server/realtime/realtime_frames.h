@@ -13,7 +13,6 @@
 
 namespace tvb::frames {
 
-QString text(const QJsonObject& frame);
 // The answer to a frame, echoing its topic and refs.
 QString reply(const QJsonObject& request, const QString& status, const QJsonObject& response = {});
 QString broadcast(const QString& topic, const QJsonObject& payload);

@@ -7,7 +7,6 @@
 #include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QSet>
-#include <QtCore/QStringList>
 
 #include <optional>
 

@@ -100,9 +100,10 @@ void RowChangeListener::reconnect()
         m_retry.start(std::min(kLongestRetryMs, kFirstRetryMs << std::min(++m_failures, 5)));
         return;
     }
+    // Changes made while the connection was down were not heard; subscribers catch up on their
+    // next read, as after any reconnect of their own.
     std::fprintf(stderr, "realtime: listening for row changes again\n");
     listen();
-    emit resumed();
 }
 
 } // namespace tvb

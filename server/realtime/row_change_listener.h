@@ -25,8 +25,6 @@ public:
 
 signals:
     void rowChange(const QByteArray& payload);
-    // Listening again after the connection was lost; changes made meanwhile were not heard.
-    void resumed();
 
 private:
     void listen();
