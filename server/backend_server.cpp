@@ -58,7 +58,7 @@ bool BackendServer::start(QString* error)
         m_auth = std::make_unique<AuthHandler>(m_db, *m_jwt);
         m_storage = std::make_unique<StorageHandler>(m_db, m_config.dataDir + QStringLiteral("/storage"),
                                                      StorageLimits{m_config.storageQuota, m_config.storageUploadLimit});
-        m_realtime = new RealtimeHub(m_db, m_schema, *m_jwt, this);
+        m_realtime = new RealtimeHub(*m_jwt, this);
         m_realtime->start(m_config.db);
     } catch (const std::exception& e) {
         *error = QString::fromUtf8(e.what());

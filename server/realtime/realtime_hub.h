@@ -1,70 +1,37 @@
 #pragma once
 // The realtime WebSocket: clients join channels, broadcast to each other, and receive the row
-// changes of tables they subscribed to — only rows their session may read.
-#include "pg/pg_connection.h"
-
-#include <QtCore/QHash>
-#include <QtCore/QJsonObject>
+// changes of tables they subscribed to — only rows their session may read. The hub's work (access
+// checks, fan-out) runs on a thread and database connections of its own, so a busy channel never
+// holds up a request; each socket only reads and writes on the thread that accepted it.
 #include <QtCore/QObject>
+#include <QtCore/QThread>
 
-#include <map>
 #include <memory>
-#include <optional>
 
-class QSocketNotifier;
 class QWebSocket;
 
 namespace tvb {
 
 class Jwt;
-class SchemaCache;
+class RealtimeDispatcher;
 
 class RealtimeHub : public QObject {
     Q_OBJECT
 public:
-    RealtimeHub(PgConnection& db, const SchemaCache& schema, const Jwt& jwt, QObject* parent = nullptr);
+    explicit RealtimeHub(const Jwt& jwt, QObject* parent = nullptr);
     ~RealtimeHub() override;
 
-    // Opens the listening connection for row changes.
+    // Opens the hub's connections (row changes, access checks) and starts its thread; throws
+    // PgError when the database cannot be reached.
     void start(const QString& conninfo);
+    // Takes a socket whose handshake is done; called in the socket's thread.
     void accept(std::unique_ptr<QWebSocket> socket);
-    int clientCount() const { return int(m_clients.size()); }
+    int clientCount() const;
 
 private:
-    struct ChangeFilter {
-        QString event; // "*", "INSERT", "UPDATE", "DELETE"
-        QString table;
-        QString column; // optional "column=eq.value"
-        QString value;
-        int id = 0;
-    };
-    struct Channel {
-        QString topic;
-        QString joinRef;
-        bool broadcastSelf = false;
-        QList<ChangeFilter> changes;
-    };
-    struct Client {
-        std::unique_ptr<QWebSocket> socket;
-        std::optional<QJsonObject> claims;
-        QHash<QString, Channel> channels; // by topic
-    };
-
-    void onText(QWebSocket* socket, const QString& text);
-    void onRowChange(const QByteArray& payload);
-    void drainNotifications();
-    void reply(Client& c, const QJsonObject& frame, const QString& status, const QJsonObject& response);
-    void send(Client& c, const QJsonObject& frame);
-    bool mayJoin(const Client& c, const QString& channel);
-    std::optional<QJsonObject> readable(const Client& c, const QJsonObject& change);
-    void setToken(Client& c, const QString& token);
-
-    PgConnection& m_db;
-    const SchemaCache& m_schema;
     const Jwt& m_jwt;
-    PgConnection m_listen;
-    QSocketNotifier* m_notifier = nullptr;
-    std::map<QWebSocket*, Client> m_clients;
+    QThread m_thread;
+    RealtimeDispatcher* m_dispatcher = nullptr; // lives in m_thread
 };
 
 } // namespace tvb

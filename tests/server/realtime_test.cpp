@@ -1,68 +1,10 @@
+#include "realtime_socket.h"
 #include "server_fixture.h"
-
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QEventLoop>
-#include <QtCore/QTimer>
-#include <QtWebSockets/QWebSocket>
 
 namespace tv::test {
 namespace {
 
-// One realtime connection that keeps every frame it receives.
-class Socket {
-public:
-    explicit Socket(const QString& baseUrl)
-    {
-        QString ws = baseUrl;
-        ws.replace("http://", "ws://");
-        QObject::connect(&m_socket, &QWebSocket::textMessageReceived, [this](const QString& t) {
-            frames.append(QJsonDocument::fromJson(t.toUtf8()).object());
-        });
-        m_socket.open(QUrl(ws + "/realtime/v1/websocket?apikey=" + BackendHarness::publishableKey() + "&vsn=1.0.0"));
-        wait([this] { return m_socket.state() == QAbstractSocket::ConnectedState; });
-    }
-    void send(const QJsonObject& frame) { m_socket.sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact))); }
-    QString join(const QString& channel, const QString& token, const QJsonArray& changes = {})
-    {
-        const QString ref = QString::number(++m_ref);
-        send({{"topic", "realtime:" + channel},
-              {"event", "phx_join"},
-              {"payload", QJsonObject{{"config", QJsonObject{{"broadcast", QJsonObject{{"self", false}}}, {"postgres_changes", changes}}},
-                                      {"access_token", token}}},
-              {"ref", ref}});
-        const auto reply = waitFor([&](const QJsonObject& f) { return f.value("event") == "phx_reply" && f.value("ref").toString() == ref; });
-        return reply ? reply->value("payload").toObject().value("status").toString() : QStringLiteral("none");
-    }
-    std::optional<QJsonObject> waitFor(const std::function<bool(const QJsonObject&)>& match, int ms = 3000)
-    {
-        std::optional<QJsonObject> found;
-        wait([&] {
-            for (const QJsonObject& f : frames)
-                if (match(f)) {
-                    found = f;
-                    return true;
-                }
-            return false;
-        }, ms);
-        return found;
-    }
-    static void wait(const std::function<bool()>& done, int ms = 3000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms) {
-            QEventLoop loop;
-            QTimer::singleShot(10, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-    }
-
-    QList<QJsonObject> frames;
-
-private:
-    QWebSocket m_socket;
-    int m_ref = 0;
-};
+using Socket = RealtimeSocket;
 
 class RealtimeTest : public ServerTest {};
 

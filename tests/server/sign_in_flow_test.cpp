@@ -323,6 +323,8 @@ TEST_F(SignInFlowTest, OnlyTheOwnersOwnSessionDeletesABusiness)
     auto& businesses = businessProvider();
     ASSERT_TRUE(test::run(businesses.addBusiness({.name = "First Shop"})));
     ASSERT_TRUE(test::run(businesses.addBusiness({.name = "Second Shop"})));
+    // On a loaded machine a push may outlast the wizard's wait; the list below is the server's.
+    ASSERT_TRUE(test::waitUntil([] { return SyncQueue::instance().unsyncedCount() == 0; }, std::chrono::seconds(20)));
     test::run(businesses.loadBusinesses());
     ASSERT_GE(businesses.state().businesses.size(), 2);
     const QString second = *businesses.state().activeBusinessId;

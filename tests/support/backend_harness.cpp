@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QMessageAuthenticationCode>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -111,8 +112,8 @@ bool BackendHarness::start(QString* error)
         return false;
     }
     const quint16 pgPort = freePort();
-    const QString options = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=40").arg(m_dir).arg(pgPort);
-    if (!runPg(m_pgBin + "/pg_ctl", {"-D", m_dir + "/data", "-o", options, "-l", m_dir + "/postgres.log", "-w", "start"}, &out)) {
+    m_pgOptions = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=40").arg(m_dir).arg(pgPort);
+    if (!runPg(m_pgBin + "/pg_ctl", {"-D", m_dir + "/data", "-o", m_pgOptions, "-l", m_dir + "/postgres.log", "-w", "start"}, &out)) {
         *error = QStringLiteral("postgres did not start: ") + out;
         return false;
     }
@@ -148,7 +149,7 @@ bool BackendHarness::startServer(QString* error)
     server->setStandardErrorFile(m_dir + QStringLiteral("/backend.log"), QIODevice::Append);
     server->start(backend, QStringList{"--db", serverConninfo(), "--port", QString::number(m_serverPort), "--listen", "127.0.0.1", "--data-dir",
                             m_dir + "/backend-data", "--publishable-key", publishableKey(), "--jwt-secret",
-                            "test-secret-test-secret-test-secret-0123"}
+                            QString::fromLatin1(jwtSecret())}
                                + m_extraArguments);
     if (!server->waitForStarted(10000)) {
         *error = QStringLiteral("talvoro-backend did not start");
@@ -217,6 +218,25 @@ void BackendHarness::stopServer()
             QThread::msleep(20);
         m_serverPid = 0;
     }
+}
+
+bool BackendHarness::restartPostgres(QString* error)
+{
+    QString out;
+    if (runPg(m_pgBin + "/pg_ctl", {"-D", m_dir + "/data", "-o", m_pgOptions, "-l", m_dir + "/postgres.log", "-m", "fast", "-w", "restart"}, &out))
+        return true;
+    if (error)
+        *error = QStringLiteral("postgres did not restart: ") + out;
+    return false;
+}
+
+QString BackendHarness::signToken(const QJsonObject& claims)
+{
+    constexpr auto b64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+    const QByteArray head = QJsonDocument(QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}}).toJson(QJsonDocument::Compact).toBase64(b64);
+    const QByteArray body = QJsonDocument(claims).toJson(QJsonDocument::Compact).toBase64(b64);
+    const QByteArray signature = QMessageAuthenticationCode::hash(head + '.' + body, jwtSecret(), QCryptographicHash::Sha256).toBase64(b64);
+    return QString::fromLatin1(head + '.' + body + '.' + signature);
 }
 
 void BackendHarness::stop()

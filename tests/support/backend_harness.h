@@ -5,6 +5,7 @@
 // own role as a shop runs it. One per test process; everything is torn down when the process ends.
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -25,6 +26,10 @@ public:
     // The server's data folder (stored objects under storage/).
     QString dataDir() const { return m_dir + QStringLiteral("/backend-data"); }
     static QString publishableKey() { return QStringLiteral("test-publishable-key"); }
+    // The server's token secret, so a test can sign a session of its own making (one that
+    // expires in seconds).
+    static QByteArray jwtSecret() { return QByteArrayLiteral("test-secret-test-secret-test-secret-0123"); }
+    static QString signToken(const QJsonObject& claims);
 
     // Runs SQL as the superuser (fixtures, reading the outbox), in the server's database unless
     // another is named; answers the first column of the first row.
@@ -46,6 +51,8 @@ public:
     bool startServer(QString* error = nullptr);
     // Starts the server again with these options on top of the usual ones (none: the usual server).
     bool restartServer(const QStringList& extraArguments = {}, QString* error = nullptr);
+    // Restarts PostgreSQL under the running server: every connection to it is cut.
+    bool restartPostgres(QString* error = nullptr);
 
     void stop();
     ~BackendHarness();
@@ -57,6 +64,7 @@ private:
 
     QString m_dir;
     QString m_pgBin;
+    QString m_pgOptions;
     QString m_conninfo;
     QString m_baseUrl;
     qint64 m_serverPid = 0;

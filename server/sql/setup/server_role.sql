@@ -34,7 +34,7 @@ END $$;
 DO $$
 DECLARE
   v_role name := current_setting('tv.server_role');
-  v_schemas regnamespace[] := ARRAY['public'::regnamespace, 'auth'::regnamespace, 'storage'::regnamespace];
+  v_schemas regnamespace[] := ARRAY['public'::regnamespace, 'auth'::regnamespace, 'storage'::regnamespace, 'realtime'::regnamespace];
   o record;
 BEGIN
   FOR o IN SELECT nspname FROM pg_namespace WHERE oid = ANY (v_schemas) LOOP
@@ -86,8 +86,15 @@ BEGIN
     IF EXISTS (SELECT 1 FROM pg_policy WHERE polrelid = format('public.%I', t)::regclass AND polname = 'tv_server_role') THEN
       EXECUTE format('DROP POLICY tv_server_role ON public.%I', t);
     END IF;
+    IF EXISTS (SELECT 1 FROM pg_policy WHERE polrelid = format('public.%I', t)::regclass AND polname = 'tv_row_reader') THEN
+      EXECUTE format('DROP POLICY tv_row_reader ON public.%I', t);
+    END IF;
     IF t NOT IN (SELECT public.tv_shop_tables()) THEN
       EXECUTE format('CREATE POLICY tv_server_role ON public.%I FOR ALL TO %I USING (true) WITH CHECK (true)', t, v_role);
+    ELSE
+      -- The realtime reader's connection (and no other) reads shop rows to deliver their changes.
+      EXECUTE format('CREATE POLICY tv_row_reader ON public.%I FOR SELECT TO %I USING (current_setting(''tv.row_reader'', true) = ''on'')',
+                     t, v_role);
     END IF;
   END LOOP;
 END $$;

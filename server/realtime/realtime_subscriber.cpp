@@ -1,0 +1,28 @@
+#include "realtime_subscriber.h"
+
+#include "subscriber_link.h"
+
+namespace tvb {
+
+RealtimeSubscriber::~RealtimeSubscriber()
+{
+    // The link lives in the socket's thread and goes there.
+    link->deleteLater();
+}
+
+void RealtimeSubscriber::setClaims(std::optional<QJsonObject> claims)
+{
+    if (claims && claims->value(QLatin1String("role")).toString() != QLatin1String("authenticated"))
+        claims.reset();
+    m_claims = std::move(claims);
+    m_expiresAt = m_claims ? qint64(m_claims->value(QLatin1String("exp")).toDouble()) : 0;
+}
+
+QString RealtimeSubscriber::account(qint64 nowSecs) const
+{
+    if (!m_claims || m_expiresAt <= nowSecs)
+        return {};
+    return m_claims->value(QLatin1String("sub")).toString();
+}
+
+} // namespace tvb

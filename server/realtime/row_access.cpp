@@ -1,0 +1,78 @@
+#include "row_access.h"
+
+#include "rest/rest_handler.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+
+namespace tvb {
+
+// A statement that failed because PostgreSQL went away (a restart) runs once more on a fresh
+// connection; any other failure is the caller's.
+template <typename F>
+auto RowAccess::reconnecting(F&& fn)
+{
+    try {
+        return fn();
+    } catch (const PgError&) {
+        if (m_db.isOpen())
+            throw;
+    }
+    m_db.ensureOpen();
+    markReader();
+    return fn();
+}
+
+// Shop records are closed to the server's own role but for connections that say they read rows
+// for delivery; only this connection ever says so, and it only reads.
+void RowAccess::markReader()
+{
+    m_db.exec("SET tv.row_reader = 'on'");
+}
+
+void RowAccess::open(const QString& conninfo)
+{
+    m_db.open(conninfo);
+    markReader();
+    const PgResult r = m_db.exec(
+        "SELECT c.relname, a.attname FROM pg_class c "
+        "JOIN pg_namespace n ON n.oid = c.relnamespace AND n.nspname = 'public' "
+        "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+        "WHERE EXISTS (SELECT 1 FROM pg_trigger t JOIN pg_proc p ON p.oid = t.tgfoid "
+        "              WHERE t.tgrelid = c.oid AND p.proname = 'tv_notify_change')");
+    m_tables.clear();
+    for (int i = 0; i < r.rows(); ++i)
+        m_tables[r.text(i, 0)].insert(r.text(i, 1));
+}
+
+std::optional<RowAccess::Delivery> RowAccess::delivery(const QString& table, const QString& type, const QString& id,
+                                                       const QJsonObject& old)
+{
+    const PgParam oldParam = old.isEmpty() ? PgParam() : PgParam(QJsonDocument(old).toJson(QJsonDocument::Compact));
+    const auto answer = reconnecting([&] {
+        return m_db.scalar("SELECT realtime.row_change($1, $2, $3, $4::jsonb)", {table.toUtf8(), type.toUtf8(), id.toUtf8(), oldParam});
+    });
+    if (!answer)
+        return std::nullopt;
+    const QJsonObject o = QJsonDocument::fromJson(*answer).object();
+    Delivery d;
+    d.record = o.value(QLatin1String("record")).toObject();
+    d.everyone = o.value(QLatin1String("everyone")).toBool();
+    for (const QJsonValue& v : o.value(QLatin1String("readers")).toArray())
+        d.readers.insert(v.toString());
+    if (!d.everyone && d.readers.isEmpty())
+        return std::nullopt;
+    return d;
+}
+
+bool RowAccess::mayJoinBusiness(const QJsonObject& claims, const QString& businessId)
+{
+    const Caller caller{claims};
+    return reconnecting([&] {
+        return asCaller(m_db, caller, [&] {
+            return m_db.scalar("SELECT public.tv_has_business_access($1)", {businessId.toUtf8()}) == QByteArray("t");
+        });
+    });
+}
+
+} // namespace tvb
