@@ -1,6 +1,7 @@
 #include "realtime_hub.h"
 
 #include "auth/jwt.h"
+#include "auth/session_guard.h"
 #include "rest/rest_handler.h"
 #include "rest/schema_cache.h"
 
@@ -96,6 +97,8 @@ void RealtimeHub::setToken(Client& c, const QString& token)
     if (token.isEmpty())
         return;
     c.claims = m_jwt.verify(token.toUtf8(), QDateTime::currentSecsSinceEpoch());
+    if (c.claims && sessionState(m_db, *c.claims) != SessionState::live)
+        c.claims.reset();
 }
 
 bool RealtimeHub::mayJoin(const Client& c, const QString& channel)

@@ -8,7 +8,22 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <memory>
+
 namespace tv::test {
+
+// A second talvoro-backend on the harness's database with the server's own per-client limits;
+// stopped when it goes.
+class SpareServer {
+public:
+    ~SpareServer();
+    QString baseUrl() const { return m_baseUrl; }
+
+private:
+    friend class BackendHarness;
+    QString m_baseUrl;
+    qint64 m_pid = 0;
+};
 
 class BackendHarness {
 public:
@@ -28,6 +43,8 @@ public:
     // Stops only talvoro-backend (the database keeps running), and starts it again on its port.
     void stopServer();
     bool startServer(QString* error = nullptr);
+    // The harness raises the per-client limits of its own server; this one keeps the defaults.
+    std::unique_ptr<SpareServer> startSpareServer(QString* error = nullptr) const;
 
     void stop();
     ~BackendHarness();
@@ -35,10 +52,13 @@ public:
 private:
     BackendHarness() = default;
     bool start(QString* error);
+    // Starts talvoro-backend on the database; its port, or 0 with the reason.
+    quint16 launchServer(const QString& conninfo, quint16 port, qint64* pid, QString* error) const;
 
     QString m_dir;
     QString m_pgBin;
     QString m_conninfo;
+    QString m_plainConninfo;
     QString m_baseUrl;
     qint64 m_serverPid = 0;
     quint16 m_serverPort = 0;
