@@ -5,8 +5,8 @@
 #include "pg/pg_connection.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QJsonArray>
 #include <QtCore/QDebug>
+#include <QtCore/QJsonArray>
 #include <QtCore/QRegularExpression>
 
 namespace tvb {

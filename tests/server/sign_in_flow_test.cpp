@@ -223,6 +223,15 @@ TEST_F(SignInFlowTest, ThreeWrongCodesLockCodeSignInForHalfAnHour)
     EXPECT_FALSE(test::run(auth().isAccountBlocked(email)));
     ASSERT_TRUE(test::run(auth().sendForgotPinOtp(email)));
     EXPECT_TRUE(test::run(auth().verifyEmailOtp(email, harness->lastCodeFor(email), true, false, false))) << error().toStdString();
+
+    // The operator's block holds until the operator lifts it.
+    test::run(auth().logout());
+    harness->sql("UPDATE public.profiles SET is_blocked = true WHERE id = '" + uid + "'");
+    EXPECT_TRUE(test::run(auth().isAccountBlocked(email)));
+    EXPECT_FALSE(test::run(auth().checkAccountBlockedStatus(email)));
+    harness->sql("UPDATE public.profiles SET is_blocked = false WHERE id = '" + uid + "'");
+    EXPECT_TRUE(test::run(auth().checkAccountBlockedStatus(email)));
+    EXPECT_FALSE(test::run(auth().isAccountBlocked(email)));
 }
 
 TEST_F(SignInFlowTest, ARecoveryCodeResetsOnlyItsOwnAccountsPin)
