@@ -1,6 +1,7 @@
 #include "backend_server.h"
 
 #include "auth/auth_handler.h"
+#include "auth/session_guard.h"
 #include "http/api_error.h"
 #include "http/http_types.h"
 #include "realtime/realtime_hub.h"
@@ -110,6 +111,7 @@ Response BackendServer::dispatch(Request& r)
         }
     }
     m_db.ensureOpen();
+    requireLiveSession(m_db, r.caller);
     const auto under = [&r](const char* prefix) -> std::optional<QString> {
         const QString p = QString::fromLatin1(prefix);
         if (r.path.startsWith(p))
@@ -143,6 +145,7 @@ bool BackendServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     r.headers = request.headers();
     if (socket)
         r.peer = socket->peerAddress().toString();
+    r.caller.client = r.peer;
     Response out;
     try {
         out = dispatch(r);

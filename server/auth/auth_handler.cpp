@@ -6,6 +6,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>
+#include <QtCore/QJsonArray>
 #include <QtCore/QRegularExpression>
 
 namespace tvb {
@@ -35,6 +36,17 @@ QString masked(const QString& email)
 {
     const int at = email.indexOf(QLatin1Char('@'));
     return at <= 1 ? QStringLiteral("***") : email.left(1) + QStringLiteral("***") + email.mid(at);
+}
+
+// The answer of a limit on the server.
+ApiError overLimit(const char* code, const QString& message)
+{
+    return ApiError(429, QString::fromLatin1(code), message);
+}
+
+ApiError accountBlocked()
+{
+    return ApiError(403, "user_banned", QStringLiteral("Account is blocked"));
 }
 
 } // namespace
@@ -75,19 +87,34 @@ QJsonObject AuthHandler::userJson(const QString& userId)
     return QJsonDocument::fromJson(*json).object();
 }
 
-Response AuthHandler::session(const QString& userId, QByteArray refresh)
+Response AuthHandler::newSession(const QString& userId, const char* method)
+{
+    PgTransaction tx(m_db);
+    PgResult started = m_db.exec("SELECT session_id, token FROM auth.start_session($1::uuid, $2)", {userId.toUtf8(), QByteArray(method)});
+    tx.commit();
+    return session(userId, started.text(0, 0), started.value(0, 1));
+}
+
+Response AuthHandler::session(const QString& userId, const QString& sessionId, const QByteArray& refresh)
 {
     const QJsonObject user = userJson(userId);
+    PgResult began = m_db.exec("SELECT method, extract(epoch FROM created_at)::bigint FROM auth.sessions WHERE id = $1::uuid",
+                               {sessionId.toUtf8()});
+    if (began.rows() == 0)
+        throw ApiError(500, "internal_error", QStringLiteral("The session was not recorded"));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const qint64 expiresAt = now + kAccessTokenSeconds;
+    // session_id ties the token to its session, which every request checks; amr says how the
+    // session began.
     const QJsonObject claims{{"sub", userId},
                              {"role", "authenticated"},
                              {"aud", "authenticated"},
                              {"email", user.value("email")},
+                             {"session_id", sessionId},
+                             {"aal", "aal1"},
+                             {"amr", QJsonArray{QJsonObject{{"method", began.text(0, 0)}, {"timestamp", began.text(0, 1).toDouble()}}}},
                              {"iat", double(now)},
                              {"exp", double(expiresAt)}};
-    if (refresh.isEmpty())
-        refresh = m_db.scalar("SELECT auth.issue_refresh_token($1::uuid)", {userId.toUtf8()}).value_or(QByteArray());
     return Response::json({{"access_token", QString::fromLatin1(m_jwt.sign(claims))},
                            {"token_type", "bearer"},
                            {"expires_in", kAccessTokenSeconds},
@@ -96,6 +123,8 @@ Response AuthHandler::session(const QString& userId, QByteArray refresh)
                            {"user", user}});
 }
 
+// No session and no usable password until the address is proved: the answer is the account the
+// code will confirm, as when e-mail confirmation is on.
 Response AuthHandler::signUp(const Request& r)
 {
     const QJsonObject in = bodyObject(r);
@@ -103,18 +132,29 @@ Response AuthHandler::signUp(const Request& r)
     const QString password = in.value("password").toString();
     if (password.size() < 6)
         throw ApiError(422, "weak_password", QStringLiteral("Password should be at least 6 characters."));
-    const QByteArray meta = QJsonDocument(in.value("data").toObject()).toJson(QJsonDocument::Compact);
-    std::optional<QByteArray> id;
-    try {
-        PgTransaction tx(m_db);
-        id = m_db.scalar("SELECT auth.sign_up($1, $2, $3::jsonb)", {email.toUtf8(), password.toUtf8(), meta});
-        tx.commit();
-    } catch (const PgError& e) {
-        if (e.sqlState == QLatin1String("23505"))
-            throw ApiError(422, "user_already_exists", QStringLiteral("User already registered"));
-        throw;
-    }
-    return session(QString::fromUtf8(*id));
+    const QJsonObject meta = in.value("data").toObject();
+    PgTransaction tx(m_db);
+    PgResult v = m_db.exec("SELECT user_id, status FROM auth.request_sign_up($1, $2, $3::jsonb, $4)",
+                           {email.toUtf8(), password.toUtf8(), QJsonDocument(meta).toJson(QJsonDocument::Compact), r.peer.toUtf8()});
+    tx.commit();
+    const QString status = v.text(0, 1);
+    if (status == QLatin1String("taken"))
+        throw ApiError(422, "user_already_exists", QStringLiteral("User already registered"));
+    if (status == QLatin1String("limited"))
+        throw overLimit("over_email_send_rate_limit", QStringLiteral("Email rate limit exceeded"));
+    qInfo().noquote() << "auth: a sign-up code was sent to" << masked(email);
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    return Response::json({{"id", v.text(0, 0)},
+                           {"aud", "authenticated"},
+                           {"role", "authenticated"},
+                           {"email", email},
+                           {"email_confirmed_at", QJsonValue::Null},
+                           {"confirmation_sent_at", now},
+                           {"user_metadata", meta},
+                           {"app_metadata", QJsonObject{{"provider", "email"}}},
+                           {"identities", QJsonArray{}},
+                           {"created_at", now},
+                           {"updated_at", now}});
 }
 
 Response AuthHandler::token(const Request& r)
@@ -123,22 +163,36 @@ Response AuthHandler::token(const Request& r)
     const QJsonObject in = bodyObject(r);
     if (grant == QLatin1String("password")) {
         const QString email = requireEmail(in);
-        const auto id = m_db.scalar("SELECT auth.password_user($1, $2)", {email.toUtf8(), in.value("password").toString().toUtf8()});
-        if (!id)
+        PgTransaction tx(m_db);
+        PgResult v = m_db.exec("SELECT user_id, status FROM auth.password_sign_in($1, $2, $3)",
+                               {email.toUtf8(), in.value("password").toString().toUtf8(), r.peer.toUtf8()});
+        tx.commit();
+        const QString status = v.text(0, 1);
+        if (status == QLatin1String("limited"))
+            throw overLimit("over_request_rate_limit", QStringLiteral("Too many failed sign-ins: try again later"));
+        if (status == QLatin1String("blocked"))
+            throw accountBlocked();
+        if (status != QLatin1String("ok"))
             throw ApiError(400, "invalid_credentials", QStringLiteral("Invalid login credentials"));
-        return session(QString::fromUtf8(*id));
+        return newSession(v.text(0, 0), "password");
     }
     if (grant == QLatin1String("refresh_token")) {
         PgTransaction tx(m_db);
-        PgResult rotated = m_db.exec("SELECT user_id, token FROM auth.rotate_refresh_token($1)", {in.value("refresh_token").toString().toUtf8()});
+        PgResult v = m_db.exec("SELECT user_id, session_id, token, status FROM auth.refresh_session($1)",
+                               {in.value("refresh_token").toString().toUtf8()});
         tx.commit();
-        if (rotated.rows() == 0 || rotated.isNull(0, 0))
+        const QString status = v.text(0, 3);
+        if (status == QLatin1String("blocked"))
+            throw accountBlocked();
+        if (status != QLatin1String("ok"))
             throw ApiError(400, "refresh_token_not_found", QStringLiteral("Invalid Refresh Token: Refresh Token Not Found"));
-        return session(rotated.text(0, 0), rotated.value(0, 1));
+        return session(v.text(0, 0), v.text(0, 1), v.value(0, 2));
     }
     throw ApiError(400, "unsupported_grant_type", QStringLiteral("Unsupported grant type"));
 }
 
+// A code for an address, limited per address and per client. An address without an account
+// gets no account row from it: one is made only when the code comes back.
 Response AuthHandler::otp(const Request& r)
 {
     const QJsonObject in = bodyObject(r);
@@ -146,14 +200,13 @@ Response AuthHandler::otp(const Request& r)
         return mobileCode(r, in.value("phone").toString());
     const QString email = requireEmail(in);
     const bool create = in.value("create_user").toBool(true);
-    const auto recent = m_db.scalar("SELECT count(*) FROM auth.outbox WHERE email = $1 AND created_at > now() - interval '10 minutes'",
-                                    {email.toUtf8()});
-    if (recent && recent->toInt() >= 5)
-        throw ApiError(429, "over_email_send_rate_limit", QStringLiteral("Email rate limit exceeded"));
     PgTransaction tx(m_db);
-    const auto sent = m_db.scalar("SELECT auth.issue_otp($1, 'otp', $2)", {email.toUtf8(), QByteArray(create ? "true" : "false")});
+    const auto status = m_db.scalar("SELECT auth.request_email_code($1, $2, $3)",
+                                    {email.toUtf8(), r.peer.toUtf8(), QByteArray(create ? "true" : "false")});
     tx.commit();
-    if (sent != QByteArray("t"))
+    if (status == QByteArray("limited"))
+        throw overLimit("over_email_send_rate_limit", QStringLiteral("Email rate limit exceeded"));
+    if (status != QByteArray("sent"))
         throw ApiError(422, "otp_disabled", QStringLiteral("Signups not allowed for otp"));
     qInfo().noquote() << "auth: a sign-in code was sent to" << masked(email);
     return Response::json({});
@@ -170,7 +223,7 @@ Response AuthHandler::mobileCode(const Request& r, const QString& number)
     if (answer == "invalid")
         throw ApiError(422, "validation_failed", QStringLiteral("Invalid phone number"));
     if (answer == "limited")
-        throw ApiError(429, "over_sms_send_rate_limit", QStringLiteral("Too many codes requested: try again later"));
+        throw overLimit("over_sms_send_rate_limit", QStringLiteral("Too many codes requested: try again later"));
     if (answer == "unregistered")
         throw ApiError(404, "phone_not_registered", QStringLiteral("No account is registered with this number"));
     qInfo().noquote() << "auth: a sign-in code was sent for a mobile number";
@@ -199,21 +252,28 @@ Response AuthHandler::verify(const Request& r)
     tx.commit();
     const QString status = v.rows() ? v.text(0, 1) : QStringLiteral("invalid");
     if (status == QLatin1String("blocked"))
-        throw ApiError(403, "user_banned", QStringLiteral("Account is blocked"));
+        throw accountBlocked();
+    // The device that typed the wrong codes shows the account-blocked page, as for a block; the
+    // account itself only waits out the lock.
+    if (status == QLatin1String("locked"))
+        throw ApiError(403, "user_banned", QStringLiteral("Too many wrong codes: code sign-in is locked for 30 minutes"));
     if (status == QLatin1String("too_many"))
-        throw ApiError(429, "too_many_attempts", QStringLiteral("Too many attempts: request a new code"));
+        throw overLimit("too_many_attempts", QStringLiteral("Too many attempts: request a new code"));
     if (status == QLatin1String("expired"))
         throw ApiError(403, "otp_expired", QStringLiteral("Token has expired or is invalid"));
     if (status != QLatin1String("ok"))
         throw ApiError(403, "otp_invalid", QStringLiteral("Token has expired or is invalid"));
-    return session(v.text(0, 0));
+    return newSession(v.text(0, 0), "otp");
 }
 
+// Ends every session of the account; their access tokens stop working at once.
 Response AuthHandler::logout(const Request& r)
 {
     if (!r.caller.signedIn())
         throw ApiError(401, "no_authorization", QStringLiteral("This endpoint requires a valid Bearer token"));
-    m_db.exec("SELECT auth.revoke_user_tokens($1::uuid)", {r.caller.uid().toUtf8()});
+    PgTransaction tx(m_db);
+    m_db.exec("SELECT auth.end_sessions($1::uuid, NULL)", {r.caller.uid().toUtf8()});
+    tx.commit();
     return Response::empty(204);
 }
 
@@ -224,21 +284,50 @@ Response AuthHandler::user(const Request& r)
     return Response::json(userJson(r.caller.uid()));
 }
 
+void AuthHandler::requireFreshProof(const Request& r, const QJsonObject& in)
+{
+    const QByteArray uid = r.caller.uid().toUtf8();
+    if (in.contains("current_password")) {
+        // Counted like any password sign-in, so a stolen session cannot guess the password.
+        PgTransaction tx(m_db);
+        PgResult v = m_db.exec("SELECT p.user_id, p.status FROM auth.users u "
+                               "CROSS JOIN LATERAL auth.password_sign_in(u.email, $2, $3) p WHERE u.id = $1::uuid",
+                               {uid, in.value("current_password").toString().toUtf8(), r.peer.toUtf8()});
+        tx.commit();
+        const QString status = v.rows() ? v.text(0, 1) : QString();
+        if (status == QLatin1String("limited"))
+            throw overLimit("over_request_rate_limit", QStringLiteral("Too many failed sign-ins: try again later"));
+        if (status != QLatin1String("ok") || v.value(0, 0) != uid)
+            throw ApiError(400, "invalid_credentials", QStringLiteral("The current password is wrong"));
+        return;
+    }
+    const QByteArray session = r.caller.claims->value("session_id").toString().toUtf8();
+    if (m_db.scalar("SELECT auth.session_proved($1::uuid, $2::uuid, ARRAY['otp'])", {session, uid}) != QByteArray("t"))
+        throw ApiError(400, "reauthentication_needed",
+                       QStringLiteral("A password change needs the current password or a code verified in the last 10 minutes"));
+}
+
 Response AuthHandler::updateUser(const Request& r)
 {
     if (!r.caller.signedIn())
         throw ApiError(401, "no_authorization", QStringLiteral("This endpoint requires a valid Bearer token"));
     const QJsonObject in = bodyObject(r);
+    const QByteArray uid = r.caller.uid().toUtf8();
+    const bool newPassword = in.contains("password");
+    if (newPassword) {
+        if (in.value("password").toString().size() < 6)
+            throw ApiError(422, "weak_password", QStringLiteral("Password should be at least 6 characters."));
+        requireFreshProof(r, in);
+    }
+    PgTransaction tx(m_db);
     if (in.contains("data"))
         m_db.exec("UPDATE auth.users SET raw_user_meta_data = raw_user_meta_data || $2::jsonb, updated_at = now() WHERE id = $1::uuid",
-                  {r.caller.uid().toUtf8(), QJsonDocument(in.value("data").toObject()).toJson(QJsonDocument::Compact)});
-    if (in.contains("password")) {
-        const QString password = in.value("password").toString();
-        if (password.size() < 6)
-            throw ApiError(422, "weak_password", QStringLiteral("Password should be at least 6 characters."));
-        m_db.exec("UPDATE auth.users SET encrypted_password = crypt($2, gen_salt('bf')), updated_at = now() WHERE id = $1::uuid",
-                  {r.caller.uid().toUtf8(), password.toUtf8()});
-    }
+                  {uid, QJsonDocument(in.value("data").toObject()).toJson(QJsonDocument::Compact)});
+    // The other sessions end: whoever else held the account loses it with the old password.
+    if (newPassword)
+        m_db.exec("SELECT auth.change_password($1::uuid, $2::uuid, $3)",
+                  {uid, r.caller.claims->value("session_id").toString().toUtf8(), in.value("password").toString().toUtf8()});
+    tx.commit();
     return Response::json(userJson(r.caller.uid()));
 }
 

@@ -6,7 +6,8 @@ namespace tvb {
 class Jwt;
 class PgConnection;
 
-// /auth/v1/: sign-up, password and refresh-token sign-in, e-mail codes, sign-out, the user.
+// /auth/v1/: sign-up, password and refresh-token sign-in, e-mail codes, sign-out, the user. Every
+// limit and counter lives in the database, so handlers on several connections share them.
 class AuthHandler {
 public:
     AuthHandler(PgConnection& db, const Jwt& jwt) : m_db(db), m_jwt(jwt) {}
@@ -24,9 +25,14 @@ private:
     Response user(const Request& r);
     Response updateUser(const Request& r);
 
-    // A new access token; a new refresh token unless the rotated one is given.
-    Response session(const QString& userId, QByteArray refresh = {});
+    // A new session for the account, begun by method ("password", "otp").
+    Response newSession(const QString& userId, const char* method);
+    // The answer of a sign-in: a new access token of the session and its refresh token.
+    Response session(const QString& userId, const QString& sessionId, const QByteArray& refresh);
     QJsonObject userJson(const QString& userId);
+    // Refuses a password change without a fresh proof: the current password, or a session that
+    // began with a code minutes ago.
+    void requireFreshProof(const Request& r, const QJsonObject& in);
 
     PgConnection& m_db;
     const Jwt& m_jwt;

@@ -18,6 +18,8 @@ ApiError fromPgError(const PgError& e, bool signedIn)
         status = 503;
     else if (s == QLatin1String("P0001"))
         status = 400;
+    else if (const int own = s.startsWith(QLatin1String("PT")) ? s.mid(2).toInt() : 0; own >= 400 && own < 600)
+        status = own; // a procedure's own answer: SQLSTATE PT429 is HTTP 429
     return ApiError(status, s, e.message, e.detail, e.hint);
 }
 

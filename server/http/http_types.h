@@ -13,6 +13,7 @@ namespace tvb {
 
 struct Caller {
     std::optional<QJsonObject> claims; // a valid session's claims
+    QString client = {};               // the client's address, for limits that count per client
     bool signedIn() const { return claims.has_value(); }
     QString uid() const { return claims ? claims->value("sub").toString() : QString(); }
     QByteArray role() const { return signedIn() ? "authenticated" : "anon"; }

@@ -99,7 +99,18 @@ void RealtimeDispatcher::setToken(RealtimeSubscriber& s, const QString& token)
 {
     if (token.isEmpty())
         return;
-    s.setClaims(m_jwt.verify(token.toUtf8(), nowSecs()));
+    std::optional<QJsonObject> claims = m_jwt.verify(token.toUtf8(), nowSecs());
+    // A token of a session that was signed out or blocked counts as no token.
+    if (claims) {
+        bool live = false;
+        try {
+            live = m_access.sessionLive(*claims);
+        } catch (const std::exception&) {
+        }
+        if (!live)
+            claims.reset();
+    }
+    s.setClaims(claims);
     // An invalid or expired token leaves the socket receiving nothing until a valid one comes.
     const QString account = s.account(nowSecs());
     if (account.isEmpty())

@@ -1,5 +1,6 @@
 #include "row_access.h"
 
+#include "auth/session_guard.h"
 #include "rest/rest_handler.h"
 
 #include <QtCore/QJsonArray>
@@ -63,6 +64,11 @@ std::optional<RowAccess::Delivery> RowAccess::delivery(const QString& table, con
     if (!d.everyone && d.readers.isEmpty())
         return std::nullopt;
     return d;
+}
+
+bool RowAccess::sessionLive(const QJsonObject& claims)
+{
+    return reconnecting([&] { return sessionState(m_db, claims) == SessionState::live; });
 }
 
 bool RowAccess::mayJoinBusiness(const QJsonObject& claims, const QString& businessId)

@@ -31,6 +31,8 @@ public:
     std::optional<Delivery> delivery(const QString& table, const QString& type, const QString& id, const QJsonObject& old);
     // Whether the session with these claims has access to the business.
     bool mayJoinBusiness(const QJsonObject& claims, const QString& businessId);
+    // Whether the token's session still stands (not signed out, revoked or blocked).
+    bool sessionLive(const QJsonObject& claims);
 
 private:
     template <typename F>

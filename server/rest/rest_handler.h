@@ -20,7 +20,8 @@ private:
     const SchemaCache& m_schema;
 };
 
-// Runs fn inside a transaction as the caller's database role with its claims set.
+// Runs fn inside a transaction as the caller's database role with its claims and its client's
+// address set.
 template <typename F>
 auto asCaller(PgConnection& db, const Caller& caller, F&& fn);
 
@@ -36,7 +37,7 @@ auto asCaller(PgConnection& db, const Caller& caller, F&& fn)
     PgTransaction tx(db);
     db.exec("SET LOCAL ROLE " + caller.role());
     const QByteArray claims = caller.claims ? QJsonDocument(*caller.claims).toJson(QJsonDocument::Compact) : QByteArray("{}");
-    db.exec("SELECT set_config('request.jwt.claims', $1, true)", {claims});
+    db.exec("SELECT set_config('request.jwt.claims', $1, true), set_config('request.client', $2, true)", {claims, caller.client.toUtf8()});
     auto result = fn();
     tx.commit();
     return result;

@@ -5,19 +5,26 @@ namespace {
 
 class AuthTest : public ServerTest {};
 
-TEST_F(AuthTest, SignUpAndPasswordSignIn)
+TEST_F(AuthTest, SignUpConfirmedByItsCodeThenPasswordSignIn)
 {
     const QString email = uniqueEmail("ali");
     const auto up = call("POST", "/auth/v1/signup", QJsonObject{{"email", email}, {"password", "secret-123"},
                                                               {"data", QJsonObject{{"full_name", "Ali"}, {"phone", "03001234567"}}}});
     ASSERT_EQ(up.status, 200) << up.body.toStdString();
-    const QJsonObject user = up.json().object().value("user").toObject();
+    const QJsonObject user = up.json().object();
+    EXPECT_FALSE(user.contains("access_token")) << "no session before the address is proved";
     EXPECT_EQ(user.value("email").toString(), email.toLower());
     EXPECT_EQ(user.value("user_metadata").toObject().value("full_name").toString(), "Ali");
 
-    EXPECT_EQ(call("POST", "/auth/v1/signup", QJsonObject{{"email", email}, {"password", "other-123"}}).status, 422);
     EXPECT_EQ(call("POST", "/auth/v1/signup", QJsonObject{{"email", uniqueEmail("x")}, {"password", "123"}}).status, 422);
     EXPECT_EQ(call("POST", "/auth/v1/signup", QJsonObject{{"email", "not-an-address"}, {"password", "secret-123"}}).status, 400);
+
+    const auto verified = call("POST", "/auth/v1/verify", QJsonObject{{"type", "signup"}, {"email", email}, {"token", harness->lastCodeFor(email)}});
+    ASSERT_EQ(verified.status, 200) << verified.body.toStdString();
+    EXPECT_EQ(verified.json().object().value("user").toObject().value("id").toString(), user.value("id").toString())
+        << "the account is the one the sign-up answered";
+    EXPECT_EQ(call("POST", "/auth/v1/signup", QJsonObject{{"email", email}, {"password", "other-123"}}).status, 422)
+        << "a confirmed address is taken";
 
     const auto in = call("POST", "/auth/v1/token?grant_type=password", QJsonObject{{"email", email.toUpper()}, {"password", "secret-123"}});
     ASSERT_EQ(in.status, 200);

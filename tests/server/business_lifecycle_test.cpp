@@ -160,8 +160,13 @@ TEST_F(BusinessLifecycleTest, AnUpgradedDatabaseLetsGoOfWhatDeletedBusinessesLef
     EXPECT_EQ(harness->sql("SELECT string_agg(name, ',') FROM storage.objects", db), "retail_sync/live/x.json");
     EXPECT_EQ(harness->sql("SELECT string_agg(name, ',') FROM storage.purge", db), "retail_sync/gone/x.json");
     EXPECT_EQ(harness->sql("SELECT extnamespace::regnamespace::text FROM pg_extension WHERE extname = 'pgcrypto'", db), "extensions");
-    EXPECT_EQ(harness->serverSql("SELECT auth.sign_up('nadia@shop.pk', 'secret-123', '{}') IS NOT NULL", db), "t");
-    EXPECT_EQ(harness->serverSql("SELECT auth.password_user('nadia@shop.pk', 'secret-123') IS NOT NULL", db), "t");
+    // What hashes (codes and passwords) still finds pgcrypto after its move.
+    EXPECT_EQ(harness->serverSql("SELECT (auth.request_sign_up('nadia@shop.pk', 'secret-123', '{}', 'upgrade')).status", db), "sent");
+    EXPECT_EQ(harness->serverSql("SELECT (auth.verify_otp('nadia@shop.pk', (SELECT code FROM auth.outbox WHERE email = 'nadia@shop.pk' "
+                                 "ORDER BY id DESC LIMIT 1))).status",
+                                 db),
+              "ok");
+    EXPECT_EQ(harness->serverSql("SELECT (auth.password_sign_in('nadia@shop.pk', 'secret-123', 'upgrade')).status", db), "ok");
     harness->sql("DROP DATABASE " + db + " WITH (FORCE)");
 }
 

@@ -127,6 +127,7 @@ TEST_F(BusinessServiceServerTest, SilentSignInWithTheStoredPassword)
 {
     const auto created = test::run(auth().signUp(email, "secret-123", "Ali", ""));
     ASSERT_TRUE(created.ok()) << created.errorText().toStdString();
+    ASSERT_TRUE(test::run(auth().verifyOtp(email, harness->lastCodeFor(email), "signup")).ok()) << "the sign-up's code sets its password";
     test::run(auth().signOut());
     test::fakeSecureStorage().values.insert("auth_email", email);
 

@@ -63,7 +63,9 @@ TEST_F(DatabaseRoleTest, PgcryptoLivesOutsidePublicAndNoneOfItIsARemoteProcedure
     // Passwords are still hashed with it.
     const QString email = uniqueEmail("nadia");
     ASSERT_EQ(call("POST", "/auth/v1/signup", QJsonObject{{"email", email}, {"password", "secret-123"}}).status, 200);
-    EXPECT_EQ(harness->sql("SELECT encrypted_password LIKE '$2%' FROM auth.users WHERE email = lower('" + email + "')"), "t");
+    EXPECT_EQ(harness->sql("SELECT password_hash LIKE '$2%' FROM auth.otp_codes WHERE email = lower('" + email + "') ORDER BY id DESC LIMIT 1"),
+              "t")
+        << "the sign-up's password waits, hashed, on its code";
 }
 
 TEST_F(DatabaseRoleTest, TheServerRefusesToRunAsASuperuser)

@@ -130,6 +130,20 @@ protected:
     }
 };
 
+// A signed-out session's token opens no channel, though it has not expired.
+TEST_F(RealtimeLimitsTest, ASignedOutSessionJoinsNothing)
+{
+    const Owner a = newOwner("Ali");
+    const QJsonArray changes{QJsonObject{{"event", "*"}, {"schema", "public"}, {"table", "customers"}, {"filter", "business_id=eq." + a.businessId}}};
+    {
+        RealtimeSocket before(harness->baseUrl());
+        ASSERT_EQ(before.join("retail_sync_" + a.businessId, a.accessToken, changes), "ok");
+    }
+    ASSERT_LT(call("POST", "/auth/v1/logout", QJsonObject{}, a.accessToken).status, 300);
+    RealtimeSocket after(harness->baseUrl());
+    EXPECT_NE(after.join("retail_sync_" + a.businessId, a.accessToken, changes), "ok");
+}
+
 TEST_F(RealtimeLimitsTest, ChannelsAndFiltersPerSocketAreBounded)
 {
     const Owner a = newOwner("Ali");
@@ -208,8 +222,12 @@ TEST_F(RealtimeLimitsTest, AnExpiredSessionStopsReceivingRowsUntilRefreshed)
 {
     const Owner a = newOwner("Ali");
     const qint64 expiry = QDateTime::currentSecsSinceEpoch() + 6;
-    const QString shortLived = BackendHarness::signToken(
-        {{"sub", a.userId}, {"role", "authenticated"}, {"aud", "authenticated"}, {"exp", double(expiry)}});
+    // The owner's own session's claims, with a near expiry.
+    QJsonObject claims = QJsonDocument::fromJson(QByteArray::fromBase64(a.accessToken.section('.', 1, 1).toLatin1(),
+                                                                        QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))
+                             .object();
+    claims.insert("exp", double(expiry));
+    const QString shortLived = BackendHarness::signToken(claims);
     RealtimeSocket socket(harness->baseUrl());
     const QJsonArray changes{QJsonObject{{"event", "*"}, {"schema", "public"}, {"table", "customers"}, {"filter", "business_id=eq." + a.businessId}}};
     ASSERT_EQ(socket.join("device_sessions_changes", shortLived, changes), "ok");

@@ -254,7 +254,7 @@ TEST_F(RestTest, ProceduresRunAsTheCaller)
     const QJsonObject locked = pair("4321", "fp-y");
     EXPECT_FALSE(locked.value("success").toBool());
     EXPECT_TRUE(locked.value("locked").toBool());
-    EXPECT_TRUE(pair("4321", "fp-z").value("success").toBool()) << "the lock is per device";
+    EXPECT_TRUE(pair("4321", "fp-z").value("locked").toBool()) << "the lock is the owner's, whichever device asks";
 }
 
 } // namespace

@@ -57,10 +57,7 @@ protected:
     {
         Owner o;
         o.email = uniqueEmail(who);
-        const auto s = call("POST", "/auth/v1/signup", QJsonObject{{"email", o.email}, {"password", "secret-123"},
-                                                                    {"data", QJsonObject{{"full_name", who}}}});
-        EXPECT_EQ(s.status, 200) << s.body.toStdString();
-        const QJsonObject session = s.json().object();
+        const QJsonObject session = signInByCode(o.email);
         o.accessToken = session.value("access_token").toString();
         o.refreshToken = session.value("refresh_token").toString();
         o.userId = session.value("user").toObject().value("id").toString();
@@ -69,6 +66,16 @@ protected:
                             o.accessToken);
         EXPECT_EQ(b.status, 201) << b.body.toStdString();
         return o;
+    }
+
+    // A session from a fresh e-mail code (the account is made when the first code comes back).
+    QJsonObject signInByCode(const QString& email)
+    {
+        const auto sent = call("POST", "/auth/v1/otp", QJsonObject{{"email", email}, {"create_user", true}});
+        EXPECT_EQ(sent.status, 200) << sent.body.toStdString();
+        const auto s = call("POST", "/auth/v1/verify", QJsonObject{{"type", "email"}, {"email", email}, {"token", harness->lastCodeFor(email)}});
+        EXPECT_EQ(s.status, 200) << s.body.toStdString();
+        return s.json().object();
     }
 
     QJsonArray rows(const QString& pathAndQuery, const QString& token) const

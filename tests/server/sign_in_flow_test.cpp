@@ -196,27 +196,41 @@ TEST_F(SignInFlowTest, OneClientAskingForManyNumbersIsLimitedToo)
     EXPECT_EQ(answers, "unregistered,unregistered,unregistered,limited") << "harvesting numbers runs into the limit";
 }
 
-TEST_F(SignInFlowTest, ThreeWrongCodesBlockTheAccountUntilTheOperatorLiftsIt)
+// Three wrong codes show this device the blocked page and lock code sign-in for half an hour; a
+// stranger who knows the address cannot leave the owner blocked until the operator steps in.
+TEST_F(SignInFlowTest, ThreeWrongCodesLockCodeSignInForHalfAnHour)
 {
-    const QString email = uniqueEmail("blocked"), mobile = freshMobile();
+    const QString email = uniqueEmail("locked"), mobile = freshMobile();
     const QString uid = signUp(email, mobile);
     test::run(auth().logout());
 
     ASSERT_TRUE(test::run(auth().sendForgotPinOtp(email)));
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(test::run(auth().verifyEmailOtp(email, wrongCodeFor(email), true, false, false)));
-    EXPECT_EQ(harness->sql("SELECT is_blocked::text FROM public.profiles WHERE id = '" + uid + "'"), "true");
-    EXPECT_TRUE(test::run(auth().isAccountBlocked(email)));
+    EXPECT_EQ(harness->sql("SELECT is_blocked::text FROM public.profiles WHERE id = '" + uid + "'"), "false")
+        << "no block that only the operator lifts";
+    EXPECT_TRUE(test::run(auth().isAccountBlocked(email))) << "the blocked page while the lock lasts";
     ASSERT_TRUE(test::run(auth().sendForgotPinOtp(email)));
     EXPECT_FALSE(test::run(auth().verifyEmailOtp(email, harness->lastCodeFor(email), true, false, false)))
-        << "even the right code opens nothing while the account is blocked";
+        << "even the right code opens nothing while code sign-in is locked";
     test::run(auth().blockUserAccount(email));
     EXPECT_EQ(test::fakeSecureStorage().values.value("is_account_blocked"), "true");
     EXPECT_FALSE(test::run(auth().checkAccountBlockedStatus(email)));
 
+    harness->sql("UPDATE auth.users SET code_locked_until = now() - interval '1 second' WHERE id = '" + uid + "'");
+    EXPECT_TRUE(test::run(auth().checkAccountBlockedStatus(email))) << "the lock runs out by itself";
+    EXPECT_FALSE(test::fakeSecureStorage().values.contains("is_account_blocked"));
+    EXPECT_FALSE(test::run(auth().isAccountBlocked(email)));
+    ASSERT_TRUE(test::run(auth().sendForgotPinOtp(email)));
+    EXPECT_TRUE(test::run(auth().verifyEmailOtp(email, harness->lastCodeFor(email), true, false, false))) << error().toStdString();
+
+    // The operator's block holds until the operator lifts it.
+    test::run(auth().logout());
+    harness->sql("UPDATE public.profiles SET is_blocked = true WHERE id = '" + uid + "'");
+    EXPECT_TRUE(test::run(auth().isAccountBlocked(email)));
+    EXPECT_FALSE(test::run(auth().checkAccountBlockedStatus(email)));
     harness->sql("UPDATE public.profiles SET is_blocked = false WHERE id = '" + uid + "'");
     EXPECT_TRUE(test::run(auth().checkAccountBlockedStatus(email)));
-    EXPECT_FALSE(test::fakeSecureStorage().values.contains("is_account_blocked"));
     EXPECT_FALSE(test::run(auth().isAccountBlocked(email)));
 }
 

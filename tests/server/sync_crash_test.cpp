@@ -61,6 +61,7 @@ TEST(SyncCrashTest, AKilledPushLosesAndDuplicatesNothing)
         test::run(BackendClient::instance().initialize(BuildSettings{harness->baseUrl(), BackendHarness::publishableKey()}));
         const auto user = test::run(BackendClient::instance().auth().signUp(email, "secret-123", "Crash", ""));
         ASSERT_TRUE(user.ok()) << user.errorText().toStdString();
+        ASSERT_TRUE(test::run(BackendClient::instance().auth().verifyOtp(email, harness->lastCodeFor(email), "signup")).ok());
         ASSERT_TRUE(test::run(BackendClient::instance().from("businesses")
                                   .insert(QJsonObject{{"id", business}, {"owner_id", user.value->id}, {"name", "Crash"}}, false)
                                   .execute())

@@ -118,11 +118,12 @@ bool BackendHarness::start(QString* error)
         return false;
     }
     m_pgStarted = true;
-    // Every test talks from the same loopback address: the per-client code limit would soon
-    // refuse them all.
-    m_conninfo = QStringLiteral("host=%1 port=%2 user=postgres dbname=postgres options='-c tv.code_requests_per_client=100000'")
-                     .arg(m_dir)
-                     .arg(pgPort);
+    // Every test talks from the same loopback address: the per-client limits would soon refuse
+    // them all. A spare server keeps the defaults, for the tests of those limits.
+    m_plainConninfo = QStringLiteral("host=%1 port=%2 user=postgres dbname=postgres").arg(m_dir).arg(pgPort);
+    m_conninfo = m_plainConninfo
+        + QStringLiteral(" options='-c tv.code_requests_per_client=100000 -c tv.email_codes_per_client=100000"
+                         " -c tv.status_lookups_per_client=100000 -c tv.password_failures_per_client=100000'");
 
     const QString backend = test::binDir() + QStringLiteral("/talvoro-backend");
     QProcess init;
@@ -143,19 +144,31 @@ bool BackendHarness::startServer(QString* error)
     QString ignored;
     if (!error)
         error = &ignored;
+    const quint16 port = launchServer(m_conninfo, m_serverPort, &m_serverPid, error);
+    if (port == 0)
+        return false;
+    m_serverPort = port;
+    m_baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    return true;
+}
+
+quint16 BackendHarness::launchServer(const QString& conninfo, quint16 port, qint64* pid, QString* error) const
+{
     const QString backend = test::binDir() + QStringLiteral("/talvoro-backend");
     auto* server = new QProcess;
     server->setProcessChannelMode(QProcess::SeparateChannels);
     server->setStandardErrorFile(m_dir + QStringLiteral("/backend.log"), QIODevice::Append);
-    server->start(backend, QStringList{"--db", serverConninfo(), "--port", QString::number(m_serverPort), "--listen", "127.0.0.1", "--data-dir",
+    // Every server of the harness connects as the server's own role, as a shop's does.
+    const QString asServer = conninfo + QStringLiteral(" user=%1 application_name=talvoro-backend").arg(serverRole());
+    server->start(backend, QStringList{"--db", asServer, "--port", QString::number(port), "--listen", "127.0.0.1", "--data-dir",
                             m_dir + "/backend-data", "--publishable-key", publishableKey(), "--jwt-secret",
                             QString::fromLatin1(jwtSecret())}
                                + m_extraArguments);
     if (!server->waitForStarted(10000)) {
         *error = QStringLiteral("talvoro-backend did not start");
-        return false;
+        return 0;
     }
-    m_serverPid = server->processId();
+    *pid = server->processId();
     QByteArray line;
     for (int i = 0; i < 200 && !line.contains('\n'); ++i) {
         server->waitForReadyRead(100);
@@ -164,16 +177,31 @@ bool BackendHarness::startServer(QString* error)
             break;
     }
     const int colon = line.lastIndexOf(':');
-    const int port = colon > 0 ? line.mid(colon + 1).trimmed().toInt() : 0;
-    if (port <= 0) {
+    const int listening = colon > 0 ? line.mid(colon + 1).trimmed().toInt() : 0;
+    if (listening <= 0) {
         QFile log(m_dir + QStringLiteral("/backend.log"));
         log.open(QIODevice::ReadOnly);
         *error = QStringLiteral("talvoro-backend gave no port: ") + QString::fromLocal8Bit(line + log.readAll());
-        return false;
+        return 0;
     }
-    m_serverPort = quint16(port);
-    m_baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    return true;
+    return quint16(listening);
+}
+
+std::unique_ptr<SpareServer> BackendHarness::startSpareServer(QString* error) const
+{
+    QString ignored;
+    auto spare = std::unique_ptr<SpareServer>(new SpareServer);
+    const quint16 port = launchServer(m_plainConninfo, 0, &spare->m_pid, error ? error : &ignored);
+    if (port == 0)
+        return nullptr;
+    spare->m_baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    return spare;
+}
+
+SpareServer::~SpareServer()
+{
+    if (m_pid > 0)
+        ::kill(pid_t(m_pid), SIGTERM);
 }
 
 bool BackendHarness::restartServer(const QStringList& extraArguments, QString* error)

@@ -10,7 +10,22 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <memory>
+
 namespace tv::test {
+
+// A second talvoro-backend on the harness's database with the server's own per-client limits;
+// stopped when it goes.
+class SpareServer {
+public:
+    ~SpareServer();
+    QString baseUrl() const { return m_baseUrl; }
+
+private:
+    friend class BackendHarness;
+    QString m_baseUrl;
+    qint64 m_pid = 0;
+};
 
 class BackendHarness {
 public:
@@ -53,6 +68,8 @@ public:
     bool restartServer(const QStringList& extraArguments = {}, QString* error = nullptr);
     // Restarts PostgreSQL under the running server: every connection to it is cut.
     bool restartPostgres(QString* error = nullptr);
+    // The harness raises the per-client limits of its own server; this one keeps the defaults.
+    std::unique_ptr<SpareServer> startSpareServer(QString* error = nullptr) const;
 
     void stop();
     ~BackendHarness();
@@ -61,11 +78,14 @@ private:
     BackendHarness() = default;
     bool start(QString* error);
     QString psql(const QString& conninfo, const QString& statement) const;
+    // Starts talvoro-backend on the database; its port, or 0 with the reason.
+    quint16 launchServer(const QString& conninfo, quint16 port, qint64* pid, QString* error) const;
 
     QString m_dir;
     QString m_pgBin;
     QString m_pgOptions;
     QString m_conninfo;
+    QString m_plainConninfo;
     QString m_baseUrl;
     qint64 m_serverPid = 0;
     quint16 m_serverPort = 0;
