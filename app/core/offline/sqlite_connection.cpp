@@ -72,6 +72,25 @@ QVariant column(sqlite3_stmt* s, int i)
     }
 }
 
+// Steps to the next row: false once the statement is done; throws on a failure.
+bool nextRow(sqlite3* db, sqlite3_stmt* s)
+{
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        fail(db, "step");
+    return false;
+}
+
+// An integer of a flag column reads as a boolean (1 is true).
+QVariant cellValue(sqlite3_stmt* s, int i, bool flag)
+{
+    if (flag && sqlite3_column_type(s, i) == SQLITE_INTEGER)
+        return sqlite3_column_int64(s, i) == 1;
+    return column(s, i);
+}
+
 } // namespace
 
 // A statement from the cache, reset and unbound again when the use ends.
@@ -172,19 +191,11 @@ QList<QVariantMap> SqliteConnection::query(const QByteArray& sql, const QVariant
         }
     // Every row starts as a copy of one map of the names, whose values are then filled in key
     // order: copying the tree is much cheaper than inserting its keys one by one, row after row.
-    for (;;) {
-        const int rc = sqlite3_step(st.s);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            fail(m_db, "step");
+    while (nextRow(m_db, st.s)) {
         QVariantMap row = shape;
         auto it = row.begin();
         for (const Cell& cell : std::as_const(order)) {
-            if (cell.flag && sqlite3_column_type(st.s, cell.index) == SQLITE_INTEGER)
-                *it = sqlite3_column_int64(st.s, cell.index) == 1;
-            else
-                *it = column(st.s, cell.index);
+            *it = cellValue(st.s, cell.index, cell.flag);
             ++it;
         }
         rows.append(std::move(row));
@@ -208,20 +219,11 @@ QList<LocalRow> SqliteConnection::rows(const QByteArray& sql, const QVariantList
     }
     const std::shared_ptr<const LocalRow::Layout> shared = std::move(layout);
     QList<LocalRow> out;
-    for (;;) {
-        const int rc = sqlite3_step(st.s);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            fail(m_db, "step");
+    while (nextRow(m_db, st.s)) {
         QVariantList values;
         values.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            if (flags[i] && sqlite3_column_type(st.s, i) == SQLITE_INTEGER)
-                values.append(QVariant(sqlite3_column_int64(st.s, i) == 1));
-            else
-                values.append(column(st.s, i));
-        }
+        for (int i = 0; i < n; ++i)
+            values.append(cellValue(st.s, i, flags[i]));
         out.append(LocalRow(shared, std::move(values)));
     }
     return out;
