@@ -230,6 +230,7 @@ QWidget* LoginScreen::buildNumberPage()
                                 page);
     m_mobile->setObjectName("mobileField");
     m_mobile->setFormatter(&MobileFormatter::formatEditUpdate);
+    m_mobile->setRule(&AuthFormValidator::loginMobile);
     m_mobile->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     column->addWidget(m_mobile);
 
@@ -339,9 +340,7 @@ void LoginScreen::submitNumber()
 {
     if (m_busy)
         return;
-    const auto problem = AuthFormValidator::loginMobile(m_mobile->text());
-    m_mobile->setError(problem.value_or(QString()));
-    if (problem)
+    if (!m_mobile->validate())
         return;
     if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();

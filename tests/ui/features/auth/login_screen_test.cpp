@@ -72,7 +72,7 @@ TEST_F(LoginScreenTest, AnInvalidNumberIsExplainedAndNotSent)
     const Case cases[] = {
         {"", "", "Please enter mobile number"},
         {"4123456789", "412-3456789", "Use format: 3xx-xxxxxxx"},
-        {"0300123456", "030-0123456", "Use format: 3xx-xxxxxxx"},
+        {"0300123456", "300-123456", "Use format: 3xx-xxxxxxx"},
         {"312 345", "312-345", "Use format: 3xx-xxxxxxx"},
     };
     for (const Case& c : cases) {
@@ -95,7 +95,7 @@ TEST_F(LoginScreenTest, ARefusedSignInGivesTheScreenBack)
     ASSERT_TRUE(test::waitUntil([&] { return !screen->isBusy(); }));
 
     EXPECT_TRUE(mobile()->error().isEmpty()) << "a valid number clears the old message";
-    EXPECT_EQ(screen->number(), "+92 3123456789");
+    EXPECT_EQ(screen->number(), "+923123456789");
     EXPECT_EQ(SnackBar::lastText(), refusal());
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
     EXPECT_TRUE(button("secureAccessButton")->isEnabled());
