@@ -13,6 +13,7 @@
 #include "core/widgets/text_label.h"
 #include "features/auth/services/auth_form_validator.h"
 #include "features/auth/services/mobile_formatter.h"
+#include "features/auth/services/screen_message.h"
 #include "features/auth/widgets/busy_overlay.h"
 #include "features/auth/widgets/forgot_pin_sheet.h"
 #include "features/auth/widgets/link_button.h"
@@ -416,7 +417,7 @@ AuthNotifier::DiscardConfirm LoginScreen::discardConfirm()
 void LoginScreen::showFailure()
 {
     const QString why = authProvider().state().errorMessage.value_or(QString()).trimmed();
-    SnackBar::show(this, why.isEmpty() ? QStringLiteral("Login failed.") : why, SnackKind::error, 4s, IconKind::warning);
+    SnackBar::show(this, why.isEmpty() ? QStringLiteral("Login failed.") : inScreenLanguage(why), SnackKind::error, 4s, IconKind::warning);
 }
 
 void LoginScreen::setBusy(bool busy)

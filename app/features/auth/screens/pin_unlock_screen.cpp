@@ -10,6 +10,8 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
+#include "features/auth/services/attempt_count.h"
+#include "features/auth/services/screen_message.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/busy_overlay.h"
 #include "features/auth/widgets/forgot_pin_sheet.h"
@@ -351,7 +353,8 @@ QCoro::Task<> PinUnlockScreen::verifyPin()
     });
     if (m_wrongAttempts < kAttemptsBeforeChallenge) {
         SnackBar::show(this,
-                       QStringLiteral("Incorrect PIN (%1 attempts left before OTP challenge)").arg(kAttemptsBeforeChallenge - m_wrongAttempts),
+                       QStringLiteral("Incorrect PIN (") + attemptCount(kAttemptsBeforeChallenge - m_wrongAttempts)
+                           + QStringLiteral(" left before OTP challenge)"),
                        SnackKind::error, 4s, IconKind::lock);
     } else {
         triggerOtpChallenge();
@@ -442,7 +445,7 @@ QCoro::Task<> PinUnlockScreen::triggerBiometrics()
     }
     const QString error = changes > 0 ? auth.state().errorMessage.value_or(QString()) : QString();
     if (!error.isEmpty())
-        SnackBar::show(this, error, SnackKind::errorDark, 3s, IconKind::warning);
+        SnackBar::show(this, inScreenLanguage(error), SnackKind::errorDark, 3s, IconKind::warning);
 }
 
 QCoro::Task<> PinUnlockScreen::logout()

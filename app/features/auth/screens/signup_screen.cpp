@@ -14,6 +14,7 @@
 #include "features/auth/services/auth_form_validator.h"
 #include "features/auth/services/cnic_formatter.h"
 #include "features/auth/services/mobile_formatter.h"
+#include "features/auth/services/screen_message.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/busy_overlay.h"
 #include "features/auth/widgets/link_button.h"
@@ -259,7 +260,8 @@ QCoro::Task<> SignupScreen::signup()
         co_return;
     setBusy(false);
     if (step == AuthNotifier::SignupStep::refused) {
-        SnackBar::show(this, authProvider().state().errorMessage.value_or(QString()), SnackKind::errorDark, 4s, IconKind::warning);
+        SnackBar::show(this, inScreenLanguage(authProvider().state().errorMessage.value_or(QString())), SnackKind::errorDark, 4s,
+                       IconKind::warning);
         co_return;
     }
     if (step == AuthNotifier::SignupStep::codeSent)

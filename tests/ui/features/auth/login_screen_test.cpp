@@ -2,6 +2,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
 #include "features/auth/screens/login_screen.h"
+#include "features/auth/services/screen_message.h"
 #include "features/auth/widgets/busy_overlay.h"
 #include "features/auth/widgets/forgot_pin_sheet.h"
 #include "features/auth/widgets/pin_code_field.h"
@@ -55,7 +56,7 @@ protected:
     static QString refusal()
     {
         const QString why = authProvider().state().errorMessage.value_or(QString());
-        return why.isEmpty() ? QStringLiteral("Login failed.") : why;
+        return why.isEmpty() ? QStringLiteral("Login failed.") : inScreenLanguage(why);
     }
 
     test::FakeClock clock;
@@ -97,6 +98,7 @@ TEST_F(LoginScreenTest, ARefusedSignInGivesTheScreenBack)
     EXPECT_TRUE(mobile()->error().isEmpty()) << "a valid number clears the old message";
     EXPECT_EQ(screen->number(), "+923123456789");
     EXPECT_EQ(SnackBar::lastText(), refusal());
+    EXPECT_FALSE(SnackBar::lastText().contains("nahi")) << "an English page says it in English: " << SnackBar::lastText().toStdString();
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
     EXPECT_TRUE(button("secureAccessButton")->isEnabled());
     EXPECT_FALSE(button("secureAccessButton")->isBusy());

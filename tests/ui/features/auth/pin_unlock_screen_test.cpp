@@ -210,7 +210,7 @@ TEST_F(PinUnlockScreenTest, ThreeWrongPinsLeadToTheEmailChallenge)
 {
     signIn();
     auto& s = makeScreen();
-    const QString snacks[] = {"Incorrect PIN (2 attempts left before OTP challenge)", "Incorrect PIN (1 attempts left before OTP challenge)"};
+    const QString snacks[] = {"Incorrect PIN (2 attempts left before OTP challenge)", "Incorrect PIN (1 attempt left before OTP challenge)"};
     for (const QString& expected : snacks) {
         SCOPED_TRACE(expected.toStdString());
         SnackBar::clearLast();
