@@ -233,15 +233,26 @@ void PinUnlockScreen::resizeEvent(QResizeEvent* event)
     m_card->setFixedWidth(std::min(kCardWidth, width() - 2 * kPageMargin));
 }
 
+bool PinUnlockScreen::modalLayerOpen() const
+{
+    const auto layers = window()->findChildren<ModalOverlay*>();
+    return std::any_of(layers.begin(), layers.end(), [](const ModalOverlay* layer) { return layer->isVisible(); });
+}
+
 bool PinUnlockScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         // Keys typed into a sheet or dialog over this screen (the recovery address) are theirs.
         bool here = false;
-        if (auto* w = qobject_cast<QWidget*>(watched))
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
             here = w->window() == window();
-        else if (auto* win = qobject_cast<QWindow*>(watched))
-            here = win == window()->windowHandle();
+            // A sheet or dialog is a layer of this window; what is typed into it stays there.
+            for (QWidget* up = w; up && here; up = up->parentWidget())
+                if (qobject_cast<ModalOverlay*>(up))
+                    here = false;
+        } else if (auto* win = qobject_cast<QWindow*>(watched)) {
+            here = win == window()->windowHandle() && !modalLayerOpen();
+        }
         if (here)
             return handleKeyEvent(static_cast<QKeyEvent*>(event));
     }
