@@ -1,5 +1,8 @@
 #include "buttons.h"
 
+#include <QtGui/QFocusEvent>
+#include <QtGui/QKeyEvent>
+
 #include "core/theme/app_theme.h"
 #include "kit_theme.h"
 #include "spinner.h"
@@ -135,11 +138,54 @@ void KitButton::resizeEvent(QResizeEvent* event)
     placeSpinner();
 }
 
+void KitButton::focusInEvent(QFocusEvent* event)
+{
+    // A click gives the keys without a ring; Tab, a shortcut or a dialog opening shows where they went.
+    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
+    QPushButton::focusInEvent(event);
+    update();
+}
+
+void KitButton::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QPushButton::focusOutEvent(event);
+    update();
+}
+
+void KitButton::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the button that has the keys, as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier && isEnabled()) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void KitButton::paintFocusRing()
+{
+    if (!showsFocusRing())
+        return;
+    const ThemeColors& c = KitTheme::colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // On the accent fill the ring is light, elsewhere it is the accent.
+    const bool onFill = m_kind == ButtonKind::filled || m_kind == ButtonKind::danger;
+    QPen pen(onFill ? QColor(255, 255, 255, 220) : c.primary, 2);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const double inset = onFill ? 3 : 1.5;
+    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 10, 10);
+}
+
 void KitButton::paintEvent(QPaintEvent* event)
 {
     // The style lays out an icon beside the text well only left to right and only when idle.
     if (!m_busy && !isRightToLeft()) {
         QPushButton::paintEvent(event);
+        paintFocusRing();
         return;
     }
     QStylePainter p(this);
@@ -165,6 +211,8 @@ void KitButton::paintEvent(QPaintEvent* event)
     p.drawControl(QStyle::CE_PushButtonLabel, label);
     if (hasMark && !icon.isNull())
         icon.paint(&p, leadingSlot(markWidth), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    p.end();
+    paintFocusRing();
 }
 
 KitButton* chipButton(const QString& text, QWidget* parent)

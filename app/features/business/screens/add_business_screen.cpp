@@ -173,6 +173,7 @@ AddBusinessScreen::AddBusinessScreen(bool isFirstBusiness, QWidget* parent)
 
     auto* bar = new QFrame(this);
     bar->setObjectName("wizardBar");
+    bar->setProperty("tvBottomBar", true);
     auto* buttons = new QWidget(bar);
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);

@@ -92,6 +92,24 @@ TEST_F(SignupScreenTest, EachFieldExplainsWhatItNeeds)
     EXPECT_EQ(field("cnicField")->text(), "35202-1234567-8") << "the fourteenth digit is refused";
 }
 
+TEST_F(SignupScreenTest, EnterSendsTheFormAndAMessageGoesOnceItsFieldIsRight)
+{
+    fillValid();
+    type("fullNameField", "Al");
+    type("mobileField", "0300 123");
+    QTest::keyClick(field("emailField")->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(field("fullNameField")->error(), "Name must be at least 3 characters long") << "Enter checked the form";
+    EXPECT_EQ(field("mobileField")->error(), "Invalid format. Use: 3xx-xxxxxxx");
+    EXPECT_EQ(screen->focusWidget(), field("fullNameField")->lineEdit()) << "the first field to mend has the keys";
+    QTest::keyClicks(field("fullNameField")->lineEdit(), "i");
+    EXPECT_TRUE(field("fullNameField")->error().isEmpty()) << "gone as soon as the name is long enough";
+    EXPECT_FALSE(field("mobileField")->error().isEmpty()) << "the others wait until they are right";
+    QTest::keyClicks(field("mobileField")->lineEdit(), "4567");
+    EXPECT_EQ(field("mobileField")->text(), "300-1234567") << "typed with its trunk 0";
+    EXPECT_TRUE(field("mobileField")->error().isEmpty());
+    EXPECT_EQ(field("fullNameField")->counterLabel()->text(), "3/60");
+}
+
 TEST_F(SignupScreenTest, ARefusedRegistrationKeepsThisPcsData)
 {
     cacheBusinesses({"Madina Store"});

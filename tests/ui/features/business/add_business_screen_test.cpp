@@ -96,6 +96,10 @@ TEST_F(AddBusinessScreenTest, ABlankNameIsRefusedAndEnterInTheNameMovesOn)
     EXPECT_EQ(screen.step(), 1);
     EXPECT_EQ(screen.findChild<QLabel*>("wizardStep")->text(), "Step 2 of 3");
     EXPECT_FALSE(button(screen, "wizardBack")->isHidden());
+    ASSERT_TRUE(screen.focusWidget()) << "the step opens with the keys on it";
+    QTest::keyClick(screen.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(screen.step(), 2) << "Enter goes on from the type step too";
+    EXPECT_EQ(screen.focusWidget(), field(screen, "businessPhone")->lineEdit()) << "the details open at the phone";
 }
 
 TEST_F(AddBusinessScreenTest, TheProgressBarFillsOneSegmentPerPageReached)
