@@ -75,6 +75,12 @@ QColor KitButton::contentColor() const
 // The colours themselves live in the theme's style sheet; the button only names its kind.
 void KitButton::restyle()
 {
+    // One case rule for every caption: a page's main (filled) button speaks in capitals, every
+    // other button as its text is written. Chips are choices, not actions, and keep their text.
+    QFont shown = font();
+    const bool main = (m_kind == ButtonKind::filled || m_kind == ButtonKind::danger) && !property("tvChip").toBool();
+    shown.setCapitalization(main ? QFont::AllUppercase : QFont::MixedCase);
+    setFont(shown);
     setProperty("tvButton", kindName(m_kind));
     setProperty("tvBusy", m_busy);
     setIcon(m_icon ? makeIcon(*m_icon, contentColor(), iconSize().width()) : QIcon());
@@ -219,6 +225,7 @@ KitButton* chipButton(const QString& text, QWidget* parent)
 {
     auto* chip = new KitButton(text, ButtonKind::outlined, parent);
     chip->setProperty("tvChip", true);
+    chip->setKind(ButtonKind::outlined);
     return chip;
 }
 

@@ -39,7 +39,8 @@ QColor background(SnackKind kind)
     case SnackKind::error:
         return KitTheme::colors().error;
     case SnackKind::errorDark:
-        return QColor(0x99, 0x1B, 0x1B);
+        // The one error red, deepened: never a red of its own.
+        return KitTheme::colors().error.darker(165);
     case SnackKind::warning:
         return QColor(0xD9, 0x77, 0x06);
     }

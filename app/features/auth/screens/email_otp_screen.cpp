@@ -107,10 +107,10 @@ EmailOtpScreen::EmailOtpScreen(QString email, bool isSignup, bool isForgotPin, b
     contentColumn->addWidget(m_bar);
     m_panel = new CodeEntryPanel({.icon = IconKind::email,
                                   .heading = title(),
-                                  .prompt = QStringLiteral("Enter the 6-digit secure code sent to:\n") + m_email,
+                                  .prompt = CodeEntryPanel::emailPrompt(m_email),
                                   .codeLength = kCodeLength,
-                                  .confirmText = QStringLiteral("CONFIRM SECURITY CODE"),
-                                  .resendPrompt = QStringLiteral("Didn't receive the email? ")});
+                                  .confirmText = CodeEntryPanel::kConfirmEmailCode,
+                                  .resendPrompt = CodeEntryPanel::kEmailResendPrompt});
     contentColumn->addWidget(scrollColumn(m_panel, {.margins = {20, 28, 20, 28}}), 1);
 
     m_pages = new QStackedWidget(this);

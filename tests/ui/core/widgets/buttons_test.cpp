@@ -10,6 +10,24 @@ namespace {
 
 using KitButtonTest = test::KitTest;
 
+TEST_F(KitButtonTest, MainButtonsSpeakInCapitalsAndTheRestAsWritten)
+{
+    struct Row {
+        ButtonKind kind;
+        bool chip;
+        QFont::Capitalization shown;
+    };
+    for (const Row& row : {Row{ButtonKind::filled, false, QFont::AllUppercase}, Row{ButtonKind::danger, false, QFont::AllUppercase},
+                           Row{ButtonKind::outlined, false, QFont::MixedCase}, Row{ButtonKind::text, false, QFont::MixedCase},
+                           Row{ButtonKind::filled, true, QFont::MixedCase}}) {
+        std::unique_ptr<KitButton> button(row.chip ? chipButton("Cash", nullptr) : new KitButton("Create Business", row.kind));
+        button->setKind(row.kind);
+        button->ensurePolished();
+        EXPECT_EQ(button->font().capitalization(), row.shown) << int(row.kind) << (row.chip ? " chip" : "");
+        EXPECT_NE(button->text(), button->text().toUpper()) << "the text itself stays as written";
+    }
+}
+
 TEST_F(KitButtonTest, TheKeyboardsFocusShowsARingAndEnterPresses)
 {
     QWidget window;

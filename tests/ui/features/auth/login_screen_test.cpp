@@ -4,6 +4,7 @@
 #include "features/auth/screens/login_screen.h"
 #include "features/auth/services/screen_message.h"
 #include "features/auth/widgets/busy_overlay.h"
+#include "features/auth/widgets/code_entry_panel.h"
 #include "features/auth/widgets/forgot_pin_sheet.h"
 #include "features/auth/widgets/pin_code_field.h"
 #include "support/fake_clock.h"
@@ -132,8 +133,11 @@ TEST_F(LoginScreenTest, TheCodeStepWaitsAMinuteBeforeOfferingANewCode)
     ASSERT_TRUE(test::waitUntil([&] { return !screen->isBusy(); }));
     SnackBar::clearLast();
     screen->showCodeStep();
-    KitButton* resend = button("resendCodeLink");
-    EXPECT_EQ(stepLine(), "We sent a 6-digit code to the e-mail address of this account. Enter it to sign in.");
+    auto* resend = screen->findChild<QPushButton*>("resendCodeLink");
+    ASSERT_TRUE(resend);
+    EXPECT_EQ(stepLine(), "Enter the 6-digit secure code sent to:\nthe e-mail address of this account") << "the code page's wording";
+    EXPECT_EQ(button("verifyCodeButton")->text(), "CONFIRM SECURITY CODE");
+    EXPECT_TRUE(screen->findChild<CodeEntryPanel*>()) << "the one code entry of the sign-in";
     EXPECT_TRUE(code()->isVisible());
     EXPECT_FALSE(mobile()->isVisible());
     EXPECT_FALSE(button("verifyCodeButton")->isEnabled()) << "no code typed yet";
