@@ -147,14 +147,17 @@ void KitButton::resizeEvent(QResizeEvent* event)
 void KitButton::focusInEvent(QFocusEvent* event)
 {
     // A click gives the keys without a ring; Tab, a shortcut or a dialog opening shows where they went.
-    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
+    // The window coming back gives the keys back as they were.
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
     QPushButton::focusInEvent(event);
     update();
 }
 
 void KitButton::focusOutEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = false;
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        m_keyboardFocus = false;
     QPushButton::focusOutEvent(event);
     update();
 }

@@ -280,7 +280,6 @@ QWidget* LoginScreen::buildCodePage()
     m_verify = m_codePanel->confirmButton();
     m_verify->setObjectName("verifyCodeButton");
     m_verify->setEnabled(false);
-    m_codePanel->resendLink()->setObjectName("resendCodeLink");
     column->addWidget(m_codePanel);
 
     m_otherNumber = linkButton(QStringLiteral("Use another number"), page);

@@ -133,7 +133,7 @@ TEST_F(LoginScreenTest, TheCodeStepWaitsAMinuteBeforeOfferingANewCode)
     ASSERT_TRUE(test::waitUntil([&] { return !screen->isBusy(); }));
     SnackBar::clearLast();
     screen->showCodeStep();
-    auto* resend = screen->findChild<QPushButton*>("resendCodeLink");
+    auto* resend = screen->findChild<QPushButton*>("resendLink");
     ASSERT_TRUE(resend);
     EXPECT_EQ(stepLine(), "Enter the 6-digit secure code sent to:\nthe e-mail address of this account") << "the code page's wording";
     EXPECT_EQ(button("verifyCodeButton")->text(), "CONFIRM SECURITY CODE");
