@@ -142,10 +142,10 @@ TEST_F(SignupScreenTest, APickedPhotoShowsInTheAvatar)
         const char* message;
     };
     const Case cases[] = {
-        {"a photo from the camera option", "cameraOption", writePhoto(), true, ""},
+        {"a photo from the files", "galleryOption", writePhoto(), true, ""},
         {"a photo from the gallery", "galleryOption", writePhoto("counter.png"), true, ""},
         {"no picture at all", "galleryOption", writeNotAPicture(), false, "Unsupported image format. Please choose JPG or PNG."},
-        {"cancelled", "cameraOption", QString(), false, ""},
+        {"cancelled", "galleryOption", QString(), false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,6 +155,7 @@ TEST_F(SignupScreenTest, APickedPhotoShowsInTheAvatar)
         QTest::mouseClick(screen->findChild<AvatarPicker*>()->cameraButton(), Qt::LeftButton);
         auto* sheet = screen->findChild<ProfilePictureSheet*>();
         ASSERT_TRUE(sheet && sheet->isVisible());
+        EXPECT_FALSE(sheet->findChild<QPushButton*>("cameraOption")->isVisible()) << "this PC takes no photos: no camera is offered";
         QTest::mouseClick(sheet->findChild<QPushButton*>(c.option), Qt::LeftButton);
         ASSERT_TRUE(test::waitUntil([&] { return fileSelector().nextAnswers.isEmpty(); }));
         test::settle();
