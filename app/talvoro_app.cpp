@@ -45,7 +45,8 @@ TalvoroApp::TalvoroApp(QWidget* parent) : QWidget(parent)
     m_storageWarning = new QLabel(this);
     m_storageWarning->setObjectName("storageWarning");
     m_storageWarning->setWordWrap(true);
-    m_storageWarning->setStyleSheet(QStringLiteral("background: #EF4444; color: white; padding: 8px 16px; font-weight: 600;"));
+    m_storageWarning->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 8px 16px; font-weight: 600;")
+                                        .arg(KitTheme::colors().error.name()));
     m_storageWarning->hide();
     column->addWidget(m_storageWarning);
     m_view = new RouterView(router, this);

@@ -2,6 +2,7 @@
 // library from the data folder beside it and runs the event loop.
 #include "core/platform/linux/register_linux_plugins.h"
 #include "host_application.h"
+#include "window_placement.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QLibrary>
@@ -50,7 +51,8 @@ int main(int argc, char** argv)
     tv::HostApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Talvoro - Professional Business Accounting"));
-    window.setGeometry(10, 10, 1280, 800);
+    tv::WindowPlacement::restore(window);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { tv::WindowPlacement::save(window); });
 
     tv::registerLinuxPlugins();
 

@@ -96,9 +96,15 @@ bool BackendHarness::start(QString* error)
         *error = QStringLiteral("PostgreSQL server binaries not found (scripts/setup installs them)");
         return false;
     }
-    m_dir = QDir::tempPath() + QStringLiteral("/talvoro-pg-") + QString::number(QCoreApplication::applicationPid());
-    QDir(m_dir).removeRecursively();
-    QDir().mkpath(m_dir);
+    // A folder no other run can pick: process ids repeat across the containers sharing /tmp, and a
+    // run that cleared "its" folder would pull another run's cluster from under it.
+    QTemporaryDir cluster(QDir::tempPath() + QStringLiteral("/talvoro-pg-XXXXXX"));
+    if (!cluster.isValid()) {
+        *error = QStringLiteral("cannot make a folder for the cluster: ") + cluster.errorString();
+        return false;
+    }
+    cluster.setAutoRemove(false);
+    m_dir = cluster.path();
     if (geteuid() == 0) {
         const passwd* pw = getpwnam("postgres");
         if (!pw || chown(m_dir.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #ifdef TALVORO_WIDGET_TESTS
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 using TestApplication = QApplication;
 #else
@@ -16,6 +18,19 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef TALVORO_WIDGET_TESTS
+    // Screens are looked at on a desktop's screen, not the offscreen default of 800 by 600.
+    QTemporaryDir screenConfig;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screenConfig.isValid()) {
+        QFile json(screenConfig.filePath("screen.json"));
+        if (json.open(QIODevice::WriteOnly)) {
+            json.write(R"({"windowFrameMargins": false, "screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                       R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            json.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + json.fileName().toUtf8());
+        }
+    }
+#endif
     // Debug notices are checked through the notice log, not printed.
     if (!qEnvironmentVariableIsSet("TALVORO_TEST_VERBOSE"))
         qputenv("QT_LOGGING_RULES", "default.debug=false");

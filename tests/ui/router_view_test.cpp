@@ -10,6 +10,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 namespace tv {
@@ -30,6 +31,21 @@ protected:
     }
     std::unique_ptr<RouterView> view;
 };
+
+TEST_F(RouterViewTest, APageOpensWithTheKeysInItsFirstField)
+{
+    view->resize(900, 700);
+    view->show();
+    for (const char* location : {"/login", "/signup"}) {
+        SCOPED_TRACE(location);
+        routerProvider().go(location);
+        test::settle();
+        QWidget* page = view->currentPage();
+        ASSERT_TRUE(page && page->focusProxy());
+        EXPECT_EQ(view->focusWidget(), page->focusProxy()->focusProxy() ? page->focusProxy()->focusProxy() : page->focusProxy());
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(view->focusWidget())) << "a text field, ready for typing";
+    }
+}
 
 TEST_F(RouterViewTest, PlaceholderPagesAreTitledWithTheirClass)
 {

@@ -98,6 +98,9 @@ public:
     QCoro::Task<std::optional<QString>> uploadCompressedImage(QString entityId, MediaKind kind, QByteArray bytes,
                                                               QString businessId = {}, QString previousUrl = {});
     QCoro::Task<std::optional<QByteArray>> pickImageBytesFromDevice(bool preferCamera = false);
+    // Whether a photo can be taken here rather than chosen from the files: not on a desktop, so
+    // no page offers a camera.
+    static constexpr bool canTakePhotos() { return false; }
     QCoro::Task<> deleteEntityMedia(QString url, QString entityId, MediaKind kind, QString businessId = {});
     // Memory only: the preference store and pending downloads stay.
     void clearAllMemoryCaches();

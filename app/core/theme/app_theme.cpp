@@ -147,6 +147,7 @@ QString styleSheetFor(const ThemeColors& c, const QString& family)
                         "QFrame[tvRole=\"field\"][tvError=\"true\"] { border: 1px solid %7; }\n"
                         "QFrame[tvRole=\"field\"][tvFocused=\"true\"][tvError=\"true\"] { border: 2px solid %7; }\n"
                         "QLabel[tvText=\"fieldError\"] { font-size: 12px; color: %7; }\n"
+                        "QLabel[tvText=\"fieldCounter\"] { font-size: 12px; color: %6; }\n"
                         "QLabel[tvRole=\"fieldPrefix\"] { font-size: 15px; font-weight: 600; color: %1; }\n"
                         "QFrame[tvRole=\"field\"]:disabled { background: %5; }\n"
                         "QLineEdit[tvRole=\"fieldEditor\"], QPlainTextEdit[tvRole=\"fieldEditor\"],"

@@ -1,5 +1,8 @@
 #include "buttons.h"
 
+#include <QtGui/QFocusEvent>
+#include <QtGui/QKeyEvent>
+
 #include "core/theme/app_theme.h"
 #include "kit_theme.h"
 #include "spinner.h"
@@ -72,6 +75,12 @@ QColor KitButton::contentColor() const
 // The colours themselves live in the theme's style sheet; the button only names its kind.
 void KitButton::restyle()
 {
+    // One case rule for every caption: a page's main (filled) button speaks in capitals, every
+    // other button as its text is written. Chips are choices, not actions, and keep their text.
+    QFont shown = font();
+    const bool main = (m_kind == ButtonKind::filled || m_kind == ButtonKind::danger) && !property("tvChip").toBool();
+    shown.setCapitalization(main ? QFont::AllUppercase : QFont::MixedCase);
+    setFont(shown);
     setProperty("tvButton", kindName(m_kind));
     setProperty("tvBusy", m_busy);
     setIcon(m_icon ? makeIcon(*m_icon, contentColor(), iconSize().width()) : QIcon());
@@ -135,11 +144,57 @@ void KitButton::resizeEvent(QResizeEvent* event)
     placeSpinner();
 }
 
+void KitButton::focusInEvent(QFocusEvent* event)
+{
+    // A click gives the keys without a ring; Tab, a shortcut or a dialog opening shows where they went.
+    // The window coming back gives the keys back as they were.
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
+    QPushButton::focusInEvent(event);
+    update();
+}
+
+void KitButton::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        m_keyboardFocus = false;
+    QPushButton::focusOutEvent(event);
+    update();
+}
+
+void KitButton::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the button that has the keys, as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier && isEnabled()) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void KitButton::paintFocusRing()
+{
+    if (!showsFocusRing())
+        return;
+    const ThemeColors& c = KitTheme::colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // On the accent fill the ring is light, elsewhere it is the accent.
+    const bool onFill = m_kind == ButtonKind::filled || m_kind == ButtonKind::danger;
+    QPen pen(onFill ? QColor(255, 255, 255, 220) : c.primary, 2);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const double inset = onFill ? 3 : 1.5;
+    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 10, 10);
+}
+
 void KitButton::paintEvent(QPaintEvent* event)
 {
     // The style lays out an icon beside the text well only left to right and only when idle.
     if (!m_busy && !isRightToLeft()) {
         QPushButton::paintEvent(event);
+        paintFocusRing();
         return;
     }
     QStylePainter p(this);
@@ -165,12 +220,15 @@ void KitButton::paintEvent(QPaintEvent* event)
     p.drawControl(QStyle::CE_PushButtonLabel, label);
     if (hasMark && !icon.isNull())
         icon.paint(&p, leadingSlot(markWidth), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    p.end();
+    paintFocusRing();
 }
 
 KitButton* chipButton(const QString& text, QWidget* parent)
 {
     auto* chip = new KitButton(text, ButtonKind::outlined, parent);
     chip->setProperty("tvChip", true);
+    chip->setKind(ButtonKind::outlined);
     return chip;
 }
 

@@ -32,13 +32,20 @@ public:
     // state that says what it is doing ("Checking status...").
     void setBusyShowsText(bool shows);
 
+    // Whether the focus ring shows: the button has the keys and got them from the keyboard.
+    bool showsFocusRing() const { return hasFocus() && m_keyboardFocus; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void restyle();
     void placeSpinner();
+    void paintFocusRing();
     QRect leadingSlot(int markWidth) const;
     QColor contentColor() const;
 
@@ -47,6 +54,7 @@ private:
     bool m_busy = false;
     bool m_enabledBeforeBusy = true;
     bool m_busyShowsText = false;
+    bool m_keyboardFocus = false;
     Spinner* m_spinner = nullptr;
 };
 

@@ -91,12 +91,24 @@ LabeledField::LabeledField(Params params, QWidget* parent) : QWidget(parent), m_
     m_prefix->setProperty("tvRole", "fieldPrefix");
     row->addWidget(m_prefix);
     column->addWidget(m_box);
+    // The message and the counter share the line under the field: the message at the start, the
+    // counter at the end.
+    auto* under = new QHBoxLayout;
+    under->setContentsMargins(0, 0, 0, 0);
+    under->setSpacing(8);
     m_error = new QLabel(this);
     m_error->setObjectName("fieldError");
     m_error->setProperty("tvText", "fieldError");
     m_error->setWordWrap(true);
     m_error->hide();
-    column->addWidget(m_error);
+    m_counter = new QLabel(this);
+    m_counter->setObjectName("fieldCounter");
+    m_counter->setProperty("tvText", "fieldCounter");
+    m_counter->hide();
+    under->addWidget(m_error, 1);
+    under->addStretch(0);
+    under->addWidget(m_counter, 0, Qt::AlignTop | Qt::AlignTrailing);
+    column->addLayout(under);
 
     buildEditor();
     setIcon(m_params.icon);
@@ -119,7 +131,7 @@ void LabeledField::buildEditor()
         m_line->setPlaceholderText(m_params.hint);
         connect(m_line, &QLineEdit::textChanged, this, [this](const QString& text) {
             m_shown = text;
-            emit textChanged(text);
+            afterEdit(text);
         });
         connect(m_line, &QLineEdit::returnPressed, this, [this] {
             if (m_params.submitOnEnter)
@@ -134,9 +146,12 @@ void LabeledField::buildEditor()
         m_multi->setFrameShape(QFrame::NoFrame);
         m_multi->setTabChangesFocus(true);
         m_multi->document()->setDocumentMargin(0);
+        // The field is as tall as its lines; the page's scroll bar is the only one.
+        m_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
             limitMultiLineText();
-            emit textChanged(m_multi->toPlainText());
+            afterEdit(m_multi->toPlainText());
         });
         row->setAlignment(m_iconView, Qt::AlignTop);
         editor = m_multi;
@@ -146,8 +161,47 @@ void LabeledField::buildEditor()
     row->addWidget(editor, 1);
     setFocusProxy(editor);
     applyLimits();
+    followReadingDirection();
     if (!kept.isEmpty())
         setText(kept);
+    refreshCounter();
+}
+
+void LabeledField::afterEdit(const QString& text)
+{
+    // A message goes as soon as what it asked for is done; a new one waits for the next check.
+    if (m_rule && !m_error->text().isEmpty() && !m_rule(text))
+        setError(QString());
+    refreshCounter();
+    emit textChanged(text);
+}
+
+void LabeledField::refreshCounter()
+{
+    const bool shown = m_params.showCounter && m_params.maxLength > 0;
+    m_counter->setVisible(shown);
+    if (shown)
+        m_counter->setText(QString::number(text().size()) + u'/' + QString::number(m_params.maxLength));
+}
+
+void LabeledField::followReadingDirection()
+{
+    // A prefixed value (a phone number) reads left to right in every language; any other text starts
+    // at the window's reading side, the caret of an empty field too, whatever language it holds.
+    const bool rightToLeft = m_params.prefix.isEmpty() && layoutDirection() == Qt::RightToLeft;
+    const Qt::Alignment start = Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    const Qt::Alignment labelStart = Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    m_label->setAlignment(labelStart | Qt::AlignVCenter);
+    m_error->setAlignment(labelStart | Qt::AlignTop);
+    if (m_line) {
+        m_line->setAlignment(start | Qt::AlignVCenter);
+    }
+    if (m_multi) {
+        QTextOption option = m_multi->document()->defaultTextOption();
+        option.setAlignment(start);
+        option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        m_multi->document()->setDefaultTextOption(option);
+    }
 }
 
 void LabeledField::applyLimits()
@@ -183,6 +237,14 @@ void LabeledField::limitMultiLineText()
     QString allowed = current;
     if (m_params.digitsOnly)
         allowed.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    // At most maxLines lines: a further line break joins its line to the one before.
+    const int lines = std::max(2, m_params.maxLines);
+    for (qsizetype at = -1, count = 0; (at = allowed.indexOf(u'\n', at + 1)) >= 0;) {
+        if (++count >= lines) {
+            allowed[at] = u' ';
+            --count;
+        }
+    }
     if (m_params.maxLength > 0 && allowed.size() > m_params.maxLength)
         allowed.truncate(m_params.maxLength);
     if (allowed == current)
@@ -241,6 +303,7 @@ void LabeledField::setMaxLength(int maxLength)
 {
     m_params.maxLength = std::max(0, maxLength);
     applyLimits();
+    refreshCounter();
 }
 
 void LabeledField::setDigitsOnly(bool digitsOnly)
@@ -275,12 +338,25 @@ void LabeledField::setPrefix(const QString& prefix)
         m_box->unsetLayoutDirection();
     else
         m_box->setLayoutDirection(Qt::LeftToRight);
+    followReadingDirection();
 }
 
 void LabeledField::setFormatter(Formatter formatter)
 {
     m_formatter = std::move(formatter);
     applyLimits();
+}
+
+void LabeledField::setRule(Rule rule)
+{
+    m_rule = std::move(rule);
+}
+
+bool LabeledField::validate()
+{
+    const std::optional<QString> problem = m_rule ? m_rule(text()) : std::nullopt;
+    setError(problem.value_or(QString()));
+    return !problem;
 }
 
 void LabeledField::setError(const QString& message)
@@ -308,6 +384,13 @@ void LabeledField::setFocused(bool focused)
     repolishBox();
     static_cast<FieldIcon*>(m_iconView)->focused = focused;
     m_iconView->update();
+}
+
+void LabeledField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        followReadingDirection();
 }
 
 bool LabeledField::eventFilter(QObject* watched, QEvent* event)

@@ -3,9 +3,12 @@
 #include "core/theme/app_theme.h"
 #include "kit_theme.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 
 namespace tv {
 
@@ -24,25 +27,84 @@ const ThemeColors& ModalOverlay::panelColors() const
     return m_alwaysDark ? AppTheme::darkTheme().colors : KitTheme::colors();
 }
 
-ModalOverlay::ModalOverlay(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+ModalOverlay::ModalOverlay(QWidget* parent)
+    : QDialog(parent ? parent->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint), m_host(parent ? parent->window() : nullptr)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
+    setFocusPolicy(Qt::StrongFocus);
+    if (m_host) {
+        // A layer of the window itself, not a window over it.
+        setWindowFlags(Qt::Widget);
+        hide();
+        m_host->installEventFilter(this);
+        // Opened from a page: it goes with the page.
+        if (parent != m_host)
+            connect(parent, &QObject::destroyed, this, &QObject::deleteLater);
+    }
     m_panel = new QWidget(this);
     m_panel->setObjectName("overlayPanel");
-    m_host = parent ? parent->window() : nullptr;
-    if (m_host)
-        m_host->installEventFilter(this);
     // A panel whose content grows or shrinks is placed again.
     m_panel->installEventFilter(this);
 }
 
 void ModalOverlay::coverHost()
 {
-    if (m_host)
-        setGeometry(QRect(m_host->mapToGlobal(QPoint(0, 0)), m_host->size()));
-    else if (!isVisible())
-        resize(panelGeometry(QSize(640, 720)).size() + QSize(48, 48));
+    if (!m_host) {
+        if (!isVisible())
+            resize(panelGeometry(QSize(640, 720)).size() + QSize(48, 48));
+        return;
+    }
+    // The part of the window on its screen: a sheet's bottom edge stays where it can be seen.
+    QRect area = m_host->rect();
+    if (QScreen* screen = m_host->screen()) {
+        const QRect onScreen(m_host->mapFromGlobal(screen->availableGeometry().topLeft()), screen->availableGeometry().size());
+        if (const QRect seen = area.intersected(onScreen); seen.width() >= 200 && seen.height() >= 150)
+            area = seen;
+    }
+    setGeometry(area);
+    raise();
+}
+
+void ModalOverlay::focusPanel()
+{
+    // The keys belong to the layer now, never to the page under it.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused))
+        return;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::PopupFocusReason);
+}
+
+void ModalOverlay::done(int result)
+{
+    // A layer inside the window goes once the stack that closed it has unwound, also when no event
+    // loop runs yet to carry out the deleteLater of a close.
+    const bool goes = m_host && testAttribute(Qt::WA_DeleteOnClose);
+    QDialog::done(result);
+    if (goes)
+        QTimer::singleShot(0, this, [this] { delete this; });
+}
+
+bool ModalOverlay::focusNextPrevChild(bool next)
+{
+    if (!m_host)
+        return QDialog::focusNextPrevChild(next);
+    // Tab walks the layer's own controls round and round.
+    QList<QWidget*> chain;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            chain << w;
+    if (chain.isEmpty())
+        return false;
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
+    const qsizetype to = at < 0 ? 0 : (at + (next ? 1 : chain.size() - 1)) % chain.size();
+    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void ModalOverlay::placePanel()
@@ -64,6 +126,7 @@ void ModalOverlay::showEvent(QShowEvent* event)
     coverHost();
     placePanel();
     QDialog::showEvent(event);
+    focusPanel();
 }
 
 void ModalOverlay::resizeEvent(QResizeEvent* event)
@@ -94,7 +157,9 @@ void ModalOverlay::mousePressEvent(QMouseEvent* event)
 void ModalOverlay::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, m_host ? 110 : 0));
+    // Over a window: a dimmed page. Alone: the page colour around the panel, with no transparency
+    // that a desktop without a compositor would paint black.
+    p.fillRect(rect(), m_host ? QColor(0, 0, 0, 110) : panelColors().background);
     p.setRenderHint(QPainter::Antialiasing);
     paintPanel(p, QRectF(m_panel->geometry()));
 }

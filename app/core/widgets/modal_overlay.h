@@ -7,9 +7,11 @@ namespace tv {
 
 struct ThemeColors;
 
-// What sheets and dialogs share: a frameless modal window laid over the whole parent window, a
-// dimmed scrim around one panel, and closing by Escape or a click on the scrim (reject) while
-// dismissible.
+// What sheets and dialogs share: a modal layer inside the parent's window, over the part of it
+// that is on the screen, a dimmed scrim around one panel, and closing by Escape or a click on the
+// scrim (reject) while dismissible. Being part of the window, the scrim dims the page whether or
+// not a compositor runs, and the layer moves and sizes with the window. Without a parent it is a
+// small window of its own.
 class ModalOverlay : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     // The widget that holds the sheet's or the dialog's content.
     QWidget* panel() const { return m_panel; }
 
+    void done(int result) override;
+
 protected:
     // Where the panel goes inside an overlay of this size.
     virtual QRect panelGeometry(const QSize& overlay) const = 0;
@@ -34,6 +38,7 @@ protected:
     void placePanel();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +47,7 @@ protected:
 
 private:
     void coverHost();
+    void focusPanel();
 
     QWidget* m_panel;
     QWidget* m_host = nullptr;

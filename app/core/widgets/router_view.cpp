@@ -6,6 +6,10 @@
 #include "not_found_page.h"
 #include "page_registry.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
 namespace tv {
 
 namespace {
@@ -80,8 +84,27 @@ void RouterView::sync()
         gone->deleteLater();
     }
     m_pages = kept;
-    if (!m_router.stack().isEmpty())
-        setCurrentWidget(m_pages.value(m_router.stack().last().serial));
+    if (!m_router.stack().isEmpty()) {
+        QWidget* page = m_pages.value(m_router.stack().last().serial);
+        setCurrentWidget(page);
+        focusFirstField(page);
+    }
+}
+
+void RouterView::focusFirstField(QWidget* page)
+{
+    // Once the page is in place: a page that names its first field (its focus proxy) opens with
+    // the keys there, unless the user has already put them somewhere on it.
+    QTimer::singleShot(0, page, [this, page = QPointer<QWidget>(page)] {
+        if (!page || currentWidget() != page || !page->focusProxy())
+            return;
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && focused != page && page->isAncestorOf(focused))
+            return;
+        if (focused && focused->window() == window() && !isAncestorOf(focused) && focused != window())
+            return; // a dialog or sheet over the page keeps them
+        page->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 } // namespace tv

@@ -25,6 +25,7 @@ public:
 
 private slots:
     void sync();
+    void focusFirstField(QWidget* page);
 
 private:
     QWidget* build(const PageEntry& entry);

@@ -39,7 +39,8 @@ QColor background(SnackKind kind)
     case SnackKind::error:
         return KitTheme::colors().error;
     case SnackKind::errorDark:
-        return QColor(0x99, 0x1B, 0x1B);
+        // The one error red, deepened: never a red of its own.
+        return KitTheme::colors().error.darker(165);
     case SnackKind::warning:
         return QColor(0xD9, 0x77, 0x06);
     }
@@ -128,7 +129,23 @@ private:
         setFixedWidth(std::max(120, w));
         const int h = layout()->heightForWidth(width()) > 0 ? layout()->heightForWidth(width()) : sizeHint().height();
         setFixedHeight(std::max(48, h));
-        move((window->width() - width()) / 2, window->height() - height() - kMargin);
+        move((window->width() - width()) / 2, bottomEdge(window) - height() - kMargin);
+    }
+
+    // The window's bottom, or the top of the bar of main buttons a page keeps at its foot, so the
+    // message never covers the button the user reaches for next.
+    static int bottomEdge(QWidget* window)
+    {
+        int edge = window->height();
+        const auto bars = window->findChildren<QWidget*>();
+        for (QWidget* bar : bars) {
+            if (!bar->property("tvBottomBar").toBool() || !bar->isVisible())
+                continue;
+            const int top = bar->mapTo(window, QPoint(0, 0)).y();
+            if (top > window->height() / 2)
+                edge = std::min(edge, top);
+        }
+        return edge;
     }
 
     SnackKind m_kind;

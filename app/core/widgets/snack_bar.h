@@ -16,8 +16,9 @@ enum class SnackKind { info, success, error, errorDark, warning };
 class SnackBar {
 public:
     // Shows the text at the bottom of context's window (null: the active window, else the first
-    // one); the bar replaces any bar still showing and goes away after the duration. With no window
-    // at all the text is only recorded.
+    // one), above a page's bar of main buttons (a widget with the property tvBottomBar); the bar
+    // replaces any bar still showing and goes away after the duration. With no window at all the
+    // text is only recorded.
     static void show(QWidget* context, const QString& text, SnackKind kind = SnackKind::info,
                      std::chrono::milliseconds duration = std::chrono::seconds(4), std::optional<IconKind> icon = {});
     // Takes the bar off the screen now, if one is showing.

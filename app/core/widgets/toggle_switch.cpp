@@ -11,6 +11,8 @@ ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent), m_slide(n
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    // Reached by Tab, but a click leaves the keys where they were (a PIN being typed keeps them).
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
     m_slide->setDuration(150);
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {

@@ -54,8 +54,9 @@ TEST(NumberFormatters, PastingAndDeleting)
     const Case cases[] = {
         {"a pasted number with blanks", &MobileFormatter::formatEditUpdate, "", "312 345 6789", "312-3456789"},
         {"a pasted number with brackets", &MobileFormatter::formatEditUpdate, "", "(312) 345-67", "312-34567"},
-        {"a paste of eleven digits is refused", &MobileFormatter::formatEditUpdate, "312", "0300 1234567", "312"},
-        {"the country code pasted with the number is refused", &MobileFormatter::formatEditUpdate, "", "+92 312 3456789", ""},
+        {"a pasted local number loses its trunk 0", &MobileFormatter::formatEditUpdate, "312", "0300 1234567", "300-1234567"},
+        {"a paste of eleven national digits is refused", &MobileFormatter::formatEditUpdate, "312", "31203001234", "312"},
+        {"the country code pasted with the number", &MobileFormatter::formatEditUpdate, "", "+92 312 3456789", "312-3456789"},
         {"a digit put in the middle", &MobileFormatter::formatEditUpdate, "312-345678", "312-9345678", "312-9345678"},
         {"deleting the fourth digit drops the dash", &MobileFormatter::formatEditUpdate, "312-4", "312-", "312"},
         {"deleting the dash alone changes nothing", &MobileFormatter::formatEditUpdate, "312-4567", "3124567", "312-4567"},
@@ -73,7 +74,7 @@ TEST(NumberFormatters, PastingAndDeleting)
 TEST(NumberFormatters, TheNumberTheSignInSends)
 {
     EXPECT_EQ(MobileFormatter::nationalDigits(" 312-3456789 "), "3123456789");
-    EXPECT_EQ(MobileFormatter::internationalNumber("312-3456789"), "+92 3123456789");
+    EXPECT_EQ(MobileFormatter::internationalNumber("312-3456789"), "+923123456789");
 }
 
 } // namespace

@@ -118,7 +118,8 @@ protected:
             QWidget* overlay = prepare ? prepare(*screen) : nullptr;
             settle();
             const QString path = renderPng(*screen, name + u'_' + QLatin1String(look.name), look.width, look.height);
-            if (overlay) {
+            // A dialog inside the window is already in its picture.
+            if (overlay && overlay->isWindow()) {
                 QImage picture(path);
                 QPainter p(&picture);
                 p.drawPixmap(0, 0, overlay->grab());

@@ -29,7 +29,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QColor kBlockRed(0xDC, 0x26, 0x26);
+// The block speaks in the theme's one error red.
+QColor blockRed()
+{
+    return KitTheme::colors().error;
+}
 constexpr int kShield = 112;
 
 // The red shield at the top; its halo breathes so the page reads as a state, not an error box.
@@ -60,18 +64,18 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QPointF centre = QRectF(rect()).center();
-        QColor halo = kBlockRed;
+        QColor halo = blockRed();
         halo.setAlphaF(0.10 + 0.08 * m_phase);
         p.setPen(Qt::NoPen);
         p.setBrush(halo);
         const double outer = kShield / 2.0 * (0.86 + 0.14 * m_phase);
         p.drawEllipse(centre, outer, outer);
-        QColor core = kBlockRed;
+        QColor core = blockRed();
         core.setAlphaF(0.16);
         p.setBrush(core);
         p.drawEllipse(centre, kShield * 0.34, kShield * 0.34);
         const double icon = kShield * 0.42;
-        paintIcon(p, IconKind::shieldLock, QRectF(centre.x() - icon / 2, centre.y() - icon / 2, icon, icon), kBlockRed);
+        paintIcon(p, IconKind::shieldLock, QRectF(centre.x() - icon / 2, centre.y() - icon / 2, icon, icon), blockRed());
     }
 
 private:
@@ -186,9 +190,9 @@ AccountBlockedScreen::AccountBlockedScreen(std::optional<QString> email, std::op
 void AccountBlockedScreen::restyle()
 {
     const ThemeColors& c = KitTheme::colors();
-    QColor tint = kBlockRed;
+    QColor tint = blockRed();
     tint.setAlphaF(c.dark ? 0.16f : 0.07f);
-    QColor edge = kBlockRed;
+    QColor edge = blockRed();
     edge.setAlphaF(0.35f);
     auto rgba = [](const QColor& col) {
         return QStringLiteral("rgba(%1, %2, %3, %4)").arg(col.red()).arg(col.green()).arg(col.blue()).arg(col.alphaF());
@@ -199,7 +203,7 @@ void AccountBlockedScreen::restyle()
                                  "QLabel[tvUrdu=\"true\"] { font-family: \"Noto Naskh Arabic\"; }"
                                  "QLabel#supportCaption { font-size: 12px; font-weight: 700; letter-spacing: 1px; }"
                                  "QLabel#helplineNumber { color: %4; }")
-                      .arg(kBlockRed.name(), rgba(tint), rgba(edge), c.primary.name()));
+                      .arg(blockRed().name(), rgba(tint), rgba(edge), c.primary.name()));
 }
 
 QString AccountBlockedScreen::dialLink() const

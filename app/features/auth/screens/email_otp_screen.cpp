@@ -7,6 +7,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/scroll_column.h"
 #include "core/widgets/snack_bar.h"
+#include "features/auth/services/attempt_count.h"
 #include "features/auth/services/resend_countdown.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/code_entry_panel.h"
@@ -37,7 +38,7 @@ QCoro::Task<bool> confirmSwitchingAccount(QPointer<QWidget> page, int unsyncedCh
 
 QString attemptsLeft(int failed)
 {
-    return QString::number(std::max(0, EmailOtpScreen::kMaxAttempts - failed));
+    return attemptCount(std::max(0, EmailOtpScreen::kMaxAttempts - failed));
 }
 
 } // namespace
@@ -106,10 +107,10 @@ EmailOtpScreen::EmailOtpScreen(QString email, bool isSignup, bool isForgotPin, b
     contentColumn->addWidget(m_bar);
     m_panel = new CodeEntryPanel({.icon = IconKind::email,
                                   .heading = title(),
-                                  .prompt = QStringLiteral("Enter the 6-digit secure code sent to:\n") + m_email,
+                                  .prompt = CodeEntryPanel::emailPrompt(m_email),
                                   .codeLength = kCodeLength,
-                                  .confirmText = QStringLiteral("CONFIRM SECURITY CODE"),
-                                  .resendPrompt = QStringLiteral("Didn't receive the email? ")});
+                                  .confirmText = CodeEntryPanel::kConfirmEmailCode,
+                                  .resendPrompt = CodeEntryPanel::kEmailResendPrompt});
     contentColumn->addWidget(scrollColumn(m_panel, {.margins = {20, 28, 20, 28}}), 1);
 
     m_pages = new QStackedWidget(this);
@@ -150,7 +151,7 @@ void EmailOtpScreen::refresh()
 {
     const bool warn = m_failedAttempts > 0 && m_failedAttempts < kMaxAttempts;
     m_panel->setNotice(warn ? QStringLiteral("⚠️ Warning: ") + attemptsLeft(m_failedAttempts)
-                                  + QStringLiteral(" attempt(s) remaining before account lockout!")
+                                  + QStringLiteral(" remaining before account lockout!")
                             : QString());
     m_panel->setBusy(m_busy);
 }
@@ -228,7 +229,7 @@ QCoro::Task<> EmailOtpScreen::verifyOtp()
         setBusy(false);
         SnackBar::show(this,
                        QStringLiteral("Invalid OTP code (") + attemptsLeft(m_failedAttempts)
-                           + QStringLiteral(" attempt(s) remaining before account lockout)."),
+                           + QStringLiteral(" remaining before account lockout)."),
                        SnackKind::error, 3s, IconKind::warning);
         co_return;
     }

@@ -13,7 +13,10 @@
 #include "core/widgets/text_label.h"
 #include "features/auth/services/auth_form_validator.h"
 #include "features/auth/services/mobile_formatter.h"
+#include "features/auth/services/screen_message.h"
+#include "features/auth/services/resend_countdown.h"
 #include "features/auth/widgets/busy_overlay.h"
+#include "features/auth/widgets/code_entry_panel.h"
 #include "features/auth/widgets/forgot_pin_sheet.h"
 #include "features/auth/widgets/link_button.h"
 #include "features/auth/widgets/pin_code_field.h"
@@ -49,7 +52,8 @@ constexpr double kCardRise = 28;
 constexpr double kEntranceMs = 1100;
 
 const QString kNumberLine = QStringLiteral("Enter registered mobile to access your ledger");
-const QString kCodeLine = QStringLiteral("We sent a 6-digit code to the e-mail address of this account. Enter it to sign in.");
+// The account's address is not shown before the code has proved the number's owner.
+const QString kCodeLine = CodeEntryPanel::emailPrompt(QStringLiteral("the e-mail address of this account"));
 
 // 0 before start, 1 after start + length, eased out in between.
 double eased(double t, double start, double length)
@@ -115,7 +119,8 @@ QWidget* fading(QWidget* widget)
 
 } // namespace
 
-LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent), m_entrance(new QVariantAnimation(this))
+LoginScreen::LoginScreen(QWidget* parent)
+    : QWidget(parent), m_countdown(new ResendCountdown(this)), m_entrance(new QVariantAnimation(this))
 {
     setObjectName("LoginScreen");
     setProperty("tvRole", "page");
@@ -230,6 +235,7 @@ QWidget* LoginScreen::buildNumberPage()
                                 page);
     m_mobile->setObjectName("mobileField");
     m_mobile->setFormatter(&MobileFormatter::formatEditUpdate);
+    m_mobile->setRule(&AuthFormValidator::loginMobile);
     m_mobile->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     column->addWidget(m_mobile);
 
@@ -263,27 +269,27 @@ QWidget* LoginScreen::buildCodePage()
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_code = new PinCodeField({.length = kCodeLength, .showDigits = true, .cellSize = 44, .gap = 8}, page);
+    // The same code entry, wording and wait as the full code page, inside this card.
+    m_codePanel = new CodeEntryPanel({.codeLength = kCodeLength,
+                                      .confirmText = CodeEntryPanel::kConfirmEmailCode,
+                                      .resendPrompt = CodeEntryPanel::kEmailResendPrompt,
+                                      .embedded = true},
+                                     page);
+    m_code = m_codePanel->codeField();
     m_code->setObjectName("loginCodeField");
-    column->addWidget(m_code, 0, Qt::AlignHCenter);
-    column->addSpacing(4);
-    // "&&": a single "&" would mark a shortcut letter instead of showing.
-    m_verify = new KitButton(QStringLiteral("VERIFY && SIGN IN"), ButtonKind::filled, page);
+    m_verify = m_codePanel->confirmButton();
     m_verify->setObjectName("verifyCodeButton");
     m_verify->setEnabled(false);
-    column->addWidget(m_verify);
+    column->addWidget(m_codePanel);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    m_resend = linkButton(QStringLiteral("Resend Code"), page);
-    m_resend->setObjectName("resendCodeLink");
     m_otherNumber = linkButton(QStringLiteral("Use another number"), page);
     m_otherNumber->setObjectName("otherNumberLink");
-    row->addWidget(m_resend);
-    row->addStretch(1);
-    row->addWidget(m_otherNumber);
-    column->addLayout(row);
+    column->addWidget(m_otherNumber, 0, Qt::AlignHCenter);
 
+    connect(m_countdown, &ResendCountdown::ticked, this, [this](int left) {
+        m_resendLeft = left;
+        refreshResend();
+    });
     connect(m_code, &PinCodeField::pinChanged, this, [this] {
         if (!m_busy)
             m_verify->setEnabled(m_code->isComplete());
@@ -291,8 +297,8 @@ QWidget* LoginScreen::buildCodePage()
             startDetached(verifyCode());
     });
     connect(m_code, &PinCodeField::submitted, this, [this] { startDetached(verifyCode()); });
-    connect(m_verify, &QPushButton::clicked, this, [this] { startDetached(verifyCode()); });
-    connect(m_resend, &QPushButton::clicked, this, [this] {
+    connect(m_codePanel, &CodeEntryPanel::confirmRequested, this, [this] { startDetached(verifyCode()); });
+    connect(m_codePanel, &CodeEntryPanel::resendRequested, this, [this] {
         if (!m_busy && m_resendLeft == 0 && !m_number.isEmpty())
             startDetached(signIn());
     });
@@ -339,9 +345,7 @@ void LoginScreen::submitNumber()
 {
     if (m_busy)
         return;
-    const auto problem = AuthFormValidator::loginMobile(m_mobile->text());
-    m_mobile->setError(problem.value_or(QString()));
-    if (problem)
+    if (!m_mobile->validate())
         return;
     if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
@@ -417,14 +421,13 @@ AuthNotifier::DiscardConfirm LoginScreen::discardConfirm()
 void LoginScreen::showFailure()
 {
     const QString why = authProvider().state().errorMessage.value_or(QString()).trimmed();
-    SnackBar::show(this, why.isEmpty() ? QStringLiteral("Login failed.") : why, SnackKind::error, 4s, IconKind::warning);
+    SnackBar::show(this, why.isEmpty() ? QStringLiteral("Login failed.") : inScreenLanguage(why), SnackKind::error, 4s, IconKind::warning);
 }
 
 void LoginScreen::setBusy(bool busy)
 {
     m_busy = busy;
     m_access->setBusy(busy && m_step == Step::number);
-    m_verify->setBusy(busy && m_step == Step::code);
     if (!busy)
         m_verify->setEnabled(m_code->isComplete());
     m_overlay->setActive(busy);
@@ -438,10 +441,7 @@ void LoginScreen::showCodeStep()
     m_stepLine->setText(kCodeLine);
     m_code->clear();
     m_verify->setEnabled(false);
-    m_resendLeft = kResendWaitSeconds;
-    const quint64 countdown = ++m_countdown;
-    Clock::instance().schedule(1s, this, [this, countdown] { tickResend(countdown); });
-    refreshResend();
+    m_countdown->start(kResendWaitSeconds);
     m_code->setFocus();
 }
 
@@ -452,26 +452,16 @@ void LoginScreen::showNumberStep()
     m_stepLine->setText(kNumberLine);
     m_number.clear();
     m_code->clear();
-    // A tick still on its way belongs to the wait just left.
-    ++m_countdown;
+    m_countdown->stop();
     m_resendLeft = 0;
-    m_mobile->setFocus();
-}
-
-void LoginScreen::tickResend(quint64 countdown)
-{
-    if (countdown != m_countdown || m_resendLeft <= 0)
-        return;
-    --m_resendLeft;
     refreshResend();
-    if (m_resendLeft > 0)
-        Clock::instance().schedule(1s, this, [this, countdown] { tickResend(countdown); });
+    m_mobile->setFocus();
 }
 
 void LoginScreen::refreshResend()
 {
-    m_resend->setText(m_resendLeft > 0 ? QStringLiteral("Resend in %1s").arg(m_resendLeft) : QStringLiteral("Resend Code"));
-    m_resend->setEnabled(m_resendLeft == 0 && !m_busy);
+    m_codePanel->setSecondsLeft(m_resendLeft);
+    m_codePanel->setBusy(m_busy && m_step == Step::code);
     m_otherNumber->setEnabled(!m_busy);
 }
 

@@ -12,6 +12,8 @@ class QVariantAnimation;
 namespace tv {
 
 class BusyOverlay;
+class CodeEntryPanel;
+class ResendCountdown;
 class KitButton;
 class LabeledField;
 class PinCodeField;
@@ -57,7 +59,6 @@ private:
     AuthNotifier::DiscardConfirm discardConfirm();
     void showFailure();
     void setBusy(bool busy);
-    void tickResend(quint64 countdown);
     void refreshResend();
     void applyEntrance(double ms);
     void restyle();
@@ -66,7 +67,7 @@ private:
     bool m_busy = false;
     QString m_number;
     int m_resendLeft = 0;
-    quint64 m_countdown = 0; // which resend wait the pending tick belongs to
+    ResendCountdown* m_countdown;
 
     QWidget* m_logo;
     QWidget* m_title;
@@ -80,9 +81,9 @@ private:
     QCheckBox* m_remember;
     KitButton* m_forgot;
     KitButton* m_access;
+    CodeEntryPanel* m_codePanel;
     PinCodeField* m_code;
     KitButton* m_verify;
-    KitButton* m_resend;
     KitButton* m_otherNumber;
     BusyOverlay* m_overlay;
     QVariantAnimation* m_entrance;

@@ -95,6 +95,8 @@ PinSetupScreen::PinSetupScreen(bool isReset, const QString& email, QWidget* pare
     row->addLayout(biometricText, 1);
     row->addWidget(m_biometric);
     cardColumn->addWidget(biometricRow);
+    // Offered only once this PC is known to have a biometric prompt.
+    biometricRow->hide();
 
     m_continue = new KitButton(QString(), ButtonKind::filled, card);
     m_continue->setObjectName("pinContinue");
@@ -123,6 +125,18 @@ PinSetupScreen::PinSetupScreen(bool isReset, const QString& email, QWidget* pare
     restyle();
     KitTheme::follow(this, [this] { restyle(); });
     refresh();
+    startDetached(offerBiometrics());
+}
+
+QCoro::Task<> PinSetupScreen::offerBiometrics()
+{
+    QPointer self(this);
+    const bool available = co_await authProvider().checkBiometricAvailable();
+    if (!self)
+        co_return;
+    findChild<QFrame*>("biometricRow")->setVisible(available);
+    if (!available)
+        m_biometric->setChecked(false);
 }
 
 void PinSetupScreen::restyle()
@@ -218,7 +232,7 @@ QCoro::Task<> PinSetupScreen::savePinAndProceed(QString pin)
         SnackBar::show(this, QStringLiteral("Failed to save security PIN."), SnackKind::error, std::chrono::seconds(4), IconKind::warning);
         co_return;
     }
-    if (m_biometric->isChecked()) {
+    if (m_biometric->isChecked() && m_biometric->isVisibleTo(this)) {
         co_await authProvider().toggleBiometric();
         if (!self)
             co_return;

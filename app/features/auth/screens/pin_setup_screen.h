@@ -33,6 +33,7 @@ public slots:
     void restart();
 
 private:
+    QCoro::Task<> offerBiometrics();
     void refresh();
     void refreshBadge();
     void setSaving(bool saving);

@@ -10,6 +10,8 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
+#include "features/auth/services/attempt_count.h"
+#include "features/auth/services/screen_message.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/busy_overlay.h"
 #include "features/auth/widgets/forgot_pin_sheet.h"
@@ -231,15 +233,26 @@ void PinUnlockScreen::resizeEvent(QResizeEvent* event)
     m_card->setFixedWidth(std::min(kCardWidth, width() - 2 * kPageMargin));
 }
 
+bool PinUnlockScreen::modalLayerOpen() const
+{
+    const auto layers = window()->findChildren<ModalOverlay*>();
+    return std::any_of(layers.begin(), layers.end(), [](const ModalOverlay* layer) { return layer->isVisible(); });
+}
+
 bool PinUnlockScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         // Keys typed into a sheet or dialog over this screen (the recovery address) are theirs.
         bool here = false;
-        if (auto* w = qobject_cast<QWidget*>(watched))
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
             here = w->window() == window();
-        else if (auto* win = qobject_cast<QWindow*>(watched))
-            here = win == window()->windowHandle();
+            // A sheet or dialog is a layer of this window; what is typed into it stays there.
+            for (QWidget* up = w; up && here; up = up->parentWidget())
+                if (qobject_cast<ModalOverlay*>(up))
+                    here = false;
+        } else if (auto* win = qobject_cast<QWindow*>(watched)) {
+            here = win == window()->windowHandle() && !modalLayerOpen();
+        }
         if (here)
             return handleKeyEvent(static_cast<QKeyEvent*>(event));
     }
@@ -351,7 +364,8 @@ QCoro::Task<> PinUnlockScreen::verifyPin()
     });
     if (m_wrongAttempts < kAttemptsBeforeChallenge) {
         SnackBar::show(this,
-                       QStringLiteral("Incorrect PIN (%1 attempts left before OTP challenge)").arg(kAttemptsBeforeChallenge - m_wrongAttempts),
+                       QStringLiteral("Incorrect PIN (") + attemptCount(kAttemptsBeforeChallenge - m_wrongAttempts)
+                           + QStringLiteral(" left before OTP challenge)"),
                        SnackKind::error, 4s, IconKind::lock);
     } else {
         triggerOtpChallenge();
@@ -442,7 +456,7 @@ QCoro::Task<> PinUnlockScreen::triggerBiometrics()
     }
     const QString error = changes > 0 ? auth.state().errorMessage.value_or(QString()) : QString();
     if (!error.isEmpty())
-        SnackBar::show(this, error, SnackKind::errorDark, 3s, IconKind::warning);
+        SnackBar::show(this, inScreenLanguage(error), SnackKind::errorDark, 3s, IconKind::warning);
 }
 
 QCoro::Task<> PinUnlockScreen::logout()

@@ -51,6 +51,7 @@ private:
     void refreshUser();
     void setBusy(bool busy, const QString& status = {});
     void stopListening();
+    bool modalLayerOpen() const;
     void openForgotPin();
 
     QCoro::Task<> loadWrongAttempts();

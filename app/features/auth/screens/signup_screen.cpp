@@ -14,6 +14,7 @@
 #include "features/auth/services/auth_form_validator.h"
 #include "features/auth/services/cnic_formatter.h"
 #include "features/auth/services/mobile_formatter.h"
+#include "features/auth/services/screen_message.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/busy_overlay.h"
 #include "features/auth/widgets/link_button.h"
@@ -35,6 +36,8 @@ using namespace std::chrono_literals;
 
 namespace {
 constexpr int kSignupColumnWidth = 520;
+constexpr int kNameLimit = 60;
+constexpr int kAddressLimit = 160;
 
 // Each field's icon keeps its own colour, so the form reads at a glance.
 const QColor kNameTint(0x5F, 0x5A, 0xF6);
@@ -101,7 +104,9 @@ SignupScreen::SignupScreen(QWidget* parent) : QWidget(parent)
     form->addWidget(photoCaption);
     form->addSpacing(4);
 
-    m_name = new LabeledField({.label = QStringLiteral("Full Name"), .icon = IconKind::person, .iconColor = kNameTint}, card);
+    m_name = new LabeledField(
+        {.label = QStringLiteral("Full Name"), .icon = IconKind::person, .maxLength = kNameLimit, .showCounter = true, .iconColor = kNameTint},
+        card);
     m_name->setObjectName("fullNameField");
     m_email = new LabeledField({.label = QStringLiteral("Email Address"), .icon = IconKind::email, .iconColor = kEmailTint}, card);
     m_email->setObjectName("emailField");
@@ -123,11 +128,26 @@ SignupScreen::SignupScreen(QWidget* parent) : QWidget(parent)
     m_cnic->setObjectName("cnicField");
     m_cnic->setFormatter(&CnicFormatter::formatEditUpdate);
     m_cnic->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_address = new LabeledField(
-        {.label = QStringLiteral("Business / Home Address"), .icon = IconKind::location, .maxLines = 2, .iconColor = kAddressTint}, card);
+    m_address = new LabeledField({.label = QStringLiteral("Business / Home Address"),
+                                  .icon = IconKind::location,
+                                  .maxLength = kAddressLimit,
+                                  .showCounter = true,
+                                  .maxLines = 2,
+                                  .iconColor = kAddressTint},
+                                 card);
     m_address->setObjectName("addressField");
-    for (LabeledField* field : {m_name, m_email, m_mobile, m_cnic, m_address})
+    const std::pair<LabeledField*, AuthFormValidator::Message (*)(const QString&)> rules[] = {
+        {m_name, &AuthFormValidator::fullName},       {m_email, &AuthFormValidator::email},
+        {m_mobile, &AuthFormValidator::signupMobile}, {m_cnic, &AuthFormValidator::cnic},
+        {m_address, &AuthFormValidator::address},
+    };
+    for (const auto& [field, rule] : rules) {
+        field->setRule(rule);
+        // Enter in any one-line field sends the form, as the button does.
+        field->setSubmitOnEnter(true);
+        connect(field, &LabeledField::submitted, this, [this] { startDetached(signup()); });
         form->addWidget(field);
+    }
     form->addSpacing(6);
 
     m_register = new KitButton(QStringLiteral("REGISTER PROFILE"), ButtonKind::filled, card);
@@ -177,17 +197,16 @@ void SignupScreen::restyle()
 
 bool SignupScreen::validate()
 {
-    const std::pair<LabeledField*, AuthFormValidator::Message (*)(const QString&)> rules[] = {
-        {m_name, &AuthFormValidator::fullName},     {m_email, &AuthFormValidator::email},
-        {m_mobile, &AuthFormValidator::signupMobile}, {m_cnic, &AuthFormValidator::cnic},
-        {m_address, &AuthFormValidator::address},
-    };
     bool valid = true;
-    for (const auto& [field, rule] : rules) {
-        const auto problem = rule(field->text());
-        field->setError(problem.value_or(QString()));
-        valid = valid && !problem;
+    LabeledField* firstWrong = nullptr;
+    for (LabeledField* field : {m_name, m_email, m_mobile, m_cnic, m_address}) {
+        if (!field->validate() && !firstWrong)
+            firstWrong = field;
     }
+    valid = !firstWrong;
+    // The first field to mend takes the keys, so the owner types the fix at once.
+    if (firstWrong)
+        firstWrong->setFocus();
     return valid;
 }
 
@@ -241,7 +260,8 @@ QCoro::Task<> SignupScreen::signup()
         co_return;
     setBusy(false);
     if (step == AuthNotifier::SignupStep::refused) {
-        SnackBar::show(this, authProvider().state().errorMessage.value_or(QString()), SnackKind::errorDark, 4s, IconKind::warning);
+        SnackBar::show(this, inScreenLanguage(authProvider().state().errorMessage.value_or(QString())), SnackKind::errorDark, 4s,
+                       IconKind::warning);
         co_return;
     }
     if (step == AuthNotifier::SignupStep::codeSent)

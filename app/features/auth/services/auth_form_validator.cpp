@@ -1,7 +1,7 @@
 #include "auth_form_validator.h"
 
 #include "cnic_formatter.h"
-#include "mobile_formatter.h"
+#include "core/utils/pakistani_mobile.h"
 #include "recovery_email.h"
 
 namespace tv {
@@ -23,8 +23,7 @@ QString withoutDashes(const QString& text)
 
 bool AuthFormValidator::isNationalNumber(const QString& text)
 {
-    const QString digits = withoutDashes(text);
-    return digits.size() == MobileFormatter::kDigits && digits.startsWith(QLatin1Char('3'));
+    return PakistaniMobile::nationalDigits(text).has_value();
 }
 
 AuthFormValidator::Message AuthFormValidator::loginMobile(const QString& text)

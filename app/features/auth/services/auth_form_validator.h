@@ -11,7 +11,7 @@ class AuthFormValidator {
 public:
     using Message = std::optional<QString>;
 
-    // The sign-in's number: ten digits beginning with 3, as MobileFormatter shows them.
+    // The sign-in's number: a Pakistani mobile number, as MobileFormatter shows it (3xx-xxxxxxx).
     static Message loginMobile(const QString& text);
 
     static Message fullName(const QString& text);

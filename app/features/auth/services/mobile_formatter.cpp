@@ -1,22 +1,22 @@
 #include "mobile_formatter.h"
 
-#include "digit_groups.h"
+#include "core/utils/pakistani_mobile.h"
 
 namespace tv {
 
 QString MobileFormatter::formatEditUpdate(const QString& oldText, const QString& newText)
 {
-    return groupDigits(oldText, newText, kDigits, {3});
+    return PakistaniMobile::formatEdit(oldText, newText);
 }
 
 QString MobileFormatter::nationalDigits(const QString& fieldText)
 {
-    return QString(fieldText).remove(QLatin1Char('-')).trimmed();
+    return PakistaniMobile::nationalDigits(fieldText).value_or(QString(fieldText).remove(QLatin1Char('-')).trimmed());
 }
 
 QString MobileFormatter::internationalNumber(const QString& fieldText)
 {
-    return kCountryPrefix + nationalDigits(fieldText);
+    return PakistaniMobile::normalise(fieldText).value_or(PakistaniMobile::kCountryCode + nationalDigits(fieldText));
 }
 
 } // namespace tv

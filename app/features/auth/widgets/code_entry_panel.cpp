@@ -63,6 +63,13 @@ CodeEntryPanel::CodeEntryPanel(Params params, QWidget* parent) : QWidget(parent)
     cardColumn->addWidget(m_confirm);
     m_column->addWidget(card);
     m_column->addSpacing(6);
+    if (m_params.embedded) {
+        m_badge->hide();
+        m_heading->hide();
+        m_prompt->hide();
+        card->setProperty("tvRole", QVariant());
+        cardColumn->setContentsMargins(0, 0, 0, 0);
+    }
 
     // One English sentence, prompt then link, in either reading direction.
     auto* resendLine = new QWidget(this);
@@ -88,6 +95,11 @@ CodeEntryPanel::CodeEntryPanel(Params params, QWidget* parent) : QWidget(parent)
     restyle();
     KitTheme::follow(this, [this] { restyle(); });
     refreshResend();
+}
+
+QString CodeEntryPanel::emailPrompt(const QString& destination)
+{
+    return QStringLiteral("Enter the 6-digit secure code sent to:\n") + destination;
 }
 
 void CodeEntryPanel::restyle()

@@ -13,9 +13,10 @@ class IconBadge;
 class KitButton;
 class PinCodeField;
 
-// The body of the code verification pages: an icon, a heading and where the code went, an
-// optional warning band, a card with the code cells and the confirm button, the resend link
-// under it and room for a note at the end.
+// The one code entry of the sign-in: an icon, a heading and where the code went, an optional
+// warning band, a card with the code cells and the confirm button, the resend link under it and
+// room for a note at the end. Inside a card of its own (the login's) it is only the cells, the
+// button and the link, with the same wording.
 class CodeEntryPanel : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +29,14 @@ public:
         QString resendPrompt{}; // "Didn't receive the email? "
         // On: the link can be pressed only at 0 seconds; off: it always can, and the page decides.
         bool lockResendWhileWaiting = true;
+        // On: no icon, heading, prompt or card: the page around it shows where the code went.
+        bool embedded = false;
     };
+
+    // The wording of every e-mailed code: where it went, and the confirm button.
+    static QString emailPrompt(const QString& destination);
+    static inline const QString kConfirmEmailCode = QStringLiteral("CONFIRM SECURITY CODE");
+    static inline const QString kEmailResendPrompt = QStringLiteral("Didn't receive the email? ");
 
     explicit CodeEntryPanel(Params params, QWidget* parent = nullptr);
 

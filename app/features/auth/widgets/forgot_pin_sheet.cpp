@@ -1,4 +1,5 @@
 #include "forgot_pin_sheet.h"
+#include "features/auth/services/screen_message.h"
 
 #include "core/routing/router_provider.h"
 #include "core/theme/app_theme.h"
@@ -115,7 +116,7 @@ QCoro::Task<> ForgotPinSheet::sendRecoveryOtp(QString address)
         routerProvider().go(QStringLiteral("/verify-email-otp"), QVariantMap{{"email", address}, {"isForgotPin", true}});
     } else {
         const QString why = auth.state().errorMessage.value_or(QString());
-        SnackBar::show(host, why.isEmpty() ? QStringLiteral("Failed to send OTP") : why, SnackKind::error);
+        SnackBar::show(host, why.isEmpty() ? QStringLiteral("Failed to send OTP") : inScreenLanguage(why), SnackKind::error);
     }
 }
 

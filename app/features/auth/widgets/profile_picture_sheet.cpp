@@ -1,5 +1,7 @@
 #include "profile_picture_sheet.h"
 
+#include "core/services/entity_media_service.h"
+
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/text_label.h"
@@ -73,6 +75,8 @@ ProfilePictureSheet::ProfilePictureSheet(QWidget* parent) : BottomSheet(parent)
 
     m_camera = new SourceOption(QStringLiteral("Camera"), IconKind::camera, panel());
     m_camera->setObjectName("cameraOption");
+    // Offered only where this PC can take a photo; the files are always there.
+    m_camera->setVisible(EntityMediaService::canTakePhotos());
     m_gallery = new SourceOption(QStringLiteral("Gallery"), IconKind::image, panel());
     m_gallery->setObjectName("galleryOption");
     auto* options = new QHBoxLayout;

@@ -16,6 +16,8 @@ namespace tv {
 
 namespace {
 constexpr int kCardWidth = 420;
+constexpr int kNameLimit = 60;
+constexpr int kAddressLimit = 160;
 constexpr auto kMessageTime = std::chrono::seconds(4);
 
 } // namespace
@@ -66,11 +68,20 @@ UserProfileEditorDialog::UserProfileEditorDialog(UserProfile user, QWidget* cont
     photoRow->addStretch(1);
     contentLayout()->addLayout(photoRow);
 
-    m_fullName = new LabeledField({.label = QStringLiteral("Full Name"), .hint = QStringLiteral("Your name"), .icon = IconKind::person});
+    m_fullName = new LabeledField({.label = QStringLiteral("Full Name"),
+                                   .hint = QStringLiteral("Your name"),
+                                   .icon = IconKind::person,
+                                   .maxLength = kNameLimit,
+                                   .showCounter = true});
     m_fullName->setObjectName("profileFullName");
     m_fullName->setText(m_user.fullName);
     connect(m_fullName, &LabeledField::textChanged, this, [this] { refresh(); });
-    m_address = new LabeledField({.label = QStringLiteral("Address"), .hint = QStringLiteral("Street, area, city"), .icon = IconKind::location, .maxLines = 2});
+    m_address = new LabeledField({.label = QStringLiteral("Address"),
+                                  .hint = QStringLiteral("Street, area, city"),
+                                  .icon = IconKind::location,
+                                  .maxLength = kAddressLimit,
+                                  .showCounter = true,
+                                  .maxLines = 2});
     m_address->setObjectName("profileAddress");
     m_address->setText(m_user.address);
     m_cnic = new LabeledField({.label = QStringLiteral("CNIC / ID Card Number"), .hint = QStringLiteral("XXXXX-XXXXXXX-X"), .icon = IconKind::idCard});

@@ -2,6 +2,7 @@
 
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
+#include "core/utils/pakistani_mobile.h"
 #include "core/widgets/avatar_picker.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/icon_badge.h"
@@ -16,9 +17,12 @@
 #include <QtCore/QParallelAnimationGroup>
 #include <QtCore/QPointer>
 #include <QtCore/QPropertyAnimation>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -32,6 +36,7 @@ namespace {
 constexpr int kWizardColumnWidth = 560;
 constexpr int kSlideMs = 350;
 constexpr int kTypeColumns = 3;
+const QString kNameMissing = QStringLiteral("Please enter your business name");
 
 
 // A column of at most the reading width, centred in the space it is given.
@@ -168,6 +173,7 @@ AddBusinessScreen::AddBusinessScreen(bool isFirstBusiness, QWidget* parent)
 
     auto* bar = new QFrame(this);
     bar->setObjectName("wizardBar");
+    bar->setProperty("tvBottomBar", true);
     auto* buttons = new QWidget(bar);
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
@@ -178,8 +184,15 @@ AddBusinessScreen::AddBusinessScreen(bool isFirstBusiness, QWidget* parent)
     m_next->setObjectName("wizardNext");
     buttonRow->addWidget(m_back, 1);
     buttonRow->addWidget(m_next, 2);
+    // What went wrong with the step as a whole sits right above the buttons, never over them.
+    m_stepError = textLabel(QString(), "bodyMedium", bar);
+    m_stepError->setObjectName("wizardError");
+    m_stepError->setProperty("tvText", "fieldError");
+    m_stepError->hide();
     auto* barColumn = new QVBoxLayout(bar);
     barColumn->setContentsMargins(20, 12, 20, 16);
+    barColumn->setSpacing(8);
+    barColumn->addLayout(centred(m_stepError));
     barColumn->addLayout(centred(buttons));
     column->addWidget(bar);
 
@@ -232,10 +245,10 @@ QWidget* AddBusinessScreen::buildNamePage()
                                .hint = QStringLiteral("e.g. Madina General Store"),
                                .icon = IconKind::store,
                                .maxLength = kNameLimit,
-                               .submitOnEnter = true},
+                               .showCounter = true},
                               page);
     m_name->setObjectName("businessName");
-    connect(m_name, &LabeledField::submitted, this, &AddBusinessScreen::nextStep);
+    m_name->setRule([](const QString& name) { return name.trimmed().isEmpty() ? std::optional(kNameMissing) : std::nullopt; });
     connect(m_name, &LabeledField::textChanged, this, [this](const QString& name) { m_logoPicker->avatar()->setName(name.trimmed()); });
     column->addWidget(m_name);
 
@@ -313,17 +326,26 @@ QWidget* AddBusinessScreen::buildDetailsPage()
     column->addWidget(heading);
     column->addWidget(textLabel(QStringLiteral("Add your contact info (optional)"), "bodyMedium", page));
 
+    // The same number field as the sign-in's: what it shows behind "+92 " is what is stored.
     m_phone = new LabeledField({.label = QStringLiteral("Business Phone (Optional)"),
-                                .hint = QStringLiteral("03XX-XXXXXXX"),
+                                .hint = QStringLiteral("300-1234567"),
                                 .icon = IconKind::phone,
-                                .maxLength = kPhoneLimit,
-                                .digitsOnly = true},
+                                .prefix = QStringLiteral("+92 ")},
                                page);
     m_phone->setObjectName("businessPhone");
+    m_phone->setFormatter(&PakistaniMobile::formatEdit);
+    m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_phone->setRule([](const QString& phone) {
+        if (phone.trimmed().isEmpty() || PakistaniMobile::nationalDigits(phone))
+            return std::optional<QString>();
+        return std::optional(PakistaniMobile::kRefusal);
+    });
     m_address = new LabeledField({.label = QStringLiteral("Business Address (Optional)"),
                                   .hint = QStringLiteral("Shop #, Street, City"),
                                   .icon = IconKind::location,
-                                  .maxLines = 3},
+                                  .maxLength = kAddressLimit,
+                                  .showCounter = true,
+                                  .maxLines = kAddressLines},
                                  page);
     m_address->setObjectName("businessAddress");
     column->addWidget(m_phone);
@@ -402,26 +424,66 @@ void AddBusinessScreen::chooseType(const QString& type)
 
 void AddBusinessScreen::showError(const QString& message)
 {
-    SnackBar::show(this, message, SnackKind::error, std::chrono::seconds(4), IconKind::warning);
+    m_stepError->setText(message);
+    m_stepError->setVisible(!message.isEmpty());
+}
+
+QString AddBusinessScreen::stepError() const
+{
+    return m_stepError->text();
 }
 
 void AddBusinessScreen::goToStep(int step)
 {
     const bool forward = step > m_step;
     m_step = step;
+    showError(QString());
     refresh();
     slideTo(m_pages, step, forward);
+    focusStep();
+}
+
+void AddBusinessScreen::focusStep()
+{
+    // Each step opens ready for typing: its first field, or the chosen type's tile.
+    if (m_step == 0)
+        m_name->setFocus();
+    else if (m_step == 2)
+        m_phone->setFocus();
+    else if (QAbstractButton* chosen = m_typeGroup->checkedButton())
+        chosen->setFocus();
+}
+
+void AddBusinessScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    focusStep();
+}
+
+void AddBusinessScreen::keyPressEvent(QKeyEvent* event)
+{
+    // Enter goes on from any step, as the main button does; a multi-line address keeps its new lines.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !qobject_cast<QPlainTextEdit*>(focusWidget())) {
+        event->accept();
+        nextStep();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AddBusinessScreen::nextStep()
 {
     if (m_submitting)
         return;
-    if (m_step == 0 && m_name->text().trimmed().isEmpty()) {
-        showError(QStringLiteral("Please enter your business name"));
+    if (m_step == 0 && !m_name->validate()) {
+        m_name->setFocus();
         return;
     }
     if (m_step == kStepCount - 1) {
+        if (!m_phone->validate()) {
+            m_phone->setFocus();
+            return;
+        }
         startDetached(submit());
         return;
     }
@@ -453,6 +515,7 @@ QCoro::Task<> AddBusinessScreen::pickBusinessLogo()
         showError(QStringLiteral("Unsupported image format."));
     if (!pick.picked())
         co_return;
+    showError(QString());
     m_logo = pick.bytes;
     refresh();
 }
@@ -467,11 +530,11 @@ QCoro::Task<> AddBusinessScreen::submit()
 {
     QPointer self(this);
     setSubmitting(true);
-    const QString phone = m_phone->text().trimmed();
+    showError(QString());
     BusinessNotifier::NewBusiness business{.name = m_name->text().trimmed(),
                                            .businessType = m_businessType,
                                            .address = m_address->text().trimmed(),
-                                           .phone = phone.isEmpty() ? std::nullopt : std::optional(phone),
+                                           .phone = PakistaniMobile::normalise(m_phone->text()),
                                            .logoBytes = m_logo};
     auto& businesses = businessProvider();
     const bool created = co_await businesses.createBusiness(std::move(business));
@@ -479,7 +542,8 @@ QCoro::Task<> AddBusinessScreen::submit()
         co_return;
     setSubmitting(false);
     if (!created) {
-        showError(businessProvider().state().errorMessage.value_or(QString()));
+        const QString why = businessProvider().state().errorMessage.value_or(QString()).trimmed();
+        showError(why.isEmpty() ? QStringLiteral("Failed to add business") : why);
         co_return;
     }
     auto& router = routerProvider();

@@ -28,7 +28,8 @@ class AddBusinessScreen : public QWidget {
 public:
     static constexpr int kStepCount = 3;
     static constexpr int kNameLimit = 60;
-    static constexpr int kPhoneLimit = 11;
+    static constexpr int kAddressLimit = 160;
+    static constexpr int kAddressLines = 3;
     static const QStringList& businessTypes();
     // What the type's tile shows above its label.
     static IconKind iconForType(const QString& type);
@@ -40,6 +41,8 @@ public:
     bool isSubmitting() const { return m_submitting; }
     QString businessType() const { return m_businessType; }
     const std::optional<QByteArray>& logo() const { return m_logo; }
+    // The message of the step as a whole, shown above the buttons; empty when there is none.
+    QString stepError() const;
 
 public slots:
     void nextStep();
@@ -49,6 +52,10 @@ public:
     QCoro::Task<> pickBusinessLogo();
     QCoro::Task<> submit();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* buildNamePage();
     QWidget* buildTypePage();
@@ -56,6 +63,7 @@ private:
     // One summary row: the icon, the caption and the value label it answers.
     QLabel* summaryRow(QVBoxLayout* rows, IconKind icon, const QString& caption);
     void goToStep(int step);
+    void focusStep();
     void chooseType(const QString& type);
     void setSubmitting(bool submitting);
     void refresh();
@@ -84,6 +92,7 @@ private:
     QLabel* m_summaryType;
     QWidget* m_tip;
     QWidget* m_summary;
+    QLabel* m_stepError;
     KitButton* m_back;
     KitButton* m_next;
 };

@@ -1,4 +1,5 @@
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/text_label.h"
 #include "kit_test.h"
 
 #include <QtGui/QClipboard>
@@ -6,6 +7,8 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 
 namespace tv {
@@ -48,6 +51,26 @@ TEST_F(LabeledFieldTest, EnterSubmitsOnlyInSubmitMode)
         QTest::keyClick(editorOf(field), Qt::Key_Return);
         EXPECT_EQ(submitted.count(), row.submits);
     }
+}
+
+TEST_F(LabeledFieldTest, RightToLeftTextsStartOnTheRightAndPhoneNumbersStayLeftToRight)
+{
+    QWidget page;
+    page.setLayoutDirection(Qt::RightToLeft);
+    auto* name = new LabeledField({.label = "Business Name"}, &page);
+    auto* address = new LabeledField({.label = "Address", .maxLines = 3}, &page);
+    auto* phone = new LabeledField({.label = "Mobile Number", .prefix = "+92 "}, &page);
+    QLabel* heading = textLabel("Business Details", "title", &page);
+    const auto side = [](Qt::Alignment a) { return a & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute); };
+    const Qt::Alignment right = Qt::AlignAbsolute | Qt::AlignRight;
+    EXPECT_EQ(side(name->lineEdit()->alignment()), right) << "the caret of an empty field starts on the right";
+    EXPECT_EQ(side(name->label()->alignment()), right);
+    EXPECT_EQ(side(address->textEdit()->document()->defaultTextOption().alignment()), right);
+    EXPECT_EQ(side(heading->alignment()), right) << "an English heading in an Urdu window";
+    EXPECT_EQ(side(phone->lineEdit()->alignment()), Qt::AlignAbsolute | Qt::AlignLeft) << "a number reads left to right";
+    page.setLayoutDirection(Qt::LeftToRight);
+    EXPECT_EQ(side(name->lineEdit()->alignment()), Qt::AlignAbsolute | Qt::AlignLeft) << "follows a change of language";
+    EXPECT_EQ(side(heading->alignment()), Qt::AlignAbsolute | Qt::AlignLeft);
 }
 
 TEST_F(LabeledFieldTest, ChangingTheNumberOfLinesKeepsTheText)

@@ -2,8 +2,11 @@
 #include "core/widgets/bottom_sheet.h"
 #include "kit_test.h"
 
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 
 namespace tv {
 namespace {
@@ -83,6 +86,48 @@ TEST_F(ModalOverlayTest, DialogKeepsItsCardWidthAndItsActions)
     EXPECT_EQ(dialog.panel()->geometry().center(), dialog.rect().center());
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(ModalOverlayTest, ALayerOfTheWindowThatDimsThePageAndKeepsItsKeys)
+{
+    window.resize(900, 700);
+    window.setStyleSheet("background: white;");
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(10, 10, 200, 30);
+    field->show();
+    field->setFocus();
+    AppDialog dialog("Delete customer?", &window);
+    auto* name = new QLineEdit;
+    dialog.contentLayout()->addWidget(name);
+    dialog.addAction("Cancel", ButtonKind::text);
+    dialog.open();
+    test::settle();
+    EXPECT_FALSE(dialog.isWindow()) << "no window of its own, so no compositor is needed to see through it";
+    EXPECT_EQ(dialog.window(), &window);
+    EXPECT_EQ(dialog.geometry(), window.rect());
+    const QImage picture = window.grab().toImage();
+    const QColor corner = picture.pixelColor(890, 690);
+    EXPECT_LT(corner.lightness(), 200) << "the page is dimmed";
+    EXPECT_GT(corner.lightness(), 60) << "dimmed, not black";
+    EXPECT_EQ(QApplication::focusWidget(), name) << "the keys go to the dialog";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(dialog.isAncestorOf(QApplication::focusWidget())) << "Tab stays in the dialog";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(dialog.isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_F(ModalOverlayTest, ASheetOfAWindowTallerThanTheScreenEndsOnTheScreen)
+{
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(screen.left() + 20, screen.top() + 40, 800, screen.height());
+    test::settle();
+    BottomSheet sheet(&window);
+    sheet.contentLayout()->addWidget(new QLabel("Choose a payment method"));
+    sheet.open();
+    test::settle();
+    const QRect panel(sheet.mapToGlobal(sheet.panel()->geometry().topLeft()), sheet.panel()->size());
+    EXPECT_LE(panel.bottom(), screen.bottom()) << "the sheet's bottom edge can be seen";
+    EXPECT_GE(panel.top(), screen.top());
 }
 
 } // namespace

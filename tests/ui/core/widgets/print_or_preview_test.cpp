@@ -34,7 +34,7 @@ QByteArray receiptPdf()
 
 PdfPreviewDialog* shownPreview()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : QApplication::allWidgets())
         if (auto* d = qobject_cast<PdfPreviewDialog*>(w); d && d->isVisible())
             return d;
     return nullptr;

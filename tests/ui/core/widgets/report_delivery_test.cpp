@@ -23,7 +23,7 @@ namespace {
 template <typename T>
 T* shown(const char* name)
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : QApplication::allWidgets())
         if (auto* t = qobject_cast<T*>(w); t && t->isVisible() && t->objectName() == QLatin1String(name))
             return t;
     return nullptr;

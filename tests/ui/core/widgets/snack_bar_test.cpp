@@ -63,5 +63,20 @@ TEST_F(SnackBarTest, GoesAwayAfterItsDuration)
     EXPECT_EQ(SnackBar::lastText(), "Synced") << "the record outlives the bar";
 }
 
+TEST_F(SnackBarTest, TheBarSitsAboveAPagesBarOfMainButtons)
+{
+    auto* buttons = new QWidget(&window);
+    buttons->setProperty("tvBottomBar", true);
+    buttons->setGeometry(0, 520, 800, 80);
+    buttons->show();
+    SnackBar::show(&window, "Please enter your business name", SnackKind::error);
+    ASSERT_EQ(visibleBars().size(), 1);
+    const QRect bar = visibleBars().first()->geometry();
+    EXPECT_LE(bar.bottom(), 520) << "the buttons stay free";
+    buttons->hide();
+    SnackBar::show(&window, "Saved", SnackKind::success);
+    EXPECT_GT(visibleBars().first()->geometry().bottom(), 520) << "without such a bar it sits at the bottom";
+}
+
 } // namespace
 } // namespace tv

@@ -132,8 +132,8 @@ TEST_F(EmailOtpScreenTest, ThreeWrongCodesCountDownAndThenBlockTheAccountOnce)
         const char* band; // empty: no band
     };
     const Step steps[] = {
-        {"111111", "Invalid OTP code (2 attempt(s) remaining before account lockout).", "⚠️ Warning: 2 attempt(s) remaining before account lockout!"},
-        {"222222", "Invalid OTP code (1 attempt(s) remaining before account lockout).", "⚠️ Warning: 1 attempt(s) remaining before account lockout!"},
+        {"111111", "Invalid OTP code (2 attempts remaining before account lockout).", "⚠️ Warning: 2 attempts remaining before account lockout!"},
+        {"222222", "Invalid OTP code (1 attempt remaining before account lockout).", "⚠️ Warning: 1 attempt remaining before account lockout!"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.code);

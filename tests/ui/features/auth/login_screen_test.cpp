@@ -2,7 +2,9 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
 #include "features/auth/screens/login_screen.h"
+#include "features/auth/services/screen_message.h"
 #include "features/auth/widgets/busy_overlay.h"
+#include "features/auth/widgets/code_entry_panel.h"
 #include "features/auth/widgets/forgot_pin_sheet.h"
 #include "features/auth/widgets/pin_code_field.h"
 #include "support/fake_clock.h"
@@ -55,7 +57,7 @@ protected:
     static QString refusal()
     {
         const QString why = authProvider().state().errorMessage.value_or(QString());
-        return why.isEmpty() ? QStringLiteral("Login failed.") : why;
+        return why.isEmpty() ? QStringLiteral("Login failed.") : inScreenLanguage(why);
     }
 
     test::FakeClock clock;
@@ -72,7 +74,7 @@ TEST_F(LoginScreenTest, AnInvalidNumberIsExplainedAndNotSent)
     const Case cases[] = {
         {"", "", "Please enter mobile number"},
         {"4123456789", "412-3456789", "Use format: 3xx-xxxxxxx"},
-        {"0300123456", "030-0123456", "Use format: 3xx-xxxxxxx"},
+        {"0300123456", "300-123456", "Use format: 3xx-xxxxxxx"},
         {"312 345", "312-345", "Use format: 3xx-xxxxxxx"},
     };
     for (const Case& c : cases) {
@@ -95,8 +97,9 @@ TEST_F(LoginScreenTest, ARefusedSignInGivesTheScreenBack)
     ASSERT_TRUE(test::waitUntil([&] { return !screen->isBusy(); }));
 
     EXPECT_TRUE(mobile()->error().isEmpty()) << "a valid number clears the old message";
-    EXPECT_EQ(screen->number(), "+92 3123456789");
+    EXPECT_EQ(screen->number(), "+923123456789");
     EXPECT_EQ(SnackBar::lastText(), refusal());
+    EXPECT_FALSE(SnackBar::lastText().contains("nahi")) << "an English page says it in English: " << SnackBar::lastText().toStdString();
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
     EXPECT_TRUE(button("secureAccessButton")->isEnabled());
     EXPECT_FALSE(button("secureAccessButton")->isBusy());
@@ -130,8 +133,11 @@ TEST_F(LoginScreenTest, TheCodeStepWaitsAMinuteBeforeOfferingANewCode)
     ASSERT_TRUE(test::waitUntil([&] { return !screen->isBusy(); }));
     SnackBar::clearLast();
     screen->showCodeStep();
-    KitButton* resend = button("resendCodeLink");
-    EXPECT_EQ(stepLine(), "We sent a 6-digit code to the e-mail address of this account. Enter it to sign in.");
+    auto* resend = screen->findChild<QPushButton*>("resendLink");
+    ASSERT_TRUE(resend);
+    EXPECT_EQ(stepLine(), "Enter the 6-digit secure code sent to:\nthe e-mail address of this account") << "the code page's wording";
+    EXPECT_EQ(button("verifyCodeButton")->text(), "CONFIRM SECURITY CODE");
+    EXPECT_TRUE(screen->findChild<CodeEntryPanel*>()) << "the one code entry of the sign-in";
     EXPECT_TRUE(code()->isVisible());
     EXPECT_FALSE(mobile()->isVisible());
     EXPECT_FALSE(button("verifyCodeButton")->isEnabled()) << "no code typed yet";

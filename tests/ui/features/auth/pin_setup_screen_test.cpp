@@ -166,8 +166,10 @@ TEST_F(PinSetupScreenTest, ANewOwnerWithOnlyTheStandInBusinessIsSentToRegisterOn
         cacheBusinesses(row.businesses);
         signIn(owner());
         SnackBar::clearLast();
+        test::fakeLocalAuth().available = row.biometric;
         PinSetupScreen screen(false);
         screen.show();
+        test::settle();
         if (row.biometric)
             QTest::mouseClick(screen.findChild<ToggleSwitch*>("biometricSwitch"), Qt::LeftButton);
         enter(screen, "1357");
@@ -179,6 +181,29 @@ TEST_F(PinSetupScreenTest, ANewOwnerWithOnlyTheStandInBusinessIsSentToRegisterOn
             EXPECT_EQ(routerProvider().stack().last().extra, QVariant(QVariantMap{{"isFirstBusiness", true}}));
         }
         test::fakeSecureStorage().values.clear();
+    }
+}
+
+TEST_F(PinSetupScreenTest, TheBiometricSwitchIsOfferedOnlyWhereThePcHasAPromptAndNeverTakesThePinKeys)
+{
+    for (const bool available : {false, true}) {
+        SCOPED_TRACE(available ? "a biometric prompt" : "no biometric prompt");
+        test::fakeLocalAuth().available = available;
+        PinSetupScreen screen(false);
+        screen.show();
+        screen.activateWindow();
+        test::settle();
+        auto* toggle = screen.findChild<ToggleSwitch*>("biometricSwitch");
+        EXPECT_EQ(toggle->isVisible(), available);
+        EXPECT_EQ(screen.findChild<QLabel*>("biometricTitle")->isVisible(), available);
+        if (!available)
+            continue;
+        QTest::keyClicks(pinField(screen), "12");
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        EXPECT_TRUE(toggle->isChecked());
+        EXPECT_EQ(screen.focusWidget(), pinField(screen)) << "the click left the keys with the PIN";
+        QTest::keyClicks(screen.focusWidget(), "34");
+        EXPECT_EQ(pinField(screen)->pin(), "1234");
     }
 }
 

@@ -210,7 +210,7 @@ TEST_F(PinUnlockScreenTest, ThreeWrongPinsLeadToTheEmailChallenge)
 {
     signIn();
     auto& s = makeScreen();
-    const QString snacks[] = {"Incorrect PIN (2 attempts left before OTP challenge)", "Incorrect PIN (1 attempts left before OTP challenge)"};
+    const QString snacks[] = {"Incorrect PIN (2 attempts left before OTP challenge)", "Incorrect PIN (1 attempt left before OTP challenge)"};
     for (const QString& expected : snacks) {
         SCOPED_TRACE(expected.toStdString());
         SnackBar::clearLast();
@@ -232,6 +232,8 @@ TEST_F(PinUnlockScreenTest, ThreeWrongPinsLeadToTheEmailChallenge)
     EXPECT_EQ(s.wrongAttempts(), 3);
     EXPECT_TRUE(SnackBar::lastText().isEmpty()) << "no countdown and no store message on the third";
     AppDialog* dialog = challenge();
+    EXPECT_FALSE(dialog->isWindow()) << "a dialog of the main window, not a window beside it";
+    EXPECT_EQ(dialog->window(), screen->window());
     EXPECT_EQ(dialog->titleLabel()->text(), "Security Challenge");
     EXPECT_FALSE(dialog->isDismissible());
     EXPECT_TRUE(dialog->findChild<QLabel*>("challengeTarget")->text().contains("ali@shop.pk"));
@@ -323,7 +325,7 @@ TEST_F(PinUnlockScreenTest, Fingerprint)
     };
     const Case cases[] = {
         {"accepted", true, "", "Access granted!"},
-        {"not enrolled", false, "NotEnrolled", "Koi fingerprint register nahi hai. Phone Settings > Security mein add karein."},
+        {"not enrolled", false, "NotEnrolled", "No fingerprint is enrolled. Add one in the system's security settings."},
         // The store still holds the error of the PIN before: it is not this check's.
         {"cancelled", false, "", ""},
     };

@@ -92,6 +92,24 @@ TEST_F(SignupScreenTest, EachFieldExplainsWhatItNeeds)
     EXPECT_EQ(field("cnicField")->text(), "35202-1234567-8") << "the fourteenth digit is refused";
 }
 
+TEST_F(SignupScreenTest, EnterSendsTheFormAndAMessageGoesOnceItsFieldIsRight)
+{
+    fillValid();
+    type("fullNameField", "Al");
+    type("mobileField", "0300 123");
+    QTest::keyClick(field("emailField")->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(field("fullNameField")->error(), "Name must be at least 3 characters long") << "Enter checked the form";
+    EXPECT_EQ(field("mobileField")->error(), "Invalid format. Use: 3xx-xxxxxxx");
+    EXPECT_EQ(screen->focusWidget(), field("fullNameField")->lineEdit()) << "the first field to mend has the keys";
+    QTest::keyClicks(field("fullNameField")->lineEdit(), "i");
+    EXPECT_TRUE(field("fullNameField")->error().isEmpty()) << "gone as soon as the name is long enough";
+    EXPECT_FALSE(field("mobileField")->error().isEmpty()) << "the others wait until they are right";
+    QTest::keyClicks(field("mobileField")->lineEdit(), "4567");
+    EXPECT_EQ(field("mobileField")->text(), "300-1234567") << "typed with its trunk 0";
+    EXPECT_TRUE(field("mobileField")->error().isEmpty());
+    EXPECT_EQ(field("fullNameField")->counterLabel()->text(), "3/60");
+}
+
 TEST_F(SignupScreenTest, ARefusedRegistrationKeepsThisPcsData)
 {
     cacheBusinesses({"Madina Store"});
@@ -124,10 +142,10 @@ TEST_F(SignupScreenTest, APickedPhotoShowsInTheAvatar)
         const char* message;
     };
     const Case cases[] = {
-        {"a photo from the camera option", "cameraOption", writePhoto(), true, ""},
+        {"a photo from the files", "galleryOption", writePhoto(), true, ""},
         {"a photo from the gallery", "galleryOption", writePhoto("counter.png"), true, ""},
         {"no picture at all", "galleryOption", writeNotAPicture(), false, "Unsupported image format. Please choose JPG or PNG."},
-        {"cancelled", "cameraOption", QString(), false, ""},
+        {"cancelled", "galleryOption", QString(), false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,6 +155,7 @@ TEST_F(SignupScreenTest, APickedPhotoShowsInTheAvatar)
         QTest::mouseClick(screen->findChild<AvatarPicker*>()->cameraButton(), Qt::LeftButton);
         auto* sheet = screen->findChild<ProfilePictureSheet*>();
         ASSERT_TRUE(sheet && sheet->isVisible());
+        EXPECT_FALSE(sheet->findChild<QPushButton*>("cameraOption")->isVisible()) << "this PC takes no photos: no camera is offered";
         QTest::mouseClick(sheet->findChild<QPushButton*>(c.option), Qt::LeftButton);
         ASSERT_TRUE(test::waitUntil([&] { return fileSelector().nextAnswers.isEmpty(); }));
         test::settle();

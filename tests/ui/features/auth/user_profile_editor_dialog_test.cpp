@@ -5,6 +5,7 @@
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
@@ -119,6 +120,21 @@ TEST_F(UserProfileEditorDialogTest, AnUnreadableFileIsNamedOnlyByTheCamera)
     EXPECT_EQ(SnackBar::lastText(), "Unsupported image. Please select JPG or PNG.");
     EXPECT_FALSE(dialog->pickedPhoto());
     EXPECT_TRUE(button(*dialog, "removePhoto")->isHidden());
+}
+
+TEST_F(UserProfileEditorDialogTest, TheNameAndAddressHaveLimitsWithCounters)
+{
+    signIn(owner());
+    auto* dialog = open();
+    ASSERT_TRUE(dialog);
+    LabeledField* name = field(*dialog, "profileFullName");
+    name->lineEdit()->clear();
+    QTest::keyClicks(name->lineEdit(), QString(70, u'a'));
+    EXPECT_EQ(name->text().size(), 60);
+    EXPECT_EQ(name->counterLabel()->text(), "60/60");
+    LabeledField* address = field(*dialog, "profileAddress");
+    EXPECT_TRUE(address->counterLabel()->isVisible());
+    EXPECT_EQ(address->counterLabel()->text(), "0/160");
 }
 
 TEST_F(UserProfileEditorDialogTest, SavingClosesAndSaysSo)

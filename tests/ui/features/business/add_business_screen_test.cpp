@@ -1,6 +1,7 @@
 #include "core/routing/router_provider.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
+#include "core/utils/pakistani_mobile.h"
 #include "core/widgets/avatar_picker.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
@@ -13,7 +14,10 @@
 
 #include <QtCore/QAbstractAnimation>
 #include <QtCore/QJsonArray>
+#include <QtGui/QClipboard>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QToolButton>
@@ -79,17 +83,23 @@ TEST_F(AddBusinessScreenTest, ABlankNameIsRefusedAndEnterInTheNameMovesOn)
 
     field(screen, "businessName")->setText("   ");
     click(screen, "wizardNext");
-    EXPECT_EQ(SnackBar::lastText(), "Please enter your business name");
-    EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+    EXPECT_EQ(field(screen, "businessName")->error(), "Please enter your business name") << "told under the field";
+    EXPECT_TRUE(SnackBar::lastText().isEmpty()) << "no bar over the buttons";
     EXPECT_EQ(screen.step(), 0);
 
     QLineEdit* name = field(screen, "businessName")->lineEdit();
     name->clear();
-    QTest::keyClicks(name, "Madina Store");
+    QTest::keyClick(name, Qt::Key_M);
+    EXPECT_TRUE(field(screen, "businessName")->error().isEmpty()) << "the message goes once the name is there";
+    QTest::keyClicks(name, "adina Store");
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(screen.step(), 1);
     EXPECT_EQ(screen.findChild<QLabel*>("wizardStep")->text(), "Step 2 of 3");
     EXPECT_FALSE(button(screen, "wizardBack")->isHidden());
+    ASSERT_TRUE(screen.focusWidget()) << "the step opens with the keys on it";
+    QTest::keyClick(screen.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(screen.step(), 2) << "Enter goes on from the type step too";
+    EXPECT_EQ(screen.focusWidget(), field(screen, "businessPhone")->lineEdit()) << "the details open at the phone";
 }
 
 TEST_F(AddBusinessScreenTest, TheProgressBarFillsOneSegmentPerPageReached)
@@ -162,7 +172,8 @@ TEST_F(AddBusinessScreenTest, TheContactPageOffersItsHintsAndSummarisesWithADash
     field(screen, "businessName")->setText("   ");
     screen.nextStep();
     ASSERT_EQ(screen.step(), 2);
-    EXPECT_EQ(field(screen, "businessPhone")->params().hint, "03XX-XXXXXXX");
+    EXPECT_EQ(field(screen, "businessPhone")->params().hint, "300-1234567");
+    EXPECT_EQ(field(screen, "businessPhone")->params().prefix, "+92 ");
     EXPECT_EQ(field(screen, "businessAddress")->params().hint, "Shop #, Street, City");
     EXPECT_EQ(screen.findChild<QLabel*>("summaryName")->text(), "—");
     EXPECT_EQ(screen.findChild<QLabel*>("summaryType")->text(), "General Store");
@@ -177,14 +188,49 @@ TEST_F(AddBusinessScreenTest, TheContactPageOffersItsHintsAndSummarisesWithADash
     EXPECT_TRUE(lines.contains("Select your business category"));
 }
 
-TEST_F(AddBusinessScreenTest, TheNameStopsAtSixtyCharactersAndThePhoneAtElevenDigits)
+TEST_F(AddBusinessScreenTest, TheNameStopsAtSixtyWithACounterAndThePhoneShowsTheNumberItStores)
 {
     AddBusinessScreen screen(false);
     screen.show();
-    QTest::keyClicks(field(screen, "businessName")->lineEdit(), QString(70, u'a'));
-    EXPECT_EQ(field(screen, "businessName")->text().size(), AddBusinessScreen::kNameLimit);
+    LabeledField* name = field(screen, "businessName");
+    QTest::keyClicks(name->lineEdit(), QString(70, u'a'));
+    EXPECT_EQ(name->text().size(), AddBusinessScreen::kNameLimit);
+    EXPECT_TRUE(name->counterLabel()->isVisible());
+    EXPECT_EQ(name->counterLabel()->text(), "60/60");
     QTest::keyClicks(field(screen, "businessPhone")->lineEdit(), "0300-1234567 89");
-    EXPECT_EQ(field(screen, "businessPhone")->text(), "03001234567");
+    EXPECT_EQ(field(screen, "businessPhone")->text(), "300-1234567") << "the trunk 0 goes, further digits are refused";
+    field(screen, "businessPhone")->setText({});
+    QApplication::clipboard()->setText("+92 300 1234567");
+    field(screen, "businessPhone")->lineEdit()->paste();
+    EXPECT_EQ(field(screen, "businessPhone")->text(), "300-1234567") << "a pasted international number";
+
+    LabeledField* address = field(screen, "businessAddress");
+    for (const char* line : {"Shop 4", "Main Bazaar", "Saddar"}) {
+        QTest::keyClicks(address->textEdit(), line);
+        QTest::keyClick(address->textEdit(), Qt::Key_Return);
+    }
+    QTest::keyClicks(address->textEdit(), "Karachi");
+    EXPECT_EQ(address->text(), "Shop 4\nMain Bazaar\nSaddar Karachi") << "three lines at most";
+    EXPECT_EQ(address->textEdit()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "only the page scrolls";
+    EXPECT_EQ(address->counterLabel()->text(), QStringLiteral("%1/%2").arg(address->text().size()).arg(AddBusinessScreen::kAddressLimit));
+}
+
+TEST_F(AddBusinessScreenTest, APhoneThatIsNoMobileNumberIsExplainedInlineAndEnterCreates)
+{
+    AddBusinessScreen screen(false);
+    screen.show();
+    fillIn(screen, "Karachi Sweets", {}, "04235761234");
+    QTest::keyClick(field(screen, "businessPhone")->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(field(screen, "businessPhone")->error().toStdString(), PakistaniMobile::kRefusal.toStdString());
+    EXPECT_FALSE(screen.isSubmitting());
+    EXPECT_FALSE(businessNamed("Karachi Sweets"));
+
+    field(screen, "businessPhone")->setText({});
+    QTest::keyClicks(field(screen, "businessPhone")->lineEdit(), "+92 321 7654321");
+    EXPECT_TRUE(field(screen, "businessPhone")->error().isEmpty()) << "the message goes once the number is right";
+    QTest::keyClick(field(screen, "businessPhone")->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([] { return businessNamed("Karachi Sweets").has_value(); }));
+    EXPECT_EQ(businessNamed("Karachi Sweets")->phone, "+923217654321");
 }
 
 TEST_F(AddBusinessScreenTest, TheFirstBusinessIsAGeneralStoreWithNoPhoneAndEndsOnTheDashboard)
@@ -240,7 +286,7 @@ TEST_F(AddBusinessScreenTest, OpenedFromAnotherPageItAnswersWhetherABusinessWasM
         EXPECT_EQ(made.has_value(), row.create);
         if (made) {
             EXPECT_EQ(made->businessType, "Bakery / Sweets");
-            EXPECT_EQ(made->phone, "03001234567");
+            EXPECT_EQ(made->phone, "+923001234567") << "stored in the one form of every number";
         }
         test::settle();
     }
@@ -255,7 +301,7 @@ TEST_F(AddBusinessScreenTest, AnUndecodableFileIsRefusedAndOnlyAPickedLogoCanBeR
 
     fileSelector().nextAnswers = {writeNotAPicture()};
     click(screen, "logoButton");
-    ASSERT_TRUE(test::waitUntil([] { return SnackBar::lastText() == "Unsupported image format."; }));
+    ASSERT_TRUE(test::waitUntil([&] { return screen.stepError() == "Unsupported image format."; }));
     EXPECT_FALSE(screen.logo());
     EXPECT_EQ(button(screen, "logoButton")->text(), "Add Business Logo / Picture (Optional)");
     EXPECT_TRUE(remove->isHidden());
@@ -291,11 +337,12 @@ TEST_F(AddBusinessScreenTest, ADeviceWithoutTheAddRightKeepsEverythingOnTheLastS
     fillIn(screen, "Madina Store", "Hardware", "03001234567", "Saddar");
     click(screen, "wizardNext");
     ASSERT_TRUE(test::waitUntil([&] { return !screen.isSubmitting(); }));
-    EXPECT_EQ(SnackBar::lastText(), "Permission denied: Add not allowed.");
+    EXPECT_EQ(screen.stepError(), "Permission denied: Add not allowed.");
+    EXPECT_TRUE(screen.findChild<QLabel*>("wizardError")->isVisible()) << "shown above the buttons";
     EXPECT_EQ(screen.step(), 2);
     EXPECT_EQ(routerProvider().location(), QString());
     EXPECT_TRUE(button(screen, "wizardNext")->isEnabled());
-    EXPECT_EQ(field(screen, "businessPhone")->text(), "03001234567");
+    EXPECT_EQ(field(screen, "businessPhone")->text(), "300-1234567");
     EXPECT_EQ(field(screen, "businessAddress")->text(), "Saddar");
     EXPECT_EQ(screen.businessType(), "Hardware");
     EXPECT_FALSE(businessNamed("Madina Store"));
