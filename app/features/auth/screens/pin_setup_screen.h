@@ -2,6 +2,8 @@
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
 class QLabel;
 
 namespace tv {
@@ -16,7 +18,9 @@ class ToggleSwitch;
 class PinSetupScreen : public QWidget {
     Q_OBJECT
 public:
-    enum class Stage { create, confirm };
+    // current: the PIN in use is asked first, when the short while after unlocking has passed
+    // and a new one could not be saved without it.
+    enum class Stage { current, create, confirm };
 
     explicit PinSetupScreen(bool isReset, const QString& email = {}, QWidget* parent = nullptr);
 
@@ -33,6 +37,10 @@ public slots:
     void restart();
 
 private:
+    QCoro::Task<> checkCurrentPin(QString pin);
+    // Asks for the current PIN first; a chosen new PIN waits and is saved once it is given.
+    void askCurrentPin(std::optional<QString> chosen);
+    static bool needsCurrentPin();
     void refresh();
     void refreshBadge();
     void setSaving(bool saving);
@@ -41,6 +49,7 @@ private:
     const bool m_isReset;
     Stage m_stage = Stage::create;
     QString m_firstPin;
+    std::optional<QString> m_chosenPin;
     bool m_saving = false;
 
     QLabel* m_badge;
@@ -50,6 +59,7 @@ private:
     ToggleSwitch* m_biometric;
     KitButton* m_continue;
     KitButton* m_backToSetup;
+    KitButton* m_useCode;
 };
 
 } // namespace tv
