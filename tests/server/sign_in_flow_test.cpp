@@ -15,13 +15,12 @@
 #include "core/services/device_session_service.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/business/state/business_notifier.h"
-#include "support/backend_app_test.h"
+#include "sign_in_fixture.h"
 #include "core/utils/notice_log.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QJsonDocument>
 #include <QtGui/QImage>
-#include <QtCore/QRandomGenerator>
 
 namespace tv {
 namespace {
@@ -29,58 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using LoginStep = AuthNotifier::LoginStep;
 
-// A fresh national number starting with 3, so parallel runs never share one.
-QString freshMobile()
-{
-    return QStringLiteral("3") + QString::number(100000000 + QRandomGenerator::global()->bounded(899999999));
-}
-
-class SignInFlowTest : public test::BackendAppTest {
-protected:
-    void SetUp() override
-    {
-        BackendAppTest::SetUp();
-        if (!harness)
-            return;
-        connectClient();
-    }
-    void TearDown() override
-    {
-        // Newest first: each context hands "current" back to the one before it.
-        while (!pcs.empty())
-            pcs.pop_back();
-        BackendAppTest::TearDown();
-    }
-    AuthNotifier& auth()
-    {
-        auto& a = authProvider();
-        EXPECT_TRUE(test::waitUntil([&] { return !a.state().isLoading; }));
-        return a;
-    }
-    QString error() { return authProvider().state().errorMessage.value_or(QString()); }
-    // A new PC: its own data folder, nothing signed in.
-    void anotherPc(const QString& name)
-    {
-        pcs.push_back(std::make_unique<AppContext>(home() + "/" + name));
-        connectClient();
-    }
-    QString wrongCodeFor(const QString& email)
-    {
-        return harness->lastCodeFor(email) == "000000" ? "111111" : "000000";
-    }
-
-    // Registers an owner the way the sign-up screen does and answers the account's user id.
-    QString signUp(const QString& email, const QString& mobile)
-    {
-        const UserProfile pending{.fullName = "Nadia Khan", .mobileNumber = "+92 " + mobile, .cnic = "35202-1234567-9",
-                                  .address = "Shop 4, Liberty Market, Lahore", .email = email};
-        EXPECT_TRUE(test::run(auth().initiateEmailSignup(pending))) << error().toStdString();
-        EXPECT_TRUE(test::run(auth().verifyEmailOtp(email, harness->lastCodeFor(email), false, false, true))) << error().toStdString();
-        return BackendClient::instance().auth().session()->user.id;
-    }
-
-    std::vector<std::unique_ptr<AppContext>> pcs;
-};
+class SignInFlowTest : public test::SignInFixture {};
 
 TEST_F(SignInFlowTest, SignUpThenSignInOnAnotherPcByMobileNumber)
 {
@@ -246,8 +194,13 @@ TEST_F(SignInFlowTest, ARecoveryCodeResetsOnlyItsOwnAccountsPin)
     connectClient();
     ASSERT_FALSE(auth().state().isPinVerified);
 
-    // Locked as the owner, a code of the other account changes nothing here.
-    ASSERT_TRUE(test::run(auth().sendForgotPinOtp(other)));
+    // Locked as the owner, no code is sent for the other account, and one it got some other
+    // way changes nothing here.
+    const QString otherCode = harness->lastCodeFor(other);
+    EXPECT_FALSE(test::run(auth().sendForgotPinOtp(other)));
+    EXPECT_EQ(error(), "This is not the e-mail address of the account on this PC. Please enter the address you registered with.");
+    EXPECT_EQ(harness->lastCodeFor(other), otherCode) << "refused before a code was sent";
+    ASSERT_TRUE(test::run(BackendClient::instance().auth().signInWithOtp(other, false)).ok());
     EXPECT_FALSE(test::run(auth().verifyEmailOtp(other, harness->lastCodeFor(other), true, false, false)));
     EXPECT_FALSE(auth().mayChangePin());
     EXPECT_FALSE(test::run(auth().setupPin("0000")));

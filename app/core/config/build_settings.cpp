@@ -37,7 +37,7 @@ QString serviceAccountDomain()
 
 QString supportHelplineNumber()
 {
-    return envOr("TALVORO_SUPPORT_HELPLINE", QStringLiteral("+92 300 1234567"));
+    return envOr("TALVORO_SUPPORT_HELPLINE", QString());
 }
 
 QString whatsAppChatBase()

@@ -19,8 +19,8 @@ struct BuildSettings {
 // reaches them. TALVORO_ACCOUNT_DOMAIN, else "talvoro.app".
 QString serviceAccountDomain();
 
-// The support line a blocked owner calls or writes to. TALVORO_SUPPORT_HELPLINE, else
-// "+92 300 1234567"; any spelling of the number will do ("0300-1234567", "+923001234567").
+// The support line a blocked owner calls or writes to: TALVORO_SUPPORT_HELPLINE, in any spelling
+// ("0300-1234567", "+923001234567"). Empty unless set: no made-up number is ever offered.
 QString supportHelplineNumber();
 // What the helpline's chat digits are appended to. TALVORO_WHATSAPP_BASE, else "https://wa.me/".
 QString whatsAppChatBase();

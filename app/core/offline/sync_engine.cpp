@@ -33,7 +33,7 @@ SyncEngine::Outcome SyncEngine::Outcome::failure(const BackendError& e)
     // decide nothing about the change: it waits for the next pass without counting an attempt.
     const bool down = e.isNetwork || e.httpStatus == 502 || e.httpStatus == 503 || e.httpStatus == 504
         || e.code.startsWith(QLatin1String("08")) || e.code.startsWith(QLatin1String("57P")) || ConnectivityService::meansOffline(text);
-    return {false, down, text};
+    return {false, down, text, e.httpStatus};
 }
 
 SqliteConnection& SyncEngine::db()

@@ -72,6 +72,9 @@ public:
         bool ok = false;
         bool unreachable = false;
         QString error;
+        int httpStatus = 0; // the backend's status when it answered no
+        // The backend answered that this session may never write the record (HTTP 403).
+        bool forbidden() const { return !ok && httpStatus == 403; }
         static Outcome success() { return {true, false, {}}; }
         static Outcome failure(const BackendError& e);
         static Outcome refused(const QString& why) { return {false, false, why}; }

@@ -115,7 +115,12 @@ QCoro::Task<> DevicePermissionNotifier::loadPermissions()
     try {
         auto& service = DeviceSessionService::instance();
         co_await service.loadCurrentSession();
+        // Gone with its context meanwhile: the service went with it.
+        if (!self)
+            co_return;
         const QString fingerprint = co_await service.getDeviceFingerprint();
+        if (!self)
+            co_return;
         QList<QVariantMap> sessions = co_await service.loadAllSessions();
         if (!self)
             co_return;

@@ -8,6 +8,7 @@
 #include "core/services/entity_media_service.h"
 #include "core/services/preferences.h"
 #include "core/utils/async.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
 
@@ -101,15 +102,19 @@ QCoro::Task<> BusinessLogoStorage::init(QString businessId)
 
 QCoro::Task<std::optional<QString>> BusinessLogoStorage::findCloudLogo(QString businessId)
 {
+    // The client is the context's of this call: a context that closes meanwhile ends the look-up.
+    const ContextAlive alive = ContextAlive::take();
     auto& client = BackendClient::instance();
     const BackendQuery query = client.from(kBusinesses).select(kLogoUrl).eq(kId, businessId);
     const auto row = co_await query.maybeSingle();
+    alive.check();
     if (row.ok() && row.value) {
         if (auto url = nonBlank(row.value->value(QLatin1String("logo_url")).toString()))
             co_return url;
     }
     auto& media = EntityMediaService::instance();
     co_await media.syncEntityMediaMirror(businessId, true);
+    alive.check();
     if (auto url = nonBlank(media.getMirroredUrl(businessId, MediaKind::businessLogo, businessId).value_or(QString())))
         co_return url;
     const QString path = documentPath(businessId);

@@ -185,14 +185,14 @@ QCoro::Task<std::optional<bool>> backendHasRow(QString table, QString columns, Q
     co_return !answer->value->isEmpty();
 }
 
-// Sends the record's queued change now and answers whether the backend took it; the change
-// stays queued when it did not.
-QCoro::Task<bool> pushedNow(QString table, QString id, QString noticePrefix)
+// Sends the record's queued change now and answers what the backend said; the change stays
+// queued when it did not take it.
+QCoro::Task<SyncEngine::Outcome> pushedNow(QString table, QString id, QString noticePrefix)
 {
     const SyncEngine::Outcome out = co_await pushWithin(table, id, BusinessService::kBackendLimit);
     if (!out.ok)
         notice(noticePrefix, out.error);
-    co_return out.ok;
+    co_return out;
 }
 
 QString userSuffixed(const QString& key, const QString& userId)
@@ -206,6 +206,8 @@ BusinessService& BusinessService::instance()
 {
     return AppContext::current().service<BusinessService>();
 }
+
+BusinessService::BusinessService(AppContext& context) : m_alive(ContextAlive::of(context)) {}
 
 bool BusinessService::isValidUuid(const QString& text)
 {
@@ -255,17 +257,35 @@ QCoro::Task<QString> BusinessService::getActiveBusinessId(QString userId)
 
 QCoro::Task<> BusinessService::runLookup(std::shared_ptr<Lookup> lookup, QString userId)
 {
+    const ContextAlive alive = m_alive;
     try {
         lookup->id = co_await lookupActiveId(userId);
+        alive.check();
     } catch (...) {
         lookup->error = std::current_exception();
     }
-    if (m_pendingLookup == lookup)
+    // Its waiters hear either way; the service's own books only while it exists.
+    if (!alive.gone() && m_pendingLookup == lookup)
         m_pendingLookup.reset();
     lookup->settle();
 }
 
 QCoro::Task<QString> BusinessService::lookupActiveId(QString userId)
+{
+    const ContextAlive alive = m_alive;
+    QString chosen;
+    // One the server refuses as deleted is forgotten while it is made sure of: the next round
+    // picks another. Bounded, so a server that refuses everything cannot keep the start busy.
+    for (int round = 0; round < kLookupRounds; ++round) {
+        chosen = co_await chooseActiveId(userId);
+        alive.check();
+        if (!isForgotten(chosen))
+            break;
+    }
+    co_return chosen;
+}
+
+QCoro::Task<QString> BusinessService::chooseActiveId(QString userId)
 {
     QString user = userId;
     if (user.isEmpty())
@@ -403,7 +423,7 @@ QCoro::Task<> BusinessService::ensureProfile(QString userId, QString ownerName, 
         const QVariantMap row = profileRow(userId, ownerName, mobile);
         if (!co_await OfflineRepository::instance().queueRemoteOnly(table, userId, SyncOperation::insert, row))
             co_return;
-        if (!co_await pushedNow(table, userId, prefix))
+        if (!(co_await pushedNow(table, userId, prefix)).ok)
             co_return;
     }
     m_ensuredProfileIds.insert(userId);
@@ -450,10 +470,23 @@ QCoro::Task<> BusinessService::ensureRemoteBusiness(QString businessId, QString 
             if (!co_await repository.upsertLocal(table, businessId, *stored))
                 co_return;
         }
-        if (!co_await pushedNow(table, businessId, prefix))
+        const SyncEngine::Outcome pushed = co_await pushedNow(table, businessId, prefix);
+        // The owner's own session may not make it: its id was retired when the owner deleted the
+        // business on another device (or it is not this owner's). It is gone here too.
+        if (pushed.forbidden())
+            co_await retire(businessId);
+        if (!pushed.ok)
             co_return;
     }
     m_ensuredBusinessIds.insert(businessId);
+}
+
+QCoro::Task<> BusinessService::retire(QString businessId)
+{
+    notice(QStringLiteral("Business retired by the server: "), businessId);
+    forgetBusiness(businessId);
+    // Its waiting change would only be refused again; the delete that replaces it finds nothing.
+    co_await OfflineRepository::instance().deleteLocal(QStringLiteral("businesses"), businessId);
 }
 
 QCoro::Task<QString> BusinessService::getEffectiveUserId()

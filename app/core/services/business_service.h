@@ -2,6 +2,7 @@
 // The active business: the one id that scopes every row and every store, the user the data
 // belongs to, and the UUID test of the data layer.
 #include "core/backend/backend_user.h"
+#include "core/utils/context_alive.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QSet>
@@ -15,6 +16,8 @@
 
 namespace tv {
 
+class AppContext;
+
 // Answers which business is active for the user, remembers it across restarts, makes sure it
 // (and the user's profile) exists locally and on the backend, and tells whose data this is, also
 // offline and before the session has been restored. Nothing here throws for missing data: each
@@ -23,6 +26,7 @@ namespace tv {
 class BusinessService {
 public:
     static BusinessService& instance();
+    explicit BusinessService(AppContext& context);
 
     // The user of data that nobody is known to own.
     static inline const QString kNilUserId = QStringLiteral("00000000-0000-0000-0000-000000000000");
@@ -50,7 +54,8 @@ public:
     bool isProvisional(const QString& businessId) const;
     // A valid UUID; the nil UUID when nobody is known.
     QCoro::Task<QString> getEffectiveUserId();
-    // The owner deleted the business: it is never made again nor chosen as the active one.
+    // The owner deleted the business (here, or on another device: the server then refuses its id
+    // and ensureBusinessExists forgets it): it is never made again nor chosen as the active one.
     void forgetBusiness(const QString& businessId);
     bool isForgotten(const QString& businessId) const;
     static inline const QString kForgottenKey = QStringLiteral("tv_deleted_business_ids");
@@ -73,6 +78,10 @@ private:
 
     QCoro::Task<> runLookup(std::shared_ptr<Lookup> lookup, QString userId);
     QCoro::Task<QString> lookupActiveId(QString userId);
+    QCoro::Task<QString> chooseActiveId(QString userId);
+    // The server refused the business for good: forgotten, its local row deleted.
+    QCoro::Task<> retire(QString businessId);
+    static constexpr int kLookupRounds = 3;
     QCoro::Task<std::optional<QString>> silentSignIn();
     QCoro::Task<> ensureProfile(QString userId, QString ownerName, QString mobile);
     QCoro::Task<> ensureRemoteBusiness(QString businessId, QString userId, QString name, bool haveLocal);
@@ -88,6 +97,8 @@ private:
     // The user and the stand-in id handed out while the backend does not answer.
     std::optional<std::pair<QString, QString>> m_provisional;
     PasswordReader m_passwordReader;
+    // Its context's: a lookup that resumes after the context closed stops there.
+    ContextAlive m_alive;
 };
 
 } // namespace tv

@@ -11,6 +11,7 @@
 #include "core/services/preferences.h"
 #include "core/services/secure_store.h"
 #include "core/utils/clock.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 
@@ -258,7 +259,12 @@ void DeviceSessionService::cacheRole() const
 
 QCoro::Task<> DeviceSessionService::loadCurrentSession()
 {
+    // The device may close (a second PC of a test, say) while this waits: then it stops before
+    // touching anything of this service.
+    const ContextAlive alive = ContextAlive::of(m_context);
     const bool subDevice = co_await resolveIsSubDevice();
+    if (alive.gone())
+        co_return;
     m_confirmedRevoked = false;
     try {
         if (!backendReachable(m_context)) {
@@ -266,10 +272,14 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
             co_return;
         }
         const QString fingerprint = co_await getDeviceFingerprint();
+        alive.check();
         const QString businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
+        alive.check();
         const QString userId = co_await m_context.service<BusinessService>().getEffectiveUserId();
+        alive.check();
         auto& client = m_context.service<BackendClient>();
         const QJsonArray rows = co_await ownRow(client, businessId, userId, fingerprint);
+        alive.check();
         if (!rows.isEmpty()) {
             adoptRow(toMap(rows.first().toObject()));
             if (subDevice && !isActive())
@@ -291,6 +301,7 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
                                 .limit(1)
                                 .timeout(kSessionReadLimit)
                                 .execute();
+        alive.check();
         throwIfFailed(active);
         const QJsonArray activeRows = active.value.value_or(QJsonArray());
         if (activeRows.isEmpty()) {
@@ -301,6 +312,8 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
         adoptRow(toMap(activeRows.first().toObject()));
         cacheRole();
     } catch (...) {
+        if (alive.gone())
+            co_return;
         notice(QStringLiteral("Error loading device session: "), error_hooks::currentExceptionText());
         m_confirmedRevoked = false;
         adoptCachedSession(subDevice);
@@ -309,18 +322,25 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
 
 QCoro::Task<> DeviceSessionService::registerCurrentDevice(QString businessId, QString userId)
 {
+    const ContextAlive alive = ContextAlive::of(m_context);
     if (!backendReachable(m_context))
         co_return;
     if (businessId.isEmpty())
         businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
+    alive.check();
     if (userId.isEmpty())
         userId = co_await m_context.service<BusinessService>().getEffectiveUserId();
+    alive.check();
     const QString fingerprint = co_await getDeviceFingerprint();
+    alive.check();
     const bool subDevice = co_await resolveIsSubDevice();
+    alive.check();
     co_await m_context.service<BusinessService>().ensureBusinessExists(businessId, userId);
+    alive.check();
 
     auto& client = m_context.service<BackendClient>();
     QJsonArray rows = co_await ownRow(client, businessId, userId, fingerprint);
+    alive.check();
     if (rows.isEmpty()) {
         QString role = kOwner;
         int level = 4;
@@ -344,6 +364,7 @@ QCoro::Task<> DeviceSessionService::registerCurrentDevice(QString businessId, QS
                                  .upsert(row, QStringLiteral("business_id,device_fingerprint"))
                                  .timeout(kSessionReadLimit)
                                  .execute();
+        alive.check();
         throwIfFailed(written);
         rows = written.value.value_or(QJsonArray());
         if (rows.isEmpty())

@@ -10,6 +10,7 @@
 #include "core/platform/plugin_registry.h"
 #include "core/services/preferences.h"
 #include "core/utils/async.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
 
@@ -476,11 +477,14 @@ QCoro::Task<QHash<QString, QString>> EntityMediaService::syncEntityMediaMirror(Q
         co_return map;
     std::optional<QJsonValue> loaded;
     if (m_mirrorStore.load) {
+        const ContextAlive alive = ContextAlive::of(m_context);
         try {
             loaded = co_await m_mirrorStore.load(businessId, kMirrorDomain, pullCloud);
         } catch (...) {
             loaded.reset();
         }
+        // Its context closed while the mirror was read: nothing of this service is left to fill.
+        alive.check();
     }
     if (!loaded || !loaded->isObject()) {
         map = m_mirrorCacheByBiz.value(businessId);

@@ -9,6 +9,7 @@
 #include "core/backend/realtime_client.h"
 #include "core/offline/connectivity_service.h"
 #include "core/utils/async.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
 #include "preferences.h"
@@ -343,11 +344,17 @@ QCoro::Task<> RetailCloudMirror::init()
     if (m_initialized)
         co_return;
     m_initialized = true;
+    // The device may close while this waits (a test's second PC, say): what resumes then stops
+    // before it touches this mirror.
+    const ContextAlive alive = ContextAlive::of(m_context);
     try {
         const QString businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
+        alive.check();
         if (!businessId.isEmpty())
             co_await subscribeBusiness(businessId);
     } catch (const std::exception& e) {
+        if (alive.gone())
+            co_return;
         notice(QStringLiteral("RetailCloudMirror init note: "), QString::fromUtf8(e.what()));
     }
     // Saves left unsent by an earlier run.
@@ -364,10 +371,13 @@ QCoro::Task<> RetailCloudMirror::flushUnsent()
 QCoro::Task<> RetailCloudMirror::sendUnsent(QString businessId, QString domain)
 {
     const QString k = key(businessId, domain);
+    const ContextAlive alive = ContextAlive::of(m_context);
     // One exchange with storage per domain at a time, so that each merge starts from what the
     // one before it left.
-    while (const std::shared_ptr<PendingPull> running = m_inFlight.value(k))
+    while (const std::shared_ptr<PendingPull> running = m_inFlight.value(k)) {
         co_await qCoro(running.get(), &detail::Settled::settled);
+        alive.check();
+    }
     if (!hasUnsent(businessId, domain) || !m_transport->isOnline())
         co_return;
     auto pending = std::make_shared<PendingPull>();
@@ -454,15 +464,19 @@ QCoro::Task<QJsonValue> RetailCloudMirror::pullDomain(QString businessId, QStrin
 QCoro::Task<> RetailCloudMirror::runPull(QString businessId, QString domain, bool notify, std::shared_ptr<PendingPull> pending, QString note)
 {
     const QString k = key(businessId, domain);
+    const ContextAlive alive = ContextAlive::of(m_context);
     QJsonValue result;
     try {
         result = co_await exchange(businessId, domain, notify, note);
     } catch (const std::exception& e) {
-        m_lastPullAt.insert(k, now());
-        notice(note, QString::fromUtf8(e.what()));
+        if (!alive.gone()) {
+            m_lastPullAt.insert(k, now());
+            notice(note, QString::fromUtf8(e.what()));
+        }
         result = QJsonValue();
     }
-    if (m_inFlight.value(k) == pending)
+    // Its waiters are told either way; the mirror's own books only while it exists.
+    if (!alive.gone() && m_inFlight.value(k) == pending)
         m_inFlight.remove(k);
     pending->value = result;
     pending->settle();
@@ -477,7 +491,9 @@ QCoro::Task<QJsonValue> RetailCloudMirror::exchange(QString businessId, QString 
             co_return kept;
         co_return unwrapData(storedDocument(businessId, domain));
     }
+    const ContextAlive alive = ContextAlive::of(m_context);
     const auto answer = co_await m_transport->download(storagePath(businessId, domain));
+    alive.check();
     m_lastPullAt.insert(key(businessId, domain), now());
     const bool unsent = hasUnsent(businessId, domain);
     // Unknown is not the same as absent: without an answer nothing is uploaded over storage.
@@ -536,7 +552,9 @@ QCoro::Task<QJsonValue> RetailCloudMirror::reconcileUnsent(QString businessId, Q
     }
     const QJsonValue value = unwrapData(document);
     const QByteArray text = canonicalJson(document);
+    const ContextAlive alive = ContextAlive::of(m_context);
     const auto answer = co_await m_transport->upload(storagePath(businessId, domain), text);
+    alive.check();
     if (!answer.ok()) {
         notice(note, answer.errorText());
     } else {
@@ -559,7 +577,9 @@ QCoro::Task<QJsonValue> RetailCloudMirror::loadDomain(QString businessId, QStrin
     if (businessId.isEmpty())
         co_return QJsonValue();
     if (pullCloud) {
+        const ContextAlive alive = ContextAlive::of(m_context);
         const QJsonValue pulled = co_await pullDomain(businessId, domain, false, false);
+        alive.check();
         if (!pulled.isNull() && !pulled.isUndefined())
             co_return pulled;
     }

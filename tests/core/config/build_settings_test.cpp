@@ -39,7 +39,7 @@ TEST(HelplineSettings, TheEnvironmentOverridesTheDefaults)
         const char* given;
     };
     const Row rows[] = {
-        {"TALVORO_SUPPORT_HELPLINE", &supportHelplineNumber, "+92 300 1234567", "0321-7654321"},
+        {"TALVORO_SUPPORT_HELPLINE", &supportHelplineNumber, "", "0321-7654321"}, // no made-up number
         {"TALVORO_WHATSAPP_BASE", &whatsAppChatBase, "https://wa.me/", "https://chat.example.pk/"},
         {"TALVORO_SLIP_SALT", &slipSigningSalt, "talvoro.slip.salt.1", "shop-counter-salt-9"},
     };

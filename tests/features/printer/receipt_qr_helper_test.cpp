@@ -48,7 +48,7 @@ TEST(ReceiptQrBuild, WritesTheSixFieldsOlderSlipsUse)
     EXPECT_TRUE(helper().buildUniqueQrPayload("INV-1", "s", kBillTime, -2.5).contains("|-250|"));
     EXPECT_TRUE(helper().buildUniqueQrPayload("INV-1", "s", kBillTime, 1.005).contains("|101|"))
         << "the amount rounds as it reads, as every amount does";
-    EXPECT_TRUE(helper().buildUniqueQrPayload("INV-1", "s", kBillTime, 1e300).contains("|0|"));
+    EXPECT_TRUE(helper().buildUniqueQrPayload("INV-1", "s", kBillTime, 1e300).isEmpty()) << "no bill holds it: no slip";
     EXPECT_EQ(helper().buildUniqueQrPayload("INV-10|42", "shop-1", kBillTime, Money::fromPaisas(125050)), kSlip);
 }
 

@@ -164,6 +164,9 @@ AccountBlockedScreen::AccountBlockedScreen(std::optional<QString> email, std::op
     supportColumn->addWidget(whatsApp);
     layout->addWidget(support);
     layout->addSpacing(4);
+    // Without a helpline set for this installation there is nobody to call or write to.
+    if (supportHelplineNumber().isEmpty())
+        support->hide();
 
     m_check = new KitButton(QString(), ButtonKind::outlined, column);
     m_check->setObjectName("checkUnlocked");
@@ -267,8 +270,13 @@ QCoro::Task<> AccountBlockedScreen::launch(QString link)
         opened = co_await launcher->launch(url);
     else
         opened = url.isValid() && QDesktopServices::openUrl(url);
-    if (!opened && self)
-        SnackBar::show(this, QStringLiteral("Could not open ") + link, SnackKind::error);
+    if (!opened && self) {
+        const bool call = url.scheme() == QLatin1String("tel");
+        SnackBar::show(this,
+                       call ? QStringLiteral("This PC cannot make phone calls, so please call the helpline from your phone.")
+                            : QStringLiteral("WhatsApp cannot be opened on this PC, so please message the helpline from your phone."),
+                       SnackKind::error);
+    }
 }
 
 void AccountBlockedScreen::keyPressEvent(QKeyEvent* event)

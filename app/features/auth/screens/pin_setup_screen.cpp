@@ -11,6 +11,7 @@
 #include "core/widgets/text_label.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/auth/state/auth_notifier.h"
+#include "features/auth/widgets/forgot_pin_sheet.h"
 #include "features/auth/widgets/pin_code_field.h"
 
 #include <QtCore/QJsonArray>
@@ -106,6 +107,10 @@ PinSetupScreen::PinSetupScreen(bool isReset, const QString& email, QWidget* pare
     m_backToSetup = new KitButton(QStringLiteral("Back to Setup"), ButtonKind::text, column);
     m_backToSetup->setObjectName("pinBackToSetup");
     layout->addWidget(m_backToSetup, 0, Qt::AlignHCenter);
+    // Instead of the current PIN: a fresh code to the account's address (the recovery sheet).
+    m_useCode = new KitButton(QStringLiteral("Forgot current PIN? Use an e-mail code"), ButtonKind::text, column);
+    m_useCode->setObjectName("pinUseEmailCode");
+    layout->addWidget(m_useCode, 0, Qt::AlignHCenter);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -120,6 +125,9 @@ PinSetupScreen::PinSetupScreen(bool isReset, const QString& email, QWidget* pare
     });
     connect(m_continue, &QPushButton::clicked, this, &PinSetupScreen::proceed);
     connect(m_backToSetup, &QPushButton::clicked, this, &PinSetupScreen::restart);
+    connect(m_useCode, &QPushButton::clicked, this, [this] { ForgotPinSheet::open(this, ForgotPinSheet::Variant::unlock); });
+    if (needsCurrentPin())
+        m_stage = Stage::current;
     setFocusProxy(m_pin);
     m_pin->setFocus();
     restyle();
@@ -165,15 +173,34 @@ void PinSetupScreen::refreshBadge()
     m_badge->setProperty("tvIcon", m_stage == Stage::confirm ? "shield" : "lock");
 }
 
+bool PinSetupScreen::needsCurrentPin()
+{
+    // Without a signed-in user there is no current PIN to ask for: saving simply fails.
+    const auto& auth = authProvider();
+    return auth.state().currentUser.has_value() && !auth.mayChangePin();
+}
+
 void PinSetupScreen::refresh()
 {
     const bool confirming = m_stage == Stage::confirm;
-    m_stageTitle->setText(confirming ? QStringLiteral("Confirm Security PIN") : QStringLiteral("Create Access PIN"));
-    m_stageHint->setText(confirming ? QStringLiteral("Re-enter your 4-digit PIN to secure your ledger book")
-                                    : QStringLiteral("Set up a quick 4-digit security PIN to prevent unauthorized ledger access"));
+    const bool current = m_stage == Stage::current;
+    if (current) {
+        m_stageTitle->setText(QStringLiteral("Enter Current PIN"));
+        m_stageHint->setText(m_chosenPin ? QStringLiteral("Enter your current 4-digit PIN to save the new one")
+                                         : QStringLiteral("Enter your current 4-digit PIN to change it"));
+    } else {
+        m_stageTitle->setText(confirming ? QStringLiteral("Confirm Security PIN") : QStringLiteral("Create Access PIN"));
+        m_stageHint->setText(confirming ? QStringLiteral("Re-enter your 4-digit PIN to secure your ledger book")
+                                        : QStringLiteral("Set up a quick 4-digit security PIN to prevent unauthorized ledger access"));
+    }
     refreshBadge();
-    m_continue->setText(confirming ? QStringLiteral("CONFIRM LOCK PIN") : QStringLiteral("CONTINUE"));
+    if (current)
+        m_continue->setText(QStringLiteral("VERIFY CURRENT PIN"));
+    else
+        m_continue->setText(confirming ? QStringLiteral("CONFIRM LOCK PIN") : QStringLiteral("CONTINUE"));
     m_backToSetup->setVisible(confirming);
+    m_useCode->setVisible(current);
+    m_useCode->setEnabled(!m_saving);
     m_continue->setBusy(m_saving);
     if (!m_saving)
         m_continue->setEnabled(m_pin->isComplete());
@@ -190,7 +217,8 @@ void PinSetupScreen::setSaving(bool saving)
 
 void PinSetupScreen::restart()
 {
-    m_stage = Stage::create;
+    m_stage = needsCurrentPin() ? Stage::current : Stage::create;
+    m_chosenPin.reset();
     m_firstPin.clear();
     m_pin->clear();
     m_pin->setFocus();
@@ -201,6 +229,10 @@ void PinSetupScreen::proceed()
 {
     if (m_saving || !m_pin->isComplete())
         return;
+    if (m_stage == Stage::current) {
+        startDetached(checkCurrentPin(m_pin->pin()));
+        return;
+    }
     if (m_stage == Stage::create) {
         m_firstPin = m_pin->pin();
         m_stage = Stage::confirm;
@@ -219,9 +251,53 @@ void PinSetupScreen::proceed()
     startDetached(savePinAndProceed(pin));
 }
 
+void PinSetupScreen::askCurrentPin(std::optional<QString> chosen)
+{
+    m_chosenPin = std::move(chosen);
+    m_stage = Stage::current;
+    m_pin->clear();
+    m_pin->setFocus();
+    refresh();
+    SnackBar::show(this, QStringLiteral("Please enter your current PIN first."), SnackKind::info, std::chrono::seconds(3));
+}
+
+QCoro::Task<> PinSetupScreen::checkCurrentPin(QString pin)
+{
+    QPointer self(this);
+    setSaving(true);
+    auto& auth = authProvider();
+    const bool confirmed = co_await auth.confirmCurrentPin(pin);
+    if (!self)
+        co_return;
+    setSaving(false);
+    m_pin->clear();
+    m_pin->setFocus();
+    if (!confirmed) {
+        const QString why = auth.state().errorMessage.value_or(QString());
+        SnackBar::show(this, why.isEmpty() ? QStringLiteral("Incorrect PIN. Access Denied.") : why, SnackKind::error,
+                       std::chrono::seconds(4), IconKind::warning);
+        co_return;
+    }
+    if (m_chosenPin) {
+        const QString chosen = *m_chosenPin;
+        m_chosenPin.reset();
+        m_stage = Stage::confirm;
+        refresh();
+        co_await savePinAndProceed(chosen);
+        co_return;
+    }
+    m_stage = Stage::create;
+    refresh();
+}
+
 QCoro::Task<> PinSetupScreen::savePinAndProceed(QString pin)
 {
     QPointer self(this);
+    // The while after unlocking may have passed as the PIN was chosen: asked for, not failed.
+    if (needsCurrentPin()) {
+        askCurrentPin(pin);
+        co_return;
+    }
     setSaving(true);
     auto& auth = authProvider();
     const bool saved = co_await auth.setupPin(pin);
@@ -229,6 +305,10 @@ QCoro::Task<> PinSetupScreen::savePinAndProceed(QString pin)
         co_return;
     if (!saved) {
         setSaving(false);
+        if (needsCurrentPin()) {
+            askCurrentPin(pin);
+            co_return;
+        }
         SnackBar::show(this, QStringLiteral("Failed to save security PIN."), SnackKind::error, std::chrono::seconds(4), IconKind::warning);
         co_return;
     }

@@ -2,6 +2,8 @@
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
 class QLabel;
 
 namespace tv {
@@ -16,7 +18,9 @@ class ToggleSwitch;
 class PinSetupScreen : public QWidget {
     Q_OBJECT
 public:
-    enum class Stage { create, confirm };
+    // current: the PIN in use is asked first, when the short while after unlocking has passed
+    // and a new one could not be saved without it.
+    enum class Stage { current, create, confirm };
 
     explicit PinSetupScreen(bool isReset, const QString& email = {}, QWidget* parent = nullptr);
 
@@ -34,6 +38,10 @@ public slots:
 
 private:
     QCoro::Task<> offerBiometrics();
+    QCoro::Task<> checkCurrentPin(QString pin);
+    // Asks for the current PIN first; a chosen new PIN waits and is saved once it is given.
+    void askCurrentPin(std::optional<QString> chosen);
+    static bool needsCurrentPin();
     void refresh();
     void refreshBadge();
     void setSaving(bool saving);
@@ -42,6 +50,7 @@ private:
     const bool m_isReset;
     Stage m_stage = Stage::create;
     QString m_firstPin;
+    std::optional<QString> m_chosenPin;
     bool m_saving = false;
 
     QLabel* m_badge;
@@ -51,6 +60,7 @@ private:
     ToggleSwitch* m_biometric;
     KitButton* m_continue;
     KitButton* m_backToSetup;
+    KitButton* m_useCode;
 };
 
 } // namespace tv

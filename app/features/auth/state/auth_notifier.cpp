@@ -49,6 +49,10 @@ constexpr auto kProfileQueryLimit = 4s;
 constexpr auto kPermissionLimit = 2s;
 constexpr auto kSignOutPushLimit = 15s;
 
+const QString kWrongPin = QStringLiteral("Incorrect PIN. Access Denied.");
+const QString kNotThisAccount =
+    QStringLiteral("This is not the e-mail address of the account on this PC. Please enter the address you registered with.");
+
 
 
 LocalAuthPlugin* localAuth()
@@ -391,8 +395,57 @@ void AuthNotifier::notePinChangeVerified(const QString& email)
     const auto& user = state().currentUser;
     if (!user || email.trimmed().isEmpty() || user->email.trimmed().compare(email.trimmed(), Qt::CaseInsensitive) != 0)
         return;
+    openPinChangeWindow();
+}
+
+void AuthNotifier::openPinChangeWindow()
+{
+    const auto& user = state().currentUser;
+    if (!user)
+        return;
     m_pinChangeAccount = accountKey(*user);
     m_pinChangeUntil = Clock::instance().now().addSecs(std::chrono::duration_cast<std::chrono::seconds>(kPinChangeWindow).count());
+}
+
+QCoro::Task<bool> AuthNotifier::confirmCurrentPin(QString pin)
+{
+    QPointer self(this);
+    try {
+        if (!state().currentUser)
+            throw std::runtime_error("nobody is signed in");
+        auto& limiter = QuarnDefenseController::instance();
+        const QuarnRateLimitResult allowed = co_await limiter.checkRateLimit(kPinScope);
+        if (!self)
+            co_return false;
+        if (!allowed.allowed) {
+            setState(state().copyWith({.errorMessage = allowed.message}));
+            co_return false;
+        }
+        const QString profileVerifier = trimmedOr(state().currentUser->pin);
+        const auto checked = co_await QuarnMtdShield::verifyStoredPin(pin, profileVerifier);
+        if (!checked.ok())
+            throw std::runtime_error(checked.error.toStdString());
+        if (!self)
+            co_return false;
+        if (checked.value.value_or(QuarnPinCheck{}).matched && state().currentUser) {
+            co_await limiter.recordSuccess(kPinScope);
+            if (self)
+                openPinChangeWindow();
+            co_return true;
+        }
+        const QuarnRateLimitResult after = co_await limiter.recordFailure(kPinScope);
+        QString why = after.message;
+        if (after.waitDuration.count() <= 0)
+            why = kWrongPin;
+        if (self)
+            setState(state().copyWith({.errorMessage = why}));
+        co_return false;
+    } catch (...) {
+        notice(QStringLiteral("confirmCurrentPin error: "), error_hooks::currentExceptionText());
+        if (self)
+            setState(state().copyWith({.errorMessage = QStringLiteral("The PIN could not be checked. Please try again.")}));
+        co_return false;
+    }
 }
 
 QCoro::Task<bool> AuthNotifier::setupPin(QString pin)
@@ -462,7 +515,9 @@ QCoro::Task<bool> AuthNotifier::verifyPin(QString pin)
         if (!self)
             co_return false;
 
-        if (check.matched) {
+        // The PIN unlocks only the session of a user known here, like the fingerprint: a verifier
+        // left without one opens nothing (and is answered like a wrong PIN).
+        if (check.matched && state().currentUser) {
             co_await limiter.recordSuccess(kPinScope);
             if (check.needsUpgrade) {
                 try {
@@ -477,10 +532,7 @@ QCoro::Task<bool> AuthNotifier::verifyPin(QString pin)
             }
             if (!self)
                 co_return false;
-            if (state().currentUser) {
-                m_pinChangeAccount = accountKey(*state().currentUser);
-                m_pinChangeUntil = Clock::instance().now().addSecs(std::chrono::duration_cast<std::chrono::seconds>(kPinChangeWindow).count());
-            }
+            openPinChangeWindow();
             setState(state().copyWith({.isAuthenticated = true, .isPinVerified = true}));
 
             bool sessionReady = false;
@@ -531,7 +583,7 @@ QCoro::Task<bool> AuthNotifier::verifyPin(QString pin)
         const QuarnRateLimitResult after = co_await limiter.recordFailure(kPinScope);
         if (self) {
             if (after.waitDuration.count() <= 0)
-                setState(state().copyWith({.errorMessage = QStringLiteral("Incorrect PIN. Access Denied.")}));
+                setState(state().copyWith({.errorMessage = kWrongPin}));
             else
                 setState(state().copyWith({.errorMessage = after.message}));
         }
@@ -630,6 +682,14 @@ QCoro::Task<bool> AuthNotifier::sendOtp(QString email, OtpPurpose purpose)
         const QString address = email.trimmed();
         if (address.isEmpty() && recovery)
             throw std::runtime_error("Exception: Email address is required.");
+        // Only the signed-in account's own code can be used here: a code for another address
+        // would be refused after it was sent, so it is not sent.
+        const auto& user = state().currentUser;
+        if (!address.isEmpty() && user && user->email.trimmed().compare(address, Qt::CaseInsensitive) != 0) {
+            if (self)
+                setState(state().copyWith({.errorMessage = kNotThisAccount, .isLoading = false}));
+            co_return false;
+        }
         if (!address.isEmpty()) {
             const auto sent = co_await BackendClient::instance().auth().signInWithOtp(address, true);
             if (!sent.ok())
@@ -721,6 +781,44 @@ QCoro::Task<int> AuthNotifier::unsyncedChangesBeforeSignOut()
         // Whatever is still queued is counted below.
     }
     co_return sync.unsyncedCount();
+}
+
+QCoro::Task<> AuthNotifier::dropPreviousAccount(QStringList keep)
+{
+    QPointer self(this);
+    const SecureStore& store = SecureStore::instance();
+    const auto stored = co_await store.readWithin(kUserProfile, kKeyReadLimit);
+    const QString previous = QJsonDocument::fromJson(stored.text().toUtf8()).object().value(QStringLiteral("id")).toString().trimmed();
+    // What sign-out removes of an account, but not the session being opened: its token is
+    // already the new account's.
+    QStringList keys = signOutSecureKeys();
+    keys << kSubDevicePermLevel << kSubDeviceLabel;
+    for (const QString& key : keys)
+        if (!keep.contains(key))
+            co_await store.removeWithin(key, kWriteLimit);
+    if (!previous.isEmpty()) {
+        co_await store.removeWithin(BusinessList::kCacheKey + QLatin1Char('_') + previous, kWriteLimit);
+        co_await store.removeWithin(BusinessService::kSecureKey + QLatin1Char('_') + previous, kWriteLimit);
+    }
+    try {
+        auto& prefs = AppContext::current().preferences();
+        for (const QString& key : signOutPreferenceKeys())
+            prefs.remove(key);
+    } catch (...) {
+    }
+    // A linked counter of the account before is no counter of the new one.
+    DeviceSessionService::instance().clearCache(true);
+    try {
+        devicePermissionProvider().resetToOwnerDefault();
+    } catch (...) {
+    }
+    co_await BusinessService::instance().clearCache();
+    AppResetService::instance().clearAllAppData();
+    co_await businessListProvider().clearBusinesses();
+    if (!self)
+        co_return;
+    m_pinChangeAccount.reset();
+    m_pinKnownAbsent = false;
 }
 
 QCoro::Task<> AuthNotifier::logout()

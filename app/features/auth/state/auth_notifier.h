@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
+#include <QtCore/QStringList>
 
 #include <chrono>
 #include <functional>
@@ -100,6 +101,9 @@ public:
     void notePinChangeVerified(const QString& email);
     // Whether setupPin would accept a new PIN now.
     bool mayChangePin() const;
+    // The signed-in user's current PIN, asked before a change once the short while after
+    // unlocking has passed: a right one allows the change again (wrong ones count as at the lock).
+    QCoro::Task<bool> confirmCurrentPin(QString pin);
 
     // Picks up the profile refresh that the restore started (tests wait for it).
     bool backgroundWorkRunning() const { return m_backgroundRuns > 0; }
@@ -107,14 +111,21 @@ public:
 private:
     enum class OtpPurpose { challenge, recovery };
     QCoro::Task<bool> sendOtp(QString email, OtpPurpose purpose);
+    void openPinChangeWindow();
     void silentBackgroundAuth(UserProfile profile);
     QCoro::Task<> runBackgroundAuth(UserProfile profile);
     QCoro::Task<> refreshProfileFromCloud(UserProfile local);
     QCoro::Task<bool> hasPinVerifier(const UserProfile* user);
     QCoro::Task<> writeProfile(UserProfile profile, bool withPreferences);
     QCoro::Task<bool> mayReplaceLocalData(bool sameAccount, DiscardConfirm confirm);
+    // A sign-in ended in another account than the one this PC's data and keys belong to: both
+    // go (the sign-out's list), except the keys named. Asked for first by mayReplaceLocalData.
+    QCoro::Task<> dropPreviousAccount(QStringList keep = {});
     QCoro::Task<> completeSignIn(UserProfile profile, bool remember, bool sameAccount, QString numberKey);
     QCoro::Task<std::optional<bool>> blockedOnServer(QString email);
+    // The profile's own flag, else the server's answer for its address; no answer: not blocked.
+    QCoro::Task<bool> blockedNow(UserProfile profile);
+    QCoro::Task<> refuseBlocked();
 
     // Set when the current PIN was entered or a fresh e-mail code of this account was checked.
     std::optional<QString> m_pendingMobile;
@@ -122,6 +133,7 @@ private:
     std::optional<QString> m_pinChangeAccount;
     QDateTime m_pinChangeUntil;
     bool m_pinKnownAbsent = false; // the restore found no PIN on this device
+    bool m_signupSealedPassword = false; // the pending registration sealed the new account's password
     int m_backgroundRuns = 0;
 };
 

@@ -45,6 +45,8 @@ constexpr auto kLookupLimit = 5s;
 const QString kNetworkError = QStringLiteral("Server Connection Error: Network rabta nahi ho saka. Internet check karke dobara try karein.");
 const QString kLoginError = QStringLiteral("Login Error: Login nahi ho saka. Dobara koshish karein.");
 const QString kInvalidCode = QStringLiteral("Invalid OTP code. Please try again.");
+const QString kBlocked = QStringLiteral("Account Blocked for security. Please contact support/admin to verify identity.");
+const QString kProfileUnread = QStringLiteral("The code was right, but the account could not be loaded. Please try again.");
 const QString kKeptLocalData =
     QStringLiteral("Sign-in stopped: this PC holds changes of another account that have not reached the server yet.");
 
@@ -170,14 +172,12 @@ QCoro::Task<> AuthNotifier::completeSignIn(UserProfile profile, bool remember, b
 
     const QString id = profile.id.value_or(QString());
     if (!sameAccount) {
-        co_await store.removeWithin(BusinessService::kSecureKey, kStoreLimit);
+        co_await dropPreviousAccount();
+        // Whatever an earlier stay of the new account left here is not what the server holds now.
         if (!id.isEmpty()) {
             co_await store.removeWithin(BusinessService::kSecureKey + QLatin1Char('_') + id, kStoreLimit);
             co_await store.removeWithin(BusinessList::kCacheKey + QLatin1Char('_') + id, kStoreLimit);
         }
-        co_await store.removeWithin(BusinessList::kCacheKey, kStoreLimit);
-        co_await BusinessService::instance().clearCache();
-        AppResetService::instance().clearAllAppData();
     }
 
     // Only this sign-in's own attempt count starts afresh; a PIN guesser keeps his.
@@ -230,8 +230,13 @@ QCoro::Task<AuthNotifier::LoginStep> AuthNotifier::loginWithMobile(QString mobil
             const auto email = co_await SecureStore::instance().readWithin(kAuthEmail, kStoreLimit);
             const auto password = co_await QuarnMtdShield::readAuthPassword();
             const QString secret = passwordOf(password);
-            if (!email.text().isEmpty() && !secret.isEmpty())
-                co_await withTimeout(auth.signInWithPassword(email.text(), secret), kLookupLimit);
+            if (!email.text().isEmpty() && !secret.isEmpty()) {
+                const auto opened = co_await withTimeout(auth.signInWithPassword(email.text(), secret), kLookupLimit);
+                if (opened && !opened->ok() && opened->error->code == QLatin1String("user_banned")) {
+                    co_await refuseBlocked();
+                    co_return LoginStep::refused;
+                }
+            }
         }
         if (deviceHoldsAccount && reachable && auth.isSignedIn() && auth.session()->user.id == deviceAccountId) {
             auto profile = co_await ownProfile(digits);
@@ -241,14 +246,26 @@ QCoro::Task<AuthNotifier::LoginStep> AuthNotifier::loginWithMobile(QString mobil
                 profile = UserProfile::fromJson(device);
             if (!profile)
                 throw std::runtime_error("the account's profile cannot be read");
+            // The credential kept here passes no block: the server's word on the account decides,
+            // as it does for a code.
+            if (co_await blockedNow(*profile)) {
+                co_await refuseBlocked();
+                co_return LoginStep::refused;
+            }
             co_await completeSignIn(*profile, remember, true, key);
             co_return LoginStep::signedIn;
         }
-        // Offline, the last owner of this device may still reach the PIN lock with the copy kept here.
+        // Offline, the last owner of this device may still reach the PIN lock with the copy kept
+        // here, unless this device knows the account to be blocked.
         if (deviceHoldsAccount && !reachable) {
             const auto profile = UserProfile::fromJson(device);
             if (!profile)
                 throw std::runtime_error("the stored profile cannot be read");
+            const auto flag = co_await SecureStore::instance().readWithin(kAccountBlocked, kStoreLimit);
+            if (profile->isBlocked || flag.text() == kTrue) {
+                co_await refuseBlocked();
+                co_return LoginStep::refused;
+            }
             co_await completeSignIn(*profile, remember, true, key);
             co_return LoginStep::signedIn;
         }
@@ -318,7 +335,7 @@ QCoro::Task<bool> AuthNotifier::verifyMobileCode(QString code, DiscardConfirm co
             QString message = kInvalidCode;
             if (e.code == QLatin1String("user_banned")) {
                 co_await SecureStore::instance().writeWithin(kAccountBlocked, kTrue, kStoreLimit);
-                message = QStringLiteral("Account Blocked for security. Please contact support/admin to verify identity.");
+                message = kBlocked;
                 if (self)
                     setState(state().copyWith({.isBlocked = true}));
             } else if (e.isNetwork) {
@@ -382,6 +399,7 @@ QCoro::Task<bool> AuthNotifier::initiateEmailSignup(UserProfile pending)
             notice(QStringLiteral("Registration check error: "), status.errorText());
         }
         co_await SecureStore::instance().writeWithin(kPendingSignupProfile, compactJson(pending.toJson()), kStoreLimit);
+        m_signupSealedPassword = false;
 
         const auto sent = co_await client().auth().signInWithOtp(*email, true);
         if (!sent.ok()) {
@@ -392,6 +410,7 @@ QCoro::Task<bool> AuthNotifier::initiateEmailSignup(UserProfile pending)
             const auto sealed = co_await QuarnMtdShield::saveAuthPassword(password);
             if (!sealed.ok())
                 throw std::runtime_error(sealed.error.toStdString());
+            m_signupSealedPassword = true;
         }
         if (self)
             setState(state().copyWith({.isLoading = false}));
@@ -416,11 +435,14 @@ QCoro::Task<bool> AuthNotifier::verifyEmailOtp(QString email, QString code, bool
         const bool pinFlow = isForgotPin || isPinChallenge;
         // A code resets or unlocks only the account it was sent to: with somebody signed in,
         // another address is refused before its code is even tried.
-        if (pinFlow && current && current->email.trimmed().compare(address, Qt::CaseInsensitive) != 0)
+        if (!isSignup && current && current->email.trimmed().compare(address, Qt::CaseInsensitive) != 0)
             throw std::runtime_error("the code belongs to another account");
+        // Nobody signed in: whose this PC's data is, asked before the code is used.
+        QJsonObject device;
+        bool sameAccount = false;
         if (!current) {
-            const QJsonObject device = co_await storedProfile();
-            const bool sameAccount = !address.isEmpty() && textOf(device, {"email"}).compare(address, Qt::CaseInsensitive) == 0;
+            device = co_await storedProfile();
+            sameAccount = !address.isEmpty() && textOf(device, {"email"}).compare(address, Qt::CaseInsensitive) == 0;
             if (!co_await mayReplaceLocalData(sameAccount || isSignup, confirm)) {
                 if (self)
                     setState(state().copyWith({.errorMessage = kKeptLocalData, .isLoading = false}));
@@ -437,8 +459,17 @@ QCoro::Task<bool> AuthNotifier::verifyEmailOtp(QString email, QString code, bool
         const QString uid = verified.value->user.id;
         if (uid.isEmpty())
             throw std::runtime_error("OTP Verification failed: User ID is null.");
-        if (pinFlow && current && current->id && !current->id->isEmpty() && *current->id != uid)
+        if (!isSignup && current && current->id && !current->id->isEmpty() && *current->id != uid)
             throw std::runtime_error("the code belongs to another account");
+        // The code opened another account than the one this PC's data and keys belong to: they
+        // go before anything of the new account is written (the owner agreed above).
+        if (!isSignup && !current) {
+            const QString owner = textOf(device, {"id"});
+            if (!(owner.isEmpty() ? sameAccount : owner == uid))
+                co_await dropPreviousAccount();
+            if (!self)
+                co_return false;
+        }
 
         if (isSignup) {
             std::optional<UserProfile> profile = state().pendingProfile;
@@ -488,6 +519,11 @@ QCoro::Task<bool> AuthNotifier::verifyEmailOtp(QString email, QString code, bool
         }
         if (!self)
             co_return false;
+        // Nothing is unlocked for nobody: without the account's profile no session opens here.
+        if (!state().currentUser) {
+            setState(state().copyWith({.errorMessage = kProfileUnread, .isLoading = false}));
+            co_return false;
+        }
         notePinChangeVerified(address);
         setState(state().copyWith({.isAuthenticated = true, .isPinVerified = isPinChallenge, .isLoading = false}));
         co_return true;
@@ -527,6 +563,31 @@ QCoro::Task<> AuthNotifier::blockUserAccount(QString email)
     const SyncEngine::Outcome pushed = co_await ProfileRepository::sendNow(queued, id, kLookupLimit);
     if (!pushed.ok)
         notice(QStringLiteral("blockUserAccount notice: "), pushed.error);
+}
+
+QCoro::Task<bool> AuthNotifier::blockedNow(UserProfile profile)
+{
+    if (profile.isBlocked)
+        co_return true;
+    try {
+        const QString address = profile.email.trimmed();
+        if (!address.isEmpty())
+            co_return (co_await blockedOnServer(address)).value_or(false);
+    } catch (...) {
+        notice(QStringLiteral("Account block check notice: "), error_hooks::currentExceptionText());
+    }
+    co_return false;
+}
+
+// The session the kept credential opened is let go and the device remembers the block.
+QCoro::Task<> AuthNotifier::refuseBlocked()
+{
+    QPointer self(this);
+    co_await SecureStore::instance().writeWithin(kAccountBlocked, kTrue, kStoreLimit);
+    if (client().isConfigured() && client().auth().isSignedIn())
+        co_await client().auth().signOut();
+    if (self)
+        setState(state().copyWith({.isBlocked = true, .errorMessage = kBlocked, .isLoading = false}));
 }
 
 QCoro::Task<std::optional<bool>> AuthNotifier::blockedOnServer(QString email)

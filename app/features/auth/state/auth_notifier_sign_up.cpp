@@ -1,10 +1,9 @@
 // The sign-up page's operations: the photo it picks and the registration it starts.
 #include "auth_notifier.h"
+#include "auth_keys.h"
 
-#include "core/services/app_reset_service.h"
 #include "core/services/entity_media_service.h"
 #include "features/auth/services/mobile_formatter.h"
-#include "core/providers/business_list.h"
 
 #include <QtCore/QPointer>
 
@@ -54,8 +53,11 @@ QCoro::Task<AuthNotifier::SignupStep> AuthNotifier::registerOwner(UserProfile pe
         co_return SignupStep::refused;
     if (!mayDrop)
         co_return SignupStep::kept;
-    AppResetService::instance().clearAllAppData();
-    co_await businessListProvider().clearBusinesses();
+    // What the registration itself stored is the new account's and stays.
+    QStringList keep{auth_keys::kPendingSignupProfile};
+    if (m_signupSealedPassword)
+        keep << auth_keys::kAuthPassword << auth_keys::kVaultAuthPassword;
+    co_await dropPreviousAccount(keep);
     co_return SignupStep::codeSent;
 }
 

@@ -9,6 +9,7 @@
 namespace tv::business_keys {
 
 // This device's copy of the owner's list; one copy per user under kCachedBusinesses + "_<id>".
+// The bare key held a copy shared by whoever signed in last: it is only ever removed now.
 inline const QString kCachedBusinesses = BusinessList::kCacheKey;
 // The remembered active business, in the secure store and in the preferences.
 inline const QString kActiveBusiness = BusinessService::kSecureKey;

@@ -113,9 +113,8 @@ QCoro::Task<QList<Business>> BusinessNotifier::readCache(QString userId)
 {
     QList<Business> out;
     try {
-        auto stored = co_await SecureStore::instance().readWithin(forUser(business_keys::kCachedBusinesses, userId), kSecureLimit);
-        if (!stored.value)
-            stored = co_await SecureStore::instance().readWithin(business_keys::kCachedBusinesses, kSecureLimit);
+        // Only the user's own copy: a list without an owner's name could be anyone's.
+        const auto stored = co_await SecureStore::instance().readWithin(forUser(business_keys::kCachedBusinesses, userId), kSecureLimit);
         const QString text = stored.text();
         if (!text.isEmpty()) {
             const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
@@ -136,9 +135,7 @@ QCoro::Task<QList<Business>> BusinessNotifier::readCache(QString userId)
 QCoro::Task<bool> BusinessNotifier::writeCache(QString userId, QList<Business> businesses)
 {
     const QString json = QString::fromUtf8(QJsonDocument(toArray(businesses)).toJson(QJsonDocument::Compact));
-    if (!co_await SecureStore::instance().writeWithin(forUser(business_keys::kCachedBusinesses, userId), json, kSecureLimit))
-        co_return false;
-    co_return co_await SecureStore::instance().writeWithin(business_keys::kCachedBusinesses, json, kSecureLimit);
+    co_return co_await SecureStore::instance().writeWithin(forUser(business_keys::kCachedBusinesses, userId), json, kSecureLimit);
 }
 
 // The local database row with its queued change, so the backend receives it on the next push
@@ -228,6 +225,23 @@ QCoro::Task<QList<Business>> BusinessNotifier::merge(QList<Business> source, QLi
     co_return merged;
 }
 
+QCoro::Task<QList<Business>> BusinessNotifier::withoutRetired(QList<Business> merged, QList<Business> remote, QString userId)
+{
+    QSet<QString> listed;
+    for (const Business& b : remote)
+        listed.insert(b.id);
+    auto& scope = BusinessService::instance();
+    for (const Business& b : merged) {
+        if (listed.contains(b.id))
+            continue;
+        // Only a business this PC holds is sent again; a copy in the cache alone is not made up.
+        if ((co_await OfflineRepository::instance().getById(kTable, b.id)).has_value())
+            co_await scope.ensureBusinessExists(b.id, userId);
+    }
+    merged.removeIf([&](const Business& b) { return scope.isForgotten(b.id); });
+    co_return merged;
+}
+
 QCoro::Task<> BusinessNotifier::loadBusinesses()
 {
     QPointer self(this);
@@ -248,9 +262,11 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
 
         QList<Business> remote;
         std::optional<QString> remoteProblem;
+        bool remoteAnswered = false;
         if (remoteUsable()) {
             try {
                 remote = co_await BusinessRepository::ownedBy(*userId, kBackendLimit);
+                remoteAnswered = true;
             } catch (...) {
                 remoteProblem = error_hooks::currentExceptionText();
                 notice(QStringLiteral("Business list backend notice: "), *remoteProblem);
@@ -308,9 +324,14 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
             source.append(fallback);
         }
 
-        const QList<Business> merged = co_await merge(source, local);
+        QList<Business> merged = co_await merge(source, local);
         if (!self)
             co_return;
+        if (remoteAnswered) {
+            merged = co_await withoutRetired(merged, remote, *userId);
+            if (!self)
+                co_return;
+        }
         co_await writeCache(*userId, merged);
 
         // The remembered active id, if it still names one of these businesses.
@@ -326,10 +347,21 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
         const bool known = std::any_of(merged.begin(), merged.end(), [&](const Business& b) { return b.id == activeId; });
         if (!known)
             activeId = firstId(merged);
-        if (!activeId.isEmpty())
-            co_await BusinessService::instance().setActiveBusinessId(activeId, *userId);
-        if (!self)
-            co_return;
+        // Made sure of as it becomes active: one the server refuses as deleted goes from the
+        // list, and the next one is chosen.
+        auto& scope = BusinessService::instance();
+        while (!activeId.isEmpty()) {
+            co_await scope.setActiveBusinessId(activeId, *userId);
+            if (!self)
+                co_return;
+            if (!scope.isForgotten(activeId))
+                break;
+            merged.removeIf([&](const Business& b) { return scope.isForgotten(b.id); });
+            co_await writeCache(*userId, merged);
+            if (!self)
+                co_return;
+            activeId = firstId(merged);
+        }
         BusinessState next = state().copyWith({.businesses = merged, .isLoading = false});
         next.activeBusinessId.reset();
         if (!activeId.isEmpty())
@@ -538,6 +570,13 @@ QCoro::Task<> BusinessNotifier::switchBusiness(QString businessId)
     co_await BusinessService::instance().setActiveBusinessId(businessId);
     if (!self)
         co_return;
+    // The server refused it as deleted: the list is read again and names another.
+    if (BusinessService::instance().isForgotten(businessId)) {
+        co_await loadBusinesses();
+        if (self)
+            co_await AppResetService::instance().reloadAllAppData();
+        co_return;
+    }
     BusinessState next = state().copyWith({});
     next.activeBusinessId = businessId;
     setState(next);

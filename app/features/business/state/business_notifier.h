@@ -72,6 +72,9 @@ private:
     QCoro::Task<bool> writeCache(QString userId, QList<Business> businesses);
     QCoro::Task<bool> storeLocally(Business business);
     QCoro::Task<QList<Business>> merge(QList<Business> source, QList<Business> local);
+    // The businesses listed here but not by the server that just answered are sent again; those
+    // it refuses (deleted by their owner on another device) leave the list.
+    QCoro::Task<QList<Business>> withoutRetired(QList<Business> merged, QList<Business> remote, QString userId);
 };
 
 BusinessNotifier& businessProvider(ProviderScope& scope);

@@ -13,12 +13,19 @@ namespace {
 
 const QString kSlipPrefix = ReceiptQrHelper::kMagic + u'|';
 
+// Control characters (line feeds, tabs, the C1 set) never survive a scanner's keyboard wedge,
+// so neither side of a slip keeps them.
+bool isControl(QChar ch)
+{
+    return ch.category() == QChar::Other_Control;
+}
+
 QString withoutControlCharacters(const QString& raw)
 {
     QString out;
     out.reserve(raw.size());
     for (const QChar ch : raw)
-        if (ch.unicode() > 0x1F)
+        if (!isControl(ch))
             out += ch;
     return out;
 }
@@ -54,10 +61,11 @@ ReceiptQrHelper::ReceiptQrHelper() : ReceiptQrHelper(slipSigningSalt()) {}
 
 ReceiptQrHelper::ReceiptQrHelper(QString salt) : m_salt(std::move(salt)) {}
 
-QString ReceiptQrHelper::cleanField(QString text)
+QString ReceiptQrHelper::cleanField(const QString& text)
 {
-    text.remove(u'\r').remove(u'\n').remove(u'|');
-    return text.trimmed();
+    QString out = withoutControlCharacters(text);
+    out.remove(u'|');
+    return out.trimmed();
 }
 
 QString ReceiptQrHelper::sign(const QString& text)
@@ -109,14 +117,23 @@ std::optional<QDateTime> ReceiptQrHelper::parseTs(const QString& text)
 QString ReceiptQrHelper::buildUniqueQrPayload(const QString& billNumber, const QString& shopId, const QDateTime& billDate,
                                               double amount) const
 {
-    return buildUniqueQrPayload(billNumber, shopId, billDate, Money::fromDouble(amount).value_or(Money{}));
+    const std::optional<Money> exact = Money::fromDouble(amount);
+    if (!exact)
+        return {};
+    return buildUniqueQrPayload(billNumber, shopId, billDate, *exact);
 }
 
 QString ReceiptQrHelper::buildUniqueQrPayload(const QString& billNumber, const QString& shopId, const QDateTime& billDate,
                                               Money amount) const
 {
-    const QString shop = cleanField(shopId.isEmpty() ? kDefaultShop : shopId);
-    const QString bill = cleanField(billNumber.isEmpty() ? kDefaultBill : billNumber);
+    // Cleaned first, so a number of blanks or separators alone takes the stand-in rather than
+    // leaving a field the reader refuses.
+    QString shop = cleanField(shopId);
+    if (shop.isEmpty())
+        shop = kDefaultShop;
+    QString bill = cleanField(billNumber);
+    if (bill.isEmpty())
+        bill = kDefaultBill;
     const QString body = QStringList{shop, bill, QString::number(amount.paisas()), formatTs(billDate)}.join(u'|');
     return kSlipPrefix + body + u'|' + tagOf(body);
 }
@@ -131,13 +148,15 @@ std::optional<ReceiptQrParseResult> ReceiptQrHelper::parseScannedToken(const QSt
         QStringList parts = text.split(u'|');
         if (parts.size() != 6)
             return std::nullopt;
+        // The builder's cleaning, so every field it wrote reads back as written.
         for (QString& p : parts)
-            p = p.trimmed();
+            p = cleanField(p);
         const QString& shop = parts[1];
         const QString& bill = parts[2];
         bool ok = false;
         const qint64 paisa = parts[3].toLongLong(&ok);
-        if (bill.isEmpty() || !ok)
+        // No bill holds more than Money does; a larger figure is no slip of ours.
+        if (bill.isEmpty() || !ok || paisa > Money::kMaxPaisas || paisa < -Money::kMaxPaisas)
             return std::nullopt;
         const QString body = QStringList{shop, bill, QString::number(paisa), parts[4]}.join(u'|');
         ReceiptQrParseResult r;

@@ -30,6 +30,7 @@ struct ReceiptQrParseResult {
 
 // Builds and reads slip QR texts: "TVR1|shop|bill|paisa|yyyyMMddhhmmss|TAG". The tag is keyed
 // with the build's slip salt, so a slip of another build or a hand-edited one fails the check.
+// Both sides clean the fields the same way, so every slip the builder makes reads back genuine.
 // Pure: no state beyond the salt, no storage, nothing thrown.
 class ReceiptQrHelper {
 public:
@@ -43,8 +44,8 @@ public:
 
     QString buildUniqueQrPayload(const QString& billNumber, const QString& shopId, const QDateTime& billDate,
                                  Money amount) const;
-    // The amount rounded to the paisa as Money rounds it; one that is no finite number or
-    // beyond Money's range is written as 0.
+    // The amount rounded to the paisa as Money rounds it; empty (no slip) for one that is no
+    // finite number or beyond the range a bill can hold.
     QString buildUniqueQrPayload(const QString& billNumber, const QString& shopId, const QDateTime& billDate,
                                  double amount) const;
     // None when the text is none of the three accepted forms.
@@ -58,8 +59,11 @@ public:
     static QString formatTs(const QDateTime& when);
     static std::optional<QDateTime> parseTs(const QString& text);
 
+    // A field as a slip carries it, on both sides: no control characters, no separator, no
+    // blanks around it.
+    static QString cleanField(const QString& text);
+
 private:
-    static QString cleanField(QString text);
     QString tagOf(const QString& body) const;
 
     QString m_salt;

@@ -23,6 +23,12 @@ protected:
     {
         ScreenTest::SetUp();
         registerVerificationPages();
+        qputenv("TALVORO_SUPPORT_HELPLINE", "0300-1234567");
+    }
+    void TearDown() override
+    {
+        qunsetenv("TALVORO_SUPPORT_HELPLINE");
+        ScreenTest::TearDown();
     }
     static KitButton* button(QWidget& screen, const char* name) { return screen.findChild<KitButton*>(name); }
     static void click(QWidget& screen, const char* name) { QTest::mouseClick(button(screen, name), Qt::LeftButton); }
@@ -69,11 +75,20 @@ TEST_F(AccountBlockedScreenTest, TheSupportButtonsOpenTheHelplineAndAChatNamingT
 TEST_F(AccountBlockedScreenTest, ALinkNoHandlerTakesIsReported)
 {
     test::fakeUrlLauncher().refuse = true;
-    auto screen = make({});
-    click(*screen, "callHelpline");
-    ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
-    EXPECT_EQ(SnackBar::lastText(), "Could not open tel:+923001234567");
-    EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+    auto screen = make({{"email", "ali@bazaar.pk"}});
+    const std::pair<const char*, QString> buttons[] = {
+        {"callHelpline", "This PC cannot make phone calls, so please call the helpline from your phone."},
+        {"whatsAppSupport", "WhatsApp cannot be opened on this PC, so please message the helpline from your phone."},
+    };
+    for (const auto& [name, said] : buttons) {
+        SCOPED_TRACE(name);
+        SnackBar::clearLast();
+        click(*screen, name);
+        ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
+        EXPECT_EQ(SnackBar::lastText(), said) << "one plain sentence, not the link";
+        EXPECT_FALSE(SnackBar::lastText().contains("%")) << "never the encoded address";
+        EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+    }
 }
 
 TEST_F(AccountBlockedScreenTest, WhileTheStoreSaysBlockedTheCheckSaysSoAndStays)

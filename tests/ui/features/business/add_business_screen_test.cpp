@@ -62,10 +62,11 @@ protected:
                 return b;
         return std::nullopt;
     }
-    static QList<Business> cachedBusinesses()
+    // The owner's own copy of the list on this device.
+    static QList<Business> cachedBusinesses(const QString& ownerId)
     {
         QList<Business> out;
-        const auto doc = QJsonDocument::fromJson(test::fakeSecureStorage().values.value(BusinessNotifier::kCacheKey).toUtf8());
+        const auto doc = QJsonDocument::fromJson(test::fakeSecureStorage().values.value(BusinessNotifier::kCacheKey + u'_' + ownerId).toUtf8());
         for (const QJsonValue& row : doc.array())
             if (auto b = Business::fromJson(row.toObject()))
                 out << *b;
@@ -250,7 +251,7 @@ TEST_F(AddBusinessScreenTest, TheFirstBusinessIsAGeneralStoreWithNoPhoneAndEndsO
     EXPECT_EQ(made->phone, std::nullopt) << "an empty phone is sent as none";
     EXPECT_EQ(made->address, "Shop 4, Saddar, Karachi");
     EXPECT_EQ(businessProvider().state().activeBusinessId, made->id);
-    const auto cached = cachedBusinesses();
+    const auto cached = cachedBusinesses(made->ownerId);
     EXPECT_TRUE(std::any_of(cached.begin(), cached.end(), [&](const Business& b) { return b.id == made->id && !b.phone; }))
         << "kept on this device with no backend";
 }

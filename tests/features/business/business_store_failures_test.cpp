@@ -1,0 +1,80 @@
+// A business added or edited is answered as stored while this PC keeps it somewhere (its cache
+// or its database with the queue); only when both refuse it is the answer no, with the reason.
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "features/business/state/business_notifier.h"
+#include "support/test_app.h"
+
+#include <QtCore/QJsonDocument>
+
+namespace tv {
+namespace {
+
+const QString kOwner = QStringLiteral("6a1f0c2d-9e8b-4d7a-b6c5-4f3e2d1c0b9a");
+
+class BusinessStoreFailuresTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        test::fakeSecureStorage().values.insert("user_session", QStringLiteral("{\"id\":\"%1\",\"full_name\":\"Ali Raza\"}").arg(kOwner));
+        restartApp();
+        ASSERT_TRUE(test::waitUntil([] { return !businessProvider().state().isLoading; }));
+    }
+    // The cache refuses writes, the local table is not there, or both.
+    void breakStores(bool cache, bool database)
+    {
+        auto& failing = test::fakeSecureStorage().failingKeys;
+        failing.clear();
+        if (cache)
+            failing.insert(BusinessNotifier::kCacheKey + u'_' + kOwner);
+        auto& db = OfflineDatabase::instance().connection();
+        const bool away = db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'businesses_away'").toInt() == 1;
+        if (database && !away)
+            db.run("ALTER TABLE businesses RENAME TO businesses_away");
+        if (!database && away)
+            db.run("ALTER TABLE businesses_away RENAME TO businesses");
+    }
+    QString error() { return businessProvider().state().errorMessage.value_or(QString()); }
+};
+
+TEST_F(BusinessStoreFailuresTest, AnAddOrEditStoredNowhereAnswersNo)
+{
+    struct Row {
+        const char* what;
+        bool cacheFails, databaseFails;
+        bool stored;
+    };
+    const Row rows[] = {
+        {"both take it", false, false, true},
+        {"only the database", true, false, true},
+        {"only the cache", false, true, true},
+        {"neither", true, true, false},
+    };
+    auto& store = businessProvider();
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        breakStores(false, false);
+        const QString name = QStringLiteral("Madina Store %1").arg(++n);
+        ASSERT_TRUE(test::run(store.addBusiness({.name = name}))) << error().toStdString();
+        const QString id = *store.state().activeBusinessId;
+
+        breakStores(row.cacheFails, row.databaseFails);
+        EXPECT_EQ(test::run(store.updateBusiness(id, std::nullopt, {.name = name + " (Saddar)"})), row.stored) << error().toStdString();
+        if (!row.stored) {
+            EXPECT_TRUE(error().startsWith("Failed to update: ")) << error().toStdString();
+            EXPECT_TRUE(error().contains("could not be stored")) << error().toStdString();
+        }
+        EXPECT_EQ(test::run(store.addBusiness({.name = name + " Branch"})), row.stored) << error().toStdString();
+        if (!row.stored) {
+            EXPECT_TRUE(error().startsWith("Failed to add business: ")) << error().toStdString();
+            EXPECT_TRUE(error().contains("could not be stored")) << error().toStdString();
+        }
+        EXPECT_FALSE(store.state().isLoading);
+    }
+    breakStores(false, false);
+}
+
+} // namespace
+} // namespace tv
