@@ -24,6 +24,31 @@ QString fromEnv(const char* name, const QString& fallback = {})
     std::fprintf(stderr, "talvoro-backend: %s\n", qPrintable(why));
     std::exit(2);
 }
+
+// The option's value, else its environment variable's, else the default.
+QString valueOf(const QCommandLineParser& p, const QCommandLineOption& o, const char* env, const QString& fallback = {})
+{
+    return p.isSet(o) ? p.value(o) : fromEnv(env, fallback);
+}
+
+int wholeNumber(const QString& text, const QString& what, int min, int max)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < min || n > max)
+        die(QStringLiteral("%1 takes a whole number from %2 to %3, not %4").arg(what).arg(min).arg(max).arg(text));
+    return n;
+}
+
+// Seconds, fractions allowed, as milliseconds.
+int seconds(const QString& text, const QString& what)
+{
+    bool ok = false;
+    const double s = text.toDouble(&ok);
+    if (!ok || s <= 0 || s > 86400)
+        die(QStringLiteral("%1 takes a number of seconds, not %2").arg(what, text));
+    return qMax(1, int(s * 1000));
+}
 } // namespace
 
 ServerConfig parseConfig(const QStringList& arguments)
@@ -41,7 +66,14 @@ ServerConfig parseConfig(const QStringList& arguments)
     const QCommandLineOption key(QStringLiteral("publishable-key"), "The key clients send as 'apikey' [TALVORO_BACKEND_PUBLISHABLE_KEY]; when unset any key is accepted.", "k");
     const QCommandLineOption data(QStringLiteral("data-dir"), "Folder for stored objects and the generated secret [TALVORO_BACKEND_DATA] (default ./talvoro-backend-data).", "dir");
     const QCommandLineOption init(QStringLiteral("init-db"), "Create or migrate the database schema, then exit.");
-    p.addOptions({listen, port, db, secret, key, data, init});
+    const QCommandLineOption pool(QStringLiteral("db-pool"), "Database connections serving requests side by side [TALVORO_BACKEND_DB_POOL] (default 8).", "n");
+    const QCommandLineOption statementTimeout(QStringLiteral("statement-timeout"), "Seconds a database statement may run [TALVORO_BACKEND_STATEMENT_TIMEOUT] (default 15).", "s");
+    const QCommandLineOption requestTimeout(QStringLiteral("request-timeout"), "Seconds for a request's headers to arrive, and for each step of its body or answer [TALVORO_BACKEND_REQUEST_TIMEOUT] (default 30).", "s");
+    const QCommandLineOption idleTimeout(QStringLiteral("idle-timeout"), "Seconds a kept-alive connection may wait for its next request [TALVORO_BACKEND_IDLE_TIMEOUT] (default 120).", "s");
+    const QCommandLineOption perClient(QStringLiteral("max-client-connections"), "Open connections allowed from one client address [TALVORO_BACKEND_MAX_CLIENT_CONNECTIONS] (default 128).", "n");
+    const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), "PEM certificate (chain) to serve HTTPS and WSS with [TALVORO_BACKEND_TLS_CERT]; needs --tls-key.", "file");
+    const QCommandLineOption tlsKey(QStringLiteral("tls-key"), "PEM private key of the certificate [TALVORO_BACKEND_TLS_KEY].", "file");
+    p.addOptions({listen, port, db, secret, key, data, init, pool, statementTimeout, requestTimeout, idleTimeout, perClient, tlsCert, tlsKey});
     p.process(arguments);
 
     ServerConfig c;
@@ -59,6 +91,16 @@ ServerConfig parseConfig(const QStringList& arguments)
     c.publishableKey = p.isSet(key) ? p.value(key) : fromEnv("TALVORO_BACKEND_PUBLISHABLE_KEY");
     c.dataDir = QDir(p.isSet(data) ? p.value(data) : fromEnv("TALVORO_BACKEND_DATA", QStringLiteral("talvoro-backend-data"))).absolutePath();
     c.initDb = p.isSet(init);
+    c.dbPool = wholeNumber(valueOf(p, pool, "TALVORO_BACKEND_DB_POOL", QStringLiteral("8")), QStringLiteral("--db-pool"), 1, 256);
+    c.statementTimeoutMs = seconds(valueOf(p, statementTimeout, "TALVORO_BACKEND_STATEMENT_TIMEOUT", QStringLiteral("15")), QStringLiteral("--statement-timeout"));
+    c.requestTimeoutMs = seconds(valueOf(p, requestTimeout, "TALVORO_BACKEND_REQUEST_TIMEOUT", QStringLiteral("30")), QStringLiteral("--request-timeout"));
+    c.idleTimeoutMs = seconds(valueOf(p, idleTimeout, "TALVORO_BACKEND_IDLE_TIMEOUT", QStringLiteral("120")), QStringLiteral("--idle-timeout"));
+    c.maxClientConnections = wholeNumber(valueOf(p, perClient, "TALVORO_BACKEND_MAX_CLIENT_CONNECTIONS", QStringLiteral("128")),
+                                         QStringLiteral("--max-client-connections"), 1, 1000000);
+    c.tlsCert = valueOf(p, tlsCert, "TALVORO_BACKEND_TLS_CERT");
+    c.tlsKey = valueOf(p, tlsKey, "TALVORO_BACKEND_TLS_KEY");
+    if (c.tlsCert.isEmpty() != c.tlsKey.isEmpty())
+        die(QStringLiteral("--tls-cert and --tls-key go together"));
     if (c.db.isEmpty())
         die(QStringLiteral("no database given (--db or TALVORO_BACKEND_DB)"));
     return c;

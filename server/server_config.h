@@ -14,6 +14,14 @@ struct ServerConfig {
     QString publishableKey;
     QString dataDir;
     bool initDb = false;
+
+    int dbPool = 8;                   // database connections, each serving one request at a time
+    int statementTimeoutMs = 15000;   // longest a statement may run
+    int requestTimeoutMs = 30000;     // for a request's headers to arrive, and for each step of its body or answer
+    int idleTimeoutMs = 120000;       // for a kept-alive connection to send its next request
+    int maxClientConnections = 128;   // open connections of one client address
+    QString tlsCert;                  // PEM files: with both, the server speaks HTTPS and WSS only
+    QString tlsKey;
 };
 
 // Parses the arguments (each option also read from its environment variable); exits the

@@ -148,7 +148,7 @@ bool BackendHarness::startServer(QString* error)
     server->setStandardErrorFile(m_dir + QStringLiteral("/backend.log"), QIODevice::Append);
     server->start(backend, {"--db", m_conninfo, "--port", QString::number(m_serverPort), "--listen", "127.0.0.1", "--data-dir",
                             m_dir + "/backend-data", "--publishable-key", publishableKey(), "--jwt-secret",
-                            "test-secret-test-secret-test-secret-0123"});
+                            jwtSecret()});
     if (!server->waitForStarted(10000)) {
         *error = QStringLiteral("talvoro-backend did not start");
         return false;

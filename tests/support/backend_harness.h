@@ -18,6 +18,8 @@ public:
     QString baseUrl() const { return m_baseUrl; }
     QString conninfo() const { return m_conninfo; }
     static QString publishableKey() { return QStringLiteral("test-publishable-key"); }
+    // What signs the sessions, so a second server on the same database takes the same tokens.
+    static QString jwtSecret() { return QStringLiteral("test-secret-test-secret-test-secret-0123"); }
 
     // Runs SQL as the database owner (fixtures, reading the outbox); answers the first column of
     // the first row.
