@@ -87,6 +87,8 @@ HttpConnection::HttpConnection(QTcpSocket* socket, QString peer, const HttpLimit
       m_peer(std::move(peer))
 {
     m_socket->setParent(this);
+    // Answers go out whole as soon as they are written, not after the client's delayed ACK.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // Past the head's limit the socket stops reading from the network instead of buffering on.
     m_socket->setReadBufferSize(2 * qint64(m_limits.maxHead));
     m_deadline.setSingleShot(true);
@@ -140,11 +142,31 @@ void HttpConnection::readMore()
     }
 }
 
+QByteArrayView HttpConnection::pending() const
+{
+    return QByteArrayView(m_in).sliced(m_inAt);
+}
+
+void HttpConnection::consume(qsizetype n)
+{
+    m_inAt += n;
+    // Used bytes are dropped once they are most of the buffer, so each byte moves at most once
+    // more however small the pieces it is used in.
+    if (m_inAt == m_in.size()) {
+        m_in.clear();
+        m_inAt = 0;
+    } else if (m_inAt > 4096 && m_inAt * 2 > m_in.size()) {
+        m_in.remove(0, m_inAt);
+        m_inAt = 0;
+    }
+}
+
 bool HttpConnection::fill(qsizetype upTo)
 {
-    if (m_in.size() >= upTo || m_socket->bytesAvailable() == 0)
+    const qsizetype have = pending().size();
+    if (have >= upTo || m_socket->bytesAvailable() == 0)
         return false;
-    m_in += m_socket->read(upTo - m_in.size());
+    m_in += m_socket->read(upTo - have);
     return true;
 }
 
@@ -155,28 +177,33 @@ void HttpConnection::progressed()
 
 bool HttpConnection::readHead()
 {
-    if (m_in.isEmpty() && !m_socket->isTransactionStarted()) {
+    if (pending().isEmpty() && !m_socket->isTransactionStarted()) {
         // Kept in the socket until the head is read, so an upgrade can hand it on untouched.
         m_socket->startTransaction();
         m_replayable = true;
     }
     fill(qsizetype(m_limits.maxHead) + 1);
     // Empty lines between requests are allowed.
-    while (m_in.startsWith("\r\n")) {
-        m_in.remove(0, 2);
+    qsizetype blank = 0;
+    while (pending().sliced(blank).startsWith("\r\n"))
+        blank += 2;
+    if (blank > 0) {
+        consume(blank);
         m_replayable = false;
     }
-    if (m_in.isEmpty())
+    const QByteArrayView in = pending();
+    if (in.isEmpty())
         return false;
     if (!m_headClock) {
         m_headClock = true;
         arm(m_limits.requestTimeoutMs);
     }
-    const qsizetype end = m_in.indexOf("\r\n\r\n", qMax<qsizetype>(0, m_scanned - 3));
+    const qsizetype end = in.indexOf("\r\n\r\n", qMax<qsizetype>(0, m_scanned - 3));
     if (end < 0 || end + 4 > m_limits.maxHead) {
-        m_scanned = m_in.size();
-        if (m_in.size() > m_limits.maxHead || end >= 0) {
-            const bool lineTooLong = m_in.indexOf("\r\n") < 0 || m_in.indexOf("\r\n") > m_limits.maxHead;
+        m_scanned = in.size();
+        if (in.size() > m_limits.maxHead || end >= 0) {
+            const qsizetype firstLine = in.indexOf("\r\n");
+            const bool lineTooLong = firstLine < 0 || firstLine > m_limits.maxHead;
             refuse(lineTooLong ? 414 : 431, "PGRST100",
                    QStringLiteral("The request line and headers are longer than %1 bytes").arg(m_limits.maxHead));
         }
@@ -187,7 +214,7 @@ bool HttpConnection::readHead()
 
 bool HttpConnection::parseHead(qsizetype end)
 {
-    const QList<QByteArray> lines = m_in.left(end).split('\n');
+    const QList<QByteArray> lines = pending().first(end).toByteArray().split('\n');
     const auto bad = [this](const QString& why) {
         refuse(400, "PGRST100", why);
         return false;
@@ -250,8 +277,9 @@ bool HttpConnection::parseHead(qsizetype end)
         return false;
     }
 
-    m_in.remove(0, end + 4);
-    m_socket->commitTransaction();
+    consume(end + 4);
+    if (m_socket->isTransactionStarted())
+        m_socket->commitTransaction();
     m_replayable = false;
     m_scanned = 0;
 
@@ -309,15 +337,14 @@ void HttpConnection::handOver()
     deleteLater();
 }
 
-bool HttpConnection::readBody()
+bool HttpConnection::takeBody()
 {
     bool got = false;
-    if (!m_in.isEmpty()) {
-        const qsizetype n = qMin<qint64>(m_in.size(), m_remaining);
-        m_request.body += QByteArrayView(m_in).first(n);
-        m_in.remove(0, n);
+    if (const qsizetype n = qMin<qint64>(pending().size(), m_remaining); n > 0) {
+        m_request.body += pending().first(n);
+        consume(n);
         m_remaining -= n;
-        got = n > 0;
+        got = true;
     }
     while (m_remaining > 0 && m_socket->bytesAvailable() > 0) {
         const QByteArray part = m_socket->read(qMin(m_remaining, kReadStep));
@@ -327,7 +354,12 @@ bool HttpConnection::readBody()
     }
     if (got)
         progressed();
-    if (m_remaining > 0)
+    return m_remaining == 0;
+}
+
+bool HttpConnection::readBody()
+{
+    if (!takeBody())
         return false;
     dispatch();
     return false;
@@ -335,18 +367,18 @@ bool HttpConnection::readBody()
 
 bool HttpConnection::takeLine(QByteArray* line, int limit)
 {
-    qsizetype eol = m_in.indexOf("\r\n");
+    qsizetype eol = pending().indexOf("\r\n");
     while (eol < 0) {
-        if (m_in.size() > limit) {
+        if (pending().size() > limit) {
             refuse(400, "PGRST100", QStringLiteral("Malformed chunked body"));
             return false;
         }
         if (!fill(limit + 2))
             return false;
-        eol = m_in.indexOf("\r\n");
+        eol = pending().indexOf("\r\n");
     }
-    *line = m_in.left(eol);
-    m_in.remove(0, eol + 2);
+    *line = pending().first(eol).toByteArray();
+    consume(eol + 2);
     progressed();
     return true;
 }
@@ -383,23 +415,7 @@ bool HttpConnection::readChunkSize()
 
 bool HttpConnection::readChunkData()
 {
-    bool got = false;
-    if (!m_in.isEmpty()) {
-        const qsizetype n = qMin<qint64>(m_in.size(), m_remaining);
-        m_request.body += QByteArrayView(m_in).first(n);
-        m_in.remove(0, n);
-        m_remaining -= n;
-        got = n > 0;
-    }
-    while (m_remaining > 0 && m_socket->bytesAvailable() > 0) {
-        const QByteArray part = m_socket->read(qMin(m_remaining, kReadStep));
-        m_request.body += part;
-        m_remaining -= part.size();
-        got = true;
-    }
-    if (got)
-        progressed();
-    if (m_remaining > 0)
+    if (!takeBody())
         return false;
     m_state = State::chunkEnd;
     return true;
@@ -408,13 +424,13 @@ bool HttpConnection::readChunkData()
 bool HttpConnection::readChunkEnd()
 {
     fill(2);
-    if (m_in.size() < 2)
+    if (pending().size() < 2)
         return false;
-    if (!m_in.startsWith("\r\n")) {
+    if (!pending().startsWith("\r\n")) {
         refuse(400, "PGRST100", QStringLiteral("Malformed chunked body"));
         return false;
     }
-    m_in.remove(0, 2);
+    consume(2);
     m_state = State::chunkSize;
     return true;
 }
@@ -466,9 +482,8 @@ void HttpConnection::pump()
         if (p.whole) {
             const Response& r = *p.whole;
             const bool withBody = !bodyless(r.status);
-            writeHead(r.status, withBody ? r.contentType : QByteArray(), r.headers, withBody ? r.body.size() : kNoBody);
-            if (withBody && !head)
-                m_socket->write(r.body);
+            writeHead(r.status, withBody ? r.contentType : QByteArray(), r.headers, withBody ? r.body.size() : kNoBody,
+                      withBody && !head ? r.body : QByteArray());
             complete(r.status);
             return;
         }
@@ -501,7 +516,8 @@ void HttpConnection::pump()
     }
 }
 
-void HttpConnection::writeHead(int status, const QByteArray& contentType, const QList<QPair<QByteArray, QByteArray>>& headers, qint64 length)
+void HttpConnection::writeHead(int status, const QByteArray& contentType, const QList<QPair<QByteArray, QByteArray>>& headers, qint64 length,
+                               const QByteArray& body)
 {
     QByteArray h = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
     if (!contentType.isEmpty())
@@ -515,7 +531,13 @@ void HttpConnection::writeHead(int status, const QByteArray& contentType, const 
         h += "Transfer-Encoding: chunked\r\n";
     h += m_keepAlive ? (m_http10 ? "Connection: keep-alive\r\n" : "") : "Connection: close\r\n";
     h += "\r\n";
-    m_socket->write(h);
+    // One write for a small answer: one packet, not a head and then its body.
+    if (body.size() <= 64 * 1024) {
+        m_socket->write(h + body);
+    } else {
+        m_socket->write(h);
+        m_socket->write(body);
+    }
     arm(m_limits.requestTimeoutMs);
 }
 
@@ -527,9 +549,7 @@ void HttpConnection::writeChunk(const QByteArray& bytes)
         m_socket->write(bytes);
         return;
     }
-    m_socket->write(QByteArray::number(bytes.size(), 16) + "\r\n");
-    m_socket->write(bytes);
-    m_socket->write("\r\n");
+    m_socket->write(QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n");
 }
 
 void HttpConnection::complete(int status)
@@ -551,7 +571,7 @@ void HttpConnection::nextRequest()
     m_headClock = false;
     m_scanned = 0;
     arm(m_limits.idleTimeoutMs);
-    if (!m_in.isEmpty() || m_socket->bytesAvailable() > 0)
+    if (!pending().isEmpty() || m_socket->bytesAvailable() > 0)
         readMore();
 }
 
@@ -574,13 +594,12 @@ void HttpConnection::refuse(int status, const QByteArray& code, const QString& m
 {
     if (!m_socket)
         return;
-    if (m_replayable)
+    if (m_socket->isTransactionStarted())
         m_socket->commitTransaction();
     m_replayable = false;
     m_keepAlive = false;
     const QByteArray body = QJsonDocument(ApiError(status, QString::fromLatin1(code), message).json()).toJson(QJsonDocument::Compact);
-    writeHead(status, "application/json", {}, body.size());
-    m_socket->write(body);
+    writeHead(status, "application/json", {}, body.size(), body);
     logRequest(m_method, m_path, status, 0);
     closeAfterFlush();
 }
@@ -589,6 +608,7 @@ void HttpConnection::closeAfterFlush()
 {
     m_state = State::closing;
     m_in.clear();
+    m_inAt = 0;
     arm(m_limits.requestTimeoutMs);
     if (qobject_cast<QSslSocket*>(m_socket)) {
         m_socket->disconnectFromHost();
@@ -627,7 +647,7 @@ void HttpConnection::timedOut()
     switch (m_state) {
     case State::head:
         // A connection that sent nothing of a request just ends.
-        if (m_in.isEmpty() && m_socket->bytesAvailable() == 0) {
+        if (pending().isEmpty() && m_socket->bytesAvailable() == 0) {
             closeAfterFlush();
             return;
         }

@@ -40,18 +40,22 @@ private:
     bool readHead();
     bool parseHead(qsizetype end);
     bool readBody();
+    bool takeBody(); // true once the body or chunk is complete
     bool readChunkSize();
     bool readChunkData();
     bool readChunkEnd();
     bool readTrailer();
     bool takeLine(QByteArray* line, int limit);
     bool fill(qsizetype upTo);
+    QByteArrayView pending() const;
+    void consume(qsizetype n);
     void progressed();
     void dispatch();
     void handOver();
 
     void pump();
-    void writeHead(int status, const QByteArray& contentType, const QList<QPair<QByteArray, QByteArray>>& headers, qint64 length);
+    void writeHead(int status, const QByteArray& contentType, const QList<QPair<QByteArray, QByteArray>>& headers, qint64 length,
+                   const QByteArray& body = {});
     void writeChunk(const QByteArray& bytes);
     void complete(int status);
     void nextRequest();
@@ -73,8 +77,9 @@ private:
     QTimer m_deadline;
 
     State m_state = State::head;
-    QByteArray m_in;          // read but not yet used
-    qsizetype m_scanned = 0;  // of m_in, searched for the end of the head
+    QByteArray m_in;          // read from the socket; used up to m_inAt
+    qsizetype m_inAt = 0;
+    qsizetype m_scanned = 0;  // of what is pending, searched for the end of the head
     bool m_headClock = false; // the request's time runs
     bool m_replayable = false; // everything since the head began is still in the socket
 
