@@ -44,8 +44,6 @@ bool BackendServer::start(QString* error)
         return false;
     }
     m_workers.setMaxThreadCount(m_config.dbPool);
-    // One client address never holds every connection: the others keep a way in.
-    m_perClientRunning = qMax(1, m_config.dbPool - m_config.dbPool / 4);
 
     HttpLimits limits;
     limits.maxBody = kMaxBody;
@@ -83,8 +81,11 @@ void BackendServer::acceptWebSocket(std::unique_ptr<QWebSocket> socket)
 
 void BackendServer::serve(const std::shared_ptr<HttpExchange>& exchange)
 {
+    // A client's requests run in the order they arrived (by default one at a time, so a request
+    // sent after another finds its effects, whichever connection each came on); other clients'
+    // requests run beside them.
     ClientRequests& client = m_clients[exchange->request.peer];
-    if (client.running >= m_perClientRunning) {
+    if (client.running >= m_config.maxClientRequests) {
         client.waiting.enqueue(exchange);
         return;
     }
@@ -110,7 +111,7 @@ void BackendServer::ran(const QString& peer)
     if (it == m_clients.end())
         return;
     --it->running;
-    while (!it->waiting.isEmpty() && it->running < m_perClientRunning) {
+    while (!it->waiting.isEmpty() && it->running < m_config.maxClientRequests) {
         const std::shared_ptr<HttpExchange> next = it->waiting.dequeue();
         if (!next->cancelled())
             run(next);

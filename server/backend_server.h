@@ -61,7 +61,6 @@ private:
     HttpListener* m_http = nullptr;
     RealtimeHub* m_realtime = nullptr;
     QHash<QString, ClientRequests> m_clients;
-    int m_perClientRunning = 1;
     quint16 m_port = 0;
 };
 

@@ -71,9 +71,10 @@ ServerConfig parseConfig(const QStringList& arguments)
     const QCommandLineOption requestTimeout(QStringLiteral("request-timeout"), "Seconds for a request's headers to arrive, and for each step of its body or answer [TALVORO_BACKEND_REQUEST_TIMEOUT] (default 30).", "s");
     const QCommandLineOption idleTimeout(QStringLiteral("idle-timeout"), "Seconds a kept-alive connection may wait for its next request [TALVORO_BACKEND_IDLE_TIMEOUT] (default 120).", "s");
     const QCommandLineOption perClient(QStringLiteral("max-client-connections"), "Open connections allowed from one client address [TALVORO_BACKEND_MAX_CLIENT_CONNECTIONS] (default 128).", "n");
+    const QCommandLineOption perClientRequests(QStringLiteral("max-client-requests"), "Requests of one client address served side by side [TALVORO_BACKEND_MAX_CLIENT_REQUESTS] (default 1: one at a time, in the order they arrive).", "n");
     const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), "PEM certificate (chain) to serve HTTPS and WSS with [TALVORO_BACKEND_TLS_CERT]; needs --tls-key.", "file");
     const QCommandLineOption tlsKey(QStringLiteral("tls-key"), "PEM private key of the certificate [TALVORO_BACKEND_TLS_KEY].", "file");
-    p.addOptions({listen, port, db, secret, key, data, init, pool, statementTimeout, requestTimeout, idleTimeout, perClient, tlsCert, tlsKey});
+    p.addOptions({listen, port, db, secret, key, data, init, pool, statementTimeout, requestTimeout, idleTimeout, perClient, perClientRequests, tlsCert, tlsKey});
     p.process(arguments);
 
     ServerConfig c;
@@ -97,6 +98,8 @@ ServerConfig parseConfig(const QStringList& arguments)
     c.idleTimeoutMs = seconds(valueOf(p, idleTimeout, "TALVORO_BACKEND_IDLE_TIMEOUT", QStringLiteral("120")), QStringLiteral("--idle-timeout"));
     c.maxClientConnections = wholeNumber(valueOf(p, perClient, "TALVORO_BACKEND_MAX_CLIENT_CONNECTIONS", QStringLiteral("128")),
                                          QStringLiteral("--max-client-connections"), 1, 1000000);
+    c.maxClientRequests = wholeNumber(valueOf(p, perClientRequests, "TALVORO_BACKEND_MAX_CLIENT_REQUESTS", QStringLiteral("1")),
+                                      QStringLiteral("--max-client-requests"), 1, 256);
     c.tlsCert = valueOf(p, tlsCert, "TALVORO_BACKEND_TLS_CERT");
     c.tlsKey = valueOf(p, tlsKey, "TALVORO_BACKEND_TLS_KEY");
     if (c.tlsCert.isEmpty() != c.tlsKey.isEmpty())

@@ -20,6 +20,7 @@ struct ServerConfig {
     int requestTimeoutMs = 30000;     // for a request's headers to arrive, and for each step of its body or answer
     int idleTimeoutMs = 120000;       // for a kept-alive connection to send its next request
     int maxClientConnections = 128;   // open connections of one client address
+    int maxClientRequests = 1;        // requests of one client address running at once
     QString tlsCert;                  // PEM files: with both, the server speaks HTTPS and WSS only
     QString tlsKey;
 };

@@ -127,6 +127,51 @@ TEST_F(HttpLimitsTest, BodiesWithinTheLimitArriveByLengthOrInChunks)
     EXPECT_EQ(smuggled->status, 400);
 }
 
+TEST_F(HttpLimitsTest, EachShapeOfRequestGetsItsHonestAnswer)
+{
+    const auto server = serverWith({});
+    ASSERT_TRUE(server->started());
+    struct Case {
+        const char* what;
+        QByteArray request;
+        int status;
+        bool closes;
+        int thenStatus = 0; // of a second request in the same write
+    };
+    const QByteArray key = "apikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    const Case cases[] = {
+        {"HEAD", "HEAD /health HTTP/1.1\r\nHost: x\r\n" + key + "\r\n", 200, false},
+        {"HEAD then GET on one connection", "HEAD /health HTTP/1.1\r\n" + key + "\r\nGET /nothing HTTP/1.1\r\n" + key + "\r\n", 200, false, 404},
+        {"HTTP/1.0", "GET /health HTTP/1.0\r\n" + key + "\r\n", 200, true},
+        {"HTTP/1.1 asking to close", "GET /health HTTP/1.1\r\nConnection: close\r\n" + key + "\r\n", 200, true},
+        {"another version", "GET /health HTTP/2.0\r\n\r\n", 505, true},
+        {"no version", "GET /health\r\n\r\n", 400, true},
+        {"a folded header", "GET /health HTTP/1.1\r\nX-A: 1\r\n  2\r\n\r\n", 400, true},
+        {"a request line past the limit", "GET /" + QByteArray(300 * 1024, 'a') + " HTTP/1.1\r\n\r\n", 414, true},
+        {"headers past the limit", "GET /health HTTP/1.1\r\nX-Pad: " + QByteArray(300 * 1024, 'p') + "\r\n\r\n", 431, true},
+        {"a transfer coding other than chunked", "POST /health HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", 501, true},
+        {"a length that is no number", "POST /health HTTP/1.1\r\nContent-Length: 12abc\r\n\r\n", 400, true},
+    };
+    for (const Case& c : cases) {
+        RawConnection raw(server->port());
+        raw.send(c.request);
+        const auto a = raw.answer(15000, c.request.startsWith("HEAD"));
+        ASSERT_TRUE(a.has_value()) << c.what;
+        EXPECT_EQ(a->status, c.status) << c.what;
+        EXPECT_TRUE(a->body.isEmpty() || !c.request.startsWith("HEAD")) << c.what;
+        if (c.thenStatus) {
+            const auto then = raw.answer();
+            ASSERT_TRUE(then.has_value()) << c.what;
+            EXPECT_EQ(then->status, c.thenStatus) << c.what;
+        }
+        if (c.closes)
+            EXPECT_TRUE(raw.closedWithin(15000)) << c.what;
+        else
+            EXPECT_FALSE(raw.closedWithin(300)) << c.what;
+    }
+    EXPECT_EQ(healthOf(*server), 200);
+}
+
 TEST_F(HttpLimitsTest, HalfSentRequestsAndSilentConnectionsAreClosed)
 {
     const auto server = serverWith({"--request-timeout", "2", "--idle-timeout", "3"});

@@ -1,5 +1,5 @@
-// Requests served side by side from the pool of database connections: a slow one holds up only
-// itself and is stopped by the statement timeout, a lost connection answers 503 and is opened
+// Requests served side by side from the pool of database connections: a slow one holds up no
+// other client and is stopped by the statement timeout, a lost connection answers 503 and is opened
 // again, and a long answer goes out while it is read instead of piling up in the server.
 #include "backend_process.h"
 #include "raw_connection.h"
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(PoolTest, ASlowRequestHoldsUpOnlyItselfUntilItsStatementTimesOut)
+TEST_F(PoolTest, ASlowRequestHoldsUpNoOtherClientAndItsStatementTimesOut)
 {
     // Made before the server starts, so its schema knows the procedure.
     harness->sql("CREATE OR REPLACE FUNCTION public.slow_probe(seconds double precision) RETURNS text LANGUAGE sql "
@@ -51,9 +51,14 @@ TEST_F(PoolTest, ASlowRequestHoldsUpOnlyItselfUntilItsStatementTimesOut)
     };
     ASSERT_TRUE(waitUntil(sleeping, std::chrono::seconds(20))) << "the slow procedure never started";
 
-    const HttpAnswer cheap = httpCall("GET", server->baseUrl() + "/rest/v1/businesses?select=id&limit=1", {}, headers(a.accessToken));
-    EXPECT_EQ(cheap.status, 200) << cheap.body.toStdString();
-    EXPECT_FALSE(slow->isFinished()) << "the cheap request waited for the slow one";
+    // Another client (another loopback address) is answered meanwhile.
+    RawConnection other(server->port(), QStringLiteral("127.0.0.2"));
+    other.send("GET /rest/v1/businesses?select=id&limit=1 HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + BackendHarness::publishableKey().toUtf8() +
+               "\r\nAuthorization: Bearer " + a.accessToken.toUtf8() + "\r\n\r\n");
+    const auto cheap = other.answer(30000);
+    ASSERT_TRUE(cheap.has_value());
+    EXPECT_EQ(cheap->status, 200) << cheap->body.toStdString();
+    EXPECT_FALSE(slow->isFinished()) << "the other client waited for the slow request";
 
     ASSERT_TRUE(waitUntil([&] { return slow->isFinished(); }, std::chrono::seconds(60)));
     EXPECT_EQ(slow->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 503);
@@ -82,9 +87,9 @@ TEST_F(PoolTest, ALostDatabaseConnectionAnswers503AndIsOpenedAgain)
 TEST_F(PoolTest, ALongAnswerIsSentWhileItIsReadNotHeldWhole)
 {
     const Owner a = newOwner("Ali");
-    // About 40 MB of rows.
+    // About 40 MB in few rows: few row-change notices for the shared server's realtime hub.
     harness->sql(QStringLiteral("INSERT INTO customers (id, business_id, name, phone_number, address) SELECT '%1-' || g, '%1', "
-                                "'customer ' || g, '0300', repeat('x', 2000) FROM generate_series(1, 20000) g")
+                                "'customer ' || g, '0300', repeat('x', 20000) FROM generate_series(1, 2000) g")
                      .arg(a.businessId));
     const auto server = serverWith({"--db-pool", "2"});
     ASSERT_TRUE(server->started());
@@ -109,15 +114,15 @@ TEST_F(PoolTest, ALongAnswerIsSentWhileItIsReadNotHeldWhole)
     QJsonParseError error;
     const QJsonArray rows = QJsonDocument::fromJson(answer->body, &error).array();
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-    EXPECT_EQ(rows.size(), 20000);
-    EXPECT_EQ(rows.last().toObject().value("address").toString().size(), 2000);
+    EXPECT_EQ(rows.size(), 2000);
+    EXPECT_EQ(rows.last().toObject().value("address").toString().size(), 20000);
 
     // The application's own network stack reads it the same.
     EXPECT_EQ(httpCall("GET", server->baseUrl() + "/rest/v1/customers?select=id&business_id=eq." + a.businessId, {}, headers(a.accessToken))
                   .json()
                   .array()
                   .size(),
-              20000);
+              2000);
 }
 
 } // namespace

@@ -6,7 +6,7 @@ namespace tv::test {
 
 namespace {
 // The answer at the front of the bytes, and how many bytes it took; nothing while incomplete.
-std::optional<std::pair<RawAnswer, qsizetype>> parseAnswer(const QByteArray& in, bool closed)
+std::optional<std::pair<RawAnswer, qsizetype>> parseAnswer(const QByteArray& in, bool closed, bool toHead)
 {
     const qsizetype headEnd = in.indexOf("\r\n\r\n");
     if (headEnd < 0)
@@ -21,7 +21,7 @@ std::optional<std::pair<RawAnswer, qsizetype>> parseAnswer(const QByteArray& in,
             a.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     }
     qsizetype pos = headEnd + 4;
-    if (a.status == 100)
+    if (a.status == 100 || toHead)
         return std::pair{a, pos};
     if (a.header("Transfer-Encoding").compare("chunked", Qt::CaseInsensitive) == 0) {
         // Joined only once every chunk is in, so waiting on a long answer stays cheap.
@@ -91,7 +91,7 @@ bool RawConnection::send(const QByteArray& bytes)
     return connected() && m_socket.bytesToWrite() == 0;
 }
 
-std::optional<RawAnswer> RawConnection::answer(int ms)
+std::optional<RawAnswer> RawConnection::answer(int ms, bool toHead)
 {
     std::optional<std::pair<RawAnswer, qsizetype>> found;
     // Whatever this connection held back before, an answer is read as fast as it comes.
@@ -103,10 +103,10 @@ std::optional<RawAnswer> RawConnection::answer(int ms)
         if (!first && m_in.size() == had && !m_closed)
             return false;
         first = false;
-        found = parseAnswer(m_in, m_closed);
+        found = parseAnswer(m_in, m_closed, toHead);
         while (found && found->first.status == 100) {
             m_in.remove(0, found->second);
-            found = parseAnswer(m_in, m_closed);
+            found = parseAnswer(m_in, m_closed, toHead);
         }
         return found.has_value();
     }, std::chrono::milliseconds(ms));
