@@ -2,106 +2,152 @@
 
 #include "auth/auth_handler.h"
 #include "auth/session_guard.h"
+#include "http/access_log.h"
 #include "http/api_error.h"
+#include "http/http_exchange.h"
+#include "http/http_listener.h"
 #include "http/http_types.h"
+#include "open_file_limit.h"
+#include "pg/pg_pool.h"
 #include "realtime/realtime_hub.h"
 #include "rest/rest_handler.h"
 #include "server_role.h"
 #include "storage/storage_handler.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QElapsedTimer>
-#include <QtNetwork/QTcpSocket>
-#include <QtHttpServer/QHttpServerRequest>
-#include <QtHttpServer/QHttpServerResponder>
 #include <QtWebSockets/QWebSocket>
-
-#include <cstdio>
 
 namespace tvb {
 
-namespace {
+BackendServer::BackendServer(ServerConfig config, QObject* parent) : QObject(parent), m_config(std::move(config)) {}
 
-QByteArray methodName(QHttpServerRequest::Method m)
+BackendServer::~BackendServer()
 {
-    switch (m) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    default: return "OTHER";
-    }
+    // Connections go first: their answers' workers stop writing, and nothing new is started.
+    delete m_http;
+    m_http = nullptr;
+    m_workers.waitForDone();
 }
-
-void logLine(const QByteArray& method, const QString& path, int status, qint64 ms)
-{
-    std::fprintf(stderr, "%s %s %s %d %lldms\n", qPrintable(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)), method.constData(),
-                 qPrintable(path), status, static_cast<long long>(ms));
-}
-
-} // namespace
-
-BackendServer::BackendServer(ServerConfig config, QObject* parent) : QAbstractHttpServer(parent), m_config(std::move(config)) {}
-
-BackendServer::~BackendServer() = default;
 
 bool BackendServer::start(QString* error)
 {
+    const long openFiles = raiseOpenFileLimit();
     try {
         m_db.open(m_config.db);
         requireServerRole(m_db);
         m_schema.load(m_db);
         m_jwt = std::make_unique<Jwt>(loadOrCreateSecret(m_config));
-        m_rest = std::make_unique<RestHandler>(m_db, m_schema);
-        m_auth = std::make_unique<AuthHandler>(m_db, *m_jwt);
-        m_storage = std::make_unique<StorageHandler>(m_db, m_config.dataDir + QStringLiteral("/storage"),
-                                                     StorageLimits{m_config.storageQuota, m_config.storageUploadLimit});
+        m_pool = std::make_unique<PgPool>(m_config.dbPool, m_config.db,
+                                          PgStatement{"SELECT set_config('statement_timeout', $1, false)",
+                                                      {QByteArray::number(m_config.statementTimeoutMs)}});
         m_realtime = new RealtimeHub(*m_jwt, this);
         m_realtime->start(m_config.db);
     } catch (const std::exception& e) {
         *error = QString::fromUtf8(e.what());
         return false;
     }
-    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &BackendServer::acceptWebSockets);
-    m_port = listen(m_config.listen, m_config.port);
-    if (m_port == 0) {
+    m_workers.setMaxThreadCount(m_config.dbPool);
+
+    HttpLimits limits;
+    limits.maxBody = kMaxBody;
+    limits.requestTimeoutMs = m_config.requestTimeoutMs;
+    limits.idleTimeoutMs = m_config.idleTimeoutMs;
+    limits.maxClientConnections = m_config.maxClientConnections;
+    // Descriptors kept back for the database, stored files and the realtime hub.
+    limits.maxConnections = int(qBound(16L, openFiles - 64 - 2L * m_config.dbPool, 1L << 20));
+    m_http = new HttpListener(limits, [this](const std::shared_ptr<HttpExchange>& e) { serve(e); }, this);
+    m_http->onWebSocket([this](std::unique_ptr<QWebSocket> s) { acceptWebSocket(std::move(s)); });
+    if (!m_config.tlsCert.isEmpty() && !m_http->useTls(m_config.tlsCert, m_config.tlsKey, error))
+        return false;
+    if (!m_http->listen(m_config.listen, m_config.port)) {
         *error = QStringLiteral("cannot listen on %1:%2").arg(m_config.listen.toString()).arg(m_config.port);
         return false;
     }
+    m_port = m_http->serverPort();
     return true;
 }
 
-void BackendServer::acceptWebSockets()
+void BackendServer::acceptWebSocket(std::unique_ptr<QWebSocket> socket)
 {
-    while (hasPendingWebSocketConnections()) {
-        std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
-        const QUrl url = socket->requestUrl();
-        const QString key = QUrlQuery(url).queryItemValue(QStringLiteral("apikey"));
-        const bool keyOk = m_config.publishableKey.isEmpty() || key == m_config.publishableKey;
-        logLine("WS", url.path(), keyOk && url.path() == QLatin1String("/realtime/v1/websocket") ? 101 : 403, 0);
-        if (url.path() != QLatin1String("/realtime/v1/websocket") || !keyOk) {
-            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("forbidden"));
-            socket.release()->deleteLater();
-            continue;
+    const QUrl url = socket->requestUrl();
+    const QString key = QUrlQuery(url).queryItemValue(QStringLiteral("apikey"));
+    const bool keyOk = m_config.publishableKey.isEmpty() || key == m_config.publishableKey;
+    const bool ok = keyOk && url.path() == QLatin1String("/realtime/v1/websocket");
+    logRequest("WS", url.path(), ok ? 101 : 403, 0);
+    if (!ok) {
+        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("forbidden"));
+        socket.release()->deleteLater();
+        return;
+    }
+    m_realtime->accept(std::move(socket));
+}
+
+void BackendServer::serve(const std::shared_ptr<HttpExchange>& exchange)
+{
+    // A client's requests run in the order they arrived (by default one at a time, so a request
+    // sent after another finds its effects, whichever connection each came on); other clients'
+    // requests run beside them.
+    ClientRequests& client = m_clients[exchange->request.peer];
+    if (client.running >= m_config.maxClientRequests) {
+        client.waiting.enqueue(exchange);
+        return;
+    }
+    run(exchange);
+}
+
+void BackendServer::run(const std::shared_ptr<HttpExchange>& exchange)
+{
+    const QString peer = exchange->request.peer;
+    ++m_clients[peer].running;
+    m_workers.start([this, exchange, peer] {
+        if (!exchange->cancelled()) {
+            PgPool::Lease lease = m_pool->acquire();
+            exchange->finish(answer(exchange->request, lease.db()));
         }
-        m_realtime->accept(std::move(socket));
+        QMetaObject::invokeMethod(this, [this, peer] { ran(peer); }, Qt::QueuedConnection);
+    });
+}
+
+void BackendServer::ran(const QString& peer)
+{
+    const auto it = m_clients.find(peer);
+    if (it == m_clients.end())
+        return;
+    --it->running;
+    while (!it->waiting.isEmpty() && it->running < m_config.maxClientRequests) {
+        const std::shared_ptr<HttpExchange> next = it->waiting.dequeue();
+        if (!next->cancelled())
+            run(next);
+    }
+    if (it->running == 0 && it->waiting.isEmpty())
+        m_clients.erase(it);
+}
+
+Response BackendServer::answer(Request& r, PgConnection& db)
+{
+    try {
+        return dispatch(r, db);
+    } catch (const ApiError& e) {
+        return Response::json(e.json(), e.status);
+    } catch (const PgError& e) {
+        const ApiError api = fromPgError(e, r.caller.signedIn());
+        return Response::json(api.json(), api.status);
+    } catch (const std::exception& e) {
+        return Response::json(ApiError(500, "internal_error", QString::fromUtf8(e.what())).json(), 500);
     }
 }
 
-Response BackendServer::dispatch(Request& r)
+Response BackendServer::dispatch(Request& r, PgConnection& db)
 {
-    if (r.body.size() > kMaxBody)
-        throw ApiError(413, "PGRST413", QStringLiteral("Request body too large (limit 20 MiB)"));
+    r.caller.client = r.peer;
     const QByteArray key = r.header("apikey");
     // Public objects are plain links (images in a list, a receipt's logo): nothing to present.
     const bool publicObject = r.method == "GET" && r.path.startsWith(QLatin1String("/storage/v1/object/public/"));
     if (!publicObject && (key.isEmpty() || (!m_config.publishableKey.isEmpty() && key != m_config.publishableKey.toUtf8())))
         throw ApiError(401, "invalid_api_key", QStringLiteral("Invalid API key"));
     const QByteArray auth = r.header("Authorization");
-    if (auth.startsWith("Bearer ")) {
+    // The scheme's name is case-insensitive.
+    if (auth.size() > 7 && auth.left(7).compare("bearer ", Qt::CaseInsensitive) == 0) {
         const QByteArray token = auth.mid(7).trimmed();
         // The publishable key in place of a session means "no session".
         if (token != key) {
@@ -110,8 +156,8 @@ Response BackendServer::dispatch(Request& r)
                 throw ApiError(401, "PGRST301", QStringLiteral("JWT expired or invalid"));
         }
     }
-    m_db.ensureOpen();
-    requireLiveSession(m_db, r.caller);
+    db.ensureOpen();
+    requireLiveSession(db, r.caller);
     const auto under = [&r](const char* prefix) -> std::optional<QString> {
         const QString p = QString::fromLatin1(prefix);
         if (r.path.startsWith(p))
@@ -119,59 +165,15 @@ Response BackendServer::dispatch(Request& r)
         return std::nullopt;
     };
     if (auto rest = under("/rest/v1/"))
-        return m_rest->handle(r, *rest);
+        return RestHandler(db, m_schema).handle(r, *rest);
     if (auto rest = under("/auth/v1/"))
-        return m_auth->handle(r, *rest);
+        return AuthHandler(db, *m_jwt).handle(r, *rest);
     if (auto rest = under("/storage/v1/object/"))
-        return m_storage->handle(r, *rest);
+        return StorageHandler(db, m_config.dataDir + QStringLiteral("/storage"), StorageLimits{m_config.storageQuota, m_config.storageUploadLimit})
+            .handle(r, *rest);
     if (r.path == QLatin1String("/health"))
         return Response::json({{"status", "ok"}});
     throw ApiError(404, "not_found", QStringLiteral("No such endpoint"));
-}
-
-bool BackendServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
-{
-    // A WebSocket upgrade is claimed here without an answer; the toolkit completes the handshake
-    // and hands the socket to acceptWebSockets().
-    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
-        return true;
-    QElapsedTimer timer;
-    timer.start();
-    Request r;
-    r.method = methodName(request.method());
-    r.path = request.url().path(QUrl::FullyDecoded);
-    r.query = QUrlQuery(request.url());
-    r.body = request.body();
-    r.headers = request.headers();
-    if (socket)
-        r.peer = socket->peerAddress().toString();
-    r.caller.client = r.peer;
-    Response out;
-    try {
-        out = dispatch(r);
-    } catch (const ApiError& e) {
-        out = Response::json(e.json(), e.status);
-    } catch (const PgError& e) {
-        const ApiError api = fromPgError(e, r.caller.signedIn());
-        out = Response::json(api.json(), api.status);
-    } catch (const std::exception& e) {
-        out = Response::json(ApiError(500, "internal_error", QString::fromUtf8(e.what())).json(), 500);
-    }
-    QHttpServerResponder responder = makeResponder(request, socket);
-    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(out.status));
-    if (!out.contentType.isEmpty())
-        responder.writeHeader("Content-Type", out.contentType);
-    for (const auto& [k, v] : out.headers)
-        responder.writeHeader(k, v);
-    responder.writeHeader("Content-Length", QByteArray::number(out.body.size()));
-    responder.writeBody(out.body);
-    logLine(r.method, r.path, out.status, timer.elapsed());
-    return true;
-}
-
-void BackendServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
-{
-    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
 }
 
 } // namespace tvb

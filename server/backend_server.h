@@ -1,25 +1,31 @@
 #pragma once
-// The HTTP and WebSocket front of the backend: checks the key and the session of every request,
-// hands it to its handler and logs one line with status and time (never a token or a secret).
+// The backend's front: checks the key and the session of every request and hands it to its
+// handler on a worker thread with a database connection of its own from the pool, so a slow
+// request holds up only itself. WebSockets go to the realtime hub on this thread.
 #include "auth/jwt.h"
 #include "pg/pg_connection.h"
 #include "rest/schema_cache.h"
 #include "server_config.h"
 
-#include <QtHttpServer/QAbstractHttpServer>
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QQueue>
+#include <QtCore/QThreadPool>
 
 #include <memory>
+
+class QWebSocket;
 
 namespace tvb {
 
 struct Request;
 struct Response;
-class AuthHandler;
+class HttpExchange;
+class HttpListener;
+class PgPool;
 class RealtimeHub;
-class RestHandler;
-class StorageHandler;
 
-class BackendServer : public QAbstractHttpServer {
+class BackendServer : public QObject {
     Q_OBJECT
 public:
     explicit BackendServer(ServerConfig config, QObject* parent = nullptr);
@@ -31,22 +37,30 @@ public:
 
     static constexpr qint64 kMaxBody = 20 * 1024 * 1024;
 
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
-
 private:
-    Response dispatch(Request& r);
-    void acceptWebSockets();
+    void serve(const std::shared_ptr<HttpExchange>& exchange);
+    void run(const std::shared_ptr<HttpExchange>& exchange);
+    void ran(const QString& peer);
+    // On a worker thread.
+    Response answer(Request& r, PgConnection& db);
+    Response dispatch(Request& r, PgConnection& db);
+    void acceptWebSocket(std::unique_ptr<QWebSocket> socket);
+
+    // Requests of one client address: running, and waiting for their turn.
+    struct ClientRequests {
+        int running = 0;
+        QQueue<std::shared_ptr<HttpExchange>> waiting;
+    };
 
     ServerConfig m_config;
-    PgConnection m_db;
+    PgConnection m_db; // this thread's own: the schema, realtime's checks
     SchemaCache m_schema;
     std::unique_ptr<Jwt> m_jwt;
-    std::unique_ptr<RestHandler> m_rest;
-    std::unique_ptr<AuthHandler> m_auth;
-    std::unique_ptr<StorageHandler> m_storage;
+    std::unique_ptr<PgPool> m_pool;
+    QThreadPool m_workers;
+    HttpListener* m_http = nullptr;
     RealtimeHub* m_realtime = nullptr;
+    QHash<QString, ClientRequests> m_clients;
     quint16 m_port = 0;
 };
 

@@ -43,6 +43,31 @@ qint64 byteCount(const QString& text)
         return -1;
     return n << shift;
 }
+
+// The option's value, else its environment variable's, else the default.
+QString valueOf(const QCommandLineParser& p, const QCommandLineOption& o, const char* env, const QString& fallback = {})
+{
+    return p.isSet(o) ? p.value(o) : fromEnv(env, fallback);
+}
+
+int wholeNumber(const QString& text, const QString& what, int min, int max)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < min || n > max)
+        die(QStringLiteral("%1 takes a whole number from %2 to %3, not %4").arg(what).arg(min).arg(max).arg(text));
+    return n;
+}
+
+// Seconds, fractions allowed, as milliseconds.
+int seconds(const QString& text, const QString& what)
+{
+    bool ok = false;
+    const double s = text.toDouble(&ok);
+    if (!ok || s <= 0 || s > 86400)
+        die(QStringLiteral("%1 takes a number of seconds, not %2").arg(what, text));
+    return qMax(1, int(s * 1000));
+}
 } // namespace
 
 ServerConfig parseConfig(const QStringList& arguments)
@@ -65,7 +90,15 @@ ServerConfig parseConfig(const QStringList& arguments)
         "schema's owner, with the password in TALVORO_BACKEND_APP_PASSWORD when that is set; the server connects as it.", "name");
     const QCommandLineOption quota(QStringLiteral("storage-quota"), "Bytes of stored files per account [TALVORO_BACKEND_STORAGE_QUOTA] (default 1G; K, M, G suffixes).", "bytes");
     const QCommandLineOption uploadLimit(QStringLiteral("storage-upload-limit"), "Largest file one upload may store [TALVORO_BACKEND_STORAGE_UPLOAD_LIMIT] (default 20M).", "bytes");
-    p.addOptions({listen, port, db, secret, key, data, init, appRole, quota, uploadLimit});
+    const QCommandLineOption pool(QStringLiteral("db-pool"), "Database connections serving requests side by side [TALVORO_BACKEND_DB_POOL] (default 8).", "n");
+    const QCommandLineOption statementTimeout(QStringLiteral("statement-timeout"), "Seconds a database statement may run [TALVORO_BACKEND_STATEMENT_TIMEOUT] (default 15).", "s");
+    const QCommandLineOption requestTimeout(QStringLiteral("request-timeout"), "Seconds for a request's headers to arrive, and for each step of its body or answer [TALVORO_BACKEND_REQUEST_TIMEOUT] (default 30).", "s");
+    const QCommandLineOption idleTimeout(QStringLiteral("idle-timeout"), "Seconds a kept-alive connection may wait for its next request [TALVORO_BACKEND_IDLE_TIMEOUT] (default 120).", "s");
+    const QCommandLineOption perClient(QStringLiteral("max-client-connections"), "Open connections allowed from one client address [TALVORO_BACKEND_MAX_CLIENT_CONNECTIONS] (default 128).", "n");
+    const QCommandLineOption perClientRequests(QStringLiteral("max-client-requests"), "Requests of one client address served side by side [TALVORO_BACKEND_MAX_CLIENT_REQUESTS] (default 1: one at a time, in the order they arrive).", "n");
+    const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), "PEM certificate (chain) to serve HTTPS and WSS with [TALVORO_BACKEND_TLS_CERT]; needs --tls-key.", "file");
+    const QCommandLineOption tlsKey(QStringLiteral("tls-key"), "PEM private key of the certificate [TALVORO_BACKEND_TLS_KEY].", "file");
+    p.addOptions({listen, port, db, secret, key, data, init, appRole, quota, uploadLimit, pool, statementTimeout, requestTimeout, idleTimeout, perClient, perClientRequests, tlsCert, tlsKey});
     p.process(arguments);
 
     ServerConfig c;
@@ -99,6 +132,18 @@ ServerConfig parseConfig(const QStringList& arguments)
     };
     c.storageQuota = size(quota, "TALVORO_BACKEND_STORAGE_QUOTA", c.storageQuota);
     c.storageUploadLimit = size(uploadLimit, "TALVORO_BACKEND_STORAGE_UPLOAD_LIMIT", c.storageUploadLimit);
+    c.dbPool = wholeNumber(valueOf(p, pool, "TALVORO_BACKEND_DB_POOL", QStringLiteral("8")), QStringLiteral("--db-pool"), 1, 256);
+    c.statementTimeoutMs = seconds(valueOf(p, statementTimeout, "TALVORO_BACKEND_STATEMENT_TIMEOUT", QStringLiteral("15")), QStringLiteral("--statement-timeout"));
+    c.requestTimeoutMs = seconds(valueOf(p, requestTimeout, "TALVORO_BACKEND_REQUEST_TIMEOUT", QStringLiteral("30")), QStringLiteral("--request-timeout"));
+    c.idleTimeoutMs = seconds(valueOf(p, idleTimeout, "TALVORO_BACKEND_IDLE_TIMEOUT", QStringLiteral("120")), QStringLiteral("--idle-timeout"));
+    c.maxClientConnections = wholeNumber(valueOf(p, perClient, "TALVORO_BACKEND_MAX_CLIENT_CONNECTIONS", QStringLiteral("128")),
+                                         QStringLiteral("--max-client-connections"), 1, 1000000);
+    c.maxClientRequests = wholeNumber(valueOf(p, perClientRequests, "TALVORO_BACKEND_MAX_CLIENT_REQUESTS", QStringLiteral("1")),
+                                      QStringLiteral("--max-client-requests"), 1, 256);
+    c.tlsCert = valueOf(p, tlsCert, "TALVORO_BACKEND_TLS_CERT");
+    c.tlsKey = valueOf(p, tlsKey, "TALVORO_BACKEND_TLS_KEY");
+    if (c.tlsCert.isEmpty() != c.tlsKey.isEmpty())
+        die(QStringLiteral("--tls-cert and --tls-key go together"));
     if (c.db.isEmpty())
         die(QStringLiteral("no database given (--db or TALVORO_BACKEND_DB)"));
     return c;

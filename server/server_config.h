@@ -23,6 +23,14 @@ struct ServerConfig {
     // Stored files: bytes kept per account, and bytes per upload.
     qint64 storageQuota = qint64(1) << 30;
     qint64 storageUploadLimit = qint64(20) << 20;
+    int dbPool = 8;                   // database connections, each serving one request at a time
+    int statementTimeoutMs = 15000;   // longest a statement may run
+    int requestTimeoutMs = 30000;     // for a request's headers to arrive, and for each step of its body or answer
+    int idleTimeoutMs = 120000;       // for a kept-alive connection to send its next request
+    int maxClientConnections = 128;   // open connections of one client address
+    int maxClientRequests = 1;        // requests of one client address running at once
+    QString tlsCert;                  // PEM files: with both, the server speaks HTTPS and WSS only
+    QString tlsKey;
 };
 
 // Parses the arguments (each option also read from its environment variable); exits the

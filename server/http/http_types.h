@@ -11,6 +11,8 @@
 
 namespace tvb {
 
+class AnswerStream;
+
 struct Caller {
     std::optional<QJsonObject> claims; // a valid session's claims
     QString client = {};               // the client's address, for limits that count per client
@@ -27,6 +29,9 @@ struct Request {
     QList<QPair<QByteArray, QByteArray>> headers;
     Caller caller;
     QString peer; // the client's address, for limits that count per client
+    // Where a long answer may be written as it is produced (see Response::streamed); none: every
+    // answer is built whole.
+    AnswerStream* stream = nullptr;
 
     QByteArray header(const QByteArray& name) const
     {
@@ -43,6 +48,8 @@ struct Response {
     QByteArray body;
     QByteArray contentType = "application/json";
     QList<QPair<QByteArray, QByteArray>> headers;
+    // The body went to the request's stream; status and type are the ones given to it.
+    bool streamed = false;
 
     static Response json(const QJsonObject& o, int status = 200)
     {
@@ -50,6 +57,12 @@ struct Response {
     }
     static Response raw(QByteArray jsonText, int status = 200) { return {status, std::move(jsonText), "application/json", {}}; }
     static Response empty(int status = 204) { return {status, {}, {}, {}}; }
+    static Response streamedBody()
+    {
+        Response r;
+        r.streamed = true;
+        return r;
+    }
 };
 
 } // namespace tvb

@@ -2,21 +2,49 @@
 
 #include <libpq-fe.h>
 
+#include <exception>
+#include <utility>
 #include <vector>
 
 namespace tvb {
 
 namespace {
-[[noreturn]] void raise(PGconn* conn, PGresult* r)
+PgError errorOf(PGconn* conn, PGresult* r)
 {
     auto field = [r](int code) { return r ? QString::fromUtf8(PQresultErrorField(r, code)) : QString(); };
     QString message = field(PG_DIAG_MESSAGE_PRIMARY);
     if (message.isEmpty())
         message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    PgError err(field(PG_DIAG_SQLSTATE), message, field(PG_DIAG_MESSAGE_DETAIL), field(PG_DIAG_MESSAGE_HINT));
-    if (r)
-        PQclear(r);
-    throw err;
+    // Failures of libpq itself carry no SQLSTATE: the connection broke or could not be used,
+    // which is the server's trouble, not the request's.
+    QString state = field(PG_DIAG_SQLSTATE);
+    if (state.isEmpty())
+        state = QStringLiteral("08006");
+    return PgError(state, message, field(PG_DIAG_MESSAGE_DETAIL), field(PG_DIAG_MESSAGE_HINT));
+}
+
+// The parameters as libpq takes them; valid while the statement lives.
+struct Bound {
+    explicit Bound(const QList<PgParam>& params)
+    {
+        values.reserve(params.size());
+        lengths.reserve(params.size());
+        for (const PgParam& p : params) {
+            values.push_back(p ? p->constData() : nullptr);
+            lengths.push_back(p ? int(p->size()) : 0);
+        }
+    }
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+};
+
+void cancelRunning(PGconn* conn)
+{
+    if (PGcancel* c = PQgetCancel(conn)) {
+        char why[256];
+        PQcancel(c, why, sizeof why);
+        PQfreeCancel(c);
+    }
 }
 } // namespace
 
@@ -69,12 +97,31 @@ PgConnection::~PgConnection()
         PQfinish(m_conn);
 }
 
-void PgConnection::open(const QString& conninfo)
+void PgConnection::fail(PGresult* r)
+{
+    PgError err = errorOf(m_conn, r);
+    if (r)
+        PQclear(r);
+    throw err;
+}
+
+void PgConnection::open(const QString& conninfo, const PgStatement& setup)
 {
     m_conninfo = conninfo;
+    m_setup = setup;
+    connect();
+}
+
+void PgConnection::connect()
+{
     if (m_conn)
         PQfinish(m_conn);
-    m_conn = PQconnectdb(conninfo.toUtf8().constData());
+    const QByteArray info = m_conninfo.toUtf8();
+    // An unreachable server answers within seconds rather than the system's minutes; a
+    // connect_timeout in the connection string still wins, being read after this one.
+    const char* keys[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {"10", info.constData(), nullptr};
+    m_conn = PQconnectdbParams(keys, values, 1);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         const QString why = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
         PQfinish(m_conn);
@@ -82,6 +129,14 @@ void PgConnection::open(const QString& conninfo)
         throw PgError(QStringLiteral("08006"), why);
     }
     PQsetClientEncoding(m_conn, "UTF8");
+    if (!m_setup.sql.isEmpty()) {
+        const Bound b(m_setup.params);
+        PGresult* r = PQexecParams(m_conn, m_setup.sql.constData(), int(m_setup.params.size()), nullptr, b.values.data(),
+                                   b.lengths.data(), nullptr, 0);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+            fail(r);
+        PQclear(r);
+    }
 }
 
 bool PgConnection::isOpen() const
@@ -89,43 +144,136 @@ bool PgConnection::isOpen() const
     return m_conn && PQstatus(m_conn) == CONNECTION_OK;
 }
 
+bool PgConnection::inTransaction() const
+{
+    return m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE && PQtransactionStatus(m_conn) != PQTRANS_UNKNOWN;
+}
+
 void PgConnection::ensureOpen()
 {
     if (m_conn && PQstatus(m_conn) == CONNECTION_OK)
         return;
-    if (m_conn) {
-        PQreset(m_conn);
-        if (PQstatus(m_conn) == CONNECTION_OK)
-            return;
-    }
-    open(m_conninfo);
+    // A fresh connection rather than PQreset: nothing of a broken pipeline is carried over.
+    connect();
 }
 
 PgResult PgConnection::exec(const QByteArray& sql, const QList<PgParam>& params)
 {
+    if (!m_deferred.isEmpty())
+        return pipeline({{sql, params}});
     ensureOpen();
-    std::vector<const char*> values;
-    std::vector<int> lengths;
-    values.reserve(params.size());
-    for (const PgParam& p : params) {
-        values.push_back(p ? p->constData() : nullptr);
-        lengths.push_back(p ? int(p->size()) : 0);
-    }
-    PGresult* r = PQexecParams(m_conn, sql.constData(), int(params.size()), nullptr, values.data(), lengths.data(),
-                               nullptr, 0);
+    const Bound b(params);
+    PGresult* r = PQexecParams(m_conn, sql.constData(), int(params.size()), nullptr, b.values.data(), b.lengths.data(), nullptr, 0);
     const auto status = PQresultStatus(r);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        raise(m_conn, r);
+        fail(r);
     return PgResult(r);
+}
+
+PgResult PgConnection::pipeline(const QList<PgStatement>& given, const PgRowHandler& onRow)
+{
+    const QList<PgStatement> statements = std::exchange(m_deferred, {}) + given;
+    if (statements.isEmpty())
+        return {};
+    ensureOpen();
+    if (PQenterPipelineMode(m_conn) != 1)
+        fail(nullptr);
+    for (const PgStatement& s : statements) {
+        const Bound b(s.params);
+        if (!PQsendQueryParams(m_conn, s.sql.constData(), int(s.params.size()), nullptr, b.values.data(), b.lengths.data(), nullptr, 0)) {
+            const PgError err = errorOf(m_conn, nullptr);
+            PQfinish(m_conn);
+            m_conn = nullptr;
+            throw err;
+        }
+    }
+    if (!PQpipelineSync(m_conn)) {
+        const PgError err = errorOf(m_conn, nullptr);
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw err;
+    }
+
+    std::optional<PgError> error;
+    std::exception_ptr handlerError;
+    bool stopped = false;
+    PgResult last;
+    const int lastIndex = int(statements.size()) - 1;
+    const auto hand = [&](const PgResult& r, int row) {
+        if (stopped)
+            return;
+        try {
+            if (onRow(r, row))
+                return;
+        } catch (...) {
+            handlerError = std::current_exception();
+        }
+        stopped = true;
+        cancelRunning(m_conn);
+    };
+    for (int i = 0; i <= lastIndex && PQstatus(m_conn) == CONNECTION_OK; ++i) {
+        const bool streamed = onRow && i == lastIndex;
+        // Refused only when results are already pending; the rows then come in one result.
+        if (streamed)
+            PQsetSingleRowMode(m_conn);
+        while (PGresult* r = PQgetResult(m_conn)) {
+            const auto status = PQresultStatus(r);
+            if (status == PGRES_SINGLE_TUPLE || ((status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) && streamed)) {
+                const PgResult rows(r);
+                for (int row = 0; row < rows.rows(); ++row)
+                    hand(rows, row);
+            } else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+                if (i == lastIndex)
+                    last = PgResult(r);
+                else
+                    PQclear(r);
+            } else if (status == PGRES_PIPELINE_ABORTED) {
+                PQclear(r);
+            } else {
+                // The cancellation asked for above is no failure of the statement.
+                const bool ours = stopped && QByteArray(PQresultErrorField(r, PG_DIAG_SQLSTATE)) == "57014";
+                if (!error && !ours)
+                    error = errorOf(m_conn, r);
+                PQclear(r);
+            }
+        }
+    }
+    // The sync point closes the pipeline.
+    for (int idle = 0; PQstatus(m_conn) == CONNECTION_OK && idle < 2;) {
+        PGresult* r = PQgetResult(m_conn);
+        if (!r) {
+            ++idle;
+            continue;
+        }
+        const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        if (!sync && PQresultStatus(r) == PGRES_FATAL_ERROR && !error)
+            error = errorOf(m_conn, r);
+        PQclear(r);
+        if (sync)
+            break;
+    }
+    if (PQstatus(m_conn) != CONNECTION_OK || PQexitPipelineMode(m_conn) != 1) {
+        if (!error)
+            error = errorOf(m_conn, nullptr);
+        PQfinish(m_conn);
+        m_conn = nullptr;
+    }
+    if (handlerError)
+        std::rethrow_exception(handlerError);
+    if (error)
+        throw *error;
+    return last;
 }
 
 void PgConnection::execScript(const QByteArray& sql)
 {
+    if (!m_deferred.isEmpty())
+        pipeline({});
     ensureOpen();
     PGresult* r = PQexec(m_conn, sql.constData());
     const auto status = PQresultStatus(r);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        raise(m_conn, r);
+        fail(r);
     PQclear(r);
 }
 
@@ -139,23 +287,32 @@ std::optional<QByteArray> PgConnection::scalar(const QByteArray& sql, const QLis
 
 PgTransaction::PgTransaction(PgConnection& c) : m_conn(c)
 {
-    m_conn.exec("BEGIN");
+    m_conn.defer({"BEGIN", {}});
 }
 
 PgTransaction::~PgTransaction()
 {
-    if (!m_done) {
-        try {
-            m_conn.exec("ROLLBACK");
-        } catch (...) {
-        }
+    if (m_done)
+        return;
+    if (m_conn.hasDeferred()) {
+        m_conn.dropDeferred(); // never opened: nothing to roll back
+        return;
+    }
+    try {
+        m_conn.exec("ROLLBACK");
+    } catch (...) {
+        // A connection that broke has lost the transaction with it.
     }
 }
 
 void PgTransaction::commit()
 {
-    m_conn.exec("COMMIT");
     m_done = true;
+    if (m_conn.hasDeferred()) {
+        m_conn.dropDeferred();
+        return;
+    }
+    m_conn.exec("COMMIT");
 }
 
 QByteArray quoteIdent(const QString& name)

@@ -6,6 +6,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -26,6 +27,11 @@ struct PgError : std::runtime_error {
 
 // A parameter: a text value or SQL NULL.
 using PgParam = std::optional<QByteArray>;
+
+struct PgStatement {
+    QByteArray sql;
+    QList<PgParam> params;
+};
 
 class PgResult {
 public:
@@ -51,15 +57,22 @@ private:
     PGresult* m_result = nullptr;
 };
 
+// Receives the rows of a streamed result as they arrive; false stops the statement.
+using PgRowHandler = std::function<bool(const PgResult& result, int row)>;
+
 class PgConnection {
 public:
     PgConnection() = default;
     ~PgConnection();
     PgConnection(const PgConnection&) = delete;
 
-    // Throws PgError with the server's reason.
-    void open(const QString& conninfo);
+    // Throws PgError with the server's reason (SQLSTATE 08006 when the server cannot be reached).
+    // The setup statement, when given, runs after this and every later reconnection (session
+    // settings such as the statement timeout).
+    void open(const QString& conninfo, const PgStatement& setup = {});
     bool isOpen() const;
+    // True when a transaction is open (or broken) on the connection.
+    bool inTransaction() const;
     PGconn* raw() const { return m_conn; }
 
     PgResult exec(const QByteArray& sql, const QList<PgParam>& params = {});
@@ -68,15 +81,33 @@ public:
     // The first column of the first row, or nothing.
     std::optional<QByteArray> scalar(const QByteArray& sql, const QList<PgParam>& params = {});
 
+    // Sends the statements in one round trip. Unless they open a transaction themselves they run
+    // as one, committed at the end and rolled back on the first failure, which is thrown. Answers
+    // the last statement's result; with onRow its rows are handed over one by one as they arrive
+    // instead, and the answer holds none.
+    PgResult pipeline(const QList<PgStatement>& statements, const PgRowHandler& onRow = {});
+
+    // Statements that go out with the next one, in its round trip (a transaction's opening and
+    // its settings); dropped if nothing follows.
+    void defer(PgStatement statement) { m_deferred.append(std::move(statement)); }
+    bool hasDeferred() const { return !m_deferred.isEmpty(); }
+    void dropDeferred() { m_deferred.clear(); }
+
     // Reconnects when the server dropped the connection.
     void ensureOpen();
 
 private:
+    void connect();
+    [[noreturn]] void fail(PGresult* r);
+
     PGconn* m_conn = nullptr;
     QString m_conninfo;
+    PgStatement m_setup;
+    QList<PgStatement> m_deferred;
 };
 
-// Runs work in one transaction; rolls back when it throws.
+// Runs work in one transaction; rolls back when it throws. The opening goes out with the first
+// statement, so a transaction costs no round trip of its own.
 class PgTransaction {
 public:
     explicit PgTransaction(PgConnection& c);

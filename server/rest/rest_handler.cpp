@@ -2,6 +2,7 @@
 
 #include "http/api_error.h"
 #include "rest_query.h"
+#include "rows_answer.h"
 #include "schema_cache.h"
 
 #include <QtCore/QJsonArray>
@@ -27,54 +28,42 @@ bool wantsObject(const Request& r)
     return r.header("Accept").contains("application/vnd.pgrst.object+json");
 }
 
-// The rows as the client asked for them: all of them, or exactly one object.
-Response rowsAnswer(const Request& r, const QByteArray& jsonRows, int status)
-{
-    if (!wantsObject(r))
-        return Response::raw(jsonRows, status);
-    const QJsonArray rows = QJsonDocument::fromJson(jsonRows).array();
-    if (rows.size() != 1)
-        throw ApiError(406, "PGRST116", QStringLiteral("JSON object requested, multiple (or no) rows returned"),
-                       QStringLiteral("The result contains %1 rows").arg(rows.size()));
-    return Response::json(rows.first().toObject(), status);
-}
-
-// Rows of plain columns as a JSON array, written here rather than by the database: pulls of
-// tens of thousands of rows are the sync engine's daily bread. Answers nothing when a column's
-// type needs the database's own JSON form.
-std::optional<QByteArray> rowsToJson(const PgResult& r)
-{
-    enum Kind { text, number, boolean, json };
-    QList<Kind> kinds;
-    QList<QByteArray> names;
-    for (int c = 0; c < r.columns(); ++c) {
-        switch (r.type(c)) {
-        case 16: kinds << boolean; break;
-        case 20: case 21: case 23: case 700: case 701: case 1700: kinds << number; break;
-        case 114: case 3802: kinds << json; break;
-        case 25: case 1043: case 1042: case 2950: case 1184: case 1114: case 1082: case 19: kinds << text; break;
-        default: return std::nullopt;
+// Rows of plain columns written as JSON here rather than by the database: pulls of tens of
+// thousands of rows are the sync engine's daily bread. Knows its columns from the first row;
+// refuses a column whose type needs the database's own JSON form.
+class PlainRows {
+public:
+    bool prepare(const PgResult& r)
+    {
+        for (int c = 0; c < r.columns(); ++c) {
+            switch (r.type(c)) {
+            case 16: m_kinds << boolean; break;
+            case 20: case 21: case 23: case 700: case 701: case 1700: m_kinds << number; break;
+            case 114: case 3802: m_kinds << json; break;
+            case 25: case 1043: case 1042: case 2950: case 1184: case 1114: case 1082: case 19: m_kinds << text; break;
+            default: return false;
+            }
+            m_names << QJsonDocument(QJsonArray{QString::fromUtf8(r.name(c))}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
         }
-        names << QJsonDocument(QJsonArray{QString::fromUtf8(r.name(c))}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+        m_ready = true;
+        return true;
     }
-    QByteArray out;
-    out.reserve(r.rows() * r.columns() * 24 + 2);
-    out += '[';
-    for (int i = 0; i < r.rows(); ++i) {
-        if (i)
-            out += ',';
+    bool ready() const { return m_ready; }
+
+    void append(QByteArray& out, const PgResult& r, int i) const
+    {
         out += '{';
         for (int c = 0; c < r.columns(); ++c) {
             if (c)
                 out += ',';
-            out += names[c];
+            out += m_names[c];
             out += ':';
             if (r.isNull(i, c)) {
                 out += "null";
                 continue;
             }
             const QByteArrayView v = r.view(i, c);
-            switch (kinds[c]) {
+            switch (m_kinds[c]) {
             case boolean:
                 out += v == "t" ? "true" : "false";
                 break;
@@ -90,43 +79,55 @@ std::optional<QByteArray> rowsToJson(const PgResult& r)
             case json:
                 out += v;
                 break;
-            case text: {
-                out += '"';
-                // Runs of ordinary bytes are copied whole; only quotes, backslashes and control
-                // characters are escaped.
-                const char* p = v.data();
-                const char* end = p + v.size();
-                const char* run = p;
-                for (; p < end; ++p) {
-                    const auto u = static_cast<unsigned char>(*p);
-                    if (u >= 0x20 && *p != '"' && *p != '\\')
-                        continue;
-                    out.append(run, p - run);
-                    if (u < 0x20) {
-                        static const char* hex = "0123456789abcdef";
-                        const char esc[6] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
-                        out.append(esc, 6);
-                    } else {
-                        const char esc[2] = {'\\', *p};
-                        out.append(esc, 2);
-                    }
-                    run = p + 1;
-                }
-                out.append(run, end - run);
-                out += '"';
+            case text:
+                appendString(out, v);
                 break;
-            }
             }
         }
         out += '}';
     }
-    out += ']';
-    return out;
-}
 
-QByteArray runJson(PgConnection& db, const SqlQuery& q)
+private:
+    enum Kind { text, number, boolean, json };
+
+    // Runs of ordinary bytes are copied whole; only quotes, backslashes and control characters
+    // are escaped.
+    static void appendString(QByteArray& out, QByteArrayView v)
+    {
+        out += '"';
+        const char* p = v.data();
+        const char* end = p + v.size();
+        const char* run = p;
+        for (; p < end; ++p) {
+            const auto u = static_cast<unsigned char>(*p);
+            if (u >= 0x20 && *p != '"' && *p != '\\')
+                continue;
+            out.append(run, p - run);
+            if (u < 0x20) {
+                static const char* hex = "0123456789abcdef";
+                const char esc[6] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
+                out.append(esc, 6);
+            } else {
+                const char esc[2] = {'\\', *p};
+                out.append(esc, 2);
+            }
+            run = p + 1;
+        }
+        out.append(run, end - run);
+        out += '"';
+    }
+
+    QList<Kind> m_kinds;
+    QList<QByteArray> m_names;
+    bool m_ready = false;
+};
+
+// Statements that answer one JSON object per row, written to the answer as they arrive.
+Response streamRows(PgConnection& db, const Request& r, const SqlQuery& q, int status, bool asObject)
 {
-    return db.scalar(q.sql, q.params).value_or(QByteArray("[]"));
+    RowsAnswer answer(r, status, asObject);
+    execAsCaller(db, r.caller, {q.sql, q.params}, [&](const PgResult& rows, int i) { return answer.add(rows.view(i, 0)); });
+    return answer.finish();
 }
 
 } // namespace
@@ -150,15 +151,23 @@ Response RestHandler::table(const Request& r, const QString& name)
     const bool representation = r.prefers("return=representation");
     if (r.method == "GET" || r.method == "HEAD") {
         if (auto plain = RestQuery(m_schema, name).selectPlain(r.query)) {
-            const QByteArray out = asCaller(m_db, r.caller, [&] {
-                PgResult rows = m_db.exec(plain->sql, plain->params);
-                auto json = rowsToJson(rows);
-                return json ? *json : runJson(m_db, q.select(r.query));
+            RowsAnswer answer(r, 200, wantsObject(r));
+            PlainRows columns;
+            bool unusual = false;
+            QByteArray row;
+            execAsCaller(m_db, r.caller, {plain->sql, plain->params}, [&](const PgResult& rows, int i) {
+                if (!columns.ready() && !columns.prepare(rows)) {
+                    unusual = true;
+                    return false;
+                }
+                row.clear();
+                columns.append(row, rows, i);
+                return answer.add(row);
             });
-            return rowsAnswer(r, out, 200);
+            if (!unusual)
+                return answer.finish();
         }
-        const SqlQuery sql = q.select(r.query);
-        return rowsAnswer(r, asCaller(m_db, r.caller, [&] { return runJson(m_db, sql); }), 200);
+        return streamRows(m_db, r, q.select(r.query), 200, wantsObject(r));
     }
     if (r.method == "POST") {
         const QJsonValue body = parseBody(r.body);
@@ -173,27 +182,26 @@ Response RestHandler::table(const Request& r, const QString& name)
         const QByteArray asSent = body.isArray() ? r.body : QByteArray();
         const SqlQuery sql = q.insert(rows, r.query, conflict, representation, asSent);
         if (!representation) {
-            asCaller(m_db, r.caller, [&] {
-                m_db.exec(sql.sql, sql.params);
-                return true;
-            });
+            execAsCaller(m_db, r.caller, {sql.sql, sql.params});
             return Response::empty(201);
         }
-        const QByteArray out = asCaller(m_db, r.caller, [&] { return runJson(m_db, sql); });
-        return rowsAnswer(r, out, 201);
+        return streamRows(m_db, r, sql, 201, wantsObject(r));
     }
-    if (r.method == "PATCH") {
-        const QJsonValue body = parseBody(r.body);
-        if (!body.isObject())
-            throw ApiError(400, "PGRST102", QStringLiteral("An update takes one JSON object"));
-        const SqlQuery sql = q.update(body.toObject(), r.query);
-        const QByteArray out = asCaller(m_db, r.caller, [&] { return runJson(m_db, sql); });
-        return representation ? rowsAnswer(r, out, 200) : Response::empty(204);
-    }
-    if (r.method == "DELETE") {
-        const SqlQuery sql = q.remove(r.query);
-        const QByteArray out = asCaller(m_db, r.caller, [&] { return runJson(m_db, sql); });
-        return representation ? rowsAnswer(r, out, 200) : Response::empty(204);
+    if (r.method == "PATCH" || r.method == "DELETE") {
+        SqlQuery sql;
+        if (r.method == "PATCH") {
+            const QJsonValue body = parseBody(r.body);
+            if (!body.isObject())
+                throw ApiError(400, "PGRST102", QStringLiteral("An update takes one JSON object"));
+            sql = q.update(body.toObject(), r.query, representation);
+        } else {
+            sql = q.remove(r.query, representation);
+        }
+        if (!representation) {
+            execAsCaller(m_db, r.caller, {sql.sql, sql.params});
+            return Response::empty(204);
+        }
+        return streamRows(m_db, r, sql, 200, wantsObject(r));
     }
     throw ApiError(405, "PGRST117", QStringLiteral("Unsupported HTTP method: %1").arg(QString::fromLatin1(r.method)));
 }
@@ -229,15 +237,23 @@ Response RestHandler::rpc(const Request& r, const QString& name)
         args << quoteIdent(it.key()) + " => $" + QByteArray::number(params.size());
     }
     const QByteArray call = "public." + quoteIdent(name) + '(' + args.join(", ") + ')';
-    QByteArray sql;
-    if (fn->returnsVoid)
-        sql = "SELECT 'null' FROM (SELECT " + call + ") _c";
-    else if (fn->returnsSet)
-        sql = "SELECT coalesce(json_agg(to_json(_r)), '[]'::json)::text FROM " + call + " _r";
-    else
-        sql = "SELECT to_json(" + call + ")::text";
-    const QByteArray out = asCaller(m_db, r.caller, [&] { return m_db.scalar(sql, params).value_or(QByteArray("null")); });
-    return Response::raw(out, 200);
+    if (fn->returnsSet)
+        return streamRows(m_db, r, {"SELECT to_json(_r)::text FROM " + call + " _r", params}, 200, false);
+    const QByteArray sql = fn->returnsVoid ? "SELECT 'null' FROM (SELECT " + call + ") _c" : "SELECT to_json(" + call + ")::text";
+    const PgResult out = execAsCaller(m_db, r.caller, {sql, params});
+    return Response::raw(out.rows() && !out.isNull(0, 0) ? out.value(0, 0) : QByteArray("null"), 200);
+}
+
+PgStatement callerSettings(const Caller& caller)
+{
+    const QByteArray claims = caller.claims ? QJsonDocument(*caller.claims).toJson(QJsonDocument::Compact) : QByteArray("{}");
+    return {"SELECT set_config('role', $1, true), set_config('request.jwt.claims', $2, true), set_config('request.client', $3, true)",
+            {caller.role(), claims, caller.client.toUtf8()}};
+}
+
+PgResult execAsCaller(PgConnection& db, const Caller& caller, const PgStatement& statement, const PgRowHandler& onRow)
+{
+    return db.pipeline({callerSettings(caller), statement}, onRow);
 }
 
 } // namespace tvb

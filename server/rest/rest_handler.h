@@ -1,9 +1,9 @@
 #pragma once
 #include "http/http_types.h"
+#include "pg/pg_connection.h"
 
 namespace tvb {
 
-class PgConnection;
 class SchemaCache;
 
 // /rest/v1/<table> and /rest/v1/rpc/<name>, each run as the caller under row-level security.
@@ -20,24 +20,20 @@ private:
     const SchemaCache& m_schema;
 };
 
-// Runs fn inside a transaction as the caller's database role with its claims and its client's
-// address set.
-template <typename F>
-auto asCaller(PgConnection& db, const Caller& caller, F&& fn);
+// What makes a transaction's statements run as the caller: its database role and its claims.
+PgStatement callerSettings(const Caller& caller);
 
-} // namespace tvb
+// One statement as the caller: the settings and the statement go out in one round trip and run as
+// one transaction. With onRow the rows are handed over as they arrive.
+PgResult execAsCaller(PgConnection& db, const Caller& caller, const PgStatement& statement, const PgRowHandler& onRow = {});
 
-#include "pg/pg_connection.h"
-
-namespace tvb {
-
+// Runs fn inside a transaction as the caller's database role with its claims set; the settings
+// travel with fn's first statement.
 template <typename F>
 auto asCaller(PgConnection& db, const Caller& caller, F&& fn)
 {
     PgTransaction tx(db);
-    db.exec("SET LOCAL ROLE " + caller.role());
-    const QByteArray claims = caller.claims ? QJsonDocument(*caller.claims).toJson(QJsonDocument::Compact) : QByteArray("{}");
-    db.exec("SELECT set_config('request.jwt.claims', $1, true), set_config('request.client', $2, true)", {claims, caller.client.toUtf8()});
+    db.defer(callerSettings(caller));
     auto result = fn();
     tx.commit();
     return result;

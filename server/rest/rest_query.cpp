@@ -26,6 +26,12 @@ const TableInfo& lookup(const SchemaCache& schema, const QString& table)
     throw ApiError(400, "PGRST100", message);
 }
 
+void checkSize(const QString& name, const QString& value)
+{
+    if (value.size() > RestQuery::kMaxFilterBytes || value.toUtf8().size() > RestQuery::kMaxFilterBytes)
+        badRequest(QStringLiteral("\"%1\" is longer than %2 bytes").arg(name.left(64)).arg(RestQuery::kMaxFilterBytes));
+}
+
 // Removes one pair of surrounding double quotes and the backslash escapes inside.
 QString unquote(QString v)
 {
@@ -164,27 +170,91 @@ QByteArray RestQuery::logic(const TableInfo& t, const QByteArray& alias, const Q
 {
     if (!list.startsWith(QLatin1Char('(')) || !list.endsWith(QLatin1Char(')')))
         badRequest(QStringLiteral("\"%1\" takes a list in parentheses").arg(op));
+    qsizetype pos = 0;
+    const QByteArray sql = group(t, alias, op, list, pos, negate, 1);
+    if (pos != list.size())
+        badRequest(QStringLiteral("Unbalanced parentheses or quotes in \"%1\"").arg(op));
+    return sql;
+}
+
+// One "(item,item,...)" starting at pos, read in a single pass: nested groups are read where they
+// stand and each condition is handed over as a view of its own characters, so the whole filter
+// costs time and memory in proportion to its length.
+QByteArray RestQuery::group(const TableInfo& t, const QByteArray& alias, QStringView op, QStringView text, qsizetype& pos, bool negate, int depth)
+{
+    if (depth > kMaxFilterDepth)
+        badRequest(QStringLiteral("Filter groups are nested deeper than %1 levels").arg(kMaxFilterDepth));
+    const auto skipSpaces = [&] {
+        while (pos < text.size() && text[pos].isSpace())
+            ++pos;
+    };
+    const auto unbalanced = [&] { badRequest(QStringLiteral("Unbalanced parentheses or quotes in \"%1\"").arg(op)); };
+    ++pos; // '('
     QList<QByteArray> parts;
-    for (const QString& item : splitTopLevel(list.mid(1, list.size() - 2))) {
-        QString it = item;
-        bool itemNot = false;
-        if (it.startsWith(QLatin1String("not.")) && (it.startsWith(QLatin1String("not.and(")) || it.startsWith(QLatin1String("not.or(")))) {
-            itemNot = true;
-            it = it.mid(4);
+    for (;;) {
+        skipSpaces();
+        if (pos < text.size() && text[pos] == QLatin1Char(')')) {
+            if (parts.isEmpty())
+                badRequest(QStringLiteral("Empty \"%1\" list").arg(op));
+            ++pos; // after a trailing comma
+            break;
         }
-        if (it.startsWith(QLatin1String("and(")) || it.startsWith(QLatin1String("or("))) {
-            const int paren = it.indexOf(QLatin1Char('('));
-            parts << logic(t, alias, it.left(paren), it.mid(paren), itemNot);
+        const QStringView rest = text.mid(pos);
+        const bool itemNot = rest.startsWith(QLatin1String("not.and(")) || rest.startsWith(QLatin1String("not.or("));
+        const QStringView named = itemNot ? rest.mid(4) : rest;
+        const QStringView inner = named.startsWith(QLatin1String("and(")) ? QStringView(u"and")
+            : named.startsWith(QLatin1String("or("))                      ? QStringView(u"or")
+                                                                           : QStringView();
+        if (!inner.isEmpty()) {
+            pos += (itemNot ? 4 : 0) + inner.size();
+            parts << group(t, alias, inner, text, pos, itemNot, depth + 1);
+        } else {
+            // A condition runs to the next comma or closing parenthesis outside its own
+            // parentheses and quotes.
+            const qsizetype start = pos;
+            int nested = 0;
+            bool quoted = false;
+            for (; pos < text.size(); ++pos) {
+                const QChar c = text[pos];
+                if (quoted) {
+                    if (c == QLatin1Char('\\'))
+                        ++pos;
+                    else if (c == QLatin1Char('"'))
+                        quoted = false;
+                } else if (c == QLatin1Char('"')) {
+                    quoted = true;
+                } else if (c == QLatin1Char('(')) {
+                    ++nested;
+                } else if (c == QLatin1Char(')')) {
+                    if (nested == 0)
+                        break;
+                    --nested;
+                } else if (c == QLatin1Char(',') && nested == 0) {
+                    break;
+                }
+            }
+            if (quoted || nested != 0 || pos >= text.size())
+                unbalanced();
+            const QString item = text.mid(start, pos - start).trimmed().toString();
+            const int dot = item.indexOf(QLatin1Char('.'));
+            if (dot <= 0)
+                badRequest(QStringLiteral("\"%1\" is not a filter of the form column.op.value").arg(item));
+            parts << condition(t, alias, item.left(dot), item.mid(dot + 1));
+        }
+        skipSpaces();
+        if (pos >= text.size())
+            unbalanced();
+        if (text[pos] == QLatin1Char(',')) {
+            ++pos;
             continue;
         }
-        const int dot = it.indexOf(QLatin1Char('.'));
-        if (dot <= 0)
-            badRequest(QStringLiteral("\"%1\" is not a filter of the form column.op.value").arg(item));
-        parts << condition(t, alias, it.left(dot), it.mid(dot + 1));
+        if (text[pos] == QLatin1Char(')')) {
+            ++pos;
+            break;
+        }
+        unbalanced();
     }
-    if (parts.isEmpty())
-        badRequest(QStringLiteral("Empty \"%1\" list").arg(op));
-    QByteArray joined = '(' + parts.join(op == QLatin1String("or") ? " OR " : " AND ") + ')';
+    const QByteArray joined = '(' + parts.join(op == QLatin1String("or") ? " OR " : " AND ") + ')';
     return negate ? "NOT " + joined : joined;
 }
 
@@ -194,6 +264,7 @@ QByteArray RestQuery::whereClause(const QUrlQuery& query)
     for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (kReserved.contains(key))
             continue;
+        checkSize(key, value);
         if (key == QLatin1String("or") || key == QLatin1String("and"))
             parts << logic(m_table, "_t", key, value, false);
         else if (key == QLatin1String("not.or") || key == QLatin1String("not.and"))
@@ -300,18 +371,25 @@ QByteArray RestQuery::limitClause(const QUrlQuery& query)
     return sql;
 }
 
+QByteArray RestQuery::topSelectList(const QUrlQuery& query)
+{
+    const QString select = query.queryItemValue(QStringLiteral("select"), QUrl::FullyDecoded);
+    checkSize(QStringLiteral("select"), select);
+    return selectList(m_table, "_t", select, 0);
+}
+
 SqlQuery RestQuery::select(const QUrlQuery& query)
 {
-    const QByteArray list = selectList(m_table, "_t", query.queryItemValue(QStringLiteral("select"), QUrl::FullyDecoded), 0);
+    const QByteArray list = topSelectList(query);
     const QByteArray where = whereClause(query);
     const QByteArray inner = "SELECT " + list + " FROM public." + quoteIdent(m_table.name) + " AS _t" + where + orderClause(query) +
         limitClause(query);
-    return {"SELECT coalesce(json_agg(row_to_json(_r)), '[]'::json)::text FROM (" + inner + ") _r", m_params};
+    return {"SELECT row_to_json(_r)::text FROM (" + inner + ") _r", m_params};
 }
 
 std::optional<SqlQuery> RestQuery::selectPlain(const QUrlQuery& query)
 {
-    const QByteArray list = selectList(m_table, "_t", query.queryItemValue(QStringLiteral("select"), QUrl::FullyDecoded), 0);
+    const QByteArray list = topSelectList(query);
     if (m_embeds)
         return std::nullopt;
     const QByteArray where = whereClause(query);
@@ -368,12 +446,17 @@ SqlQuery RestQuery::insert(const QJsonArray& rows, const QUrlQuery& query, Confl
     }
     if (cols.isEmpty())
         m_params.clear();
-    if (!returnRows)
-        return {sql, m_params};
-    return {"WITH _w AS (" + sql + " RETURNING _t.*) SELECT coalesce(json_agg(row_to_json(_w)), '[]'::json)::text FROM _w", m_params};
+    return returning(sql, returnRows);
 }
 
-SqlQuery RestQuery::update(const QJsonObject& values, const QUrlQuery& query)
+SqlQuery RestQuery::returning(const QByteArray& sql, bool returnRows) const
+{
+    if (!returnRows)
+        return {sql, m_params};
+    return {"WITH _w AS (" + sql + " RETURNING _t.*) SELECT row_to_json(_w)::text FROM _w", m_params};
+}
+
+SqlQuery RestQuery::update(const QJsonObject& values, const QUrlQuery& query, bool returnRows)
 {
     QList<QByteArray> sets;
     for (const QString& key : values.keys())
@@ -385,13 +468,12 @@ SqlQuery RestQuery::update(const QJsonObject& values, const QUrlQuery& query)
     const QByteArray where = whereClause(query);
     const QByteArray sql = "UPDATE " + table + " AS _t SET " + sets.join(", ") + " FROM json_populate_record(null::" + table + ", " +
         data + "::json) AS _v" + (where.isEmpty() ? QByteArray() : where);
-    return {"WITH _w AS (" + sql + " RETURNING _t.*) SELECT coalesce(json_agg(row_to_json(_w)), '[]'::json)::text FROM _w", m_params};
+    return returning(sql, returnRows);
 }
 
-SqlQuery RestQuery::remove(const QUrlQuery& query)
+SqlQuery RestQuery::remove(const QUrlQuery& query, bool returnRows)
 {
-    const QByteArray sql = "DELETE FROM public." + quoteIdent(m_table.name) + " AS _t" + whereClause(query);
-    return {"WITH _w AS (" + sql + " RETURNING _t.*) SELECT coalesce(json_agg(row_to_json(_w)), '[]'::json)::text FROM _w", m_params};
+    return returning("DELETE FROM public." + quoteIdent(m_table.name) + " AS _t" + whereClause(query), returnRows);
 }
 
 } // namespace tvb

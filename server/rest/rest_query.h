@@ -12,7 +12,7 @@
 namespace tvb {
 
 struct SqlQuery {
-    QByteArray sql; // answers one row: a JSON array of the rows, as text
+    QByteArray sql; // answers one JSON object (as text) per row, or nothing
     QList<PgParam> params;
 };
 
@@ -29,15 +29,23 @@ public:
     // bodyText, when given, is the request's own JSON array of these rows: it goes to PostgreSQL
     // as sent instead of being written out again. Without returnRows the statement answers nothing.
     SqlQuery insert(const QJsonArray& rows, const QUrlQuery& query, Conflict conflict, bool returnRows = true, const QByteArray& bodyText = {});
-    SqlQuery update(const QJsonObject& values, const QUrlQuery& query);
-    SqlQuery remove(const QUrlQuery& query);
+    SqlQuery update(const QJsonObject& values, const QUrlQuery& query, bool returnRows = true);
+    SqlQuery remove(const QUrlQuery& query, bool returnRows = true);
+
+    // A filter or select longer than this, or and/or groups nested deeper, is refused before
+    // anything reaches the database.
+    static constexpr int kMaxFilterBytes = 8 * 1024;
+    static constexpr int kMaxFilterDepth = 32;
 
 private:
     QByteArray param(const PgParam& value);
     QByteArray whereClause(const QUrlQuery& query);
     QByteArray condition(const TableInfo& t, const QByteArray& alias, const QString& column, const QString& expr);
     QByteArray logic(const TableInfo& t, const QByteArray& alias, const QString& op, const QString& list, bool negate);
+    QByteArray group(const TableInfo& t, const QByteArray& alias, QStringView op, QStringView text, qsizetype& pos, bool negate, int depth);
+    QByteArray topSelectList(const QUrlQuery& query);
     QByteArray selectList(const TableInfo& t, const QByteArray& alias, const QString& select, int depth);
+    SqlQuery returning(const QByteArray& sql, bool returnRows) const;
     QByteArray orderClause(const QUrlQuery& query);
     QByteArray limitClause(const QUrlQuery& query);
     const QString& checkColumn(const TableInfo& t, const QString& column) const;

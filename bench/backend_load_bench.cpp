@@ -1,0 +1,326 @@
+// Mixed REST load on talvoro-backend (reads, inserts, upserts of 5 rows, patches, deletes), each
+// client a counter of its own shop on a kept-alive connection from an address of its own: 50
+// clients against one client in the same run (throughput ratio, the 50's p99 against the one's
+// p50), and the 50 clients again with a heavy embed query running alongside. The phases take
+// turns in every round; each figure is the median of the rounds. Prints; never fails on a number.
+#include "bench_rounds.h"
+#include "support/backend_harness.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QUrl>
+#include <QtCore/QUuid>
+#include <QtNetwork/QTcpSocket>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+using namespace tv;
+using namespace tv::test;
+
+namespace {
+
+constexpr int kClients = 50;
+constexpr int kRounds = 5;
+constexpr int kPhaseMs = 3000;
+constexpr int kSeedRows = 200;
+constexpr int kHeavyRows = 6000;
+
+struct Shop {
+    QByteArray token;
+    QString business;
+};
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// One request and its whole answer on a kept-alive blocking socket; the status, 0 when the
+// connection failed.
+int exchange(QTcpSocket& s, const QByteArray& request)
+{
+    s.write(request);
+    while (s.bytesToWrite() > 0)
+        if (!s.waitForBytesWritten(30000))
+            return 0;
+    QByteArray in;
+    qsizetype headEnd = -1;
+    while ((headEnd = in.indexOf("\r\n\r\n")) < 0) {
+        if (!s.waitForReadyRead(60000))
+            return 0;
+        in += s.readAll();
+    }
+    const QByteArray head = in.left(headEnd).toLower();
+    const int status = in.mid(9, 3).toInt();
+    const qsizetype lengthAt = head.indexOf("content-length:");
+    if (lengthAt >= 0) {
+        const qint64 length = head.mid(lengthAt + 15, head.indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toLongLong();
+        while (in.size() < headEnd + 4 + length)
+            if (!s.waitForReadyRead(60000))
+                return 0;
+            else
+                in += s.readAll();
+    } else if (head.contains("transfer-encoding: chunked")) {
+        while (!in.endsWith("\r\n0\r\n\r\n"))
+            if (!s.waitForReadyRead(60000))
+                return 0;
+            else
+                in += s.readAll();
+    }
+    return status;
+}
+
+QByteArray request(const QByteArray& method, const QString& pathAndQuery, const Shop& shop, const QByteArray& body = {},
+                   const QByteArray& prefer = {})
+{
+    QByteArray r = method + ' ' + QUrl(pathAndQuery).toEncoded() + " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " +
+        BackendHarness::publishableKey().toUtf8() + "\r\nAuthorization: Bearer " + shop.token + "\r\n";
+    if (!prefer.isEmpty())
+        r += "Prefer: " + prefer + "\r\n";
+    if (!body.isEmpty())
+        r += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+    return r + "\r\n" + body;
+}
+
+QByteArray customer(const QString& id, const QString& business, int n)
+{
+    return QJsonDocument(QJsonObject{{"id", id}, {"business_id", business}, {"name", QStringLiteral("Customer %1").arg(n)},
+                                     {"phone_number", "0300" + QString::number(1000000 + n)}, {"cached_balance", n * 1.5}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// One counter's mix, cycling through the five kinds of request.
+class Counter {
+public:
+    Counter(const Shop& shop, int index) : m_shop(shop), m_index(index)
+    {
+        for (int i = 0; i < 5; ++i)
+            m_upserted.append(newId());
+    }
+
+    QByteArray next()
+    {
+        const int kind = (m_index + m_step++) % 5;
+        const QString& b = m_shop.business;
+        switch (kind) {
+        case 0:
+            return request("GET", "/rest/v1/customers?business_id=eq." + b + "&order=name&limit=50", m_shop);
+        case 1: {
+            m_inserted.append(newId());
+            return request("POST", "/rest/v1/customers", m_shop, customer(m_inserted.last(), b, m_step));
+        }
+        case 2: {
+            QJsonArray rows;
+            for (const QString& id : m_upserted)
+                rows.append(QJsonDocument::fromJson(customer(id, b, m_step)).object());
+            return request("POST", "/rest/v1/customers?on_conflict=id", m_shop, QJsonDocument(rows).toJson(QJsonDocument::Compact),
+                           "resolution=merge-duplicates,return=minimal");
+        }
+        case 3:
+            return request("PATCH", "/rest/v1/customers?id=eq." + m_upserted[m_step % 5], m_shop,
+                           QJsonDocument(QJsonObject{{"cached_balance", m_step * 2.0}}).toJson(QJsonDocument::Compact));
+        default:
+            if (m_inserted.isEmpty())
+                return request("GET", "/rest/v1/customers?business_id=eq." + b + "&limit=1", m_shop);
+            return request("DELETE", "/rest/v1/customers?id=eq." + m_inserted.takeFirst(), m_shop);
+        }
+    }
+
+private:
+    Shop m_shop;
+    int m_index;
+    int m_step = 0;
+    QStringList m_inserted;
+    QStringList m_upserted;
+};
+
+struct Phase {
+    double perSecond = 0;
+    double p50 = 0;
+    double p99 = 0;
+    int failures = 0;
+    double heavyMs = 0; // the embed query's median time, when one ran alongside
+    int heavyFailures = 0;
+};
+
+double percentile(std::vector<double>& v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
+}
+
+// The clients' requests for kPhaseMs; with heavy, one more connection repeats the embed query.
+Phase runPhase(quint16 port, const std::vector<Shop>& shops, int clients, const Shop* heavy)
+{
+    std::vector<std::vector<double>> latencies(clients);
+    std::atomic<int> failures{0};
+    std::atomic<bool> stop{false};
+    std::vector<double> heavyTimes;
+    int heavyFailures = 0;
+    std::vector<std::thread> threads;
+    QElapsedTimer wall;
+    wall.start();
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            QTcpSocket s;
+            // Each counter from an address of its own, as counters on a shop's network are.
+            s.bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(c + 1)));
+            s.connectToHost(QHostAddress::LocalHost, port);
+            if (!s.waitForConnected(10000)) {
+                ++failures;
+                return;
+            }
+            Counter counter(shops[c], c);
+            QElapsedTimer t;
+            while (wall.elapsed() < kPhaseMs) {
+                const QByteArray r = counter.next();
+                t.start();
+                const int status = exchange(s, r);
+                latencies[c].push_back(double(t.nsecsElapsed()) / 1e6);
+                if (status < 200 || status >= 300)
+                    ++failures;
+                if (status == 0)
+                    return;
+            }
+        });
+    }
+    std::thread heavyThread;
+    if (heavy) {
+        heavyThread = std::thread([&] {
+            QTcpSocket s;
+            s.bind(QHostAddress(QStringLiteral("127.0.2.1")));
+            s.connectToHost(QHostAddress::LocalHost, port);
+            if (!s.waitForConnected(10000))
+                return;
+            // Each customer with its transactions, found without an index on customer_id.
+            const QByteArray r = request("GET", "/rest/v1/customers?business_id=eq." + heavy->business + "&select=*,transactions(*)", *heavy);
+            QElapsedTimer t;
+            while (!stop) {
+                t.start();
+                const int status = exchange(s, r);
+                if (status == 0)
+                    return;
+                heavyTimes.push_back(double(t.nsecsElapsed()) / 1e6);
+                if (status != 200)
+                    ++heavyFailures;
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    const double seconds = double(wall.elapsed()) / 1000;
+    stop = true;
+    if (heavyThread.joinable())
+        heavyThread.join();
+    std::vector<double> all;
+    for (const auto& l : latencies)
+        all.insert(all.end(), l.begin(), l.end());
+    Phase p;
+    p.perSecond = double(all.size()) / seconds;
+    p.p50 = percentile(all, 0.50);
+    p.p99 = percentile(all, 0.99);
+    p.failures = failures;
+    p.heavyMs = percentile(heavyTimes, 0.5);
+    p.heavyFailures = heavyFailures;
+    return p;
+}
+
+// An account signed in by an e-mail code, as the application signs in, with a business.
+std::optional<Shop> openShop(BackendHarness& h, int n)
+{
+    const QString email = QStringLiteral("counter%1.%2@shop.pk").arg(n).arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    const QList<QPair<QByteArray, QByteArray>> key{{"apikey", BackendHarness::publishableKey().toUtf8()}};
+    if (httpCall("POST", h.baseUrl() + "/auth/v1/otp", QJsonDocument(QJsonObject{{"email", email}, {"create_user", true}}).toJson(), key).status != 200)
+        return std::nullopt;
+    const QJsonObject session = httpCall("POST", h.baseUrl() + "/auth/v1/verify",
+                                         QJsonDocument(QJsonObject{{"type", "email"}, {"email", email}, {"token", h.lastCodeFor(email)}}).toJson(), key)
+                                    .json()
+                                    .object();
+    Shop shop{session.value("access_token").toString().toUtf8(), newId()};
+    auto auth = key;
+    auth.append({"Authorization", "Bearer " + shop.token});
+    const QString owner = session.value("user").toObject().value("id").toString();
+    if (httpCall("POST", h.baseUrl() + "/rest/v1/businesses",
+                 QJsonDocument(QJsonObject{{"id", shop.business}, {"owner_id", owner}, {"name", QStringLiteral("Shop %1").arg(n)}}).toJson(), auth)
+            .status != 201)
+        return std::nullopt;
+    return shop;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString why;
+    BackendHarness* h = BackendHarness::instance(&why);
+    if (!h) {
+        std::fprintf(stderr, "backend_load_bench: %s\n", qPrintable(why));
+        return 1;
+    }
+    const quint16 port = quint16(QUrl(h->baseUrl()).port());
+    std::vector<Shop> shops;
+    for (int i = 0; i < kClients; ++i) {
+        const auto shop = openShop(*h, i);
+        if (!shop) {
+            std::fprintf(stderr, "backend_load_bench: could not open shop %d\n", i);
+            return 1;
+        }
+        shops.push_back(*shop);
+        h->sql(QStringLiteral("INSERT INTO customers (id, business_id, name, phone_number) SELECT '%1-' || g, '%1', 'Seed ' || g, '0300' "
+                              "FROM generate_series(1, %2) g")
+                   .arg(shop->business)
+                   .arg(kSeedRows));
+    }
+    const auto heavy = openShop(*h, kClients);
+    if (!heavy)
+        return 1;
+    h->sql(QStringLiteral("INSERT INTO customers (id, business_id, name, phone_number, address) SELECT '%1-c' || g, '%1', 'Customer ' || g, "
+                          "'0300', repeat('Anarkali Bazaar, Lahore ', 4) FROM generate_series(1, %2) g; "
+                          "INSERT INTO transactions (id, business_id, customer_id, amount, type, transaction_date) SELECT '%1-t' || g, '%1', "
+                          "'%1-c' || g, g, 'credit', '2025-01-01' FROM generate_series(1, %2) g")
+               .arg(heavy->business)
+               .arg(kHeavyRows));
+
+    bench::Rounds rounds;
+    for (int r = 0; r < kRounds; ++r) {
+        const Phase one = runPhase(port, shops, 1, nullptr);
+        const Phase many = runPhase(port, shops, kClients, nullptr);
+        const Phase loaded = runPhase(port, shops, kClients, &*heavy);
+        rounds.record("one/s", one.perSecond);
+        rounds.record("one p50", one.p50);
+        rounds.record("many/s", many.perSecond);
+        rounds.record("many p50", many.p50);
+        rounds.record("many p99", many.p99);
+        rounds.record("throughput ratio", many.perSecond / one.perSecond);
+        rounds.record("p99 vs one p50", many.p99 / one.p50);
+        rounds.record("loaded p50", loaded.p50);
+        rounds.record("loaded ratio", loaded.p50 / many.p50);
+        rounds.record("heavy", loaded.heavyMs);
+        rounds.record("heavy failures", loaded.heavyFailures);
+        rounds.record("failures", one.failures + many.failures + loaded.failures);
+    }
+    using bench::describe;
+    std::printf("mixed REST load (read, insert, upsert of 5, patch, delete), %d rounds of %d ms per phase, pool of the server's default size:\n",
+                kRounds, kPhaseMs);
+    std::printf("  1 client:    %s, p50 %s\n", describe(rounds.spread("one/s"), "req/s").c_str(), describe(rounds.spread("one p50")).c_str());
+    std::printf("  %d clients:  %s, p50 %s, p99 %s\n", kClients, describe(rounds.spread("many/s"), "req/s").c_str(),
+                describe(rounds.spread("many p50")).c_str(), describe(rounds.spread("many p99")).c_str());
+    std::printf("  throughput of %d clients vs 1: %s (goal >= 4x); their p99 vs one client's p50: %s (goal <= 10x)\n", kClients,
+                describe(rounds.spread("throughput ratio"), "x").c_str(), describe(rounds.spread("p99 vs one p50"), "x").c_str());
+    std::printf("  %d clients beside a heavy embed query (%d customers, each with its transactions: %s each, %s of them failed): "
+                "p50 %s, %s the p50 without (goal < 2x)\n",
+                kClients, kHeavyRows, describe(rounds.spread("heavy")).c_str(), describe(rounds.spread("heavy failures"), "").c_str(),
+                describe(rounds.spread("loaded p50")).c_str(), describe(rounds.spread("loaded ratio"), "x").c_str());
+    std::printf("  failed requests per round: %s\n", describe(rounds.spread("failures"), "").c_str());
+    h->stop();
+    return 0;
+}

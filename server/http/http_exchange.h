@@ -1,0 +1,83 @@
+#pragma once
+// One request between the connection that read it (on the event loop's thread) and the worker
+// thread that answers it. The answer comes back whole, or, once it outgrows a small buffer, in
+// pieces the connection sends as chunks. A client slower than the database does not hold the
+// statement open (its timeout would cut a long pull short): what it has not taken yet waits in
+// a temporary file, and only past that file's limit does the worker wait for the client.
+#include "answer_stream.h"
+#include "http_types.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryFile>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace tvb {
+
+class HttpConnection;
+
+class HttpExchange final : public AnswerStream, public std::enable_shared_from_this<HttpExchange> {
+public:
+    // Notices for the connection are delivered through loop, an object of the event loop's thread
+    // that outlives every worker.
+    HttpExchange(QObject* loop, HttpConnection* connection);
+
+    Request request;
+    QElapsedTimer started;
+
+    // Worker side.
+    void begin(int status, const QByteArray& contentType) override;
+    bool write(QByteArrayView bytes) override;
+    // The handler's answer, or the answer to its failure.
+    void finish(Response response);
+
+    // Connection side.
+    struct Progress {
+        std::optional<Response> whole; // done before anything streamed: send this
+        bool streaming = false;        // the answer goes out in chunks (status, type below)
+        int status = 200;
+        QByteArray contentType;
+        QByteArray bytes;     // the next piece of a streamed body
+        bool done = false;    // nothing follows the bytes
+        bool broken = false;  // a streamed answer failed midway: the connection must drop
+    };
+    Progress take();
+    // The client is gone: the worker's next write answers false.
+    void cancel();
+    bool cancelled() const;
+
+    static constexpr qsizetype kWholeLimit = 256 * 1024;         // buffered before streaming starts
+    static constexpr qsizetype kQueueLimit = 1024 * 1024;        // waiting in memory for the socket
+    static constexpr qint64 kSpillLimit = 256LL * 1024 * 1024;   // waiting on disk
+
+private:
+    void notify();
+    void deliver();
+    bool spill(QByteArrayView bytes);
+    qint64 spilled() const { return m_spillWritten - m_spillRead; }
+
+    QObject* m_loop;
+    QPointer<HttpConnection> m_connection;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_drained;
+    int m_status = 200;
+    QByteArray m_contentType = "application/json";
+    bool m_streaming = false;
+    bool m_done = false;
+    bool m_broken = false;
+    bool m_cancelled = false;
+    bool m_noticePosted = false;
+    QByteArray m_bytes; // the buffered answer, then what waits in memory of a streamed one
+    std::optional<Response> m_whole;
+    // What waits beyond the memory queue, in order before m_bytes.
+    std::unique_ptr<QTemporaryFile> m_spill;
+    qint64 m_spillWritten = 0;
+    qint64 m_spillRead = 0;
+};
+
+} // namespace tvb

@@ -1,0 +1,260 @@
+// The HTTP front under clients that misbehave: bodies past the limit (announced or streamed),
+// requests that stop halfway, connections that never speak or never go, one address opening
+// too many, and a process at its open-file limit. Each is cut off without holding the server,
+// which keeps answering everyone else.
+#include "backend_process.h"
+#include "raw_connection.h"
+#include "server_fixture.h"
+#include "support/test_app.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
+
+#include <memory>
+#include <vector>
+
+namespace tv::test {
+namespace {
+
+QByteArray head(const QByteArray& method, const QByteArray& path, const QList<QByteArray>& fields = {})
+{
+    QByteArray h = method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    for (const QByteArray& f : fields)
+        h += f + "\r\n";
+    return h + "\r\n";
+}
+
+class HttpLimitsTest : public ServerTest {
+protected:
+    std::unique_ptr<BackendProcess> serverWith(const QStringList& arguments, int openFileLimit = 0)
+    {
+        BackendProcessOptions o;
+        o.arguments = QStringList{"--db-pool", "2"} + arguments;
+        o.openFileLimit = openFileLimit;
+        auto p = std::make_unique<BackendProcess>(*harness, o);
+        EXPECT_TRUE(p->started()) << p->error().toStdString();
+        return p;
+    }
+
+    static int healthOf(const BackendProcess& server)
+    {
+        return httpCall("GET", server.baseUrl() + "/health", {}, {{"apikey", BackendHarness::publishableKey().toUtf8()}}).status;
+    }
+};
+
+TEST_F(HttpLimitsTest, BodiesPastTheLimitAreRefusedWhileTheyArrive)
+{
+    const auto server = serverWith({});
+    ASSERT_TRUE(server->started());
+    const Owner a = newOwner("Ali");
+    const QByteArray auth = "Authorization: Bearer " + a.accessToken.toUtf8();
+
+    // Announced: refused on the head alone, before a byte of 1.5 GB is sent.
+    RawConnection announced(server->port());
+    // (The answer may come back, and the connection close, before the send completes here.)
+    announced.send(head("POST", "/rest/v1/customers", {auth, "Content-Type: application/json", "Content-Length: 1610612736"}));
+    const auto refused = announced.answer();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->status, 413);
+    EXPECT_TRUE(refused->body.contains("PGRST413"));
+    EXPECT_TRUE(announced.closedWithin(15000));
+
+    // Streamed in chunks with no length: counted as it comes and cut off at the limit, long
+    // before the 128 MiB this client would send.
+    RawConnection streamed(server->port());
+    ASSERT_TRUE(streamed.send(head("POST", "/rest/v1/customers", {auth, "Content-Type: application/json", "Transfer-Encoding: chunked"})));
+    const QByteArray chunk = QByteArray::number(kMiB, 16) + "\r\n" + QByteArray(kMiB, 'x') + "\r\n";
+    qint64 sent = 0;
+    std::optional<RawAnswer> cut;
+    while (sent < 128 * kMiB && streamed.connected() && !cut) {
+        streamed.send(chunk);
+        sent += kMiB;
+        if (streamed.socket().bytesAvailable() > 0)
+            cut = streamed.answer(100);
+    }
+    if (!cut)
+        cut = streamed.answer();
+    ASSERT_TRUE(cut.has_value()) << "sent " << sent / kMiB << " MiB";
+    EXPECT_EQ(cut->status, 413);
+    EXPECT_LT(sent, 64 * kMiB);
+    EXPECT_TRUE(streamed.closedWithin(15000));
+
+    // Never more than the limit held at once.
+    EXPECT_LT(server->peakMemory(), 200 * kMiB) << "peak " << server->peakMemory() / kMiB << " MiB";
+    EXPECT_EQ(healthOf(*server), 200);
+}
+
+TEST_F(HttpLimitsTest, BodiesWithinTheLimitArriveByLengthOrInChunks)
+{
+    const auto server = serverWith({});
+    ASSERT_TRUE(server->started());
+    const Owner a = newOwner("Ali");
+    const QByteArray auth = "Authorization: Bearer " + a.accessToken.toUtf8();
+    auto customer = [&](const char* name) {
+        return QJsonDocument(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"business_id", a.businessId},
+                                         {"name", name}, {"phone_number", "0300"}})
+            .toJson(QJsonDocument::Compact);
+    };
+    RawConnection c(server->port());
+    // In chunks, after asking to continue; then by length on the same connection.
+    const QByteArray body = customer("Khalid");
+    ASSERT_TRUE(c.send(head("POST", "/rest/v1/customers",
+                            {auth, "Content-Type: application/json", "Transfer-Encoding: chunked", "Expect: 100-continue"})));
+    ASSERT_TRUE(c.send(QByteArray::number(10, 16) + "\r\n" + body.left(10) + "\r\n" + QByteArray::number(body.size() - 10, 16) + "\r\n" +
+                       body.mid(10) + "\r\n0\r\n\r\n"));
+    const auto chunked = c.answer();
+    ASSERT_TRUE(chunked.has_value());
+    EXPECT_EQ(chunked->status, 201) << chunked->body.toStdString();
+    const QByteArray second = customer("Bilal");
+    // Two requests in one write come back in order.
+    ASSERT_TRUE(c.send(head("POST", "/rest/v1/customers",
+                            {auth, "Content-Type: application/json", "Content-Length: " + QByteArray::number(second.size())}) +
+                       second + head("GET", "/rest/v1/customers?select=name&order=name&business_id=eq." + a.businessId.toUtf8(), {auth})));
+    const auto byLength = c.answer();
+    ASSERT_TRUE(byLength.has_value());
+    EXPECT_EQ(byLength->status, 201) << byLength->body.toStdString();
+    const auto listed = c.answer();
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(listed->status, 200);
+    EXPECT_EQ(QJsonDocument::fromJson(listed->body).array(), (QJsonArray{QJsonObject{{"name", "Bilal"}}, QJsonObject{{"name", "Khalid"}}}));
+    EXPECT_TRUE(c.connected()) << "kept alive";
+
+    // Smuggling shapes are refused.
+    RawConnection both(server->port());
+    both.send(head("POST", "/rest/v1/customers", {auth, "Content-Length: 5", "Transfer-Encoding: chunked"}));
+    const auto smuggled = both.answer();
+    ASSERT_TRUE(smuggled.has_value());
+    EXPECT_EQ(smuggled->status, 400);
+}
+
+TEST_F(HttpLimitsTest, EachShapeOfRequestGetsItsHonestAnswer)
+{
+    const auto server = serverWith({});
+    ASSERT_TRUE(server->started());
+    struct Case {
+        const char* what;
+        QByteArray request;
+        int status;
+        bool closes;
+        int thenStatus = 0; // of a second request in the same write
+    };
+    const QByteArray key = "apikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    const Case cases[] = {
+        {"HEAD", "HEAD /health HTTP/1.1\r\nHost: x\r\n" + key + "\r\n", 200, false},
+        {"HEAD then GET on one connection", "HEAD /health HTTP/1.1\r\n" + key + "\r\nGET /nothing HTTP/1.1\r\n" + key + "\r\n", 200, false, 404},
+        {"HTTP/1.0", "GET /health HTTP/1.0\r\n" + key + "\r\n", 200, true},
+        {"HTTP/1.1 asking to close", "GET /health HTTP/1.1\r\nConnection: close\r\n" + key + "\r\n", 200, true},
+        {"another version", "GET /health HTTP/2.0\r\n\r\n", 505, true},
+        {"no version", "GET /health\r\n\r\n", 400, true},
+        {"a folded header", "GET /health HTTP/1.1\r\nX-A: 1\r\n  2\r\n\r\n", 400, true},
+        {"a request line past the limit", "GET /" + QByteArray(300 * 1024, 'a') + " HTTP/1.1\r\n\r\n", 414, true},
+        {"headers past the limit", "GET /health HTTP/1.1\r\nX-Pad: " + QByteArray(300 * 1024, 'p') + "\r\n\r\n", 431, true},
+        {"a transfer coding other than chunked", "POST /health HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", 501, true},
+        {"a length that is no number", "POST /health HTTP/1.1\r\nContent-Length: 12abc\r\n\r\n", 400, true},
+    };
+    for (const Case& c : cases) {
+        RawConnection raw(server->port());
+        raw.send(c.request);
+        const auto a = raw.answer(15000, c.request.startsWith("HEAD"));
+        ASSERT_TRUE(a.has_value()) << c.what;
+        EXPECT_EQ(a->status, c.status) << c.what;
+        EXPECT_TRUE(a->body.isEmpty() || !c.request.startsWith("HEAD")) << c.what;
+        if (c.thenStatus) {
+            const auto then = raw.answer();
+            ASSERT_TRUE(then.has_value()) << c.what;
+            EXPECT_EQ(then->status, c.thenStatus) << c.what;
+        }
+        if (c.closes)
+            EXPECT_TRUE(raw.closedWithin(15000)) << c.what;
+        else
+            EXPECT_FALSE(raw.closedWithin(300)) << c.what;
+    }
+    EXPECT_EQ(healthOf(*server), 200);
+}
+
+TEST_F(HttpLimitsTest, HalfSentRequestsAndSilentConnectionsAreClosed)
+{
+    const auto server = serverWith({"--request-timeout", "2", "--idle-timeout", "3"});
+    ASSERT_TRUE(server->started());
+    RawConnection silent(server->port());
+    RawConnection halfHead(server->port());
+    ASSERT_TRUE(halfHead.send("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    RawConnection halfBody(server->port());
+    ASSERT_TRUE(halfBody.send(head("POST", "/rest/v1/customers", {"Content-Type: application/json", "Content-Length: 100"}) + "{\"name\":"));
+    RawConnection kept(server->port());
+    ASSERT_TRUE(kept.send(head("GET", "/health")));
+    const auto first = kept.answer();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->status, 200);
+
+    EXPECT_TRUE(silent.closedWithin(30000)) << "a connection that never speaks";
+    const auto late = halfHead.answer(30000);
+    ASSERT_TRUE(late.has_value()) << "half a head";
+    EXPECT_EQ(late->status, 408);
+    EXPECT_TRUE(halfHead.closedWithin(30000));
+    const auto stalled = halfBody.answer(30000);
+    ASSERT_TRUE(stalled.has_value()) << "half a body";
+    EXPECT_EQ(stalled->status, 408);
+    EXPECT_TRUE(kept.closedWithin(30000)) << "an idle kept-alive connection";
+
+    // A head sent a byte at a time does not keep its connection: its time runs from its first byte.
+    RawConnection trickle(server->port());
+    const QByteArray slow = "GET /health HTTP/1.1\r\n" + QByteArray("X-Pad: ") + QByteArray(200, 'p');
+    bool closed = false;
+    for (int i = 0; i < slow.size() && !closed; ++i) {
+        trickle.send(slow.mid(i, 1));
+        closed = trickle.closedWithin(100);
+    }
+    EXPECT_TRUE(closed || trickle.closedWithin(30000)) << "the trickle ran to its end and was still open";
+    EXPECT_EQ(healthOf(*server), 200);
+}
+
+TEST_F(HttpLimitsTest, OneAddressCannotHoldEveryConnection)
+{
+    const auto server = serverWith({"--max-client-connections", "4"});
+    ASSERT_TRUE(server->started());
+    // Another loopback address is another client.
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<RawConnection>(server->port(), QStringLiteral("127.0.0.2")));
+        ASSERT_TRUE(held.back()->connected());
+    }
+    RawConnection extra(server->port(), QStringLiteral("127.0.0.2"));
+    EXPECT_TRUE(extra.closedWithin(15000)) << "the fifth connection of one address";
+    EXPECT_EQ(healthOf(*server), 200) << "another address is still served";
+    held.front().reset();
+    bool answered = false;
+    // The server sees the closed connection soon, not at once.
+    for (int i = 0; i < 50 && !answered; ++i) {
+        RawConnection probe(server->port(), QStringLiteral("127.0.0.2"));
+        probe.send(head("GET", "/health"));
+        const auto a = probe.answer(2000);
+        answered = a && a->status == 200;
+    }
+    EXPECT_TRUE(answered) << "a freed place is taken again";
+}
+
+TEST_F(HttpLimitsTest, AtTheOpenFileLimitTheServerWaitsWithoutSpinning)
+{
+    const auto server = serverWith({"--request-timeout", "6"}, 128);
+    ASSERT_TRUE(server->started());
+    // It raised its own soft limit to the hard one.
+    EXPECT_TRUE(server->limitLine("Max open files").startsWith("Max open files 128 128")) << server->limitLine("Max open files").toStdString();
+
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    // More than it may take in, fewer than its listen queue holds besides.
+    for (int i = 0; i < 100; ++i)
+        idle.push_back(std::make_unique<RawConnection>(server->port()));
+    const double before = server->cpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    waitUntil([] { return false; }, std::chrono::seconds(3));
+    const double used = server->cpuSeconds() - before;
+    EXPECT_LT(used, 1.0) << used << " CPU seconds in " << t.elapsed() << " ms with every descriptor taken";
+    EXPECT_TRUE(server->running());
+    // The silent ones time out and the waiting ones get their turn.
+    EXPECT_EQ(healthOf(*server), 200);
+}
+
+} // namespace
+} // namespace tv::test
