@@ -23,10 +23,13 @@ BackendServer::BackendServer(ServerConfig config, QObject* parent) : QObject(par
 
 BackendServer::~BackendServer()
 {
-    // Connections go first: their answers' workers stop writing, and nothing new is started.
-    delete m_http;
-    m_http = nullptr;
+    // Connections go first, so the workers writing their answers stop; the listener, which
+    // carries the workers' notices, goes once they are done.
+    if (m_http)
+        m_http->closeAll();
+    m_clients.clear();
     m_workers.waitForDone();
+    delete m_http;
 }
 
 bool BackendServer::start(QString* error)

@@ -50,11 +50,13 @@ HttpListener::HttpListener(const HttpLimits& limits, HttpConnection::Serve serve
     });
 }
 
-HttpListener::~HttpListener()
+// Slots of sockets that outlive it (WebSockets) find it gone through their guarded pointer.
+HttpListener::~HttpListener() = default;
+
+void HttpListener::closeAll()
 {
-    // The slots of sockets that outlive this count for nothing any more.
-    for (ListenerSlot* slot : findChildren<ListenerSlot*>())
-        slot->setParent(nullptr);
+    close();
+    qDeleteAll(findChildren<HttpConnection*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 QString HttpListener::clientAddress(const QHostAddress& address)

@@ -29,6 +29,8 @@ public:
     bool useTls(const QString& certFile, const QString& keyFile, QString* error);
     void onWebSocket(std::function<void(std::unique_ptr<QWebSocket>)> accept) { m_acceptWebSocket = std::move(accept); }
     int openConnections() const { return m_open; }
+    // Stops listening and ends every connection (the workers answering them stop writing).
+    void closeAll();
 
     // The address limits count: an IPv4 client seen through an IPv6 socket is that IPv4 client.
     static QString clientAddress(const QHostAddress& address);

@@ -211,7 +211,8 @@ TEST_F(HttpLimitsTest, HalfSentRequestsAndSilentConnectionsAreClosed)
 
 TEST_F(HttpLimitsTest, OneAddressCannotHoldEveryConnection)
 {
-    const auto server = serverWith({"--max-client-connections", "4"});
+    // Connections that say nothing stay open long enough for the whole test.
+    const auto server = serverWith({"--max-client-connections", "4", "--request-timeout", "300"});
     ASSERT_TRUE(server->started());
     // Another loopback address is another client.
     std::vector<std::unique_ptr<RawConnection>> held;
