@@ -1,6 +1,6 @@
 #include "synced_tables.h"
 
-#include "core/offline/pending_table_specs.h"
+#include "core/offline/pending_tables.h"
 #include "features/auth/data/profile_tables.h"
 #include "features/business/data/business_tables.h"
 #include "features/printer/data/printer_tables.h"

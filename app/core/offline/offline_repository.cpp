@@ -10,7 +10,7 @@
 #include "sync_columns.h"
 #include "sync_engine.h"
 #include "sync_queue.h"
-#include "table_spec.h"
+#include "table_description.h"
 
 #include <QtCore/QJsonObject>
 

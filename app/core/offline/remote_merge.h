@@ -3,7 +3,7 @@
 // replacing or updating the local one by the table's merge rule, rows with a local change not yet
 // confirmed by the backend left alone, and (when asked) rows deleted on another device swept.
 // Runs on whatever connection it is given, so a long pull merges on a worker thread.
-#include "table_spec.h"
+#include "table_description.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QString>

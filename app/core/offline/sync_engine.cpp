@@ -11,7 +11,7 @@
 #include "sqlite_connection.h"
 #include "sync_payload.h"
 #include "sync_queue.h"
-#include "table_spec.h"
+#include "table_description.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QJsonDocument>

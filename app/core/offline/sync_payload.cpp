@@ -1,6 +1,6 @@
 #include "sync_payload.h"
 
-#include "table_spec.h"
+#include "table_description.h"
 
 #include <QtCore/QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "printer_tables.h"
 
-#include "core/offline/table_spec.h"
+#include "core/offline/table_description.h"
 
 namespace tv {
 

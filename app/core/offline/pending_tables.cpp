@@ -1,4 +1,4 @@
-#include "pending_table_specs.h"
+#include "pending_tables.h"
 
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
@@ -7,7 +7,7 @@
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/async.h"
 #include "sync_queue_item.h"
-#include "table_spec.h"
+#include "table_description.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "table_spec.h"
+#include "table_description.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
