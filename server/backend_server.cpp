@@ -7,6 +7,10 @@
 #include "http/http_exchange.h"
 #include "http/http_listener.h"
 #include "http/http_types.h"
+#include "mail/console_transport.h"
+#include "mail/mail_route.h"
+#include "mail/outbox_courier.h"
+#include "mail/smtp_transport.h"
 #include "open_file_limit.h"
 #include "pg/pg_pool.h"
 #include "realtime/realtime_hub.h"
@@ -16,6 +20,8 @@
 
 #include <QtCore/QDateTime>
 #include <QtWebSockets/QWebSocket>
+
+#include <cstdio>
 
 namespace tvb {
 
@@ -45,6 +51,7 @@ bool BackendServer::start(QString* error)
                                                       {QByteArray::number(m_config.statementTimeoutMs)}});
         m_realtime = new RealtimeHub(*m_jwt, this);
         m_realtime->start(m_config.db);
+        startMail();
     } catch (const std::exception& e) {
         *error = QString::fromUtf8(e.what());
         return false;
@@ -68,6 +75,28 @@ bool BackendServer::start(QString* error)
     }
     m_port = m_http->serverPort();
     return true;
+}
+
+void BackendServer::startMail()
+{
+    std::unique_ptr<MailTransport> transport;
+    switch (mailRouteFor(m_config.mail, m_config.listen)) {
+    case MailRoute::Smtp:
+        transport = std::make_unique<SmtpTransport>(m_config.mail);
+        break;
+    case MailRoute::Console:
+        transport = std::make_unique<ConsoleTransport>();
+        break;
+    case MailRoute::OutboxOnly:
+        break;
+    }
+    if (!transport) {
+        std::fprintf(stderr, "mail: no mail server (--smtp-url): sign-in codes stay in auth.outbox\n");
+        return;
+    }
+    std::fprintf(stderr, "mail: sign-in codes go to %s\n", qPrintable(transport->describe()));
+    m_courier = std::make_unique<OutboxCourier>(m_config.mail, std::move(transport));
+    m_courier->start(m_config.db);
 }
 
 void BackendServer::acceptWebSocket(std::unique_ptr<QWebSocket> socket)

@@ -22,6 +22,7 @@ struct Request;
 struct Response;
 class HttpExchange;
 class HttpListener;
+class OutboxCourier;
 class PgPool;
 class RealtimeHub;
 
@@ -45,6 +46,8 @@ private:
     Response answer(Request& r, PgConnection& db);
     Response dispatch(Request& r, PgConnection& db);
     void acceptWebSocket(std::unique_ptr<QWebSocket> socket);
+    // Starts delivering the outbox where there is somewhere to deliver it.
+    void startMail();
 
     // Requests of one client address: running, and waiting for their turn.
     struct ClientRequests {
@@ -60,6 +63,7 @@ private:
     QThreadPool m_workers;
     HttpListener* m_http = nullptr;
     RealtimeHub* m_realtime = nullptr;
+    std::unique_ptr<OutboxCourier> m_courier;
     QHash<QString, ClientRequests> m_clients;
     quint16 m_port = 0;
 };

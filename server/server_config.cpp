@@ -1,5 +1,8 @@
 #include "server_config.h"
 
+#include "mail/mime_message.h"
+#include "mail/smtp_transport.h"
+
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -7,6 +10,7 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
+#include <QtCore/QUrl>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +72,41 @@ int seconds(const QString& text, const QString& what)
         die(QStringLiteral("%1 takes a number of seconds, not %2").arg(what, text));
     return qMax(1, int(s * 1000));
 }
+MailSettings mailSettings(const QCommandLineParser& p, const QCommandLineOption& url, const QCommandLineOption& user,
+                          const QCommandLineOption& passwordFile, const QCommandLineOption& from, const QCommandLineOption& attempts,
+                          const QCommandLineOption& retry)
+{
+    MailSettings m;
+    m.smtpUrl = valueOf(p, url, "TALVORO_BACKEND_SMTP_URL").trimmed();
+    m.smtpUser = valueOf(p, user, "TALVORO_BACKEND_SMTP_USER");
+    m.from = valueOf(p, from, "TALVORO_BACKEND_MAIL_FROM");
+    m.attempts = wholeNumber(valueOf(p, attempts, "TALVORO_BACKEND_MAIL_ATTEMPTS", QString::number(m.attempts)), QStringLiteral("--mail-attempts"), 1, 100);
+    m.retryDelayMs = seconds(valueOf(p, retry, "TALVORO_BACKEND_MAIL_RETRY_DELAY", QStringLiteral("10")), QStringLiteral("--mail-retry-delay"));
+    m.smtpPassword = qgetenv("TALVORO_BACKEND_SMTP_PASSWORD");
+    const QString file = valueOf(p, passwordFile, "TALVORO_BACKEND_SMTP_PASSWORD_FILE");
+    if (!file.isEmpty()) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            die(QStringLiteral("cannot read the SMTP password file %1").arg(file));
+        m.smtpPassword = f.readAll();
+        while (m.smtpPassword.endsWith('\n') || m.smtpPassword.endsWith('\r'))
+            m.smtpPassword.chop(1);
+    }
+    if (!m.hasSmtp())
+        return m;
+    const QUrl u(m.smtpUrl, QUrl::StrictMode);
+    if (!u.isValid() || (u.scheme() != QLatin1String("smtp") && u.scheme() != QLatin1String("smtps")) || u.host().isEmpty())
+        die(QStringLiteral("--smtp-url takes smtp://host:port or smtps://host:port, not %1").arg(SmtpTransport::shownUrl(m.smtpUrl)));
+    // A password in the URL would show in the process list and wherever the URL is shown.
+    if (!u.password().isEmpty())
+        die(QStringLiteral("--smtp-url carries no password: set TALVORO_BACKEND_SMTP_PASSWORD or --smtp-password-file"));
+    if (m.smtpUser.isEmpty())
+        m.smtpUser = u.userName();
+    m.smtpUrl = SmtpTransport::shownUrl(m.smtpUrl);
+    if (m.from.isEmpty() || mailAddressOf(m.from).isEmpty())
+        die(QStringLiteral("--smtp-url needs --mail-from with the sender's address, as \"Name <address>\" or an address"));
+    return m;
+}
 } // namespace
 
 ServerConfig parseConfig(const QStringList& arguments)
@@ -98,7 +137,17 @@ ServerConfig parseConfig(const QStringList& arguments)
     const QCommandLineOption perClientRequests(QStringLiteral("max-client-requests"), "Requests of one client address served side by side [TALVORO_BACKEND_MAX_CLIENT_REQUESTS] (default 1: one at a time, in the order they arrive).", "n");
     const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), "PEM certificate (chain) to serve HTTPS and WSS with [TALVORO_BACKEND_TLS_CERT]; needs --tls-key.", "file");
     const QCommandLineOption tlsKey(QStringLiteral("tls-key"), "PEM private key of the certificate [TALVORO_BACKEND_TLS_KEY].", "file");
-    p.addOptions({listen, port, db, secret, key, data, init, appRole, quota, uploadLimit, pool, statementTimeout, requestTimeout, idleTimeout, perClient, perClientRequests, tlsCert, tlsKey});
+    const QCommandLineOption smtpUrl(QStringLiteral("smtp-url"),
+        "Mail server for sign-in codes, smtp://host:port (STARTTLS, required unless the host is this PC) or smtps://host:port\n"
+        "[TALVORO_BACKEND_SMTP_URL]. Without it a server listening on loopback shows each code on its console, and any other\n"
+        "leaves codes in auth.outbox.", "url");
+    const QCommandLineOption smtpUser(QStringLiteral("smtp-user"), "User name at the mail server [TALVORO_BACKEND_SMTP_USER]; its password comes from TALVORO_BACKEND_SMTP_PASSWORD or --smtp-password-file.", "name");
+    const QCommandLineOption smtpPasswordFile(QStringLiteral("smtp-password-file"), "File holding the mail server's password [TALVORO_BACKEND_SMTP_PASSWORD_FILE].", "file");
+    const QCommandLineOption mailFrom(QStringLiteral("mail-from"), "Sender of the mail, \"Name <address>\" or an address [TALVORO_BACKEND_MAIL_FROM]; needed with --smtp-url.", "mailbox");
+    const QCommandLineOption mailAttempts(QStringLiteral("mail-attempts"), "Tries of one mail before it is marked failed [TALVORO_BACKEND_MAIL_ATTEMPTS] (default 6).", "n");
+    const QCommandLineOption mailRetry(QStringLiteral("mail-retry-delay"), "Seconds before a mail is tried again, doubling after each try [TALVORO_BACKEND_MAIL_RETRY_DELAY] (default 10).", "s");
+    p.addOptions({listen, port, db, secret, key, data, init, appRole, quota, uploadLimit, pool, statementTimeout, requestTimeout, idleTimeout, perClient, perClientRequests, tlsCert, tlsKey,
+                  smtpUrl, smtpUser, smtpPasswordFile, mailFrom, mailAttempts, mailRetry});
     p.process(arguments);
 
     ServerConfig c;
@@ -146,6 +195,7 @@ ServerConfig parseConfig(const QStringList& arguments)
         die(QStringLiteral("--tls-cert and --tls-key go together"));
     if (c.db.isEmpty())
         die(QStringLiteral("no database given (--db or TALVORO_BACKEND_DB)"));
+    c.mail = mailSettings(p, smtpUrl, smtpUser, smtpPasswordFile, mailFrom, mailAttempts, mailRetry);
     return c;
 }
 

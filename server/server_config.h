@@ -1,5 +1,7 @@
 #pragma once
 // What talvoro-backend is told on its command line or in its environment.
+#include "mail/mail_settings.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtNetwork/QHostAddress>
@@ -31,6 +33,7 @@ struct ServerConfig {
     int maxClientRequests = 1;        // requests of one client address running at once
     QString tlsCert;                  // PEM files: with both, the server speaks HTTPS and WSS only
     QString tlsKey;
+    MailSettings mail;                // how sign-in codes reach people
 };
 
 // Parses the arguments (each option also read from its environment variable); exits the

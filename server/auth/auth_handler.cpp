@@ -2,6 +2,7 @@
 
 #include "http/api_error.h"
 #include "jwt.h"
+#include "mail/masked_address.h"
 #include "pg/pg_connection.h"
 
 #include <QtCore/QDateTime>
@@ -29,13 +30,6 @@ QString requireEmail(const QJsonObject& o)
     if (!pattern.match(email).hasMatch())
         throw ApiError(400, "validation_failed", QStringLiteral("Unable to validate email address: invalid format"));
     return email;
-}
-
-// For logs: enough to tell addresses apart, not enough to read them.
-QString masked(const QString& email)
-{
-    const int at = email.indexOf(QLatin1Char('@'));
-    return at <= 1 ? QStringLiteral("***") : email.left(1) + QStringLiteral("***") + email.mid(at);
 }
 
 // The answer of a limit on the server.
@@ -142,7 +136,7 @@ Response AuthHandler::signUp(const Request& r)
         throw ApiError(422, "user_already_exists", QStringLiteral("User already registered"));
     if (status == QLatin1String("limited"))
         throw overLimit("over_email_send_rate_limit", QStringLiteral("Email rate limit exceeded"));
-    qInfo().noquote() << "auth: a sign-up code was sent to" << masked(email);
+    qInfo().noquote() << "auth: a sign-up code was sent to" << maskedAddress(email);
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
     return Response::json({{"id", v.text(0, 0)},
                            {"aud", "authenticated"},
@@ -208,7 +202,7 @@ Response AuthHandler::otp(const Request& r)
         throw overLimit("over_email_send_rate_limit", QStringLiteral("Email rate limit exceeded"));
     if (status != QByteArray("sent"))
         throw ApiError(422, "otp_disabled", QStringLiteral("Signups not allowed for otp"));
-    qInfo().noquote() << "auth: a sign-in code was sent to" << masked(email);
+    qInfo().noquote() << "auth: a sign-in code was sent to" << maskedAddress(email);
     return Response::json({});
 }
 

@@ -150,42 +150,52 @@ bool BackendHarness::startServer(QString* error)
     QString ignored;
     if (!error)
         error = &ignored;
-    const quint16 port = launchServer(m_conninfo, m_serverPort, &m_serverPid, error);
+    QProcess* process = nullptr;
+    const quint16 port = launchServer(m_conninfo, m_serverPort, SpareOptions{{}, false, m_extraArguments, {}},
+                                      m_dir + QStringLiteral("/backend.log"), &process, error);
     if (port == 0)
         return false;
+    // It lives as long as the server does.
+    m_serverPid = process->processId();
     m_serverPort = port;
     m_baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
     return true;
 }
 
-quint16 BackendHarness::launchServer(const QString& conninfo, quint16 port, qint64* pid, QString* error) const
+quint16 BackendHarness::launchServer(const QString& conninfo, quint16 port, const SpareOptions& options, const QString& logFile,
+                                     QProcess** process, QString* error) const
 {
     const QString backend = test::binDir() + QStringLiteral("/talvoro-backend");
     auto* server = new QProcess;
+    *process = server;
     server->setProcessChannelMode(QProcess::SeparateChannels);
-    server->setStandardErrorFile(m_dir + QStringLiteral("/backend.log"), QIODevice::Append);
+    server->setStandardErrorFile(logFile, QIODevice::Append);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : options.environment)
+        env.insert(name, value);
+    server->setProcessEnvironment(env);
     // Every server of the harness connects as the server's own role, as a shop's does.
-    const QString asServer = conninfo + QStringLiteral(" user=%1 application_name=talvoro-backend").arg(serverRole());
+    const QString asServer = conninfo + (options.database.isEmpty() ? QString() : QStringLiteral(" dbname=") + options.database)
+        + QStringLiteral(" user=%1 application_name=talvoro-backend").arg(serverRole());
     server->start(backend, QStringList{"--db", asServer, "--port", QString::number(port), "--listen", "127.0.0.1", "--data-dir",
                             m_dir + "/backend-data", "--publishable-key", publishableKey(), "--jwt-secret",
                             QString::fromLatin1(jwtSecret())}
-                               + m_extraArguments);
+                               + options.arguments);
     if (!server->waitForStarted(10000)) {
         *error = QStringLiteral("talvoro-backend did not start");
         return 0;
     }
-    *pid = server->processId();
     QByteArray line;
     for (int i = 0; i < 200 && !line.contains('\n'); ++i) {
         server->waitForReadyRead(100);
-        line += server->readAllStandardOutput();
+        line += server->readLine();
         if (server->state() == QProcess::NotRunning)
             break;
     }
     const int colon = line.lastIndexOf(':');
     const int listening = colon > 0 ? line.mid(colon + 1).trimmed().toInt() : 0;
     if (listening <= 0) {
-        QFile log(m_dir + QStringLiteral("/backend.log"));
+        QFile log(logFile);
         log.open(QIODevice::ReadOnly);
         *error = QStringLiteral("talvoro-backend gave no port: ") + QString::fromLocal8Bit(line + log.readAll());
         return 0;
@@ -195,19 +205,58 @@ quint16 BackendHarness::launchServer(const QString& conninfo, quint16 port, qint
 
 std::unique_ptr<SpareServer> BackendHarness::startSpareServer(QString* error) const
 {
+    return startSpareServer(SpareOptions{}, error);
+}
+
+std::unique_ptr<SpareServer> BackendHarness::startSpareServer(const SpareOptions& options, QString* error) const
+{
+    static int started = 0;
     QString ignored;
     auto spare = std::unique_ptr<SpareServer>(new SpareServer);
-    const quint16 port = launchServer(m_plainConninfo, 0, &spare->m_pid, error ? error : &ignored);
+    spare->m_logFile = m_dir + QStringLiteral("/spare-%1.log").arg(++started);
+    QProcess* process = nullptr;
+    const quint16 port = launchServer(options.defaultLimits ? m_plainConninfo : m_conninfo, 0, options, spare->m_logFile, &process,
+                                      error ? error : &ignored);
+    spare->m_process.reset(process);
     if (port == 0)
         return nullptr;
+    spare->m_pid = process->processId();
     spare->m_baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
     return spare;
 }
 
+bool BackendHarness::createDatabase(const QString& name, QString* error) const
+{
+    sql(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    sql(QStringLiteral("CREATE DATABASE %1").arg(name));
+    const Run init = runBackend({"--init-db", "--db", m_conninfo + QStringLiteral(" dbname=") + name, "--app-role", serverRole()});
+    if (init.exitCode != 0 && error)
+        *error = QStringLiteral("--init-db failed: ") + init.output;
+    return init.exitCode == 0;
+}
+
 SpareServer::~SpareServer()
 {
-    if (m_pid > 0)
-        ::kill(pid_t(m_pid), SIGTERM);
+    if (m_process) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(10000))
+            m_process->kill();
+        m_process->waitForFinished();
+    }
+}
+
+QString SpareServer::console()
+{
+    if (m_process)
+        m_console += QString::fromUtf8(m_process->readAllStandardOutput());
+    return m_console;
+}
+
+QString SpareServer::log() const
+{
+    QFile f(m_logFile);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
 }
 
 bool BackendHarness::restartServer(const QStringList& extraArguments, QString* error)

@@ -12,19 +12,34 @@
 
 #include <memory>
 
+class QProcess;
+
 namespace tv::test {
 
-// A second talvoro-backend on the harness's database with the server's own per-client limits;
-// stopped when it goes.
+// A second talvoro-backend; stopped when it goes.
 class SpareServer {
 public:
     ~SpareServer();
     QString baseUrl() const { return m_baseUrl; }
+    // What it printed on its console (standard output) after its port, and its log (standard error).
+    QString console();
+    QString log() const;
 
 private:
     friend class BackendHarness;
     QString m_baseUrl;
     qint64 m_pid = 0;
+    std::unique_ptr<QProcess> m_process;
+    QString m_console;
+    QString m_logFile;
+};
+
+// How a spare server differs from the usual one.
+struct SpareOptions {
+    QString database;                               // empty: the harness's database
+    bool defaultLimits = true;                      // the server's own per-client limits, not the harness's raised ones
+    QStringList arguments;                          // on top of the usual ones
+    QList<QPair<QString, QString>> environment;     // on top of the test's own
 };
 
 class BackendHarness {
@@ -70,6 +85,10 @@ public:
     bool restartPostgres(QString* error = nullptr);
     // The harness raises the per-client limits of its own server; this one keeps the defaults.
     std::unique_ptr<SpareServer> startSpareServer(QString* error = nullptr) const;
+    std::unique_ptr<SpareServer> startSpareServer(const SpareOptions& options, QString* error = nullptr) const;
+    // A database of its own in the cluster with the schema applied, for servers whose work must
+    // not meet the usual server's; dropped first when it exists.
+    bool createDatabase(const QString& name, QString* error = nullptr) const;
 
     void stop();
     ~BackendHarness();
@@ -78,8 +97,10 @@ private:
     BackendHarness() = default;
     bool start(QString* error);
     QString psql(const QString& conninfo, const QString& statement) const;
-    // Starts talvoro-backend on the database; its port, or 0 with the reason.
-    quint16 launchServer(const QString& conninfo, quint16 port, qint64* pid, QString* error) const;
+    // Starts talvoro-backend on the database; its port, or 0 with the reason. The process is the
+    // caller's.
+    quint16 launchServer(const QString& conninfo, quint16 port, const SpareOptions& options, const QString& logFile,
+                         QProcess** process, QString* error) const;
 
     QString m_dir;
     QString m_pgBin;
