@@ -2,6 +2,7 @@
 
 #include "mail/mime_message.h"
 #include "mail/smtp_transport.h"
+#include "secret_file.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
@@ -203,24 +204,10 @@ QByteArray loadOrCreateSecret(const ServerConfig& config)
 {
     if (!config.jwtSecret.isEmpty())
         return config.jwtSecret;
-    QDir().mkpath(config.dataDir);
-    const QString path = config.dataDir + QStringLiteral("/jwt_secret");
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly)) {
-        const QByteArray s = existing.readAll().trimmed();
-        if (s.size() >= 32)
-            return s;
-    }
-    QByteArray bytes(48, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
-    const QByteArray secret = bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        die(QStringLiteral("cannot write %1").arg(path));
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(secret);
-    if (!f.commit())
-        die(QStringLiteral("cannot write %1").arg(path));
+    QString error;
+    const QByteArray secret = readOrCreateSecretFile(config.dataDir + QStringLiteral("/jwt_secret"), &error);
+    if (secret.isEmpty())
+        die(error);
     return secret;
 }
 

@@ -1,6 +1,8 @@
 #include "support/test_paths.h"
 #include "backend_harness.h"
 
+#include "local/pg_cluster.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
@@ -17,7 +19,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
-#include <pwd.h>
 #include <unistd.h>
 
 
@@ -36,31 +37,6 @@ quint16 freePort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
-}
-
-QString findPgBin()
-{
-    for (const QString& d : QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed))
-        if (QFile::exists(QStringLiteral("/usr/lib/postgresql/%1/bin/initdb").arg(d)))
-            return QStringLiteral("/usr/lib/postgresql/%1/bin").arg(d);
-    return {};
-}
-
-// Runs a PostgreSQL tool, as the postgres user when we are root.
-bool runPg(const QString& program, const QStringList& args, QString* output)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    if (geteuid() == 0)
-        p.start(QStringLiteral("runuser"), QStringList{"-u", "postgres", "--", program} + args);
-    else
-        p.start(program, args);
-    if (!p.waitForFinished(120000)) {
-        *output = QStringLiteral("%1 did not finish").arg(program);
-        return false;
-    }
-    *output = QString::fromLocal8Bit(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 void shutdown()
@@ -91,11 +67,7 @@ BackendHarness* BackendHarness::instance(QString* error)
 
 bool BackendHarness::start(QString* error)
 {
-    m_pgBin = findPgBin();
-    if (m_pgBin.isEmpty()) {
-        *error = QStringLiteral("PostgreSQL server binaries not found (scripts/setup installs them)");
-        return false;
-    }
+    m_pgBin = tvb::PgCluster::binaries();
     // A folder no other run can pick: process ids repeat across the containers sharing /tmp, and a
     // run that cleared "its" folder would pull another run's cluster from under it.
     QTemporaryDir cluster(QDir::tempPath() + QStringLiteral("/talvoro-pg-XXXXXX"));
@@ -105,24 +77,13 @@ bool BackendHarness::start(QString* error)
     }
     cluster.setAutoRemove(false);
     m_dir = cluster.path();
-    if (geteuid() == 0) {
-        const passwd* pw = getpwnam("postgres");
-        if (!pw || chown(m_dir.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0) {
-            *error = QStringLiteral("the postgres system user is missing");
-            return false;
-        }
-    }
-    QString out;
-    if (!runPg(m_pgBin + "/initdb", {"-D", m_dir + "/data", "-A", "trust", "-U", "postgres", "-E", "UTF8", "--no-sync"}, &out)) {
-        *error = QStringLiteral("initdb failed: ") + out;
+    m_cluster = std::make_unique<tvb::PgCluster>(m_dir);
+    if (!m_cluster->prepare(error) || !m_cluster->init(false, error))
         return false;
-    }
     const quint16 pgPort = freePort();
     m_pgOptions = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=40").arg(m_dir).arg(pgPort);
-    if (!runPg(m_pgBin + "/pg_ctl", {"-D", m_dir + "/data", "-o", m_pgOptions, "-l", m_dir + "/postgres.log", "-w", "start"}, &out)) {
-        *error = QStringLiteral("postgres did not start: ") + out;
+    if (!m_cluster->start(m_pgOptions, error))
         return false;
-    }
     m_pgStarted = true;
     // Every test talks from the same loopback address: the per-client limits would soon refuse
     // them all. A spare server keeps the defaults, for the tests of those limits.
@@ -305,12 +266,8 @@ void BackendHarness::stopServer()
 
 bool BackendHarness::restartPostgres(QString* error)
 {
-    QString out;
-    if (runPg(m_pgBin + "/pg_ctl", {"-D", m_dir + "/data", "-o", m_pgOptions, "-l", m_dir + "/postgres.log", "-m", "fast", "-w", "restart"}, &out))
-        return true;
-    if (error)
-        *error = QStringLiteral("postgres did not restart: ") + out;
-    return false;
+    QString ignored;
+    return m_cluster->restart(m_pgOptions, error ? error : &ignored);
 }
 
 QString BackendHarness::signToken(const QJsonObject& claims)
@@ -329,8 +286,7 @@ void BackendHarness::stop()
         m_serverPid = 0;
     }
     if (m_pgStarted) {
-        QString out;
-        runPg(m_pgBin + "/pg_ctl", {"-D", m_dir + "/data", "-m", "immediate", "-w", "stop"}, &out);
+        m_cluster->stop(QStringLiteral("immediate"));
         m_pgStarted = false;
     }
     if (!m_dir.isEmpty() && qEnvironmentVariableIsEmpty("TALVORO_KEEP_PG"))

@@ -13,6 +13,9 @@
 #include <memory>
 
 class QProcess;
+namespace tvb {
+class PgCluster;
+}
 
 namespace tv::test {
 
@@ -103,6 +106,7 @@ private:
                          QProcess** process, QString* error) const;
 
     QString m_dir;
+    std::unique_ptr<tvb::PgCluster> m_cluster;
     QString m_pgBin;
     QString m_pgOptions;
     QString m_conninfo;

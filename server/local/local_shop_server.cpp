@@ -1,0 +1,255 @@
+#include "local_shop_server.h"
+
+#include "pg/pg_connection.h"
+#include "secret_file.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace tvb {
+
+namespace {
+const QString kDatabase = QStringLiteral("talvoro");
+const QString kServerRole = QStringLiteral("talvoro_backend");
+// The socket's name only: the cluster listens on no TCP port.
+constexpr int kSocketPort = 5432;
+} // namespace
+
+LocalShopServer::LocalShopServer(const QString& home, const QString& bin, std::FILE* console, QObject* parent)
+    : QObject(parent), m_folder(QDir(home).absoluteFilePath(QStringLiteral("server"))),
+      m_backendProgram(QDir(bin).absoluteFilePath(QStringLiteral("talvoro-backend"))), m_console(console),
+      m_cluster(m_folder + QStringLiteral("/postgres"))
+{
+}
+
+LocalShopServer::~LocalShopServer()
+{
+    stop();
+}
+
+QString LocalShopServer::clusterOptions() const
+{
+    return QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c unix_socket_permissions=0700").arg(m_cluster.dir()).arg(kSocketPort);
+}
+
+QString LocalShopServer::conninfo(const QString& user) const
+{
+    return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(m_cluster.dir()).arg(kSocketPort).arg(kDatabase, user);
+}
+
+bool LocalShopServer::start(QString* error)
+{
+    // Owner-only; as root the postgres user may still pass through to its cluster (its files
+    // here stay owner-only).
+    QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (::geteuid() == 0)
+        mode |= QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    if (!QDir().mkpath(m_folder) || !QFile::setPermissions(m_folder, mode)) {
+        *error = QStringLiteral("cannot make the folder %1").arg(m_folder);
+        return false;
+    }
+    m_key = readOrCreateSecretFile(m_folder + QStringLiteral("/publishable_key"), error);
+    if (m_key.isEmpty())
+        return false;
+    stopStaleBackend();
+    return bringUpCluster(error) && prepareDatabase(error) && startBackend(error) && waitForHealth(error);
+}
+
+bool LocalShopServer::bringUpCluster(QString* error)
+{
+    if (!m_cluster.prepare(error))
+        return false;
+    if (!m_cluster.exists()) {
+        if (!m_cluster.init(true, error))
+            return false;
+        m_clusterStart = ClusterStart::Created;
+    } else {
+        switch (m_cluster.state()) {
+        case PgCluster::State::Running:
+            // Left running by a start that never stopped it; one that no longer answers goes.
+            if (clusterAnswers()) {
+                m_clusterStart = ClusterStart::Reused;
+                m_clusterUp = true;
+                return true;
+            }
+            m_cluster.stop(QStringLiteral("immediate"));
+            m_clusterStart = ClusterStart::Recovered;
+            break;
+        case PgCluster::State::Stale:
+            m_clusterStart = ClusterStart::Recovered;
+            break;
+        case PgCluster::State::Stopped:
+            m_clusterStart = ClusterStart::Started;
+            break;
+        }
+    }
+    // After a crash the old server's last processes may hold its memory for a moment.
+    for (int attempt = 1;; ++attempt) {
+        QString why;
+        if (m_cluster.start(clusterOptions(), &why))
+            break;
+        if (attempt == 3) {
+            *error = why;
+            return false;
+        }
+        QThread::sleep(1);
+    }
+    m_clusterUp = true;
+    return true;
+}
+
+bool LocalShopServer::clusterAnswers() const
+{
+    try {
+        PgConnection db;
+        db.open(QStringLiteral("host=%1 port=%2 dbname=postgres user=postgres connect_timeout=5").arg(m_cluster.dir()).arg(kSocketPort));
+        return db.scalar("SELECT 1") == QByteArray("1");
+    } catch (const PgError&) {
+        return false;
+    }
+}
+
+bool LocalShopServer::prepareDatabase(QString* error)
+{
+    try {
+        PgConnection admin;
+        admin.open(QStringLiteral("host=%1 port=%2 dbname=postgres user=postgres").arg(m_cluster.dir()).arg(kSocketPort));
+        if (!admin.scalar("SELECT 1 FROM pg_database WHERE datname = $1", {kDatabase.toUtf8()}))
+            admin.exec("CREATE DATABASE " + quoteIdent(kDatabase));
+    } catch (const PgError& e) {
+        *error = QStringLiteral("the shop database could not be made: ") + e.message;
+        return false;
+    }
+    // Every start, so an updated program finds its schema up to date.
+    QProcess init;
+    init.setProcessChannelMode(QProcess::MergedChannels);
+    init.start(m_backendProgram, {"--init-db", "--db", conninfo(QStringLiteral("postgres")), "--app-role", kServerRole});
+    if (!init.waitForFinished(180000) || init.exitStatus() != QProcess::NormalExit || init.exitCode() != 0) {
+        *error = QStringLiteral("the schema could not be brought up to date: ") + QString::fromLocal8Bit(init.readAll());
+        return false;
+    }
+    return true;
+}
+
+bool LocalShopServer::startBackend(QString* error)
+{
+    m_backend = std::make_unique<QProcess>();
+    m_backend->setProcessChannelMode(QProcess::SeparateChannels);
+    m_backend->setStandardErrorFile(logFile(), QIODevice::Append);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TALVORO_BACKEND_PUBLISHABLE_KEY"), QString::fromLatin1(m_key));
+    m_backend->setProcessEnvironment(env);
+    // It ends with this process, however this process ends.
+    m_backend->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_backend->start(m_backendProgram, {"--listen", "127.0.0.1", "--port", "0", "--db", conninfo(kServerRole), "--data-dir",
+                                        m_folder + QStringLiteral("/backend-data")});
+    if (!m_backend->waitForStarted(10000)) {
+        *error = QStringLiteral("talvoro-backend did not start: ") + m_backend->errorString();
+        return false;
+    }
+    QFile pid(m_folder + QStringLiteral("/backend.pid"));
+    if (pid.open(QIODevice::WriteOnly))
+        pid.write(QByteArray::number(m_backend->processId()));
+    // Its first line names its port; what follows is its console.
+    QByteArray line;
+    const QDeadlineTimer deadline(60000);
+    while (!line.contains('\n') && m_backend->state() == QProcess::Running && !deadline.hasExpired()) {
+        m_backend->waitForReadyRead(200);
+        line += m_backend->readLine();
+    }
+    const qsizetype colon = line.lastIndexOf(':');
+    const int port = colon > 0 ? line.mid(colon + 1).trimmed().toInt() : 0;
+    if (port <= 0) {
+        QFile log(logFile());
+        log.open(QIODevice::ReadOnly);
+        *error = QStringLiteral("talvoro-backend did not start; the end of %1:\n%2").arg(logFile(), QString::fromLocal8Bit(log.readAll().right(2000)));
+        return false;
+    }
+    m_url = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    connect(m_backend.get(), &QProcess::readyReadStandardOutput, this, &LocalShopServer::relayConsole);
+    relayConsole();
+    return true;
+}
+
+void LocalShopServer::relayConsole()
+{
+    const QByteArray out = m_backend->readAllStandardOutput();
+    if (out.isEmpty() || !m_console)
+        return;
+    std::fwrite(out.constData(), 1, size_t(out.size()), m_console);
+    std::fflush(m_console);
+}
+
+bool LocalShopServer::waitForHealth(QString* error)
+{
+    QNetworkAccessManager network;
+    const QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && m_backend->state() == QProcess::Running) {
+        QNetworkRequest request(QUrl(m_url + QStringLiteral("/health")));
+        request.setRawHeader("apikey", m_key);
+        request.setTransferTimeout(5000);
+        QNetworkReply* reply = network.get(request);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        if (status == 200)
+            return true;
+        QThread::msleep(200);
+    }
+    *error = QStringLiteral("talvoro-backend did not answer on %1 (see %2)").arg(m_url, logFile());
+    return false;
+}
+
+void LocalShopServer::stopStaleBackend()
+{
+    // A backend whose launcher was killed before it could stop it (it is told to end with its
+    // launcher, but an older one may not have been).
+    QFile pidFile(m_folder + QStringLiteral("/backend.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return;
+    const qint64 pid = pidFile.readAll().trimmed().toLongLong();
+    pidFile.close();
+    pidFile.remove();
+    if (pid <= 0)
+        return;
+    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+    if (!exe.contains(QStringLiteral("/talvoro-backend")))
+        return;
+    ::kill(pid_t(pid), SIGTERM);
+    for (int i = 0; i < 100 && ::kill(pid_t(pid), 0) == 0; ++i)
+        QThread::msleep(50);
+}
+
+void LocalShopServer::stop()
+{
+    if (m_backend) {
+        if (m_backend->state() != QProcess::NotRunning) {
+            m_backend->terminate();
+            if (!m_backend->waitForFinished(15000)) {
+                m_backend->kill();
+                m_backend->waitForFinished();
+            }
+        }
+        relayConsole();
+        m_backend.reset();
+        QFile::remove(m_folder + QStringLiteral("/backend.pid"));
+    }
+    if (m_clusterUp) {
+        m_cluster.stop(QStringLiteral("fast"));
+        m_clusterUp = false;
+    }
+}
+
+} // namespace tvb

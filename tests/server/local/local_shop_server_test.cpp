@@ -1,0 +1,217 @@
+// The shop server scripts/run brings up when no backend is configured: the cluster in the data
+// folder is made once, reused, taken over when a crash left it running and started afresh when a
+// crash left only its lock; the launcher stops everything when the application ends, and starts
+// nothing offline or with a backend configured.
+#include "local/launch_plan.h"
+#include "local/local_shop_server.h"
+#include "pg/pg_connection.h"
+#include "support/backend_harness.h"
+#include "support/test_paths.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace tv::test {
+namespace {
+
+using tvb::LocalShopServer;
+using tvb::PgCluster;
+
+class LocalShopServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        // As root PostgreSQL runs as "postgres", who must pass through the folder to its own.
+        QFile::setPermissions(m_home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                 | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    }
+
+    QString home() const { return m_home.path(); }
+
+    QProcessEnvironment launchEnvironment() const
+    {
+        auto e = QProcessEnvironment::systemEnvironment();
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        e.insert("TALVORO_HOME", home());
+        e.insert("TALVORO_SECURE_STORE", "file");
+        e.remove("TALVORO_BACKEND_URL");
+        e.remove("TALVORO_BACKEND_KEY");
+        return e;
+    }
+
+    static HttpAnswer health(const LocalShopServer& s)
+    {
+        return httpCall("GET", s.url() + "/health", {}, {{"apikey", s.publishableKey().toUtf8()}});
+    }
+
+    // Rows of the shop database, read on the cluster's socket.
+    QString count(const QString& table) const
+    {
+        tvb::PgConnection db;
+        db.open(QStringLiteral("host=%1/server/postgres port=5432 dbname=talvoro user=postgres").arg(home()));
+        return QString::fromUtf8(db.scalar(("SELECT count(*) FROM " + table).toUtf8()).value_or("?"));
+    }
+
+    static bool ownerOnly(const QString& path)
+    {
+        return QFileInfo(path).exists()
+            && (QFile::permissions(path) & 0x0777) == (QFileDevice::ReadUser | QFileDevice::WriteUser);
+    }
+
+    void TearDown() override
+    {
+        // Whatever a failed test left running.
+        PgCluster(home() + "/server/postgres").stop(QStringLiteral("immediate"));
+    }
+
+    QTemporaryDir m_home{QDir::tempPath() + QStringLiteral("/talvoro-home-XXXXXX")};
+};
+
+TEST_F(LocalShopServerTest, TheClusterIsMadeOnceReusedAfterACrashedLauncherAndRecoveredFromAStaleLock)
+{
+    if (PgCluster::binaries().isEmpty())
+        GTEST_SKIP() << "PostgreSQL is not installed";
+    QString why;
+    QString key;
+    {
+        LocalShopServer first(home(), binDir(), nullptr);
+        ASSERT_TRUE(first.start(&why)) << why.toStdString();
+        EXPECT_EQ(first.clusterStart(), LocalShopServer::ClusterStart::Created);
+        EXPECT_TRUE(first.url().startsWith("http://127.0.0.1:"));
+        EXPECT_EQ(health(first).status, 200);
+        EXPECT_EQ(httpCall("GET", first.url() + "/health", {}, {{"apikey", "another-key"}}).status, 401) << "the generated key is required";
+        const auto signUp = httpCall("POST", first.url() + "/auth/v1/signup", R"({"email":"ayesha@shop.pk","password":"secret-123"})",
+                                     {{"apikey", first.publishableKey().toUtf8()}});
+        EXPECT_EQ(signUp.status, 200) << signUp.body.toStdString();
+        EXPECT_TRUE(ownerOnly(home() + "/server/publishable_key"));
+        EXPECT_TRUE(ownerOnly(home() + "/server/backend-data/jwt_secret"));
+        key = first.publishableKey();
+        const QString url = first.url();
+        first.stop();
+        EXPECT_EQ(first.cluster().state(), PgCluster::State::Stopped);
+        EXPECT_EQ(httpCall("GET", url + "/health").status, 0) << "the backend stopped too";
+    }
+    {
+        LocalShopServer second(home(), binDir(), nullptr);
+        ASSERT_TRUE(second.start(&why)) << why.toStdString();
+        EXPECT_EQ(second.clusterStart(), LocalShopServer::ClusterStart::Started);
+        EXPECT_EQ(second.publishableKey(), key);
+        EXPECT_EQ(count("auth.outbox"), "1") << "the first start's data is still there";
+    }
+
+    // A launcher killed outright: its backend and application end with it, PostgreSQL stays.
+    QProcess launcher;
+    launcher.setProcessEnvironment(launchEnvironment());
+    launcher.start(binDir() + "/talvoro-launch");
+    ASSERT_TRUE(launcher.waitForStarted());
+    QByteArray said;
+    const QDeadlineTimer deadline(180000);
+    while (!said.contains("shop server at") && launcher.state() == QProcess::Running && !deadline.hasExpired()) {
+        launcher.waitForReadyRead(200);
+        said += launcher.readAllStandardError();
+    }
+    ASSERT_TRUE(said.contains("shop server at")) << said.toStdString();
+    ::kill(pid_t(launcher.processId()), SIGKILL);
+    launcher.waitForFinished();
+    ASSERT_EQ(PgCluster(home() + "/server/postgres").state(), PgCluster::State::Running);
+    {
+        LocalShopServer third(home(), binDir(), nullptr);
+        ASSERT_TRUE(third.start(&why)) << why.toStdString();
+        EXPECT_EQ(third.clusterStart(), LocalShopServer::ClusterStart::Reused);
+        EXPECT_EQ(health(third).status, 200);
+
+        // PostgreSQL itself dies: its lock file stays behind.
+        QFile lock(third.cluster().dataDir() + "/postmaster.pid");
+        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+        const pid_t postmaster = pid_t(lock.readLine().trimmed().toLongLong());
+        lock.close();
+        ASSERT_GT(postmaster, 0);
+        ::kill(postmaster, SIGKILL);
+        for (int i = 0; i < 200 && ::kill(postmaster, 0) == 0; ++i)
+            QThread::msleep(50);
+    }
+    ASSERT_EQ(PgCluster(home() + "/server/postgres").state(), PgCluster::State::Stale);
+    LocalShopServer fourth(home(), binDir(), nullptr);
+    ASSERT_TRUE(fourth.start(&why)) << why.toStdString();
+    EXPECT_EQ(fourth.clusterStart(), LocalShopServer::ClusterStart::Recovered);
+    EXPECT_EQ(health(fourth).status, 200);
+    EXPECT_EQ(count("auth.outbox"), "1");
+}
+
+TEST_F(LocalShopServerTest, TheLauncherStopsTheServerWhenTheApplicationEndsAndStartsNoneOfflineOrWithABackend)
+{
+    if (PgCluster::binaries().isEmpty())
+        GTEST_SKIP() << "PostgreSQL is not installed";
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* backendUrl;
+        bool localServer;
+    } const cases[] = {
+        {"offline", {"--offline"}, nullptr, false},
+        {"a backend in the environment", {}, "http://127.0.0.1:9", false},
+        {"nothing configured", {}, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess launcher;
+        auto e = launchEnvironment();
+        e.insert("TALVORO_EXIT_AFTER_MS", "1500");
+        if (c.backendUrl)
+            e.insert("TALVORO_BACKEND_URL", c.backendUrl);
+        launcher.setProcessEnvironment(e);
+        launcher.start(binDir() + "/talvoro-launch", c.arguments);
+        ASSERT_TRUE(launcher.waitForFinished(240000));
+        const QString said = QString::fromLocal8Bit(launcher.readAllStandardError());
+        EXPECT_EQ(launcher.exitCode(), 0) << said.toStdString();
+        EXPECT_EQ(said.contains("shop server at http://127.0.0.1:"), c.localServer) << said.toStdString();
+        EXPECT_EQ(QDir(home() + "/server/postgres").exists(), c.localServer);
+        if (c.localServer) {
+            EXPECT_TRUE(said.contains("the shop server stopped")) << said.toStdString();
+            EXPECT_EQ(PgCluster(home() + "/server/postgres").state(), PgCluster::State::Stopped);
+            EXPECT_FALSE(QFile::exists(home() + "/server/backend.pid"));
+        }
+    }
+}
+
+TEST(LaunchPlan, ALocalServerOnlyWhenNoBackendIsConfiguredAndNotOffline)
+{
+    QTemporaryDir withSettings;
+    QSettings(withSettings.filePath("settings.ini"), QSettings::IniFormat).setValue("backend/url", "https://server.shop.pk:54321");
+    QTemporaryDir empty;
+    qunsetenv("TALVORO_BACKEND_URL");
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QString home;
+        bool localServer;
+        QStringList appArguments;
+    } const cases[] = {
+        {"nothing configured", {}, empty.path(), true, {}},
+        {"offline", {"--offline", "-x"}, empty.path(), false, {"-x"}},
+        {"settings.ini names a backend", {}, withSettings.path(), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tvb::LaunchPlan plan = tvb::planLaunch(c.arguments, c.home);
+        EXPECT_EQ(plan.localServer, c.localServer);
+        EXPECT_EQ(plan.appArguments, c.appArguments);
+    }
+    qputenv("TALVORO_BACKEND_URL", "http://127.0.0.1:9");
+    EXPECT_FALSE(tvb::planLaunch({}, empty.path()).localServer) << "the environment names a backend";
+    qunsetenv("TALVORO_BACKEND_URL");
+}
+
+} // namespace
+} // namespace tv::test
