@@ -39,12 +39,14 @@ LocalShopServer::~LocalShopServer()
 
 QString LocalShopServer::clusterOptions() const
 {
-    return QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c unix_socket_permissions=0700").arg(m_cluster.dir()).arg(kSocketPort);
+    return QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c unix_socket_permissions=0700")
+        .arg(PgCluster::optionWord(m_cluster.dir()))
+        .arg(kSocketPort);
 }
 
 QString LocalShopServer::conninfo(const QString& user) const
 {
-    return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(m_cluster.dir()).arg(kSocketPort).arg(kDatabase, user);
+    return m_cluster.conninfo(kSocketPort, kDatabase, user);
 }
 
 bool LocalShopServer::start(QString* error)
@@ -67,6 +69,10 @@ bool LocalShopServer::start(QString* error)
 
 bool LocalShopServer::bringUpCluster(QString* error)
 {
+    if (PgCluster::optionWord(m_cluster.dir()).isEmpty()) {
+        *error = QStringLiteral("PostgreSQL cannot keep its socket in %1 (a comma in the path); choose another TALVORO_HOME").arg(m_cluster.dir());
+        return false;
+    }
     if (!m_cluster.prepare(error))
         return false;
     if (!m_cluster.exists()) {
@@ -112,7 +118,7 @@ bool LocalShopServer::clusterAnswers() const
 {
     try {
         PgConnection db;
-        db.open(QStringLiteral("host=%1 port=%2 dbname=postgres user=postgres connect_timeout=5").arg(m_cluster.dir()).arg(kSocketPort));
+        db.open(m_cluster.conninfo(kSocketPort, QStringLiteral("postgres"), QStringLiteral("postgres")) + QStringLiteral(" connect_timeout=5"));
         return db.scalar("SELECT 1") == QByteArray("1");
     } catch (const PgError&) {
         return false;
@@ -123,7 +129,7 @@ bool LocalShopServer::prepareDatabase(QString* error)
 {
     try {
         PgConnection admin;
-        admin.open(QStringLiteral("host=%1 port=%2 dbname=postgres user=postgres").arg(m_cluster.dir()).arg(kSocketPort));
+        admin.open(m_cluster.conninfo(kSocketPort, QStringLiteral("postgres"), QStringLiteral("postgres")));
         if (!admin.scalar("SELECT 1 FROM pg_database WHERE datname = $1", {kDatabase.toUtf8()}))
             admin.exec("CREATE DATABASE " + quoteIdent(kDatabase));
     } catch (const PgError& e) {

@@ -27,6 +27,22 @@ QString PgCluster::binaries()
     return {};
 }
 
+QString PgCluster::conninfo(int port, const QString& database, const QString& user) const
+{
+    QString host = m_dir;
+    host.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QStringLiteral("host='%1' port=%2 dbname=%3 user=%4").arg(host).arg(port).arg(database, user);
+}
+
+QString PgCluster::optionWord(const QString& path)
+{
+    if (path.contains(QLatin1Char(',')) || path.contains(QLatin1Char('\n')))
+        return {};
+    QString quoted = path;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 bool PgCluster::exists() const
 {
     return QFile::exists(dataDir() + QStringLiteral("/PG_VERSION"));

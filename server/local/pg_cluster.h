@@ -34,6 +34,13 @@ public:
     // mode: "fast" (ends sessions, then a clean shutdown) or "immediate".
     bool stop(const QString& mode, QString* error = nullptr) const;
 
+    // A libpq connection string to the cluster's socket in its folder.
+    QString conninfo(int port, const QString& database, const QString& user) const;
+
+    // A path as one word of the server options that pg_ctl hands to the shell; empty for a path
+    // PostgreSQL cannot take as a socket folder (a comma splits that list).
+    static QString optionWord(const QString& path);
+
     // A PostgreSQL program as the user PostgreSQL runs as; its output in *output.
     bool run(const QString& program, const QStringList& arguments, QString* output) const;
 

@@ -12,17 +12,25 @@
 #include "features/auth/widgets/pin_code_field.h"
 #include "features/business/state/business_notifier.h"
 #include "l10n/locale_notifier.h"
+#include "local/local_shop_server.h"
 #include "support/backend_app_test.h"
 #include "support/render_png.h"
+#include "support/test_paths.h"
 #include "talvoro_app.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+
+#include <cstdio>
 
 namespace tv {
 namespace {
@@ -194,6 +202,63 @@ TEST_F(AccountFlowTest, ThreeWrongCodesShowTheBlockedPage)
     shot("flow_account_blocked");
     qApp->setLayoutDirection(Qt::RightToLeft);
     shot("flow_account_blocked_rtl");
+}
+
+// What a newcomer does after scripts/run: the shop server on this PC, sign-up, and the code read
+// off the server's console (the terminal) on to the business wizard.
+TEST_F(AccountFlowTest, ANewcomerSignsUpOnTheShopServerOfThisPcWithTheCodeFromTheConsole)
+{
+    QTemporaryDir shopHome(QDir::tempPath() + QStringLiteral("/talvoro-shop-XXXXXX"));
+    // As root PostgreSQL runs as "postgres", who must pass through to its folder.
+    QFile::setPermissions(shopHome.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                               | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    std::FILE* console = std::tmpfile();
+    ASSERT_TRUE(console);
+    tvb::LocalShopServer server(shopHome.path(), test::binDir(), console);
+    QString why;
+    ASSERT_TRUE(server.start(&why)) << why.toStdString();
+    test::run(BackendClient::instance().initialize(BuildSettings{server.url(), server.publishableKey()}));
+    const auto consoleText = [console] {
+        std::fflush(console);
+        std::rewind(console);
+        QByteArray all;
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, console)) > 0)
+            all.append(buffer, qsizetype(n));
+        std::fseek(console, 0, SEEK_END);
+        return QString::fromUtf8(all);
+    };
+
+    const QString email = uniqueEmail("nida");
+    start();
+    ASSERT_TRUE(reach("/login")) << location().toStdString();
+    click("registerNowLink");
+    ASSERT_TRUE(reach("/signup"));
+    type("fullNameField", "Nida Khan");
+    type("emailField", email);
+    type("mobileField", QStringLiteral("3") + QString::number(100000000 + QRandomGenerator::global()->bounded(899999999)));
+    type("cnicField", "3520212345671");
+    type("addressField", "Shop 3, Liberty Market, Lahore");
+    click("registerProfileButton");
+    ASSERT_TRUE(reach("/verify-email-otp")) << location().toStdString();
+    shot("flow_local_server_email_code");
+    const QRegularExpression line(QStringLiteral("^Sign-in code for n\\*\\*\\*@shop\\.pk: (\\d{6})$"), QRegularExpression::MultilineOption);
+    QString code;
+    ASSERT_TRUE(test::waitUntil([&] { return !(code = line.match(consoleText()).captured(1)).isEmpty(); }, 20s))
+        << "console: " << consoleText().toStdString();
+    typeCode("pinCodeField", code);
+    ASSERT_TRUE(reach("/pin-setup")) << location().toStdString();
+    typeCode("pinCodeField", "1470");
+    click("pinContinue");
+    typeCode("pinCodeField", "1470");
+    click("pinContinue");
+    ASSERT_TRUE(reach("/add-business")) << location().toStdString();
+    shot("flow_local_server_wizard");
+    root.reset();
+    server.stop();
+    EXPECT_EQ(consoleText().count(QStringLiteral("Sign-in code for")), 1) << "the code was shown once";
+    std::fclose(console);
 }
 
 } // namespace

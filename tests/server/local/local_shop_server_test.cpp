@@ -59,7 +59,7 @@ protected:
     QString count(const QString& table) const
     {
         tvb::PgConnection db;
-        db.open(QStringLiteral("host=%1/server/postgres port=5432 dbname=talvoro user=postgres").arg(home()));
+        db.open(PgCluster(home() + "/server/postgres").conninfo(5432, "talvoro", "postgres"));
         return QString::fromUtf8(db.scalar(("SELECT count(*) FROM " + table).toUtf8()).value_or("?"));
     }
 
@@ -75,7 +75,8 @@ protected:
         PgCluster(home() + "/server/postgres").stop(QStringLiteral("immediate"));
     }
 
-    QTemporaryDir m_home{QDir::tempPath() + QStringLiteral("/talvoro-home-XXXXXX")};
+    // A name the shell and libpq would take apart if it were not quoted.
+    QTemporaryDir m_home{QDir::tempPath() + QStringLiteral("/talvoro home 'a\\b-XXXXXX")};
 };
 
 TEST_F(LocalShopServerTest, TheClusterIsMadeOnceReusedAfterACrashedLauncherAndRecoveredFromAStaleLock)
