@@ -149,6 +149,11 @@ bool LocalShopServer::prepareDatabase(QString* error)
 
 bool LocalShopServer::startBackend(QString* error)
 {
+    // The log names addresses (masked) and clients: this user's to read.
+    QFile log(logFile());
+    if (log.open(QIODevice::Append))
+        log.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    log.close();
     m_backend = std::make_unique<QProcess>();
     m_backend->setProcessChannelMode(QProcess::SeparateChannels);
     m_backend->setStandardErrorFile(logFile(), QIODevice::Append);

@@ -97,6 +97,7 @@ TEST_F(LocalShopServerTest, TheClusterIsMadeOnceReusedAfterACrashedLauncherAndRe
         EXPECT_EQ(signUp.status, 200) << signUp.body.toStdString();
         EXPECT_TRUE(ownerOnly(home() + "/server/publishable_key"));
         EXPECT_TRUE(ownerOnly(home() + "/server/backend-data/jwt_secret"));
+        EXPECT_TRUE(ownerOnly(first.logFile()));
         key = first.publishableKey();
         const QString url = first.url();
         first.stop();
