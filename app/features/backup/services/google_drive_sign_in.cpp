@@ -139,7 +139,8 @@ QCoro::Task<std::optional<DesktopGoogleSignInAccount>> GoogleDriveBackupService:
         co_await store.saveTokens(*accessToken, std::nullopt);
         alive.check();
         m_account = store.storedAccount(*accessToken);
-        co_return m_account;
+        // A copy: QCoro moves from an lvalue that is co_returned, and the member must stay.
+        co_return std::optional<DesktopGoogleSignInAccount>(m_account);
     } catch (const std::exception& e) {
         notice(QStringLiteral("Desktop silent sign-in error: "), QString::fromUtf8(e.what()));
         co_return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
 #include <QtNetwork/QHostAddress>
@@ -69,9 +70,6 @@ void OAuthLoopbackListener::close()
 {
     m_server->close();
     for (QTcpSocket* s : findChildren<QTcpSocket*>()) {
-        // An answer still on its way out is let finish; it closes itself.
-        if (s->state() == QAbstractSocket::ClosingState)
-            continue;
         s->disconnect(this);
         s->abort();
         s->deleteLater();
@@ -93,6 +91,10 @@ void OAuthLoopbackListener::answer(QTcpSocket* socket, int status, const QByteAr
     response += "Content-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\nConnection: close\r\n";
     response += "Content-Length: " + QByteArray::number(html.size()) + "\r\n\r\n" + html;
     socket->write(response);
+    // The answer outlives the listener: the sign-in may end, and close it, before the page is out.
+    socket->disconnect(this);
+    socket->setParent(nullptr);
+    QTimer::singleShot(std::chrono::seconds(30), socket, &QTcpSocket::abort);
     socket->disconnectFromHost();
 }
 
