@@ -55,9 +55,11 @@ TEST_F(DriveBackupTest, ABackupUploadedHereRestoresIntoASecondDevice)
     EXPECT_EQ(file.description, "Talvoro Full Backup (3 records)");
     EXPECT_EQ(file.parents, QStringList{folderId()});
     EXPECT_TRUE(test::run(service().getLastBackupTime()).has_value());
-    for (const auto& r : google.requests())
-        if (r.method == "PUT")
+    for (const auto& r : google.requests()) {
+        if (r.method == "PUT") {
             EXPECT_FALSE(r.headers.contains("authorization")) << "the upload address carries its own grant";
+        }
+    }
 
     // A second backup finds the folder instead of making another.
     upload();
