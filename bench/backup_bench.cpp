@@ -16,9 +16,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTimer>
 
 #include <cstdio>
 
@@ -30,28 +28,6 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kRounds = 3;
 const QString kBusiness = QStringLiteral("44444444-4444-4444-8444-444444444444");
-
-// The longest gap between ticks of the GUI thread's event loop while it lives.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        m_clock.start();
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.elapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-        m_timer.start(4);
-    }
-    double longest() const { return double(m_longest); }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 void fill(SqliteConnection& c)
 {
@@ -85,23 +61,22 @@ int main(int argc, char** argv)
     const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
         device.makeCurrent();
         BackupSnapshot snapshot;
-        {
-            StallMeter meter;
-            r.time("backup", [&] {
-                snapshot = QCoro::waitFor(device.service<GoogleDriveBackupService>().generateBackupPayload([&](const BackupProgress&) { ++progressReports; }));
-            });
-            r.record("backup stall", meter.longest());
-        }
+        StallMeter meter;
+        meter.start();
+        r.time("backup", [&] {
+            snapshot = QCoro::waitFor(device.service<GoogleDriveBackupService>().generateBackupPayload([&](const BackupProgress&) { ++progressReports; }));
+        });
+        r.record("backup stall", meter.stop());
         bytes = snapshot.json.size();
 
         QTemporaryDir otherHome;
         AppContext second(otherHome.path());
         QCoro::waitFor(second.service<OfflineDatabase>().database());
         QCoro::waitFor(second.service<BusinessService>().setActiveBusinessId(kBusiness));
-        StallMeter meter;
+        meter.start();
         RestoreOutcome out;
         r.time("restore", [&] { out = QCoro::waitFor(second.service<GoogleDriveBackupService>().restoreFromBackupBytes(snapshot.json)); });
-        r.record("restore stall", meter.longest());
+        r.record("restore stall", meter.stop());
         if (out.written != kRows || second.service<SyncQueue>().getPendingCount() != kRows)
             std::fprintf(stderr, "restore wrote %d rows, expected %d\n", out.written, kRows);
     });

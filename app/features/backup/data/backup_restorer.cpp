@@ -55,6 +55,7 @@ struct LocalTable {
     bool synced = false;
     bool hasUpdatedAt = false;
     QSet<QString> waiting;
+    QByteArray stateSql; // one look-up text per table: rows of a table share it
 };
 
 struct LocalState {
@@ -63,14 +64,19 @@ struct LocalState {
     std::optional<QDateTime> changed;
 };
 
-LocalState localStateOf(SqliteConnection& c, const QString& table, const LocalTable& layout, const QString& id)
+QByteArray stateSqlOf(const QString& table, const LocalTable& layout)
 {
     QString select = QStringLiteral("SELECT id");
     if (layout.synced)
         select += QStringLiteral(", _sync_status, _local_updated_at");
     if (layout.hasUpdatedAt)
         select += QStringLiteral(", updated_at");
-    const QList<QVariantMap> rows = c.query((select + " FROM " + table + " WHERE id = ? LIMIT 1").toUtf8(), {id});
+    return (select + " FROM " + table + " WHERE id = ? LIMIT 1").toUtf8();
+}
+
+LocalState localStateOf(SqliteConnection& c, const LocalTable& layout, const QString& id)
+{
+    const QList<QVariantMap> rows = c.query(layout.stateSql, {id});
     if (rows.isEmpty())
         return {};
     const QVariantMap& r = rows.first();
@@ -161,6 +167,7 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
         layout.hasUpdatedAt = layout.columns.contains(QStringLiteral("updated_at"));
         if (layout.synced)
             layout.waiting = SyncQueue::recordsWithChanges(c, table);
+        layout.stateSql = stateSqlOf(table, layout);
         RowWriter writer(c, table);
 
         for (const QJsonValue& v : rows) {
@@ -188,7 +195,7 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
             if (!active.isEmpty() && values.contains(fmt::kBusinessIdColumn))
                 values.insert(fmt::kBusinessIdColumn, active);
 
-            const LocalState local = localStateOf(c, table, layout, id);
+            const LocalState local = localStateOf(c, layout, id);
             if (local.exists && !backupIsNewer(local, row)) {
                 ++out.keptLocal;
                 continue;

@@ -20,7 +20,8 @@ GoogleHttp::GoogleHttp(QObject* parent) : QObject(parent), m_network(new QNetwor
 QCoro::Task<HttpAnswer> GoogleHttp::send(Method method, QUrl url, HttpHeaders headers, QByteArray body, std::chrono::milliseconds timeout)
 {
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Tokens ride on the headers: a redirect is followed only within the same service.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     QNetworkReply* reply = nullptr;
