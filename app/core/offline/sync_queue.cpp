@@ -76,7 +76,12 @@ SqliteConnection& SyncQueue::db()
 
 void SyncQueue::enqueue(SyncOperation operation, const QString& recordId, const QString& table, const std::optional<QVariantMap>& payload)
 {
-    SqliteConnection& c = db();
+    enqueueOn(db(), operation, recordId, table, payload, utcNowText());
+}
+
+void SyncQueue::enqueueOn(SqliteConnection& c, SyncOperation operation, const QString& recordId, const QString& table,
+                          const std::optional<QVariantMap>& payload, const QString& createdAt)
+{
     SqliteSavepoint tx(c);
     Change change{operation, operation == SyncOperation::remove ? std::nullopt : payload};
     const QList<QVariantMap> rows = c.query(kWaitingOfRecord, {table, recordId});
@@ -91,7 +96,7 @@ void SyncQueue::enqueue(SyncOperation operation, const QString& recordId, const 
     }
     c.run("INSERT OR REPLACE INTO _sync_queue (table_name, record_id, operation, payload, created_at, retry_count, status) "
           "VALUES (?, ?, ?, ?, ?, 0, 'pending')",
-          {table, recordId, toText(change.operation), payloadText(change.payload), utcNowText()});
+          {table, recordId, toText(change.operation), payloadText(change.payload), createdAt});
     tx.release();
 }
 

@@ -23,6 +23,10 @@ public:
     // row write and its queue entry together. Throws on a database failure.
     void enqueue(SyncOperation operation, const QString& recordId, const QString& table,
                  const std::optional<QVariantMap>& payload = std::nullopt);
+    // The same on a connection of the caller's (a worker's own, for long jobs such as a restore),
+    // with the time the entry is stamped with.
+    static void enqueueOn(SqliteConnection& c, SyncOperation operation, const QString& recordId, const QString& table,
+                          const std::optional<QVariantMap>& payload, const QString& createdAt);
 
     // The record's waiting change, without its payload.
     std::optional<SyncQueueItem> waitingOf(const QString& table, const QString& recordId);

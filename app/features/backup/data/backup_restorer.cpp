@@ -1,0 +1,241 @@
+#include "backup_restorer.h"
+
+#include "core/offline/row_writer.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_columns.h"
+#include "core/offline/sync_queue.h"
+#include "core/utils/notice_log.h"
+#include "features/backup/data/foreign_rows_mover.h"
+#include "features/backup/models/backup_error.h"
+#include "features/backup/models/backup_format.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QSet>
+
+#include <optional>
+
+namespace tv {
+
+namespace {
+
+namespace fmt = backup_format;
+using sync_columns::kStatus;
+using sync_columns::kUpdated;
+
+constexpr int kRestoreProgressEvery = 2000;
+const QString kId = QStringLiteral("id");
+
+// When a row was last changed, as far as it says: its sync stamp, else its own update time.
+std::optional<QDateTime> changedAt(const QVariant& syncStamp, const QVariant& updatedAt)
+{
+    for (const QVariant& v : {syncStamp, updatedAt}) {
+        const QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+        if (t.isValid())
+            return t.toUTC();
+    }
+    return std::nullopt;
+}
+
+bool isWaiting(const QString& status)
+{
+    return !status.isEmpty() && status != QLatin1String("synced");
+}
+
+// A table's rows in the document: a missing or non-array member holds none.
+QJsonArray rowsOf(const QJsonObject& tables, const QString& table)
+{
+    return tables.value(table).toArray();
+}
+
+// One table's layout and the records of it that wait for the backend.
+struct LocalTable {
+    QStringList columns;
+    bool synced = false;
+    bool hasUpdatedAt = false;
+    QSet<QString> waiting;
+    QByteArray stateSql; // one look-up text per table: rows of a table share it
+};
+
+struct LocalState {
+    bool exists = false;
+    bool waiting = false;
+    std::optional<QDateTime> changed;
+};
+
+QByteArray stateSqlOf(const QString& table, const LocalTable& layout)
+{
+    QString select = QStringLiteral("SELECT id");
+    if (layout.synced)
+        select += QStringLiteral(", _sync_status, _local_updated_at");
+    if (layout.hasUpdatedAt)
+        select += QStringLiteral(", updated_at");
+    return (select + " FROM " + table + " WHERE id = ? LIMIT 1").toUtf8();
+}
+
+LocalState localStateOf(SqliteConnection& c, const LocalTable& layout, const QString& id)
+{
+    const QList<QVariantMap> rows = c.query(layout.stateSql, {id});
+    if (rows.isEmpty())
+        return {};
+    const QVariantMap& r = rows.first();
+    return {true, layout.waiting.contains(id) || isWaiting(r.value(kStatus).toString()),
+            changedAt(r.value(kUpdated), r.value(QStringLiteral("updated_at")))};
+}
+
+// The backup's copy replaces the local one only when it is known to be newer.
+bool backupIsNewer(const LocalState& local, const QJsonObject& row)
+{
+    if (local.waiting)
+        return false;
+    const auto theirs = changedAt(row.value(kUpdated).toVariant(), row.value(QStringLiteral("updated_at")).toVariant());
+    if (!theirs)
+        return false;
+    return !local.changed || *theirs > *local.changed;
+}
+
+} // namespace
+
+QJsonObject BackupRestorer::parse(const QByteArray& bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw BackupError(error.errorString());
+    if (!doc.isObject())
+        throw BackupError(QStringLiteral("The backup file does not hold a JSON object."));
+    return doc.object();
+}
+
+void BackupRestorer::check(SqliteConnection& c, const QJsonObject& document)
+{
+    if (!document.value(fmt::member::tables).isObject())
+        throw BackupError(QStringLiteral("Invalid backup data format: missing tables"));
+    if (document.value(fmt::member::app).toString() != fmt::kAppName)
+        throw BackupError(QStringLiteral("This file is not a Talvoro backup."));
+    const QJsonValue version = document.value(fmt::member::backupVersion);
+    if (!version.isDouble() || version.toDouble() != fmt::kBackupVersion)
+        throw BackupError(QStringLiteral("This backup was made by a version of Talvoro that this app cannot read (backup version %1).")
+                              .arg(version.isDouble() ? QString::number(version.toDouble()) : QStringLiteral("unknown")));
+
+    const QJsonObject tables = document.value(fmt::member::tables).toObject();
+    for (const QString& table : fmt::tables()) {
+        const QStringList layout = c.columns(table);
+        if (layout.isEmpty())
+            continue; // kept nowhere on this device: its rows are skipped and counted
+        for (const QJsonValue& v : rowsOf(tables, table)) {
+            const QJsonObject row = v.toObject();
+            for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+                if (it.key() != kStatus && it.key() != kUpdated && !layout.contains(it.key()))
+                    throw BackupError(QStringLiteral("The backup's table %1 has a column this app does not know: %2").arg(table, it.key()));
+        }
+    }
+}
+
+RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& document, const Target& target, const RowProgress& progress)
+{
+    check(c, document);
+    const QJsonObject tables = document.value(fmt::member::tables).toObject();
+    const QString active = target.activeBusinessId;
+    QString backupBusiness = document.value(fmt::member::businessId).toString();
+    if (backupBusiness.isEmpty())
+        backupBusiness = rowsOf(tables, fmt::kBusinesses).at(0).toObject().value(kId).toString();
+
+    int total = 0;
+    for (const QString& table : fmt::tables())
+        total += int(rowsOf(tables, table).size());
+
+    RestoreOutcome out;
+    int done = 0;
+    SqliteTransaction tx(c);
+    for (const QString& table : fmt::tables()) {
+        const QJsonArray rows = rowsOf(tables, table);
+        if (rows.isEmpty())
+            continue;
+        LocalTable layout;
+        layout.columns = c.columns(table);
+        // The active business keeps its own row; a table this device does not keep has nowhere to go.
+        const bool ownBusinessRow = table == fmt::kBusinesses && !active.isEmpty();
+        if (ownBusinessRow || layout.columns.isEmpty()) {
+            if (!ownBusinessRow)
+                out.skipped += int(rows.size());
+            done += int(rows.size());
+            continue;
+        }
+        layout.synced = layout.columns.contains(kStatus) && layout.columns.contains(kUpdated);
+        layout.hasUpdatedAt = layout.columns.contains(QStringLiteral("updated_at"));
+        if (layout.synced)
+            layout.waiting = SyncQueue::recordsWithChanges(c, table);
+        layout.stateSql = stateSqlOf(table, layout);
+        RowWriter writer(c, table);
+
+        for (const QJsonValue& v : rows) {
+            if (++done % kRestoreProgressEvery == 0 && progress)
+                progress(done, total);
+            const QJsonObject row = v.toObject();
+            const QString id = row.value(kId).isString() ? row.value(kId).toString() : QString();
+            if (!v.isObject() || id.isEmpty()) {
+                ++out.skipped;
+                continue;
+            }
+            QVariantMap values;
+            bool flat = true;
+            for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+                if (it.key() == kStatus || it.key() == kUpdated)
+                    continue;
+                if (it->isObject() || it->isArray())
+                    flat = false;
+                values.insert(it.key(), it->toVariant());
+            }
+            if (!flat) {
+                ++out.skipped;
+                continue;
+            }
+            if (!active.isEmpty() && values.contains(fmt::kBusinessIdColumn))
+                values.insert(fmt::kBusinessIdColumn, active);
+
+            const LocalState local = localStateOf(c, layout, id);
+            if (local.exists && !backupIsNewer(local, row)) {
+                ++out.keptLocal;
+                continue;
+            }
+            try {
+                SqliteSavepoint one(c);
+                QVariantMap stored = values;
+                if (layout.synced) {
+                    // A record the backend already has is brought up to date; any other is sent as new.
+                    stored.insert(kStatus, local.exists ? QStringLiteral("pending_update") : QStringLiteral("pending_create"));
+                    stored.insert(kUpdated, target.stamp);
+                }
+                writer.replace(stored.keys(), stored.values());
+                if (layout.synced) {
+                    QVariantMap payload = values;
+                    payload.insert(kId, id);
+                    SyncQueue::enqueueOn(c, local.exists ? SyncOperation::update : SyncOperation::insert, id, table, payload, target.stamp);
+                }
+                one.release();
+                ++out.written;
+            } catch (const std::exception& e) {
+                notice(QStringLiteral("Error restoring record to ") + table + QStringLiteral(": "), QString::fromUtf8(e.what()));
+                ++out.skipped;
+            }
+        }
+    }
+    tx.commit();
+    if (progress)
+        progress(total, total);
+
+    // After the rows: a failed move leaves the restored rows as they are.
+    try {
+        SqliteTransaction moves(c);
+        out.moved += ForeignRowsMover::moveBusiness(c, backupBusiness, active, target.stamp);
+        out.moved += ForeignRowsMover::moveOrphaned(c, active, target.stamp);
+        moves.commit();
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Moving restored rows into the active business failed: "), QString::fromUtf8(e.what()));
+    }
+    return out;
+}
+
+} // namespace tv

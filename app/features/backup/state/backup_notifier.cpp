@@ -1,0 +1,233 @@
+#include "backup_notifier.h"
+
+#include "core/app_context.h"
+#include "core/providers/provider_scope.h"
+#include "core/utils/notice_log.h"
+#include "features/backup/services/google_drive_backup_service.h"
+
+#include <functional>
+
+namespace tv {
+
+BackupNotifier::BackupNotifier(AppContext& context) : m_context(context) {}
+
+QString BackupNotifier::operationName(Operation op)
+{
+    switch (op) {
+    case Operation::load:
+        return QStringLiteral("load");
+    case Operation::connectDrive:
+        return QStringLiteral("connectDrive");
+    case Operation::disconnectDrive:
+        return QStringLiteral("disconnectDrive");
+    case Operation::refreshBackups:
+        return QStringLiteral("refreshBackups");
+    case Operation::backupToDrive:
+        return QStringLiteral("backupToDrive");
+    case Operation::restoreFromDrive:
+        return QStringLiteral("restoreFromDrive");
+    case Operation::deleteBackup:
+        return QStringLiteral("deleteBackup");
+    case Operation::exportToFile:
+        return QStringLiteral("exportToFile");
+    case Operation::importFromFile:
+        return QStringLiteral("importFromFile");
+    }
+    return {};
+}
+
+void BackupNotifier::update(const std::function<void(BackupState&)>& change)
+{
+    BackupState s = state();
+    change(s);
+    setState(std::move(s));
+}
+
+void BackupNotifier::onProgress(const BackupProgress& progress)
+{
+    update([&](BackupState& s) { s.progress = progress; });
+}
+
+QString BackupNotifier::restoredText(const RestoreOutcome& outcome) const
+{
+    QString text = QStringLiteral("Restored %1 records.").arg(outcome.written);
+    if (outcome.keptLocal > 0)
+        text += QStringLiteral(" %1 newer or unsent records on this device were kept.").arg(outcome.keptLocal);
+    return text;
+}
+
+QCoro::Task<bool> BackupNotifier::perform(Operation op, std::function<QCoro::Task<>()> body)
+{
+    if (state().isBusy)
+        co_return false;
+    update([](BackupState& s) {
+        s.isBusy = true;
+        s.progress = {};
+        s.message.reset();
+        s.errorMessage.reset();
+    });
+    std::optional<QString> error;
+    try {
+        co_await body();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+        notice(QStringLiteral("BackupNotifier %1 error: ").arg(operationName(op)), *error);
+    }
+    update([&](BackupState& s) {
+        s.isBusy = false;
+        s.errorMessage = error;
+    });
+    co_return !error;
+}
+
+BackupProgressFn BackupNotifier::progressFn()
+{
+    return [this](const BackupProgress& p) { onProgress(p); };
+}
+
+QCoro::Task<> BackupNotifier::loadBody()
+{
+    auto& service = m_context.service<GoogleDriveBackupService>();
+    const auto account = co_await service.checkSilentSignIn();
+    const auto last = co_await service.getLastBackupTime();
+    update([&](BackupState& s) {
+        s.account = account ? account : service.currentAccount();
+        s.lastBackupTime = last;
+    });
+}
+
+QCoro::Task<> BackupNotifier::connectBody()
+{
+    const auto account = co_await m_context.service<GoogleDriveBackupService>().signIn();
+    update([&](BackupState& s) {
+        s.account = account;
+        s.message = QStringLiteral("Google Drive Connected!");
+    });
+}
+
+QCoro::Task<> BackupNotifier::disconnectBody()
+{
+    co_await m_context.service<GoogleDriveBackupService>().signOut();
+    update([](BackupState& s) {
+        s.account.reset();
+        s.backups.clear();
+    });
+}
+
+QCoro::Task<> BackupNotifier::refreshBody()
+{
+    const auto items = co_await m_context.service<GoogleDriveBackupService>().listDriveBackups();
+    update([&](BackupState& s) { s.backups = items; });
+}
+
+QCoro::Task<> BackupNotifier::backupBody()
+{
+    auto& service = m_context.service<GoogleDriveBackupService>();
+    co_await service.uploadBackupToDrive(progressFn());
+    const auto items = co_await service.listDriveBackups();
+    const auto last = co_await service.getLastBackupTime();
+    update([&](BackupState& s) {
+        s.backups = items;
+        s.lastBackupTime = last;
+        s.account = service.currentAccount();
+        s.message = QStringLiteral("Backup completed successfully!");
+    });
+}
+
+QCoro::Task<> BackupNotifier::restoreBody(QString fileId)
+{
+    const RestoreOutcome outcome = co_await m_context.service<GoogleDriveBackupService>().restoreBackupFromDrive(fileId, progressFn());
+    update([&](BackupState& s) {
+        s.lastRestore = outcome;
+        s.message = restoredText(outcome);
+    });
+}
+
+QCoro::Task<> BackupNotifier::deleteBody(QString fileId)
+{
+    if (!co_await m_context.service<GoogleDriveBackupService>().deleteDriveBackup(fileId))
+        throw std::runtime_error("The backup could not be deleted from Google Drive.");
+    update([&](BackupState& s) {
+        s.backups.removeIf([&](const DriveBackupItem& item) { return item.id == fileId; });
+        s.message = QStringLiteral("Backup deleted.");
+    });
+}
+
+QCoro::Task<> BackupNotifier::exportBody()
+{
+    const QString name = co_await m_context.service<GoogleDriveBackupService>().exportLocalBackupFile(progressFn());
+    update([&](BackupState& s) { s.message = QStringLiteral("Backup saved as %1").arg(name); });
+}
+
+QCoro::Task<> BackupNotifier::importBody(bool* picked)
+{
+    const auto outcome = co_await m_context.service<GoogleDriveBackupService>().importLocalBackupFile(progressFn());
+    *picked = outcome.has_value();
+    if (outcome)
+        update([&](BackupState& s) {
+            s.lastRestore = *outcome;
+            s.message = restoredText(*outcome);
+        });
+}
+
+QCoro::Task<bool> BackupNotifier::load()
+{
+    co_return co_await perform(Operation::load, std::bind_front(&BackupNotifier::loadBody, this));
+}
+
+QCoro::Task<bool> BackupNotifier::connectDrive()
+{
+    co_return co_await perform(Operation::connectDrive, std::bind_front(&BackupNotifier::connectBody, this));
+}
+
+QCoro::Task<bool> BackupNotifier::disconnectDrive()
+{
+    co_return co_await perform(Operation::disconnectDrive, std::bind_front(&BackupNotifier::disconnectBody, this));
+}
+
+QCoro::Task<bool> BackupNotifier::refreshBackups()
+{
+    co_return co_await perform(Operation::refreshBackups, std::bind_front(&BackupNotifier::refreshBody, this));
+}
+
+QCoro::Task<bool> BackupNotifier::backupToDrive()
+{
+    co_return co_await perform(Operation::backupToDrive, std::bind_front(&BackupNotifier::backupBody, this));
+}
+
+QCoro::Task<bool> BackupNotifier::restoreFromDrive(QString fileId)
+{
+    co_return co_await perform(Operation::restoreFromDrive, std::bind_front(&BackupNotifier::restoreBody, this, fileId));
+}
+
+QCoro::Task<bool> BackupNotifier::deleteBackup(QString fileId)
+{
+    co_return co_await perform(Operation::deleteBackup, std::bind_front(&BackupNotifier::deleteBody, this, fileId));
+}
+
+QCoro::Task<bool> BackupNotifier::exportToFile()
+{
+    co_return co_await perform(Operation::exportToFile, std::bind_front(&BackupNotifier::exportBody, this));
+}
+
+QCoro::Task<bool> BackupNotifier::importFromFile()
+{
+    bool picked = false;
+    const bool ok = co_await perform(Operation::importFromFile, std::bind_front(&BackupNotifier::importBody, this, &picked));
+    co_return ok && picked;
+}
+
+BackupNotifier& backupProvider(ProviderScope& scope)
+{
+    return scope.get<BackupNotifier>([&scope] {
+        auto* context = qobject_cast<AppContext*>(scope.parent());
+        return new BackupNotifier(context ? *context : AppContext::current());
+    });
+}
+
+BackupNotifier& backupProvider()
+{
+    return backupProvider(AppContext::current().scope());
+}
+
+} // namespace tv

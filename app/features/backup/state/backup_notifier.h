@@ -1,0 +1,61 @@
+#pragma once
+// The backup operations as the settings' backup screen and the drawer call them. Each answers
+// whether it worked; a failure keeps its text in errorMessage. A restore writes into the local
+// database: callers ask the user to confirm it before they call one.
+#include "core/providers/notifier.h"
+#include "features/backup/state/backup_state.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+namespace tv {
+
+class AppContext;
+class ProviderScope;
+
+class BackupNotifier : public StateNotifier<BackupState> {
+    Q_OBJECT
+public:
+    explicit BackupNotifier(AppContext& context);
+
+    // The stored sign-in, renewed without the user, and the time of the last Drive backup.
+    QCoro::Task<bool> load();
+    QCoro::Task<bool> connectDrive();
+    QCoro::Task<bool> disconnectDrive();
+    QCoro::Task<bool> refreshBackups();
+    QCoro::Task<bool> backupToDrive();
+    QCoro::Task<bool> restoreFromDrive(QString fileId);
+    QCoro::Task<bool> deleteBackup(QString fileId);
+    QCoro::Task<bool> exportToFile();
+    // False also when the user picked no file (then without an error).
+    QCoro::Task<bool> importFromFile();
+
+private:
+    enum class Operation {
+        load, connectDrive, disconnectDrive, refreshBackups, backupToDrive, restoreFromDrive, deleteBackup, exportToFile, importFromFile
+    };
+    static QString operationName(Operation op);
+    // Runs one operation unless another is under way; its failure becomes the error text.
+    QCoro::Task<bool> perform(Operation op, std::function<QCoro::Task<>()> body);
+    QCoro::Task<> loadBody();
+    QCoro::Task<> connectBody();
+    QCoro::Task<> disconnectBody();
+    QCoro::Task<> refreshBody();
+    QCoro::Task<> backupBody();
+    QCoro::Task<> restoreBody(QString fileId);
+    QCoro::Task<> deleteBody(QString fileId);
+    QCoro::Task<> exportBody();
+    QCoro::Task<> importBody(bool* picked);
+    BackupProgressFn progressFn();
+    void update(const std::function<void(BackupState&)>& change);
+    void onProgress(const BackupProgress& progress);
+    QString restoredText(const RestoreOutcome& outcome) const;
+
+    AppContext& m_context;
+};
+
+BackupNotifier& backupProvider(ProviderScope& scope);
+BackupNotifier& backupProvider();
+
+} // namespace tv

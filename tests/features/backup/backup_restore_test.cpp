@@ -1,0 +1,246 @@
+#include "backup_fixture.h"
+
+#include "core/utils/notice_log.h"
+#include "features/backup/models/backup_error.h"
+#include "features/backup/models/backup_format.h"
+#include "features/backup/state/backup_notifier.h"
+
+#include <QtCore/QJsonArray>
+
+namespace tv {
+namespace {
+
+using test::kShopA;
+using test::kShopB;
+using test::kShopC;
+
+class BackupRestoreTest : public test::BackupTest {
+protected:
+    // A document of shop B as another device would have made it.
+    static QJsonObject documentOfShopB(QJsonArray customers)
+    {
+        QJsonObject tables;
+        for (const QString& t : backup_format::tables())
+            tables.insert(t, QJsonArray());
+        tables.insert("businesses", QJsonArray{QJsonObject{{"id", kShopB}, {"name", "Karachi Traders"}, {"_sync_status", "synced"}}});
+        tables.insert("customers", customers);
+        return {{"app", "Talvoro"}, {"version", "1.0.0"}, {"backup_version", 2}, {"created_at", "2026-01-12T10:00:00.000Z"},
+                {"business_id", kShopB}, {"total_records", 1 + customers.size()}, {"tables", tables}};
+    }
+    static QJsonObject customerRow(const QString& id, const QString& name, const QString& stamp = "2026-01-12T09:00:00.000000Z")
+    {
+        return {{"id", id}, {"business_id", kShopB}, {"name", name}, {"phone_number", "0321"}, {"_sync_status", "synced"}, {"_local_updated_at", stamp}};
+    }
+    static RestoreOutcome restore(const QJsonObject& document) { return test::run(service().restoreFromBackupPayload(document)); }
+};
+
+TEST_F(BackupRestoreTest, DocumentOfABusinessWithOnlyItsOwnRow)
+{
+    addBusiness(kShopA, "Lahore Store");
+    addBusiness(kShopB, "Karachi Traders");
+    addCustomer("c-b", kShopB, "Khalid");
+    const BackupSnapshot snapshot = test::run(service().generateBackupPayload());
+    const QJsonObject doc = documentOf(snapshot);
+    EXPECT_EQ(doc.value("total_records").toInt(), 1);
+    EXPECT_EQ(doc.value("app").toString(), "Talvoro");
+    EXPECT_EQ(doc.value("backup_version").toInt(), 2);
+    EXPECT_EQ(doc.value("business_id").toString(), kShopA);
+    EXPECT_TRUE(doc.value("created_at").toString().endsWith('Z'));
+    const QJsonObject tables = doc.value("tables").toObject();
+    EXPECT_EQ(tables.size(), 28);
+    for (const QString& t : backup_format::tables())
+        EXPECT_EQ(tables.value(t).toArray().size(), t == "businesses" ? 1 : 0) << qPrintable(t);
+    EXPECT_EQ(tables.value("businesses").toArray().at(0).toObject().value("_sync_status").toString(), "synced") << "sync columns travel too";
+
+    // The members stand in the document's own order, which a JSON object of Qt would not keep.
+    QList<qsizetype> at;
+    for (const char* m : {"\"app\"", "\"version\"", "\"backup_version\"", "\"created_at\"", "\"business_id\"", "\"total_records\"", "\"tables\""})
+        at << snapshot.json.indexOf(m);
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()) && at.first() >= 0) << snapshot.json.left(200).constData();
+    EXPECT_LT(snapshot.json.indexOf("\"businesses\""), snapshot.json.indexOf("\"voucher_audit_logs\""));
+}
+
+TEST_F(BackupRestoreTest, DocumentsThatAreNotOursWriteNothing)
+{
+    addCustomer("c-1", kShopA, "Ali");
+    const QJsonObject good = documentOfShopB({customerRow("c-2", "Khalid")});
+    auto without = [&](const char* key) {
+        QJsonObject d = good;
+        d.remove(QLatin1String(key));
+        return d;
+    };
+    auto with = [&](const char* key, const QJsonValue& v) {
+        QJsonObject d = good;
+        d.insert(QLatin1String(key), v);
+        return d;
+    };
+    auto withColumn = [&](const QString& column) {
+        QJsonObject row = customerRow("c-3", "Sana");
+        row.insert(column, "x");
+        QJsonObject d = good;
+        QJsonObject tables = d.value("tables").toObject();
+        tables.insert("customers", QJsonArray{customerRow("c-4", "Bilal"), row});
+        d.insert("tables", tables);
+        return d;
+    };
+    struct Case {
+        const char* label;
+        QJsonObject document;
+        const char* error;
+    } cases[] = {
+        {"no tables", without("tables"), "Invalid backup data format: missing tables"},
+        {"tables not an object", with("tables", QJsonArray()), "Invalid backup data format: missing tables"},
+        {"another app", with("app", "Khata Book"), "This file is not a Talvoro backup."},
+        {"no app", without("app"), "This file is not a Talvoro backup."},
+        {"newer backup version", with("backup_version", 3), "cannot read (backup version 3)"},
+        {"backup version as text", with("backup_version", "2"), "cannot read (backup version unknown)"},
+        {"unknown column", withColumn("loyalty_tier"), "The backup's table customers has a column this app does not know: loyalty_tier"},
+        {"column that is SQL", withColumn("name) VALUES ('x'); DROP TABLE customers; --"), "has a column this app does not know"},
+    };
+    for (const Case& c : cases) {
+        try {
+            restore(c.document);
+            ADD_FAILURE() << c.label << ": restored";
+        } catch (const BackupError& e) {
+            EXPECT_TRUE(e.text().contains(QLatin1String(c.error))) << c.label << ": " << e.what();
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 1) << c.label;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM _sync_queue"), 0) << c.label;
+        EXPECT_EQ(cell("customers", "c-1", "business_id"), kShopA) << c.label << ": no move of other rows either";
+    }
+
+    try {
+        test::run(service().restoreFromBackupBytes("{\"app\": \"Talvoro\", "));
+        ADD_FAILURE() << "broken JSON restored";
+    } catch (const BackupError& e) {
+        EXPECT_FALSE(e.text().isEmpty());
+    }
+}
+
+TEST_F(BackupRestoreTest, AnotherBusinessesBackupComesInAsQueuedRowsOfTheActiveOne)
+{
+    const RestoreOutcome out = restore(documentOfShopB({customerRow("c-1", "Khalid"), customerRow("c-2", "Sana")}));
+    EXPECT_EQ(out.written, 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM businesses WHERE id = ?", {kShopB}), 0) << "the active business keeps its own row";
+    for (const char* id : {"c-1", "c-2"}) {
+        EXPECT_EQ(cell("customers", id, "business_id"), kShopA) << id;
+        EXPECT_EQ(cell("customers", id, "_sync_status"), "pending_create") << id;
+        const auto item = queued("customers", id);
+        ASSERT_TRUE(item.has_value()) << id << ": a restored row must reach the backend";
+        EXPECT_EQ(item->operation, SyncOperation::insert);
+        EXPECT_EQ(item->payload->value("business_id").toString(), kShopA);
+        EXPECT_FALSE(item->payload->contains("_sync_status")) << "sync columns are never sent";
+    }
+
+    const RestoreOutcome again = restore(documentOfShopB({customerRow("c-1", "Khalid"), customerRow("c-2", "Sana")}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 2) << "a second restore never duplicates";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM _sync_queue"), 2);
+    EXPECT_EQ(again.keptLocal, 2) << "the unsent rows of the first restore are not overwritten";
+}
+
+TEST_F(BackupRestoreTest, NewerAndUnsentLocalRowsAreKept)
+{
+    struct Case {
+        const char* id;
+        QString localStamp;
+        QString localStatus;
+        QString backupStamp;
+        bool replaced;
+    } cases[] = {
+        {"older-synced", "2026-01-10T08:00:00.000000Z", "synced", "2026-01-12T09:00:00.000000Z", true},
+        {"newer-synced", "2026-01-14T08:00:00.000000Z", "synced", "2026-01-12T09:00:00.000000Z", false},
+        {"same-time", "2026-01-12T09:00:00.000000Z", "synced", "2026-01-12T09:00:00.000000Z", false},
+        {"older-but-pending", "2026-01-10T08:00:00.000000Z", "pending_update", "2026-01-12T09:00:00.000000Z", false},
+        {"older-pending-delete", "2026-01-10T08:00:00.000000Z", "pending_delete", "2026-01-12T09:00:00.000000Z", false},
+        {"backup-without-time", "2026-01-10T08:00:00.000000Z", "synced", "", false},
+    };
+    QJsonArray rows;
+    for (const Case& c : cases) {
+        addCustomer(c.id, kShopA, "local");
+        db().run("UPDATE customers SET _sync_status = ?, _local_updated_at = ? WHERE id = ?", {c.localStatus, c.localStamp, QString::fromLatin1(c.id)});
+        rows.append(customerRow(c.id, "from backup", c.backupStamp));
+    }
+    const RestoreOutcome out = restore(documentOfShopB(rows));
+    int replaced = 0;
+    for (const Case& c : cases) {
+        replaced += c.replaced;
+        EXPECT_EQ(cell("customers", c.id, "name"), c.replaced ? "from backup" : "local") << c.id;
+        if (c.replaced) {
+            EXPECT_EQ(cell("customers", c.id, "_sync_status"), "pending_update") << c.id << ": the backend knows the record";
+            const auto item = queued("customers", c.id);
+            ASSERT_TRUE(item.has_value()) << c.id;
+            EXPECT_EQ(item->operation, SyncOperation::update) << c.id;
+            EXPECT_EQ(item->payload->value("name").toString(), "from backup") << c.id;
+        } else {
+            EXPECT_EQ(cell("customers", c.id, "_sync_status"), c.localStatus) << c.id;
+        }
+    }
+    EXPECT_EQ(out.written, replaced);
+    EXPECT_EQ(out.keptLocal, int(std::size(cases)) - replaced);
+}
+
+TEST_F(BackupRestoreTest, TablesWithoutSyncColumnsAndWithoutLocalTables)
+{
+    QJsonObject doc = documentOfShopB({});
+    QJsonObject tables = doc.value("tables").toObject();
+    tables.insert("voucher_audit_logs", QJsonArray{QJsonObject{{"id", "log-1"}, {"voucher_id", "v-1"}, {"business_id", kShopB},
+                                                               {"action", "created"}, {"timestamp", "2026-01-12T09:00:00Z"}}});
+    tables.insert("staff", QJsonArray{QJsonObject{{"id", "s-1"}, {"name", "Imran"}}});
+    tables.insert("suppliers", QJsonArray{QJsonObject{{"name", "no id"}}, QJsonValue(7)});
+    doc.insert("tables", tables);
+
+    const RestoreOutcome out = restore(doc);
+    EXPECT_EQ(out.written, 1);
+    EXPECT_EQ(out.skipped, 3) << "a table this device does not keep, a row without id, an element that is no row";
+    EXPECT_EQ(cell("voucher_audit_logs", "log-1", "business_id"), kShopA);
+    EXPECT_FALSE(queued("voucher_audit_logs", "log-1").has_value()) << "the table never travels through the queue";
+}
+
+TEST_F(BackupRestoreTest, OtherBusinessesRowsMoveOnlyWithARestore)
+{
+    addCustomer("c-old", kShopC, "Left behind");
+    db().run("INSERT INTO suppliers (id, business_id, name, phone_number, _sync_status) VALUES ('s-own', ?, 'Own', '1', 'synced'), "
+             "('s-other', ?, 'Other', '2', 'synced')",
+             {kShopA, kShopC});
+    db().run("INSERT INTO products (id, business_id, name, _sync_status) VALUES ('p-del', ?, 'Gone', 'pending_delete')", {kShopC});
+
+    // Opening the backup operations moves nothing.
+    BackupNotifier& notifier = backupProvider();
+    test::run(notifier.load());
+    EXPECT_EQ(cell("customers", "c-old", "business_id"), kShopC);
+
+    const RestoreOutcome out = restore(documentOfShopB({}));
+    EXPECT_EQ(cell("customers", "c-old", "business_id"), kShopA) << "a table without rows of the active business takes the others'";
+    EXPECT_EQ(cell("customers", "c-old", "_sync_status"), "pending_update");
+    ASSERT_TRUE(queued("customers", "c-old").has_value());
+    EXPECT_EQ(queued("customers", "c-old")->payload->value("business_id").toString(), kShopA);
+    EXPECT_EQ(cell("suppliers", "s-other", "business_id"), kShopC) << "a table with rows of the active business is left alone";
+    EXPECT_EQ(cell("products", "p-del", "business_id"), kShopC) << "a row waiting for deletion is not brought back";
+    EXPECT_EQ(out.moved, 1);
+}
+
+TEST_F(BackupRestoreTest, ARoundTripReportsProgressAndQueuesEveryRow)
+{
+    addBusiness(kShopA, "Lahore Store");
+    for (int i = 0; i < 30; ++i)
+        addCustomer(QStringLiteral("c-%1").arg(i), kShopA, QStringLiteral("Customer %1").arg(i));
+    QList<BackupProgress> seen;
+    const BackupSnapshot snapshot = test::run(service().generateBackupPayload([&](const BackupProgress& p) { seen << p; }));
+    ASSERT_EQ(snapshot.totalRecords, 31);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.last(), (BackupProgress{"Generating local database snapshot...", 31, 31}));
+
+    test::AppTest::restartApp();
+    db().run("DELETE FROM customers");
+    useBusiness(kShopA);
+    seen.clear();
+    const RestoreOutcome out = test::run(service().restoreFromBackupBytes(snapshot.json, [&](const BackupProgress& p) { seen << p; }));
+    EXPECT_EQ(out.written, 30);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE business_id = ?", {kShopA}), 30);
+    EXPECT_EQ(SyncQueue::instance().getPendingCount(), 30);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.last().stage, "Restoring backup...");
+}
+
+} // namespace
+} // namespace tv
