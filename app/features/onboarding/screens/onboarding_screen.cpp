@@ -65,6 +65,8 @@ OnboardingScreen::OnboardingScreen(QWidget* parent)
 {
     setObjectName("OnboardingScreen");
     setFocusPolicy(Qt::StrongFocus);
+    // The introduction keeps its own typeface whatever the application's look sets.
+    setStyleSheet(QStringLiteral("QWidget { font-family: \"%1\", \"Noto Naskh Arabic\"; }").arg(kOnboardingFontFamily));
     const OnboardingSlideSpec& first = OnboardingSlides::at(0);
     m_fromStart = first.gradientStart;
     m_fromEnd = first.gradientEnd;
@@ -211,7 +213,19 @@ void OnboardingScreen::refresh()
 std::pair<QColor, QColor> OnboardingScreen::backgroundColours() const
 {
     const OnboardingSlideSpec& slide = OnboardingSlides::at(m_index);
+    if (m_blend >= 1)
+        return {slide.gradientStart, slide.gradientEnd};
     return {blend(m_fromStart, slide.gradientStart, m_blend), blend(m_fromEnd, slide.gradientEnd, m_blend)};
+}
+
+void OnboardingScreen::finishAnimations()
+{
+    if (m_pager->isAnimating())
+        m_pager->jumpTo(m_pager->currentIndex());
+    m_background->stop();
+    m_blend = 1;
+    m_dots->finishAnimation();
+    update();
 }
 
 void OnboardingScreen::onSlideChanged(int index)

@@ -29,6 +29,8 @@ public:
     OnboardingClocks& clocks() const { return *m_clocks; }
     // The two colours the background shows now (they blend over a slide change).
     std::pair<QColor, QColor> backgroundColours() const;
+    // Ends every transition under way (paging, background, dots), for pictures of a settled slide.
+    void finishAnimations();
 
 public slots:
     void nextSlide();

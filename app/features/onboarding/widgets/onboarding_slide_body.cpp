@@ -79,10 +79,16 @@ OnboardingSlideBody::OnboardingSlideBody(int index, const OnboardingSlideSpec& s
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The screen's gradient shows through the page.
+    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"
+                                 "QWidget#qt_scrollarea_viewport, QWidget#slideContent { background: transparent; }"
+                                 "QScrollBar:vertical { background: transparent; width: 6px; margin: 2px; }"
+                                 "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 0.30); border-radius: 3px; min-height: 24px; }"
+                                 "QScrollBar::add-line, QScrollBar::sub-line, QScrollBar::add-page, QScrollBar::sub-page { background: none; height: 0; }"));
     viewport()->setAutoFillBackground(false);
 
     m_content = new QWidget;
+    m_content->setObjectName("slideContent");
     m_content->setAutoFillBackground(false);
     m_column = new QVBoxLayout(m_content);
     m_column->setSpacing(0);

@@ -35,6 +35,13 @@ void PageDots::setCurrent(int index)
     update();
 }
 
+void PageDots::finishAnimation()
+{
+    m_change->stop();
+    m_progress = 1;
+    update();
+}
+
 double PageDots::naturalWidth() const
 {
     return kCurrentWidth + (m_count - 1) * kOtherWidth + (m_count - 1) * kGap;

@@ -17,6 +17,7 @@ public:
 
     void setCurrent(int index);
     int current() const { return m_current; }
+    void finishAnimation();
     // Each dot's box at the widget's current size (scaled down when the row does not fit).
     QList<QRectF> dotRects() const;
     QSize sizeHint() const override;

@@ -87,8 +87,10 @@ void PosScannerCard::paintContent(QPainter& p, QSizeF size)
     const QRectF window(left + gap, 0, right, 112);
     fillRounded(p, window, 14, kWindow, withAlpha(colour::green, 0.40), 1);
     p.save();
-    p.translate(window.left() + 16, window.center().y() - 28);
-    paintBarcodeBars(p, QSizeF(window.width() - 32, 56));
+    // The fifteen bars need about a hundred pixels; narrower windows show fewer.
+    const double barcodeWidth = std::min(window.width() - 16, 100.0);
+    p.translate(window.center().x() - barcodeWidth / 2, window.center().y() - 28);
+    paintBarcodeBars(p, QSizeF(barcodeWidth, 56));
     p.restore();
     const double lineTop = window.top() + 1 + scanLineTop(t);
     const QRectF line(window.left() + 1, lineTop, window.width() - 2, 2.5);

@@ -107,6 +107,7 @@ void paintSparkBars(QPainter& p, QSizeF size, double progress)
     const QFont bold = cardFont(9.5, QFont::Bold);
     for (const SparkBar& b : sparkBars(size, progress)) {
         if (b.bar.height() > 0) {
+            p.setPen(Qt::NoPen);
             p.setBrush(b.today ? colour::amber : withAlpha(colour::amber, 0.42));
             const double r = std::min(6.0, std::min(b.bar.width(), b.bar.height()) / 2);
             p.drawRoundedRect(b.bar, r, r);

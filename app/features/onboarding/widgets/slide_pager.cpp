@@ -1,6 +1,5 @@
 #include "slide_pager.h"
 
-#include <QtCore/QDateTime>
 #include <QtCore/QEasingCurve>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QMouseEvent>
@@ -11,8 +10,6 @@ namespace tv {
 
 namespace {
 constexpr int kSnapMs = 300;
-// A flick faster than this (pages per millisecond) turns the page even when short of half.
-constexpr double kFlickSpeed = 0.0012;
 } // namespace
 
 SlidePager::SlidePager(int count, PageBuilder build, QWidget* parent)
@@ -49,6 +46,8 @@ void SlidePager::animateTo(int index, int ms, const QEasingCurve& curve)
 {
     index = std::clamp(index, 0, m_count - 1);
     m_animation->stop();
+    if (m_position == index)
+        return;
     if (!isVisible() || ms <= 0) {
         setPosition(index);
         return;
@@ -104,10 +103,8 @@ void SlidePager::mousePressEvent(QMouseEvent* event)
         return;
     m_animation->stop();
     m_dragging = true;
-    m_dragStartX = m_lastX = event->position().x();
+    m_dragStartX = event->position().x();
     m_dragStartPosition = m_position;
-    m_lastMoveMs = QDateTime::currentMSecsSinceEpoch();
-    m_velocity = 0;
 }
 
 void SlidePager::mouseMoveEvent(QMouseEvent* event)
@@ -115,11 +112,6 @@ void SlidePager::mouseMoveEvent(QMouseEvent* event)
     if (!m_dragging || width() <= 0)
         return;
     const double x = event->position().x();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now > m_lastMoveMs)
-        m_velocity = -(x - m_lastX) * forwardSign() / width() / double(now - m_lastMoveMs);
-    m_lastX = x;
-    m_lastMoveMs = now;
     setPosition(m_dragStartPosition - (x - m_dragStartX) * forwardSign() / width());
 }
 
@@ -128,10 +120,8 @@ void SlidePager::mouseReleaseEvent(QMouseEvent*)
     if (!m_dragging)
         return;
     m_dragging = false;
-    int target = int(std::lround(m_position));
-    if (std::abs(m_velocity) > kFlickSpeed)
-        target = m_velocity > 0 ? int(std::ceil(m_position - 1e-9)) : int(std::floor(m_position + 1e-9));
-    animateTo(target, kSnapMs, QEasingCurve::OutCubic);
+    // The page more than half in view stays.
+    animateTo(int(std::lround(m_position)), kSnapMs, QEasingCurve::OutCubic);
 }
 
 } // namespace tv

@@ -51,9 +51,6 @@ private:
     bool m_dragging = false;
     double m_dragStartX = 0;
     double m_dragStartPosition = 0;
-    double m_lastX = 0;
-    qint64 m_lastMoveMs = 0;
-    double m_velocity = 0; // pages per millisecond, forward positive
 };
 
 } // namespace tv

@@ -12,6 +12,7 @@
 #include "l10n/currency_notifier.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -211,8 +212,8 @@ QCoro::Task<> VoiceEntryScreen::confirmAndSave()
         SnackBar::show(window(), QStringLiteral("Please add at least one customer first!"), SnackKind::error, kMessageTime);
         co_return;
     }
-    const bool saved = co_await ledger.addTransaction(
-        {.amount = detected->amount, .customerId = chosen->id, .notes = voiceEntryNotes(transcript), .type = detected->type});
+    LedgerEntryRequest entry{.amount = detected->amount, .customerId = chosen->id, .notes = voiceEntryNotes(transcript), .type = detected->type};
+    const bool saved = co_await ledger.addTransaction(std::move(entry));
     if (!self)
         co_return;
     m_saving = false;
@@ -222,9 +223,15 @@ QCoro::Task<> VoiceEntryScreen::confirmAndSave()
         co_return;
     }
     ledger.reloadLedgerViews();
-    QWidget* host = window() != this ? window() : nullptr;
-    goBackOrDashboard();
-    SnackBar::show(host, QStringLiteral("Transaction Saved Successfully!"), SnackKind::success, kMessageTime);
+    // Closed from the event loop: the booking may have finished inside this page's own click.
+    QPointer<QWidget> host(window() != this ? window() : nullptr);
+    QMetaObject::invokeMethod(
+        qApp,
+        [host] {
+            goBackOrDashboard();
+            SnackBar::show(host, QStringLiteral("Transaction Saved Successfully!"), SnackKind::success, kMessageTime);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace tv

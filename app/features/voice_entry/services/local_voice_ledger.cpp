@@ -95,7 +95,8 @@ QCoro::Task<bool> LocalVoiceLedger::addTransaction(LedgerEntryRequest entry)
         if (BusinessService::isValidUuid(author) && author != BusinessService::kNilUserId)
             row.insert("created_by", author);
         auto& repository = m_context.service<OfflineRepository>();
-        if (!co_await repository.insertLocal(QStringLiteral("transactions"), id, row))
+        const bool stored = co_await repository.insertLocal(QStringLiteral("transactions"), id, row);
+        if (!stored)
             throw std::runtime_error("the entry could not be stored on this device");
         alive.check();
 
@@ -111,7 +112,8 @@ QCoro::Task<bool> LocalVoiceLedger::addTransaction(LedgerEntryRequest entry)
                                {"attachment_url", QVariant()},
                                {"entry_date", localIso(now).left(10)},
                                {"created_at", localIso(now)}};
-        if (!co_await repository.insertLocal(QStringLiteral("cash_entries"), id, cash))
+        const bool mirrored = co_await repository.insertLocal(QStringLiteral("cash_entries"), id, cash);
+        if (!mirrored)
             notice(QStringLiteral("Voice entry cash mirror notice: "), QStringLiteral("not stored"));
         co_return true;
     } catch (...) {
