@@ -115,7 +115,7 @@ VoiceEntryScreen::VoiceEntryScreen(VoiceLedger* ledger, QWidget* parent)
     divider();
     m_type = buildParsedRow(card, QStringLiteral("Type"), "detectedType");
     result->addWidget(card);
-    m_confirm = new KitButton(QStringLiteral("Confirm & Save"), ButtonKind::filled, m_result);
+    m_confirm = new KitButton(QStringLiteral("Confirm && Save"), ButtonKind::filled, m_result);
     m_confirm->setObjectName("confirmSave");
     m_confirm->setFixedHeight(50);
     connect(m_confirm, &QPushButton::clicked, this, [this] { startDetached(confirmAndSave()); });
