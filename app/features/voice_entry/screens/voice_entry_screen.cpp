@@ -216,12 +216,13 @@ QCoro::Task<> VoiceEntryScreen::confirmAndSave()
     const bool saved = co_await ledger.addTransaction(std::move(entry));
     if (!self)
         co_return;
-    m_saving = false;
-    refresh();
     if (!saved) {
+        m_saving = false;
+        refresh();
         SnackBar::show(window(), QStringLiteral("Failed to save transaction"), SnackKind::error, kMessageTime);
         co_return;
     }
+    // The button stays busy until the page has closed, so the entry cannot be booked twice.
     ledger.reloadLedgerViews();
     // Closed from the event loop: the booking may have finished inside this page's own click.
     QPointer<QWidget> host(window() != this ? window() : nullptr);

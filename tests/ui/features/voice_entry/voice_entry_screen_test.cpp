@@ -135,13 +135,15 @@ TEST_F(VoiceEntryScreenTest, ConfirmBooksACreditEntryForTheCustomerWhoseNameHold
         VoiceEntryScreen* screen = openOver(view);
         ASSERT_TRUE(screen);
         listenAndProcess(*screen);
-        QTest::mouseClick(screen->findChild<KitButton*>("confirmSave"), Qt::LeftButton);
+        auto* confirm = screen->findChild<KitButton*>("confirmSave");
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTest::mouseClick(confirm, Qt::LeftButton); // a second tap before the page has closed
         ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; })) << "the screen closes";
         EXPECT_EQ(SnackBar::lastText(), "Transaction Saved Successfully!");
         EXPECT_EQ(SnackBar::lastKind(), SnackKind::success);
 
         const QList<QVariantMap> entries = stored("transactions");
-        ASSERT_EQ(entries.size(), 1);
+        ASSERT_EQ(entries.size(), 1) << "booked once";
         const QVariantMap& e = entries.first();
         EXPECT_EQ(e.value("customer_id").toString(), row.chosenId);
         EXPECT_EQ(e.value("amount").toDouble(), 2500.0);
