@@ -3,6 +3,7 @@
 #include "core/routing/router_provider.h"
 #include "core/services/preferences.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/talvoro_logo.h"
 #include "core/widgets/icons.h"
 #include "features/onboarding/models/onboarding_slide.h"
 #include "features/onboarding/state/onboarding_clocks.h"
@@ -10,7 +11,6 @@
 #include "features/onboarding/widgets/page_dots.h"
 #include "features/onboarding/widgets/showcase_paint.h"
 #include "features/onboarding/widgets/slide_pager.h"
-#include "core/utils/talvoro_logo.h"
 
 #include <QtCore/QEasingCurve>
 #include <QtCore/QVariantAnimation>
@@ -185,7 +185,6 @@ QWidget* OnboardingScreen::buildBottomNavigationBar()
     m_next->setFixedHeight(kButtonHeight);
     m_next->setFont(cardFont(14.5, QFont::ExtraBold));
     m_next->setIconSize(QSize(18, 18));
-    // The icon follows the label: Qt puts it first, so the button reads right to left here.
     connect(m_next, &QPushButton::clicked, this, &OnboardingScreen::nextSlide);
     row->addWidget(m_next);
     return bar;
@@ -278,6 +277,14 @@ void OnboardingScreen::paintEvent(QPaintEvent*)
     g.setColorAt(0, start);
     g.setColorAt(1, end);
     p.fillRect(rect(), g);
+}
+
+void OnboardingScreen::changeEvent(QEvent* event)
+{
+    // The arrows point the new reading direction's ways.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        refresh();
+    QWidget::changeEvent(event);
 }
 
 void OnboardingScreen::keyPressEvent(QKeyEvent* event)

@@ -13,7 +13,6 @@ using namespace showcase;
 StageCardShell::StageCardShell(const OnboardingSlideSpec& slide, OnboardingClocks& clocks, QWidget* parent)
     : QWidget(parent), m_slide(slide), m_clocks(clocks)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 

@@ -27,7 +27,7 @@ protected:
     // The height the content is drawn for; lower stages scale it down.
     virtual double contentHeight() const = 0;
     virtual void paintContent(QPainter& p, QSizeF size) = 0;
-    // Redraws only when a value the card shows has moved.
+    // The card redraws (itself only) on every tick of the clocks it follows.
     void followPulse();
     void followAmbient();
     OnboardingClocks& clocks() const { return m_clocks; }
