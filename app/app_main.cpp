@@ -9,7 +9,9 @@
 #include "features/auth/screens/sign_in_pages.h"
 #include "features/auth/screens/verification_pages.h"
 #include "features/business/screens/business_pages.h"
+#include "features/onboarding/screens/onboarding_pages.h"
 #include "features/splash/screens/splash_screen.h"
+#include "features/voice_entry/screens/voice_entry_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -30,6 +32,8 @@ void registerPages()
     registerSignInPages();
     registerVerificationPages();
     registerBusinessPages();
+    registerOnboardingPages();
+    registerVoiceEntryPages();
 }
 
 QCoro::Task<> appMain(QWidget* window)

@@ -17,7 +17,7 @@ void registerAppFonts()
         return;
     done = true;
     const QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/data/fonts"));
-    const QStringList files = dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
+    const QStringList files = dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.woff2")}, QDir::Files);
     if (files.isEmpty())
         notice(QStringLiteral("Font registration notice: "), QStringLiteral("no bundled fonts in ") + dir.path());
     for (const QString& f : files)

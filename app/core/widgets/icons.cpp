@@ -50,6 +50,43 @@ void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& colo
         p.drawPolyline(QPolygonF({QPointF(8.5, 12), QPointF(11, 14.5), QPointF(15.5, 9.5)}));
         break;
     }
+    case IconKind::rocket: {
+        QPainterPath body;
+        body.moveTo(12, 2.5);
+        body.cubicTo(15.8, 5, 16.5, 9.5, 15.5, 15.5);
+        body.lineTo(8.5, 15.5);
+        body.cubicTo(7.5, 9.5, 8.2, 5, 12, 2.5);
+        body.closeSubpath();
+        p.drawPath(body);
+        p.drawEllipse(QPointF(12, 9), 1.6, 1.6);
+        p.drawPolyline(QPolygonF({QPointF(8.6, 11.5), QPointF(5.5, 14.5), QPointF(5.5, 17.5), QPointF(8.8, 15.5)}));
+        p.drawPolyline(QPolygonF({QPointF(15.4, 11.5), QPointF(18.5, 14.5), QPointF(18.5, 17.5), QPointF(15.2, 15.5)}));
+        p.drawLine(QPointF(10.5, 18.5), QPointF(10, 21));
+        p.drawLine(QPointF(13.5, 18.5), QPointF(14, 21));
+        break;
+    }
+    case IconKind::mic: {
+        p.drawRoundedRect(QRectF(9, 2.5, 6, 11.5), 3, 3);
+        p.drawArc(QRectF(5.5, 5.5, 13, 12), 180 * 16, 180 * 16);
+        p.drawLine(QPointF(12, 17.5), QPointF(12, 21));
+        p.drawLine(QPointF(8.5, 21), QPointF(15.5, 21));
+        break;
+    }
+    case IconKind::smartphone: {
+        p.drawRoundedRect(QRectF(6.5, 2.5, 11, 19), 2.5, 2.5);
+        p.drawLine(QPointF(10.5, 18.5), QPointF(13.5, 18.5));
+        break;
+    }
+    case IconKind::pointOfSale: {
+        // A till: screen on a stand over the cash drawer.
+        p.drawRect(QRectF(6, 3, 12, 6));
+        p.drawLine(QPointF(12, 9), QPointF(12, 12));
+        p.drawRoundedRect(QRectF(3.5, 12, 17, 8.5), 1.5, 1.5);
+        p.drawLine(QPointF(7, 15.5), QPointF(9, 15.5));
+        p.drawLine(QPointF(11, 15.5), QPointF(13, 15.5));
+        p.drawLine(QPointF(15, 15.5), QPointF(17, 15.5));
+        break;
+    }
     case IconKind::person: {
         p.drawEllipse(QPointF(12, 8), 4, 4);
         QPainterPath body;

@@ -10,6 +10,7 @@ namespace tv {
 
 enum class IconKind {
     back, home, refresh, shield,
+    rocket, mic, smartphone, pointOfSale,
     person, store, camera, upload, close, lightbulb, lockReset, lock, email, fingerprint, backspace,
     check, warning, location, idCard, account, bin, phone, shieldLock, logout, category, info,
     message, basket, medical, restaurant, plug, hanger, hammer, warehouse, storefront, car, grass,

@@ -17,6 +17,7 @@
 #include <QtGui/QPainter>
 
 #include <functional>
+#include <span>
 
 namespace tv::test {
 
@@ -103,12 +104,17 @@ protected:
         {"light_desktop", false, false, 1280, 800}, {"dark_desktop", true, false, 1280, 800},
         {"rtl_phone", false, true, 400, 800},      {"rtl_dark_desktop", true, true, 1280, 800},
     };
+    // A phone and a desktop window, each in English and in Urdu's right-to-left layout.
+    static constexpr Look kWindowLooks[] = {
+        {"en_phone", false, false, 400, 800},      {"ur_phone", false, true, 400, 800},
+        {"en_desktop", false, false, 1366, 768},   {"ur_desktop", false, true, 1366, 768},
+    };
     // Builds the screen anew in every look and saves its picture; prepare brings it to the state
     // to be shown and may answer an overlay (a dialog) to paint over the window.
     void renderLooks(const QString& name, const std::function<QWidget*()>& build,
-                     const std::function<QWidget*(QWidget&)>& prepare = {})
+                     const std::function<QWidget*(QWidget&)>& prepare = {}, std::span<const Look> looks = kLooks)
     {
-        for (const Look& look : kLooks) {
+        for (const Look& look : looks) {
             useTheme(look.dark);
             qApp->setLayoutDirection(look.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
             std::unique_ptr<QWidget> screen(build());

@@ -1,0 +1,35 @@
+#include "voice_detection.h"
+
+namespace tv {
+
+const QString SimulatedRecognition::kSampleTranscript = QStringLiteral("ادھار ڈال دو 2500 ساجد کے کھاتے میں");
+
+VoiceDetection SimulatedRecognition::detectedResult()
+{
+    return {QStringLiteral("Sajid"), 2500.0, QStringLiteral("credit")};
+}
+
+QString VoiceDetection::typeLabel() const
+{
+    if (type == QLatin1String("credit"))
+        return QStringLiteral("Credit (ادھار)");
+    return type;
+}
+
+std::optional<VoiceCustomer> chooseCustomer(const QList<VoiceCustomer>& customers, const QString& detected)
+{
+    const QString wanted = detected.toLower();
+    for (const VoiceCustomer& c : customers)
+        if (c.name.toLower().contains(wanted))
+            return c;
+    if (customers.isEmpty())
+        return std::nullopt;
+    return customers.first();
+}
+
+QString voiceEntryNotes(const QString& transcript)
+{
+    return QStringLiteral("Voice Entry: \"") + transcript + u'"';
+}
+
+} // namespace tv

@@ -1,0 +1,49 @@
+#pragma once
+#include <QCoro/QCoroTask>
+#include <QtWidgets/QWidget>
+
+class QLabel;
+
+namespace tv {
+
+class KitButton;
+class MicButton;
+class VoiceEntrySession;
+class VoiceLedger;
+
+// "AI Voice Accounting": the user taps the microphone, sees what was heard and what was
+// understood (customer, amount, type), and books it as a credit entry on confirmation.
+class VoiceEntryScreen : public QWidget {
+    Q_OBJECT
+public:
+    // ledger null: this device's own ledger.
+    explicit VoiceEntryScreen(VoiceLedger* ledger = nullptr, QWidget* parent = nullptr);
+    ~VoiceEntryScreen() override;
+
+    VoiceEntrySession& session() const { return *m_session; }
+    MicButton& micButton() const { return *m_mic; }
+    bool isSaving() const { return m_saving; }
+
+    void toggleListening();
+    QCoro::Task<> confirmAndSave();
+
+private:
+    // One row of the result card: the label in grey at the leading side, the value bold.
+    QLabel* buildParsedRow(QWidget* card, const QString& label, const char* name);
+    void refresh();
+
+    VoiceLedger& m_ledger;
+    VoiceEntrySession* m_session;
+    bool m_saving = false;
+    QLabel* m_status;
+    QWidget* m_transcriptBox;
+    QLabel* m_transcript;
+    QWidget* m_result;
+    QLabel* m_customer;
+    QLabel* m_amount;
+    QLabel* m_type;
+    KitButton* m_confirm;
+    MicButton* m_mic;
+};
+
+} // namespace tv
