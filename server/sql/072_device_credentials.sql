@@ -397,3 +397,25 @@ BEGIN
 END $$;
 REVOKE ALL ON FUNCTION public.verify_device_pairing_pin_secure(text, text, text, text) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION public.verify_device_pairing_pin_secure(text, text, text, text) TO anon, authenticated;
+
+-- Withdraws an unspent PIN of one of the caller's businesses by its digits (only the hash is
+-- kept, so the owner names it this way); answers how many rows went.
+CREATE OR REPLACE FUNCTION public.revoke_device_pairing_pin(p_business_id text, p_pin_code text)
+RETURNS integer
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, extensions, pg_temp AS $$
+DECLARE
+  v_count integer;
+BEGIN
+  IF auth.uid() IS NULL OR public.tv_is_device() THEN
+    RAISE EXCEPTION 'Only the owner withdraws pairing PINs' USING ERRCODE = '42501';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM public.businesses b WHERE b.id = p_business_id AND b.owner_id = auth.uid()::text) THEN
+    RAISE EXCEPTION 'Not your business' USING ERRCODE = '42501';
+  END IF;
+  DELETE FROM public.device_link_pins p
+   WHERE p.business_id = p_business_id AND crypt(coalesce(p_pin_code, ''), p.pin_code) = p.pin_code;
+  GET DIAGNOSTICS v_count = ROW_COUNT;
+  RETURN v_count;
+END $$;
+REVOKE ALL ON FUNCTION public.revoke_device_pairing_pin(text, text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION public.revoke_device_pairing_pin(text, text) TO authenticated;
