@@ -166,6 +166,31 @@ TEST_F(DevicePairingFlowTest, PausingStopsWritesAndRevokingSignsTheCounterOut)
     EXPECT_FALSE(pair(newPc("again"), mobile, *pin).value("success").toBool()) << "its PIN is dead";
 }
 
+TEST_F(DevicePairingFlowTest, ARunningCounterIsKickedOutWhenTheOwnerRemovesIt)
+{
+    const auto pin = issuePin("staff", 3);
+    ASSERT_TRUE(pin.has_value());
+    AppContext& counter = newPc("running");
+    ASSERT_TRUE(pair(counter, mobile, *pin).value("success").toBool());
+    const QString sessionId = counter.service<DeviceSessionService>().currentSessionId();
+    counter.makeCurrent();
+    auto& permissions = devicePermissionProvider();
+    ASSERT_TRUE(test::waitUntil([&] { return permissions.state().deviceFingerprint.has_value() && !permissions.state().isLoading; }));
+    EXPECT_TRUE(permissions.state().isActive);
+    EXPECT_FALSE(permissions.state().isOwner);
+    int kickouts = 0;
+    const auto connection = QObject::connect(&DeviceKickoutEvents::instance(), &DeviceKickoutEvents::kickedOut, [&] { ++kickouts; });
+
+    context().makeCurrent();
+    ASSERT_TRUE(test::run(devicePermissionProvider().revokeDevice(sessionId)));
+    counter.makeCurrent();
+    // Whichever comes first: the row's removal announced, or the next request refused.
+    test::run(counter.service<DeviceSessionService>().sendHeartbeat());
+    ASSERT_TRUE(test::waitUntil([&] { return kickouts > 0; }));
+    EXPECT_FALSE(permissions.state().isActive);
+    QObject::disconnect(connection);
+}
+
 TEST_F(DevicePairingFlowTest, AStrangersPcCannotPairWithGuessedPins)
 {
     const auto pin = issuePin("manager", 4);

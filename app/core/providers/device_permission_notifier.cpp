@@ -1,6 +1,7 @@
 #include "device_permission_notifier.h"
 
 #include "core/app_context.h"
+#include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/realtime_channel.h"
 #include "core/backend/realtime_client.h"
@@ -78,6 +79,12 @@ DevicePermissionNotifier::DevicePermissionNotifier(QObject* parent) : StateNotif
     initial.isActive = true;
     initial.autoSync = true;
     setState(initial);
+    // A linked device's credential refused by the server (the owner removed the device) ends
+    // its backend session; the reload then finds it revoked and the kick-out follows.
+    connect(&BackendClient::instance().auth(), &BackendAuth::authStateChanged, this, [this](AuthChange change) {
+        if (change == AuthChange::SignedOut && DeviceSessionService::instance().isLinkedDevice())
+            startDetached(onSessionChange());
+    });
     startDetached(init());
 }
 
