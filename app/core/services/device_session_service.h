@@ -1,6 +1,8 @@
 #pragma once
 // This device's session in its business: its role and permission level. Known before any network
-// from the role cache in the preferences, then from the device's session row once loaded.
+// from the role cache (the secure store first), then from the device's session row once loaded.
+// A linked device knows itself by its credential or its cached follower flag; when nothing else
+// is known, its gates stay shut rather than open.
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
 #include <QtCore/QSet>
@@ -13,6 +15,20 @@
 namespace tv {
 
 class AppContext;
+
+// The owner's mobile number and a pairing PIN read from a pairing QR code.
+struct PairingQrData {
+    QString ownerMobile;
+    QString pin;
+};
+
+// "Windows PC (<host>)", the name a device shows until the owner names it.
+QString detectWebOrNativeDeviceName();
+// Always "desktop" for this program.
+QString detectWebOrNativeDeviceType();
+// Rows in their order without pending pairing rows, without the hidden ids and with only the
+// first row of each fingerprint.
+QList<QVariantMap> filterActiveHistorySessions(const QList<QVariantMap>& rows, const QSet<QString>& hiddenIds);
 
 class DeviceSessionService {
 public:
@@ -27,11 +43,14 @@ public:
     // memory; never throws.
     static QCoro::Task<> preloadCachedRole();
 
+    // This install runs as a linked device of an owner: it holds a device credential, or its role
+    // cache says so.
+    bool isLinkedDevice() const;
     QString currentRole() const;
     int currentPermissionLevel() const;
     bool isOwner() const;
     bool isCashier() const;
-    // true when there is no session or it says nothing.
+    // The session row's flag; without one, the last one learned (true on the owner's own device).
     bool isActive() const;
     bool autoSync() const;
     // Set by each loadCurrentSession: the owner took this linked device's rights away.
@@ -75,10 +94,49 @@ public:
     // "message": text, "locked": bool?, "profile": map on success}.
     QCoro::Task<QVariantMap> connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin);
 
+    // The session row's id, or "" when there is none.
+    QString currentSessionId() const;
+    // The session's device name, else the cached label, else the detected name.
+    QString activeDeviceDisplayName() const;
+
+    // Owner only. Issues a new pairing PIN for a label, level and role; none when it could not
+    // be stored (a PIN stored nowhere would pair nothing). The PIN is shown once, here.
+    QCoro::Task<std::optional<QString>> generate4DigitDevicePin(QString label, int level, QString role,
+                                                                QString cashierId = {}, QString cashierSlot = {});
+    // Owner only. A new PIN bound to a linked device's session; the device's earlier PINs die.
+    QCoro::Task<std::optional<QString>> regeneratePinForDevice(QString label, int level, QString role, QString sessionId);
+    // Owner only. Withdraws a PIN; nothing when it is empty.
+    QCoro::Task<> revokePinCode(QString pin);
+
+    static QString buildPairingQrData(const QString& mobile, const QString& pin, const QString& role,
+                                      const QString& businessName = {});
+    static std::optional<PairingQrData> parsePairingQrData(const QString& text);
+
+    // Owner only. Removes a linked device: its session row, its PINs and its credential.
+    // false only when the row could not be removed.
+    QCoro::Task<bool> revokeDevice(QString sessionId);
+    // Owner only. true when a row with that id took the new role and level.
+    QCoro::Task<bool> updateDevicePermission(QString sessionId, int level, QString role);
+    // Owner only. false when the flag could not be written.
+    QCoro::Task<bool> setDeviceAutoSync(QString sessionId, bool enabled);
+    // Owner only. Removes rows that stand for no real device; answers how many went.
+    QCoro::Task<int> cleanStaleSessions();
+    // Owner only. Pauses or resumes a cashier's device by its session, name and PIN.
+    QCoro::Task<> setCashierAccessByAllocation(bool enabled, QString cashierName, QString pinCode, QString sessionId);
+    // Owner only. Removes a cashier's device rows and PIN.
+    QCoro::Task<> removeCashierAccessAndPin(QString cashierName, QString pinCode, QString sessionId);
+
 private:
     void adoptRow(QVariantMap row);
     void adoptCachedSession(bool subDevice);
-    void cacheRole() const;
+    void cacheRole();
+    // Memory first, so the gates see the new values before the writes finish.
+    QCoro::Task<> persistRoleCache(QString label, int level, QString role, bool active, QString cashierSlot = {});
+    // Administration of linked devices is the owner's own device's, on its own session.
+    bool mayAdminister() const { return isOwner() && !isLinkedDevice(); }
+    // Removes a row and what belongs to it; answers whether the row went.
+    QCoro::Task<bool> deleteSessionRow(QString sessionId);
+    QCoro::Task<QList<QVariantMap>> cashierRowsNamed(QString businessId, QString cashierName);
 
     AppContext& m_context;
     QVariantMap m_session;
@@ -89,6 +147,8 @@ private:
     QString m_fingerprint;
     bool m_loaded = false;
     bool m_confirmedRevoked = false;
+    std::optional<bool> m_linked;
+    std::optional<bool> m_cachedActive;
     QSet<QString> m_revokedIds;
 };
 
