@@ -1,0 +1,144 @@
+#include "features/devices/screens/app_device_sheet_actions.h"
+
+#include "core/platform/plugin_registry.h"
+#include "core/platform/share_plugin.h"
+#include "core/providers/device_permission_notifier.h"
+#include "core/routing/app_router.h"
+#include "core/routing/router_provider.h"
+#include "core/services/device_session_service.h"
+#include "core/utils/async.h"
+#include "core/widgets/snack_bar.h"
+#include "features/auth/state/auth_notifier.h"
+#include "features/business/state/business_notifier.h"
+#include "features/devices/screens/pairing_scan_dialog.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+namespace tv {
+
+const DevicePermissionState& AppDeviceSheetActions::state() const
+{
+    return devicePermissionProvider().state();
+}
+
+Notifier& AppDeviceSheetActions::stateSource()
+{
+    return devicePermissionProvider();
+}
+
+QCoro::Task<> AppDeviceSheetActions::refresh()
+{
+    co_await devicePermissionProvider().refresh();
+}
+
+QCoro::Task<int> AppDeviceSheetActions::cleanStaleSessions()
+{
+    co_return 0;
+}
+
+QCoro::Task<std::optional<QString>> AppDeviceSheetActions::generatePin(QString, int, QString)
+{
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AppDeviceSheetActions::regeneratePin(QString, int, QString, QString)
+{
+    co_return std::nullopt;
+}
+
+QCoro::Task<QString> AppDeviceSheetActions::ownerMobileNumber()
+{
+    co_return co_await devicePermissionProvider().getOwnerMobileNumber();
+}
+
+QCoro::Task<bool> AppDeviceSheetActions::updateDeviceRole(QString, QString, int)
+{
+    co_return false;
+}
+
+QCoro::Task<bool> AppDeviceSheetActions::setDeviceAutoSync(QString, bool)
+{
+    co_return false;
+}
+
+QCoro::Task<bool> AppDeviceSheetActions::revokeDevice(QString)
+{
+    co_return false;
+}
+
+QCoro::Task<QVariantMap> AppDeviceSheetActions::connectWithPin(QString ownerMobile, QString pin)
+{
+    co_return co_await devicePermissionProvider().connectSubDeviceWith4DigitPin(std::move(ownerMobile), std::move(pin));
+}
+
+QCoro::Task<> AppDeviceSheetActions::signInAsFollower(QVariantMap)
+{
+    co_return;
+}
+
+QString AppDeviceSheetActions::buildPairingQrData(const QString&, const QString&, const QString&, const std::optional<QString>&) const
+{
+    return {};
+}
+
+std::optional<PairingQrContent> AppDeviceSheetActions::parsePairingQrData(const QString&) const
+{
+    return std::nullopt;
+}
+
+QString AppDeviceSheetActions::activeDeviceDisplayName() const
+{
+    return DeviceSessionService::instance().cachedLabel();
+}
+
+DeviceKind AppDeviceSheetActions::thisDeviceKind() const
+{
+    return DeviceKind::desktop;
+}
+
+QString AppDeviceSheetActions::pairingOwnerMobile() const
+{
+    if (const auto& user = authProvider().state().currentUser; user && !user->mobileNumber.isEmpty())
+        return user->mobileNumber;
+    if (const auto business = businessProvider().state().activeBusiness(); business && business->phone)
+        return *business->phone;
+    return {};
+}
+
+std::optional<QString> AppDeviceSheetActions::activeBusinessName() const
+{
+    if (const auto business = businessProvider().state().activeBusiness())
+        return business->name;
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AppDeviceSheetActions::scanPairingQr(QWidget* host, QString title, QString subtitle)
+{
+    co_return co_await showPairingScanDialog(host, std::move(title), std::move(subtitle));
+}
+
+void AppDeviceSheetActions::showSalesReport(QWidget* host, std::optional<QString>)
+{
+    // The cashier sales report lives with the cashier roster, which this build does not have yet.
+    SnackBar::show(host, QStringLiteral("Cashier sales report is not available on this device yet."));
+}
+
+void AppDeviceSheetActions::share(const QString& text)
+{
+    if (auto* plugin = PluginRegistry::instance().get<SharePlugin>(plugin_names::share))
+        startDetached([](SharePlugin* share, QString shared) -> QCoro::Task<> { co_await share->shareText(shared); }(plugin, text));
+}
+
+void AppDeviceSheetActions::copyToClipboard(const QString& text)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
+void AppDeviceSheetActions::goToPos()
+{
+    routerProvider().go(QStringLiteral("/pos"));
+}
+
+} // namespace tv
