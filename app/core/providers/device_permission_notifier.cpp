@@ -220,6 +220,68 @@ QCoro::Task<QString> DevicePermissionNotifier::getOwnerMobileNumber()
     co_return co_await DeviceSessionService::instance().getOwnerMobileNumber();
 }
 
+QCoro::Task<std::optional<QString>> DevicePermissionNotifier::generate4DigitDevicePin(QString label, int level, QString role)
+{
+    QPointer self(this);
+    const auto pin = co_await DeviceSessionService::instance().generate4DigitDevicePin(label, level, role);
+    if (self)
+        co_await refresh();
+    co_return pin;
+}
+
+QCoro::Task<std::optional<QString>> DevicePermissionNotifier::regeneratePinForDevice(QString label, int level, QString role,
+                                                                                     QString sessionId)
+{
+    co_return co_await DeviceSessionService::instance().regeneratePinForDevice(label, level, role, sessionId);
+}
+
+QCoro::Task<bool> DevicePermissionNotifier::updateDeviceRole(QString sessionId, QString role, int level)
+{
+    QPointer self(this);
+    const bool changed = co_await DeviceSessionService::instance().updateDevicePermission(sessionId, level, role);
+    if (changed && self)
+        co_await loadPermissions();
+    co_return changed;
+}
+
+QCoro::Task<bool> DevicePermissionNotifier::revokeDevice(QString sessionId)
+{
+    QPointer self(this);
+    const QList<QVariantMap> kept = state().allSessions;
+    DevicePermissionState without = state();
+    without.allSessions.removeIf([&](const QVariantMap& row) { return row.value(QStringLiteral("id")).toString() == sessionId; });
+    setState(without);
+    const bool revoked = co_await DeviceSessionService::instance().revokeDevice(sessionId);
+    if (!self)
+        co_return revoked;
+    if (revoked) {
+        co_await loadPermissions();
+    } else {
+        DevicePermissionState restored = state();
+        restored.allSessions = kept;
+        setState(restored);
+    }
+    co_return revoked;
+}
+
+QCoro::Task<bool> DevicePermissionNotifier::setDeviceAutoSync(QString sessionId, bool enabled)
+{
+    QPointer self(this);
+    const bool changed = co_await DeviceSessionService::instance().setDeviceAutoSync(sessionId, enabled);
+    if (changed && self)
+        co_await loadPermissions();
+    co_return changed;
+}
+
+QCoro::Task<int> DevicePermissionNotifier::cleanStaleSessions()
+{
+    QPointer self(this);
+    const int removed = co_await DeviceSessionService::instance().cleanStaleSessions();
+    if (self)
+        co_await loadPermissions();
+    co_return removed;
+}
+
 DevicePermissionNotifier& devicePermissionProvider(ProviderScope& scope)
 {
     return scope.get<DevicePermissionNotifier>([] { return new DevicePermissionNotifier; }, KeepAlive::yes);

@@ -64,6 +64,19 @@ public:
     void resetToOwnerDefault();
     QCoro::Task<QVariantMap> connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin);
     QCoro::Task<QString> getOwnerMobileNumber();
+    // Owner's device-management operations; each reloads the state as it says.
+    // The new PIN, or none; reloads whatever the outcome.
+    QCoro::Task<std::optional<QString>> generate4DigitDevicePin(QString label, int level, QString role);
+    // The new PIN, or none; no reload.
+    QCoro::Task<std::optional<QString>> regeneratePinForDevice(QString label, int level, QString role, QString sessionId);
+    // Reloads on success.
+    QCoro::Task<bool> updateDeviceRole(QString sessionId, QString role, int level);
+    // The row leaves allSessions at once and comes back when the removal is refused.
+    QCoro::Task<bool> revokeDevice(QString sessionId);
+    // Reloads on success.
+    QCoro::Task<bool> setDeviceAutoSync(QString sessionId, bool enabled);
+    // Rows removed; reloads always.
+    QCoro::Task<int> cleanStaleSessions();
     DeviceKickoutEvents& kickoutStream() { return DeviceKickoutEvents::instance(); }
 
     // One row change of device_sessions arrived (the realtime channel calls this).

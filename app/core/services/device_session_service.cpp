@@ -511,4 +511,40 @@ QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceWith4DigitPin(QSt
     co_return refused;
 }
 
+QString DeviceSessionService::currentSessionId() const
+{
+    return m_session.value(QStringLiteral("id")).toString();
+}
+
+QString DeviceSessionService::activeDeviceDisplayName() const
+{
+    const QString name = m_session.value(QStringLiteral("device_name")).toString().trimmed();
+    if (!name.isEmpty())
+        return name;
+    if (!m_cachedLabel.isEmpty())
+        return m_cachedLabel;
+    return detectWebOrNativeDeviceName();
+}
+
+QList<QVariantMap> filterActiveHistorySessions(const QList<QVariantMap>& rows, const QSet<QString>& hiddenIds)
+{
+    QList<QVariantMap> out;
+    QSet<QString> seen;
+    for (const QVariantMap& row : rows) {
+        const QString fingerprint = row.value(QStringLiteral("device_fingerprint")).toString();
+        const QString id = row.value(QStringLiteral("id")).toString();
+        if (fingerprint.startsWith(kPinPlaceholderPrefix))
+            continue;
+        if (!id.isEmpty() && hiddenIds.contains(id))
+            continue;
+        if (!fingerprint.isEmpty()) {
+            if (seen.contains(fingerprint))
+                continue;
+            seen.insert(fingerprint);
+        }
+        out.append(row);
+    }
+    return out;
+}
+
 } // namespace tv

@@ -14,6 +14,20 @@ namespace tv {
 
 class AppContext;
 
+// The owner's mobile number and a pairing PIN read from a pairing QR code.
+struct PairingQrData {
+    QString ownerMobile;
+    QString pin;
+};
+
+// "Windows PC (<host>)", the name a device shows until the owner names it.
+QString detectWebOrNativeDeviceName();
+// Always "desktop" for this program.
+QString detectWebOrNativeDeviceType();
+// Rows in their order without pending pairing rows, without the hidden ids and with only the
+// first row of each fingerprint.
+QList<QVariantMap> filterActiveHistorySessions(const QList<QVariantMap>& rows, const QSet<QString>& hiddenIds);
+
 class DeviceSessionService {
 public:
     static DeviceSessionService& instance();
@@ -74,6 +88,38 @@ public:
     // Tries a 4-digit code as an owner's pairing code for this device. Answers {"success": bool,
     // "message": text, "locked": bool?, "profile": map on success}.
     QCoro::Task<QVariantMap> connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin);
+
+    // The session row's id, or "" when there is none.
+    QString currentSessionId() const;
+    // The session's device name, else the cached label, else the detected name.
+    QString activeDeviceDisplayName() const;
+
+    // Owner only. Issues a new pairing PIN for a label, level and role; none when it could not
+    // be stored (a PIN stored nowhere would pair nothing). The PIN is shown once, here.
+    QCoro::Task<std::optional<QString>> generate4DigitDevicePin(QString label, int level, QString role,
+                                                                QString cashierId = {}, QString cashierSlot = {});
+    // Owner only. A new PIN bound to a linked device's session; the device's earlier PINs die.
+    QCoro::Task<std::optional<QString>> regeneratePinForDevice(QString label, int level, QString role, QString sessionId);
+    // Owner only. Withdraws a PIN; nothing when it is empty.
+    QCoro::Task<> revokePinCode(QString pin);
+
+    static QString buildPairingQrData(const QString& mobile, const QString& pin, const QString& role,
+                                      const QString& businessName = {});
+    static std::optional<PairingQrData> parsePairingQrData(const QString& text);
+
+    // Owner only. Removes a linked device: its session row, its PINs and its credential.
+    // false only when the row could not be removed.
+    QCoro::Task<bool> revokeDevice(QString sessionId);
+    // Owner only. true when a row with that id took the new role and level.
+    QCoro::Task<bool> updateDevicePermission(QString sessionId, int level, QString role);
+    // Owner only. false when the flag could not be written.
+    QCoro::Task<bool> setDeviceAutoSync(QString sessionId, bool enabled);
+    // Owner only. Removes rows that stand for no real device; answers how many went.
+    QCoro::Task<int> cleanStaleSessions();
+    // Owner only. Pauses or resumes a cashier's device by its session, name and PIN.
+    QCoro::Task<> setCashierAccessByAllocation(bool enabled, QString cashierName, QString pinCode, QString sessionId);
+    // Owner only. Removes a cashier's device rows and PIN.
+    QCoro::Task<> removeCashierAccessAndPin(QString cashierName, QString pinCode, QString sessionId);
 
 private:
     void adoptRow(QVariantMap row);

@@ -821,6 +821,11 @@ QCoro::Task<> AuthNotifier::dropPreviousAccount(QStringList keep)
     m_pinKnownAbsent = false;
 }
 
+QCoro::Task<> AuthNotifier::setSubDeviceSession(QVariantMap)
+{
+    co_return;
+}
+
 QCoro::Task<> AuthNotifier::logout()
 {
     QPointer self(this);

@@ -10,6 +10,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
 
 #include <chrono>
 #include <functional>
@@ -80,6 +81,9 @@ public:
     QCoro::Task<bool> sendPinChallengeOtp(QString email) { return sendOtp(std::move(email), OtpPurpose::challenge); }
     QCoro::Task<bool> sendForgotPinOtp(QString email) { return sendOtp(std::move(email), OtpPurpose::recovery); }
     QCoro::Task<> logout();
+    // A successful pairing signs this device in as the owner's follower: the owner's profile
+    // becomes the current user with the PIN step passed. Never throws.
+    QCoro::Task<> setSubDeviceSession(QVariantMap ownerProfile);
     // Signing out empties the local database: first hands what is waiting to the server when it
     // can, then answers how many changes would still be lost (screens ask before going on).
     QCoro::Task<int> unsyncedChangesBeforeSignOut();
