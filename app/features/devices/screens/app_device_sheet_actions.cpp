@@ -34,17 +34,17 @@ QCoro::Task<> AppDeviceSheetActions::refresh()
 
 QCoro::Task<int> AppDeviceSheetActions::cleanStaleSessions()
 {
-    co_return 0;
+    co_return co_await devicePermissionProvider().cleanStaleSessions();
 }
 
-QCoro::Task<std::optional<QString>> AppDeviceSheetActions::generatePin(QString, int, QString)
+QCoro::Task<std::optional<QString>> AppDeviceSheetActions::generatePin(QString label, int level, QString role)
 {
-    co_return std::nullopt;
+    co_return co_await devicePermissionProvider().generate4DigitDevicePin(std::move(label), level, std::move(role));
 }
 
-QCoro::Task<std::optional<QString>> AppDeviceSheetActions::regeneratePin(QString, int, QString, QString)
+QCoro::Task<std::optional<QString>> AppDeviceSheetActions::regeneratePin(QString name, int level, QString role, QString sessionId)
 {
-    co_return std::nullopt;
+    co_return co_await devicePermissionProvider().regeneratePinForDevice(std::move(name), level, std::move(role), std::move(sessionId));
 }
 
 QCoro::Task<QString> AppDeviceSheetActions::ownerMobileNumber()
@@ -52,19 +52,19 @@ QCoro::Task<QString> AppDeviceSheetActions::ownerMobileNumber()
     co_return co_await devicePermissionProvider().getOwnerMobileNumber();
 }
 
-QCoro::Task<bool> AppDeviceSheetActions::updateDeviceRole(QString, QString, int)
+QCoro::Task<bool> AppDeviceSheetActions::updateDeviceRole(QString sessionId, QString role, int level)
 {
-    co_return false;
+    co_return co_await devicePermissionProvider().updateDeviceRole(std::move(sessionId), std::move(role), level);
 }
 
-QCoro::Task<bool> AppDeviceSheetActions::setDeviceAutoSync(QString, bool)
+QCoro::Task<bool> AppDeviceSheetActions::setDeviceAutoSync(QString sessionId, bool autoSync)
 {
-    co_return false;
+    co_return co_await devicePermissionProvider().setDeviceAutoSync(std::move(sessionId), autoSync);
 }
 
-QCoro::Task<bool> AppDeviceSheetActions::revokeDevice(QString)
+QCoro::Task<bool> AppDeviceSheetActions::revokeDevice(QString sessionId)
 {
-    co_return false;
+    co_return co_await devicePermissionProvider().revokeDevice(std::move(sessionId));
 }
 
 QCoro::Task<QVariantMap> AppDeviceSheetActions::connectWithPin(QString ownerMobile, QString pin)
@@ -72,29 +72,30 @@ QCoro::Task<QVariantMap> AppDeviceSheetActions::connectWithPin(QString ownerMobi
     co_return co_await devicePermissionProvider().connectSubDeviceWith4DigitPin(std::move(ownerMobile), std::move(pin));
 }
 
-QCoro::Task<> AppDeviceSheetActions::signInAsFollower(QVariantMap)
+QCoro::Task<> AppDeviceSheetActions::signInAsFollower(QVariantMap profile)
 {
-    co_return;
+    co_await authProvider().setSubDeviceSession(std::move(profile));
 }
 
-QString AppDeviceSheetActions::buildPairingQrData(const QString&, const QString&, const QString&, const std::optional<QString>&) const
+QString AppDeviceSheetActions::buildPairingQrData(const QString& ownerMobile, const QString& pin, const QString& role,
+                                                  const std::optional<QString>& businessName) const
 {
-    return {};
+    return DeviceSessionService::buildPairingQrData(ownerMobile, pin, role, businessName.value_or(QString()));
 }
 
-std::optional<PairingQrContent> AppDeviceSheetActions::parsePairingQrData(const QString&) const
+std::optional<PairingQrData> AppDeviceSheetActions::parsePairingQrData(const QString& text) const
 {
-    return std::nullopt;
+    return DeviceSessionService::parsePairingQrData(text);
 }
 
 QString AppDeviceSheetActions::activeDeviceDisplayName() const
 {
-    return DeviceSessionService::instance().cachedLabel();
+    return DeviceSessionService::instance().activeDeviceDisplayName();
 }
 
 DeviceKind AppDeviceSheetActions::thisDeviceKind() const
 {
-    return DeviceKind::desktop;
+    return DeviceSessionRow::kindOf(detectWebOrNativeDeviceType());
 }
 
 QString AppDeviceSheetActions::pairingOwnerMobile() const

@@ -24,7 +24,7 @@ public:
 
     QString buildPairingQrData(const QString& ownerMobile, const QString& pin, const QString& role,
                                const std::optional<QString>& businessName) const override;
-    std::optional<PairingQrContent> parsePairingQrData(const QString& text) const override;
+    std::optional<PairingQrData> parsePairingQrData(const QString& text) const override;
 
     QString activeDeviceDisplayName() const override;
     DeviceKind thisDeviceKind() const override;

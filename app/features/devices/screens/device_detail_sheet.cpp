@@ -47,8 +47,7 @@ DeviceDetailSheet::DeviceDetailSheet(std::shared_ptr<DeviceSheetActions> actions
     auto* syncRow = new QHBoxLayout;
     syncRow->setSpacing(10);
     syncRow->addWidget(deviceGlyphLabel(DeviceGlyph::sync, KitTheme::colors().primary, 22, panel()));
-    m_autoSyncLabel = new QLabel(panel());
-    m_autoSyncLabel->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    m_autoSyncLabel = sheetLabel(QString(), panel(), 13, 700);
     syncRow->addWidget(m_autoSyncLabel, 1);
     m_switch = new ToggleSwitch(panel());
     m_switch->setObjectName("autoSyncSwitch");
@@ -59,9 +58,7 @@ DeviceDetailSheet::DeviceDetailSheet(std::shared_ptr<DeviceSheetActions> actions
     content->addLayout(syncRow);
     m_autoSyncLabel->setText(DeviceSheetTexts::autoSyncLabel(m_autoSync));
 
-    auto* heading = new QLabel(QStringLiteral("Assign Role"), panel());
-    heading->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 14px;"));
-    content->addWidget(heading);
+    content->addWidget(sheetLabel(QStringLiteral("Assign Role"), panel(), 14, 800));
     auto* line = new QFrame(panel());
     line->setFrameShape(QFrame::HLine);
     content->addWidget(line);
@@ -91,8 +88,8 @@ DeviceDetailSheet::DeviceDetailSheet(std::shared_ptr<DeviceSheetActions> actions
     }
     content->addLayout(buttons);
     if (m_ownerControls) {
-        m_revoke = new KitButton(m_row.activeInDetail() ? QStringLiteral("Logout & Disconnect Device")
-                                                        : QStringLiteral("Remove Device Permanently"),
+        m_revoke = new KitButton(buttonText(m_row.activeInDetail() ? QStringLiteral("Logout & Disconnect Device")
+                                                                   : QStringLiteral("Remove Device Permanently")),
                                  ButtonKind::outlined, IconKind::logout, panel());
         m_revoke->setObjectName("revokeDeviceButton");
         m_revoke->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -3,6 +3,7 @@
 // and its operations, the signed-in owner, the platform's share sheet and clipboard, the camera
 // scanner and the navigation. The running application passes AppDeviceSheetActions; tests pass
 // their own.
+#include "core/services/device_session_service.h"
 #include "features/devices/models/device_session_row.h"
 
 #include <QCoro/QCoroTask>
@@ -10,7 +11,6 @@
 #include <QtCore/QVariantMap>
 
 #include <optional>
-#include <utility>
 
 class QWidget;
 
@@ -18,12 +18,6 @@ namespace tv {
 
 class Notifier;
 struct DevicePermissionState;
-
-// The owner mobile and the PIN read back from a pairing QR text.
-struct PairingQrContent {
-    QString ownerMobile;
-    QString pin;
-};
 
 class DeviceSheetActions {
 public:
@@ -50,7 +44,7 @@ public:
 
     virtual QString buildPairingQrData(const QString& ownerMobile, const QString& pin, const QString& role,
                                        const std::optional<QString>& businessName) const = 0;
-    virtual std::optional<PairingQrContent> parsePairingQrData(const QString& text) const = 0;
+    virtual std::optional<PairingQrData> parsePairingQrData(const QString& text) const = 0;
 
     virtual QString activeDeviceDisplayName() const = 0;
     virtual DeviceKind thisDeviceKind() const = 0;

@@ -57,22 +57,14 @@ QFrame* divider(QWidget* parent)
     return line;
 }
 
-QLabel* boldLabel(const QString& text, int size, QWidget* parent, const QColor& colour = {})
+QLabel* boldLabel(const QString& text, int size, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("font-weight: 700; font-size: %1px;%2")
-                             .arg(size)
-                             .arg(colour.isValid() ? QStringLiteral(" color: %1;").arg(colour.name()) : QString()));
-    return label;
+    return sheetLabel(text, parent, size, 700);
 }
 
 QLabel* mutedLabel(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(DeviceSheetLook::muted(KitTheme::isDark()).name()));
-    return label;
+    return sheetLabel(text, parent, 12, 400, DeviceSheetLook::muted(KitTheme::isDark()));
 }
 
 QLabel* roundGlyph(DeviceGlyph glyph, const QColor& colour, int size, QWidget* parent)
@@ -103,8 +95,7 @@ MultiDeviceSheet::MultiDeviceSheet(std::shared_ptr<DeviceSheetActions> actions, 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(boldLabel(QStringLiteral("Multi Devices Sync"), 18, panel()));
-    auto* subtitle = new QLabel(QStringLiteral("Real-time Multi-Device Control & Roles"), panel());
-    subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(DeviceSheetLook::green().name()));
+    auto* subtitle = sheetLabel(QStringLiteral("Real-time Multi-Device Control & Roles"), panel(), 12, 600, DeviceSheetLook::green());
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
     m_salesReport = headerButton(QIcon(deviceGlyphPixmap(DeviceGlyph::chart, KitTheme::colors().primary, 22)),
@@ -219,10 +210,8 @@ QWidget* MultiDeviceSheet::buildMainView()
     // Connected devices.
     auto* sectionRow = new QHBoxLayout;
     sectionRow->setSpacing(4);
-    m_connectedHeader = new QLabel(view);
+    m_connectedHeader = sheetLabel(QString(), view, 12, 800, DeviceSheetLook::muted(dark));
     m_connectedHeader->setObjectName("connectedHeader");
-    m_connectedHeader->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 12px; letter-spacing: 1px; color: %1;")
-                                         .arg(DeviceSheetLook::muted(dark).name()));
     sectionRow->addWidget(m_connectedHeader, 1);
     m_pairPin = new KitButton(QStringLiteral("+ Pair PIN"), ButtonKind::text, view);
     m_pairPin->setObjectName("pairPinButton");
@@ -243,10 +232,9 @@ QWidget* MultiDeviceSheet::buildMainView()
     m_emptyCard = deviceCard(view);
     auto* emptyLayout = new QVBoxLayout(m_emptyCard);
     emptyLayout->setContentsMargins(20, 22, 20, 22);
-    m_empty = mutedLabel(QStringLiteral("No follower devices paired yet.\nTap \"+ Pair New Device (4-Digit PIN)\" above to connect staff phones."),
-                         m_emptyCard);
+    m_empty = sheetLabel(QStringLiteral("No follower devices paired yet.\nTap \"+ Pair New Device (4-Digit PIN)\" above to connect staff phones."),
+                         m_emptyCard, 12, 400, DeviceSheetLook::muted(dark), Qt::AlignCenter);
     m_empty->setObjectName("emptyDevicesText");
-    m_empty->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(m_empty);
     column->addWidget(m_emptyCard);
 

@@ -52,9 +52,7 @@ PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actio
     m_label->setObjectName("deviceLabelField");
     m_label->setText(QStringLiteral("Staff Device"));
     form->addWidget(m_label);
-    auto* heading = new QLabel(QStringLiteral("Select Initial Role"), m_form);
-    heading->setStyleSheet(QStringLiteral("font-weight: 800;"));
-    form->addWidget(heading);
+    form->addWidget(sheetLabel(QStringLiteral("Select Initial Role"), m_form, 13, 800));
     for (const DeviceLevelOption& option : DeviceLevels::options()) {
         auto* row = new LevelOptionRow(option.level, option.title, m_form);
         form->addWidget(row);
@@ -88,16 +86,12 @@ PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actio
     auto* stepLines = new QVBoxLayout(steps);
     stepLines->setContentsMargins(14, 10, 14, 10);
     stepLines->setSpacing(4);
-    auto* stepsHeading = new QLabel(QStringLiteral("How follower device connects:"), steps);
-    stepsHeading->setStyleSheet(QStringLiteral("font-weight: 800;"));
-    stepLines->addWidget(stepsHeading);
-    auto* step1 = new QLabel(QStringLiteral("1. Tap \"Pair via PIN / QR\" on Login Screen (or enter on PIN screen)."), steps);
-    m_step2 = new QLabel(steps);
-    m_step3 = new QLabel(steps);
-    for (QLabel* step : {step1, m_step2, m_step3}) {
-        step->setWordWrap(true);
+    stepLines->addWidget(sheetLabel(QStringLiteral("How follower device connects:"), steps, 13, 800));
+    auto* step1 = sheetLabel(QStringLiteral("1. Tap \"Pair via PIN / QR\" on Login Screen (or enter on PIN screen)."), steps);
+    m_step2 = sheetLabel(QString(), steps);
+    m_step3 = sheetLabel(QString(), steps);
+    for (QLabel* step : {step1, m_step2, m_step3})
         stepLines->addWidget(step);
-    }
     pinColumn->addWidget(steps);
     auto* actionsRow = new QHBoxLayout;
     actionsRow->setSpacing(10);

@@ -25,14 +25,9 @@ QrGeneratorView::QrGeneratorView(std::shared_ptr<DeviceSheetActions> actions, QW
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* title = new QLabel(QStringLiteral("Pair Web, Desktop, or Mobile via QR"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 800;"));
-    title->setWordWrap(true);
-    column->addWidget(title);
-    auto* subtitle = new QLabel(QStringLiteral("Select role & generate a real scannable QR + Lifetime 4-digit PIN"), this);
-    subtitle->setWordWrap(true);
-    subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(DeviceSheetLook::muted(dark).name()));
-    column->addWidget(subtitle);
+    column->addWidget(sheetLabel(QStringLiteral("Pair Web, Desktop, or Mobile via QR"), this, 17, 800));
+    column->addWidget(sheetLabel(QStringLiteral("Select role & generate a real scannable QR + Lifetime 4-digit PIN"), this, 12, 400,
+                                 DeviceSheetLook::muted(dark)));
 
     m_form = new QWidget(this);
     auto* form = new QVBoxLayout(m_form);
@@ -45,14 +40,14 @@ QrGeneratorView::QrGeneratorView(std::shared_ptr<DeviceSheetActions> actions, QW
     chips->setSpacing(8);
     const auto& table = DeviceLevels::qrRoleChips();
     for (int i = 0; i < table.size(); ++i) {
-        KitButton* chip = chipButton(table[i].label, m_form);
+        KitButton* chip = chipButton(buttonText(table[i].label), m_form);
         chips->addWidget(chip);
         m_chips.append(chip);
         connect(chip, &QPushButton::clicked, this, [this, i] { chooseChip(i); });
     }
     chips->addStretch(1);
     form->addLayout(chips);
-    m_generate = new KitButton(QStringLiteral("Generate Pairing QR & Lifetime PIN"), ButtonKind::filled, m_form);
+    m_generate = new KitButton(buttonText(QStringLiteral("Generate Pairing QR & Lifetime PIN")), ButtonKind::filled, m_form);
     m_generate->setObjectName("generateQrButton");
     m_generate->setBusyShowsText(true);
     m_generate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -142,7 +137,7 @@ QCoro::Task<> QrGeneratorView::generateQr()
     if (!self)
         co_return;
     m_generate->setBusy(false);
-    m_generate->setText(QStringLiteral("Generate Pairing QR & Lifetime PIN"));
+    m_generate->setText(buttonText(QStringLiteral("Generate Pairing QR & Lifetime PIN")));
     m_pin = pin;
     m_ownerMobile = mobile;
     showState();

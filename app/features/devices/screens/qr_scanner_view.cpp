@@ -37,13 +37,9 @@ QrScannerView::QrScannerView(std::shared_ptr<DeviceSheetActions> actions, QWidge
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* title = new QLabel(QStringLiteral("Scan Owner Pairing QR Code"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 800;"));
-    column->addWidget(title);
-    auto* subtitle = new QLabel(QStringLiteral("Scan the QR shown on the Owner device or enter Owner Mobile + Lifetime 4-digit PIN"), this);
-    subtitle->setWordWrap(true);
-    subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(DeviceSheetLook::muted(dark).name()));
-    column->addWidget(subtitle);
+    column->addWidget(sheetLabel(QStringLiteral("Scan Owner Pairing QR Code"), this, 17, 800));
+    column->addWidget(sheetLabel(QStringLiteral("Scan the QR shown on the Owner device or enter Owner Mobile + Lifetime 4-digit PIN"),
+                                 this, 12, 400, DeviceSheetLook::muted(dark)));
     m_camera = new KitButton(QStringLiteral("Open Camera QR Scanner"), ButtonKind::filled, IconKind::camera, this);
     m_camera->setObjectName("openCameraScannerButton");
     m_camera->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -92,7 +88,7 @@ QCoro::Task<> QrScannerView::scanWithCamera()
         this, QStringLiteral("Scan Owner Pairing QR"), QStringLiteral("Point camera at QR in Multi-Device Sync"));
     if (!scanned || scanned->trimmed().isEmpty())
         co_return;
-    const std::optional<PairingQrContent> content = actions->parsePairingQrData(*scanned);
+    const std::optional<PairingQrData> content = actions->parsePairingQrData(*scanned);
     if (!self)
         co_return;
     if (!content) {

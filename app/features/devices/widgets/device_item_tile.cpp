@@ -57,18 +57,17 @@ DeviceItemTile::DeviceItemTile(DeviceSessionRow row, const QString& thisFingerpr
     lines->setSpacing(3);
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    m_name = new QLabel(this);
-    m_name->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 14px;"));
+    m_name = sheetLabel(QString(), this, 14, 700);
+    m_name->setWordWrap(false);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_name->installEventFilter(this);
     top->addWidget(m_name, 1);
     m_badge = stateBadge(active, this);
     top->addWidget(m_badge);
     lines->addLayout(top);
-    m_detail = new QLabel(formatLastActive(m_row.lastActiveAt, Clock::instance().now()) + QStringLiteral(" • ")
+    m_detail = sheetLabel(formatLastActive(m_row.lastActiveAt, Clock::instance().now()) + QStringLiteral(" • ")
                               + DeviceLevels::title(m_row.level()),
-                          this);
-    m_detail->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(DeviceSheetLook::muted(dark).name()));
+                          this, 12, 400, DeviceSheetLook::muted(dark));
     lines->addWidget(m_detail);
     layout->addLayout(lines, 1);
 

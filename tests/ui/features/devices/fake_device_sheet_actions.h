@@ -89,12 +89,12 @@ public:
     {
         return QStringList{mobile, pin, role, business.value_or(QStringLiteral("-"))}.join(u'|');
     }
-    std::optional<PairingQrContent> parsePairingQrData(const QString& text) const override
+    std::optional<PairingQrData> parsePairingQrData(const QString& text) const override
     {
         const QStringList parts = text.split(u'|');
         if (parts.size() < 2 || parts[0].isEmpty())
             return std::nullopt;
-        return PairingQrContent{parts[0], parts[1]};
+        return PairingQrData{parts[0], parts[1]};
     }
     QString activeDeviceDisplayName() const override { return QStringLiteral("Main Counter PC"); }
     DeviceKind thisDeviceKind() const override { return DeviceKind::desktop; }
