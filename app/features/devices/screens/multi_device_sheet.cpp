@@ -22,11 +22,13 @@
 #include "features/devices/widgets/device_item_tile.h"
 #include "features/devices/widgets/device_sheet_look.h"
 
+#include <QtCore/QPropertyAnimation>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
@@ -262,12 +264,37 @@ QWidget* MultiDeviceSheet::buildMainView()
 
 void MultiDeviceSheet::showView(View view)
 {
+    const bool switched = view != m_view;
     m_view = view;
     if (view != View::qrGenerator)
         m_generator->reset();
     m_main->setVisible(view == View::main);
     m_generator->setVisible(view == View::qrGenerator);
     m_scanner->setVisible(view == View::scanner);
+    if (switched)
+        fadeIn(view == View::main ? m_main : view == View::qrGenerator ? static_cast<QWidget*>(m_generator) : m_scanner);
+}
+
+void MultiDeviceSheet::fadeIn(QWidget* view)
+{
+    auto* effect = new QGraphicsOpacityEffect(view);
+    effect->setOpacity(0);
+    view->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
+    fade->setDuration(kFadeMs);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    // Without the effect afterwards: it would repaint the whole view through an offscreen buffer.
+    connect(fade, &QPropertyAnimation::finished, view, [view] { view->setGraphicsEffect(nullptr); });
+    fade->start();
+}
+
+bool MultiDeviceSheet::isFading() const
+{
+    for (QWidget* view : {m_main, static_cast<QWidget*>(m_generator), static_cast<QWidget*>(m_scanner)})
+        if (view->graphicsEffect())
+            return true;
+    return false;
 }
 
 void MultiDeviceSheet::refreshFromState()
@@ -284,12 +311,15 @@ void MultiDeviceSheet::refreshFromState()
                              static_cast<QWidget*>(m_cleanStale), static_cast<QWidget*>(m_webQr)})
         control->setEnabled(owner);
 
-    qDeleteAll(m_tiles);
-    m_tiles.clear();
+    // Later, not now: a new state may arrive while one of the rows is still handling a click.
     while (QLayoutItem* item = m_list->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
+    m_tiles.clear();
     for (const QVariantMap& map : state.allSessions) {
         DeviceSessionRow row = DeviceSessionRow::fromRow(map);
         // This device is shown in its own card only.

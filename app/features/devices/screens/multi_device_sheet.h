@@ -32,6 +32,7 @@ class MultiDeviceSheet : public ModalOverlay {
 public:
     static constexpr int kDialogWidth = 680;
     static constexpr int kWideFrom = 850;
+    static constexpr int kFadeMs = 300;
 
     enum class View { main, qrGenerator, scanner };
 
@@ -39,7 +40,9 @@ public:
     ~MultiDeviceSheet() override;
 
     View view() const { return m_view; }
+    // Another view fades in.
     void showView(View view);
+    bool isFading() const;
 
     KitButton* pairNewButton() const { return m_pairNew; }
     KitButton* pairPinButton() const { return m_pairPin; }
@@ -76,6 +79,7 @@ protected:
 
 private:
     QWidget* buildMainView();
+    void fadeIn(QWidget* view);
     void refreshFromState();
     QCoro::Task<> cleanStale();
     QCoro::Task<> revoke(QString sessionId, QString name);

@@ -108,9 +108,10 @@ bool DeviceItemTile::eventFilter(QObject* watched, QEvent* event)
 
 void DeviceItemTile::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit opened();
+    const bool open = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     QFrame::mouseReleaseEvent(event);
+    if (open)
+        emit opened();
 }
 
 } // namespace tv

@@ -69,6 +69,7 @@ protected:
             test::settle();
             prepare(*sheet);
             test::settle();
+            ASSERT_TRUE(test::waitUntil([sheet] { return !sheet->isFading(); })) << name.toStdString();
             const QRect panel(sheet->panel()->mapTo(&window, QPoint(0, 0)), sheet->panel()->size());
             EXPECT_TRUE(window.rect().contains(panel)) << name.toStdString();
             EXPECT_EQ(panel.width(), MultiDeviceSheet::kDialogWidth) << name.toStdString();
