@@ -44,6 +44,11 @@ ApiError overLimit(const char* code, const QString& message)
     return ApiError(429, QString::fromLatin1(code), message);
 }
 
+bool isDeviceCredential(const Request& r)
+{
+    return r.caller.signedIn() && !r.caller.claims->value("device_session_id").toString().isEmpty();
+}
+
 ApiError accountBlocked()
 {
     return ApiError(403, "user_banned", QStringLiteral("Account is blocked"));
@@ -115,7 +120,15 @@ Response AuthHandler::session(const QString& userId, const QString& sessionId, c
                              {"amr", QJsonArray{QJsonObject{{"method", began.text(0, 0)}, {"timestamp", began.text(0, 1).toDouble()}}}},
                              {"iat", double(now)},
                              {"exp", double(expiresAt)}};
-    return Response::json({{"access_token", QString::fromLatin1(m_jwt.sign(claims))},
+    // A linked device's credential also names its device row, business, role and level; the
+    // database grants by the row as it is at each request, the claims say what was granted.
+    QJsonObject bound = claims;
+    if (const auto device = m_db.scalar("SELECT auth.device_claims($1::uuid)::text", {sessionId.toUtf8()}); device && !device->isEmpty()) {
+        const QJsonObject extra = QJsonDocument::fromJson(*device).object();
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            bound.insert(it.key(), it.value());
+    }
+    return Response::json({{"access_token", QString::fromLatin1(m_jwt.sign(bound))},
                            {"token_type", "bearer"},
                            {"expires_in", kAccessTokenSeconds},
                            {"expires_at", double(expiresAt)},
@@ -272,7 +285,12 @@ Response AuthHandler::logout(const Request& r)
     if (!r.caller.signedIn())
         throw ApiError(401, "no_authorization", QStringLiteral("This endpoint requires a valid Bearer token"));
     PgTransaction tx(m_db);
-    m_db.exec("SELECT auth.end_sessions($1::uuid, NULL)", {r.caller.uid().toUtf8()});
+    // A linked device signs only itself out, never the owner's other sessions.
+    if (isDeviceCredential(r))
+        m_db.exec("UPDATE auth.sessions SET revoked_at = now() WHERE id = $1::uuid AND revoked_at IS NULL",
+                  {r.caller.claims->value("session_id").toString().toUtf8()});
+    else
+        m_db.exec("SELECT auth.end_sessions($1::uuid, NULL)", {r.caller.uid().toUtf8()});
     tx.commit();
     return Response::empty(204);
 }
@@ -311,6 +329,8 @@ Response AuthHandler::updateUser(const Request& r)
 {
     if (!r.caller.signedIn())
         throw ApiError(401, "no_authorization", QStringLiteral("This endpoint requires a valid Bearer token"));
+    if (isDeviceCredential(r))
+        throw ApiError(403, "not_admin", QStringLiteral("A linked device cannot change the owner's account"));
     const QJsonObject in = bodyObject(r);
     const QByteArray uid = r.caller.uid().toUtf8();
     const bool newPassword = in.contains("password");

@@ -46,8 +46,12 @@ TEST_F(PairingLockTest, FiveWrongTriesFromAnyDevicesLockTheOwnerFor15Minutes)
     EXPECT_FALSE(locked.value("success").toBool());
     EXPECT_TRUE(locked.value("locked").toBool()) << "a new fingerprint is no new start";
 
+    // The right PIN above paired its device and is spent; the owner issues another.
+    harness->sql(QStringLiteral("INSERT INTO device_link_pins (business_id, owner_mobile, pin_code, role, permission_level) "
+                                "VALUES ('%1', '%2', '4322', 'cashier', 5)")
+                     .arg(owner.businessId, mobile));
     harness->sql("UPDATE public.device_pairing_attempts SET locked_until = now() - interval '1 second'");
-    EXPECT_TRUE(pair(mobile, "4321", newFingerprint()).value("success").toBool()) << "the lock runs out";
+    EXPECT_TRUE(pair(mobile, "4322", newFingerprint()).value("success").toBool()) << "the lock runs out";
 }
 
 TEST_F(PairingLockTest, NumbersWithoutPinsLeaveNoCounterRows)

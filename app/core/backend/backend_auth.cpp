@@ -150,6 +150,27 @@ QCoro::Task<BackendResult<BackendSession>> BackendAuth::refreshSession()
     co_return result;
 }
 
+QCoro::Task<BackendResult<BackendSession>> BackendAuth::adoptRefreshToken(QString refreshToken)
+{
+    BackendRequest request = authRequest("POST", QStringLiteral("token"), QStringLiteral("grant_type=refresh_token"),
+                                         {{"refresh_token", refreshToken}});
+    auto result = co_await requestSession(std::move(request));
+    if (result.ok())
+        co_await adopt(*result.value, AuthChange::SignedIn);
+    co_return result;
+}
+
+QJsonObject BackendAuth::accessClaims() const
+{
+    if (!m_session)
+        return {};
+    const QList<QByteArray> parts = m_session->accessToken.toUtf8().split('.');
+    if (parts.size() != 3)
+        return {};
+    const QByteArray payload = QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QJsonDocument::fromJson(payload).object();
+}
+
 QCoro::Task<BackendResult<QJsonObject>> BackendAuth::signOut()
 {
     auto result = BackendResult<QJsonObject>::success(QJsonObject());

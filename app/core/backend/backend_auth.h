@@ -44,6 +44,11 @@ public:
     QCoro::Task<BackendResult<QJsonObject>> signInWithPhoneOtp(QString phone);
     QCoro::Task<BackendResult<BackendSession>> verifyPhoneOtp(QString phone, QString token);
     QCoro::Task<BackendResult<BackendSession>> refreshSession();
+    // Takes up a session the server issued elsewhere (a linked device's credential from its
+    // pairing) by exchanging its refresh token; replaces any session held before.
+    QCoro::Task<BackendResult<BackendSession>> adoptRefreshToken(QString refreshToken);
+    // The claims of the held access token; empty when there is none.
+    QJsonObject accessClaims() const;
     // Forgets the session here even when the server cannot be told; the error is only reported.
     QCoro::Task<BackendResult<QJsonObject>> signOut();
     QCoro::Task<BackendResult<BackendUser>> getUser();

@@ -23,7 +23,8 @@ bool DevicePermissionState::isCashier() const
 
 bool DevicePermissionState::canEdit() const
 {
-    return isOwner || isCashier() || (isActive && permissionLevel >= 3);
+    // A paused cashier edits nothing: the server refuses its writes too.
+    return isOwner || (isActive && (isCashier() || permissionLevel >= 3));
 }
 
 bool DevicePermissionState::canDelete() const

@@ -1,9 +1,41 @@
-// Pairing PINs on the owner's side and the pairing QR text.
+// Pairing PINs on the owner's side and the pairing QR text. The server draws each PIN, keeps
+// only its hash and shows it here once; nothing on this side stores it.
 #include "device_session_service.h"
 
+#include "core/app_context.h"
+#include "core/backend/backend_client.h"
+#include "core/services/business_service.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSysInfo>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
 
 namespace tv {
+
+namespace {
+
+bool isFourDigitPin(const QString& pin)
+{
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    return fourDigits.match(pin).hasMatch();
+}
+
+QString digitsOf(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit() && c.unicode() < 128)
+            digits.append(c);
+    return digits;
+}
+
+} // namespace
 
 QString detectWebOrNativeDeviceName()
 {
@@ -16,28 +48,120 @@ QString detectWebOrNativeDeviceType()
     return QStringLiteral("desktop");
 }
 
-QCoro::Task<std::optional<QString>> DeviceSessionService::generate4DigitDevicePin(QString, int, QString, QString, QString)
+QCoro::Task<std::optional<QString>> DeviceSessionService::generate4DigitDevicePin(QString label, int level, QString role,
+                                                                                  QString cashierId, QString cashierSlot)
 {
-    co_return std::nullopt;
+    Q_UNUSED(cashierId);
+    Q_UNUSED(cashierSlot);
+    if (!mayAdminister()) {
+        notice(QStringLiteral("Error generating lifetime 4-digit PIN: "), QStringLiteral("only the owner's device issues PINs"));
+        co_return std::nullopt;
+    }
+    label = label.trimmed();
+    if (label.isEmpty())
+        label = role.toLower() == QLatin1String("cashier") ? QStringLiteral("POS Cashier") : QStringLiteral("Follower Device");
+    co_return co_await regeneratePinForDevice(label, level, role, QString());
 }
 
-QCoro::Task<std::optional<QString>> DeviceSessionService::regeneratePinForDevice(QString, int, QString, QString)
+QCoro::Task<std::optional<QString>> DeviceSessionService::regeneratePinForDevice(QString label, int level, QString role,
+                                                                                 QString sessionId)
 {
-    co_return std::nullopt;
+    if (!mayAdminister()) {
+        notice(QStringLiteral("Error regenerating device PIN: "), QStringLiteral("only the owner's device issues PINs"));
+        co_return std::nullopt;
+    }
+    try {
+        const QString businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
+        if (businessId.isEmpty())
+            throw std::runtime_error("no active business");
+        const QJsonObject params{{"p_business_id", businessId},
+                                 {"p_device_label", label.trimmed()},
+                                 {"p_role", role.trimmed()},
+                                 {"p_permission_level", level},
+                                 {"p_target_session_id", sessionId.trimmed()}};
+        const auto answer = co_await m_context.service<BackendClient>().rpc(QStringLiteral("issue_device_pairing_pin"), params);
+        if (!answer.ok())
+            throw std::runtime_error(answer.errorText().toStdString());
+        const QString pin = answer.value->toObject().value(QStringLiteral("pin")).toString();
+        if (!isFourDigitPin(pin))
+            throw std::runtime_error("the server answered no PIN");
+        co_return pin;
+    } catch (...) {
+        notice(sessionId.isEmpty() ? QStringLiteral("Error generating lifetime 4-digit PIN: ") : QStringLiteral("Error regenerating device PIN: "),
+               error_hooks::currentExceptionText());
+        co_return std::nullopt;
+    }
 }
 
-QCoro::Task<> DeviceSessionService::revokePinCode(QString)
+QCoro::Task<> DeviceSessionService::revokePinCode(QString pin)
 {
-    co_return;
+    pin = pin.trimmed();
+    if (pin.isEmpty() || !mayAdminister())
+        co_return;
+    try {
+        const QString businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
+        if (businessId.isEmpty())
+            co_return;
+        QJsonObject params;
+        params.insert(QStringLiteral("p_business_id"), businessId);
+        params.insert(QStringLiteral("p_pin_code"), pin);
+        const auto answer = co_await m_context.service<BackendClient>().rpc(QStringLiteral("revoke_device_pairing_pin"), params);
+        if (!answer.ok())
+            notice(QStringLiteral("revokePinCode note: "), answer.errorText());
+    } catch (...) {
+        notice(QStringLiteral("revokePinCode note: "), error_hooks::currentExceptionText());
+    }
 }
 
-QString DeviceSessionService::buildPairingQrData(const QString&, const QString&, const QString&, const QString&)
+QString DeviceSessionService::buildPairingQrData(const QString& mobile, const QString& pin, const QString& role, const QString& businessName)
 {
-    return {};
+    const QString digits = digitsOf(mobile);
+    QJsonObject o{{"app", "talvoro"}, {"type", "pair"}, {"mobile", digits.isEmpty() ? mobile.trimmed() : digits}, {"pin", pin.trimmed()}};
+    if (!role.trimmed().isEmpty())
+        o.insert(QStringLiteral("role"), role.trimmed());
+    if (!businessName.trimmed().isEmpty())
+        o.insert(QStringLiteral("biz"), businessName.trimmed());
+    // Keys in the order written: QJsonObject sorts them, so the text is put together by hand.
+    QStringList parts;
+    for (const char* key : {"app", "type", "mobile", "pin", "role", "biz"}) {
+        const QString k = QString::fromLatin1(key);
+        if (!o.contains(k))
+            continue;
+        const QByteArray value = QJsonDocument(QJsonArray{o.value(k)}).toJson(QJsonDocument::Compact);
+        parts << QStringLiteral("\"%1\":%2").arg(k, QString::fromUtf8(value.mid(1, value.size() - 2)));
+    }
+    return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-std::optional<PairingQrData> DeviceSessionService::parsePairingQrData(const QString&)
+std::optional<PairingQrData> DeviceSessionService::parsePairingQrData(const QString& scanned)
 {
+    const QString text = scanned.trimmed();
+    if (text.isEmpty() || text.size() > 2000)
+        return std::nullopt;
+    if (text.startsWith(QLatin1Char('{'))) {
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+        if (doc.isObject()) {
+            const QJsonObject o = doc.object();
+            const QString pin = o.value(QStringLiteral("pin")).toVariant().toString().trimmed();
+            const QString mobile = o.value(QStringLiteral("mobile")).toVariant().toString().trimmed();
+            if (isFourDigitPin(pin))
+                return PairingQrData{mobile, pin};
+        }
+    }
+    if (text.contains(QLatin1String("pin="))) {
+        const QUrl url(text);
+        if (url.isValid()) {
+            const QUrlQuery query(url);
+            const QString pin = query.queryItemValue(QStringLiteral("pin"), QUrl::FullyDecoded).trimmed();
+            const QString mobile = query.queryItemValue(QStringLiteral("mobile"), QUrl::FullyDecoded).trimmed();
+            if (isFourDigitPin(pin))
+                return PairingQrData{mobile, pin};
+        }
+    }
+    static const QRegularExpression plain(QStringLiteral("^([+0-9\\s\\-]{7,18})[|:/]([0-9]{4})$"));
+    const auto m = plain.match(text);
+    if (m.hasMatch())
+        return PairingQrData{m.captured(1).trimmed(), m.captured(2)};
     return std::nullopt;
 }
 

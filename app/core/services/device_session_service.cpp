@@ -10,6 +10,7 @@
 #include "core/services/business_service.h"
 #include "core/services/preferences.h"
 #include "core/services/secure_store.h"
+#include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
 #include "core/utils/error_hooks.h"
@@ -84,19 +85,48 @@ QCoro::Task<> DeviceSessionService::preloadCachedRole()
     try {
         auto& self = instance();
         const auto& prefs = self.m_context.preferences();
-        self.m_cachedRole = prefs.getString(QStringLiteral("cached_device_role")).value_or(QString());
-        if (auto level = prefs.getInt(QStringLiteral("cached_device_perm")))
-            self.m_cachedLevel = int(*level);
-        self.m_cachedLabel = prefs.getString(QStringLiteral("cached_device_label")).value_or(QString());
+        const auto& secure = self.m_context.secureStore();
+        // The secure copy first: the preference file is plain text anyone at the PC can edit.
+        auto secureText = [&](const char* key) -> QCoro::Task<QString> {
+            const auto read = co_await secure.readWithin(QLatin1String(key), kSecureLimit);
+            co_return read.text().trimmed();
+        };
+        const QString linked = co_await secureText("is_sub_device");
+        if (linked == QLatin1String("true") || linked == QLatin1String("false"))
+            self.m_linked = linked == QLatin1String("true");
+        else if (auto cached = prefs.getBool(QStringLiteral("cached_is_sub_device")))
+            self.m_linked = *cached;
+        QString role = co_await secureText("sub_device_role");
+        if (role.isEmpty())
+            role = prefs.getString(QStringLiteral("cached_device_role")).value_or(QString());
+        self.m_cachedRole = role;
+        bool ok = false;
+        const int level = (co_await secureText("sub_device_perm_level")).toInt(&ok);
+        if (ok)
+            self.m_cachedLevel = level;
+        else if (auto stored = prefs.getInt(QStringLiteral("cached_device_perm")))
+            self.m_cachedLevel = int(*stored);
+        const QString active = co_await secureText("sub_device_active");
+        if (active == QLatin1String("true") || active == QLatin1String("false"))
+            self.m_cachedActive = active == QLatin1String("true");
+        QString label = co_await secureText("sub_device_label");
+        if (label.isEmpty())
+            label = prefs.getString(QStringLiteral("cached_device_label")).value_or(QString());
+        self.m_cachedLabel = label;
         self.m_cachedCashierSlot = prefs.getString(QStringLiteral("cached_cashier_slot")).value_or(QString());
-        if (self.m_cachedCashierSlot.isEmpty()) {
-            const auto slot = co_await self.m_context.secureStore().read(QStringLiteral("sub_device_cashier_slot"));
-            if (slot.ok())
-                self.m_cachedCashierSlot = slot.value.value_or(QString());
-        }
+        if (self.m_cachedCashierSlot.isEmpty())
+            self.m_cachedCashierSlot = co_await secureText("sub_device_cashier_slot");
     } catch (...) {
         notice(QStringLiteral("preloadCachedRole note: "), error_hooks::currentExceptionText());
     }
+}
+
+bool DeviceSessionService::isLinkedDevice() const
+{
+    if (m_linked.value_or(false))
+        return true;
+    const auto& auth = m_context.service<BackendClient>().auth();
+    return auth.isSignedIn() && !auth.accessClaims().value(QStringLiteral("device_session_id")).toString().isEmpty();
 }
 
 QString DeviceSessionService::currentRole() const
@@ -104,7 +134,10 @@ QString DeviceSessionService::currentRole() const
     const QString role = m_session.value(QStringLiteral("role")).toString();
     if (!role.isEmpty())
         return role;
-    return m_cachedRole.isEmpty() ? QStringLiteral("owner") : m_cachedRole;
+    if (!m_cachedRole.isEmpty())
+        return m_cachedRole;
+    // Nothing known: the owner's own device is the owner; a linked one is no more than a viewer.
+    return isLinkedDevice() ? QStringLiteral("viewer") : QStringLiteral("owner");
 }
 
 int DeviceSessionService::currentPermissionLevel() const
@@ -113,12 +146,15 @@ int DeviceSessionService::currentPermissionLevel() const
     const int level = m_session.value(QStringLiteral("permission_level")).toInt(&ok);
     if (ok)
         return level;
-    return m_cachedLevel.value_or(4);
+    if (m_cachedLevel)
+        return *m_cachedLevel;
+    return isLinkedDevice() ? 1 : 4;
 }
 
 bool DeviceSessionService::isOwner() const
 {
-    return currentRole().toLower() == QLatin1String("owner");
+    // A linked device is never the owner, whatever a row or a cache says.
+    return currentRole().toLower() == QLatin1String("owner") && !isLinkedDevice();
 }
 
 bool DeviceSessionService::isCashier() const
@@ -129,7 +165,11 @@ bool DeviceSessionService::isCashier() const
 bool DeviceSessionService::isActive() const
 {
     const QVariant v = m_session.value(QStringLiteral("is_active"));
-    return !v.isValid() || v.isNull() || v.toBool();
+    if (v.isValid() && !v.isNull())
+        return v.toBool();
+    if (!isLinkedDevice())
+        return true;
+    return m_cachedActive.value_or(false);
 }
 
 bool DeviceSessionService::autoSync() const
@@ -150,21 +190,24 @@ void DeviceSessionService::clearCache(bool clearSyncedRole)
         m_cachedLevel.reset();
         m_cachedLabel.clear();
         m_cachedCashierSlot.clear();
+        m_linked.reset();
+        m_cachedActive.reset();
     }
 }
 
+// A paused or revoked device writes nothing, a cashier included: the server refuses it too.
 bool DeviceSessionService::canAdd() const
 {
-    if (isOwner() || isCashier())
+    if (isOwner())
         return true;
-    return isActive() && currentPermissionLevel() >= 2;
+    return isActive() && (isCashier() || currentPermissionLevel() >= 2);
 }
 
 bool DeviceSessionService::canEdit() const
 {
-    if (isOwner() || isCashier())
+    if (isOwner())
         return true;
-    return isActive() && currentPermissionLevel() >= 3;
+    return isActive() && (isCashier() || currentPermissionLevel() >= 3);
 }
 
 bool DeviceSessionService::canDelete() const
@@ -239,22 +282,67 @@ void DeviceSessionService::adoptCachedSession(bool subDevice)
         m_session = {{kRole, kOwner}, {kLevel, 4}};
         return;
     }
-    QVariantMap cached;
-    if (!m_cachedRole.isEmpty())
-        cached.insert(kRole, m_cachedRole);
-    if (m_cachedLevel)
-        cached.insert(kLevel, *m_cachedLevel);
-    m_session = cached;
+    // What was last learned, including whether the device was active: an unreachable backend
+    // keeps a paused device paused.
+    m_session = {{kRole, m_cachedRole.isEmpty() ? QStringLiteral("viewer") : m_cachedRole},
+                 {kLevel, m_cachedLevel.value_or(1)},
+                 {QStringLiteral("is_active"), m_cachedActive.value_or(false)}};
 }
 
-void DeviceSessionService::cacheRole() const
+void DeviceSessionService::cacheRole()
 {
-    auto& p = m_context.preferences();
-    p.setValue(QStringLiteral("cached_device_role"), currentRole());
-    p.setValue(QStringLiteral("cached_device_perm"), currentPermissionLevel());
     const QString label = m_session.value(QStringLiteral("device_name")).toString();
+    startDetached(persistRoleCache(label, currentPermissionLevel(), currentRole(), isActive()));
+}
+
+QCoro::Task<> DeviceSessionService::persistRoleCache(QString label, int level, QString role, bool active, QString cashierSlot)
+{
+    const ContextAlive alive = ContextAlive::of(m_context);
+    const bool follower = role.toLower() != kOwner || isLinkedDevice();
+    m_cachedRole = role;
+    m_cachedLevel = level;
+    m_cachedActive = active;
+    m_linked = follower;
     if (!label.isEmpty())
-        p.setValue(QStringLiteral("cached_device_label"), label);
+        m_cachedLabel = label;
+    if (!cashierSlot.isEmpty())
+        m_cachedCashierSlot = cashierSlot;
+    else if (!follower)
+        m_cachedCashierSlot.clear();
+    try {
+        auto& p = m_context.preferences();
+        p.setValue(QStringLiteral("cached_is_sub_device"), follower);
+        p.setValue(QStringLiteral("cached_device_role"), role);
+        p.setValue(QStringLiteral("cached_device_perm"), level);
+        if (!cashierSlot.isEmpty())
+            p.setValue(QStringLiteral("cached_cashier_slot"), cashierSlot);
+        else if (!follower)
+            p.remove(QStringLiteral("cached_cashier_slot"));
+        if (follower)
+            p.remove(QStringLiteral("tv_explicit_owner_login"));
+        if (!label.isEmpty())
+            p.setValue(QStringLiteral("cached_device_label"), label);
+        const auto& secure = m_context.secureStore();
+        const QList<QPair<QString, QString>> entries{{QStringLiteral("is_sub_device"), follower ? QStringLiteral("true") : QStringLiteral("false")},
+                                                     {QStringLiteral("sub_device_role"), role},
+                                                     {QStringLiteral("sub_device_perm_level"), QString::number(level)},
+                                                     {QStringLiteral("sub_device_active"), active ? QStringLiteral("true") : QStringLiteral("false")}};
+        for (const auto& [key, value] : entries) {
+            co_await secure.writeWithin(key, value, kSecureLimit);
+            if (alive.gone())
+                co_return;
+        }
+        if (!label.isEmpty())
+            co_await secure.writeWithin(QStringLiteral("sub_device_label"), label, kSecureLimit);
+        if (alive.gone())
+            co_return;
+        if (!cashierSlot.isEmpty())
+            co_await secure.writeWithin(QStringLiteral("sub_device_cashier_slot"), cashierSlot, kSecureLimit);
+        else if (!follower)
+            co_await secure.removeWithin(QStringLiteral("sub_device_cashier_slot"), kSecureLimit);
+    } catch (...) {
+        notice(QStringLiteral("Device role cache note: "), error_hooks::currentExceptionText());
+    }
 }
 
 QCoro::Task<> DeviceSessionService::loadCurrentSession()
@@ -278,8 +366,24 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
         const QString userId = co_await m_context.service<BusinessService>().getEffectiveUserId();
         alive.check();
         auto& client = m_context.service<BackendClient>();
-        const QJsonArray rows = co_await ownRow(client, businessId, userId, fingerprint);
+        const auto found = co_await client.from(kTable)
+                               .select()
+                               .eq(QStringLiteral("business_id"), businessId)
+                               .eq(QStringLiteral("owner_user_id"), userId)
+                               .eq(QStringLiteral("device_fingerprint"), fingerprint)
+                               .limit(1)
+                               .timeout(kSessionReadLimit)
+                               .execute();
         alive.check();
+        // The server refusing a linked device's credential is the owner's revocation.
+        if (!found.ok() && subDevice && (found.error->httpStatus == 401 || found.error->httpStatus == 403)) {
+            m_confirmedRevoked = true;
+            m_session = {{kRole, currentRole()}, {kLevel, currentPermissionLevel()}, {QStringLiteral("is_active"), false}};
+            m_cachedActive = false;
+            co_return;
+        }
+        throwIfFailed(found);
+        const QJsonArray rows = found.value.value_or(QJsonArray());
         if (!rows.isEmpty()) {
             adoptRow(toMap(rows.first().toObject()));
             if (subDevice && !isActive())
@@ -307,6 +411,7 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
         if (activeRows.isEmpty()) {
             m_confirmedRevoked = true;
             m_session = {{kRole, currentRole()}, {kLevel, currentPermissionLevel()}, {QStringLiteral("is_active"), false}};
+            m_cachedActive = false;
             co_return;
         }
         adoptRow(toMap(activeRows.first().toObject()));
@@ -470,45 +575,6 @@ QCoro::Task<QString> DeviceSessionService::getOwnerMobileNumber()
     } catch (...) {
     }
     co_return QString();
-}
-
-QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin)
-{
-    const QString digits = QuarnInputGuard::sanitizeDigitsOnly(ownerMobile, m_context.service<QuarnDefenseController>());
-    if (digits.size() < 10)
-        co_return QVariantMap{{"success", false}, {"message", QStringLiteral("Invalid owner mobile number format.")}};
-    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
-    if (!fourDigits.match(pin).hasMatch())
-        co_return QVariantMap{{"success", false}, {"message", QStringLiteral("PIN must be exactly 4 digits")}};
-
-    const QString scope = QStringLiteral("pairing_pin:") + digits.right(10);
-    auto& limiter = m_context.service<QuarnDefenseController>();
-    const QuarnRateLimitResult allowed = co_await limiter.checkRateLimit(scope);
-    if (!allowed.allowed)
-        co_return QVariantMap{{"success", false}, {"locked", true}, {"message", allowed.message}};
-
-    QString message = QStringLiteral("Owner account records not found.");
-    if (m_context.service<BackendClient>().isConfigured() && m_context.service<ConnectivityService>().isOnline()) {
-        const QString fingerprint = co_await getDeviceFingerprint();
-        const QJsonObject params{{"p_owner_mobile", digits}, {"p_pin_code", pin}, {"p_device_fingerprint", fingerprint}};
-        const auto answer = co_await m_context.service<BackendClient>().rpc(QStringLiteral("verify_device_pairing_pin_secure"), params);
-        const QJsonObject grant = answer.value.value_or(QJsonValue()).toObject();
-        if (answer.ok() && grant.value(QStringLiteral("success")).toBool()) {
-            // The code is real, but a linked device also needs a session of its own on the
-            // owner's account, which this device cannot obtain from a code alone yet: it stays
-            // unlinked rather than half-linked.
-            message = QStringLiteral("Device linking is not available on this device yet.");
-        } else if (answer.ok() && grant.contains(QStringLiteral("message"))) {
-            message = grant.value(QStringLiteral("message")).toString();
-        } else if (!answer.ok()) {
-            message = answer.errorText();
-        }
-    }
-    const QuarnRateLimitResult after = co_await limiter.recordFailure(scope);
-    QVariantMap refused{{"success", false}, {"message", message}};
-    if (!after.allowed)
-        refused.insert(QStringLiteral("locked"), true);
-    co_return refused;
 }
 
 QString DeviceSessionService::currentSessionId() const

@@ -1,6 +1,8 @@
 #pragma once
 // This device's session in its business: its role and permission level. Known before any network
-// from the role cache in the preferences, then from the device's session row once loaded.
+// from the role cache (the secure store first), then from the device's session row once loaded.
+// A linked device knows itself by its credential or its cached follower flag; when nothing else
+// is known, its gates stay shut rather than open.
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
 #include <QtCore/QSet>
@@ -41,11 +43,14 @@ public:
     // memory; never throws.
     static QCoro::Task<> preloadCachedRole();
 
+    // This install runs as a linked device of an owner: it holds a device credential, or its role
+    // cache says so.
+    bool isLinkedDevice() const;
     QString currentRole() const;
     int currentPermissionLevel() const;
     bool isOwner() const;
     bool isCashier() const;
-    // true when there is no session or it says nothing.
+    // The session row's flag; without one, the last one learned (true on the owner's own device).
     bool isActive() const;
     bool autoSync() const;
     // Set by each loadCurrentSession: the owner took this linked device's rights away.
@@ -124,7 +129,14 @@ public:
 private:
     void adoptRow(QVariantMap row);
     void adoptCachedSession(bool subDevice);
-    void cacheRole() const;
+    void cacheRole();
+    // Memory first, so the gates see the new values before the writes finish.
+    QCoro::Task<> persistRoleCache(QString label, int level, QString role, bool active, QString cashierSlot = {});
+    // Administration of linked devices is the owner's own device's, on its own session.
+    bool mayAdminister() const { return isOwner() && !isLinkedDevice(); }
+    // Removes a row and what belongs to it; answers whether the row went.
+    QCoro::Task<bool> deleteSessionRow(QString sessionId);
+    QCoro::Task<QList<QVariantMap>> cashierRowsNamed(QString businessId, QString cashierName);
 
     AppContext& m_context;
     QVariantMap m_session;
@@ -135,6 +147,8 @@ private:
     QString m_fingerprint;
     bool m_loaded = false;
     bool m_confirmedRevoked = false;
+    std::optional<bool> m_linked;
+    std::optional<bool> m_cachedActive;
     QSet<QString> m_revokedIds;
 };
 

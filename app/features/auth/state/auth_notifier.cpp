@@ -821,9 +821,27 @@ QCoro::Task<> AuthNotifier::dropPreviousAccount(QStringList keep)
     m_pinKnownAbsent = false;
 }
 
-QCoro::Task<> AuthNotifier::setSubDeviceSession(QVariantMap)
+QCoro::Task<> AuthNotifier::setSubDeviceSession(QVariantMap ownerProfile)
 {
-    co_return;
+    QPointer self(this);
+    try {
+        DeviceSessionService::instance().setExplicitOwnerLogin(false);
+        const auto owner = UserProfile::fromJson(QJsonObject::fromVariantMap(ownerProfile));
+        if (!owner)
+            throw std::runtime_error("the owner's profile is unreadable");
+        // A linked device is not asked for the owner's app PIN: its pairing PIN was the proof.
+        setState(state().copyWith(
+            {.isAuthenticated = true, .currentUser = *owner, .isPinVerified = true, .isDeviceVerified = true, .isLoading = false}));
+        co_await finishesWithin(devicePermissionProvider().refresh(), kPermissionLimit);
+        if (!self)
+            co_return;
+        co_await businessListProvider().loadBusinesses();
+        if (!self)
+            co_return;
+        startDetached(AppResetService::instance().reloadAllAppData());
+    } catch (...) {
+        notice(QStringLiteral("Error activating sub-device session: "), error_hooks::currentExceptionText());
+    }
 }
 
 QCoro::Task<> AuthNotifier::logout()

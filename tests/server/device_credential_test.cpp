@@ -1,0 +1,237 @@
+// A linked device's own credential: issued when a pairing PIN is proved, bound to one device row,
+// reaching only that row's business within its level, and gone with the row.
+#include "server_fixture.h"
+
+#include <QtCore/QRandomGenerator>
+
+namespace tv::test {
+namespace {
+
+class DeviceCredentialTest : public ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        if (!harness)
+            return;
+        owner = newOwner("Ali");
+        mobile = newMobile();
+        giveMobile(owner, mobile);
+    }
+
+    static QString newMobile() { return "0300" + QString::number(QRandomGenerator::global()->bounded(1000000, 9999999)); }
+    void giveMobile(const Owner& o, const QString& number)
+    {
+        const auto p = call("POST", "/rest/v1/profiles", QJsonObject{{"id", o.userId}, {"full_name", "Ali"}, {"mobile_number", number}, {"pin", "verifier"}},
+                            o.accessToken);
+        ASSERT_EQ(p.status, 201) << p.body.toStdString();
+    }
+
+    QJsonObject issue(const Owner& o, const QString& role, int level, const QString& target = {}, int* status = nullptr)
+    {
+        const auto a = call("POST", "/rest/v1/rpc/issue_device_pairing_pin",
+                            QJsonObject{{"p_business_id", o.businessId}, {"p_device_label", "Counter 1"}, {"p_role", role},
+                                        {"p_permission_level", level}, {"p_target_session_id", target}},
+                            o.accessToken);
+        if (status)
+            *status = a.status;
+        return a.json().object();
+    }
+    QJsonObject pair(const QString& number, const QString& pin, const QString& fingerprint, const QString& token = {})
+    {
+        return call("POST", "/rest/v1/rpc/verify_device_pairing_pin_secure",
+                    QJsonObject{{"p_owner_mobile", number}, {"p_pin_code", pin}, {"p_device_fingerprint", fingerprint}}, token)
+            .json()
+            .object();
+    }
+    // The access token a paired device gets for its refresh token.
+    QString accessFor(const QJsonObject& paired)
+    {
+        const auto t = call("POST", "/auth/v1/token?grant_type=refresh_token", QJsonObject{{"refresh_token", paired.value("refresh_token")}});
+        EXPECT_EQ(t.status, 200) << t.body.toStdString();
+        return t.json().object().value("access_token").toString();
+    }
+    // A device paired with role and level; its access token.
+    QString pairedDevice(const QString& role, int level, QString* sessionId = nullptr)
+    {
+        const QString pin = issue(owner, role, level).value("pin").toString();
+        const QJsonObject paired = pair(mobile, pin, "fp-" + QUuid::createUuid().toString(QUuid::Id128));
+        EXPECT_TRUE(paired.value("success").toBool()) << QJsonDocument(paired).toJson().toStdString();
+        if (sessionId)
+            *sessionId = paired.value("session").toObject().value("id").toString();
+        return accessFor(paired);
+    }
+    QJsonObject customer(const QString& businessId) const
+    {
+        return {{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"business_id", businessId}, {"name", "Khalid"}, {"phone_number", "03001112223"}};
+    }
+    int add(const QString& token, const QJsonObject& row) const { return call("POST", "/rest/v1/customers", row, token).status; }
+
+    Owner owner;
+    QString mobile;
+};
+
+TEST_F(DeviceCredentialTest, APinIsStoredHashedShownOnceAndPairsOneDevice)
+{
+    const QJsonObject issued = issue(owner, "staff", 3);
+    const QString pin = issued.value("pin").toString();
+    ASSERT_EQ(pin.size(), 4) << QJsonDocument(issued).toJson().toStdString();
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM device_link_pins WHERE pin_code ~ '^[0-9]{4}$'"), "0") << "no PIN in clear";
+    EXPECT_TRUE(rows("/rest/v1/device_sessions?device_fingerprint=like.PIN*", owner.accessToken).isEmpty());
+
+    const QJsonObject paired = pair("+92 " + mobile.mid(1), pin, "fp-counter");
+    ASSERT_TRUE(paired.value("success").toBool()) << QJsonDocument(paired).toJson().toStdString();
+    EXPECT_EQ(paired.value("role").toString(), "staff");
+    EXPECT_FALSE(paired.value("refresh_token").toString().isEmpty());
+    EXPECT_FALSE(paired.value("profile").toObject().contains("pin")) << "the owner's PIN verifier stays with the owner";
+    EXPECT_EQ(paired.value("profile").toObject().value("mobile_number").toString(), mobile);
+    EXPECT_EQ(paired.value("session").toObject().value("is_active").toBool(), true);
+
+    EXPECT_FALSE(pair(mobile, pin, "fp-second").value("success").toBool()) << "the PIN is spent";
+}
+
+TEST_F(DeviceCredentialTest, TheMobileMustBeTheWholeNationalNumber)
+{
+    const QString pin = issue(owner, "staff", 2).value("pin").toString();
+    EXPECT_EQ(pair(mobile.right(4), pin, "fp-a").value("message").toString(), "Invalid owner mobile number format.");
+    EXPECT_FALSE(pair(mobile.right(9), pin, "fp-a").value("success").toBool());
+    EXPECT_TRUE(pair(mobile.right(10), pin, "fp-a").value("success").toBool());
+}
+
+TEST_F(DeviceCredentialTest, WhatEachLevelMayDo)
+{
+    struct Case {
+        const char* name;
+        QString role;
+        int level;
+        bool add, edit, remove;
+    };
+    const Case cases[] = {
+        {"view only", "viewer", 1, false, false, false},
+        {"view and add", "staff", 2, true, false, false},
+        {"editor", "editor", 3, true, true, false},
+        {"manager", "manager", 4, true, true, true},
+        {"cashier", "cashier", 5, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString token = pairedDevice(c.role, c.level);
+        const QJsonObject theirs = customer(owner.businessId);
+        EXPECT_EQ(add(token, theirs) == 201, c.add);
+        const QJsonObject existing = customer(owner.businessId);
+        ASSERT_EQ(add(owner.accessToken, existing), 201);
+        const QString one = "/rest/v1/customers?id=eq." + existing.value("id").toString();
+        const auto edited = call("PATCH", one, QJsonObject{{"name", "Khalid Traders"}}, token, {{"Prefer", "return=representation"}});
+        EXPECT_EQ(edited.status == 200 && edited.json().array().size() == 1, c.edit) << edited.body.toStdString();
+        const auto removed = call("DELETE", one, {}, token, {{"Prefer", "return=representation"}});
+        EXPECT_EQ(removed.status == 200 && removed.json().array().size() == 1, c.remove) << removed.body.toStdString();
+        EXPECT_EQ(rows("/rest/v1/customers?id=eq." + existing.value("id").toString(), token).size(), c.remove ? 0 : 1) << "every level reads";
+    }
+}
+
+TEST_F(DeviceCredentialTest, ADeviceReachesOnlyItsBusinessAndAdministersNothing)
+{
+    QString sessionId;
+    const QString token = pairedDevice("manager", 4, &sessionId);
+    const QString second = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_EQ(call("POST", "/rest/v1/businesses", QJsonObject{{"id", second}, {"owner_id", owner.userId}, {"name", "Second shop"}}, owner.accessToken).status,
+              201);
+    ASSERT_EQ(add(owner.accessToken, customer(second)), 201);
+
+    EXPECT_TRUE(rows("/rest/v1/customers?business_id=eq." + second, token).isEmpty()) << "the owner's other business";
+    EXPECT_NE(add(token, customer(second)), 201);
+    EXPECT_EQ(rows("/rest/v1/businesses", token).size(), 1);
+    EXPECT_TRUE(rows("/rest/v1/profiles", token).isEmpty());
+    EXPECT_TRUE(rows("/rest/v1/device_link_pins", token).isEmpty());
+    const auto renamed = call("PATCH", "/rest/v1/businesses?id=eq." + owner.businessId, QJsonObject{{"name", "Mine"}}, token);
+    EXPECT_EQ(harness->sql("SELECT name FROM businesses WHERE id = '" + owner.businessId + "'"), "Ali's shop") << renamed.body.toStdString();
+
+    struct Attempt {
+        const char* name;
+        QJsonObject values;
+    };
+    const Attempt attempts[] = {
+        {"raise its level", {{"permission_level", 5}}},
+        {"become owner", {{"role", "owner"}}},
+        {"switch its own sync", {{"auto_sync", false}}},
+    };
+    for (const Attempt& a : attempts) {
+        SCOPED_TRACE(a.name);
+        const auto r = call("PATCH", "/rest/v1/device_sessions?id=eq." + sessionId, a.values, token);
+        EXPECT_NE(r.status, 200);
+        EXPECT_NE(r.status, 204);
+    }
+    EXPECT_EQ(harness->sql("SELECT role || ':' || permission_level || ':' || auto_sync FROM device_sessions WHERE id = '" + sessionId + "'"),
+              "manager:4:true");
+    const auto rpc = call("POST", "/rest/v1/rpc/issue_device_pairing_pin",
+                          QJsonObject{{"p_business_id", owner.businessId}, {"p_device_label", "x"}, {"p_role", "manager"},
+                                      {"p_permission_level", 4}, {"p_target_session_id", ""}},
+                          token);
+    EXPECT_NE(rpc.status, 200) << "only the owner issues PINs";
+    const auto beat = call("POST", "/rest/v1/rpc/device_heartbeat", QJsonObject{{"p_fingerprint", "x"}, {"p_business_id", owner.businessId}}, token);
+    EXPECT_EQ(beat.status, 200) << "the heartbeat still works";
+    const auto logout = call("POST", "/auth/v1/logout", {}, token);
+    EXPECT_EQ(logout.status, 204);
+    EXPECT_EQ(call("GET", "/rest/v1/customers", {}, owner.accessToken).status, 200) << "the owner stays signed in";
+}
+
+TEST_F(DeviceCredentialTest, PausingStopsWritesAndRevokingEndsTheCredentialAndItsPins)
+{
+    QString sessionId;
+    const QString token = pairedDevice("cashier", 5, &sessionId);
+    ASSERT_EQ(add(token, customer(owner.businessId)), 201);
+
+    ASSERT_EQ(call("PATCH", "/rest/v1/device_sessions?id=eq." + sessionId, QJsonObject{{"is_active", false}}, owner.accessToken).status, 204);
+    EXPECT_NE(add(token, customer(owner.businessId)), 201) << "a paused cashier cannot write";
+    EXPECT_EQ(call("GET", "/rest/v1/customers", {}, token).status, 200) << "it still reads";
+    ASSERT_EQ(call("PATCH", "/rest/v1/device_sessions?id=eq." + sessionId, QJsonObject{{"is_active", true}}, owner.accessToken).status, 204);
+    EXPECT_EQ(add(token, customer(owner.businessId)), 201);
+
+    const QString reissued = issue(owner, "cashier", 5, sessionId).value("pin").toString();
+    ASSERT_EQ(reissued.size(), 4);
+    ASSERT_EQ(call("DELETE", "/rest/v1/device_sessions?id=eq." + sessionId, {}, owner.accessToken).status, 204);
+    EXPECT_EQ(call("GET", "/rest/v1/customers", {}, token).status, 401) << "the next request is refused";
+    EXPECT_FALSE(pair(mobile, reissued, "fp-again").value("success").toBool()) << "its PIN died with it";
+}
+
+TEST_F(DeviceCredentialTest, AReissuedPinReplacesTheEarlierOne)
+{
+    QString sessionId;
+    pairedDevice("staff", 2, &sessionId);
+    const QString first = issue(owner, "staff", 2, sessionId).value("pin").toString();
+    const QString second = issue(owner, "staff", 2, sessionId).value("pin").toString();
+    ASSERT_EQ(second.size(), 4);
+    if (first != second)
+        EXPECT_FALSE(pair(mobile, first, "fp-x").value("success").toBool());
+    EXPECT_TRUE(pair(mobile, second, "fp-x").value("success").toBool());
+}
+
+TEST_F(DeviceCredentialTest, PinsAreUniquePerBusinessWhileValid)
+{
+    const QString pin = issue(owner, "staff", 2).value("pin").toString();
+    const auto again = call("POST", "/rest/v1/device_link_pins",
+                            QJsonObject{{"business_id", owner.businessId}, {"pin_code", pin}, {"owner_mobile", mobile}}, owner.accessToken);
+    EXPECT_NE(again.status, 201) << again.body.toStdString();
+}
+
+TEST_F(DeviceCredentialTest, AnotherOwnersDeviceCannotGuessItsWayInAndTheLockSurvivesARestart)
+{
+    const QString pin = issue(owner, "manager", 4).value("pin").toString();
+    const Owner stranger = newOwner("Khalid");
+    int failures = 0;
+    for (int guess = 1000; failures < 5 && guess <= 9999; ++guess) {
+        if (QString::number(guess) == pin)
+            continue;
+        const QJsonObject answer = pair(mobile, QString::number(guess), "fp-stranger", stranger.accessToken);
+        EXPECT_FALSE(answer.value("success").toBool());
+        ++failures;
+    }
+    ASSERT_TRUE(harness->restartServer());
+    const QJsonObject locked = pair(mobile, pin, "fp-stranger", stranger.accessToken);
+    EXPECT_FALSE(locked.value("success").toBool());
+    EXPECT_TRUE(locked.value("locked").toBool());
+    EXPECT_TRUE(rows("/rest/v1/device_sessions?business_id=eq." + owner.businessId, stranger.accessToken).isEmpty());
+}
+
+} // namespace
+} // namespace tv::test
