@@ -128,7 +128,7 @@ void AppDeviceSheetActions::showSalesReport(QWidget* host, std::optional<QString
 void AppDeviceSheetActions::share(const QString& text)
 {
     if (auto* plugin = PluginRegistry::instance().get<SharePlugin>(plugin_names::share))
-        startDetached([](SharePlugin* share, QString shared) -> QCoro::Task<> { co_await share->shareText(shared); }(plugin, text));
+        startDetached(plugin->shareText(text));
 }
 
 void AppDeviceSheetActions::copyToClipboard(const QString& text)

@@ -147,9 +147,8 @@ void DeviceDetailSheet::setAutoSync(bool on)
         return;
     m_autoSync = on;
     m_autoSyncLabel->setText(DeviceSheetTexts::autoSyncLabel(on));
-    startDetached([](std::shared_ptr<DeviceSheetActions> actions, QString id, bool value) -> QCoro::Task<> {
-        co_await actions->setDeviceAutoSync(id, value);
-    }(m_actions, m_row.id, on));
+    // The answer is not shown: the switch stays where the owner put it.
+    startDetached(m_actions->setDeviceAutoSync(m_row.id, on));
 }
 
 QCoro::Task<> DeviceDetailSheet::resetPin()

@@ -4,6 +4,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/devices/models/device_levels.h"
+#include "features/devices/screens/app_device_sheet_actions.h"
 #include "features/devices/screens/device_detail_sheet.h"
 #include "features/devices/screens/multi_device_sheet.h"
 #include "features/devices/screens/pair_new_device_sheet.h"
@@ -468,6 +469,19 @@ TEST_F(MultiDeviceSheetTest, CleanStaleSaysHowManyWent)
     EXPECT_EQ(SnackBar::lastText(), "Removed 0 old/duplicate sessions!");
     sheet->salesReportButton()->click();
     EXPECT_EQ(actions->calls.last(), "salesReport *");
+}
+
+TEST(AppDeviceSheetActionsTest, ReadsBackThePairingQrItDraws)
+{
+    const AppDeviceSheetActions actions;
+    for (const std::optional<QString>& business : {std::optional<QString>(), std::optional<QString>("Raza General Store")}) {
+        const QString text = actions.buildPairingQrData(QStringLiteral("03001234567"), QStringLiteral("0917"), QStringLiteral("cashier"), business);
+        const std::optional<PairingQrData> read = actions.parsePairingQrData(text);
+        ASSERT_TRUE(read) << text.toStdString();
+        EXPECT_EQ(read->pin, "0917");
+        EXPECT_TRUE(read->ownerMobile.endsWith("3001234567")) << read->ownerMobile.toStdString();
+    }
+    EXPECT_FALSE(actions.parsePairingQrData(QStringLiteral("https://example.com/menu")));
 }
 
 } // namespace
