@@ -4,6 +4,8 @@
 #include "core/widgets/error_view.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/router_view.h"
+#include "core/widgets/snack_bar.h"
+#include "features/auth/state/device_kickout_handler.h"
 #include "features/auth/screens/lock_pages.h"
 #include "features/auth/screens/pin_setup_pages.h"
 #include "features/auth/screens/sign_in_pages.h"
@@ -16,6 +18,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
 namespace tv {
@@ -30,6 +33,10 @@ void registerPages()
     registerSignInPages();
     registerVerificationPages();
     registerBusinessPages();
+    installDeviceKickoutHandler([](const QString& text) {
+        if (QWidget* window = QApplication::activeWindow())
+            SnackBar::show(window, text, SnackKind::error);
+    });
 }
 
 QCoro::Task<> appMain(QWidget* window)

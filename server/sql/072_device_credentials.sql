@@ -357,6 +357,12 @@ BEGIN
   IF v_name = 'Follower Device' AND nullif(trim(coalesce(p_device_name, '')), '') IS NOT NULL THEN
     v_name := trim(p_device_name);
   END IF;
+  -- The owner's own device is never turned into a follower of itself.
+  IF EXISTS (SELECT 1 FROM public.device_sessions d
+              WHERE d.business_id = v_pin.business_id AND d.device_fingerprint = v_fingerprint
+                AND lower(coalesce(d.role, '')) = 'owner') THEN
+    RETURN json_build_object('success', false, 'message', 'This is the owner''s own device.');
+  END IF;
   INSERT INTO public.device_sessions AS d (business_id, owner_user_id, device_fingerprint, device_name, device_type, role,
                                            permission_level, is_active, last_active_at, auto_sync, ip_address)
   VALUES (v_pin.business_id, v_owner, v_fingerprint, left(v_name, 120), 'desktop', v_pin.role,

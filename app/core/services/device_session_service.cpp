@@ -356,6 +356,15 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
     m_confirmedRevoked = false;
     try {
         if (!backendReachable(m_context)) {
+            auto& client = m_context.service<BackendClient>();
+            // A linked device whose credential the server took back is revoked; one that is
+            // merely offline keeps what it last knew.
+            if (subDevice && client.isConfigured() && !client.auth().isSignedIn() && m_context.service<ConnectivityService>().isOnline()) {
+                m_confirmedRevoked = true;
+                m_cachedActive = false;
+                m_session = {{kRole, currentRole()}, {kLevel, currentPermissionLevel()}, {QStringLiteral("is_active"), false}};
+                co_return;
+            }
             adoptCachedSession(subDevice);
             co_return;
         }

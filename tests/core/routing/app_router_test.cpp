@@ -108,7 +108,8 @@ TEST(DevicePermissionStateTest, DerivedRules)
     const Case cases[] = {
         {true, "owner", 4, true, false, true, true, "Full Owner"},
         {true, "cashier", 5, false, false, true, true, "Full Owner"},
-        {false, "Cashier", 2, false, true, true, false, "POS Cashier"},
+        {false, "Cashier", 2, false, true, false, false, "POS Cashier"}, // paused: edits nothing
+        {false, "Cashier", 2, true, true, true, false, "POS Cashier"},
         {false, "staff", 5, true, true, true, false, "POS Cashier"},
         {false, "viewer", 1, true, false, false, false, "View Only"},
         {false, "viewer", 2, true, false, false, false, "View & Add"},

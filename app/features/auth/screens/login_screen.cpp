@@ -1,4 +1,5 @@
 #include "login_screen.h"
+#include "features/auth/widgets/pair_device_sheet.h"
 
 #include "core/providers/business_list.h"
 #include "core/routing/router_provider.h"
@@ -206,9 +207,7 @@ LoginScreen::LoginScreen(QWidget* parent)
     m_overlay = new BusyOverlay(QStringLiteral("Signing In..."), QStringLiteral("Verifying account & loading your ledger..."), this);
 
     connect(registerNow, &QPushButton::clicked, this, [] { routerProvider().go(QStringLiteral("/signup")); });
-    connect(pair, &QPushButton::clicked, this, [this] {
-        SnackBar::show(this, QStringLiteral("Device pairing is not available on this PC yet."), SnackKind::info);
-    });
+    connect(pair, &QPushButton::clicked, this, [this] { PairDeviceSheet::open(this); });
 
     m_entrance->setStartValue(0.0);
     m_entrance->setEndValue(kEntranceMs);

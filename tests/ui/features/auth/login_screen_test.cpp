@@ -6,6 +6,7 @@
 #include "features/auth/widgets/busy_overlay.h"
 #include "features/auth/widgets/code_entry_panel.h"
 #include "features/auth/widgets/forgot_pin_sheet.h"
+#include "features/auth/widgets/pair_device_sheet.h"
 #include "features/auth/widgets/pin_code_field.h"
 #include "support/fake_clock.h"
 #include "ui/features/screen_test.h"
@@ -113,8 +114,10 @@ TEST_F(LoginScreenTest, TheLinksOfTheScreen)
     EXPECT_TRUE(screen->findChild<QCheckBox*>("rememberBox")->isChecked()) << "remembered unless unticked";
 
     QTest::mouseClick(button("pairDeviceButton"), Qt::LeftButton);
-    EXPECT_EQ(SnackBar::lastText(), "Device pairing is not available on this PC yet.");
-    EXPECT_EQ(SnackBar::lastKind(), SnackKind::info);
+    auto* pairing = screen->findChild<PairDeviceSheet*>();
+    ASSERT_TRUE(pairing && pairing->isVisible()) << "the pairing sheet opens";
+    pairing->reject();
+    test::settle();
 
     QTest::mouseClick(button("forgotPinLink"), Qt::LeftButton);
     auto* sheet = screen->findChild<ForgotPinSheet*>();

@@ -1,0 +1,206 @@
+#include "pair_device_sheet.h"
+
+#include "core/providers/device_permission_notifier.h"
+#include "core/routing/router_provider.h"
+#include "core/services/device_session_service.h"
+#include "core/utils/async.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/labeled_field.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/spinner.h"
+#include "features/auth/state/auth_notifier.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStackedLayout>
+
+namespace tv {
+
+namespace {
+
+PairDeviceSheet::Scanner& scannerSlot()
+{
+    static PairDeviceSheet::Scanner scanner;
+    return scanner;
+}
+
+QLabel* sheetLabel(const QString& text, const char* style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setProperty("tvText", style);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+void PairDeviceSheet::setScanner(Scanner scanner)
+{
+    scannerSlot() = std::move(scanner);
+}
+
+PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(parent)
+{
+    setObjectName("pairDeviceSheet");
+    auto* pages = new QWidget(panel());
+    m_views = new QStackedLayout(pages);
+    contentLayout()->addWidget(pages);
+
+    auto* form = new QWidget(pages);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    auto* title = sheetLabel(QStringLiteral("Pair Staff / Cashier Device"), "title", form);
+    title->setObjectName("sheetTitle");
+    column->addWidget(title);
+    column->addWidget(sheetLabel(QStringLiteral("Enter Owner mobile and 4-digit PIN from Multi-Device Sync, or scan the Owner QR code."),
+                                 "bodyMedium", form));
+    m_scan = new KitButton(QStringLiteral("Scan Owner Pairing QR"), ButtonKind::outlined, IconKind::camera, form);
+    m_scan->setObjectName("scanPairingQrButton");
+    column->addWidget(m_scan);
+    m_mobile = new LabeledField({.label = QStringLiteral("Owner Mobile Number"), .hint = QStringLiteral("03001234567"), .icon = IconKind::phone},
+                                form);
+    m_mobile->setObjectName("ownerMobileField");
+    column->addWidget(m_mobile);
+    m_pin = new LabeledField({.label = QStringLiteral("4-Digit Lifetime PIN"), .maxLength = 4, .digitsOnly = true, .submitOnEnter = true}, form);
+    m_pin->setObjectName("pairingPinField");
+    if (auto* edit = m_pin->lineEdit()) {
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700; letter-spacing: 8px;"));
+    }
+    column->addWidget(m_pin);
+    m_message = sheetLabel(QString(), "bodyMedium", form);
+    m_message->setObjectName("pairingMessage");
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    m_message->hide();
+    column->addWidget(m_message);
+    m_pair = new KitButton(QStringLiteral("PAIR NOW"), ButtonKind::filled, IconKind::devices, form);
+    m_pair->setObjectName("pairNowButton");
+    m_pair->setStyleSheet(QStringLiteral("background: #2E7D32; color: white;"));
+    m_pair->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(m_pair);
+    m_views->addWidget(form);
+
+    auto* busy = new QWidget(pages);
+    auto* busyColumn = new QVBoxLayout(busy);
+    busyColumn->setSpacing(12);
+    busyColumn->addWidget(new Spinner(36, busy), 0, Qt::AlignHCenter);
+    auto* busyTitle = sheetLabel(QStringLiteral("Signing In With PIN..."), "title", busy);
+    busyTitle->setAlignment(Qt::AlignCenter);
+    busyColumn->addWidget(busyTitle);
+    auto* busyLine = sheetLabel(QStringLiteral("Verifying your 4-digit pairing PIN & loading business data..."), "bodyMedium", busy);
+    busyLine->setAlignment(Qt::AlignCenter);
+    busyColumn->addWidget(busyLine);
+    m_views->addWidget(busy);
+
+    connect(m_pair, &QPushButton::clicked, this, [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); });
+    connect(m_pin, &LabeledField::submitted, this, [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); });
+    connect(m_scan, &QPushButton::clicked, this, [this] { startDetached(scan()); });
+}
+
+PairDeviceSheet* PairDeviceSheet::open(QWidget* parent)
+{
+    auto* sheet = new PairDeviceSheet(parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->QDialog::open();
+    if (sheet->m_mobile->lineEdit())
+        sheet->m_mobile->lineEdit()->setFocus();
+    return sheet;
+}
+
+QString PairDeviceSheet::message() const
+{
+    return m_message->isHidden() ? QString() : m_message->text();
+}
+
+void PairDeviceSheet::setMessage(const QString& text)
+{
+    m_message->setText(text);
+    m_message->setVisible(!text.isEmpty());
+}
+
+void PairDeviceSheet::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_views->setCurrentIndex(busy ? 1 : 0);
+}
+
+QCoro::Task<> PairDeviceSheet::scan()
+{
+    if (m_busy)
+        co_return;
+    QPointer self(this);
+    const Scanner scanner = scannerSlot();
+    if (!scanner) {
+        setMessage(QStringLiteral("No camera scanner is available on this PC. Enter Owner Mobile + PIN below."));
+        co_return;
+    }
+    const QString text = co_await scanner(this, QStringLiteral("Scan Owner Pairing QR"), QStringLiteral("Point camera at QR inside Owner Multi-Device Sync"));
+    if (!self)
+        co_return;
+    co_await useScannedText(text);
+}
+
+QCoro::Task<> PairDeviceSheet::useScannedText(QString text)
+{
+    if (text.trimmed().isEmpty())
+        co_return;
+    const auto read = DeviceSessionService::parsePairingQrData(text);
+    if (!read) {
+        setMessage(QStringLiteral("Invalid pairing QR code. Enter Owner Mobile + PIN below."));
+        co_return;
+    }
+    m_mobile->setText(read->ownerMobile);
+    m_pin->setText(read->pin);
+    co_await submitPairing(read->ownerMobile, read->pin);
+}
+
+QCoro::Task<> PairDeviceSheet::submitPairing(QString ownerMobile, QString pin)
+{
+    if (m_busy)
+        co_return;
+    pin = pin.trimmed();
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    if (!fourDigits.match(pin).hasMatch()) {
+        setMessage(QStringLiteral("Please enter a valid 4-digit pairing PIN."));
+        co_return;
+    }
+    QPointer self(this);
+    setBusy(true);
+    setMessage(QString());
+    auto& devices = devicePermissionProvider();
+    QVariantMap answer;
+    try {
+        answer = co_await devices.connectSubDeviceWith4DigitPin(ownerMobile.trimmed(), pin);
+    } catch (...) {
+        answer = {{"success", false}};
+    }
+    if (!self || !m_host)
+        co_return;
+    if (!answer.value(QStringLiteral("success")).toBool()) {
+        setBusy(false);
+        const QString why = answer.value(QStringLiteral("message")).toString();
+        setMessage(why.isEmpty() ? QStringLiteral("Could not pair device. Check mobile & PIN.") : why);
+        co_return;
+    }
+    const QVariant profile = answer.value(QStringLiteral("profile"));
+    if (profile.typeId() == QMetaType::QVariantMap)
+        co_await authProvider().setSubDeviceSession(profile.toMap());
+    else
+        co_await devices.refresh();
+    if (!self || !m_host)
+        co_return;
+    QString role = answer.value(QStringLiteral("role")).toString().toLower();
+    if (role.isEmpty())
+        role = QStringLiteral("staff");
+    const bool cashier = role == QLatin1String("cashier") || devicePermissionProvider().state().isCashier();
+    QWidget* host = m_host.data();
+    done(Accepted);
+    SnackBar::show(host, QStringLiteral("Paired as ") + role.toUpper() + QLatin1Char('!'), SnackKind::success);
+    routerProvider().go(cashier ? QStringLiteral("/pos") : QStringLiteral("/dashboard"));
+}
+
+} // namespace tv
