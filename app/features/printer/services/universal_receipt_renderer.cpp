@@ -8,7 +8,7 @@
 #include "core/documents/report_text_metrics.h"
 #include "l10n/currency_notifier.h"
 #include "features/printer/models/printer_studio_settings_model.h"
-#include "features/printer/services/receipt_code_images.h"
+#include "core/documents/code_images.h"
 #include "features/printer/services/receipt_qr_helper.h"
 
 #include <QtCore/QBuffer>
@@ -303,7 +303,7 @@ ReportBlock Layout::barcode(qreal width) const
     const QString value = d.billNo.trimmed().isEmpty() ? ReceiptQrHelper::kDefaultBill : d.billNo.trimmed();
     Column c;
     ReportBlock bars;
-    QImage image = ReceiptCodeImages::code128(value);
+    QImage image = CodeImages::code128(value);
     if (!image.isNull()) {
         // The encoder gives one row; stretched to the box's shape, the painter's fit keeps the bars full height.
         const int rows = std::max(1, int(std::lround(image.width() * s.barcodeHeightPt / width)));
@@ -331,7 +331,7 @@ ReportBlock Layout::codesBlock() const
         const qreal colWidth = std::max(size, captionWidth);
         Column q;
         ReportBlock code;
-        code.add(ReportImage{QRectF((colWidth - size) / 2, 0, size, size), ReceiptCodeImages::qrCode(slipText), 0,
+        code.add(ReportImage{QRectF((colWidth - size) / 2, 0, size, size), CodeImages::qrCode(slipText), 0,
                              false, false});
         code.size = QSizeF(colWidth, size);
         q.add(code);
@@ -440,7 +440,7 @@ QList<ReportBlock> Layout::summaryBlocks() const
         c.gap(4);
         ReportBlock qr;
         qr.add(ReportImage{QRectF((w - s.qrSizePt) / 2, 0, s.qrSizePt, s.qrSizePt),
-                           ReceiptCodeImages::qrCode(UniversalReceiptRenderer::taxQrText(d)), 0, false, false});
+                           CodeImages::qrCode(UniversalReceiptRenderer::taxQrText(d)), 0, false, false});
         qr.size = QSizeF(w, s.qrSizePt);
         c.add(qr);
         c.gap(2);

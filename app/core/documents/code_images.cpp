@@ -1,4 +1,4 @@
-#include "features/printer/services/receipt_code_images.h"
+#include "core/documents/code_images.h"
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
@@ -20,19 +20,19 @@ QImage encode(ZXing::BarcodeFormat format, const QString& text, int margin)
                 image.setPixel(x, y, matrix.get(x, y) ? 0xFF000000u : 0xFFFFFFFFu);
         return image;
     } catch (...) {
-        // The encoder throws on texts it cannot hold; nothing may escape a print.
+        // The encoder throws on texts it cannot hold; nothing may escape a print or a screen.
         return {};
     }
 }
 
 } // namespace
 
-QImage ReceiptCodeImages::qrCode(const QString& text)
+QImage CodeImages::qrCode(const QString& text)
 {
     return encode(ZXing::BarcodeFormat::QRCode, text, 1);
 }
 
-QImage ReceiptCodeImages::code128(const QString& text)
+QImage CodeImages::code128(const QString& text)
 {
     // A 1D code is one row high; the box it is drawn into gives its height.
     return encode(ZXing::BarcodeFormat::Code128, text, 0);

@@ -1,0 +1,160 @@
+#include "features/devices/screens/qr_generator_view.h"
+
+#include "core/utils/async.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/labeled_field.h"
+#include "features/devices/models/device_levels.h"
+#include "features/devices/models/device_sheet_texts.h"
+#include "features/devices/screens/device_sheet_actions.h"
+#include "features/devices/widgets/device_sheet_look.h"
+#include "features/devices/widgets/qr_code_view.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
+
+namespace tv {
+
+QrGeneratorView::QrGeneratorView(std::shared_ptr<DeviceSheetActions> actions, QWidget* parent)
+    : QWidget(parent), m_actions(std::move(actions))
+{
+    setObjectName("qrGeneratorView");
+    const bool dark = KitTheme::isDark();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(sheetLabel(QStringLiteral("Pair Web, Desktop, or Mobile via QR"), this, 17, 800));
+    column->addWidget(sheetLabel(QStringLiteral("Select role & generate a real scannable QR + Lifetime 4-digit PIN"), this, 12, 400,
+                                 DeviceSheetLook::muted(dark)));
+
+    m_form = new QWidget(this);
+    auto* form = new QVBoxLayout(m_form);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(10);
+    m_label = new LabeledField({.label = QStringLiteral("Device / Counter Name (e.g. Counter 1 Cashier)")}, m_form);
+    m_label->setObjectName("qrLabelField");
+    form->addWidget(m_label);
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    const auto& table = DeviceLevels::qrRoleChips();
+    for (int i = 0; i < table.size(); ++i) {
+        KitButton* chip = chipButton(buttonText(table[i].label), m_form);
+        chips->addWidget(chip);
+        m_chips.append(chip);
+        connect(chip, &QPushButton::clicked, this, [this, i] { chooseChip(i); });
+    }
+    chips->addStretch(1);
+    form->addLayout(chips);
+    m_generate = new KitButton(buttonText(QStringLiteral("Generate Pairing QR & Lifetime PIN")), ButtonKind::filled, m_form);
+    m_generate->setObjectName("generateQrButton");
+    m_generate->setBusyShowsText(true);
+    m_generate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    form->addWidget(m_generate);
+    column->addWidget(m_form);
+
+    m_result = new QWidget(this);
+    auto* result = new QVBoxLayout(m_result);
+    result->setContentsMargins(0, 0, 0, 0);
+    result->setSpacing(10);
+    auto* card = new QFrame(m_result);
+    card->setObjectName("qrCard");
+    card->setStyleSheet(QStringLiteral("QFrame#qrCard { background: white; border-radius: 16px; }"));
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(16, 16, 16, 14);
+    cardColumn->setSpacing(8);
+    m_qr = new QrCodeView(195, card);
+    cardColumn->addWidget(m_qr, 0, Qt::AlignHCenter);
+    m_pinLabel = new QLabel(card);
+    m_pinLabel->setObjectName("qrPinLabel");
+    m_pinLabel->setAlignment(Qt::AlignCenter);
+    m_pinLabel->setStyleSheet(QStringLiteral("color: #0F172A; font-weight: 800; font-size: 14px; letter-spacing: 1px;"));
+    cardColumn->addWidget(m_pinLabel);
+    result->addWidget(card, 0, Qt::AlignHCenter);
+    m_ownerLine = new QLabel(m_result);
+    m_ownerLine->setAlignment(Qt::AlignCenter);
+    m_ownerLine->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(DeviceSheetLook::muted(dark).name()));
+    result->addWidget(m_ownerLine);
+    auto* resultButtons = new QHBoxLayout;
+    resultButtons->setSpacing(10);
+    m_newQr = new KitButton(QStringLiteral("New QR"), ButtonKind::outlined, IconKind::refresh, m_result);
+    m_share = new KitButton(QStringLiteral("Share"), ButtonKind::filled, m_result);
+    for (KitButton* button : {m_newQr, m_share}) {
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        resultButtons->addWidget(button, 1);
+    }
+    result->addLayout(resultButtons);
+    column->addWidget(m_result);
+
+    m_back = new KitButton(QStringLiteral("Back to Connected Devices"), ButtonKind::text, IconKind::back, this);
+    m_back->setObjectName("backToDevicesButton");
+    column->addWidget(m_back, 0, Qt::AlignHCenter);
+
+    connect(m_generate, &QPushButton::clicked, this, [this] { startDetached(generateQr()); });
+    connect(m_newQr, &QPushButton::clicked, this, [this] {
+        m_pin.reset();
+        showState();
+    });
+    connect(m_share, &QPushButton::clicked, this, [this] {
+        m_actions->share(DeviceSheetTexts::qrShareText(m_ownerMobile.value_or(QString()), m_pin.value_or(QString()), m_role));
+    });
+    connect(m_back, &QPushButton::clicked, this, &QrGeneratorView::backRequested);
+    reset();
+}
+
+void QrGeneratorView::reset()
+{
+    m_pin.reset();
+    m_ownerMobile.reset();
+    m_label->setText({});
+    chooseChip(0);
+    showState();
+}
+
+void QrGeneratorView::chooseChip(int index)
+{
+    const PairingRoleChip& chip = DeviceLevels::qrRoleChips().at(index);
+    m_role = chip.role;
+    m_level = chip.level;
+    markChosenChip(m_chips, index);
+}
+
+QCoro::Task<> QrGeneratorView::generateQr()
+{
+    if (m_generate->isBusy())
+        co_return;
+    QPointer self(this);
+    m_generate->setText(QStringLiteral("Generating QR..."));
+    m_generate->setBusy(true);
+    QString label = m_label->text().trimmed();
+    if (label.isEmpty())
+        label = m_role == QLatin1String("cashier") ? QStringLiteral("POS Cashier") : QStringLiteral("Follower Device");
+    const auto actions = m_actions;
+    const QString role = m_role;
+    const std::optional<QString> pin = co_await actions->generatePin(label, m_level, role);
+    const QString mobile = co_await actions->ownerMobileNumber();
+    if (!self)
+        co_return;
+    m_generate->setBusy(false);
+    m_generate->setText(buttonText(QStringLiteral("Generate Pairing QR & Lifetime PIN")));
+    m_pin = pin;
+    m_ownerMobile = mobile;
+    showState();
+}
+
+void QrGeneratorView::showState()
+{
+    const bool hasPin = m_pin && !m_pin->isEmpty();
+    m_form->setVisible(!hasPin);
+    m_result->setVisible(hasPin);
+    if (!hasPin)
+        return;
+    const QString mobile = m_ownerMobile.value_or(QString());
+    const QString business = m_actions->activeBusinessName().value_or(QStringLiteral("Talvoro"));
+    m_qr->setText(m_actions->buildPairingQrData(mobile, *m_pin, m_role, business));
+    m_pinLabel->setText(DeviceSheetTexts::qrPinLabel(*m_pin, m_role));
+    m_ownerLine->setText(DeviceSheetTexts::qrOwnerLine(mobile));
+}
+
+} // namespace tv

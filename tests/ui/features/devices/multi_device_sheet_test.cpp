@@ -1,0 +1,488 @@
+#include "core/widgets/app_dialog.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/labeled_field.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/toggle_switch.h"
+#include "features/devices/models/device_levels.h"
+#include "features/devices/screens/app_device_sheet_actions.h"
+#include "features/devices/screens/device_detail_sheet.h"
+#include "features/devices/screens/multi_device_sheet.h"
+#include "features/devices/screens/pair_new_device_sheet.h"
+#include "features/devices/screens/qr_generator_view.h"
+#include "features/devices/screens/qr_scanner_view.h"
+#include "features/devices/screens/regenerated_pin_dialog.h"
+#include "features/devices/widgets/device_item_tile.h"
+#include "features/devices/widgets/level_option_row.h"
+#include "features/devices/widgets/pin_boxes.h"
+#include "features/devices/widgets/qr_code_view.h"
+#include "support/fake_clock.h"
+#include "ui/core/widgets/kit_test.h"
+#include "ui/features/devices/fake_device_sheet_actions.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+
+namespace tv {
+namespace {
+
+const QString kThisPrint = QStringLiteral("fp-this-pc");
+
+QVariantMap sessionRow(const QString& id, const QString& name, const QString& fingerprint, QVariantMap more = {})
+{
+    more.insert("id", id);
+    if (!name.isNull())
+        more.insert("device_name", name);
+    more.insert("device_fingerprint", fingerprint);
+    return more;
+}
+
+class MultiDeviceSheetTest : public test::KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        Clock::setInstance(&clock);
+        SnackBar::clearLast();
+        window.resize(1366, 768);
+        window.show();
+        actions = std::make_shared<test::FakeDeviceSheetActions>();
+    }
+    void TearDown() override
+    {
+        SnackBar::dismiss();
+        delete sheet.data();
+        test::settle();
+        Clock::setInstance(nullptr);
+        KitTest::TearDown();
+    }
+
+    // The owner's PC, its own row and two linked devices: a cashier till and a staff phone that
+    // has never signed in.
+    static DevicePermissionState ownerState(bool owner = true)
+    {
+        DevicePermissionState state;
+        state.isOwner = owner;
+        state.role = owner ? QStringLiteral("owner") : QStringLiteral("manager");
+        state.permissionLevel = owner ? 4 : 3;
+        state.deviceFingerprint = kThisPrint;
+        state.allSessions = {
+            sessionRow("s-own", "Main Counter PC", kThisPrint, {{"is_active", true}, {"device_type", "desktop"}}),
+            sessionRow("s-till", "Counter 2", "fp-till",
+                       {{"role", "cashier"}, {"permission_level", 2}, {"is_active", true}, {"device_type", "tablet"},
+                        {"last_active_at", QDateTime(QDate(2026, 1, 15), QTime(9, 55), Qt::UTC).toString(Qt::ISODate)}}),
+            sessionRow("s-phone", QString(), "fp-phone", {{"last_active_at", "2099-12-31T23:59:59.000Z"}, {"is_active", false}}),
+        };
+        return state;
+    }
+
+    MultiDeviceSheet* open(DevicePermissionState state)
+    {
+        actions->setState(std::move(state));
+        sheet = openMultiDeviceSheet(&window, actions);
+        test::settle();
+        return sheet;
+    }
+
+    DeviceItemTile* tile(int index) const { return sheet->tiles().value(index); }
+
+    DeviceDetailSheet* openDetail(int index)
+    {
+        QTest::mouseClick(tile(index), Qt::LeftButton, {}, QPoint(30, 20));
+        test::settle();
+        return sheet->detailSheet();
+    }
+
+    test::FakeClock clock{QDateTime(QDate(2026, 1, 15), QTime(10, 0), Qt::UTC)};
+    QWidget window;
+    std::shared_ptr<test::FakeDeviceSheetActions> actions;
+    QPointer<MultiDeviceSheet> sheet;
+};
+
+TEST_F(MultiDeviceSheetTest, ListsTheOtherDevicesAndCountsEveryRow)
+{
+    open(ownerState());
+    ASSERT_TRUE(sheet);
+    // Each opening reloads the lists.
+    EXPECT_TRUE(actions->calls.contains("refresh"));
+    EXPECT_EQ(sheet->countLine()->text(), "3 devices connected across all locations");
+    EXPECT_EQ(sheet->connectedHeader()->text(), "CONNECTED DEVICES (2)");
+    EXPECT_EQ(sheet->thisDeviceTitle()->text(), "Main Counter PC (This Device • Owner)");
+    EXPECT_EQ(sheet->thisDeviceRoleLine()->text(), "Role: Owner • View, Add, Edit & Delete");
+    EXPECT_FALSE(sheet->emptyText()->isVisibleTo(sheet));
+    ASSERT_EQ(sheet->tiles().size(), 2);
+
+    EXPECT_EQ(tile(0)->row().name, "Counter 2");
+    EXPECT_EQ(tile(0)->badge()->text(), "Active");
+    EXPECT_EQ(tile(0)->detailLine()->text(), "Active 5m ago • Cashier (Bill Screen Only)");
+    // A row without a name: "Linked Device"; never signed in: logged out, pending its first login.
+    EXPECT_EQ(tile(1)->row().name, "Linked Device");
+    EXPECT_EQ(tile(1)->badge()->text(), "Logged out");
+    EXPECT_EQ(tile(1)->detailLine()->text(), "Paired • Pending First Login • View & Add");
+
+    // Only this device's own row: nothing listed.
+    DevicePermissionState alone = ownerState();
+    alone.allSessions.resize(1);
+    actions->setState(alone);
+    EXPECT_EQ(sheet->countLine()->text(), "1 device connected across all locations");
+    EXPECT_EQ(sheet->connectedHeader()->text(), "CONNECTED DEVICES (0)");
+    EXPECT_TRUE(sheet->emptyText()->isVisibleTo(sheet));
+    EXPECT_TRUE(sheet->tiles().isEmpty());
+}
+
+TEST_F(MultiDeviceSheetTest, OnlyTheOwnersDeviceGetsTheControlsThatChangeOtherDevices)
+{
+    for (const bool owner : {true, false}) {
+        SCOPED_TRACE(owner ? "owner" : "follower");
+        open(ownerState(owner));
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->pairNewButton()->isEnabled(), owner);
+        EXPECT_EQ(sheet->pairPinButton()->isEnabled(), owner);
+        EXPECT_EQ(sheet->webQrButton()->isEnabled(), owner);
+        EXPECT_EQ(sheet->cleanStaleButton()->isEnabled(), owner);
+        EXPECT_TRUE(sheet->scanQrButton()->isEnabled());
+        EXPECT_TRUE(sheet->refreshButton()->isEnabled());
+        EXPECT_TRUE(sheet->salesReportButton()->isEnabled());
+        EXPECT_EQ(sheet->thisDeviceTitle()->text().endsWith(owner ? "Owner)" : "Follower)"), true);
+
+        EXPECT_EQ(tile(0)->hasOwnerControls(), owner);
+        EXPECT_EQ(tile(0)->resetPinButton() != nullptr, owner);
+        EXPECT_EQ(tile(0)->findChild<QLabel*>("chevron") != nullptr, !owner);
+
+        // The detail opens on every device; a follower's only shows.
+        DeviceDetailSheet* detail = openDetail(0);
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->autoSyncSwitch()->isEnabled(), owner);
+        for (LevelOptionRow* row : detail->levelRows())
+            EXPECT_EQ(row->isEnabled(), owner) << row->level();
+        EXPECT_EQ(detail->resetPinButton() != nullptr, owner);
+        EXPECT_EQ(detail->revokeButton() != nullptr, owner);
+        // The stored level 2 of a cashier reads as level 5.
+        EXPECT_EQ(detail->level(), 5);
+        detail->levelRows().at(3)->click();
+        test::settle();
+        EXPECT_EQ(actions->calls.filter("updateDeviceRole").size(), owner ? 1 : 0);
+
+        // Today's sales works everywhere, under the device's name.
+        if (DeviceDetailSheet* again = owner ? openDetail(0) : detail) {
+            again->salesButton()->click();
+            test::settle();
+            EXPECT_TRUE(actions->calls.contains("salesReport Counter 2"));
+        }
+        actions->calls.clear();
+        delete sheet.data();
+        test::settle();
+    }
+}
+
+TEST_F(MultiDeviceSheetTest, ALevelChangeCallsTheNotifierAndTurnsBackWhenRefused)
+{
+    open(ownerState());
+    // Each level is sent with the role text of its row.
+    const std::pair<int, const char*> sent[] = {{5, "cashier"}, {4, "manager"}, {3, "editor"}, {2, "staff"}, {1, "viewer"}};
+    for (const auto& [level, role] : sent) {
+        DeviceDetailSheet* detail = openDetail(1);
+        ASSERT_TRUE(detail);
+        for (LevelOptionRow* row : detail->levelRows())
+            if (row->level() == level)
+                row->click();
+        test::settle();
+        EXPECT_EQ(actions->calls.last(), QStringLiteral("updateDeviceRole s-phone|%1|%2").arg(role).arg(level));
+        // Accepted: the detail closes and says so.
+        EXPECT_FALSE(sheet->detailSheet());
+        EXPECT_EQ(SnackBar::lastText(), "Updated role to " + DeviceLevels::title(level));
+    }
+
+    actions->updateAnswer = false;
+    DeviceDetailSheet* detail = openDetail(1);
+    ASSERT_EQ(detail->level(), 2);
+    detail->levelRows().at(0)->click(); // level 5
+    test::settle();
+    ASSERT_TRUE(sheet->detailSheet());
+    EXPECT_EQ(detail->level(), 2);
+    EXPECT_TRUE(detail->levelRows().at(3)->isSelected());
+    EXPECT_FALSE(detail->levelRows().at(0)->isSelected());
+    EXPECT_EQ(SnackBar::lastText(), "Could not update device role. Please check connection and try again.");
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+
+    // Auto sync: the label follows at once and the flag is sent.
+    detail->autoSyncSwitch()->click();
+    EXPECT_EQ(detail->autoSyncLabel()->text(), "Auto Sync: OFF");
+    EXPECT_EQ(actions->calls.last(), "setDeviceAutoSync s-phone|false");
+}
+
+TEST_F(MultiDeviceSheetTest, RemovingADeviceAsksFirst)
+{
+    open(ownerState());
+    // From the row's bin: the dialog, and nothing sent before the answer.
+    tile(0)->removeButton()->click();
+    test::settle();
+    ASSERT_TRUE(sheet->revokeDialog());
+    EXPECT_EQ(sheet->revokeDialog()->titleLabel()->text(), "Logout & Disconnect Counter 2?");
+    EXPECT_TRUE(actions->calls.filter("revokeDevice").isEmpty());
+    sheet->revokeDialog()->reject();
+    test::settle();
+    EXPECT_TRUE(actions->calls.filter("revokeDevice").isEmpty());
+    EXPECT_TRUE(SnackBar::lastText().isEmpty());
+
+    // From the detail of a device that never signed in: the same dialog, then the request.
+    DeviceDetailSheet* detail = openDetail(1);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->revokeButton()->text(), "Remove Device Permanently");
+    detail->revokeButton()->click();
+    test::settle();
+    EXPECT_FALSE(sheet->detailSheet());
+    ASSERT_TRUE(sheet->revokeDialog());
+    EXPECT_EQ(sheet->revokeDialog()->titleLabel()->text(), "Logout & Disconnect Linked Device?");
+    sheet->revokeDialog()->findChild<KitButton*>("disconnectButton")->click();
+    test::settle();
+    EXPECT_EQ(actions->calls.filter("revokeDevice"), QStringList{"revokeDevice s-phone"});
+    EXPECT_EQ(SnackBar::lastText(), "Linked Device has been disconnected successfully!");
+
+    // A refused revoke says nothing.
+    SnackBar::clearLast();
+    actions->revokeAnswer = false;
+    tile(0)->removeButton()->click();
+    test::settle();
+    sheet->revokeDialog()->findChild<KitButton*>("disconnectButton")->click();
+    test::settle();
+    EXPECT_EQ(actions->calls.filter("revokeDevice").size(), 2);
+    EXPECT_TRUE(SnackBar::lastText().isEmpty());
+}
+
+TEST_F(MultiDeviceSheetTest, ResetPinShowsTheNewPinOrSaysItFailed)
+{
+    open(ownerState());
+    actions->nextPin.reset();
+    tile(0)->resetPinButton()->click();
+    test::settle();
+    EXPECT_EQ(actions->calls.last(), "regeneratePin Counter 2|5|cashier|s-till");
+    EXPECT_FALSE(sheet->pinDialog());
+    EXPECT_EQ(SnackBar::lastText(), "Could not reset device PIN right now. Please try again.");
+
+    actions->nextPin = QStringLiteral("0917");
+    tile(0)->resetPinButton()->click();
+    test::settle();
+    auto* dialog = qobject_cast<RegeneratedPinDialog*>(sheet->pinDialog());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->titleLabel()->text(), "New Lifetime PIN (Counter 2)");
+    EXPECT_EQ(dialog->pinBoxes()->shown(), (QStringList{"0", "9", "1", "7"}));
+    EXPECT_EQ(dialog->qrCode()->text(), "03001234567|0917|cashier|-");
+    EXPECT_TRUE(dialog->qrCode()->hasCode());
+    EXPECT_EQ(dialog->details()->text(), "Owner Mobile: 03001234567\nRole: Cashier (Bill Screen Only) • Never Expires");
+    dialog->copyButton()->click();
+    EXPECT_EQ(actions->clipboard, "0917");
+    EXPECT_EQ(SnackBar::lastText(), "Lifetime PIN copied!");
+    dialog->shareButton()->click();
+    EXPECT_EQ(actions->shared.last(), "Talvoro Reset PIN for Counter 2\nOwner Mobile: 03001234567\n4-Digit Lifetime PIN: 0917\n"
+                                      "Role: Cashier (Bill Screen Only)");
+}
+
+TEST_F(MultiDeviceSheetTest, PairNewDeviceSheetIssuesAPinForTheChosenLevel)
+{
+    open(ownerState());
+    sheet->pairNewButton()->click();
+    test::settle();
+    PairNewDeviceSheet* pair = sheet->pairSheet();
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->labelField()->text(), "Staff Device");
+    EXPECT_EQ(pair->level(), 2);
+    EXPECT_TRUE(pair->levelRows().at(3)->isSelected());
+
+    // No PIN: the form stays, ready again, without a message.
+    actions->nextPin.reset();
+    pair->generateButton()->click();
+    test::settle();
+    EXPECT_FALSE(pair->showsPin());
+    EXPECT_TRUE(pair->generateButton()->isEnabled());
+    EXPECT_TRUE(SnackBar::lastText().isEmpty());
+
+    actions->nextPin = QStringLiteral("4821");
+    pair->levelRows().at(0)->click(); // cashier
+    pair->labelField()->setText(QStringLiteral("  Till 3 "));
+    pair->generateButton()->click();
+    test::settle();
+    EXPECT_EQ(actions->calls.last(), "generatePin Till 3|5|cashier");
+    ASSERT_TRUE(pair->showsPin());
+    EXPECT_EQ(pair->title()->text(), "Pairing PIN Ready!");
+    EXPECT_EQ(pair->pinBoxes()->shown(), (QStringList{"4", "8", "2", "1"}));
+    EXPECT_EQ(pair->roleAssigned()->text(), "Role Assigned: Cashier (Bill Screen Only)");
+    EXPECT_EQ(pair->qrCode()->text(), "03001234567|4821|cashier|-");
+    EXPECT_EQ(pair->step2()->text(), "2. Scan this QR or enter Owner Mobile (03001234567) + PIN (4821).");
+    EXPECT_EQ(pair->step3()->text(), "3. Instant lifetime link with Cashier (Bill Screen Only) access!");
+    pair->copyButton()->click();
+    EXPECT_EQ(actions->clipboard, "4821");
+    EXPECT_EQ(SnackBar::lastText(), "PIN copied to clipboard!");
+
+    // An emptied label goes as it is: the service names the device.
+    pair->doneButton()->click();
+    test::settle();
+    sheet->pairPinButton()->click();
+    test::settle();
+    ASSERT_TRUE(sheet->pairSheet());
+    EXPECT_EQ(sheet->pairSheet()->level(), 2);
+    sheet->pairSheet()->labelField()->setText(QString());
+    sheet->pairSheet()->generateButton()->click();
+    test::settle();
+    EXPECT_EQ(actions->calls.last(), "generatePin |2|staff");
+}
+
+TEST_F(MultiDeviceSheetTest, QrGeneratorChipsChooseTheRoleAndLevelSent)
+{
+    open(ownerState());
+    sheet->webQrButton()->click();
+    ASSERT_EQ(sheet->view(), MultiDeviceSheet::View::qrGenerator);
+    QrGeneratorView* generator = sheet->qrGenerator();
+    EXPECT_EQ(generator->role(), "cashier");
+    EXPECT_EQ(generator->level(), 5);
+
+    struct Case {
+        int chip;
+        const char* label;
+        const char* sentLabel;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {0, "", "POS Cashier", "5|cashier"},
+        {1, "", "Follower Device", "2|staff"},
+        {2, "Back Office", "Back Office", "3|manager"},
+        {3, "  ", "Follower Device", "1|viewer"},
+    };
+    for (const Case& c : cases) {
+        generator->roleChips().at(c.chip)->click();
+        generator->labelField()->setText(QString::fromUtf8(c.label));
+        generator->generateButton()->click();
+        test::settle();
+        EXPECT_EQ(actions->calls.last(), QStringLiteral("generatePin %1|%2").arg(c.sentLabel, c.sent)) << c.chip;
+        ASSERT_TRUE(generator->generatedPin()) << c.chip;
+        EXPECT_FALSE(generator->generateButton()->isVisibleTo(generator));
+        // "New QR": the form again, name and chip kept.
+        generator->newQrButton()->click();
+        EXPECT_TRUE(generator->generateButton()->isVisibleTo(generator));
+        EXPECT_EQ(generator->labelField()->text(), QString::fromUtf8(c.label));
+    }
+    EXPECT_EQ(actions->calls.filter("generatePin").size(), 4);
+
+    // Without an active business the QR names the app; with one, the business.
+    generator->roleChips().at(2)->click();
+    generator->generateButton()->click();
+    test::settle();
+    EXPECT_EQ(generator->qrCode()->text(), "03001234567|4821|manager|Talvoro");
+    EXPECT_EQ(generator->pinLabel()->text(), "LIFETIME PIN: 4821  •  MANAGER");
+    EXPECT_EQ(generator->ownerLine()->text(), "Owner Mobile: 03001234567 • Never Expires");
+    generator->shareButton()->click();
+    EXPECT_EQ(actions->shared.last(), "Talvoro Pairing\nOwner Mobile: 03001234567\nLifetime 4-Digit PIN: 4821\nRole: MANAGER");
+    generator->newQrButton()->click();
+    actions->businessName = QStringLiteral("Raza General Store");
+    generator->generateButton()->click();
+    test::settle();
+    EXPECT_EQ(generator->qrCode()->text(), "03001234567|4821|manager|Raza General Store");
+
+    // Back: the main view; the next visit starts fresh on the cashier chip.
+    generator->backButton()->click();
+    EXPECT_EQ(sheet->view(), MultiDeviceSheet::View::main);
+    sheet->webQrButton()->click();
+    EXPECT_FALSE(generator->generatedPin());
+    EXPECT_EQ(generator->role(), "cashier");
+}
+
+TEST_F(MultiDeviceSheetTest, ScannerChecksThePinBeforeAskingTheService)
+{
+    open(ownerState(false));
+    sheet->scanQrButton()->click();
+    ASSERT_EQ(sheet->view(), MultiDeviceSheet::View::scanner);
+    QrScannerView* scanner = sheet->scanner();
+
+    for (const char* pin : {"123", "12a4", " 123", "-123", ""}) {
+        SnackBar::clearLast();
+        scanner->mobileField()->setText(QStringLiteral("03001234567"));
+        scanner->pinField()->setText(QString::fromUtf8(pin));
+        scanner->connectButton()->click();
+        test::settle();
+        EXPECT_EQ(SnackBar::lastText(), "Please enter a valid 4-digit PIN.") << pin;
+    }
+    EXPECT_TRUE(actions->calls.filter("connectWithPin").isEmpty());
+
+    // Refused: the service's text (or a fallback), the fields kept, ready again.
+    for (const QVariantMap& answer : {QVariantMap{{"success", false}, {"message", "Invalid owner mobile number format."}},
+                                      QVariantMap{{"success", false}}}) {
+        actions->connectAnswer = answer;
+        scanner->pinField()->setText(QStringLiteral("4821"));
+        scanner->connectButton()->click();
+        test::settle();
+        EXPECT_EQ(actions->calls.last(), "connectWithPin 03001234567|4821");
+        const QString message = answer.value("message").toString();
+        EXPECT_EQ(SnackBar::lastText(), message.isEmpty() ? QStringLiteral("Pairing failed.") : message);
+        EXPECT_TRUE(sheet);
+        EXPECT_EQ(scanner->pinField()->text(), "4821");
+        EXPECT_TRUE(scanner->connectButton()->isEnabled());
+    }
+
+    // Scanned texts: empty does nothing, a stranger is refused, a pairing QR fills and connects.
+    actions->calls.clear();
+    actions->scanned = QStringLiteral("   ");
+    scanner->cameraButton()->click();
+    test::settle();
+    EXPECT_EQ(actions->calls, QStringList{"scan"});
+    actions->scanned = QStringLiteral("https://example.com/menu");
+    scanner->cameraButton()->click();
+    test::settle();
+    EXPECT_EQ(SnackBar::lastText(), "Invalid pairing QR code. Try Owner Mobile + PIN below.");
+    EXPECT_EQ(scanner->pinField()->text(), "4821");
+    EXPECT_TRUE(actions->calls.filter("connectWithPin").isEmpty());
+}
+
+TEST_F(MultiDeviceSheetTest, APairedDeviceClosesThePanelAndACashierGoesToTheCounter)
+{
+    struct Case {
+        QVariant role;
+        const char* message;
+        bool toPos;
+    };
+    const Case cases[] = {{"CASHIER", "Connected as CASHIER!", true}, {"manager", "Connected as MANAGER!", false},
+                          {QVariant(), "Connected as STAFF!", false}};
+    for (const Case& c : cases) {
+        open(ownerState(false));
+        actions->wentToPos = false;
+        actions->connectAnswer = {{"success", true}, {"profile", QVariantMap{{"id", "owner-1"}}}};
+        if (c.role.isValid())
+            actions->connectAnswer.insert("role", c.role);
+        actions->scanned = QStringLiteral("03001234567|4821|cashier|Raza General Store");
+        sheet->scanQrButton()->click();
+        sheet->scanner()->cameraButton()->click();
+        test::settle();
+        EXPECT_TRUE(actions->calls.contains("connectWithPin 03001234567|4821")) << c.message;
+        EXPECT_TRUE(actions->calls.contains("signInAsFollower owner-1")) << c.message;
+        EXPECT_FALSE(sheet) << c.message;
+        EXPECT_EQ(SnackBar::lastText(), c.message);
+        EXPECT_EQ(actions->wentToPos, c.toPos) << c.message;
+        actions->calls.clear();
+    }
+}
+
+TEST_F(MultiDeviceSheetTest, CleanStaleSaysHowManyWent)
+{
+    open(ownerState());
+    sheet->cleanStaleButton()->click();
+    test::settle();
+    EXPECT_TRUE(actions->calls.contains("cleanStaleSessions"));
+    EXPECT_EQ(SnackBar::lastText(), "Removed 0 old/duplicate sessions!");
+    sheet->salesReportButton()->click();
+    EXPECT_EQ(actions->calls.last(), "salesReport *");
+}
+
+TEST(AppDeviceSheetActionsTest, ReadsBackThePairingQrItDraws)
+{
+    const AppDeviceSheetActions actions;
+    for (const std::optional<QString>& business : {std::optional<QString>(), std::optional<QString>("Raza General Store")}) {
+        const QString text = actions.buildPairingQrData(QStringLiteral("03001234567"), QStringLiteral("0917"), QStringLiteral("cashier"), business);
+        const std::optional<PairingQrData> read = actions.parsePairingQrData(text);
+        ASSERT_TRUE(read) << text.toStdString();
+        EXPECT_EQ(read->pin, "0917");
+        EXPECT_TRUE(read->ownerMobile.endsWith("3001234567")) << read->ownerMobile.toStdString();
+    }
+    EXPECT_FALSE(actions.parsePairingQrData(QStringLiteral("https://example.com/menu")));
+}
+
+} // namespace
+} // namespace tv
