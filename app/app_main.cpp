@@ -9,6 +9,7 @@
 #include "features/auth/screens/sign_in_pages.h"
 #include "features/auth/screens/verification_pages.h"
 #include "features/business/screens/business_pages.h"
+#include "features/shell/screens/shell_pages.h"
 #include "features/splash/screens/splash_screen.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
@@ -30,6 +31,7 @@ void registerPages()
     registerSignInPages();
     registerVerificationPages();
     registerBusinessPages();
+    registerShellPages();
 }
 
 QCoro::Task<> appMain(QWidget* window)
