@@ -132,7 +132,10 @@ void DesktopLayoutScaffold::act(int action)
 QCoro::Task<> DesktopLayoutScaffold::handleGlobalScan(QString raw)
 {
     QPointer<DesktopLayoutScaffold> self(this);
-    const GlobalScanOutcome outcome = co_await resolveGlobalScan(scanCatalogProvider(), raw, [self] { return !self.isNull(); });
+    // Named, not a temporary of the awaited call: such temporaries are not safe in a coroutine here.
+    std::function<bool()> stillShown = [self] { return !self.isNull(); };
+    auto task = resolveGlobalScan(scanCatalogProvider(), raw, std::move(stillShown));
+    const GlobalScanOutcome outcome = co_await std::move(task);
     if (!self)
         co_return;
     self->showOutcome(outcome);
