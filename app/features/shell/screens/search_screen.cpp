@@ -1,5 +1,6 @@
 #include "search_screen.h"
 
+#include "core/documents/report_background.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/icons.h"
@@ -7,6 +8,7 @@
 #include "l10n/currency_notifier.h"
 #include "search_results_model.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -24,8 +26,6 @@ namespace {
 const QColor kPage(0x0F, 0x17, 0x2A);
 const QColor kInk(0xF1, 0xF5, 0xF9);
 const QColor kSoft(0x94, 0xA3, 0xB8);
-const QColor kRed(0xEF, 0x44, 0x44);
-const QColor kGreen(0x22, 0xC5, 0x5E);
 
 class SearchRowDelegate : public QStyledItemDelegate {
 public:
@@ -184,11 +184,62 @@ QString SearchScreen::messageText() const
     return m_body->currentWidget() == m_list ? QString() : m_message->text();
 }
 
+struct SearchScreen::Indexed {
+    SearchIndex index;
+    std::optional<QList<SearchCustomer>> customers;
+    std::optional<QList<SearchEntry>> entries;
+    quint64 generation = 0;
+};
+
+namespace {
+// Lists this long build in well under a frame; longer ones (a shop's years of entries) are
+// indexed on a worker while the previous index keeps answering.
+constexpr qsizetype kBuildHereUpTo = 5000;
+
+QCoro::Task<> buildInBackground(QPointer<SearchScreen> screen, std::function<void(SearchScreen&)> adopt,
+                                std::function<void()> build)
+{
+    auto work = [build = std::move(build)] {
+        build();
+        return true;
+    };
+    co_await runInBackground(std::move(work));
+    if (screen)
+        adopt(*screen);
+}
+} // namespace
+
 void SearchScreen::reindex()
 {
     const SearchSourcesState& s = searchSourcesProvider().state();
-    m_index.setCustomers(s.customers ? &*s.customers : nullptr);
-    m_index.setEntries(s.entries ? &*s.entries : nullptr);
+    auto indexed = std::make_shared<Indexed>();
+    indexed->customers = s.customers;
+    indexed->entries = s.entries;
+    indexed->generation = ++m_generation;
+    const auto build = [indexed] {
+        indexed->index.setCustomers(indexed->customers ? &*indexed->customers : nullptr);
+        indexed->index.setEntries(indexed->entries ? &*indexed->entries : nullptr);
+    };
+    const qsizetype size = (s.customers ? s.customers->size() : 0) + (s.entries ? s.entries->size() : 0);
+    if (size <= kBuildHereUpTo) {
+        build();
+        adopt(std::move(*indexed));
+        return;
+    }
+    startDetached(buildInBackground(QPointer<SearchScreen>(this), [indexed](SearchScreen& screen) { screen.adopt(std::move(*indexed)); },
+                                    build));
+}
+
+void SearchScreen::adopt(Indexed indexed)
+{
+    // A build overtaken by a newer one is dropped.
+    if (indexed.generation < m_builtGeneration)
+        return;
+    m_index = std::move(indexed.index);
+    m_customers = std::move(indexed.customers);
+    m_entries = std::move(indexed.entries);
+    m_builtGeneration = indexed.generation;
+    m_model->setSources(&m_customers, &m_entries);
     refresh();
 }
 
@@ -196,45 +247,16 @@ void SearchScreen::refresh()
 {
     m_clear->setVisible(!m_query.isEmpty());
     if (m_query.isEmpty()) {
-        m_model->setRows({});
+        m_model->setMatches({}, {});
         m_emptyIcon->show();
         m_message->setText(QStringLiteral("Search Business Registry"));
         m_body->setCurrentIndex(0);
         return;
     }
-    const SearchSourcesState& s = searchSourcesProvider().state();
-    const SearchIndex::Matches found = m_index.search(m_query);
-    QList<SearchRow> rows;
-    if (!found.customers.isEmpty()) {
-        rows.append({SearchRow::Kind::heading, QStringLiteral("Customers")});
-        for (int i : found.customers) {
-            const SearchCustomer& c = (*s.customers)[i];
-            rows.append({SearchRow::Kind::customer, c.name, c.phoneNumber, {}, {}, false, c.id});
-        }
-    }
-    if (!found.entries.isEmpty()) {
-        QHash<QString, QString> names;
-        if (s.customers)
-            for (const SearchCustomer& c : *s.customers)
-                names.insert(c.id, c.name);
-        const QString symbol = currencyProvider().state().symbol();
-        rows.append({SearchRow::Kind::heading, QStringLiteral("Transactions")});
-        for (int i : found.entries) {
-            const SearchEntry& e = (*s.entries)[i];
-            const bool up = e.isPositive();
-            SearchRow r{SearchRow::Kind::entry};
-            r.title = e.customerId ? names.value(*e.customerId, QStringLiteral("Unknown")) : QStringLiteral("Unknown");
-            r.subtitle = e.notes ? *e.notes : e.transactionDate.toString(QStringLiteral("dd/MM/yy"));
-            const QString whole = e.wholeAmountText();
-            r.trailing = (up ? QStringLiteral("+") : QStringLiteral("-")) + symbol + QLatin1Char(' ') + whole;
-            r.colour = up ? kRed : kGreen;
-            r.up = up;
-            r.customerId = e.customerId;
-            rows.append(r);
-        }
-    }
-    m_model->setRows(rows);
-    if (rows.isEmpty()) {
+    SearchIndex::Matches found = m_index.search(m_query);
+    const bool none = found.customers.isEmpty() && found.entries.isEmpty();
+    m_model->setMatches(std::move(found), currencyProvider().state().symbol());
+    if (none) {
         m_emptyIcon->hide();
         m_message->setText(QStringLiteral("No matches found for \"%1\"").arg(m_query));
         m_body->setCurrentIndex(0);
@@ -245,9 +267,9 @@ void SearchScreen::refresh()
 
 void SearchScreen::activateRow(int row)
 {
-    if (row < 0 || row >= m_model->rows().size())
+    if (row < 0 || row >= m_model->rowCount())
         return;
-    const SearchRow& r = m_model->rows()[row];
+    const SearchRow r = m_model->rowAt(row);
     if (r.kind == SearchRow::Kind::heading || !r.customerId || r.customerId->isEmpty())
         return;
     startDetached(routerProvider().push(QStringLiteral("/customers/") + *r.customerId));

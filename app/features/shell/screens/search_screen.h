@@ -30,12 +30,23 @@ public:
     // Opens what the row at that position stands for.
     void activateRow(int row);
 
+    // Whether the index holds the lists the stores published last.
+    bool isIndexCurrent() const { return m_builtGeneration == m_generation; }
+
 private slots:
     void reindex();
     void refresh();
 
 private:
+    struct Indexed;
+    void adopt(Indexed indexed);
+
     SearchIndex m_index;
+    // The lists the index was built from: positions in its answers point into these.
+    std::optional<QList<SearchCustomer>> m_customers;
+    std::optional<QList<SearchEntry>> m_entries;
+    quint64 m_generation = 0;
+    quint64 m_builtGeneration = 0;
     QString m_query;
     QLineEdit* m_field;
     QToolButton* m_clear;

@@ -73,7 +73,7 @@ AppDrawer::AppDrawer(QWidget* parent) : ModalOverlay(parent)
             rows->addWidget(h);
         }
         const QString label = e.translated ? translate(e.label) : e.label;
-        auto* b = new QPushButton(makeIcon(e.icon, QColor::fromRgba(kPrimaryColor), 20), QStringLiteral("   ") + label, list);
+        auto* b = new QPushButton(makeIcon(e.icon, QColor::fromRgba(kPrimaryColor), 20), QStringLiteral("   ") + QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), list);
         b->setProperty("tvDrawerLabel", e.label);
         b->setCursor(Qt::PointingHandCursor);
         b->setIconSize(QSize(20, 20));

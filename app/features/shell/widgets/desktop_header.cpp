@@ -59,6 +59,7 @@ DesktopHeader::DesktopHeader(std::optional<QString> title, QWidget* parent) : QF
 
     m_date = new QLabel(this);
     m_date->setObjectName("headerDate");
+    m_date->setFixedHeight(30);
     row->addWidget(m_date);
     m_theme = roundButton("themeButton", this);
     connect(m_theme, &QToolButton::clicked, this, [] {
@@ -102,7 +103,9 @@ void DesktopHeader::refresh()
         m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 19px; font-weight: 800;").arg(ink));
         m_subtitle->hide();
     } else {
-        m_title->setText(QStringLiteral("Welcome Back, %1 👋").arg(displayName));
+        // The waving hand only where a font can draw it; a box in its place would look broken.
+        const bool hand = QFontMetrics(m_title->font()).inFontUcs4(0x1F44B);
+        m_title->setText(QStringLiteral("Welcome Back, %1").arg(displayName) + (hand ? QStringLiteral(" 👋") : QString()));
         m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 700;").arg(ink));
         m_subtitle->setText(businessName);
         m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(soft));
@@ -151,7 +154,7 @@ void DesktopHeader::buildMenu(const QString& displayName, const QString& busines
     m_menu->addAction(who);
     m_menu->addSeparator();
     const auto entry = [this](const QString& text, const char* value, IconKind icon) {
-        QAction* a = m_menu->addAction(makeIcon(icon, KitTheme::colors().primary, 18), text);
+        QAction* a = m_menu->addAction(makeIcon(icon, KitTheme::colors().primary, 18), QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setData(QString::fromLatin1(value));
         connect(a, &QAction::triggered, this, [this, v = QString::fromLatin1(value)] { runMenuEntry(v); });
         return a;

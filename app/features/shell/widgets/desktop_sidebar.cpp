@@ -150,7 +150,7 @@ void DesktopSidebar::rebuildEntries(bool owner)
             continue;
         const bool lit = e.kind == SidebarItemKind::route && isSidebarRouteHighlighted(e.route, m_currentRoute);
         const QColor accent = e.danger ? KitTheme::colors().error : kInk;
-        auto* b = new QPushButton(makeIcon(e.icon, lit ? QColor(Qt::white) : accent, 18), QStringLiteral("  ") + e.label, this);
+        auto* b = new QPushButton(makeIcon(e.icon, lit ? QColor(Qt::white) : accent, 18), QStringLiteral("  ") + QString(e.label).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
         b->setProperty("tvNavLabel", e.label);
         b->setProperty("tvHighlighted", lit);
         b->setCursor(Qt::PointingHandCursor);

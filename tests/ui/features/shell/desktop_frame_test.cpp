@@ -197,9 +197,9 @@ TEST_F(DesktopFrameTest, ANonOwnerSeesNeitherOwnerEntriesNorASwitchableCard)
 TEST_F(DesktopFrameTest, TheHeaderGreetsWhoIsSignedIn)
 {
     auto& frame = framedPage("DashboardScreen");
-    EXPECT_EQ(frame.header()->titleLabel()->text(), "Welcome Back, Business Owner 👋");
+    EXPECT_TRUE(frame.header()->titleLabel()->text().startsWith("Welcome Back, Business Owner"));
     signedInUserProvider().publish(SignedInUser{"u1", "", "03001234567", "sana@shop.pk"});
-    EXPECT_EQ(frame.header()->titleLabel()->text(), "Welcome Back, sana 👋");
+    EXPECT_TRUE(frame.header()->titleLabel()->text().startsWith("Welcome Back, sana")) << "the e-mail's name part";
     EXPECT_EQ(frame.header()->subtitleLabel()->text(), "Talvoro") << "no business yet";
 }
 
@@ -303,8 +303,10 @@ TEST_F(DesktopFrameTest, SearchFindsCustomersAndEntriesAsTheUserTypes)
     screen.show();
     EXPECT_EQ(screen.messageText(), "Search Business Registry");
     QTest::keyClicks(screen.field(), "50");
-    const auto& rows = screen.model()->rows();
-    ASSERT_EQ(rows.size(), 5);
+    ASSERT_EQ(screen.model()->rowCount(), 5);
+    QList<SearchRow> rows;
+    for (int i = 0; i < 5; ++i)
+        rows.append(screen.model()->rowAt(i));
     EXPECT_EQ(rows[0].title, "Customers");
     EXPECT_EQ(rows[1].title, "Ali Raza");
     EXPECT_EQ(rows[2].title, "Transactions");
@@ -320,6 +322,20 @@ TEST_F(DesktopFrameTest, SearchFindsCustomersAndEntriesAsTheUserTypes)
     EXPECT_EQ(screen.messageText(), "No matches found for \"xyz\"");
     screen.clearButton()->click();
     EXPECT_EQ(screen.messageText(), "Search Business Registry");
+}
+
+TEST_F(DesktopFrameTest, LongListsAreIndexedOffTheScreenAndThenAnswer)
+{
+    QList<SearchEntry> many;
+    for (int i = 0; i < 8000; ++i)
+        many.append({QString("c1"), Money::fromRupees(100 + i), "debit_entry", QString("entry %1").arg(i), QDate(2024, 3, 5)});
+    many.append({QString("c1"), Money::fromRupees(7), "debit_entry", QString("khalid's ghee"), QDate(2024, 3, 5)});
+    searchSourcesProvider().publishEntries(many);
+    SearchScreen screen;
+    ASSERT_TRUE(test::waitUntil([&] { return screen.isIndexCurrent(); }, std::chrono::seconds(20)));
+    QTest::keyClicks(screen.field(), "ghee");
+    ASSERT_EQ(screen.model()->rowCount(), 2);
+    EXPECT_EQ(screen.model()->rowAt(1).subtitle, "khalid's ghee");
 }
 
 TEST_F(DesktopFrameTest, Pictures)
