@@ -10,6 +10,7 @@
 #include "core/widgets/placeholder_page.h"
 #include "core/widgets/router_view.h"
 #include "core/widgets/snack_bar.h"
+#include "features/auth/state/auth_notifier.h"
 #include "features/business/state/business_notifier.h"
 #include "features/shell/screens/search_results_model.h"
 #include "features/shell/screens/search_screen.h"
@@ -28,6 +29,7 @@
 #include "talvoro_app.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -201,6 +203,37 @@ TEST_F(DesktopFrameTest, TheHeaderGreetsWhoIsSignedIn)
     signedInUserProvider().publish(SignedInUser{"u1", "", "03001234567", "sana@shop.pk"});
     EXPECT_TRUE(frame.header()->titleLabel()->text().startsWith("Welcome Back, sana")) << "the e-mail's name part";
     EXPECT_EQ(frame.header()->subtitleLabel()->text(), "Talvoro") << "no business yet";
+}
+
+TEST_F(DesktopFrameTest, LogoutAsksAndOnlyAYesSignsOut)
+{
+    auto& auth = authProvider();
+    ASSERT_TRUE(test::waitUntil([&] { return !auth.state().isLoading; }));
+    const UserProfile owner{.id = "7d0f3c2e-1b7a-4f51-9a0e-3c1d2b4a5e6f", .fullName = "Sana Tariq", .email = "sana@shop.pk"};
+    auth.setState(AuthState{}.copyWith({.isAuthenticated = true, .currentUser = owner}));
+    routerProvider().go("/settings");
+    auto& frame = framedPage("SettingsScreen");
+    const auto answer = [&](const char* button) {
+        QAction* logout = nullptr;
+        for (QAction* a : frame.header()->accountMenu()->actions())
+            if (a->data() == "logout")
+                logout = a;
+        ASSERT_TRUE(logout);
+        logout->trigger();
+        test::settle();
+        auto* dialog = page->findChild<QDialog*>("logoutDialog");
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->findChild<QLabel*>() != nullptr);
+        dialog->findChild<QPushButton*>(button)->click();
+        ASSERT_TRUE(test::waitUntil([&] { return !page->findChild<QDialog*>("logoutDialog") || !page->findChild<QDialog*>("logoutDialog")->isVisible(); }));
+        test::settle();
+    };
+    answer("logoutCancelButton");
+    EXPECT_TRUE(authProvider().state().currentUser) << "Cancel keeps the session";
+    EXPECT_EQ(routerProvider().location(), "/settings");
+    answer("logoutConfirmButton");
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/login"; }));
+    EXPECT_FALSE(authProvider().state().currentUser);
 }
 
 TEST_F(DesktopFrameTest, AScannedProductGoesToTheCartAndThePosCounterOpens)
