@@ -258,7 +258,7 @@ void BusinessSelectionSheet::showOptions(const Business& business)
         });
         options->contentLayout()->addWidget(b);
     };
-    row("editBusinessOption", QStringLiteral("Edit Name, Address & Logo"), ButtonKind::outlined, [self, business] {
+    row("editBusinessOption", QStringLiteral("Edit Name, Address && Logo"), ButtonKind::outlined, [self, business] {
         if (self)
             BusinessEditDialog::show(self, business);
     });

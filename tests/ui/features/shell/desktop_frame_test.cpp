@@ -22,6 +22,7 @@
 #include "features/shell/widgets/desktop_header.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/shell/widgets/desktop_sidebar.h"
+#include "core/theme/theme_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "support/fake_clock.h"
 #include "support/render_png.h"
@@ -203,6 +204,11 @@ TEST_F(DesktopFrameTest, TheHeaderGreetsWhoIsSignedIn)
     signedInUserProvider().publish(SignedInUser{"u1", "", "03001234567", "sana@shop.pk"});
     EXPECT_TRUE(frame.header()->titleLabel()->text().startsWith("Welcome Back, sana")) << "the e-mail's name part";
     EXPECT_EQ(frame.header()->subtitleLabel()->text(), "Talvoro") << "no business yet";
+
+    const bool dark = isDarkProvider();
+    frame.header()->themeButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return isDarkProvider() != dark; }));
+    EXPECT_EQ(frame.header()->themeButton()->toolTip(), dark ? "Switch to Dark Mode" : "Switch to Light Mode");
 }
 
 TEST_F(DesktopFrameTest, LogoutAsksAndOnlyAYesSignsOut)
@@ -306,6 +312,14 @@ TEST_F(DesktopFrameTest, TheBusinessSheetSwitchesTheActiveBusiness)
     QPointer<BusinessSelectionSheet> alive(sheet);
     ASSERT_TRUE(test::waitUntil([&] { return alive && alive->tiles().size() == 2; }));
     test::renderPng(*page, "business_sheet", 1366, 768);
+    sheet->showOptions(list[0]);
+    test::settle();
+    auto* options = page->findChild<QDialog*>("businessOptionsSheet");
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->findChild<QPushButton*>("deleteBusinessOption")) << "two businesses: one may go";
+    test::renderPng(*page, "business_options", 1366, 768);
+    options->reject();
+    test::settle();
     const Business other = list[0].id == businessProvider().state().activeBusinessId ? list[1] : list[0];
     test::run(sheet->chooseBusiness(other.id));
     EXPECT_EQ(businessProvider().state().activeBusinessId, other.id);
@@ -385,6 +399,16 @@ TEST_F(DesktopFrameTest, Pictures)
         routerProvider().go("/cash_book");
         test::settle();
         test::renderPng(app, QStringLiteral("frame_cash_book_%1").arg(lang), 1366, 768);
+        if (auto* frame = app.findChild<DesktopLayoutScaffold*>()) {
+            frame->header()->openAccountMenu();
+            test::settle();
+            test::renderPng(*frame->header()->accountMenu(), QStringLiteral("frame_account_menu_%1").arg(lang), 260, 260);
+            frame->header()->accountMenu()->hide();
+        }
+        test::run(themeProvider().changeTheme(ThemeType::light));
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(400)); // the old look's fade-out
+        test::renderPng(app, QStringLiteral("frame_cash_book_light_%1").arg(lang), 1366, 768);
+        test::run(themeProvider().changeTheme(ThemeType::dark));
         root->resize(600, 900);
         test::settle();
         test::renderPng(app, QStringLiteral("phone_cash_book_%1").arg(lang), 600, 900);
