@@ -17,7 +17,10 @@
 #include "features/shell/services/scan_catalog.h"
 #include "features/shell/state/search_sources.h"
 #include "features/shell/widgets/app_drawer.h"
+#include "features/shell/widgets/business_edit_dialog.h"
 #include "features/shell/widgets/business_selection_sheet.h"
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/labeled_field.h"
 #include "features/shell/widgets/coming_later_page.h"
 #include "features/shell/widgets/desktop_header.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
@@ -78,6 +81,7 @@ protected:
         AppTest::SetUp();
         Clock::setInstance(&clock);
         registerPages();
+        KitTheme::apply(isDarkProvider()); // the look the root view gives every page
         fakeCatalog().added.clear();
         ScanCatalog::install([](ProviderScope&) -> ScanCatalog& { return fakeCatalog(); });
         SnackBar::clearLast();
@@ -325,6 +329,40 @@ TEST_F(DesktopFrameTest, TheBusinessSheetSwitchesTheActiveBusiness)
     EXPECT_EQ(businessProvider().state().activeBusinessId, other.id);
     EXPECT_EQ(test::run(BusinessService::instance().getActiveBusinessId()), other.id);
     EXPECT_TRUE(test::waitUntil([&] { return !alive || !alive->isVisible(); })) << "the sheet closes after the switch";
+}
+
+TEST_F(DesktopFrameTest, EditingABusinessNeedsANameAndKeepsTheLogoUnlessRemoved)
+{
+    ASSERT_TRUE(test::run(businessProvider().addBusiness({.name = "Corner Store", .address = "Anarkali"})));
+    test::run(businessProvider().loadBusinesses());
+    const Business shop = businessProvider().state().businesses.first();
+    framedPage("CustomerListScreen");
+    QPointer<BusinessEditDialog> dialog = BusinessEditDialog::show(page.get(), shop);
+    test::settle();
+    EXPECT_EQ(dialog->logoButton()->text(), "Upload Logo");
+    EXPECT_FALSE(dialog->removeButton()->isVisible());
+    dialog->choosePicture(QByteArray("\x89PNG-bytes"));
+    EXPECT_EQ(dialog->logoButton()->text(), "Change Logo");
+    dialog->chooseRemoval();
+    EXPECT_FALSE(dialog->hasLogo());
+    test::renderPng(*page, "business_edit_dialog", 1366, 768);
+
+    dialog->nameField()->setText("   ");
+    test::run(dialog->save());
+    ASSERT_TRUE(dialog) << "a blank name saves nothing";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(businessProvider().state().businesses.first().name, "Corner Store");
+
+    dialog->nameField()->setText("  Corner Store & Sons ");
+    dialog->phoneField()->setText("03001112223");
+    test::run(dialog->save());
+    test::settle();
+    EXPECT_TRUE(!dialog || !dialog->isVisible()) << "closed once the store took it";
+    const Business saved = businessProvider().state().businesses.first();
+    EXPECT_EQ(saved.name, "Corner Store & Sons");
+    EXPECT_EQ(saved.phone, QString("03001112223"));
+    EXPECT_EQ(saved.address, "Anarkali");
+    EXPECT_FALSE(saved.logoUrl) << "removal chosen: no logo";
 }
 
 TEST_F(DesktopFrameTest, BackupDataSaysWhatReallyHappened)
