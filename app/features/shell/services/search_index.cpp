@@ -48,7 +48,7 @@ QVector<int> SearchIndex::Group::candidates(const QString& q) const
 {
     if (q.size() <= kGram)
         return grams.value(gramKey(q));
-    // Every three-character piece of the query must be in the record; the rarest first.
+    // Every three-character fragment of the query must be in the record; the rarest first.
     QVector<const QVector<int>*> lists;
     for (int at = 0; at + kGram <= q.size(); ++at) {
         const auto it = grams.constFind(gramKey(QStringView(q).mid(at, kGram)));
