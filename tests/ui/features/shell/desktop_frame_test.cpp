@@ -365,6 +365,39 @@ TEST_F(DesktopFrameTest, EditingABusinessNeedsANameAndKeepsTheLogoUnlessRemoved)
     EXPECT_FALSE(saved.logoUrl) << "removal chosen: no logo";
 }
 
+TEST_F(DesktopFrameTest, TheDrawerTranslatesItsModulesAndClosesBeforeItActs)
+{
+    test::run(localeProvider().setLocale("ur"));
+    framedPage("CustomerListScreen", 600, 800);
+    auto* drawer = AppDrawer::open(page.get());
+    test::settle();
+    const struct {
+        const char* label;
+        bool translated;
+    } rows[] = {{"Party", true}, {"Bills", true}, {"Settings", true}, {"Change Business", false}, {"Backup Data", false}, {"Rate App", false}};
+    for (const auto& r : rows) {
+        QPushButton* b = drawer->row(r.label);
+        ASSERT_TRUE(b) << r.label;
+        EXPECT_EQ(b->text().trimmed() != QString::fromLatin1(r.label), r.translated) << r.label << " reads " << b->text().toStdString();
+    }
+    QPointer<AppDrawer> alive(drawer);
+    drawer->row("Change Business")->click();
+    test::settle();
+    EXPECT_TRUE(!alive || !alive->isVisible()) << "the drawer closed";
+    auto* sheet = page->findChild<BusinessSelectionSheet*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->reject();
+    test::settle();
+
+    // "Bills" goes on top of the page that opened the drawer, so Back returns to it.
+    routerProvider().go("/customers");
+    AppDrawer::open(page.get())->row("Bills")->click();
+    test::settle();
+    EXPECT_EQ(routerProvider().location(), "/bill_book");
+    EXPECT_TRUE(routerProvider().canPop());
+}
+
 TEST_F(DesktopFrameTest, BackupDataSaysWhatReallyHappened)
 {
     const QVariantMap row{{"business_id", "b1"}, {"name", "Khalid"}, {"phone_number", "03001112223"}};
