@@ -12,6 +12,7 @@
 #include "features/auth/screens/verification_pages.h"
 #include "features/business/screens/business_pages.h"
 #include "features/onboarding/screens/onboarding_pages.h"
+#include "features/shell/screens/shell_pages.h"
 #include "features/splash/screens/splash_screen.h"
 #include "features/voice_entry/screens/voice_entry_pages.h"
 #include "l10n/translate.h"
@@ -41,6 +42,7 @@ void registerPages()
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);
     });
+    registerShellPages();
 }
 
 QCoro::Task<> appMain(QWidget* window)

@@ -4,13 +4,20 @@
 #include "app_main.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
+#include "core/offline/offline_repository.h"
+#include "core/offline/sync_engine.h"
 #include "core/routing/router_provider.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/router_view.h"
+#include "core/widgets/snack_bar.h"
 #include "features/auth/screens/pin_unlock_screen.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/pin_code_field.h"
 #include "features/business/state/business_notifier.h"
+#include "features/shell/widgets/app_drawer.h"
+#include "features/shell/widgets/desktop_header.h"
+#include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "features/shell/widgets/desktop_sidebar.h"
 #include "l10n/locale_notifier.h"
 #include "local/local_shop_server.h"
 #include "support/backend_app_test.h"
@@ -24,9 +31,11 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUuid>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 
@@ -107,6 +116,46 @@ protected:
         test::renderPng(*root, name);
     }
 
+    // A new owner from the sign-in page to the dashboard: sign up, the e-mail code, the PIN and
+    // the business wizard.
+    void signUpOwner(const QString& email, const QString& mobile, const QString& business)
+    {
+        start();
+        ASSERT_TRUE(reach("/login")) << location().toStdString();
+        shot("flow_login");
+        click("registerNowLink");
+        ASSERT_TRUE(reach("/signup"));
+        type("fullNameField", "Sana Tariq");
+        type("emailField", email);
+        type("mobileField", mobile);
+        type("cnicField", "3520212345679");
+        type("addressField", "Shop 12, Anarkali Bazaar, Lahore");
+        shot("flow_signup");
+        click("registerProfileButton");
+        ASSERT_TRUE(reach("/verify-email-otp")) << location().toStdString();
+        shot("flow_email_code");
+        typeCode("pinCodeField", harness->lastCodeFor(email));
+        ASSERT_TRUE(reach("/pin-setup")) << location().toStdString();
+        shot("flow_pin_setup");
+        typeCode("pinCodeField", "2580");
+        click("pinContinue");
+        typeCode("pinCodeField", "2580");
+        click("pinContinue");
+        ASSERT_TRUE(reach("/add-business")) << location().toStdString();
+        type("businessName", business);
+        shot("flow_wizard_name");
+        click("wizardNext");
+        shot("flow_wizard_type");
+        click("wizardNext");
+        shot("flow_wizard_details");
+        click("wizardNext");
+        ASSERT_TRUE(reach("/dashboard", 10s)) << location().toStdString();
+    }
+    static QString uniqueMobile()
+    {
+        return QStringLiteral("3") + QString::number(100000000 + QRandomGenerator::global()->bounded(899999999));
+    }
+
     std::unique_ptr<TalvoroApp> root;
     std::vector<std::unique_ptr<AppContext>> pcs;
 };
@@ -114,38 +163,9 @@ protected:
 TEST_F(AccountFlowTest, SignUpOnOnePcAndSignInOnAnother)
 {
     const QString email = uniqueEmail("sana");
-    const QString mobile = QStringLiteral("3") + QString::number(100000000 + QRandomGenerator::global()->bounded(899999999));
+    const QString mobile = uniqueMobile();
 
-    start();
-    ASSERT_TRUE(reach("/login")) << location().toStdString();
-    shot("flow_login");
-    click("registerNowLink");
-    ASSERT_TRUE(reach("/signup"));
-    type("fullNameField", "Sana Tariq");
-    type("emailField", email);
-    type("mobileField", mobile);
-    type("cnicField", "3520212345679");
-    type("addressField", "Shop 12, Anarkali Bazaar, Lahore");
-    shot("flow_signup");
-    click("registerProfileButton");
-    ASSERT_TRUE(reach("/verify-email-otp")) << location().toStdString();
-    shot("flow_email_code");
-    typeCode("pinCodeField", harness->lastCodeFor(email));
-    ASSERT_TRUE(reach("/pin-setup")) << location().toStdString();
-    shot("flow_pin_setup");
-    typeCode("pinCodeField", "2580");
-    click("pinContinue");
-    typeCode("pinCodeField", "2580");
-    click("pinContinue");
-    ASSERT_TRUE(reach("/add-business")) << location().toStdString();
-    type("businessName", "Sana Fabrics");
-    shot("flow_wizard_name");
-    click("wizardNext");
-    shot("flow_wizard_type");
-    click("wizardNext");
-    shot("flow_wizard_details");
-    click("wizardNext");
-    ASSERT_TRUE(reach("/dashboard", 10s)) << location().toStdString();
+    ASSERT_NO_FATAL_FAILURE(signUpOwner(email, mobile, "Sana Fabrics"));
     ASSERT_TRUE(businessProvider().state().activeBusiness());
     EXPECT_EQ(businessProvider().state().activeBusiness()->name, "Sana Fabrics");
     const QString shop = businessProvider().state().activeBusiness()->id;
@@ -174,6 +194,35 @@ TEST_F(AccountFlowTest, SignUpOnOnePcAndSignInOnAnother)
         lock->keypadPress(digit);
     ASSERT_TRUE(reach("/dashboard", 10s)) << location().toStdString();
     EXPECT_EQ(businessProvider().state().activeBusinessId, shop) << "the same business on the second PC";
+}
+
+TEST_F(AccountFlowTest, TheNewOwnerLandsInTheFrameAndBacksUpForReal)
+{
+    ASSERT_NO_FATAL_FAILURE(signUpOwner(uniqueEmail("frame"), uniqueMobile(), "Sana Fabrics"));
+    test::settle();
+    auto* frame = page() ? page()->findChild<DesktopLayoutScaffold*>() : nullptr;
+    ASSERT_TRUE(frame) << "the dashboard stands in the frame";
+    EXPECT_TRUE(frame->isFramed());
+    ASSERT_TRUE(test::waitUntil([&] { return frame->sidebar()->findChild<QLabel*>("sidebarBusinessName")->text() == "Sana Fabrics"; }, 5s));
+    EXPECT_TRUE(frame->header()->titleLabel()->text().startsWith("Welcome Back, Sana Tariq"));
+    shot("flow_frame_dashboard");
+
+    // A change made on this PC, then "Backup Data": it is on the server afterwards, and only then
+    // does the drawer say so.
+    const QString shop = businessProvider().state().activeBusiness()->id;
+    const QVariantMap customer{{"business_id", shop}, {"name", "Khalid"}, {"phone_number", "03001112223"}};
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("customers", id, customer)));
+    root->resize(600, 900);
+    test::settle();
+    EXPECT_FALSE(frame->isFramed()) << "phone width";
+    AppDrawer::open(page());
+    test::settle();
+    shot("flow_phone_drawer");
+    test::run(AppDrawer::runEntry(page(), drawerEntries()[9]));
+    EXPECT_EQ(SnackBar::lastText(), "Data synced with cloud!");
+    EXPECT_EQ(harness->sql("SELECT name FROM public.customers WHERE id = '" + id + "'"), "Khalid");
+    EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
 }
 
 TEST_F(AccountFlowTest, ThreeWrongCodesShowTheBlockedPage)

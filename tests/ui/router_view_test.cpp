@@ -47,13 +47,17 @@ TEST_F(RouterViewTest, APageOpensWithTheKeysInItsFirstField)
     }
 }
 
-TEST_F(RouterViewTest, PlaceholderPagesAreTitledWithTheirClass)
+TEST_F(RouterViewTest, PlaceholderPagesAreTitledForReadersNotWithTheirClass)
 {
     routerProvider().go("/customers");
     auto* page = qobject_cast<PlaceholderPage*>(view->currentPage());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->pageName(), "CustomerListScreen");
-    EXPECT_EQ(page->findChild<QLabel*>("placeholderTitle")->text(), "CustomerListScreen");
+    auto* title = page->findChild<QLabel*>("comingLaterTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Customers");
+    for (QLabel* l : page->findChildren<QLabel*>())
+        EXPECT_FALSE(l->text().contains("Screen")) << l->text().toStdString();
 }
 
 TEST_F(RouterViewTest, PushedPagesStackAndPopBack)

@@ -45,6 +45,11 @@ QString whatsAppChatBase()
     return envOr("TALVORO_WHATSAPP_BASE", QStringLiteral("https://wa.me/"));
 }
 
+QString publisherName()
+{
+    return envOr("TALVORO_PUBLISHER", QStringLiteral("Talvoro"));
+}
+
 QString slipSigningSalt()
 {
     return envOr("TALVORO_SLIP_SALT", QStringLiteral("talvoro.slip.salt.1"));

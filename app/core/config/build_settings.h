@@ -25,6 +25,9 @@ QString supportHelplineNumber();
 // What the helpline's chat digits are appended to. TALVORO_WHATSAPP_BASE, else "https://wa.me/".
 QString whatsAppChatBase();
 
+// The publisher named in the sidebar's footer. TALVORO_PUBLISHER, else "Talvoro".
+QString publisherName();
+
 // The text every slip QR's check tag is keyed with. Every build that prints slips and every build
 // that reads them back must share it, or older slips stop scanning as this shop's.
 // TALVORO_SLIP_SALT, else the value slips have always been signed with.

@@ -1,4 +1,5 @@
 #include "icons.h"
+#include "icons_navigation.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -580,6 +581,9 @@ void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& colo
         p.drawPolyline(QPolygonF({QPointF(4, 15), QPointF(4, 20), QPointF(20, 20), QPointF(20, 15)}));
         break;
     }
+    default:
+        paintNavigationIcon(p, kind);
+        break;
     }
     p.restore();
 }

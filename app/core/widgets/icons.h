@@ -15,9 +15,12 @@ enum class IconKind {
     check, warning, location, idCard, account, bin, phone, shieldLock, logout, category, info,
     message, basket, medical, restaurant, plug, hanger, hammer, warehouse, storefront, car, grass,
     hardHat, chair, cake, scissors, personAdd, devices, image, pdf, calendar, download, printer,
+    // The navigation marks of the sidebar, the drawer and the header.
+    cash, bank, receipt, chart, people, swap, handshake, cloudUpload, settings, help, menu, search,
+    bell, sun, moon, chevron, more, share, star,
 };
 // The last kind, for walking them all.
-inline constexpr IconKind kLastIconKind = IconKind::printer;
+inline constexpr IconKind kLastIconKind = IconKind::star;
 
 void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& color);
 QIcon makeIcon(IconKind kind, const QColor& color, int size = 24);

@@ -33,4 +33,16 @@ PlaceholderPage::PlaceholderPage(const QString& pageName, const QString& note, c
     column->addStretch(2);
 }
 
+PlaceholderPage::PlaceholderPage(const QString& pageName, const QVariantMap& args, QWidget* content, QWidget* parent)
+    : QWidget(parent), m_pageName(pageName), m_args(args)
+{
+    setObjectName(pageName);
+    setProperty("tvRole", "page");
+    setAttribute(Qt::WA_StyledBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(content);
+}
+
 } // namespace tv

@@ -10,6 +10,8 @@ class PlaceholderPage : public QWidget {
     Q_OBJECT
 public:
     PlaceholderPage(const QString& pageName, const QString& note, const QVariantMap& args, QWidget* parent = nullptr);
+    // A stand-in whose whole content is given (the desktop frame around a note).
+    PlaceholderPage(const QString& pageName, const QVariantMap& args, QWidget* content, QWidget* parent = nullptr);
     const QString& pageName() const { return m_pageName; }
     const QVariantMap& args() const { return m_args; }
 

@@ -12,12 +12,13 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGraphicsDropShadowEffect>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 namespace tv {
 
 namespace {
-constexpr int kMargin = 16;
-constexpr int kMaxWidth = 560;
+constexpr int kSnackMargin = 16;
+constexpr int kSnackMaxWidth = 560;
 
 struct Last {
     QString text;
@@ -78,6 +79,7 @@ public:
         m_label->setWordWrap(true);
         m_label->setStyleSheet(QStringLiteral("color: white; font-size: 14px; font-weight: 500; background: transparent;"));
         row->addWidget(m_label, 1);
+        m_row = row;
         auto* shadow = new QGraphicsDropShadowEffect(this);
         shadow->setBlurRadius(18);
         shadow->setOffset(0, 4);
@@ -91,12 +93,30 @@ public:
         });
     }
 
+    void addAction(const QString& label, std::function<void()> action)
+    {
+        auto* button = new QPushButton(label, this);
+        button->setObjectName("snackBarAction");
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFlat(true);
+        button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: 700; background: transparent; border: none; padding: 4px 8px; }"));
+        m_row->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
+            hide();
+            deleteLater();
+            if (action)
+                action();
+        });
+    }
+
+    // A zero duration keeps the bar until something takes it away.
     void start(std::chrono::milliseconds duration)
     {
         place();
         QWidget::show();
         raise();
-        m_timer.start(duration);
+        if (duration.count() > 0)
+            m_timer.start(duration);
     }
 
 protected:
@@ -125,11 +145,11 @@ private:
     void place()
     {
         auto* window = parentWidget();
-        const int w = std::min(kMaxWidth, window->width() - 2 * kMargin);
+        const int w = std::min(kSnackMaxWidth, window->width() - 2 * kSnackMargin);
         setFixedWidth(std::max(120, w));
         const int h = layout()->heightForWidth(width()) > 0 ? layout()->heightForWidth(width()) : sizeHint().height();
         setFixedHeight(std::max(48, h));
-        move((window->width() - width()) / 2, bottomEdge(window) - height() - kMargin);
+        move((window->width() - width()) / 2, bottomEdge(window) - height() - kSnackMargin);
     }
 
     // The window's bottom, or the top of the bar of main buttons a page keeps at its foot, so the
@@ -151,6 +171,7 @@ private:
     SnackKind m_kind;
     std::optional<IconKind> m_icon;
     QLabel* m_label;
+    QHBoxLayout* m_row = nullptr;
     QTimer m_timer;
 };
 
@@ -172,6 +193,20 @@ void SnackBar::show(QWidget* context, const QString& text, SnackKind kind, std::
     auto* view = new SnackBarView(window, text, kind, icon);
     showing() = view;
     view->start(duration);
+}
+
+void SnackBar::showWithAction(QWidget* context, const QString& text, SnackKind kind, const QString& actionLabel,
+                              std::function<void()> action)
+{
+    last() = {text, kind};
+    dismiss();
+    QWidget* window = windowFor(context);
+    if (!window)
+        return;
+    auto* view = new SnackBarView(window, text, kind, {});
+    view->addAction(actionLabel, std::move(action));
+    showing() = view;
+    view->start(std::chrono::milliseconds(0));
 }
 
 void SnackBar::dismiss()

@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -21,6 +22,9 @@ public:
     // text is only recorded.
     static void show(QWidget* context, const QString& text, SnackKind kind = SnackKind::info,
                      std::chrono::milliseconds duration = std::chrono::seconds(4), std::optional<IconKind> icon = {});
+    // A bar with one action button that stays until the action or another bar takes its place.
+    static void showWithAction(QWidget* context, const QString& text, SnackKind kind, const QString& actionLabel,
+                               std::function<void()> action);
     // Takes the bar off the screen now, if one is showing.
     static void dismiss();
 

@@ -1,0 +1,24 @@
+#include "frame_names.h"
+
+#include "core/providers/signed_in_user_notifier.h"
+#include "features/business/models/business.h"
+
+namespace tv {
+
+QString frameBusinessName(const std::optional<Business>& active)
+{
+    if (active && !active->name.trimmed().isEmpty())
+        return active->name.trimmed();
+    return QStringLiteral("Talvoro");
+}
+
+QString frameDisplayName(const std::optional<SignedInUser>& user)
+{
+    if (!user)
+        return QStringLiteral("Business Owner");
+    if (!user->fullName.isEmpty())
+        return user->fullName;
+    return user->email.section(QLatin1Char('@'), 0, 0);
+}
+
+} // namespace tv

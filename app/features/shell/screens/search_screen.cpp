@@ -1,0 +1,278 @@
+#include "search_screen.h"
+
+#include "core/documents/report_background.h"
+#include "core/routing/router_provider.h"
+#include "core/utils/async.h"
+#include "core/widgets/icons.h"
+#include "features/shell/state/search_sources.h"
+#include "l10n/currency_notifier.h"
+#include "search_results_model.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tv {
+
+namespace {
+
+const QColor kPage(0x0F, 0x17, 0x2A);
+const QColor kInk(0xF1, 0xF5, 0xF9);
+const QColor kSoft(0x94, 0xA3, 0xB8);
+
+class SearchRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto row = index.data(SearchResultsModel::RowRole).value<SearchRow>();
+        return QSize(option.rect.width(), row.kind == SearchRow::Kind::heading ? 36 : 64);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto row = index.data(SearchResultsModel::RowRole).value<SearchRow>();
+        const QRect r = option.rect;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        QFont f = option.font;
+        if (row.kind == SearchRow::Kind::heading) {
+            f.setBold(true);
+            f.setPointSizeF(f.pointSizeF() * 0.95);
+            p->setFont(f);
+            p->setPen(kSoft);
+            p->drawText(r.adjusted(20, 0, -20, 0), Qt::AlignVCenter | Qt::AlignLeft, row.title);
+            p->restore();
+            return;
+        }
+        if (option.state & QStyle::State_MouseOver)
+            p->fillRect(r, QColor(255, 255, 255, 10));
+        const QRectF mark(r.left() + 20, r.center().y() - 18, 36, 36);
+        if (row.kind == SearchRow::Kind::customer) {
+            p->setPen(Qt::NoPen);
+            p->setBrush(QColor(0x5F, 0x5A, 0xF6, 60));
+            p->drawEllipse(mark);
+            f.setBold(true);
+            p->setFont(f);
+            p->setPen(kInk);
+            const QString first = row.title.isEmpty() ? QStringLiteral("C") : row.title.left(1).toUpper();
+            p->drawText(mark, Qt::AlignCenter, first);
+            paintIcon(*p, IconKind::chevron, QRectF(r.right() - 40, r.center().y() - 10, 20, 20), kSoft);
+        } else {
+            QColor tint = row.colour;
+            tint.setAlpha(45);
+            p->setPen(Qt::NoPen);
+            p->setBrush(tint);
+            p->drawEllipse(mark);
+            p->save();
+            p->translate(mark.center());
+            p->rotate(row.up ? 90 : -90); // the back arrow turned up or down
+            paintIcon(*p, IconKind::back, QRectF(-10, -10, 20, 20), row.colour);
+            p->restore();
+            f.setBold(true);
+            p->setFont(f);
+            p->setPen(row.colour);
+            p->drawText(r.adjusted(0, 0, -20, 0), Qt::AlignVCenter | Qt::AlignRight, row.trailing);
+        }
+        const int textLeft = int(mark.right()) + 14;
+        f.setBold(true);
+        p->setFont(f);
+        p->setPen(kInk);
+        p->drawText(QRect(textLeft, r.top() + 12, r.width() - textLeft - 140, 20), Qt::AlignLeft | Qt::AlignVCenter, row.title);
+        f.setBold(false);
+        p->setFont(f);
+        p->setPen(kSoft);
+        p->drawText(QRect(textLeft, r.top() + 33, r.width() - textLeft - 140, 18), Qt::AlignLeft | Qt::AlignVCenter, row.subtitle);
+        p->restore();
+    }
+};
+
+} // namespace
+
+SearchScreen::SearchScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("SearchScreen");
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#SearchScreen { background: %1; } QLabel { color: %2; background: transparent; }").arg(kPage.name(), kInk.name()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName("searchBar");
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#searchBar { background: #1E293B; }"));
+    bar->setFixedHeight(60);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 8, 12, 8);
+    auto* back = new QToolButton(bar);
+    back->setObjectName("searchBack");
+    back->setIcon(makeIcon(IconKind::back, kInk));
+    back->setIconSize(QSize(24, 24));
+    back->setAutoRaise(true);
+    connect(back, &QToolButton::clicked, this, [] {
+        auto& router = routerProvider();
+        if (router.canPop())
+            router.pop();
+        else
+            router.go(QStringLiteral("/dashboard"));
+    });
+    m_field = new QLineEdit(bar);
+    m_field->setObjectName("searchField");
+    m_field->setPlaceholderText(QStringLiteral("Search customer name, phone, notes, amount..."));
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; font-size: 16px; }").arg(kInk.name()));
+    m_clear = new QToolButton(bar);
+    m_clear->setObjectName("searchClear");
+    m_clear->setIcon(makeIcon(IconKind::close, kInk));
+    m_clear->setAutoRaise(true);
+    m_clear->hide();
+    connect(m_clear, &QToolButton::clicked, m_field, &QLineEdit::clear);
+    row->addWidget(back);
+    row->addWidget(m_field, 1);
+    row->addWidget(m_clear);
+    column->addWidget(bar);
+    setFocusProxy(m_field);
+
+    m_body = new QStackedWidget(this);
+    auto* empty = new QWidget(m_body);
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch(1);
+    m_emptyIcon = new QLabel(empty);
+    m_emptyIcon->setPixmap(makeIcon(IconKind::search, kSoft, 72).pixmap(72, 72));
+    m_emptyIcon->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(m_emptyIcon);
+    m_message = new QLabel(empty);
+    m_message->setObjectName("searchMessage");
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(kSoft.name()));
+    emptyColumn->addWidget(m_message);
+    emptyColumn->addStretch(2);
+    m_body->addWidget(empty);
+    m_list = new QListView(m_body);
+    m_list->setObjectName("searchResults");
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMouseTracking(true);
+    m_list->setUniformItemSizes(false);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(kPage.name()));
+    m_list->setItemDelegate(new SearchRowDelegate(m_list));
+    m_model = new SearchResultsModel(m_list);
+    m_list->setModel(m_model);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& i) { activateRow(i.row()); });
+    m_body->addWidget(m_list);
+    column->addWidget(m_body, 1);
+
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_query = text;
+        refresh();
+    });
+    connect(&searchSourcesProvider(), &Notifier::changed, this, &SearchScreen::reindex);
+    connect(&currencyProvider(), &Notifier::changed, this, &SearchScreen::refresh);
+    reindex();
+}
+
+QString SearchScreen::messageText() const
+{
+    return m_body->currentWidget() == m_list ? QString() : m_message->text();
+}
+
+struct SearchScreen::Indexed {
+    SearchIndex index;
+    std::optional<QList<SearchCustomer>> customers;
+    std::optional<QList<SearchEntry>> entries;
+    quint64 generation = 0;
+};
+
+namespace {
+// Lists this long build in well under a frame; longer ones (a shop's years of entries) are
+// indexed on a worker while the previous index keeps answering.
+constexpr qsizetype kBuildHereUpTo = 5000;
+
+QCoro::Task<> buildInBackground(QPointer<SearchScreen> screen, std::function<void(SearchScreen&)> adopt,
+                                std::function<void()> build)
+{
+    auto work = [build = std::move(build)] {
+        build();
+        return true;
+    };
+    co_await runInBackground(std::move(work));
+    if (screen)
+        adopt(*screen);
+}
+} // namespace
+
+void SearchScreen::reindex()
+{
+    const SearchSourcesState& s = searchSourcesProvider().state();
+    auto indexed = std::make_shared<Indexed>();
+    indexed->customers = s.customers;
+    indexed->entries = s.entries;
+    indexed->generation = ++m_generation;
+    const auto build = [indexed] {
+        indexed->index.setCustomers(indexed->customers ? &*indexed->customers : nullptr);
+        indexed->index.setEntries(indexed->entries ? &*indexed->entries : nullptr);
+    };
+    const qsizetype size = (s.customers ? s.customers->size() : 0) + (s.entries ? s.entries->size() : 0);
+    if (size <= kBuildHereUpTo) {
+        build();
+        adopt(std::move(*indexed));
+        return;
+    }
+    startDetached(buildInBackground(QPointer<SearchScreen>(this), [indexed](SearchScreen& screen) { screen.adopt(std::move(*indexed)); },
+                                    build));
+}
+
+void SearchScreen::adopt(Indexed indexed)
+{
+    // A build overtaken by a newer one is dropped.
+    if (indexed.generation < m_builtGeneration)
+        return;
+    m_index = std::move(indexed.index);
+    m_customers = std::move(indexed.customers);
+    m_entries = std::move(indexed.entries);
+    m_builtGeneration = indexed.generation;
+    m_model->setSources(&m_customers, &m_entries);
+    refresh();
+}
+
+void SearchScreen::refresh()
+{
+    m_clear->setVisible(!m_query.isEmpty());
+    if (m_query.isEmpty()) {
+        m_model->setMatches({}, {});
+        m_emptyIcon->show();
+        m_message->setText(QStringLiteral("Search Business Registry"));
+        m_body->setCurrentIndex(0);
+        return;
+    }
+    SearchIndex::Matches found = m_index.search(m_query);
+    const bool none = found.customers.isEmpty() && found.entries.isEmpty();
+    m_model->setMatches(std::move(found), currencyProvider().state().symbol());
+    if (none) {
+        m_emptyIcon->hide();
+        m_message->setText(QStringLiteral("No matches found for \"%1\"").arg(m_query));
+        m_body->setCurrentIndex(0);
+    } else {
+        m_body->setCurrentIndex(1);
+    }
+}
+
+void SearchScreen::activateRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const SearchRow r = m_model->rowAt(row);
+    if (r.kind == SearchRow::Kind::heading || !r.customerId || r.customerId->isEmpty())
+        return;
+    startDetached(routerProvider().push(QStringLiteral("/customers/") + *r.customerId));
+}
+
+} // namespace tv

@@ -1,0 +1,35 @@
+#include "shell_pages.h"
+
+#include "core/widgets/page_registry.h"
+#include "core/widgets/placeholder_page.h"
+#include "features/shell/models/page_frames.h"
+#include "features/shell/widgets/coming_later_page.h"
+#include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "l10n/translate.h"
+#include "search_screen.h"
+
+namespace tv {
+
+namespace {
+QWidget* comingLater(const QString& page, const QVariantMap& args)
+{
+    const std::optional<PageFrame> frame = pageFrameFor(page, args);
+    const QString title = translate(frame && frame->title ? *frame->title : readablePageTitle(page));
+    auto* body = new ComingLaterPage(title);
+    if (!frame)
+        return new PlaceholderPage(page, args, body);
+    auto* scaffold = new DesktopLayoutScaffold(body, frame->currentRoute, frame->title ? std::optional<QString>(title) : std::nullopt);
+    QObject::connect(scaffold, &DesktopLayoutScaffold::framedChanged, body, [body](bool framed) { body->setOwnBarVisible(!framed); });
+    body->setOwnBarVisible(!scaffold->isFramed());
+    return new PlaceholderPage(page, args, scaffold);
+}
+} // namespace
+
+void registerShellPages()
+{
+    auto& pages = PageRegistry::instance();
+    pages.setPlaceholderFactory(comingLater);
+    pages.add(QStringLiteral("SearchScreen"), [](const QVariantMap&) { return new SearchScreen; });
+}
+
+} // namespace tv

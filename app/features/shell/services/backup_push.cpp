@@ -1,0 +1,48 @@
+#include "backup_push.h"
+
+#include "core/offline/sync_engine.h"
+#include "core/utils/notice_log.h"
+
+#include <QtCore/QPointer>
+
+namespace tv {
+
+namespace {
+QString changes(int n)
+{
+    return n == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(n);
+}
+} // namespace
+
+QString BackupPushOutcome::message() const
+{
+    switch (kind) {
+    case Kind::synced:
+        return QStringLiteral("Data synced with cloud!");
+    case Kind::offline:
+        return waiting == 0 ? QStringLiteral("Offline: nothing is waiting, your data is already in the cloud.")
+                            : QStringLiteral("Offline: %1 will sync when you are back online.").arg(changes(waiting));
+    case Kind::waiting:
+        return QStringLiteral("%1 could not reach the cloud yet; they will be sent again.").arg(changes(waiting));
+    }
+    return {};
+}
+
+QCoro::Task<BackupPushOutcome> pushBackupNow(SyncEngine& engine)
+{
+    QPointer<SyncEngine> alive(&engine);
+    try {
+        if (!engine.canPush())
+            co_return BackupPushOutcome{BackupPushOutcome::Kind::offline, engine.unsyncedCount()};
+        co_await engine.pushPendingChanges();
+        if (!alive)
+            co_return BackupPushOutcome{BackupPushOutcome::Kind::waiting, 0};
+        const int left = engine.unsyncedCount();
+        co_return BackupPushOutcome{left == 0 ? BackupPushOutcome::Kind::synced : BackupPushOutcome::Kind::waiting, left};
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Backup push failed"), QString::fromUtf8(e.what()));
+    }
+    co_return BackupPushOutcome{BackupPushOutcome::Kind::waiting, alive ? alive->unsyncedCount() : 0};
+}
+
+} // namespace tv

@@ -1,0 +1,33 @@
+#include "global_scan.h"
+
+#include "core/utils/parsed_barcode_scan.h"
+
+namespace tv {
+
+QCoro::Task<GlobalScanOutcome> resolveGlobalScan(ScanCatalog& catalog, QString raw, std::function<bool()> stillShown)
+{
+    const ParsedBarcodeScan scan = ParsedBarcodeScan::parse(raw);
+    GlobalScanOutcome out;
+    out.code = scan.initialBarcode;
+    out.quantity = scan.quantity;
+    if (out.code.isEmpty() || !stillShown())
+        co_return out;
+    if (!catalog.hasProducts()) {
+        co_await catalog.loadProducts();
+        if (!stillShown())
+            co_return out;
+    }
+    if (auto product = catalog.resolveScannedCode(out.code)) {
+        catalog.addToCart(*product, out.quantity);
+        out.kind = GlobalScanOutcome::Kind::productAdded;
+        out.product = std::move(product);
+        co_return out;
+    }
+    const ReceiptQrHelper slips;
+    out.token = slips.parseScannedToken(out.code);
+    out.invoice = slips.findMatchingInvoice(out.code, catalog.invoices());
+    out.kind = out.invoice || out.token ? GlobalScanOutcome::Kind::slip : GlobalScanOutcome::Kind::notFound;
+    co_return out;
+}
+
+} // namespace tv

@@ -1,0 +1,43 @@
+#pragma once
+// What the global barcode capture asks of the catalogue, the POS cart and the bill list. The
+// product and POS stores install theirs; until then the capture finds no product and no bill.
+#include "features/pos/models/invoice_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace tv {
+
+class ProviderScope;
+
+struct ScannedProduct {
+    QString id{};
+    QString name{};
+    std::optional<QString> variationId{}; // the variation whose code matched
+};
+
+class ScanCatalog {
+public:
+    virtual ~ScanCatalog() = default;
+
+    // Whether a product list is loaded and not empty.
+    virtual bool hasProducts() const = 0;
+    virtual QCoro::Task<> loadProducts() = 0;
+    // A product (or one of its variations) whose code is this one.
+    virtual std::optional<ScannedProduct> resolveScannedCode(const QString& code) const = 0;
+    virtual void addToCart(const ScannedProduct& product, double quantity) = 0;
+    // The bills this PC holds, to find a scanned slip or bill number in.
+    virtual QList<InvoiceModel> invoices() const = 0;
+
+    using Provider = ScanCatalog& (*)(ProviderScope& scope);
+    static void install(Provider provider);
+};
+
+// The installed catalogue, or one that holds nothing.
+ScanCatalog& scanCatalogProvider(ProviderScope& scope);
+ScanCatalog& scanCatalogProvider();
+
+} // namespace tv

@@ -1,0 +1,192 @@
+#include "desktop_header.h"
+
+#include "core/providers/signed_in_user_notifier.h"
+#include "core/routing/router_provider.h"
+#include "core/services/entity_media_service.h"
+#include "core/theme/theme_notifier.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/widgets/entity_avatar.h"
+#include "core/widgets/icons.h"
+#include "core/widgets/kit_theme.h"
+#include "features/business/state/business_notifier.h"
+#include "features/shell/models/frame_names.h"
+#include "frame_actions.h"
+
+#include <QtCore/QLocale>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidgetAction>
+
+namespace tv {
+
+namespace {
+QToolButton* roundButton(const char* name, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setIconSize(QSize(20, 20));
+    b->setFixedSize(40, 40);
+    b->setAutoRaise(true);
+    return b;
+}
+} // namespace
+
+DesktopHeader::DesktopHeader(std::optional<QString> title, QWidget* parent) : QFrame(parent), m_fixedTitle(std::move(title))
+{
+    setObjectName("desktopHeader");
+    setFixedHeight(kHeight);
+    setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(24, 0, 16, 0);
+    row->setSpacing(10);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    m_title = new QLabel(this);
+    m_title->setObjectName("headerTitle");
+    m_subtitle = new QLabel(this);
+    m_subtitle->setObjectName("headerSubtitle");
+    texts->addStretch(1);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+
+    m_date = new QLabel(this);
+    m_date->setObjectName("headerDate");
+    m_date->setFixedHeight(30);
+    row->addWidget(m_date);
+    m_theme = roundButton("themeButton", this);
+    connect(m_theme, &QToolButton::clicked, this, [] {
+        startDetached(themeProvider().changeTheme(isDarkProvider() ? ThemeType::light : ThemeType::dark));
+    });
+    row->addWidget(m_theme);
+    m_bell = roundButton("notificationsButton", this);
+    m_bell->setToolTip(QStringLiteral("Notifications"));
+    connect(m_bell, &QToolButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/notifications"))); });
+    row->addWidget(m_bell);
+
+    m_account = roundButton("accountMenuButton", this);
+    m_account->setFixedSize(44, 44);
+    m_account->setToolTip(QStringLiteral("Account & Device Menu"));
+    m_avatar = new EntityAvatar(m_account);
+    m_avatar->setRadius(18);
+    m_avatar->setGeometry(4, 4, 36, 36);
+    m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_account, &QToolButton::clicked, this, &DesktopHeader::openAccountMenu);
+    row->addWidget(m_account);
+    m_menu = new QMenu(this);
+    m_menu->setObjectName("accountMenu");
+    refresh();
+}
+
+void DesktopHeader::refresh()
+{
+    const bool dark = KitTheme::isDark();
+    const QString ink = dark ? QStringLiteral("#F1F5F9") : QStringLiteral("#0F172A");
+    const QString soft = dark ? QStringLiteral("#94A3B8") : QStringLiteral("#64748B");
+    setStyleSheet(QStringLiteral("#desktopHeader { background: %1; border-bottom: 1px solid %2; }"
+                                 " #desktopHeader QLabel { background: transparent; }")
+                      .arg(dark ? "#111827" : "#FFFFFF", dark ? "#1F2937" : "#E2E8F0"));
+
+    const std::optional<Business> active = businessProvider().state().activeBusiness();
+    const QString businessName = frameBusinessName(active);
+    const auto& user = signedInUserProvider().state();
+    const QString displayName = frameDisplayName(user);
+    if (m_fixedTitle) {
+        m_title->setText(*m_fixedTitle);
+        m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 19px; font-weight: 800;").arg(ink));
+        m_subtitle->hide();
+    } else {
+        // The waving hand only where a font can draw it; a box in its place would look broken.
+        const bool hand = QFontMetrics(m_title->font()).inFontUcs4(0x1F44B);
+        m_title->setText(QStringLiteral("Welcome Back, %1").arg(displayName) + (hand ? QStringLiteral(" 👋") : QString()));
+        m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 700;").arg(ink));
+        m_subtitle->setText(businessName);
+        m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(soft));
+        m_subtitle->show();
+    }
+    m_date->setText(QStringLiteral("  ") + QLocale(QLocale::English).toString(Clock::instance().now().date(), QStringLiteral("dd MMM yyyy")));
+    m_date->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600; padding: 6px 12px; border-radius: 14px;"
+                                         " background: %2;")
+                              .arg(ink, dark ? "#1F2937" : "#F1F5F9"));
+    m_theme->setIcon(makeIcon(dark ? IconKind::sun : IconKind::moon, QColor(ink), 20));
+    m_theme->setToolTip(dark ? QStringLiteral("Switch to Light Mode") : QStringLiteral("Switch to Dark Mode"));
+    // The bell's dot is always shown.
+    QPixmap bell = makeIcon(IconKind::bell, QColor(ink), 20).pixmap(QSize(20, 20), 2.0);
+    {
+        QPainter p(&bell);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xEF, 0x44, 0x44));
+        p.drawEllipse(QPointF(16, 4), 3.2, 3.2);
+    }
+    m_bell->setIcon(QIcon(bell));
+
+    m_avatar->setName(displayName);
+    m_avatar->setPhotoUrl(user ? user->profilePicPath : std::nullopt);
+    m_avatar->setEntityKeyName(user && !user->id.isEmpty() ? std::optional<QString>(EntityMediaService::entityKey(MediaKind::avatar, user->id))
+                                                           : std::nullopt);
+    buildMenu(displayName, businessName);
+}
+
+void DesktopHeader::buildMenu(const QString& displayName, const QString& businessName)
+{
+    m_menu->clear();
+    auto* who = new QWidgetAction(m_menu);
+    auto* whoBox = new QWidget(m_menu);
+    auto* whoColumn = new QVBoxLayout(whoBox);
+    whoColumn->setContentsMargins(14, 8, 14, 8);
+    whoColumn->setSpacing(0);
+    auto* nameLabel = new QLabel(displayName, whoBox);
+    nameLabel->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    auto* bizLabel = new QLabel(businessName, whoBox);
+    bizLabel->setStyleSheet(QStringLiteral("color: grey; font-size: 11px;"));
+    whoColumn->addWidget(nameLabel);
+    whoColumn->addWidget(bizLabel);
+    who->setDefaultWidget(whoBox);
+    who->setEnabled(false);
+    m_menu->addAction(who);
+    m_menu->addSeparator();
+    const auto entry = [this](const QString& text, const char* value, IconKind icon) {
+        QAction* a = m_menu->addAction(makeIcon(icon, KitTheme::colors().primary, 18), QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        a->setData(QString::fromLatin1(value));
+        connect(a, &QAction::triggered, this, [this, v = QString::fromLatin1(value)] { runMenuEntry(v); });
+        return a;
+    };
+    entry(QStringLiteral("My Profile & Photo"), "edit_profile", IconKind::person);
+    if (FrameActions::hasMultiDeviceOpener())
+        entry(QStringLiteral("Multi-Device Sync"), "multi_device", IconKind::devices);
+    entry(QStringLiteral("Switch Business"), "switch_biz", IconKind::store);
+    entry(QStringLiteral("Settings & Address"), "settings", IconKind::settings);
+    m_menu->addSeparator();
+    QAction* logout = m_menu->addAction(makeIcon(IconKind::logout, KitTheme::colors().error, 18), QStringLiteral("Logout"));
+    logout->setData(QStringLiteral("logout"));
+    connect(logout, &QAction::triggered, this, [this] { runMenuEntry(QStringLiteral("logout")); });
+}
+
+void DesktopHeader::openAccountMenu()
+{
+    m_menu->popup(m_account->mapToGlobal(QPoint(0, 44)));
+}
+
+void DesktopHeader::runMenuEntry(const QString& value)
+{
+    if (value == QLatin1String("edit_profile"))
+        FrameActions::openProfileEditor(this);
+    else if (value == QLatin1String("multi_device"))
+        FrameActions::openMultiDevice(this);
+    else if (value == QLatin1String("switch_biz"))
+        FrameActions::openBusinessSheet(this);
+    else if (value == QLatin1String("settings"))
+        routerProvider().go(QStringLiteral("/settings"));
+    else if (value == QLatin1String("logout"))
+        startDetached(FrameActions::confirmLogout(this));
+}
+
+} // namespace tv

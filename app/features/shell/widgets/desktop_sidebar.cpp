@@ -1,0 +1,226 @@
+#include "desktop_sidebar.h"
+
+#include "core/config/build_settings.h"
+#include "core/providers/device_permission_notifier.h"
+#include "core/providers/signed_in_user_notifier.h"
+#include "core/routing/router_provider.h"
+#include "core/services/business_logo_storage.h"
+#include "core/services/entity_media_service.h"
+#include "core/utils/talvoro_logo.h"
+#include "core/widgets/entity_avatar.h"
+#include "core/widgets/kit_theme.h"
+#include "features/business/state/business_notifier.h"
+#include "features/shell/models/frame_names.h"
+#include "frame_actions.h"
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tv {
+
+namespace {
+
+const QColor kInk(0xCB, 0xD5, 0xE1);
+
+QString entryStyle(bool highlighted, const QColor& accent)
+{
+    const QColor primary = KitTheme::colors().primary;
+    if (highlighted)
+        return QStringLiteral("QPushButton { text-align: left; padding: 9px 12px; border: none; border-radius: 10px;"
+                              " background: %1; color: white; font-weight: 600; font-size: 13px; }")
+            .arg(primary.name());
+    return QStringLiteral("QPushButton { text-align: left; padding: 9px 12px; border: none; border-radius: 10px;"
+                          " background: transparent; color: %1; font-size: 13px; }"
+                          "QPushButton:hover { background: rgba(255, 255, 255, 0.07); }")
+        .arg(accent.name());
+}
+
+} // namespace
+
+DesktopSidebar::DesktopSidebar(QString currentRoute, QWidget* parent) : QFrame(parent), m_currentRoute(std::move(currentRoute))
+{
+    setObjectName("desktopSidebar");
+    setFixedWidth(kWidth);
+    setAttribute(Qt::WA_StyledBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 16, 12, 12);
+    column->setSpacing(8);
+
+    auto* brand = new QHBoxLayout;
+    auto* logo = new QLabel(this);
+    logo->setPixmap(QPixmap::fromImage(talvoroLogo()).scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    brand->addWidget(logo);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    auto* product = new QLabel(QStringLiteral("Talvoro"), this);
+    product->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: 800; background: transparent;"));
+    auto* tagline = new QLabel(QStringLiteral("Smart Account Book"), this);
+    tagline->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px; background: transparent;"));
+    names->addWidget(product);
+    names->addWidget(tagline);
+    brand->addLayout(names, 1);
+    column->addLayout(brand);
+    column->addSpacing(8);
+
+    auto* list = new QWidget(this);
+    list->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_entries = new QVBoxLayout(list);
+    m_entries->setContentsMargins(0, 0, 0, 0);
+    m_entries->setSpacing(2);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("sidebarScroll");
+    scroll->setWidget(list);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    column->addWidget(scroll, 1);
+
+    m_card = new QFrame(this);
+    m_card->setObjectName("sidebarBusinessCard");
+    m_card->setAttribute(Qt::WA_StyledBackground);
+    m_card->setStyleSheet(QStringLiteral("#sidebarBusinessCard { background: rgba(255, 255, 255, 0.06); border-radius: 12px; }"));
+    auto* cardRow = new QHBoxLayout(m_card);
+    cardRow->setContentsMargins(10, 8, 10, 8);
+    m_cardAvatar = new EntityAvatar(m_card);
+    m_cardAvatar->setRadius(18);
+    cardRow->addWidget(m_cardAvatar);
+    auto* cardText = new QVBoxLayout;
+    cardText->setSpacing(0);
+    m_cardName = new QLabel(m_card);
+    m_cardName->setObjectName("sidebarBusinessName");
+    m_cardName->setStyleSheet(QStringLiteral("color: white; font-weight: 700; font-size: 13px; background: transparent;"));
+    m_cardSubtitle = new QLabel(m_card);
+    m_cardSubtitle->setObjectName("sidebarBusinessSubtitle");
+    m_cardSubtitle->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px; background: transparent;"));
+    cardText->addWidget(m_cardName);
+    cardText->addWidget(m_cardSubtitle);
+    cardRow->addLayout(cardText, 1);
+    m_card->installEventFilter(this);
+    column->addWidget(m_card);
+
+    auto* footer = new QLabel(QStringLiteral("v1.0.0 · %1").arg(publisherName()), this);
+    footer->setObjectName("sidebarFooter");
+    footer->setAlignment(Qt::AlignCenter);
+    footer->setStyleSheet(QStringLiteral("color: #64748B; font-size: 10px; background: transparent;"));
+    column->addWidget(footer);
+    refresh();
+}
+
+QList<QPushButton*> DesktopSidebar::entryButtons() const
+{
+    QList<QPushButton*> out;
+    for (int i = 0; i < m_entries->count(); ++i)
+        if (auto* b = qobject_cast<QPushButton*>(m_entries->itemAt(i)->widget()))
+            out.append(b);
+    return out;
+}
+
+QPushButton* DesktopSidebar::entryButton(const QString& label) const
+{
+    for (QPushButton* b : entryButtons())
+        if (b->property("tvNavLabel").toString() == label)
+            return b;
+    return nullptr;
+}
+
+void DesktopSidebar::rebuildEntries(bool owner)
+{
+    while (QLayoutItem* item = m_entries->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    const bool multiDevice = FrameActions::hasMultiDeviceOpener();
+    for (const SidebarEntry& e : sidebarEntries()) {
+        if (e.ownerOnly && !owner)
+            continue;
+        if (e.kind == SidebarItemKind::heading) {
+            auto* heading = new QLabel(e.label, this);
+            heading->setStyleSheet(QStringLiteral("color: #64748B; font-size: 10px; font-weight: 700; letter-spacing: 1px;"
+                                                  " padding: 14px 12px 4px 12px; background: transparent;"));
+            m_entries->addWidget(heading);
+            continue;
+        }
+        if (e.action == SidebarAction::multiDevice && !multiDevice)
+            continue;
+        const bool lit = e.kind == SidebarItemKind::route && isSidebarRouteHighlighted(e.route, m_currentRoute);
+        const QColor accent = e.danger ? KitTheme::colors().error : kInk;
+        auto* b = new QPushButton(makeIcon(e.icon, lit ? QColor(Qt::white) : accent, 18), QStringLiteral("  ") + QString(e.label).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
+        b->setProperty("tvNavLabel", e.label);
+        b->setProperty("tvHighlighted", lit);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setIconSize(QSize(18, 18));
+        b->setStyleSheet(entryStyle(lit, accent));
+        if (e.kind == SidebarItemKind::route)
+            connect(b, &QPushButton::clicked, this, [this, route = e.route] { navigate(route); });
+        else
+            connect(b, &QPushButton::clicked, this, [this, a = e.action] { emit actionRequested(a); });
+        m_entries->addWidget(b);
+    }
+    m_entries->addStretch(1);
+}
+
+void DesktopSidebar::navigate(const QString& route)
+{
+    if (route == m_currentRoute)
+        return;
+    routerProvider().go(route);
+}
+
+void DesktopSidebar::refresh()
+{
+    const DevicePermissionState& rights = devicePermissionProvider().state();
+    const bool multiDevice = FrameActions::hasMultiDeviceOpener();
+    if (!m_builtOnce || rights.isOwner != m_owner || multiDevice != m_withMultiDevice) {
+        m_builtOnce = true;
+        m_owner = rights.isOwner;
+        m_withMultiDevice = multiDevice;
+        rebuildEntries(m_owner);
+    }
+    setStyleSheet(QStringLiteral("#desktopSidebar { background: %1; }").arg(KitTheme::isDark() ? "#0B1120" : "#1E293B"));
+
+    const std::optional<Business> active = businessProvider().state().activeBusiness();
+    const QString name = frameBusinessName(active);
+    m_cardName->setText(m_cardName->fontMetrics().elidedText(name, Qt::ElideRight, kWidth - 100));
+    m_cardSubtitle->setText(m_owner ? QStringLiteral("Switch Business ▾") : QStringLiteral("Role: ") + rights.permissionLabel());
+    m_card->setCursor(m_owner ? Qt::PointingHandCursor : Qt::ArrowCursor);
+
+    // The device's own copy of the logo, else the business's address, else the owner's picture
+    // unless the logo was taken away on purpose.
+    auto& logos = BusinessLogoStorage::instance();
+    std::optional<QString> picture;
+    std::optional<QString> ownerPicture;
+    if (const auto& user = signedInUserProvider().state(); user && user->profilePicPath && !user->profilePicPath->trimmed().isEmpty())
+        ownerPicture = user->profilePicPath->trimmed();
+    if (active) {
+        if (auto kept = logos.getLogo(active->id); kept && !kept->isEmpty())
+            picture = kept;
+        else if (active->logoUrl && !active->logoUrl->isEmpty())
+            picture = active->logoUrl;
+        if (logos.isClearedSync(active->id))
+            ownerPicture.reset();
+    }
+    if (!picture)
+        picture = ownerPicture;
+    m_cardAvatar->setName(active ? name : QStringLiteral("Talvoro"));
+    m_cardAvatar->setEntityKeyName(active ? std::optional<QString>(EntityMediaService::entityKey(MediaKind::businessLogo, active->id))
+                                          : std::nullopt);
+    m_cardAvatar->setFallbackUrl(ownerPicture);
+    m_cardAvatar->setPhotoUrl(picture);
+}
+
+bool DesktopSidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_card && event->type() == QEvent::MouseButtonRelease && m_owner) {
+        FrameActions::openBusinessSheet(this);
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace tv

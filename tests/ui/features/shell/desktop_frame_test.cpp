@@ -1,0 +1,495 @@
+// The desktop frame as the owner meets it: where it shows, where its sidebar leads, the account
+// menu, the business sheet, the drawer's backup, the search and a scanner typing into any page.
+#include "app_main.h"
+#include "core/offline/offline_repository.h"
+#include "core/providers/device_permission_notifier.h"
+#include "core/providers/signed_in_user_notifier.h"
+#include "core/routing/router_provider.h"
+#include "core/services/business_service.h"
+#include "core/widgets/page_registry.h"
+#include "core/widgets/placeholder_page.h"
+#include "core/widgets/router_view.h"
+#include "core/widgets/snack_bar.h"
+#include "features/auth/state/auth_notifier.h"
+#include "features/business/state/business_notifier.h"
+#include "features/shell/screens/search_results_model.h"
+#include "features/shell/screens/search_screen.h"
+#include "features/shell/services/scan_catalog.h"
+#include "features/shell/state/search_sources.h"
+#include "features/shell/widgets/app_drawer.h"
+#include "features/shell/widgets/business_edit_dialog.h"
+#include "features/shell/widgets/business_selection_sheet.h"
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/labeled_field.h"
+#include "features/shell/widgets/coming_later_page.h"
+#include "features/shell/widgets/desktop_header.h"
+#include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "features/shell/widgets/desktop_sidebar.h"
+#include "core/theme/theme_notifier.h"
+#include "l10n/locale_notifier.h"
+#include "support/fake_clock.h"
+#include "support/render_png.h"
+#include "support/test_app.h"
+#include "talvoro_app.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+namespace tv {
+namespace {
+
+// A catalogue of one product and one bill, standing in for the product and POS stores.
+class FakeCatalog final : public ScanCatalog {
+public:
+    bool hasProducts() const override { return true; }
+    QCoro::Task<> loadProducts() override { co_return; }
+    std::optional<ScannedProduct> resolveScannedCode(const QString& code) const override
+    {
+        if (code == QLatin1String("8964000123456") || code == QLatin1String("INV-7"))
+            return ScannedProduct{"p1", "Sugar 1kg", {}};
+        return std::nullopt;
+    }
+    void addToCart(const ScannedProduct& p, double quantity) override { added.append({p.name, quantity}); }
+    QList<InvoiceModel> invoices() const override
+    {
+        InvoiceModel bill;
+        bill.id = "i1";
+        bill.invoiceNumber = "INV-1042";
+        bill.totalAmount = Money::fromRupees(1250);
+        return {bill};
+    }
+    QList<std::pair<QString, double>> added;
+};
+
+FakeCatalog& fakeCatalog()
+{
+    static FakeCatalog c;
+    return c;
+}
+
+class DesktopFrameTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Clock::setInstance(&clock);
+        registerPages();
+        KitTheme::apply(isDarkProvider()); // the look the root view gives every page
+        fakeCatalog().added.clear();
+        ScanCatalog::install([](ProviderScope&) -> ScanCatalog& { return fakeCatalog(); });
+        SnackBar::clearLast();
+    }
+    void TearDown() override
+    {
+        ScanCatalog::install(nullptr);
+        DesktopLayoutScaffold::setMultiDeviceOpener({});
+        page.reset();
+        root.reset();
+        qApp->setLayoutDirection(Qt::LeftToRight);
+        Clock::setInstance(nullptr);
+        AppTest::TearDown();
+    }
+    // The page a route shows, built and shown at that size.
+    DesktopLayoutScaffold& framedPage(const char* pageName, int width = 1366, int height = 768, QVariantMap args = {})
+    {
+        page.reset(PageRegistry::instance().create(QString::fromLatin1(pageName), args));
+        page->resize(width, height);
+        page->show();
+        test::settle();
+        auto* scaffold = page->findChild<DesktopLayoutScaffold*>();
+        EXPECT_TRUE(scaffold);
+        return *scaffold;
+    }
+    void scan(const QString& code)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : page.get();
+        QTest::keyClicks(target, code);
+        QTest::keyClick(target, Qt::Key_Return);
+        test::settle();
+    }
+    TalvoroApp& startApp(int width, int height)
+    {
+        root = std::make_unique<TalvoroApp>();
+        root->resize(width, height);
+        root->show();
+        return *root;
+    }
+
+    test::FakeClock clock;
+    std::unique_ptr<QWidget> page;
+    std::unique_ptr<TalvoroApp> root;
+};
+
+TEST_F(DesktopFrameTest, TheFrameShowsFrom850PixelsAndNeverOnACashierDevice)
+{
+    auto& frame = framedPage("CustomerListScreen", 849);
+    auto* body = page->findChild<ComingLaterPage*>();
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(frame.isFramed());
+    EXPECT_FALSE(frame.sidebar()->isVisible());
+    EXPECT_TRUE(body->ownBar()->isVisible()) << "the bare page keeps a bar of its own";
+    EXPECT_FALSE(body->leadingGoesBack()) << "nothing to go back to: the arrow opens the drawer instead";
+
+    page->resize(850, 768);
+    test::settle();
+    EXPECT_TRUE(frame.isFramed());
+    EXPECT_TRUE(frame.sidebar()->isVisible());
+    EXPECT_TRUE(frame.header()->isVisible());
+    EXPECT_FALSE(body->ownBar()->isVisible());
+    EXPECT_EQ(frame.header()->titleLabel()->text(), "Customers");
+    EXPECT_EQ(body->findChild<QLabel*>("comingLaterNote")->text(), "Coming in a later version");
+    EXPECT_TRUE(frame.capturesScans());
+
+    DevicePermissionState cashier = devicePermissionProvider().state();
+    cashier.isOwner = false;
+    cashier.role = "cashier";
+    devicePermissionProvider().setState(cashier);
+    page->resize(1366, 768);
+    test::settle();
+    EXPECT_FALSE(frame.isFramed());
+    EXPECT_FALSE(frame.capturesScans()) << "no barcode capture without the frame";
+}
+
+TEST_F(DesktopFrameTest, SidebarEntriesGoToTheirRoutesAndTheLitOneStays)
+{
+    routerProvider().go("/customers");
+    auto& frame = framedPage("CustomerListScreen");
+    QPushButton* customers = frame.sidebar()->entryButton("Customers");
+    ASSERT_TRUE(customers);
+    EXPECT_TRUE(customers->property("tvHighlighted").toBool());
+    const struct {
+        const char* label;
+        const char* route;
+    } rows[] = {{"Stock Book", "/inventory"}, {"Banks / Accounts", "/party?tab=banks"}, {"Backup", "/backup"}, {"Help & Support", "/help-support"}};
+    for (const auto& r : rows) {
+        routerProvider().go("/customers");
+        QPushButton* b = frame.sidebar()->entryButton(r.label);
+        ASSERT_TRUE(b) << r.label;
+        b->click();
+        EXPECT_EQ(routerProvider().location(), r.route) << r.label;
+    }
+    routerProvider().go("/customers?from=here");
+    customers->click();
+    EXPECT_EQ(routerProvider().location(), "/customers?from=here") << "the page on show is not opened again";
+}
+
+TEST_F(DesktopFrameTest, ANonOwnerSeesNeitherOwnerEntriesNorASwitchableCard)
+{
+    auto& frame = framedPage("CustomerListScreen");
+    EXPECT_FALSE(frame.sidebar()->entryButton("Multi-Device Sync")) << "hidden while no sheet can open";
+    DesktopLayoutScaffold::setMultiDeviceOpener([](QWidget*) {});
+    DevicePermissionState editor = devicePermissionProvider().state();
+    editor.isOwner = false;
+    editor.role = "editor";
+    editor.permissionLevel = 3;
+    devicePermissionProvider().setState(editor);
+    for (const char* hidden : {"Cashier Hub", "Multi-Device Sync", "Backup"})
+        EXPECT_FALSE(frame.sidebar()->entryButton(hidden)) << hidden;
+    EXPECT_EQ(frame.sidebar()->businessCardSubtitle()->text(), "Role: Editor");
+    // The account menu offers Multi-Device to every device that sees the frame.
+    QStringList values;
+    for (QAction* a : frame.header()->accountMenu()->actions())
+        if (a->data().isValid())
+            values << a->data().toString();
+    EXPECT_EQ(values, (QStringList{"edit_profile", "multi_device", "switch_biz", "settings", "logout"}));
+}
+
+TEST_F(DesktopFrameTest, TheHeaderGreetsWhoIsSignedIn)
+{
+    auto& frame = framedPage("DashboardScreen");
+    EXPECT_TRUE(frame.header()->titleLabel()->text().startsWith("Welcome Back, Business Owner"));
+    signedInUserProvider().publish(SignedInUser{"u1", "", "03001234567", "sana@shop.pk"});
+    EXPECT_TRUE(frame.header()->titleLabel()->text().startsWith("Welcome Back, sana")) << "the e-mail's name part";
+    EXPECT_EQ(frame.header()->subtitleLabel()->text(), "Talvoro") << "no business yet";
+
+    const bool dark = isDarkProvider();
+    frame.header()->themeButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return isDarkProvider() != dark; }));
+    EXPECT_EQ(frame.header()->themeButton()->toolTip(), dark ? "Switch to Dark Mode" : "Switch to Light Mode");
+}
+
+TEST_F(DesktopFrameTest, LogoutAsksAndOnlyAYesSignsOut)
+{
+    auto& auth = authProvider();
+    ASSERT_TRUE(test::waitUntil([&] { return !auth.state().isLoading; }));
+    const UserProfile owner{.id = "7d0f3c2e-1b7a-4f51-9a0e-3c1d2b4a5e6f", .fullName = "Sana Tariq", .email = "sana@shop.pk"};
+    auth.setState(AuthState{}.copyWith({.isAuthenticated = true, .currentUser = owner}));
+    routerProvider().go("/settings");
+    auto& frame = framedPage("SettingsScreen");
+    const auto answer = [&](const char* button) {
+        QAction* logout = nullptr;
+        for (QAction* a : frame.header()->accountMenu()->actions())
+            if (a->data() == "logout")
+                logout = a;
+        ASSERT_TRUE(logout);
+        logout->trigger();
+        test::settle();
+        auto* dialog = page->findChild<QDialog*>("logoutDialog");
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->findChild<QLabel*>() != nullptr);
+        dialog->findChild<QPushButton*>(button)->click();
+        ASSERT_TRUE(test::waitUntil([&] { return !page->findChild<QDialog*>("logoutDialog") || !page->findChild<QDialog*>("logoutDialog")->isVisible(); }));
+        test::settle();
+    };
+    answer("logoutCancelButton");
+    EXPECT_TRUE(authProvider().state().currentUser) << "Cancel keeps the session";
+    EXPECT_EQ(routerProvider().location(), "/settings");
+    answer("logoutConfirmButton");
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/login"; }));
+    EXPECT_FALSE(authProvider().state().currentUser);
+}
+
+TEST_F(DesktopFrameTest, AScannedProductGoesToTheCartAndThePosCounterOpens)
+{
+    routerProvider().go("/customers");
+    framedPage("CustomerListScreen");
+    page->setFocus();
+    scan("3*8964000123456");
+    ASSERT_EQ(fakeCatalog().added.size(), 1);
+    EXPECT_EQ(fakeCatalog().added[0], (std::pair<QString, double>{"Sugar 1kg", 3}));
+    EXPECT_EQ(routerProvider().location(), "/pos");
+    EXPECT_EQ(SnackBar::lastText(), "Scanned Sugar 1kg — Added to POS Cart!");
+}
+
+TEST_F(DesktopFrameTest, UnknownCodesAndBillsAndTypingInFields)
+{
+    routerProvider().go("/customers");
+    framedPage("CustomerListScreen");
+    page->setFocus();
+    scan("ZZ-404");
+    EXPECT_EQ(SnackBar::lastText(), "Scanned \"ZZ-404\" — not found in Stock Book or Bill Book.");
+    EXPECT_EQ(routerProvider().location(), "/customers") << "the user stays where they are";
+    auto* add = SnackBar::current() ? SnackBar::current()->findChild<QPushButton*>("snackBarAction") : nullptr;
+    ASSERT_TRUE(add);
+    add->click();
+    test::settle();
+    EXPECT_EQ(routerProvider().location(), "/inventory/add");
+    EXPECT_EQ(routerProvider().stack().last().extra.toMap().value("initialBarcode"), "ZZ-404");
+
+    routerProvider().go("/customers");
+    framedPage("CustomerListScreen");
+    page->setFocus();
+    scan("#INV-1042");
+    EXPECT_EQ(routerProvider().location(), "/bill_preview") << "a bill number opens its bill";
+    EXPECT_TRUE(fakeCatalog().added.isEmpty());
+
+    // With the keys in a text field they are the user's.
+    routerProvider().go("/customers");
+    framedPage("CustomerListScreen");
+    auto* field = new QLineEdit(page->findChild<ComingLaterPage*>());
+    field->show();
+    field->setFocus();
+    SnackBar::clearLast();
+    scan("8964000123456");
+    EXPECT_TRUE(fakeCatalog().added.isEmpty());
+    EXPECT_EQ(field->text(), "8964000123456");
+}
+
+TEST_F(DesktopFrameTest, PagesThatReadTheScannerThemselvesHaveNoCapture)
+{
+    for (const char* name : {"POSBillingScreen", "BillBookScreen", "BarcodeStudioScreen"}) {
+        auto& frame = framedPage(name);
+        EXPECT_TRUE(frame.isFramed()) << name;
+        EXPECT_FALSE(frame.capturesScans()) << name;
+        page->setFocus();
+        scan("8964000123456");
+        EXPECT_TRUE(fakeCatalog().added.isEmpty()) << name;
+    }
+}
+
+TEST_F(DesktopFrameTest, TheBusinessSheetSwitchesTheActiveBusiness)
+{
+    ASSERT_TRUE(test::run(businessProvider().addBusiness({.name = "Corner Store"})));
+    ASSERT_TRUE(test::run(businessProvider().addBusiness({.name = "Khalid Traders"})));
+    test::run(businessProvider().loadBusinesses());
+    const QList<Business> list = businessProvider().state().businesses;
+    ASSERT_EQ(list.size(), 2);
+    framedPage("CustomerListScreen");
+    auto* sheet = BusinessSelectionSheet::show(page.get());
+    QPointer<BusinessSelectionSheet> alive(sheet);
+    ASSERT_TRUE(test::waitUntil([&] { return alive && alive->tiles().size() == 2; }));
+    test::renderPng(*page, "business_sheet", 1366, 768);
+    sheet->showOptions(list[0]);
+    test::settle();
+    auto* options = page->findChild<QDialog*>("businessOptionsSheet");
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->findChild<QPushButton*>("deleteBusinessOption")) << "two businesses: one may go";
+    test::renderPng(*page, "business_options", 1366, 768);
+    options->reject();
+    test::settle();
+    const Business other = list[0].id == businessProvider().state().activeBusinessId ? list[1] : list[0];
+    test::run(sheet->chooseBusiness(other.id));
+    EXPECT_EQ(businessProvider().state().activeBusinessId, other.id);
+    EXPECT_EQ(test::run(BusinessService::instance().getActiveBusinessId()), other.id);
+    EXPECT_TRUE(test::waitUntil([&] { return !alive || !alive->isVisible(); })) << "the sheet closes after the switch";
+}
+
+TEST_F(DesktopFrameTest, EditingABusinessNeedsANameAndKeepsTheLogoUnlessRemoved)
+{
+    ASSERT_TRUE(test::run(businessProvider().addBusiness({.name = "Corner Store", .address = "Anarkali"})));
+    test::run(businessProvider().loadBusinesses());
+    const Business shop = businessProvider().state().businesses.first();
+    framedPage("CustomerListScreen");
+    QPointer<BusinessEditDialog> dialog = BusinessEditDialog::show(page.get(), shop);
+    test::settle();
+    EXPECT_EQ(dialog->logoButton()->text(), "Upload Logo");
+    EXPECT_FALSE(dialog->removeButton()->isVisible());
+    dialog->choosePicture(QByteArray("\x89PNG-bytes"));
+    EXPECT_EQ(dialog->logoButton()->text(), "Change Logo");
+    dialog->chooseRemoval();
+    EXPECT_FALSE(dialog->hasLogo());
+    test::renderPng(*page, "business_edit_dialog", 1366, 768);
+
+    dialog->nameField()->setText("   ");
+    test::run(dialog->save());
+    ASSERT_TRUE(dialog) << "a blank name saves nothing";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(businessProvider().state().businesses.first().name, "Corner Store");
+
+    dialog->nameField()->setText("  Corner Store & Sons ");
+    dialog->phoneField()->setText("03001112223");
+    test::run(dialog->save());
+    test::settle();
+    EXPECT_TRUE(!dialog || !dialog->isVisible()) << "closed once the store took it";
+    const Business saved = businessProvider().state().businesses.first();
+    EXPECT_EQ(saved.name, "Corner Store & Sons");
+    EXPECT_EQ(saved.phone, QString("03001112223"));
+    EXPECT_EQ(saved.address, "Anarkali");
+    EXPECT_FALSE(saved.logoUrl) << "removal chosen: no logo";
+}
+
+TEST_F(DesktopFrameTest, TheDrawerTranslatesItsModulesAndClosesBeforeItActs)
+{
+    test::run(localeProvider().setLocale("ur"));
+    framedPage("CustomerListScreen", 600, 800);
+    auto* drawer = AppDrawer::open(page.get());
+    test::settle();
+    const struct {
+        const char* label;
+        bool translated;
+    } rows[] = {{"Party", true}, {"Bills", true}, {"Settings", true}, {"Change Business", false}, {"Backup Data", false}, {"Rate App", false}};
+    for (const auto& r : rows) {
+        QPushButton* b = drawer->row(r.label);
+        ASSERT_TRUE(b) << r.label;
+        EXPECT_EQ(b->text().trimmed() != QString::fromLatin1(r.label), r.translated) << r.label << " reads " << b->text().toStdString();
+    }
+    QPointer<AppDrawer> alive(drawer);
+    drawer->row("Change Business")->click();
+    test::settle();
+    EXPECT_TRUE(!alive || !alive->isVisible()) << "the drawer closed";
+    auto* sheet = page->findChild<BusinessSelectionSheet*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->reject();
+    test::settle();
+
+    // "Bills" goes on top of the page that opened the drawer, so Back returns to it.
+    routerProvider().go("/customers");
+    AppDrawer::open(page.get())->row("Bills")->click();
+    test::settle();
+    EXPECT_EQ(routerProvider().location(), "/bill_book");
+    EXPECT_TRUE(routerProvider().canPop());
+}
+
+TEST_F(DesktopFrameTest, BackupDataSaysWhatReallyHappened)
+{
+    const QVariantMap row{{"business_id", "b1"}, {"name", "Khalid"}, {"phone_number", "03001112223"}};
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("customers", "c1", row)));
+    framedPage("CustomerListScreen", 600, 800);
+    const DrawerEntry backup = drawerEntries()[9];
+    ASSERT_EQ(backup.label, "Backup Data");
+    test::run(AppDrawer::runEntry(page.get(), backup));
+    EXPECT_EQ(SnackBar::lastText(), "Offline: 1 change will sync when you are back online.")
+        << "no backend here: nothing was synced, and the drawer says so";
+}
+
+TEST_F(DesktopFrameTest, SearchFindsCustomersAndEntriesAsTheUserTypes)
+{
+    searchSourcesProvider().publishCustomers(QList<SearchCustomer>{{"c1", "Corner Store", "03001234567"}, {"c2", "Ali Raza", "03215550199"}});
+    searchSourcesProvider().publishEntries(QList<SearchEntry>{
+        {QString("c1"), Money::fromRupees(1500), "credit_entry", QString("sugar"), QDate(2024, 3, 5)},
+        {QString("c7"), Money::fromRupees(50), "payment_received", std::nullopt, QDate(2024, 3, 5)}});
+    SearchScreen screen;
+    screen.resize(600, 800);
+    screen.show();
+    EXPECT_EQ(screen.messageText(), "Search Business Registry");
+    QTest::keyClicks(screen.field(), "50");
+    ASSERT_EQ(screen.model()->rowCount(), 5);
+    QList<SearchRow> rows;
+    for (int i = 0; i < 5; ++i)
+        rows.append(screen.model()->rowAt(i));
+    EXPECT_EQ(rows[0].title, "Customers");
+    EXPECT_EQ(rows[1].title, "Ali Raza");
+    EXPECT_EQ(rows[2].title, "Transactions");
+    EXPECT_EQ(rows[3].trailing, "+Rs. 1500");
+    EXPECT_EQ(rows[4].title, "Unknown") << "its customer is not in the list";
+    EXPECT_EQ(rows[4].subtitle, "05/03/24") << "no notes: the date";
+    test::renderPng(screen, "search_results", 600, 800);
+    screen.activateRow(1);
+    EXPECT_EQ(routerProvider().location(), "/customers/c2");
+
+    screen.field()->clear();
+    QTest::keyClicks(screen.field(), "xyz");
+    EXPECT_EQ(screen.messageText(), "No matches found for \"xyz\"");
+    screen.clearButton()->click();
+    EXPECT_EQ(screen.messageText(), "Search Business Registry");
+}
+
+TEST_F(DesktopFrameTest, LongListsAreIndexedOffTheScreenAndThenAnswer)
+{
+    QList<SearchEntry> many;
+    for (int i = 0; i < 8000; ++i)
+        many.append({QString("c1"), Money::fromRupees(100 + i), "debit_entry", QString("entry %1").arg(i), QDate(2024, 3, 5)});
+    many.append({QString("c1"), Money::fromRupees(7), "debit_entry", QString("khalid's ghee"), QDate(2024, 3, 5)});
+    searchSourcesProvider().publishEntries(many);
+    SearchScreen screen;
+    ASSERT_TRUE(test::waitUntil([&] { return screen.isIndexCurrent(); }, std::chrono::seconds(20)));
+    QTest::keyClicks(screen.field(), "ghee");
+    ASSERT_EQ(screen.model()->rowCount(), 2);
+    EXPECT_EQ(screen.model()->rowAt(1).subtitle, "khalid's ghee");
+}
+
+TEST_F(DesktopFrameTest, Pictures)
+{
+    signedInUserProvider().publish(SignedInUser{"u1", "Sana Tariq", "03001234567", "sana@shop.pk"});
+    ASSERT_TRUE(test::run(businessProvider().addBusiness({.name = "Corner Store"})));
+    test::run(businessProvider().loadBusinesses());
+    for (const char* lang : {"en", "ur"}) {
+        test::run(localeProvider().setLocale(lang));
+        auto& app = startApp(1366, 768);
+        routerProvider().go("/dashboard");
+        test::settle();
+        test::renderPng(app, QStringLiteral("frame_dashboard_%1").arg(lang), 1366, 768);
+        routerProvider().go("/cash_book");
+        test::settle();
+        test::renderPng(app, QStringLiteral("frame_cash_book_%1").arg(lang), 1366, 768);
+        if (auto* frame = app.findChild<DesktopLayoutScaffold*>()) {
+            frame->header()->openAccountMenu();
+            test::settle();
+            test::renderPng(*frame->header()->accountMenu(), QStringLiteral("frame_account_menu_%1").arg(lang), 260, 260);
+            frame->header()->accountMenu()->hide();
+        }
+        test::run(themeProvider().changeTheme(ThemeType::light));
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(400)); // the old look's fade-out
+        test::renderPng(app, QStringLiteral("frame_cash_book_light_%1").arg(lang), 1366, 768);
+        test::run(themeProvider().changeTheme(ThemeType::dark));
+        root->resize(600, 900);
+        test::settle();
+        test::renderPng(app, QStringLiteral("phone_cash_book_%1").arg(lang), 600, 900);
+        AppDrawer::open(&app);
+        test::settle();
+        test::renderPng(app, QStringLiteral("phone_drawer_%1").arg(lang), 600, 900);
+        root.reset();
+        test::settle();
+    }
+}
+
+} // namespace
+} // namespace tv
