@@ -11,8 +11,10 @@
 #include "features/auth/screens/sign_in_pages.h"
 #include "features/auth/screens/verification_pages.h"
 #include "features/business/screens/business_pages.h"
+#include "features/devices/screens/multi_device_sheet.h"
 #include "features/onboarding/screens/onboarding_pages.h"
 #include "features/shell/screens/shell_pages.h"
+#include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/splash/screens/splash_screen.h"
 #include "features/voice_entry/screens/voice_entry_pages.h"
 #include "l10n/translate.h"
@@ -43,6 +45,7 @@ void registerPages()
             SnackBar::show(window, text, SnackKind::error);
     });
     registerShellPages();
+    DesktopLayoutScaffold::setMultiDeviceOpener([](QWidget* host) { openMultiDeviceSheet(host); });
 }
 
 QCoro::Task<> appMain(QWidget* window)

@@ -1,7 +1,9 @@
 #include "test_app.h"
 
 #include "core/platform/plugin_registry.h"
+#include "core/services/preferences.h"
 #include "core/utils/notice_log.h"
+#include "features/onboarding/state/onboarding_seen.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -17,6 +19,8 @@ void AppTest::SetUp()
     installFakePlugins();
     notice_log::clear();
     m_context = std::make_unique<AppContext>(m_home->path());
+    // Tests start as a device that has seen the introduction; the ones about a first start remove it.
+    markOnboardingSeen(m_context->preferences());
 }
 
 void AppTest::TearDown()

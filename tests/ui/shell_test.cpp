@@ -4,7 +4,10 @@
 #include <QtCore/QDir>
 #include "core/routing/router_provider.h"
 #include "core/security/quarn_mtd_shield.h"
+#include "core/services/preferences.h"
 #include "features/auth/screens/login_screen.h"
+#include "features/onboarding/screens/onboarding_screen.h"
+#include "features/onboarding/state/onboarding_seen.h"
 #include "features/auth/screens/pin_unlock_screen.h"
 #include "features/auth/state/auth_notifier.h"
 #include "core/theme/theme_notifier.h"
@@ -44,13 +47,22 @@ protected:
     std::unique_ptr<TalvoroApp> root;
 };
 
-TEST_F(ShellTest, StartsOnTheSplashAndLeavesForLogin)
+TEST_F(ShellTest, AFirstStartShowsTheIntroductionAndLaterStartsTheLogin)
 {
+    Preferences::instance().remove(kOnboardingSeenKey);
+    {
+        auto& app = makeRoot();
+        auto* splash = qobject_cast<SplashScreen*>(app.routerView().currentPage());
+        ASSERT_TRUE(splash) << "the first page is the splash";
+        splash->finishAnimations();
+        test::renderPng(app, "splash");
+        ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/onboarding"; }, std::chrono::seconds(3)));
+        EXPECT_TRUE(qobject_cast<OnboardingScreen*>(app.routerView().currentPage()));
+    }
+    root.reset();
+    restartApp();
+    markOnboardingSeen(Preferences::instance());
     auto& app = makeRoot();
-    auto* splash = qobject_cast<SplashScreen*>(app.routerView().currentPage());
-    ASSERT_TRUE(splash) << "the first page is the splash";
-    splash->finishAnimations();
-    test::renderPng(app, "splash");
     ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/login"; }, std::chrono::seconds(3)));
     EXPECT_TRUE(qobject_cast<LoginScreen*>(app.routerView().currentPage()));
 }

@@ -2,6 +2,7 @@
 #include "core/services/preferences.h"
 #include "core/utils/notice_log.h"
 #include "features/auth/state/auth_notifier.h"
+#include "features/onboarding/state/onboarding_seen.h"
 #include "features/splash/state/splash_navigator.h"
 #include "support/fake_clock.h"
 #include "support/test_app.h"
@@ -54,6 +55,14 @@ TEST_F(SplashTest, NoSessionGoesToLoginAfterTheFirstPause)
     EXPECT_EQ(targets, QStringList{"/login"});
     clock->advance(2s);
     EXPECT_EQ(targets.size(), 1) << "the watchdog does nothing after a navigation";
+}
+
+TEST_F(SplashTest, AFirstStartWithNobodySignedInShowsTheIntroduction)
+{
+    Preferences::instance().remove(kOnboardingSeenKey);
+    start();
+    clock->advance(80ms);
+    EXPECT_EQ(targets, QStringList{"/onboarding"});
 }
 
 struct Case {

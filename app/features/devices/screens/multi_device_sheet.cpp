@@ -460,6 +460,26 @@ void MultiDeviceSheet::paintPanel(QPainter& p, const QRectF& box)
     p.drawRoundedRect(QRectF(box.center().x() - 20, box.top() + 10, 40, 4), 2, 2);
 }
 
+DeviceDetailSheet* MultiDeviceSheet::detailSheet() const
+{
+    return m_detail;
+}
+
+PairNewDeviceSheet* MultiDeviceSheet::pairSheet() const
+{
+    return m_pairSheet;
+}
+
+AppDialog* MultiDeviceSheet::revokeDialog() const
+{
+    return m_revoke;
+}
+
+AppDialog* MultiDeviceSheet::pinDialog() const
+{
+    return m_pinDialog;
+}
+
 MultiDeviceSheet* openMultiDeviceSheet(QWidget* host, std::shared_ptr<DeviceSheetActions> actions)
 {
     if (!actions)

@@ -61,10 +61,10 @@ public:
     QrGeneratorView* qrGenerator() const { return m_generator; }
     QrScannerView* scanner() const { return m_scanner; }
     // The sheets and dialogs opened over the panel, while they are open.
-    DeviceDetailSheet* detailSheet() const { return m_detail; }
-    PairNewDeviceSheet* pairSheet() const { return m_pairSheet; }
-    AppDialog* revokeDialog() const { return m_revoke; }
-    AppDialog* pinDialog() const { return m_pinDialog; }
+    DeviceDetailSheet* detailSheet() const;
+    PairNewDeviceSheet* pairSheet() const;
+    AppDialog* revokeDialog() const;
+    AppDialog* pinDialog() const;
 
     void openDeviceDetail(const DeviceSessionRow& row);
     void openPairNewDevice();

@@ -7,6 +7,7 @@
 #include "core/widgets/icons.h"
 #include "features/onboarding/models/onboarding_slide.h"
 #include "features/onboarding/state/onboarding_clocks.h"
+#include "features/onboarding/state/onboarding_seen.h"
 #include "features/onboarding/widgets/onboarding_slide_body.h"
 #include "features/onboarding/widgets/page_dots.h"
 #include "features/onboarding/widgets/showcase_paint.h"
@@ -261,7 +262,7 @@ void OnboardingScreen::prevSlide()
 void OnboardingScreen::completeOnboarding()
 {
     try {
-        if (!Preferences::instance().setValue(kSeenKey, true))
+        if (!markOnboardingSeen(Preferences::instance()))
             notice(QStringLiteral("Onboarding flag notice: "), QStringLiteral("not stored"));
     } catch (...) {
         notice(QStringLiteral("Onboarding flag notice: "), QStringLiteral("no preference store"));

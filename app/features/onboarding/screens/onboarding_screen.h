@@ -18,7 +18,6 @@ class SlidePager;
 class OnboardingScreen : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kSeenKey = QStringLiteral("has_seen_mobile_onboarding_v1");
     static constexpr int kNextMs = 420, kPrevMs = 360, kDotMs = 350, kBackgroundMs = 480;
     static constexpr int kButtonHeight = 46;
 

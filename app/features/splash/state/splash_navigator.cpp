@@ -3,10 +3,12 @@
 #include "core/app_context.h"
 #include "core/providers/device_permission_notifier.h"
 #include "core/services/device_session_service.h"
+#include "core/services/preferences.h"
 #include "core/services/secure_store.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
 #include "features/auth/state/auth_notifier.h"
+#include "features/onboarding/state/onboarding_seen.h"
 
 #include <QtCore/QPointer>
 
@@ -23,6 +25,17 @@ constexpr int kAuthPolls = 10;
 constexpr auto kPermissionLimit = 500ms;
 constexpr auto kSecureReadLimit = 150ms;
 constexpr auto kWatchdog = 1000ms;
+
+// Nobody is signed in: a first start shows the introduction, later starts the login.
+QString signedOutStart()
+{
+    try {
+        if (!onboardingSeen(Preferences::instance()))
+            return QStringLiteral("/onboarding");
+    } catch (...) {
+    }
+    return QStringLiteral("/login");
+}
 
 // A bounded secure-store read: nothing on time-out, a failure of the store throws.
 QCoro::Task<std::optional<QString>> readWithin(QString key)
@@ -71,7 +84,7 @@ QCoro::Task<> SplashNavigator::decide()
 
         const AuthState auth = authProvider().state();
         if (!auth.currentUser) {
-            navigateOnce(QStringLiteral("/login"));
+            navigateOnce(signedOutStart());
             co_return;
         }
         bool needsPin = !auth.isPinVerified;
@@ -112,7 +125,7 @@ void SplashNavigator::fallback()
     try {
         const AuthState auth = authProvider().state();
         if (!auth.currentUser)
-            navigateOnce(QStringLiteral("/login"));
+            navigateOnce(signedOutStart());
         else if (auth.isPinVerified)
             navigateOnce(DeviceSessionService::instance().isCashier() || devicePermissionProvider().state().isCashier()
                              ? QStringLiteral("/pos")

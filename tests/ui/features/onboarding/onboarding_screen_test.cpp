@@ -5,6 +5,7 @@
 #include "features/onboarding/screens/onboarding_pages.h"
 #include "features/onboarding/screens/onboarding_screen.h"
 #include "features/onboarding/state/onboarding_clocks.h"
+#include "features/onboarding/state/onboarding_seen.h"
 #include "features/onboarding/widgets/onboarding_slide_body.h"
 #include "features/onboarding/widgets/page_dots.h"
 #include "features/onboarding/widgets/slide_pager.h"
@@ -57,7 +58,7 @@ protected:
     {
         return test::waitUntil([&] { return s.currentSlide() == slide && !s.pager().isAnimating(); });
     }
-    static std::optional<bool> seenFlag() { return Preferences::instance().getBool(OnboardingScreen::kSeenKey); }
+    static std::optional<bool> seenFlag() { return Preferences::instance().getBool(kOnboardingSeenKey); }
     // A drag across the pager by a share of its width (negative: towards the left edge).
     static void drag(SlidePager& pager, double share)
     {
@@ -99,7 +100,7 @@ TEST_F(OnboardingScreenTest, BackAndTheDotsPageWhileSkipFinishesFromAnySlide)
     };
     for (const Row row : {Row{0}, Row{2}, Row{4}}) {
         SCOPED_TRACE(row.skipFrom);
-        Preferences::instance().remove(OnboardingScreen::kSeenKey);
+        Preferences::instance().remove(kOnboardingSeenKey);
         RouterView view(routerProvider());
         OnboardingScreen* screen = open(view);
         ASSERT_TRUE(screen);
