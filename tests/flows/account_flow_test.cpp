@@ -14,6 +14,7 @@
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/pin_code_field.h"
 #include "features/business/state/business_notifier.h"
+#include "features/onboarding/state/onboarding_seen.h"
 #include "features/shell/widgets/app_drawer.h"
 #include "features/shell/widgets/desktop_header.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
@@ -175,6 +176,7 @@ TEST_F(AccountFlowTest, SignUpOnOnePcAndSignInOnAnother)
     root.reset();
     test::fakeSecureStorage().values.clear(); // the other PC's keyring holds nothing of Sana's
     pcs.push_back(std::make_unique<AppContext>(home() + "/counter-2"));
+    markOnboardingSeen(pcs.back()->preferences());
     connectClient();
     test::run(localeProvider().setLocale("ur"));
     start();

@@ -37,6 +37,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        Preferences::instance().remove(kOnboardingSeenKey); // a first start
         registerOnboardingPages();
     }
 

@@ -81,6 +81,7 @@ protected:
         AppTest::SetUp();
         Clock::setInstance(&clock);
         registerPages();
+        DesktopLayoutScaffold::setMultiDeviceOpener({}); // the application's opener; each test sets its own
         KitTheme::apply(isDarkProvider()); // the look the root view gives every page
         fakeCatalog().added.clear();
         ScanCatalog::install([](ProviderScope&) -> ScanCatalog& { return fakeCatalog(); });
