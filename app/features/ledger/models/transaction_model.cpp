@@ -11,9 +11,9 @@ constexpr StoredText<TransactionSubType> kSubTypes[] = {{TransactionSubType::cre
                                                         {TransactionSubType::paymentReceived, "payment_received"},
                                                         {TransactionSubType::debitEntry, "debit_entry"},
                                                         {TransactionSubType::paymentGiven, "payment_given"}};
-constexpr StoredText<PaymentMethod> kMethods[] = {{PaymentMethod::cash, "cash"},   {PaymentMethod::bank, "bank"},
-                                                  {PaymentMethod::cheque, "cheque"}, {PaymentMethod::online, "online"},
-                                                  {PaymentMethod::other, "other"}};
+constexpr StoredText<LedgerPaymentMethod> kMethods[] = {{LedgerPaymentMethod::cash, "cash"},   {LedgerPaymentMethod::bank, "bank"},
+                                                  {LedgerPaymentMethod::cheque, "cheque"}, {LedgerPaymentMethod::online, "online"},
+                                                  {LedgerPaymentMethod::other, "other"}};
 
 QString isoText(const QDateTime& t)
 {
@@ -32,7 +32,7 @@ std::optional<QString> nonBlank(std::optional<QString> v)
 
 QString toStoredText(TransactionType type) { return toStoredText(kTypes, type); }
 QString toStoredText(TransactionSubType subType) { return toStoredText(kSubTypes, subType); }
-QString toStoredText(PaymentMethod method) { return toStoredText(kMethods, method); }
+QString toStoredText(LedgerPaymentMethod method) { return toStoredText(kMethods, method); }
 
 std::optional<TransactionSubType> subTypeFromText(const QString& text)
 {
@@ -88,7 +88,7 @@ std::optional<TransactionModel> TransactionModel::fromJson(const QJsonObject& js
     t.supplierId = nonBlank(t.supplierId);
     t.type = fromStoredText(kTypes, type, TransactionType::credit);
     t.subType = subTypeFromText(subType).value_or(defaultSubType(t.type));
-    t.paymentMethod = fromStoredText(kMethods, method, PaymentMethod::cash);
+    t.paymentMethod = fromStoredText(kMethods, method, LedgerPaymentMethod::cash);
     t.transactionDate = QDateTime::fromString(date, Qt::ISODateWithMs);
     if (!t.transactionDate.isValid()) {
         if (error)

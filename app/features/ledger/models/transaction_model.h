@@ -13,11 +13,11 @@ namespace tv {
 
 enum class TransactionType { credit, debit };
 enum class TransactionSubType { creditEntry, paymentReceived, debitEntry, paymentGiven };
-enum class PaymentMethod { cash, bank, cheque, online, other };
+enum class LedgerPaymentMethod { cash, bank, cheque, online, other };
 
 QString toStoredText(TransactionType type);
 QString toStoredText(TransactionSubType subType);
-QString toStoredText(PaymentMethod method);
+QString toStoredText(LedgerPaymentMethod method);
 std::optional<TransactionSubType> subTypeFromText(const QString& text);
 // The sub type a bare type stands for, and the type of a sub type.
 TransactionSubType defaultSubType(TransactionType type);
@@ -34,7 +34,7 @@ struct TransactionModel {
     Money amount{};
     TransactionType type = TransactionType::credit;
     TransactionSubType subType = TransactionSubType::creditEntry;
-    PaymentMethod paymentMethod = PaymentMethod::cash;
+    LedgerPaymentMethod paymentMethod = LedgerPaymentMethod::cash;
     std::optional<QString> notes{};
     std::optional<QString> description{};
     std::optional<QString> attachmentUrl{};

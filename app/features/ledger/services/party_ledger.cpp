@@ -1,6 +1,7 @@
 #include "party_ledger.h"
 
 #include "core/ledger/party_link_helper.h"
+#include "core/utils/pakistani_mobile.h"
 
 #include <algorithm>
 
@@ -43,6 +44,9 @@ QString dedupeKey(const TransactionModel& t)
 
 QString PartyLedger::phoneKey(const QString& phone)
 {
+    // A mobile number compares by its national digits however it was written (0300…, +92 300…).
+    if (const auto national = PakistaniMobile::nationalDigits(phone))
+        return *national;
     QString digits;
     for (QChar c : phone)
         if (c >= u'0' && c <= u'9')

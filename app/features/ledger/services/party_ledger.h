@@ -44,7 +44,8 @@ class PartyLedger {
 public:
     // A phone with fewer digits than this names no one in particular.
     static constexpr int kMinPhoneDigits = 7;
-    // The digits of a phone, or the empty text when too few to tell people apart.
+    // The national digits of a mobile number, else the digits of a phone, or the empty text when
+    // too few to tell people apart.
     static QString phoneKey(const QString& phone);
     // A whole name compared without letter case and surrounding blanks.
     static QString nameKey(const QString& name);

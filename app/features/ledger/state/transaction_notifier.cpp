@@ -132,7 +132,7 @@ QCoro::Task<bool> TransactionNotifier::addTransaction(NewEntry entry)
         entries.prepend(t);
         setState({.entries = entries, .isLoading = false});
 
-        if (t.paymentMethod == PaymentMethod::cash && !entry.skipCashMirror) {
+        if (t.paymentMethod == LedgerPaymentMethod::cash && !entry.skipCashMirror) {
             const bool forCustomer = t.customerId.has_value() || !t.supplierId;
             const QString direction = cashDirection(t);
             const QVariantMap cash{{"id", t.id},

@@ -39,7 +39,7 @@ public:
         std::optional<TransactionType> type{};
         std::optional<TransactionSubType> subType{};
         std::optional<QString> description{};
-        PaymentMethod paymentMethod = PaymentMethod::cash;
+        LedgerPaymentMethod paymentMethod = LedgerPaymentMethod::cash;
         std::optional<QDateTime> date{};
         std::optional<QString> attachmentUrl{};
         // Entries that moved no money, such as an opening balance, stay out of the cash book.

@@ -144,7 +144,7 @@ std::optional<LinkedPartyInfo> LinkedPartyResolver::forTransaction(const Transac
     if (!viewer.currentCustomerId && !viewer.currentSupplierId && present(entry.customerId) && present(entry.supplierId))
         return supplierSide();
 
-    if (entry.paymentMethod == PaymentMethod::bank) {
+    if (entry.paymentMethod == LedgerPaymentMethod::bank) {
         const QRegularExpressionMatch m = bankNameInNotes().match(entry.notes.value_or(QString()));
         return LinkedPartyInfo{LinkedPartyInfo::kBank, std::nullopt, entry.notes && m.hasMatch() ? m.captured(1).trimmed() : QStringLiteral("Bank")};
     }
