@@ -3,6 +3,7 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/parties/state/party_list_notifiers.h"
+#include "features/parties/widgets/linked_party_badge.h"
 #include "features/parties/widgets/party_list_model.h"
 #include "features/parties/widgets/party_list_view.h"
 #include "features/suppliers/state/supplier_notifier.h"
@@ -11,6 +12,7 @@
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QListView>
 
 namespace tv {
@@ -69,6 +71,35 @@ TEST_F(PartyListViewTest, RowsInEnglishAndUrdu)
     partySearchQueryProvider(context().scope(), "All").setState("nobody");
     EXPECT_FALSE(view.list()->isVisible()) << "an empty list says so instead";
     partySearchQueryProvider(context().scope(), "All").setState("");
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+TEST_F(PartyListViewTest, LinkedPartyBadges)
+{
+    int taps = 0;
+    LinkedPartyBadge inert({LinkedPartyInfo::kSupplier, "s1", "Madina Traders"}, false);
+    LinkedPartyBadge tappable({LinkedPartyInfo::kCustomer, "c1", "Ali Raza"}, false, 13, [&] { ++taps; });
+    EXPECT_EQ(tappable.iconSize(), 15);
+    for (LinkedPartyBadge* badge : {&inert, &tappable}) {
+        badge->resize(badge->sizeHint());
+        badge->show();
+        QTest::mouseClick(badge, Qt::LeftButton, {}, badge->rect().center());
+    }
+    EXPECT_EQ(taps, 1) << "only the badge with an action answers a tap";
+
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    for (const LinkedPartyInfo& p : {LinkedPartyInfo{"customer", "c", "Ali Raza"}, LinkedPartyInfo{"supplier", "s", "Madina Traders"},
+                                     LinkedPartyInfo{"bank", std::nullopt, "Meezan Bank"}, LinkedPartyInfo::cashBook(),
+                                     LinkedPartyInfo{"staff", std::nullopt, "Bilal"}})
+        layout->addWidget(new LinkedPartyBadge(p, false));
+    layout->addStretch();
+    test::renderPng(row, "linked_party_badges", 640, 48);
 }
 
 } // namespace
