@@ -8,7 +8,7 @@
 namespace tv {
 namespace {
 
-std::string show(const std::optional<LinkedPartyInfo>& p)
+std::string partyText(const std::optional<LinkedPartyInfo>& p)
 {
     if (!p)
         return "none";
@@ -33,9 +33,9 @@ TEST(PartyLinkHelperTest, ReadingTags)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.notes);
-        EXPECT_EQ(show(PartyLinkHelper::parsePartyFromNotes(QString::fromUtf8(row.notes))), row.party);
+        EXPECT_EQ(partyText(PartyLinkHelper::parsePartyFromNotes(QString::fromUtf8(row.notes))), row.party);
     }
-    EXPECT_EQ(show(PartyLinkHelper::parsePartyFromNotes(std::nullopt)), "none");
+    EXPECT_EQ(partyText(PartyLinkHelper::parsePartyFromNotes(std::nullopt)), "none");
 }
 
 TEST(PartyLinkHelperTest, WritingEscapesWhatCouldRedirectTheTag)
@@ -65,7 +65,7 @@ TEST(PartyLinkHelperTest, WritingEscapesWhatCouldRedirectTheTag)
         const QString written = PartyLinkHelper::buildNotesWithPartyTag(
             QString::fromUtf8(row.notes), {QString::fromUtf8(row.type), QString::fromUtf8(row.id), QString::fromUtf8(row.name)});
         EXPECT_EQ(written.toStdString(), row.written);
-        EXPECT_EQ(show(PartyLinkHelper::parsePartyFromNotes(written)), row.readBack);
+        EXPECT_EQ(partyText(PartyLinkHelper::parsePartyFromNotes(written)), row.readBack);
     }
 }
 

@@ -199,3 +199,52 @@ TEST(PartyLedgerTest, TotalsCountListedPartiesThenDeletedOnes)
 
 } // namespace
 } // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(PartyLedgerTest, LedgerRowsBySideSearchAndOrder)
+{
+    struct Row {
+        const char* what;
+        PartyKind kind;
+        QString search;
+        LedgerDirection direction;
+        LedgerOrder order;
+        QStringList ids;
+    };
+    // The same three entries, once on a customer's and once on a supplier's ledger.
+    const Row rows[] = {
+        {"customer: you gave", PartyKind::customer, "", LedgerDirection::gave, LedgerOrder::newest, {"credit"}},
+        {"customer: you got", PartyKind::customer, "", LedgerDirection::got, LedgerOrder::newest, {"debit", "received"}},
+        {"supplier: you gave", PartyKind::supplier, "", LedgerDirection::gave, LedgerOrder::newest, {"debit", "received"}},
+        {"supplier: you got", PartyKind::supplier, "", LedgerDirection::got, LedgerOrder::newest, {"credit"}},
+        {"search the user's own words, not the tag", PartyKind::customer, "RICE", LedgerDirection::all, LedgerOrder::newest, {"credit"}},
+        {"a tag's name is not searched", PartyKind::customer, "mart", LedgerDirection::all, LedgerOrder::newest, {}},
+        {"search an amount", PartyKind::customer, "750", LedgerDirection::all, LedgerOrder::newest, {"debit"}},
+        {"oldest first", PartyKind::customer, "", LedgerDirection::all, LedgerOrder::oldest, {"credit", "received", "debit"}},
+        {"high amount", PartyKind::customer, "", LedgerDirection::all, LedgerOrder::highAmount, {"debit", "credit", "received"}},
+        {"low amount", PartyKind::customer, "", LedgerDirection::all, LedgerOrder::lowAmount, {"received", "credit", "debit"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PartyLedger ledger;
+        const bool customer = row.kind == PartyKind::customer;
+        const auto on = [&](TransactionModel t) {
+            (customer ? t.customerId : t.supplierId) = kAli;
+            return t;
+        };
+        ledger.setEntries({on(entry("credit", 500, TransactionSubType::creditEntry, {}, {}, "rice [Party:bank:b:Mart]", 1)),
+                           on(entry("received", 100, TransactionSubType::paymentReceived, {}, {}, {}, 2)),
+                           on(entry("debit", 750, TransactionSubType::debitEntry, {}, {}, {}, 3))});
+        const QList<LedgerRow> all = ledger.runningBalanceOf(row.kind, kAli);
+        QStringList ids;
+        for (const LedgerRow& r : PartyLedger::queryRows(row.kind, all, row.search, row.direction, row.order))
+            ids.append(r.transaction.id);
+        EXPECT_EQ(ids, row.ids);
+        EXPECT_EQ(all.first().runningBalance, rs(500 - 100 - 750));
+    }
+}
+
+} // namespace
+} // namespace tv

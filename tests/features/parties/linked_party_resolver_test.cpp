@@ -11,7 +11,7 @@ const PartyNames kCustomers{{"c1", "Green Mart"}, {"c2", "Ali"}};
 const PartyNames kSuppliers{{"s1", "City Traders"}};
 const PartyNames kBanks{{"b1", "City Bank"}};
 
-std::string show(const std::optional<LinkedPartyInfo>& p)
+std::string linkText(const std::optional<LinkedPartyInfo>& p)
 {
     return p ? (p->type + "|" + p->id.value_or("-") + "|" + p->name).toStdString() : "none";
 }
@@ -51,7 +51,7 @@ TEST(LinkedPartyResolverTest, LedgerEntries)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(show(LinkedPartyResolver::forTransaction(row.entry, kBanks, kCustomers, kSuppliers, row.viewer)), row.party);
+        EXPECT_EQ(linkText(LinkedPartyResolver::forTransaction(row.entry, kBanks, kCustomers, kSuppliers, row.viewer)), row.party);
     }
 }
 
@@ -74,7 +74,7 @@ TEST(LinkedPartyResolverTest, CashEntries)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(show(LinkedPartyResolver::forCashEntry(row.entry, kCustomers, kSuppliers, kBanks, row.viewer)), row.party);
+        EXPECT_EQ(linkText(LinkedPartyResolver::forCashEntry(row.entry, kCustomers, kSuppliers, kBanks, row.viewer)), row.party);
     }
 }
 

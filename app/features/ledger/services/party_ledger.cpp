@@ -133,7 +133,7 @@ void PartyLedger::reindex()
 {
     m_byKey.clear();
     m_keys.clear();
-    m_keys.reserve(m_entries.size());
+    m_keys.reserve(m_entries.capacity());
     for (int i = 0; i < m_entries.size(); ++i)
         index(i);
     m_balances.clear();
@@ -144,6 +144,10 @@ void PartyLedger::reindex()
 void PartyLedger::setEntries(QList<TransactionModel> entries)
 {
     m_entries = std::move(entries);
+    // The list usually shares its rows with the entry store's; a copy of our own with room to
+    // grow, taken now, keeps the next added entries from paying for it.
+    m_entries.reserve(m_entries.size() + m_entries.size() / 4 + 64);
+    m_position.reserve(m_entries.capacity());
     m_position.resize(m_entries.size());
     for (int i = 0; i < m_entries.size(); ++i)
         m_position[i] = i;
@@ -299,14 +303,14 @@ QList<LedgerRow> PartyLedger::runningBalanceOf(PartyKind kind, const QString& id
         opening.notes = opening.description = TransactionModel::kOpeningBalance;
         opening.transactionDate = p->createdAt.value_or(now);
         opening.createdAt = opening.transactionDate;
-        rows.append({opening, p->cachedBalance});
+        rows.append({opening, p->cachedBalance, p->cachedBalance});
         return rows;
     }
     Money running;
     rows.reserve(list.size());
     for (const Counted& c : list) {
         running += c.delta;
-        rows.append({*c.entry, running});
+        rows.append({*c.entry, running, c.delta});
     }
     std::reverse(rows.begin(), rows.end());
     return rows;
@@ -340,6 +344,45 @@ NetLedgerBalance PartyLedger::netBalance(PartyKind kind) const
     }
     cached = net;
     return net;
+}
+
+} // namespace tv
+
+namespace tv {
+
+QList<LedgerRow> PartyLedger::queryRows(PartyKind kind, QList<LedgerRow> rows, const QString& search, LedgerDirection direction,
+                                        LedgerOrder order)
+{
+    const QString text = search.trimmed().toLower();
+    const auto passes = [&](const LedgerRow& r) {
+        // A customer is given money or goods on credit; a supplier is given what the business pays.
+        const bool gave = kind == PartyKind::customer ? r.counted.isPositive() : r.counted.isNegative();
+        if (direction == LedgerDirection::gave && !gave)
+            return false;
+        if (direction == LedgerDirection::got && gave)
+            return false;
+        if (text.isEmpty())
+            return true;
+        const TransactionModel& t = r.transaction;
+        return PartyLinkHelper::cleanUserNotes(t.notes).toLower().contains(text)
+            || PartyLinkHelper::cleanUserNotes(t.description).toLower().contains(text)
+            || QString::number(qint64(t.amount.toDouble())).contains(text);
+    };
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const LedgerRow& r) { return !passes(r); }), rows.end());
+    switch (order) {
+    case LedgerOrder::newest:
+        break; // already newest first
+    case LedgerOrder::oldest:
+        std::reverse(rows.begin(), rows.end());
+        break;
+    case LedgerOrder::highAmount:
+        std::stable_sort(rows.begin(), rows.end(), [](const LedgerRow& a, const LedgerRow& b) { return a.transaction.amount > b.transaction.amount; });
+        break;
+    case LedgerOrder::lowAmount:
+        std::stable_sort(rows.begin(), rows.end(), [](const LedgerRow& a, const LedgerRow& b) { return a.transaction.amount < b.transaction.amount; });
+        break;
+    }
+    return rows;
 }
 
 } // namespace tv

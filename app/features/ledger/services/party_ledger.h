@@ -38,7 +38,14 @@ struct NetLedgerBalance {
 struct LedgerRow {
     TransactionModel transaction;
     Money runningBalance;
+    // What the entry adds to this party's balance.
+    Money counted;
 };
+
+// Which rows of a party's ledger are shown: by the side of the money ("YOU GAVE" or "YOU GOT"),
+// by a search in the user's notes or the amount, in the chosen order.
+enum class LedgerDirection { all, gave, got };
+enum class LedgerOrder { newest, oldest, highAmount, lowAmount };
 
 class PartyLedger {
 public:
@@ -70,6 +77,10 @@ public:
     QList<LedgerRow> runningBalanceOf(PartyKind kind, const QString& id, const QDateTime& now = QDateTime::currentDateTime()) const;
     // Over the listed parties (customers not archived), then every other id the entries name.
     NetLedgerBalance netBalance(PartyKind kind) const;
+
+    // The rows of runningBalanceOf that pass, their running balances unchanged.
+    static QList<LedgerRow> queryRows(PartyKind kind, QList<LedgerRow> rows, const QString& search, LedgerDirection direction,
+                                      LedgerOrder order);
 
 private:
     struct Side {
