@@ -3,7 +3,9 @@
 #include "core/offline/pending_tables.h"
 #include "features/auth/data/profile_tables.h"
 #include "features/business/data/business_tables.h"
+#include "features/customers/data/customer_tables.h"
 #include "features/printer/data/printer_tables.h"
+#include "features/suppliers/data/supplier_tables.h"
 
 #include <mutex>
 
@@ -15,6 +17,8 @@ void registerSyncedTables()
     std::call_once(once, [] {
         registerBusinessTables();
         registerProfileTables();
+        registerCustomerTables();
+        registerSupplierTables();
         registerPendingTableSpecs();
         registerPrinterTables();
     });

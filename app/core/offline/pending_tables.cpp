@@ -165,9 +165,7 @@ void registerPendingTableSpecs()
     constexpr auto up = PushKind::upsert;
     constexpr auto ins = PushKind::insert;
 
-    // Pulled, in this order: a later table may read what an earlier one brought.
-    TableSpecs::add(pulledSpec("customers", up, "name", true, {"is_archived"}));
-    TableSpecs::add(pulledSpec("suppliers", up, "name", true, {"is_archived"}));
+    // Pulled, in this order, after the party tables: a later table may read what an earlier one brought.
     TableSpec transactions = pulledSpec("transactions", up, "transaction_date", false);
     transactions.cleanPayload = cleanTransaction;
     TableSpecs::add(transactions);

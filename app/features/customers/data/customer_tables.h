@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tv {
+
+// The synced tables of the customer feature.
+void registerCustomerTables();
+
+} // namespace tv

@@ -1,0 +1,57 @@
+#pragma once
+// The steps that the customer and supplier stores share: reading a party table local-first with
+// the backend's rows merged in, the photo a row lacks taken from the business's media map, the
+// photo of an add or an edit stored, and the opening balance written as the first ledger entry.
+#include "core/services/entity_media_service.h"
+#include "core/utils/money.h"
+#include "features/ledger/services/party_ledger.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
+
+#include <optional>
+
+namespace tv {
+
+class PartyRows {
+public:
+    struct Table {
+        QString name;
+        MediaKind media;
+        // "customers", for the notices of a failed load.
+        QString plural;
+        QString singular;
+    };
+
+    // The business's rows not waiting for deletion, by name.
+    static QCoro::Task<QList<QJsonObject>> local(Table table, QString businessId);
+
+    struct Remote {
+        // The backend's rows with the photo fallback, when the backend answered.
+        std::optional<QList<QJsonObject>> remote;
+        // The local rows after the merge, with the same fallback, when there are any.
+        std::optional<QList<QJsonObject>> merged;
+    };
+    // Online only: the backend's rows, merged into the local table (rows with local changes
+    // waiting keep theirs); failures are logged and answered with what was reached.
+    static QCoro::Task<Remote> remote(Table table, QString businessId);
+
+    // A row without a photo takes the one the business's media map holds for it.
+    static QJsonObject withMirroredPhoto(QJsonObject row, MediaKind media, const QHash<QString, QString>& mediaMap);
+
+    // The stored photo address of picked bytes (a data URI offline), or none.
+    static QCoro::Task<std::optional<QString>> storePhoto(QString id, MediaKind media, QByteArray bytes, QString businessId,
+                                                          QString previousUrl = {});
+
+    // The opening balance as the party's first ledger entry: what the party owes the business
+    // counts minus for a supplier and plus for a customer by the one sign rule. It moved no money,
+    // so it never reaches the cash book. The entry store's answer.
+    static QCoro::Task<bool> addOpeningBalance(PartyKind kind, QString partyId, Money openingBalance, std::optional<QString> description);
+
+    // The opening entry's sub type for a signed opening balance (positive: the customer owes the
+    // business, or the business owes the supplier).
+    static TransactionSubType openingSubType(Money openingBalance);
+};
+
+} // namespace tv

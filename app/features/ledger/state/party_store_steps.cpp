@@ -1,0 +1,46 @@
+#include "party_store_steps.h"
+
+#include "core/backend/backend_client.h"
+#include "core/offline/connectivity_service.h"
+#include "core/services/business_service.h"
+
+namespace tv::party_store_steps {
+
+QCoro::Task<QString> businessForWrite()
+{
+    const QString business = co_await BusinessService::instance().getActiveBusinessId();
+    if (ConnectivityService::instance().isOnline() && BackendClient::instance().isConfigured())
+        co_await BusinessService::instance().ensureBusinessExists(business);
+    co_return business;
+}
+
+std::optional<QString> trimmed(const std::optional<QString>& text)
+{
+    return text ? std::optional<QString>(text->trimmed()) : std::nullopt;
+}
+
+QVariant orNull(const std::optional<QString>& text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+QCoro::Task<EditedPhoto> editedPhoto(QString id, MediaKind media, QString businessId, std::optional<QString> current,
+                                     std::optional<QByteArray> bytes, bool clear)
+{
+    auto& service = EntityMediaService::instance();
+    if (!current)
+        current = service.getMirroredUrl(businessId, media, id);
+    if (clear) {
+        co_await service.deleteEntityMedia(current.value_or(QString()), id, media, businessId);
+        co_return EditedPhoto{std::nullopt, true};
+    }
+    if (!bytes)
+        co_return EditedPhoto{current, false};
+    if (!bytes->isEmpty())
+        if (const auto stored = co_await service.uploadCompressedImage(id, media, *bytes, businessId, current.value_or(QString()));
+            stored && !stored->isEmpty())
+            co_return EditedPhoto{stored, true};
+    co_return EditedPhoto{current, true};
+}
+
+} // namespace tv::party_store_steps

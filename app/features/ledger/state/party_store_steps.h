@@ -1,0 +1,41 @@
+#pragma once
+// Small steps of the customer and supplier writes, kept once.
+#include "core/services/app_reset_service.h"
+#include "core/services/entity_media_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace tv::party_store_steps {
+
+// The active business, made sure to exist on the backend first when it can be reached.
+QCoro::Task<QString> businessForWrite();
+
+// Trimmed; none stays none.
+std::optional<QString> trimmed(const std::optional<QString>& text);
+QVariant orNull(const std::optional<QString>& text);
+
+struct EditedPhoto {
+    std::optional<QString> url;
+    // Whether the stored address changes: cleared, or new bytes given (even empty ones).
+    bool changed = false;
+};
+// The photo after an edit: removed when cleared, stored anew for new bytes, else the current one
+// (what the list holds, or the mirrored address).
+QCoro::Task<EditedPhoto> editedPhoto(QString id, MediaKind media, QString businessId, std::optional<QString> current,
+                                     std::optional<QByteArray> bytes, bool clear);
+
+// Empties the store on a business switch and sign-out, and loads it again afterwards.
+template <typename Store>
+void joinAppReset(Store& store, const QString& name, std::function<QCoro::Task<>()> load)
+{
+    Store* self = &store;
+    AppResetService::instance().registerStore({.name = name, .resetState = [self] { self->resetState(); }, .load = std::move(load)}, &store);
+}
+
+} // namespace tv::party_store_steps

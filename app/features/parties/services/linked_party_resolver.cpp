@@ -1,0 +1,238 @@
+#include "linked_party_resolver.h"
+
+#include "core/ledger/party_link_helper.h"
+
+#include <QtCore/QRegularExpression>
+
+namespace tv {
+
+namespace {
+
+constexpr auto kCase = QRegularExpression::CaseInsensitiveOption;
+
+const QRegularExpression& customerPhrase()
+{
+    static const QRegularExpression re(QStringLiteral("From\\s+Customer:\\s*([^,\\(\\[\\n]+)"), kCase);
+    return re;
+}
+const QRegularExpression& supplierPhrase()
+{
+    static const QRegularExpression re(QStringLiteral("From\\s+Supplier:\\s*([^,\\(\\[\\n]+)"), kCase);
+    return re;
+}
+const QRegularExpression& bankPhrase()
+{
+    static const QRegularExpression re(QStringLiteral("From\\s+Bank:\\s*([^,\\(\\[\\n]+)"), kCase);
+    return re;
+}
+const QRegularExpression& anyPartyPhrase()
+{
+    static const QRegularExpression re(QStringLiteral("From\\s+([^,\\(\\[\\n]+)\\s*\\((?:Payment|Bill|Credit|Debit|Cash)"), kCase);
+    return re;
+}
+const QRegularExpression& anyCashPartyPhrase()
+{
+    static const QRegularExpression re(QStringLiteral("From\\s+([^,\\(\\[\\n]+)\\s*\\((?:Payment|Cash|Bill)"), kCase);
+    return re;
+}
+const QRegularExpression& bankNameInNotes()
+{
+    static const QRegularExpression re(QStringLiteral("Bank\\s*[-\u2014:]\\s*([a-zA-Z0-9_\\s]+)"), kCase);
+    return re;
+}
+const QRegularExpression& bankCategoryPrefix()
+{
+    static const QRegularExpression re(QStringLiteral("^Bank\\s*[-\u2014]\\s*"));
+    return re;
+}
+
+std::optional<QString> phraseName(const QRegularExpression& re, const QString& text)
+{
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).trimmed();
+}
+
+QString nameOf(const PartyNames& names, const std::optional<QString>& id)
+{
+    if (!id)
+        return {};
+    for (const auto& [key, name] : names)
+        if (key == *id)
+            return name;
+    return {};
+}
+
+std::optional<QString> nameIn(const PartyNames& names, const QString& id)
+{
+    for (const auto& [key, name] : names)
+        if (key == id)
+            return name;
+    return std::nullopt;
+}
+
+QString folded(const QString& text)
+{
+    return text.trimmed().toLower();
+}
+
+bool present(const std::optional<QString>& v)
+{
+    return v && !v->isEmpty();
+}
+
+// Whether the tag names this party: the same id, or the same name as the party has in its list.
+bool tagNames(const LinkedPartyInfo& tag, const QString& type, const std::optional<QString>& partyId, const PartyNames& names)
+{
+    if (!present(partyId) || tag.type != type)
+        return false;
+    return tag.id == partyId || folded(tag.name) == folded(nameOf(names, partyId));
+}
+
+} // namespace
+
+std::optional<QString> LinkedPartyResolver::firstNamed(const PartyNames& names, const QString& wanted)
+{
+    const QString w = wanted.toLower();
+    for (const auto& [id, name] : names)
+        if (name.toLower() == w)
+            return id;
+    return std::nullopt;
+}
+
+PartyNames LinkedPartyResolver::namesOf(const QList<QPair<QString, QString>>& records)
+{
+    PartyNames out;
+    for (const auto& [id, name] : records) {
+        bool replaced = false;
+        for (auto& entry : out)
+            if (entry.first == id) {
+                entry.second = name;
+                replaced = true;
+            }
+        if (!replaced)
+            out.append({id, name});
+    }
+    return out;
+}
+
+std::optional<LinkedPartyInfo> LinkedPartyResolver::forTransaction(const TransactionModel& entry, const PartyNames& banks,
+                                                                   const PartyNames& customers, const PartyNames& suppliers,
+                                                                   const LedgerViewer& viewer)
+{
+    std::optional<LinkedPartyInfo> tag = PartyLinkHelper::parsePartyFromNotes(entry.notes);
+    if (!tag)
+        tag = PartyLinkHelper::parsePartyFromNotes(entry.description);
+    if (tag) {
+        const bool own = tagNames(*tag, LinkedPartyInfo::kCustomer, viewer.currentCustomerId, customers)
+            || tagNames(*tag, LinkedPartyInfo::kSupplier, viewer.currentSupplierId, suppliers)
+            || tagNames(*tag, LinkedPartyInfo::kCustomer, entry.customerId, customers)
+            || tagNames(*tag, LinkedPartyInfo::kSupplier, entry.supplierId, suppliers);
+        if (!own)
+            return tag;
+    }
+    const auto supplierSide = [&]() {
+        const QString name = nameIn(suppliers, *entry.supplierId).value_or(QStringLiteral("Supplier"));
+        return LinkedPartyInfo{LinkedPartyInfo::kSupplier, entry.supplierId, name};
+    };
+    if (viewer.currentCustomerId && present(entry.supplierId))
+        return supplierSide();
+    if (viewer.currentSupplierId && present(entry.customerId))
+        return LinkedPartyInfo{LinkedPartyInfo::kCustomer, entry.customerId,
+                               nameIn(customers, *entry.customerId).value_or(QStringLiteral("Customer"))};
+    if (!viewer.currentCustomerId && !viewer.currentSupplierId && present(entry.customerId) && present(entry.supplierId))
+        return supplierSide();
+
+    if (entry.paymentMethod == LedgerPaymentMethod::bank) {
+        const QRegularExpressionMatch m = bankNameInNotes().match(entry.notes.value_or(QString()));
+        return LinkedPartyInfo{LinkedPartyInfo::kBank, std::nullopt, entry.notes && m.hasMatch() ? m.captured(1).trimmed() : QStringLiteral("Bank")};
+    }
+
+    const QString text = entry.notes ? *entry.notes : entry.description.value_or(QString());
+    if (text.isEmpty())
+        return std::nullopt;
+    const auto phrasePart = [&](const QRegularExpression& re, const QString& type, const PartyNames& names,
+                                const std::optional<QString>& current, const std::optional<QString>& column) -> std::optional<LinkedPartyInfo> {
+        const auto name = phraseName(re, text);
+        if (!name)
+            return std::nullopt;
+        const std::optional<QString> id = firstNamed(names, *name);
+        if (!current)
+            return id != column ? std::optional(LinkedPartyInfo{type, id, *name}) : std::nullopt;
+        if (id != current && name->toLower() != nameOf(names, current).toLower() && id != column)
+            return LinkedPartyInfo{type, id, *name};
+        return std::nullopt;
+    };
+    if (phraseName(customerPhrase(), text))
+        if (auto found = phrasePart(customerPhrase(), LinkedPartyInfo::kCustomer, customers, viewer.currentCustomerId, entry.customerId))
+            return found;
+    if (phraseName(supplierPhrase(), text))
+        if (auto found = phrasePart(supplierPhrase(), LinkedPartyInfo::kSupplier, suppliers, viewer.currentSupplierId, entry.supplierId))
+            return found;
+    if (const auto name = phraseName(bankPhrase(), text))
+        return LinkedPartyInfo{LinkedPartyInfo::kBank, firstNamed(banks, *name), *name};
+    if (const auto name = phraseName(anyPartyPhrase(), text)) {
+        if (const auto id = firstNamed(customers, *name); id && id != viewer.currentCustomerId && id != entry.customerId)
+            return LinkedPartyInfo{LinkedPartyInfo::kCustomer, id, *name};
+        if (const auto id = firstNamed(suppliers, *name); id && id != viewer.currentSupplierId && id != entry.supplierId)
+            return LinkedPartyInfo{LinkedPartyInfo::kSupplier, id, *name};
+    }
+    if (text.startsWith(QStringLiteral("Cash Book")))
+        return LinkedPartyInfo::cashBook();
+    return std::nullopt;
+}
+
+std::optional<LinkedPartyInfo> LinkedPartyResolver::forCashEntry(const CashEntryLink& entry, const PartyNames& customers,
+                                                                 const PartyNames& suppliers, const PartyNames& banks,
+                                                                 const BankViewer& viewer)
+{
+    if (auto tag = PartyLinkHelper::parsePartyFromNotes(entry.description)) {
+        const bool viewedBank = viewer.currentBankId && tag->type == LinkedPartyInfo::kBank
+            && (tag->id == viewer.currentBankId || (viewer.currentBankName && folded(tag->name) == folded(*viewer.currentBankName)));
+        if (!viewedBank)
+            return tag;
+    }
+    if (entry.partyType && present(entry.partyId)
+        && !(viewer.currentBankId && *entry.partyType == LinkedPartyInfo::kBank && entry.partyId == viewer.currentBankId)) {
+        const QString& type = *entry.partyType;
+        QString name;
+        if (type == LinkedPartyInfo::kCustomer)
+            name = nameIn(customers, *entry.partyId).value_or(QStringLiteral("Customer"));
+        else if (type == LinkedPartyInfo::kSupplier)
+            name = nameIn(suppliers, *entry.partyId).value_or(QStringLiteral("Supplier"));
+        else if (type == LinkedPartyInfo::kBank)
+            name = nameIn(banks, *entry.partyId).value_or(QStringLiteral("Bank"));
+        else
+            name = type;
+        return LinkedPartyInfo{type, entry.partyId, name};
+    }
+    const QString description = entry.description.value_or(QString());
+    if (!description.isEmpty()) {
+        if (const auto name = phraseName(customerPhrase(), description))
+            return LinkedPartyInfo{LinkedPartyInfo::kCustomer, firstNamed(customers, *name), *name};
+        if (const auto name = phraseName(supplierPhrase(), description))
+            return LinkedPartyInfo{LinkedPartyInfo::kSupplier, firstNamed(suppliers, *name), *name};
+        if (const auto name = phraseName(anyCashPartyPhrase(), description)) {
+            if (const auto id = firstNamed(customers, *name))
+                return LinkedPartyInfo{LinkedPartyInfo::kCustomer, id, nameOf(customers, id)};
+            if (const auto id = firstNamed(suppliers, *name))
+                return LinkedPartyInfo{LinkedPartyInfo::kSupplier, id, nameOf(suppliers, id)};
+            return LinkedPartyInfo{LinkedPartyInfo::kCustomer, std::nullopt, *name};
+        }
+        if (description.startsWith(QStringLiteral("Cash Book")) || description.contains(QStringLiteral("From Cash Book")))
+            return LinkedPartyInfo::cashBook();
+    }
+    const QString category = entry.category.value_or(QString());
+    if (category.startsWith(QStringLiteral("Bank \u2014 ")) || category.startsWith(QStringLiteral("Bank - "))) {
+        QString name = category;
+        name.remove(bankCategoryPrefix());
+        name = name.trimmed();
+        if (viewer.currentBankName && folded(*viewer.currentBankName) == folded(name))
+            return std::nullopt;
+        return LinkedPartyInfo{LinkedPartyInfo::kBank, std::nullopt, name.isEmpty() ? QStringLiteral("Bank") : name};
+    }
+    return std::nullopt;
+}
+
+} // namespace tv

@@ -1,0 +1,87 @@
+#include "party_list_notifiers.h"
+
+#include "core/providers/provider_scope.h"
+#include "core/services/entity_media_service.h"
+#include "core/utils/clock.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/ledger/state/party_ledger_notifier.h"
+#include "features/suppliers/state/supplier_notifier.h"
+
+namespace tv {
+
+namespace {
+
+MediaKind mediaOf(PartyItemType type)
+{
+    switch (type) {
+    case PartyItemType::customer: return MediaKind::customer;
+    case PartyItemType::supplier: return MediaKind::supplier;
+    case PartyItemType::bank: return MediaKind::bank;
+    }
+    return MediaKind::customer;
+}
+
+} // namespace
+
+FilteredPartiesNotifier::FilteredPartiesNotifier(ProviderScope& scope, QString tab, QObject* parent)
+    : StateNotifier({}, parent), m_scope(scope), m_tab(std::move(tab))
+{
+    for (Notifier* source : std::initializer_list<Notifier*>{&customersProvider(scope), &suppliersProvider(scope),
+                                                             &partyLedgerProvider(scope), &bankPartiesProvider(scope)})
+        connect(source, &Notifier::changed, this, &FilteredPartiesNotifier::rebuild);
+    for (Notifier* view : std::initializer_list<Notifier*>{&partySearchQueryProvider(scope, m_tab), &partyFilterTypeProvider(scope, m_tab),
+                                                           &partySortTypeProvider(scope, m_tab)})
+        connect(view, &Notifier::changed, this, &FilteredPartiesNotifier::refilter);
+    rebuild();
+}
+
+void FilteredPartiesNotifier::rebuild()
+{
+    const QList<CustomerModel> customers = customersProvider(m_scope).state().listOrEmpty();
+    const QList<SupplierModel> suppliers = suppliersProvider(m_scope).state().listOrEmpty();
+    const QList<BankParty>& banks = bankPartiesProvider(m_scope).state();
+    UnifiedPartyList::Sources sources;
+    sources.customers = &customers;
+    sources.suppliers = &suppliers;
+    sources.banks = &banks;
+    sources.ledger = &partyLedgerProvider(m_scope).ledger();
+    sources.mirroredPhoto = [](const QString& business, PartyItemType type, const QString& id) {
+        return EntityMediaService::instance().getMirroredUrl(business, mediaOf(type), id);
+    };
+    sources.now = Clock::instance().now();
+    m_list.rebuild(m_tab, sources);
+    refilter();
+}
+
+void FilteredPartiesNotifier::refilter()
+{
+    setState(m_list.query(partySearchQueryProvider(m_scope, m_tab).state(), partyFilterTypeProvider(m_scope, m_tab).state(),
+                          partySortTypeProvider(m_scope, m_tab).state()));
+}
+
+PartySearchQueryNotifier& partySearchQueryProvider(ProviderScope& scope, const QString& tab)
+{
+    return scope.get<PartySearchQueryNotifier>([] { return new PartySearchQueryNotifier(QString()); }, KeepAlive::yes, tab);
+}
+
+PartyFilterTypeNotifier& partyFilterTypeProvider(ProviderScope& scope, const QString& tab)
+{
+    return scope.get<PartyFilterTypeNotifier>([] { return new PartyFilterTypeNotifier(PartyFilterType::all); }, KeepAlive::yes, tab);
+}
+
+PartySortTypeNotifier& partySortTypeProvider(ProviderScope& scope, const QString& tab)
+{
+    return scope.get<PartySortTypeNotifier>([] { return new PartySortTypeNotifier(PartySortType::recent); }, KeepAlive::yes, tab);
+}
+
+BankPartiesNotifier& bankPartiesProvider(ProviderScope& scope)
+{
+    return scope.get<BankPartiesNotifier>([] { return new BankPartiesNotifier(QList<BankParty>()); }, KeepAlive::yes);
+}
+
+FilteredPartiesNotifier& filteredPartiesProvider(ProviderScope& scope, const QString& tab)
+{
+    return scope.get<FilteredPartiesNotifier>([&scope, tab] { return new FilteredPartiesNotifier(scope, tab); }, KeepAlive::yes, tab);
+}
+
+} // namespace tv

@@ -1,0 +1,58 @@
+#pragma once
+// The party hub's list per tab name: its search text, filter and sort (each tab name has its
+// own, kept for the life of the process), and the searched, filtered and sorted list.
+#include "core/providers/notifier.h"
+#include "features/parties/services/unified_party_list.h"
+
+namespace tv {
+
+class ProviderScope;
+
+class PartySearchQueryNotifier : public StateNotifier<QString> {
+    Q_OBJECT
+public:
+    using StateNotifier::StateNotifier;
+};
+
+class PartyFilterTypeNotifier : public StateNotifier<PartyFilterType> {
+    Q_OBJECT
+public:
+    using StateNotifier::StateNotifier;
+};
+
+class PartySortTypeNotifier : public StateNotifier<PartySortType> {
+    Q_OBJECT
+public:
+    using StateNotifier::StateNotifier;
+};
+
+// The bank accounts the list shows, handed over by the bank store.
+class BankPartiesNotifier : public StateNotifier<QList<BankParty>> {
+    Q_OBJECT
+public:
+    using StateNotifier::StateNotifier;
+};
+
+class FilteredPartiesNotifier : public StateNotifier<QList<UnifiedPartyItem>> {
+    Q_OBJECT
+public:
+    FilteredPartiesNotifier(ProviderScope& scope, QString tab, QObject* parent = nullptr);
+
+    const QString& tab() const { return m_tab; }
+
+private:
+    void rebuild();
+    void refilter();
+
+    ProviderScope& m_scope;
+    QString m_tab;
+    UnifiedPartyList m_list;
+};
+
+PartySearchQueryNotifier& partySearchQueryProvider(ProviderScope& scope, const QString& tab);
+PartyFilterTypeNotifier& partyFilterTypeProvider(ProviderScope& scope, const QString& tab);
+PartySortTypeNotifier& partySortTypeProvider(ProviderScope& scope, const QString& tab);
+BankPartiesNotifier& bankPartiesProvider(ProviderScope& scope);
+FilteredPartiesNotifier& filteredPartiesProvider(ProviderScope& scope, const QString& tab);
+
+} // namespace tv

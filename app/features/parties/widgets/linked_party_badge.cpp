@@ -1,0 +1,93 @@
+#include "linked_party_badge.h"
+
+#include "core/widgets/icons.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+namespace tv {
+
+namespace {
+
+constexpr double kPadX = 8;
+constexpr double kPadY = 4;
+constexpr double kGap = 4;
+
+IconKind iconOf(const QString& type)
+{
+    const QString t = type.toLower();
+    if (t == LinkedPartyInfo::kSupplier)
+        return IconKind::storefront;
+    if (t == LinkedPartyInfo::kBank)
+        return IconKind::account;
+    if (t == LinkedPartyInfo::kCashbook)
+        return IconKind::basket;
+    return IconKind::person;
+}
+
+QColor withAlpha(QColor c, double alpha)
+{
+    c.setAlphaF(alpha);
+    return c;
+}
+
+} // namespace
+
+LinkedPartyBadge::LinkedPartyBadge(LinkedPartyInfo party, bool dark, double fontSize, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), m_party(std::move(party)), m_dark(dark), m_fontSize(fontSize), m_onTap(std::move(onTap))
+{
+    setToolTip(m_party.typeLabel() + QStringLiteral(": ") + m_party.name);
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QFont LinkedPartyBadge::nameFont() const
+{
+    QFont f = font();
+    f.setPixelSize(int(m_fontSize + 0.5));
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QSize LinkedPartyBadge::sizeHint() const
+{
+    ensurePolished();
+    const QFontMetricsF m(nameFont());
+    const double height = std::max(iconSize(), m.height()) + 2 * kPadY;
+    return QSize(int(kPadX * 2 + iconSize() + kGap + std::min(m.horizontalAdvance(m_party.name), 220.0) + 2), int(height + 0.5));
+}
+
+void LinkedPartyBadge::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = QColor::fromRgba(m_party.color());
+    const QRectF box = QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4);
+    QPainterPath path;
+    path.addRoundedRect(box, 6, 6);
+    p.fillPath(path, withAlpha(colour, m_dark ? 0.18 : 0.10));
+    p.setPen(QPen(withAlpha(colour, m_dark ? 0.45 : 0.35), 0.8));
+    p.drawPath(path);
+
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const double s = iconSize();
+    const QRectF icon(rtl ? box.right() - kPadX - s : box.left() + kPadX, box.center().y() - s / 2, s, s);
+    paintIcon(p, iconOf(m_party.type), icon, colour);
+    const QRectF text = rtl ? QRectF(box.left() + kPadX, box.top(), icon.left() - kGap - box.left() - kPadX, box.height())
+                            : QRectF(icon.right() + kGap, box.top(), box.right() - kPadX - icon.right() - kGap, box.height());
+    p.setFont(nameFont());
+    p.setPen(m_dark ? withAlpha(Qt::white, 0.9) : withAlpha(Qt::black, 0.87));
+    p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+               QFontMetricsF(nameFont()).elidedText(m_party.name, Qt::ElideRight, text.width()));
+}
+
+void LinkedPartyBadge::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        m_onTap();
+    QWidget::mouseReleaseEvent(event);
+}
+
+} // namespace tv

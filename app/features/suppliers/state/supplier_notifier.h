@@ -1,0 +1,74 @@
+#pragma once
+// The suppliers of the active business: loaded local-first, added with a photo and an opening
+// balance that becomes their first ledger entry, edited, and deleted with a copy kept for the
+// recycle bin. Their ledger entries outlive a delete.
+#include "features/ledger/state/party_list_store.h"
+#include "features/suppliers/models/supplier_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
+
+#include <functional>
+
+namespace tv {
+
+class ProviderScope;
+
+class SupplierNotifier : public PartyListStore<SupplierModel> {
+    Q_OBJECT
+public:
+    static inline const QString kAddRefused = QStringLiteral("Permission denied: Add not allowed.");
+
+    explicit SupplierNotifier(PartyLedgerNotifier& ledger, QObject* parent = nullptr);
+
+    QCoro::Task<> loadSuppliers() { return loadList(); }
+
+    struct NewSupplier {
+        QString name{};
+        QString phone{};
+        std::optional<QString> address{};
+        std::optional<QString> id{};
+        std::optional<QString> notes{};
+        Money openingBalance{};
+        std::optional<QString> openingBalanceDescription{};
+        std::optional<QByteArray> photoBytes{};
+    };
+    QCoro::Task<bool> addSupplier(NewSupplier supplier);
+
+    struct Edit {
+        QString id{};
+        QString name{};
+        QString phone{};
+        std::optional<QString> address{};
+        std::optional<QString> notes{};
+        std::optional<QByteArray> photoBytes{};
+        bool clearPhoto = false;
+    };
+    QCoro::Task<bool> editSupplier(Edit edit);
+
+    // What the recycle bin keeps of a deleted supplier.
+    struct DeletedCopy {
+        QString entityType;
+        QString moduleCategory;
+        QString title;
+        QString amountOrDetails;
+        QJsonObject originalData;
+    };
+    // The recycle bin takes the copies of deleted suppliers; without one they are not kept.
+    void setRecycleBin(std::function<void(DeletedCopy)> keep) { m_recycleBin = std::move(keep); }
+    QCoro::Task<bool> deleteSupplier(QString id);
+
+    void updateSupplierBalance(const QString& supplierId) { zeroCachedBalance(supplierId); }
+
+    // Only the refusal of an add is kept.
+    const std::optional<QString>& lastError() const { return m_lastError; }
+
+private:
+    std::optional<QString> m_lastError;
+    std::function<void(DeletedCopy)> m_recycleBin;
+};
+
+SupplierNotifier& suppliersProvider(ProviderScope& scope);
+SupplierNotifier& suppliersProvider();
+
+} // namespace tv

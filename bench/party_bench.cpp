@@ -1,0 +1,206 @@
+// The party ledger engine against one SQL GROUP BY over the same rows: balances of 20,000
+// parties over 500,000 entries, recomputed after one added entry; and the unified party list of
+// 20,000 parties searched, filtered and sorted per keystroke. Each figure is a median of rounds.
+#include "bench_rounds.h"
+#include "features/customers/models/customer_model.h"
+#include "features/ledger/services/party_ledger.h"
+#include "features/parties/services/unified_party_list.h"
+#include "features/suppliers/models/supplier_model.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QRandomGenerator>
+#include <sqlite3.h>
+
+#include <cstdio>
+
+using namespace tv;
+using namespace tv::bench;
+
+namespace {
+
+constexpr int kCustomers = 10000;
+constexpr int kSuppliers = 10000;
+constexpr int kEntries = 500000;
+constexpr int kRounds = 9;
+
+const TransactionSubType kSubTypes[] = {TransactionSubType::creditEntry, TransactionSubType::paymentReceived,
+                                        TransactionSubType::debitEntry, TransactionSubType::paymentGiven};
+
+QString customerId(int i) { return QStringLiteral("c-%1").arg(i); }
+QString supplierId(int i) { return QStringLiteral("s-%1").arg(i); }
+
+struct World {
+    QList<CustomerModel> customers;
+    QList<SupplierModel> suppliers;
+    QList<TransactionModel> entries;
+};
+
+// One shop's parties: every twentieth supplier is also a customer (the same mobile number).
+World makeWorld()
+{
+    World w;
+    QRandomGenerator rng(42);
+    const QDateTime start(QDate(2025, 1, 1), QTime(9, 0));
+    for (int i = 0; i < kCustomers; ++i) {
+        CustomerModel c;
+        c.id = customerId(i);
+        c.name = QStringLiteral("Customer %1").arg(i);
+        c.phoneNumber = QStringLiteral("0300%1").arg(1000000 + i);
+        c.riskScore = rng.bounded(100);
+        c.createdAt = start.addSecs(i * 60);
+        w.customers.append(c);
+    }
+    for (int i = 0; i < kSuppliers; ++i) {
+        SupplierModel s;
+        s.id = supplierId(i);
+        s.name = QStringLiteral("Supplier %1").arg(i);
+        s.phoneNumber = i % 20 == 0 ? QStringLiteral("0300%1").arg(1000000 + i) : QStringLiteral("042%1").arg(3000000 + i);
+        s.createdAt = start.addSecs(i * 90);
+        w.suppliers.append(s);
+    }
+    w.entries.reserve(kEntries);
+    for (int i = 0; i < kEntries; ++i) {
+        TransactionModel t;
+        t.id = QStringLiteral("t-%1").arg(i);
+        t.amount = Money::fromPaisas(100 + rng.bounded(500000));
+        t.subType = kSubTypes[rng.bounded(4)];
+        t.type = typeOf(t.subType);
+        if (rng.bounded(2) == 0)
+            t.customerId = customerId(rng.bounded(kCustomers));
+        else
+            t.supplierId = supplierId(rng.bounded(kSuppliers));
+        t.transactionDate = start.addSecs(i * 30);
+        w.entries.append(t);
+    }
+    return w;
+}
+
+// The same rows in SQLite, and the one GROUP BY that sums them per party.
+class SqlBaseline {
+public:
+    explicit SqlBaseline(const World& w)
+    {
+        sqlite3_open(":memory:", &m_db);
+        exec("CREATE TABLE transactions (id TEXT PRIMARY KEY, customer_id TEXT, supplier_id TEXT, amount REAL, sub_type TEXT)");
+        exec("BEGIN");
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(m_db, "INSERT INTO transactions VALUES (?, ?, ?, ?, ?)", -1, &insert, nullptr);
+        for (const TransactionModel& t : w.entries) {
+            const QByteArray id = t.id.toUtf8(), c = t.customerId.value_or(QString()).toUtf8(), s = t.supplierId.value_or(QString()).toUtf8(),
+                             sub = toStoredText(t.subType).toUtf8();
+            sqlite3_bind_text(insert, 1, id.constData(), -1, SQLITE_TRANSIENT);
+            c.isEmpty() ? sqlite3_bind_null(insert, 2) : sqlite3_bind_text(insert, 2, c.constData(), -1, SQLITE_TRANSIENT);
+            s.isEmpty() ? sqlite3_bind_null(insert, 3) : sqlite3_bind_text(insert, 3, s.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, 4, t.amount.toDouble());
+            sqlite3_bind_text(insert, 5, sub.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        exec("COMMIT");
+        sqlite3_prepare_v2(m_db,
+                           "SELECT customer_id, supplier_id, SUM(CASE WHEN sub_type IN ('credit_entry', 'payment_given') "
+                           "THEN amount ELSE -amount END) FROM transactions GROUP BY customer_id, supplier_id",
+                           -1, &m_groupBy, nullptr);
+    }
+    ~SqlBaseline()
+    {
+        sqlite3_finalize(m_groupBy);
+        sqlite3_close(m_db);
+    }
+    // Reads every party's sum; answers the count so the work cannot be skipped.
+    int balances()
+    {
+        int n = 0;
+        double sink = 0;
+        while (sqlite3_step(m_groupBy) == SQLITE_ROW) {
+            sink += sqlite3_column_double(m_groupBy, 2);
+            ++n;
+        }
+        sqlite3_reset(m_groupBy);
+        return sink == 0.123 ? -n : n;
+    }
+
+private:
+    void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_groupBy = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::printf("party_bench: %d customers, %d suppliers, %d entries\n", kCustomers, kSuppliers, kEntries);
+    const World w = makeWorld();
+
+    PartyLedger ledger;
+    QList<LedgerParty> customers, suppliers;
+    for (const CustomerModel& c : w.customers)
+        customers.append(c.toLedgerParty());
+    for (const SupplierModel& s : w.suppliers)
+        suppliers.append(s.toLedgerParty());
+    ledger.setParties(PartyKind::customer, customers);
+    ledger.setParties(PartyKind::supplier, suppliers);
+    const double indexMs = millisecondsOf([&] { ledger.setEntries(w.entries); });
+    const double firstMs = millisecondsOf([&] {
+        for (const auto& c : w.customers)
+            ledger.balanceOf(PartyKind::customer, *c.id);
+        for (const auto& s : w.suppliers)
+            ledger.balanceOf(PartyKind::supplier, *s.id);
+    });
+    std::printf("  index of all entries: %.1f ms, first balances of every party: %.1f ms (once per load)\n", indexMs, firstMs);
+
+    SqlBaseline sql(w);
+    QRandomGenerator rng(7);
+    int added = 0;
+    const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
+        r.time("group by", [&] { sql.balances(); });
+        TransactionModel t;
+        t.id = QStringLiteral("added-%1").arg(++added);
+        t.amount = Money::fromRupees(250);
+        t.subType = TransactionSubType::paymentReceived;
+        t.type = typeOf(t.subType);
+        t.customerId = customerId(rng.bounded(kCustomers));
+        t.transactionDate = QDateTime::currentDateTime();
+        r.time("engine", [&] {
+            ledger.addEntry(t);
+            for (const auto& c : w.customers)
+                ledger.balanceOf(PartyKind::customer, *c.id);
+            for (const auto& s : w.suppliers)
+                ledger.balanceOf(PartyKind::supplier, *s.id);
+        });
+    });
+    const Spread group = rounds.spread("group by"), engine = rounds.spread("engine");
+    std::printf("  one SQL GROUP BY over the entries:             %s\n", describe(group).c_str());
+    std::printf("  every balance again after one added entry:     %s\n", describe(engine).c_str());
+    std::printf("  ratio engine / GROUP BY: %.2f (bound 2.00)\n", engine.median / group.median);
+
+    UnifiedPartyList list;
+    UnifiedPartyList::Sources sources;
+    sources.customers = &w.customers;
+    sources.suppliers = &w.suppliers;
+    sources.ledger = &ledger;
+    sources.now = QDateTime::currentDateTime();
+    const double buildMs = millisecondsOf([&] { list.rebuild(UnifiedPartyList::kAll, sources); });
+    std::printf("  unified list of %d parties built in %.1f ms (when a store or balance changes)\n", list.size(), buildMs);
+    const QStringList typed{"c", "cu", "cus", "cust", "custo", "custom", "custome", "customer", "customer ", "customer 1", "customer 12"};
+    const struct {
+        const char* what;
+        PartyFilterType filter;
+        PartySortType sort;
+    } views[] = {{"all, recent", PartyFilterType::all, PartySortType::recent},
+                 {"receivable, name A-Z", PartyFilterType::receivable, PartySortType::nameAZ},
+                 {"all, high amount", PartyFilterType::all, PartySortType::highAmount}};
+    for (const auto& view : views) {
+        const Rounds keys = runRounds(kRounds, [&](Rounds& r) {
+            r.time("empty search", [&] { list.query(QString(), view.filter, view.sort); });
+            for (const QString& text : typed)
+                r.time("keystroke", [&] { list.query(text, view.filter, view.sort); });
+        });
+        std::printf("  list %-22s empty search %s; per keystroke %s (bound 16 ms)\n", view.what,
+                    describe(keys.spread("empty search")).c_str(), describe(keys.spread("keystroke")).c_str());
+    }
+    return 0;
+}
