@@ -5,9 +5,9 @@ namespace tv {
 
 class AppContext;
 
-// The voice entry's ledger on this device's database: customers read local first, an entry
-// booked the way the ledger books every entry (the add gate, then the local row with its queue
-// entry, which the sync engine takes to the backend) together with its cash-book mirror.
+// The voice entry on the application's own stores: the customers of the active business as the
+// customer store holds them, and the entry booked through the ledger's transaction store (its
+// add gate, the local row with its queued change, the cash-book mirror of a cash entry).
 class LocalVoiceLedger final : public VoiceLedger {
 public:
     static inline const QString kAddRefused = QStringLiteral("Permission denied: This device does not have Add permission.");
