@@ -4,6 +4,7 @@
 #include "icon_badge.h"
 #include "kit_theme.h"
 
+#include <QCoro/QCoroSignal>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -120,6 +121,20 @@ void AppDialog::paintPanel(QPainter& p, const QRectF& box)
     p.setPen(c.dark ? QPen(c.fieldBorder, 1) : QPen(Qt::NoPen));
     p.setBrush(c.card);
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
+}
+
+QCoro::Task<bool> openAndAwaitAccepted(QPointer<AppDialog> dialog)
+{
+    if (!dialog)
+        co_return false;
+    auto answer = std::make_shared<int>(QDialog::Rejected);
+    QObject::connect(dialog, &QDialog::finished, dialog, [answer](int result) { *answer = result; });
+    auto closed = qCoro(dialog.data(), &QDialog::finished);
+    dialog->open();
+    co_await closed;
+    if (dialog)
+        dialog->deleteLater();
+    co_return *answer == QDialog::Accepted;
 }
 
 } // namespace tv

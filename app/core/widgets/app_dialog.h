@@ -2,6 +2,9 @@
 #include "modal_overlay.h"
 #include "buttons.h"
 
+#include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
+
 #include <optional>
 
 class QHBoxLayout;
@@ -44,5 +47,9 @@ private:
     QHBoxLayout* m_actions;
     int m_fixedWidth = 0;
 };
+
+// Opens the dialog and waits until it closes; true when it was accepted. The dialog is deleted
+// once the answer is in (a dialog deleting itself on close would leave the wait hanging).
+QCoro::Task<bool> openAndAwaitAccepted(QPointer<AppDialog> dialog);
 
 } // namespace tv

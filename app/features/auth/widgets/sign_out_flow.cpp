@@ -51,16 +51,7 @@ QCoro::Task<bool> confirmLosingUnsyncedChanges(QWidget* context, int count, QStr
     leave->setObjectName("signOutAnywayButton");
     QObject::connect(keep, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(leave, &QPushButton::clicked, dialog, &QDialog::accept);
-    auto answer = std::make_shared<int>(QDialog::Rejected);
-    QObject::connect(dialog, &QDialog::finished, dialog, [answer](int result) { *answer = result; });
-    auto closed = qCoro(dialog.data(), &QDialog::finished);
-    dialog->open();
-    // Deleted only after the answer is in: a dialog gone before the wait resumes would leave
-    // the wait hanging.
-    co_await closed;
-    if (dialog)
-        dialog->deleteLater();
-    co_return *answer == QDialog::Accepted;
+    co_return co_await openAndAwaitAccepted(dialog);
 }
 
 QCoro::Task<bool> confirmAndSignOut(QWidget* context)

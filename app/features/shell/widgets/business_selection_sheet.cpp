@@ -289,14 +289,8 @@ QCoro::Task<> BusinessSelectionSheet::confirmDelete(Business business)
     del->setObjectName("deleteBusinessConfirm");
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     connect(del, &QPushButton::clicked, dialog, &QDialog::accept);
-    auto answer = std::make_shared<int>(QDialog::Rejected);
-    connect(dialog, &QDialog::finished, dialog, [answer](int r) { *answer = r; });
-    auto closed = qCoro(dialog.data(), &QDialog::finished);
-    dialog->open();
-    co_await closed;
-    if (dialog)
-        dialog->deleteLater();
-    if (*answer == QDialog::Accepted && self)
+    const bool confirmed = co_await openAndAwaitAccepted(dialog);
+    if (confirmed && self)
         co_await businessProvider().deleteBusiness(business.id);
 }
 

@@ -66,14 +66,8 @@ QCoro::Task<> FrameActions::confirmLogout(QWidget* context)
     logout->setObjectName("logoutConfirmButton");
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(logout, &QPushButton::clicked, dialog, &QDialog::accept);
-    auto answer = std::make_shared<int>(QDialog::Rejected);
-    QObject::connect(dialog, &QDialog::finished, dialog, [answer](int result) { *answer = result; });
-    auto closed = qCoro(dialog.data(), &QDialog::finished);
-    dialog->open();
-    co_await closed;
-    if (dialog)
-        dialog->deleteLater();
-    if (*answer != QDialog::Accepted || !shown)
+    const bool confirmed = co_await openAndAwaitAccepted(dialog);
+    if (!confirmed || !shown)
         co_return;
     // The sign-out itself asks again only when changes would be lost.
     if (!co_await confirmAndSignOut(shown))
