@@ -133,6 +133,10 @@ QCoro::Task<> DevicePermissionNotifier::loadPermissions()
         if (!self)
             co_return;
         setState(fromService(std::move(sessions), fingerprint));
+        if (state().isActive) {
+            m_seenActive = true;
+            m_kickoutSent = false;
+        }
     } catch (...) {
         notice(QStringLiteral("Error loading device permissions: "), error_hooks::currentExceptionText());
         if (!self)
@@ -169,14 +173,16 @@ QCoro::Task<> DevicePermissionNotifier::onSessionChange()
         co_return;
     QPointer self(this);
     notice(QStringLiteral("Device session change detected, reloading permissions..."), QString());
-    const bool wasActive = state().isActive;
-    const bool wasOwner = state().isOwner;
+    if (state().isActive && !state().isOwner)
+        m_seenActive = true;
     co_await loadPermissions();
     if (!self || !listening())
         co_return;
     const auto& service = DeviceSessionService::instance();
-    if (!wasOwner && !state().isOwner && !service.isOwner() && wasActive && !state().isActive && service.isConfirmedRevoked())
+    if (!state().isOwner && !service.isOwner() && m_seenActive && !m_kickoutSent && !state().isActive && service.isConfirmedRevoked()) {
+        m_kickoutSent = true;
         emit DeviceKickoutEvents::instance().kickedOut(DeviceKickoutEvents::kText);
+    }
 }
 
 void DevicePermissionNotifier::startHeartbeat()

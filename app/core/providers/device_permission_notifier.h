@@ -95,6 +95,10 @@ private:
     bool m_subscribed = false;
     bool m_disposed = false;
     bool m_pairing = false;
+    // The kick-out is told once per revocation, whichever reload (a row change announced, the
+    // credential refused) finds it first; and only to a device that has been seen active.
+    bool m_seenActive = false;
+    bool m_kickoutSent = false;
 };
 
 DevicePermissionNotifier& devicePermissionProvider(ProviderScope& scope);

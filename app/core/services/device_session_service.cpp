@@ -353,7 +353,9 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
     const bool subDevice = co_await resolveIsSubDevice();
     if (alive.gone())
         co_return;
-    m_confirmedRevoked = false;
+    // Each outcome below sets whether the revocation is confirmed; one that learns nothing (an
+    // offline device, a failed read) keeps what was known, so reloads running side by side
+    // never unlearn a revocation.
     try {
         if (!backendReachable(m_context)) {
             auto& client = m_context.service<BackendClient>();
@@ -395,12 +397,12 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
         const QJsonArray rows = found.value.value_or(QJsonArray());
         if (!rows.isEmpty()) {
             adoptRow(toMap(rows.first().toObject()));
-            if (subDevice && !isActive())
-                m_confirmedRevoked = true;
+            m_confirmedRevoked = subDevice && !isActive();
             cacheRole();
             co_return;
         }
         if (!subDevice) {
+            m_confirmedRevoked = false;
             co_await registerCurrentDevice(businessId, userId);
             co_return;
         }
@@ -423,13 +425,13 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
             m_cachedActive = false;
             co_return;
         }
+        m_confirmedRevoked = false;
         adoptRow(toMap(activeRows.first().toObject()));
         cacheRole();
     } catch (...) {
         if (alive.gone())
             co_return;
         notice(QStringLiteral("Error loading device session: "), error_hooks::currentExceptionText());
-        m_confirmedRevoked = false;
         adoptCachedSession(subDevice);
     }
 }
