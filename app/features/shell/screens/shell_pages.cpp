@@ -1,8 +1,10 @@
 #include "shell_pages.h"
 
+#include "core/app_context.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/placeholder_page.h"
 #include "features/shell/models/page_frames.h"
+#include "features/shell/state/search_feed.h"
 #include "features/shell/widgets/coming_later_page.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/translate.h"
@@ -29,7 +31,10 @@ void registerShellPages()
 {
     auto& pages = PageRegistry::instance();
     pages.setPlaceholderFactory(comingLater);
-    pages.add(QStringLiteral("SearchScreen"), [](const QVariantMap&) { return new SearchScreen; });
+    pages.add(QStringLiteral("SearchScreen"), [](const QVariantMap&) {
+        followStoresForSearch(AppContext::current().scope());
+        return new SearchScreen;
+    });
 }
 
 } // namespace tv

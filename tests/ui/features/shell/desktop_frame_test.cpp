@@ -13,6 +13,8 @@
 #include "features/auth/state/auth_notifier.h"
 #include "features/business/state/business_notifier.h"
 #include "features/shell/screens/search_results_model.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
 #include "features/shell/screens/search_screen.h"
 #include "features/shell/services/scan_catalog.h"
 #include "features/shell/state/search_sources.h"
@@ -441,6 +443,34 @@ TEST_F(DesktopFrameTest, SearchFindsCustomersAndEntriesAsTheUserTypes)
     EXPECT_EQ(screen.messageText(), "No matches found for \"xyz\"");
     screen.clearButton()->click();
     EXPECT_EQ(screen.messageText(), "Search Business Registry");
+}
+
+TEST_F(DesktopFrameTest, TheSearchPageFindsWhatTheCustomerAndLedgerStoresHold)
+{
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Corner Store", .phone = "03001234567"})));
+    const QString corner = *customersProvider().state().listOrEmpty().first().id;
+    TransactionNotifier::NewEntry sugar;
+    sugar.amount = Money::fromRupees(1500);
+    sugar.customerId = corner;
+    sugar.notes = QStringLiteral("sugar");
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction(sugar)));
+
+    auto& app = startApp(600, 800);
+    routerProvider().go("/search");
+    test::settle();
+    auto* screen = qobject_cast<SearchScreen*>(app.routerView().currentPage());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->isIndexCurrent(); }));
+    QTest::keyClicks(screen->field(), "sugar");
+    ASSERT_EQ(screen->model()->rowCount(), 2) << "the heading and the entry";
+    EXPECT_EQ(screen->model()->rowAt(1).title, "Corner Store");
+
+    // A customer added while the page is open is found without opening it again.
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Sugar Mills", .phone = "03215550199"})));
+    ASSERT_TRUE(test::waitUntil([&] { return screen->isIndexCurrent(); }));
+    screen->field()->clear();
+    QTest::keyClicks(screen->field(), "sugar");
+    EXPECT_EQ(screen->model()->rowCount(), 4) << "both headings, the customer and the entry";
 }
 
 TEST_F(DesktopFrameTest, LongListsAreIndexedOffTheScreenAndThenAnswer)

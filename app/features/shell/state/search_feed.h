@@ -1,0 +1,11 @@
+#pragma once
+// Keeps the global search's sources in step with the customer and ledger stores: the search page
+// the router builds starts it, and from then on every change of either store publishes its list.
+namespace tv {
+
+class ProviderScope;
+
+// Once per scope; later calls find the feed already running.
+void followStoresForSearch(ProviderScope& scope);
+
+} // namespace tv
