@@ -6,7 +6,7 @@ const QString SimulatedRecognition::kSampleTranscript = QStringLiteral("ادھا
 
 VoiceDetection SimulatedRecognition::detectedResult()
 {
-    return {QStringLiteral("Sajid"), 2500.0, QStringLiteral("credit")};
+    return {QStringLiteral("Sajid"), Money::fromRupees(2500), QStringLiteral("credit")};
 }
 
 QString VoiceDetection::typeLabel() const

@@ -1,6 +1,8 @@
 #pragma once
 // What the voice entry takes as heard and understood. Recognition is simulated: listening hears
 // one fixed Urdu sentence and understanding always yields the same credit entry for "Sajid".
+#include "core/utils/money.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -10,7 +12,7 @@ namespace tv {
 
 struct VoiceDetection {
     QString customer;
-    double amount = 0;
+    Money amount{};
     QString type; // "credit"
 
     // The label of the entry's type on the result card ("Credit (ادھار)").

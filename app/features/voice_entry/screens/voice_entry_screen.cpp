@@ -179,7 +179,7 @@ void VoiceEntryScreen::refresh()
     m_result->setVisible(s.detected().has_value());
     if (const auto& d = s.detected()) {
         m_customer->setText(d->customer);
-        m_amount->setText(currencyProvider().state().symbol() + u' ' + QString::number(std::llround(d->amount)));
+        m_amount->setText(currencyProvider().state().symbol() + u' ' + QString::number(std::llround(d->amount.toDouble())));
         m_type->setText(d->typeLabel());
     }
     m_mic->setListening(s.isListening());

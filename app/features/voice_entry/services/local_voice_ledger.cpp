@@ -50,8 +50,7 @@ QCoro::Task<std::optional<QList<VoiceCustomer>>> LocalVoiceLedger::customers()
 
 QCoro::Task<bool> LocalVoiceLedger::addTransaction(LedgerEntryRequest entry)
 {
-    const std::optional<Money> amount = Money::fromDouble(entry.amount);
-    if (!amount || !amount->isPositive())
+    if (!entry.amount.isPositive())
         co_return false;
     if (!m_context.service<DeviceSessionService>().canAdd()) {
         m_lastError = kAddRefused;
@@ -61,7 +60,7 @@ QCoro::Task<bool> LocalVoiceLedger::addTransaction(LedgerEntryRequest entry)
     const ContextAlive alive = ContextAlive::of(m_context);
     try {
         TransactionNotifier::NewEntry booking;
-        booking.amount = *amount;
+        booking.amount = entry.amount;
         booking.subType = subTypeOf(entry.type);
         if (!entry.customerId.trimmed().isEmpty())
             booking.customerId = entry.customerId.trimmed();

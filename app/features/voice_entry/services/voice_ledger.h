@@ -11,7 +11,7 @@
 namespace tv {
 
 struct LedgerEntryRequest {
-    double amount = 0;
+    Money amount{};
     QString customerId;
     QString notes;
     QString type = QStringLiteral("credit");
