@@ -6,10 +6,8 @@
 #include "core/services/app_reset_service.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
-#include "core/utils/clock.h"
 #include "features/ledger/state/party_store_steps.h"
 
-#include <QtCore/QUuid>
 
 namespace tv {
 
@@ -33,10 +31,11 @@ QCoro::Task<bool> CustomerNotifier::addCustomer(NewCustomer in)
     m_lastError.reset();
     QPointer self(this);
     try {
-        const QString business = co_await party_store_steps::businessForWrite();
-        const QString id = in.id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
-        const std::optional<QString> photo = co_await PartyRows::storePhoto(id, MediaKind::customer, in.photoBytes.value_or(QByteArray()), business);
-        const QDateTime now = Clock::instance().now();
+        const party_store_steps::NewParty party = co_await party_store_steps::prepareNewParty(in.id, MediaKind::customer, in.photoBytes);
+        const QString& id = party.id;
+        const QString& business = party.business;
+        const std::optional<QString>& photo = party.photo;
+        const QDateTime& now = party.now;
 
         CustomerModel c;
         c.id = id;
@@ -67,9 +66,7 @@ QCoro::Task<bool> CustomerNotifier::addCustomer(NewCustomer in)
                               {"cached_balance", c.cachedBalance.toDouble()},
                               {"is_archived", false},
                               {"created_at", now.toString(Qt::ISODateWithMs)}};
-        if (!co_await OfflineRepository::instance().insertLocal(kTable, id, row))
-            throw std::runtime_error("the local customers table refused the row");
-        co_await PartyRows::addOpeningBalance(PartyKind::customer, id, in.openingBalance, in.openingBalanceDescription);
+        co_await party_store_steps::storeNewParty(PartyKind::customer, kTable, party, row, in.openingBalance, in.openingBalanceDescription);
         co_return true;
     } catch (...) {
         notice(QStringLiteral("Error adding customer: "), error_hooks::currentExceptionText());
@@ -88,11 +85,7 @@ QCoro::Task<bool> CustomerNotifier::editCustomer(Edit e)
     QPointer self(this);
     try {
         const QString business = co_await BusinessService::instance().getActiveBusinessId();
-        std::optional<QString> current;
-        for (const CustomerModel& c : state().dataList().value_or(QList<CustomerModel>()))
-            if (c.id == e.id)
-                current = c.photoUrl;
-        const auto photo = co_await party_store_steps::editedPhoto(e.id, MediaKind::customer, business, current, e.photoBytes, e.clearPhoto);
+        const auto photo = co_await party_store_steps::editedPhoto(e.id, MediaKind::customer, business, listedPhotoOf(e.id), e.photoBytes, e.clearPhoto);
 
         QVariantMap changes{{"name", e.name.trimmed()},
                             {"phone_number", e.phone.trimmed()},

@@ -75,6 +75,15 @@ public:
     }
 
 protected:
+    // The photo address the list holds for this id; none when the id is not in the list.
+    std::optional<QString> listedPhotoOf(const QString& id) const
+    {
+        for (const Record& r : this->state().dataList().value_or(QList<Record>()))
+            if (r.id == id)
+                return r.photoUrl;
+        return std::nullopt;
+    }
+
     void prepend(const Record& record)
     {
         QList<Record> list = this->state().dataList().value_or(QList<Record>());

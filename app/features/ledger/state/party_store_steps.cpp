@@ -2,7 +2,14 @@
 
 #include "core/backend/backend_client.h"
 #include "core/offline/connectivity_service.h"
+#include "core/offline/offline_repository.h"
 #include "core/services/business_service.h"
+#include "core/utils/clock.h"
+#include "features/ledger/data/party_rows.h"
+
+#include <QtCore/QUuid>
+
+#include <stdexcept>
 
 namespace tv::party_store_steps {
 
@@ -12,6 +19,24 @@ QCoro::Task<QString> businessForWrite()
     if (ConnectivityService::instance().isOnline() && BackendClient::instance().isConfigured())
         co_await BusinessService::instance().ensureBusinessExists(business);
     co_return business;
+}
+
+QCoro::Task<NewParty> prepareNewParty(std::optional<QString> id, MediaKind media, std::optional<QByteArray> photoBytes)
+{
+    NewParty party;
+    party.business = co_await businessForWrite();
+    party.id = id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    party.photo = co_await PartyRows::storePhoto(party.id, media, photoBytes.value_or(QByteArray()), party.business);
+    party.now = Clock::instance().now();
+    co_return party;
+}
+
+QCoro::Task<> storeNewParty(PartyKind kind, QString table, NewParty party, QVariantMap row, Money openingBalance,
+                            std::optional<QString> openingDescription)
+{
+    if (!co_await OfflineRepository::instance().insertLocal(table, party.id, row))
+        throw std::runtime_error("the local " + table.toStdString() + " table refused the row");
+    co_await PartyRows::addOpeningBalance(kind, party.id, openingBalance, openingDescription);
 }
 
 std::optional<QString> trimmed(const std::optional<QString>& text)

@@ -2,9 +2,12 @@
 // Small steps of the customer and supplier writes, kept once.
 #include "core/services/app_reset_service.h"
 #include "core/services/entity_media_service.h"
+#include "core/utils/money.h"
+#include "features/ledger/services/party_ledger.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -15,6 +18,20 @@ namespace tv::party_store_steps {
 
 // The active business, made sure to exist on the backend first when it can be reached.
 QCoro::Task<QString> businessForWrite();
+
+// What every new customer or supplier starts from: the business it is written into, its id (the
+// given one or a fresh one), its photo stored under that id, and the time of the write.
+struct NewParty {
+    QString business;
+    QString id;
+    std::optional<QString> photo;
+    QDateTime now;
+};
+QCoro::Task<NewParty> prepareNewParty(std::optional<QString> id, MediaKind media, std::optional<QByteArray> photoBytes);
+// Stores the new party's row with its queued change (throws when this PC refuses it), then its
+// opening balance as its first ledger entry.
+QCoro::Task<> storeNewParty(PartyKind kind, QString table, NewParty party, QVariantMap row, Money openingBalance,
+                            std::optional<QString> openingDescription);
 
 // Trimmed; none stays none.
 std::optional<QString> trimmed(const std::optional<QString>& text);

@@ -5,10 +5,8 @@
 #include "core/providers/provider_scope.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
-#include "core/utils/clock.h"
 #include "features/ledger/state/party_store_steps.h"
 
-#include <QtCore/QUuid>
 
 namespace tv {
 
@@ -32,10 +30,11 @@ QCoro::Task<bool> SupplierNotifier::addSupplier(NewSupplier in)
     m_lastError.reset();
     QPointer self(this);
     try {
-        const QString business = co_await party_store_steps::businessForWrite();
-        const QString id = in.id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
-        const std::optional<QString> photo = co_await PartyRows::storePhoto(id, MediaKind::supplier, in.photoBytes.value_or(QByteArray()), business);
-        const QDateTime now = Clock::instance().now();
+        const party_store_steps::NewParty party = co_await party_store_steps::prepareNewParty(in.id, MediaKind::supplier, in.photoBytes);
+        const QString& id = party.id;
+        const QString& business = party.business;
+        const std::optional<QString>& photo = party.photo;
+        const QDateTime& now = party.now;
 
         SupplierModel s;
         s.id = id;
@@ -61,9 +60,7 @@ QCoro::Task<bool> SupplierNotifier::addSupplier(NewSupplier in)
                         {"created_at", now.toString(Qt::ISODateWithMs)}};
         if (photo)
             row.insert("photo_url", *photo);
-        if (!co_await OfflineRepository::instance().insertLocal(kTable, id, row))
-            throw std::runtime_error("the local suppliers table refused the row");
-        co_await PartyRows::addOpeningBalance(PartyKind::supplier, id, in.openingBalance, in.openingBalanceDescription);
+        co_await party_store_steps::storeNewParty(PartyKind::supplier, kTable, party, row, in.openingBalance, in.openingBalanceDescription);
         co_return true;
     } catch (...) {
         notice(QStringLiteral("Error adding supplier: "), error_hooks::currentExceptionText());
@@ -78,11 +75,7 @@ QCoro::Task<bool> SupplierNotifier::editSupplier(Edit e)
     QPointer self(this);
     try {
         const QString business = co_await BusinessService::instance().getActiveBusinessId();
-        std::optional<QString> current;
-        for (const SupplierModel& s : state().dataList().value_or(QList<SupplierModel>()))
-            if (s.id == e.id)
-                current = s.photoUrl;
-        const auto photo = co_await party_store_steps::editedPhoto(e.id, MediaKind::supplier, business, current, e.photoBytes, e.clearPhoto);
+        const auto photo = co_await party_store_steps::editedPhoto(e.id, MediaKind::supplier, business, listedPhotoOf(e.id), e.photoBytes, e.clearPhoto);
         if (!self)
             co_return false;
         replaceWhere(e.id, [&](SupplierModel& s) {
