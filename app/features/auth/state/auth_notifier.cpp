@@ -407,20 +407,27 @@ void AuthNotifier::openPinChangeWindow()
     m_pinChangeUntil = Clock::instance().now().addSecs(std::chrono::duration_cast<std::chrono::seconds>(kPinChangeWindow).count());
 }
 
+QCoro::Task<bool> AuthNotifier::pinAttemptAllowed()
+{
+    QPointer self(this);
+    const QuarnRateLimitResult allowed = co_await QuarnDefenseController::instance().checkRateLimit(kPinScope);
+    if (!self)
+        co_return false;
+    if (!allowed.allowed)
+        setState(state().copyWith({.errorMessage = allowed.message}));
+    co_return allowed.allowed;
+}
+
 QCoro::Task<bool> AuthNotifier::confirmCurrentPin(QString pin)
 {
     QPointer self(this);
     try {
         if (!state().currentUser)
             throw std::runtime_error("nobody is signed in");
+        const bool mayTry = co_await pinAttemptAllowed();
+        if (!self || !mayTry)
+            co_return false;
         auto& limiter = QuarnDefenseController::instance();
-        const QuarnRateLimitResult allowed = co_await limiter.checkRateLimit(kPinScope);
-        if (!self)
-            co_return false;
-        if (!allowed.allowed) {
-            setState(state().copyWith({.errorMessage = allowed.message}));
-            co_return false;
-        }
         const QString profileVerifier = trimmedOr(state().currentUser->pin);
         const auto checked = co_await QuarnMtdShield::verifyStoredPin(pin, profileVerifier);
         if (!checked.ok())
@@ -495,14 +502,10 @@ QCoro::Task<bool> AuthNotifier::verifyPin(QString pin)
 {
     QPointer self(this);
     try {
+        const bool mayTry = co_await pinAttemptAllowed();
+        if (!self || !mayTry)
+            co_return false;
         auto& limiter = QuarnDefenseController::instance();
-        const QuarnRateLimitResult allowed = co_await limiter.checkRateLimit(kPinScope);
-        if (!self)
-            co_return false;
-        if (!allowed.allowed) {
-            setState(state().copyWith({.errorMessage = allowed.message}));
-            co_return false;
-        }
         QString profileVerifier;
         if (state().currentUser)
             profileVerifier = trimmedOr(state().currentUser->pin);

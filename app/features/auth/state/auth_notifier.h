@@ -114,6 +114,8 @@ public:
 
 private:
     enum class OtpPurpose { challenge, recovery };
+    // The PIN attempt limit: false, with the wait's message in the state, while attempts must wait.
+    QCoro::Task<bool> pinAttemptAllowed();
     QCoro::Task<bool> sendOtp(QString email, OtpPurpose purpose);
     void openPinChangeWindow();
     void silentBackgroundAuth(UserProfile profile);

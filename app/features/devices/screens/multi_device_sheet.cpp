@@ -39,17 +39,6 @@ namespace {
 
 constexpr double kSheetCorner = 24;
 
-QToolButton* headerButton(const QIcon& icon, const QString& tip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setIcon(icon);
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 QFrame* divider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
@@ -100,11 +89,11 @@ MultiDeviceSheet::MultiDeviceSheet(std::shared_ptr<DeviceSheetActions> actions, 
     auto* subtitle = sheetLabel(QStringLiteral("Real-time Multi-Device Control & Roles"), panel(), 12, 600, DeviceSheetLook::green());
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
-    m_salesReport = headerButton(QIcon(deviceGlyphPixmap(DeviceGlyph::chart, KitTheme::colors().primary, 22)),
+    m_salesReport = sheetIconButton(QIcon(deviceGlyphPixmap(DeviceGlyph::chart, KitTheme::colors().primary, 22)),
                                  QStringLiteral("Cashier Daily Sales Report"), panel());
     m_salesReport->setObjectName("salesReportButton");
     header->addWidget(m_salesReport);
-    m_close = headerButton(makeIcon(IconKind::close, DeviceSheetLook::text(dark), 22), QStringLiteral("Close"), panel());
+    m_close = sheetIconButton(makeIcon(IconKind::close, DeviceSheetLook::text(dark), 22), QStringLiteral("Close"), panel());
     m_close->setObjectName("closeButton");
     header->addWidget(m_close);
     frame->addLayout(header);
@@ -218,10 +207,10 @@ QWidget* MultiDeviceSheet::buildMainView()
     m_pairPin = new KitButton(QStringLiteral("+ Pair PIN"), ButtonKind::text, view);
     m_pairPin->setObjectName("pairPinButton");
     sectionRow->addWidget(m_pairPin);
-    m_cleanStale = headerButton(makeIcon(IconKind::bin, DeviceSheetLook::muted(dark), 20), QStringLiteral("Clean Stale Sessions"), view);
+    m_cleanStale = sheetIconButton(makeIcon(IconKind::bin, DeviceSheetLook::muted(dark), 20), QStringLiteral("Clean Stale Sessions"), view);
     m_cleanStale->setObjectName("cleanStaleButton");
     sectionRow->addWidget(m_cleanStale);
-    m_refresh = headerButton(makeIcon(IconKind::refresh, DeviceSheetLook::muted(dark), 20), QStringLiteral("Refresh devices"), view);
+    m_refresh = sheetIconButton(makeIcon(IconKind::refresh, DeviceSheetLook::muted(dark), 20), QStringLiteral("Refresh devices"), view);
     m_refresh->setObjectName("refreshDevicesButton");
     sectionRow->addWidget(m_refresh);
     column->addLayout(sectionRow);

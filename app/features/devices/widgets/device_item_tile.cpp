@@ -16,17 +16,6 @@ namespace tv {
 
 namespace {
 
-QToolButton* tileIconButton(const QIcon& icon, const QString& tip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setIcon(icon);
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 QLabel* stateBadge(bool active, QWidget* parent)
 {
     const QColor colour = active ? DeviceSheetLook::green() : DeviceSheetLook::red();
@@ -72,10 +61,10 @@ DeviceItemTile::DeviceItemTile(DeviceSessionRow row, const QString& thisFingerpr
     layout->addLayout(lines, 1);
 
     if (m_ownerControls) {
-        m_resetPin = tileIconButton(QIcon(deviceGlyphPixmap(DeviceGlyph::key, QColor(0xF5, 0x9E, 0x0B), 22)),
+        m_resetPin = sheetIconButton(QIcon(deviceGlyphPixmap(DeviceGlyph::key, QColor(0xF5, 0x9E, 0x0B), 22)),
                                     QStringLiteral("Forgot / Reset PIN"), this);
         m_resetPin->setObjectName("resetPinButton");
-        m_remove = tileIconButton(makeIcon(IconKind::bin, DeviceSheetLook::red(), 22), QStringLiteral("Remove Device"), this);
+        m_remove = sheetIconButton(makeIcon(IconKind::bin, DeviceSheetLook::red(), 22), QStringLiteral("Remove Device"), this);
         m_remove->setObjectName("removeDeviceButton");
         layout->addWidget(m_resetPin);
         layout->addWidget(m_remove);

@@ -5,6 +5,7 @@
 
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
 
 namespace tv {
 
@@ -31,6 +32,17 @@ QFrame* deviceCard(QWidget* parent)
     restyle();
     KitTheme::follow(card, restyle);
     return card;
+}
+
+QToolButton* sheetIconButton(const QIcon& icon, const QString& tip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(icon);
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 } // namespace tv

@@ -9,6 +9,9 @@ class QFrame;
 class QLabel;
 class QWidget;
 
+class QIcon;
+class QToolButton;
+
 namespace tv {
 
 struct DeviceSheetLook {
@@ -34,5 +37,7 @@ QLabel* sheetLabel(const QString& text, QWidget* parent, int pixelSize = 13, int
 
 // A rounded card of the device sheets, filled with the inner-card colour of the current look.
 QFrame* deviceCard(QWidget* parent);
+// A flat 22-pixel icon button with its tip, as the sheet's header and device rows show them.
+QToolButton* sheetIconButton(const QIcon& icon, const QString& tip, QWidget* parent);
 
 } // namespace tv
