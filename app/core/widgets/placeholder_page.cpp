@@ -7,15 +7,24 @@
 
 namespace tv {
 
+namespace {
+// The page as the router shows it: named after its page, styled, one column edge to edge.
+QVBoxLayout* pageColumn(QWidget& page, const QString& pageName)
+{
+    page.setObjectName(pageName);
+    page.setProperty("tvRole", "page");
+    page.setAttribute(Qt::WA_StyledBackground);
+    auto* column = new QVBoxLayout(&page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+} // namespace
+
 PlaceholderPage::PlaceholderPage(const QString& pageName, const QString& note, const QVariantMap& args, QWidget* parent)
     : QWidget(parent), m_pageName(pageName), m_args(args)
 {
-    setObjectName(pageName);
-    setProperty("tvRole", "page");
-    setAttribute(Qt::WA_StyledBackground);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = pageColumn(*this, pageName);
     auto* bar = new AppBar(pageName, this);
     connect(bar, &AppBar::backRequested, this, [] { goBackOrDashboard(); });
     column->addWidget(bar);
@@ -36,12 +45,7 @@ PlaceholderPage::PlaceholderPage(const QString& pageName, const QString& note, c
 PlaceholderPage::PlaceholderPage(const QString& pageName, const QVariantMap& args, QWidget* content, QWidget* parent)
     : QWidget(parent), m_pageName(pageName), m_args(args)
 {
-    setObjectName(pageName);
-    setProperty("tvRole", "page");
-    setAttribute(Qt::WA_StyledBackground);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = pageColumn(*this, pageName);
     column->addWidget(content);
 }
 
