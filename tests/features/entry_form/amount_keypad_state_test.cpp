@@ -2,6 +2,7 @@
 // on typed decimals, and the pending operation that a save finishes first.
 #include "features/entry_form/services/keypad_arithmetic.h"
 #include "features/entry_form/state/amount_keypad_state.h"
+#include "support/money_printer.h"
 
 #include <QtCore/QStringList>
 
@@ -75,8 +76,8 @@ TEST(AmountKeypadStateTest, KeySequences)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.keys);
         const AmountKeypadState s = pressed(row.keys);
-        EXPECT_EQ(s.amountText(), QString::fromUtf8(row.amount));
-        EXPECT_EQ(s.expression(), QString::fromUtf8(row.expression));
+        EXPECT_EQ(s.amountText().toStdString(), row.amount);
+        EXPECT_EQ(s.expression().toStdString(), row.expression);
         EXPECT_EQ(s.hasDot(), row.hasDot);
     }
 }
@@ -106,7 +107,7 @@ TEST(AmountKeypadStateTest, MemoryKeysKeepARunningSumThatIsTheAmount)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.keys);
         const AmountKeypadState s = pressed(row.keys);
-        EXPECT_EQ(s.amountText(), QString::fromUtf8(row.amount));
+        EXPECT_EQ(s.amountText().toStdString(), row.amount);
         EXPECT_EQ(s.expression(), "");
         EXPECT_EQ(s.memory(), Money::fromRupees(row.memoryRupees));
     }
@@ -137,7 +138,7 @@ TEST(AmountKeypadStateTest, SettleAppliesThePendingOperationBeforeTheAmountIsUse
         AmountKeypadState s = pressed(row.keys);
         EXPECT_EQ(s.amount(), row.before);
         EXPECT_EQ(s.settle(), row.settled);
-        EXPECT_EQ(s.amountText(), QString::fromUtf8(row.amount));
+        EXPECT_EQ(s.amountText().toStdString(), row.amount);
         EXPECT_EQ(s.expression(), "") << "nothing left pending";
         EXPECT_EQ(s.settle(), row.settled) << "settling twice changes nothing";
     }

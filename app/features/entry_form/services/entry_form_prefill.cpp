@@ -142,9 +142,11 @@ void openCashEntry(const CashEntryModel& c, const EntryFormParams& p, const Entr
             s.selectedSupplierId = id;
             showAndLink(s, kSupplier, id, name);
         }
-    } else if (!name.isEmpty()) {
+    } else if (!name.isEmpty() && !type.isEmpty()) {
+        // Only an entry that names a kind of party itself shows one: the opener's name alone
+        // would make an unchanged save book an entry without party against a customer.
         s.selectedPartyName = name;
-        s.selectedPartyType = type.isEmpty() ? kCustomer : type;
+        s.selectedPartyType = type;
     } else {
         clearShownAndLinked(s);
         s.selectedCustomerId.reset();

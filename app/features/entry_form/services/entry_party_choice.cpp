@@ -36,4 +36,19 @@ void EntryPartyChoice::clear(EntryFormState& s, const EntryFormParams& p)
     s.selectedBankId = p.bankId;
 }
 
+std::optional<QString> EntryPartyChoice::bankAccountToSave(const EntryFormState& s, const EntryFormParams& p)
+{
+    if (p.bankId)
+        return p.bankId;
+    if (s.selectedPartyType != LinkedPartyInfo::kBank)
+        return std::nullopt;
+    const std::optional<QString> id = s.selectedBankId ? s.selectedBankId : s.linkedPartyId;
+    return id && !id->isEmpty() ? id : std::nullopt;
+}
+
+QString EntryPartyChoice::partyTypeToSave(const EntryFormState& s)
+{
+    return s.selectedPartyType.isEmpty() ? s.linkedPartyType : s.selectedPartyType;
+}
+
 } // namespace tv

@@ -13,6 +13,13 @@ public:
     static void choose(EntryFormState& state, const EntryFormParams& params, const LinkedPartyInfo& picked);
     // Empties the box; the ids return to the opener's own.
     static void clear(EntryFormState& state, const EntryFormParams& params);
+
+    // The bank account a save moves the money through: the opener's bank account, else the one
+    // picked in the party box; none when the entry is no bank movement. Nothing else (a
+    // category, a payment method) makes one.
+    static std::optional<QString> bankAccountToSave(const EntryFormState& state, const EntryFormParams& params);
+    // The party type a save writes: the one shown, else the one to tag; empty for none.
+    static QString partyTypeToSave(const EntryFormState& state);
 };
 
 } // namespace tv
