@@ -72,6 +72,8 @@ QString shownExpression(QString expression)
 AmountCard::AmountCard(QWidget* parent) : QFrame(parent)
 {
     setObjectName("amountCard");
+    // An amount and its sum read left to right in every language, like the keypad under it.
+    setLayoutDirection(Qt::LeftToRight);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QFrame#amountCard { background: white; border-radius: 14px; }"));
     auto* shadow = new QGraphicsDropShadowEffect(this);
@@ -93,7 +95,11 @@ AmountCard::AmountCard(QWidget* parent) : QFrame(parent)
     m_expression->hide();
     column->addWidget(m_expression);
 
-    auto* row = new QHBoxLayout;
+    auto* rowBox = new QWidget(this);
+    // The same height with the field or the item lines' total, so the card never jumps.
+    rowBox->setFixedHeight(64);
+    auto* row = new QHBoxLayout(rowBox);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     m_prefix = new QLabel(QStringLiteral("Rs"), this);
     m_prefix->setObjectName("amountPrefix");
@@ -130,7 +136,7 @@ AmountCard::AmountCard(QWidget* parent) : QFrame(parent)
     m_clear = new ClearButton(this);
     connect(m_clear, &QAbstractButton::clicked, this, [this] { emit keyPressed(AmountKeypadState::kClear); });
     row->addWidget(m_clear, 0, Qt::AlignVCenter);
-    column->addLayout(row);
+    column->addWidget(rowBox);
 
     restyle(true);
 }

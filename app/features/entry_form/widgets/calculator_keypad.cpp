@@ -46,6 +46,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        // "M+" reads "M+" in Urdu too.
+        p.setLayoutDirection(Qt::LeftToRight);
         const QRectF tile = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
         QColor shadow(0, 0, 0, 40);
         p.setPen(Qt::NoPen);
@@ -70,7 +72,8 @@ protected:
         f.setWeight(clear ? QFont::Bold : QFont::Medium);
         p.setFont(f);
         p.setPen(clear ? kClearText : kKeyText);
-        p.drawText(tile, Qt::AlignCenter, text());
+        // The key's "-" is drawn as a true minus sign, as wide as the plus beside it.
+        p.drawText(tile, Qt::AlignCenter, text() == AmountKeypadState::kMinus ? QStringLiteral("\u2212") : text());
     }
 
 private:
