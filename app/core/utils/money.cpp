@@ -1,5 +1,7 @@
 #include "money.h"
 
+#include "wide_division.h"
+
 #include <QtCore/QJsonValue>
 #include <QtCore/QString>
 
@@ -11,7 +13,7 @@ namespace tv {
 
 namespace {
 
-using WidePaisas = __int128;
+using WidePaisas = WideInt;
 
 // A decimal number as its digits and the position of its point: "1.005" is {"1005", 1}, 0.05 is
 // {"5", -1}. Every conversion goes through this form, so a double rounds as the decimal it
@@ -66,25 +68,6 @@ DecimalDigits shortestDecimalOf(double value)
     std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
     d.pointAt = exponent + 1;
     return d;
-}
-
-WidePaisas tenToThe(int n)
-{
-    WidePaisas p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
-// num / den rounded half away from zero; den > 0.
-WidePaisas quotientHalfAway(WidePaisas num, WidePaisas den)
-{
-    const bool negative = num < 0;
-    const WidePaisas magnitude = negative ? -num : num;
-    WidePaisas q = magnitude / den;
-    if ((magnitude % den) * 2 >= den)
-        ++q;
-    return negative ? -q : q;
 }
 
 Money moneyFromWide(WidePaisas paisas)

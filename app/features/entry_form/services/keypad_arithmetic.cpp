@@ -1,10 +1,12 @@
 #include "keypad_arithmetic.h"
 
+#include "core/utils/wide_division.h"
+
 namespace tv {
 
 namespace {
 
-using Wide = __int128;
+using Wide = WideInt;
 
 // A typed number as its digits and the count of them after the point: "12.5" is {125, 1}.
 // Within the digit limits the mantissa stays below 10^19, so products of two fit a Wide.
@@ -39,26 +41,6 @@ std::optional<Operand> readOperand(QStringView text)
     if (negative)
         o.mantissa = -o.mantissa;
     return o;
-}
-
-Wide tenToThe(int n)
-{
-    Wide p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
-// num / den rounded half away from zero; den is not 0.
-Wide quotientHalfAway(Wide num, Wide den)
-{
-    const bool negative = (num < 0) != (den < 0);
-    const Wide n = num < 0 ? -num : num;
-    const Wide d = den < 0 ? -den : den;
-    Wide q = n / d;
-    if ((n % d) * 2 >= d)
-        ++q;
-    return negative ? -q : q;
 }
 
 // The value mantissa / 10^scale, in paisas.
