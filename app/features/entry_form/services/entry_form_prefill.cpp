@@ -174,8 +174,7 @@ EntryFormState EntryFormPrefill::open(const EntryFormParams& p, const EntryParty
             s.selectedBankId = linkedId;
     }
 
-    // The category: the cash-book entry's own, else the tag its notes carried, else the first
-    // of the form's direction.
+    // Cleared so that only a category tag of the edited entry's notes fills it.
     s.category.clear();
     if (p.editCashEntry)
         openCashEntry(*p.editCashEntry, p, lists, s);
@@ -183,6 +182,7 @@ EntryFormState EntryFormPrefill::open(const EntryFormParams& p, const EntryParty
         openLedgerEntry(*p.editTransaction, p, lists, s);
     else
         s.selectedSubType = p.initialSubType.value_or(TransactionSubType::creditEntry);
+    // The cash-book entry's own category, else the tag, else the first of the form's direction.
     if (p.editCashEntry && filled(p.editCashEntry->category))
         s.category = *p.editCashEntry->category;
     if (s.category.isEmpty())
