@@ -231,11 +231,12 @@ TEST_F(LoginPictures, NumberStepCodeStepAndBusy)
     });
 }
 
-// The pairing sheet over the login page at a laptop's size, in English and in Urdu's
-// right-to-left layout: the form, a refusal under it, and the busy view.
+// The pairing sheet over the login page at a laptop's size, in English, in Urdu's right-to-left
+// layout and in the dark theme: the form, a refusal under it, and the busy view.
 TEST_F(LoginPictures, PairingSheet)
 {
-    const auto laptop = std::span(kWindowLooks).subspan(2);
+    static constexpr Look laptop[] = {
+        {"en_desktop", false, false, 1366, 768}, {"ur_desktop", false, true, 1366, 768}, {"dark_desktop", true, false, 1366, 768}};
     auto build = [] { return new LoginScreen; };
     auto openSheet = [](QWidget& w) {
         auto& screen = static_cast<LoginScreen&>(w);
