@@ -16,14 +16,14 @@
 #include "sidebar_entry_button.h"
 
 #include <QtCore/QEvent>
-
-#include <algorithm>
-#include <utility>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace tv {
 
@@ -249,6 +249,13 @@ void DesktopSidebar::refresh()
                                           : std::nullopt);
     m_cardAvatar->setFallbackUrl(ownerPicture);
     m_cardAvatar->setPhotoUrl(picture);
+}
+
+void DesktopSidebar::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    // A page shown again (the one under a closed page) is what the next sidebar moves from.
+    lastLitRoute() = m_currentRoute;
 }
 
 bool DesktopSidebar::eventFilter(QObject* watched, QEvent* event)

@@ -33,6 +33,8 @@ SidebarEntryButton::SidebarEntryButton(IconKind icon, const QString& label, QCol
     setText(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // Reached by Tab, not taken by a click, so the focus ring means the keyboard is on it.
+    setFocusPolicy(Qt::TabFocus);
     setStyleSheet(QStringLiteral("QPushButton { font-size: 13px; border: none; background: transparent; }"));
     m_animation->setDuration(kHighlightMs);
     m_animation->setEasingCurve(QEasingCurve::InOutQuad);
