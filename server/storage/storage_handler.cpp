@@ -22,6 +22,7 @@ const QString kBucket = QStringLiteral("attachments");
 const QSet<QString> kBusinessFolders{"retail_sync", "categories", "product_images", "business_logos", "staff_accounts",
                                      "staff_attendance", "salary_slips"};
 const QSet<QString> kPublicFolders{"tv_media", "transactions"};
+const QString kMirrorFolder = QStringLiteral("retail_sync");
 // What the usual file systems hold in one name, and a bound on the whole path well inside theirs.
 constexpr qsizetype kMaxSegmentBytes = 255;
 constexpr qsizetype kMaxPathBytes = 1024;
@@ -147,7 +148,10 @@ Response StorageHandler::handle(const Request& r, const QString& rest)
 
 Response StorageHandler::upload(const Request& r, const QString& name, bool replace)
 {
-    requireAccess(r, name, QFileInfo(filePath(name)).isFile() ? Access::edit : Access::add);
+    // A business's mirror documents each hold a whole list that every added record rewrites, so
+    // replacing one takes the add level; any other object replaced is an edit.
+    const bool replacesObject = QFileInfo(filePath(name)).isFile() && folderOf(name) != kMirrorFolder;
+    requireAccess(r, name, replacesObject ? Access::edit : Access::add);
     if (r.body.size() > m_limits.perUpload)
         throw ApiError(413, "EntityTooLarge", QStringLiteral("The object exceeded the maximum allowed size (%1)").arg(sizeText(m_limits.perUpload)));
     const QString path = filePath(name);

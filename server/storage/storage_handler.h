@@ -15,8 +15,9 @@ struct StorageLimits {
 // Objects under a business's folder need access to that business and go when it is deleted;
 // objects elsewhere belong to the account that stored them; only tv_media/ and transactions/
 // (random names) read publicly, and only as images or PDF documents. A linked device's
-// credential writes as it writes rows: a new object is an add, a replaced one an edit, a removal a
-// delete, each asked of its device row as it is now.
+// credential writes as it writes rows: a new object is an add, a replaced one an edit (a mirror
+// document, a list every add rewrites, an add), a removal a delete, each asked of its device row
+// as it is now.
 class StorageHandler {
 public:
     StorageHandler(PgConnection& db, QString root, StorageLimits limits = {})

@@ -1,6 +1,6 @@
 // Objects written under a linked device's credential follow its row as rows do: a new object is
-// an add, a replaced one an edit, a removal a delete; a paused device writes none, a removed one
-// reaches none.
+// an add, a replaced one an edit (a mirror document, rewritten by every add, an add), a removal
+// a delete; a paused device writes none, a removed one reaches none.
 #include "device_credential_fixture.h"
 
 namespace tv::test {
@@ -37,6 +37,8 @@ TEST_F(DeviceStorageTest, WhatEachLevelMayDoWithObjects)
         {"manager", "manager", 4, true, true, true},
         {"cashier", "cashier", 5, true, true, false},
     };
+    const QString heldBills = "retail_sync/" + owner.businessId + "/pos_held_bills.json";
+    ASSERT_EQ(upload(heldBills, owner.accessToken), 200);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString token = pairedDevice(c.role, c.level);
@@ -54,6 +56,7 @@ TEST_F(DeviceStorageTest, WhatEachLevelMayDoWithObjects)
             EXPECT_EQ(remove(existing, token) == 200, c.remove);
             EXPECT_EQ(download(existing, token), c.remove ? 404 : 200) << "every level reads";
         }
+        EXPECT_EQ(upload(heldBills, token) == 200, c.add) << "a mirror document is rewritten by every add";
     }
 }
 
