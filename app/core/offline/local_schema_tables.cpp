@@ -85,6 +85,7 @@ const QHash<QString, QByteArray>& tables()
     "  transaction_date TEXT NOT NULL,\n"
     "  created_by TEXT,\n"
     "  created_at TEXT,\n"
+    "  is_opening_balance INTEGER DEFAULT 0,\n"
     "  _sync_status TEXT DEFAULT 'synced',\n"
     "  _local_updated_at TEXT\n"
     ")\n"},

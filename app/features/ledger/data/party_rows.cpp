@@ -105,6 +105,7 @@ QCoro::Task<bool> PartyRows::addOpeningBalance(PartyKind kind, QString partyId, 
     entry.type = typeOf(*entry.subType);
     entry.description = description;
     entry.skipCashMirror = true;
+    entry.isOpeningBalance = true;
     co_return co_await transactionsProvider().addTransaction(entry);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// One party-ledger entry, a row of `transactions`, and the sign rule every party balance follows.
+// One party-ledger entry, a row of `transactions`, and the sign rule every balance, running
+// balance and total of the system follows.
 #include "core/utils/money.h"
 
 #include <QtCore/QDateTime>
@@ -11,20 +12,29 @@
 
 namespace tv {
 
-enum class TransactionType { credit, debit };
+// The coarse kind older records carry beside the entry type.
+enum class TransactionType { credit, debit, income, expense };
 enum class TransactionSubType { creditEntry, paymentReceived, debitEntry, paymentGiven };
 enum class LedgerPaymentMethod { cash, bank, cheque, online, other };
 
 QString toStoredText(TransactionType type);
 QString toStoredText(TransactionSubType subType);
 QString toStoredText(LedgerPaymentMethod method);
+std::optional<TransactionType> typeFromText(const QString& text);
 std::optional<TransactionSubType> subTypeFromText(const QString& text);
-// The sub type a bare type stands for, and the type of a sub type.
+std::optional<LedgerPaymentMethod> ledgerPaymentMethodFromText(const QString& text);
+// The entry type a bare type stands for: "income" is money got, "expense" money paid.
 TransactionSubType defaultSubType(TransactionType type);
+// The type written with an entry type.
 TransactionType typeOf(TransactionSubType subType);
 
-// Plus for "credit_entry" and "payment_given", minus for "payment_received" and "debit_entry".
+// The sign rule: plus for "credit_entry" and "payment_given", minus for "payment_received" and
+// "debit_entry". A positive balance is what the party owes the business.
 bool isPositive(TransactionSubType subType);
+// The amount as it counts in a balance under the sign rule; the one place the sign is decided.
+Money signedAmount(TransactionSubType subType, Money amount);
+// "Credit Entry", "Payment Received", "Debit Entry", "Payment Given".
+QString typeLabel(TransactionSubType subType);
 
 struct TransactionModel {
     QString id{};
@@ -41,20 +51,45 @@ struct TransactionModel {
     QDateTime transactionDate{};
     std::optional<QString> createdBy{};
     std::optional<QDateTime> createdAt{};
+    // Set by the application on a party's opening balance only; what the notes say never counts.
+    bool isOpeningBalance = false;
 
+    // The words an opening balance entry shows.
     static inline const QString kOpeningBalance = QStringLiteral("Opening Balance");
 
-    // The amount with the sign of the balance rule.
-    Money signedAmount() const { return isPositive(subType) ? amount : -amount; }
-    // Notes or description naming the opening balance (exact letter case).
-    bool isOpeningBalance() const;
+    Money signedAmount() const { return tv::signedAmount(subType, amount); }
+    QString typeLabel() const { return tv::typeLabel(subType); }
 
-    // A missing or unknown sub type follows the type; "cash" for a missing method; the date must
-    // be ISO-8601. A value of the wrong kind fails the read, its key in *error.
+    // Every key is optional: a missing or unknown entry type follows the type, a missing or
+    // unknown payment method is "cash", a missing date is now. A value of the wrong kind (or a
+    // date that is not ISO-8601) fails the read, its key in *error.
     static std::optional<TransactionModel> fromJson(const QJsonObject& json, QString* error = nullptr);
     static std::optional<TransactionModel> fromRow(const QVariantMap& row, QString* error = nullptr);
+    // The record as screens pass it on: no "created_at"; the opening-balance marker only when set.
     QJsonObject toJson() const;
+    // The local row: toJson with "created_at".
     QVariantMap toRow() const;
+
+    // What an edit changes; a field left out keeps its value, a set flag empties its field
+    // whatever value is given. id, business, type, author and creation time never change.
+    struct Changes {
+        std::optional<Money> amount{};
+        std::optional<TransactionSubType> subType{};
+        std::optional<QString> notes{};
+        std::optional<QString> description{};
+        std::optional<LedgerPaymentMethod> paymentMethod{};
+        std::optional<QDateTime> transactionDate{};
+        std::optional<QString> customerId{};
+        std::optional<QString> supplierId{};
+        std::optional<QString> attachmentUrl{};
+        bool clearCustomerId = false;
+        bool clearSupplierId = false;
+        bool clearAttachment = false;
+    };
+    TransactionModel copyWith(const Changes& changes) const;
+
+    // The key that stands for an entry without an id wherever lists are de-duplicated.
+    QString dedupeKey() const;
 
     bool operator==(const TransactionModel&) const = default;
 };

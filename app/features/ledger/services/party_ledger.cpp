@@ -301,6 +301,7 @@ QList<LedgerRow> PartyLedger::runningBalanceOf(PartyKind kind, const QString& id
         opening.subType = p->cachedBalance.isPositive() ? TransactionSubType::creditEntry : TransactionSubType::debitEntry;
         opening.type = typeOf(opening.subType);
         opening.notes = opening.description = TransactionModel::kOpeningBalance;
+        opening.isOpeningBalance = true;
         opening.transactionDate = p->createdAt.value_or(now);
         opening.createdAt = opening.transactionDate;
         rows.append({opening, p->cachedBalance, p->cachedBalance});

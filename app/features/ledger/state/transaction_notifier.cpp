@@ -12,6 +12,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
+#include "deleted_entry_ids.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QUuid>
@@ -98,7 +99,7 @@ QCoro::Task<bool> TransactionNotifier::addTransaction(NewEntry entry)
     if (!entry.amount.isPositive())
         co_return false;
     if (!DeviceSessionService::instance().canAdd()) {
-        setState({.entries = state().entries, .isLoading = state().isLoading, .error = kRefusal});
+        m_lastError = kRefusal;
         co_return false;
     }
     QPointer self(this);
@@ -118,6 +119,7 @@ QCoro::Task<bool> TransactionNotifier::addTransaction(NewEntry entry)
         t.notes = entry.notes && !entry.notes->isEmpty() ? entry.notes : std::nullopt;
         t.description = entry.description;
         t.attachmentUrl = entry.attachmentUrl;
+        t.isOpeningBalance = entry.isOpeningBalance;
         const QDateTime now = Clock::instance().now();
         t.transactionDate = entry.date.value_or(now);
         t.createdAt = now;
@@ -152,6 +154,11 @@ QCoro::Task<bool> TransactionNotifier::addTransaction(NewEntry entry)
         notice(QStringLiteral("Error adding transaction: "), error_hooks::currentExceptionText());
     }
     co_return false;
+}
+
+bool TransactionNotifier::isPendingDelete(const QString& id)
+{
+    return AppContext::hasCurrent() && AppContext::current().service<DeletedEntryIds>().contains(id);
 }
 
 TransactionNotifier& transactionsProvider(ProviderScope& scope)

@@ -44,14 +44,26 @@ public:
         std::optional<QString> attachmentUrl{};
         // Entries that moved no money, such as an opening balance, stay out of the cash book.
         bool skipCashMirror = false;
+        // A party's opening balance, marked so that deleting it resets the party's cached balance.
+        bool isOpeningBalance = false;
     };
     // true when the entry was recorded: locally with its queued change, then the cash-book
     // mirror of a cash entry under the same id.
     QCoro::Task<bool> addTransaction(NewEntry entry);
 
+    // Whether the id was passed to a delete on this device since the application started; such
+    // entries stay hidden from every load and view. False for an empty id.
+    static bool isPendingDelete(const QString& id);
+
+    // The last refusal or failure of an add, update or delete.
+    const std::optional<QString>& lastError() const { return m_lastError; }
+
 signals:
     // Announced before changed() for one added entry, so derived figures can update in place.
     void entryAdded(const tv::TransactionModel& entry);
+
+private:
+    std::optional<QString> m_lastError;
 };
 
 TransactionNotifier& transactionsProvider(ProviderScope& scope);
