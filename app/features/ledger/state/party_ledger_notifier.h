@@ -1,18 +1,19 @@
 #pragma once
-// The ledger engine of the active business, kept in step with the entry store and the customer
-// and supplier lists; the balances and feeds of both kinds of party are read here.
+// The ledger engine of the active business, kept in step with the combined entry list (ledger,
+// cash book and expenses) and the customer and supplier lists; the balances and feeds of both
+// kinds of party are read here.
 #include "core/providers/notifier.h"
 #include "features/ledger/services/party_ledger.h"
 
 namespace tv {
 
 class ProviderScope;
-class TransactionNotifier;
+class CombinedTransactionsNotifier;
 
 class PartyLedgerNotifier : public Notifier {
     Q_OBJECT
 public:
-    explicit PartyLedgerNotifier(TransactionNotifier& entries, QObject* parent = nullptr);
+    explicit PartyLedgerNotifier(CombinedTransactionsNotifier& entries, QObject* parent = nullptr);
 
     const PartyLedger& ledger() const { return m_ledger; }
     // The stores hand over their lists on every change.
@@ -26,9 +27,9 @@ public:
 private:
     void entriesChanged();
 
-    TransactionNotifier& m_entries;
+    CombinedTransactionsNotifier& m_entries;
     PartyLedger m_ledger;
-    // The next change of the entry store is one entry already taken in.
+    // The next change of the combined list is one entry already taken in.
     bool m_absorbed = false;
 };
 
