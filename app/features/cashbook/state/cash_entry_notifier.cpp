@@ -17,6 +17,8 @@
 #include "features/ledger/data/ledger_rows.h"
 #include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "features/recycle_bin/models/recycle_bin_label.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
 
 #include <QtCore/QUuid>
 
@@ -389,8 +391,16 @@ QCoro::Task<bool> CashEntryNotifier::deleteEntry(QString id)
             m_errorMessage = kNotFound;
             co_return false;
         }
-        if (listed && m_recycleBin)
-            m_recycleBin(*listed);
+        if (listed) {
+            const QString side = listed->isCashIn() ? QStringLiteral("Cash In") : QStringLiteral("Cash Out");
+            const QString fallback = listed->category && !listed->category->isEmpty() ? *listed->category : side;
+            startDetached(recycleBinProvider(context.scope()).addItem(
+                {.entityType = QStringLiteral("cash_entry"),
+                 .moduleCategory = QStringLiteral("cash_expense"),
+                 .title = QStringLiteral("Cash Book: ") + recycleBinLabel(listed->description, fallback),
+                 .amountOrDetails = recycleBinAmount(listed->amount) + QStringLiteral(" • ") + side.toUpper(),
+                 .originalData = listed->toJson()}));
+        }
         auto& deleted = context.service<DeletedEntryIds>();
         deleted.add(id);
         dropEntry(id);

@@ -7,7 +7,6 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
 
-#include <functional>
 #include <optional>
 
 namespace tv {
@@ -90,14 +89,9 @@ public:
     // The last refusal or failure of an add, edit or delete.
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
 
-    // Where a deleted entry is kept for restoring; the recycle bin installs it.
-    using RecycleBin = std::function<void(const CashEntryModel& deleted)>;
-    void setRecycleBin(RecycleBin bin) { m_recycleBin = std::move(bin); }
-
 private:
     AppContext& m_context;
     std::optional<QString> m_errorMessage;
-    RecycleBin m_recycleBin;
 };
 
 CashEntryNotifier& cashEntryProvider(ProviderScope& scope);

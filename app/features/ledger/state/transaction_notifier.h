@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
 
+#include <functional>
 #include <optional>
 
 namespace tv {
@@ -33,6 +34,7 @@ public:
     // Said when the change could not be kept on this PC; the details go to the log.
     static inline const QString kNotSaved = QStringLiteral("The entry could not be saved on this PC. Please try again.");
     // Said when the server would not delete the entry; it shows again.
+    static inline const QString kNotFound = QStringLiteral("This entry no longer exists.");
     static inline const QString kDeleteNotTaken = QStringLiteral("The server did not accept the delete; the entry is shown again.");
     // Starts a load without waiting for it.
     explicit TransactionNotifier(QObject* parent = nullptr);
@@ -81,6 +83,13 @@ public:
     };
     QCoro::Task<bool> updateTransaction(EntryEdit edit);
 
+    // Removes one row a ledger view shows: a stored entry (with its cash-book mirror), a party's
+    // made-up opening balance ("opening_" or "opening_supp_" and the party id), or a cash-book
+    // entry or expense shown as an entry. The copy goes to the recycle bin, the lists change at
+    // once and the rows are deleted in the background. false with the reason in lastError when
+    // refused or when the id exists nowhere; a delete the server refuses brings the entry back.
+    QCoro::Task<bool> deleteTransaction(QString id);
+
     // Publishes an empty list; the reset of all data on a business switch or a sign-out.
     void resetState() { setState({.entries = {}, .isLoading = false}); }
 
@@ -103,6 +112,13 @@ private:
     void publish(QList<TransactionModel> entries);
     // The cash-book entry of a ledger entry settled in cash, under the same id.
     QCoro::Task<> mirrorIntoCashBook(TransactionModel entry);
+    QCoro::Task<bool> deleteOpeningBalance(QString id);
+    QCoro::Task<> deleteStoredRows(TransactionModel entry, bool hasMirror);
+    QCoro::Task<> deleteOpeningRows(bool supplier, QString partyId, QList<TransactionModel> entries);
+    // The party's cached balance becomes 0 on the party's list, its local row and the backend.
+    QCoro::Task<> resetCachedBalance(bool supplier, QString partyId);
+    // What a delete the server refused leaves: the entry shown again and why.
+    std::function<void()> restoreOnRefusal(const QString& id);
 
     AppContext& m_context;
     std::optional<QString> m_lastError;
