@@ -332,7 +332,7 @@ QCoro::Task<bool> CashEntryNotifier::updateCashEntry(CashEdit in)
             const std::optional<QString> supplier = *partyType == CashEntryModel::kSupplier ? partyId : std::nullopt;
             const QString words = note.isEmpty() ? in.category.value_or(QString()) : note;
             if (mirrored) {
-                co_await ledger.updateTransaction({.id = in.id,
+                const TransactionNotifier::EntryEdit edit{.id = in.id,
                                                    .amount = in.amount,
                                                    .subType = subType,
                                                    .notes = words,
@@ -343,7 +343,10 @@ QCoro::Task<bool> CashEntryNotifier::updateCashEntry(CashEdit in)
                                                    .description = mirrored->description,
                                                    .paymentMethod = mirrored->paymentMethod,
                                                    .attachmentUrl = in.attachmentUrl,
-                                                   .skipCashMirror = true});
+                                                   .skipCashMirror = true};
+                // Named first: g++ 12 mishandles a temporary inside the co_await expression.
+                QCoro::Task<bool> updated = ledger.updateTransaction(edit);
+                co_await updated;
             } else {
                 TransactionNotifier::NewEntry add;
                 add.amount = in.amount;

@@ -396,7 +396,7 @@ QCoro::Task<bool> TransactionNotifier::updateTransaction(EntryEdit e)
         auto& cashBook = cashEntryProvider(context.scope());
         if (!e.skipCashMirror && cashBook.contains(e.id)) {
             const CashEntryModel shape = cash_mirror::cashEntryOf(updated, Clock::instance().now());
-            co_await cashBook.updateCashEntry({.id = e.id,
+            const CashEntryNotifier::CashEdit cashEdit{.id = e.id,
                                                .amount = e.amount,
                                                .description = shape.description,
                                                .entryDate = e.date,
@@ -406,7 +406,10 @@ QCoro::Task<bool> TransactionNotifier::updateTransaction(EntryEdit e)
                                                .partyType = shape.partyType,
                                                .clearParty = !shape.partyId,
                                                .direction = shape.direction,
-                                               .skipTxMirror = true});
+                                               .skipTxMirror = true};
+            // Named first: g++ 12 mishandles a temporary inside the co_await expression.
+            QCoro::Task<bool> mirrored = cashBook.updateCashEntry(cashEdit);
+            co_await mirrored;
         }
         co_return true;
     } catch (...) {
