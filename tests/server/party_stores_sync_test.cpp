@@ -234,5 +234,25 @@ TEST_F(PartyStoresSyncTest, LoadKeepsLocalChangesAndTakesTheBackendsOtherwise)
     EXPECT_EQ(ledger.entry(synced)->paymentMethod, LedgerPaymentMethod::bank);
 }
 
+TEST_F(PartyStoresSyncTest, ADeleteTheServerRefusesShowsTheEntryAgain)
+{
+    auto& ledger = transactionsProvider();
+    const QString kept = QStringLiteral("7d5e0c4a-4444-4a1b-9c0d-000000000001");
+    ASSERT_TRUE(test::run(ledger.addTransaction({.amount = Money::fromRupees(45), .customId = kept, .paymentMethod = LedgerPaymentMethod::bank})));
+    drain();
+    // The server refuses to delete this one row, as it would a row this account may not touch.
+    harness->sql("CREATE OR REPLACE FUNCTION public.tv_test_keep_row() RETURNS trigger LANGUAGE plpgsql AS "
+                 "$$BEGIN IF OLD.id = '" + kept + "' THEN RAISE EXCEPTION 'kept' USING ERRCODE = '42501'; END IF; RETURN OLD; END$$;"
+                 "CREATE TRIGGER tv_test_keep_row BEFORE DELETE ON public.transactions FOR EACH ROW EXECUTE FUNCTION public.tv_test_keep_row();");
+    ASSERT_TRUE(test::run(ledger.deleteTransaction(kept)));
+    EXPECT_FALSE(ledger.entry(kept)) << "gone at once";
+    EXPECT_TRUE(test::waitUntil([&] { return ledger.entry(kept).has_value(); }, std::chrono::seconds(20))) << "shown again";
+    EXPECT_EQ(ledger.lastError(), TransactionNotifier::kDeleteNotTaken);
+    EXPECT_FALSE(TransactionNotifier::isPendingDelete(kept));
+    EXPECT_EQ(local("SELECT _sync_status FROM transactions WHERE id = '" + kept + "'"), "synced");
+    harness->sql("DROP TRIGGER tv_test_keep_row ON public.transactions; DROP FUNCTION public.tv_test_keep_row();");
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM transactions WHERE id = '" + kept + "'"), "1");
+}
+
 } // namespace
 } // namespace tv
