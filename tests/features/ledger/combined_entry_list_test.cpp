@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tv {
+namespace tv::combined_entry_list_test {
 namespace {
 
 const QString kAli = QStringLiteral("c-ali");
@@ -275,4 +275,4 @@ TEST_F(CombinedEntryListTest, AnAddedEntryLandsWhereARebuildPutsIt)
 }
 
 } // namespace
-} // namespace tv
+} // namespace tv::combined_entry_list_test
