@@ -12,8 +12,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kShopA = QStringLiteral("shop-a");
-const QString kShopB = QStringLiteral("shop-b");
+const QString kImageShopA = QStringLiteral("shop-a");
+const QString kImageShopB = QStringLiteral("shop-b");
 
 class ProductImageStorageTest : public test::AppTest {
 protected:
@@ -42,21 +42,21 @@ protected:
 
 TEST_F(ProductImageStorageTest, SavesAreTrimmedAndBlanksChangeNothing)
 {
-    EXPECT_FALSE(images().getImage(kShopA, ""));
-    EXPECT_FALSE(images().getImage(kShopA, "p1"));
-    test::run(images().saveImage(kShopA, "p1", "   "));
+    EXPECT_FALSE(images().getImage(kImageShopA, ""));
+    EXPECT_FALSE(images().getImage(kImageShopA, "p1"));
+    test::run(images().saveImage(kImageShopA, "p1", "   "));
     test::run(images().saveImage("", "p1", "https://img/p1.jpg"));
-    EXPECT_FALSE(images().getImage(kShopA, "p1"));
-    test::run(images().saveImage(kShopA, "p1", "  https://img/p1.jpg \n"));
-    EXPECT_EQ(images().getImage(kShopA, "p1"), "https://img/p1.jpg");
-    test::run(images().removeImage(kShopA, "p1"));
-    EXPECT_FALSE(images().getImage(kShopA, "p1"));
+    EXPECT_FALSE(images().getImage(kImageShopA, "p1"));
+    test::run(images().saveImage(kImageShopA, "p1", "  https://img/p1.jpg \n"));
+    EXPECT_EQ(images().getImage(kImageShopA, "p1"), "https://img/p1.jpg");
+    test::run(images().removeImage(kImageShopA, "p1"));
+    EXPECT_FALSE(images().getImage(kImageShopA, "p1"));
 }
 
 TEST_F(ProductImageStorageTest, ABurstOfChangesIsOneUploadAfterTheLast)
 {
     for (int i = 0; i < 10; ++i) {
-        test::run(images().saveImage(kShopA, QString("p%1").arg(i), QString("https://img/%1.jpg").arg(i)));
+        test::run(images().saveImage(kImageShopA, QString("p%1").arg(i), QString("https://img/%1.jpg").arg(i)));
         clock.advance(100ms);
     }
     EXPECT_TRUE(bucket.uploads.isEmpty());
@@ -65,69 +65,69 @@ TEST_F(ProductImageStorageTest, ABurstOfChangesIsOneUploadAfterTheLast)
     EXPECT_TRUE(bucket.uploads.isEmpty()) << "499 ms after the last save";
     clock.advance(1ms);
     test::settle();
-    EXPECT_EQ(bucket.uploads, QStringList{fileOf(kShopA)});
-    EXPECT_EQ(bucket.object(fileOf(kShopA)).size(), 10);
+    EXPECT_EQ(bucket.uploads, QStringList{fileOf(kImageShopA)});
+    EXPECT_EQ(bucket.object(fileOf(kImageShopA)).size(), 10);
 }
 
 TEST_F(ProductImageStorageTest, EachBusinessKeepsAndUploadsOnlyItsOwnPictures)
 {
-    test::run(images().saveImage(kShopA, "pa", "https://img/a.jpg"));
-    test::run(images().saveImage(kShopB, "pb", "https://img/b.jpg"));
+    test::run(images().saveImage(kImageShopA, "pa", "https://img/a.jpg"));
+    test::run(images().saveImage(kImageShopB, "pb", "https://img/b.jpg"));
     clock.advance(ProductImageStorage::kUploadDelay);
     test::settle();
-    EXPECT_EQ(bucket.object(fileOf(kShopA)), (QJsonObject{{"pa", "https://img/a.jpg"}}));
-    EXPECT_EQ(bucket.object(fileOf(kShopB)), (QJsonObject{{"pb", "https://img/b.jpg"}}));
-    EXPECT_FALSE(images().getImage(kShopB, "pa"));
+    EXPECT_EQ(bucket.object(fileOf(kImageShopA)), (QJsonObject{{"pa", "https://img/a.jpg"}}));
+    EXPECT_EQ(bucket.object(fileOf(kImageShopB)), (QJsonObject{{"pb", "https://img/b.jpg"}}));
+    EXPECT_FALSE(images().getImage(kImageShopB, "pa"));
 
     // The next start reads each business's preference entry back into its own map.
     restart();
-    EXPECT_EQ(images().getImage(kShopA, "pa"), "https://img/a.jpg");
-    EXPECT_FALSE(images().getImage(kShopA, "pb"));
-    EXPECT_EQ(images().imageCount(kShopB), 1);
+    EXPECT_EQ(images().getImage(kImageShopA, "pa"), "https://img/a.jpg");
+    EXPECT_FALSE(images().getImage(kImageShopA, "pb"));
+    EXPECT_EQ(images().imageCount(kImageShopB), 1);
 
     // Syncing business B sends nothing of A's.
-    test::run(images().saveImage(kShopA, "pa2", "https://img/a2.jpg"));
-    test::run(images().syncWithCloud(kShopB));
-    EXPECT_FALSE(bucket.object(fileOf(kShopB)).contains("pa2"));
+    test::run(images().saveImage(kImageShopA, "pa2", "https://img/a2.jpg"));
+    test::run(images().syncWithCloud(kImageShopB));
+    EXPECT_FALSE(bucket.object(fileOf(kImageShopB)).contains("pa2"));
 }
 
 TEST_F(ProductImageStorageTest, SyncTakesTheCloudsAddressesAndSendsThoseOnlyHere)
 {
-    test::run(images().saveImage(kShopA, "both", "https://img/old.jpg"));
-    test::run(images().saveImage(kShopA, "mine", "https://img/mine.jpg"));
-    bucket.objects.insert(fileOf(kShopA), R"({"both":" https://img/new.jpg ","theirs":"https://img/theirs.jpg","blank":"  "})");
-    test::run(images().syncWithCloud(kShopA));
-    EXPECT_EQ(images().getImage(kShopA, "both"), "https://img/new.jpg");
-    EXPECT_EQ(images().getImage(kShopA, "theirs"), "https://img/theirs.jpg");
-    EXPECT_FALSE(images().getImage(kShopA, "blank"));
-    const QJsonObject file = bucket.object(fileOf(kShopA));
+    test::run(images().saveImage(kImageShopA, "both", "https://img/old.jpg"));
+    test::run(images().saveImage(kImageShopA, "mine", "https://img/mine.jpg"));
+    bucket.objects.insert(fileOf(kImageShopA), R"({"both":" https://img/new.jpg ","theirs":"https://img/theirs.jpg","blank":"  "})");
+    test::run(images().syncWithCloud(kImageShopA));
+    EXPECT_EQ(images().getImage(kImageShopA, "both"), "https://img/new.jpg");
+    EXPECT_EQ(images().getImage(kImageShopA, "theirs"), "https://img/theirs.jpg");
+    EXPECT_FALSE(images().getImage(kImageShopA, "blank"));
+    const QJsonObject file = bucket.object(fileOf(kImageShopA));
     EXPECT_EQ(file.value("mine"), "https://img/mine.jpg");
     EXPECT_FALSE(file.contains("blank"));
     restart();
-    EXPECT_EQ(images().getImage(kShopA, "both"), "https://img/new.jpg") << "the cloud's address reached the preferences";
+    EXPECT_EQ(images().getImage(kImageShopA, "both"), "https://img/new.jpg") << "the cloud's address reached the preferences";
 }
 
 TEST_F(ProductImageStorageTest, WithoutACloudFileTheFirstSyncUploadsTheMap)
 {
-    test::run(images().syncWithCloud(kShopA));
+    test::run(images().syncWithCloud(kImageShopA));
     EXPECT_TRUE(bucket.uploads.isEmpty()) << "an empty map is not uploaded";
-    test::run(images().saveImage(kShopA, "p1", "https://img/p1.jpg"));
+    test::run(images().saveImage(kImageShopA, "p1", "https://img/p1.jpg"));
     bucket.online = false;
-    test::run(images().syncWithCloud(kShopA));
+    test::run(images().syncWithCloud(kImageShopA));
     EXPECT_TRUE(bucket.uploads.isEmpty()) << "offline nothing happens";
     bucket.online = true;
-    test::run(images().syncWithCloud(kShopA));
-    EXPECT_EQ(bucket.object(fileOf(kShopA)), (QJsonObject{{"p1", "https://img/p1.jpg"}}));
+    test::run(images().syncWithCloud(kImageShopA));
+    EXPECT_EQ(bucket.object(fileOf(kImageShopA)), (QJsonObject{{"p1", "https://img/p1.jpg"}}));
 }
 
 TEST_F(ProductImageStorageTest, UnreadablePreferenceEntriesAreSkippedAtStart)
 {
-    context().preferences().setValue(ProductImageStorage::kPrefPrefix + kShopA, R"({"p1":"  ","p2":"https://img/p2.jpg"})");
-    context().preferences().setValue(ProductImageStorage::kPrefPrefix + kShopB, "not json");
+    context().preferences().setValue(ProductImageStorage::kPrefPrefix + kImageShopA, R"({"p1":"  ","p2":"https://img/p2.jpg"})");
+    context().preferences().setValue(ProductImageStorage::kPrefPrefix + kImageShopB, "not json");
     restart();
-    EXPECT_FALSE(images().getImage(kShopA, "p1"));
-    EXPECT_EQ(images().getImage(kShopA, "p2"), "https://img/p2.jpg");
-    EXPECT_EQ(images().imageCount(kShopB), 0);
+    EXPECT_FALSE(images().getImage(kImageShopA, "p1"));
+    EXPECT_EQ(images().getImage(kImageShopA, "p2"), "https://img/p2.jpg");
+    EXPECT_EQ(images().imageCount(kImageShopB), 0);
 }
 
 } // namespace
