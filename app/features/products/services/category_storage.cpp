@@ -49,7 +49,7 @@ QByteArray fileText(const std::function<QJsonArray(CategoryType)>& listOf)
     return out + '}';
 }
 
-QString failureText()
+QString categoryFailure()
 {
     return error_hooks::currentExceptionText();
 }
@@ -133,7 +133,7 @@ QCoro::Task<> CategoryStorage::init(QString businessId)
         co_await loadFromSqlite(businessId);
         startSyncOnce(businessId);
     } catch (...) {
-        notice(QStringLiteral("Error initializing CategoryStorage: "), failureText());
+        notice(QStringLiteral("Error initializing CategoryStorage: "), categoryFailure());
     }
 }
 
@@ -157,7 +157,7 @@ QCoro::Task<QStringList> CategoryStorage::loadFromSqlite(QString businessId, std
                 list.append(name);
         }
     } catch (...) {
-        notice(QStringLiteral("Error loading categories from SQLite: "), failureText());
+        notice(QStringLiteral("Error loading categories from SQLite: "), categoryFailure());
         names.clear();
     }
     co_return names;
@@ -200,7 +200,7 @@ QCoro::Task<> CategoryStorage::addCategory(QString businessId, CategoryType type
         db->run("INSERT INTO custom_categories (id, business_id, category_type, name, created_at) VALUES (?, ?, ?, ?, ?)",
                 {QUuid::createUuid().toString(QUuid::WithoutBraces), businessId, typeText(type), trimmed, nowText()});
     } catch (...) {
-        notice(QStringLiteral("Error inserting category into SQLite: "), failureText());
+        notice(QStringLiteral("Error inserting category into SQLite: "), categoryFailure());
     }
     startDetached(uploadCategoriesToCloud(businessId));
 }
@@ -342,7 +342,7 @@ QCoro::Task<> CategoryStorage::syncWithCloud(QString businessId)
         }
         co_await uploadCategoriesToCloud(businessId);
     } catch (...) {
-        notice(QStringLiteral("Error syncing categories with cloud: "), failureText());
+        notice(QStringLiteral("Error syncing categories with cloud: "), categoryFailure());
     }
 }
 

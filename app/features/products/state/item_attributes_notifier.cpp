@@ -28,7 +28,7 @@ namespace tv {
 
 namespace {
 
-QString failureText()
+QString attributeFailure()
 {
     return error_hooks::currentExceptionText();
 }
@@ -141,7 +141,7 @@ QCoro::Task<> ItemAttributesNotifier::loadAttributes(bool pullCloud)
             for (const LocalRow& row : rows)
                 putRead(collected, QJsonObject::fromVariantMap(row.toMap()));
         } catch (...) {
-            notice(QStringLiteral("ItemAttributes local read note: "), failureText());
+            notice(QStringLiteral("ItemAttributes local read note: "), attributeFailure());
         }
         try {
             const QList<QJsonObject> records = co_await RetailCloudMirror::instance().loadListRecords(businessId, kDomain, pullCloud);
@@ -173,7 +173,7 @@ QCoro::Task<> ItemAttributesNotifier::loadAttributes(bool pullCloud)
             co_return;
         setState(sortedByName(collected.list()));
     } catch (...) {
-        notice(QStringLiteral("loadAttributes error: "), failureText());
+        notice(QStringLiteral("loadAttributes error: "), attributeFailure());
     }
 }
 
@@ -210,7 +210,7 @@ QCoro::Task<bool> ItemAttributesNotifier::addAttribute(AttributeType type, QStri
         co_await RetailCloudMirror::instance().upsertListRecord(businessId, kDomain, a.id, a.toJson());
         co_return true;
     } catch (...) {
-        notice(QStringLiteral("addAttribute error: "), failureText());
+        notice(QStringLiteral("addAttribute error: "), attributeFailure());
     }
     co_return false;
 }
@@ -241,7 +241,7 @@ QCoro::Task<bool> ItemAttributesNotifier::updateAttribute(ItemAttributeModel att
         co_await RetailCloudMirror::instance().upsertListRecord(stored.businessId, kDomain, stored.id, stored.toJson());
         co_return true;
     } catch (...) {
-        notice(QStringLiteral("updateAttribute error: "), failureText());
+        notice(QStringLiteral("updateAttribute error: "), attributeFailure());
     }
     co_return false;
 }
@@ -268,7 +268,7 @@ QCoro::Task<bool> ItemAttributesNotifier::deleteAttribute(QString id)
             co_await RetailCloudMirror::instance().deleteListRecord(removed->businessId, kDomain, id);
         co_return true;
     } catch (...) {
-        notice(QStringLiteral("deleteAttribute error: "), failureText());
+        notice(QStringLiteral("deleteAttribute error: "), attributeFailure());
     }
     co_return false;
 }
