@@ -6,6 +6,8 @@
 
 #include "support/qt_text_printer.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <gtest/gtest.h>
 
 namespace tv {
@@ -142,6 +144,15 @@ TEST(ScanResolutionTest, TheIndexFollowsTheListItIsAskedAbout)
     list.removeFirst();
     EXPECT_EQ(scan.resolve(list, "12345670")->product.id, "dup") << "the later product with the same code takes over";
     EXPECT_FALSE(scan.resolve({}, "12345670"));
+}
+
+TEST(ScanResolutionTest, AnIndexBuiltOnAWorkerIsAdopted)
+{
+    const QList<ProductModel> list = shelf();
+    auto built = QtConcurrent::run([list] { return ScanResolution::buildIndex(list); });
+    ScanResolution scan;
+    scan.adopt(built.result());
+    EXPECT_EQ(scan.resolve(list, "tshirt-red")->variation->id, "red");
 }
 
 TEST(BarcodeGenerationTest, CodesHaveTheirSymbologysFormat)

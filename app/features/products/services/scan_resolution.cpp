@@ -13,6 +13,8 @@ QString storedForm(const QString& candidate)
 
 QString withoutSeparators(const QString& code)
 {
+    if (std::none_of(code.begin(), code.end(), [](QChar c) { return c.isSpace() || c == QLatin1Char('-'); }))
+        return code;
     QString out;
     out.reserve(code.size());
     for (const QChar c : code)
@@ -48,13 +50,6 @@ bool completesWithCheckDigit(const QString& stored, const QString& scanned)
     return lacksCheckDigit(stored) && scanned.size() == stored.size() + 1 && scanned.startsWith(stored);
 }
 
-template <typename V>
-void putFirst(QHash<QString, V>& into, const QString& key, const V& value)
-{
-    if (!key.isEmpty() && !into.contains(key))
-        into.insert(key, value);
-}
-
 // The fields a scan reads: when none of them changed, the index still fits the list.
 bool sameCodes(const QList<ProductModel>& a, const QList<ProductModel>& b)
 {
@@ -71,6 +66,30 @@ bool sameCodes(const QList<ProductModel>& a, const QList<ProductModel>& b)
 }
 
 } // namespace
+
+class ScanResolution::Index {
+public:
+    explicit Index(const QList<ProductModel>& products);
+
+    Ref lookup(const QString& key, Strength form) const
+    {
+        const auto it = m_entries.constFind(key);
+        return it == m_entries.constEnd() ? Ref{} : it->forms[int(form)];
+    }
+    Ref name(const QString& key) const
+    {
+        const auto it = m_entries.constFind(key);
+        return it == m_entries.constEnd() ? Ref{} : it->name;
+    }
+
+    QList<ProductModel> source; // the list the index was built from
+
+private:
+    void index(const QString& code, Ref ref);
+    void put(const QString& key, Strength form, Ref ref);
+
+    QHash<QString, Entry> m_entries;
+};
 
 QString ScanResolution::scannedForm(const QString& text)
 {
@@ -108,43 +127,49 @@ std::optional<ScanResolution::Strength> ScanResolution::codeMatches(const std::o
     return std::nullopt;
 }
 
-void ScanResolution::index(const QString& candidate, Ref ref)
+void ScanResolution::Index::put(const QString& key, Strength form, Ref ref)
+{
+    if (key.isEmpty())
+        return;
+    Ref& slot = m_entries[key].forms[int(form)];
+    if (!slot.isSet())
+        slot = ref;
+}
+
+void ScanResolution::Index::index(const QString& candidate, Ref ref)
 {
     const QString c = storedForm(candidate);
     if (c.isEmpty())
         return;
-    putFirst(m_exact, c, ref);
+    put(c, Strength::exact, ref);
     const QString c1 = withoutSeparators(c);
-    putFirst(m_separators, c1, ref);
+    put(c1, Strength::ignoringSeparators, ref);
     if (!isDigits(c1))
         return;
     const QString c2 = zeroless(c1);
     if (c1.size() >= 4)
-        putFirst(m_zeroless, c2, ref);
+        put(c2, Strength::ignoringLeadingZeros, ref);
     if (lacksCheckDigit(c1))
-        putFirst(m_checkDigit, c1, ref);
+        put(c1, Strength::missingCheckDigit, ref);
     if (lacksCheckDigit(c2))
-        putFirst(m_checkDigitZeroless, c2, ref);
+        put(c2, Strength::missingCheckDigitOfZeroless, ref);
 }
 
-void ScanResolution::rebuild(const QList<ProductModel>& products)
+ScanResolution::Index::Index(const QList<ProductModel>& products) : source(products)
 {
-    m_exact.clear();
-    m_separators.clear();
-    m_zeroless.clear();
-    m_checkDigit.clear();
-    m_checkDigitZeroless.clear();
-    m_names.clear();
-    m_exact.reserve(products.size() * 2);
-    m_separators.reserve(products.size() * 2);
+    m_entries.reserve(products.size() * 2);
     for (int i = 0; i < int(products.size()); ++i) {
         const ProductModel& p = products.at(i);
         const Ref own{i, -1};
-        if (p.barcode)
+        const bool hasBarcode = p.barcode && !p.barcode->trimmed().isEmpty();
+        const bool hasSku = p.sku && !p.sku->trimmed().isEmpty();
+        if (hasBarcode)
             index(*p.barcode, own);
-        if (p.sku)
+        if (hasSku)
             index(*p.sku, own);
-        index(p.displayBarcode(), own);
+        // The display code repeats the barcode or SKU when there is one.
+        if (!hasBarcode && !hasSku)
+            index(p.displayBarcode(), own);
         if (p.variationsJson) {
             const QList<ProductVariation> variations = p.variations();
             for (int v = 0; v < int(variations.size()); ++v) {
@@ -157,19 +182,38 @@ void ScanResolution::rebuild(const QList<ProductModel>& products)
         if (p.imeiSerialsJson)
             for (const QString& serial : p.imeiSerials())
                 index(serial, own);
-        putFirst(m_names, p.name.trimmed().toLower(), i);
+        if (const QString name = p.name.trimmed().toLower(); !name.isEmpty()) {
+            Ref& slot = m_entries[name].name;
+            if (!slot.isSet())
+                slot = own;
+        }
     }
-    m_source = products;
-    m_built = true;
+}
+
+std::shared_ptr<const ScanResolution::Index> ScanResolution::buildIndex(const QList<ProductModel>& products)
+{
+    return std::make_shared<const Index>(products);
+}
+
+void ScanResolution::adopt(std::shared_ptr<const Index> index)
+{
+    m_index = std::move(index);
+}
+
+void ScanResolution::rebuild(const QList<ProductModel>& products)
+{
+    adopt(buildIndex(products));
 }
 
 void ScanResolution::ensureIndexed(const QList<ProductModel>& products)
 {
-    if (m_built && m_source.isSharedWith(products))
+    if (m_index && m_index->source.isSharedWith(products))
         return;
-    if (m_built && sameCodes(m_source, products)) {
+    if (m_index && sameCodes(m_index->source, products)) {
         // A price or stock change: the positions still hold.
-        m_source = products;
+        auto kept = std::make_shared<Index>(*m_index);
+        kept->source = products;
+        m_index = std::move(kept);
         return;
     }
     rebuild(products);
@@ -177,25 +221,26 @@ void ScanResolution::ensureIndexed(const QList<ProductModel>& products)
 
 std::optional<ScanResolution::Ref> ScanResolution::findCode(const QString& s) const
 {
-    if (const auto it = m_exact.constFind(s); it != m_exact.constEnd())
-        return *it;
+    const auto found = [](Ref r) { return r.isSet() ? std::optional<Ref>(r) : std::nullopt; };
+    if (const Ref r = m_index->lookup(s, Strength::exact); r.isSet())
+        return r;
     const QString s1 = withoutSeparators(s);
     if (s1.isEmpty())
         return std::nullopt;
-    if (const auto it = m_separators.constFind(s1); it != m_separators.constEnd())
-        return *it;
+    if (const Ref r = m_index->lookup(s1, Strength::ignoringSeparators); r.isSet())
+        return r;
     if (!isDigits(s1))
         return std::nullopt;
     const QString s2 = zeroless(s1);
     if (s1.size() >= 4 && !s2.isEmpty())
-        if (const auto it = m_zeroless.constFind(s2); it != m_zeroless.constEnd())
-            return *it;
-    if (const auto it = m_checkDigit.constFind(s1.chopped(1)); it != m_checkDigit.constEnd() && completesWithCheckDigit(it.key(), s1))
-        return *it;
+        if (const Ref r = m_index->lookup(s2, Strength::ignoringLeadingZeros); r.isSet())
+            return r;
+    // The stored code is the scanned one less its last digit (the index keeps only codes of the
+    // lengths that lack a check digit).
+    if (const Ref r = m_index->lookup(s1.chopped(1), Strength::missingCheckDigit); r.isSet())
+        return r;
     if (!s2.isEmpty())
-        if (const auto it = m_checkDigitZeroless.constFind(s2.chopped(1));
-            it != m_checkDigitZeroless.constEnd() && completesWithCheckDigit(it.key(), s2))
-            return *it;
+        return found(m_index->lookup(s2.chopped(1), Strength::missingCheckDigitOfZeroless));
     return std::nullopt;
 }
 
@@ -214,8 +259,8 @@ std::optional<ScanMatch> ScanResolution::resolve(const QList<ProductModel>& prod
         }
         return match;
     }
-    if (const auto it = m_names.constFind(s); it != m_names.constEnd())
-        return ScanMatch{products.at(*it)};
+    if (const Ref named = m_index->name(s); named.isSet())
+        return ScanMatch{products.at(named.product)};
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 namespace tv {
@@ -53,25 +54,31 @@ public:
 
     // Builds the index now (the store calls it when its list changes, so the next scan is fast).
     void rebuild(const QList<ProductModel>& products);
+    // The index of a list, built anywhere (a worker thread too: it only reads the list), to be
+    // adopted on the thread that scans. Building it for 100,000 products takes a good part of a
+    // second, so a large catalogue is indexed off the GUI thread when it loads.
+    class Index;
+    static std::shared_ptr<const Index> buildIndex(const QList<ProductModel>& products);
+    void adopt(std::shared_ptr<const Index> index);
 
 private:
     // Where a code was found: the product's position, and its variation's (-1 for none).
     struct Ref {
         int product = -1;
         int variation = -1;
+        bool isSet() const { return product >= 0; }
+    };
+    // One normalised text and the earliest code found under it in each form; a name last. One
+    // entry serves every form whose text is the same (a plain digit code is its own form without
+    // separators and without leading zeros).
+    struct Entry {
+        Ref forms[5];
+        Ref name;
     };
     void ensureIndexed(const QList<ProductModel>& products);
-    void index(const QString& code, Ref ref);
     std::optional<Ref> findCode(const QString& scanned) const;
 
-    QList<ProductModel> m_source; // the list the index was built from
-    bool m_built = false;
-    QHash<QString, Ref> m_exact;
-    QHash<QString, Ref> m_separators;
-    QHash<QString, Ref> m_zeroless;
-    QHash<QString, Ref> m_checkDigit;
-    QHash<QString, Ref> m_checkDigitZeroless;
-    QHash<QString, int> m_names;
+    std::shared_ptr<const Index> m_index;
     QSet<QString> m_issued;
 };
 
