@@ -5,6 +5,7 @@
 #include "features/business/data/business_tables.h"
 #include "features/customers/data/customer_tables.h"
 #include "features/printer/data/printer_tables.h"
+#include "features/products/data/product_tables.h"
 #include "features/suppliers/data/supplier_tables.h"
 
 #include <mutex>
@@ -20,6 +21,7 @@ void registerSyncedTables()
         registerCustomerTables();
         registerSupplierTables();
         registerPendingTableSpecs();
+        registerProductTables();
         registerPrinterTables();
     });
 }
