@@ -22,7 +22,13 @@ public:
     Money balance(PartyKind kind, const QString& id) const { return m_ledger.balanceOf(kind, id); }
     QList<TransactionModel> entries(PartyKind kind, const QString& id) const { return m_ledger.entriesOf(kind, id); }
     QList<LedgerRow> runningBalance(PartyKind kind, const QString& id) const;
+    // A party's opening balance was deleted: its store sets the party's cached balance to 0.
+    void clearOpeningBalance(PartyKind kind, const QString& id) { emit openingBalanceCleared(kind, id); }
+
     NetLedgerBalance netBalance(PartyKind kind) const { return m_ledger.netBalance(kind); }
+
+signals:
+    void openingBalanceCleared(tv::PartyKind kind, const QString& id);
 
 private:
     void entriesChanged();
