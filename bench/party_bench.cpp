@@ -6,6 +6,7 @@
 #include "bench_rounds.h"
 #include "features/cashbook/models/cash_entry_model.h"
 #include "features/customers/models/customer_model.h"
+#include "features/expenses/models/expense_entry_model.h"
 #include "features/ledger/services/combined_entry_list.h"
 #include "features/ledger/services/party_ledger.h"
 #include "features/parties/services/unified_party_list.h"
@@ -177,9 +178,9 @@ int main(int argc, char** argv)
     QList<TransactionModel> storeEntries = w.entries;
     QList<CashEntryModel> cashBook = w.cash;
     const QList<ExpenseEntryModel> noExpenses;
-    const CombinedEntryList::Sources sources{&storeEntries, &cashBook, &noExpenses, &customers, &suppliers, {}};
+    const CombinedEntryList::Sources combinedSources{&storeEntries, &cashBook, &noExpenses, &customers, &suppliers, {}};
     CombinedEntryList combined;
-    const double combineMs = millisecondsOf([&] { combined.rebuild(sources); });
+    const double combineMs = millisecondsOf([&] { combined.rebuild(combinedSources); });
     const double indexMs = millisecondsOf([&] { ledger.setEntries(combined.entries()); });
     std::printf("  combined list of %lld movements built in %.1f ms (once per load)\n", qint64(combined.entries().size()), combineMs);
     const double firstMs = millisecondsOf([&] {
@@ -208,7 +209,7 @@ int main(int argc, char** argv)
             const auto placed = combined.addLedgerEntry(t);
             storeEntries.prepend(t);
             cashBook.prepend(mirrorOf(t));
-            combined.cashChanged(sources);
+            combined.cashChanged(combinedSources);
             ledger.addEntry(*placed);
             for (const auto& c : w.customers)
                 ledger.balanceOf(PartyKind::customer, *c.id);

@@ -5,6 +5,7 @@
 #include "features/expenses/models/expense_entry_model.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tv {
 
@@ -176,7 +177,31 @@ void CombinedEntryList::rebuild(const Sources& s)
         t.createdAt = t.createdAt.value_or(t.transactionDate);
         m_entries.append(std::move(t));
     }
-    std::stable_sort(m_entries.begin(), m_entries.end(), movement_entries::newerFirst);
+    sortNewestFirst();
+}
+
+void CombinedEntryList::sortNewestFirst()
+{
+    // The order of movement_entries::newerFirst, on instants read once per entry rather than once
+    // per comparison: a long list sorts in a fraction of the time.
+    struct Key {
+        qint64 date;
+        qint64 created;
+        qsizetype index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(m_entries.size());
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const TransactionModel& t = m_entries[i];
+        const qint64 date = t.transactionDate.toMSecsSinceEpoch();
+        keys.push_back({date, t.createdAt ? t.createdAt->toMSecsSinceEpoch() : date, i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.date != b.date ? a.date > b.date : a.created > b.created; });
+    QList<TransactionModel> sorted;
+    sorted.reserve(m_entries.capacity());
+    for (const Key& k : keys)
+        sorted.append(std::move(m_entries[k.index]));
+    m_entries = std::move(sorted);
 }
 
 void CombinedEntryList::place(const TransactionModel& entry)

@@ -68,6 +68,7 @@ private:
     TransactionModel withParty(const TransactionModel& entry, bool* ownParty) const;
     TransactionModel cashEntry(const CashEntryModel& cash);
     void place(const TransactionModel& entry);
+    void sortNewestFirst();
     void snapshotCash(const Sources& sources);
 
     QList<TransactionModel> m_entries;
