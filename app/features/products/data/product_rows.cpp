@@ -62,6 +62,7 @@ QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonO
                 ++out->skipped;
             }
         }
+        out->index.rebuild(out->products);
         return int(out->products.size());
     };
     co_await DatabaseWorker::run(context.service<OfflineDatabase>(), std::move(job));

@@ -2,6 +2,7 @@
 // Reading a business's products from the local file. A catalogue of many thousands takes longer
 // than a frame to read and decode, so the read runs on the database worker.
 #include "features/products/models/product_model.h"
+#include "features/products/services/product_name_index.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QJsonObject>
@@ -18,6 +19,8 @@ struct LocalRead {
     QList<ProductModel> products;
     // Rows left out because they could not be read.
     int skipped = 0;
+    // The counter's search texts of the products, built beside them.
+    ProductNameIndex index;
 };
 
 // The business's products that are not waiting for deletion, by name, each completed from its

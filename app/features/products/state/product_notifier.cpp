@@ -150,7 +150,12 @@ QCoro::Task<> ProductNotifier::loadProducts()
             if (!self)
                 co_return;
             completePictures(read.products, business);
+            // Without writes of this device to lay over, the list keeps the order the search texts
+            // were built in.
+            const bool asRead = cache().isEmpty();
             publish(overlaid(std::move(read.products), startedAt));
+            if (asRead)
+                adoptIndex(std::move(read.index));
         } catch (...) {
             notice(QStringLiteral("Error reading local products: "), error_hooks::currentExceptionText());
             if (self && state().loading)
@@ -217,10 +222,13 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         alive.check();
         if (!self)
             co_return;
+        const bool asRead = cache().isEmpty() && !read.products.isEmpty();
         if (read.products.isEmpty())
             read.products = std::move(remote);
         completePictures(read.products, business);
         publish(overlaid(std::move(read.products), startedAt));
+        if (asRead)
+            adoptIndex(std::move(read.index));
     } catch (...) {
         notice(QStringLiteral("Product remote sync notice / timeout: "), error_hooks::currentExceptionText());
     }
@@ -231,6 +239,14 @@ void ProductNotifier::resetState()
     cache().clear();
     m_stockMovedAt.clear();
     publish({});
+}
+
+void ProductNotifier::adoptIndex(ProductNameIndex index)
+{
+    if (index.size() != state().list().size())
+        return;
+    m_index = std::move(index);
+    m_indexedAt = m_listGeneration;
 }
 
 QList<int> ProductNotifier::searchProducts(const QString& query, int limit)

@@ -90,6 +90,8 @@ private:
     QList<ProductModel> overlaid(QList<ProductModel> loaded, quint64 loadStartedAt) const;
     QCoro::Task<> remotePass(QString businessId, quint64 loadStartedAt);
     void publish(QList<ProductModel> list);
+    // Search texts built off the GUI thread for the list just published.
+    void adoptIndex(ProductNameIndex index);
     void replaceInList(const ProductModel& product);
     // Moves the published stock of a product by `change` and books the row; the one path of
     // every stock change. Rolls the published stock back and answers false when nothing was stored.
