@@ -63,6 +63,7 @@ QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonO
             }
         }
         out->index.rebuild(out->products);
+        out->scanIndex = ScanResolution::buildIndex(out->products);
         return int(out->products.size());
     };
     co_await DatabaseWorker::run(context.service<OfflineDatabase>(), std::move(job));

@@ -3,6 +3,7 @@
 // than a frame to read and decode, so the read runs on the database worker.
 #include "features/products/models/product_model.h"
 #include "features/products/services/product_name_index.h"
+#include "features/products/services/scan_resolution.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QJsonObject>
@@ -21,6 +22,8 @@ struct LocalRead {
     int skipped = 0;
     // The counter's search texts of the products, built beside them.
     ProductNameIndex index;
+    // The index of their codes, for the scans.
+    std::shared_ptr<const ScanResolution::Index> scanIndex;
 };
 
 // The business's products that are not waiting for deletion, by name, each completed from its

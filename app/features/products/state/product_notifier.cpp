@@ -14,6 +14,7 @@
 #include "core/services/business_service.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/async.h"
+#include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 #include "features/products/data/product_pictures.h"
@@ -155,7 +156,7 @@ QCoro::Task<> ProductNotifier::loadProducts()
             const bool asRead = cache().isEmpty();
             publish(overlaid(std::move(read.products), startedAt));
             if (asRead)
-                adoptIndex(std::move(read.index));
+                adoptIndexes(std::move(read));
         } catch (...) {
             notice(QStringLiteral("Error reading local products: "), error_hooks::currentExceptionText());
             if (self && state().loading)
@@ -228,7 +229,7 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         completePictures(read.products, business);
         publish(overlaid(std::move(read.products), startedAt));
         if (asRead)
-            adoptIndex(std::move(read.index));
+            adoptIndexes(std::move(read));
     } catch (...) {
         notice(QStringLiteral("Product remote sync notice / timeout: "), error_hooks::currentExceptionText());
     }
@@ -241,12 +242,24 @@ void ProductNotifier::resetState()
     publish({});
 }
 
-void ProductNotifier::adoptIndex(ProductNameIndex index)
+void ProductNotifier::adoptIndexes(product_rows::LocalRead read)
 {
-    if (index.size() != state().list().size())
+    if (read.index.size() != state().list().size())
         return;
-    m_index = std::move(index);
+    m_index = std::move(read.index);
     m_indexedAt = m_listGeneration;
+    // The scan index checks its own source list against the published one at each scan.
+    m_scan.adopt(std::move(read.scanIndex));
+}
+
+std::optional<ScanMatch> ProductNotifier::resolveScannedCode(const QString& text)
+{
+    return m_scan.resolve(state().list(), text);
+}
+
+QString ProductNotifier::generateBarcode(BarcodeSymbology symbology)
+{
+    return m_scan.generateBarcode(state().list(), symbology, Clock::instance().now().toMSecsSinceEpoch());
 }
 
 QList<int> ProductNotifier::searchProducts(const QString& query, int limit)
@@ -265,6 +278,7 @@ ProductNotifier& productsProvider(ProviderScope& scope)
         auto* owner = qobject_cast<AppContext*>(scope.parent());
         AppContext& context = owner ? *owner : AppContext::current();
         auto* store = new ProductNotifier(context);
+        store->setRecycleBin([&scope](RecycleBinNotifier::NewItem copy) { startDetached(recycleBinProvider(scope).addItem(std::move(copy))); });
         context.service<AppResetService>().registerStore(
             {.name = QStringLiteral("products"), .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadProducts(); }},
             store);

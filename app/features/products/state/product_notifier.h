@@ -6,8 +6,11 @@
 #include "features/products/models/product_model.h"
 #include "features/products/models/stock_movement.h"
 #include "features/products/models/stock_movement_request.h"
+#include "features/products/data/product_rows.h"
 #include "features/products/services/product_name_index.h"
+#include "features/products/services/scan_resolution.h"
 #include "features/products/state/products_state.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
 
 #include "core/providers/notifier.h"
 
@@ -66,15 +69,13 @@ public:
     // Positions in the list of the active products the counter's search text finds.
     QList<int> searchProducts(const QString& query, int limit = -1);
     std::optional<ProductModel> productById(const QString& id) const;
+    // The product (and variation) a scanned or typed code names; exact codes first.
+    std::optional<ScanMatch> resolveScannedCode(const QString& text);
+    // A new code in the symbology's format that no product of the business answers to yet.
+    QString generateBarcode(BarcodeSymbology symbology = BarcodeSymbology::code128);
 
     // Where a deleted product's copy goes (the recycle bin); nothing is kept without one.
-    struct DeletedCopy {
-        QString entityType; // "product"
-        QString moduleCategory; // "stock"
-        QString title;
-        QString amountOrDetails;
-        QJsonObject originalData;
-    };
+    using DeletedCopy = RecycleBinNotifier::NewItem;
     using RecycleBinSink = std::function<void(DeletedCopy)>;
     void setRecycleBin(RecycleBinSink keep) { m_recycleBin = std::move(keep); }
     // The recycle-bin entry of a product: "Inventory: <name>", "Stock: <stock> <unit> • Rs <price>".
@@ -90,8 +91,8 @@ private:
     QList<ProductModel> overlaid(QList<ProductModel> loaded, quint64 loadStartedAt) const;
     QCoro::Task<> remotePass(QString businessId, quint64 loadStartedAt);
     void publish(QList<ProductModel> list);
-    // Search texts built off the GUI thread for the list just published.
-    void adoptIndex(ProductNameIndex index);
+    // The search texts and scan index built off the GUI thread for the list just published.
+    void adoptIndexes(product_rows::LocalRead read);
     void replaceInList(const ProductModel& product);
     // Moves the published stock of a product by `change` and books the row; the one path of
     // every stock change. Rolls the published stock back and answers false when nothing was stored.
@@ -101,6 +102,7 @@ private:
     AppContext& m_context;
     RecycleBinSink m_recycleBin;
     ProductNameIndex m_index;
+    ScanResolution m_scan;
     quint64 m_indexedAt = 0;
     quint64 m_listGeneration = 0;
     // Per product the write generation at which its stock last moved here.

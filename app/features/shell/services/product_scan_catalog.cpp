@@ -35,7 +35,7 @@ QCoro::Task<> ProductScanCatalog::loadProducts()
 
 std::optional<ScannedProduct> ProductScanCatalog::resolveScannedCode(const QString& code) const
 {
-    const auto match = m_scan.resolve(productsProvider(m_scope).state().list(), code);
+    const auto match = productsProvider(m_scope).resolveScannedCode(code);
     if (!match)
         return std::nullopt;
     ScannedProduct found{match->product.id, match->product.name, std::nullopt};

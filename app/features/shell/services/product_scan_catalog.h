@@ -4,7 +4,6 @@
 // list stay empty here until the POS keeps them.
 #include "features/shell/services/scan_catalog.h"
 
-#include "features/products/services/scan_resolution.h"
 
 #include <QtCore/QObject>
 
@@ -25,9 +24,6 @@ public:
     static void install();
 
 private:
-    ProviderScope& m_scope;
-    // Follows the store's list; rebuilt only when the product codes change.
-    mutable ScanResolution m_scan;
-};
+    ProviderScope& m_scope;};
 
 } // namespace tv

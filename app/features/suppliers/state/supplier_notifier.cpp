@@ -131,6 +131,7 @@ SupplierNotifier& suppliersProvider(ProviderScope& scope)
 {
     return scope.get<SupplierNotifier>([&scope] {
         auto* store = new SupplierNotifier(partyLedgerProvider(scope));
+        store->setRecycleBin([&scope](RecycleBinNotifier::NewItem copy) { startDetached(recycleBinProvider(scope).addItem(std::move(copy))); });
         party_store_steps::joinAppReset(*store, QStringLiteral("suppliers"), [store] { return store->loadSuppliers(); });
         return store;
     }, KeepAlive::yes);

@@ -3,6 +3,7 @@
 // balance that becomes their first ledger entry, edited, and deleted with a copy kept for the
 // recycle bin. Their ledger entries outlive a delete.
 #include "features/ledger/state/party_list_store.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/suppliers/models/supplier_model.h"
 
 #include <QCoro/QCoroTask>
@@ -47,13 +48,7 @@ public:
     QCoro::Task<bool> editSupplier(Edit edit);
 
     // What the recycle bin keeps of a deleted supplier.
-    struct DeletedCopy {
-        QString entityType;
-        QString moduleCategory;
-        QString title;
-        QString amountOrDetails;
-        QJsonObject originalData;
-    };
+    using DeletedCopy = RecycleBinNotifier::NewItem;
     // The recycle bin takes the copies of deleted suppliers; without one they are not kept.
     void setRecycleBin(std::function<void(DeletedCopy)> keep) { m_recycleBin = std::move(keep); }
     QCoro::Task<bool> deleteSupplier(QString id);

@@ -12,6 +12,8 @@
 #include "core/utils/notice_log.h"
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
+#include "features/suppliers/state/supplier_notifier.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
 
@@ -390,6 +392,32 @@ TEST_F(ProductStoreTest, CounterSearchFindsActiveProductsByAnyCode)
         EXPECT_EQ(found, c.names) << c.query;
     }
     EXPECT_EQ(store().searchProducts("", 1).size(), 1);
+}
+
+// The running app's stores hand their deleted records to the recycle bin, and the store answers
+// scans from the list it publishes.
+TEST_F(ProductStoreTest, DeletedProductsAndSuppliersReachTheRecycleBinAndScansFindProducts)
+{
+    const QString soap = add("Soap", 10);
+    ProductEdit edit;
+    edit.barcode = "8961234567890";
+    ASSERT_TRUE(test::run(store().updateProduct(soap, edit)));
+    const auto match = store().resolveScannedCode(" 8961234567890 ");
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->product.id, soap);
+    const QString fresh = store().generateBarcode();
+    EXPECT_TRUE(fresh.startsWith("TV")) << fresh.toStdString();
+    EXPECT_FALSE(store().resolveScannedCode(fresh)) << "a generated code names no product yet";
+
+    ASSERT_TRUE(test::run(store().deleteProduct(soap)));
+    ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Karachi Traders", .phone = "03001234567"})));
+    const QString supplier = suppliersProvider().state().dataList().value().first().id.value();
+    ASSERT_TRUE(test::run(suppliersProvider().deleteSupplier(supplier)));
+    ASSERT_TRUE(test::waitUntil([] { return recycleBinProvider().state().items.size() == 2; }));
+    QStringList titles;
+    for (const RecycleBinItem& item : recycleBinProvider().state().items)
+        titles << item.title;
+    EXPECT_EQ(titles, QStringList({"Supplier: Karachi Traders", "Inventory: Soap"}));
 }
 
 } // namespace
