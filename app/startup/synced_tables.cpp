@@ -4,6 +4,7 @@
 #include "features/auth/data/profile_tables.h"
 #include "features/business/data/business_tables.h"
 #include "features/customers/data/customer_tables.h"
+#include "features/ledger/data/ledger_tables.h"
 #include "features/printer/data/printer_tables.h"
 #include "features/suppliers/data/supplier_tables.h"
 
@@ -19,6 +20,7 @@ void registerSyncedTables()
         registerProfileTables();
         registerCustomerTables();
         registerSupplierTables();
+        registerLedgerTables();
         registerPendingTableSpecs();
         registerPrinterTables();
     });

@@ -2,7 +2,6 @@
 
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
-#include "core/services/business_service.h"
 #include "core/services/product_image_storage.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/async.h"
@@ -12,50 +11,6 @@
 namespace tv {
 
 namespace {
-
-// Ids that are not UUIDs are local placeholders the backend cannot reference.
-void cleanUuid(QJsonObject& o, const char* key, bool addWhenAbsent)
-{
-    if (!o.contains(QLatin1String(key))) {
-        if (addWhenAbsent)
-            o.insert(QLatin1String(key), QJsonValue::Null);
-        return;
-    }
-    const QJsonValue v = o.value(QLatin1String(key));
-    const QString text = v.isString() ? v.toString().trimmed() : v.isDouble() ? QString::number(v.toDouble(), 'g', 17) : QString();
-    o.insert(QLatin1String(key), BusinessService::isValidUuid(text) ? QJsonValue(text) : QJsonValue::Null);
-}
-
-// The backend's transactions have no description or payment method: the description joins the notes.
-void cleanTransaction(QJsonObject& o, PayloadPurpose purpose)
-{
-    const QJsonValue d = o.value("description");
-    if (!d.isUndefined() && !d.isNull()) {
-        const QString desc = d.isString() ? d.toString() : QString::number(d.toDouble());
-        const QString notes = o.value("notes").toString();
-        o.insert("notes", o.value("notes").isNull() || notes.isEmpty() ? desc : notes + QStringLiteral(" - ") + desc);
-    }
-    o.remove("description");
-    o.remove("payment_method");
-    if (purpose == PayloadPurpose::insert) {
-        for (const char* k : {"customer_id", "supplier_id", "created_by"})
-            cleanUuid(o, k, true);
-    } else {
-        for (const char* k : {"customer_id", "supplier_id"})
-            cleanUuid(o, k, false);
-    }
-}
-
-void cleanCashEntry(QJsonObject& o, PayloadPurpose purpose)
-{
-    const bool always = purpose == PayloadPurpose::insert;
-    if (always || o.contains("category")) {
-        const QJsonValue c = o.value("category");
-        if (c.isUndefined() || c.isNull() || c.toString().trimmed().isEmpty())
-            o.insert("category", o.value("direction").toString() == QLatin1String("cash_in") ? QStringLiteral("Sales") : QStringLiteral("Expense"));
-    }
-    cleanUuid(o, "party_id", always);
-}
 
 // Extended product fields the backend table lacks travel in the mirror's product meta; a product's
 // picture address known on this device survives a remote row without one.
@@ -165,13 +120,8 @@ void registerPendingTableSpecs()
     constexpr auto up = PushKind::upsert;
     constexpr auto ins = PushKind::insert;
 
-    // Pulled, in this order, after the party tables: a later table may read what an earlier one brought.
-    TableSpec transactions = pulledSpec("transactions", up, "transaction_date", false);
-    transactions.cleanPayload = cleanTransaction;
-    TableSpecs::add(transactions);
-    TableSpec cash = pulledSpec("cash_entries", up, "entry_date", false);
-    cash.cleanPayload = cleanCashEntry;
-    TableSpecs::add(cash);
+    // Pulled, in this order, after the party and ledger tables: a later table may read what an
+    // earlier one brought.
     TableSpecs::add(pulledSpec("expenses", ins, "expense_date", false));
     TableSpec products = pulledSpec("products", up, "name", true, {"is_active"});
     products.merge = MergeRule::keepLocalFields;

@@ -1,5 +1,6 @@
 #include "sync_payload.h"
 
+#include "core/services/business_service.h"
 #include "table_description.h"
 
 #include <QtCore/QRegularExpression>
@@ -30,6 +31,18 @@ QJsonObject cleanForInsert(const QString& table, const QVariantMap& payload)
 QJsonObject cleanForUpdate(const QString& table, const QVariantMap& payload)
 {
     return cleaned(table, payload, PayloadPurpose::update);
+}
+
+void uuidOrNull(QJsonObject& o, const char* key, bool addWhenAbsent)
+{
+    if (!o.contains(QLatin1String(key))) {
+        if (addWhenAbsent)
+            o.insert(QLatin1String(key), QJsonValue::Null);
+        return;
+    }
+    const QJsonValue v = o.value(QLatin1String(key));
+    const QString text = v.isString() ? v.toString().trimmed() : v.isDouble() ? QString::number(v.toDouble(), 'g', 17) : QString();
+    o.insert(QLatin1String(key), BusinessService::isValidUuid(text) ? QJsonValue(text) : QJsonValue::Null);
 }
 
 QString missingColumn(const QString& errorText)

@@ -11,6 +11,10 @@ namespace tv::sync_payload {
 QJsonObject cleanForInsert(const QString& table, const QVariantMap& payload);
 QJsonObject cleanForUpdate(const QString& table, const QVariantMap& payload);
 
+// Ids that are not UUIDs are local placeholders the backend cannot reference: the key's value
+// becomes null (and is added as null when absent and asked to).
+void uuidOrNull(QJsonObject& payload, const char* key, bool addWhenAbsent);
+
 // The column a "missing column" error names, or empty.
 QString missingColumn(const QString& errorText);
 bool isDuplicate(const QString& errorText);

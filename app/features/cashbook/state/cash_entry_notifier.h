@@ -23,6 +23,12 @@ class CashEntryNotifier : public StateNotifier<CashEntryState> {
     Q_OBJECT
 public:
     static inline const QString kTable = QStringLiteral("cash_entries");
+    static inline const QString kAddRefused = QStringLiteral("Permission denied: This device does not have Add permission.");
+    static inline const QString kEditRefused = QStringLiteral("Permission denied: This device does not have Edit permission.");
+    static inline const QString kDeleteRefused = QStringLiteral("Permission denied: Delete not allowed.");
+    static inline const QString kNotSaved = QStringLiteral("The cash entry could not be saved on this PC. Please try again.");
+    static inline const QString kNotFound = QStringLiteral("This cash entry no longer exists.");
+    static inline const QString kDeleteNotTaken = QStringLiteral("The server did not accept the delete; the entry is shown again.");
 
     // Starts a load without waiting for it.
     explicit CashEntryNotifier(QObject* parent = nullptr);
@@ -38,6 +44,47 @@ public:
     void putEntry(const CashEntryModel& entry);
     // The list without the entries of this id.
     void dropEntry(const QString& id);
+
+    struct NewCashEntry {
+        // Empty: "Sales" for money in, "Expense" for money out.
+        QString category{};
+        std::optional<QString> description{};
+        CashDirection direction = CashDirection::cashIn;
+        std::optional<QDateTime> entryDate{};
+        std::optional<QString> partyId{};
+        Money amount{};
+        // "customer", "supplier" or "bank".
+        std::optional<QString> partyType{};
+        std::optional<QString> id{};
+        std::optional<QString> attachmentUrl{};
+    };
+    // The note gets the party's tag and the category's; an entry of a party also becomes that
+    // party's ledger entry under the same id. false with the reason in errorMessage.
+    QCoro::Task<bool> addCashEntry(NewCashEntry entry);
+
+    struct CashEdit {
+        QString id{};
+        Money amount{};
+        std::optional<QString> description{};
+        QDateTime entryDate{};
+        std::optional<QString> attachmentUrl{};
+        bool clearAttachment = false;
+        std::optional<QString> partyId{};
+        std::optional<QString> partyType{};
+        std::optional<QString> category{};
+        bool clearParty = false;
+        std::optional<CashDirection> direction{};
+        // Set by the ledger, which keeps its own entry in step.
+        bool skipTxMirror = false;
+    };
+    // Keeps the party's ledger entry of the same id in step: updated, added, or removed when the
+    // party is cleared.
+    QCoro::Task<bool> updateCashEntry(CashEdit edit);
+
+    // The entry (into the recycle bin first) and its ledger entry leave the lists at once; their
+    // rows are deleted in the background. false when refused or when the id exists nowhere. A
+    // delete the server refuses brings the entry back.
+    QCoro::Task<bool> deleteEntry(QString id);
 
     // The last refusal or failure of an add, edit or delete.
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }

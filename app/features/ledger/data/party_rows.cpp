@@ -89,7 +89,7 @@ TransactionSubType PartyRows::openingSubType(Money openingBalance)
 {
     // The rows the ledger shows while a party has no entries use the same sub types, so the
     // opening balance reads alike wherever it is shown.
-    return openingBalance.isPositive() ? TransactionSubType::creditEntry : TransactionSubType::debitEntry;
+    return PartyLedger::openingSubType(openingBalance);
 }
 
 QCoro::Task<bool> PartyRows::addOpeningBalance(PartyKind kind, QString partyId, Money openingBalance, std::optional<QString> description)

@@ -2,6 +2,7 @@
 
 #include "core/ledger/party_link_helper.h"
 #include "core/utils/pakistani_mobile.h"
+#include "movement_entries.h"
 
 #include <algorithm>
 
@@ -62,6 +63,25 @@ QString PartyLedger::nameKey(const QString& name)
 QString PartyLedger::openingRowId(PartyKind kind, const QString& partyId)
 {
     return (kind == PartyKind::customer ? QStringLiteral("opening_") : QStringLiteral("opening_supp_")) + partyId;
+}
+
+bool PartyLedger::uniqueName(PartyKind kind, const QString& name) const
+{
+    int count = 0;
+    for (const QString& key : m_nameGroups.value(name))
+        if (key.startsWith(ownColumn(kind)))
+            ++count;
+    return count == 1;
+}
+
+Money owedToBusiness(PartyKind kind, Money balance)
+{
+    return kind == PartyKind::customer ? balance : -balance;
+}
+
+TransactionSubType PartyLedger::openingSubType(Money cachedBalance)
+{
+    return cachedBalance.isPositive() ? TransactionSubType::creditEntry : TransactionSubType::debitEntry;
 }
 
 QString PartyLedger::cacheKey(PartyKind kind, const QString& id)
@@ -231,15 +251,26 @@ QList<PartyLedger::Member> PartyLedger::members(PartyKind kind, const QString& i
         take(kTagPrefix + x, byTag);
     for (const QString& x : other)
         take(kTagPrefix + x, byTag);
+    // A tag without an id names the party by its whole name only while no other party of the
+    // same kind carries that name: two customers called Ali stay two.
     if (const auto target = party(kind, id))
-        if (const QString name = nameKey(target->name); !name.isEmpty())
+        if (const QString name = nameKey(target->name); !name.isEmpty() && uniqueName(kind, name))
             take(kNamePrefix + name, byTag);
 
     QList<Member> out;
     out.reserve(found.size());
     for (auto it = found.cbegin(); it != found.cend(); ++it)
         out.append({it.key(), it.value()});
-    std::sort(out.begin(), out.end(), [this](const Member& a, const Member& b) { return m_position[a.index] < m_position[b.index]; });
+    // The combined list's order: newest first, then the place an entry came in.
+    std::sort(out.begin(), out.end(), [this](const Member& a, const Member& b) {
+        const TransactionModel& x = m_entries[a.index];
+        const TransactionModel& y = m_entries[b.index];
+        if (movement_entries::newerFirst(x, y))
+            return true;
+        if (movement_entries::newerFirst(y, x))
+            return false;
+        return m_position[a.index] < m_position[b.index];
+    });
     return out;
 }
 
@@ -298,7 +329,7 @@ QList<LedgerRow> PartyLedger::runningBalanceOf(PartyKind kind, const QString& id
         opening.businessId = p->businessId;
         (kind == PartyKind::customer ? opening.customerId : opening.supplierId) = id;
         opening.amount = p->cachedBalance.abs();
-        opening.subType = p->cachedBalance.isPositive() ? TransactionSubType::creditEntry : TransactionSubType::debitEntry;
+        opening.subType = openingSubType(p->cachedBalance);
         opening.type = typeOf(opening.subType);
         opening.notes = opening.description = TransactionModel::kOpeningBalance;
         opening.isOpeningBalance = true;
@@ -325,10 +356,8 @@ NetLedgerBalance PartyLedger::netBalance(PartyKind kind) const
     NetLedgerBalance net;
     QSet<QString> seen;
     const auto count = [&](const QString& id) {
-        const Money b = balanceOf(kind, id);
-        // Money the business will get: a customer's positive balance, a supplier's negative one.
-        const bool owedToUs = kind == PartyKind::customer ? b.isPositive() : b.isNegative();
-        (owedToUs ? net.toGet : net.toGive) += b.abs();
+        const Money owed = owedToBusiness(kind, balanceOf(kind, id));
+        (owed.isPositive() ? net.toGet : net.toGive) += owed.abs();
     };
     for (const LedgerParty& p : side(kind).parties) {
         if (p.id.isEmpty() || (kind == PartyKind::customer && p.archived) || seen.contains(p.id))
@@ -356,8 +385,8 @@ QList<LedgerRow> PartyLedger::queryRows(PartyKind kind, QList<LedgerRow> rows, c
 {
     const QString text = search.trimmed().toLower();
     const auto passes = [&](const LedgerRow& r) {
-        // A customer is given money or goods on credit; a supplier is given what the business pays.
-        const bool gave = kind == PartyKind::customer ? r.counted.isPositive() : r.counted.isNegative();
+        // The business gave when the entry raised what the party owes it.
+        const bool gave = owedToBusiness(kind, r.counted).isPositive();
         if (direction == LedgerDirection::gave && !gave)
             return false;
         if (direction == LedgerDirection::got && gave)

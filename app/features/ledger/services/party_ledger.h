@@ -27,6 +27,11 @@ struct LedgerParty {
     bool archived = false;
 };
 
+// A balance as what the party owes the business: a customer's balance as it is, a supplier's
+// turned round (a supplier's positive balance is what the business owes them). The one place
+// the two kinds of party differ in sign.
+Money owedToBusiness(PartyKind kind, Money balance);
+
 // Both zero or above: what the business will get and what it will give.
 struct NetLedgerBalance {
     Money toGet{};
@@ -57,6 +62,8 @@ public:
     // A whole name compared without letter case and surrounding blanks.
     static QString nameKey(const QString& name);
     static QString openingRowId(PartyKind kind, const QString& partyId);
+    // The entry type that reproduces a cached opening balance under the sign rule.
+    static TransactionSubType openingSubType(Money cachedBalance);
 
     void setParties(PartyKind kind, QList<LedgerParty> parties);
     // The entries in the combined list's order.
@@ -108,6 +115,7 @@ private:
     // The ids of both kinds that are the same person as the party.
     void gather(PartyKind kind, const QString& id, QSet<QString>& own, QSet<QString>& other) const;
     void forget(const QString& id);
+    bool uniqueName(PartyKind kind, const QString& name) const;
 
     static QString cacheKey(PartyKind kind, const QString& id);
 

@@ -15,6 +15,8 @@ public:
         if (!id.isEmpty())
             m_ids.insert(id);
     }
+    // A delete the server refused: the entry shows again.
+    void remove(const QString& id) { m_ids.remove(id); }
     bool contains(const QString& id) const { return !id.isEmpty() && m_ids.contains(id); }
 
 private:

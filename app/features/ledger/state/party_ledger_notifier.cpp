@@ -3,31 +3,33 @@
 #include "core/app_context.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/clock.h"
-#include "transaction_notifier.h"
+#include "combined_transactions_notifier.h"
 
 namespace tv {
 
-PartyLedgerNotifier::PartyLedgerNotifier(TransactionNotifier& entries, QObject* parent) : Notifier(parent), m_entries(entries)
+PartyLedgerNotifier::PartyLedgerNotifier(CombinedTransactionsNotifier& entries, QObject* parent) : Notifier(parent), m_entries(entries)
 {
-    connect(&entries, &TransactionNotifier::entryAdded, this, [this](const TransactionModel& entry) {
+    connect(&entries, &CombinedTransactionsNotifier::entryAdded, this, [this](const TransactionModel& entry) {
         m_ledger.addEntry(entry);
         m_absorbed = true;
     });
     connect(&entries, &Notifier::changed, this, &PartyLedgerNotifier::entriesChanged);
-    m_ledger.setEntries(entries.state().entries);
+    m_ledger.setEntries(entries.entries());
 }
 
 void PartyLedgerNotifier::entriesChanged()
 {
-    if (!m_absorbed || m_ledger.entryCount() != m_entries.state().entries.size())
-        m_ledger.setEntries(m_entries.state().entries);
+    if (!m_absorbed || m_ledger.entryCount() != m_entries.entries().size())
+        m_ledger.setEntries(m_entries.entries());
     m_absorbed = false;
     emit changed();
 }
 
 void PartyLedgerNotifier::setParties(PartyKind kind, QList<LedgerParty> parties)
 {
-    m_ledger.setParties(kind, std::move(parties));
+    m_ledger.setParties(kind, parties);
+    // Cash-book entries may now belong to another party; the list then announces its change.
+    m_entries.setParties(kind, std::move(parties));
     emit changed();
 }
 
@@ -38,7 +40,7 @@ QList<LedgerRow> PartyLedgerNotifier::runningBalance(PartyKind kind, const QStri
 
 PartyLedgerNotifier& partyLedgerProvider(ProviderScope& scope)
 {
-    return scope.get<PartyLedgerNotifier>([&scope] { return new PartyLedgerNotifier(transactionsProvider(scope)); }, KeepAlive::yes);
+    return scope.get<PartyLedgerNotifier>([&scope] { return new PartyLedgerNotifier(combinedTransactionsProvider(scope)); }, KeepAlive::yes);
 }
 
 PartyLedgerNotifier& partyLedgerProvider()

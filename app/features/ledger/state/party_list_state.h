@@ -1,25 +1,10 @@
 #pragma once
-// The list of a party store as screens see it: still loading, the loaded list, or a failed load.
-#include <QtCore/QList>
-#include <QtCore/QString>
-
-#include <optional>
+// The list of a party store: the list state every store shares.
+#include "core/providers/list_state.h"
 
 namespace tv {
 
 template <typename Record>
-struct PartyListState {
-    enum class Status { loading, data, error };
-    Status status = Status::loading;
-    // The last list held, also while loading again or after an error.
-    std::optional<QList<Record>> list{};
-    std::optional<QString> error{};
-
-    static PartyListState data(QList<Record> records) { return {Status::data, std::move(records), std::nullopt}; }
-    // The list of a data state; none while loading or after an error.
-    std::optional<QList<Record>> dataList() const { return status == Status::data ? list : std::nullopt; }
-    QList<Record> listOrEmpty() const { return list.value_or(QList<Record>()); }
-    bool isLoading() const { return status == Status::loading; }
-};
+using PartyListState = ListState<Record>;
 
 } // namespace tv

@@ -32,6 +32,10 @@ public:
                 parties.append(r.toLedgerParty());
             m_ledger->setParties(m_kind, std::move(parties));
         });
+        QObject::connect(&ledger, &PartyLedgerNotifier::openingBalanceCleared, this, [this](PartyKind k, const QString& id) {
+            if (k == m_kind)
+                zeroCachedBalance(id);
+        });
     }
 
     // Never fails to its caller; always ends with a list, possibly empty.

@@ -1,21 +1,26 @@
 #pragma once
-// The store of the active business's ledger entries. Only what the party stores call is here
-// yet: loading, and adding an entry with its cash-book mirror.
+// The store of the active business's ledger entries, the only ledger of the application: loaded
+// local-first with the backend's rows merged in, added, edited and deleted through the one write
+// path (the local row with its queued change, then a bounded push in the background), with the
+// cash-book mirror of entries settled in cash.
 #include "core/providers/notifier.h"
 #include "features/ledger/models/transaction_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
 
+#include <functional>
 #include <optional>
 
 namespace tv {
 
+class AppContext;
 class ProviderScope;
 
 struct TransactionState {
     QList<TransactionModel> entries{}; // newest first
     bool isLoading = true;
+    // A load that failed before any list was shown.
     std::optional<QString> error{};
 };
 
@@ -23,11 +28,18 @@ class TransactionNotifier : public StateNotifier<TransactionState> {
     Q_OBJECT
 public:
     static inline const QString kTable = QStringLiteral("transactions");
-    static inline const QString kCashTable = QStringLiteral("cash_entries");
-    static inline const QString kRefusal = QStringLiteral("Permission denied: Add not allowed.");
-
+    static inline const QString kAddRefused = QStringLiteral("Permission denied: This device does not have Add permission.");
+    static inline const QString kEditRefused = QStringLiteral("Permission denied: This device does not have Edit permission.");
+    static inline const QString kDeleteRefused = QStringLiteral("Permission denied: This device does not have Delete permission.");
+    // Said when the change could not be kept on this PC; the details go to the log.
+    static inline const QString kNotSaved = QStringLiteral("The entry could not be saved on this PC. Please try again.");
+    // Said when the server would not delete the entry; it shows again.
+    static inline const QString kNotFound = QStringLiteral("This entry no longer exists.");
+    static inline const QString kDeleteNotTaken = QStringLiteral("The server did not accept the delete; the entry is shown again.");
+    // Starts a load without waiting for it.
     explicit TransactionNotifier(QObject* parent = nullptr);
 
+    // Never fails outward; ends with a list, possibly empty.
     QCoro::Task<> loadTransactions();
 
     struct NewEntry {
@@ -35,6 +47,7 @@ public:
         std::optional<QString> customerId{};
         std::optional<QString> supplierId{};
         std::optional<QString> notes{};
+        // The id to use instead of a new one; an entry of that id is replaced in place.
         std::optional<QString> customId{};
         std::optional<TransactionType> type{};
         std::optional<TransactionSubType> subType{};
@@ -47,9 +60,42 @@ public:
         // A party's opening balance, marked so that deleting it resets the party's cached balance.
         bool isOpeningBalance = false;
     };
-    // true when the entry was recorded: locally with its queued change, then the cash-book
-    // mirror of a cash entry under the same id.
+    // false (nothing written, lastError untouched) for an amount not above zero; false with the
+    // reason in lastError when refused or not stored.
     QCoro::Task<bool> addTransaction(NewEntry entry);
+
+    struct EntryEdit {
+        QString id{};
+        Money amount{};
+        TransactionSubType subType = TransactionSubType::creditEntry;
+        // The stored row takes what is given: callers pass the current notes, description and
+        // payment method when they do not change them.
+        std::optional<QString> notes{};
+        QDateTime date{};
+        std::optional<QString> customerId{};
+        std::optional<QString> supplierId{};
+        bool clearAttachment = false;
+        std::optional<QString> description{};
+        std::optional<LedgerPaymentMethod> paymentMethod{};
+        std::optional<QString> attachmentUrl{};
+        // Set by the cash book, which keeps its own entry in step.
+        bool skipCashMirror = false;
+    };
+    QCoro::Task<bool> updateTransaction(EntryEdit edit);
+
+    // Removes one row a ledger view shows: a stored entry (with its cash-book mirror), a party's
+    // made-up opening balance ("opening_" or "opening_supp_" and the party id), or a cash-book
+    // entry or expense shown as an entry. The copy goes to the recycle bin, the lists change at
+    // once and the rows are deleted in the background. false with the reason in lastError when
+    // refused or when the id exists nowhere; a delete the server refuses brings the entry back.
+    QCoro::Task<bool> deleteTransaction(QString id);
+
+    // Publishes an empty list; the reset of all data on a business switch or a sign-out.
+    void resetState() { setState({.entries = {}, .isLoading = false}); }
+
+    std::optional<TransactionModel> entry(const QString& id) const;
+    // The list without the entries of this id (a cash-book delete taking its mirror along).
+    void dropEntry(const QString& id);
 
     // Whether the id was passed to a delete on this device since the application started; such
     // entries stay hidden from every load and view. False for an empty id.
@@ -63,6 +109,18 @@ signals:
     void entryAdded(const tv::TransactionModel& entry);
 
 private:
+    void publish(QList<TransactionModel> entries);
+    // The cash-book entry of a ledger entry settled in cash, under the same id.
+    QCoro::Task<> mirrorIntoCashBook(TransactionModel entry);
+    QCoro::Task<bool> deleteOpeningBalance(QString id);
+    QCoro::Task<> deleteStoredRows(TransactionModel entry, bool hasMirror);
+    QCoro::Task<> deleteOpeningRows(bool supplier, QString partyId, QList<TransactionModel> entries);
+    // The party's cached balance becomes 0 on the party's list, its local row and the backend.
+    QCoro::Task<> resetCachedBalance(bool supplier, QString partyId);
+    // What a delete the server refused leaves: the entry shown again and why.
+    std::function<void()> restoreOnRefusal(const QString& id);
+
+    AppContext& m_context;
     std::optional<QString> m_lastError;
 };
 

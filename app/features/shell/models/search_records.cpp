@@ -1,6 +1,14 @@
 #include "search_records.h"
 
+#include "features/ledger/models/transaction_model.h"
+
 namespace tv {
+
+bool SearchEntry::isPositive() const
+{
+    const auto sub = subTypeFromText(subType);
+    return sub && tv::isPositive(*sub);
+}
 
 QString SearchEntry::wholeAmountText() const
 {

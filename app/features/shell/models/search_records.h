@@ -24,10 +24,7 @@ struct SearchEntry {
     QDate transactionDate{};
 
     // Credit given and payments made raise what the customer owes.
-    bool isPositive() const
-    {
-        return subType == QLatin1String("credit_entry") || subType == QLatin1String("payment_given");
-    }
+    bool isPositive() const;
     // The amount rounded to a whole rupee, as the search matches and shows it.
     QString wholeAmountText() const;
 };

@@ -1,0 +1,37 @@
+#include "cash_entry_tables.h"
+
+#include "core/offline/sync_payload.h"
+#include "core/offline/table_description.h"
+
+namespace tv {
+
+namespace {
+
+void cleanCashEntry(QJsonObject& o, PayloadPurpose purpose)
+{
+    const bool always = purpose == PayloadPurpose::insert;
+    if (always || o.contains("category")) {
+        const QJsonValue c = o.value("category");
+        if (c.isUndefined() || c.isNull() || c.toString().trimmed().isEmpty())
+            o.insert("category", o.value("direction").toString() == QLatin1String("cash_in") ? QStringLiteral("Sales") : QStringLiteral("Expense"));
+    }
+    if (o.value("attachment_url").toString().startsWith(QLatin1String("data:")))
+        o.insert("attachment_url", QJsonValue::Null);
+    sync_payload::uuidOrNull(o, "party_id", always);
+}
+
+} // namespace
+
+void registerCashEntryTables()
+{
+    TableSpec cash;
+    cash.name = QStringLiteral("cash_entries");
+    cash.push = PushKind::upsert;
+    cash.pulled = true;
+    cash.pullOrderColumn = QStringLiteral("entry_date");
+    cash.pullAscending = false;
+    cash.cleanPayload = cleanCashEntry;
+    TableSpecs::add(cash);
+}
+
+} // namespace tv

@@ -1,0 +1,90 @@
+#include "ledger_tables.h"
+
+#include "backend_notes.h"
+#include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_payload.h"
+#include "core/utils/notice_log.h"
+#include "features/cashbook/data/cash_entry_tables.h"
+
+#include <QtCore/QHash>
+
+namespace tv {
+
+namespace {
+
+std::optional<QString> textOf(const QJsonValue& v)
+{
+    if (v.isString())
+        return v.toString();
+    return std::nullopt;
+}
+
+QJsonValue orNull(const std::optional<QString>& v)
+{
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+void ledger_tables::cleanTransaction(QJsonObject& o, PayloadPurpose purpose)
+{
+    // An update that leaves the notes and the description alone leaves the backend's notes alone.
+    if (o.contains("notes") || o.contains("description"))
+        o.insert("notes", orNull(backend_notes::join(textOf(o.value("notes")), textOf(o.value("description")))));
+    o.remove("description");
+    o.remove("payment_method");
+    // A picture kept as data on this device never travels inline.
+    if (o.value("attachment_url").toString().startsWith(QLatin1String("data:")))
+        o.insert("attachment_url", QJsonValue::Null);
+    const bool insert = purpose == PayloadPurpose::insert;
+    for (const char* k : {"customer_id", "supplier_id"})
+        sync_payload::uuidOrNull(o, k, insert);
+    if (insert)
+        sync_payload::uuidOrNull(o, "created_by", true);
+}
+
+TableSpec::RowAdjuster ledger_tables::remoteRowAdjuster(AppContext& context, const QString& businessId, const QJsonArray&)
+{
+    QHash<QString, QString> descriptions;
+    try {
+        const auto rows = context.service<OfflineDatabase>().connection().query(
+            "SELECT id, description FROM transactions WHERE business_id = ? AND description IS NOT NULL AND description <> ''", {businessId});
+        for (const QVariantMap& r : rows)
+            descriptions.insert(r.value(QStringLiteral("id")).toString(), r.value(QStringLiteral("description")).toString());
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Ledger pull notice (descriptions): "), QString::fromUtf8(e.what()));
+    }
+    return [descriptions](QJsonObject& row) {
+        const QString id = row.value(QLatin1String("id")).toString();
+        const auto known = descriptions.constFind(id);
+        const auto parts = backend_notes::split(textOf(row.value(QLatin1String("notes"))),
+                                                known == descriptions.constEnd() ? std::nullopt : std::optional(*known));
+        row.insert(QStringLiteral("notes"), orNull(parts.notes));
+        row.insert(QStringLiteral("description"), orNull(parts.description));
+        // The backend has no payment method; a picture it lacks stays as this device has it.
+        row.remove(QStringLiteral("payment_method"));
+        if (row.value(QLatin1String("attachment_url")).toString().isEmpty())
+            row.remove(QStringLiteral("attachment_url"));
+    };
+}
+
+void registerLedgerTables()
+{
+    // Pulled after the party tables, whose rows the entries name.
+    TableSpec t;
+    t.name = ledger_tables::kTransactions;
+    t.push = PushKind::upsert;
+    t.flagColumns = {QStringLiteral("is_opening_balance")};
+    t.pulled = true;
+    t.pullOrderColumn = QStringLiteral("transaction_date");
+    t.pullAscending = false;
+    t.merge = MergeRule::keepLocalFields;
+    t.cleanPayload = ledger_tables::cleanTransaction;
+    t.preparePull = ledger_tables::remoteRowAdjuster;
+    TableSpecs::add(t);
+    registerCashEntryTables();
+}
+
+} // namespace tv

@@ -1,0 +1,27 @@
+#pragma once
+// How the ledger's entries travel: the description joined into the backend's notes and taken
+// apart again on every pull, the payment method kept on this device, the opening-balance flag.
+
+#include "core/offline/table_description.h"
+
+namespace tv {
+
+class AppContext;
+
+namespace ledger_tables {
+
+inline const QString kTransactions = QStringLiteral("transactions");
+
+// The payload the backend's `transactions` table takes.
+void cleanTransaction(QJsonObject& payload, PayloadPurpose purpose);
+
+// Prepares backend rows of the business for this device: notes and description apart again (by
+// the descriptions this device holds), and columns the backend lacks or left empty (payment
+// method, a picture kept here) left to the local row.
+TableSpec::RowAdjuster remoteRowAdjuster(AppContext& context, const QString& businessId, const QJsonArray& rows);
+
+} // namespace ledger_tables
+
+void registerLedgerTables();
+
+} // namespace tv

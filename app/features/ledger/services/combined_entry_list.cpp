@@ -1,0 +1,252 @@
+#include "combined_entry_list.h"
+
+#include "core/ledger/party_link_helper.h"
+#include "features/cashbook/models/cash_entry_model.h"
+#include "features/expenses/models/expense_entry_model.h"
+
+#include <algorithm>
+
+namespace tv {
+
+namespace {
+
+bool nonEmpty(const std::optional<QString>& v)
+{
+    return v && !v->isEmpty();
+}
+
+// A tag names its party by id when it has one; without an id, by a whole name that only one
+// party of its kind carries.
+std::optional<QString> byName(const QHash<QString, QString>& names, const QString& text)
+{
+    const QString key = PartyLedger::nameKey(text);
+    if (key.isEmpty())
+        return std::nullopt;
+    const auto it = names.constFind(key);
+    if (it == names.constEnd() || it->isEmpty())
+        return std::nullopt;
+    return *it;
+}
+
+void addName(QHash<QString, QString>& names, const LedgerParty& p)
+{
+    const QString key = PartyLedger::nameKey(p.name);
+    if (key.isEmpty())
+        return;
+    // A second party of the same name makes the name ambiguous: it names neither.
+    const auto it = names.find(key);
+    if (it == names.end())
+        names.insert(key, p.id);
+    else if (*it != p.id)
+        *it = QString();
+}
+
+} // namespace
+
+CombinedEntryList::PartyIndex CombinedEntryList::indexParties(const Sources& s)
+{
+    PartyIndex index;
+    for (const LedgerParty& p : s.customers ? *s.customers : QList<LedgerParty>()) {
+        if (p.id.isEmpty())
+            continue;
+        index.customers.insert(p.id);
+        addName(index.customerByName, p);
+    }
+    for (const LedgerParty& p : s.suppliers ? *s.suppliers : QList<LedgerParty>()) {
+        if (p.id.isEmpty())
+            continue;
+        index.suppliers.insert(p.id);
+        addName(index.supplierByName, p);
+    }
+    return index;
+}
+
+CombinedEntryList::CashParty CombinedEntryList::resolve(const CashEntryModel& cash) const
+{
+    CashParty out;
+    const QString type = cash.partyType.value_or(QString());
+    if (nonEmpty(cash.partyId) && (type == CashEntryModel::kCustomer || type == CashEntryModel::kSupplier)) {
+        const QString& id = *cash.partyId;
+        // The id decides the kind when the type was written wrong.
+        const bool supplier = type == CashEntryModel::kSupplier ? !(m_parties.customers.contains(id) && !m_parties.suppliers.contains(id))
+                                                                 : m_parties.suppliers.contains(id) && !m_parties.customers.contains(id);
+        (supplier ? out.supplierId : out.customerId) = id;
+        return out;
+    }
+    if (const auto tag = PartyLinkHelper::parsePartyFromNotes(cash.description)) {
+        if (tag->type == LinkedPartyInfo::kCustomer)
+            out.customerId = tag->id && !tag->id->isEmpty() ? tag->id : byName(m_parties.customerByName, tag->name);
+        else if (tag->type == LinkedPartyInfo::kSupplier)
+            out.supplierId = tag->id && !tag->id->isEmpty() ? tag->id : byName(m_parties.supplierByName, tag->name);
+        if (out.customerId || out.supplierId)
+            return out;
+    }
+    // Without a tag, only a description or category that is a party's whole name names it.
+    for (const QString& text : {PartyLinkHelper::cleanUserNotes(cash.description), cash.category.value_or(QString())}) {
+        if ((out.customerId = byName(m_parties.customerByName, text)))
+            return out;
+        if ((out.supplierId = byName(m_parties.supplierByName, text)))
+            return out;
+    }
+    return out;
+}
+
+TransactionModel CombinedEntryList::withParty(const TransactionModel& entry, bool* ownParty) const
+{
+    *ownParty = true;
+    if (nonEmpty(entry.customerId) || nonEmpty(entry.supplierId))
+        return entry;
+    TransactionModel t = entry;
+    std::optional<LinkedPartyInfo> tag = PartyLinkHelper::parsePartyFromNotes(entry.notes);
+    if (!tag)
+        tag = PartyLinkHelper::parsePartyFromNotes(entry.description);
+    if (tag && tag->id && !tag->id->isEmpty()) {
+        if (tag->type == LinkedPartyInfo::kCustomer) {
+            t.customerId = tag->id;
+            return t;
+        }
+        if (tag->type == LinkedPartyInfo::kSupplier) {
+            t.supplierId = tag->id;
+            return t;
+        }
+    }
+    *ownParty = false;
+    const auto mirror = m_cashLinks.constFind(entry.id);
+    if (!entry.id.isEmpty() && mirror != m_cashLinks.constEnd() && nonEmpty(mirror->partyId)) {
+        if (mirror->partyType == CashEntryModel::kCustomer)
+            t.customerId = mirror->partyId;
+        else if (mirror->partyType == CashEntryModel::kSupplier)
+            t.supplierId = mirror->partyId;
+    }
+    return t;
+}
+
+TransactionModel CombinedEntryList::cashEntry(const CashEntryModel& cash)
+{
+    const CashParty party = resolve(cash);
+    m_cashResolved.insert(cash.id, party);
+    return movement_entries::fromCash(cash, party, movement_entries::cashSubType(cash.isCashIn(), party));
+}
+
+void CombinedEntryList::snapshotCash(const Sources& s)
+{
+    m_cash = s.cash ? *s.cash : QList<CashEntryModel>();
+    m_cashLinks.clear();
+    m_cashLinks.reserve(m_cash.size());
+    for (const CashEntryModel& c : m_cash)
+        if (!m_cashLinks.contains(c.id))
+            m_cashLinks.insert(c.id, {c.partyType, c.partyId});
+}
+
+void CombinedEntryList::rebuild(const Sources& s)
+{
+    m_isPendingDelete = s.isPendingDelete;
+    m_parties = indexParties(s);
+    snapshotCash(s);
+    m_entries.clear();
+    m_seen.clear();
+    m_ledgerKeys.clear();
+    m_partyless.clear();
+    m_cashResolved.clear();
+    const qsizetype total = (s.ledger ? s.ledger->size() : 0) + m_cash.size() + (s.expenses ? s.expenses->size() : 0);
+    m_entries.reserve(total + total / 4 + 64);
+    m_seen.reserve(total);
+    for (const TransactionModel& e : s.ledger ? *s.ledger : QList<TransactionModel>()) {
+        const QString key = e.dedupeKey();
+        if (m_seen.contains(key) || (m_isPendingDelete && m_isPendingDelete(e.id)))
+            continue;
+        m_seen.insert(key);
+        m_ledgerKeys.insert(key);
+        bool own = true;
+        m_entries.append(withParty(e, &own));
+        if (!own)
+            m_partyless.insert(key);
+    }
+    for (const CashEntryModel& c : m_cash) {
+        if ((m_isPendingDelete && m_isPendingDelete(c.id)) || m_seen.contains(c.id))
+            continue;
+        m_seen.insert(c.id);
+        m_entries.append(cashEntry(c));
+    }
+    for (const ExpenseEntryModel& x : s.expenses ? *s.expenses : QList<ExpenseEntryModel>()) {
+        if (m_seen.contains(x.id))
+            continue;
+        m_seen.insert(x.id);
+        TransactionModel t = movement_entries::fromExpense(x);
+        t.createdAt = t.createdAt.value_or(t.transactionDate);
+        m_entries.append(std::move(t));
+    }
+    std::stable_sort(m_entries.begin(), m_entries.end(), movement_entries::newerFirst);
+}
+
+void CombinedEntryList::place(const TransactionModel& entry)
+{
+    // Before every entry that is not strictly newer: where a rebuild puts an entry that comes
+    // first in its source.
+    const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), entry, movement_entries::newerFirst);
+    m_entries.insert(at, entry);
+}
+
+std::optional<TransactionModel> CombinedEntryList::addLedgerEntry(const TransactionModel& entry)
+{
+    const QString key = entry.dedupeKey();
+    if (m_seen.contains(key))
+        return std::nullopt;
+    m_seen.insert(key);
+    m_ledgerKeys.insert(key);
+    bool own = true;
+    TransactionModel t = withParty(entry, &own);
+    if (!own)
+        m_partyless.insert(key);
+    place(t);
+    return t;
+}
+
+CombinedEntryList::Change CombinedEntryList::cashChanged(const Sources& s, TransactionModel* added)
+{
+    const QList<CashEntryModel>& now = s.cash ? *s.cash : QList<CashEntryModel>();
+    const bool onePutInFront = now.size() == m_cash.size() + 1 && std::equal(now.cbegin() + 1, now.cend(), m_cash.cbegin());
+    if (!onePutInFront) {
+        if (now == m_cash)
+            return Change::none;
+        rebuild(s);
+        return Change::rebuilt;
+    }
+    const CashEntryModel& c = now.first();
+    const bool knownId = m_cashLinks.contains(c.id);
+    snapshotCash(s);
+    if (m_isPendingDelete && m_isPendingDelete(c.id))
+        return Change::none;
+    if (m_ledgerKeys.contains(c.id)) {
+        // The mirror of a ledger entry: it only matters to an entry that has no party of its own.
+        if (!m_partyless.contains(c.id))
+            return Change::none;
+        rebuild(s);
+        return Change::rebuilt;
+    }
+    if (knownId || m_seen.contains(c.id)) {
+        rebuild(s);
+        return Change::rebuilt;
+    }
+    m_seen.insert(c.id);
+    const TransactionModel t = cashEntry(c);
+    place(t);
+    if (added)
+        *added = t;
+    return Change::added;
+}
+
+CombinedEntryList::Change CombinedEntryList::partiesChanged(const Sources& s)
+{
+    m_parties = indexParties(s);
+    for (const CashEntryModel& c : m_cash) {
+        const auto it = m_cashResolved.constFind(c.id);
+        if (it != m_cashResolved.constEnd() && resolve(c) != *it) {
+            rebuild(s);
+            return Change::rebuilt;
+        }
+    }
+    return Change::none;
+}
+
+} // namespace tv

@@ -1,0 +1,72 @@
+#include "movement_entries.h"
+
+#include "features/cashbook/models/cash_entry_model.h"
+#include "features/expenses/models/expense_entry_model.h"
+
+namespace tv::movement_entries {
+
+namespace {
+
+const QString kCashBookEntry = QStringLiteral("Cash Book Entry");
+const QString kExpense = QStringLiteral("Expense");
+
+QString firstText(const std::optional<QString>& a, const std::optional<QString>& b, const QString& fallback)
+{
+    if (a && !a->isEmpty())
+        return *a;
+    if (b && !b->isEmpty())
+        return *b;
+    return fallback;
+}
+
+} // namespace
+
+TransactionSubType cashSubType(bool cashIn, const CashParty& party)
+{
+    if (party.customerId)
+        return cashIn ? TransactionSubType::paymentReceived : TransactionSubType::creditEntry;
+    if (party.supplierId)
+        return cashIn ? TransactionSubType::creditEntry : TransactionSubType::debitEntry;
+    return cashIn ? TransactionSubType::paymentReceived : TransactionSubType::debitEntry;
+}
+
+TransactionModel fromCash(const CashEntryModel& cash, const CashParty& party, TransactionSubType subType)
+{
+    TransactionModel t;
+    t.id = cash.id;
+    t.businessId = cash.businessId;
+    t.customerId = party.customerId;
+    t.supplierId = party.supplierId;
+    t.amount = cash.amount;
+    t.type = cash.isCashIn() ? TransactionType::income : TransactionType::expense;
+    t.subType = subType;
+    t.paymentMethod = LedgerPaymentMethod::cash;
+    t.notes = firstText(cash.description, cash.category, kCashBookEntry);
+    t.transactionDate = cash.entryDate;
+    t.createdAt = cash.createdAt;
+    return t;
+}
+
+TransactionModel fromExpense(const ExpenseEntryModel& expense)
+{
+    TransactionModel t;
+    t.id = expense.id;
+    t.businessId = expense.businessId;
+    t.amount = expense.amount;
+    t.type = TransactionType::expense;
+    t.subType = TransactionSubType::paymentGiven;
+    t.paymentMethod = LedgerPaymentMethod::cash;
+    t.notes = firstText(expense.description, expense.category, kExpense);
+    t.transactionDate = expense.expenseDate;
+    t.createdAt = expense.createdAt;
+    return t;
+}
+
+bool newerFirst(const TransactionModel& a, const TransactionModel& b)
+{
+    if (a.transactionDate != b.transactionDate)
+        return a.transactionDate > b.transactionDate;
+    return a.createdAt.value_or(a.transactionDate) > b.createdAt.value_or(b.transactionDate);
+}
+
+} // namespace tv::movement_entries

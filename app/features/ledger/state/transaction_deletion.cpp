@@ -1,0 +1,264 @@
+// The deletion of one row a ledger view shows, with its recycle-bin copy and the clean-up of a
+// party's opening balance.
+#include "core/app_context.h"
+#include "core/ledger/party_link_helper.h"
+#include "core/offline/connectivity_service.h"
+#include "core/offline/offline_repository.h"
+#include "core/services/device_session_service.h"
+#include "core/utils/async.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
+#include "deleted_entry_ids.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/expenses/state/expense_entry_notifier.h"
+#include "features/ledger/data/background_push.h"
+#include "features/recycle_bin/models/recycle_bin_label.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
+#include "party_ledger_notifier.h"
+#include "transaction_notifier.h"
+
+#include <QtCore/QPointer>
+
+namespace tv {
+
+namespace {
+
+const QString kOpeningPrefix = QStringLiteral("opening_");
+const QString kSupplierOpeningPrefix = QStringLiteral("opening_supp_");
+
+QString gaveOrGot(bool gave)
+{
+    return gave ? QStringLiteral("You Gave") : QStringLiteral("You Got");
+}
+
+bool gave(const TransactionModel& t)
+{
+    return t.type == TransactionType::credit || t.subType == TransactionSubType::creditEntry;
+}
+
+RecycleBinNotifier::NewItem binCopy(const QJsonObject& data, const QString& title, Money amount, bool gaveMoney)
+{
+    return {.entityType = QStringLiteral("transaction"),
+            .moduleCategory = QStringLiteral("party"),
+            .title = QStringLiteral("Party Entry: ") + title,
+            .amountOrDetails = recycleBinAmount(amount) + QStringLiteral(" • ") + gaveOrGot(gaveMoney),
+            .originalData = data};
+}
+
+// What the user wrote (notes, else description), else the gave/got label, with the tagged party.
+QString entryTitle(const TransactionModel& t)
+{
+    const std::optional<QString> words = t.notes && !t.notes->isEmpty() ? t.notes : t.description;
+    return recycleBinLabel(words, gaveOrGot(gave(t)));
+}
+
+// The made-up opening balance as the recycle bin keeps it.
+QJsonObject openingCopy(const QString& id, const QString& business, bool supplier, const QString& partyId, Money cached)
+{
+    const bool credit = cached.isPositive();
+    QJsonObject o;
+    o.insert("id", id);
+    o.insert("business_id", business);
+    o.insert("customer_id", supplier ? QJsonValue(QJsonValue::Null) : QJsonValue(partyId));
+    o.insert("supplier_id", supplier ? QJsonValue(partyId) : QJsonValue(QJsonValue::Null));
+    o.insert("amount", cached.abs().toDouble());
+    o.insert("type", toStoredText(credit ? TransactionType::credit : TransactionType::debit));
+    o.insert("sub_type", toStoredText(credit ? TransactionSubType::creditEntry : TransactionSubType::debitEntry));
+    o.insert("notes", TransactionModel::kOpeningBalance);
+    o.insert("description", TransactionModel::kOpeningBalance);
+    o.insert("is_opening_balance", true);
+    return o;
+}
+
+} // namespace
+
+std::function<void()> TransactionNotifier::restoreOnRefusal(const QString& id)
+{
+    AppContext& context = m_context;
+    const QPointer<TransactionNotifier> self(this);
+    return [self, &context, id] {
+        context.service<DeletedEntryIds>().remove(id);
+        if (!self)
+            return;
+        self->m_lastError = kDeleteNotTaken;
+        notice(QStringLiteral("Ledger delete refused by the server, shown again: "), id);
+        startDetached(self->loadTransactions());
+        startDetached(cashEntryProvider(context.scope()).loadEntries());
+    };
+}
+
+QCoro::Task<bool> TransactionNotifier::deleteTransaction(QString id)
+{
+    AppContext& context = m_context;
+    if (!context.service<DeviceSessionService>().canDelete()) {
+        m_lastError = kDeleteRefused;
+        co_return false;
+    }
+    auto& deleted = context.service<DeletedEntryIds>();
+    deleted.add(id);
+    if (id.startsWith(kOpeningPrefix))
+        co_return co_await deleteOpeningBalance(id);
+    QPointer self(this);
+    const auto alive = context.aliveToken();
+    try {
+        auto& repo = context.service<OfflineRepository>();
+        std::optional<TransactionModel> found = entry(id);
+        if (!found) {
+            auto& cash = cashEntryProvider(context.scope());
+            auto& expenses = expenseEntriesProvider(context.scope());
+            std::optional<bool> answer;
+            if (cash.contains(id)) {
+                answer = co_await cash.deleteEntry(id);
+            } else {
+                for (const ExpenseEntryModel& e : expensesProvider(context.scope()))
+                    if (e.id == id)
+                        answer = true;
+                if (answer)
+                    answer = co_await expenses.deleteEntry(id);
+            }
+            if (answer) {
+                // A refused delete hides nothing.
+                if (!*answer)
+                    deleted.remove(id);
+                co_return *answer;
+            }
+            // Not listed: a stored row may still be there (a list not loaded yet).
+            const std::optional<QVariantMap> row = co_await repo.getById(kTable, id);
+            if (!self || alive.expired())
+                co_return false;
+            if (row)
+                found = TransactionModel::fromRow(*row);
+            if (!found) {
+                deleted.remove(id);
+                m_lastError = kNotFound;
+                co_return false;
+            }
+        }
+        const TransactionModel t = *found;
+        if (t.isOpeningBalance) {
+            const bool supplier = !t.customerId && t.supplierId;
+            if (t.customerId || t.supplierId)
+                partyLedgerProvider(context.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer,
+                                                                        supplier ? *t.supplierId : *t.customerId);
+        }
+        startDetached(recycleBinProvider(context.scope()).addItem(binCopy(t.toJson(), entryTitle(t), t.amount, gave(t))));
+        dropEntry(id);
+        auto& cash = cashEntryProvider(context.scope());
+        const bool mirrored = cash.contains(id);
+        if (mirrored)
+            cash.dropEntry(id);
+
+        // The stored rows go in the background; nothing above waits for the backend.
+        startDetached(deleteStoredRows(t, mirrored));
+        co_return true;
+    } catch (...) {
+        notice(QStringLiteral("Error deleting transaction: "), error_hooks::currentExceptionText());
+        if (self)
+            m_lastError = error_hooks::currentExceptionText();
+    }
+    if (!alive.expired())
+        deleted.remove(id);
+    co_return false;
+}
+
+QCoro::Task<bool> TransactionNotifier::deleteOpeningBalance(QString id)
+{
+    AppContext& context = m_context;
+    auto& deleted = context.service<DeletedEntryIds>();
+    try {
+        QString partyId = id;
+        const bool namedSupplier = partyId.startsWith(kSupplierOpeningPrefix);
+        partyId.remove(0, namedSupplier ? kSupplierOpeningPrefix.size() : kOpeningPrefix.size());
+        auto& parties = partyLedgerProvider(context.scope());
+        const auto supplierParty = parties.ledger().party(PartyKind::supplier, partyId);
+        const auto customerParty = parties.ledger().party(PartyKind::customer, partyId);
+        const bool supplier = namedSupplier || supplierParty.has_value();
+        const auto party = supplier ? supplierParty : customerParty;
+
+        // The stored opening entries of the party, by their marker.
+        QList<TransactionModel> stored;
+        for (const TransactionModel& t : state().entries)
+            if (t.isOpeningBalance && (supplier ? t.supplierId : t.customerId) == partyId)
+                stored.append(t);
+        if (!party && stored.isEmpty()) {
+            deleted.remove(id);
+            m_lastError = kNotFound;
+            co_return false;
+        }
+
+        const Money cached = party ? party->cachedBalance : Money();
+        const bool credit = cached.isPositive();
+        const QString business = customerParty ? customerParty->businessId : supplierParty ? supplierParty->businessId : QString();
+        const QJsonObject data = openingCopy(id, business, supplier, partyId, cached);
+        startDetached(recycleBinProvider(context.scope()).addItem(binCopy(data, TransactionModel::kOpeningBalance, cached.abs(), credit)));
+        const PartyKind kind = supplier ? PartyKind::supplier : PartyKind::customer;
+        parties.clearOpeningBalance(kind, partyId);
+
+        QList<TransactionModel> list = state().entries;
+        for (const TransactionModel& t : stored) {
+            deleted.add(t.id);
+            list.removeIf([&](const TransactionModel& e) { return e.id == t.id; });
+        }
+        publish(std::move(list));
+
+        startDetached(deleteOpeningRows(supplier, partyId, stored));
+        co_return true;
+    } catch (...) {
+        notice(QStringLiteral("Error deleting synthesized opening balance: "), error_hooks::currentExceptionText());
+        m_lastError = error_hooks::currentExceptionText();
+    }
+    deleted.remove(id);
+    co_return false;
+}
+
+QCoro::Task<> TransactionNotifier::deleteStoredRows(TransactionModel entry, bool hasMirror)
+{
+    AppContext& context = m_context;
+    const QPointer<TransactionNotifier> self(this);
+    if (entry.isOpeningBalance && (entry.customerId || entry.supplierId))
+        co_await resetCachedBalance(!entry.customerId, entry.customerId.value_or(entry.supplierId.value_or(QString())));
+    if (!self)
+        co_return;
+    const auto restore = restoreOnRefusal(entry.id);
+    const bool marked = co_await deleteRow(context, kTable, entry.id, QStringLiteral("Direct transactions delete"), restore);
+    if (!marked)
+        notice(QStringLiteral("Local SQLite delete transaction notice: "), entry.id);
+    const std::optional<QVariantMap> cashRow = co_await context.service<OfflineRepository>().getById(CashEntryNotifier::kTable, entry.id);
+    if (!hasMirror && !cashRow)
+        co_return;
+    const bool cashMarked = co_await deleteRow(context, CashEntryNotifier::kTable, entry.id, QStringLiteral("Direct cash_entries delete"), restore);
+    if (!cashMarked)
+        notice(QStringLiteral("Local SQLite delete cash_entry notice: "), entry.id);
+}
+
+QCoro::Task<> TransactionNotifier::deleteOpeningRows(bool supplier, QString partyId, QList<TransactionModel> entries)
+{
+    AppContext& context = m_context;
+    const QPointer<TransactionNotifier> self(this);
+    co_await resetCachedBalance(supplier, partyId);
+    for (const TransactionModel& t : entries) {
+        if (!self)
+            co_return;
+        co_await deleteRow(context, kTable, t.id, QStringLiteral("Direct transactions delete"), restoreOnRefusal(t.id));
+    }
+}
+
+QCoro::Task<> TransactionNotifier::resetCachedBalance(bool supplier, QString partyId)
+{
+    AppContext& context = m_context;
+    const QString table = supplier ? QStringLiteral("suppliers") : QStringLiteral("customers");
+    try {
+        QVariantMap zero;
+        zero.insert(QStringLiteral("cached_balance"), 0.0);
+        const bool stored = co_await context.service<OfflineRepository>().updateLocal(table, partyId, zero);
+        if (!stored)
+            co_return;
+        if (context.service<ConnectivityService>().isOnline())
+            pushInBackground(context, table, partyId, supplier ? QStringLiteral("Direct supplier cached-balance reset") : QStringLiteral("Direct customer cached-balance reset"));
+    } catch (...) {
+        notice(supplier ? QStringLiteral("Supplier cached-balance reset notice: ") : QStringLiteral("Customer cached-balance reset notice: "),
+               error_hooks::currentExceptionText());
+    }
+}
+
+} // namespace tv
