@@ -6,6 +6,7 @@
 #include "features/customers/data/customer_tables.h"
 #include "features/ledger/data/ledger_tables.h"
 #include "features/printer/data/printer_tables.h"
+#include "features/products/data/product_tables.h"
 #include "features/suppliers/data/supplier_tables.h"
 
 #include <mutex>
@@ -22,6 +23,7 @@ void registerSyncedTables()
         registerSupplierTables();
         registerLedgerTables();
         registerPendingTableSpecs();
+        registerProductTables();
         registerPrinterTables();
     });
 }

@@ -1,0 +1,56 @@
+#include "product_stock_rows.h"
+
+#include "core/offline/sqlite_connection.h"
+
+#include <QtCore/QVariant>
+
+namespace tv::product_stock_rows {
+
+QHash<QString, double> unsentStockChanges(SqliteConnection& c, const QString& businessId)
+{
+    QHash<QString, double> out;
+    const auto rows = c.query(
+        "SELECT product_id, SUM(CASE WHEN direction = 'stock_in' THEN quantity ELSE -quantity END) AS delta "
+        "FROM stock_movements WHERE business_id = ? AND _sync_status IN ('pending_create', 'pending_update') "
+        "AND (reference_type IS NULL OR reference_type != 'opening') GROUP BY product_id",
+        {businessId});
+    for (const QVariantMap& r : rows)
+        out.insert(r.value(QStringLiteral("product_id")).toString(), r.value(QStringLiteral("delta")).toDouble());
+    return out;
+}
+
+QSet<QString> productsWithUnsentChanges(SqliteConnection& c, const QString& businessId)
+{
+    QSet<QString> out;
+    for (const QVariantMap& r : c.query("SELECT id FROM products WHERE business_id = ? AND _sync_status LIKE 'pending_%'", {businessId}))
+        out.insert(r.value(QStringLiteral("id")).toString());
+    return out;
+}
+
+void writeLocalStock(SqliteConnection& c, const QString& productId, double stock, const QDateTime& updatedAt)
+{
+    c.run("UPDATE products SET stock_quantity = ?, updated_at = ? WHERE id = ?",
+          {stock, updatedAt.toString(Qt::ISODateWithMs), productId});
+}
+
+void settleAfterPull(SqliteConnection& c, const QString& businessId, const QHash<QString, double>& backendStock)
+{
+    const QHash<QString, double> unsent = unsentStockChanges(c, businessId);
+    // Rows the merge replaced already hold the backend's figure; only these can differ from the sum.
+    QSet<QString> targets = productsWithUnsentChanges(c, businessId);
+    for (auto it = unsent.cbegin(); it != unsent.cend(); ++it)
+        if (it.value() != 0)
+            targets.insert(it.key());
+    if (targets.isEmpty())
+        return;
+    SqliteSavepoint tx(c);
+    for (const QString& id : targets) {
+        const auto remote = backendStock.constFind(id);
+        if (remote == backendStock.cend())
+            continue;
+        c.run("UPDATE products SET stock_quantity = ? WHERE id = ? AND business_id = ?", {remote.value() + unsent.value(id), id, businessId});
+    }
+    tx.release();
+}
+
+} // namespace tv::product_stock_rows

@@ -1,0 +1,29 @@
+#pragma once
+// The local stock figure of products. Stock travels between counters only as movements: the
+// backend adds them up, and a counter's own figure is the backend's plus what this counter booked
+// and has not sent yet. The figure is a cache of that sum, written here and never queued itself.
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+namespace tv {
+
+class SqliteConnection;
+
+namespace product_stock_rows {
+
+// Per product of the business: the stock change of its movements not yet sent, as the backend
+// will count it (an opening movement counts nothing there: the product row brings that stock).
+QHash<QString, double> unsentStockChanges(SqliteConnection& c, const QString& businessId);
+// Products of the business whose row holds a local change not yet sent.
+QSet<QString> productsWithUnsentChanges(SqliteConnection& c, const QString& businessId);
+// Sets the local figure without queuing anything; throws SqliteError.
+void writeLocalStock(SqliteConnection& c, const QString& productId, double stock, const QDateTime& updatedAt);
+// After backend rows of the business were stored: each product the backend sent gets the
+// backend's stock plus its unsent changes, where that differs from what the merge left.
+void settleAfterPull(SqliteConnection& c, const QString& businessId, const QHash<QString, double>& backendStock);
+
+} // namespace product_stock_rows
+
+} // namespace tv

@@ -1,0 +1,34 @@
+#pragma once
+// What a caller books through the product store: a product's stock moving in or out, why, and
+// against which document.
+#include "stock_kinds.h"
+
+#include "core/utils/money.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace tv {
+
+struct StockMovementRequest {
+    StockDirection direction = StockDirection::stockOut;
+    QString productId{};
+    // Positive, in the unit of the line.
+    double quantity = 0;
+    // Sale units in one unit of the quantity (24 for a carton of 24): the stock, counted in sale
+    // units, moves by quantity × multiplier, and the row records that amount in the sale unit.
+    double unitMultiplier = 1;
+    QString notes{};
+    StockReason reason = StockReason::manual;
+    StockReference referenceType = StockReference::manual;
+    // Kept only when it is a UUID (a bill number is no document id).
+    std::optional<QString> referenceId{};
+    std::optional<Money> unitCost{};
+    // Without one, the product's sale unit.
+    std::optional<QString> unitName{};
+    // Without one, the product's batch.
+    std::optional<QString> batchNumber{};
+};
+
+} // namespace tv

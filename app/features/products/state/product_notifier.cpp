@@ -1,0 +1,292 @@
+#include "product_notifier.h"
+
+#include "product_write_cache.h"
+
+#include "core/app_context.h"
+#include "core/backend/backend_client.h"
+#include "core/offline/connectivity_service.h"
+#include "core/offline/database_worker.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/remote_merge.h"
+#include "core/offline/table_description.h"
+#include "core/providers/provider_scope.h"
+#include "core/services/app_reset_service.h"
+#include "core/services/business_service.h"
+#include "core/services/retail_cloud_mirror.h"
+#include "core/utils/async.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
+#include "features/products/data/product_pictures.h"
+#include "features/products/data/product_rows.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QPointer>
+
+namespace tv {
+
+ProductNotifier::ProductNotifier(AppContext& context, QObject* parent)
+    : StateNotifier<ProductsState>(ProductsState{}, parent), m_context(context)
+{
+    if (!cache().isEmpty())
+        publish(cache().copies());
+    startDetached(loadProducts());
+    connect(&m_context.service<RetailCloudMirror>(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
+        if (domain == RetailCloudMirror::kProductMeta || domain == RetailCloudMirror::kAll)
+            startDetached(loadProducts());
+    });
+}
+
+ProductNotifier::~ProductNotifier() = default;
+
+ProductWriteCache& ProductNotifier::cache()
+{
+    return m_context.service<ProductWriteCache>();
+}
+
+void ProductNotifier::publish(QList<ProductModel> list)
+{
+    ++m_listGeneration;
+    setState(ProductsState::data(std::move(list)));
+}
+
+void ProductNotifier::replaceInList(const ProductModel& product)
+{
+    QList<ProductModel> list = state().list();
+    for (ProductModel& p : list)
+        if (p.id == product.id) {
+            p = product;
+            break;
+        }
+    publish(std::move(list));
+}
+
+std::optional<ProductModel> ProductNotifier::productById(const QString& id) const
+{
+    for (const ProductModel& p : state().list())
+        if (p.id == id)
+            return p;
+    return std::nullopt;
+}
+
+ProductModel ProductNotifier::completed(const ProductModel& product, const QJsonObject& meta, const QString& businessId)
+{
+    const QJsonValue own = meta.value(product.id);
+    ProductModel p = own.isObject() ? product.mergeExtendedMeta(own.toObject()) : product;
+    const std::optional<QString> known = product_pictures::known(m_context, businessId, p.id);
+    const QString url = p.imageUrl.value_or(QString());
+    if (!url.isEmpty()) {
+        if (known != url)
+            startDetached(product_pictures::remember(m_context, businessId, p.id, url));
+    } else if (known) {
+        p.imageUrl = known;
+    }
+    return p;
+}
+
+QList<ProductModel> ProductNotifier::overlaid(QList<ProductModel> loaded, quint64 loadStartedAt) const
+{
+    const QList<ProductModel>& copies = m_context.service<ProductWriteCache>().copies();
+    if (!copies.isEmpty()) {
+        QHash<QString, qsizetype> at;
+        for (qsizetype i = loaded.size() - 1; i >= 0; --i)
+            at.insert(loaded[i].id, i);
+        QList<ProductModel> missing;
+        for (const ProductModel& copy : copies) {
+            const auto found = at.constFind(copy.id);
+            if (found == at.cend()) {
+                missing.prepend(copy);
+                continue;
+            }
+            // The stock is the file's: other counters' movements reach it, never this copy.
+            ProductModel& target = loaded[found.value()];
+            const double stock = target.stockQuantity;
+            target = copy;
+            target.stockQuantity = stock;
+        }
+        if (!missing.isEmpty())
+            loaded = missing + loaded;
+    }
+    // A movement booked while the load read the file is newer than what it read.
+    for (auto it = m_stockMovedAt.cbegin(); it != m_stockMovedAt.cend(); ++it) {
+        if (it.value() <= loadStartedAt)
+            continue;
+        const auto published = productById(it.key());
+        if (!published)
+            continue;
+        for (ProductModel& p : loaded)
+            if (p.id == it.key())
+                p.stockQuantity = published->stockQuantity;
+    }
+    return loaded;
+}
+
+QCoro::Task<> ProductNotifier::loadProducts()
+{
+    QPointer<ProductNotifier> self(this);
+    const ContextAlive alive = ContextAlive::of(m_context);
+    const quint64 startedAt = m_writeGeneration;
+    try {
+        const QString business = co_await m_context.service<BusinessService>().getActiveBusinessId();
+        alive.check();
+        if (!self)
+            co_return;
+        if (!business.isEmpty())
+            startDetached([](AppContext& context, QString id) -> QCoro::Task<> {
+                try {
+                    co_await product_pictures::syncWithCloud(context, id);
+                } catch (...) {
+                    notice(QStringLiteral("ProductImageStorage background sync notice: "), error_hooks::currentExceptionText());
+                }
+            }(m_context, business));
+        QJsonObject meta;
+        if (!business.isEmpty())
+            meta = co_await m_context.service<RetailCloudMirror>().getAllProductMeta(business, false);
+        alive.check();
+        if (!self)
+            co_return;
+
+        try {
+            product_rows::LocalRead read = co_await product_rows::readLocal(m_context, business);
+            alive.check();
+            if (!self)
+                co_return;
+            QList<ProductModel> list;
+            list.reserve(read.products.size());
+            for (const ProductModel& p : read.products)
+                list.append(completed(p, meta, business));
+            publish(overlaid(std::move(list), startedAt));
+        } catch (...) {
+            notice(QStringLiteral("Error reading local products: "), error_hooks::currentExceptionText());
+            if (self && state().loading)
+                publish(cache().copies());
+        }
+        if (self && !business.isEmpty() && m_context.service<ConnectivityService>().isOnline() &&
+            m_context.service<BackendClient>().isConfigured())
+            co_await remotePass(business, startedAt);
+    } catch (...) {
+        notice(QStringLiteral("loadProducts error: "), error_hooks::currentExceptionText());
+    }
+    if (self && state().loading)
+        publish({});
+}
+
+QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
+{
+    QPointer<ProductNotifier> self(this);
+    const ContextAlive alive = ContextAlive::of(m_context);
+    try {
+        auto& mirror = m_context.service<RetailCloudMirror>();
+        // The meta comes down while the rows do.
+        QCoro::Task<QJsonObject> metaPull = mirror.getAllProductMeta(business, true);
+        BackendQuery query = m_context.service<BackendClient>().from(kTable);
+        query.select().eq(QStringLiteral("business_id"), business).order(QStringLiteral("name"), true).timeout(kRemoteLimit);
+        QCoro::Task<BackendResult<QJsonArray>> request = query.execute();
+        const auto answer = co_await withTimeout(std::move(request), kRemoteLimit);
+        const QJsonObject meta = co_await std::move(metaPull);
+        alive.check();
+        if (!self)
+            co_return;
+        if (!answer)
+            throw std::runtime_error("the backend did not answer within 5 s");
+        if (!answer->ok())
+            throw std::runtime_error(answer->errorText().toStdString());
+
+        QJsonArray normalised;
+        QList<ProductModel> remote;
+        for (const QJsonValue& v : answer->value.value_or(QJsonArray())) {
+            QString error;
+            auto p = ProductModel::fromJson(v.toObject(), &error);
+            if (!p)
+                throw std::runtime_error(("unreadable product row: " + error).toStdString());
+            ProductModel done = completed(*p, meta, business);
+            done.businessId = business;
+            remote.append(done);
+            normalised.append(done.toJson());
+        }
+        // The merge rule of pulls: a local change not yet sent wins; stock settles by movements.
+        const TableSpec& spec = TableSpecs::of(kTable);
+        RemoteRows rows = remoteRowsFor(m_context, spec, normalised, business, false);
+        RemoteRows toMerge = rows;
+        co_await DatabaseWorker::merge(m_context.service<OfflineDatabase>(), std::move(toMerge));
+        alive.check();
+        announcePulled(m_context, spec, rows);
+        if (!self)
+            co_return;
+
+        product_rows::LocalRead read = co_await product_rows::readLocal(m_context, business);
+        alive.check();
+        if (!self)
+            co_return;
+        const QList<ProductModel>& source = read.products.isEmpty() ? remote : read.products;
+        QList<ProductModel> list;
+        list.reserve(source.size());
+        for (const ProductModel& p : source)
+            list.append(completed(p, meta, business));
+        publish(overlaid(std::move(list), startedAt));
+    } catch (...) {
+        notice(QStringLiteral("Product remote sync notice / timeout: "), error_hooks::currentExceptionText());
+    }
+}
+
+void ProductNotifier::resetState()
+{
+    cache().clear();
+    m_stockMovedAt.clear();
+    publish({});
+}
+
+QList<int> ProductNotifier::searchProducts(const QString& query, int limit)
+{
+    if (m_indexedAt != m_listGeneration || m_index.size() != state().list().size()) {
+        m_index.rebuild(state().list());
+        m_indexedAt = m_listGeneration;
+    }
+    return m_index.search(query, limit);
+}
+
+ProductNotifier& productsProvider(ProviderScope& scope)
+{
+    return scope.get<ProductNotifier>([&scope] {
+        // The scope belongs to its context; a test's second device has its own.
+        auto* owner = qobject_cast<AppContext*>(scope.parent());
+        AppContext& context = owner ? *owner : AppContext::current();
+        auto* store = new ProductNotifier(context);
+        context.service<AppResetService>().registerStore(
+            {.name = QStringLiteral("products"), .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadProducts(); }},
+            store);
+        return store;
+    }, KeepAlive::yes);
+}
+
+ProductNotifier& productsProvider()
+{
+    return productsProvider(AppContext::current().scope());
+}
+
+int lowStockCount(const ProductsState& state)
+{
+    int n = 0;
+    for (const ProductModel& p : state.list())
+        n += p.isLowStock() ? 1 : 0;
+    return n;
+}
+
+Money stockValue(const ProductsState& state)
+{
+    Money sum;
+    for (const ProductModel& p : state.list())
+        sum += p.sellingPrice.times(p.stockQuantity);
+    return sum;
+}
+
+int lowStockCountProvider(ProviderScope& scope)
+{
+    return lowStockCount(productsProvider(scope).state());
+}
+
+Money stockValueProvider(ProviderScope& scope)
+{
+    return stockValue(productsProvider(scope).state());
+}
+
+} // namespace tv

@@ -1,0 +1,118 @@
+#pragma once
+// The product store of the active business: the list every catalogue and counter screen reads,
+// and the only writer of products and of their stock. Stock changes are booked as movements; the
+// stock figure is what the backend adds up from them, plus what this counter booked and has not
+// sent yet, so counters that sell the same item while offline agree once they are back.
+#include "features/products/models/product_model.h"
+#include "features/products/models/stock_movement.h"
+#include "features/products/models/stock_movement_request.h"
+#include "features/products/services/product_name_index.h"
+#include "features/products/state/products_state.h"
+
+#include "core/providers/notifier.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QHash>
+#include <QtCore/QJsonObject>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace tv {
+
+class AppContext;
+class ProviderScope;
+class ProductWriteCache;
+
+class ProductNotifier : public StateNotifier<ProductsState> {
+    Q_OBJECT
+public:
+    static inline const QString kTable = QStringLiteral("products");
+    static inline const QString kMovementsTable = QStringLiteral("stock_movements");
+    static constexpr double kDefaultLowStockLimit = 5;
+    static constexpr std::chrono::seconds kRemoteLimit{5};
+
+    // Starts a load without waiting; reloads whenever the product meta (or everything) changed.
+    explicit ProductNotifier(AppContext& context, QObject* parent = nullptr);
+    ~ProductNotifier() override;
+
+    // Local rows first, then, when online, the backend's; never fails to its caller.
+    QCoro::Task<> loadProducts();
+    // An empty list; the cached writes are forgotten (business switch, sign-out).
+    void resetState();
+
+    // A new product's fields as the editor starts them: a low-stock limit of 5.
+    static ProductModel draft();
+    // The draft's id, business and times are the store's; its stock is the opening stock, booked
+    // as an opening movement unless it is a service. false when refused or not stored.
+    QCoro::Task<bool> addProduct(ProductModel draft);
+    // The edit's fields replace the stored ones; the counter category is never changed here. A
+    // changed stock is booked as an exact count. false when refused, unknown or not stored.
+    QCoro::Task<bool> updateProduct(QString productId, ProductEdit edit, bool clearImage = false);
+    QCoro::Task<bool> deleteProduct(QString productId);
+    // The records as edited; answers how many were stored. A changed stock books a movement.
+    QCoro::Task<int> bulkUpdateProducts(QList<ProductModel> records);
+
+    // Books the movement and moves the stock with it; false when the device may not add and
+    // edit, the product is not in the list, or the movement was not stored.
+    QCoro::Task<bool> addStockMovement(StockMovementRequest request);
+    // Moves the stock by a signed quantity (in sale units), booked as a manual movement; needs
+    // the edit right only.
+    QCoro::Task<bool> adjustStock(QString productId, double signedQuantity);
+    // Books the difference to a counted stock; true at once when there is none.
+    QCoro::Task<bool> setExactStock(QString productId, QString notes, StockReason reason, double countedStock);
+
+    // Positions in the list of the active products the counter's search text finds.
+    QList<int> searchProducts(const QString& query, int limit = -1);
+    std::optional<ProductModel> productById(const QString& id) const;
+
+    // Where a deleted product's copy goes (the recycle bin); nothing is kept without one.
+    struct DeletedCopy {
+        QString entityType; // "product"
+        QString moduleCategory; // "stock"
+        QString title;
+        QString amountOrDetails;
+        QJsonObject originalData;
+    };
+    using RecycleBinSink = std::function<void(DeletedCopy)>;
+    void setRecycleBin(RecycleBinSink keep) { m_recycleBin = std::move(keep); }
+    // The recycle-bin entry of a product: "Inventory: <name>", "Stock: <stock> <unit> • Rs <price>".
+    static DeletedCopy deletedCopyOf(const ProductModel& product);
+
+private:
+    ProductWriteCache& cache();
+    // Reads the list through the meta and the picture store.
+    ProductModel completed(const ProductModel& product, const QJsonObject& meta, const QString& businessId);
+    // The loaded list with this context's writes laid over it; a stock that moved here after the
+    // load began is taken from the published list.
+    QList<ProductModel> overlaid(QList<ProductModel> loaded, quint64 loadStartedAt) const;
+    QCoro::Task<> remotePass(QString businessId, quint64 loadStartedAt);
+    void publish(QList<ProductModel> list);
+    void replaceInList(const ProductModel& product);
+    // Moves the published stock of a product by `change` and books the row; the one path of
+    // every stock change. Rolls the published stock back and answers false when nothing was stored.
+    QCoro::Task<bool> book(StockMovementRequest request, QString businessId);
+    QCoro::Task<QString> businessForWrite();
+
+    AppContext& m_context;
+    RecycleBinSink m_recycleBin;
+    ProductNameIndex m_index;
+    quint64 m_indexedAt = 0;
+    quint64 m_listGeneration = 0;
+    // Per product the write generation at which its stock last moved here.
+    QHash<QString, quint64> m_stockMovedAt;
+    quint64 m_writeGeneration = 0;
+};
+
+ProductNotifier& productsProvider(ProviderScope& scope);
+ProductNotifier& productsProvider();
+
+// The figures the dashboard shows of the list: products low on stock (never a service), and
+// the sum of selling price × stock of every product. Both 0 while loading.
+int lowStockCountProvider(ProviderScope& scope);
+Money stockValueProvider(ProviderScope& scope);
+int lowStockCount(const ProductsState& state);
+Money stockValue(const ProductsState& state);
+
+} // namespace tv

@@ -1,0 +1,165 @@
+// The product store's stock operations: every change of a product's stock is a booked movement.
+#include "product_notifier.h"
+
+#include "product_write_cache.h"
+
+#include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
+#include "core/services/business_service.h"
+#include "core/services/device_session_service.h"
+#include "core/utils/clock.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
+#include "core/utils/text_values.h"
+#include "features/products/data/product_stock_rows.h"
+
+#include <QtCore/QPointer>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace tv {
+
+namespace {
+
+// Moves the stock of the product of that id in the list; false when it is not there.
+bool moveStock(QList<ProductModel>& list, const QString& id, double change, const QDateTime& when)
+{
+    for (ProductModel& p : list)
+        if (p.id == id) {
+            p.stockQuantity += change;
+            p.updatedAt = when;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+QCoro::Task<bool> ProductNotifier::book(StockMovementRequest request, QString businessId)
+{
+    QPointer<ProductNotifier> self(this);
+    const std::optional<ProductModel> product = productById(request.productId);
+    if (!product) {
+        notice(QStringLiteral("Error adjusting stock: "), QStringLiteral("no product ") + request.productId + QStringLiteral(" in the list"));
+        co_return false;
+    }
+    const double multiplier = request.unitMultiplier > 0 ? request.unitMultiplier : 1;
+    const double quantity = request.quantity * multiplier;
+    const double change = request.direction == StockDirection::stockIn ? quantity : -quantity;
+    const QDateTime now = Clock::instance().now();
+
+    StockMovement m;
+    m.id = newUuid();
+    m.businessId = businessId;
+    m.productId = product->id;
+    m.direction = request.direction;
+    m.quantity = quantity;
+    m.referenceType = request.referenceType;
+    if (request.referenceId && BusinessService::isValidUuid(request.referenceId->trimmed()))
+        m.referenceId = request.referenceId->trimmed();
+    m.unitCost = request.unitCost;
+    m.reason = request.reason;
+    // A quantity counted in another unit was turned into sale units above.
+    const QString saleUnit = product->saleUnit.isEmpty() ? QStringLiteral("Pcs") : product->saleUnit;
+    m.unitName = multiplier == 1 && request.unitName && !request.unitName->isEmpty() ? *request.unitName : saleUnit;
+    m.batchNumber = request.batchNumber ? request.batchNumber : product->batchNumber;
+    // Read and moved in one step, so the row's figures agree with the stock it moved.
+    m.previousStock = product->stockQuantity;
+    m.newStock = product->stockQuantity + change;
+    m.notes = request.notes;
+    m.movedAt = now;
+
+    QList<ProductModel> list = state().list();
+    moveStock(list, m.productId, change, now);
+    publish(std::move(list));
+    m_stockMovedAt.insert(m.productId, ++m_writeGeneration);
+
+    const QVariantMap row = m.toJson().toVariantMap();
+    const bool stored = co_await m_context.service<OfflineRepository>().insertLocal(kMovementsTable, m.id, row);
+    if (!stored) {
+        // Only this change is taken back; one booked meanwhile stays.
+        if (self) {
+            QList<ProductModel> back = state().list();
+            moveStock(back, m.productId, -change, now);
+            publish(std::move(back));
+        }
+        notice(QStringLiteral("Error adding stock movement: "), QStringLiteral("not stored on this PC for ") + m.productId);
+        co_return false;
+    }
+    if (!self)
+        co_return true;
+    const std::optional<ProductModel> moved = productById(m.productId);
+    if (moved) {
+        cache().replaceWhereCached(*moved);
+        try {
+            product_stock_rows::writeLocalStock(m_context.service<OfflineDatabase>().connection(), moved->id, moved->stockQuantity, now);
+        } catch (const std::exception& e) {
+            // The movement is booked; the figure settles from the movements at the next pull.
+            notice(QStringLiteral("Error adjusting stock: "), QString::fromUtf8(e.what()));
+        }
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> ProductNotifier::addStockMovement(StockMovementRequest request)
+{
+    const auto& device = m_context.service<DeviceSessionService>();
+    if (!device.canAdd() || !device.canEdit())
+        co_return false;
+    try {
+        const QString business = co_await businessForWrite();
+        const bool booked = co_await book(std::move(request), business);
+        co_return booked;
+    } catch (...) {
+        notice(QStringLiteral("Error adding stock movement: "), error_hooks::currentExceptionText());
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> ProductNotifier::adjustStock(QString productId, double signedQuantity)
+{
+    if (!m_context.service<DeviceSessionService>().canEdit())
+        co_return false;
+    try {
+        if (!productById(productId))
+            throw std::runtime_error(("no product " + productId + " in the list").toStdString());
+        if (signedQuantity == 0)
+            co_return true;
+        const QString business = co_await businessForWrite();
+        StockMovementRequest request;
+        request.direction = signedQuantity > 0 ? StockDirection::stockIn : StockDirection::stockOut;
+        request.productId = productId;
+        request.quantity = std::abs(signedQuantity);
+        request.notes = QStringLiteral("Stock adjusted");
+        const bool booked = co_await book(std::move(request), business);
+        co_return booked;
+    } catch (...) {
+        notice(QStringLiteral("Error adjusting stock: "), error_hooks::currentExceptionText());
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> ProductNotifier::setExactStock(QString productId, QString notes, StockReason reason, double countedStock)
+{
+    const std::optional<ProductModel> product = productById(productId);
+    if (!product)
+        co_return false;
+    const double difference = countedStock - product->stockQuantity;
+    if (difference == 0)
+        co_return true;
+    StockMovementRequest request;
+    request.direction = difference > 0 ? StockDirection::stockIn : StockDirection::stockOut;
+    request.productId = productId;
+    request.quantity = std::abs(difference);
+    request.notes = std::move(notes);
+    request.reason = reason;
+    request.referenceType = StockReference::audit;
+    request.unitName = product->saleUnit;
+    request.batchNumber = product->batchNumber;
+    const bool booked = co_await addStockMovement(std::move(request));
+    co_return booked;
+}
+
+} // namespace tv

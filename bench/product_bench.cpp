@@ -1,0 +1,129 @@
+// The product store at the size of a big shop: 100,000 products loaded from the local file at start
+// (the whole load, and the longest the event loop went without turning during it), and the
+// counter's search over their names, one keystroke at a time. Each figure is a median of rounds.
+#include "bench_rounds.h"
+#include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/row_writer.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_columns.h"
+#include "core/platform/plugin_registry.h"
+#include "core/services/business_service.h"
+#include "features/products/state/product_notifier.h"
+#include "startup/synced_tables.h"
+#include "support/fake_plugins.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+
+#include <cstdio>
+
+using namespace tv;
+using namespace tv::bench;
+
+namespace {
+
+constexpr int kProducts = 100000;
+constexpr int kLoadRounds = 7;
+constexpr int kSearchRounds = 15;
+const QString kBusiness = QStringLiteral("5f0c1d2e-3a4b-4c5d-8e6f-7a8b9c0d1e2f");
+
+const char* const kWords[] = {"Milk", "Rice", "Sugar", "Tea", "Ghee", "Soap", "Shampoo", "Biscuit", "Flour", "Oil",
+                              "Dal", "Salt", "Chilli", "Juice", "Water", "Bread", "Butter", "Jam", "Honey", "Dates"};
+
+void fillProducts(SqliteConnection& c)
+{
+    QRandomGenerator rng(7);
+    SqliteTransaction tx(c);
+    RowWriter writer(c, QStringLiteral("products"));
+    for (int i = 0; i < kProducts; ++i) {
+        const QString name = QStringLiteral("%1 %2 %3g").arg(QString::fromLatin1(kWords[rng.bounded(20)]),
+                                                              QString::fromLatin1(kWords[rng.bounded(20)]))
+                                 .arg(50 + rng.bounded(950));
+        const QVariantMap row{{"id", QStringLiteral("p-%1").arg(i)},
+                              {"business_id", kBusiness},
+                              {"name", name},
+                              {"barcode", QStringLiteral("896%1").arg(1000000000 + i)},
+                              {"sku", QStringLiteral("SKU-%1").arg(i)},
+                              {"item_type", "standard"},
+                              {"sale_unit", "Pcs"},
+                              {"purchase_price", 80.5},
+                              {"selling_price", 99.99},
+                              {"stock_quantity", double(rng.bounded(200))},
+                              {"low_stock_threshold", 5.0},
+                              {"is_active", 1},
+                              {"created_at", "2026-01-05T10:00:00.000"},
+                              {sync_columns::kStatus, "synced"},
+                              {sync_columns::kUpdated, "2026-01-05T10:00:00.000Z"}};
+        writer.replace(row.keys(), row.values());
+    }
+    tx.commit();
+}
+
+// The longest the event loop went without turning while the call ran: what the screens would stall.
+template <typename F>
+double longestStallOf(F&& call)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    tick.start();
+    call();
+    longest = std::max(longest, clock.elapsed() - last);
+    return double(longest);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    test::installFakePlugins();
+    registerSyncedTables();
+    QTemporaryDir home(QDir::homePath() + "/.cache/talvoro-bench-XXXXXX");
+    {
+        AppContext context(home.path());
+        QCoro::waitFor(OfflineDatabase::instance().database());
+        QCoro::waitFor(BusinessService::instance().setActiveBusinessId(kBusiness));
+        fillProducts(OfflineDatabase::instance().connection());
+        ProductNotifier& store = productsProvider();
+        QCoro::waitFor(store.loadProducts());
+
+        const Rounds load = runRounds(kLoadRounds, [&](Rounds& r) {
+            r.record("stall", longestStallOf([&] { r.time("load", [&] { QCoro::waitFor(store.loadProducts()); }); }));
+        });
+        std::printf("loadProducts of %lld products: %s (goal < 1000 ms); longest event-loop stall during it %s (a frame is 16 ms)\n",
+                    static_cast<long long>(store.state().list().size()), describe(load.spread("load")).c_str(),
+                    describe(load.spread("stall")).c_str());
+
+        const QStringList typed{"m", "mi", "mil", "milk", "milk ", "milk t", "milk te", "milk tea"};
+        qsizetype hits = 0;
+        const Rounds search = runRounds(kSearchRounds, [&](Rounds& r) {
+            // A new list (a reload) builds the texts again on the first keystroke.
+            QCoro::waitFor(store.loadProducts());
+            r.time("first", [&] { hits = store.searchProducts(typed.first()).size(); });
+            for (qsizetype i = 1; i < typed.size(); ++i)
+                r.time("keystroke", [&] { hits = store.searchProducts(typed[i]).size(); });
+            r.time("fresh", [&] { hits = store.searchProducts(QStringLiteral("honey")).size(); });
+        });
+        std::printf("counter search over %d names: first keystroke after a reload %s, each further keystroke %s, a new word %s "
+                    "(goal < 16 ms a keystroke; last query %lld hits)\n",
+                    kProducts, describe(search.spread("first")).c_str(), describe(search.spread("keystroke")).c_str(),
+                    describe(search.spread("fresh")).c_str(), static_cast<long long>(hits));
+    }
+    PluginRegistry::instance().clear();
+    return 0;
+}

@@ -1,0 +1,386 @@
+// The product store on a real local database: stock moves only as booked movements, writes that
+// land nowhere answer false, the device gate refuses plainly, and loads merge the local rows, the
+// mirror's meta and this device's own writes.
+#include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/table_description.h"
+#include "core/services/business_service.h"
+#include "core/services/device_session_service.h"
+#include "core/services/retail_cloud_mirror.h"
+#include "core/utils/notice_log.h"
+#include "features/products/state/product_notifier.h"
+#include "support/money_printer.h"
+#include "support/test_app.h"
+
+#include <QtCore/QJsonDocument>
+
+namespace tv {
+namespace {
+
+const QString kInvoice = QStringLiteral("7d7b3c52-1c2e-4a8e-9f10-0a1b2c3d4e5f");
+
+class ProductStoreTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading; }));
+    }
+    static ProductNotifier& store() { return productsProvider(); }
+    static SqliteConnection& db() { return OfflineDatabase::instance().connection(); }
+    static QString scalar(const QString& sql) { return db().scalar(sql.toUtf8()).toString(); }
+    static void setLevel(const char* role, int level)
+    {
+        DeviceSessionService::instance().setSession({{"role", role}, {"permission_level", level}, {"is_active", true}});
+    }
+
+    // Adds a product and answers its id (the newest is first in the list).
+    static QString add(const QString& name, double stock, const QString& saleUnit = "Pcs", ItemType type = ItemType::standard)
+    {
+        ProductModel p = ProductNotifier::draft();
+        p.name = name;
+        p.stockQuantity = stock;
+        p.saleUnit = saleUnit;
+        p.itemType = type;
+        p.purchasePrice = Money::fromRupees(80);
+        p.sellingPrice = Money::fromRupees(100);
+        EXPECT_TRUE(test::run(store().addProduct(p))) << name.toStdString();
+        return store().state().list().first().id;
+    }
+    static double listedStock(const QString& id) { return store().productById(id).value().stockQuantity; }
+    static double storedStock(const QString& id) { return scalar("SELECT stock_quantity FROM products WHERE id = '" + id + "'").toDouble(); }
+    static QString lastMovement(const QString& id)
+    {
+        return scalar("SELECT direction || '|' || quantity || '|' || unit_name || '|' || previous_stock || '|' || new_stock || '|' || "
+                      "reference_type || '|' || coalesce(reference_id, '-') || '|' || reason FROM stock_movements WHERE product_id = '" +
+                      id + "' ORDER BY rowid DESC LIMIT 1");
+    }
+    static int movements(const QString& id) { return scalar("SELECT count(*) FROM stock_movements WHERE product_id = '" + id + "'").toInt(); }
+};
+
+TEST_F(ProductStoreTest, EveryStockChangeIsABookedMovement)
+{
+    struct Case {
+        const char* what;
+        double start;
+        const char* saleUnit;
+        StockMovementRequest request;
+        double stock;         // in the list and the file afterwards
+        const char* movement; // direction|quantity|unit|previous|new|reference|reference id|reason
+    };
+    const auto req = [](StockDirection d, double qty, StockReason reason, StockReference ref, std::optional<QString> refId = {},
+                        double multiplier = 1, std::optional<QString> unit = {}) {
+        StockMovementRequest r;
+        r.direction = d;
+        r.quantity = qty;
+        r.reason = reason;
+        r.referenceType = ref;
+        r.referenceId = refId;
+        r.unitMultiplier = multiplier;
+        r.unitName = unit;
+        r.notes = "n";
+        return r;
+    };
+    const Case cases[] = {
+        {"a sale may take the stock below 0", 2, "Pcs", req(StockDirection::stockOut, 3, StockReason::sale, StockReference::invoice, kInvoice),
+         -1, "stock_out|3.0|Pcs|2.0|-1.0|invoice|7d7b3c52-1c2e-4a8e-9f10-0a1b2c3d4e5f|sale"},
+        {"a return comes back in", 4, "Pcs", req(StockDirection::stockIn, 2, StockReason::manual, StockReference::invoiceReturn, kInvoice),
+         6, "stock_in|2.0|Pcs|4.0|6.0|invoice_return|7d7b3c52-1c2e-4a8e-9f10-0a1b2c3d4e5f|manual"},
+        {"a bill number is no document id", 5, "Pcs", req(StockDirection::stockOut, 1, StockReason::sale, StockReference::invoice, "INV-0042"),
+         4, "stock_out|1.0|Pcs|5.0|4.0|invoice|-|sale"},
+        {"a manual adjustment in boxes", 5, "Box", req(StockDirection::stockIn, 5, StockReason::purchase, StockReference::manual),
+         10, "stock_in|5.0|Box|5.0|10.0|manual|-|purchase"},
+        {"two cartons of twelve leave as 24 pieces", 30, "Pcs",
+         req(StockDirection::stockOut, 2, StockReason::sale, StockReference::invoice, kInvoice, 12, "Carton"),
+         6, "stock_out|24.0|Pcs|30.0|6.0|invoice|7d7b3c52-1c2e-4a8e-9f10-0a1b2c3d4e5f|sale"},
+        {"half a kilo", 1.5, "Kg", req(StockDirection::stockOut, 0.5, StockReason::wastage, StockReference::manual), 1,
+         "stock_out|0.5|Kg|1.5|1.0|manual|-|wastage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = add(QString::fromUtf8(c.what), c.start, c.saleUnit);
+        StockMovementRequest r = c.request;
+        r.productId = id;
+        ASSERT_TRUE(test::run(store().addStockMovement(r)));
+        EXPECT_EQ(listedStock(id), c.stock);
+        EXPECT_EQ(storedStock(id), c.stock);
+        EXPECT_EQ(lastMovement(id), c.movement);
+    }
+
+    const QString opened = add("Opening stock", 10);
+    EXPECT_EQ(lastMovement(opened), "stock_in|10.0|Pcs|0.0|10.0|opening|-|opening");
+    EXPECT_EQ(scalar("SELECT unit_cost || '|' || notes FROM stock_movements WHERE product_id = '" + opened + "'"), "80.0|Opening stock on item creation");
+
+    ASSERT_TRUE(test::run(store().setExactStock(opened, "counted", StockReason::audit, 10)));
+    EXPECT_EQ(movements(opened), 1) << "a count equal to the stock books nothing";
+    ASSERT_TRUE(test::run(store().setExactStock(opened, "counted", StockReason::damage, 7)));
+    EXPECT_EQ(lastMovement(opened), "stock_out|3.0|Pcs|10.0|7.0|audit|-|damage");
+    ASSERT_TRUE(test::run(store().adjustStock(opened, 2.5)));
+    EXPECT_EQ(lastMovement(opened), "stock_in|2.5|Pcs|7.0|9.5|manual|-|manual");
+    EXPECT_FALSE(test::run(store().setExactStock("no-such-product", "", StockReason::audit, 1)));
+    StockMovementRequest unknown;
+    unknown.productId = "no-such-product";
+    unknown.quantity = 1;
+    EXPECT_FALSE(test::run(store().addStockMovement(unknown))) << "a product not in the list cannot move";
+
+    const QString service = add("Service", 10, "Pcs", ItemType::service);
+    EXPECT_EQ(movements(service), 0) << "a service books no opening stock";
+    EXPECT_EQ(listedStock(service), 10);
+    EXPECT_EQ(movements(add("Empty shelf", 0)), 0);
+}
+
+TEST_F(ProductStoreTest, WritesStoredNowhereAnswerFalse)
+{
+    const QString id = add("Sugar", 10);
+    const int before = movements(id);
+    db().run("ALTER TABLE stock_movements RENAME TO stock_movements_away");
+    StockMovementRequest sale;
+    sale.productId = id;
+    sale.quantity = 3;
+    EXPECT_FALSE(test::run(store().addStockMovement(sale))) << "a movement whose insert failed";
+    EXPECT_EQ(listedStock(id), 10) << "the stock did not move";
+    EXPECT_EQ(storedStock(id), 10);
+    EXPECT_FALSE(test::run(store().setExactStock(id, "", StockReason::audit, 4)));
+    db().run("ALTER TABLE stock_movements_away RENAME TO stock_movements");
+    EXPECT_EQ(movements(id), before);
+
+    db().run("ALTER TABLE products RENAME TO products_away");
+    const qsizetype listed = store().state().list().size();
+    ProductModel p = ProductNotifier::draft();
+    p.name = "Rice";
+    EXPECT_FALSE(test::run(store().addProduct(p)));
+    EXPECT_EQ(store().state().list().size(), listed) << "a product stored nowhere is not shown";
+    ProductEdit edit;
+    edit.name = "Brown Sugar";
+    EXPECT_FALSE(test::run(store().updateProduct(id, edit)));
+    EXPECT_EQ(store().productById(id)->name, "Sugar");
+    EXPECT_FALSE(test::run(store().deleteProduct(id)));
+    EXPECT_TRUE(store().productById(id));
+    db().run("ALTER TABLE products_away RENAME TO products");
+    EXPECT_FALSE(notice_log::withPrefix("Error adding product: ").isEmpty());
+    test::run(store().loadProducts());
+    EXPECT_EQ(store().state().list().size(), listed) << "nor after a reload";
+}
+
+TEST_F(ProductStoreTest, TheDeviceGateRefusesWithoutWriting)
+{
+    const QString id = add("Tea", 10);
+    setLevel("viewer", 1);
+    ProductModel p = ProductNotifier::draft();
+    p.name = "Milk";
+    EXPECT_FALSE(test::run(store().addProduct(p)));
+    EXPECT_EQ(scalar("SELECT count(*) FROM products WHERE name = 'Milk'"), "0");
+
+    setLevel("staff", 2); // may add, may not edit
+    StockMovementRequest sale;
+    sale.productId = id;
+    sale.quantity = 1;
+    EXPECT_FALSE(test::run(store().addStockMovement(sale)));
+    EXPECT_EQ(movements(id), 1) << "only the opening stock";
+    EXPECT_FALSE(test::run(store().adjustStock(id, 1)));
+    ProductEdit edit;
+    edit.name = "Green Tea";
+    EXPECT_FALSE(test::run(store().updateProduct(id, edit)));
+    EXPECT_EQ(test::run(store().bulkUpdateProducts({*store().productById(id)})), 0);
+
+    setLevel("manager", 3); // may edit, may not delete
+    EXPECT_FALSE(test::run(store().deleteProduct(id)));
+    EXPECT_TRUE(store().productById(id));
+    EXPECT_EQ(listedStock(id), 10);
+}
+
+TEST_F(ProductStoreTest, AddEditAndDeleteOutcomes)
+{
+    ProductModel p = ProductNotifier::draft();
+    p.name = "Ghee";
+    p.barcode = "8964000000017";
+    p.categoryId = "Grocery";
+    p.unitConversionRatio = 0;
+    p.stockQuantity = 10;
+    ASSERT_TRUE(test::run(store().addProduct(p)));
+    const ProductModel added = store().state().list().first();
+    EXPECT_EQ(added.lowStockThreshold, 5);
+    EXPECT_EQ(added.unitConversionRatio, 1);
+    EXPECT_EQ(BusinessService::isValidUuid(added.id), true);
+    EXPECT_EQ(scalar("SELECT low_stock_threshold || '|' || unit_conversion_ratio FROM products WHERE id = '" + added.id + "'"), "5.0|1.0");
+    EXPECT_EQ(test::run(RetailCloudMirror::instance().getAllProductMeta(added.businessId)).value(added.id).toObject().value("item_type").toString(),
+              "standard") << "its meta travels in the mirror";
+
+    ProductEdit edit;
+    edit.name = "Desi Ghee";
+    edit.categoryId = "Dairy";
+    edit.stockQuantity = 4;
+    edit.sellingPrice = Money::fromPaisas(99990);
+    ASSERT_TRUE(test::run(store().updateProduct(added.id, edit)));
+    const ProductModel edited = *store().productById(added.id);
+    EXPECT_EQ(edited.name, "Desi Ghee");
+    EXPECT_EQ(edited.barcode, "8964000000017") << "no barcode given keeps it";
+    EXPECT_EQ(edited.categoryId, "Grocery") << "an edit never moves the counter category";
+    EXPECT_EQ(edited.stockQuantity, 4);
+    EXPECT_EQ(storedStock(added.id), 4);
+    EXPECT_EQ(lastMovement(added.id), "stock_out|6.0|Pcs|10.0|4.0|audit|-|audit") << "a typed stock travels as a count";
+
+    // The queued product still brings its opening stock only: the count travels as its movement.
+    const QString queued = scalar("SELECT payload FROM _sync_queue WHERE table_name = 'products' AND record_id = '" + added.id + "'");
+    ASSERT_FALSE(queued.isEmpty());
+    EXPECT_EQ(QJsonDocument::fromJson(queued.toUtf8()).object().value("stock_quantity").toDouble(), 10);
+    EXPECT_EQ(QJsonDocument::fromJson(queued.toUtf8()).object().value("name").toString(), "Desi Ghee");
+    QJsonObject payload{{"name", "x"}, {"stock_quantity", 3}};
+    TableSpecs::of("products").cleanPayload(payload, PayloadPurpose::update);
+    EXPECT_FALSE(payload.contains("stock_quantity"));
+    QJsonObject insert{{"name", "x"}, {"stock_quantity", 3}};
+    TableSpecs::of("products").cleanPayload(insert, PayloadPurpose::insert);
+    EXPECT_TRUE(insert.contains("stock_quantity")) << "a new product brings its opening stock";
+
+    ProductModel weighed = ProductNotifier::draft();
+    weighed.name = "Dates";
+    weighed.saleUnit = "Kg";
+    weighed.stockQuantity = 2.5;
+    weighed.sellingPrice = Money::fromPaisas(9990);
+    ASSERT_TRUE(test::run(store().addProduct(weighed)));
+    const QString dates = store().state().list().first().id;
+    QList<ProductNotifier::DeletedCopy> kept;
+    store().setRecycleBin([&kept](ProductNotifier::DeletedCopy copy) { kept.append(copy); });
+    ASSERT_TRUE(test::run(store().deleteProduct(dates)));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].title, "Inventory: Dates");
+    EXPECT_EQ(kept[0].amountOrDetails, "Stock: 2.50 Kg • Rs 99");
+    EXPECT_EQ(kept[0].entityType, "product");
+    EXPECT_EQ(kept[0].moduleCategory, "stock");
+    EXPECT_FALSE(store().productById(dates));
+    EXPECT_EQ(ProductNotifier::deletedCopyOf(edited).amountOrDetails, "Stock: 4 Pcs • Rs 999");
+    EXPECT_EQ(movements(dates), 1) << "its movements stay";
+    EXPECT_TRUE(test::run(store().deleteProduct("f0f0f0f0-0000-4000-8000-000000000000")));
+    EXPECT_EQ(kept.size(), 1) << "nothing to keep of a product the list did not hold";
+}
+
+TEST_F(ProductStoreTest, BulkUpdateBooksEachChangedStock)
+{
+    const QString a = add("Soap", 10);
+    const QString b = add("Shampoo", 3);
+    ProductModel soap = *store().productById(a);
+    ProductModel shampoo = *store().productById(b);
+    soap.stockQuantity = 12;
+    soap.sellingPrice = Money::fromRupees(120);
+    shampoo.sellingPrice = Money::fromRupees(350);
+    EXPECT_EQ(test::run(store().bulkUpdateProducts({soap, shampoo})), 2);
+    EXPECT_EQ(movements(a), 2);
+    EXPECT_EQ(lastMovement(a), "stock_in|2.0|Pcs|10.0|12.0|bulk_update|-|audit");
+    EXPECT_EQ(movements(b), 1) << "an unchanged stock books nothing";
+    EXPECT_EQ(store().productById(b)->sellingPrice, Money::fromRupees(350));
+    EXPECT_EQ(storedStock(a), 12);
+
+    test::run(store().loadProducts());
+    EXPECT_EQ(store().productById(a)->sellingPrice, Money::fromRupees(120)) << "a reload shows the bulk-updated values";
+    EXPECT_EQ(store().productById(a)->stockQuantity, 12);
+}
+
+TEST_F(ProductStoreTest, LoadsMergeTheMetaAndThisDevicesWrites)
+{
+    const QString id = add("Phone", 1);
+    const QString business = store().productById(id)->businessId;
+    // Another device's row without the extended fields, and the mirror's meta that completes it.
+    db().run("UPDATE products SET item_type = 'standard', brand_name = NULL WHERE id = ?", {id});
+    test::run(RetailCloudMirror::instance().saveProductMeta(business, id, QJsonObject{{"item_type", "imei"}, {"brand_name", "Nokia"}}));
+    store().resetState();
+    EXPECT_TRUE(store().state().list().isEmpty());
+    test::run(store().loadProducts());
+    ASSERT_TRUE(store().productById(id));
+    EXPECT_EQ(store().productById(id)->itemType, ItemType::imei);
+    EXPECT_EQ(store().productById(id)->brandName, "Nokia");
+
+    // This device's edit keeps showing over a changed row; the stock is always the file's.
+    ProductEdit edit;
+    edit.name = "Smart Phone";
+    ASSERT_TRUE(test::run(store().updateProduct(id, edit)));
+    db().run("UPDATE products SET name = 'Renamed elsewhere', stock_quantity = 7 WHERE id = ?", {id});
+    test::run(store().loadProducts());
+    EXPECT_EQ(store().productById(id)->name, "Smart Phone");
+    EXPECT_EQ(store().productById(id)->stockQuantity, 7);
+
+    // A notice of another domain leaves the list alone; one of the product meta reloads it.
+    db().run("UPDATE products SET stock_quantity = 9 WHERE id = ?", {id});
+    emit RetailCloudMirror::instance().changes("printer_studio_settings");
+    test::settle();
+    EXPECT_EQ(store().productById(id)->stockQuantity, 7);
+    emit RetailCloudMirror::instance().changes(RetailCloudMirror::kProductMeta);
+    EXPECT_TRUE(test::waitUntil([&] { return store().productById(id)->stockQuantity == 9; }));
+
+    ProductModel other;
+    other.id = "c0c0c0c0-0000-4000-8000-000000000001";
+    other.sellingPrice = Money::fromRupees(10);
+    other.stockQuantity = 3;
+    ProductModel negative;
+    negative.itemType = ItemType::service;
+    negative.sellingPrice = Money::fromRupees(5);
+    negative.stockQuantity = -2;
+    const ProductsState figures = ProductsState::data({other, negative});
+    EXPECT_EQ(stockValue(figures), Money::fromRupees(20));
+    EXPECT_EQ(lowStockCount(figures), 0) << "3 is above a threshold of 0; a service is never low";
+    EXPECT_EQ(lowStockCount(ProductsState{}), 0);
+}
+
+TEST_F(ProductStoreTest, APullSettlesStockFromUnsentMovements)
+{
+    const QString id = add("Flour", 10);
+    const QString business = store().productById(id)->businessId;
+    // As after a push: the product and its opening stock are on the backend.
+    db().run("UPDATE products SET _sync_status = 'synced'");
+    db().run("UPDATE stock_movements SET _sync_status = 'synced'");
+    StockMovementRequest sale;
+    sale.productId = id;
+    sale.quantity = 3;
+    ASSERT_TRUE(test::run(store().addStockMovement(sale)));
+    EXPECT_EQ(storedStock(id), 7);
+
+    // The backend counted another counter's sale of 4 but not this one's, which waits.
+    QVariantMap remote = store().productById(id)->toJson().toVariantMap();
+    remote.insert("stock_quantity", 6);
+    test::run(OfflineRepository::instance().bulkUpsertFromRemote("products", {remote}, business));
+    EXPECT_EQ(storedStock(id), 3) << "the backend's 6 less the 3 sold here";
+
+    db().run("UPDATE stock_movements SET _sync_status = 'synced'");
+    remote.insert("stock_quantity", 3);
+    test::run(OfflineRepository::instance().bulkUpsertFromRemote("products", {remote}, business));
+    EXPECT_EQ(storedStock(id), 3) << "once sent, the backend's figure is the whole story";
+    test::run(store().loadProducts());
+    EXPECT_EQ(listedStock(id), 3);
+}
+
+TEST_F(ProductStoreTest, CounterSearchFindsActiveProductsByAnyCode)
+{
+    const QString milk = add("Milk Pak 1L", 5);
+    ProductEdit codes;
+    codes.sku = "MP-1";
+    codes.brandName = "Nestle";
+    ASSERT_TRUE(test::run(store().updateProduct(milk, codes)));
+    add("Bread", 5);
+    const QString old = add("Old Milk", 5);
+    ProductEdit off;
+    off.isActive = false;
+    ASSERT_TRUE(test::run(store().updateProduct(old, off)));
+
+    const auto names = [](const QList<int>& hits) {
+        QStringList out;
+        for (int i : hits)
+            out.append(store().state().list()[i].name);
+        return out;
+    };
+    struct Case {
+        const char* query;
+        QStringList names;
+    };
+    for (const Case& c : {Case{" MILK ", {"Milk Pak 1L"}}, Case{"mi", {"Milk Pak 1L"}}, Case{"mp-1", {"Milk Pak 1L"}},
+                          Case{"nestle", {"Milk Pak 1L"}}, Case{"xyz", {}}, Case{"", {"Bread", "Milk Pak 1L"}}}) {
+        QStringList found = names(store().searchProducts(c.query));
+        found.sort();
+        EXPECT_EQ(found, c.names) << c.query;
+    }
+    EXPECT_EQ(store().searchProducts("", 1).size(), 1);
+}
+
+} // namespace
+} // namespace tv
