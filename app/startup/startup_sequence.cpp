@@ -10,7 +10,6 @@
 #include "core/services/business_logo_storage.h"
 #include "core/security/quarn_mtd_shield.h"
 #include "core/services/business_service.h"
-#include "core/services/category_storage.h"
 #include "core/services/device_session_service.h"
 #include "core/services/expense_storage.h"
 #include "core/services/product_image_storage.h"
@@ -22,6 +21,7 @@
 #include "core/utils/notice_log.h"
 #include "features/admin/state/admin_notifier.h"
 #include "features/notifications/services/push_notification_receiver_service.h"
+#include "features/products/services/category_storage.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>

@@ -13,23 +13,32 @@ namespace tv {
 namespace {
 
 // Extended product fields the backend table lacks travel in the mirror's product meta; a product's
-// picture address known on this device survives a remote row without one.
+// picture address known on this device survives a remote row without one. Pictures are looked up
+// in the business the row itself names, so no business's picture reaches another's product.
+QString rowBusiness(const QJsonObject& row, const QString& fallback)
+{
+    const QString own = row.value(QLatin1String("business_id")).toString();
+    return own.isEmpty() ? fallback : own;
+}
+
 TableSpec::RowAdjuster prepareProducts(AppContext& context, const QString& businessId, const QJsonArray& rows)
 {
     const auto& mirror = context.service<RetailCloudMirror>();
     const auto& images = context.service<ProductImageStorage>();
     QJsonObject meta;
-    QHash<QString, QString> pictures;
+    QHash<QString, QString> pictures; // "<business>/<product>" → address
     for (const QJsonValue& v : rows) {
-        const QString id = v.toObject().value(QLatin1String("id")).toString();
+        const QJsonObject row = v.toObject();
+        const QString id = row.value(QLatin1String("id")).toString();
         if (id.isEmpty())
             continue;
         if (const auto m = mirror.getCachedProductMeta(businessId, id))
             meta.insert(id, *m);
-        if (const QString url = images.imageUrl(id); !url.isEmpty())
-            pictures.insert(id, url);
+        const QString business = rowBusiness(row, businessId);
+        if (const auto url = images.getImage(business, id))
+            pictures.insert(business + QLatin1Char('/') + id, *url);
     }
-    return [meta, pictures](QJsonObject& row) {
+    return [meta, pictures, businessId](QJsonObject& row) {
         const QString id = row.value(QLatin1String("id")).toString();
         const QJsonObject mine = meta.value(id).toObject();
         for (auto it = mine.begin(); it != mine.end(); ++it) {
@@ -39,22 +48,26 @@ TableSpec::RowAdjuster prepareProducts(AppContext& context, const QString& busin
         }
         const QJsonValue url = row.value(QLatin1String("image_url"));
         if (url.isNull() || url.isUndefined() || url.toString().trimmed().isEmpty()) {
-            const QString known = pictures.value(id).trimmed();
+            const QString known = pictures.value(rowBusiness(row, businessId) + QLatin1Char('/') + id);
             if (!known.isEmpty())
                 row.insert(QStringLiteral("image_url"), known);
         }
     };
 }
 
-void afterProductsPull(AppContext& context, const QString&, const QList<QJsonObject>& rows)
+void afterProductsPull(AppContext& context, const QString& businessId, const QList<QJsonObject>& rows)
 {
-    auto& images = context.service<ProductImageStorage>();
+    QHash<QString, QHash<QString, QString>> byBusiness;
     for (const QJsonObject& row : rows) {
         const QJsonValue url = row.value(QLatin1String("image_url"));
         const QString text = url.isString() ? url.toString().trimmed() : QString();
-        if (!text.isEmpty())
-            startDetached(images.saveImage(row.value(QLatin1String("id")).toString(), text));
+        const QString id = row.value(QLatin1String("id")).toString();
+        if (!text.isEmpty() && !id.isEmpty())
+            byBusiness[rowBusiness(row, businessId)].insert(id, text);
     }
+    auto& images = context.service<ProductImageStorage>();
+    for (auto it = byBusiness.begin(); it != byBusiness.end(); ++it)
+        images.rememberImages(it.key(), it.value());
 }
 
 QJsonValue orDefault(const QJsonValue& v, const QJsonValue& fallback)

@@ -1,8 +1,19 @@
 #pragma once
-// Pictures of products, cached on this device.
+// The picture address of each product, per business, so a product row that arrives without one
+// still shows its picture. Kept in memory, in the preferences (one entry per business) and in one
+// JSON file per business in object storage, through which the devices of a business share it.
+// A business's map holds only its own products and only ever travels to its own file.
 #include <QCoro/QCoroTask>
 #include <QtCore/QHash>
+#include <QtCore/QJsonObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QObject;
 
 namespace tv {
 
@@ -11,16 +22,50 @@ class AppContext;
 class ProductImageStorage {
 public:
     static ProductImageStorage& instance();
-    explicit ProductImageStorage(AppContext& context) : m_context(context) {}
+    explicit ProductImageStorage(AppContext& context);
+    ~ProductImageStorage();
+
+    // Followed by the business id: the preference entry holding that business's map as JSON.
+    static inline const QString kPrefPrefix = QStringLiteral("prod_img_");
+    // A burst of changes goes out as one upload, this long after the last of them.
+    static constexpr std::chrono::milliseconds kUploadDelay{500};
+    static QString cloudPath(const QString& businessId);
+
+    // Once per run: reports what the preferences held, then syncs the business last synced, if any.
     QCoro::Task<> init();
 
-    // The picture address known for a product, empty when none.
-    QString imageUrl(const QString& productId) const { return m_urls.value(productId); }
-    QCoro::Task<> saveImage(QString productId, QString url);
+    // The address known for a product of the business, or none. From memory only.
+    std::optional<QString> getImage(const QString& businessId, const QString& productId) const;
+    int imageCount(const QString& businessId) const;
+
+    // An empty business or product id, or a blank address, changes nothing.
+    QCoro::Task<> saveImage(QString businessId, QString productId, QString url);
+    // Many addresses at once (a pull of the catalogue): one preference write, one upload.
+    void rememberImages(const QString& businessId, const QHash<QString, QString>& urls);
+    QCoro::Task<> removeImage(QString businessId, QString productId);
+
+    // Cloud entries win for products known on both sides; products known only here are added to
+    // the file. Offline it does nothing.
+    QCoro::Task<> syncWithCloud(QString businessId);
 
 private:
+    void loadPreferences();
+    // Sets the entry when it differs; true when it changed.
+    bool put(const QString& businessId, const QString& productId, const QString& url);
+    void storePreferences(const QString& businessId);
+    void scheduleUpload(const QString& businessId);
+    void uploadPending();
+    QCoro::Task<> uploadToCloud(QString businessId, QJsonObject document);
+    QJsonObject documentOf(const QString& businessId) const;
+
     AppContext& m_context;
-    QHash<QString, QString> m_urls;
+    QHash<QString, QHash<QString, QString>> m_images; // business id → product id → address
+    bool m_initialized = false;
+    std::optional<QString> m_lastSynced;
+    QSet<QString> m_pendingUploads;
+    int m_uploadGeneration = 0;
+    // The upload timer's owner: timers die with it, so none fires after the store is gone.
+    std::unique_ptr<QObject> m_timerOwner;
 };
 
 } // namespace tv

@@ -122,14 +122,19 @@ TEST_F(OfflineRepositoryTest, PullsNeverOverwritePendingRows)
     EXPECT_EQ(status("customers", "c2"), "synced");
 }
 
-TEST_F(OfflineRepositoryTest, PulledProductsKeepTheirKnownPicture)
+TEST_F(OfflineRepositoryTest, PulledProductsKeepTheirKnownPictureOfTheirOwnBusiness)
 {
-    test::run(ProductImageStorage::instance().saveImage("p1", "https://img/p1.jpg"));
+    auto& images = ProductImageStorage::instance();
+    test::run(images.saveImage("b1", "p1", "https://img/p1.jpg"));
+    test::run(images.saveImage("b2", "p3", "https://img/other-shop.jpg"));
     test::run(repo().bulkUpsertFromRemote("products", {QVariantMap{{"id", "p1"}, {"business_id", "b1"}, {"name", "Chai"}, {"image_url", "  "}},
-                                                        QVariantMap{{"id", "p2"}, {"business_id", "b1"}, {"name", "Doodh"}, {"image_url", " https://img/p2.jpg "}}}));
+                                                        QVariantMap{{"id", "p2"}, {"business_id", "b1"}, {"name", "Doodh"}, {"image_url", " https://img/p2.jpg "}},
+                                                        QVariantMap{{"id", "p3"}, {"business_id", "b1"}, {"name", "Cheeni"}}}));
     EXPECT_EQ(test::run(repo().getById("products", "p1"))->value("image_url"), "https://img/p1.jpg");
+    EXPECT_TRUE(test::run(repo().getById("products", "p3"))->value("image_url").isNull()) << "another business's picture stays out";
     test::settle();
-    EXPECT_EQ(ProductImageStorage::instance().imageUrl("p2"), "https://img/p2.jpg");
+    EXPECT_EQ(images.getImage("b1", "p2"), "https://img/p2.jpg");
+    EXPECT_FALSE(images.getImage("b2", "p2"));
 }
 
 } // namespace

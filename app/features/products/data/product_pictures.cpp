@@ -5,29 +5,24 @@
 
 namespace tv::product_pictures {
 
-// The picture store keeps one map for the device; the business is not part of its keys yet.
-std::optional<QString> known(AppContext& context, const QString&, const QString& productId)
+std::optional<QString> known(AppContext& context, const QString& businessId, const QString& productId)
 {
-    const QString url = context.service<ProductImageStorage>().imageUrl(productId);
-    if (url.trimmed().isEmpty())
-        return std::nullopt;
-    return url;
+    return context.service<ProductImageStorage>().getImage(businessId, productId);
 }
 
-QCoro::Task<> remember(AppContext& context, QString, QString productId, QString url)
+QCoro::Task<> remember(AppContext& context, QString businessId, QString productId, QString url)
 {
-    co_await context.service<ProductImageStorage>().saveImage(productId, url);
+    co_await context.service<ProductImageStorage>().saveImage(businessId, productId, url);
 }
 
-QCoro::Task<> forget(AppContext& context, QString, QString productId)
+QCoro::Task<> forget(AppContext& context, QString businessId, QString productId)
 {
-    // An empty address is what the store answers for a product it knows no picture of.
-    co_await context.service<ProductImageStorage>().saveImage(productId, QString());
+    co_await context.service<ProductImageStorage>().removeImage(businessId, productId);
 }
 
-QCoro::Task<> syncWithCloud(AppContext&, QString)
+QCoro::Task<> syncWithCloud(AppContext& context, QString businessId)
 {
-    co_return;
+    co_await context.service<ProductImageStorage>().syncWithCloud(businessId);
 }
 
 } // namespace tv::product_pictures
