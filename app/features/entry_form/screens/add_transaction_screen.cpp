@@ -23,6 +23,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -271,7 +272,14 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
         if (self)
             self->m_form->lookUpMissingName(EntryFormSaver::currentLists(scope));
     }, Qt::QueuedConnection);
-    m_card->amountField()->setFocus();
+}
+
+void AddTransactionScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The amount takes the keys first, so a number can be typed the moment the form opens.
+    if (!event->spontaneous() && !isAncestorOf(QApplication::focusWidget()))
+        m_card->amountField()->setFocus(Qt::OtherFocusReason);
 }
 
 void AddTransactionScreen::refresh()
