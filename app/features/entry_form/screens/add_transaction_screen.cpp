@@ -17,6 +17,8 @@
 #include "features/entry_form/widgets/amount_card.h"
 #include "features/entry_form/widgets/amount_input_binding.h"
 #include "features/entry_form/widgets/calculator_keypad.h"
+#include "features/entry_form/widgets/entry_category_sheet.h"
+#include "features/entry_form/state/entry_categories.h"
 #include "features/entry_form/widgets/entry_pickers.h"
 #include "features/products/state/product_notifier.h"
 
@@ -37,6 +39,14 @@ namespace {
 
 const QString kPage = QStringLiteral("#F2F3F5");
 constexpr int kBoxHeight = 52;
+constexpr int kColumnWidth = 640;
+constexpr qint64 kPdfLimit = 2097152;
+const QStringList kAttachmentTypes{"pdf", "jpg", "jpeg", "png", "webp"};
+const QString kAttachmentTitle = QStringLiteral("PDF/Photos");
+const QStringList kAttachmentFilters{QStringLiteral("PDF or photo (*.pdf *.jpg *.jpeg *.png *.webp)")};
+const QString kPdfTooLarge = QStringLiteral("PDF must be smaller than 2MB");
+const QString kUploadFailed = QStringLiteral("Upload failed. Please try again.");
+const QString kUploaded = QStringLiteral("File uploaded successfully!");
 
 QString boxStyle(const QString& name, const QString& border = QStringLiteral("#DADCE0"))
 {
@@ -105,9 +115,9 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     ProviderScope& scope = AppContext::current().scope();
     m_form = new EntryFormNotifier(std::move(params), EntryFormSaver::currentLists(scope), Clock::instance().now(), this);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
 
     // The bar of the form's colour.
     m_bar = new QWidget(this);
@@ -131,7 +141,7 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     bar->addWidget(m_back);
     bar->addWidget(m_title, 1);
     bar->addWidget(m_calendar);
-    column->addWidget(m_bar);
+    page->addWidget(m_bar);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -140,7 +150,12 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("entryFormBody"));
     body->setStyleSheet(QStringLiteral("QWidget#entryFormBody { background: %1; }").arg(kPage));
-    auto* cards = new QVBoxLayout(body);
+    // On a wide window the form stays a readable column in the middle.
+    m_centred = new QHBoxLayout(body);
+    m_centred->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget(body);
+    m_centred->addWidget(column, 1);
+    auto* cards = new QVBoxLayout(column);
     cards->setContentsMargins(12, 10, 12, 16);
     cards->setSpacing(8);
     m_card = new AmountCard(body);
@@ -192,6 +207,7 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     auto* addMore = new QPushButton(QStringLiteral("+ Add More"), m_itemsCard);
     addMore->setObjectName(QStringLiteral("entryAddMore"));
     addMore->setFlat(true);
+    addMore->setFocusPolicy(Qt::StrongFocus);
     addMore->setCursor(Qt::PointingHandCursor);
     itemsHead->addWidget(m_itemsHeader, 1);
     itemsHead->addWidget(addMore);
@@ -229,10 +245,17 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     cards->addWidget(m_save);
     cards->addStretch(1);
     scroll->setWidget(body);
-    column->addWidget(scroll, 1);
+    page->addWidget(scroll, 1);
 
-    m_keypad = new CalculatorKeypad(this);
-    column->addWidget(m_keypad);
+    auto* band = new QWidget(this);
+    band->setObjectName(QStringLiteral("entryKeypadBand"));
+    band->setAttribute(Qt::WA_StyledBackground);
+    band->setStyleSheet(QStringLiteral("QWidget#entryKeypadBand { background: #CED0D4; }"));
+    m_keypadRow = new QHBoxLayout(band);
+    m_keypadRow->setContentsMargins(0, 0, 0, 0);
+    m_keypad = new CalculatorKeypad(band);
+    m_keypadRow->addWidget(m_keypad, 1);
+    page->addWidget(band);
     bindAmountInput(*m_card, *m_keypad, *m_form);
 
     // The keyboard walks the form top to bottom; the keypad is for the mouse and touch.
@@ -266,12 +289,21 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     m_billNo->setText(m_form->state().billNo);
     refresh();
 
+    startDetached(EntryCategories::load(m_form, scope));
     // A name the lists did not know while opening, once they have loaded.
     QPointer<AddTransactionScreen> self(this);
     QMetaObject::invokeMethod(this, [self, &scope] {
         if (self)
             self->m_form->lookUpMissingName(EntryFormSaver::currentLists(scope));
     }, Qt::QueuedConnection);
+}
+
+void AddTransactionScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int side = std::max(0, (width() - kColumnWidth) / 2);
+    m_centred->setContentsMargins(side, 0, side, 0);
+    m_keypadRow->setContentsMargins(side, 0, side, 0);
 }
 
 void AddTransactionScreen::showEvent(QShowEvent* event)
@@ -291,6 +323,8 @@ void AddTransactionScreen::refresh()
                              .arg(theme));
     m_title->setText((s.isCashIn() ? QStringLiteral("Cash In") : QStringLiteral("Cash Out")) + QStringLiteral(" - ")
                      + QLocale(QLocale::English).toString(s.selectedDate, QStringLiteral("ddd, d MMM yyyy")));
+    // The title sits beside the back arrow whichever way the language reads.
+    m_title->setAlignment((layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
 
     m_details->setVisible(s.showDetails);
     m_short->setVisible(!s.showDetails);
@@ -307,7 +341,8 @@ void AddTransactionScreen::refresh()
     m_party->setIcon(makeIcon(partyIcon(s.selectedPartyType), s.themeColor(), 20));
     m_party->setStyleSheet(boxStyle(m_party->objectName()) + (party.isEmpty() ? QStringLiteral(" QPushButton { color: #80868B; }") : QString()));
     m_clearParty->setVisible(!party.isEmpty());
-    m_time->setText(QLocale(QLocale::English).toString(s.selectedTime, QStringLiteral("h:mm AP")));
+    // Isolated left to right, so "3:45 PM" does not turn into "PM 3:45" in Urdu's layout.
+    m_time->setText(QChar(0x2066) + QLocale(QLocale::English).toString(s.selectedTime, QStringLiteral("h:mm AP")) + QChar(0x2069));
     m_time->setIcon(makeIcon(IconKind::calendar, s.themeColor(), 20));
     m_time->setStyleSheet(boxStyle(m_time->objectName()));
 
@@ -360,6 +395,9 @@ void AddTransactionScreen::rebuildItems()
     const QString theme = s.themeColor().name();
     m_itemsHeader->setText(QStringLiteral("Added Items (%1)").arg(s.items.size()));
     m_itemsHeader->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 12px;").arg(theme));
+    m_itemsCard->findChild<QPushButton*>(QStringLiteral("entryAddMore"))
+        ->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; font-weight: 700;"
+                                       " font-size: 12px; padding: 4px; }").arg(theme));
     for (int i = 0; i < s.items.size(); ++i) {
         const TransactionItem& line = s.items[i];
         auto* row = new QWidget(m_itemsCard);
@@ -458,6 +496,9 @@ void AddTransactionScreen::pickParty()
 
 void AddTransactionScreen::pickCategory()
 {
+    auto* sheet = new EntryCategorySheet(*m_form, window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
 }
 
 void AddTransactionScreen::pickItem()
@@ -471,6 +512,39 @@ void AddTransactionScreen::pickItem()
 
 void AddTransactionScreen::pickAttachment()
 {
+    if (m_form->state().isUploading)
+        return;
+    startDetached([](QPointer<AddTransactionScreen> self) -> QCoro::Task<> {
+        auto* picker = PluginRegistry::instance().get<FileSelectorPlugin>(QLatin1String(plugin_names::fileSelector));
+        if (!picker)
+            co_return;
+        const QString path = co_await picker->openFile(kAttachmentTitle, kAttachmentFilters);
+        if (!self || path.isEmpty())
+            co_return;
+        const QFileInfo file(path);
+        if (!kAttachmentTypes.contains(file.suffix().toLower()))
+            co_return;
+        self->form().setUploading(true);
+        if (file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 && file.size() > kPdfLimit) {
+            self->form().setUploading(false);
+            SnackBar::show(self->window(), kPdfTooLarge, SnackKind::error);
+            co_return;
+        }
+        const AttachmentStorage::Upload upload = co_await AttachmentStorage::uploadAttachment(path);
+        if (!self)
+            co_return;
+        self->form().setUploading(false);
+        if (!upload.url || upload.url->isEmpty()) {
+            SnackBar::show(self->window(), upload.error.isEmpty() ? kUploadFailed : upload.error, SnackKind::error);
+            co_return;
+        }
+        // A fresh upload this one replaces is no entry's file: it goes now. The edited entry's
+        // own file goes only once the entry is saved without it.
+        if (const QString unstored = self->form().detachAttachment(); !unstored.isEmpty())
+            startDetached(AttachmentStorage::deleteAttachment(unstored));
+        self->form().attach(*upload.url, file.fileName());
+        SnackBar::show(self->window(), kUploaded, SnackKind::success);
+    }(this));
 }
 
 void AddTransactionScreen::removeAttachment()

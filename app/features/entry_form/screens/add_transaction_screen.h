@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace tv {
@@ -40,6 +41,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
@@ -75,6 +77,8 @@ private:
     QPushButton* m_save;
     Spinner* m_saveSpinner;
     CalculatorKeypad* m_keypad;
+    QHBoxLayout* m_centred;
+    QHBoxLayout* m_keypadRow;
     int m_shownItems = -1;
 };
 
