@@ -14,6 +14,7 @@
 #include "features/devices/screens/multi_device_sheet.h"
 #include "features/onboarding/screens/onboarding_pages.h"
 #include "features/shell/screens/shell_pages.h"
+#include "features/shell/services/product_scan_catalog.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/splash/screens/splash_screen.h"
 #include "features/voice_entry/screens/voice_entry_pages.h"
@@ -47,6 +48,7 @@ void registerPages()
             SnackBar::show(window, text, SnackKind::error);
     });
     registerShellPages();
+    ProductScanCatalog::install();
     DesktopLayoutScaffold::setMultiDeviceOpener([](QWidget* host) { openMultiDeviceSheet(host); });
 }
 

@@ -14,7 +14,11 @@ class BackendFilesTransport final : public CloudFiles::Transport {
 public:
     explicit BackendFilesTransport(AppContext& context) : m_context(context) {}
 
-    bool isOnline() const override { return m_context.service<ConnectivityService>().isOnline(); }
+    // Without a backend to talk to there is no cloud, whatever the network says.
+    bool isOnline() const override
+    {
+        return m_context.service<BackendClient>().isConfigured() && m_context.service<ConnectivityService>().isOnline();
+    }
 
     QCoro::Task<BackendResult<QByteArray>> download(QString path) override
     {

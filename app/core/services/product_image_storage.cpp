@@ -5,6 +5,7 @@
 #include "core/services/preferences.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/notice_log.h"
 
 #include <QtCore/QJsonDocument>
@@ -187,6 +188,7 @@ QCoro::Task<> ProductImageStorage::uploadToCloud(QString businessId, QJsonObject
     const QByteArray body = QJsonDocument(clean).toJson(QJsonDocument::Compact);
     const QString path = cloudPath(businessId);
     const auto result = co_await m_context.service<CloudFiles>().upload(path, body);
+    // Only locals from here on: the store may have gone with its context meanwhile.
     if (!result.ok()) {
         notice(QStringLiteral("Error uploading product images to cloud: "), result.errorText());
         co_return;
@@ -201,7 +203,10 @@ QCoro::Task<> ProductImageStorage::syncWithCloud(QString businessId)
     if (businessId.isEmpty() || !files.isOnline())
         co_return;
     m_lastSynced = businessId;
+    const ContextAlive alive = ContextAlive::of(m_context);
     const auto downloaded = co_await files.download(cloudPath(businessId));
+    if (alive.gone())
+        co_return;
     bool ok = downloaded.ok() && downloaded.value;
     QJsonObject cloud = ok ? parseObject(*downloaded.value, &ok) : QJsonObject();
     if (!ok) {

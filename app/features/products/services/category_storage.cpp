@@ -7,6 +7,7 @@
 #include "core/services/preferences.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 
@@ -254,7 +255,10 @@ QCoro::Task<> CategoryStorage::uploadCategoriesToCloud(QString businessId)
     const QByteArray text = cloudJson(businessId);
     if (m_lastUploadedJson.value(businessId) == text)
         co_return;
+    const ContextAlive alive = ContextAlive::of(m_context);
     const auto result = co_await files.upload(cloudPath(businessId), text, QStringLiteral("application/json"));
+    if (alive.gone())
+        co_return;
     if (!result.ok()) {
         notice(QStringLiteral("Error uploading categories to cloud: "), result.errorText());
         co_return;
@@ -300,7 +304,10 @@ QCoro::Task<> CategoryStorage::syncWithCloud(QString businessId)
     m_lastSyncAt.insert(businessId, now);
     try {
         QJsonObject remote;
+        const ContextAlive alive = ContextAlive::of(m_context);
         const auto downloaded = co_await files.download(cloudPath(businessId));
+        if (alive.gone())
+            co_return;
         QJsonParseError parse{};
         const QJsonDocument doc = downloaded.ok() && downloaded.value ? QJsonDocument::fromJson(*downloaded.value, &parse) : QJsonDocument();
         if (!downloaded.ok() || parse.error != QJsonParseError::NoError || !doc.isObject())

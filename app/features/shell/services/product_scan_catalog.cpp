@@ -1,0 +1,47 @@
+#include "product_scan_catalog.h"
+
+#include "core/providers/provider_scope.h"
+#include "features/products/state/product_notifier.h"
+
+namespace tv {
+
+namespace {
+
+ScanCatalog& productScanCatalogOf(ProviderScope& scope)
+{
+    // The store is asked for on every call: a reset of the scope may have made it anew.
+    return scope.get<ProductScanCatalog>([&scope] { return new ProductScanCatalog(scope); }, KeepAlive::yes);
+}
+
+} // namespace
+
+ProductScanCatalog::ProductScanCatalog(ProviderScope& scope, QObject* parent) : QObject(parent), m_scope(scope) {}
+
+void ProductScanCatalog::install()
+{
+    ScanCatalog::install(productScanCatalogOf);
+}
+
+bool ProductScanCatalog::hasProducts() const
+{
+    const ProductsState& state = productsProvider(m_scope).state();
+    return !state.loading && !state.list().isEmpty();
+}
+
+QCoro::Task<> ProductScanCatalog::loadProducts()
+{
+    co_await productsProvider(m_scope).loadProducts();
+}
+
+std::optional<ScannedProduct> ProductScanCatalog::resolveScannedCode(const QString& code) const
+{
+    const auto match = m_scan.resolve(productsProvider(m_scope).state().list(), code);
+    if (!match)
+        return std::nullopt;
+    ScannedProduct found{match->product.id, match->product.name, std::nullopt};
+    if (match->variation)
+        found.variationId = match->variation->id;
+    return found;
+}
+
+} // namespace tv

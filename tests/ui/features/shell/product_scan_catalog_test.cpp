@@ -1,0 +1,97 @@
+// A keyboard-wedge scanner typing a product code into a framed page finds the product in the
+// product store, variations included; a code no product answers to stays unknown.
+#include "app_main.h"
+#include "core/routing/router_provider.h"
+#include "core/services/business_service.h"
+#include "core/theme/theme_notifier.h"
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/page_registry.h"
+#include "core/widgets/snack_bar.h"
+#include "features/products/state/product_notifier.h"
+#include "features/shell/services/scan_catalog.h"
+#include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "support/fake_clock.h"
+#include "support/fake_plugins.h"
+#include "support/test_app.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+namespace tv {
+namespace {
+
+const QString kScanShop = QStringLiteral("c0000000-0000-4000-8000-00000000000c");
+
+class ProductScanCatalogTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Clock::setInstance(&clock);
+        test::fakeConnectivity().set(false);
+        registerPages(); // installs the product store's catalogue
+        DesktopLayoutScaffold::setMultiDeviceOpener({});
+        KitTheme::apply(isDarkProvider());
+        SnackBar::clearLast();
+        test::run(BusinessService::instance().setActiveBusinessId(kScanShop));
+    }
+    void TearDown() override
+    {
+        page.reset();
+        ScanCatalog::install(nullptr);
+        Clock::setInstance(nullptr);
+        AppTest::TearDown();
+    }
+    void addProduct(const QString& name, const QString& barcode, std::optional<QString> variationsJson = std::nullopt)
+    {
+        ProductModel draft = ProductNotifier::draft();
+        draft.name = name;
+        draft.barcode = barcode;
+        draft.variationsJson = std::move(variationsJson);
+        draft.sellingPrice = Money::fromRupees(150);
+        ASSERT_TRUE(test::run(productsProvider().addProduct(draft)));
+    }
+    void framedCustomerPage()
+    {
+        routerProvider().go("/customers");
+        page.reset(PageRegistry::instance().create(QStringLiteral("CustomerListScreen"), {}));
+        page->resize(1366, 768);
+        page->show();
+        test::settle();
+        page->setFocus();
+    }
+    void scan(const QString& code)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : page.get();
+        QTest::keyClicks(target, code);
+        QTest::keyClick(target, Qt::Key_Return);
+        ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
+    }
+
+    test::FakeClock clock;
+    std::unique_ptr<QWidget> page;
+};
+
+TEST_F(ProductScanCatalogTest, AWedgeScanOfAProductCodeReachesTheProduct)
+{
+    addProduct("Sugar 1kg", "8964000123456");
+    addProduct("T-Shirt", "8964000999999", R"([{"id":"v-red","name":"Red","barcode":"TS-RED-01"}])");
+
+    framedCustomerPage();
+    scan("8964000123456");
+    EXPECT_EQ(SnackBar::lastText(), "Scanned Sugar 1kg — Added to POS Cart!");
+    EXPECT_EQ(routerProvider().location(), "/pos");
+
+    const auto variation = scanCatalogProvider().resolveScannedCode("ts red 01");
+    ASSERT_TRUE(variation);
+    EXPECT_EQ(variation->name, "T-Shirt");
+    EXPECT_EQ(variation->variationId, "v-red");
+
+    SnackBar::clearLast();
+    framedCustomerPage();
+    scan("5555-0000");
+    EXPECT_EQ(SnackBar::lastText(), "Scanned \"5555-0000\" — not found in Stock Book or Bill Book.");
+}
+
+} // namespace
+} // namespace tv
