@@ -73,7 +73,7 @@ double longestStallOf(F&& call)
     clock.start();
     qint64 last = 0, longest = 0;
     QTimer tick;
-    tick.setInterval(0);
+    tick.setInterval(1);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         longest = std::max(longest, now - last);

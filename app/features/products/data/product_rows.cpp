@@ -10,40 +10,52 @@
 #include <QtCore/QJsonValue>
 
 #include <functional>
+#include <array>
 #include <memory>
 
 namespace tv::product_rows {
 
 namespace {
 
-QJsonObject objectOf(const LocalRow& row)
+// Where each of the record's columns stands among the read's (-1 when the read lacks it).
+std::array<int, ProductModel::kColumnCount> positionsIn(const QStringList& layout)
 {
-    QJsonObject o;
-    const QStringList& columns = row.columns();
-    const QVariantList& values = row.values();
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        o.insert(columns[i], QJsonValue::fromVariant(values[i]));
-    return o;
+    std::array<int, ProductModel::kColumnCount> at{};
+    for (int i = 0; i < ProductModel::kColumnCount; ++i)
+        at[i] = int(layout.indexOf(QLatin1String(ProductModel::columns()[i])));
+    return at;
+}
+
+std::optional<ProductModel> decode(const LocalRow& row, const std::array<int, ProductModel::kColumnCount>& at, QString* error)
+{
+    std::array<ProductCell, ProductModel::kColumnCount> values;
+    const QVariantList& cells = row.values();
+    for (int i = 0; i < ProductModel::kColumnCount; ++i)
+        if (at[i] >= 0)
+            values[i] = ProductCell::of(cells[at[i]]);
+    return ProductModel::fromValues(values, error);
 }
 
 } // namespace
 
-QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId)
+QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonObject meta)
 {
     auto out = std::make_shared<LocalRead>();
     auto firstError = std::make_shared<QString>();
     const QStringList flags = TableSpecs::of(QStringLiteral("products")).flagColumns;
     // Named: a temporary of the awaited call would not outlive the suspension safely under g++ 12.
-    std::function<int(SqliteConnection&)> job = [out, firstError, flags, businessId](SqliteConnection& c) {
+    std::function<int(SqliteConnection&)> job = [out, firstError, flags, businessId, meta](SqliteConnection& c) {
         const QList<LocalRow> rows = c.rows(
             "SELECT * FROM products WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status != 'pending_delete') "
             "ORDER BY name ASC",
             {businessId}, flags);
         out->products.reserve(rows.size());
+        const auto at = positionsIn(rows.isEmpty() ? QStringList() : rows.first().columns());
         for (const LocalRow& row : rows) {
             QString error;
-            if (auto p = ProductModel::fromJson(objectOf(row), &error)) {
-                out->products.append(std::move(*p));
+            if (auto p = decode(row, at, &error)) {
+                const QJsonValue own = meta.isEmpty() ? QJsonValue() : meta.value(p->id);
+                out->products.append(own.isObject() ? p->mergeExtendedMeta(own.toObject()) : std::move(*p));
             } else {
                 if (firstError->isEmpty())
                     *firstError = row.value(QStringLiteral("id")).toString() + QStringLiteral(" (") + error + QLatin1Char(')');

@@ -4,6 +4,7 @@
 #include "features/products/models/product_model.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -19,9 +20,9 @@ struct LocalRead {
     int skipped = 0;
 };
 
-// The business's products that are not waiting for deletion, by name. Throws when the file
-// cannot be read.
-QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId);
+// The business's products that are not waiting for deletion, by name, each completed from its
+// entry of the mirror's meta (product id → fields). Throws when the file cannot be read.
+QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonObject meta = {});
 
 } // namespace product_rows
 

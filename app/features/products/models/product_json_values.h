@@ -8,7 +8,29 @@
 
 #include <optional>
 
+class QVariant;
+
 namespace tv {
+
+// One value of a product row as the reading rules see it, whether it came from a JSON map or
+// straight from a local row (without making a JSON value of every cell of a large read).
+struct ProductCell {
+    enum class Kind { absent, null, text, number, flag, nested };
+    Kind kind = Kind::absent;
+    QString text{};
+    double number = 0;
+    bool flag = false;
+
+    static ProductCell of(const QJsonValue& value);
+    static ProductCell of(const QVariant& value);
+    bool isMissing() const { return kind == Kind::absent || kind == Kind::null; }
+    // Text, a number as written, or true/false; none for missing or nested values.
+    std::optional<QString> textForm() const;
+};
+
+double lenientNumber(const ProductCell& cell, double fallback);
+Money lenientMoney(const ProductCell& cell, Money fallback = {});
+bool lenientFlag(const ProductCell& cell, bool fallback);
 
 // Null or missing: the fallback; a number as it is; anything else parsed from its text form,
 // the fallback when that is no decimal number.

@@ -19,13 +19,6 @@ QJsonValue isoOrNull(const std::optional<QDateTime>& when)
     return when ? QJsonValue(when->toString(Qt::ISODateWithMs)) : QJsonValue(QJsonValue::Null);
 }
 
-// A text column with a table default: the value when it is a non-empty text, else the default.
-QString textOrDefault(const QJsonObject& row, const char* key, const QString& fallback)
-{
-    const QJsonValue v = row.value(QLatin1String(key));
-    return v.isString() && !v.toString().isEmpty() ? v.toString() : fallback;
-}
-
 double positiveRatio(double ratio) { return ratio > 0 ? ratio : 1.0; }
 
 // The decoded JSON array of a stored list text; none when the text is blank or is no array.
@@ -113,56 +106,125 @@ void assignGiven(std::optional<T>& field, const std::optional<T>& given)
 
 } // namespace
 
+namespace {
+
+// Positions in ProductModel::columns().
+enum Column : int {
+    cId, cBusinessId, cCategoryId, cName, cBarcode, cSku, cAlternativeName, cItemType, cCategoryName, cSubCategoryName,
+    cBrandName, cRackLocation, cSupplierId, cSupplierName, cUnitType, cPurchaseUnit, cSaleUnit, cUnitConversionRatio,
+    cPurchasePrice, cSellingPrice, cWholesalePrice, cSpecialPrice, cTaxRate, cTaxType, cDiscountPercent, cStockQuantity,
+    cLowStockThreshold, cExpiryDate, cBatchNumber, cWarrantyText, cLoyaltyPoints, cBarcodeSymbology, cVariationsJson,
+    cComboItemsJson, cImeiSerialsJson, cIsActive, cImageUrl, cCreatedAt, cUpdatedAt,
+};
+
+const std::array<const char*, ProductModel::kColumnCount> kColumns = {
+    "id", "business_id", "category_id", "name", "barcode", "sku", "alternative_name", "item_type", "category_name",
+    "sub_category_name", "brand_name", "rack_location", "supplier_id", "supplier_name", "unit_type", "purchase_unit",
+    "sale_unit", "unit_conversion_ratio", "purchase_price", "selling_price", "wholesale_price", "special_price", "tax_rate",
+    "tax_type", "discount_percent", "stock_quantity", "low_stock_threshold", "expiry_date", "batch_number", "warranty_text",
+    "loyalty_points", "barcode_symbology", "variations_json", "combo_items_json", "imei_serials_json", "is_active",
+    "image_url", "created_at", "updated_at",
+};
+
+// Any plain value in its text form; a list or a map is no text.
+bool anyText(const ProductCell& c, QString& out)
+{
+    if (c.kind == ProductCell::Kind::nested)
+        return false;
+    if (auto text = c.textForm())
+        out = *text;
+    return true;
+}
+
+// Text or null; another kind is a wrong row.
+bool optionalText(const ProductCell& c, std::optional<QString>& out)
+{
+    if (c.isMissing())
+        return true;
+    if (c.kind != ProductCell::Kind::text)
+        return false;
+    out = c.text;
+    return true;
+}
+
+QString textOrDefault(const ProductCell& c, const QString& fallback)
+{
+    return c.kind == ProductCell::Kind::text && !c.text.isEmpty() ? c.text : fallback;
+}
+
+std::optional<QDateTime> dateTimeOf(const ProductCell& c)
+{
+    const QString text = c.textForm().value_or(QString());
+    if (text.isEmpty())
+        return std::nullopt;
+    QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!when.isValid())
+        when = QDateTime::fromString(text, Qt::ISODate);
+    if (!when.isValid())
+        return std::nullopt;
+    return when;
+}
+
+} // namespace
+
+const std::array<const char*, ProductModel::kColumnCount>& ProductModel::columns()
+{
+    return kColumns;
+}
+
 std::optional<ProductModel> ProductModel::fromJson(const QJsonObject& row, QString* error)
 {
+    std::array<ProductCell, kColumnCount> values;
+    for (int i = 0; i < kColumnCount; ++i)
+        values[i] = ProductCell::of(row.value(QLatin1String(kColumns[i])));
+    return fromValues(values, error);
+}
+
+std::optional<ProductModel> ProductModel::fromValues(const std::array<ProductCell, kColumnCount>& v, QString* error)
+{
     ProductModel p;
-    JsonRowReader read(row);
-    read.anyText("id", p.id);
-    read.anyText("business_id", p.businessId);
-    read.anyText("name", p.name);
-    read.text("category_id", p.categoryId);
-    read.text("barcode", p.barcode);
-    read.text("sku", p.sku);
-    read.text("alternative_name", p.alternativeName);
-    read.text("category_name", p.categoryName);
-    read.text("sub_category_name", p.subCategoryName);
-    read.text("brand_name", p.brandName);
-    read.text("rack_location", p.rackLocation);
-    read.text("supplier_id", p.supplierId);
-    read.text("supplier_name", p.supplierName);
-    read.text("batch_number", p.batchNumber);
-    read.text("warranty_text", p.warrantyText);
-    read.text("variations_json", p.variationsJson);
-    read.text("combo_items_json", p.comboItemsJson);
-    read.text("imei_serials_json", p.imeiSerialsJson);
-    read.text("image_url", p.imageUrl);
-    if (!read.finish(error))
+    const auto fail = [error](Column c) {
+        if (error)
+            *error = QString::fromLatin1(kColumns[c]);
         return std::nullopt;
+    };
+    for (auto [c, field] : {std::pair{cId, &p.id}, std::pair{cBusinessId, &p.businessId}, std::pair{cName, &p.name}})
+        if (!anyText(v[c], *field))
+            return fail(c);
+    const std::pair<Column, std::optional<QString>*> texts[] = {
+        {cCategoryId, &p.categoryId},         {cBarcode, &p.barcode},           {cSku, &p.sku},
+        {cAlternativeName, &p.alternativeName}, {cCategoryName, &p.categoryName}, {cSubCategoryName, &p.subCategoryName},
+        {cBrandName, &p.brandName},           {cRackLocation, &p.rackLocation}, {cSupplierId, &p.supplierId},
+        {cSupplierName, &p.supplierName},     {cBatchNumber, &p.batchNumber},   {cWarrantyText, &p.warrantyText},
+        {cVariationsJson, &p.variationsJson}, {cComboItemsJson, &p.comboItemsJson}, {cImeiSerialsJson, &p.imeiSerialsJson},
+        {cImageUrl, &p.imageUrl},
+    };
+    for (const auto& [c, field] : texts)
+        if (!optionalText(v[c], *field))
+            return fail(c);
 
-    p.itemType = itemTypeFromText(textOrDefault(row, "item_type", toText(ItemType::standard)));
-    p.unitType = unitTypeFromText(textOrDefault(row, "unit_type", toText(UnitType::single)));
-    p.purchaseUnit = textOrDefault(row, "purchase_unit", kPcs);
-    p.saleUnit = textOrDefault(row, "sale_unit", kPcs);
-    p.taxType = taxTypeFromText(textOrDefault(row, "tax_type", toText(TaxType::exclusive)));
-    p.barcodeSymbology = barcodeSymbologyFromText(textOrDefault(row, "barcode_symbology", toText(BarcodeSymbology::code128)));
+    p.itemType = itemTypeFromText(textOrDefault(v[cItemType], QString()));
+    p.unitType = unitTypeFromText(textOrDefault(v[cUnitType], QString()));
+    p.purchaseUnit = textOrDefault(v[cPurchaseUnit], kPcs);
+    p.saleUnit = textOrDefault(v[cSaleUnit], kPcs);
+    p.taxType = taxTypeFromText(textOrDefault(v[cTaxType], QString()));
+    p.barcodeSymbology = barcodeSymbologyFromText(textOrDefault(v[cBarcodeSymbology], QString()));
 
-    const auto number = [&row](const char* key, double fallback) { return lenientNumber(row.value(QLatin1String(key)), fallback); };
-    const auto money = [&row](const char* key) { return lenientMoney(row.value(QLatin1String(key))); };
-    p.unitConversionRatio = positiveRatio(number("unit_conversion_ratio", 1));
-    p.purchasePrice = money("purchase_price");
-    p.sellingPrice = money("selling_price");
-    p.wholesalePrice = money("wholesale_price");
-    p.specialPrice = money("special_price");
-    p.taxRate = number("tax_rate", 0);
-    p.discountPercent = number("discount_percent", 0);
-    p.stockQuantity = number("stock_quantity", 0);
-    p.lowStockThreshold = number("low_stock_threshold", 0);
-    p.loyaltyPoints = number("loyalty_points", 0);
-    p.isActive = lenientFlag(row.value(QStringLiteral("is_active")), true);
+    p.unitConversionRatio = positiveRatio(lenientNumber(v[cUnitConversionRatio], 1));
+    p.purchasePrice = lenientMoney(v[cPurchasePrice]);
+    p.sellingPrice = lenientMoney(v[cSellingPrice]);
+    p.wholesalePrice = lenientMoney(v[cWholesalePrice]);
+    p.specialPrice = lenientMoney(v[cSpecialPrice]);
+    p.taxRate = lenientNumber(v[cTaxRate], 0);
+    p.discountPercent = lenientNumber(v[cDiscountPercent], 0);
+    p.stockQuantity = lenientNumber(v[cStockQuantity], 0);
+    p.lowStockThreshold = lenientNumber(v[cLowStockThreshold], 0);
+    p.loyaltyPoints = lenientNumber(v[cLoyaltyPoints], 0);
+    p.isActive = lenientFlag(v[cIsActive], true);
 
-    p.expiryDate = read.dateTime("expiry_date");
-    p.updatedAt = read.dateTime("updated_at");
-    if (auto created = read.dateTime("created_at"))
+    p.expiryDate = dateTimeOf(v[cExpiryDate]);
+    p.updatedAt = dateTimeOf(v[cUpdatedAt]);
+    if (auto created = dateTimeOf(v[cCreatedAt]))
         p.createdAt = *created;
     else
         p.createdAt = Clock::instance().now();

@@ -4,6 +4,7 @@
 // domain. Its variations, combo components and serials are JSON texts inside the record; the
 // record decodes them on request.
 #include "product_combo_item.h"
+#include "product_json_values.h"
 #include "product_kinds.h"
 #include "product_variation.h"
 
@@ -11,10 +12,12 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
+#include <QtCore/QJsonValue>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <array>
 #include <optional>
 
 namespace tv {
@@ -64,7 +67,9 @@ struct ProductModel {
     std::optional<QString> imeiSerialsJson{};
     bool isActive = true;
     std::optional<QString> imageUrl{};
-    QDateTime createdAt = QDateTime::currentDateTime();
+    // Set by every read and by the store; a plain value holds none (reading the clock for every
+    // value made would cost a time-zone lookup each).
+    QDateTime createdAt{};
     std::optional<QDateTime> updatedAt{};
 
     // Reads a local row, a backend row or a recycle-bin copy. An optional text holding another
@@ -74,6 +79,11 @@ struct ProductModel {
     // unknown; an unreadable expiry or update time reads as none, an unreadable creation time as
     // the time of reading.
     static std::optional<ProductModel> fromJson(const QJsonObject& row, QString* error = nullptr);
+    // The 39 columns in table order, and the same reading from one value per column in that
+    // order: for reads of many rows, whose columns are looked up once.
+    static constexpr int kColumnCount = 39;
+    static const std::array<const char*, kColumnCount>& columns();
+    static std::optional<ProductModel> fromValues(const std::array<ProductCell, kColumnCount>& values, QString* error = nullptr);
     // All 39 columns, in table order.
     QJsonObject toJson() const;
     // The columns an update writes: all but `id`, `business_id` and `created_at`.

@@ -68,19 +68,18 @@ std::optional<ProductModel> ProductNotifier::productById(const QString& id) cons
     return std::nullopt;
 }
 
-ProductModel ProductNotifier::completed(const ProductModel& product, const QJsonObject& meta, const QString& businessId)
+void ProductNotifier::completePictures(QList<ProductModel>& products, const QString& businessId)
 {
-    const QJsonValue own = meta.value(product.id);
-    ProductModel p = own.isObject() ? product.mergeExtendedMeta(own.toObject()) : product;
-    const std::optional<QString> known = product_pictures::known(m_context, businessId, p.id);
-    const QString url = p.imageUrl.value_or(QString());
-    if (!url.isEmpty()) {
-        if (known != url)
-            startDetached(product_pictures::remember(m_context, businessId, p.id, url));
-    } else if (known) {
-        p.imageUrl = known;
+    for (ProductModel& p : products) {
+        const std::optional<QString> known = product_pictures::known(m_context, businessId, p.id);
+        const QString url = p.imageUrl.value_or(QString());
+        if (!url.isEmpty()) {
+            if (known != url)
+                startDetached(product_pictures::remember(m_context, businessId, p.id, url));
+        } else if (known) {
+            p.imageUrl = known;
+        }
     }
-    return p;
 }
 
 QList<ProductModel> ProductNotifier::overlaid(QList<ProductModel> loaded, quint64 loadStartedAt) const
@@ -146,15 +145,12 @@ QCoro::Task<> ProductNotifier::loadProducts()
             co_return;
 
         try {
-            product_rows::LocalRead read = co_await product_rows::readLocal(m_context, business);
+            product_rows::LocalRead read = co_await product_rows::readLocal(m_context, business, meta);
             alive.check();
             if (!self)
                 co_return;
-            QList<ProductModel> list;
-            list.reserve(read.products.size());
-            for (const ProductModel& p : read.products)
-                list.append(completed(p, meta, business));
-            publish(overlaid(std::move(list), startedAt));
+            completePictures(read.products, business);
+            publish(overlaid(std::move(read.products), startedAt));
         } catch (...) {
             notice(QStringLiteral("Error reading local products: "), error_hooks::currentExceptionText());
             if (self && state().loading)
@@ -193,16 +189,20 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
 
         QJsonArray normalised;
         QList<ProductModel> remote;
-        for (const QJsonValue& v : answer->value.value_or(QJsonArray())) {
+        const QJsonArray answered = answer->value.value_or(QJsonArray());
+        for (const QJsonValue& v : answered) {
             QString error;
             auto p = ProductModel::fromJson(v.toObject(), &error);
             if (!p)
                 throw std::runtime_error(("unreadable product row: " + error).toStdString());
-            ProductModel done = completed(*p, meta, business);
+            const QJsonValue own = meta.value(p->id);
+            ProductModel done = own.isObject() ? p->mergeExtendedMeta(own.toObject()) : *p;
             done.businessId = business;
             remote.append(done);
-            normalised.append(done.toJson());
         }
+        completePictures(remote, business);
+        for (const ProductModel& done : remote)
+            normalised.append(done.toJson());
         // The merge rule of pulls: a local change not yet sent wins; stock settles by movements.
         const TableSpec& spec = TableSpecs::of(kTable);
         RemoteRows rows = remoteRowsFor(m_context, spec, normalised, business, false);
@@ -213,16 +213,14 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         if (!self)
             co_return;
 
-        product_rows::LocalRead read = co_await product_rows::readLocal(m_context, business);
+        product_rows::LocalRead read = co_await product_rows::readLocal(m_context, business, meta);
         alive.check();
         if (!self)
             co_return;
-        const QList<ProductModel>& source = read.products.isEmpty() ? remote : read.products;
-        QList<ProductModel> list;
-        list.reserve(source.size());
-        for (const ProductModel& p : source)
-            list.append(completed(p, meta, business));
-        publish(overlaid(std::move(list), startedAt));
+        if (read.products.isEmpty())
+            read.products = std::move(remote);
+        completePictures(read.products, business);
+        publish(overlaid(std::move(read.products), startedAt));
     } catch (...) {
         notice(QStringLiteral("Product remote sync notice / timeout: "), error_hooks::currentExceptionText());
     }

@@ -11,6 +11,7 @@
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/notice_log.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_movements_notifier.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
 
@@ -130,6 +131,14 @@ TEST_F(ProductStoreTest, EveryStockChangeIsABookedMovement)
     EXPECT_EQ(movements(service), 0) << "a service books no opening stock";
     EXPECT_EQ(listedStock(service), 10);
     EXPECT_EQ(movements(add("Empty shelf", 0)), 0);
+
+    // The history holds every local movement, newest first.
+    auto& history = stockMovementsProvider();
+    test::run(history.reload());
+    EXPECT_EQ(history.state().size(), scalar("SELECT count(*) FROM stock_movements").toInt());
+    ASSERT_GE(history.state().size(), 2);
+    for (qsizetype i = 1; i < history.state().size(); ++i)
+        EXPECT_GE(*history.state()[i - 1].movedAt, *history.state()[i].movedAt) << i;
 }
 
 TEST_F(ProductStoreTest, WritesStoredNowhereAnswerFalse)
@@ -373,7 +382,8 @@ TEST_F(ProductStoreTest, CounterSearchFindsActiveProductsByAnyCode)
         const char* query;
         QStringList names;
     };
-    for (const Case& c : {Case{" MILK ", {"Milk Pak 1L"}}, Case{"mi", {"Milk Pak 1L"}}, Case{"mp-1", {"Milk Pak 1L"}},
+    for (const Case& c : {Case{" MILK ", {"Milk Pak 1L"}}, Case{"milk pak", {"Milk Pak 1L"}}, Case{"milk pax", {}},
+                          Case{"mi", {"Milk Pak 1L"}}, Case{"mp-1", {"Milk Pak 1L"}},
                           Case{"nestle", {"Milk Pak 1L"}}, Case{"xyz", {}}, Case{"", {"Bread", "Milk Pak 1L"}}}) {
         QStringList found = names(store().searchProducts(c.query));
         found.sort();
