@@ -1,8 +1,12 @@
 // The party ledger engine against one SQL GROUP BY over the same rows: balances of 20,000
-// parties over 500,000 entries, recomputed after one added entry; and the unified party list of
-// 20,000 parties searched, filtered and sorted per keystroke. Each figure is a median of rounds.
+// parties over 500,000 entries, recomputed after one added entry (placed in the combined list
+// with its cash mirror, then in the engine); one party's 10,000 entries with their running
+// balance; and the unified party list of 20,000 parties searched, filtered and sorted per
+// keystroke. Each figure is a median of rounds.
 #include "bench_rounds.h"
+#include "features/cashbook/models/cash_entry_model.h"
 #include "features/customers/models/customer_model.h"
+#include "features/ledger/services/combined_entry_list.h"
 #include "features/ledger/services/party_ledger.h"
 #include "features/parties/services/unified_party_list.h"
 #include "features/suppliers/models/supplier_model.h"
@@ -11,6 +15,7 @@
 #include <QtCore/QRandomGenerator>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace tv;
@@ -22,6 +27,9 @@ constexpr int kCustomers = 10000;
 constexpr int kSuppliers = 10000;
 constexpr int kEntries = 500000;
 constexpr int kRounds = 9;
+// One regular customer with a long ledger, and the share of entries paid in cash.
+constexpr int kRegularEntries = 10000;
+constexpr int kCashEvery = 5;
 
 const TransactionSubType kSubTypes[] = {TransactionSubType::creditEntry, TransactionSubType::paymentReceived,
                                         TransactionSubType::debitEntry, TransactionSubType::paymentGiven};
@@ -33,7 +41,22 @@ struct World {
     QList<CustomerModel> customers;
     QList<SupplierModel> suppliers;
     QList<TransactionModel> entries;
+    QList<CashEntryModel> cash;
 };
+
+// The cash-book copy of an entry paid in cash, under the same id.
+CashEntryModel mirrorOf(const TransactionModel& t)
+{
+    CashEntryModel c;
+    c.id = t.id;
+    c.direction = t.subType == TransactionSubType::paymentReceived ? CashDirection::cashIn : CashDirection::cashOut;
+    c.amount = t.amount;
+    c.partyType = t.customerId ? CashEntryModel::kCustomer : CashEntryModel::kSupplier;
+    c.partyId = t.customerId ? t.customerId : t.supplierId;
+    c.entryDate = t.transactionDate;
+    c.createdAt = t.transactionDate;
+    return c;
+}
 
 // One shop's parties: every twentieth supplier is also a customer (the same mobile number).
 World makeWorld()
@@ -65,13 +88,21 @@ World makeWorld()
         t.amount = Money::fromPaisas(100 + rng.bounded(500000));
         t.subType = kSubTypes[rng.bounded(4)];
         t.type = typeOf(t.subType);
-        if (rng.bounded(2) == 0)
-            t.customerId = customerId(rng.bounded(kCustomers));
+        if (i % (kEntries / kRegularEntries) == 0)
+            t.customerId = customerId(0);
+        else if (rng.bounded(2) == 0)
+            t.customerId = customerId(1 + rng.bounded(kCustomers - 1));
         else
             t.supplierId = supplierId(rng.bounded(kSuppliers));
         t.transactionDate = start.addSecs(i * 30);
+        t.createdAt = t.transactionDate;
         w.entries.append(t);
+        if (i % kCashEvery == 0)
+            w.cash.append(mirrorOf(t));
     }
+    // Both stores list newest first.
+    std::reverse(w.entries.begin(), w.entries.end());
+    std::reverse(w.cash.begin(), w.cash.end());
     return w;
 }
 
@@ -143,7 +174,14 @@ int main(int argc, char** argv)
         suppliers.append(s.toLedgerParty());
     ledger.setParties(PartyKind::customer, customers);
     ledger.setParties(PartyKind::supplier, suppliers);
-    const double indexMs = millisecondsOf([&] { ledger.setEntries(w.entries); });
+    QList<TransactionModel> storeEntries = w.entries;
+    QList<CashEntryModel> cashBook = w.cash;
+    const QList<ExpenseEntryModel> noExpenses;
+    const CombinedEntryList::Sources sources{&storeEntries, &cashBook, &noExpenses, &customers, &suppliers, {}};
+    CombinedEntryList combined;
+    const double combineMs = millisecondsOf([&] { combined.rebuild(sources); });
+    const double indexMs = millisecondsOf([&] { ledger.setEntries(combined.entries()); });
+    std::printf("  combined list of %lld movements built in %.1f ms (once per load)\n", qint64(combined.entries().size()), combineMs);
     const double firstMs = millisecondsOf([&] {
         for (const auto& c : w.customers)
             ledger.balanceOf(PartyKind::customer, *c.id);
@@ -164,8 +202,14 @@ int main(int argc, char** argv)
         t.type = typeOf(t.subType);
         t.customerId = customerId(rng.bounded(kCustomers));
         t.transactionDate = QDateTime::currentDateTime();
+        t.createdAt = t.transactionDate;
+        // The ledger store puts the entry in front, then the cash book its mirror.
         r.time("engine", [&] {
-            ledger.addEntry(t);
+            const auto placed = combined.addLedgerEntry(t);
+            storeEntries.prepend(t);
+            cashBook.prepend(mirrorOf(t));
+            combined.cashChanged(sources);
+            ledger.addEntry(*placed);
             for (const auto& c : w.customers)
                 ledger.balanceOf(PartyKind::customer, *c.id);
             for (const auto& s : w.suppliers)
@@ -176,6 +220,15 @@ int main(int argc, char** argv)
     std::printf("  one SQL GROUP BY over the entries:             %s\n", describe(group).c_str());
     std::printf("  every balance again after one added entry:     %s\n", describe(engine).c_str());
     std::printf("  ratio engine / GROUP BY: %.2f (bound 2.00)\n", engine.median / group.median);
+
+    int regularRows = 0;
+    const Rounds regular = runRounds(kRounds, [&](Rounds& r) {
+        r.time("feed", [&] {
+            regularRows = int(ledger.entriesOf(PartyKind::customer, customerId(0)).size());
+            regularRows = int(ledger.runningBalanceOf(PartyKind::customer, customerId(0)).size());
+        });
+    });
+    std::printf("  one customer's %d entries with their running balance: %s (bound 50 ms)\n", regularRows, describe(regular.spread("feed")).c_str());
 
     UnifiedPartyList list;
     UnifiedPartyList::Sources sources;

@@ -22,6 +22,7 @@ const QString kBucket = QStringLiteral("attachments");
 const QSet<QString> kBusinessFolders{"retail_sync", "categories", "product_images", "business_logos", "staff_accounts",
                                      "staff_attendance", "salary_slips"};
 const QSet<QString> kPublicFolders{"tv_media", "transactions"};
+const QString kMirrorFolder = QStringLiteral("retail_sync");
 // What the usual file systems hold in one name, and a bound on the whole path well inside theirs.
 constexpr qsizetype kMaxSegmentBytes = 255;
 constexpr qsizetype kMaxPathBytes = 1024;
@@ -49,6 +50,11 @@ QString businessOf(const QString& name)
     QString second = name.section(QLatin1Char('/'), 1, 1);
     const int dot = second.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? second.left(dot) : second;
+}
+
+[[noreturn]] void refused()
+{
+    throw ApiError(403, "unauthorized", QStringLiteral("new row violates row-level security policy"));
 }
 
 QString sizeText(qint64 bytes)
@@ -86,23 +92,31 @@ QString StorageHandler::filePath(const QString& name) const
     return m_root + QLatin1Char('/') + kBucket + QLatin1Char('/') + name;
 }
 
-void StorageHandler::requireAccess(const Request& r, const QString& name, bool write)
+void StorageHandler::requireAccess(const Request& r, const QString& name, Access access)
 {
     if (!r.caller.signedIn())
         throw ApiError(401, "unauthorized", QStringLiteral("A signed-in session is required"));
+    const bool write = access != Access::read;
     const QString folder = folderOf(name);
     if (kBusinessFolders.contains(folder)) {
         const bool allowed = asCaller(m_db, r.caller, [&] {
             return m_db.scalar("SELECT public.tv_has_business_access($1)", {businessOf(name).toUtf8()}) == QByteArray("t");
         });
         if (!allowed)
-            throw ApiError(403, "unauthorized", QStringLiteral("new row violates row-level security policy"));
-        return;
+            refused();
+    } else {
+        // Elsewhere an object belongs to whoever stored it first.
+        const auto owner = m_db.scalar("SELECT owner::text FROM storage.objects WHERE bucket = $1 AND name = $2", {kBucket.toUtf8(), name.toUtf8()});
+        if (owner && *owner != r.caller.uid().toUtf8() && (write || !kPublicFolders.contains(folder)))
+            refused();
     }
-    // Elsewhere an object belongs to whoever stored it first.
-    const auto owner = m_db.scalar("SELECT owner::text FROM storage.objects WHERE bucket = $1 AND name = $2", {kBucket.toUtf8(), name.toUtf8()});
-    if (owner && *owner != r.caller.uid().toUtf8() && (write || !kPublicFolders.contains(folder)))
-        throw ApiError(403, "unauthorized", QStringLiteral("new row violates row-level security policy"));
+    if (!write)
+        return;
+    // The owner's own sessions pass; a device's row decides, so a paused one writes nothing.
+    const char* op = access == Access::add ? "add" : access == Access::edit ? "edit" : "delete";
+    const bool deviceMay = asCaller(m_db, r.caller, [&] { return m_db.scalar("SELECT public.tv_device_may($1)", {QByteArray(op)}) == QByteArray("t"); });
+    if (!deviceMay)
+        refused();
 }
 
 Response StorageHandler::handle(const Request& r, const QString& rest)
@@ -134,7 +148,10 @@ Response StorageHandler::handle(const Request& r, const QString& rest)
 
 Response StorageHandler::upload(const Request& r, const QString& name, bool replace)
 {
-    requireAccess(r, name, true);
+    // A business's mirror documents each hold a whole list that every added record rewrites, so
+    // replacing one takes the add level; any other object replaced is an edit.
+    const bool replacesObject = QFileInfo(filePath(name)).isFile() && folderOf(name) != kMirrorFolder;
+    requireAccess(r, name, replacesObject ? Access::edit : Access::add);
     if (r.body.size() > m_limits.perUpload)
         throw ApiError(413, "EntityTooLarge", QStringLiteral("The object exceeded the maximum allowed size (%1)").arg(sizeText(m_limits.perUpload)));
     const QString path = filePath(name);
@@ -180,7 +197,7 @@ Response StorageHandler::upload(const Request& r, const QString& name, bool repl
 Response StorageHandler::download(const Request& r, const QString& name, bool publicRead)
 {
     if (!publicRead)
-        requireAccess(r, name, false);
+        requireAccess(r, name, Access::read);
     const QString path = filePath(name);
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
@@ -192,7 +209,7 @@ Response StorageHandler::download(const Request& r, const QString& name, bool pu
 
 Response StorageHandler::remove(const Request& r, const QString& name)
 {
-    requireAccess(r, name, true);
+    requireAccess(r, name, Access::remove);
     const QString path = filePath(name);
     // A folder is no object: nothing under it goes.
     const bool isFile = QFileInfo(path).isFile();

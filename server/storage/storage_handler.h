@@ -14,7 +14,10 @@ struct StorageLimits {
 // /storage/v1/object/: upload, download, remove and public reads of the "attachments" bucket.
 // Objects under a business's folder need access to that business and go when it is deleted;
 // objects elsewhere belong to the account that stored them; only tv_media/ and transactions/
-// (random names) read publicly, and only as images or PDF documents.
+// (random names) read publicly, and only as images or PDF documents. A linked device's
+// credential writes as it writes rows: a new object is an add, a replaced one an edit (a mirror
+// document, a list every add rewrites, an add), a removal a delete, each asked of its device row
+// as it is now.
 class StorageHandler {
 public:
     StorageHandler(PgConnection& db, QString root, StorageLimits limits = {})
@@ -31,7 +34,8 @@ private:
     Response upload(const Request& r, const QString& name, bool update);
     Response download(const Request& r, const QString& name, bool publicRead);
     Response remove(const Request& r, const QString& name);
-    void requireAccess(const Request& r, const QString& name, bool write);
+    enum class Access { read, add, edit, remove };
+    void requireAccess(const Request& r, const QString& name, Access access);
     // Removes the files of objects that went with their business.
     void purgeDeleted();
     // Removes one such file and the folders it leaves empty; false when the file stays.

@@ -7,6 +7,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/services/business_service.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_feeds.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
@@ -54,6 +55,24 @@ protected:
         test::run(customersProvider().loadCustomers());
         test::run(suppliersProvider().loadSuppliers());
         test::run(transactionsProvider().loadTransactions());
+        test::run(cashEntryProvider().loadEntries());
+    }
+    // Waits until this counter has nothing left to push.
+    void drain()
+    {
+        test::run(SyncEngine::instance().pushPendingChanges());
+        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }, std::chrono::seconds(20)));
+    }
+    static QString local(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
+    // Every entry of this counter as id|amount|sub type|notes|description, sorted.
+    static QStringList entries()
+    {
+        QStringList out;
+        for (const TransactionModel& t : transactionsProvider().state().entries)
+            out.append(t.id + "|" + QString::number(t.amount.toDouble()) + "|" + toStoredText(t.subType) + "|" + t.notes.value_or("-") + "|"
+                       + t.description.value_or("-") + (t.isOpeningBalance ? "|opening" : ""));
+        out.sort();
+        return out;
     }
     static QStringList names()
     {
@@ -118,6 +137,121 @@ TEST_F(PartyStoresSyncTest, TwoCountersConverge)
     EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE business_id = '" + business + "'"), "1");
     EXPECT_EQ(harness->sql("SELECT count(*) FROM suppliers WHERE business_id = '" + business + "'"), "2");
     EXPECT_EQ(harness->sql("SELECT count(*) FROM cash_entries WHERE business_id = '" + business + "'"), "0") << "an opening balance moved no cash";
+}
+
+TEST_F(PartyStoresSyncTest, TwoCountersAddEditAndDeleteEntriesAndConverge)
+{
+    const QString items = QStringLiteral(R"([{"product_id":null,"name":"Rice","quantity":2,"rate":150,"total":300}])");
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "0300 1234567", .openingBalance = Money::fromRupees(500)})));
+    const QString ali = idOf("Ali");
+    auto& ledger = transactionsProvider();
+    ASSERT_TRUE(test::run(ledger.addTransaction({.amount = Money::fromRupees(300), .customerId = ali, .notes = QStringLiteral("rice"),
+                                                 .customId = QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                 .subType = TransactionSubType::creditEntry, .description = items})));
+    const QString rice = ledger.state().entries.first().id;
+    ASSERT_TRUE(test::run(ledger.addTransaction({.amount = Money::fromRupees(100), .customerId = ali, .subType = TransactionSubType::paymentReceived,
+                                                 .paymentMethod = LedgerPaymentMethod::bank})));
+    const QString paid = ledger.state().entries.first().id;
+    drain();
+    syncHere();
+    EXPECT_EQ(harness->sql("SELECT notes FROM transactions WHERE id = '" + rice + "'"), "rice - " + items) << "the backend has no description";
+    const QStringList first = entries();
+
+    counterB = std::make_unique<AppContext>(home() + "/counter-b");
+    openCounter();
+    test::run(BusinessService::instance().setActiveBusinessId(business));
+    syncHere();
+    EXPECT_EQ(entries(), first) << "notes and items apart again, the opening balance still marked";
+    EXPECT_EQ(local("SELECT notes || '|' || description FROM transactions WHERE id = '" + rice + "'"), "rice|" + items);
+    EXPECT_EQ(customerBalanceProvider(AppContext::current().scope(), ali), Money::fromRupees(700));
+
+    // B edits the rice entry twice and deletes the payment; every pull in between keeps the notes.
+    for (const char* notes : {"rice bags", "rice, two bags"}) {
+        auto& b = transactionsProvider();
+        const TransactionModel before = *b.entry(rice);
+        ASSERT_TRUE(test::run(b.updateTransaction({.id = rice, .amount = Money::fromRupees(350), .subType = before.subType,
+                                                   .notes = QString::fromUtf8(notes), .date = before.transactionDate, .customerId = ali,
+                                                   .description = before.description, .paymentMethod = before.paymentMethod})));
+        drain();
+        syncHere();
+        syncHere();
+        EXPECT_EQ(b.entry(rice)->notes, QString::fromUtf8(notes));
+        EXPECT_EQ(b.entry(rice)->description, items);
+        EXPECT_EQ(local("SELECT notes || '|' || description FROM transactions WHERE id = '" + rice + "'"), QString::fromUtf8(notes) + "|" + items)
+            << "the stored row too";
+        EXPECT_EQ(harness->sql("SELECT notes FROM transactions WHERE id = '" + rice + "'"), QString::fromUtf8(notes) + " - " + items);
+    }
+    ASSERT_TRUE(test::run(transactionsProvider().deleteTransaction(paid)));
+    drain();
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM transactions WHERE id = '" + paid + "'"), "0");
+    syncHere();
+    const QStringList onB = entries();
+    const Money balanceB = customerBalanceProvider(AppContext::current().scope(), ali);
+    EXPECT_EQ(balanceB, Money::fromRupees(850));
+
+    counterA->makeCurrent();
+    syncHere();
+    syncHere();
+    EXPECT_EQ(entries(), onB) << "counter A";
+    EXPECT_EQ(customerBalanceProvider(AppContext::current().scope(), ali), balanceB);
+    EXPECT_FALSE(transactionsProvider().entry(paid));
+    EXPECT_EQ(local("SELECT count(*) FROM cash_entries WHERE id = '" + paid + "'"), "0");
+    EXPECT_EQ(local("SELECT payment_method FROM transactions WHERE id = '" + rice + "'"), "cash") << "kept on this counter";
+
+    // A deletes the opening balance: both counters end without it and with a zero cached balance.
+    QString opening;
+    for (const TransactionModel& t : transactionsProvider().state().entries)
+        if (t.isOpeningBalance)
+            opening = t.id;
+    ASSERT_FALSE(opening.isEmpty());
+    ASSERT_TRUE(test::run(transactionsProvider().deleteTransaction(opening)));
+    drain();
+    EXPECT_EQ(harness->sql("SELECT cached_balance FROM customers WHERE id = '" + ali + "'").toDouble(), 0.0);
+    counterB->makeCurrent();
+    syncHere();
+    EXPECT_FALSE(transactionsProvider().entry(opening));
+    EXPECT_EQ(customerBalanceProvider(AppContext::current().scope(), ali), Money::fromRupees(350));
+}
+
+TEST_F(PartyStoresSyncTest, LoadKeepsLocalChangesAndTakesTheBackendsOtherwise)
+{
+    auto& ledger = transactionsProvider();
+    ASSERT_TRUE(test::run(ledger.addTransaction({.amount = Money::fromRupees(10), .customId = QStringLiteral("7d5e0c4a-3333-4a1b-9c0d-000000000001"),
+                                                 .paymentMethod = LedgerPaymentMethod::bank})));
+    ASSERT_TRUE(test::run(ledger.addTransaction({.amount = Money::fromRupees(20), .customId = QStringLiteral("7d5e0c4a-3333-4a1b-9c0d-000000000002"),
+                                                 .paymentMethod = LedgerPaymentMethod::bank})));
+    drain();
+    const QString changed = QStringLiteral("7d5e0c4a-3333-4a1b-9c0d-000000000001");
+    const QString synced = QStringLiteral("7d5e0c4a-3333-4a1b-9c0d-000000000002");
+    // A change here not pushed yet, and a picture only this counter has; the backend moves both.
+    OfflineDatabase::instance().connection().run("UPDATE transactions SET amount = 11, _sync_status = 'pending_update' WHERE id = ?", {changed});
+    OfflineDatabase::instance().connection().run("UPDATE transactions SET attachment_url = '/home/shop/bill.jpg' WHERE id = ?", {synced});
+    harness->sql("UPDATE transactions SET amount = 99 WHERE id IN ('" + changed + "', '" + synced + "')");
+    test::run(ledger.loadTransactions());
+    EXPECT_EQ(ledger.entry(changed)->amount, Money::fromRupees(11)) << "the local change wins";
+    EXPECT_EQ(ledger.entry(synced)->amount, Money::fromRupees(99)) << "the backend wins";
+    EXPECT_EQ(ledger.entry(synced)->attachmentUrl, "/home/shop/bill.jpg") << "with the picture only this counter has";
+    EXPECT_EQ(ledger.entry(synced)->paymentMethod, LedgerPaymentMethod::bank);
+}
+
+TEST_F(PartyStoresSyncTest, ADeleteTheServerRefusesShowsTheEntryAgain)
+{
+    auto& ledger = transactionsProvider();
+    const QString kept = QStringLiteral("7d5e0c4a-4444-4a1b-9c0d-000000000001");
+    ASSERT_TRUE(test::run(ledger.addTransaction({.amount = Money::fromRupees(45), .customId = kept, .paymentMethod = LedgerPaymentMethod::bank})));
+    drain();
+    // The server refuses to delete this one row, as it would a row this account may not touch.
+    harness->sql("CREATE OR REPLACE FUNCTION public.tv_test_keep_row() RETURNS trigger LANGUAGE plpgsql AS "
+                 "$$BEGIN IF OLD.id = '" + kept + "' THEN RAISE EXCEPTION 'kept' USING ERRCODE = '42501'; END IF; RETURN OLD; END$$;"
+                 "CREATE TRIGGER tv_test_keep_row BEFORE DELETE ON public.transactions FOR EACH ROW EXECUTE FUNCTION public.tv_test_keep_row();");
+    ASSERT_TRUE(test::run(ledger.deleteTransaction(kept)));
+    EXPECT_FALSE(ledger.entry(kept)) << "gone at once";
+    EXPECT_TRUE(test::waitUntil([&] { return ledger.entry(kept).has_value(); }, std::chrono::seconds(20))) << "shown again";
+    EXPECT_EQ(ledger.lastError(), TransactionNotifier::kDeleteNotTaken);
+    EXPECT_FALSE(TransactionNotifier::isPendingDelete(kept));
+    EXPECT_EQ(local("SELECT _sync_status FROM transactions WHERE id = '" + kept + "'"), "synced");
+    harness->sql("DROP TRIGGER tv_test_keep_row ON public.transactions; DROP FUNCTION public.tv_test_keep_row();");
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM transactions WHERE id = '" + kept + "'"), "1");
 }
 
 } // namespace

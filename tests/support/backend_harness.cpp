@@ -208,8 +208,11 @@ SpareServer::~SpareServer()
 
 QString SpareServer::console()
 {
-    if (m_process)
+    if (m_process) {
+        // Without an event loop running, QProcess only takes in what a wait reads for it.
+        m_process->waitForReadyRead(20);
         m_console += QString::fromUtf8(m_process->readAllStandardOutput());
+    }
     return m_console;
 }
 

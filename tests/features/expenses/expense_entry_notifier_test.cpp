@@ -9,7 +9,7 @@
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "support/test_app.h"
 
-namespace tv {
+namespace tv::expense_entry_test {
 namespace {
 
 const QString kBusiness = QStringLiteral("5b0f2c1e-0000-4000-8000-000000000001");
@@ -178,4 +178,4 @@ TEST_F(ExpenseEntryNotifierTest, ARefusedDeleteChangesNothing)
 }
 
 } // namespace
-} // namespace tv
+} // namespace tv::expense_entry_test

@@ -248,3 +248,60 @@ TEST(PartyLedgerTest, LedgerRowsBySideSearchAndOrder)
 
 } // namespace
 } // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(PartyLedgerTest, AnIdLessTagNamesAPartyOnlyWhileItsNameIsItsOwn)
+{
+    PartyLedger ledger;
+    ledger.setParties(PartyKind::customer, {party(kAli, "Ali", ""), party(kKhalid, "Khalid", "")});
+    ledger.setEntries({entry("t1", 40, TransactionSubType::creditEntry, {}, {}, "[Party:customer::ali]")});
+    EXPECT_EQ(ledger.balanceOf(PartyKind::customer, kAli), rs(40));
+
+    // A second Ali: the tag can no longer tell them apart, so it counts for neither.
+    ledger.setParties(PartyKind::customer, {party(kAli, "Ali", ""), party(kKhalid, "Khalid", ""), party(kAliTwo, " ALI ", "")});
+    EXPECT_EQ(ledger.balanceOf(PartyKind::customer, kAli), rs(0));
+    EXPECT_EQ(ledger.balanceOf(PartyKind::customer, kAliTwo), rs(0));
+    EXPECT_TRUE(ledger.entriesOf(PartyKind::customer, kAli).isEmpty());
+}
+
+TEST(PartyLedgerTest, RunningBalanceWalksSameDayEntriesByTheirTimeOfEntry)
+{
+    PartyLedger ledger;
+    ledger.setParties(PartyKind::customer, {party(kAli, "Ali", "", 999)});
+    const QDateTime sameDay(QDate(2026, 3, 4), QTime(0, 0));
+    auto at = [&](const QString& id, qint64 rupees, TransactionSubType sub, int minute) {
+        TransactionModel t = entry(id, rupees, sub, kAli);
+        t.transactionDate = sameDay;
+        t.createdAt = sameDay.addSecs(minute * 60);
+        return t;
+    };
+    // Listed against their order of entry: the walk still follows the time each was entered.
+    ledger.setEntries({at("first", 100, TransactionSubType::creditEntry, 1), at("third", 30, TransactionSubType::paymentReceived, 3),
+                       at("second", 50, TransactionSubType::creditEntry, 2)});
+    const QList<LedgerRow> rows = ledger.runningBalanceOf(PartyKind::customer, kAli);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[2].transaction.id, "first");
+    EXPECT_EQ(rows[2].runningBalance, rs(100));
+    EXPECT_EQ(rows[1].transaction.id, "second");
+    EXPECT_EQ(rows[1].runningBalance, rs(150));
+    EXPECT_EQ(rows[0].transaction.id, "third");
+    EXPECT_EQ(rows[0].runningBalance, rs(120)) << "the cached 999 no longer counts once entries exist";
+    QStringList listed;
+    for (const TransactionModel& t : ledger.entriesOf(PartyKind::customer, kAli))
+        listed << t.id;
+    EXPECT_EQ(listed, (QStringList{"third", "second", "first"})) << "the feed is newest first too";
+}
+
+TEST(PartyLedgerTest, WhatAPartyOwesTheBusinessPerKind)
+{
+    EXPECT_EQ(owedToBusiness(PartyKind::customer, rs(120)), rs(120));
+    EXPECT_EQ(owedToBusiness(PartyKind::supplier, rs(120)), rs(-120)) << "a supplier's positive balance is owed by the business";
+    EXPECT_EQ(PartyLedger::openingSubType(rs(1)), TransactionSubType::creditEntry);
+    EXPECT_EQ(PartyLedger::openingSubType(rs(-1)), TransactionSubType::debitEntry);
+    EXPECT_EQ(signedAmount(PartyLedger::openingSubType(rs(-250)), rs(250)), rs(-250)) << "the opening entry reproduces the balance";
+}
+
+} // namespace
+} // namespace tv

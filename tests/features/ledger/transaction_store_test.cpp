@@ -251,5 +251,29 @@ TEST_F(TransactionStoreTest, DeleteOutcomes)
     EXPECT_FALSE(cashEntryProvider().contains("till"));
 }
 
+TEST_F(TransactionStoreTest, OpeningEntriesOfOlderVersionsAreMarkedOnce)
+{
+    const QString ali = addCustomer("Ali", 500);
+    const QString khalid = addCustomer("Khalid", 300);
+    auto& db = OfflineDatabase::instance().connection();
+    // As an older version wrote them: the words only, no marker.
+    db.run("UPDATE transactions SET is_opening_balance = 0");
+    db.run("DELETE FROM _sync_queue");
+    // Khalid's entry was typed by a user an hour later with the same words.
+    db.run("UPDATE transactions SET created_at = strftime('%Y-%m-%dT%H:%M:%S', created_at, '+1 hour') WHERE customer_id = ?", {khalid});
+    ASSERT_TRUE(add({.amount = Money::fromRupees(500), .customerId = ali, .notes = QStringLiteral("Opening Balance"),
+                     .customId = QStringLiteral("typed"), .paymentMethod = LedgerPaymentMethod::bank}));
+    db.run("UPDATE transactions SET created_at = strftime('%Y-%m-%dT%H:%M:%S', created_at, '+5 minutes') WHERE id = 'typed'");
+
+    restartApp();
+    test::fakeConnectivity().set(false);
+    ASSERT_TRUE(test::waitUntil([] { return !transactionsProvider().state().isLoading; }));
+    EXPECT_EQ(scalar("SELECT group_concat(customer_id || ':' || is_opening_balance) FROM transactions WHERE is_opening_balance = 1"), ali + ":1")
+        << "only the entry the application wrote with the customer";
+    EXPECT_EQ(scalar("SELECT operation FROM _sync_queue WHERE table_name = 'transactions' AND record_id <> 'typed'"), "update") << "the other counters learn it";
+    test::run(transactionsProvider().loadTransactions());
+    EXPECT_EQ(scalar("SELECT count(*) FROM _sync_queue WHERE table_name = 'transactions' AND record_id <> 'typed'"), "1") << "once";
+}
+
 } // namespace
 } // namespace tv

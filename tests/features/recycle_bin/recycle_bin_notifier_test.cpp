@@ -9,7 +9,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
-namespace tv {
+namespace tv::recycle_bin_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -181,4 +181,4 @@ TEST_F(RecycleBinTest, HowLongAgoItWasDeleted)
 }
 
 } // namespace
-} // namespace tv
+} // namespace tv::recycle_bin_test

@@ -8,6 +8,7 @@
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/text_label.h"
 #include "features/auth/state/auth_notifier.h"
 
 #include <QtCore/QRegularExpression>
@@ -26,14 +27,6 @@ PairDeviceSheet::Scanner& scannerSlot()
     return scanner;
 }
 
-QLabel* sheetLabel(const QString& text, const char* style, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setProperty("tvText", style);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 void PairDeviceSheet::setScanner(Scanner scanner)
@@ -44,6 +37,8 @@ void PairDeviceSheet::setScanner(Scanner scanner)
 PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(parent)
 {
     setObjectName("pairDeviceSheet");
+    // The last control keeps 24 px above the window's edge.
+    contentLayout()->setContentsMargins(20, 32, 20, 24);
     auto* pages = new QWidget(panel());
     m_views = new QStackedLayout(pages);
     contentLayout()->addWidget(pages);
@@ -52,10 +47,11 @@ PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    auto* title = sheetLabel(QStringLiteral("Pair Staff / Cashier Device"), "title", form);
+    // Texts start on the reading side, so an English line sits on the right in Urdu's layout.
+    auto* title = textLabel(QStringLiteral("Pair Staff / Cashier Device"), "title", form);
     title->setObjectName("sheetTitle");
     column->addWidget(title);
-    column->addWidget(sheetLabel(QStringLiteral("Enter Owner mobile and 4-digit PIN from Multi-Device Sync, or scan the Owner QR code."),
+    column->addWidget(textLabel(QStringLiteral("Enter Owner mobile and 4-digit PIN from Multi-Device Sync, or scan the Owner QR code."),
                                  "bodyMedium", form));
     m_scan = new KitButton(QStringLiteral("Scan Owner Pairing QR"), ButtonKind::outlined, IconKind::camera, form);
     m_scan->setObjectName("scanPairingQrButton");
@@ -68,12 +64,12 @@ PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(
     m_pin->setObjectName("pairingPinField");
     if (auto* edit = m_pin->lineEdit()) {
         edit->setAlignment(Qt::AlignCenter);
-        edit->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700; letter-spacing: 8px;"));
+        // The spacing follows every digit, the last one too: as much on the left keeps them centred.
+        edit->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700; letter-spacing: 8px; padding-left: 8px;"));
     }
     column->addWidget(m_pin);
-    m_message = sheetLabel(QString(), "bodyMedium", form);
+    m_message = textLabel(QString(), "bodyMedium", form, Qt::AlignCenter);
     m_message->setObjectName("pairingMessage");
-    m_message->setAlignment(Qt::AlignCenter);
     m_message->setStyleSheet(QStringLiteral("color: #D32F2F;"));
     m_message->hide();
     column->addWidget(m_message);
@@ -87,13 +83,12 @@ PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(
     auto* busy = new QWidget(pages);
     auto* busyColumn = new QVBoxLayout(busy);
     busyColumn->setSpacing(12);
+    // The busy view keeps the form's height; its three lines stay together in the middle.
+    busyColumn->addStretch(1);
     busyColumn->addWidget(new Spinner(36, busy), 0, Qt::AlignHCenter);
-    auto* busyTitle = sheetLabel(QStringLiteral("Signing In With PIN..."), "title", busy);
-    busyTitle->setAlignment(Qt::AlignCenter);
-    busyColumn->addWidget(busyTitle);
-    auto* busyLine = sheetLabel(QStringLiteral("Verifying your 4-digit pairing PIN & loading business data..."), "bodyMedium", busy);
-    busyLine->setAlignment(Qt::AlignCenter);
-    busyColumn->addWidget(busyLine);
+    busyColumn->addWidget(textLabel(QStringLiteral("Signing In With PIN..."), "title", busy, Qt::AlignCenter));
+    busyColumn->addWidget(textLabel(QStringLiteral("Verifying your 4-digit pairing PIN & loading business data..."), "bodyMedium", busy, Qt::AlignCenter));
+    busyColumn->addStretch(1);
     m_views->addWidget(busy);
 
     connect(m_pair, &QPushButton::clicked, this, [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); });

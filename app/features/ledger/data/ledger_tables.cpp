@@ -70,6 +70,22 @@ TableSpec::RowAdjuster ledger_tables::remoteRowAdjuster(AppContext& context, con
     };
 }
 
+QList<QString> ledger_tables::unmarkedOpeningBalances(AppContext& context, const QString& businessId)
+{
+    QList<QString> ids;
+    for (const char* party : {"customer", "supplier"}) {
+        const QByteArray sql = QByteArray("SELECT t.id FROM transactions t JOIN ") + party + "s p ON p.id = t." + party
+            + "_id WHERE t.business_id = ? AND coalesce(t.is_opening_balance, 0) = 0 AND t.notes = 'Opening Balance'"
+              " AND coalesce(t._sync_status, '') <> 'pending_delete'"
+              " AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = t.id)"
+              " AND abs(abs(p.cached_balance) - t.amount) < 0.005"
+              " AND abs(julianday(t.created_at) - julianday(p.created_at)) * 86400 <= 60";
+        for (const QVariantMap& r : context.service<OfflineDatabase>().connection().query(sql, {businessId}))
+            ids.append(r.value(QStringLiteral("id")).toString());
+    }
+    return ids;
+}
+
 void registerLedgerTables()
 {
     // Pulled after the party tables, whose rows the entries name.

@@ -20,6 +20,12 @@ void cleanTransaction(QJsonObject& payload, PayloadPurpose purpose);
 // method, a picture kept here) left to the local row.
 TableSpec::RowAdjuster remoteRowAdjuster(AppContext& context, const QString& businessId, const QJsonArray& rows);
 
+// The ids of the business's opening-balance entries written before entries carried their marker.
+// Only what this application itself wrote counts: the exact words it wrote as the notes, no
+// cash-book copy, the amount of the party's cached opening balance, and made within a minute of
+// the party. Words a user typed in another entry never match all of these.
+QList<QString> unmarkedOpeningBalances(AppContext& context, const QString& businessId);
+
 } // namespace ledger_tables
 
 void registerLedgerTables();

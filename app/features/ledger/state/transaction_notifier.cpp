@@ -142,6 +142,9 @@ QCoro::Task<> TransactionNotifier::loadTransactions()
         if (gone())
             co_return;
         const auto& deleted = context.service<DeletedEntryIds>();
+        co_await markOldOpeningBalances(business);
+        if (gone())
+            co_return;
         try {
             const auto local = co_await ledger_rows::local(context, kTable, business, kDateColumn);
             if (gone())
@@ -211,6 +214,26 @@ QCoro::Task<> TransactionNotifier::loadTransactions()
     }
     if (self && !alive.expired() && state().isLoading)
         publish({});
+}
+
+QCoro::Task<> TransactionNotifier::markOldOpeningBalances(QString business)
+{
+    if (m_openingsMarked.contains(business))
+        co_return;
+    m_openingsMarked.insert(business);
+    AppContext& context = m_context;
+    try {
+        QVariantMap marker;
+        marker.insert(QStringLiteral("is_opening_balance"), true);
+        // Queued like any edit, so the other counters learn it too.
+        for (const QString& id : ledger_tables::unmarkedOpeningBalances(context, business)) {
+            const bool stored = co_await context.service<OfflineRepository>().updateLocal(kTable, id, marker);
+            if (!stored)
+                notice(QStringLiteral("Opening balance marker notice: "), id);
+        }
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Opening balance marker notice: "), QString::fromUtf8(e.what()));
+    }
 }
 
 QCoro::Task<bool> TransactionNotifier::addTransaction(NewEntry in)

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 
 #include <functional>
 #include <optional>
@@ -120,8 +121,12 @@ private:
     // What a delete the server refused leaves: the entry shown again and why.
     std::function<void()> restoreOnRefusal(const QString& id);
 
+    // Marks the business's opening entries of older versions once per run.
+    QCoro::Task<> markOldOpeningBalances(QString businessId);
+
     AppContext& m_context;
     std::optional<QString> m_lastError;
+    QSet<QString> m_openingsMarked;
 };
 
 TransactionNotifier& transactionsProvider(ProviderScope& scope);

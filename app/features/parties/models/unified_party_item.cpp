@@ -1,5 +1,7 @@
 #include "unified_party_item.h"
 
+#include "features/ledger/services/party_ledger.h"
+
 namespace tv {
 
 QString UnifiedPartyItem::typeText() const
@@ -22,14 +24,24 @@ QString UnifiedPartyItem::route() const
     return {};
 }
 
+namespace {
+
+// A bank account's balance reads like a customer's: money held for the business.
+Money owedToBusinessOf(const UnifiedPartyItem& item)
+{
+    return owedToBusiness(item.type == PartyItemType::supplier ? PartyKind::supplier : PartyKind::customer, item.balance);
+}
+
+} // namespace
+
 bool UnifiedPartyItem::isReceivable() const
 {
-    return type == PartyItemType::supplier ? balance.isNegative() : balance.isPositive();
+    return owedToBusinessOf(*this).isPositive();
 }
 
 bool UnifiedPartyItem::isPayable() const
 {
-    return type == PartyItemType::supplier ? balance.isPositive() : balance.isNegative();
+    return owedToBusinessOf(*this).isNegative();
 }
 
 bool UnifiedPartyItem::passes(PartyFilterType filter) const

@@ -89,6 +89,13 @@ bool DesktopLayoutScaffold::capturesScans() const
     return m_framed && !readsScannerItself.contains(m_route);
 }
 
+void DesktopLayoutScaffold::setCurrentRoute(const QString& route)
+{
+    m_route = route;
+    m_sidebar->setCurrentRoute(route);
+    m_listener->setEnabled(capturesScans());
+}
+
 void DesktopLayoutScaffold::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

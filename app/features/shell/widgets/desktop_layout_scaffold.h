@@ -29,6 +29,9 @@ public:
     bool isFramed() const { return m_framed; }
     bool capturesScans() const;
     const QString& currentRoute() const { return m_route; }
+    // For a page whose tabs stand for different entries: the highlight follows, and so does
+    // whether the frame reads the scanner.
+    void setCurrentRoute(const QString& route);
     QWidget* child() const { return m_child; }
     DesktopSidebar* sidebar() const { return m_sidebar; }
     DesktopHeader* header() const { return m_header; }

@@ -1,5 +1,6 @@
 #include "desktop_sidebar.h"
 
+#include "core/app_context.h"
 #include "core/config/build_settings.h"
 #include "core/providers/device_permission_notifier.h"
 #include "core/providers/signed_in_user_notifier.h"
@@ -12,6 +13,7 @@
 #include "features/business/state/business_notifier.h"
 #include "features/shell/models/frame_names.h"
 #include "frame_actions.h"
+#include "sidebar_entry_button.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
@@ -20,23 +22,23 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace tv {
 
 namespace {
 
 const QColor kInk(0xCB, 0xD5, 0xE1);
 
-QString entryStyle(bool highlighted, const QColor& accent)
+// The route whose entry the last sidebar of this application context lit, for the next one.
+struct SidebarLastLit {
+    QString route;
+};
+
+QString& lastLitRoute()
 {
-    const QColor primary = KitTheme::colors().primary;
-    if (highlighted)
-        return QStringLiteral("QPushButton { text-align: left; padding: 9px 12px; border: none; border-radius: 10px;"
-                              " background: %1; color: white; font-weight: 600; font-size: 13px; }")
-            .arg(primary.name());
-    return QStringLiteral("QPushButton { text-align: left; padding: 9px 12px; border: none; border-radius: 10px;"
-                          " background: transparent; color: %1; font-size: 13px; }"
-                          "QPushButton:hover { background: rgba(255, 255, 255, 0.07); }")
-        .arg(accent.name());
+    return AppContext::current().service<SidebarLastLit>().route;
 }
 
 } // namespace
@@ -108,7 +110,11 @@ DesktopSidebar::DesktopSidebar(QString currentRoute, QWidget* parent) : QFrame(p
     footer->setAlignment(Qt::AlignCenter);
     footer->setStyleSheet(QStringLiteral("color: #64748B; font-size: 10px; background: transparent;"));
     column->addWidget(footer);
+    // Entries start lit as the previous sidebar left them, then fade to this page's.
+    const QString previous = std::exchange(lastLitRoute(), m_currentRoute);
+    m_litRoute = previous.isEmpty() ? m_currentRoute : previous;
     refresh();
+    light(m_currentRoute, true);
 }
 
 QList<QPushButton*> DesktopSidebar::entryButtons() const
@@ -148,21 +154,52 @@ void DesktopSidebar::rebuildEntries(bool owner)
         }
         if (e.action == SidebarAction::multiDevice && !multiDevice)
             continue;
-        const bool lit = e.kind == SidebarItemKind::route && isSidebarRouteHighlighted(e.route, m_currentRoute);
-        const QColor accent = e.danger ? KitTheme::colors().error : kInk;
-        auto* b = new QPushButton(makeIcon(e.icon, lit ? QColor(Qt::white) : accent, 18), QStringLiteral("  ") + QString(e.label).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
+        auto* b = new SidebarEntryButton(e.icon, e.label, e.danger ? KitTheme::colors().error : kInk, this);
         b->setProperty("tvNavLabel", e.label);
-        b->setProperty("tvHighlighted", lit);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setIconSize(QSize(18, 18));
-        b->setStyleSheet(entryStyle(lit, accent));
-        if (e.kind == SidebarItemKind::route)
+        if (e.kind == SidebarItemKind::route) {
+            b->setProperty("tvNavRoute", e.route);
             connect(b, &QPushButton::clicked, this, [this, route = e.route] { navigate(route); });
-        else
+        } else {
             connect(b, &QPushButton::clicked, this, [this, a = e.action] { emit actionRequested(a); });
+        }
         m_entries->addWidget(b);
     }
     m_entries->addStretch(1);
+    light(m_litRoute, false);
+}
+
+QList<SidebarEntryButton*> DesktopSidebar::routeButtons() const
+{
+    QList<SidebarEntryButton*> out;
+    for (QPushButton* b : entryButtons())
+        if (auto* entry = qobject_cast<SidebarEntryButton*>(b); entry && entry->property("tvNavRoute").isValid())
+            out.append(entry);
+    return out;
+}
+
+void DesktopSidebar::light(const QString& route, bool animate)
+{
+    m_litRoute = route;
+    for (SidebarEntryButton* b : routeButtons()) {
+        const bool lit = isSidebarRouteHighlighted(b->property("tvNavRoute").toString(), route);
+        b->setHighlighted(lit, animate);
+        b->setProperty("tvHighlighted", lit);
+    }
+}
+
+void DesktopSidebar::setCurrentRoute(const QString& route)
+{
+    if (route == m_currentRoute)
+        return;
+    m_currentRoute = route;
+    lastLitRoute() = route;
+    light(route, true);
+}
+
+bool DesktopSidebar::isAnimating() const
+{
+    const QList<SidebarEntryButton*> buttons = routeButtons();
+    return std::any_of(buttons.begin(), buttons.end(), [](const SidebarEntryButton* b) { return b->isAnimating(); });
 }
 
 void DesktopSidebar::navigate(const QString& route)
@@ -212,6 +249,13 @@ void DesktopSidebar::refresh()
                                           : std::nullopt);
     m_cardAvatar->setFallbackUrl(ownerPicture);
     m_cardAvatar->setPhotoUrl(picture);
+}
+
+void DesktopSidebar::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    // A page shown again (the one under a closed page) is what the next sidebar moves from.
+    lastLitRoute() = m_currentRoute;
 }
 
 bool DesktopSidebar::eventFilter(QObject* watched, QEvent* event)

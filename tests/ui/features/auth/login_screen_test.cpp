@@ -17,6 +17,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStackedLayout>
 
 namespace tv {
 namespace {
@@ -228,6 +229,40 @@ TEST_F(LoginPictures, NumberStepCodeStepAndBusy)
         screen.findChild<BusyOverlay*>()->setActive(true);
         return nullptr;
     });
+}
+
+// The pairing sheet over the login page at a laptop's size, in English, in Urdu's right-to-left
+// layout and in the dark theme: the form, a refusal under it, and the busy view.
+TEST_F(LoginPictures, PairingSheet)
+{
+    static constexpr Look laptop[] = {
+        {"en_desktop", false, false, 1366, 768}, {"ur_desktop", false, true, 1366, 768}, {"dark_desktop", true, false, 1366, 768}};
+    auto build = [] { return new LoginScreen; };
+    auto openSheet = [](QWidget& w) {
+        auto& screen = static_cast<LoginScreen&>(w);
+        screen.finishAnimations();
+        QTest::mouseClick(screen.findChild<KitButton*>("pairDeviceButton"), Qt::LeftButton);
+        test::settle();
+        auto* sheet = screen.findChild<PairDeviceSheet*>();
+        EXPECT_TRUE(sheet);
+        return sheet;
+    };
+    renderLooks("login_pair_sheet", build, [&](QWidget& w) -> QWidget* { return openSheet(w); }, laptop);
+    renderLooks("login_pair_sheet_refused", build, [&](QWidget& w) -> QWidget* {
+        PairDeviceSheet* sheet = openSheet(w);
+        QTest::keyClicks(sheet->mobileField()->lineEdit(), "03001234567");
+        QTest::keyClicks(sheet->pinField()->lineEdit(), "48");
+        sheet->pairButton()->click();
+        test::settle();
+        return sheet;
+    }, laptop);
+    renderLooks("login_pair_sheet_busy", build, [&](QWidget& w) -> QWidget* {
+        PairDeviceSheet* sheet = openSheet(w);
+        QTest::keyClicks(sheet->mobileField()->lineEdit(), "03001234567");
+        QTest::keyClicks(sheet->pinField()->lineEdit(), "4821");
+        sheet->findChild<QStackedLayout*>()->setCurrentIndex(1); // as while the pairing runs
+        return sheet;
+    }, laptop);
 }
 
 } // namespace

@@ -9,6 +9,11 @@
 #include "ui/core/widgets/kit_test.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStackedLayout>
+
+#include <algorithm>
 
 namespace tv {
 namespace {
@@ -76,6 +81,31 @@ TEST_F(PairDeviceSheetTest, AScannedCodeFillsTheFormOrIsRefused)
     EXPECT_EQ(sheet.mobileField()->text(), "03001234567");
     EXPECT_EQ(sheet.pinField()->text(), "4821");
     EXPECT_TRUE(sheet.message().startsWith("Connection failed")) << sheet.message().toStdString();
+}
+
+TEST_F(PairDeviceSheetTest, TextsStartOnTheReadingSideAndTheBusyLinesStayTogether)
+{
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        qApp->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        PairDeviceSheet sheet(&window);
+        sheet.show();
+        test::settle();
+        auto* title = sheet.findChild<QLabel*>("sheetTitle");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->alignment() & (Qt::AlignAbsolute | Qt::AlignHorizontal_Mask),
+                  Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+
+        sheet.findChild<QStackedLayout*>()->setCurrentIndex(1);
+        test::settle();
+        QList<int> tops;
+        for (QWidget* w : sheet.findChild<QStackedLayout*>()->currentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            tops.append(w->geometry().top());
+        ASSERT_EQ(tops.size(), 3) << "spinner, title and line";
+        std::sort(tops.begin(), tops.end());
+        EXPECT_LT(tops.last() - tops.first(), 120) << "not spread over the form's height";
+    }
+    qApp->setLayoutDirection(Qt::LeftToRight);
 }
 
 } // namespace

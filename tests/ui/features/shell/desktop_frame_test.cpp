@@ -27,6 +27,7 @@
 #include "features/shell/widgets/desktop_header.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/shell/widgets/desktop_sidebar.h"
+#include "features/shell/widgets/sidebar_entry_button.h"
 #include "core/theme/theme_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "support/fake_clock.h"
@@ -34,6 +35,7 @@
 #include "support/test_app.h"
 #include "talvoro_app.h"
 
+#include <QtCore/QVariantAnimation>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QApplication>
@@ -117,6 +119,14 @@ protected:
         QTest::keyClick(target, Qt::Key_Return);
         test::settle();
     }
+    // Until the sidebar's highlight has faded to the page on show.
+    static void waitForHighlight(QWidget& app)
+    {
+        EXPECT_TRUE(test::waitUntil([&] {
+            const auto frames = app.findChildren<DesktopSidebar*>();
+            return std::none_of(frames.begin(), frames.end(), [](const DesktopSidebar* s) { return s->isAnimating(); });
+        }, std::chrono::seconds(10)));
+    }
     TalvoroApp& startApp(int width, int height)
     {
         root = std::make_unique<TalvoroApp>();
@@ -181,6 +191,50 @@ TEST_F(DesktopFrameTest, SidebarEntriesGoToTheirRoutesAndTheLitOneStays)
     routerProvider().go("/customers?from=here");
     customers->click();
     EXPECT_EQ(routerProvider().location(), "/customers?from=here") << "the page on show is not opened again";
+}
+
+TEST_F(DesktopFrameTest, TheHighlightFadesFromTheEntryOnShowToTheNewOne)
+{
+    auto& frame = framedPage("CustomerListScreen");
+    auto entry = [&frame](const char* label) { return static_cast<SidebarEntryButton*>(frame.sidebar()->entryButton(label)); };
+    ASSERT_TRUE(entry("Customers"));
+    EXPECT_FALSE(frame.sidebar()->isAnimating()) << "the first frame shows its highlight at once";
+    EXPECT_EQ(entry("Customers")->highlight(), 1.0);
+
+    frame.setCurrentRoute("/inventory");
+    EXPECT_TRUE(entry("Stock Book")->property("tvHighlighted").toBool()) << "the entry knows at once";
+    EXPECT_FALSE(entry("Customers")->property("tvHighlighted").toBool());
+    ASSERT_TRUE(frame.sidebar()->isAnimating());
+    // Held halfway, both entries show part of the look.
+    for (SidebarEntryButton* b : {entry("Stock Book"), entry("Customers")}) {
+        b->highlightAnimation()->pause();
+        b->highlightAnimation()->setCurrentTime(SidebarEntryButton::kHighlightMs / 2);
+    }
+    EXPECT_GT(entry("Stock Book")->highlight(), 0.0);
+    EXPECT_LT(entry("Stock Book")->highlight(), 1.0);
+    EXPECT_GT(entry("Customers")->highlight(), 0.0);
+    EXPECT_LT(entry("Customers")->highlight(), 1.0);
+    test::renderPng(*page, "sidebar_highlight_midway", 1366, 768);
+    for (SidebarEntryButton* b : {entry("Stock Book"), entry("Customers")})
+        b->highlightAnimation()->resume();
+    ASSERT_TRUE(test::waitUntil([&] { return !frame.sidebar()->isAnimating(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(entry("Stock Book")->highlight(), 1.0);
+    EXPECT_EQ(entry("Customers")->highlight(), 0.0);
+    test::renderPng(*page, "sidebar_highlight_end", 1366, 768);
+
+    frame.setCurrentRoute("/pos");
+    EXPECT_FALSE(frame.capturesScans()) << "the counter reads the scanner itself";
+
+    // The next page's sidebar starts where this one ended and fades to its own entry.
+    auto& next = framedPage("CashBookScreen");
+    auto* cash = static_cast<SidebarEntryButton*>(next.sidebar()->entryButton("Cash Book"));
+    auto* pos = static_cast<SidebarEntryButton*>(next.sidebar()->entryButton("POS Billing"));
+    ASSERT_TRUE(cash && pos);
+    EXPECT_TRUE(cash->property("tvHighlighted").toBool());
+    EXPECT_TRUE(next.sidebar()->isAnimating());
+    ASSERT_TRUE(test::waitUntil([&] { return !next.sidebar()->isAnimating(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(cash->highlight(), 1.0);
+    EXPECT_EQ(pos->highlight(), 0.0);
 }
 
 TEST_F(DesktopFrameTest, ANonOwnerSeesNeitherOwnerEntriesNorASwitchableCard)
@@ -500,6 +554,7 @@ TEST_F(DesktopFrameTest, Pictures)
         test::renderPng(app, QStringLiteral("frame_dashboard_%1").arg(lang), 1366, 768);
         routerProvider().go("/cash_book");
         test::settle();
+        waitForHighlight(app);
         test::renderPng(app, QStringLiteral("frame_cash_book_%1").arg(lang), 1366, 768);
         if (auto* frame = app.findChild<DesktopLayoutScaffold*>()) {
             frame->header()->openAccountMenu();

@@ -1,0 +1,59 @@
+#pragma once
+// The figures of the home dashboard and the reports screen, computed over the ledger: today's
+// movements with what all parties owe and are owed, and the totals of the current day, week,
+// month or year. Pure functions of their lists and the time given.
+#include "features/ledger/models/transaction_model.h"
+#include "features/ledger/services/party_ledger.h"
+
+#include <QtCore/QList>
+
+#include <functional>
+
+namespace tv {
+
+struct CashEntryModel;
+struct ExpenseEntryModel;
+
+struct DashboardStats {
+    Money todayReceived{};
+    Money todayCredit{};
+    Money todayDebit{};
+    // Customers' and suppliers' together.
+    Money totalToGet{};
+    Money totalToGive{};
+    // Every entry that brought money in, of any date.
+    Money totalCashIn{};
+    bool operator==(const DashboardStats&) const = default;
+};
+
+enum class ReportPeriod { daily, weekly, monthly, yearly };
+
+struct ReportStats {
+    Money totalReceived{};
+    Money totalCredit{};
+    Money totalDebit{};
+    Money totalGiven{};
+    QList<TransactionModel> entries{}; // of the period, newest first
+};
+
+namespace ledger_totals {
+
+// Money came in: a payment received, or an entry of the kind "income" (cash into the till).
+bool isMoneyIn(const TransactionModel& entry);
+
+// Over the combined entry list, with the net balances of both kinds of party.
+DashboardStats dashboard(const QList<TransactionModel>& combined, const NetLedgerBalance& customers, const NetLedgerBalance& suppliers,
+                         const QDateTime& now);
+
+// Local midnight of the period's first day: today, this week's Monday, the 1st of this month, or
+// the 1st of January.
+QDate periodStart(ReportPeriod period, const QDate& today);
+
+// Over the ledger store, the cash book and the expenses as they are, without looking for
+// parties. A cash-book entry mirroring a ledger entry counts once, as the ledger entry; entries
+// dated after today belong to every period.
+ReportStats report(ReportPeriod period, const QList<TransactionModel>& ledger, const QList<CashEntryModel>& cash,
+                   const QList<ExpenseEntryModel>& expenses, const std::function<bool(const QString&)>& isPendingDelete, const QDateTime& now);
+
+} // namespace ledger_totals
+} // namespace tv

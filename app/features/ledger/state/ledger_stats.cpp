@@ -1,0 +1,26 @@
+#include "ledger_stats.h"
+
+#include "combined_transactions_notifier.h"
+#include "core/utils/clock.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/expenses/state/expense_entry_notifier.h"
+#include "party_ledger_notifier.h"
+#include "transaction_notifier.h"
+
+namespace tv {
+
+DashboardStats dashboardStatsProvider(ProviderScope& scope)
+{
+    const PartyLedgerNotifier& ledger = partyLedgerProvider(scope);
+    return ledger_totals::dashboard(combinedTransactionsProvider(scope).entries(), ledger.netBalance(PartyKind::customer),
+                                    ledger.netBalance(PartyKind::supplier), Clock::instance().now());
+}
+
+ReportStats reportStatsProvider(ProviderScope& scope, ReportPeriod period)
+{
+    return ledger_totals::report(period, transactionsProvider(scope).state().entries, cashEntryProvider(scope).state().entries,
+                                 expensesProvider(scope), [](const QString& id) { return TransactionNotifier::isPendingDelete(id); },
+                                 Clock::instance().now());
+}
+
+} // namespace tv
