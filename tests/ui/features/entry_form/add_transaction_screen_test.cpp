@@ -13,6 +13,7 @@
 #include "features/ledger/state/transaction_notifier.h"
 #include "ui/features/screen_test.h"
 
+#include <QtCore/QFile>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -168,6 +169,77 @@ TEST_F(AddTransactionScreenTest, EnterWithoutAmountOrRightTellsWhyAndStays)
         EXPECT_TRUE(stored("transactions").isEmpty());
         test::settle();
     }
+}
+
+TEST_F(AddTransactionScreenTest, AttachmentsArePickedCheckedAndRemovedWithoutLosingTheNotes)
+{
+    // Without a backend the photo stays on the form as a data URI.
+    RouterView view(routerProvider());
+    AddTransactionScreen* screen = openOver(view, fromCustomer("credit_entry"));
+    ASSERT_TRUE(screen);
+    auto* box = screen->findChild<QPushButton*>("entryAttachment");
+    EXPECT_EQ(box->text(), "PDF/Photos");
+    fileSelector().nextAnswers = {writePhoto()};
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->form().state().attachmentUrl.has_value(); }));
+    EXPECT_TRUE(screen->form().state().attachmentUrl->startsWith("data:image/png;base64,"));
+    EXPECT_EQ(box->text(), "shop.png");
+    EXPECT_FALSE(screen->form().state().isUploading);
+
+    // A PDF over 2 MB is refused before anything is uploaded; one of exactly 2 MB is taken.
+    for (const qint64 size : {qint64(2097153), qint64(2097152)}) {
+        const QString path = home() + QStringLiteral("/bill_%1.pdf").arg(size);
+        QFile pdf(path);
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write(QByteArray("%PDF-1.4\n") + QByteArray(size - 9, 'x'));
+        pdf.close();
+        SnackBar::clearLast();
+        fileSelector().nextAnswers = {path};
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return !SnackBar::lastText().isEmpty(); }));
+        if (size > 2097152) {
+            EXPECT_EQ(SnackBar::lastText(), "PDF must be smaller than 2MB");
+            EXPECT_EQ(box->text(), "shop.png") << "the photo stays";
+        } else {
+            EXPECT_EQ(box->text(), QStringLiteral("bill_%1.pdf").arg(size));
+        }
+    }
+    test::settle();
+
+    // An edited entry's own file: removing it leaves the stored entry and its notes alone; the
+    // save writes the entry without it.
+    freshWorld();
+    TransactionModel entry;
+    entry.id = "t1";
+    entry.customerId = "c0";
+    entry.amount = Money::fromRupees(300);
+    entry.subType = TransactionSubType::creditEntry;
+    entry.notes = "Rent (Bill No: 77) [Category:Expense]";
+    entry.attachmentUrl = "data:image/png;base64,AAAA";
+    entry.transactionDate = QDateTime(QDate(2026, 2, 1), QTime(9, 5));
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction({.amount = entry.amount, .customerId = entry.customerId,
+                                                                  .notes = entry.notes, .customId = entry.id,
+                                                                  .subType = entry.subType, .date = entry.transactionDate,
+                                                                  .attachmentUrl = entry.attachmentUrl})));
+    RouterView editView(routerProvider());
+    screen = openOver(editView, {{"customerId", "c0"}, {"customerName", "Sajid"}, {"editTransaction", QVariant::fromValue(entry)}});
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->findChild<QPushButton*>("entryAttachment")->text(), "Photo Attached");
+    QTest::mouseClick(screen->findChild<QWidget*>("entryRemoveAttachment"), Qt::LeftButton);
+    EXPECT_EQ(SnackBar::lastText(), "Image has been removed");
+    EXPECT_EQ(screen->findChild<QPushButton*>("entryAttachment")->text(), "PDF/Photos");
+    test::settle();
+    QList<QVariantMap> rows = stored("transactions");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("attachment_url").toString(), "data:image/png;base64,AAAA") << "nothing written before the save";
+    EXPECT_EQ(rows[0].value("notes").toString(), "Rent (Bill No: 77) [Category:Expense]");
+    screen->save();
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }));
+    rows = stored("transactions");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].value("attachment_url").toString().isEmpty());
+    EXPECT_EQ(rows[0].value("notes").toString(), "Rent (Bill No: 77) [Category:Expense]") << "the notes survive the removal";
+    test::settle();
 }
 
 TEST_F(AddTransactionScreenTest, PicturesOfTheShortAndTheDetailedForm)
