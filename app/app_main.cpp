@@ -18,6 +18,7 @@
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/splash/screens/splash_screen.h"
 #include "features/voice_entry/screens/voice_entry_pages.h"
+#include "features/entry_form/screens/entry_form_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -41,6 +42,7 @@ void registerPages()
     registerBusinessPages();
     registerOnboardingPages();
     registerVoiceEntryPages();
+    registerEntryFormPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);

@@ -3,6 +3,8 @@
 #include "features/entry_form/services/entry_form_prefill.h"
 #include "features/entry_form/services/entry_party_choice.h"
 
+#include <cmath>
+
 namespace tv {
 
 EntryFormNotifier::EntryFormNotifier(EntryFormParams params, const EntryPartyLists& lists, const QDateTime& now, QObject* parent)
@@ -41,6 +43,100 @@ void EntryFormNotifier::lookUpMissingName(const EntryPartyLists& lists)
 {
     if (const auto name = EntryFormPrefill::missingPartyName(state(), m_params, lists))
         change([&](EntryFormState& s) { s.selectedPartyName = *name; });
+}
+
+void EntryFormNotifier::setNote(const QString& text)
+{
+    change([&](EntryFormState& s) { s.note = text; });
+}
+
+void EntryFormNotifier::setBillNo(const QString& text)
+{
+    change([&](EntryFormState& s) { s.billNo = text; });
+}
+
+void EntryFormNotifier::setDate(const QDate& date)
+{
+    change([&](EntryFormState& s) { s.selectedDate = date; });
+}
+
+void EntryFormNotifier::setTime(const QTime& time)
+{
+    change([&](EntryFormState& s) { s.selectedTime = time; });
+}
+
+void EntryFormNotifier::setShowDetails(bool shown)
+{
+    change([&](EntryFormState& s) { s.showDetails = shown; });
+}
+
+void EntryFormNotifier::setSaving(bool saving)
+{
+    change([&](EntryFormState& s) { s.isSaving = saving; });
+}
+
+void EntryFormNotifier::setUploading(bool uploading)
+{
+    change([&](EntryFormState& s) { s.isUploading = uploading; });
+}
+
+void EntryFormNotifier::setCategory(const QString& name)
+{
+    if (!name.trimmed().isEmpty())
+        change([&](EntryFormState& s) { s.category = name.trimmed(); });
+}
+
+void EntryFormNotifier::setCustomCategories(const QStringList& names)
+{
+    change([&](EntryFormState& s) { s.customCategories = names; });
+}
+
+void EntryFormNotifier::attach(const QString& url, const QString& name)
+{
+    change([&](EntryFormState& s) {
+        s.attachmentUrl = url;
+        s.attachmentName = name;
+    });
+}
+
+QString EntryFormNotifier::detachAttachment()
+{
+    const EntryFormState& now = state();
+    const QString shown = now.attachmentUrl.value_or(QString());
+    const QString unstored = !shown.isEmpty() && shown != now.initialAttachmentUrl.value_or(QString()) ? shown : QString();
+    change([](EntryFormState& s) {
+        s.attachmentUrl.reset();
+        s.attachmentName.clear();
+    });
+    return unstored;
+}
+
+namespace {
+QString wholeTotalText(const EntryFormState& s)
+{
+    if (s.items.isEmpty())
+        return {};
+    return QString::number(qint64(std::llround(s.itemsTotal().toDouble())));
+}
+} // namespace
+
+void EntryFormNotifier::addItem(const TransactionItem& item)
+{
+    change([&](EntryFormState& s) {
+        s.items.append(item);
+        s.keypad.setAmountText(wholeTotalText(s));
+        s.showDetails = true;
+    });
+}
+
+void EntryFormNotifier::removeItem(int index)
+{
+    if (index < 0 || index >= state().items.size())
+        return;
+    change([&](EntryFormState& s) {
+        s.items.removeAt(index);
+        s.keypad.setAmountText(wholeTotalText(s));
+    });
 }
 
 } // namespace tv

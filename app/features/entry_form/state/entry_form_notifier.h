@@ -31,6 +31,30 @@ public:
     // Fills a party name the opening could not know, once the lists have loaded.
     void lookUpMissingName(const EntryPartyLists& lists);
 
+    void setNote(const QString& text);
+    void setBillNo(const QString& text);
+    void setDate(const QDate& date);
+    void setTime(const QTime& time);
+    void setShowDetails(bool shown);
+    void setSaving(bool saving);
+    void setUploading(bool uploading);
+
+    void setCategory(const QString& name);
+    void setCustomCategories(const QStringList& names);
+
+    // An uploaded file now on the form; it replaces the one shown.
+    void attach(const QString& url, const QString& name);
+    // Takes the attachment off the form. The edited entry's own file stays stored and its notes
+    // stay as they are until the entry is saved without it; answers the address of a fresh
+    // upload no entry stores (to delete at once), else empty.
+    QString detachAttachment();
+
+    // A line appended; the amount becomes the lines' total rounded to whole rupees, any pending
+    // operation is dropped and the detailed form shows.
+    void addItem(const TransactionItem& item);
+    // The line at that position removed; the amount follows the remaining lines, empty for none.
+    void removeItem(int index);
+
 private:
     template <typename Change>
     void change(Change&& apply)

@@ -74,6 +74,19 @@ ComingLaterPage::ComingLaterPage(const QString& title, QWidget* parent) : QWidge
     column->addStretch(2);
 }
 
+void ComingLaterPage::addActions(const QList<QWidget*>& buttons)
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addStretch(1);
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    row->addStretch(1);
+    column->insertSpacing(column->count() - 1, 20);
+    column->insertLayout(column->count() - 1, row);
+}
+
 void ComingLaterPage::setOwnBarVisible(bool visible)
 {
     m_bar->setVisible(visible);

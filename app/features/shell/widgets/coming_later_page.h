@@ -18,6 +18,8 @@ public:
 
     // Shows the page's own bar (no frame around it) or hides it.
     void setOwnBarVisible(bool visible);
+    // A row of buttons under the note: what the page already offers before its module comes.
+    void addActions(const QList<QWidget*>& buttons);
     QWidget* ownBar() const { return m_bar; }
     QToolButton* leadingButton() const { return m_leading; }
     bool leadingGoesBack() const { return m_goesBack; }

@@ -1,0 +1,85 @@
+#pragma once
+// The entry form on "/add-transaction": "Cash In" or "Cash Out" with the date in a bar of the
+// form's colour, the amount card, then either the detailed form (category, note, party and time,
+// attachment and bill number, item lines) or the short one ("Add Items", "Add Details"), the
+// SAVE button, and the calculator keypad fixed underneath. Enter saves, Escape leaves.
+#include "features/entry_form/models/entry_form_params.h"
+
+#include <QtWidgets/QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace tv {
+
+class AmountCard;
+class CalculatorKeypad;
+class EntryFormNotifier;
+class Spinner;
+
+class AddTransactionScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit AddTransactionScreen(EntryFormParams params, QWidget* parent = nullptr);
+
+    EntryFormNotifier& form() const { return *m_form; }
+    // The back arrow of the bar: a new entry's detailed form without lines folds to the short
+    // form; otherwise the form closes.
+    void goBack();
+    // Starts a save; a successful one closes the form with true.
+    void save();
+
+    QWidget* detailedForm() const { return m_details; }
+    QWidget* shortForm() const { return m_short; }
+    QPushButton* saveButton() const { return m_save; }
+    QLabel* titleLabel() const { return m_title; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void leave(const QVariant& result = {});
+    void pickDate();
+    void pickTime();
+    void pickParty();
+    void pickCategory();
+    void pickAttachment();
+    void removeAttachment();
+    void pickItem();
+    void rebuildItems();
+
+    EntryFormNotifier* m_form;
+    QWidget* m_bar;
+    QToolButton* m_back;
+    QLabel* m_title;
+    QToolButton* m_calendar;
+    AmountCard* m_card;
+    QWidget* m_details;
+    QPushButton* m_category;
+    QLineEdit* m_note;
+    QPushButton* m_party;
+    QToolButton* m_clearParty;
+    QPushButton* m_time;
+    QPushButton* m_attachment;
+    QToolButton* m_removeAttachment;
+    QLineEdit* m_billNo;
+    QWidget* m_itemsCard;
+    QLabel* m_itemsHeader;
+    QVBoxLayout* m_itemRows;
+    QWidget* m_short;
+    QPushButton* m_save;
+    Spinner* m_saveSpinner;
+    CalculatorKeypad* m_keypad;
+    QHBoxLayout* m_centred;
+    QHBoxLayout* m_keypadRow;
+    int m_shownItems = -1;
+};
+
+} // namespace tv

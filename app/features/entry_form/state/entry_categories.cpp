@@ -1,0 +1,118 @@
+#include "entry_categories.h"
+
+#include "core/ledger/party_link_helper.h"
+#include "core/services/business_service.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/entry_form/state/entry_form_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
+
+namespace tv {
+
+namespace {
+
+QCoro::Task<QString> activeBusiness()
+{
+    co_return co_await BusinessService::instance().getActiveBusinessId();
+}
+
+bool sameName(const QStringList& names, const QString& name)
+{
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+const QStringList& EntryCategories::baseCategories(bool cashIn)
+{
+    static const QStringList in{"Sales", "Payment Received", "Loan", "Investment", "Other"};
+    static const QStringList out{"Expense", "Purchase", "Salary", "Loan Repayment", "Other"};
+    return cashIn ? in : out;
+}
+
+QStringList EntryCategories::inUse(const QList<CashEntryModel>& cash, const QList<TransactionModel>& ledger)
+{
+    QStringList found;
+    const auto note = [&found](const QString& name) {
+        const QString n = name.trimmed();
+        if (!n.isEmpty() && !found.contains(n))
+            found << n;
+    };
+    for (const CashEntryModel& c : cash)
+        note(c.category.value_or(QString()));
+    for (const TransactionModel& t : ledger)
+        note(CategoryHelper::parseCategory(t.notes && !t.notes->isEmpty() ? t.notes : t.description).value_or(QString()));
+    return found;
+}
+
+QCoro::Task<> EntryCategories::load(QPointer<EntryFormNotifier> form, ProviderScope& scope)
+{
+    if (!form)
+        co_return;
+    const bool cashIn = form->state().isCashIn();
+    const QString chosen = form->state().category;
+    const CategoryType type = typeOf(cashIn);
+    const QStringList found = inUse(cashEntryProvider(scope).state().entries, transactionsProvider(scope).state().entries);
+    const QString business = co_await activeBusiness();
+    CategoryStorage& storage = CategoryStorage::instance();
+    QStringList list = co_await storage.getCategories(business, type);
+    QStringList wanted = found;
+    if (!chosen.isEmpty())
+        wanted << chosen;
+    for (const QString& name : wanted) {
+        if (sameName(baseCategories(cashIn), name) || sameName(list, name))
+            continue;
+        list << name;
+        co_await storage.addCategory(business, type, name);
+    }
+    if (form)
+        form->setCustomCategories(list);
+}
+
+QCoro::Task<> EntryCategories::add(QPointer<EntryFormNotifier> form, QString name)
+{
+    name = name.trimmed();
+    if (!form || name.isEmpty())
+        co_return;
+    const CategoryType type = typeOf(form->state().isCashIn());
+    const QString business = co_await activeBusiness();
+    co_await CategoryStorage::instance().addCategory(business, type, name);
+    const QStringList list = co_await CategoryStorage::instance().getCategories(business, type);
+    if (!form)
+        co_return;
+    form->setCustomCategories(list);
+    form->setCategory(name);
+}
+
+QCoro::Task<> EntryCategories::rename(QPointer<EntryFormNotifier> form, QString oldName, QString newName)
+{
+    oldName = oldName.trimmed();
+    newName = newName.trimmed();
+    if (!form || oldName.isEmpty() || newName.isEmpty())
+        co_return;
+    const CategoryType type = typeOf(form->state().isCashIn());
+    const QString business = co_await activeBusiness();
+    co_await CategoryStorage::instance().renameCategory(business, type, oldName, newName);
+    const QStringList list = co_await CategoryStorage::instance().getCategories(business, type);
+    if (!form)
+        co_return;
+    form->setCustomCategories(list);
+    if (form->state().category == oldName)
+        form->setCategory(newName);
+}
+
+QCoro::Task<> EntryCategories::remove(QPointer<EntryFormNotifier> form, QString name)
+{
+    if (!form)
+        co_return;
+    const bool cashIn = form->state().isCashIn();
+    const QString business = co_await activeBusiness();
+    co_await CategoryStorage::instance().deleteCategory(business, typeOf(cashIn), name);
+    const QStringList list = co_await CategoryStorage::instance().getCategories(business, typeOf(cashIn));
+    if (!form)
+        co_return;
+    form->setCustomCategories(list);
+    if (form->state().category == name)
+        form->setCategory(baseCategories(cashIn).first());
+}
+
+} // namespace tv

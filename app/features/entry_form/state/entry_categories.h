@@ -1,0 +1,37 @@
+#pragma once
+// The entry form's categories: five fixed ones for its direction, then the business's own of that
+// direction, kept by the category lists and filled from the categories already in use.
+#include "features/cashbook/models/cash_entry_model.h"
+#include "features/ledger/models/transaction_model.h"
+#include "features/products/services/category_storage.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+
+namespace tv {
+
+class EntryFormNotifier;
+class ProviderScope;
+
+class EntryCategories {
+public:
+    // Money in: "Sales", "Payment Received", "Loan", "Investment", "Other"; money out:
+    // "Expense", "Purchase", "Salary", "Loan Repayment", "Other".
+    static const QStringList& baseCategories(bool cashIn);
+    static CategoryType typeOf(bool cashIn) { return cashIn ? CategoryType::partyIn : CategoryType::partyOut; }
+    // The categories the entries carry, without repeats: the cash book's first, then the
+    // ledger's category tags. Both directions count.
+    static QStringList inUse(const QList<CashEntryModel>& cash, const QList<TransactionModel>& ledger);
+
+    // Each answers once the stored list is read back into the form (while the form lives).
+    static QCoro::Task<> load(QPointer<EntryFormNotifier> form, ProviderScope& scope);
+    // A new name is chosen; a blank one changes nothing.
+    static QCoro::Task<> add(QPointer<EntryFormNotifier> form, QString name);
+    // The chosen category follows its new name.
+    static QCoro::Task<> rename(QPointer<EntryFormNotifier> form, QString oldName, QString newName);
+    // A deleted chosen category gives way to the first fixed one.
+    static QCoro::Task<> remove(QPointer<EntryFormNotifier> form, QString name);
+};
+
+} // namespace tv

@@ -1,0 +1,128 @@
+#include "entry_form_saver.h"
+
+#include "core/services/attachment_storage.h"
+#include "core/services/device_session_service.h"
+#include "core/utils/async.h"
+#include "core/utils/notice_log.h"
+#include "core/utils/text_values.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/entry_form/services/entry_save_plan.h"
+#include "features/entry_form/state/entry_form_notifier.h"
+#include "features/parties/state/party_list_notifiers.h"
+#include "features/products/state/product_notifier.h"
+#include "features/suppliers/state/supplier_notifier.h"
+
+#include <QtCore/QPointer>
+
+namespace tv {
+
+namespace {
+
+template <typename Store>
+PartyNames namesOf(const Store& store)
+{
+    PartyNames names;
+    for (const auto& record : store.state().listOrEmpty())
+        if (record.id)
+            names.append({*record.id, record.name});
+    return names;
+}
+
+// The first call's answer is the save's; a second call runs only after a first success.
+QCoro::Task<bool> write(const EntrySavePlan& plan, ProviderScope& scope)
+{
+    bool first = true;
+    for (const EntrySavePlan::Call& call : plan.calls) {
+        bool ok = false;
+        if (const auto* c = std::get_if<TransactionNotifier::NewEntry>(&call))
+            ok = co_await transactionsProvider(scope).addTransaction(*c);
+        else if (const auto* c = std::get_if<TransactionNotifier::EntryEdit>(&call))
+            ok = co_await transactionsProvider(scope).updateTransaction(*c);
+        else if (const auto* c = std::get_if<CashEntryNotifier::NewCashEntry>(&call))
+            ok = co_await cashEntryProvider(scope).addCashEntry(*c);
+        else if (const auto* c = std::get_if<CashEntryNotifier::CashEdit>(&call))
+            ok = co_await cashEntryProvider(scope).updateCashEntry(*c);
+        if (first && !ok)
+            co_return false;
+        first = false;
+    }
+    co_return !plan.calls.isEmpty();
+}
+
+} // namespace
+
+EntryPartyLists EntryFormSaver::currentLists(ProviderScope& scope)
+{
+    EntryPartyLists lists{namesOf(customersProvider(scope)), namesOf(suppliersProvider(scope)), {}};
+    for (const BankParty& bank : bankPartiesProvider(scope).state())
+        lists.banks.append({bank.id, bank.bankName});
+    return lists;
+}
+
+QString EntryFormSaver::failureMessage(const std::optional<QString>& reason)
+{
+    if (!reason || reason->isEmpty())
+        return QStringLiteral("Error saving. Try again.");
+    return QStringLiteral("Error saving: ") + reason->left(80);
+}
+
+QCoro::Task<EntrySaveOutcome> EntryFormSaver::save(EntryFormNotifier& form, ProviderScope& scope)
+{
+    if (form.state().isSaving)
+        co_return EntrySaveOutcome{};
+    // The pending operation first: "100 + 50" then SAVE stores 150.
+    const Money amount = form.settleAmount();
+    if (amount <= Money())
+        co_return EntrySaveOutcome{.error = kNoAmount};
+    if (form.state().isUploading)
+        co_return EntrySaveOutcome{.error = kUploading};
+    QPointer<EntryFormNotifier> guard(&form);
+    form.setSaving(true);
+    EntrySaveOutcome outcome;
+    const EntryFormParams& params = form.params();
+    const DeviceSessionService& device = DeviceSessionService::instance();
+    if (params.isEditing() ? !device.canEdit() : !device.canAdd()) {
+        outcome.error = params.isEditing() ? kNoEditRight : kNoAddRight;
+    } else {
+        std::optional<QString> stored;
+        if (params.editTransaction)
+            stored = params.editTransaction->description;
+        else if (params.editCashEntry)
+            if (const auto entry = transactionsProvider(scope).entry(params.editCashEntry->id))
+                stored = entry->description;
+        const EntrySavePlan plan = EntrySavePlan::make(form.state(), params, currentLists(scope), amount, newUuid(), stored);
+        outcome.customerId = plan.customer ? plan.customer->id : params.customerId;
+        outcome.supplierId = plan.supplier ? plan.supplier->id : params.supplierId;
+        if (!outcome.customerId && params.editTransaction)
+            outcome.customerId = params.editTransaction->customerId;
+        if (!outcome.supplierId && params.editTransaction)
+            outcome.supplierId = params.editTransaction->supplierId;
+        if (!plan.missingId && co_await write(plan, scope)) {
+            outcome.saved = true;
+            for (const StockMovementRequest& move : plan.stockMoves)
+                if (!co_await productsProvider(scope).addStockMovement(move))
+                    notice(QStringLiteral("Error saving transaction: "), QStringLiteral("stock of %1 not moved").arg(move.productId));
+            if (plan.attachmentToDelete)
+                co_await AttachmentStorage::deleteAttachment(*plan.attachmentToDelete);
+        } else {
+            const auto& ledgerError = transactionsProvider(scope).lastError();
+            outcome.error = failureMessage(ledgerError && !ledgerError->isEmpty() ? ledgerError
+                                                                                   : cashEntryProvider(scope).errorMessage());
+        }
+    }
+    if (guard)
+        guard->setSaving(false);
+    co_return outcome;
+}
+
+void EntryFormSaver::refreshAfterSave(ProviderScope& scope, const EntrySaveOutcome&)
+{
+    // The party ledgers and balances are worked out from these lists, so reloading them is
+    // what refreshes the views.
+    startDetached(transactionsProvider(scope).loadTransactions());
+    startDetached(cashEntryProvider(scope).loadEntries());
+    startDetached(customersProvider(scope).loadList());
+    startDetached(suppliersProvider(scope).loadList());
+}
+
+} // namespace tv

@@ -1,0 +1,222 @@
+// What one SAVE of the entry form writes: the calls in order with their parties and signs, the
+// stock each item line moves and the stored attachment it cleans up.
+#include "features/entry_form/services/entry_form_prefill.h"
+#include "features/entry_form/services/entry_party_choice.h"
+#include "features/entry_form/services/entry_save_plan.h"
+
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+const EntryPartyLists kSaveLists{
+    .customers = {{"c1", "Ali"}, {"c2", "Khalid"}},
+    .suppliers = {{"s1", "City Traders"}},
+    .banks = {{"b1", "HBL"}},
+};
+const QDateTime kSaveOpenedAt(QDate(2026, 3, 4), QTime(15, 45, 30));
+
+QString orDash(const std::optional<QString>& text)
+{
+    return text && !text->isEmpty() ? *text : QStringLiteral("-");
+}
+
+// One line per call: the store, what it is, the parties and the sign-bearing fields.
+QString describe(const EntrySavePlan::Call& call)
+{
+    if (const auto* c = std::get_if<TransactionNotifier::NewEntry>(&call))
+        return QStringLiteral("ledger add %1/%2 %3 %4 id=%5 mirror=%6 notes=%7 desc=%8")
+            .arg(orDash(c->customerId), orDash(c->supplierId), toStoredText(*c->subType), toStoredText(c->paymentMethod),
+                 c->customId ? QStringLiteral("given") : QStringLiteral("-"), c->skipCashMirror ? "no" : "yes",
+                 orDash(c->notes), orDash(c->description));
+    if (const auto* c = std::get_if<TransactionNotifier::EntryEdit>(&call))
+        return QStringLiteral("ledger edit %1 %2/%3 %4 %5 mirror=%6 clear=%7 notes=%8 desc=%9")
+            .arg(c->id, orDash(c->customerId), orDash(c->supplierId), toStoredText(c->subType),
+                 c->paymentMethod ? toStoredText(*c->paymentMethod) : "-", c->skipCashMirror ? "no" : "yes",
+                 c->clearAttachment ? "yes" : "no", orDash(c->notes), orDash(c->description));
+    if (const auto* c = std::get_if<CashEntryNotifier::NewCashEntry>(&call))
+        return QStringLiteral("cash add %1 %2:%3 %4 desc=%5")
+            .arg(toStoredText(c->direction), orDash(c->partyType), orDash(c->partyId), c->category, orDash(c->description));
+    const auto& c = std::get<CashEntryNotifier::CashEdit>(call);
+    return QStringLiteral("cash edit %1 %2 %3:%4 clearParty=%5 mirror=%6 clear=%7 desc=%8")
+        .arg(c.id, c.direction ? toStoredText(*c.direction) : "-", orDash(c.partyType), orDash(c.partyId),
+             c.clearParty ? "yes" : "no", c.skipTxMirror ? "no" : "yes", c.clearAttachment ? "yes" : "no", orDash(c.description));
+}
+
+TransactionModel storedLedgerEntry(TransactionSubType type, const char* customer, const char* notes)
+{
+    TransactionModel t;
+    t.id = "t1";
+    t.amount = Money::fromRupees(500);
+    t.subType = type;
+    t.customerId = customer ? std::optional<QString>(customer) : std::nullopt;
+    t.notes = QString::fromUtf8(notes);
+    t.description = QStringLiteral("[{\"name\":\"Rice\"}]");
+    t.paymentMethod = LedgerPaymentMethod::online;
+    t.attachmentUrl = QStringLiteral("https://files.example/storage/v1/object/public/attachments/a1_bill.png");
+    t.transactionDate = QDateTime(QDate(2026, 2, 1), QTime(9, 5));
+    return t;
+}
+
+CashEntryModel storedCashEntry(CashDirection direction, const char* partyType, const char* partyId, const char* category)
+{
+    CashEntryModel c;
+    c.id = "e1";
+    c.direction = direction;
+    c.amount = Money::fromRupees(700);
+    c.partyType = QString::fromUtf8(partyType);
+    c.partyId = QString::fromUtf8(partyId);
+    c.category = QString::fromUtf8(category);
+    c.entryDate = QDateTime(QDate(2026, 2, 2), QTime(18, 30));
+    return c;
+}
+
+struct SaveCase {
+    const char* name;
+    EntryFormParams params;
+    std::function<void(EntryFormState&)> edit; // what the user changed on the form
+    QStringList calls;
+};
+
+TEST(EntrySavePlanTest, EachFormWritesItsStoresWithTheirSigns)
+{
+    const LinkedPartyInfo khalid{"customer", "c2", "Khalid"};
+    const LinkedPartyInfo hbl{"bank", "b1", "HBL"};
+    const QList<SaveCase> cases = {
+        {"customer ledger, shop got money, note and bill number",
+         {.initialSubType = TransactionSubType::paymentReceived, .customerId = "c1", .customerName = "Ali"},
+         [](EntryFormState& s) { s.note = "Rice"; s.billNo = "12"; },
+         {"ledger add c1/- payment_received cash id=given mirror=yes notes=Rice (Bill No: 12) [Category:Sales] desc=-"}},
+        {"bank account screen, money in, customer picked, empty note",
+         {.initialSubType = TransactionSubType::paymentReceived, .bankId = "b1", .bankName = "HBL", .customerName = "HBL"},
+         [&](EntryFormState& s) { EntryPartyChoice::choose(s, {.bankId = "b1"}, khalid); },
+         {"cash add cash_in bank:b1 Sales desc=From Customer: Khalid (Payment Received) [Party:customer:c2:Khalid]",
+          "ledger add c2/- payment_received bank id=given mirror=no notes=Payment Received via HBL [Party:bank:b1:HBL] "
+          "[Category:Sales] desc=-"}},
+        {"bank account screen, money out, nobody picked",
+         {.initialSubType = TransactionSubType::creditEntry, .bankId = "b1", .bankName = "HBL"},
+         [](EntryFormState& s) { s.note = "Rent"; },
+         {"cash add cash_out bank:b1 Expense desc=Rent — HBL"}},
+        {"supplier ledger through a bank, shop got",
+         {.initialSubType = TransactionSubType::creditEntry, .supplierId = "s1", .customerName = "City Traders"},
+         [&](EntryFormState& s) { EntryPartyChoice::choose(s, {.supplierId = "s1"}, hbl); },
+         {"cash add cash_in bank:b1 Expense desc=From Supplier: City Traders (Payment Received) [Party:supplier:s1:City Traders]",
+          "ledger add -/s1 credit_entry bank id=given mirror=no notes=Payment Received via HBL [Party:bank:b1:HBL] "
+          "[Category:Expense] desc=-"}},
+        {"supplier ledger through a bank, shop gave",
+         {.initialSubType = TransactionSubType::debitEntry, .supplierId = "s1", .customerName = "City Traders"},
+         [&](EntryFormState& s) { EntryPartyChoice::choose(s, {.supplierId = "s1"}, hbl); },
+         {"cash add cash_out bank:b1 Expense desc=From Supplier: City Traders (Payment Given) [Party:supplier:s1:City Traders]",
+          "ledger add -/s1 debit_entry bank id=given mirror=no notes=Payment Given via HBL [Party:bank:b1:HBL] "
+          "[Category:Expense] desc=-"}},
+        {"no party at all", {}, [](EntryFormState& s) { s.note = "Tea"; },
+         {"cash add cash_out -:- Expense desc=Tea [Category:Expense]"}},
+        {"a category with a hyphen never makes a bank movement",
+         {.initialSubType = TransactionSubType::creditEntry, .customerId = "c1", .customerName = "Ali"},
+         [](EntryFormState& s) { s.category = "Loan-Repayment"; },
+         {"ledger add c1/- credit_entry cash id=given mirror=yes notes=[Category:Loan-Repayment] desc=-"}},
+        {"edited ledger entry saved unchanged keeps its type, method and items",
+         {.customerId = "c1", .customerName = "Ali",
+          .editTransaction = storedLedgerEntry(TransactionSubType::creditEntry, "c1", "Rice [Category:Purchase]")},
+         {},
+         {"ledger edit t1 c1/- credit_entry online mirror=yes clear=no notes=Rice [Category:Purchase] desc=[{\"name\":\"Rice\"}]"}},
+        {"edited cash-book entry of a supplier saved unchanged keeps party and direction",
+         {.editCashEntry = storedCashEntry(CashDirection::cashOut, "supplier", "s1", "Purchase")},
+         {},
+         {"cash edit e1 cash_out supplier:s1 clearParty=no mirror=yes clear=no desc=[Party:supplier:s1:City Traders] [Category:Purchase]"}},
+        {"edited cash-book entry of a customer, category with a hyphen, stays the customer's",
+         {.editCashEntry = storedCashEntry(CashDirection::cashIn, "customer", "c2", "Loan-Repayment")},
+         {},
+         {"cash edit e1 cash_in customer:c2 clearParty=no mirror=yes clear=no desc=[Party:customer:c2:Khalid] [Category:Loan-Repayment]"}},
+        {"edited entry whose attachment was removed",
+         {.customerId = "c1", .customerName = "Ali",
+          .editTransaction = storedLedgerEntry(TransactionSubType::creditEntry, "c1", "Rice [Category:Purchase]")},
+         [](EntryFormState& s) { s.attachmentUrl.reset(); },
+         {"ledger edit t1 c1/- credit_entry online mirror=yes clear=yes notes=Rice [Category:Purchase] desc=[{\"name\":\"Rice\"}]"}},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryFormState s = EntryFormPrefill::open(c.params, kSaveLists, kSaveOpenedAt);
+        if (c.edit)
+            c.edit(s);
+        const std::optional<QString> stored = c.params.editTransaction ? c.params.editTransaction->description : std::nullopt;
+        const EntrySavePlan plan = EntrySavePlan::make(s, c.params, kSaveLists, Money::fromRupees(250), "n1", stored);
+        QStringList calls;
+        for (const auto& call : plan.calls)
+            calls << describe(call);
+        EXPECT_EQ(calls.join('\n').toStdString(), c.calls.join('\n').toStdString());
+        EXPECT_FALSE(plan.missingId);
+    }
+}
+
+TEST(EntrySavePlanTest, AttachmentIsDeletedOnlyWhenTheSavedEntryDropsIt)
+{
+    const EntryFormParams params{.customerId = "c1", .customerName = "Ali",
+                                 .editTransaction = storedLedgerEntry(TransactionSubType::creditEntry, "c1", "Rice")};
+    EntryFormState s = EntryFormPrefill::open(params, kSaveLists, kSaveOpenedAt);
+    const QString stored = *s.initialAttachmentUrl;
+    EXPECT_FALSE(EntrySavePlan::make(s, params, kSaveLists, Money::fromRupees(1), "n1").attachmentToDelete) << "unchanged";
+    s.attachmentUrl = QStringLiteral("https://files.example/storage/v1/object/public/attachments/a2_new.png");
+    EXPECT_EQ(EntrySavePlan::make(s, params, kSaveLists, Money::fromRupees(1), "n1").attachmentToDelete, stored) << "replaced";
+    s.attachmentUrl.reset();
+    const EntrySavePlan removed = EntrySavePlan::make(s, params, kSaveLists, Money::fromRupees(1), "n1");
+    EXPECT_EQ(removed.attachmentToDelete, stored);
+    EXPECT_EQ(removed.partyNotes.toStdString(), "Rice [Category:Expense]") << "removing the attachment keeps the notes";
+}
+
+TEST(EntrySavePlanTest, AnEditWithoutIdWritesNothing)
+{
+    TransactionModel entry = storedLedgerEntry(TransactionSubType::creditEntry, "c1", "Rice");
+    entry.id.clear();
+    const EntryFormParams params{.customerId = "c1", .editTransaction = entry};
+    const EntrySavePlan plan = EntrySavePlan::make(EntryFormPrefill::open(params, kSaveLists, kSaveOpenedAt), params, kSaveLists,
+                                                   Money::fromRupees(1), "n1");
+    EXPECT_TRUE(plan.missingId);
+    EXPECT_TRUE(plan.calls.isEmpty());
+    EXPECT_TRUE(plan.stockMoves.isEmpty());
+    EXPECT_FALSE(plan.attachmentToDelete);
+}
+
+TEST(EntrySavePlanTest, GoodsGivenLeaveTheStockAndGoodsReceivedEnterIt)
+{
+    struct Row {
+        const char* name;
+        EntryFormParams params;
+        std::optional<LinkedPartyInfo> picked;
+        StockDirection expected;
+    };
+    const QList<Row> rows = {
+        {"given to a customer", {.initialSubType = TransactionSubType::creditEntry, .customerId = "c1"}, {}, StockDirection::stockOut},
+        {"received from a customer", {.initialSubType = TransactionSubType::paymentReceived, .customerId = "c1"}, {}, StockDirection::stockIn},
+        {"received from a supplier", {.initialSubType = TransactionSubType::creditEntry, .supplierId = "s1"}, {}, StockDirection::stockIn},
+        {"given to a supplier", {.initialSubType = TransactionSubType::debitEntry, .supplierId = "s1"}, {}, StockDirection::stockOut},
+        {"received from a picked supplier", {.initialSubType = TransactionSubType::creditEntry},
+         LinkedPartyInfo{"supplier", "s1", "City Traders"}, StockDirection::stockIn},
+        {"given with no party", {.initialSubType = TransactionSubType::creditEntry}, {}, StockDirection::stockOut},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EntryFormState s = EntryFormPrefill::open(row.params, kSaveLists, kSaveOpenedAt);
+        if (row.picked)
+            EntryPartyChoice::choose(s, row.params, *row.picked);
+        s.items = {TransactionItem{.productId = "p1", .name = "Rice", .quantity = 2, .rate = Money::fromRupees(150)},
+                   TransactionItem{.name = "Bag", .quantity = 1, .rate = Money::fromRupees(10)}};
+        const EntrySavePlan plan = EntrySavePlan::make(s, row.params, kSaveLists, s.itemsTotal(), "n1");
+        ASSERT_EQ(plan.stockMoves.size(), 1) << "a line without product books nothing";
+        EXPECT_EQ(plan.stockMoves[0].direction, row.expected);
+        EXPECT_EQ(plan.stockMoves[0].productId, "p1");
+        EXPECT_EQ(plan.stockMoves[0].quantity, 2);
+        EXPECT_EQ(plan.stockMoves[0].referenceType, StockReference::transaction);
+        ASSERT_FALSE(plan.calls.isEmpty());
+    }
+}
+
+TEST(EntrySavePlanTest, UserNotesCarryTheBillNumber)
+{
+    EXPECT_EQ(EntrySavePlan::userNotesOf("  Rent ", " 77 "), "Rent (Bill No: 77)");
+    EXPECT_EQ(EntrySavePlan::userNotesOf("", "77"), "Bill No: 77");
+    EXPECT_EQ(EntrySavePlan::userNotesOf("Rent", ""), "Rent");
+}
+
+} // namespace
+} // namespace tv

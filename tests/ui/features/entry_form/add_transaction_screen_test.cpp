@@ -1,0 +1,273 @@
+// The entry form as a keyboard user drives it: the Tab order of the short and the detailed form,
+// Enter saving (with a pending sum settled), Escape leaving without a write, the back arrow
+// folding a new entry to the short form; and its pictures.
+#include "core/offline/offline_repository.h"
+#include "core/routing/router_provider.h"
+#include "core/services/business_service.h"
+#include "core/services/device_session_service.h"
+#include "core/utils/async.h"
+#include "core/widgets/router_view.h"
+#include "features/entry_form/screens/add_transaction_screen.h"
+#include "features/entry_form/screens/entry_form_pages.h"
+#include "features/entry_form/state/entry_form_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "ui/features/screen_test.h"
+
+#include <QtCore/QFile>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+namespace tv {
+namespace {
+
+class AddTransactionScreenTest : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        registerEntryFormPages();
+    }
+    void freshWorld()
+    {
+        TearDown();
+        SetUp();
+    }
+    QString businessId() { return test::run(BusinessService::instance().getActiveBusinessId()); }
+    QList<QVariantMap> stored(const QString& table)
+    {
+        QList<QVariantMap> out;
+        for (const LocalRow& r : test::run(OfflineRepository::instance().getAll(table, businessId())))
+            out << r.toMap();
+        return out;
+    }
+    // The form pushed over the dashboard, as a customer's ledger opens it.
+    AddTransactionScreen* openOver(RouterView& view, const QVariantMap& extra)
+    {
+        view.resize(400, 800);
+        view.show();
+        routerProvider().go("/dashboard");
+        auto pushed = [](QVariantMap extra) -> QCoro::Task<> { co_await routerProvider().push("/add-transaction", extra); };
+        startDetached(pushed(extra));
+        test::settle();
+        auto* screen = qobject_cast<AddTransactionScreen*>(view.currentPage());
+        if (screen)
+            screen->activateWindow();
+        return screen;
+    }
+    static QVariantMap fromCustomer(const char* subType)
+    {
+        return {{"customerId", "c0"}, {"customerName", "Sajid"}, {"initialSubType", subType}};
+    }
+    static QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    // Tab from the focused widget, naming each stop.
+    static QStringList tabStops(int count)
+    {
+        QStringList stops;
+        for (int i = 0; i < count; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            stops << focusName();
+        }
+        return stops;
+    }
+    static void type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text)); }
+    static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+};
+
+TEST_F(AddTransactionScreenTest, DetailedFormByKeyboardTabsInOrderAndEnterSaves)
+{
+    RouterView view(routerProvider());
+    AddTransactionScreen* screen = openOver(view, fromCustomer("payment_received"));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->titleLabel()->text(), "Cash In - " + QLocale(QLocale::English).toString(QDate::currentDate(), "ddd, d MMM yyyy"));
+    EXPECT_TRUE(screen->detailedForm()->isVisibleTo(screen)) << "a new entry opens detailed";
+    EXPECT_EQ(focusName(), "amountField") << "the amount takes the keys first";
+
+    type("100+50");
+    EXPECT_EQ(tabStops(1), QStringList{"entryCategory"});
+    EXPECT_EQ(tabStops(1), QStringList{"entryNote"});
+    type("Rice");
+    EXPECT_EQ(tabStops(4), (QStringList{"entryParty", "entryTime", "entryAttachment", "entryBillNo"}));
+    type("12");
+    EXPECT_EQ(tabStops(1), QStringList{"entrySave"}) << "the short form's cards are skipped while hidden";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; })) << "a save closes the form";
+    EXPECT_EQ(SnackBar::lastText(), "Saved!");
+    const QList<QVariantMap> entries = stored("transactions");
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].value("amount").toDouble(), 150.0) << "the pending sum is settled at SAVE";
+    EXPECT_EQ(entries[0].value("customer_id").toString(), "c0");
+    EXPECT_EQ(entries[0].value("sub_type").toString(), "payment_received");
+    EXPECT_EQ(entries[0].value("notes").toString(), "Rice (Bill No: 12) [Category:Sales]");
+    EXPECT_EQ(entries[0].value("payment_method").toString(), "cash");
+    test::settle();
+}
+
+TEST_F(AddTransactionScreenTest, ShortFormByKeyboardAndLeavingWithoutASave)
+{
+    struct Row {
+        const char* what;
+        bool viaBackArrowTwice;
+    };
+    for (const Row row : {Row{"Escape leaves at once", false}, Row{"the back arrow folds, then leaves", true}}) {
+        SCOPED_TRACE(row.what);
+        freshWorld();
+        RouterView view(routerProvider());
+        AddTransactionScreen* screen = openOver(view, fromCustomer("credit_entry"));
+        ASSERT_TRUE(screen);
+        type("75");
+        if (row.viaBackArrowTwice) {
+            QTest::mouseClick(screen->findChild<QWidget*>("entryFormBack"), Qt::LeftButton);
+            EXPECT_TRUE(screen->shortForm()->isVisibleTo(screen));
+            EXPECT_FALSE(screen->detailedForm()->isVisibleTo(screen));
+            EXPECT_EQ(routerProvider().location(), "/add-transaction") << "the first back arrow stays";
+            screen->findChild<QLineEdit*>("amountField")->setFocus();
+            EXPECT_EQ(tabStops(3), (QStringList{"entryAddItems", "entryAddDetails", "entrySave"}));
+            QTest::mouseClick(screen->findChild<QWidget*>("entryFormBack"), Qt::LeftButton);
+        } else {
+            press(Qt::Key_Escape);
+        }
+        ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }));
+        EXPECT_TRUE(stored("transactions").isEmpty()) << "leaving writes nothing";
+        test::settle();
+    }
+}
+
+TEST_F(AddTransactionScreenTest, EnterWithoutAmountOrRightTellsWhyAndStays)
+{
+    struct Row {
+        const char* what;
+        const char* amount;
+        bool canAdd;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"no amount", "", true, "Pehle amount enter karein"},
+        {"a sum below zero", "5-8=", true, "Pehle amount enter karein"},
+        {"no add right", "40", false, "Permission denied: You do not have permission to add entries."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        freshWorld();
+        if (!row.canAdd) {
+            DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}});
+            test::fakeSecureStorage().values.insert("is_sub_device", "true");
+            ASSERT_FALSE(DeviceSessionService::instance().canAdd());
+        }
+        RouterView view(routerProvider());
+        AddTransactionScreen* screen = openOver(view, fromCustomer("credit_entry"));
+        ASSERT_TRUE(screen);
+        type(row.amount);
+        press(Qt::Key_Enter);
+        ASSERT_TRUE(test::waitUntil([&] { return !screen->form().state().isSaving && !SnackBar::lastText().isEmpty(); }));
+        EXPECT_EQ(SnackBar::lastText(), QString::fromUtf8(row.message));
+        EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+        EXPECT_EQ(routerProvider().location(), "/add-transaction");
+        EXPECT_TRUE(stored("transactions").isEmpty());
+        test::settle();
+    }
+}
+
+TEST_F(AddTransactionScreenTest, AttachmentsArePickedCheckedAndRemovedWithoutLosingTheNotes)
+{
+    // Without a backend the photo stays on the form as a data URI.
+    RouterView view(routerProvider());
+    AddTransactionScreen* screen = openOver(view, fromCustomer("credit_entry"));
+    ASSERT_TRUE(screen);
+    auto* box = screen->findChild<QPushButton*>("entryAttachment");
+    EXPECT_EQ(box->text(), "PDF/Photos");
+    fileSelector().nextAnswers = {writePhoto()};
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->form().state().attachmentUrl.has_value(); }));
+    EXPECT_TRUE(screen->form().state().attachmentUrl->startsWith("data:image/png;base64,"));
+    EXPECT_EQ(box->text(), "shop.png");
+    EXPECT_FALSE(screen->form().state().isUploading);
+
+    // A PDF over 2 MB is refused before anything is uploaded; one of exactly 2 MB is taken.
+    for (const qint64 size : {qint64(2097153), qint64(2097152)}) {
+        const QString path = home() + QStringLiteral("/bill_%1.pdf").arg(size);
+        QFile pdf(path);
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write(QByteArray("%PDF-1.4\n") + QByteArray(size - 9, 'x'));
+        pdf.close();
+        SnackBar::clearLast();
+        fileSelector().nextAnswers = {path};
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return !SnackBar::lastText().isEmpty(); }));
+        if (size > 2097152) {
+            EXPECT_EQ(SnackBar::lastText(), "PDF must be smaller than 2MB");
+            EXPECT_EQ(box->text(), "shop.png") << "the photo stays";
+        } else {
+            EXPECT_EQ(box->text(), QStringLiteral("bill_%1.pdf").arg(size));
+        }
+    }
+    test::settle();
+
+    // An edited entry's own file: removing it leaves the stored entry and its notes alone; the
+    // save writes the entry without it.
+    freshWorld();
+    TransactionModel entry;
+    entry.id = "t1";
+    entry.customerId = "c0";
+    entry.amount = Money::fromRupees(300);
+    entry.subType = TransactionSubType::creditEntry;
+    entry.notes = "Rent (Bill No: 77) [Category:Expense]";
+    entry.attachmentUrl = "data:image/png;base64,AAAA";
+    entry.transactionDate = QDateTime(QDate(2026, 2, 1), QTime(9, 5));
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction({.amount = entry.amount, .customerId = entry.customerId,
+                                                                  .notes = entry.notes, .customId = entry.id,
+                                                                  .subType = entry.subType, .date = entry.transactionDate,
+                                                                  .attachmentUrl = entry.attachmentUrl})));
+    RouterView editView(routerProvider());
+    screen = openOver(editView, {{"customerId", "c0"}, {"customerName", "Sajid"}, {"editTransaction", QVariant::fromValue(entry)}});
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->findChild<QPushButton*>("entryAttachment")->text(), "Photo Attached");
+    QTest::mouseClick(screen->findChild<QWidget*>("entryRemoveAttachment"), Qt::LeftButton);
+    EXPECT_EQ(SnackBar::lastText(), "Image has been removed");
+    EXPECT_EQ(screen->findChild<QPushButton*>("entryAttachment")->text(), "PDF/Photos");
+    test::settle();
+    QList<QVariantMap> rows = stored("transactions");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("attachment_url").toString(), "data:image/png;base64,AAAA") << "nothing written before the save";
+    EXPECT_EQ(rows[0].value("notes").toString(), "Rent (Bill No: 77) [Category:Expense]");
+    screen->save();
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }));
+    rows = stored("transactions");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].value("attachment_url").toString().isEmpty());
+    EXPECT_EQ(rows[0].value("notes").toString(), "Rent (Bill No: 77) [Category:Expense]") << "the notes survive the removal";
+    test::settle();
+}
+
+TEST_F(AddTransactionScreenTest, PicturesOfTheShortAndTheDetailedForm)
+{
+    // The form keeps its own light look; the dark pictures show it inside a dark application.
+    static constexpr Look looks[] = {
+        {"en_phone", false, false, 400, 800},          {"ur_phone_dark", true, true, 400, 800},
+        {"en_desktop_dark", true, false, 1366, 768},   {"ur_desktop", false, true, 1366, 768},
+    };
+    for (const bool detailed : {true, false}) {
+        renderLooks(
+            detailed ? "entry_form_detailed" : "entry_form_short",
+            [detailed] {
+                auto* screen = new AddTransactionScreen(EntryFormParams{.initialSubType = detailed ? TransactionSubType::paymentReceived
+                                                                                                   : TransactionSubType::creditEntry,
+                                                                        .customerId = "c0", .customerName = "Sajid"});
+                screen->form().pressKey("1");
+                screen->form().pressKey("5");
+                screen->form().pressKey("0");
+                screen->form().setNote("Rice");
+                if (detailed)
+                    screen->form().addItem(TransactionItem{.productId = {}, .name = "Basmati", .quantity = 2.5, .rate = Money::fromRupees(99)});
+                screen->form().setShowDetails(detailed);
+                return screen;
+            },
+            {}, looks);
+    }
+}
+
+} // namespace
+} // namespace tv
