@@ -303,28 +303,18 @@ void DeviceSessionService::adoptRow(QVariantMap row)
     m_loaded = true;
 }
 
-QCoro::Task<DeviceSessionService::StoredFollower> DeviceSessionService::readStoredFollower()
+DeviceSessionService::StoredFollower DeviceSessionService::storedFollower() const
 {
+    // The role cache as preloadCachedRole read it (the secure store first) and as this process
+    // has learned it since: no keyring round trip here, which may hang for its whole limit.
     StoredFollower stored;
-    const auto& secure = m_context.secureStore();
-    auto secureText = [&](const QString& key) -> QCoro::Task<QString> {
-        const auto read = co_await secure.readWithin(key, kSecureLimit);
-        co_return read.text().trimmed();
-    };
-    stored.role = co_await secureText(QStringLiteral("sub_device_role"));
-    if (stored.role.isEmpty())
-        stored.role = m_cachedRole;
-    stored.levelText = co_await secureText(QStringLiteral("sub_device_perm_level"));
-    if (stored.levelText.isEmpty() && m_cachedLevel)
+    stored.role = m_cachedRole.trimmed();
+    if (m_cachedLevel)
         stored.levelText = QString::number(*m_cachedLevel);
-    stored.label = co_await secureText(QStringLiteral("sub_device_label"));
-    if (stored.label.isEmpty())
-        stored.label = m_cachedLabel;
+    stored.label = m_cachedLabel.trimmed();
     stored.cashier = stored.role.toLower() == kCashier || stored.levelText == QLatin1String("5");
-    bool ok = false;
-    const int level = stored.levelText.toInt(&ok);
-    stored.fallbackLevel = ok ? level : (stored.cashier ? 5 : 1);
-    co_return stored;
+    stored.fallbackLevel = m_cachedLevel.value_or(stored.cashier ? 5 : 1);
+    return stored;
 }
 
 QVariantMap DeviceSessionService::localSession(bool subDevice, const StoredFollower& stored) const
@@ -342,9 +332,8 @@ QVariantMap DeviceSessionService::localSession(bool subDevice, const StoredFollo
 void DeviceSessionService::cacheRole(QString cashierSlot)
 {
     const QString role = currentRole();
-    const bool owner = role.toLower() == kOwner;
-    const QString label = owner ? detectWebOrNativeDeviceName() : m_session.value(kDeviceName).toString();
-    startDetached(persistRoleCache(label, currentPermissionLevel(), role, isActive(), owner ? QString() : cashierSlot));
+    const QString label = m_session.value(kDeviceName).toString();
+    startDetached(persistRoleCache(label, currentPermissionLevel(), role, isActive(), role.toLower() == kOwner ? QString() : cashierSlot));
 }
 
 QCoro::Task<> DeviceSessionService::persistRoleCache(QString label, int level, QString role, bool active, QString cashierSlot)
@@ -405,9 +394,7 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
     const bool subDevice = co_await resolveIsSubDevice();
     if (alive.gone())
         co_return;
-    const StoredFollower stored = co_await readStoredFollower();
-    if (alive.gone())
-        co_return;
+    const StoredFollower stored = storedFollower();
     // Each outcome below sets whether the revocation is confirmed; one that learns nothing (an
     // offline device, a failed read) keeps what was known, so reloads running side by side
     // never unlearn a revocation.
@@ -519,9 +506,7 @@ QCoro::Task<> DeviceSessionService::registerCurrentDevice(QString businessId, QS
         co_return;
     // An owner's sign-in by mobile number on this PC takes the row back for the owner.
     bool explicitOwner = isExplicitOwnerLogin();
-    const StoredFollower stored = co_await readStoredFollower();
-    if (alive.gone())
-        co_return;
+    const StoredFollower stored = storedFollower();
     QVariantMap local = localSession(subDevice, stored);
     if (!backendReachable(m_context)) {
         m_session = local;

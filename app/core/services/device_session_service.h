@@ -136,8 +136,7 @@ public:
     QCoro::Task<> removeCashierAccessAndPin(QString cashierName, QString pinCode, QString sessionId);
 
 private:
-    // The follower role, level and label this device keeps (the secure store first, then what
-    // the process learned), read at each load and registration.
+    // The follower role, level and label this device keeps, read at each load and registration.
     struct StoredFollower {
         QString role;
         QString levelText;
@@ -145,7 +144,7 @@ private:
         bool cashier = false;
         int fallbackLevel = 1;
     };
-    QCoro::Task<StoredFollower> readStoredFollower();
+    StoredFollower storedFollower() const;
     // The session record built here when no row can be read: the owner's device with full
     // rights; a follower with what it last learned, active only when last known active.
     QVariantMap localSession(bool subDevice, const StoredFollower& stored) const;
