@@ -10,6 +10,7 @@
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "core/services/preferences.h"
+#include "core/services/retail_cloud_mirror.h"
 #include "features/auth/models/user_profile.h"
 #include "support/backend_app_test.h"
 #include "support/fake_plugins.h"
@@ -57,7 +58,7 @@ protected:
         connectClient();
         // The fake keyring is one for the whole process; each PC keeps a fingerprint of its own.
         test::fakeSecureStorage().values.remove(DeviceSessionService::kFingerprintKey);
-        pc.preferences().setValue(DeviceSessionService::kFingerprintKey, QUuid::createUuid().toString(QUuid::WithoutBraces));
+        pc.preferences().setValue(DeviceSessionService::kFingerprintPreference, QUuid::createUuid().toString(QUuid::WithoutBraces));
         test::run(pc.service<DeviceSessionService>().getDeviceFingerprint());
         return pc;
     }
@@ -85,6 +86,24 @@ protected:
         pc.makeCurrent();
         const auto read = test::run(pc.service<BackendClient>().from("customers").select().eq("business_id", businessId).execute());
         return read.ok() ? int(read.value->size()) : -read.error->httpStatus;
+    }
+
+    // A cashier PIN of the roster entry "c-bilal", issued by the owner's PC.
+    std::optional<QString> issueCashierPin(const QString& label, const QString& slot)
+    {
+        context().makeCurrent();
+        return test::run(DeviceSessionService::instance().generate4DigitDevicePin(label, 5, "cashier", "c-bilal", slot));
+    }
+    // The owner's PC writes the cashier's roster entry.
+    void saveRosterEntry(const QJsonObject& entry)
+    {
+        context().makeCurrent();
+        test::run(RetailCloudMirror::instance().upsertListRecord(business, "cashier_allocations", "c-bilal", entry));
+    }
+    int pairingFailures(AppContext& pc)
+    {
+        pc.makeCurrent();
+        return test::run(pc.service<QuarnDefenseController>().checkRateLimit("pairing_pin:" + mobile.right(10))).failureCount;
     }
 
     QString uid, mobile, business;
@@ -245,6 +264,90 @@ TEST_F(DevicePairingFlowTest, TheOwnerAdministersLinkedDevices)
     const auto reissued = test::run(owner.regeneratePinForDevice("Counter 2", 5, "cashier", sessionId));
     ASSERT_TRUE(reissued.has_value());
     EXPECT_EQ(harness->sql("SELECT count(*) FROM public.device_link_pins WHERE business_id = '" + business + "' AND pin_code ~ '^[0-9]{4}$'"), "0");
+}
+
+// The owner stopping a cashier stops the cashier's PIN on the server too: it pairs nothing, and
+// says why, until the owner resumes it.
+TEST_F(DevicePairingFlowTest, AStoppedCashiersPinPairsNothingUntilResumed)
+{
+    const auto pin = issueCashierPin("Bilal", "Evening (16:00 - 23:00)");
+    ASSERT_TRUE(pin.has_value());
+    context().makeCurrent();
+    test::run(DeviceSessionService::instance().setCashierAccessByAllocation(false, "Bilal", *pin, QString()));
+
+    AppContext& till = newPc("stopped");
+    const QVariantMap refused = pair(till, mobile, *pin);
+    EXPECT_FALSE(refused.value("success").toBool());
+    EXPECT_EQ(refused.value("message").toString(), "Cashier access is stopped by the Owner. Please contact the Owner.");
+    EXPECT_FALSE(refused.contains("locked"));
+    EXPECT_TRUE(till.service<BackendClient>().auth().accessClaims().value("device_session_id").toString().isEmpty())
+        << "no credential for a stopped cashier";
+    EXPECT_EQ(pairingFailures(till), 0) << "the right PIN is not a wrong try";
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM public.device_sessions WHERE business_id = '" + business + "'"), "1") << "only the owner's PC";
+
+    context().makeCurrent();
+    test::run(DeviceSessionService::instance().setCashierAccessByAllocation(true, "Bilal", *pin, QString()));
+    const QVariantMap paired = pair(till, mobile, *pin);
+    ASSERT_TRUE(paired.value("success").toBool()) << paired.value("message").toString().toStdString();
+    EXPECT_EQ(paired.value("device_label").toString(), "Bilal");
+    EXPECT_EQ(till.service<DeviceSessionService>().cachedCashierSlot(), "Evening (16:00 - 23:00)") << "the slot the PIN was issued with";
+}
+
+// A cashier pairs as its roster entry (name, slot, and the entry learns the counter's session);
+// once the owner pauses the entry, the counter's next session load stops it, and the entry's
+// next PIN is refused by the counter that tries it.
+TEST_F(DevicePairingFlowTest, TheRosterEntryNamesTheCashierAndItsPauseStopsIt)
+{
+    const auto pin = issueCashierPin("POS Cashier", QString());
+    ASSERT_TRUE(pin.has_value());
+    QJsonObject entry{{"id", "c-bilal"},        {"business_id", business}, {"cashier_name", "Bilal"}, {"counter_name", "Counter 2"},
+                      {"slot_name", "Evening"}, {"start_time", "16:00"},  {"end_time", "23:00"},   {"is_active", true},
+                      {"pin_code", *pin}};
+    saveRosterEntry(entry);
+
+    AppContext& till = newPc("bilal");
+    const QVariantMap paired = pair(till, mobile, *pin);
+    ASSERT_TRUE(paired.value("success").toBool()) << paired.value("message").toString().toStdString();
+    EXPECT_EQ(paired.value("device_label").toString(), "Bilal");
+    auto& devices = till.service<DeviceSessionService>();
+    EXPECT_EQ(devices.cachedCashierSlot(), "Evening (16:00 - 23:00)");
+    const QString sessionId = devices.currentSessionId();
+    ASSERT_FALSE(sessionId.isEmpty());
+    EXPECT_EQ(harness->sql("SELECT device_name FROM public.device_sessions WHERE id = '" + sessionId + "'"), "Bilal");
+
+    context().makeCurrent();
+    auto& mirror = RetailCloudMirror::instance();
+    test::run(mirror.pullDomain(business, "cashier_allocations", true));
+    const auto roster = test::run(mirror.loadListRecords(business, "cashier_allocations"));
+    ASSERT_EQ(roster.size(), 1);
+    EXPECT_EQ(roster.first().value("device_session_id").toString(), sessionId);
+    EXPECT_EQ(roster.first().value("counter_name").toString(), "Counter 2") << "the rest of the entry is kept";
+
+    entry.insert("is_active", 0);
+    entry.insert("device_session_id", sessionId);
+    saveRosterEntry(entry);
+    till.makeCurrent();
+    // What the change announcement makes the counter do, without waiting on the channel.
+    test::run(till.service<RetailCloudMirror>().pullDomain(business, "cashier_allocations", true));
+    test::run(devices.loadCurrentSession());
+    EXPECT_FALSE(devices.isActive());
+    EXPECT_TRUE(devices.isConfirmedRevoked());
+    EXPECT_FALSE(devices.canAdd());
+    EXPECT_EQ(devices.cachedCashierSlot(), "Evening (16:00 - 23:00)") << "the slot label is still kept";
+
+    const auto next = issueCashierPin("POS Cashier", QString());
+    ASSERT_TRUE(next.has_value());
+    entry.insert("pin_code", *next);
+    saveRosterEntry(entry);
+    AppContext& other = newPc("bilal-again");
+    const QVariantMap refused = pair(other, mobile, *next);
+    EXPECT_FALSE(refused.value("success").toBool());
+    EXPECT_EQ(refused.value("message").toString(), "Cashier access is paused/stopped by the Owner. Ask the Owner to enable your slot.");
+    EXPECT_FALSE(refused.contains("locked"));
+    EXPECT_EQ(pairingFailures(other), 0);
+    EXPECT_FALSE(other.service<BackendClient>().auth().isSignedIn()) << "the credential is given back";
+    const QString otherFingerprint = test::run(other.service<DeviceSessionService>().getDeviceFingerprint());
+    EXPECT_EQ(harness->sql("SELECT is_active::text FROM public.device_sessions WHERE device_fingerprint = '" + otherFingerprint + "'"), "false");
 }
 
 } // namespace

@@ -63,9 +63,11 @@ QCoro::Task<PlatformStatus> FakePrinting::printWithDialog(QByteArray pdf, QStrin
     co_return PlatformStatus::success();
 }
 
-QCoro::Task<PlatformStatus> FakeShare::shareFiles(QStringList paths, QString)
+QCoro::Task<PlatformStatus> FakeShare::shareFiles(QStringList paths, QString text, QString subject)
 {
     sharedFiles.append(paths);
+    sharedFileTexts.append(text);
+    sharedSubjects.append(subject);
     co_return PlatformStatus::success();
 }
 

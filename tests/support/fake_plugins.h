@@ -109,8 +109,11 @@ class FakeShare : public SharePlugin {
     Q_OBJECT
 public:
     QList<QStringList> sharedFiles;
+    // The text and subject that went with each entry of sharedFiles.
+    QStringList sharedFileTexts;
+    QStringList sharedSubjects;
     QStringList sharedTexts;
-    QCoro::Task<PlatformStatus> shareFiles(QStringList paths, QString) override;
+    QCoro::Task<PlatformStatus> shareFiles(QStringList paths, QString text, QString subject) override;
     QCoro::Task<PlatformStatus> shareText(QString text) override;
 };
 

@@ -1,5 +1,6 @@
 // The pull half of the sync engine: the active business's backend rows into the local tables.
 #include "connectivity_service.h"
+#include "core/app_context.h"
 #include "core/backend/backend_client.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/clock.h"

@@ -13,7 +13,9 @@ class TV_PLATFORM_EXPORT SharePlugin : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    virtual QCoro::Task<PlatformStatus> shareFiles(QStringList paths, QString text) = 0;
+    // text goes with the files; subject is the title the receiving application may show (a
+    // mail's subject line).
+    virtual QCoro::Task<PlatformStatus> shareFiles(QStringList paths, QString text, QString subject) = 0;
     virtual QCoro::Task<PlatformStatus> shareText(QString text) = 0;
 };
 

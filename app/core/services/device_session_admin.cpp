@@ -19,12 +19,6 @@ namespace {
 
 const QString kOnlyOwner = QStringLiteral("only the owner's device administers linked devices");
 
-// Level 5 is the cashier's counter: rows keep role "cashier" with level 2.
-int storedLevel(const QString& role, int level)
-{
-    return role.toLower() == QLatin1String("cashier") || level > 4 ? 2 : level;
-}
-
 } // namespace
 
 QCoro::Task<bool> DeviceSessionService::deleteSessionRow(QString sessionId)
@@ -189,9 +183,8 @@ QCoro::Task<> DeviceSessionService::setCashierAccessByAllocation(bool enabled, Q
             if (!changed.ok())
                 notice(QStringLiteral("setCashierAccessByAllocation note: "), changed.errorText());
         }
-        // A stopped cashier's PIN must not pair a new counter either.
-        if (!enabled)
-            co_await revokePinCode(pinCode);
+        // A stopped cashier's PIN pairs no new counter either, until the owner resumes it.
+        co_await setPinBlocked(pinCode, !enabled);
     } catch (...) {
         notice(QStringLiteral("setCashierAccessByAllocation note: "), error_hooks::currentExceptionText());
     }

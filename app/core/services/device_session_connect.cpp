@@ -11,6 +11,8 @@
 #include "core/security/quarn_input_guard.h"
 #include "core/security/quarn_mtd_shield.h"
 #include "core/services/business_service.h"
+#include "core/services/cashier_roster.h"
+#include "core/services/retail_cloud_mirror.h"
 #include "core/services/secure_store.h"
 #include "core/utils/context_alive.h"
 #include "core/utils/error_hooks.h"
@@ -33,6 +35,9 @@ QVariantMap refusal(const QString& message, std::optional<bool> locked = std::nu
     return out;
 }
 
+const QString kCashierStopped = QStringLiteral("Cashier access is stopped by the Owner. Please contact the Owner.");
+const QString kCashierPaused = QStringLiteral("Cashier access is paused/stopped by the Owner. Ask the Owner to enable your slot.");
+
 QString json(const QJsonValue& v)
 {
     if (v.isArray())
@@ -41,6 +46,23 @@ QString json(const QJsonValue& v)
 }
 
 } // namespace
+
+QCoro::Task<> DeviceSessionService::abandonPairing(QString sessionId)
+{
+    const ContextAlive alive = ContextAlive::of(m_context);
+    auto& client = m_context.service<BackendClient>();
+    if (!sessionId.isEmpty()) {
+        const QJsonObject off{{"is_active", false}};
+        const auto stopped = co_await client.from(kTable).update(off, false).eq(QStringLiteral("id"), sessionId).execute();
+        if (alive.gone())
+            co_return;
+        if (!stopped.ok())
+            notice(QStringLiteral("Pairing step-back note: "), stopped.errorText());
+    }
+    const auto signedOut = co_await client.auth().signOut();
+    if (!alive.gone() && !signedOut.ok())
+        notice(QStringLiteral("Pairing step-back note: "), signedOut.errorText());
+}
 
 QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin)
 {
@@ -80,6 +102,9 @@ QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceWith4DigitPin(QSt
             co_await limiter.recordFailure(scope);
             co_return refusal(QStringLiteral("Security cooldown active after multiple failed pairing attempts. Please try again later."), true);
         }
+        // The right PIN of a cashier the owner stopped: refused, and no wrong try either.
+        if (grant.value(QStringLiteral("is_blocked")).toBool())
+            co_return refusal(kCashierStopped);
         if (!grant.value(QStringLiteral("success")).toBool()) {
             const QuarnRateLimitResult after = co_await limiter.recordFailure(scope);
             if (!after.allowed)
@@ -88,15 +113,15 @@ QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceWith4DigitPin(QSt
                                   .arg(after.failureCount),
                               false);
         }
-        co_await limiter.recordSuccess(scope);
-        alive.check();
 
         const QJsonObject profile = grant.value(QStringLiteral("profile")).toObject();
         const QJsonObject business = grant.value(QStringLiteral("business")).toObject();
         const QString businessId = grant.value(QStringLiteral("business_id")).toString();
         const QString ownerId = grant.value(QStringLiteral("owner_user_id")).toString();
-        if (profile.isEmpty() || business.isEmpty() || businessId.isEmpty() || ownerId.isEmpty())
+        if (profile.isEmpty() || business.isEmpty() || businessId.isEmpty() || ownerId.isEmpty()) {
+            co_await limiter.recordSuccess(scope);
             co_return refusal(QStringLiteral("Owner account records not found."));
+        }
 
         // From here on every request of this device carries its own credential.
         const auto adopted = co_await client.auth().adoptRefreshToken(grant.value(QStringLiteral("refresh_token")).toString());
@@ -108,12 +133,51 @@ QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceWith4DigitPin(QSt
         if (role.isEmpty())
             role = QStringLiteral("staff");
         const bool cashier = role.toLower() == QLatin1String("cashier");
+        QString slot = grant.value(QStringLiteral("cashier_slot")).toString().trimmed();
+        QString cashierId = grant.value(QStringLiteral("cashier_id")).toString().trimmed();
+        const QString grantLabel = grant.value(QStringLiteral("device_label")).toString().trimmed();
+        QVariantMap row = grant.value(QStringLiteral("session")).toObject().toVariantMap();
+        const QString sessionId = row.value(QStringLiteral("id")).toString();
+
+        // The roster can be read only with the device's credential, so a paused cashier is
+        // found after the server paired it: the device then switches its new row off and
+        // gives the credential back.
+        std::optional<CashierRosterEntry> allocation;
+        if (cashier) {
+            const auto roster = co_await CashierRoster::load(m_context.service<RetailCloudMirror>(), businessId);
+            alive.check();
+            allocation = CashierRoster::forPairing(roster, pin, cashierId, grantLabel);
+            if (allocation && !allocation->record.isActive) {
+                co_await abandonPairing(sessionId);
+                co_return refusal(kCashierPaused);
+            }
+            if (allocation) {
+                cashierId = allocation->record.id;
+                const QString allocationSlot = allocation->record.deviceSlotLabel();
+                if (!allocationSlot.isEmpty())
+                    slot = allocationSlot;
+            }
+        }
+        co_await limiter.recordSuccess(scope);
+        alive.check();
+
         const int level = grant.value(QStringLiteral("permission_level")).toInt(2);
         const int localLevel = cashier ? 5 : level;
-        QVariantMap row = grant.value(QStringLiteral("session")).toObject().toVariantMap();
-        QString label = row.value(QStringLiteral("device_name")).toString().trimmed();
+        QString label = allocation ? allocation->record.cashierName.trimmed() : QString();
+        if (label.isEmpty())
+            label = grantLabel == QLatin1String("Follower Device") ? QString() : grantLabel;
         if (label.isEmpty())
             label = detectWebOrNativeDeviceName();
+        if (!sessionId.isEmpty() && row.value(QStringLiteral("device_name")).toString().trimmed() != label) {
+            // The device may name its own row; role, level and activity are the owner's.
+            QJsonObject named{{"device_name", label}, {"device_type", detectWebOrNativeDeviceType()}};
+            const auto renamed = co_await client.from(kTable).update(named, false).eq(QStringLiteral("id"), sessionId).execute();
+            alive.check();
+            if (renamed.ok())
+                row.insert(QStringLiteral("device_name"), label);
+            else
+                notice(QStringLiteral("Pairing device name note: "), renamed.errorText());
+        }
         row.insert(QStringLiteral("role"), role);
         row.insert(QStringLiteral("permission_level"), localLevel);
         m_session = row;
@@ -145,7 +209,15 @@ QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceWith4DigitPin(QSt
         alive.check();
         co_await m_context.service<BusinessService>().setActiveBusinessId(businessId, ownerId);
         alive.check();
-        co_await persistRoleCache(label, localLevel, role, true);
+        co_await persistRoleCache(label, localLevel, role, true, slot);
+        alive.check();
+        // The roster entry learns which device its cashier works on.
+        if (allocation && !cashierId.isEmpty() && !sessionId.isEmpty()) {
+            QJsonObject bound = allocation->stored;
+            bound.insert(QStringLiteral("device_session_id"), sessionId);
+            co_await m_context.service<RetailCloudMirror>().upsertListRecord(businessId, CashierRoster::kDomain, cashierId, bound);
+            alive.check();
+        }
 
         co_return QVariantMap{{"success", true},
                               {"profile", profile.toVariantMap()},

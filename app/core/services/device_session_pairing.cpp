@@ -39,8 +39,12 @@ QString digitsOf(const QString& text)
 
 QString detectWebOrNativeDeviceName()
 {
-    const QString host = QSysInfo::machineHostName().trimmed();
-    return host.isEmpty() ? QStringLiteral("Windows PC") : QStringLiteral("Windows PC (%1)").arg(host);
+    try {
+        const QString host = QSysInfo::machineHostName().trimmed();
+        return host.isEmpty() ? QStringLiteral("Windows PC") : QStringLiteral("Windows PC (%1)").arg(host);
+    } catch (...) {
+        return QStringLiteral("Unknown Device");
+    }
 }
 
 QString detectWebOrNativeDeviceType()
@@ -51,8 +55,6 @@ QString detectWebOrNativeDeviceType()
 QCoro::Task<std::optional<QString>> DeviceSessionService::generate4DigitDevicePin(QString label, int level, QString role,
                                                                                   QString cashierId, QString cashierSlot)
 {
-    Q_UNUSED(cashierId);
-    Q_UNUSED(cashierSlot);
     if (!mayAdminister()) {
         notice(QStringLiteral("Error generating lifetime 4-digit PIN: "), QStringLiteral("only the owner's device issues PINs"));
         co_return std::nullopt;
@@ -60,7 +62,7 @@ QCoro::Task<std::optional<QString>> DeviceSessionService::generate4DigitDevicePi
     label = label.trimmed();
     if (label.isEmpty())
         label = role.toLower() == QLatin1String("cashier") ? QStringLiteral("POS Cashier") : QStringLiteral("Follower Device");
-    co_return co_await regeneratePinForDevice(label, level, role, QString());
+    co_return co_await issuePairingPin(label, level, role, QString(), cashierId, cashierSlot);
 }
 
 QCoro::Task<std::optional<QString>> DeviceSessionService::regeneratePinForDevice(QString label, int level, QString role,
@@ -70,6 +72,12 @@ QCoro::Task<std::optional<QString>> DeviceSessionService::regeneratePinForDevice
         notice(QStringLiteral("Error regenerating device PIN: "), QStringLiteral("only the owner's device issues PINs"));
         co_return std::nullopt;
     }
+    co_return co_await issuePairingPin(label, level, role, sessionId, QString(), QString());
+}
+
+QCoro::Task<std::optional<QString>> DeviceSessionService::issuePairingPin(QString label, int level, QString role, QString sessionId,
+                                                                          QString cashierId, QString cashierSlot)
+{
     try {
         const QString businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
         if (businessId.isEmpty())
@@ -78,7 +86,9 @@ QCoro::Task<std::optional<QString>> DeviceSessionService::regeneratePinForDevice
                                  {"p_device_label", label.trimmed()},
                                  {"p_role", role.trimmed()},
                                  {"p_permission_level", level},
-                                 {"p_target_session_id", sessionId.trimmed()}};
+                                 {"p_target_session_id", sessionId.trimmed()},
+                                 {"p_cashier_id", cashierId.trimmed()},
+                                 {"p_cashier_slot", cashierSlot.trimmed()}};
         const auto answer = co_await m_context.service<BackendClient>().rpc(QStringLiteral("issue_device_pairing_pin"), params);
         if (!answer.ok())
             throw std::runtime_error(answer.errorText().toStdString());
@@ -110,6 +120,27 @@ QCoro::Task<> DeviceSessionService::revokePinCode(QString pin)
             notice(QStringLiteral("revokePinCode note: "), answer.errorText());
     } catch (...) {
         notice(QStringLiteral("revokePinCode note: "), error_hooks::currentExceptionText());
+    }
+}
+
+QCoro::Task<> DeviceSessionService::setPinBlocked(QString pin, bool blocked)
+{
+    pin = pin.trimmed();
+    if (pin.isEmpty() || !mayAdminister())
+        co_return;
+    try {
+        const QString businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
+        if (businessId.isEmpty())
+            co_return;
+        QJsonObject params;
+        params.insert(QStringLiteral("p_business_id"), businessId);
+        params.insert(QStringLiteral("p_pin_code"), pin);
+        params.insert(QStringLiteral("p_blocked"), blocked);
+        const auto answer = co_await m_context.service<BackendClient>().rpc(QStringLiteral("set_device_pairing_pin_blocked"), params);
+        if (!answer.ok())
+            notice(QStringLiteral("setCashierAccessByAllocation note: "), answer.errorText());
+    } catch (...) {
+        notice(QStringLiteral("setCashierAccessByAllocation note: "), error_hooks::currentExceptionText());
     }
 }
 

@@ -8,7 +8,9 @@
 #include "core/security/quarn_defense_controller.h"
 #include "core/security/quarn_input_guard.h"
 #include "core/services/business_service.h"
+#include "core/services/cashier_roster.h"
 #include "core/services/preferences.h"
+#include "core/services/retail_cloud_mirror.h"
 #include "core/services/secure_store.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
@@ -36,8 +38,19 @@ const QString kLevel = QStringLiteral("permission_level");
 const QString kOwner = QStringLiteral("owner");
 const QString kCashier = QStringLiteral("cashier");
 const QString kPinPlaceholderPrefix = QStringLiteral("PIN:");
+const QString kDeviceName = QStringLiteral("device_name");
+const QString kIsActive = QStringLiteral("is_active");
+// Names a row carries until this device gives it its own.
+const QStringList kPlaceholderNames{QString(), QStringLiteral("Web Browser"), QStringLiteral("Windows PC")};
 
-
+// The row's level cut to a whole number, or the fallback when it holds none.
+int rowLevel(const QVariantMap& row, int fallback)
+{
+    const QVariant v = row.value(QStringLiteral("permission_level"));
+    bool ok = false;
+    const double level = v.toDouble(&ok);
+    return v.isValid() && !v.isNull() && ok ? int(level) : fallback;
+}
 
 // Calls that need the backend's row security only make sense with a signed-in session.
 bool backendReachable(AppContext& context)
@@ -74,6 +87,11 @@ QCoro::Task<QJsonArray> ownRow(BackendClient& client, QString businessId, QStrin
 }
 
 } // namespace
+
+int DeviceSessionService::storedLevel(const QString& role, int level)
+{
+    return role.trimmed().toLower() == kCashier || level > 4 ? 2 : level;
+}
 
 DeviceSessionService& DeviceSessionService::instance()
 {
@@ -221,17 +239,26 @@ QCoro::Task<QString> DeviceSessionService::getDeviceFingerprint()
 {
     if (!m_fingerprint.isEmpty())
         co_return QString(m_fingerprint);
+    auto& prefs = m_context.preferences();
     const auto stored = co_await m_context.secureStore().readWithin(kFingerprintKey, kSecureLimit);
     QString fingerprint = stored.text().trimmed();
     if (fingerprint.isEmpty())
-        fingerprint = m_context.preferences().getString(kFingerprintKey).value_or(QString()).trimmed();
+        fingerprint = prefs.getString(kFingerprintPreference).value_or(QString()).trimmed();
+    // Earlier builds kept the preference copy under the secure entry's name. Read once and
+    // moved: a new fingerprint would make this PC a new device of its business.
+    if (prefs.contains(kLegacyFingerprintPreference)) {
+        if (fingerprint.isEmpty())
+            fingerprint = prefs.getString(kLegacyFingerprintPreference).value_or(QString()).trimmed();
+        prefs.remove(kLegacyFingerprintPreference);
+    }
     if (fingerprint.isEmpty())
         fingerprint = QUuid::createUuid().toString(QUuid::WithoutBraces);
     // Kept in both stores: the preferences survive a keyring that stops answering, the secure
-    // copy survives a wiped preference file.
+    // copy survives a wiped preference file. A keyring that did not answer is not overwritten.
     if (stored.answered && stored.text().trimmed() != fingerprint)
         co_await m_context.secureStore().writeWithin(kFingerprintKey, fingerprint, kSecureLimit);
-    m_context.preferences().setValue(kFingerprintKey, fingerprint);
+    if (prefs.getString(kFingerprintPreference).value_or(QString()) != fingerprint)
+        prefs.setValue(kFingerprintPreference, fingerprint);
     m_fingerprint = fingerprint;
     co_return fingerprint;
 }
@@ -276,23 +303,37 @@ void DeviceSessionService::adoptRow(QVariantMap row)
     m_loaded = true;
 }
 
-void DeviceSessionService::adoptCachedSession(bool subDevice)
+DeviceSessionService::StoredFollower DeviceSessionService::storedFollower() const
 {
-    if (!subDevice) {
-        m_session = {{kRole, kOwner}, {kLevel, 4}};
-        return;
-    }
-    // What was last learned, including whether the device was active: an unreachable backend
-    // keeps a paused device paused.
-    m_session = {{kRole, m_cachedRole.isEmpty() ? QStringLiteral("viewer") : m_cachedRole},
-                 {kLevel, m_cachedLevel.value_or(1)},
-                 {QStringLiteral("is_active"), m_cachedActive.value_or(false)}};
+    // The role cache as preloadCachedRole read it (the secure store first) and as this process
+    // has learned it since: no keyring round trip here, which may hang for its whole limit.
+    StoredFollower stored;
+    stored.role = m_cachedRole.trimmed();
+    if (m_cachedLevel)
+        stored.levelText = QString::number(*m_cachedLevel);
+    stored.label = m_cachedLabel.trimmed();
+    stored.cashier = stored.role.toLower() == kCashier || stored.levelText == QLatin1String("5");
+    stored.fallbackLevel = m_cachedLevel.value_or(stored.cashier ? 5 : 1);
+    return stored;
 }
 
-void DeviceSessionService::cacheRole()
+QVariantMap DeviceSessionService::localSession(bool subDevice, const StoredFollower& stored) const
 {
-    const QString label = m_session.value(QStringLiteral("device_name")).toString();
-    startDetached(persistRoleCache(label, currentPermissionLevel(), currentRole(), isActive()));
+    if (!subDevice)
+        return {{kRole, kOwner}, {kLevel, 4}, {kDeviceName, detectWebOrNativeDeviceName()}, {kIsActive, true}};
+    // What was last learned, including whether the device was active: an unreachable backend
+    // keeps a paused device paused.
+    return {{kRole, stored.role.isEmpty() ? QStringLiteral("viewer") : stored.role},
+            {kLevel, stored.fallbackLevel},
+            {kDeviceName, stored.label.isEmpty() ? detectWebOrNativeDeviceName() : stored.label},
+            {kIsActive, m_cachedActive.value_or(false)}};
+}
+
+void DeviceSessionService::cacheRole(QString cashierSlot)
+{
+    const QString role = currentRole();
+    const QString label = m_session.value(kDeviceName).toString();
+    startDetached(persistRoleCache(label, currentPermissionLevel(), role, isActive(), role.toLower() == kOwner ? QString() : cashierSlot));
 }
 
 QCoro::Task<> DeviceSessionService::persistRoleCache(QString label, int level, QString role, bool active, QString cashierSlot)
@@ -353,6 +394,7 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
     const bool subDevice = co_await resolveIsSubDevice();
     if (alive.gone())
         co_return;
+    const StoredFollower stored = storedFollower();
     // Each outcome below sets whether the revocation is confirmed; one that learns nothing (an
     // offline device, a failed read) keeps what was known, so reloads running side by side
     // never unlearn a revocation.
@@ -367,7 +409,7 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
                 m_session = {{kRole, currentRole()}, {kLevel, currentPermissionLevel()}, {QStringLiteral("is_active"), false}};
                 co_return;
             }
-            adoptCachedSession(subDevice);
+            m_session = localSession(subDevice, stored);
             co_return;
         }
         const QString fingerprint = co_await getDeviceFingerprint();
@@ -397,8 +439,10 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
         const QJsonArray rows = found.value.value_or(QJsonArray());
         if (!rows.isEmpty()) {
             adoptRow(toMap(rows.first().toObject()));
+            const QString slot = co_await applyCashierRoster(businessId, stored);
+            alive.check();
             m_confirmedRevoked = subDevice && !isActive();
-            cacheRole();
+            cacheRole(slot);
             co_return;
         }
         if (!subDevice) {
@@ -432,62 +476,157 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
         if (alive.gone())
             co_return;
         notice(QStringLiteral("Error loading device session: "), error_hooks::currentExceptionText());
-        adoptCachedSession(subDevice);
+        m_session = localSession(subDevice, stored);
     }
+}
+
+QCoro::Task<QString> DeviceSessionService::applyCashierRoster(QString businessId, StoredFollower stored)
+{
+    QString slot = m_cachedCashierSlot;
+    if (currentRole().toLower() != kCashier)
+        co_return slot;
+    QString name = m_session.value(kDeviceName).toString().trimmed();
+    if (name.isEmpty())
+        name = stored.label;
+    const auto roster = co_await CashierRoster::load(m_context.service<RetailCloudMirror>(), businessId);
+    const auto entry = CashierRoster::forSession(roster, currentSessionId(), name);
+    if (!entry)
+        co_return slot;
+    if (!entry->record.isActive)
+        m_session.insert(kIsActive, false);
+    const QString label = entry->record.deviceSlotLabel();
+    co_return label.isEmpty() ? slot : label;
 }
 
 QCoro::Task<> DeviceSessionService::registerCurrentDevice(QString businessId, QString userId)
 {
     const ContextAlive alive = ContextAlive::of(m_context);
-    if (!backendReachable(m_context))
-        co_return;
-    if (businessId.isEmpty())
-        businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
-    alive.check();
-    if (userId.isEmpty())
-        userId = co_await m_context.service<BusinessService>().getEffectiveUserId();
-    alive.check();
-    const QString fingerprint = co_await getDeviceFingerprint();
-    alive.check();
     const bool subDevice = co_await resolveIsSubDevice();
-    alive.check();
-    co_await m_context.service<BusinessService>().ensureBusinessExists(businessId, userId);
-    alive.check();
-
-    auto& client = m_context.service<BackendClient>();
-    QJsonArray rows = co_await ownRow(client, businessId, userId, fingerprint);
-    alive.check();
-    if (rows.isEmpty()) {
-        QString role = kOwner;
-        int level = 4;
-        if (subDevice) {
-            role = currentRole();
-            level = currentPermissionLevel();
-        }
-        QString name = QSysInfo::machineHostName();
-        if (name.isEmpty())
-            name = QStringLiteral("Desktop");
-        const QJsonObject row{{"business_id", businessId},
-                              {"owner_user_id", userId},
-                              {"device_fingerprint", fingerprint},
-                              {"device_name", name},
-                              {"device_type", QSysInfo::productType()},
-                              {"role", role},
-                              {"permission_level", level},
-                              {"is_active", true},
-                              {"last_active_at", Clock::instance().now().toUTC().toString(Qt::ISODateWithMs)}};
-        const auto written = co_await client.from(kTable)
-                                 .upsert(row, QStringLiteral("business_id,device_fingerprint"))
-                                 .timeout(kSessionReadLimit)
-                                 .execute();
-        alive.check();
-        throwIfFailed(written);
-        rows = written.value.value_or(QJsonArray());
-        if (rows.isEmpty())
-            rows.append(row);
+    if (alive.gone())
+        co_return;
+    // An owner's sign-in by mobile number on this PC takes the row back for the owner.
+    bool explicitOwner = isExplicitOwnerLogin();
+    const StoredFollower stored = storedFollower();
+    QVariantMap local = localSession(subDevice, stored);
+    if (!backendReachable(m_context)) {
+        m_session = local;
+        startDetached(persistRoleCache(local.value(kDeviceName).toString(), local.value(kLevel).toInt(), local.value(kRole).toString(),
+                                       local.value(kIsActive).toBool()));
+        co_return;
     }
-    adoptRow(toMap(rows.first().toObject()));
-    cacheRole();
+    try {
+        auto& businesses = m_context.service<BusinessService>();
+        if (businessId.isEmpty())
+            businessId = co_await businesses.getActiveBusinessId();
+        alive.check();
+        if (userId.isEmpty())
+            userId = co_await businesses.getEffectiveUserId();
+        alive.check();
+        const QString fingerprint = co_await getDeviceFingerprint();
+        alive.check();
+        co_await businesses.ensureBusinessExists(businessId, userId);
+        alive.check();
+        const QString name = stored.label.isEmpty() ? detectWebOrNativeDeviceName() : stored.label;
+        const QString type = detectWebOrNativeDeviceType();
+        const QString now = Clock::instance().now().toUTC().toString(Qt::ISODateWithMs);
+
+        auto& client = m_context.service<BackendClient>();
+        const QJsonArray rows = co_await ownRow(client, businessId, userId, fingerprint);
+        alive.check();
+        QVariantMap record;
+        QString role;
+        int level = 4;
+        QString label;
+        if (rows.isEmpty()) {
+            role = subDevice ? (stored.role.isEmpty() ? QStringLiteral("viewer") : stored.role) : kOwner;
+            level = subDevice ? stored.fallbackLevel : 4;
+            const QJsonObject row{{"business_id", businessId},
+                                  {"owner_user_id", userId},
+                                  {"device_fingerprint", fingerprint},
+                                  {"device_name", name},
+                                  {"device_type", type},
+                                  {"role", role},
+                                  {"permission_level", storedLevel(role, level)},
+                                  {"is_active", true},
+                                  {"last_active_at", now}};
+            const auto written = co_await client.from(kTable)
+                                     .upsert(row, QStringLiteral("business_id,device_fingerprint"))
+                                     .timeout(kSessionReadLimit)
+                                     .execute();
+            alive.check();
+            throwIfFailed(written);
+            const QJsonArray back = written.value.value_or(QJsonArray());
+            record = back.isEmpty() ? toMap(row) : toMap(back.first().toObject());
+            if (!subDevice && explicitOwner)
+                setExplicitOwnerLogin(false);
+            if (role.toLower() == kCashier)
+                level = 5;
+            label = name;
+        } else {
+            record = toMap(rows.first().toObject());
+            if (subDevice)
+                explicitOwner = false;
+            role = explicitOwner ? kOwner : record.value(kRole).toString().trimmed();
+            if (role.isEmpty())
+                role = subDevice ? (stored.role.isEmpty() ? QStringLiteral("viewer") : stored.role) : kOwner;
+            level = explicitOwner ? 4 : rowLevel(record, 4);
+            if (role.toLower() == kCashier)
+                level = 5;
+            else if (role.toLower() == kOwner)
+                level = 4;
+            QJsonObject changes{{"last_active_at", now}, {"device_type", type}};
+            // Whether a linked device is active is the owner's to say; the server refuses a
+            // device switching itself back on.
+            if (!subDevice)
+                changes.insert(QStringLiteral("is_active"), true);
+            if (explicitOwner) {
+                changes.insert(QStringLiteral("role"), kOwner);
+                changes.insert(QStringLiteral("permission_level"), 4);
+            }
+            if (kPlaceholderNames.contains(record.value(kDeviceName).toString().trimmed()))
+                changes.insert(QStringLiteral("device_name"), name);
+            const auto updated = co_await client.from(kTable)
+                                     .update(changes, true)
+                                     .eq(QStringLiteral("id"), record.value(QStringLiteral("id")).toString())
+                                     .timeout(kSessionReadLimit)
+                                     .execute();
+            alive.check();
+            throwIfFailed(updated);
+            const QJsonArray back = updated.value.value_or(QJsonArray());
+            if (!back.isEmpty())
+                record = toMap(back.first().toObject());
+            else
+                for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+                    record.insert(it.key(), it.value().toVariant());
+            if (explicitOwner)
+                setExplicitOwnerLogin(false);
+            label = role.toLower() == kOwner ? detectWebOrNativeDeviceName() : record.value(kDeviceName).toString();
+        }
+        record.insert(kRole, role);
+        record.insert(kLevel, level);
+        m_session = record;
+        m_loaded = true;
+        startDetached(persistRoleCache(label, level, role, isActive()));
+        debugLine(QStringLiteral("Device session registered: fingerprint=") + fingerprint + QStringLiteral(", role=") + role);
+    } catch (...) {
+        if (alive.gone())
+            co_return;
+        notice(QStringLiteral("Error registering device session: "), error_hooks::currentExceptionText());
+        // The stored level number is not trusted here: a cashier stays a cashier, any other
+        // follower may only look.
+        if (subDevice)
+            local.insert(kLevel, stored.cashier ? 5 : 1);
+        m_session = local;
+    }
+}
+
+bool DeviceSessionService::isExplicitOwnerLogin() const
+{
+    try {
+        return m_context.preferences().getBool(QStringLiteral("tv_explicit_owner_login")).value_or(false);
+    } catch (...) {
+        return false;
+    }
 }
 
 QCoro::Task<QList<QVariantMap>> DeviceSessionService::loadAllSessions()

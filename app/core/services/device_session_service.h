@@ -36,8 +36,16 @@ public:
     explicit DeviceSessionService(AppContext& context) : m_context(context) {}
 
     static constexpr std::chrono::milliseconds kSessionReadLimit{2000};
+    // The fingerprint's secure entry and its preference copy; the legacy preference is read once
+    // and moved.
     static inline const QString kFingerprintKey = QStringLiteral("device_session_fingerprint");
+    static inline const QString kFingerprintPreference = QStringLiteral("tv_device_fingerprint_v1");
+    static inline const QString kLegacyFingerprintPreference = QStringLiteral("device_session_fingerprint");
     static inline const QString kTable = QStringLiteral("device_sessions");
+
+    // The level a backend row keeps: level 5 (the cashier's counter) and a cashier's role are
+    // kept as role "cashier" with level 2.
+    static int storedLevel(const QString& role, int level);
 
     // Reads the current context's cached role, level, label and cashier slot into its service's
     // memory; never throws.
@@ -78,7 +86,8 @@ public:
     // Loads this device's row of the active business when online; otherwise, or after an error,
     // the session comes from the cached role. Never throws.
     QCoro::Task<> loadCurrentSession();
-    // Finds or creates this device's row when online; failures reach the caller.
+    // Finds or creates this device's row when online and keeps it alive; offline, or after an
+    // error (logged), the session is built from what the device knows. Never throws.
     QCoro::Task<> registerCurrentDevice(QString businessId = {}, QString userId = {});
     // The active business's rows of the effective user, newest first, one per fingerprint,
     // without pairing placeholders or rows revoked in this run; empty on error.
@@ -127,9 +136,24 @@ public:
     QCoro::Task<> removeCashierAccessAndPin(QString cashierName, QString pinCode, QString sessionId);
 
 private:
+    // The follower role, level and label this device keeps, read at each load and registration.
+    struct StoredFollower {
+        QString role;
+        QString levelText;
+        QString label;
+        bool cashier = false;
+        int fallbackLevel = 1;
+    };
+    StoredFollower storedFollower() const;
+    // The session record built here when no row can be read: the owner's device with full
+    // rights; a follower with what it last learned, active only when last known active.
+    QVariantMap localSession(bool subDevice, const StoredFollower& stored) const;
+    bool isExplicitOwnerLogin() const;
     void adoptRow(QVariantMap row);
-    void adoptCachedSession(bool subDevice);
-    void cacheRole();
+    void cacheRole(QString cashierSlot = {});
+    // A cashier's roster entry paused by the owner stops this device too. Answers the slot
+    // label this device keeps: its entry's, else the one it had.
+    QCoro::Task<QString> applyCashierRoster(QString businessId, StoredFollower stored);
     // Memory first, so the gates see the new values before the writes finish.
     QCoro::Task<> persistRoleCache(QString label, int level, QString role, bool active, QString cashierSlot = {});
     // Administration of linked devices is the owner's own device's, on its own session.
@@ -137,6 +161,13 @@ private:
     // Removes a row and what belongs to it; answers whether the row went.
     QCoro::Task<bool> deleteSessionRow(QString sessionId);
     QCoro::Task<QList<QVariantMap>> cashierRowsNamed(QString businessId, QString cashierName);
+    QCoro::Task<std::optional<QString>> issuePairingPin(QString label, int level, QString role, QString sessionId,
+                                                        QString cashierId, QString cashierSlot);
+    // Stops or resumes an unspent PIN on the server; failures are logged.
+    QCoro::Task<> setPinBlocked(QString pin, bool blocked);
+    // Undoes a pairing the device must not keep: its new row switched off, its credential given
+    // back. Failures are logged.
+    QCoro::Task<> abandonPairing(QString sessionId);
 
     AppContext& m_context;
     QVariantMap m_session;

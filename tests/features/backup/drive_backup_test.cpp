@@ -152,6 +152,8 @@ TEST_F(DriveBackupTest, LocalFileExportAndImport)
     auto* share = PluginRegistry::instance().get<test::FakeShare>(plugin_names::share);
     ASSERT_EQ(share->sharedFiles.size(), 1);
     EXPECT_EQ(share->sharedFiles[0], QStringList{path});
+    EXPECT_EQ(share->sharedFileTexts.value(0), "Talvoro Backup");
+    EXPECT_EQ(share->sharedSubjects.value(0), "Talvoro Backup File");
 
     auto* picker = PluginRegistry::instance().get<test::FakeFileSelector>(plugin_names::fileSelector);
     db().run("DELETE FROM customers");

@@ -27,8 +27,11 @@ LinuxDeepLinksPlugin::~LinuxDeepLinksPlugin()
     QDesktopServices::unsetUrlHandler(QStringLiteral("talvoro"));
 }
 
-QCoro::Task<PlatformStatus> LinuxSharePlugin::shareFiles(QStringList paths, QString text)
+QCoro::Task<PlatformStatus> LinuxSharePlugin::shareFiles(QStringList paths, QString text, QString subject)
 {
+    // The desktop has no share sheet: the file manager shows the file, the text waits on the
+    // clipboard, and there is no place for a subject.
+    Q_UNUSED(subject);
     if (paths.isEmpty())
         co_return PlatformStatus::failure(QStringLiteral("nothing to share"));
     if (!text.isEmpty())

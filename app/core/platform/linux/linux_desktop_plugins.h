@@ -31,7 +31,7 @@ class LinuxSharePlugin : public SharePlugin {
     Q_OBJECT
 public:
     using SharePlugin::SharePlugin;
-    QCoro::Task<PlatformStatus> shareFiles(QStringList paths, QString text) override;
+    QCoro::Task<PlatformStatus> shareFiles(QStringList paths, QString text, QString subject) override;
     QCoro::Task<PlatformStatus> shareText(QString text) override;
 };
 

@@ -148,8 +148,7 @@ QCoro::Task<QString> GoogleDriveBackupService::exportLocalBackupFile(BackupProgr
         throw BackupError(QStringLiteral("Could not write the backup file."));
     if (auto* share = PluginRegistry::instance().get<SharePlugin>(QLatin1String(plugin_names::share))) {
         const QStringList files{path};
-        const QString text = QStringLiteral("Talvoro Backup");
-        const PlatformStatus shared = co_await share->shareFiles(files, text);
+        const PlatformStatus shared = co_await share->shareFiles(files, QStringLiteral("Talvoro Backup"), QStringLiteral("Talvoro Backup File"));
         if (!shared.ok())
             notice(QStringLiteral("Backup file share note: "), shared.error);
     }

@@ -285,6 +285,8 @@ TEST_F(PinUnlockScreenTest, ChallengeWithoutAnEmailGoesToTheSignIn)
 TEST_F(PinUnlockScreenTest, ACashierDeviceOpensThePosWithoutTheGreeting)
 {
     signIn();
+    // A counter linked as a cashier: its role cache says so in both places it keeps.
+    test::fakeSecureStorage().values.insert("is_sub_device", "true");
     test::fakeSecureStorage().values.insert("sub_device_role", "Cashier");
     makeScreen();
     type("1234");

@@ -1,0 +1,66 @@
+#include "cashier_roster.h"
+
+#include "core/services/retail_cloud_mirror.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
+
+namespace tv {
+
+namespace {
+
+QString nameKey(const QString& name)
+{
+    return name.trimmed().toLower();
+}
+
+} // namespace
+
+QCoro::Task<QList<CashierRosterEntry>> CashierRoster::load(RetailCloudMirror& mirror, QString businessId)
+{
+    QList<CashierRosterEntry> out;
+    try {
+        const QList<QJsonObject> records = co_await mirror.loadListRecords(businessId, kDomain, true);
+        for (const QJsonObject& stored : records) {
+            auto record = CashierAllocationModel::fromJson(stored);
+            if (record && !record->id.isEmpty())
+                out.append({std::move(*record), stored});
+        }
+    } catch (...) {
+        notice(QStringLiteral("Cashier roster read note: "), error_hooks::currentExceptionText());
+        out.clear();
+    }
+    co_return out;
+}
+
+std::optional<CashierRosterEntry> CashierRoster::forPairing(const QList<CashierRosterEntry>& roster, const QString& pin,
+                                                            const QString& cashierId, const QString& deviceLabel)
+{
+    const QString label = nameKey(deviceLabel);
+    const bool byName = !label.isEmpty() && label != QLatin1String("pos cashier");
+    for (const CashierRosterEntry& entry : roster) {
+        const CashierAllocationModel& r = entry.record;
+        if (r.pinCode && r.pinCode->trimmed() == pin)
+            return entry;
+        if (!cashierId.isEmpty() && r.id == cashierId)
+            return entry;
+        if (byName && nameKey(r.cashierName) == label)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<CashierRosterEntry> CashierRoster::forSession(const QList<CashierRosterEntry>& roster, const QString& sessionId,
+                                                            const QString& deviceName)
+{
+    const QString name = nameKey(deviceName);
+    for (const CashierRosterEntry& entry : roster) {
+        const CashierAllocationModel& r = entry.record;
+        if (!sessionId.isEmpty() && r.deviceSessionId.value_or(QString()) == sessionId)
+            return entry;
+        if (!name.isEmpty() && nameKey(r.cashierName) == name)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+} // namespace tv
