@@ -4,6 +4,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
+#include <QtCore/QVariant>
 
 #include <optional>
 
@@ -13,6 +14,20 @@ namespace tv {
 inline QString trimmedOr(const std::optional<QString>& text)
 {
     return text.value_or(QString()).trimmed();
+}
+
+// The text without surrounding blanks, or none when nothing is left.
+inline std::optional<QString> trimmedOrNone(const std::optional<QString>& text)
+{
+    if (!text || text->trimmed().isEmpty())
+        return std::nullopt;
+    return text->trimmed();
+}
+
+// The text as a row value: a null for none.
+inline QVariant textOrNull(const std::optional<QString>& text)
+{
+    return text ? QVariant(*text) : QVariant();
 }
 
 // One line of JSON, the form stored in preferences and the secure store.

@@ -12,6 +12,7 @@
 #include "core/ledger/party_link_helper.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/clock.h"
+#include "core/utils/text_values.h"
 #include "features/cashbook/services/cash_mirror.h"
 #include "features/ledger/data/background_push.h"
 #include "features/ledger/data/ledger_rows.h"
@@ -32,18 +33,6 @@ namespace {
 
 const QString kEntryDate = QStringLiteral("entry_date");
 const QString kCashWhat = QStringLiteral("cash entry");
-
-std::optional<QString> trimmedOrNone(const std::optional<QString>& v)
-{
-    if (!v || v->trimmed().isEmpty())
-        return std::nullopt;
-    return v->trimmed();
-}
-
-QVariant cashOrNull(const std::optional<QString>& v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
 
 // The party's name as the lists know it; a generic word for one not loaded.
 QString partyName(AppContext& context, const QString& type, const QString& id)
@@ -76,12 +65,6 @@ QString withCategoryTag(const QString& note, const QString& category)
 std::optional<QString> noneWhenEmpty(const QString& v)
 {
     return v.isEmpty() ? std::nullopt : std::optional(v);
-}
-
-QCoro::Task<> loadCashIfAlive(QPointer<CashEntryNotifier> store)
-{
-    if (store)
-        co_await store->loadEntries();
 }
 
 } // namespace
@@ -189,7 +172,7 @@ QCoro::Task<bool> CashEntryNotifier::addCashEntry(NewCashEntry in)
             if (!self || alive.expired())
                 co_return false;
         }
-        e.id = in.id && !in.id->trimmed().isEmpty() ? in.id->trimmed() : QUuid::createUuid().toString(QUuid::WithoutBraces);
+        e.id = in.id && !in.id->trimmed().isEmpty() ? in.id->trimmed() : newUuid();
         e.businessId = business;
         e.direction = in.direction;
         e.amount = in.amount;
@@ -273,8 +256,8 @@ QCoro::Task<bool> CashEntryNotifier::updateCashEntry(CashEdit in)
 
         QVariantMap change{{"amount", in.amount.toDouble()},
                            {"entry_date", in.entryDate.toString(Qt::ISODate).left(10)},
-                           {"description", cashOrNull(noneWhenEmpty(note))},
-                           {"category", cashOrNull(in.category)}};
+                           {"description", textOrNull(noneWhenEmpty(note))},
+                           {"category", textOrNull(in.category)}};
         if (in.direction)
             change.insert(QStringLiteral("direction"), toStoredText(*in.direction));
         if (in.clearParty) {
@@ -437,11 +420,9 @@ CashEntryNotifier& cashEntryProvider(ProviderScope& scope)
 {
     return scope.get<CashEntryNotifier>([] {
         auto* store = new CashEntryNotifier;
-        QPointer self(store);
-        AppResetService::instance().registerStore({.name = QStringLiteral("cash_entries"),
-                                                   .resetState = [self] { if (self) self->resetState(); },
-                                                   .load = [self] { return loadCashIfAlive(self); }},
-                                                  store);
+        // The store takes part in the reset while it lives; its load checks itself after each step.
+        AppResetService::instance().registerStore(
+            {.name = QStringLiteral("cash_entries"), .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadEntries(); }}, store);
         return store;
     }, KeepAlive::yes);
 }

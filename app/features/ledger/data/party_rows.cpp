@@ -5,6 +5,7 @@
 #include "core/offline/offline_repository.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/text_values.h"
 #include "features/ledger/state/transaction_notifier.h"
 
 #include <QtCore/QJsonArray>
@@ -100,7 +101,7 @@ QCoro::Task<bool> PartyRows::addOpeningBalance(PartyKind kind, QString partyId, 
     entry.amount = openingBalance.abs();
     (kind == PartyKind::customer ? entry.customerId : entry.supplierId) = partyId;
     entry.notes = TransactionModel::kOpeningBalance;
-    entry.customId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    entry.customId = newUuid();
     entry.subType = openingSubType(openingBalance);
     entry.type = typeOf(*entry.subType);
     entry.description = description;

@@ -5,6 +5,7 @@
 #include "core/offline/offline_repository.h"
 #include "core/services/business_service.h"
 #include "core/utils/clock.h"
+#include "core/utils/text_values.h"
 #include "features/ledger/data/party_rows.h"
 
 #include <QtCore/QUuid>
@@ -25,7 +26,7 @@ QCoro::Task<NewParty> prepareNewParty(std::optional<QString> id, MediaKind media
 {
     NewParty party;
     party.business = co_await businessForWrite();
-    party.id = id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    party.id = id.value_or(newUuid());
     party.photo = co_await PartyRows::storePhoto(party.id, media, photoBytes.value_or(QByteArray()), party.business);
     party.now = Clock::instance().now();
     co_return party;

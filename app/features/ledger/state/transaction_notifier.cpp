@@ -12,6 +12,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/text_values.h"
 #include "deleted_entry_ids.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/data/background_push.h"
@@ -32,26 +33,9 @@ namespace {
 const QString kDateColumn = QStringLiteral("transaction_date");
 const QString kWhat = QStringLiteral("ledger entry");
 
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
 QString isoText(const QDateTime& t)
 {
     return t.toString(Qt::ISODateWithMs);
-}
-
-std::optional<QString> trimmedId(const std::optional<QString>& v)
-{
-    if (!v || v->trimmed().isEmpty())
-        return std::nullopt;
-    return v->trimmed();
-}
-
-QVariant orNull(const std::optional<QString>& v)
-{
-    return v ? QVariant(*v) : QVariant();
 }
 
 void sortNewestFirst(QList<TransactionModel>& list)
@@ -90,12 +74,6 @@ QList<QVariantMap> prepared(AppContext& context, const QString& business, const 
         out.append(map);
     }
     return out;
-}
-
-QCoro::Task<> loadIfAlive(QPointer<TransactionNotifier> store)
-{
-    if (store)
-        co_await store->loadTransactions();
 }
 
 } // namespace
@@ -260,10 +238,10 @@ QCoro::Task<bool> TransactionNotifier::addTransaction(NewEntry in)
                 co_return false;
         }
         TransactionModel t;
-        t.id = in.customId && !in.customId->trimmed().isEmpty() ? in.customId->trimmed() : newId();
+        t.id = in.customId && !in.customId->trimmed().isEmpty() ? in.customId->trimmed() : newUuid();
         t.businessId = business;
-        t.customerId = trimmedId(in.customerId);
-        t.supplierId = trimmedId(in.supplierId);
+        t.customerId = trimmedOrNone(in.customerId);
+        t.supplierId = trimmedOrNone(in.supplierId);
         t.amount = in.amount;
         if (in.subType) {
             t.subType = *in.subType;
@@ -347,8 +325,8 @@ QCoro::Task<bool> TransactionNotifier::updateTransaction(EntryEdit e)
         const QString business = co_await context.service<BusinessService>().getActiveBusinessId();
         if (!self || alive.expired())
             co_return false;
-        const auto customer = trimmedId(e.customerId);
-        const auto supplier = trimmedId(e.supplierId);
+        const auto customer = trimmedOrNone(e.customerId);
+        const auto supplier = trimmedOrNone(e.supplierId);
         const LedgerPaymentMethod method = e.paymentMethod.value_or(LedgerPaymentMethod::cash);
         const auto listed = entry(e.id);
         // The stored row keeps its business; an entry this device never had is the active one's.
@@ -357,12 +335,12 @@ QCoro::Task<bool> TransactionNotifier::updateTransaction(EntryEdit e)
                            {"amount", e.amount.toDouble()},
                            {"type", toStoredText(typeOf(e.subType))},
                            {"sub_type", toStoredText(e.subType)},
-                           {"notes", orNull(e.notes)},
-                           {"description", orNull(e.description)},
+                           {"notes", textOrNull(e.notes)},
+                           {"description", textOrNull(e.description)},
                            {"payment_method", toStoredText(method)},
                            {"transaction_date", isoText(e.date)},
-                           {"customer_id", orNull(customer)},
-                           {"supplier_id", orNull(supplier)}};
+                           {"customer_id", textOrNull(customer)},
+                           {"supplier_id", textOrNull(supplier)}};
         if (e.clearAttachment)
             change.insert(QStringLiteral("attachment_url"), QVariant());
         else if (e.attachmentUrl)
@@ -447,11 +425,9 @@ TransactionNotifier& transactionsProvider(ProviderScope& scope)
 {
     return scope.get<TransactionNotifier>([] {
         auto* store = new TransactionNotifier;
-        QPointer self(store);
-        AppResetService::instance().registerStore({.name = QStringLiteral("transactions"),
-                                                   .resetState = [self] { if (self) self->resetState(); },
-                                                   .load = [self] { return loadIfAlive(self); }},
-                                                  store);
+        // The store takes part in the reset while it lives; its load checks itself after each step.
+        AppResetService::instance().registerStore(
+            {.name = QStringLiteral("transactions"), .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadTransactions(); }}, store);
         return store;
     }, KeepAlive::yes);
 }

@@ -10,6 +10,7 @@
 #include "core/utils/context_alive.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/text_values.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -199,7 +200,7 @@ QCoro::Task<> CategoryStorage::addCategory(QString businessId, CategoryType type
     try {
         SqliteConnection* db = co_await database();
         db->run("INSERT INTO custom_categories (id, business_id, category_type, name, created_at) VALUES (?, ?, ?, ?, ?)",
-                {QUuid::createUuid().toString(QUuid::WithoutBraces), businessId, typeText(type), trimmed, nowText()});
+                {newUuid(), businessId, typeText(type), trimmed, nowText()});
     } catch (...) {
         notice(QStringLiteral("Error inserting category into SQLite: "), categoryFailure());
     }
@@ -333,7 +334,7 @@ QCoro::Task<> CategoryStorage::syncWithCloud(QString businessId)
             for (const QString& name : std::as_const(merged)) {
                 try {
                     db->run("INSERT OR IGNORE INTO custom_categories (id, business_id, category_type, name, created_at) VALUES (?, ?, ?, ?, ?)",
-                            {QUuid::createUuid().toString(QUuid::WithoutBraces), businessId, typeText(type), name, nowText()});
+                            {newUuid(), businessId, typeText(type), name, nowText()});
                 } catch (...) {
                     // The name is in memory and the preferences; the table catches up next time.
                 }

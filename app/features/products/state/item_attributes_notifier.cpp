@@ -16,6 +16,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/text_values.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
@@ -33,7 +34,7 @@ QString attributeFailure()
     return error_hooks::currentExceptionText();
 }
 
-std::optional<QString> trimmedOrNone(const std::optional<QString>& text)
+std::optional<QString> trimmedIfAny(const std::optional<QString>& text)
 {
     return text ? std::optional<QString>(text->trimmed()) : std::nullopt;
 }
@@ -191,12 +192,12 @@ QCoro::Task<bool> ItemAttributesNotifier::addAttribute(AttributeType type, QStri
         if (!self || businessId.isEmpty())
             co_return false;
         ItemAttributeModel a;
-        a.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        a.id = newUuid();
         a.businessId = businessId;
         a.attrType = type;
         a.name = trimmed;
-        a.shortName = trimmedOrNone(shortName);
-        a.parentName = trimmedOrNone(parentName);
+        a.shortName = trimmedIfAny(shortName);
+        a.parentName = trimmedIfAny(parentName);
         a.conversionRatio = conversionRatio;
         a.createdAt = a.updatedAt = nowLocal();
         const QList<ItemAttributeModel> before = state();
@@ -223,8 +224,8 @@ QCoro::Task<bool> ItemAttributesNotifier::updateAttribute(ItemAttributeModel att
     try {
         ItemAttributeModel stored = attribute;
         stored.name = attribute.name.trimmed();
-        stored.shortName = trimmedOrNone(attribute.shortName);
-        stored.parentName = trimmedOrNone(attribute.parentName);
+        stored.shortName = trimmedIfAny(attribute.shortName);
+        stored.parentName = trimmedIfAny(attribute.parentName);
         stored.updatedAt = nowLocal();
         if (!co_await OfflineRepository::instance().upsertLocal(kTable, stored.id, rowOf(stored))) {
             notice(QStringLiteral("updateAttribute error: "), QStringLiteral("not stored on this device"));
