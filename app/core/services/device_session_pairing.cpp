@@ -105,25 +105,18 @@ QCoro::Task<std::optional<QString>> DeviceSessionService::issuePairingPin(QStrin
 
 QCoro::Task<> DeviceSessionService::revokePinCode(QString pin)
 {
-    pin = pin.trimmed();
-    if (pin.isEmpty() || !mayAdminister())
-        co_return;
-    try {
-        const QString businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
-        if (businessId.isEmpty())
-            co_return;
-        QJsonObject params;
-        params.insert(QStringLiteral("p_business_id"), businessId);
-        params.insert(QStringLiteral("p_pin_code"), pin);
-        const auto answer = co_await m_context.service<BackendClient>().rpc(QStringLiteral("revoke_device_pairing_pin"), params);
-        if (!answer.ok())
-            notice(QStringLiteral("revokePinCode note: "), answer.errorText());
-    } catch (...) {
-        notice(QStringLiteral("revokePinCode note: "), error_hooks::currentExceptionText());
-    }
+    co_await pinProcedure(QStringLiteral("revoke_device_pairing_pin"), std::move(pin), QJsonObject(), QStringLiteral("revokePinCode note: "));
 }
 
 QCoro::Task<> DeviceSessionService::setPinBlocked(QString pin, bool blocked)
+{
+    QJsonObject extra;
+    extra.insert(QStringLiteral("p_blocked"), blocked);
+    co_await pinProcedure(QStringLiteral("set_device_pairing_pin_blocked"), std::move(pin), std::move(extra),
+                          QStringLiteral("setCashierAccessByAllocation note: "));
+}
+
+QCoro::Task<> DeviceSessionService::pinProcedure(QString procedure, QString pin, QJsonObject params, QString noteLabel)
 {
     pin = pin.trimmed();
     if (pin.isEmpty() || !mayAdminister())
@@ -132,15 +125,13 @@ QCoro::Task<> DeviceSessionService::setPinBlocked(QString pin, bool blocked)
         const QString businessId = co_await m_context.service<BusinessService>().getActiveBusinessId();
         if (businessId.isEmpty())
             co_return;
-        QJsonObject params;
         params.insert(QStringLiteral("p_business_id"), businessId);
         params.insert(QStringLiteral("p_pin_code"), pin);
-        params.insert(QStringLiteral("p_blocked"), blocked);
-        const auto answer = co_await m_context.service<BackendClient>().rpc(QStringLiteral("set_device_pairing_pin_blocked"), params);
+        const auto answer = co_await m_context.service<BackendClient>().rpc(procedure, params);
         if (!answer.ok())
-            notice(QStringLiteral("setCashierAccessByAllocation note: "), answer.errorText());
+            notice(noteLabel, answer.errorText());
     } catch (...) {
-        notice(QStringLiteral("setCashierAccessByAllocation note: "), error_hooks::currentExceptionText());
+        notice(noteLabel, error_hooks::currentExceptionText());
     }
 }
 

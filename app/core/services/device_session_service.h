@@ -165,6 +165,8 @@ private:
                                                         QString cashierId, QString cashierSlot);
     // Stops or resumes an unspent PIN on the server; failures are logged.
     QCoro::Task<> setPinBlocked(QString pin, bool blocked);
+    // Calls an owner-only procedure about one of the business's PINs; failures are only noted.
+    QCoro::Task<> pinProcedure(QString procedure, QString pin, QJsonObject params, QString noteLabel);
     // Undoes a pairing the device must not keep: its new row switched off, its credential given
     // back. Failures are logged.
     QCoro::Task<> abandonPairing(QString sessionId);
