@@ -6,6 +6,7 @@
 #include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
 #include "features/customers/state/customer_notifier.h"
+#include "core/utils/error_hooks.h"
 #include "features/entry_form/services/entry_save_plan.h"
 #include "features/entry_form/state/entry_form_notifier.h"
 #include "features/parties/state/party_list_notifiers.h"
@@ -79,36 +80,45 @@ QCoro::Task<EntrySaveOutcome> EntryFormSaver::save(EntryFormNotifier& form, Prov
     QPointer<EntryFormNotifier> guard(&form);
     form.setSaving(true);
     EntrySaveOutcome outcome;
-    const EntryFormParams& params = form.params();
-    const DeviceSessionService& device = DeviceSessionService::instance();
-    if (params.isEditing() ? !device.canEdit() : !device.canAdd()) {
-        outcome.error = params.isEditing() ? kNoEditRight : kNoAddRight;
-    } else {
-        std::optional<QString> stored;
-        if (params.editTransaction)
-            stored = params.editTransaction->description;
-        else if (params.editCashEntry)
-            if (const auto entry = transactionsProvider(scope).entry(params.editCashEntry->id))
-                stored = entry->description;
-        const EntrySavePlan plan = EntrySavePlan::make(form.state(), params, currentLists(scope), amount, newUuid(), stored);
-        outcome.customerId = plan.customer ? plan.customer->id : params.customerId;
-        outcome.supplierId = plan.supplier ? plan.supplier->id : params.supplierId;
-        if (!outcome.customerId && params.editTransaction)
-            outcome.customerId = params.editTransaction->customerId;
-        if (!outcome.supplierId && params.editTransaction)
-            outcome.supplierId = params.editTransaction->supplierId;
-        if (!plan.missingId && co_await write(plan, scope)) {
-            outcome.saved = true;
-            for (const StockMovementRequest& move : plan.stockMoves)
-                if (!co_await productsProvider(scope).addStockMovement(move))
-                    notice(QStringLiteral("Error saving transaction: "), QStringLiteral("stock of %1 not moved").arg(move.productId));
-            if (plan.attachmentToDelete)
-                co_await AttachmentStorage::deleteAttachment(*plan.attachmentToDelete);
+    try {
+        const EntryFormParams& params = form.params();
+        const DeviceSessionService& device = DeviceSessionService::instance();
+        if (params.isEditing() ? !device.canEdit() : !device.canAdd()) {
+            outcome.error = params.isEditing() ? kNoEditRight : kNoAddRight;
         } else {
-            const auto& ledgerError = transactionsProvider(scope).lastError();
-            outcome.error = failureMessage(ledgerError && !ledgerError->isEmpty() ? ledgerError
-                                                                                   : cashEntryProvider(scope).errorMessage());
+            std::optional<QString> stored;
+            if (params.editTransaction)
+                stored = params.editTransaction->description;
+            else if (params.editCashEntry)
+                if (const auto entry = transactionsProvider(scope).entry(params.editCashEntry->id))
+                    stored = entry->description;
+            const EntrySavePlan plan = EntrySavePlan::make(form.state(), params, currentLists(scope), amount, newUuid(), stored);
+            outcome.customerId = plan.customer ? plan.customer->id : params.customerId;
+            outcome.supplierId = plan.supplier ? plan.supplier->id : params.supplierId;
+            if (!outcome.customerId && params.editTransaction)
+                outcome.customerId = params.editTransaction->customerId;
+            if (!outcome.supplierId && params.editTransaction)
+                outcome.supplierId = params.editTransaction->supplierId;
+            if (!plan.missingId && co_await write(plan, scope)) {
+                outcome.saved = true;
+                for (const StockMovementRequest& move : plan.stockMoves)
+                    if (!co_await productsProvider(scope).addStockMovement(move))
+                        notice(QStringLiteral("Error saving transaction: "), QStringLiteral("stock of %1 not moved").arg(move.productId));
+                if (plan.attachmentToDelete)
+                    co_await AttachmentStorage::deleteAttachment(*plan.attachmentToDelete);
+            } else {
+                const auto& ledgerError = transactionsProvider(scope).lastError();
+                outcome.error = failureMessage(ledgerError && !ledgerError->isEmpty() ? ledgerError
+                                                                                       : cashEntryProvider(scope).errorMessage());
+            }
         }
+    } catch (...) {
+        // Before the write the form stays open with what the user typed; after it the entry is
+        // stored, and saying otherwise would invite a second copy.
+        const QString reason = error_hooks::currentExceptionText();
+        notice(QStringLiteral("Error saving transaction: "), reason);
+        if (!outcome.saved)
+            outcome.error = kFailedPrefix + reason;
     }
     if (guard)
         guard->setSaving(false);

@@ -24,6 +24,7 @@ struct EntrySaveOutcome {
 
 class EntryFormSaver {
 public:
+    static inline const QString kFailedPrefix = QStringLiteral("Failed to save: ");
     static inline const QString kNoAmount = QStringLiteral("Pehle amount enter karein");
     static inline const QString kUploading = QStringLiteral("Please wait for file to finish uploading");
     static inline const QString kNoEditRight = QStringLiteral("Permission denied: You do not have permission to edit entries.");
