@@ -13,40 +13,21 @@
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/suppliers/state/supplier_feeds.h"
 #include "features/suppliers/state/supplier_notifier.h"
-#include "support/backend_app_test.h"
+#include "support/two_counter_test.h"
 
 #include <QtCore/QUuid>
 
 namespace tv {
 namespace {
 
-class PartyStoresSyncTest : public test::BackendAppTest {
+class PartyStoresSyncTest : public test::TwoCounterTest {
 protected:
     void SetUp() override
     {
-        BackendAppTest::SetUp();
+        TwoCounterTest::SetUp();
         if (!harness)
             return;
-        email = uniqueEmail("parties");
-        business = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        counterA = &context();
-        openCounter();
-        const QString uid = BackendClient::instance().auth().session()->user.id;
-        ASSERT_TRUE(test::run(BackendClient::instance().from("businesses").insert(QJsonObject{{"id", business}, {"owner_id", uid}, {"name", "Parties"}}, false).execute()).ok());
-        test::run(BusinessService::instance().setActiveBusinessId(business));
-    }
-    void TearDown() override
-    {
-        counterB.reset();
-        if (counterA)
-            counterA->makeCurrent();
-        BackendAppTest::TearDown();
-    }
-    void openCounter()
-    {
-        connectClient();
-        signInByCode(email);
-        ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
+        openShop("parties", "Parties");
     }
     // Pushes this counter's waiting changes, then reloads every store from the backend.
     void syncHere()
@@ -94,10 +75,6 @@ protected:
                 return *s.id;
         return {};
     }
-
-    QString email, business;
-    AppContext* counterA = nullptr;
-    std::unique_ptr<AppContext> counterB;
 };
 
 TEST_F(PartyStoresSyncTest, TwoCountersConverge)
@@ -106,9 +83,7 @@ TEST_F(PartyStoresSyncTest, TwoCountersConverge)
     ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Madina Traders", .phone = "042 35761234"})));
     syncHere();
 
-    counterB = std::make_unique<AppContext>(home() + "/counter-b");
-    openCounter();
-    test::run(BusinessService::instance().setActiveBusinessId(business));
+    openCounterB();
     syncHere();
     EXPECT_EQ(names(), (QStringList{"c:Ali|", "s:Madina Traders|"}));
     const QString ali = idOf("Ali");
@@ -157,9 +132,7 @@ TEST_F(PartyStoresSyncTest, TwoCountersAddEditAndDeleteEntriesAndConverge)
     EXPECT_EQ(harness->sql("SELECT notes FROM transactions WHERE id = '" + rice + "'"), "rice - " + items) << "the backend has no description";
     const QStringList first = entries();
 
-    counterB = std::make_unique<AppContext>(home() + "/counter-b");
-    openCounter();
-    test::run(BusinessService::instance().setActiveBusinessId(business));
+    openCounterB();
     syncHere();
     EXPECT_EQ(entries(), first) << "notes and items apart again, the opening balance still marked";
     EXPECT_EQ(local("SELECT notes || '|' || description FROM transactions WHERE id = '" + rice + "'"), "rice|" + items);

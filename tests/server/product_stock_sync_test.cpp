@@ -6,41 +6,21 @@
 #include "core/offline/sync_engine.h"
 #include "core/services/business_service.h"
 #include "features/products/state/product_notifier.h"
-#include "support/backend_app_test.h"
+#include "support/two_counter_test.h"
 
 #include <QtCore/QUuid>
 
 namespace tv {
 namespace {
 
-class ProductStockSyncTest : public test::BackendAppTest {
+class ProductStockSyncTest : public test::TwoCounterTest {
 protected:
     void SetUp() override
     {
-        BackendAppTest::SetUp();
+        TwoCounterTest::SetUp();
         if (!harness)
             return;
-        email = uniqueEmail("stock");
-        business = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        counterA = &context();
-        openCounter();
-        const QString uid = BackendClient::instance().auth().session()->user.id;
-        ASSERT_TRUE(test::run(BackendClient::instance().from("businesses").insert(QJsonObject{{"id", business}, {"owner_id", uid}, {"name", "Stock"}}, false).execute()).ok());
-        test::run(BusinessService::instance().setActiveBusinessId(business));
-    }
-    void TearDown() override
-    {
-        test::fakeConnectivity().set(true);
-        counterB.reset();
-        if (counterA)
-            counterA->makeCurrent();
-        BackendAppTest::TearDown();
-    }
-    void openCounter()
-    {
-        connectClient();
-        signInByCode(email);
-        ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
+        openShop("stock", "Stock");
     }
     // Pushes this counter's waiting changes, then reloads the products from the backend.
     static void syncHere()
@@ -60,10 +40,6 @@ protected:
         ASSERT_TRUE(test::run(productsProvider().addStockMovement(sale)));
     }
     QString serverStock(const QString& id) { return harness->sql("SELECT stock_quantity FROM products WHERE id = '" + id + "'"); }
-
-    QString email, business;
-    AppContext* counterA = nullptr;
-    std::unique_ptr<AppContext> counterB;
 };
 
 TEST_F(ProductStockSyncTest, TwoCountersSellingOfflineConverge)
@@ -77,9 +53,7 @@ TEST_F(ProductStockSyncTest, TwoCountersSellingOfflineConverge)
     syncHere();
     EXPECT_EQ(serverStock(id), "10");
 
-    counterB = std::make_unique<AppContext>(home() + "/counter-b");
-    openCounter();
-    test::run(BusinessService::instance().setActiveBusinessId(business));
+    openCounterB();
     syncHere();
     ASSERT_EQ(stockOf(id), 10) << "counter B has the product";
 
