@@ -1,0 +1,65 @@
+#pragma once
+// Two counters of one shop against the real backend: counter A signs the owner in and makes the
+// business; the test opens counter B on the same account and business when it needs it.
+#include "core/app_context.h"
+#include "core/backend/backend_auth.h"
+#include "core/backend/backend_client.h"
+#include "core/offline/connectivity_service.h"
+#include "core/services/business_service.h"
+#include "support/backend_app_test.h"
+#include "support/test_app.h"
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QUuid>
+
+#include <memory>
+
+namespace tv::test {
+
+class TwoCounterTest : public BackendAppTest {
+protected:
+    // Call from SetUp after BackendAppTest::SetUp, with a word for the e-mail and the shop's name.
+    void openShop(const QString& who, const QString& shopName)
+    {
+        email = uniqueEmail(who);
+        business = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        counterA = &context();
+        openCounter();
+        const QString uid = BackendClient::instance().auth().session()->user.id;
+        ASSERT_TRUE(test::run(BackendClient::instance()
+                                  .from("businesses")
+                                  .insert(QJsonObject{{"id", business}, {"owner_id", uid}, {"name", shopName}}, false)
+                                  .execute())
+                        .ok());
+        test::run(BusinessService::instance().setActiveBusinessId(business));
+    }
+    void TearDown() override
+    {
+        test::fakeConnectivity().set(true);
+        counterB.reset();
+        if (counterA)
+            counterA->makeCurrent();
+        BackendAppTest::TearDown();
+    }
+    // Counter B: its own data folder, the same owner and business.
+    void openCounterB()
+    {
+        counterB = std::make_unique<AppContext>(home() + "/counter-b");
+        openCounter();
+        test::run(BusinessService::instance().setActiveBusinessId(business));
+    }
+
+    QString email, business;
+    AppContext* counterA = nullptr;
+    std::unique_ptr<AppContext> counterB;
+
+private:
+    void openCounter()
+    {
+        connectClient();
+        signInByCode(email);
+        ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
+    }
+};
+
+} // namespace tv::test
