@@ -330,7 +330,9 @@ QWidget* StockItemPickerScreen::buildDetail()
     auto* centred = new QWidget;
     auto* row = new QHBoxLayout(centred);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(form, 1, Qt::AlignHCenter | Qt::AlignTop);
+    row->addStretch(1);
+    row->addWidget(form, 1000, Qt::AlignTop);
+    row->addStretch(1);
     scroll->setWidget(centred);
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
