@@ -23,6 +23,7 @@
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/ledger/widgets/desktop_attachment_preview.h"
 #include "features/ledger/widgets/entry_detail_confirm.h"
+#include "features/ledger/widgets/reading_edges.h"
 #include "features/parties/state/party_list_notifiers.h"
 #include "features/parties/widgets/linked_party_badge.h"
 #include "features/suppliers/state/supplier_notifier.h"
@@ -58,6 +59,7 @@ QLabel* detailLabel(const QString& text, const QColor& colour, int px, int weigh
                          .arg(weight));
     if (name)
         l->setObjectName(QLatin1String(name));
+    l->setAlignment(reading_edges::leading());
     return l;
 }
 
@@ -162,8 +164,12 @@ TransactionDetailScreen::TransactionDetailScreen(Inputs inputs, QWidget* parent)
     m_sms->setObjectName(QStringLiteral("detailSms"));
     connect(m_whatsApp, &QPushButton::clicked, this, &TransactionDetailScreen::shareWhatsApp);
     connect(m_sms, &QPushButton::clicked, this, &TransactionDetailScreen::shareSms);
+    m_whatsApp->setMaximumWidth(304);
+    m_sms->setMaximumWidth(304);
+    shareRow->addStretch(0);
     shareRow->addWidget(m_whatsApp, 1);
     shareRow->addWidget(m_sms, 1);
+    shareRow->addStretch(0);
     column->addWidget(bottom);
 
     ProviderScope& scope = AppContext::current().scope();
@@ -235,9 +241,9 @@ void TransactionDetailScreen::refresh()
     auto* money = new QVBoxLayout;
     money->setSpacing(2);
     auto* amount = detailLabel(QStringLiteral("Rs ") + entry_detail::wholeRupees(e.amount), direction, 20, 800, m_card, "detailAmount");
-    amount->setAlignment(Qt::AlignRight);
+    amount->setAlignment(reading_edges::trailing());
     auto* way = detailLabel(entry_detail::directionText(e), direction, 12, 600, m_card, "detailDirection");
-    way->setAlignment(Qt::AlignRight);
+    way->setAlignment(reading_edges::trailing());
     money->addWidget(amount);
     money->addWidget(way);
     header->addLayout(money);

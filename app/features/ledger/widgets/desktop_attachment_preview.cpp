@@ -9,6 +9,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/pdf_preview_dialog.h"
 #include "core/widgets/snack_bar.h"
+#include "reading_edges.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -133,6 +134,7 @@ DesktopAttachmentPreview::DesktopAttachmentPreview(QString reference, std::funct
     header->addWidget(iconLabel(isPdf() ? IconKind::pdf : IconKind::image, accent, 18, this));
     auto* title = new QLabel(isPdf() ? QStringLiteral("PDF Document") : QStringLiteral("Attached Photo / Receipt"), this);
     title->setObjectName(QStringLiteral("attachmentTitle"));
+    title->setAlignment(reading_edges::leading());
     title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(accent.name()));
     header->addWidget(title, 1);
     if (m_onRemove) {
@@ -164,6 +166,8 @@ DesktopAttachmentPreview::DesktopAttachmentPreview(QString reference, std::funct
                                tile);
         tip->setObjectName(QStringLiteral("attachmentPdfHint"));
         tip->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(hint.name()));
+        name->setAlignment(reading_edges::leading());
+        tip->setAlignment(reading_edges::leading());
         names->addWidget(name);
         names->addWidget(tip);
         row->addLayout(names, 1);

@@ -12,6 +12,7 @@
 #include "entry_detail_confirm.h"
 #include "features/ledger/services/entry_detail_texts.h"
 #include "features/ledger/state/entry_changes.h"
+#include "reading_edges.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QPainter>
@@ -51,6 +52,7 @@ QLabel* styled(const QString& text, const QString& css, QWidget* parent, const c
     l->setStyleSheet(css);
     if (name)
         l->setObjectName(QLatin1String(name));
+    l->setAlignment(reading_edges::leading());
     return l;
 }
 
