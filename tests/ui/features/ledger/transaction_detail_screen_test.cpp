@@ -103,7 +103,7 @@ TEST_F(TransactionDetailScreenTest, ReportsWhatTheStoresAnswered)
             view->findChild<QPushButton*>("detailDeleteEntry")->click();
         else
             view->findChild<DesktopAttachmentPreview*>()->removeLink()->click();
-        ASSERT_TRUE(answer(*view, true));
+        ASSERT_TRUE(answerQuestion(*view, true));
         ASSERT_TRUE(test::waitUntil([&] { return popped || !SnackBar::lastText().isEmpty(); }));
         test::settle();
         EXPECT_EQ(SnackBar::lastText(), QString::fromUtf8(r.message));
