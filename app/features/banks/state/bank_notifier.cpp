@@ -233,8 +233,11 @@ QCoro::Task<bool> BankNotifier::updateBank(Edit in)
         if (!self || alive.expired())
             co_return false;
         const std::optional<BankAccountModel> listed = account(in.id);
-        const party_store_steps::EditedPhoto logo = co_await party_store_steps::editedPhoto(
-            in.id, MediaKind::bank, business, listed ? listed->logoUrl : std::nullopt, in.logoBytes, in.removeLogo);
+        // Named first: g++ 12 mishandles temporaries inside a co_await expression.
+        const std::optional<QString> currentLogo = listed ? listed->logoUrl : std::nullopt;
+        QCoro::Task<party_store_steps::EditedPhoto> editing =
+            party_store_steps::editedPhoto(in.id, MediaKind::bank, business, currentLogo, in.logoBytes, in.removeLogo);
+        const party_store_steps::EditedPhoto logo = co_await editing;
         if (!self || alive.expired())
             co_return false;
         const QString name = in.bankName.trimmed();
@@ -287,10 +290,13 @@ QCoro::Task<bool> BankNotifier::deleteBank(QString id)
     QPointer self(this);
     try {
         // A delete the backend refuses is withdrawn locally; the account then shows again.
-        const bool stored = co_await deleteRow(context, kTable, id, QStringLiteral("Direct bank_accounts delete"), [self] {
+        const QString label = QStringLiteral("Direct bank_accounts delete");
+        std::function<void()> onRefused = [self] {
             if (self)
                 startDetached(self->loadBanks());
-        });
+        };
+        QCoro::Task<bool> deleting = deleteRow(context, kTable, id, label, onRefused);
+        const bool stored = co_await deleting;
         if (!stored) {
             notice(QStringLiteral("Error deleting bank: "), QStringLiteral("the local table refused ") + id);
             if (self)
