@@ -73,8 +73,9 @@ public:
         const double avatar = 40;
         const QRectF circle(rtl ? row.right() - 8 - avatar : row.left() + 8, row.center().y() - avatar / 2, avatar, avatar);
         const double textStart = 8 + avatar + 12;
-        const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+        // The rectangles are mirrored here already, so the painter must not mirror them again.
+        const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute;
+        const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute;
         QFont nameFont = option.font;
         nameFont.setWeight(QFont::DemiBold);
 
@@ -116,7 +117,7 @@ public:
             letterFont.setPointSizeF(letterFont.pointSizeF() * 1.15);
             p->setFont(letterFont);
             p->setPen(kindColour);
-            p->drawText(circle, Qt::AlignCenter, bank ? r.initialsFrom.trimmed().left(3).toUpper() : letter);
+            p->drawText(circle, Qt::AlignCenter, letter);
         } else {
             paintIcon(*p, bank ? IconKind::bank : r.type == PartyItemType::supplier ? IconKind::warehouse : IconKind::person,
                       circle.adjusted(10, 10, -10, -10), kindColour);
@@ -430,7 +431,8 @@ QCoro::Task<> PartySelectorSheet::openAddForm(PickerTab kind)
         opening = addField(dialog, QStringLiteral("Opening Balance (Optional)"), QStringLiteral("0"), "addOpening");
     }
     KitButton* cancel = dialog->addAction(QStringLiteral("CANCEL"), ButtonKind::text);
-    KitButton* save = dialog->addAction(QStringLiteral("SAVE & SELECT"), ButtonKind::filled);
+    // "&&" shows one ampersand rather than marking a shortcut letter.
+    KitButton* save = dialog->addAction(QStringLiteral("SAVE && SELECT"), ButtonKind::filled);
     cancel->setObjectName(QStringLiteral("addCancel"));
     save->setObjectName(QStringLiteral("addSave"));
     const auto text = [](LabeledField* f) { return f ? f->text() : QString(); };
