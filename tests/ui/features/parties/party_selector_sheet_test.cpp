@@ -18,6 +18,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
 
 namespace tv {
 namespace {
@@ -162,7 +163,9 @@ TEST_F(PartySelectorSheetTest, ClosingChoosesNothingAndAFailedAddKeepsThePickerO
     test::run(std::move(escaped));
     auto closed = PartySelectorSheet::show(&host, count, kIn);
     test::settle();
-    QTest::mouseClick(sheet()->closeButton(), Qt::LeftButton);
+    press(Qt::Key_Tab, Qt::ShiftModifier); // from the search back to the header's close button
+    ASSERT_EQ(QApplication::focusWidget(), sheet()->closeButton());
+    press(Qt::Key_Space);
     test::run(std::move(closed));
     EXPECT_EQ(calls, 0);
 
