@@ -21,6 +21,8 @@
 #include "features/entry_form/state/entry_categories.h"
 #include "features/entry_form/widgets/entry_pickers.h"
 #include "features/entry_form/screens/stock_item_picker_screen.h"
+#include "features/parties/widgets/party_selector_sheet.h"
+#include "features/products/state/product_notifier.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
@@ -487,8 +489,8 @@ void AddTransactionScreen::pickTime()
 void AddTransactionScreen::pickParty()
 {
     startDetached([](QPointer<AddTransactionScreen> self) -> QCoro::Task<> {
-        const auto party = co_await pickEntryParty(self->window(), EntryFormSaver::currentLists(AppContext::current().scope()),
-                                                   self->form().state().themeColor());
+        const QColor accent = self->form().state().themeColor();
+        const auto party = co_await PartySelectorSheet::pick(self->window(), accent);
         if (self && party)
             self->form().chooseParty(*party);
     }(this));
