@@ -362,7 +362,6 @@ void PartyBookPage::refresh()
 void PartyBookPage::restyle()
 {
     const ThemeColors& c = KitTheme::colors();
-    setLayoutDirection(localeProvider().state().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     const QColor fg = c.appBarForeground;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QIcon back = makeIcon(IconKind::back, fg);
