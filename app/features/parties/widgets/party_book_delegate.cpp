@@ -10,7 +10,7 @@ namespace tv {
 
 namespace {
 
-constexpr int kBookRowHeight = 72;
+constexpr int kBookRowHeight = 80;
 const QColor kBookGet(0x16, 0xA3, 0x4A);
 const QColor kBookGive(0xDC, 0x26, 0x26);
 
@@ -28,10 +28,10 @@ QColor PartyBookDelegate::standingColour(Money owed)
     return QColor(0x9E, 0x9E, 0x9E);
 }
 
-QSize PartyBookDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize PartyBookDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    const auto row = index.data(PartyBookModel::RowRole).value<PartyBookRow>();
-    return {option.rect.width(), row.cnic.isEmpty() ? kBookRowHeight : kBookRowHeight + 14};
+    // One height for every row, so a list of thousands lays out without measuring each.
+    return {option.rect.width(), kBookRowHeight};
 }
 
 void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -180,6 +180,7 @@ PartyBookPage::PartyBookPage(PartyBookSetup setup, ProviderScope& scope, QWidget
     m_list->setItemDelegate(new PartyBookDelegate(m_setup.fallbackInitial, m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
+    m_list->setUniformItemSizes(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setFocusPolicy(Qt::StrongFocus);
