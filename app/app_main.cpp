@@ -20,6 +20,8 @@
 #include "features/voice_entry/screens/voice_entry_pages.h"
 #include "features/entry_form/screens/entry_form_pages.h"
 #include "features/ledger/screens/transaction_detail_pages.h"
+#include "features/customers/screens/customer_pages.h"
+#include "features/suppliers/screens/supplier_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -45,6 +47,8 @@ void registerPages()
     registerVoiceEntryPages();
     registerEntryFormPages();
     registerTransactionDetailPages();
+    registerCustomerPages();
+    registerSupplierPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);

@@ -1,0 +1,14 @@
+#include "opening_item_picker.h"
+
+#include "core/widgets/kit_theme.h"
+#include "features/entry_form/screens/stock_item_picker_screen.h"
+
+namespace tv {
+
+QCoro::Task<std::optional<TransactionItem>> pickOpeningItem(QWidget* host)
+{
+    const QColor accent = KitTheme::colors().primary;
+    co_return co_await StockItemPickerScreen::pick(host, accent);
+}
+
+} // namespace tv
