@@ -15,7 +15,7 @@
 namespace tv {
 namespace {
 
-using Answer = TransactionDetailAnswer;
+using DetailAnswer = TransactionDetailAnswer;
 
 class DesktopTransactionDetailDialogTest : public test::EntryDetailTest {
 public:
@@ -51,7 +51,7 @@ public:
     }
 
     QWidget host;
-    Answer answer = Answer::dismissed;
+    DetailAnswer answer = DetailAnswer::dismissed;
     bool answered = false;
 };
 
@@ -61,7 +61,7 @@ TEST_F(DesktopTransactionDetailDialogTest, AnswersWithWhatHappened)
         const char* what;
         std::function<void(DesktopTransactionDetailDialogTest&)> act;
         int levelAfterOpening;
-        Answer answer;
+        DetailAnswer answer;
         const char* message;
     };
     const auto click = [](const char* name) {
@@ -75,14 +75,14 @@ TEST_F(DesktopTransactionDetailDialogTest, AnswersWithWhatHappened)
     };
     const auto remove = [](DesktopTransactionDetailDialogTest& t) { t.dialog()->findChild<DesktopAttachmentPreview*>()->removeLink()->click(); };
     const Row rows[] = {
-        {"the close icon", click("detailCloseIcon"), 4, Answer::closed, ""},
-        {"Close", click("detailClose"), 4, Answer::closed, ""},
-        {"Edit Entry", click("detailEdit"), 4, Answer::edit, ""},
-        {"Escape", [](DesktopTransactionDetailDialogTest& t) { QTest::keyClick(t.dialog(), Qt::Key_Escape); }, 4, Answer::dismissed, ""},
-        {"delete taken", confirmed(click("detailDelete")), 4, Answer::changed, ""},
-        {"delete refused", confirmed(click("detailDelete")), 3, Answer::closed, "Permission denied: This device does not have Delete permission."},
-        {"removal taken", confirmed(remove), 4, Answer::changed, ""},
-        {"removal refused", confirmed(remove), 2, Answer::closed, "Permission denied: This device does not have Edit permission."},
+        {"the close icon", click("detailCloseIcon"), 4, DetailAnswer::closed, ""},
+        {"Close", click("detailClose"), 4, DetailAnswer::closed, ""},
+        {"Edit Entry", click("detailEdit"), 4, DetailAnswer::edit, ""},
+        {"Escape", [](DesktopTransactionDetailDialogTest& t) { QTest::keyClick(t.dialog(), Qt::Key_Escape); }, 4, DetailAnswer::dismissed, ""},
+        {"delete taken", confirmed(click("detailDelete")), 4, DetailAnswer::changed, ""},
+        {"delete refused", confirmed(click("detailDelete")), 3, DetailAnswer::closed, "Permission denied: This device does not have Delete permission."},
+        {"removal taken", confirmed(remove), 4, DetailAnswer::changed, ""},
+        {"removal refused", confirmed(remove), 2, DetailAnswer::closed, "Permission denied: This device does not have Edit permission."},
     };
     int n = 0;
     for (const Row& r : rows) {
@@ -97,7 +97,7 @@ TEST_F(DesktopTransactionDetailDialogTest, AnswersWithWhatHappened)
         ASSERT_TRUE(test::waitUntil([this] { return answered; }));
         EXPECT_EQ(answer, r.answer);
         EXPECT_EQ(SnackBar::lastText(), QString::fromUtf8(r.message));
-        const bool deleted = r.answer == Answer::changed && QString(r.what).startsWith("delete");
+        const bool deleted = r.answer == DetailAnswer::changed && QString(r.what).startsWith("delete");
         EXPECT_EQ(transactionsProvider().entry(id).has_value(), !deleted);
         test::settle();
     }
@@ -152,7 +152,7 @@ TEST_F(DesktopTransactionDetailDialogTest, KeyboardReachesEveryAction)
     static_cast<QWidget*>(part("detailEdit"))->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     ASSERT_TRUE(test::waitUntil([this] { return answered; }));
-    EXPECT_EQ(answer, Answer::edit);
+    EXPECT_EQ(answer, DetailAnswer::edit);
 }
 
 TEST_F(DesktopTransactionDetailDialogTest, Pictures)
