@@ -23,6 +23,17 @@ std::optional<QString> runPdfTool(const QString& tool, const QByteArray& pdf, co
     return QString::fromUtf8(proc.readAllStandardOutput());
 }
 
+std::optional<QString> foldedPdfText(const QByteArray& pdf)
+{
+    const auto text = runPdfTool(QStringLiteral("pdftotext"), pdf, {QStringLiteral("-")});
+    if (!text)
+        return std::nullopt;
+    QString folded = text->normalized(QString::NormalizationForm_KC);
+    for (const QChar mark : {QChar(0x202A), QChar(0x202B), QChar(0x202C), QChar(0x200E), QChar(0x200F)})
+        folded.remove(mark);
+    return folded;
+}
+
 std::optional<QStringList> unembeddedFonts(const QByteArray& pdf)
 {
     const auto table = runPdfTool(QStringLiteral("pdffonts"), pdf);

@@ -89,7 +89,9 @@ ReportBlock headerRow(const ReportKit& kit, const QList<qreal>& widths, qreal wi
     QList<ReportBlock> cells;
     qreal tallest = 0;
     for (int i = 0; i < titles.size(); ++i) {
-        cells.append(kit.text(titles[i], ReportFontRole::bold, 10, Qt::white, std::max<qreal>(1, widths[i] - 2 * kPad)));
+        // The narrow photo column's title stays on one line, centred.
+        const qreal room = i == 0 ? widths[0] : std::max<qreal>(1, widths[i] - 2 * kPad);
+        cells.append(kit.text(titles[i], ReportFontRole::bold, 10, Qt::white, room));
         tallest = std::max(tallest, cells.last().size.height());
     }
     const qreal height = tallest + 2 * kPad;
@@ -97,7 +99,8 @@ ReportBlock headerRow(const ReportKit& kit, const QList<qreal>& widths, qreal wi
     row.add(ReportRect{QRectF(0, 0, width, height), kHeaderFill});
     qreal x = 0;
     for (int i = 0; i < cells.size(); ++i) {
-        row.place(cells[i], QPointF(x + kPad, kPad));
+        const qreal left = i == 0 ? (widths[0] - cells[0].size.width()) / 2 : kPad;
+        row.place(cells[i], QPointF(x + left, kPad));
         x += widths[i];
     }
     outlineCells(row, widths, height);

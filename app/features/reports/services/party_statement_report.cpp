@@ -89,7 +89,9 @@ std::optional<QList<LedgerRow>> rowsToPrint(const PartyStatementParty& party, co
 QString titleOf(const PartyStatementParty& party)
 {
     const QString type = party.type.trimmed().isEmpty() ? QStringLiteral("Customer") : party.type;
-    return type + QStringLiteral(" Report: ") + party.name + QStringLiteral(" (") + party.phone + u')';
+    // A mark ends an Urdu name's right-to-left run, so the phone after it keeps its order.
+    const QString name = party.name.isRightToLeft() ? party.name + QChar(0x200E) : party.name;
+    return type + QStringLiteral(" Report: ") + name + QStringLiteral(" (") + party.phone + u')';
 }
 
 QString runningBalanceText(const PartyStatementParty& party, Money running, const QString& currency)
