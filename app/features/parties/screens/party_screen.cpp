@@ -81,17 +81,23 @@ PartyScreen::PartyScreen(int initialTab, QWidget* parent)
         m_tabs->addTab(translate(tab.label));
     column->addWidget(m_tabs);
 
+    // The search bar lines up with the tab pages' centred column.
     m_searchBar = new QWidget(content);
     m_searchBar->setObjectName("partySearchBar");
-    auto* searchRow = new QHBoxLayout(m_searchBar);
+    auto* searchCentre = new QHBoxLayout(m_searchBar);
+    searchCentre->setContentsMargins(0, 0, 0, 0);
+    auto* searchColumn = new QWidget(m_searchBar);
+    searchColumn->setMaximumWidth(PartyHubTabPage::kMaxWidth);
+    searchCentre->addWidget(searchColumn, 1);
+    auto* searchRow = new QHBoxLayout(searchColumn);
     searchRow->setContentsMargins(12, 8, 12, 0);
-    m_search = new QLineEdit(m_searchBar);
+    m_search = new QLineEdit(searchColumn);
     m_search->setObjectName("partySearch");
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumHeight(40);
-    m_filter = new QToolButton(m_searchBar);
+    m_filter = new QToolButton(searchColumn);
     m_filter->setObjectName("partyFilterButton");
-    m_pdf = new QToolButton(m_searchBar);
+    m_pdf = new QToolButton(searchColumn);
     m_pdf->setObjectName("partyPdfButton");
     for (QToolButton* b : {m_filter, m_pdf}) {
         b->setIconSize(QSize(24, 24));
@@ -137,6 +143,7 @@ PartyScreen::PartyScreen(int initialTab, QWidget* parent)
     connect(m_tabs, &QTabBar::currentChanged, this, &PartyScreen::tabChanged);
     connect(&localeProvider(), &Notifier::changed, this, &PartyScreen::restyle);
     KitTheme::follow(this, [this] { restyle(); });
+    restyle();
     tabChanged(m_initialTab);
     setFocusProxy(m_search);
 

@@ -9,6 +9,7 @@
 #include "l10n/translate.h"
 #include "party_list_model.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QLabel>
@@ -53,7 +54,9 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return {option.rect.width(), kRowHeight};
+        // As wide as the view, never wider: the row follows the view's width.
+        Q_UNUSED(option);
+        return {1, kRowHeight};
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -159,16 +162,33 @@ PartyListView::PartyListView(FilteredPartiesNotifier& parties, QWidget* parent) 
     m_list->setUniformItemSizes(true);
     m_list->setMouseTracking(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_empty = new QLabel(this);
     m_empty->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_list);
     layout->addWidget(m_empty);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { emit partyChosen(m_model->item(index.row()).route()); });
+    m_list->installEventFilter(this);
     connect(m_model, &QAbstractItemModel::modelReset, this, &PartyListView::refresh);
     connect(&localeProvider(), &Notifier::changed, this, &PartyListView::refresh);
     KitTheme::follow(this, [this] { refresh(); });
     refresh();
+}
+
+bool PartyListView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter opens the current row, as a click does.
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex current = m_list->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+            emit partyChosen(m_model->item(current.row()).route());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PartyListView::refresh()

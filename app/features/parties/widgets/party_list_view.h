@@ -30,6 +30,9 @@ signals:
     // The route of the chosen party ("/customers/<id>" and the like).
     void partyChosen(const QString& route);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
 
