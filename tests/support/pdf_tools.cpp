@@ -1,5 +1,7 @@
 #include "pdf_tools.h"
 
+#include <QtCore/QDir>
+
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -21,6 +23,17 @@ std::optional<QString> runPdfTool(const QString& tool, const QByteArray& pdf, co
     proc.start(program, QStringList{file.fileName()} + moreArgs);
     proc.waitForFinished();
     return QString::fromUtf8(proc.readAllStandardOutput());
+}
+
+void keepPdfForLooking(const QByteArray& pdf, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("TALVORO_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QFile file(QDir(dir).filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(pdf);
 }
 
 std::optional<QString> foldedPdfText(const QByteArray& pdf)

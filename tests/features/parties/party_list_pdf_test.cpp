@@ -108,8 +108,14 @@ TEST_F(PartyListPdfTest, LongListsFlowOverPagesWithTheHeaderRepeated)
 TEST_F(PartyListPdfTest, PdfTextsUrduOrderAndEmbeddedFonts)
 {
     const QString urdu = QStringLiteral("\u0645\u062F\u06CC\u0646\u06C1 \u0679\u0631\u06CC\u0688\u0631\u0632");
-    const QByteArray pdf = ReportPainter::toPdf(layout({item("s1", urdu, PartyItemType::supplier, 45000, "042 35761234"),
-                                                         item("c1", "Ali Raza", PartyItemType::customer, 12500, "0300 1234567")}));
+    QList<UnifiedPartyItem> parties{item("s1", urdu, PartyItemType::supplier, 45000, "042 35761234"),
+                                    item("c1", "Ali Raza", PartyItemType::customer, 12500, "0300 1234567")};
+    for (int i = 0; i < 40; ++i)
+        parties.append(item(QStringLiteral("b%1").arg(i), QStringLiteral("Party %1").arg(i), PartyItemType(i % 3), (i % 2 ? -1 : 1) * (1000 + 37 * i)));
+    QImage photo(48, 48, QImage::Format_RGB32);
+    photo.fill(QColor(0x5F, 0x5A, 0xF6));
+    const QByteArray pdf = ReportPainter::toPdf(layout(parties, {{"Customer:c1", photo}}));
+    test::keepPdfForLooking(pdf, "party_list.pdf");
     const std::optional<QString> text = test::foldedPdfText(pdf);
     if (!text)
         GTEST_SKIP() << "pdftotext is not installed";

@@ -159,8 +159,16 @@ TEST_F(PartyStatementReportTest, PeriodDaysRowsAndTotals)
 TEST_F(PartyStatementReportTest, PdfHoldsUrduNamesInReadingOrderWithFontsEmbedded)
 {
     const QString urdu = QStringLiteral("\u0639\u0644\u06CC \u0631\u0636\u0627");
-    const ReportDocument doc = layout({party(urdu, "0300 1234567", 500, {row(Sub::creditEntry, 500, 500, QDateTime(QDate(2025, 3, 3), QTime(9, 0)))})});
+    QList<LedgerRow> rows;
+    double running = 500;
+    for (int day = 28; day >= 1; --day) {
+        const Sub sub = day % 3 ? Sub::creditEntry : Sub::paymentReceived;
+        rows.append(row(sub, 100 + day, running, QDateTime(QDate(2025, 3, day), QTime(9, 0))));
+        running -= signedAmount(sub, *Money::fromDouble(100 + day)).toDouble();
+    }
+    const ReportDocument doc = layout({party(urdu, "0300 1234567", 500, rows), party("Madina Traders", "042 35761234", -1200, {}, "Supplier")});
     const QByteArray pdf = ReportPainter::toPdf(doc);
+    test::keepPdfForLooking(pdf, "party_statement.pdf");
     const std::optional<QString> text = test::foldedPdfText(pdf);
     if (!text)
         GTEST_SKIP() << "pdftotext is not installed";

@@ -123,7 +123,9 @@ ReportBlock partyRow(const ReportKit& kit, const PartyListPdfInput& in, const Un
         height = std::max(height, c.size.height() + 2 * kPad);
 
     ReportBlock row;
-    row.add(ReportRect{QRectF(0, 0, width, height), shade ? kShade : Qt::white});
+    // The page is white already; the column rules are drawn once per page by the layout.
+    if (shade)
+        row.add(ReportRect{QRectF(0, 0, width, height), kShade});
     const QRectF photo((kPhotoColumn - kPhoto) / 2, (height - kPhoto) / 2, kPhoto, kPhoto);
     if (const auto it = in.photos.constFind(PartyPhotoFetcher::keyOf(party.typeText(), party.id)); it != in.photos.constEnd()) {
         row.add(ReportImage{photo, *it, kPhoto / 2, true, true});
@@ -139,7 +141,7 @@ ReportBlock partyRow(const ReportKit& kit, const PartyListPdfInput& in, const Un
         row.place(cells[i], QPointF(x + kPad, (height - cells[i].size.height()) / 2));
         x += widths[i + 1];
     }
-    outlineCells(row, widths, height);
+    row.add(ReportLine{QPointF(0, height), QPointF(width, height), kCellRule, 0.5});
     row.size = QSizeF(width, height);
     return row;
 }
@@ -224,18 +226,34 @@ ReportDocument PartyPdfGenerator::layout(const ReportKit& kit, const PartyListPd
     const QList<qreal> widths = columnWidths(width);
     const ReportBlock header = headerRow(kit, widths, width);
     add(header);
+    // The body's column rules: one line per column edge and page, from below the header row to
+    // the last row on that page, rather than a box around every cell.
+    qreal bodyTop = y;
+    const auto ruleColumns = [&] {
+        if (y <= bodyTop)
+            return;
+        qreal x = kMargin;
+        for (int c = 0; c <= widths.size(); ++c) {
+            doc.pages.last().items.append(ReportLine{QPointF(x, bodyTop), QPointF(x, y), kCellRule, 0.5});
+            if (c < widths.size())
+                x += widths[c];
+        }
+    };
     const int total = int(in.parties.size());
     for (int i = 0; i < total; ++i) {
         const ReportBlock row = partyRow(kit, in, in.parties[i], widths, width, i % 2 == 1);
         // A table that runs onto the next page repeats its header row there.
         if (!pageEmpty && y + row.size.height() > bottom) {
+            ruleColumns();
             newPage();
             add(header);
+            bodyTop = y;
         }
         add(row);
         if (progress && (i % 500 == 499 || i == total - 1))
             progress(i + 1, total);
     }
+    ruleColumns();
     add(kit.endStamp(width));
 
     const int count = doc.pageCount();
