@@ -20,6 +20,7 @@
 #include "features/entry_form/widgets/entry_category_sheet.h"
 #include "features/entry_form/state/entry_categories.h"
 #include "features/entry_form/widgets/entry_pickers.h"
+#include "features/parties/widgets/party_selector_sheet.h"
 #include "features/products/state/product_notifier.h"
 
 #include <QtCore/QFileInfo>
@@ -487,8 +488,8 @@ void AddTransactionScreen::pickTime()
 void AddTransactionScreen::pickParty()
 {
     startDetached([](QPointer<AddTransactionScreen> self) -> QCoro::Task<> {
-        const auto party = co_await pickEntryParty(self->window(), EntryFormSaver::currentLists(AppContext::current().scope()),
-                                                   self->form().state().themeColor());
+        const QColor accent = self->form().state().themeColor();
+        const auto party = co_await PartySelectorSheet::pick(self->window(), accent);
         if (self && party)
             self->form().chooseParty(*party);
     }(this));

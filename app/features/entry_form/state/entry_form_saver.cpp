@@ -5,6 +5,7 @@
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
+#include "features/banks/state/bank_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "core/utils/error_hooks.h"
 #include "features/entry_form/services/entry_save_plan.h"
@@ -133,6 +134,7 @@ void EntryFormSaver::refreshAfterSave(ProviderScope& scope, const EntrySaveOutco
     startDetached(cashEntryProvider(scope).loadEntries());
     startDetached(customersProvider(scope).loadList());
     startDetached(suppliersProvider(scope).loadList());
+    startDetached(bankAccountsProvider(scope).loadBanks());
 }
 
 } // namespace tv
