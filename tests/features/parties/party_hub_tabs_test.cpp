@@ -1,5 +1,5 @@
 // What the party hub's rows, tabs and cards show.
-#include "features/cashbook/models/cash_entry_model.h"
+#include "features/banks/services/bank_ledger.h"
 #include "features/parties/models/party_hub_tabs.h"
 #include "features/parties/services/unified_party_list.h"
 
@@ -73,21 +73,8 @@ TEST(PartyHubTabs, TabsFramesAndCards)
     EXPECT_EQ(suppliers.firstLabel, "You will give");
     EXPECT_FALSE(suppliers.firstIsGet);
 
-    QList<BankParty> banks{BankParty{"b1", "biz", "Meezan", "01", {}, {}, {}, Money::fromRupees(1000)},
-                           BankParty{"b2", "biz", "HBL", "02", {}, {}, {}, Money::fromRupees(-200)}};
-    auto cash = [](const char* id, CashDirection d, qint64 rupees, std::optional<QString> type, std::optional<QString> party) {
-        CashEntryModel e;
-        e.id = id;
-        e.direction = d;
-        e.amount = Money::fromRupees(rupees);
-        e.partyType = std::move(type);
-        e.partyId = std::move(party);
-        return e;
-    };
-    const QList<CashEntryModel> entries{cash("1", CashDirection::cashIn, 300, "bank", "b1"), cash("2", CashDirection::cashOut, 50, "bank", "b1"),
-                                        cash("3", CashDirection::cashIn, 70, "customer", "b1"), cash("4", CashDirection::cashIn, 5, "bank", "gone")};
-    const PartyHubFigures bank = party_hub::bankFigures(banks, entries);
-    EXPECT_EQ(bank.first, Money::fromRupees(300)) << "cash in to this business's bank accounts only";
+    const PartyHubFigures bank = party_hub::bankFigures(BankNetBalance{Money::fromRupees(800), Money::fromRupees(300)});
+    EXPECT_EQ(bank.first, Money::fromRupees(300)) << "what came in first";
     EXPECT_EQ(bank.second, Money::fromRupees(800));
     EXPECT_EQ(bank.firstLabel, "Total In");
     EXPECT_EQ(bank.secondLabel, "Bank Balance");

@@ -1,10 +1,9 @@
 #include "party_hub_tabs.h"
 
-#include "features/cashbook/models/cash_entry_model.h"
+#include "features/banks/services/bank_ledger.h"
 #include "features/parties/services/unified_party_list.h"
 
 #include <QtCore/QLocale>
-#include <QtCore/QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -86,19 +85,9 @@ QString subtitle(const UnifiedPartyItem& item)
     return item.typeText() + QStringLiteral(" \u2022 ") + item.phone;
 }
 
-PartyHubFigures bankFigures(const QList<BankParty>& banks, const QList<CashEntryModel>& cash)
+PartyHubFigures bankFigures(const BankNetBalance& net)
 {
-    Money balance;
-    QSet<QString> ids;
-    for (const BankParty& b : banks) {
-        balance += b.balance;
-        ids.insert(b.id);
-    }
-    Money cashIn;
-    for (const CashEntryModel& e : cash)
-        if (e.isCashIn() && e.partyType == CashEntryModel::kBank && e.partyId && ids.contains(*e.partyId))
-            cashIn += e.amount;
-    return {cashIn, QStringLiteral("Total In"), true, balance, QStringLiteral("Bank Balance"), true};
+    return {net.totalCashIn, QStringLiteral("Total In"), true, net.totalBalance, QStringLiteral("Bank Balance"), true};
 }
 
 PartyHubFigures customerFigures(Money toGet, Money toGive)

@@ -8,8 +8,7 @@
 
 namespace tv {
 
-struct BankParty;
-struct CashEntryModel;
+struct BankNetBalance;
 
 struct PartyHubTab {
     QString label;     // shown on the tab
@@ -57,8 +56,8 @@ QString avatarText(const UnifiedPartyItem& item);
 // "Customer • 0300 1234567"; a bank account's number alone.
 QString subtitle(const UnifiedPartyItem& item);
 
-// What the bank accounts hold in all and what came into them (cash-in entries booked to them).
-PartyHubFigures bankFigures(const QList<BankParty>& banks, const QList<CashEntryModel>& cash);
+// What came into the bank accounts and what they hold in all.
+PartyHubFigures bankFigures(const BankNetBalance& net);
 PartyHubFigures customerFigures(Money toGet, Money toGive);
 PartyHubFigures supplierFigures(Money toGet, Money toGive);
 // "Rs 12,500" rounded to whole units.

@@ -9,6 +9,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/page_registry.h"
+#include "features/banks/state/bank_notifier.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
@@ -200,8 +201,8 @@ void PartyScreen::reloadStores(bool withBanks)
     startDetached(suppliersProvider(m_scope).loadSuppliers());
     startDetached(transactionsProvider(m_scope).loadTransactions());
     startDetached(cashEntryProvider(m_scope).loadEntries());
-    // The bank accounts reload with their own store once it hands its list over.
-    Q_UNUSED(withBanks);
+    if (withBanks)
+        startDetached(bankAccountsProvider(m_scope).loadBanks());
 }
 
 void PartyScreen::openParty(const QString& route)

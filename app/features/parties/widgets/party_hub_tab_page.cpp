@@ -4,7 +4,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
-#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/banks/state/bank_balance_providers.h"
 #include "features/ledger/state/party_ledger_notifier.h"
 #include "features/parties/state/party_list_notifiers.h"
 #include "l10n/currency_notifier.h"
@@ -73,8 +73,7 @@ PartyHubTabPage::PartyHubTabPage(ProviderScope& scope, int tabIndex, QWidget* pa
     connect(m_add, &QPushButton::clicked, this, [this] { emit addRequested(party_hub::tabs()[m_index].addRoute); });
     connect(m_summary, &PartySummaryCard::opened, this, &PartyHubTabPage::allEntriesRequested);
     connect(&partyLedgerProvider(scope), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
-    connect(&bankPartiesProvider(scope), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
-    connect(&cashEntryProvider(scope), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
+    connect(&bankNetBalanceProvider(scope), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
     connect(&currencyProvider(), &Notifier::changed, this, &PartyHubTabPage::refreshFigures);
     connect(&localeProvider(), &Notifier::changed, this, &PartyHubTabPage::restyle);
     KitTheme::follow(this, [this] { restyle(); });
@@ -98,7 +97,7 @@ void PartyHubTabPage::refreshFigures()
         break;
     }
     default:
-        figures = party_hub::bankFigures(bankPartiesProvider(m_scope).state(), cashEntryProvider(m_scope).state().entries);
+        figures = party_hub::bankFigures(bankNetBalanceProvider(m_scope).state());
         break;
     }
     m_summary->setFigures(figures, currency);

@@ -5,6 +5,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/router_view.h"
+#include "features/banks/state/bank_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/parties/screens/party_pages.h"
 #include "features/parties/screens/party_screen.h"
@@ -47,8 +48,12 @@ protected:
         ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Bilal Ahmed", .phone = "0333 5551234", .openingBalance = Money()})));
         ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Madina Traders", .phone = "042 35761234", .openingBalance = Money::fromRupees(45000)})));
         ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Green Mart", .phone = "042 35769999", .openingBalance = Money::fromRupees(-2000)})));
-        bankPartiesProvider(context().scope()).setState({BankParty{"b1", "biz", "Meezan Bank", "0123-4567890", "MEZN", {}, {}, Money::fromRupees(70250)},
-                                                         BankParty{"b2", "biz", "Habib Bank", "0987-654321", {}, {}, {}, Money::fromRupees(-50)}});
+        BankNotifier& banks = bankAccountsProvider(context().scope());
+        ASSERT_TRUE(test::waitUntil([&] { return !banks.state().isLoading(); }));
+        ASSERT_TRUE(test::run(banks.addBank({.accountNumber = "0123-4567890", .accountTitle = "Ali Raza", .bankCode = "MEZN",
+                                             .bankName = "Meezan Bank", .openingBalance = Money::fromRupees(70250)})));
+        ASSERT_TRUE(test::run(banks.addBank({.accountNumber = "0987-654321", .accountTitle = "Ali Raza", .bankCode = "HB",
+                                             .bankName = "Habib Bank", .openingBalance = Money::fromRupees(-50)})));
         for (const char* tab : {"Customers", "Suppliers", "Banks"}) {
             partySearchQueryProvider(context().scope(), tab).setState({});
             partyFilterTypeProvider(context().scope(), tab).setState(PartyFilterType::all);

@@ -18,6 +18,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
 
 namespace tv {
 namespace {
