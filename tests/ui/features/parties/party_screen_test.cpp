@@ -15,12 +15,18 @@
 #include "features/parties/widgets/party_list_model.h"
 #include "features/parties/widgets/party_list_view.h"
 #include "features/parties/widgets/party_pdf_settings_sheet.h"
+#include "features/parties/widgets/party_report_actions.h"
 #include "features/parties/widgets/party_selection_sheet.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/shell/widgets/desktop_header.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
+#include "support/fake_plugins.h"
+#include "support/pdf_tools.h"
 #include "support/render_png.h"
+#include "core/documents/report_theme.h"
+#include "core/platform/plugin_registry.h"
+#include "core/widgets/snack_bar.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
@@ -292,6 +298,40 @@ TEST_F(PartyScreenTest, KeyboardOnlySearchOpenAPartyAndPickPartiesForTheStatemen
     press(Qt::Key_Escape);
     test::settle();
     EXPECT_TRUE(!closing || !closing->isVisible());
+}
+
+TEST_F(PartyScreenTest, ReportsReachThePrintDialog)
+{
+    RouterView view(routerProvider());
+    PartyScreen* screen = open(view, "/party");
+    ASSERT_TRUE(screen);
+    auto& printing = *PluginRegistry::instance().get<test::FakePrinting>(plugin_names::printing);
+    printing.jobs.clear();
+
+    party_reports::startBasicSummary(screen, context().scope(), "Customers", "Customers");
+    ASSERT_TRUE(test::waitUntil([&] { return printing.jobs.size() == 1; }, std::chrono::seconds(30)));
+    EXPECT_EQ(printing.jobs[0].jobName, "Talvoro_Customers.pdf");
+    EXPECT_TRUE(printing.jobs[0].printer.isEmpty()) << "through the dialog";
+    if (const auto text = test::foldedPdfText(printing.jobs[0].pdf)) {
+        EXPECT_TRUE(text->contains("Rs. 12,500 (Get)")) << text->toStdString();
+        EXPECT_TRUE(text->contains("Rs. 800 (Give)"));
+        EXPECT_FALSE(text->contains("Bilal Ahmed")) << "settled";
+    }
+
+    const QList<UnifiedPartyItem> customers = filteredPartiesProvider(context().scope(), "Customers").state();
+    test::run(party_reports::runDetailedReport(screen, context().scope(), customers, std::nullopt));
+    ASSERT_EQ(printing.jobs.size(), 2);
+    const QString today = formatReportDate(QDate::currentDate());
+    EXPECT_EQ(printing.jobs[1].jobName, QStringLiteral("ComprehensiveReport_01 Jan 2000_") + today + QStringLiteral(".pdf"));
+    if (const auto text = test::foldedPdfText(printing.jobs[1].pdf)) {
+        // Opening balances stored without entries: each statement's one row ends at its balance.
+        EXPECT_TRUE(text->contains("Net Balance: Rs. 12500 (You will get)")) << text->toStdString();
+        EXPECT_TRUE(text->contains("Rs. 12500 Dr"));
+        EXPECT_TRUE(text->contains("Net Balance: Rs. 800 (You will give)"));
+        EXPECT_TRUE(text->contains("Rs. 800 Cr"));
+        EXPECT_FALSE(text->contains("Bilal Ahmed")) << "no entries and a zero balance";
+    }
+    EXPECT_TRUE(SnackBar::lastText().isEmpty());
 }
 
 TEST_F(PartyScreenTest, Pictures)
