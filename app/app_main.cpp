@@ -22,6 +22,7 @@
 #include "features/ledger/screens/transaction_detail_pages.h"
 #include "features/customers/screens/customer_pages.h"
 #include "features/suppliers/screens/supplier_pages.h"
+#include "features/parties/screens/party_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -49,6 +50,7 @@ void registerPages()
     registerTransactionDetailPages();
     registerCustomerPages();
     registerSupplierPages();
+    registerPartyPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);
