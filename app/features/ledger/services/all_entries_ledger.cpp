@@ -180,4 +180,18 @@ std::optional<QDateTime> AllEntriesLedger::oldestDate() const
     return m_entries[m_listed.first()].transaction.transactionDate;
 }
 
+EntryPeriod AllEntriesLedger::reportPeriod(bool forPrint, const QDateTime& now) const
+{
+    const QDateTime monthBack = now.addDays(-30);
+    EntryPeriod period;
+    period.end = m_filter.endDate ? QDateTime(*m_filter.endDate, QTime(0, 0)) : now;
+    if (m_filter.startDate)
+        period.start = QDateTime(*m_filter.startDate, QTime(0, 0));
+    else if (!forPrint && oldestDate())
+        period.start = *oldestDate();
+    else
+        period.start = monthBack;
+    return period;
+}
+
 } // namespace tv

@@ -39,6 +39,13 @@ struct AllEntriesRow {
     bool isYouGave() const { return !isYouGot; }
 };
 
+// A period of two local moments; the ledger book counts whole days of it.
+struct EntryPeriod {
+    QDateTime start;
+    QDateTime end;
+    bool operator==(const EntryPeriod&) const = default;
+};
+
 class AllEntriesLedger {
 public:
     // Id to name of the loaded customers and suppliers.
@@ -74,6 +81,10 @@ public:
     Money runningBalanceAt(int index) const { return m_running[m_listed.size() - 1 - index]; }
     // The oldest listed entry's date; none without rows.
     std::optional<QDateTime> oldestDate() const;
+
+    // The period a printout (forPrint) or a PDF of the listed rows covers: the chosen days, else
+    // up to now, from 30 days back for a printout and from the oldest listed row for a PDF.
+    EntryPeriod reportPeriod(bool forPrint, const QDateTime& now) const;
 
     Money totalGot() const { return m_totalGot; }
     Money totalGave() const { return m_totalGave; }
