@@ -370,7 +370,8 @@ void AllTransactionsView::restyle()
     const ThemeColors& c = KitTheme::colors();
     m_bar->setStyleSheet(QStringLiteral("QWidget[tvRole=\"appBar\"] { background: %1; } QLabel { color: white; }").arg(kAccent.name()));
     m_searchBar->setStyleSheet(QStringLiteral("QFrame#allEntriesSearchBar { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                                              " QLineEdit { background: transparent; border: none; }")
+                                              " QLineEdit { background: transparent; border: none; }"
+                                              " QComboBox { background: transparent; border: none; padding: 4px 8px; min-width: 96px; }")
                                    .arg(c.card.name(), c.fieldBorder.name()));
     m_searchBar->findChild<QLabel*>(QStringLiteral("searchIcon"))->setPixmap(makeIcon(IconKind::search, c.bodyMedium, 20).pixmap(20));
     m_summary->setStyleSheet(QStringLiteral("QFrame#allEntriesSummary { background: %1; border: 1px solid %2; border-radius: 14px; }")
