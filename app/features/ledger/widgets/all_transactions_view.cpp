@@ -199,8 +199,9 @@ QWidget* AllTransactionsView::buildSearchBar()
 {
     m_searchBar = new QFrame(this);
     m_searchBar->setObjectName(QStringLiteral("allEntriesSearchBar"));
+    m_searchBar->setFixedHeight(50);
     auto* row = new QHBoxLayout(m_searchBar);
-    row->setContentsMargins(12, 2, 6, 2);
+    row->setContentsMargins(12, 4, 6, 4);
     row->setSpacing(8);
     auto* icon = new QLabel(m_searchBar);
     icon->setObjectName(QStringLiteral("searchIcon"));
@@ -210,7 +211,7 @@ QWidget* AllTransactionsView::buildSearchBar()
     m_search->setObjectName(QStringLiteral("allEntriesSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search Entries"));
     m_search->setFrame(false);
-    m_search->setMinimumHeight(40);
+    m_search->setFixedHeight(40);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filterState.searchText = text;
         m_searchPause->start();
@@ -370,7 +371,7 @@ void AllTransactionsView::restyle()
     const ThemeColors& c = KitTheme::colors();
     m_bar->setStyleSheet(QStringLiteral("QWidget[tvRole=\"appBar\"] { background: %1; } QLabel { color: white; }").arg(kAccent.name()));
     m_searchBar->setStyleSheet(QStringLiteral("QFrame#allEntriesSearchBar { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                                              " QLineEdit { background: transparent; border: none; }"
+                                              " QLineEdit { background: transparent; border: none; padding: 0 4px; min-height: 0; }"
                                               " QComboBox { background: transparent; border: none; padding: 4px 8px; min-width: 96px; }")
                                    .arg(c.card.name(), c.fieldBorder.name()));
     m_searchBar->findChild<QLabel*>(QStringLiteral("searchIcon"))->setPixmap(makeIcon(IconKind::search, c.bodyMedium, 20).pixmap(20));
