@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QPainter;
+
 namespace tv {
 
 class LinkedPartyBadge : public QWidget {
@@ -18,12 +20,17 @@ public:
     double iconSize() const { return m_fontSize + 2; }
     QSize sizeHint() const override;
 
+    // The same chip painted into a box, for lists that draw their rows instead of holding widgets.
+    static QFont nameFontFor(const QFont& base, double fontSize);
+    static QSizeF measure(const LinkedPartyInfo& party, const QFont& base, double fontSize = 11);
+    static void paintChip(QPainter& p, const QRectF& box, const LinkedPartyInfo& party, bool dark, const QFont& base,
+                          double fontSize = 11, bool rtl = false);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QFont nameFont() const;
 
     LinkedPartyInfo m_party;
     bool m_dark;
