@@ -20,6 +20,18 @@ namespace tv {
 
 namespace {
 
+EntryFormSaver::StageProbe& stageProbe()
+{
+    static EntryFormSaver::StageProbe probe;
+    return probe;
+}
+
+void passStage(EntryFormSaver::Stage stage)
+{
+    if (stageProbe())
+        stageProbe()(stage);
+}
+
 template <typename Store>
 PartyNames namesOf(const Store& store)
 {
@@ -52,6 +64,11 @@ QCoro::Task<bool> write(const EntrySavePlan& plan, ProviderScope& scope)
 }
 
 } // namespace
+
+void EntryFormSaver::setStageProbe(StageProbe probe)
+{
+    stageProbe() = std::move(probe);
+}
 
 EntryPartyLists EntryFormSaver::currentLists(ProviderScope& scope)
 {
@@ -100,8 +117,10 @@ QCoro::Task<EntrySaveOutcome> EntryFormSaver::save(EntryFormNotifier& form, Prov
                 outcome.customerId = params.editTransaction->customerId;
             if (!outcome.supplierId && params.editTransaction)
                 outcome.supplierId = params.editTransaction->supplierId;
+            passStage(Stage::beforeWrite);
             if (!plan.missingId && co_await write(plan, scope)) {
                 outcome.saved = true;
+                passStage(Stage::afterWrite);
                 for (const StockMovementRequest& move : plan.stockMoves)
                     if (!co_await productsProvider(scope).addStockMovement(move))
                         notice(QStringLiteral("Error saving transaction: "), QStringLiteral("stock of %1 not moved").arg(move.productId));
