@@ -9,7 +9,7 @@ namespace {
 
 using namespace entry_detail;
 
-TransactionModel entry(const char* id, std::optional<QString> customer = {}, std::optional<QString> supplier = {})
+TransactionModel detailEntry(const char* id, std::optional<QString> customer = {}, std::optional<QString> supplier = {})
 {
     TransactionModel t;
     t.id = QString::fromUtf8(id);
@@ -28,11 +28,11 @@ TEST(EntryDetailTexts, DeleteIdTable)
         std::optional<QString> id;
     };
     const Row rows[] = {
-        {"a stored entry", entry("t1", "c1", "s1"), "t1"},
-        {"a customer's opening balance", entry("", "c1", "s1"), "opening_c1"},
-        {"a supplier's opening balance", entry("", std::nullopt, "s1"), "opening_supp_s1"},
-        {"an empty customer id counts as none", entry("", "", "s1"), "opening_supp_s1"},
-        {"nothing to delete", entry(""), std::nullopt},
+        {"a stored entry", detailEntry("t1", "c1", "s1"), "t1"},
+        {"a customer's opening balance", detailEntry("", "c1", "s1"), "opening_c1"},
+        {"a supplier's opening balance", detailEntry("", std::nullopt, "s1"), "opening_supp_s1"},
+        {"an empty customer id counts as none", detailEntry("", "", "s1"), "opening_supp_s1"},
+        {"nothing to delete", detailEntry(""), std::nullopt},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -42,11 +42,11 @@ TEST(EntryDetailTexts, DeleteIdTable)
 
 TEST(EntryDetailTexts, ShareTextAndLinks)
 {
-    TransactionModel gave = entry("t1");
+    TransactionModel gave = detailEntry("t1");
     gave.subType = TransactionSubType::creditEntry;
     gave.amount = *Money::fromDouble(499.5);
     EXPECT_EQ(shareText(gave), "Transaction Details: You Gave Rs 500 on Wed, 16 Dec 26 1:05 PM.");
-    TransactionModel got = entry("t2");
+    TransactionModel got = detailEntry("t2");
     got.subType = TransactionSubType::paymentReceived;
     const QString text = shareText(got);
     EXPECT_EQ(text, "Transaction Details: You Got Rs 500 on Wed, 16 Dec 26 1:05 PM.");
@@ -74,7 +74,7 @@ TEST(EntryDetailTexts, NotesCategoryAndFigures)
     };
     for (const NotesRow& r : rows) {
         SCOPED_TRACE(r.what);
-        TransactionModel t = entry("t1");
+        TransactionModel t = detailEntry("t1");
         t.notes = r.notes;
         t.description = r.description;
         EXPECT_EQ(shownNotes(t), r.shown);
@@ -85,8 +85,8 @@ TEST(EntryDetailTexts, NotesCategoryAndFigures)
     EXPECT_EQ(wholeRupees(-1234.5), "1235") << "no sign, half away from zero";
     EXPECT_EQ(avatarLetter(""), "?");
     EXPECT_EQ(avatarLetter("ali"), "A");
-    EXPECT_EQ(pageDateText(entry("t").transactionDate), "Wed, 16 Dec 26 · 1:05 PM");
-    EXPECT_EQ(dialogDateText(entry("t").transactionDate), "Wednesday, 16 Dec 2026 • 01:05 PM");
+    EXPECT_EQ(pageDateText(detailEntry("t").transactionDate), "Wed, 16 Dec 26 · 1:05 PM");
+    EXPECT_EQ(dialogDateText(detailEntry("t").transactionDate), "Wednesday, 16 Dec 2026 • 01:05 PM");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/snack_bar.h"
+#include "features/banks/state/bank_notifier.h"
 #include "features/business/state/business_notifier.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
@@ -177,6 +178,7 @@ AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent) : QWid
     connect(&combinedTransactionsProvider(), &Notifier::changed, this, &AllTransactionsView::scheduleRebuild);
     connect(&customersProvider(), &Notifier::changed, this, &AllTransactionsView::scheduleRebuild);
     connect(&suppliersProvider(), &Notifier::changed, this, &AllTransactionsView::scheduleRebuild);
+    connect(&bankAccountsProvider(), &Notifier::changed, this, &AllTransactionsView::scheduleRebuild);
     connect(&currencyProvider(), &Notifier::changed, this, [this] {
         refreshFigures();
         m_list->viewport()->update();
@@ -405,11 +407,13 @@ void AllTransactionsView::rebuild()
 {
     PartyNames customers = namesOf(customersProvider().state().listOrEmpty());
     PartyNames suppliers = namesOf(suppliersProvider().state().listOrEmpty());
+    PartyNames banks;
+    for (const BankAccountModel& b : bankAccountsProvider().state().listOrEmpty())
+        if (!b.idOrEmpty().isEmpty())
+            banks.append({b.idOrEmpty(), b.bankName});
     AllEntriesLedger::Names names{mapOf(customers), mapOf(suppliers)};
-    // Bank accounts name their entries once the bank store hands its list over; until then the
-    // resolver names banks from the entries' own words.
-    auto linkOf = [customers = std::move(customers), suppliers = std::move(suppliers)](const TransactionModel& t) {
-        return LinkedPartyResolver::forTransaction(t, PartyNames(), customers, suppliers);
+    auto linkOf = [customers = std::move(customers), suppliers = std::move(suppliers), banks = std::move(banks)](const TransactionModel& t) {
+        return LinkedPartyResolver::forTransaction(t, banks, customers, suppliers);
     };
     const QList<TransactionModel>& entries = combinedTransactionsProvider().entries();
     const int generation = ++m_generation;

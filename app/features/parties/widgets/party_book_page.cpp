@@ -92,6 +92,9 @@ PartyBookPage::PartyBookPage(PartyBookSetup setup, ProviderScope& scope, QWidget
     auto* actions = new QHBoxLayout(m_actions);
     actions->setContentsMargins(0, 0, 0, 0);
     actions->setSpacing(2);
+    m_reportsButton = barButton("bookReports", m_actions);
+    m_reportsButton->setVisible(bool(m_setup.reports));
+    actions->addWidget(m_reportsButton);
     m_archiveButton = barButton("bookArchive", m_actions);
     m_searchButton = barButton("bookSearchToggle", m_actions);
     m_refreshButton = barButton("bookRefresh", m_actions);
@@ -211,6 +214,10 @@ PartyBookPage::PartyBookPage(PartyBookSetup setup, ProviderScope& scope, QWidget
     connect(m_back, &QToolButton::clicked, this, [] { goBackOrDashboard(); });
     connect(m_archiveButton, &QToolButton::clicked, this, [this] { setArchiveMode(!m_archive); });
     connect(m_searchButton, &QToolButton::clicked, this, [this] { setSearchMode(!m_searchMode); });
+    connect(m_reportsButton, &QToolButton::clicked, this, [this] {
+        if (m_setup.reports)
+            m_setup.reports(this);
+    });
     connect(m_refreshButton, &QToolButton::clicked, this, [this] {
         if (m_setup.reload)
             m_setup.reload();
@@ -299,7 +306,7 @@ void PartyBookPage::setArchiveMode(bool on)
 void PartyBookPage::addBarAction(QToolButton* action)
 {
     action->setParent(m_actions);
-    static_cast<QHBoxLayout*>(m_actions->layout())->insertWidget(m_setup.archiveView ? 1 : 0, action);
+    static_cast<QHBoxLayout*>(m_actions->layout())->insertWidget(m_setup.archiveView ? 2 : 1, action);
 }
 
 QString PartyBookPage::areaState() const
@@ -372,6 +379,7 @@ void PartyBookPage::restyle()
     m_archiveButton->setIcon(makeIcon(IconKind::warehouse, m_archive ? QColor(0xFB, 0xBF, 0x24) : fg));
     m_searchButton->setIcon(makeIcon(m_searchMode ? IconKind::close : IconKind::search, fg));
     m_refreshButton->setIcon(makeIcon(IconKind::refresh, fg));
+    m_reportsButton->setIcon(makeIcon(IconKind::pdf, fg));
     setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(objectName(), c.background.name()));
     m_summary->setStyleSheet(QStringLiteral("#bookSummary { background: %1; border-bottom: 1px solid %2; }").arg(c.card.name(), c.fieldBorder.name()));
     m_rule->setStyleSheet(QStringLiteral("background: %1;").arg(c.fieldBorder.name()));

@@ -55,6 +55,8 @@ struct PartyBookSetup {
     // The add button and the refresh action; the page passes itself as the host.
     std::function<void(QWidget* page)> add{};
     std::function<void()> reload{};
+    // The party reports (a PDF action first in the bar); none when empty.
+    std::function<void(QWidget* page)> reports{};
 };
 
 class PartyBookPage : public QWidget {
@@ -79,6 +81,7 @@ public:
     QToolButton* archiveButton() const { return m_archiveButton; }
     QToolButton* searchButton() const { return m_searchButton; }
     QToolButton* refreshButton() const { return m_refreshButton; }
+    QToolButton* reportsButton() const { return m_reportsButton; }
     QLabel* getTotalLabel() const { return m_getAmount; }
     QLabel* giveTotalLabel() const { return m_giveAmount; }
     const QList<QPushButton*>& tabs() const { return m_tabs; }
@@ -119,6 +122,7 @@ private:
     QToolButton* m_archiveButton;
     QToolButton* m_searchButton;
     QToolButton* m_refreshButton;
+    QToolButton* m_reportsButton;
     QWidget* m_summary;
     QLabel* m_getCaption;
     QLabel* m_getAmount;

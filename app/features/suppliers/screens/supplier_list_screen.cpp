@@ -2,6 +2,8 @@
 
 #include "core/app_context.h"
 #include "core/utils/async.h"
+#include "features/parties/services/unified_party_list.h"
+#include "features/parties/widgets/party_report_actions.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/suppliers/widgets/add_supplier_dialog.h"
 
@@ -33,6 +35,11 @@ PartyBookSetup SupplierListScreen::setup()
     s.routePrefix = QStringLiteral("/suppliers/");
     s.add = [](QWidget* page) { startDetached(showAddSupplierDialog(page)); };
     s.reload = [] { startDetached(suppliersProvider().loadSuppliers()); };
+    // The reports list the hub's supplier tab (its own search, filter and sort), not this page's.
+    s.reports = [](QWidget* page) {
+        startDetached(party_reports::openReportChooser(page, AppContext::current().scope(), UnifiedPartyList::kSuppliers,
+                                                       QStringLiteral("Suppliers Report")));
+    };
     return s;
 }
 

@@ -2,6 +2,7 @@
 // the form and back to the new row, the form's shape by window width and its answers, and the
 // opening goods bought on credit coming into the stock; and pictures.
 #include "core/offline/offline_database.h"
+#include "core/platform/plugin_registry.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
@@ -13,11 +14,13 @@
 #include "features/parties/state/party_book_notifier.h"
 #include "features/parties/widgets/party_add_form.h"
 #include "features/parties/widgets/party_book_model.h"
+#include "features/parties/widgets/party_pdf_settings_sheet.h"
 #include "features/products/state/product_notifier.h"
 #include "features/suppliers/screens/supplier_list_screen.h"
 #include "features/suppliers/screens/supplier_pages.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/suppliers/widgets/add_supplier_dialog.h"
+#include "support/fake_plugins.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
@@ -202,6 +205,40 @@ TEST_F(SupplierScreensTest, GoodsBoughtOnCreditComeIntoTheStock)
                   QString::fromLatin1(row.direction) + "|2.0|supplier");
         EXPECT_EQ(scalar("SELECT cached_balance FROM suppliers WHERE name = 'Supplier " + QString::number(n) + "'").toDouble(), row.cachedBalance);
     }
+}
+
+TEST_F(SupplierScreensTest, ThePdfActionListsTheHubsSuppliers)
+{
+    ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Metro Wholesale", .phone = "03001234567", .openingBalance = Money::fromRupees(700)})));
+    RouterView view(routerProvider());
+    view.resize(400, 800);
+    view.show();
+    routerProvider().go("/suppliers");
+    test::settle();
+    auto* list = view.currentPage()->findChild<SupplierListScreen*>();
+    ASSERT_TRUE(list);
+    auto* actions = list->reportsButton()->parentWidget();
+    ASSERT_TRUE(actions);
+    EXPECT_EQ(actions->layout()->indexOf(list->reportsButton()), 0) << "the PDF action stands first";
+    EXPECT_TRUE(list->reportsButton()->isVisible());
+
+    auto& printing = *PluginRegistry::instance().get<test::FakePrinting>(plugin_names::printing);
+    printing.jobs.clear();
+    list->reportsButton()->setFocus();
+    QTest::keyClick(list->reportsButton(), Qt::Key_Space);
+    test::settle();
+    PartyPdfSettingsSheet* chooser = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* found = w->findChild<PartyPdfSettingsSheet*>(); found && found->isVisible())
+            chooser = found;
+        else if (auto* self = qobject_cast<PartyPdfSettingsSheet*>(w); self && self->isVisible())
+            chooser = self;
+    }
+    ASSERT_TRUE(chooser) << "the report chooser opens";
+    chooser->options()[0]->setFocus();
+    QTest::keyClick(chooser->options()[0], Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return printing.jobs.size() == 1; }, std::chrono::seconds(30)));
+    EXPECT_EQ(printing.jobs[0].jobName, "Talvoro_Suppliers_Report.pdf");
 }
 
 TEST_F(SupplierScreensTest, Pictures)
