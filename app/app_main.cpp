@@ -19,6 +19,8 @@
 #include "features/splash/screens/splash_screen.h"
 #include "features/voice_entry/screens/voice_entry_pages.h"
 #include "features/entry_form/screens/entry_form_pages.h"
+#include "features/customers/screens/customer_pages.h"
+#include "features/suppliers/screens/supplier_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -43,6 +45,8 @@ void registerPages()
     registerOnboardingPages();
     registerVoiceEntryPages();
     registerEntryFormPages();
+    registerCustomerPages();
+    registerSupplierPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);
