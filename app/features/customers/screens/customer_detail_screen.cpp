@@ -84,7 +84,8 @@ QCoro::Task<> CustomerDetailScreen::openWhatsApp()
         SnackBar::show(this, QStringLiteral("Customer phone number is missing or empty."), SnackKind::error);
         co_return;
     }
-    const bool opened = co_await ReminderLauncher::openWhatsApp(digits, reminderText(true));
+    const QString text = reminderText(true);
+    const bool opened = co_await ReminderLauncher::openWhatsApp(digits, text);
     if (self && !opened)
         SnackBar::show(self, QStringLiteral("Could not open WhatsApp. Please check if WhatsApp is installed."), SnackKind::error);
 }
@@ -93,7 +94,9 @@ QCoro::Task<> CustomerDetailScreen::openSms()
 {
     QPointer<CustomerDetailScreen> self(this);
     const std::optional<CustomerModel> customer = customerWithId(customerId());
-    const bool opened = co_await ReminderLauncher::openSms(customer ? customer->phoneNumber : QString(), reminderText(false));
+    const QString phone = customer ? customer->phoneNumber : QString();
+    const QString text = reminderText(false);
+    const bool opened = co_await ReminderLauncher::openSms(phone, text);
     if (self && !opened)
         SnackBar::show(self, QStringLiteral("Could not open SMS application."), SnackKind::error);
 }
@@ -101,8 +104,10 @@ QCoro::Task<> CustomerDetailScreen::openSms()
 QCoro::Task<> CustomerDetailScreen::generateReport(QList<LedgerRow> rows)
 {
     const std::optional<CustomerModel> customer = customerWithId(customerId());
-    co_await handOverLedgerBook(this, reportRequest(rows), customer ? customer->photoUrl : std::nullopt,
-                                EntityMediaService::entityKey(MediaKind::customer, customerId()));
+    LedgerReportRequest request = reportRequest(rows);
+    const std::optional<QString> photoUrl = customer ? customer->photoUrl : std::nullopt;
+    const QString key = EntityMediaService::entityKey(MediaKind::customer, customerId());
+    co_await handOverLedgerBook(this, std::move(request), photoUrl, key);
 }
 
 bool CustomerDetailScreen::offersSettings() const

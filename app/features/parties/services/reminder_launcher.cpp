@@ -34,9 +34,11 @@ QCoro::Task<bool> ReminderLauncher::openWhatsApp(QString digits, QString text)
     UrlLauncherPlugin* launcher = urlLauncher();
     if (!launcher)
         co_return false;
-    if (co_await tryLaunch(launcher, ReminderLinks::whatsAppApp(digits, text)))
+    const QUrl app = ReminderLinks::whatsAppApp(digits, text);
+    if (co_await tryLaunch(launcher, app))
         co_return true;
-    co_return co_await tryLaunch(launcher, ReminderLinks::whatsAppWeb(whatsAppChatBase(), digits, text));
+    const QUrl web = ReminderLinks::whatsAppWeb(whatsAppChatBase(), digits, text);
+    co_return co_await tryLaunch(launcher, web);
 }
 
 QCoro::Task<bool> ReminderLauncher::openSms(QString storedPhone, QString text)
@@ -44,12 +46,14 @@ QCoro::Task<bool> ReminderLauncher::openSms(QString storedPhone, QString text)
     UrlLauncherPlugin* launcher = urlLauncher();
     if (!launcher)
         co_return false;
+    const QUrl withBody = ReminderLinks::sms(storedPhone, text);
     try {
-        co_return co_await launcher->launch(ReminderLinks::sms(storedPhone, text));
+        co_return co_await launcher->launch(withBody);
     } catch (...) {
         notice(QStringLiteral("Reminder SMS link failed: "), error_hooks::currentExceptionText());
     }
-    co_return co_await tryLaunch(launcher, ReminderLinks::sms(storedPhone, {}));
+    const QUrl bare = ReminderLinks::sms(storedPhone, QString());
+    co_return co_await tryLaunch(launcher, bare);
 }
 
 } // namespace tv

@@ -29,14 +29,17 @@ QCoro::Task<> handOverLedgerBook(QWidget* context, LedgerReportRequest request, 
     QPointer<QWidget> alive(context);
     QByteArray photo;
     try {
-        const std::optional<QByteArray> bytes = co_await EntityMediaService::instance().resolveBytes(photoUrl.value_or(QString()), mediaKey);
+        const QString source = photoUrl.value_or(QString());
+        const std::optional<QByteArray> bytes = co_await EntityMediaService::instance().resolveBytes(source, mediaKey);
         photo = bytes.value_or(QByteArray());
     } catch (...) {
         notice(QStringLiteral("Ledger report photo error: "), error_hooks::currentExceptionText());
     }
     if (!alive || !ledgerBookRenderer())
         co_return;
-    co_await ledgerBookRenderer()(alive, std::move(request), photo);
+    QWidget* host = alive.data();
+    const LedgerBookRenderer render = ledgerBookRenderer();
+    co_await render(host, std::move(request), photo);
 }
 
 } // namespace tv

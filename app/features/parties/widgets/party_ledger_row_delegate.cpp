@@ -156,6 +156,8 @@ void PartyLedgerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const Qt::Alignment lead = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     QPainter& p = *painter;
     p.save();
+    // Columns are placed for the reading direction above; alignments below are meant as drawn.
+    p.setLayoutDirection(Qt::LeftToRight);
     p.setRenderHint(QPainter::Antialiasing);
     if (option.state & (QStyle::State_Selected | QStyle::State_HasFocus))
         p.fillRect(option.rect, rowAlpha(c.primary, dark ? 0.20 : 0.08));

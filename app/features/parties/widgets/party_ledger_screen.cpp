@@ -29,7 +29,9 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -94,7 +96,11 @@ PartyLedgerScreen::PartyLedgerScreen(Setup setup, QWidget* parent) : QWidget(par
     watch(customersProvider());
     watch(suppliersProvider());
     watch(bankPartiesProvider(AppContext::current().scope()));
-    KitTheme::follow(this, [this] { scheduleRefresh(); });
+    KitTheme::follow(this, [this] {
+        restyle();
+        scheduleRefresh();
+    });
+    restyle();
     // Queued behind the first build, as the screen is shown.
     QTimer::singleShot(0, this, [this] { refreshLedger(); });
 }
@@ -183,9 +189,9 @@ void PartyLedgerScreen::build()
     auto* report = ledgerActionTile(QStringLiteral("Report"), IconKind::pdf, kLedgerGaveColour, "ledgerReport", content);
     auto* reminder = ledgerActionTile(QStringLiteral("Reminder"), IconKind::message, kLedgerWhatsAppGreen, "ledgerReminder", content);
     auto* third = ledgerActionTile(m_setup.thirdTileLabel, m_setup.thirdTileIcon, KitTheme::colors().primary, "ledgerThirdAction", content);
-    tiles->addWidget(report);
-    tiles->addWidget(reminder);
-    tiles->addWidget(third);
+    m_tiles = {report, reminder, third};
+    for (QToolButton* tile : m_tiles)
+        tiles->addWidget(tile);
     column->addLayout(tiles);
     connect(report, &QToolButton::clicked, this, [this] { startDetached(generateReport(visibleRows())); });
     connect(reminder, &QToolButton::clicked, this, [this] { startDetached(openReminder()); });
@@ -244,13 +250,19 @@ void PartyLedgerScreen::build()
     bottom->setProperty("tvBottomBar", true);
     auto* buttons = new QHBoxLayout(bottom);
     buttons->setContentsMargins(12, 8, 12, 12);
-    m_gave = new KitButton(QString(), ButtonKind::danger, bottom);
+    // The currency symbol stays as written, so these are not the kit's capitalising buttons.
+    m_gave = new QPushButton(bottom);
     m_gave->setObjectName("ledgerYouGave");
-    m_got = new KitButton(QString(), ButtonKind::filled, bottom);
+    m_got = new QPushButton(bottom);
     m_got->setObjectName("ledgerYouGot");
-    m_got->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }").arg(kLedgerGotColour.name()));
-    for (KitButton* b : {m_gave, m_got}) {
+    for (auto [b, colour] : {std::pair{m_gave, kLedgerGaveColour}, std::pair{m_got, kLedgerGotColour}}) {
         b->setMinimumHeight(48);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 24px;"
+                                        " font-weight: bold; font-size: 15px; padding: 0 16px; }"
+                                        "QPushButton:focus { border: 3px solid %2; }")
+                             .arg(colour.name(), colour.darker(160).name()));
+        b->installEventFilter(this);
         buttons->addWidget(b, 1);
     }
     const TransactionSubType gave = m_setup.kind == PartyKind::customer ? TransactionSubType::creditEntry : TransactionSubType::debitEntry;
@@ -267,6 +279,14 @@ void PartyLedgerScreen::build()
 
 bool PartyLedgerScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter presses the focused entry button as Space does.
+    if ((watched == m_gave || watched == m_got) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            static_cast<QPushButton*>(watched)->click();
+            return true;
+        }
+    }
     if (watched == m_bar->titleLabel() && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (m_settings->isVisible())
@@ -274,6 +294,21 @@ bool PartyLedgerScreen::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PartyLedgerScreen::restyle()
+{
+    const ThemeColors& c = KitTheme::colors();
+    const QString card = QStringLiteral("background: %1; border: 1px solid %2; border-radius: 12px;")
+                             .arg(c.card.name(), KitTheme::rgba(c.bodyMedium, 0.25));
+    for (QToolButton* tile : m_tiles)
+        tile->setStyleSheet(QStringLiteral("QToolButton { %1 color: %2; font-size: 12px; padding: 6px; }"
+                                           "QToolButton:hover, QToolButton:focus { border-color: %3; }")
+                                .arg(card, c.bodyLarge.name(), c.primary.name()));
+    m_filter->setStyleSheet(QStringLiteral("QToolButton { %1 padding: 8px; } QToolButton:focus { border-color: %2; }")
+                                .arg(card, c.primary.name()));
+    findChild<QFrame*>("ledgerHeader")->setStyleSheet(QStringLiteral("QFrame#ledgerHeader { %1 }").arg(card));
+    m_list->setStyleSheet(QStringLiteral("QListView { background: %1; border-radius: 12px; }").arg(c.card.name()));
 }
 
 void PartyLedgerScreen::watch(Notifier& notifier)
@@ -335,6 +370,10 @@ void PartyLedgerScreen::showHeader(const LedgerPartyView& party, Money balance)
     const Money owed = owedToBusiness(m_setup.kind, balance);
     const QColor colour = owed.isPositive() ? kLedgerGotColour : owed.isNegative() ? kLedgerGaveColour : QColor(0x9E, 0x9E, 0x9E);
     m_balance->setText(currencySymbol() + u' ' + ledgerWholeAmount(balance));
+    // Figures read left to right; they stand at the reading direction's start all the same.
+    const Qt::Alignment start = Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+    m_balance->setAlignment(start);
+    m_caption->setAlignment(start);
     m_balance->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     m_caption->setText(text(owed.isPositive() ? QStringLiteral("You will get")
                                               : owed.isNegative() ? QStringLiteral("You will give") : QStringLiteral("Settled")));
@@ -352,8 +391,10 @@ void PartyLedgerScreen::refresh()
     m_bar->setTitle(found ? party.name : m_setup.fallbackTitle);
     m_settings->setVisible(found && offersSettings());
     const QString symbol = currencySymbol();
-    m_gave->setText(text(QStringLiteral("YOU GAVE")) + u' ' + symbol);
-    m_got->setText(text(QStringLiteral("YOU GOT")) + u' ' + symbol);
+    // In a right-to-left reading the symbol keeps its own left-to-right order ("Rs." not ".Rs").
+    const QString shownSymbol = isRightToLeft() ? QChar(0x2066) + symbol + QChar(0x2069) : symbol;
+    m_gave->setText(text(QStringLiteral("YOU GAVE")) + u' ' + shownSymbol);
+    m_got->setText(text(QStringLiteral("YOU GOT")) + u' ' + shownSymbol);
     m_filter->setIcon(makeIcon(IconKind::menu, m_query.narrows() ? KitTheme::colors().primary : KitTheme::colors().bodyMedium, 22));
     m_filter->setProperty("tvHighlighted", m_query.narrows());
 
@@ -391,7 +432,8 @@ QCoro::Task<> PartyLedgerScreen::openAddTransaction(TransactionSubType subType)
 {
     QPointer<PartyLedgerScreen> self(this);
     const QVariantMap extra = entryExtra(subType);
-    co_await routerProvider().push(QStringLiteral("/add-transaction"), extra);
+    const QString route = QStringLiteral("/add-transaction");
+    co_await routerProvider().push(route, extra);
     if (self)
         self->refreshLedger();
 }
@@ -416,7 +458,8 @@ QCoro::Task<> PartyLedgerScreen::openEntry(int row)
                       {"partyName", partyName()},
                       {"runningBalance", r.runningBalance.toDouble()},
                       {"linkedParty", linked ? QVariant(linked->toMap()) : QVariant()}};
-    const QVariant result = co_await routerProvider().push(QStringLiteral("/transaction-detail"), extra);
+    const QString route = QStringLiteral("/transaction-detail");
+    const QVariant result = co_await routerProvider().push(route, extra);
     if (self && result.toBool())
         self->scheduleRefresh();
 }

@@ -15,6 +15,7 @@
 class QLabel;
 class QLineEdit;
 class QListView;
+class QPushButton;
 class QStackedWidget;
 class QToolButton;
 
@@ -90,8 +91,8 @@ public:
     PartyLedgerRowsModel* rowsModel() const { return m_model; }
     QLabel* emptyLabel() const { return m_empty; }
     QLabel* messageLabel() const { return m_message; }
-    KitButton* gaveButton() const { return m_gave; }
-    KitButton* gotButton() const { return m_got; }
+    QPushButton* gaveButton() const { return m_gave; }
+    QPushButton* gotButton() const { return m_got; }
 
 signals:
     // The list was rebuilt from the stores (tests and benchmarks wait on it).
@@ -121,6 +122,7 @@ private:
     void build();
     void scheduleRefresh();
     void showHeader(const LedgerPartyView& party, Money balance);
+    void restyle();
 
     Setup m_setup;
     LedgerViewQuery m_query;
@@ -139,8 +141,9 @@ private:
     QLabel* m_empty = nullptr;
     PartyLedgerRowsModel* m_model = nullptr;
     PartyLedgerRowDelegate* m_delegate = nullptr;
-    KitButton* m_gave = nullptr;
-    KitButton* m_got = nullptr;
+    QPushButton* m_gave = nullptr;
+    QPushButton* m_got = nullptr;
+    QList<QToolButton*> m_tiles;
 };
 
 } // namespace tv

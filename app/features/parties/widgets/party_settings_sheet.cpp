@@ -171,8 +171,10 @@ QCoro::Task<> PartySettingsSheet::saveNow()
     m_saving = true;
     m_save->setBusy(true);
     redraw();
-    if (m_params.save)
-        co_await m_params.save(values());
+    if (m_params.save) {
+        const Values typed = values();
+        co_await m_params.save(typed);
+    }
     if (self)
         self->accept();
 }

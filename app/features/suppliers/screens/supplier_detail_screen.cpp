@@ -34,6 +34,19 @@ std::optional<SupplierModel> supplierWithId(const QString& id)
     return std::nullopt;
 }
 
+// The sheet's fields in their order: name, phone, address, notes; the store trims them.
+QCoro::Task<> saveSupplierEdit(QString id, PartySettingsSheet::Values v)
+{
+    SupplierNotifier::Edit edit{.id = id,
+                                .name = v.texts.value(0),
+                                .phone = v.texts.value(1),
+                                .address = v.texts.value(2),
+                                .notes = v.texts.value(3),
+                                .photoBytes = v.pickedPhoto,
+                                .clearPhoto = v.clearPhoto};
+    co_await suppliersProvider().editSupplier(std::move(edit));
+}
+
 } // namespace
 
 SupplierDetailScreen::SupplierDetailScreen(QString supplierId, QWidget* parent)
@@ -89,7 +102,8 @@ QCoro::Task<> SupplierDetailScreen::openWhatsApp()
         SnackBar::show(this, QStringLiteral("Supplier phone number is missing or empty."), SnackKind::error);
         co_return;
     }
-    const bool opened = co_await ReminderLauncher::openWhatsApp(digits, reminderText());
+    const QString text = reminderText();
+    const bool opened = co_await ReminderLauncher::openWhatsApp(digits, text);
     if (self && !opened)
         SnackBar::show(self, QStringLiteral("Could not open WhatsApp. Please ensure WhatsApp is installed."), SnackKind::error);
 }
@@ -106,8 +120,10 @@ QCoro::Task<> SupplierDetailScreen::makeCall()
 QCoro::Task<> SupplierDetailScreen::generateReport(QList<LedgerRow> rows)
 {
     const std::optional<SupplierModel> supplier = supplierWithId(supplierId());
-    co_await handOverLedgerBook(this, reportRequest(rows), supplier ? supplier->photoUrl : std::nullopt,
-                                EntityMediaService::entityKey(MediaKind::supplier, supplierId()));
+    LedgerReportRequest request = reportRequest(rows);
+    const std::optional<QString> photoUrl = supplier ? supplier->photoUrl : std::nullopt;
+    const QString key = EntityMediaService::entityKey(MediaKind::supplier, supplierId());
+    co_await handOverLedgerBook(this, std::move(request), photoUrl, key);
 }
 
 bool SupplierDetailScreen::offersSettings() const
@@ -131,16 +147,7 @@ QCoro::Task<> SupplierDetailScreen::openSettings()
                    {QStringLiteral("Phone Number"), IconKind::phone, "settingsPhone", supplier->phoneNumber},
                    {QStringLiteral("Address"), IconKind::location, "settingsAddress", supplier->address.value_or(QString())},
                    {QStringLiteral("Notes"), IconKind::message, "settingsNotes", supplier->notes.value_or(QString())}},
-        .save = [id](PartySettingsSheet::Values v) -> QCoro::Task<> {
-            SupplierNotifier::Edit edit{.id = id,
-                                        .name = v.texts.value(0),
-                                        .phone = v.texts.value(1),
-                                        .address = v.texts.value(2),
-                                        .notes = v.texts.value(3),
-                                        .photoBytes = v.pickedPhoto,
-                                        .clearPhoto = v.clearPhoto};
-            co_await suppliersProvider().editSupplier(std::move(edit));
-        },
+        .save = [id](PartySettingsSheet::Values v) { return saveSupplierEdit(id, std::move(v)); },
         .remove = {}};
     if (DeviceSessionService::instance().canDelete())
         params.remove = [self] {
@@ -172,7 +179,8 @@ QCoro::Task<> SupplierDetailScreen::confirmDelete()
         dialog->deleteLater();
     if (!self || !confirmed)
         co_return;
-    const bool deleted = co_await suppliersProvider().deleteSupplier(supplierId());
+    const QString id = supplierId();
+    const bool deleted = co_await suppliersProvider().deleteSupplier(id);
     if (self && deleted && routerProvider().canPop())
         routerProvider().pop();
 }
