@@ -23,6 +23,7 @@
 #include "features/suppliers/screens/supplier_ledger_pages.h"
 #include "features/customers/screens/customer_pages.h"
 #include "features/suppliers/screens/supplier_pages.h"
+#include "features/ledger/screens/all_transactions_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -51,6 +52,7 @@ void registerPages()
     registerCustomerLedgerPages();
     registerSupplierPages();
     registerSupplierLedgerPages();
+    registerAllTransactionsPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);
