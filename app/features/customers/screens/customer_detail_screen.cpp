@@ -17,9 +17,9 @@ namespace tv {
 
 namespace {
 
-std::optional<CustomerModel> customerWithId(const QString& id)
+std::optional<CustomerModel> customerWithId(ProviderScope& scope, const QString& id)
 {
-    for (const CustomerModel& c : customersProvider().state().listOrEmpty())
+    for (const CustomerModel& c : customersProvider(scope).state().listOrEmpty())
         if (c.id && *c.id == id)
             return c;
     return std::nullopt;
@@ -38,19 +38,19 @@ CustomerDetailScreen::CustomerDetailScreen(QString customerId, QWidget* parent)
                         parent)
 {
     setObjectName("customerDetailScreen");
-    watch(localeProvider());
+    watch(localeProvider(scope()));
 }
 
 LedgerPartyView CustomerDetailScreen::partyView() const
 {
-    const auto& state = customersProvider().state();
+    const auto& state = customersProvider(scope()).state();
     LedgerPartyView view;
     if (!state.list) {
         view.status = state.status == decltype(state.status)::error ? LedgerPartyView::Status::error : LedgerPartyView::Status::loading;
         view.error = state.error.value_or(QString());
         return view;
     }
-    const std::optional<CustomerModel> customer = customerWithId(customerId());
+    const std::optional<CustomerModel> customer = customerWithId(scope(), customerId());
     if (!customer) {
         view.status = LedgerPartyView::Status::missing;
         return view;
@@ -66,19 +66,19 @@ LedgerPartyView CustomerDetailScreen::partyView() const
 
 QString CustomerDetailScreen::reminderText(bool forWhatsApp) const
 {
-    const std::optional<CustomerModel> customer = customerWithId(customerId());
+    const std::optional<CustomerModel> customer = customerWithId(scope(), customerId());
     const ReminderFacts facts{.partyName = customer ? customer->name : QString(),
                               .businessName = businessName(),
                               .currencySymbol = currencySymbol(),
                               .balance = balance()};
     return PartyReminder::forCustomer(facts, forWhatsApp ? ReminderForm::whatsApp : ReminderForm::sms,
-                                      PartyReminder::languageOf(localeProvider().state()));
+                                      PartyReminder::languageOf(localeProvider(scope()).state()));
 }
 
 QCoro::Task<> CustomerDetailScreen::openWhatsApp()
 {
     QPointer<CustomerDetailScreen> self(this);
-    const std::optional<CustomerModel> customer = customerWithId(customerId());
+    const std::optional<CustomerModel> customer = customerWithId(scope(), customerId());
     const QString digits = ReminderLinks::whatsAppDigits(customer ? customer->phoneNumber : QString());
     if (digits.isEmpty()) {
         SnackBar::show(this, QStringLiteral("Customer phone number is missing or empty."), SnackKind::error);
@@ -93,7 +93,7 @@ QCoro::Task<> CustomerDetailScreen::openWhatsApp()
 QCoro::Task<> CustomerDetailScreen::openSms()
 {
     QPointer<CustomerDetailScreen> self(this);
-    const std::optional<CustomerModel> customer = customerWithId(customerId());
+    const std::optional<CustomerModel> customer = customerWithId(scope(), customerId());
     const QString phone = customer ? customer->phoneNumber : QString();
     const QString text = reminderText(false);
     const bool opened = co_await ReminderLauncher::openSms(phone, text);
@@ -103,7 +103,7 @@ QCoro::Task<> CustomerDetailScreen::openSms()
 
 QCoro::Task<> CustomerDetailScreen::generateReport(QList<LedgerRow> rows)
 {
-    const std::optional<CustomerModel> customer = customerWithId(customerId());
+    const std::optional<CustomerModel> customer = customerWithId(scope(), customerId());
     LedgerReportRequest request = reportRequest(rows);
     const std::optional<QString> photoUrl = customer ? customer->photoUrl : std::nullopt;
     const QString key = EntityMediaService::entityKey(MediaKind::customer, customerId());
@@ -117,14 +117,14 @@ bool CustomerDetailScreen::offersSettings() const
 
 QCoro::Task<> CustomerDetailScreen::openSettings()
 {
-    if (const std::optional<CustomerModel> customer = customerWithId(customerId()); customer && offersSettings())
+    if (const std::optional<CustomerModel> customer = customerWithId(scope(), customerId()); customer && offersSettings())
         CustomerEditSheet::showEditDialog(this, *customer);
     co_return;
 }
 
 QVariantMap CustomerDetailScreen::entryExtra(TransactionSubType subType) const
 {
-    const std::optional<CustomerModel> customer = customerWithId(customerId());
+    const std::optional<CustomerModel> customer = customerWithId(scope(), customerId());
     return {{"initialSubType", toStoredText(subType)},
             {"customerId", customerId()},
             {"customerName", customer ? QVariant(customer->name) : QVariant()}};

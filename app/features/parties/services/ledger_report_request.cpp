@@ -8,6 +8,7 @@ LedgerReportRequest LedgerReportRequest::build(PartyKind kind, const QString& pa
                                                const QList<LedgerRow>& rows, const PartyNameMaps& names, const QDateTime& now)
 {
     LedgerReportRequest request;
+    request.kind = kind;
     request.title = partyName + (kind == PartyKind::customer ? QStringLiteral(" (Customer)") : QStringLiteral(" (Supplier)"));
     if (rows.isEmpty()) {
         request.periodStart = now.addSecs(-kEmptySpanSeconds);

@@ -15,6 +15,7 @@ struct LedgerReportRow {
 };
 
 struct LedgerReportRequest {
+    PartyKind kind = PartyKind::customer;
     QString businessName{};
     QString currencySymbol{};
     QDateTime periodStart{};

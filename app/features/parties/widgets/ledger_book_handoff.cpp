@@ -3,6 +3,8 @@
 #include "core/services/entity_media_service.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
+#include "features/parties/widgets/party_ledger_rows_model.h"
+#include "features/reports/widgets/ledger_book_delivery.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -11,9 +13,25 @@ namespace tv {
 
 namespace {
 
+// The report feature's ledger book, each row on the side the ledger screen lists it.
+QCoro::Task<> renderLedgerBook(QWidget* context, LedgerReportRequest request, QByteArray photo)
+{
+    QList<LedgerBookEntry> entries;
+    entries.reserve(request.rows.size());
+    for (const LedgerReportRow& r : request.rows)
+        entries.append({r.row.transaction, r.partyName, !PartyLedgerRowsModel::gaveSide(request.kind, r.row.transaction.subType)});
+    LedgerBookOptions options;
+    options.customTitle = request.title;
+    if (!photo.isEmpty())
+        options.partyPhotoBytes = photo;
+    const ReportDateRange range{request.periodStart, request.periodEnd};
+    co_await generateLedgerBookPdf(request.businessName, request.currencySymbol, range, std::move(entries), std::move(options), false,
+                                   context);
+}
+
 LedgerBookRenderer& ledgerBookRenderer()
 {
-    static LedgerBookRenderer renderer;
+    static LedgerBookRenderer renderer = renderLedgerBook;
     return renderer;
 }
 
@@ -21,7 +39,7 @@ LedgerBookRenderer& ledgerBookRenderer()
 
 void setLedgerBookRenderer(LedgerBookRenderer renderer)
 {
-    ledgerBookRenderer() = std::move(renderer);
+    ledgerBookRenderer() = renderer ? std::move(renderer) : LedgerBookRenderer(renderLedgerBook);
 }
 
 QCoro::Task<> handOverLedgerBook(QWidget* context, LedgerReportRequest request, std::optional<QString> photoUrl, QString mediaKey)

@@ -15,7 +15,8 @@ namespace tv {
 
 QCoro::Task<> handOverLedgerBook(QWidget* context, LedgerReportRequest request, std::optional<QString> photoUrl, QString mediaKey);
 
-// What receives the request and the photo; the report feature's ledger book by default.
+// What receives the request and the photo; the report feature's ledger book by default (also
+// when set to none).
 using LedgerBookRenderer = std::function<QCoro::Task<>(QWidget* context, LedgerReportRequest request, QByteArray photo)>;
 void setLedgerBookRenderer(LedgerBookRenderer renderer);
 

@@ -87,15 +87,16 @@ QString ledgerWholeAmount(Money amount)
 
 } // namespace
 
-PartyLedgerScreen::PartyLedgerScreen(Setup setup, QWidget* parent) : QWidget(parent), m_setup(std::move(setup))
+PartyLedgerScreen::PartyLedgerScreen(Setup setup, QWidget* parent)
+    : QWidget(parent), m_setup(std::move(setup)), m_scope(AppContext::current().scope())
 {
     setObjectName("partyLedgerScreen");
     build();
-    watch(partyLedgerProvider());
-    watch(currencyProvider());
-    watch(customersProvider());
-    watch(suppliersProvider());
-    watch(bankPartiesProvider(AppContext::current().scope()));
+    watch(partyLedgerProvider(scope()));
+    watch(currencyProvider(scope()));
+    watch(customersProvider(scope()));
+    watch(suppliersProvider(scope()));
+    watch(bankPartiesProvider(scope()));
     KitTheme::follow(this, [this] {
         restyle();
         scheduleRefresh();
@@ -119,7 +120,7 @@ void PartyLedgerScreen::build()
     root->setSpacing(0);
 
     m_bar = new AppBar(m_setup.fallbackTitle, this);
-    connect(m_bar, &AppBar::backRequested, this, [] { goBackOrDashboard(); });
+    connect(m_bar, &AppBar::backRequested, this, [this] { goBack(); });
     auto* barRow = qobject_cast<QHBoxLayout*>(m_bar->layout());
     auto* refreshButton = ledgerBarAction(IconKind::refresh, QStringLiteral("Refresh entries"), "ledgerRefresh", m_bar);
     m_settings = ledgerBarAction(IconKind::settings, QStringLiteral("Settings"), "ledgerSettings", m_bar);
@@ -296,6 +297,15 @@ bool PartyLedgerScreen::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void PartyLedgerScreen::goBack()
+{
+    AppRouter& router = routerProvider(scope());
+    if (router.canPop())
+        router.pop();
+    else
+        router.go(QStringLiteral("/dashboard"));
+}
+
 void PartyLedgerScreen::restyle()
 {
     const ThemeColors& c = KitTheme::colors();
@@ -342,7 +352,7 @@ QList<LedgerRow> PartyLedgerScreen::visibleRows() const
 
 Money PartyLedgerScreen::balance() const
 {
-    return partyLedgerProvider().balance(m_setup.kind, m_setup.partyId);
+    return partyLedgerProvider(scope()).balance(m_setup.kind, m_setup.partyId);
 }
 
 QString PartyLedgerScreen::partyName() const
@@ -351,15 +361,15 @@ QString PartyLedgerScreen::partyName() const
     return party.status == LedgerPartyView::Status::found ? party.name : QString();
 }
 
-QString PartyLedgerScreen::businessName()
+QString PartyLedgerScreen::businessName() const
 {
-    const std::optional<Business> active = businessProvider().state().activeBusiness();
+    const std::optional<Business> active = businessProvider(scope()).state().activeBusiness();
     return PartyReminder::businessName(active ? std::optional<QString>(active->name) : std::nullopt);
 }
 
-QString PartyLedgerScreen::currencySymbol()
+QString PartyLedgerScreen::currencySymbol() const
 {
-    return currencyProvider().state().symbol();
+    return currencyProvider(scope()).state().symbol();
 }
 
 void PartyLedgerScreen::showHeader(const LedgerPartyView& party, Money balance)
@@ -411,8 +421,8 @@ void PartyLedgerScreen::refresh()
     showHeader(party, balance());
     m_delegate->setCurrencySymbol(symbol);
     m_model->setViewer(m_setup.partyId, party.name);
-    m_model->setRows(m_query.visibleRows(partyLedgerProvider().runningBalance(m_setup.kind, m_setup.partyId)),
-                     partyNameMapsProvider(AppContext::current().scope()));
+    m_model->setRows(m_query.visibleRows(partyLedgerProvider(scope()).runningBalance(m_setup.kind, m_setup.partyId)),
+                     partyNameMapsProvider(scope()));
     const bool empty = m_model->rowCount() == 0;
     m_list->setVisible(!empty);
     m_empty->setVisible(empty);
@@ -421,10 +431,10 @@ void PartyLedgerScreen::refresh()
 
 void PartyLedgerScreen::refreshLedger()
 {
-    startDetached(transactionsProvider().loadTransactions());
-    startDetached(cashEntryProvider().loadEntries());
-    startDetached(customersProvider().loadCustomers());
-    startDetached(suppliersProvider().loadSuppliers());
+    startDetached(transactionsProvider(scope()).loadTransactions());
+    startDetached(cashEntryProvider(scope()).loadEntries());
+    startDetached(customersProvider(scope()).loadCustomers());
+    startDetached(suppliersProvider(scope()).loadSuppliers());
     scheduleRefresh();
 }
 
@@ -433,7 +443,7 @@ QCoro::Task<> PartyLedgerScreen::openAddTransaction(TransactionSubType subType)
     QPointer<PartyLedgerScreen> self(this);
     const QVariantMap extra = entryExtra(subType);
     const QString route = QStringLiteral("/add-transaction");
-    co_await routerProvider().push(route, extra);
+    co_await routerProvider(scope()).push(route, extra);
     if (self)
         self->refreshLedger();
 }
@@ -459,7 +469,7 @@ QCoro::Task<> PartyLedgerScreen::openEntry(int row)
                       {"runningBalance", r.runningBalance.toDouble()},
                       {"linkedParty", linked ? QVariant(linked->toMap()) : QVariant()}};
     const QString route = QStringLiteral("/transaction-detail");
-    const QVariant result = co_await routerProvider().push(route, extra);
+    const QVariant result = co_await routerProvider(scope()).push(route, extra);
     if (self && result.toBool())
         self->scheduleRefresh();
 }
@@ -481,13 +491,13 @@ void PartyLedgerScreen::openLinkedParty(int row)
                         : type == LinkedPartyInfo::kBank     ? QStringLiteral("/bank-detail")
                                                              : QString();
     if (!route.isEmpty())
-        startDetached(routerProvider().push(route, *party->id));
+        startDetached(routerProvider(scope()).push(route, *party->id));
 }
 
 LedgerReportRequest PartyLedgerScreen::reportRequest(const QList<LedgerRow>& rows) const
 {
     LedgerReportRequest request = LedgerReportRequest::build(m_setup.kind, m_setup.partyId, partyName(), rows,
-                                                             partyNameMapsProvider(AppContext::current().scope()));
+                                                             partyNameMapsProvider(scope()));
     request.businessName = businessName();
     request.currencySymbol = currencySymbol();
     return request;

@@ -23,6 +23,7 @@ namespace tv {
 
 class AppBar;
 class Notifier;
+class ProviderScope;
 class EntityAvatar;
 class KitButton;
 class PartyLedgerRowDelegate;
@@ -77,8 +78,12 @@ public:
     void openLinkedParty(int row);
 
     // The shop's name as reminders and reports carry it, and the currency symbol.
-    static QString businessName();
-    static QString currencySymbol();
+    QString businessName() const;
+    QString currencySymbol() const;
+    // The stores of the device this screen was opened on, whichever is current later.
+    ProviderScope& scope() const { return m_scope; }
+    // Pops the page, else goes to the dashboard.
+    void goBack();
 
     AppBar* appBar() const { return m_bar; }
     QLabel* balanceLabel() const { return m_balance; }
@@ -125,6 +130,7 @@ private:
     void restyle();
 
     Setup m_setup;
+    ProviderScope& m_scope;
     LedgerViewQuery m_query;
     bool m_refreshQueued = false;
     AppBar* m_bar = nullptr;

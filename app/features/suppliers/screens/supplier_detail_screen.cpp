@@ -26,16 +26,16 @@ namespace tv {
 
 namespace {
 
-std::optional<SupplierModel> supplierWithId(const QString& id)
+std::optional<SupplierModel> supplierWithId(ProviderScope& scope, const QString& id)
 {
-    for (const SupplierModel& s : suppliersProvider().state().listOrEmpty())
+    for (const SupplierModel& s : suppliersProvider(scope).state().listOrEmpty())
         if (s.id && *s.id == id)
             return s;
     return std::nullopt;
 }
 
 // The sheet's fields in their order: name, phone, address, notes; the store trims them.
-QCoro::Task<> saveSupplierEdit(QString id, PartySettingsSheet::Values v)
+QCoro::Task<> saveSupplierEdit(ProviderScope* scope, QString id, PartySettingsSheet::Values v)
 {
     SupplierNotifier::Edit edit{.id = id,
                                 .name = v.texts.value(0),
@@ -44,7 +44,7 @@ QCoro::Task<> saveSupplierEdit(QString id, PartySettingsSheet::Values v)
                                 .notes = v.texts.value(3),
                                 .photoBytes = v.pickedPhoto,
                                 .clearPhoto = v.clearPhoto};
-    co_await suppliersProvider().editSupplier(std::move(edit));
+    co_await suppliersProvider(*scope).editSupplier(std::move(edit));
 }
 
 } // namespace
@@ -64,14 +64,14 @@ SupplierDetailScreen::SupplierDetailScreen(QString supplierId, QWidget* parent)
 
 LedgerPartyView SupplierDetailScreen::partyView() const
 {
-    const auto& state = suppliersProvider().state();
+    const auto& state = suppliersProvider(scope()).state();
     LedgerPartyView view;
     if (!state.list) {
         view.status = state.status == decltype(state.status)::error ? LedgerPartyView::Status::error : LedgerPartyView::Status::loading;
         view.error = state.error.value_or(QString());
         return view;
     }
-    const std::optional<SupplierModel> supplier = supplierWithId(supplierId());
+    const std::optional<SupplierModel> supplier = supplierWithId(scope(), supplierId());
     if (!supplier) {
         view.status = LedgerPartyView::Status::missing;
         return view;
@@ -86,7 +86,7 @@ LedgerPartyView SupplierDetailScreen::partyView() const
 
 QString SupplierDetailScreen::reminderText() const
 {
-    const std::optional<SupplierModel> supplier = supplierWithId(supplierId());
+    const std::optional<SupplierModel> supplier = supplierWithId(scope(), supplierId());
     return PartyReminder::forSupplier({.partyName = supplier ? supplier->name : QString(),
                                        .businessName = businessName(),
                                        .currencySymbol = currencySymbol(),
@@ -96,7 +96,7 @@ QString SupplierDetailScreen::reminderText() const
 QCoro::Task<> SupplierDetailScreen::openWhatsApp()
 {
     QPointer<SupplierDetailScreen> self(this);
-    const std::optional<SupplierModel> supplier = supplierWithId(supplierId());
+    const std::optional<SupplierModel> supplier = supplierWithId(scope(), supplierId());
     const QString digits = ReminderLinks::whatsAppDigits(supplier ? supplier->phoneNumber : QString());
     if (digits.isEmpty()) {
         SnackBar::show(this, QStringLiteral("Supplier phone number is missing or empty."), SnackKind::error);
@@ -110,7 +110,7 @@ QCoro::Task<> SupplierDetailScreen::openWhatsApp()
 
 QCoro::Task<> SupplierDetailScreen::makeCall()
 {
-    const std::optional<SupplierModel> supplier = supplierWithId(supplierId());
+    const std::optional<SupplierModel> supplier = supplierWithId(scope(), supplierId());
     auto* launcher = PluginRegistry::instance().get<UrlLauncherPlugin>(QLatin1String(plugin_names::urlLauncher));
     const QUrl tel = ContactLinks::tel(supplier ? supplier->phoneNumber : QString());
     if (launcher && launcher->canLaunch(tel))
@@ -119,7 +119,7 @@ QCoro::Task<> SupplierDetailScreen::makeCall()
 
 QCoro::Task<> SupplierDetailScreen::generateReport(QList<LedgerRow> rows)
 {
-    const std::optional<SupplierModel> supplier = supplierWithId(supplierId());
+    const std::optional<SupplierModel> supplier = supplierWithId(scope(), supplierId());
     LedgerReportRequest request = reportRequest(rows);
     const std::optional<QString> photoUrl = supplier ? supplier->photoUrl : std::nullopt;
     const QString key = EntityMediaService::entityKey(MediaKind::supplier, supplierId());
@@ -133,7 +133,7 @@ bool SupplierDetailScreen::offersSettings() const
 
 QCoro::Task<> SupplierDetailScreen::openSettings()
 {
-    const std::optional<SupplierModel> supplier = supplierWithId(supplierId());
+    const std::optional<SupplierModel> supplier = supplierWithId(scope(), supplierId());
     if (!supplier || !offersSettings())
         co_return;
     QPointer<SupplierDetailScreen> self(this);
@@ -147,7 +147,7 @@ QCoro::Task<> SupplierDetailScreen::openSettings()
                    {QStringLiteral("Phone Number"), IconKind::phone, "settingsPhone", supplier->phoneNumber},
                    {QStringLiteral("Address"), IconKind::location, "settingsAddress", supplier->address.value_or(QString())},
                    {QStringLiteral("Notes"), IconKind::message, "settingsNotes", supplier->notes.value_or(QString())}},
-        .save = [id](PartySettingsSheet::Values v) { return saveSupplierEdit(id, std::move(v)); },
+        .save = [id, scope = &scope()](PartySettingsSheet::Values v) { return saveSupplierEdit(scope, id, std::move(v)); },
         .remove = {}};
     if (DeviceSessionService::instance().canDelete())
         params.remove = [self] {
@@ -180,14 +180,14 @@ QCoro::Task<> SupplierDetailScreen::confirmDelete()
     if (!self || !confirmed)
         co_return;
     const QString id = supplierId();
-    const bool deleted = co_await suppliersProvider().deleteSupplier(id);
-    if (self && deleted && routerProvider().canPop())
-        routerProvider().pop();
+    const bool deleted = co_await suppliersProvider(scope()).deleteSupplier(id);
+    if (self && deleted)
+        self->goBack();
 }
 
 QVariantMap SupplierDetailScreen::entryExtra(TransactionSubType subType) const
 {
-    const std::optional<SupplierModel> supplier = supplierWithId(supplierId());
+    const std::optional<SupplierModel> supplier = supplierWithId(scope(), supplierId());
     return {{"initialSubType", toStoredText(subType)},
             {"supplierId", supplierId()},
             {"supplierName", supplier ? QVariant(supplier->name) : QVariant()}};
