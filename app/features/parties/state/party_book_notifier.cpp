@@ -19,51 +19,22 @@ PartyBookNotifier::Status statusOf(const ListState<Record>& s)
     return PartyBookNotifier::Status::data;
 }
 
-PartyBookRow bookRow(const LedgerParty& p, const PartyLedger& ledger, PartyKind kind)
-{
-    PartyBookRow row;
-    row.id = p.id;
-    row.name = p.name;
-    row.phone = p.phone;
-    row.archived = p.archived;
-    row.balance = ledger.balanceOf(kind, p.id);
-    row.owed = owedToBusiness(kind, row.balance);
-    row.nameKey = p.name.toLower();
-    return row;
-}
-
-template <typename Record>
-QList<PartyBookRow> bookRows(const QList<Record>& records, const PartyLedger& ledger, PartyKind kind)
-{
-    QList<PartyBookRow> rows;
-    rows.reserve(records.size());
-    for (const Record& r : records) {
-        PartyBookRow row = bookRow(r.toLedgerParty(), ledger, kind);
-        row.photoUrl = r.photoUrl;
-        if constexpr (requires { r.cnic; })
-            row.cnic = r.cnic.value_or(QString()).trimmed();
-        rows.append(std::move(row));
-    }
-    return rows;
-}
-
 } // namespace
 
 PartyBookNotifier::PartyBookNotifier(ProviderScope& scope, PartyKind kind, QObject* parent)
-    : Notifier(parent), m_scope(scope), m_kind(kind), m_ledger(&partyLedgerProvider(scope))
+    : Notifier(parent), m_scope(scope), m_kind(kind)
 {
-    // The stores hand every change of their list to the ledger, so its announcement covers both.
+    // The store first: creating it starts a load that already reaches the ledger.
+    Notifier& store = kind == PartyKind::customer ? static_cast<Notifier&>(customersProvider(scope)) : suppliersProvider(scope);
+    m_ledger = &partyLedgerProvider(scope);
+    // The stores hand every change of their list to the ledger, so its announcement covers both;
+    // only a change of the loading state is the store's alone.
     connect(m_ledger, &Notifier::changed, this, &PartyBookNotifier::rebuild);
-    if (kind == PartyKind::customer)
-        connect(&customersProvider(scope), &Notifier::changed, this, [this] {
-            if (statusOf(customersProvider(m_scope).state()) != m_status)
-                rebuild();
-        });
-    else
-        connect(&suppliersProvider(scope), &Notifier::changed, this, [this] {
-            if (statusOf(suppliersProvider(m_scope).state()) != m_status)
-                rebuild();
-        });
+    connect(&store, &Notifier::changed, this, [this] {
+        const Status now = m_kind == PartyKind::customer ? statusOf(customersProvider(m_scope).state()) : statusOf(suppliersProvider(m_scope).state());
+        if (now != m_status)
+            rebuild();
+    });
     rebuild();
 }
 
@@ -75,11 +46,11 @@ void PartyBookNotifier::rebuild()
     if (m_kind == PartyKind::customer) {
         const auto& s = customersProvider(m_scope).state();
         m_status = statusOf(s);
-        m_rows = bookRows(s.listOrEmpty(), ledger, m_kind);
+        m_rows = party_book::rowsOf(s.listOrEmpty(), ledger);
     } else {
         const auto& s = suppliersProvider(m_scope).state();
         m_status = statusOf(s);
-        m_rows = bookRows(s.listOrEmpty(), ledger, m_kind);
+        m_rows = party_book::rowsOf(s.listOrEmpty(), ledger);
     }
     m_net = ledger.netBalance(m_kind);
     m_shown = party_book::shown(m_rows, m_query);

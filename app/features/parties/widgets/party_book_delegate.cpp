@@ -5,18 +5,52 @@
 #include "l10n/currency_notifier.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 
 namespace tv {
 
 namespace {
 
-constexpr int kBookRowHeight = 72;
+constexpr int kBookRowHeight = 80;
 const QColor kBookGet(0x16, 0xA3, 0x4A);
 const QColor kBookGive(0xDC, 0x26, 0x26);
 
 } // namespace
 
-PartyBookDelegate::PartyBookDelegate(QString fallbackInitial, QObject* parent) : QStyledItemDelegate(parent), m_fallback(std::move(fallbackInitial)) {}
+PartyBookDelegate::PartyBookDelegate(QString fallbackInitial, MediaKind kind, QObject* parent)
+    : QStyledItemDelegate(parent), m_fallback(std::move(fallbackInitial)), m_kind(kind)
+{
+}
+
+QPixmap PartyBookDelegate::faceOf(const QString& id, const std::optional<QString>& photoUrl, int side) const
+{
+    const QString url = photoUrl.value_or(QString()).trimmed();
+    const QString key = url.isEmpty() ? EntityMediaService::entityKey(m_kind, id) : url;
+    if (auto it = m_faces.constFind(key); it != m_faces.cend())
+        return *it;
+    EntityMediaService& media = EntityMediaService::instance();
+    std::optional<QByteArray> bytes = url.isEmpty() ? std::nullopt : media.getCachedBytes(url);
+    if (!bytes)
+        bytes = media.getCachedBytes(EntityMediaService::entityKey(m_kind, id));
+    if (!bytes)
+        return {};
+    const QImage image = QImage::fromData(*bytes);
+    if (image.isNull())
+        return {};
+    QPixmap face(side, side);
+    face.fill(Qt::transparent);
+    QPainter p(&face);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, side, side));
+    p.setClipPath(circle);
+    p.drawImage(QRectF(0, 0, side, side), image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    p.end();
+    if (m_faces.size() > 500)
+        m_faces.clear();
+    m_faces.insert(key, face);
+    return face;
+}
 
 QColor PartyBookDelegate::standingColour(Money owed)
 {
@@ -28,10 +62,10 @@ QColor PartyBookDelegate::standingColour(Money owed)
     return QColor(0x9E, 0x9E, 0x9E);
 }
 
-QSize PartyBookDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize PartyBookDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    const auto row = index.data(PartyBookModel::RowRole).value<PartyBookRow>();
-    return {option.rect.width(), row.cnic.isEmpty() ? kBookRowHeight : kBookRowHeight + 14};
+    // One height for every row, so a list of thousands lays out without measuring each.
+    return {option.rect.width(), kBookRowHeight};
 }
 
 void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -48,18 +82,22 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     const QColor accent = c.primary;
     const double avatar = 44;
     const QRectF circle(rtl ? box.right() - avatar : box.left(), box.center().y() - avatar / 2, avatar, avatar);
+    const QPixmap face = faceOf(row.id, row.photoUrl, int(avatar));
     QColor wash = accent;
     wash.setAlphaF(0.14);
     p->setPen(Qt::NoPen);
     p->setBrush(wash);
     p->drawEllipse(circle);
+    if (!face.isNull())
+        p->drawPixmap(circle.topLeft(), face);
     QFont letter = option.font;
     letter.setBold(true);
     letter.setPointSizeF(letter.pointSizeF() * 1.2);
     p->setFont(letter);
     p->setPen(accent);
     const QString trimmed = row.name.trimmed();
-    p->drawText(circle, Qt::AlignCenter, (trimmed.isEmpty() ? m_fallback : trimmed).left(1).toUpper());
+    if (face.isNull())
+        p->drawText(circle, Qt::AlignCenter, (trimmed.isEmpty() ? m_fallback : trimmed).left(1).toUpper());
 
     const double amountWidth = std::min(150.0, box.width() * 0.38);
     const double textStart = avatar + 12;
@@ -67,8 +105,8 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
                             : QRectF(box.left() + textStart, box.top(), box.width() - amountWidth - textStart, box.height());
     const QRectF amount = rtl ? QRectF(box.left(), box.top(), amountWidth, box.height())
                               : QRectF(box.right() - amountWidth, box.top(), amountWidth, box.height());
-    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter;
 
     const int lines = row.cnic.isEmpty() ? 2 : 3;
     const double lineHeight = 20;
@@ -87,7 +125,7 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     p->drawText(QRectF(text.left(), top + lineHeight, text.width(), lineHeight), lead, QChar(0x2066) + row.phone + QChar(0x2069));
     if (!row.cnic.isEmpty())
         p->drawText(QRectF(text.left(), top + 2 * lineHeight, text.width(), lineHeight), lead,
-                    QStringLiteral("CNIC: ") + QChar(0x2066) + row.cnic + QChar(0x2069));
+                    QChar(0x2066) + QStringLiteral("CNIC: ") + row.cnic + QChar(0x2069));
 
     const QColor colour = standingColour(row.owed);
     QFont amountFont = option.font;
@@ -102,7 +140,8 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
                 party_book::standingText(party_book::standing(row.owed)));
 
     p->setPen(QPen(c.fieldBorder, 1));
-    p->drawLine(QPointF(text.left(), option.rect.bottom() + 0.5), QPointF(box.right(), option.rect.bottom() + 0.5));
+    const double lineY = option.rect.bottom() + 0.5;
+    p->drawLine(QPointF(rtl ? box.left() : text.left(), lineY), QPointF(rtl ? text.right() : box.right(), lineY));
     p->restore();
 }
 
