@@ -16,10 +16,7 @@ namespace {
 // The report feature's ledger book, each row on the side the ledger screen lists it.
 QCoro::Task<> renderLedgerBook(QWidget* context, LedgerReportRequest request, QByteArray photo)
 {
-    QList<LedgerBookEntry> entries;
-    entries.reserve(request.rows.size());
-    for (const LedgerReportRow& r : request.rows)
-        entries.append({r.row.transaction, r.partyName, !PartyLedgerRowsModel::gaveSide(request.kind, r.row.transaction.subType)});
+    QList<LedgerBookEntry> entries = ledgerBookEntries(request);
     LedgerBookOptions options;
     options.customTitle = request.title;
     if (!photo.isEmpty())
@@ -36,6 +33,15 @@ LedgerBookRenderer& ledgerBookRenderer()
 }
 
 } // namespace
+
+QList<LedgerBookEntry> ledgerBookEntries(const LedgerReportRequest& request)
+{
+    QList<LedgerBookEntry> entries;
+    entries.reserve(request.rows.size());
+    for (const LedgerReportRow& r : request.rows)
+        entries.append({r.row.transaction, r.partyName, !PartyLedgerRowsModel::gaveSide(request.kind, r.row.transaction.subType)});
+    return entries;
+}
 
 void setLedgerBookRenderer(LedgerBookRenderer renderer)
 {

@@ -23,7 +23,11 @@
 #include "features/suppliers/screens/supplier_ledger_pages.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
+#include "core/documents/report_painter.h"
 #include "ui/features/screen_test.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -274,6 +278,9 @@ TEST_F(PartyLedgerScreenTest, ReportHandsTheListedRowsOver)
     EXPECT_EQ(handed->rows[0].partyName, "Ali Raza (tea)");
     EXPECT_EQ(handed->title, "Ali Raza (Customer)");
     EXPECT_EQ(handed->currencySymbol, "Rs.");
+    const QList<LedgerBookEntry> book = ledgerBookEntries(*handed);
+    ASSERT_EQ(book.size(), 1);
+    EXPECT_EQ(book[0].isYouGot, true) << "money got, as the ledger lists it";
     test::settle();
 }
 
@@ -307,6 +314,26 @@ TEST_F(PartyLedgerScreenTest, Pictures)
         sheet->open();
         return sheet;
     }, std::span<const Look>(kLooks).first(2));
+
+    // The statement of the listed rows, as the ledger hands it to the ledger book.
+    auto* screen = new CustomerDetailScreen(customerId);
+    test::waitUntil([&] { return screen->rowsModel()->rowCount() == 3; });
+    std::optional<LedgerReportRequest> handed;
+    setLedgerBookRenderer([&](QWidget*, LedgerReportRequest request, QByteArray) -> QCoro::Task<> {
+        handed = std::move(request);
+        co_return;
+    });
+    QTest::mouseClick(screen->findChild<QToolButton*>("ledgerReport"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return handed.has_value(); }));
+    const ReportDateRange range{handed->periodStart, handed->periodEnd};
+    const ReportDocument doc = test::run(buildLedgerBookPdfDoc(handed->businessName, handed->currencySymbol, range,
+                                                               ledgerBookEntries(*handed), {.customTitle = handed->title}));
+    QLabel stub;
+    QFile pdf(QFileInfo(test::renderPng(stub, "customer_statement_stub", 10, 10)).dir().filePath("customer_statement.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(ReportPainter::toPdf(doc));
+    pdf.close();
+    delete screen;
 
     // The reminders as they reach the customer, in each language.
     QStringList texts;
