@@ -1,5 +1,6 @@
 // Opening a customer's ledger of 10,000 entries on a narrow window: the screen built, its rows
-// worked out from the stores (running balances, the listed order) and the first picture painted.
+// worked out from the stores (running balances, the listed order) and the first picture painted,
+// before the reload of the stores it starts (the entries here live in memory only).
 // Also a keystroke in its search. Each figure is a median of rounds.
 #include "bench_rounds.h"
 #include "core/app_context.h"
@@ -7,6 +8,7 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "features/parties/services/ledger_view_query.h"
 #include "features/parties/widgets/party_ledger_rows_model.h"
 #include "support/fake_plugins.h"
 
@@ -68,12 +70,14 @@ int main(int argc, char** argv)
     std::printf("ledger of %d entries, in the engine: %d\n", kEntries, partyLedgerProvider().ledger().entryCount());
 
     const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
+        QList<LedgerRow> rows;
+        r.time("running balances", [&] { rows = partyLedgerProvider().runningBalance(PartyKind::customer, id); });
+        r.time("listed order", [&] { rows = LedgerViewQuery{}.visibleRows(rows); });
         CustomerDetailScreen* screen = nullptr;
         r.time("open", [&] {
             screen = new CustomerDetailScreen(id);
             screen->resize(420, 820);
             screen->show();
-            QCoreApplication::processEvents();
             screen->grab();
         });
         if (screen->rowsModel()->rowCount() != kEntries)
@@ -82,9 +86,11 @@ int main(int argc, char** argv)
             screen->searchField()->setText(QStringLiteral("50"));
             screen->grab();
         });
+        // Gone before its queued reload of the stores would replace the bench's entries.
         delete screen;
-        QCoreApplication::processEvents();
     });
+    std::printf("running balances of the ledger:            %s\n", describe(rounds.spread("running balances")).c_str());
+    std::printf("listed order (newest first):               %s\n", describe(rounds.spread("listed order")).c_str());
     std::printf("open the ledger (build, rows, first paint): %s\n", describe(rounds.spread("open")).c_str());
     std::printf("search keystroke (filter, paint):          %s\n", describe(rounds.spread("keystroke")).c_str());
     return 0;

@@ -39,6 +39,8 @@ CustomerDetailScreen::CustomerDetailScreen(QString customerId, QWidget* parent)
 {
     setObjectName("customerDetailScreen");
     watch(localeProvider(scope()));
+    // The first picture already shows what the stores hold.
+    refresh();
 }
 
 LedgerPartyView CustomerDetailScreen::partyView() const

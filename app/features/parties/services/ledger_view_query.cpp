@@ -1,6 +1,7 @@
 #include "ledger_view_query.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tv {
 
@@ -9,6 +10,15 @@ namespace {
 QDateTime createdOrDated(const TransactionModel& t)
 {
     return t.createdAt.value_or(t.transactionDate);
+}
+
+// A number that orders date-times as they compare. Local times (what entries hold) by their
+// wall clock, which costs no zone lookup; others by their moment.
+qint64 orderKey(const QDateTime& d)
+{
+    if (d.timeSpec() == Qt::LocalTime && d.isValid())
+        return d.date().toJulianDay() * 86'400'000 + d.time().msecsSinceStartOfDay();
+    return d.toMSecsSinceEpoch();
 }
 
 } // namespace
@@ -43,28 +53,39 @@ QList<LedgerRow> LedgerViewQuery::visibleRows(QList<LedgerRow> rows) const
     };
     rows.erase(std::remove_if(rows.begin(), rows.end(), dropped), rows.end());
 
-    const auto byDate = [](const LedgerRow& a, const LedgerRow& b) {
-        const TransactionModel& x = a.transaction;
-        const TransactionModel& y = b.transaction;
-        if (x.transactionDate != y.transactionDate)
-            return x.transactionDate < y.transactionDate;
-        return createdOrDated(x) < createdOrDated(y);
+    // Dates turned into numbers once: comparing date-times looks their zones up on every call.
+    struct Key {
+        qint64 date;
+        qint64 created;
+        qint64 amount;
+        int index;
     };
+    std::vector<Key> keys;
+    keys.reserve(size_t(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const TransactionModel& t = rows[i].transaction;
+        keys.push_back({orderKey(t.transactionDate), orderKey(createdOrDated(t)), t.amount.paisas(), i});
+    }
+    const auto earlier = [](const Key& a, const Key& b) { return a.date != b.date ? a.date < b.date : a.created < b.created; };
     switch (sort) {
     case LedgerSort::newest:
-        std::stable_sort(rows.begin(), rows.end(), [&](const LedgerRow& a, const LedgerRow& b) { return byDate(b, a); });
+        std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) { return earlier(b, a); });
         break;
     case LedgerSort::oldest:
-        std::stable_sort(rows.begin(), rows.end(), byDate);
+        std::stable_sort(keys.begin(), keys.end(), earlier);
         break;
     case LedgerSort::highest:
-        std::stable_sort(rows.begin(), rows.end(), [](const LedgerRow& a, const LedgerRow& b) { return a.transaction.amount > b.transaction.amount; });
+        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.amount > b.amount; });
         break;
     case LedgerSort::lowest:
-        std::stable_sort(rows.begin(), rows.end(), [](const LedgerRow& a, const LedgerRow& b) { return a.transaction.amount < b.transaction.amount; });
+        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.amount < b.amount; });
         break;
     }
-    return rows;
+    QList<LedgerRow> sorted;
+    sorted.reserve(rows.size());
+    for (const Key& k : keys)
+        sorted.append(std::move(rows[k.index]));
+    return sorted;
 }
 
 QString LedgerViewQuery::storedText(LedgerSort sort)

@@ -60,6 +60,8 @@ SupplierDetailScreen::SupplierDetailScreen(QString supplierId, QWidget* parent)
                         parent)
 {
     setObjectName("supplierDetailScreen");
+    // The first picture already shows what the stores hold.
+    refresh();
 }
 
 LedgerPartyView SupplierDetailScreen::partyView() const
