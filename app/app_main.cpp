@@ -23,6 +23,10 @@
 #include "features/customers/screens/customer_pages.h"
 #include "features/suppliers/screens/supplier_pages.h"
 #include "features/parties/screens/party_pages.h"
+#include "features/customers/screens/customer_ledger_pages.h"
+#include "features/suppliers/screens/supplier_ledger_pages.h"
+#include "features/customers/screens/customer_pages.h"
+#include "features/suppliers/screens/supplier_pages.h"
 #include "features/ledger/screens/all_transactions_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
@@ -50,8 +54,10 @@ void registerPages()
     registerEntryFormPages();
     registerTransactionDetailPages();
     registerCustomerPages();
+    registerCustomerLedgerPages();
     registerSupplierPages();
     registerPartyPages();
+    registerSupplierLedgerPages();
     registerAllTransactionsPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())

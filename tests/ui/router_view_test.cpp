@@ -64,9 +64,12 @@ TEST_F(RouterViewTest, PushedPagesStackAndPopBack)
 {
     routerProvider().go("/dashboard");
     QWidget* dashboard = view->currentPage();
-    routerProvider().push("/customers/c1");
+    // A page still to come, so the stand-in shows the arguments it was given.
+    routerProvider().push("/vouchers/detail/v1");
     EXPECT_EQ(view->count(), 2);
-    EXPECT_EQ(qobject_cast<PlaceholderPage*>(view->currentPage())->args().value("customerId"), "c1");
+    auto* pushed = qobject_cast<PlaceholderPage*>(view->currentPage());
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(pushed->args().value("voucherId"), "v1");
     routerProvider().pop();
     EXPECT_EQ(view->currentPage(), dashboard) << "the page underneath is the same widget";
 }
