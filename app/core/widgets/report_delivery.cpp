@@ -11,6 +11,7 @@
 #include "core/platform/plugin_registry.h"
 #include "core/platform/printing_plugin.h"
 #include "core/services/document_printer.h"
+#include "core/services/report_print_dialog.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
 
@@ -38,35 +39,29 @@ QCoro::Task<QByteArray> renderPdf(ReportDocument doc)
     co_return pdf;
 }
 
-QCoro::Task<> toSystemPrintDialog(QByteArray pdf, QString jobName)
-{
-    auto* printing = PluginRegistry::instance().get<PrintingPlugin>(plugin_names::printing);
-    if (!printing)
-        throw std::runtime_error("printing is not available on this device");
-    // Printed or cancelled: neither is reported.
-    const PrintPageSetup a4 = printPageSetupOf(sanitizePrintPageFormat(std::nullopt, std::nullopt));
-    co_await printing->printWithDialog(std::move(pdf), std::move(jobName), a4);
-}
+} // namespace
 
-AppDialog* openProgress(QWidget* context, const QString& title)
+AppDialog* openReportProgress(QWidget* context, const QString& text, const char* objectName, QLabel** label)
 {
     auto* dialog = new AppDialog(QString(), context->window());
-    dialog->setObjectName("reportProgressDialog");
+    dialog->setObjectName(QLatin1String(objectName));
     dialog->setDismissible(false);
     dialog->setFixedCardWidth(360);
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
     row->addWidget(new Spinner(28, dialog->panel()));
-    auto* text = new QLabel(QStringLiteral("Generating ") + title + QStringLiteral("..."), dialog->panel());
-    text->setObjectName("reportProgressText");
-    text->setWordWrap(true);
-    row->addWidget(text, 1);
+    auto* line = new QLabel(text, dialog->panel());
+    line->setObjectName(QLatin1String(objectName) + QStringLiteral("Text"));
+    line->setWordWrap(true);
+    row->addWidget(line, 1);
     dialog->contentLayout()->addLayout(row);
     dialog->open();
+    if (label)
+        *label = line;
     return dialog;
 }
 
-QString errorText(std::exception_ptr error)
+QString reportErrorText(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
@@ -76,8 +71,6 @@ QString errorText(std::exception_ptr error)
         return QStringLiteral("unknown error");
     }
 }
-
-} // namespace
 
 QCoro::Task<> showReportActionOptionsSheet(QWidget* context, ReportBuildOperation build, QString fileName, QString title)
 {
@@ -102,7 +95,7 @@ QCoro::Task<> generateAndHandlePdf(QWidget* context, ReportBuildOperation build,
         co_return;
     // Owned by the window, not the screen: closing the screen mid-build leaves the dialog to be
     // closed here once the build is over, and nothing is delivered.
-    QPointer<AppDialog> progress = openProgress(context, title);
+    QPointer<AppDialog> progress = openReportProgress(context, QStringLiteral("Generating ") + title + QStringLiteral("..."));
     std::exception_ptr failure;
     try {
         ReportDocument doc = co_await build();
@@ -121,7 +114,7 @@ QCoro::Task<> generateAndHandlePdf(QWidget* context, ReportBuildOperation build,
         progress->deleteLater();
     if (!failure)
         co_return;
-    const QString error = errorText(failure);
+    const QString error = reportErrorText(failure);
     notice(kReportErrorNotice, error);
     if (isMounted(guard))
         SnackBar::show(guard, kReportFailurePrefix + error, SnackKind::error);
@@ -134,7 +127,7 @@ QCoro::Task<> printPdf(ReportDocument doc, QString fileName, QWidget* context, Q
     if (isMounted(guard))
         co_await showPdfDocumentPreview(guard, std::move(pdf), fileName, title);
     else
-        co_await toSystemPrintDialog(std::move(pdf), fileName);
+        co_await printPdfWithDialog(std::move(pdf), fileName);
 }
 
 QCoro::Task<> downloadPdf(ReportDocument doc, QString fileName, QWidget* context, QString title)

@@ -6,11 +6,15 @@
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 namespace tv {
+
+class AppDialog;
 
 // Builds the report's document; called only once the user has chosen what to do with it. Long
 // reports lay themselves out with runInBackground.
@@ -18,6 +22,13 @@ using ReportBuildOperation = std::function<QCoro::Task<ReportDocument>()>;
 
 inline const QString kReportFailurePrefix = QStringLiteral("Failed to generate report: ");
 inline const QString kReportErrorNotice = QStringLiteral("PDF generation/print error: ");
+
+// The dialog shown while a report is made: a spinner and the text, over the context's window, not
+// dismissible; the caller closes it. Its label is named after the dialog with "Text" appended.
+AppDialog* openReportProgress(QWidget* context, const QString& text, const char* objectName = "reportProgressDialog",
+                              QLabel** label = nullptr);
+// What a failed build or delivery says about itself.
+QString reportErrorText(std::exception_ptr error);
 
 // Completes when the sheet closes; the build and the delivery chosen then run on their own.
 QCoro::Task<> showReportActionOptionsSheet(QWidget* context, ReportBuildOperation build, QString fileName, QString title);

@@ -1,24 +1,14 @@
 #pragma once
 // The sheet in which a device with the edit right changes a customer's name, phone, CNIC,
-// address, notes and photo. Nothing is checked here: the store trims what it keeps and checks the
-// right again. The sheet closes after the save whatever the store answered.
-#include "core/widgets/bottom_sheet.h"
+// address, notes and photo: the party settings sheet with the customer's fields. Nothing is
+// checked here: the store trims what it keeps and checks the right again. The sheet closes after
+// the save whatever the store answered.
 #include "features/customers/models/customer_model.h"
-
-#include <QCoro/QCoroTask>
-
-#include <optional>
-
-class QLineEdit;
-class QPushButton;
+#include "features/parties/widgets/party_settings_sheet.h"
 
 namespace tv {
 
-class EntityAvatar;
-class KitButton;
-class LabeledField;
-
-class CustomerEditSheet : public BottomSheet {
+class CustomerEditSheet : public PartySettingsSheet {
     Q_OBJECT
 public:
     CustomerEditSheet(CustomerModel customer, QWidget* parent = nullptr);
@@ -26,43 +16,17 @@ public:
     // Opens the sheet over host and returns at once; null (and no sheet) without the edit right.
     static CustomerEditSheet* showEditDialog(QWidget* host, const CustomerModel& customer);
 
-    void setPickedPhoto(std::optional<QByteArray> photo);
-    void removePhoto();
-    void save();
+    std::optional<QByteArray> pickedPhoto() const { return values().pickedPhoto; }
+    bool removesPhoto() const { return values().clearPhoto; }
 
-    const std::optional<QByteArray>& pickedPhoto() const { return m_picked; }
-    bool removesPhoto() const { return m_removePhoto; }
-    bool isSaving() const { return m_saving; }
-
-    EntityAvatar* avatar() const { return m_avatar; }
-    QPushButton* removePhotoButton() const { return m_remove; }
-    LabeledField* nameField() const { return m_name; }
-    LabeledField* phoneField() const { return m_phone; }
-    LabeledField* cnicField() const { return m_cnic; }
-    LabeledField* addressField() const { return m_address; }
-    LabeledField* notesField() const { return m_notes; }
-    KitButton* saveButton() const { return m_save; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    LabeledField* nameField() const { return field(0); }
+    LabeledField* phoneField() const { return field(1); }
+    LabeledField* cnicField() const { return field(2); }
+    LabeledField* addressField() const { return field(3); }
+    LabeledField* notesField() const { return field(4); }
 
 private:
-    void redraw();
-    QCoro::Task<> pickPhoto();
-    QCoro::Task<> saveNow();
-
-    CustomerModel m_customer;
-    std::optional<QByteArray> m_picked;
-    bool m_removePhoto = false;
-    bool m_saving = false;
-    EntityAvatar* m_avatar;
-    QPushButton* m_remove;
-    LabeledField* m_name;
-    LabeledField* m_phone;
-    LabeledField* m_cnic;
-    LabeledField* m_address;
-    LabeledField* m_notes;
-    KitButton* m_save;
+    static Params paramsFor(const CustomerModel& customer);
 };
 
 } // namespace tv

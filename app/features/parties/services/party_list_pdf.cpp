@@ -7,7 +7,7 @@
 #include "core/utils/notice_log.h"
 #include "core/utils/talvoro_logo.h"
 #include "features/reports/services/party_photo_fetcher.h"
-#include "features/reports/services/report_print_dialog.h"
+#include "core/services/report_print_dialog.h"
 
 #include <QtCore/QLocale>
 

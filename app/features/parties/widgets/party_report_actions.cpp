@@ -1,27 +1,25 @@
 #include "party_report_actions.h"
 
 #include "core/providers/provider_scope.h"
+#include "core/services/report_print_dialog.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
 #include "core/widgets/app_dialog.h"
+#include "core/widgets/report_delivery.h"
 #include "core/widgets/snack_bar.h"
-#include "core/widgets/spinner.h"
 #include "features/business/state/business_notifier.h"
 #include "features/ledger/state/party_ledger_notifier.h"
 #include "features/parties/services/party_list_pdf.h"
 #include "features/parties/services/party_statement_assembly.h"
 #include "features/parties/state/party_list_notifiers.h"
 #include "features/reports/services/party_statement_report.h"
-#include "features/reports/services/report_print_dialog.h"
 #include "l10n/currency_notifier.h"
 #include "party_pdf_settings_sheet.h"
 #include "party_selection_sheet.h"
 
 #include <QtCore/QPointer>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 #include <exception>
 
@@ -29,41 +27,10 @@ namespace tv::party_reports {
 
 namespace {
 
-AppDialog* openProgress(QWidget* context, const QString& text, QLabel** label = nullptr)
-{
-    auto* dialog = new AppDialog(QString(), context->window());
-    dialog->setObjectName("partyReportProgress");
-    dialog->setDismissible(false);
-    dialog->setFixedCardWidth(360);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(16);
-    row->addWidget(new Spinner(28, dialog->panel()));
-    auto* line = new QLabel(text, dialog->panel());
-    line->setObjectName("partyReportProgressText");
-    line->setWordWrap(true);
-    row->addWidget(line, 1);
-    dialog->contentLayout()->addLayout(row);
-    dialog->open();
-    if (label)
-        *label = line;
-    return dialog;
-}
-
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 QCoro::Task<> basicSummary(QPointer<QWidget> context, QString business, QString currency, QList<UnifiedPartyItem> parties, QString title)
 {
     QLabel* line = nullptr;
-    QPointer<AppDialog> progress = openProgress(context, QStringLiteral("Generating ") + title + QStringLiteral("..."), &line);
+    QPointer<AppDialog> progress = openReportProgress(context, QStringLiteral("Generating ") + title + QStringLiteral("..."), "partyReportProgress", &line);
     QPointer<QLabel> label(line);
     const QString head = QStringLiteral("Generating ") + title;
     // Rows are laid out on a worker; their count comes back through the label's own thread.
@@ -116,7 +83,7 @@ QCoro::Task<> runDetailedReport(QWidget* context, ProviderScope& scope, QList<Un
     QPointer<QWidget> guard(context);
     if (!guard)
         co_return;
-    QPointer<AppDialog> progress = openProgress(context, QStringLiteral("Generating report..."));
+    QPointer<AppDialog> progress = openReportProgress(context, QStringLiteral("Generating report..."), "partyReportProgress");
     std::exception_ptr failure;
     try {
         const QDateTime now = Clock::instance().now().toLocalTime();
@@ -133,7 +100,7 @@ QCoro::Task<> runDetailedReport(QWidget* context, ProviderScope& scope, QList<Un
         progress->deleteLater();
     if (!failure)
         co_return;
-    const QString error = failureText(failure);
+    const QString error = reportErrorText(failure);
     notice(kErrorPrefix, error);
     if (guard && guard->isVisible())
         SnackBar::show(guard, kErrorPrefix + error, SnackKind::error);

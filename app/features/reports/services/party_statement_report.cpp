@@ -5,7 +5,7 @@
 #include "core/documents/report_pager.h"
 #include "core/ledger/party_link_helper.h"
 #include "features/reports/services/party_photo_fetcher.h"
-#include "features/reports/services/report_print_dialog.h"
+#include "core/services/report_print_dialog.h"
 
 namespace tv {
 
