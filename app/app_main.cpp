@@ -19,6 +19,8 @@
 #include "features/splash/screens/splash_screen.h"
 #include "features/voice_entry/screens/voice_entry_pages.h"
 #include "features/entry_form/screens/entry_form_pages.h"
+#include "features/customers/screens/customer_desk_pages.h"
+#include "features/suppliers/screens/supplier_desk_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -48,6 +50,9 @@ void registerPages()
             SnackBar::show(window, text, SnackKind::error);
     });
     registerShellPages();
+    // After the customer and supplier pages: these wrap them for wide windows.
+    registerCustomerDeskPages();
+    registerSupplierDeskPages();
     ProductScanCatalog::install();
     DesktopLayoutScaffold::setMultiDeviceOpener([](QWidget* host) { openMultiDeviceSheet(host); });
 }
