@@ -19,6 +19,10 @@
 #include "features/splash/screens/splash_screen.h"
 #include "features/voice_entry/screens/voice_entry_pages.h"
 #include "features/entry_form/screens/entry_form_pages.h"
+#include "features/customers/screens/customer_ledger_pages.h"
+#include "features/suppliers/screens/supplier_ledger_pages.h"
+#include "features/customers/screens/customer_pages.h"
+#include "features/suppliers/screens/supplier_pages.h"
 #include "features/customers/screens/customer_desk_pages.h"
 #include "features/suppliers/screens/supplier_desk_pages.h"
 #include "l10n/translate.h"
@@ -45,6 +49,10 @@ void registerPages()
     registerOnboardingPages();
     registerVoiceEntryPages();
     registerEntryFormPages();
+    registerCustomerPages();
+    registerCustomerLedgerPages();
+    registerSupplierPages();
+    registerSupplierLedgerPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);

@@ -10,6 +10,7 @@
 #include "features/entry_form/services/entry_save_plan.h"
 #include "features/entry_form/state/entry_form_notifier.h"
 #include "features/parties/state/party_list_notifiers.h"
+#include "features/parties/state/party_name_maps_provider.h"
 #include "features/products/state/product_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
@@ -18,16 +19,6 @@
 namespace tv {
 
 namespace {
-
-template <typename Store>
-PartyNames namesOf(const Store& store)
-{
-    PartyNames names;
-    for (const auto& record : store.state().listOrEmpty())
-        if (record.id)
-            names.append({*record.id, record.name});
-    return names;
-}
 
 // The first call's answer is the save's; a second call runs only after a first success.
 QCoro::Task<bool> write(const EntrySavePlan& plan, ProviderScope& scope)
@@ -54,10 +45,8 @@ QCoro::Task<bool> write(const EntrySavePlan& plan, ProviderScope& scope)
 
 EntryPartyLists EntryFormSaver::currentLists(ProviderScope& scope)
 {
-    EntryPartyLists lists{namesOf(customersProvider(scope)), namesOf(suppliersProvider(scope)), {}};
-    for (const BankParty& bank : bankPartiesProvider(scope).state())
-        lists.banks.append({bank.id, bank.bankName});
-    return lists;
+    PartyNameMaps maps = partyNameMapsProvider(scope);
+    return EntryPartyLists{std::move(maps.customers), std::move(maps.suppliers), std::move(maps.banks)};
 }
 
 QString EntryFormSaver::failureMessage(const std::optional<QString>& reason)

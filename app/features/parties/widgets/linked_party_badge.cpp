@@ -51,36 +51,49 @@ QFont LinkedPartyBadge::nameFont() const
     return f;
 }
 
+QSizeF LinkedPartyBadge::sizeFor(const LinkedPartyInfo& party, const QFont& nameFont, double fontSize)
+{
+    const QFontMetricsF m(nameFont);
+    const double icon = fontSize + 2;
+    const double height = std::max(icon, m.height()) + 2 * kPadY;
+    return QSizeF(kPadX * 2 + icon + kGap + std::min(m.horizontalAdvance(party.name), 220.0) + 2, height);
+}
+
 QSize LinkedPartyBadge::sizeHint() const
 {
     ensurePolished();
-    const QFontMetricsF m(nameFont());
-    const double height = std::max(iconSize(), m.height()) + 2 * kPadY;
-    return QSize(int(kPadX * 2 + iconSize() + kGap + std::min(m.horizontalAdvance(m_party.name), 220.0) + 2), int(height + 0.5));
+    const QSizeF size = sizeFor(m_party, nameFont(), m_fontSize);
+    return QSize(int(size.width()), int(size.height() + 0.5));
+}
+
+void LinkedPartyBadge::paint(QPainter& p, const QRectF& area, const LinkedPartyInfo& party, bool dark, const QFont& nameFont, bool rtl)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = QColor::fromRgba(party.color());
+    const QRectF box = area.adjusted(0.4, 0.4, -0.4, -0.4);
+    QPainterPath path;
+    path.addRoundedRect(box, 6, 6);
+    p.fillPath(path, withAlpha(colour, dark ? 0.18 : 0.10));
+    p.setPen(QPen(withAlpha(colour, dark ? 0.45 : 0.35), 0.8));
+    p.drawPath(path);
+
+    const double s = nameFont.pixelSize() > 0 ? nameFont.pixelSize() + 2 : 13;
+    const QRectF icon(rtl ? box.right() - kPadX - s : box.left() + kPadX, box.center().y() - s / 2, s, s);
+    paintIcon(p, iconOf(party.type), icon, colour);
+    const QRectF text = rtl ? QRectF(box.left() + kPadX, box.top(), icon.left() - kGap - box.left() - kPadX, box.height())
+                            : QRectF(icon.right() + kGap, box.top(), box.right() - kPadX - icon.right() - kGap, box.height());
+    p.setFont(nameFont);
+    p.setPen(dark ? withAlpha(Qt::white, 0.9) : withAlpha(Qt::black, 0.87));
+    p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+               QFontMetricsF(nameFont).elidedText(party.name, Qt::ElideRight, text.width()));
+    p.restore();
 }
 
 void LinkedPartyBadge::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = QColor::fromRgba(m_party.color());
-    const QRectF box = QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4);
-    QPainterPath path;
-    path.addRoundedRect(box, 6, 6);
-    p.fillPath(path, withAlpha(colour, m_dark ? 0.18 : 0.10));
-    p.setPen(QPen(withAlpha(colour, m_dark ? 0.45 : 0.35), 0.8));
-    p.drawPath(path);
-
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const double s = iconSize();
-    const QRectF icon(rtl ? box.right() - kPadX - s : box.left() + kPadX, box.center().y() - s / 2, s, s);
-    paintIcon(p, iconOf(m_party.type), icon, colour);
-    const QRectF text = rtl ? QRectF(box.left() + kPadX, box.top(), icon.left() - kGap - box.left() - kPadX, box.height())
-                            : QRectF(icon.right() + kGap, box.top(), box.right() - kPadX - icon.right() - kGap, box.height());
-    p.setFont(nameFont());
-    p.setPen(m_dark ? withAlpha(Qt::white, 0.9) : withAlpha(Qt::black, 0.87));
-    p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-               QFontMetricsF(nameFont()).elidedText(m_party.name, Qt::ElideRight, text.width()));
+    paint(p, QRectF(rect()), m_party, m_dark, nameFont(), layoutDirection() == Qt::RightToLeft);
 }
 
 void LinkedPartyBadge::mouseReleaseEvent(QMouseEvent* event)

@@ -5,6 +5,8 @@
 
 #include <QtWidgets/QWidget>
 
+class QPainter;
+
 #include <functional>
 
 namespace tv {
@@ -17,6 +19,11 @@ public:
     const LinkedPartyInfo& party() const { return m_party; }
     double iconSize() const { return m_fontSize + 2; }
     QSize sizeHint() const override;
+
+    // The chip drawn into box, for views that paint their rows instead of holding widgets.
+    static void paint(QPainter& p, const QRectF& box, const LinkedPartyInfo& party, bool dark, const QFont& nameFont, bool rtl);
+    // The chip's size for a name in that font.
+    static QSizeF sizeFor(const LinkedPartyInfo& party, const QFont& nameFont, double fontSize);
 
 protected:
     void paintEvent(QPaintEvent*) override;

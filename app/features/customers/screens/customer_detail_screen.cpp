@@ -1,0 +1,128 @@
+#include "customer_detail_screen.h"
+
+#include "core/services/device_session_service.h"
+#include "core/services/entity_media_service.h"
+#include "core/widgets/snack_bar.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/customers/widgets/customer_edit_sheet.h"
+#include "features/parties/services/party_reminder.h"
+#include "features/parties/services/reminder_launcher.h"
+#include "features/parties/services/reminder_links.h"
+#include "features/parties/widgets/ledger_book_handoff.h"
+#include "l10n/locale_notifier.h"
+
+#include <QtCore/QPointer>
+
+namespace tv {
+
+namespace {
+
+std::optional<CustomerModel> customerWithId(const QString& id)
+{
+    for (const CustomerModel& c : customersProvider().state().listOrEmpty())
+        if (c.id && *c.id == id)
+            return c;
+    return std::nullopt;
+}
+
+} // namespace
+
+CustomerDetailScreen::CustomerDetailScreen(QString customerId, QWidget* parent)
+    : PartyLedgerScreen(Setup{.kind = PartyKind::customer,
+                              .partyId = std::move(customerId),
+                              .fallbackTitle = QStringLiteral("Customer"),
+                              .placeholderIcon = IconKind::person,
+                              .thirdTileLabel = QStringLiteral("SMS"),
+                              .thirdTileIcon = IconKind::message,
+                              .translatesTexts = true},
+                        parent)
+{
+    setObjectName("customerDetailScreen");
+    watch(localeProvider());
+}
+
+LedgerPartyView CustomerDetailScreen::partyView() const
+{
+    const auto& state = customersProvider().state();
+    LedgerPartyView view;
+    if (!state.list) {
+        view.status = state.status == decltype(state.status)::error ? LedgerPartyView::Status::error : LedgerPartyView::Status::loading;
+        view.error = state.error.value_or(QString());
+        return view;
+    }
+    const std::optional<CustomerModel> customer = customerWithId(customerId());
+    if (!customer) {
+        view.status = LedgerPartyView::Status::missing;
+        return view;
+    }
+    view.status = LedgerPartyView::Status::found;
+    view.name = customer->name;
+    view.phone = customer->phoneNumber;
+    view.photoUrl = customer->photoUrl;
+    view.mediaKey = EntityMediaService::entityKey(MediaKind::customer, customerId());
+    view.cnic = customer->cnic;
+    return view;
+}
+
+QString CustomerDetailScreen::reminderText(bool forWhatsApp) const
+{
+    const std::optional<CustomerModel> customer = customerWithId(customerId());
+    const ReminderFacts facts{.partyName = customer ? customer->name : QString(),
+                              .businessName = businessName(),
+                              .currencySymbol = currencySymbol(),
+                              .balance = balance()};
+    return PartyReminder::forCustomer(facts, forWhatsApp ? ReminderForm::whatsApp : ReminderForm::sms,
+                                      PartyReminder::languageOf(localeProvider().state()));
+}
+
+QCoro::Task<> CustomerDetailScreen::openWhatsApp()
+{
+    QPointer<CustomerDetailScreen> self(this);
+    const std::optional<CustomerModel> customer = customerWithId(customerId());
+    const QString digits = ReminderLinks::whatsAppDigits(customer ? customer->phoneNumber : QString());
+    if (digits.isEmpty()) {
+        SnackBar::show(this, QStringLiteral("Customer phone number is missing or empty."), SnackKind::error);
+        co_return;
+    }
+    const bool opened = co_await ReminderLauncher::openWhatsApp(digits, reminderText(true));
+    if (self && !opened)
+        SnackBar::show(self, QStringLiteral("Could not open WhatsApp. Please check if WhatsApp is installed."), SnackKind::error);
+}
+
+QCoro::Task<> CustomerDetailScreen::openSms()
+{
+    QPointer<CustomerDetailScreen> self(this);
+    const std::optional<CustomerModel> customer = customerWithId(customerId());
+    const bool opened = co_await ReminderLauncher::openSms(customer ? customer->phoneNumber : QString(), reminderText(false));
+    if (self && !opened)
+        SnackBar::show(self, QStringLiteral("Could not open SMS application."), SnackKind::error);
+}
+
+QCoro::Task<> CustomerDetailScreen::generateReport(QList<LedgerRow> rows)
+{
+    const std::optional<CustomerModel> customer = customerWithId(customerId());
+    co_await handOverLedgerBook(this, reportRequest(rows), customer ? customer->photoUrl : std::nullopt,
+                                EntityMediaService::entityKey(MediaKind::customer, customerId()));
+}
+
+bool CustomerDetailScreen::offersSettings() const
+{
+    return DeviceSessionService::instance().canEdit();
+}
+
+QCoro::Task<> CustomerDetailScreen::openSettings()
+{
+    if (const std::optional<CustomerModel> customer = customerWithId(customerId()); customer && offersSettings())
+        CustomerEditSheet::showEditDialog(this, *customer);
+    co_return;
+}
+
+QVariantMap CustomerDetailScreen::entryExtra(TransactionSubType subType) const
+{
+    const std::optional<CustomerModel> customer = customerWithId(customerId());
+    return {{"initialSubType", toStoredText(subType)},
+            {"customerId", customerId()},
+            {"customerName", customer ? QVariant(customer->name) : QVariant()}};
+}
+
+} // namespace tv

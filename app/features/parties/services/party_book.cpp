@@ -1,0 +1,59 @@
+#include "party_book.h"
+
+#include <QtCore/QLocale>
+
+#include <cmath>
+
+namespace tv::party_book {
+
+bool passes(const PartyBookRow& row, const PartyBookQuery& query, const QString& lowerSearch)
+{
+    if (query.archived && row.archived != *query.archived)
+        return false;
+    if (!lowerSearch.isEmpty() && !row.nameKey.contains(lowerSearch) && !row.phone.contains(lowerSearch))
+        return false;
+    switch (query.filter) {
+    case PartyBookFilter::all: return true;
+    case PartyBookFilter::receivable: return row.owed.isPositive();
+    case PartyBookFilter::payable: return row.owed.isNegative();
+    }
+    return true;
+}
+
+QList<int> shown(const QList<PartyBookRow>& rows, const PartyBookQuery& query)
+{
+    const QString lowerSearch = query.search.toLower();
+    QList<int> out;
+    out.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        if (passes(rows[i], query, lowerSearch))
+            out.append(i);
+    return out;
+}
+
+PartyStanding standing(Money owed)
+{
+    if (owed.isPositive())
+        return PartyStanding::willGet;
+    if (owed.isNegative())
+        return PartyStanding::willGive;
+    return PartyStanding::settled;
+}
+
+QString standingText(PartyStanding s)
+{
+    switch (s) {
+    case PartyStanding::willGet: return QStringLiteral("You will get");
+    case PartyStanding::willGive: return QStringLiteral("You will give");
+    case PartyStanding::settled: return QStringLiteral("Settled");
+    }
+    return {};
+}
+
+QString amountText(const QString& symbol, Money amount)
+{
+    const double units = std::round(amount.abs().toDouble());
+    return symbol + u' ' + QLocale(QLocale::English).toString(qint64(units));
+}
+
+} // namespace tv::party_book

@@ -1,0 +1,17 @@
+#pragma once
+// Hands a reminder to WhatsApp (the application's link, else the click-to-chat web page) or to
+// the messaging application, through the platform's link launcher.
+#include <QCoro/QCoroTask>
+#include <QtCore/QString>
+
+namespace tv {
+
+class ReminderLauncher {
+public:
+    // Whether either WhatsApp link opened. digits: ReminderLinks::whatsAppDigits of the phone.
+    static QCoro::Task<bool> openWhatsApp(QString digits, QString text);
+    // "sms:" with the body, and only when that fails with an error, without it.
+    static QCoro::Task<bool> openSms(QString storedPhone, QString text);
+};
+
+} // namespace tv

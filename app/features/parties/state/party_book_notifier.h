@@ -1,0 +1,47 @@
+#pragma once
+// One list screen's view of the customer or supplier store: every party with its balance from
+// the ledger engine, the query the screen applies, the rows that pass it and the totals. The
+// rows follow the store and the ledger; a new query only filters again.
+#include "core/providers/notifier.h"
+#include "features/ledger/services/party_ledger.h"
+#include "features/parties/services/party_book.h"
+
+#include <QtCore/QPointer>
+
+namespace tv {
+
+class ProviderScope;
+class PartyLedgerNotifier;
+
+class PartyBookNotifier : public Notifier {
+    Q_OBJECT
+public:
+    enum class Status { loading, data, error };
+
+    PartyBookNotifier(ProviderScope& scope, PartyKind kind, QObject* parent = nullptr);
+
+    PartyKind kind() const { return m_kind; }
+    Status status() const { return m_status; }
+    const QList<PartyBookRow>& rows() const { return m_rows; }
+    // Positions in rows(), in the store's order.
+    const QList<int>& shown() const { return m_shown; }
+    const PartyBookRow& shownRow(int i) const { return m_rows.at(m_shown.at(i)); }
+    const PartyBookQuery& query() const { return m_query; }
+    NetLedgerBalance net() const { return m_net; }
+
+    void setQuery(PartyBookQuery query);
+    // Re-reads the store and the ledger now.
+    void rebuild();
+
+private:
+    ProviderScope& m_scope;
+    PartyKind m_kind;
+    QPointer<PartyLedgerNotifier> m_ledger;
+    Status m_status = Status::loading;
+    QList<PartyBookRow> m_rows;
+    QList<int> m_shown;
+    PartyBookQuery m_query;
+    NetLedgerBalance m_net;
+};
+
+} // namespace tv

@@ -1,0 +1,109 @@
+#include "party_book_delegate.h"
+
+#include "core/widgets/kit_theme.h"
+#include "features/parties/widgets/party_book_model.h"
+#include "l10n/currency_notifier.h"
+
+#include <QtGui/QPainter>
+
+namespace tv {
+
+namespace {
+
+constexpr int kBookRowHeight = 72;
+const QColor kBookGet(0x16, 0xA3, 0x4A);
+const QColor kBookGive(0xDC, 0x26, 0x26);
+
+} // namespace
+
+PartyBookDelegate::PartyBookDelegate(QString fallbackInitial, QObject* parent) : QStyledItemDelegate(parent), m_fallback(std::move(fallbackInitial)) {}
+
+QColor PartyBookDelegate::standingColour(Money owed)
+{
+    switch (party_book::standing(owed)) {
+    case PartyStanding::willGet: return kBookGet;
+    case PartyStanding::willGive: return kBookGive;
+    case PartyStanding::settled: break;
+    }
+    return QColor(0x9E, 0x9E, 0x9E);
+}
+
+QSize PartyBookDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto row = index.data(PartyBookModel::RowRole).value<PartyBookRow>();
+    return {option.rect.width(), row.cnic.isEmpty() ? kBookRowHeight : kBookRowHeight + 14};
+}
+
+void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto row = index.data(PartyBookModel::RowRole).value<PartyBookRow>();
+    const ThemeColors& c = KitTheme::colors();
+    const bool rtl = option.direction == Qt::RightToLeft;
+    const QRectF box = QRectF(option.rect).adjusted(16, 0, -16, 0);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
+        p->fillRect(option.rect, c.fieldFill);
+
+    const QColor accent = c.primary;
+    const double avatar = 44;
+    const QRectF circle(rtl ? box.right() - avatar : box.left(), box.center().y() - avatar / 2, avatar, avatar);
+    QColor wash = accent;
+    wash.setAlphaF(0.14);
+    p->setPen(Qt::NoPen);
+    p->setBrush(wash);
+    p->drawEllipse(circle);
+    QFont letter = option.font;
+    letter.setBold(true);
+    letter.setPointSizeF(letter.pointSizeF() * 1.2);
+    p->setFont(letter);
+    p->setPen(accent);
+    const QString trimmed = row.name.trimmed();
+    p->drawText(circle, Qt::AlignCenter, (trimmed.isEmpty() ? m_fallback : trimmed).left(1).toUpper());
+
+    const double amountWidth = std::min(150.0, box.width() * 0.38);
+    const double textStart = avatar + 12;
+    const QRectF text = rtl ? QRectF(box.left() + amountWidth, box.top(), box.width() - amountWidth - textStart, box.height())
+                            : QRectF(box.left() + textStart, box.top(), box.width() - amountWidth - textStart, box.height());
+    const QRectF amount = rtl ? QRectF(box.left(), box.top(), amountWidth, box.height())
+                              : QRectF(box.right() - amountWidth, box.top(), amountWidth, box.height());
+    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+
+    const int lines = row.cnic.isEmpty() ? 2 : 3;
+    const double lineHeight = 20;
+    const double top = box.center().y() - lines * lineHeight / 2;
+    QFont nameFont = option.font;
+    nameFont.setWeight(QFont::DemiBold);
+    p->setFont(nameFont);
+    p->setPen(c.bodyLarge);
+    const QRectF nameLine(text.left(), top, text.width(), lineHeight);
+    p->drawText(nameLine, lead, QFontMetrics(nameFont).elidedText(row.name, Qt::ElideRight, int(nameLine.width())));
+    QFont small = option.font;
+    small.setPointSizeF(small.pointSizeF() * 0.88);
+    p->setFont(small);
+    p->setPen(c.bodyMedium);
+    // Numbers read left to right inside Urdu text too.
+    p->drawText(QRectF(text.left(), top + lineHeight, text.width(), lineHeight), lead, QChar(0x2066) + row.phone + QChar(0x2069));
+    if (!row.cnic.isEmpty())
+        p->drawText(QRectF(text.left(), top + 2 * lineHeight, text.width(), lineHeight), lead,
+                    QStringLiteral("CNIC: ") + QChar(0x2066) + row.cnic + QChar(0x2069));
+
+    const QColor colour = standingColour(row.owed);
+    QFont amountFont = option.font;
+    amountFont.setBold(true);
+    p->setFont(amountFont);
+    p->setPen(colour);
+    const double amountTop = box.center().y() - lineHeight;
+    p->drawText(QRectF(amount.left(), amountTop, amount.width(), lineHeight), trail,
+                party_book::amountText(currencyProvider().state().symbol(), row.balance));
+    p->setFont(small);
+    p->drawText(QRectF(amount.left(), amountTop + lineHeight, amount.width(), lineHeight), trail,
+                party_book::standingText(party_book::standing(row.owed)));
+
+    p->setPen(QPen(c.fieldBorder, 1));
+    p->drawLine(QPointF(text.left(), option.rect.bottom() + 0.5), QPointF(box.right(), option.rect.bottom() + 0.5));
+    p->restore();
+}
+
+} // namespace tv

@@ -1,0 +1,61 @@
+#include "party_ledger_rows_model.h"
+
+#include "features/parties/services/linked_party_resolver.h"
+
+namespace tv {
+
+PartyLedgerRowsModel::PartyLedgerRowsModel(PartyKind kind, QObject* parent) : QAbstractListModel(parent), m_kind(kind) {}
+
+void PartyLedgerRowsModel::setViewer(const QString& partyId, const QString& partyName)
+{
+    m_partyId = partyId;
+    m_partyNameKey = partyName.trimmed().toLower();
+}
+
+void PartyLedgerRowsModel::setRows(QList<LedgerRow> rows, PartyNameMaps names)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_names = std::move(names);
+    m_linked.assign(size_t(m_rows.size()), std::nullopt);
+    endResetModel();
+}
+
+int PartyLedgerRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant PartyLedgerRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return m_rows.at(index.row()).transaction.notes.value_or(QString());
+    return {};
+}
+
+const std::optional<LinkedPartyInfo>& PartyLedgerRowsModel::linkedParty(int i) const
+{
+    auto& slot = m_linked.at(size_t(i));
+    if (!slot) {
+        LedgerViewer viewer;
+        (m_kind == PartyKind::customer ? viewer.currentCustomerId : viewer.currentSupplierId) = m_partyId;
+        std::optional<LinkedPartyInfo> party = LinkedPartyResolver::forTransaction(m_rows.at(i).transaction, m_names.banks,
+                                                                                   m_names.customers, m_names.suppliers, viewer);
+        // The party itself, under its id or its name, is no other side.
+        if (party && ((party->id && *party->id == m_partyId) || party->name.trimmed().toLower() == m_partyNameKey))
+            party.reset();
+        slot = std::move(party);
+    }
+    return *slot;
+}
+
+bool PartyLedgerRowsModel::gaveSide(PartyKind kind, TransactionSubType subType)
+{
+    if (subType == TransactionSubType::paymentGiven)
+        return true;
+    return subType == (kind == PartyKind::customer ? TransactionSubType::creditEntry : TransactionSubType::debitEntry);
+}
+
+} // namespace tv

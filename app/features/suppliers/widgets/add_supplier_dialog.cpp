@@ -1,0 +1,158 @@
+#include "add_supplier_dialog.h"
+
+#include "core/app_context.h"
+#include "core/utils/async.h"
+#include "core/widgets/app_dialog.h"
+#include "core/widgets/bottom_sheet.h"
+#include "core/widgets/labeled_field.h"
+#include "core/widgets/snack_bar.h"
+#include "core/theme/app_theme.h"
+#include "features/customers/widgets/opening_item_picker.h"
+#include "features/parties/widgets/party_add_form.h"
+#include "features/suppliers/state/supplier_notifier.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tv {
+
+namespace {
+
+QCoro::Task<> saveSupplier(QPointer<ModalOverlay> overlay, QPointer<PartyAddForm> form)
+{
+    if (!form || form->isSaving())
+        co_return;
+    const PartyAddValues v = form->values();
+    if (v.name.trimmed().isEmpty() || v.phone.trimmed().isEmpty()) {
+        SnackBar::show(overlay, QString::fromLatin1(AddSupplierForm::kMissingNameOrPhone), SnackKind::error);
+        co_return;
+    }
+    ProviderScope& scope = AppContext::current().scope();
+    const OpeningPlan plan = v.opening(PartyKind::supplier);
+    SupplierNotifier::NewSupplier in;
+    in.name = v.name.trimmed();
+    in.phone = v.phone.trimmed();
+    in.address = v.address.trimmed();
+    in.notes = v.notes.trimmed();
+    in.openingBalance = plan.balance;
+    in.openingBalanceDescription = plan.description;
+    in.photoBytes = v.photo;
+    form->setSaving(true);
+    const bool added = co_await suppliersProvider(scope).addSupplier(std::move(in));
+    if (added && !plan.stockMoves.isEmpty())
+        co_await bookOpeningStock(scope, plan.stockMoves);
+    if (form)
+        form->setSaving(false);
+    if (added && overlay)
+        overlay->accept();
+}
+
+} // namespace
+
+PartyAddFormSetup AddSupplierForm::formSetup()
+{
+    PartyAddFormSetup s;
+    s.kind = PartyKind::supplier;
+    s.nameLabel = QStringLiteral("Supplier Name *");
+    s.phoneLabel = QStringLiteral("Phone Number *");
+    s.addressLabel = QStringLiteral("Address");
+    s.notesLabel = QStringLiteral("Notes");
+    s.owesLabel = QStringLiteral("Supplier owes you");
+    s.owesNote = QStringLiteral("(You will get)");
+    s.owedLabel = QStringLiteral("You owe supplier");
+    s.owedNote = QStringLiteral("(You will give)");
+    s.owesFirst = false;
+    s.amountLabel = QStringLiteral("Opening Balance Amount");
+    s.saveLabel = QStringLiteral("Save Supplier");
+    s.fallbackIcon = IconKind::car;
+    s.requiredMessages = false;
+    s.pickItem = pickOpeningItem;
+    return s;
+}
+
+ModalOverlay* AddSupplierForm::build(QWidget* host)
+{
+    QWidget* window = host ? host->window() : nullptr;
+    const bool wide = window && window->width() >= kDialogFrom;
+    ModalOverlay* overlay = nullptr;
+    QVBoxLayout* content = nullptr;
+    if (wide) {
+        auto* dialog = new AppDialog(QString(), window);
+        dialog->setFixedCardWidth(kMaxDialogWidth);
+        dialog->setScrollable(true);
+        content = dialog->contentLayout();
+        overlay = dialog;
+    } else {
+        auto* sheet = new BottomSheet(window);
+        content = sheet->contentLayout();
+        overlay = sheet;
+    }
+    overlay->setObjectName("addSupplierForm");
+    const ThemeColors& c = overlay->panelColors();
+
+    auto* head = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Add New Supplier"));
+    QFont tf = title->font();
+    tf.setPointSizeF(tf.pointSizeF() * 1.25);
+    tf.setBold(true);
+    title->setFont(tf);
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(c.bodyLarge.name()));
+    auto* close = new QToolButton;
+    close->setObjectName("addSupplierClose");
+    close->setIcon(makeIcon(IconKind::close, c.bodyLarge));
+    close->setAutoRaise(true);
+    close->setToolTip(QStringLiteral("Close"));
+    head->addWidget(title, 1);
+    head->addWidget(close);
+    content->addLayout(head);
+
+    auto* form = new PartyAddForm(formSetup());
+    if (wide) {
+        content->addWidget(form);
+    } else {
+        // The sheet's own height stops at 90 % of the window; the form scrolls inside it.
+        auto* scroll = new QScrollArea;
+        scroll->setWidget(form);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        scroll->setMinimumHeight(window ? std::min(form->sizeHint().height(), int(window->height() * 0.75)) : 480);
+        content->addWidget(scroll);
+    }
+    QObject::connect(close, &QToolButton::clicked, overlay, [overlay] { overlay->done(kClosed); });
+    QPointer<ModalOverlay> guard(overlay);
+    QPointer<PartyAddForm> formGuard(form);
+    QObject::connect(form, &PartyAddForm::saveRequested, overlay, [guard, formGuard] { startDetached(saveSupplier(guard, formGuard)); });
+    return overlay;
+}
+
+PartyAddForm* AddSupplierForm::formOf(ModalOverlay* overlay)
+{
+    return overlay ? overlay->findChild<PartyAddForm*>() : nullptr;
+}
+
+QCoro::Task<std::optional<bool>> showAddSupplierDialog(QWidget* host)
+{
+    QPointer<ModalOverlay> overlay(AddSupplierForm::build(host));
+    auto answer = std::make_shared<int>(QDialog::Rejected);
+    QObject::connect(overlay, &QDialog::finished, overlay, [answer](int result) { *answer = result; });
+    auto closed = qCoro(overlay.data(), &QDialog::finished);
+    overlay->open();
+    if (PartyAddForm* form = AddSupplierForm::formOf(overlay))
+        form->nameField()->lineEdit()->setFocus();
+    co_await closed;
+    if (overlay)
+        overlay->deleteLater();
+    if (*answer == QDialog::Accepted)
+        co_return true;
+    if (*answer == AddSupplierForm::kClosed)
+        co_return false;
+    co_return std::nullopt;
+}
+
+} // namespace tv

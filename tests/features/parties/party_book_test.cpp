@@ -1,0 +1,131 @@
+// The customer and supplier lists' rules: which rows show for an archive view, a search and a
+// balance filter, in the store's order; how balances read; and the book following the stores and
+// the ledger on a real database.
+#include "features/customers/state/customer_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/parties/services/party_book.h"
+#include "features/parties/state/party_book_notifier.h"
+#include "features/suppliers/state/supplier_notifier.h"
+#include "support/qt_text_printer.h"
+#include "support/test_app.h"
+
+namespace tv {
+namespace {
+
+PartyBookRow bookRow(const char* name, const char* phone, qint64 owedPaisas, bool archived = false)
+{
+    PartyBookRow r;
+    r.id = QString::fromLatin1(name).toLower().replace(u' ', u'-');
+    r.name = QString::fromLatin1(name);
+    r.phone = QString::fromLatin1(phone);
+    r.owed = Money::fromPaisas(owedPaisas);
+    r.balance = r.owed;
+    r.archived = archived;
+    r.nameKey = r.name.toLower();
+    return r;
+}
+
+TEST(PartyBookTest, ShownRowsKeepTheStoreOrderAndPassEveryFilter)
+{
+    // Store order: newest first, then by name; the list never re-sorts it.
+    const QList<PartyBookRow> rows{
+        bookRow("Zahid Traders", "0300 1234567", 120000),
+        bookRow("Green Grocers", "0321 7654321", -50000),
+        bookRow("Ali Khan", "0300 9999999", 0),
+        bookRow("Old Debtor", "0345 1111111", 30000, true),
+        bookRow("Sara Mart", "042 35555555", -40),
+    };
+    struct Row {
+        const char* what;
+        PartyBookQuery query;
+        QStringList names;
+    };
+    const Row cases[] = {
+        {"all active", {"", PartyBookFilter::all, false}, {"Zahid Traders", "Green Grocers", "Ali Khan", "Sara Mart"}},
+        {"archive view", {"", PartyBookFilter::all, true}, {"Old Debtor"}},
+        {"no archive rule (suppliers)", {"", PartyBookFilter::all, std::nullopt},
+         {"Zahid Traders", "Green Grocers", "Ali Khan", "Old Debtor", "Sara Mart"}},
+        {"receivable hides settled", {"", PartyBookFilter::receivable, false}, {"Zahid Traders"}},
+        {"payable hides settled, keeps a few paisas", {"", PartyBookFilter::payable, false}, {"Green Grocers", "Sara Mart"}},
+        {"name in capitals", {"GREEN", PartyBookFilter::all, false}, {"Green Grocers"}},
+        {"phone digits", {"0300", PartyBookFilter::all, false}, {"Zahid Traders", "Ali Khan"}},
+        {"a leading blank is part of the search", {" khan", PartyBookFilter::all, false}, {"Ali Khan"}},
+        {"a leading blank matches only names holding it", {" zahid", PartyBookFilter::all, false}, {}},
+        {"search, then balance", {"r", PartyBookFilter::payable, false}, {"Green Grocers", "Sara Mart"}},
+        {"archived debtor by search in the archive", {"debtor", PartyBookFilter::receivable, true}, {"Old Debtor"}},
+        {"nothing matches", {"xyz", PartyBookFilter::all, false}, {}},
+    };
+    for (const Row& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList names;
+        for (int i : party_book::shown(rows, c.query))
+            names << rows[i].name;
+        EXPECT_EQ(names, c.names);
+    }
+}
+
+TEST(PartyBookTest, BalancesReadAsWholeUnitsWithTheirMeaning)
+{
+    struct Row {
+        qint64 owedPaisas;
+        const char* amount;
+        const char* meaning;
+    };
+    const Row rows[] = {
+        {1250000, "Rs. 12,500", "You will get"}, {-123400, "Rs. 1,234", "You will give"}, {0, "Rs. 0", "Settled"},
+        {-40, "Rs. 0", "You will give"},         {50, "Rs. 1", "You will get"},         {123456789, "Rs. 1,234,568", "You will get"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.amount);
+        const Money owed = Money::fromPaisas(row.owedPaisas);
+        EXPECT_EQ(party_book::amountText("Rs.", owed), row.amount);
+        EXPECT_EQ(party_book::standingText(party_book::standing(owed)), row.meaning);
+    }
+}
+
+class PartyBookStoreTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading()
+                                                && !transactionsProvider().state().isLoading; }));
+    }
+    static QStringList names(const PartyBookNotifier& book)
+    {
+        QStringList out;
+        for (int i = 0; i < book.shown().size(); ++i)
+            out << book.shownRow(i).name;
+        return out;
+    }
+};
+
+TEST_F(PartyBookStoreTest, BookFollowsTheStoresAndTheLedger)
+{
+    PartyBookNotifier customers(context().scope(), PartyKind::customer);
+    PartyBookNotifier suppliers(context().scope(), PartyKind::supplier);
+    EXPECT_EQ(customers.status(), PartyBookNotifier::Status::data);
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223", .openingBalance = Money::fromRupees(300)})));
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Khalid", .phone = "03004445556"})));
+    ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Metro Wholesale", .phone = "0423555", .openingBalance = Money::fromRupees(700)})));
+
+    customers.setQuery({"", PartyBookFilter::receivable, false});
+    EXPECT_EQ(names(customers), QStringList{"Ali"}) << "an opening balance alone counts as owed";
+    EXPECT_EQ(customers.net().toGet, Money::fromRupees(300));
+    suppliers.setQuery({"", PartyBookFilter::payable, std::nullopt});
+    EXPECT_EQ(names(suppliers), QStringList{"Metro Wholesale"}) << "the business owes a supplier's positive balance";
+    EXPECT_EQ(suppliers.shownRow(0).owed, Money::fromRupees(-700));
+    EXPECT_EQ(suppliers.net().toGive, Money::fromRupees(700));
+
+    // Khalid takes goods on credit: the list moves him without a new query.
+    const QString khalid = *customersProvider().state().listOrEmpty().first().id;
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction({.amount = Money::fromRupees(80), .customerId = khalid,
+                                                                 .subType = TransactionSubType::creditEntry})));
+    ASSERT_TRUE(test::waitUntil([&] { return names(customers).size() == 2; }));
+    EXPECT_EQ(names(customers), (QStringList{"Khalid", "Ali"})) << "newest first, the store's order";
+    EXPECT_EQ(customers.query().filter, PartyBookFilter::receivable) << "the query outlives a rebuild";
+}
+
+} // namespace
+} // namespace tv
