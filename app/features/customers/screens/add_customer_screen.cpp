@@ -14,6 +14,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
@@ -77,7 +78,14 @@ AddCustomerScreen::AddCustomerScreen(QWidget* parent) : QWidget(parent)
     connect(m_form, &PartyAddForm::saveRequested, this, &AddCustomerScreen::save);
     KitTheme::follow(this, [this] { restyle(); });
     restyle();
-    m_form->nameField()->lineEdit()->setFocus();
+}
+
+void AddCustomerScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The name takes the keys first.
+    if (!m_form->isAncestorOf(QApplication::focusWidget()))
+        m_form->nameField()->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void AddCustomerScreen::restyle()

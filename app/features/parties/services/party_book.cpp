@@ -1,10 +1,50 @@
 #include "party_book.h"
 
+#include "features/customers/models/customer_model.h"
+#include "features/suppliers/models/supplier_model.h"
+
 #include <QtCore/QLocale>
 
 #include <cmath>
 
 namespace tv::party_book {
+
+namespace {
+
+template <typename Record>
+QList<PartyBookRow> rowsOfKind(const QList<Record>& records, const PartyLedger& ledger, PartyKind kind)
+{
+    QList<PartyBookRow> rows;
+    rows.reserve(records.size());
+    for (const Record& r : records) {
+        const LedgerParty p = r.toLedgerParty();
+        PartyBookRow row;
+        row.id = p.id;
+        row.name = p.name;
+        row.phone = p.phone;
+        row.archived = p.archived;
+        row.photoUrl = r.photoUrl;
+        if constexpr (requires { r.cnic; })
+            row.cnic = r.cnic.value_or(QString()).trimmed();
+        row.balance = ledger.balanceOf(kind, p.id);
+        row.owed = owedToBusiness(kind, row.balance);
+        row.nameKey = p.name.toLower();
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace
+
+QList<PartyBookRow> rowsOf(const QList<CustomerModel>& customers, const PartyLedger& ledger)
+{
+    return rowsOfKind(customers, ledger, PartyKind::customer);
+}
+
+QList<PartyBookRow> rowsOf(const QList<SupplierModel>& suppliers, const PartyLedger& ledger)
+{
+    return rowsOfKind(suppliers, ledger, PartyKind::supplier);
+}
 
 bool passes(const PartyBookRow& row, const PartyBookQuery& query, const QString& lowerSearch)
 {

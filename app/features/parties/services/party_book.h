@@ -3,6 +3,7 @@
 // with its balance, kept in the store's order, and the rules that choose the rows shown (archive
 // view, search by name or phone, what is owed which way) and word their balances.
 #include "core/utils/money.h"
+#include "features/ledger/services/party_ledger.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -10,6 +11,9 @@
 #include <optional>
 
 namespace tv {
+
+struct CustomerModel;
+struct SupplierModel;
 
 // In the business's terms, for customers and suppliers alike: receivable keeps the parties that
 // owe the business, payable those the business owes.
@@ -45,6 +49,10 @@ struct PartyBookQuery {
 enum class PartyStanding { willGet, willGive, settled };
 
 namespace party_book {
+
+// The rows of a store's list, in its order, with each party's balance from the ledger engine.
+QList<PartyBookRow> rowsOf(const QList<CustomerModel>& customers, const PartyLedger& ledger);
+QList<PartyBookRow> rowsOf(const QList<SupplierModel>& suppliers, const PartyLedger& ledger);
 
 // The positions of the rows that pass, in the rows' order.
 QList<int> shown(const QList<PartyBookRow>& rows, const PartyBookQuery& query);

@@ -19,34 +19,6 @@ PartyBookNotifier::Status statusOf(const ListState<Record>& s)
     return PartyBookNotifier::Status::data;
 }
 
-PartyBookRow bookRow(const LedgerParty& p, const PartyLedger& ledger, PartyKind kind)
-{
-    PartyBookRow row;
-    row.id = p.id;
-    row.name = p.name;
-    row.phone = p.phone;
-    row.archived = p.archived;
-    row.balance = ledger.balanceOf(kind, p.id);
-    row.owed = owedToBusiness(kind, row.balance);
-    row.nameKey = p.name.toLower();
-    return row;
-}
-
-template <typename Record>
-QList<PartyBookRow> bookRows(const QList<Record>& records, const PartyLedger& ledger, PartyKind kind)
-{
-    QList<PartyBookRow> rows;
-    rows.reserve(records.size());
-    for (const Record& r : records) {
-        PartyBookRow row = bookRow(r.toLedgerParty(), ledger, kind);
-        row.photoUrl = r.photoUrl;
-        if constexpr (requires { r.cnic; })
-            row.cnic = r.cnic.value_or(QString()).trimmed();
-        rows.append(std::move(row));
-    }
-    return rows;
-}
-
 } // namespace
 
 PartyBookNotifier::PartyBookNotifier(ProviderScope& scope, PartyKind kind, QObject* parent)
@@ -75,11 +47,11 @@ void PartyBookNotifier::rebuild()
     if (m_kind == PartyKind::customer) {
         const auto& s = customersProvider(m_scope).state();
         m_status = statusOf(s);
-        m_rows = bookRows(s.listOrEmpty(), ledger, m_kind);
+        m_rows = party_book::rowsOf(s.listOrEmpty(), ledger);
     } else {
         const auto& s = suppliersProvider(m_scope).state();
         m_status = statusOf(s);
-        m_rows = bookRows(s.listOrEmpty(), ledger, m_kind);
+        m_rows = party_book::rowsOf(s.listOrEmpty(), ledger);
     }
     m_net = ledger.netBalance(m_kind);
     m_shown = party_book::shown(m_rows, m_query);

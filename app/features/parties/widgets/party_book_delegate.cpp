@@ -10,7 +10,7 @@ namespace tv {
 
 namespace {
 
-constexpr int kBookRowHeight = 72;
+constexpr int kBookRowHeight = 80;
 const QColor kBookGet(0x16, 0xA3, 0x4A);
 const QColor kBookGive(0xDC, 0x26, 0x26);
 
@@ -28,10 +28,10 @@ QColor PartyBookDelegate::standingColour(Money owed)
     return QColor(0x9E, 0x9E, 0x9E);
 }
 
-QSize PartyBookDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize PartyBookDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    const auto row = index.data(PartyBookModel::RowRole).value<PartyBookRow>();
-    return {option.rect.width(), row.cnic.isEmpty() ? kBookRowHeight : kBookRowHeight + 14};
+    // One height for every row, so a list of thousands lays out without measuring each.
+    return {option.rect.width(), kBookRowHeight};
 }
 
 void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -67,8 +67,8 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
                             : QRectF(box.left() + textStart, box.top(), box.width() - amountWidth - textStart, box.height());
     const QRectF amount = rtl ? QRectF(box.left(), box.top(), amountWidth, box.height())
                               : QRectF(box.right() - amountWidth, box.top(), amountWidth, box.height());
-    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter;
 
     const int lines = row.cnic.isEmpty() ? 2 : 3;
     const double lineHeight = 20;
@@ -87,7 +87,7 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     p->drawText(QRectF(text.left(), top + lineHeight, text.width(), lineHeight), lead, QChar(0x2066) + row.phone + QChar(0x2069));
     if (!row.cnic.isEmpty())
         p->drawText(QRectF(text.left(), top + 2 * lineHeight, text.width(), lineHeight), lead,
-                    QStringLiteral("CNIC: ") + QChar(0x2066) + row.cnic + QChar(0x2069));
+                    QChar(0x2066) + QStringLiteral("CNIC: ") + row.cnic + QChar(0x2069));
 
     const QColor colour = standingColour(row.owed);
     QFont amountFont = option.font;
@@ -102,7 +102,8 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
                 party_book::standingText(party_book::standing(row.owed)));
 
     p->setPen(QPen(c.fieldBorder, 1));
-    p->drawLine(QPointF(text.left(), option.rect.bottom() + 0.5), QPointF(box.right(), option.rect.bottom() + 0.5));
+    const double lineY = option.rect.bottom() + 0.5;
+    p->drawLine(QPointF(rtl ? box.left() : text.left(), lineY), QPointF(rtl ? text.right() : box.right(), lineY));
     p->restore();
 }
 

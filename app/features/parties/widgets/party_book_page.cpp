@@ -180,6 +180,7 @@ PartyBookPage::PartyBookPage(PartyBookSetup setup, ProviderScope& scope, QWidget
     m_list->setItemDelegate(new PartyBookDelegate(m_setup.fallbackInitial, m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
+    m_list->setUniformItemSizes(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setFocusPolicy(Qt::StrongFocus);
@@ -362,7 +363,6 @@ void PartyBookPage::refresh()
 void PartyBookPage::restyle()
 {
     const ThemeColors& c = KitTheme::colors();
-    setLayoutDirection(localeProvider().state().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     const QColor fg = c.appBarForeground;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QIcon back = makeIcon(IconKind::back, fg);
