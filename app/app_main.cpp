@@ -25,6 +25,7 @@
 #include "features/suppliers/screens/supplier_pages.h"
 #include "features/customers/screens/customer_desk_pages.h"
 #include "features/suppliers/screens/supplier_desk_pages.h"
+#include "features/ledger/screens/transaction_detail_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -53,6 +54,7 @@ void registerPages()
     registerCustomerLedgerPages();
     registerSupplierPages();
     registerSupplierLedgerPages();
+    registerTransactionDetailPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);

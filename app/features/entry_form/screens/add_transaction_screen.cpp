@@ -20,7 +20,7 @@
 #include "features/entry_form/widgets/entry_category_sheet.h"
 #include "features/entry_form/state/entry_categories.h"
 #include "features/entry_form/widgets/entry_pickers.h"
-#include "features/products/state/product_notifier.h"
+#include "features/entry_form/screens/stock_item_picker_screen.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
@@ -504,7 +504,8 @@ void AddTransactionScreen::pickCategory()
 void AddTransactionScreen::pickItem()
 {
     startDetached([](QPointer<AddTransactionScreen> self) -> QCoro::Task<> {
-        const auto line = co_await pickItemLine(self->window(), productsProvider().state().list(), self->form().state().themeColor());
+        const QColor theme = self->form().state().themeColor();
+        const auto line = co_await StockItemPickerScreen::pick(self->window(), theme);
         if (self && line)
             self->form().addItem(*line);
     }(this));

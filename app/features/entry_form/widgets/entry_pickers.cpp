@@ -2,12 +2,9 @@
 
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
-#include "features/products/models/product_model.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QCalendarWidget>
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTimeEdit>
@@ -106,53 +103,6 @@ QCoro::Task<std::optional<LinkedPartyInfo>> pickEntryParty(QWidget* host, EntryP
     if (!co_await openAndAwaitAccepted(dialog) || chosen < 0)
         co_return std::nullopt;
     co_return parties.value(chosen);
-}
-
-QCoro::Task<std::optional<TransactionItem>> pickItemLine(QWidget* host, QList<ProductModel> products, QColor theme)
-{
-    QPointer<AppDialog> dialog = pickerDialog(host, QStringLiteral("Add Item"), theme);
-    auto* product = new QComboBox;
-    product->setObjectName(QStringLiteral("itemProduct"));
-    product->addItem(QStringLiteral("Custom item"));
-    for (const ProductModel& p : products)
-        product->addItem(p.name);
-    auto* name = new QLineEdit;
-    name->setObjectName(QStringLiteral("itemName"));
-    name->setPlaceholderText(QStringLiteral("Item name"));
-    auto* quantity = new QDoubleSpinBox;
-    quantity->setObjectName(QStringLiteral("itemQuantity"));
-    quantity->setRange(0, 1e6);
-    quantity->setDecimals(3);
-    quantity->setValue(1);
-    quantity->setPrefix(QStringLiteral("Qty "));
-    auto* rate = new QDoubleSpinBox;
-    rate->setObjectName(QStringLiteral("itemRate"));
-    rate->setRange(0, 1e9);
-    rate->setDecimals(2);
-    rate->setPrefix(QStringLiteral("Rs "));
-    QObject::connect(product, &QComboBox::currentIndexChanged, name, [=](int index) {
-        if (index <= 0)
-            return;
-        name->setText(products[index - 1].name);
-        rate->setValue(products[index - 1].sellingPrice.toDouble());
-    });
-    for (QWidget* w : {static_cast<QWidget*>(product), static_cast<QWidget*>(name), static_cast<QWidget*>(quantity),
-                       static_cast<QWidget*>(rate)})
-        dialog->contentLayout()->addWidget(w);
-    dialog->setFixedCardWidth(380);
-    std::optional<TransactionItem> line;
-    QObject::connect(dialog, &QDialog::accepted, product, [&] {
-        const int index = product->currentIndex();
-        const QString text = name->text().trimmed();
-        const auto price = Money::fromDouble(rate->value());
-        if (text.isEmpty() || quantity->value() <= 0 || !price)
-            return;
-        line = TransactionItem{.productId = index > 0 ? std::optional(products[index - 1].id) : std::nullopt,
-                               .name = text, .quantity = quantity->value(), .rate = *price};
-    });
-    if (!co_await openAndAwaitAccepted(dialog))
-        co_return std::nullopt;
-    co_return line;
 }
 
 } // namespace tv

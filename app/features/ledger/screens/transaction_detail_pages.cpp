@@ -1,0 +1,15 @@
+#include "transaction_detail_pages.h"
+
+#include "core/widgets/page_registry.h"
+#include "transaction_detail_screen.h"
+
+namespace tv {
+
+void registerTransactionDetailPages()
+{
+    PageRegistry::instance().add(QStringLiteral("TransactionDetailScreen"), [](const QVariantMap& args) {
+        return new TransactionDetailScreen(TransactionDetailScreen::Inputs::fromPageArgs(args));
+    });
+}
+
+} // namespace tv

@@ -1,0 +1,516 @@
+#include "transaction_detail_screen.h"
+
+#include "core/app_context.h"
+#include "core/offline/sync_engine.h"
+#include "core/platform/plugin_registry.h"
+#include "core/platform/url_launcher_plugin.h"
+#include "core/routing/extra_reader.h"
+#include "core/routing/router_provider.h"
+#include "core/services/device_session_service.h"
+#include "core/utils/async.h"
+#include "core/widgets/app_bar.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/icons.h"
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/scroll_column.h"
+#include "core/widgets/snack_bar.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/entry_form/state/entry_form_saver.h"
+#include "features/ledger/services/entry_detail_texts.h"
+#include "features/ledger/state/entry_backup.h"
+#include "features/ledger/state/entry_changes.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/ledger/widgets/desktop_attachment_preview.h"
+#include "features/ledger/widgets/entry_detail_confirm.h"
+#include "features/ledger/widgets/reading_edges.h"
+#include "features/parties/state/party_list_notifiers.h"
+#include "features/parties/widgets/linked_party_badge.h"
+#include "features/suppliers/state/supplier_notifier.h"
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tv {
+
+namespace {
+
+const QColor kDetailGaveRed(0xD3, 0x2F, 0x2F);
+const QColor kDetailGotGreen(0x00, 0xC8, 0x53);
+const QColor kDetailInk(0x1E, 0x29, 0x3B);
+const QColor kDetailMuted(0x64, 0x74, 0x8B);
+const QColor kDetailDivider(0xE5, 0xE7, 0xEB);
+const QColor kBackedUpGreen(0x2E, 0x7D, 0x32);
+const QColor kWaitingAmber(0xB4, 0x53, 0x09);
+
+QLabel* detailLabel(const QString& text, const QColor& colour, int px, int weight, QWidget* parent, const char* name = nullptr)
+{
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
+                         .arg(colour.name())
+                         .arg(px)
+                         .arg(weight));
+    if (name)
+        l->setObjectName(QLatin1String(name));
+    l->setAlignment(reading_edges::leading());
+    return l;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(kDetailDivider.name()));
+    return line;
+}
+
+QString lowerTrimmed(const QString& s)
+{
+    return s.trimmed().toLower();
+}
+
+bool sameName(const PartyNames& names, const QString& wanted)
+{
+    return LinkedPartyResolver::firstNamed(names, wanted).has_value();
+}
+
+} // namespace
+
+TransactionDetailScreen::Inputs TransactionDetailScreen::Inputs::fromPageArgs(const QVariantMap& args)
+{
+    Inputs in;
+    const QVariant record = args.value(QStringLiteral("transaction"));
+    std::optional<TransactionModel> entry;
+    if (extra::isRecord(record, "tv::TransactionModel"))
+        entry = record.value<TransactionModel>();
+    else if (extra::isMap(record))
+        entry = TransactionModel::fromJson(QJsonObject::fromVariantMap(extra::toMap(record)));
+    if (!entry)
+        throw RouteError(QStringLiteral("\"transaction\" of /transaction-detail is not an entry"));
+    in.entry = *entry;
+    in.partyName = extra::text(args, QStringLiteral("partyName")).value_or(QStringLiteral("Unknown"));
+    const QVariant balance = args.value(QStringLiteral("runningBalance"));
+    in.runningBalance = extra::isNumber(balance) ? balance.toDouble() : 0.0;
+    const QVariant linked = args.value(QStringLiteral("linkedParty"));
+    if (extra::isRecord(linked, "tv::LinkedPartyInfo"))
+        in.linkedParty = linked.value<LinkedPartyInfo>();
+    else if (extra::isMap(linked))
+        in.linkedParty = LinkedPartyInfo::fromMap(extra::toMap(linked));
+    return in;
+}
+
+TransactionDetailScreen::TransactionDetailScreen(Inputs inputs, QWidget* parent) : QWidget(parent), m_inputs(std::move(inputs))
+{
+    setObjectName(QStringLiteral("transactionDetailScreen"));
+    setProperty("tvRole", "page");
+    setAttribute(Qt::WA_StyledBackground);
+    const QColor direction = isPositive(m_inputs.entry.subType) ? kDetailGaveRed : kDetailGotGreen;
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_bar = new AppBar(QStringLiteral("Entry Detail"), this);
+    m_bar->setObjectName(QStringLiteral("detailAppBar"));
+    m_bar->setStyleSheet(QStringLiteral("QWidget#detailAppBar { background: %1; }").arg(direction.name()));
+    connect(m_bar, &AppBar::backRequested, this, [this] { leave(); });
+    column->addWidget(m_bar);
+
+    auto* body = new QWidget;
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(14);
+    m_card = new QFrame(body);
+    m_card->setObjectName(QStringLiteral("detailCard"));
+    m_card->setStyleSheet(QStringLiteral("QFrame#detailCard { background: white; border-radius: 16px; border: 1px solid %1; }")
+                              .arg(kDetailDivider.name()));
+    m_cardRows = new QVBoxLayout(m_card);
+    m_cardRows->setContentsMargins(0, 0, 0, 0);
+    m_cardRows->setSpacing(0);
+    rows->addWidget(m_card);
+
+    m_backupBox = new QFrame(body);
+    m_backupBox->setObjectName(QStringLiteral("detailBackupBox"));
+    auto* backupRow = new QHBoxLayout(m_backupBox);
+    backupRow->setContentsMargins(14, 12, 14, 12);
+    m_backupText = new QLabel(m_backupBox);
+    m_backupText->setObjectName(QStringLiteral("detailBackup"));
+    backupRow->addWidget(m_backupText, 1);
+    rows->addWidget(m_backupBox);
+
+    m_delete = new KitButton(QStringLiteral("DELETE ENTRY"), ButtonKind::danger, IconKind::bin, body);
+    m_delete->setObjectName(QStringLiteral("detailDeleteEntry"));
+    connect(m_delete, &QPushButton::clicked, this, &TransactionDetailScreen::deleteEntry);
+    rows->addWidget(m_delete);
+    rows->addStretch(1);
+    column->addWidget(scrollColumn(body, {.maxWidth = 640, .margins = {16, 16, 16, 16}}), 1);
+
+    // The share buttons stay put under the scrolling part.
+    auto* bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("detailShareBar"));
+    bottom->setProperty("tvBottomBar", true);
+    auto* shareRow = new QHBoxLayout(bottom);
+    shareRow->setContentsMargins(16, 10, 16, 14);
+    shareRow->setSpacing(12);
+    m_whatsApp = new KitButton(QStringLiteral("WHATSAPP"), ButtonKind::outlined, IconKind::message, bottom);
+    m_whatsApp->setObjectName(QStringLiteral("detailWhatsApp"));
+    m_sms = new KitButton(QStringLiteral("SMS"), ButtonKind::outlined, IconKind::phone, bottom);
+    m_sms->setObjectName(QStringLiteral("detailSms"));
+    connect(m_whatsApp, &QPushButton::clicked, this, &TransactionDetailScreen::shareWhatsApp);
+    connect(m_sms, &QPushButton::clicked, this, &TransactionDetailScreen::shareSms);
+    m_whatsApp->setMaximumWidth(304);
+    m_sms->setMaximumWidth(304);
+    shareRow->addStretch(0);
+    shareRow->addWidget(m_whatsApp, 1);
+    shareRow->addWidget(m_sms, 1);
+    shareRow->addStretch(0);
+    column->addWidget(bottom);
+
+    ProviderScope& scope = AppContext::current().scope();
+    connect(&customersProvider(scope), &Notifier::changed, this, &TransactionDetailScreen::refresh);
+    connect(&suppliersProvider(scope), &Notifier::changed, this, &TransactionDetailScreen::refresh);
+    connect(&bankPartiesProvider(scope), &Notifier::changed, this, &TransactionDetailScreen::refresh);
+    connect(&SyncEngine::instance(), &SyncEngine::unsyncedCountChanged, this, &TransactionDetailScreen::refreshBackup);
+    refresh();
+    refreshBackup();
+}
+
+TransactionDetailScreen::~TransactionDetailScreen() = default;
+
+void TransactionDetailScreen::refresh()
+{
+    const TransactionModel& e = m_inputs.entry;
+    const QString& party = m_inputs.partyName;
+    const EntryPartyLists lists = EntryFormSaver::currentLists(AppContext::current().scope());
+    m_partyIsCustomer = sameName(lists.customers, party);
+    m_partyIsSupplier = sameName(lists.suppliers, party);
+    m_resolvedCustomerId = m_partyIsCustomer ? LinkedPartyResolver::firstNamed(lists.customers, party) : std::nullopt;
+    if (m_partyIsCustomer && !m_resolvedCustomerId)
+        m_resolvedCustomerId = e.customerId;
+    m_resolvedSupplierId = m_partyIsSupplier ? LinkedPartyResolver::firstNamed(lists.suppliers, party) : std::nullopt;
+    if (m_partyIsSupplier && !m_resolvedSupplierId)
+        m_resolvedSupplierId = e.supplierId;
+
+    m_linked = m_inputs.linkedParty;
+    if (!m_linked)
+        m_linked = LinkedPartyResolver::forTransaction(e, lists.banks, lists.customers, lists.suppliers,
+                                                       LedgerViewer{m_resolvedCustomerId, m_resolvedSupplierId});
+    // The ledger's own party is never shown as the other side (an absent id matches an absent one).
+    if (m_linked && (m_linked->id == e.customerId || m_linked->id == e.supplierId || lowerTrimmed(m_linked->name) == lowerTrimmed(party)))
+        m_linked.reset();
+
+    while (QLayoutItem* item = m_cardRows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const bool gave = isPositive(e.subType);
+    const QColor direction = gave ? kDetailGaveRed : kDetailGotGreen;
+    const bool mayEdit = DeviceSessionService::instance().canEdit();
+    bool first = true;
+    const auto addRow = [&](QWidget* row) {
+        if (!first)
+            m_cardRows->addWidget(divider(m_card));
+        first = false;
+        m_cardRows->addWidget(row);
+    };
+    const auto padded = [&](QLayout* layout) {
+        auto* row = new QWidget(m_card);
+        layout->setContentsMargins(16, 14, 16, 14);
+        row->setLayout(layout);
+        return row;
+    };
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto* avatar = detailLabel(entry_detail::avatarLetter(party), direction, 20, 700, m_card, "detailAvatar");
+    avatar->setFixedSize(44, 44);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setStyleSheet(avatar->styleSheet() + QStringLiteral("background: %1; border-radius: 22px;").arg(KitTheme::rgba(direction, 0.14)));
+    header->addWidget(avatar);
+    auto* who = new QVBoxLayout;
+    who->setSpacing(2);
+    who->addWidget(detailLabel(party, kDetailInk, 16, 600, m_card, "detailPartyName"));
+    who->addWidget(detailLabel(entry_detail::pageDateText(e.transactionDate), kDetailMuted, 12, 400, m_card, "detailDate"));
+    header->addLayout(who, 1);
+    auto* money = new QVBoxLayout;
+    money->setSpacing(2);
+    auto* amount = detailLabel(QStringLiteral("Rs ") + entry_detail::wholeRupees(e.amount), direction, 20, 800, m_card, "detailAmount");
+    amount->setAlignment(reading_edges::trailing());
+    auto* way = detailLabel(entry_detail::directionText(e), direction, 12, 600, m_card, "detailDirection");
+    way->setAlignment(reading_edges::trailing());
+    money->addWidget(amount);
+    money->addWidget(way);
+    header->addLayout(money);
+    addRow(padded(header));
+
+    if (e.attachmentUrl && !e.attachmentUrl->isEmpty()) {
+        std::function<void()> remove;
+        if (mayEdit)
+            remove = [this] { removeAttachment(); };
+        auto* box = new QVBoxLayout;
+        box->addWidget(new DesktopAttachmentPreview(*e.attachmentUrl, remove, false, m_card));
+        addRow(padded(box));
+    }
+
+    if (m_linked) {
+        auto* box = new QVBoxLayout;
+        box->setSpacing(8);
+        auto* top = new QHBoxLayout;
+        top->addWidget(detailLabel(m_linked->typeLabel(), kDetailMuted, 13, 600, m_card, "detailLinkedType"), 1);
+        auto* open = new QPushButton(QStringLiteral("Ledger ›"), m_card);
+        open->setObjectName(QStringLiteral("detailLinkedLedger"));
+        open->setFlat(true);
+        open->setCursor(Qt::PointingHandCursor);
+        open->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 700; border: none; background: transparent; }"
+                                           "QPushButton:focus { text-decoration: underline; }")
+                                .arg(direction.name()));
+        connect(open, &QPushButton::clicked, this, &TransactionDetailScreen::openLinkedLedger);
+        top->addWidget(open);
+        box->addLayout(top);
+        auto* badge = new LinkedPartyBadge(*m_linked, false, 13, [this] { openLinkedLedger(); }, m_card);
+        badge->setObjectName(QStringLiteral("detailLinkedBadge"));
+        box->addWidget(badge, 0, Qt::AlignLeft);
+        addRow(padded(box));
+    }
+
+    if (const auto category = entry_detail::category(e)) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(detailLabel(QStringLiteral("Category"), kDetailMuted, 13, 600, m_card), 1);
+        auto* chip = detailLabel(*category, direction, 12, 600, m_card, "detailCategory");
+        chip->setStyleSheet(chip->styleSheet()
+                            + QStringLiteral("background: %1; border-radius: 10px; padding: 3px 10px;").arg(KitTheme::rgba(direction, 0.12)));
+        row->addWidget(chip);
+        addRow(padded(row));
+    }
+
+    if (const auto notes = entry_detail::shownNotes(e)) {
+        auto* box = new QVBoxLayout;
+        box->setSpacing(4);
+        box->addWidget(detailLabel(QStringLiteral("Notes"), kDetailMuted, 12, 600, m_card));
+        QLabel* text = detailLabel(*notes, kDetailInk, 14, 400, m_card, "detailNotes");
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        box->addWidget(text);
+        addRow(padded(box));
+    }
+
+    {
+        auto* row = new QHBoxLayout;
+        row->addWidget(detailLabel(QStringLiteral("Running Balance"), kDetailMuted, 13, 600, m_card), 1);
+        const QColor colour = m_inputs.runningBalance >= 0 ? kDetailGotGreen : kDetailGaveRed;
+        row->addWidget(detailLabel(QStringLiteral("Rs ") + entry_detail::wholeRupees(m_inputs.runningBalance), colour, 15, 700, m_card,
+                                   "detailRunningBalance"));
+        addRow(padded(row));
+    }
+
+    if (mayEdit) {
+        auto* edit = new QPushButton(QStringLiteral("EDIT ENTRY"), m_card);
+        edit->setObjectName(QStringLiteral("detailEditEntry"));
+        edit->setCursor(Qt::PointingHandCursor);
+        edit->setMinimumHeight(48);
+        edit->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 700; border: none; background: transparent; letter-spacing: 1px; }"
+                                           "QPushButton:focus { background: %2; border-bottom-left-radius: 16px; border-bottom-right-radius: 16px; }")
+                                .arg(direction.name(), KitTheme::rgba(direction, 0.10)));
+        connect(edit, &QPushButton::clicked, this, &TransactionDetailScreen::editEntry);
+        addRow(edit);
+    }
+    m_delete->setVisible(DeviceSessionService::instance().canDelete());
+}
+
+void TransactionDetailScreen::refreshBackup()
+{
+    // An entry without id is a party's opening balance worked out on this device, not a row.
+    m_backupBox->setVisible(!m_inputs.entry.id.isEmpty());
+    if (m_inputs.entry.id.isEmpty())
+        return;
+    const auto show = [this](std::optional<bool> backedUp) {
+        m_backedUp = backedUp;
+        const bool yes = backedUp.value_or(false);
+        const QColor colour = yes ? kBackedUpGreen : kWaitingAmber;
+        m_backupText->setText(yes ? QStringLiteral("Entry is backed up") : QStringLiteral("Entry is not backed up yet"));
+        m_backupText->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; background: transparent;").arg(colour.name()));
+        m_backupBox->setStyleSheet(QStringLiteral("QFrame#detailBackupBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                                       .arg(KitTheme::rgba(colour, 0.08), KitTheme::rgba(colour, 0.30)));
+    };
+    if (!m_backedUp)
+        show(false);
+    startDetached([](QPointer<TransactionDetailScreen> self, QString id, auto show) -> QCoro::Task<> {
+        const bool backedUp = co_await EntryBackup::isBackedUp(id);
+        if (self)
+            show(backedUp);
+    }(this, m_inputs.entry.id, show));
+}
+
+void TransactionDetailScreen::leave(const QVariant& result)
+{
+    AppRouter& router = routerProvider();
+    if (router.canPop())
+        router.pop(result);
+    else
+        router.go(QStringLiteral("/dashboard"));
+}
+
+void TransactionDetailScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        leave();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TransactionDetailScreen::editEntry()
+{
+    if (m_busy)
+        return;
+    const TransactionModel& e = m_inputs.entry;
+    QVariant cashEntry;
+    for (const CashEntryModel& c : cashEntryProvider().state().entries) {
+        if (!e.id.isEmpty() && c.id == e.id) {
+            cashEntry = QVariant::fromValue(c);
+            break;
+        }
+    }
+    const auto orNull = [](const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); };
+    const std::optional<QString> customerId = e.customerId ? e.customerId : m_resolvedCustomerId;
+    const std::optional<QString> supplierId = e.supplierId ? e.supplierId : m_resolvedSupplierId;
+    const bool bank = m_linked && m_linked->type == LinkedPartyInfo::kBank;
+    QVariantMap extra{
+        {"editTransaction", QVariant::fromValue(e)},
+        {"editCashEntry", cashEntry},
+        {"customerName", m_partyIsCustomer ? QVariant(m_inputs.partyName) : QVariant()},
+        {"supplierName", m_partyIsSupplier ? QVariant(m_inputs.partyName) : QVariant()},
+        {"partyName", m_inputs.partyName},
+        {"customerId", orNull(customerId)},
+        {"supplierId", orNull(supplierId)},
+        {"bankId", bank ? orNull(m_linked->id) : QVariant()},
+        {"bankName", bank ? QVariant(m_linked->name) : QVariant()},
+        {"linkedPartyName", m_linked ? QVariant(m_linked->name) : QVariant()},
+        {"linkedPartyType", m_linked ? QVariant(m_linked->type) : QVariant()},
+        {"linkedPartyId", m_linked ? orNull(m_linked->id) : QVariant()},
+    };
+    startDetached([](QPointer<TransactionDetailScreen> self, QVariantMap extra) -> QCoro::Task<> {
+        const QVariant saved = co_await routerProvider().push(QStringLiteral("/add-transaction"), extra);
+        if (!self || !(saved.typeId() == QMetaType::Bool && saved.toBool()))
+            co_return;
+        startDetached(transactionsProvider().loadTransactions());
+        startDetached(cashEntryProvider().loadEntries());
+        self->leave(true);
+    }(this, extra));
+}
+
+void TransactionDetailScreen::deleteEntry()
+{
+    if (m_busy)
+        return;
+    startDetached([](QPointer<TransactionDetailScreen> self) -> QCoro::Task<> {
+        const bool yes = co_await confirmEntryDelete(self->window(), QStringLiteral("Are you sure you want to delete this entry?"));
+        if (!self || !yes || !entry_detail::deleteId(self->m_inputs.entry))
+            co_return;
+        self->m_busy = true;
+        self->m_delete->setBusy(true);
+        const EntryChangeOutcome outcome = co_await EntryChanges::remove(self->m_inputs.entry);
+        if (!self)
+            co_return;
+        self->m_busy = false;
+        self->m_delete->setBusy(false);
+        if (!outcome.done) {
+            SnackBar::show(self->window(), outcome.error, SnackKind::error);
+            co_return;
+        }
+        self->leave(true);
+    }(this));
+}
+
+void TransactionDetailScreen::removeAttachment()
+{
+    if (m_busy)
+        return;
+    startDetached([](QPointer<TransactionDetailScreen> self) -> QCoro::Task<> {
+        const bool yes = co_await confirmAttachmentRemoval(self->window());
+        if (!self || !yes || self->m_inputs.entry.id.isEmpty())
+            co_return;
+        self->m_busy = true;
+        const EntryChangeOutcome outcome = co_await EntryChanges::clearAttachment(self->m_inputs.entry, true);
+        if (!self)
+            co_return;
+        self->m_busy = false;
+        if (!outcome.done) {
+            SnackBar::show(self->window(), outcome.error, SnackKind::error);
+            co_return;
+        }
+        SnackBar::show(self->window(), QStringLiteral("Image has been removed"), SnackKind::success);
+        self->leave(true);
+    }(this));
+}
+
+namespace {
+
+// Opens a share link in its messaging application; false when there is none for it.
+QCoro::Task<bool> launchShare(QUrl link)
+{
+    auto* launcher = PluginRegistry::instance().get<UrlLauncherPlugin>(QLatin1String(plugin_names::urlLauncher));
+    if (!launcher || !launcher->canLaunch(link))
+        co_return false;
+    co_return co_await launcher->launch(link);
+}
+
+} // namespace
+
+void TransactionDetailScreen::shareSms()
+{
+    startDetached([](QPointer<TransactionDetailScreen> self, QUrl link) -> QCoro::Task<> {
+        bool opened = true;
+        try {
+            opened = co_await launchShare(link);
+        } catch (const std::exception&) {
+            // The SMS share stays quiet about a failing platform.
+            co_return;
+        }
+        if (self && !opened)
+            SnackBar::show(self->window(), QStringLiteral("Could not launch SMS"), SnackKind::error);
+    }(this, entry_detail::smsLink(entry_detail::shareText(m_inputs.entry))));
+}
+
+void TransactionDetailScreen::shareWhatsApp()
+{
+    startDetached([](QPointer<TransactionDetailScreen> self, QUrl link) -> QCoro::Task<> {
+        bool opened = true;
+        QString error;
+        try {
+            opened = co_await launchShare(link);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (!self)
+            co_return;
+        if (!error.isEmpty())
+            SnackBar::show(self->window(), QStringLiteral("Error: ") + error, SnackKind::error);
+        else if (!opened)
+            SnackBar::show(self->window(), QStringLiteral("Could not launch WhatsApp"), SnackKind::error);
+    }(this, entry_detail::whatsAppLink(entry_detail::shareText(m_inputs.entry))));
+}
+
+void TransactionDetailScreen::openLinkedLedger()
+{
+    if (!m_linked || !m_linked->id || m_linked->id->isEmpty())
+        return;
+    QString route;
+    if (m_linked->type == LinkedPartyInfo::kCustomer)
+        route = QStringLiteral("/customer-detail");
+    else if (m_linked->type == LinkedPartyInfo::kSupplier)
+        route = QStringLiteral("/supplier-detail");
+    else if (m_linked->type == LinkedPartyInfo::kBank)
+        route = QStringLiteral("/bank-detail");
+    else
+        return;
+    startDetached(routerProvider().push(route, *m_linked->id));
+}
+
+} // namespace tv

@@ -1,0 +1,46 @@
+#include "entry_detail_confirm.h"
+
+#include "core/widgets/app_dialog.h"
+#include "core/widgets/text_label.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tv {
+
+namespace {
+
+QCoro::Task<bool> confirm(QWidget* host, QString title, QString question, QString yes)
+{
+    QPointer<AppDialog> dialog = new AppDialog(title, host);
+    dialog->setObjectName(QStringLiteral("entryConfirm"));
+    dialog->contentLayout()->addWidget(textLabel(question, "bodyMedium", dialog));
+    KitButton* cancel = dialog->addAction(QStringLiteral("CANCEL"));
+    cancel->setObjectName(QStringLiteral("confirmCancel"));
+    KitButton* ok = dialog->addAction(yes, ButtonKind::danger);
+    ok->setObjectName(QStringLiteral("confirmOk"));
+    QFont bold = ok->font();
+    bold.setBold(true);
+    ok->setFont(bold);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    dialog->setFixedCardWidth(380);
+    // The safe answer has the keys first.
+    cancel->setFocus();
+    co_return co_await openAndAwaitAccepted(dialog);
+}
+
+} // namespace
+
+QCoro::Task<bool> confirmEntryDelete(QWidget* host, QString question)
+{
+    co_return co_await confirm(host, QStringLiteral("Delete Entry"), question, QStringLiteral("DELETE"));
+}
+
+QCoro::Task<bool> confirmAttachmentRemoval(QWidget* host)
+{
+    co_return co_await confirm(host, QStringLiteral("Remove Attachment"), QStringLiteral("Are you sure you want to remove this attachment?"),
+                               QStringLiteral("REMOVE"));
+}
+
+} // namespace tv

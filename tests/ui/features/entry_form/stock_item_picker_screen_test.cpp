@@ -1,0 +1,178 @@
+// The stock item picker as a keyboard user drives it: search, walk into the list, pick, change the
+// quantity and save; a custom item; refusals that keep what was typed; Escape back to the list
+// and out without an item; and its pictures.
+#include "core/utils/async.h"
+#include "features/entry_form/screens/stock_item_picker_screen.h"
+#include "features/products/state/product_notifier.h"
+#include "ui/features/screen_test.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+
+namespace tv {
+namespace {
+
+const QColor kCashIn(0x1B, 0x7A, 0x3A);
+
+class StockItemPickerScreenTest : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading; }));
+        host.resize(400, 800);
+        host.show();
+        QApplication::setActiveWindow(&host);
+    }
+    void TearDown() override
+    {
+        if (StockItemPickerScreen* open = picker())
+            open->reject();
+        test::settle();
+        ScreenTest::TearDown();
+    }
+    static void addProduct(const char* name, double price, double stock)
+    {
+        ProductModel draft = ProductNotifier::draft();
+        draft.name = QString::fromUtf8(name);
+        draft.sellingPrice = *Money::fromDouble(price);
+        draft.stockQuantity = stock;
+        ASSERT_TRUE(test::run(productsProvider().addProduct(draft)));
+    }
+    // Opens the picker; the answer lands in `answer` once it closes.
+    void open()
+    {
+        answered = false;
+        startDetached([](StockItemPickerScreenTest* t) -> QCoro::Task<> {
+            t->answer = co_await StockItemPickerScreen::pick(&t->host, kCashIn);
+            t->answered = true;
+        }(this));
+        test::settle();
+        ASSERT_TRUE(picker());
+    }
+    StockItemPickerScreen* picker() { return host.findChild<StockItemPickerScreen*>(); }
+    QString text(const char* name) { return picker()->findChild<QLabel*>(QLatin1String(name))->text(); }
+    QLineEdit* field(const char* name) { return picker()->findChild<QLineEdit*>(QLatin1String(name)); }
+    static QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    static void type(const QString& s) { QTest::keyClicks(QApplication::focusWidget(), s); }
+    static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+    QWidget host;
+    std::optional<TransactionItem> answer;
+    bool answered = false;
+};
+
+TEST_F(StockItemPickerScreenTest, PickingAProductByKeyboardKeepsTheRatesPaisas)
+{
+    addProduct("Basmati rice 5kg", 149.75, 12);
+    addProduct("Brown Rice", 99.99, 0);
+    addProduct("Sugar 1kg", 160, 3);
+    open();
+    EXPECT_EQ(text("pickerTitle"), "Select Stock Item");
+    EXPECT_EQ(focusName(), "pickerSearch") << "the search takes the keys first";
+    EXPECT_EQ(picker()->listed().size(), 3) << "sold-out products are listed too";
+    type("RICE");
+    ASSERT_EQ(picker()->listed().size(), 2);
+    // Each product's rate as filled in, and its total at a quantity of 2.5.
+    const QHash<QString, QPair<QString, QString>> expected{{"Basmati rice 5kg", {"149.75", "Rs 374"}}, {"Brown Rice", {"99.99", "Rs 250"}}};
+    const QString second = picker()->listed()[1].name;
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_EQ(picker()->view(), StockItemPickerScreen::View::itemDetail);
+    EXPECT_EQ(text("pickerTitle"), second) << "Down walked from the search into the list's second row";
+    EXPECT_EQ(focusName(), "pickerQuantity");
+    EXPECT_EQ(field("pickerRate")->text(), expected[second].first) << "the price keeps its paisas";
+    EXPECT_EQ(field("pickerQuantity")->text(), "1");
+    EXPECT_FALSE(field("pickerName")->isVisibleTo(picker())) << "a product's name is not edited";
+    type("2.5");
+    EXPECT_EQ(text("pickerTotal"), expected[second].second);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(picker()->view(), StockItemPickerScreen::View::productList) << "Escape in the detail goes back to the list";
+    EXPECT_EQ(field("pickerSearch")->text(), "RICE") << "with the search still applied";
+    EXPECT_EQ(picker()->listed().size(), 2);
+    const QString first = picker()->listed()[0].name;
+    press(Qt::Key_Return);
+    EXPECT_EQ(text("pickerTitle"), first);
+    EXPECT_EQ(field("pickerRate")->text(), expected[first].first);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([this] { return answered; }));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->name, first);
+    EXPECT_EQ(answer->quantity, 1);
+    EXPECT_EQ(answer->rate.paisas(), first == "Brown Rice" ? 9999 : 14975);
+    EXPECT_TRUE(answer->productId && !answer->productId->isEmpty());
+}
+
+TEST_F(StockItemPickerScreenTest, CustomItemsAndRefusedLines)
+{
+    open();
+    EXPECT_EQ(text("pickerEmpty"), "Koi item nahi mila");
+    picker()->findChild<QPushButton*>("pickerEmptyCustom")->click();
+    EXPECT_EQ(text("pickerTitle"), "Custom Item");
+    EXPECT_EQ(focusName(), "pickerName");
+    struct Row {
+        const char* what;
+        const char* name;
+        const char* quantity;
+        const char* rate;
+        const char* total;
+    };
+    for (const Row r : {Row{"a name of spaces", "   ", "2", "500", "Rs 1,000"}, Row{"a grouped quantity", "Rice 5kg", "1,000", "5", "Rs 0"},
+                        Row{"no rate", "Rice 5kg", "2", "", "Rs 0"}}) {
+        SCOPED_TRACE(r.what);
+        SnackBar::clearLast();
+        field("pickerName")->setText(r.name);
+        field("pickerQuantity")->setText(r.quantity);
+        field("pickerRate")->setText(r.rate);
+        EXPECT_EQ(text("pickerTotal"), r.total);
+        field("pickerRate")->setFocus();
+        press(Qt::Key_Return);
+        test::settle();
+        EXPECT_EQ(SnackBar::lastText(), "Sab fields fill karein");
+        EXPECT_FALSE(answered);
+        EXPECT_EQ(field("pickerName")->text(), r.name) << "everything typed stays";
+        EXPECT_EQ(field("pickerQuantity")->text(), r.quantity);
+    }
+    field("pickerName")->setText(" Rice 5kg ");
+    field("pickerQuantity")->setText("2");
+    field("pickerRate")->setText("500");
+    EXPECT_EQ(text("pickerTotal"), "Rs 1,000");
+    picker()->findChild<QPushButton*>("pickerSave")->click();
+    ASSERT_TRUE(test::waitUntil([this] { return answered; }));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->name, "Rice 5kg");
+    EXPECT_FALSE(answer->productId);
+    EXPECT_EQ(answer->total(), Money::fromRupees(1000));
+}
+
+TEST_F(StockItemPickerScreenTest, EscapeFromTheListAnswersNothing)
+{
+    addProduct("Sugar 1kg", 160, 3);
+    open();
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([this] { return answered; }));
+    EXPECT_FALSE(answer);
+}
+
+TEST_F(StockItemPickerScreenTest, Pictures)
+{
+    addProduct("Basmati rice 5kg", 149.75, 12);
+    addProduct("Brown Rice", 99.99, 0);
+    addProduct("Sugar 1kg", 160, 3);
+    for (const bool detail : {false, true}) {
+        open();
+        if (detail)
+            picker()->goToDetail(productsProvider().state().list().first());
+        test::settle();
+        test::renderPng(host, detail ? "stock_item_picker_detail" : "stock_item_picker_list", 400, 800);
+        picker()->reject();
+        ASSERT_TRUE(test::waitUntil([this] { return answered; }));
+    }
+}
+
+} // namespace
+} // namespace tv
