@@ -26,6 +26,7 @@
 #include "features/customers/screens/customer_desk_pages.h"
 #include "features/suppliers/screens/supplier_desk_pages.h"
 #include "features/ledger/screens/transaction_detail_pages.h"
+#include "features/ledger/screens/all_transactions_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -55,6 +56,7 @@ void registerPages()
     registerSupplierPages();
     registerSupplierLedgerPages();
     registerTransactionDetailPages();
+    registerAllTransactionsPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);

@@ -1,5 +1,7 @@
 #include "attachment_storage.h"
 
+#include "core/utils/file_names.h"
+
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_storage.h"
 #include "core/services/entity_media_service.h"
@@ -45,13 +47,7 @@ QString AttachmentStorage::mediaType(const QString& extension)
 QString AttachmentStorage::sanitizedBaseName(const QString& fileName)
 {
     const int dot = fileName.lastIndexOf(u'.');
-    QString base = dot < 0 ? fileName : fileName.left(dot);
-    for (QChar& c : base) {
-        const char16_t u = c.unicode();
-        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-'))
-            c = u'_';
-    }
-    return base;
+    return safeFileNamePart(dot < 0 ? fileName : fileName.left(dot));
 }
 
 QCoro::Task<AttachmentStorage::Upload> AttachmentStorage::uploadAttachment(QString filePath)

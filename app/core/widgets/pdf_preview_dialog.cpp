@@ -10,6 +10,7 @@
 #include "core/platform/printing_plugin.h"
 #include "core/services/document_printer.h"
 #include "core/utils/async.h"
+#include "core/utils/file_names.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QFile>
@@ -30,11 +31,9 @@ constexpr int kMaxWidth = 900;
 
 PdfPreviewDialog::PdfPreviewDialog(QByteArray pdf, QString fileName, const QString& title,
                                    std::optional<PdfPageFormat> initialPageFormat, QWidget* parent)
-    : ModalOverlay(parent), m_pdf(std::move(pdf)), m_fileName(std::move(fileName))
+    : ModalOverlay(parent), m_pdf(std::move(pdf)), m_fileName(safePdfFileName(fileName))
 {
     setObjectName("pdfPreviewDialog");
-    if (!m_fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        m_fileName += QStringLiteral(".pdf");
 
     auto* column = new QVBoxLayout(panel());
     column->setContentsMargins(20, 16, 20, 16);

@@ -3,6 +3,7 @@
 #include "core/platform/plugin_registry.h"
 #include "core/platform/printing_plugin.h"
 #include "core/services/document_printer.h"
+#include "core/utils/file_names.h"
 #include "core/widgets/pdf_preview_dialog.h"
 
 #include <QtCore/QBuffer>
@@ -16,8 +17,7 @@ namespace tv {
 
 QString printJobName(const QString& name)
 {
-    const QString trimmed = name.trimmed();
-    return trimmed.endsWith(QLatin1String(".pdf")) ? trimmed : trimmed + QStringLiteral(".pdf");
+    return safePdfFileName(name);
 }
 
 std::optional<double> firstPageHeightPt(const QByteArray& pdf)

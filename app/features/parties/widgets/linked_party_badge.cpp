@@ -43,17 +43,17 @@ LinkedPartyBadge::LinkedPartyBadge(LinkedPartyInfo party, bool dark, double font
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QFont LinkedPartyBadge::nameFont() const
+QFont LinkedPartyBadge::nameFontFor(const QFont& base, double fontSize)
 {
-    QFont f = font();
-    f.setPixelSize(int(m_fontSize + 0.5));
+    QFont f = base;
+    f.setPixelSize(int(fontSize + 0.5));
     f.setWeight(QFont::DemiBold);
     return f;
 }
 
-QSizeF LinkedPartyBadge::sizeFor(const LinkedPartyInfo& party, const QFont& nameFont, double fontSize)
+QSizeF LinkedPartyBadge::measure(const LinkedPartyInfo& party, const QFont& base, double fontSize)
 {
-    const QFontMetricsF m(nameFont);
+    const QFontMetricsF m(nameFontFor(base, fontSize));
     const double icon = fontSize + 2;
     const double height = std::max(icon, m.height()) + 2 * kPadY;
     return QSizeF(kPadX * 2 + icon + kGap + std::min(m.horizontalAdvance(party.name), 220.0) + 2, height);
@@ -62,11 +62,12 @@ QSizeF LinkedPartyBadge::sizeFor(const LinkedPartyInfo& party, const QFont& name
 QSize LinkedPartyBadge::sizeHint() const
 {
     ensurePolished();
-    const QSizeF size = sizeFor(m_party, nameFont(), m_fontSize);
+    const QSizeF size = measure(m_party, font(), m_fontSize);
     return QSize(int(size.width()), int(size.height() + 0.5));
 }
 
-void LinkedPartyBadge::paint(QPainter& p, const QRectF& area, const LinkedPartyInfo& party, bool dark, const QFont& nameFont, bool rtl)
+void LinkedPartyBadge::paintChip(QPainter& p, const QRectF& area, const LinkedPartyInfo& party, bool dark, const QFont& base,
+                                 double fontSize, bool rtl)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -78,22 +79,23 @@ void LinkedPartyBadge::paint(QPainter& p, const QRectF& area, const LinkedPartyI
     p.setPen(QPen(withAlpha(colour, dark ? 0.45 : 0.35), 0.8));
     p.drawPath(path);
 
-    const double s = nameFont.pixelSize() > 0 ? nameFont.pixelSize() + 2 : 13;
+    const double s = fontSize + 2;
     const QRectF icon(rtl ? box.right() - kPadX - s : box.left() + kPadX, box.center().y() - s / 2, s, s);
     paintIcon(p, iconOf(party.type), icon, colour);
     const QRectF text = rtl ? QRectF(box.left() + kPadX, box.top(), icon.left() - kGap - box.left() - kPadX, box.height())
                             : QRectF(icon.right() + kGap, box.top(), box.right() - kPadX - icon.right() - kGap, box.height());
-    p.setFont(nameFont);
+    const QFont font = nameFontFor(base, fontSize);
+    p.setFont(font);
     p.setPen(dark ? withAlpha(Qt::white, 0.9) : withAlpha(Qt::black, 0.87));
     p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-               QFontMetricsF(nameFont).elidedText(party.name, Qt::ElideRight, text.width()));
+               QFontMetricsF(font).elidedText(party.name, Qt::ElideRight, text.width()));
     p.restore();
 }
 
 void LinkedPartyBadge::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, QRectF(rect()), m_party, m_dark, nameFont(), layoutDirection() == Qt::RightToLeft);
+    paintChip(p, QRectF(rect()), m_party, m_dark, font(), m_fontSize, layoutDirection() == Qt::RightToLeft);
 }
 
 void LinkedPartyBadge::mouseReleaseEvent(QMouseEvent* event)

@@ -5,9 +5,9 @@
 
 #include <QtWidgets/QWidget>
 
-class QPainter;
-
 #include <functional>
+
+class QPainter;
 
 namespace tv {
 
@@ -20,17 +20,17 @@ public:
     double iconSize() const { return m_fontSize + 2; }
     QSize sizeHint() const override;
 
-    // The chip drawn into box, for views that paint their rows instead of holding widgets.
-    static void paint(QPainter& p, const QRectF& box, const LinkedPartyInfo& party, bool dark, const QFont& nameFont, bool rtl);
-    // The chip's size for a name in that font.
-    static QSizeF sizeFor(const LinkedPartyInfo& party, const QFont& nameFont, double fontSize);
+    // The same chip painted into a box, for lists that draw their rows instead of holding widgets.
+    static QFont nameFontFor(const QFont& base, double fontSize);
+    static QSizeF measure(const LinkedPartyInfo& party, const QFont& base, double fontSize = 11);
+    static void paintChip(QPainter& p, const QRectF& box, const LinkedPartyInfo& party, bool dark, const QFont& base,
+                          double fontSize = 11, bool rtl = false);
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QFont nameFont() const;
 
     LinkedPartyInfo m_party;
     bool m_dark;

@@ -113,7 +113,7 @@ PartyLedgerRowDelegate::Layout PartyLedgerRowDelegate::layoutOf(const QStyleOpti
     y += kRowDateHeight + kRowGap;
     if (l.hasBadge) {
         const QFont badgeFont = rowSized(option.font, int(kRowBadgeFont), QFont::DemiBold);
-        const QSizeF size = LinkedPartyBadge::sizeFor(*m_model.linkedParty(row), badgeFont, kRowBadgeFont);
+        const QSizeF size = LinkedPartyBadge::measure(*m_model.linkedParty(row), badgeFont, kRowBadgeFont);
         const int w = std::min(int(size.width()), leftWidth);
         l.badge = QRect(rtl ? leftX + leftWidth - w : leftX, y, w, int(size.height() + 0.5));
         y += l.badge.height() + kRowGap;
@@ -169,7 +169,7 @@ void PartyLedgerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     p.drawText(l.date, lead, dateText(t.transactionDate));
 
     if (l.hasBadge)
-        LinkedPartyBadge::paint(p, QRectF(l.badge), *m_model.linkedParty(i), dark, rowSized(option.font, int(kRowBadgeFont), QFont::DemiBold), rtl);
+        LinkedPartyBadge::paintChip(p, QRectF(l.badge), *m_model.linkedParty(i), dark, option.font, kRowBadgeFont, rtl);
 
     if (l.hasChips) {
         int x = rtl ? l.chips.right() : l.chips.left();

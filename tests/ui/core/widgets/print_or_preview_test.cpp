@@ -46,6 +46,7 @@ TEST_F(PrintOrPreviewTest, APreviewFromAScreenAndTheDialogWhenTheScreenIsGone)
 {
     EXPECT_EQ(printJobName(" Bill_1042 "), "Bill_1042.pdf");
     EXPECT_EQ(printJobName("Bill_1042.pdf"), "Bill_1042.pdf");
+    EXPECT_EQ(printJobName("../Ali Traders"), "___Ali_Traders.pdf") << "a typed name never leaves its folder";
     const QByteArray pdf = receiptPdf();
     ASSERT_TRUE(firstPageHeightPt(pdf));
     EXPECT_NEAR(*firstPageHeightPt(pdf), 120 * 72 / 25.4, 1.0);

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tv {
+
+// "AllTransactionsScreen", the page of "/all-transactions".
+void registerAllTransactionsPages();
+
+} // namespace tv

@@ -1,0 +1,548 @@
+#include "all_transactions_view.h"
+
+#include "all_transactions_model.h"
+#include "all_transactions_row_delegate.h"
+
+#include "core/routing/router_provider.h"
+#include "core/theme/theme_notifier.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
+#include "core/widgets/app_bar.h"
+#include "core/widgets/app_dialog.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/icons.h"
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/snack_bar.h"
+#include "features/business/state/business_notifier.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/ledger/state/combined_transactions_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/parties/services/linked_party_resolver.h"
+#include "features/reports/widgets/ledger_book_delivery.h"
+#include "features/suppliers/state/supplier_notifier.h"
+#include "l10n/currency_notifier.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tv {
+
+namespace {
+
+const QString kNoRows = QStringLiteral("No transactions found");
+const QString kTalvoro = QStringLiteral("Talvoro");
+constexpr std::chrono::milliseconds kReportSnack{2000};
+
+QLabel* label(const QString& text, int pixels, QFont::Weight weight, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setPixelSize(pixels);
+    f.setWeight(weight);
+    l->setFont(f);
+    return l;
+}
+
+void colour(QLabel* l, const QColor& c)
+{
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(c.name()));
+}
+
+QString withSymbol(Money amount)
+{
+    return currencyProvider().state().symbol() + u' ' + AllTransactionsModel::wholeAmount(amount);
+}
+
+QString dayText(const QDate& day)
+{
+    return QLocale(QLocale::English).toString(day, QStringLiteral("dd MMM yyyy"));
+}
+
+// Id to name of the records that have an id, in list order.
+template <typename Record>
+PartyNames namesOf(const QList<Record>& records)
+{
+    QList<QPair<QString, QString>> pairs;
+    pairs.reserve(records.size());
+    for (const Record& r : records)
+        if (r.id && !r.id->isEmpty())
+            pairs.append({*r.id, r.name});
+    return LinkedPartyResolver::namesOf(pairs);
+}
+
+QHash<QString, QString> mapOf(const PartyNames& names)
+{
+    QHash<QString, QString> out;
+    out.reserve(names.size());
+    for (const auto& [id, name] : names)
+        out.insert(id, name);
+    return out;
+}
+
+// Any day from 1 January 2000 to 1 January 2100; none when the picker is closed without one.
+QCoro::Task<std::optional<QDate>> pickDay(QWidget* host, QDate initial)
+{
+    QPointer<AppDialog> dialog = new AppDialog(QStringLiteral("Select date"), host);
+    KitButton* cancel = dialog->addAction(QStringLiteral("CANCEL"));
+    KitButton* ok = dialog->addAction(QStringLiteral("OK"), ButtonKind::filled);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto* calendar = new QCalendarWidget;
+    calendar->setObjectName(QStringLiteral("allEntriesCalendar"));
+    calendar->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
+    calendar->setSelectedDate(initial);
+    calendar->setGridVisible(false);
+    dialog->contentLayout()->addWidget(calendar);
+    QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+    QDate picked;
+    QObject::connect(dialog, &QDialog::accepted, calendar, [&picked, calendar] { picked = calendar->selectedDate(); });
+    if (!co_await openAndAwaitAccepted(dialog) || !picked.isValid())
+        co_return std::nullopt;
+    co_return picked;
+}
+
+} // namespace
+
+AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent) : QWidget(parent), m_isDesktop(isDesktop)
+{
+    setObjectName(QStringLiteral("allTransactionsView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_bar = new AppBar(QStringLiteral("All Transactions"), this);
+    connect(m_bar, &AppBar::backRequested, this, [] { goBackOrDashboard(); });
+    column->addWidget(m_bar);
+
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(16, 12, 16, 0);
+    content->setSpacing(10);
+    m_profitLoss = new KitButton(QStringLiteral("Profit & Loss Report"), ButtonKind::outlined, IconKind::receipt, this);
+    m_profitLoss->setObjectName(QStringLiteral("profitLossButton"));
+    connect(m_profitLoss, &QPushButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/reports/profit_loss"))); });
+    content->addWidget(m_profitLoss);
+    content->addWidget(buildSearchBar());
+    content->addWidget(buildDateRow());
+    content->addWidget(buildSummary());
+    content->addWidget(buildColumnHeader());
+    column->addLayout(content);
+
+    m_model = new AllTransactionsModel(m_ledger, this);
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("allTransactionsList"));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new AllTransactionsRowDelegate(m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMouseTracking(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->installEventFilter(this);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    m_empty = new QLabel(kNoRows, this);
+    m_empty->setObjectName(QStringLiteral("noTransactions"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_body = new QStackedWidget(this);
+    m_body->addWidget(m_list);
+    m_body->addWidget(m_empty);
+    column->addWidget(m_body, 1);
+    column->addWidget(buildBottomBar());
+
+    m_searchPause = new QTimer(this);
+    m_searchPause->setSingleShot(true);
+    m_searchPause->setInterval(kSearchPauseMs);
+    connect(m_searchPause, &QTimer::timeout, this, &AllTransactionsView::applyFilter);
+    // Stores announce in bursts (a reload publishes several lists); one rebuild follows them.
+    m_rebuildSoon = new QTimer(this);
+    m_rebuildSoon->setSingleShot(true);
+    m_rebuildSoon->setInterval(0);
+    connect(m_rebuildSoon, &QTimer::timeout, this, &AllTransactionsView::rebuild);
+
+    connect(&combinedTransactionsProvider(), &Notifier::changed, this, &AllTransactionsView::scheduleRebuild);
+    connect(&customersProvider(), &Notifier::changed, this, &AllTransactionsView::scheduleRebuild);
+    connect(&suppliersProvider(), &Notifier::changed, this, &AllTransactionsView::scheduleRebuild);
+    connect(&currencyProvider(), &Notifier::changed, this, [this] {
+        refreshFigures();
+        m_list->viewport()->update();
+    });
+    KitTheme::follow(this, [this] { restyle(); });
+
+    setDesktop(isDesktop);
+    rebuild();
+    restyle();
+    // After the first frame: the stores reload on their own, in this order, without waiting.
+    QTimer::singleShot(0, this, [] {
+        startDetached(transactionsProvider().loadTransactions());
+        startDetached(cashEntryProvider().loadEntries());
+        startDetached(customersProvider().loadCustomers());
+        startDetached(suppliersProvider().loadSuppliers());
+    });
+}
+
+QWidget* AllTransactionsView::buildSearchBar()
+{
+    m_searchBar = new QFrame(this);
+    m_searchBar->setObjectName(QStringLiteral("allEntriesSearchBar"));
+    auto* row = new QHBoxLayout(m_searchBar);
+    row->setContentsMargins(12, 2, 6, 2);
+    row->setSpacing(8);
+    auto* icon = new QLabel(m_searchBar);
+    icon->setObjectName(QStringLiteral("searchIcon"));
+    icon->setFixedSize(20, 20);
+    row->addWidget(icon);
+    m_search = new QLineEdit(m_searchBar);
+    m_search->setObjectName(QStringLiteral("allEntriesSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search Entries"));
+    m_search->setFrame(false);
+    m_search->setMinimumHeight(40);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_filterState.searchText = text;
+        m_searchPause->start();
+    });
+    row->addWidget(m_search, 1);
+    auto* divider = new QFrame(m_searchBar);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFixedHeight(24);
+    row->addWidget(divider);
+    m_filter = new QComboBox(m_searchBar);
+    m_filter->setObjectName(QStringLiteral("allEntriesPartyFilter"));
+    const QList<QPair<QString, EntryPartyFilter>> items{{QStringLiteral("All"), EntryPartyFilter::all},
+                                                       {QStringLiteral("Customers"), EntryPartyFilter::customer},
+                                                       {QStringLiteral("Suppliers"), EntryPartyFilter::supplier},
+                                                       {QStringLiteral("Banks"), EntryPartyFilter::bank},
+                                                       {QStringLiteral("Cash"), EntryPartyFilter::cash}};
+    for (const auto& [text, value] : items)
+        m_filter->addItem(text, int(value));
+    QFont bold = m_filter->font();
+    bold.setBold(true);
+    m_filter->setItemData(0, bold, Qt::FontRole);
+    connect(m_filter, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_filterState.party = EntryPartyFilter(m_filter->itemData(index).toInt());
+        applyFilter();
+    });
+    row->addWidget(m_filter);
+    return m_searchBar;
+}
+
+QWidget* AllTransactionsView::buildDateRow()
+{
+    auto* holder = new QWidget(this);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_start = new KitButton(QStringLiteral("Start Date"), ButtonKind::outlined, IconKind::calendar, holder);
+    m_start->setObjectName(QStringLiteral("startDateButton"));
+    m_end = new KitButton(QStringLiteral("End Date"), ButtonKind::outlined, IconKind::calendar, holder);
+    m_end->setObjectName(QStringLiteral("endDateButton"));
+    m_clearDates = new QToolButton(holder);
+    m_clearDates->setObjectName(QStringLiteral("clearDatesButton"));
+    m_clearDates->setIcon(makeIcon(IconKind::close, AllTransactionsModel::kGave));
+    m_clearDates->setAutoRaise(true);
+    m_clearDates->setToolTip(QStringLiteral("Clear"));
+    m_clearGap = new QWidget(holder);
+    m_clearGap->setFixedWidth(8);
+    connect(m_start, &QPushButton::clicked, this, [this] { pickDate(true); });
+    connect(m_end, &QPushButton::clicked, this, [this] { pickDate(false); });
+    connect(m_clearDates, &QToolButton::clicked, this, &AllTransactionsView::clearDates);
+    row->addWidget(m_start, 1);
+    row->addWidget(m_clearDates);
+    row->addWidget(m_clearGap);
+    row->addWidget(m_end, 1);
+    return holder;
+}
+
+QWidget* AllTransactionsView::buildSummary()
+{
+    m_summary = new QFrame(this);
+    m_summary->setObjectName(QStringLiteral("allEntriesSummary"));
+    auto* column = new QVBoxLayout(m_summary);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    top->addWidget(label(QStringLiteral("Net Balance"), 15, QFont::DemiBold, m_summary));
+    top->addStretch(1);
+    m_net = label(QString(), 20, QFont::Bold, m_summary);
+    m_net->setObjectName(QStringLiteral("netBalance"));
+    top->addWidget(m_net);
+    column->addLayout(top);
+    auto* rule = new QFrame(m_summary);
+    rule->setFrameShape(QFrame::HLine);
+    column->addWidget(rule);
+    auto* figures = new QHBoxLayout;
+    m_entries = label(QString(), 12, QFont::Normal, m_summary);
+    m_entries->setObjectName(QStringLiteral("entriesCount"));
+    figures->addWidget(m_entries, 1);
+    const auto side = [&](const QString& title, QLabel*& value, const char* name, const QColor& tint) {
+        auto* box = new QVBoxLayout;
+        box->setSpacing(2);
+        auto* heading = label(title, 12, QFont::Normal, m_summary);
+        heading->setAlignment(Qt::AlignCenter);
+        value = label(QString(), 14, QFont::Bold, m_summary);
+        value->setObjectName(QLatin1String(name));
+        value->setAlignment(Qt::AlignCenter);
+        colour(value, tint);
+        box->addWidget(heading);
+        box->addWidget(value);
+        figures->addLayout(box, 1);
+    };
+    side(QStringLiteral("You Gave"), m_gave, "totalGave", AllTransactionsModel::kGave);
+    side(QStringLiteral("You Got"), m_got, "totalGot", AllTransactionsModel::kGot);
+    column->addLayout(figures);
+    return m_summary;
+}
+
+QWidget* AllTransactionsView::buildColumnHeader()
+{
+    auto* holder = new QWidget(this);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 4, 0, 0);
+    auto* entries = label(QStringLiteral("Entries"), 12, QFont::DemiBold, holder);
+    auto* gave = label(QStringLiteral("You Gave"), 12, QFont::DemiBold, holder);
+    auto* got = label(QStringLiteral("You Got"), 12, QFont::DemiBold, holder);
+    gave->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    got->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    colour(gave, AllTransactionsModel::kGave);
+    colour(got, AllTransactionsModel::kGot);
+    row->addWidget(entries, 5);
+    row->addWidget(gave, 3);
+    row->addWidget(got, 3);
+    return holder;
+}
+
+QWidget* AllTransactionsView::buildBottomBar()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("allEntriesBottomBar"));
+    bar->setProperty("tvBottomBar", true);
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(16, 8, 16, 12);
+    column->setSpacing(6);
+    m_progress = new QProgressBar(bar);
+    m_progress->setObjectName(QStringLiteral("ledgerBookProgress"));
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(4);
+    m_progress->hide();
+    column->addWidget(m_progress);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_pdf = new KitButton(QStringLiteral("PDF"), ButtonKind::outlined, IconKind::pdf, bar);
+    m_pdf->setObjectName(QStringLiteral("ledgerBookPdfButton"));
+    m_print = new QToolButton(bar);
+    m_print->setObjectName(QStringLiteral("ledgerBookPrintButton"));
+    m_print->setToolTip(QStringLiteral("Print Report"));
+    m_print->setIcon(makeIcon(IconKind::printer, Qt::black));
+    m_print->setIconSize(QSize(22, 22));
+    m_print->setFixedSize(48, 48);
+    m_print->setCursor(Qt::PointingHandCursor);
+    m_print->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 24px; }").arg(kPrintAmber.name()));
+    connect(m_pdf, &QPushButton::clicked, this, [this] { openReport(false); });
+    connect(m_print, &QToolButton::clicked, this, [this] { openReport(true); });
+    row->addWidget(m_pdf, 1);
+    row->addWidget(m_print);
+    column->addLayout(row);
+    return bar;
+}
+
+void AllTransactionsView::setDesktop(bool isDesktop)
+{
+    m_isDesktop = isDesktop;
+    m_bar->setVisible(!isDesktop);
+}
+
+void AllTransactionsView::restyle()
+{
+    const ThemeColors& c = KitTheme::colors();
+    m_bar->setStyleSheet(QStringLiteral("QWidget[tvRole=\"appBar\"] { background: %1; } QLabel { color: white; }").arg(kAccent.name()));
+    m_searchBar->setStyleSheet(QStringLiteral("QFrame#allEntriesSearchBar { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                                              " QLineEdit { background: transparent; }")
+                                   .arg(c.card.name(), c.fieldBorder.name()));
+    m_searchBar->findChild<QLabel*>(QStringLiteral("searchIcon"))->setPixmap(makeIcon(IconKind::search, c.bodyMedium, 20).pixmap(20));
+    m_summary->setStyleSheet(QStringLiteral("QFrame#allEntriesSummary { background: %1; border: 1px solid %2; border-radius: 14px; }")
+                                 .arg(c.card.name(), c.fieldBorder.name()));
+    m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(c.bodyMedium.name()));
+    const QString accentBorder = QStringLiteral("KitButton { border-color: %1; }").arg(kAccent.name());
+    m_start->setStyleSheet(m_filterState.startDate ? accentBorder : QString());
+    m_end->setStyleSheet(m_filterState.endDate ? accentBorder : QString());
+    m_list->viewport()->update();
+}
+
+bool AllTransactionsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentIndex().isValid()) {
+            openRow(m_list->currentIndex().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AllTransactionsView::scheduleRebuild()
+{
+    m_rebuildSoon->start();
+}
+
+void AllTransactionsView::rebuild()
+{
+    const PartyNames customers = namesOf(customersProvider().state().listOrEmpty());
+    const PartyNames suppliers = namesOf(suppliersProvider().state().listOrEmpty());
+    // Bank accounts name their entries once the bank store hands its list over; until then the
+    // resolver names banks from the entries' own words.
+    const PartyNames banks;
+    AllEntriesLedger::Names names{mapOf(customers), mapOf(suppliers)};
+    const auto linkOf = [&](const TransactionModel& t) { return LinkedPartyResolver::forTransaction(t, banks, customers, suppliers); };
+    m_ledger.setEntries(combinedTransactionsProvider().entries(), names, linkOf);
+    m_ledger.setFilter(m_filterState);
+    m_model->reload();
+    refreshFigures();
+}
+
+void AllTransactionsView::applyFilter()
+{
+    m_searchPause->stop();
+    m_ledger.setFilter(m_filterState);
+    m_model->reload();
+    refreshFigures();
+}
+
+void AllTransactionsView::applySearchNow()
+{
+    if (m_searchPause->isActive())
+        applyFilter();
+}
+
+void AllTransactionsView::refreshFigures()
+{
+    const Money net = m_ledger.netBalance();
+    m_net->setText(withSymbol(net));
+    colour(m_net, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);
+    m_entries->setText(QStringLiteral("Entries\n") + QString::number(m_ledger.rowCount()));
+    m_gave->setText(withSymbol(m_ledger.totalGave()));
+    m_got->setText(withSymbol(m_ledger.totalGot()));
+    m_body->setCurrentWidget(m_ledger.rowCount() == 0 ? static_cast<QWidget*>(m_empty) : m_list);
+    m_start->setText(m_filterState.startDate ? dayText(*m_filterState.startDate) : QStringLiteral("Start Date"));
+    m_end->setText(m_filterState.endDate ? dayText(*m_filterState.endDate) : QStringLiteral("End Date"));
+    const bool dated = m_filterState.startDate || m_filterState.endDate;
+    m_clearDates->setVisible(dated);
+    m_clearGap->setVisible(!dated);
+    restyle();
+}
+
+void AllTransactionsView::setStartDate(std::optional<QDate> day)
+{
+    m_filterState.startDate = day;
+    applyFilter();
+}
+
+void AllTransactionsView::setEndDate(std::optional<QDate> day)
+{
+    m_filterState.endDate = day;
+    applyFilter();
+}
+
+void AllTransactionsView::clearDates()
+{
+    m_filterState.startDate.reset();
+    m_filterState.endDate.reset();
+    applyFilter();
+}
+
+void AllTransactionsView::pickDate(bool start)
+{
+    startDetached([](QPointer<AllTransactionsView> self, bool start) -> QCoro::Task<> {
+        const std::optional<QDate> chosen = start ? self->m_filterState.startDate : self->m_filterState.endDate;
+        const QDate initial = chosen.value_or(Clock::instance().now().date());
+        const std::optional<QDate> picked = co_await pickDay(self->window(), initial);
+        if (!self || !picked)
+            co_return;
+        if (start)
+            self->setStartDate(picked);
+        else
+            self->setEndDate(picked);
+    }(this, start));
+}
+
+void AllTransactionsView::openRow(int index)
+{
+    if (index < 0 || index >= m_ledger.rowCount())
+        return;
+    const AllEntriesRow row = m_ledger.row(index);
+    QVariantMap extra{{QStringLiteral("transaction"), row.transaction.toJson().toVariantMap()},
+                      {QStringLiteral("partyName"), row.partyName},
+                      {QStringLiteral("runningBalance"), row.runningBalance.toDouble()}};
+    if (row.linkedParty)
+        extra.insert(QStringLiteral("linkedParty"), row.linkedParty->toMap());
+    startDetached([](QPointer<AllTransactionsView> self, QVariantMap extra) -> QCoro::Task<> {
+        // Named, not temporaries of the co_await: g++ 12 may end those before the await resumes.
+        QCoro::Task<QVariant> detail = routerProvider().push(QStringLiteral("/transaction-detail"), extra);
+        const QVariant result = co_await std::move(detail);
+        // Only a change made there reloads the lists.
+        if (!self || !result.toBool())
+            co_return;
+        startDetached(transactionsProvider().loadTransactions());
+        startDetached(cashEntryProvider().loadEntries());
+    }(this, std::move(extra)));
+}
+
+void AllTransactionsView::openReport(bool forPrint)
+{
+    SnackBar::show(this, forPrint ? QStringLiteral("Opening Print Preview...") : QStringLiteral("Downloading Ledger Book PDF..."),
+                   SnackKind::info, kReportSnack);
+    startDetached(deliverReport(forPrint));
+}
+
+QCoro::Task<> AllTransactionsView::deliverReport(bool forPrint)
+{
+    QPointer<AllTransactionsView> self(this);
+    const EntryPeriod period = m_ledger.reportPeriod(forPrint, Clock::instance().now());
+    QList<LedgerBookEntry> entries;
+    entries.reserve(m_ledger.rowCount());
+    for (int i = 0; i < m_ledger.rowCount(); ++i)
+        entries.append({m_ledger.transactionAt(i), m_ledger.partyNameAt(i), m_ledger.isYouGotAt(i)});
+    const std::optional<Business> business = businessProvider().state().activeBusiness();
+    QString businessName = business ? business->name : kTalvoro;
+    LedgerBookOptions options;
+    options.progress = [self](int done, int total) {
+        if (!self || total <= 0)
+            return;
+        // Laid out; painting the pages follows without a count of its own.
+        if (done >= total) {
+            self->m_progress->setRange(0, 0);
+            return;
+        }
+        self->m_progress->setRange(0, total);
+        self->m_progress->setValue(done);
+    };
+    m_progress->setRange(0, 0);
+    m_progress->show();
+    ReportDateRange range{period.start, period.end};
+    QString symbol = currencyProvider().state().symbol();
+    try {
+        QCoro::Task<> delivery = generateLedgerBookPdf(std::move(businessName), std::move(symbol), range, std::move(entries),
+                                                       std::move(options), forPrint, self.data());
+        co_await std::move(delivery);
+    } catch (const std::exception& e) {
+        // The screen shows nothing of a failed report; the notice keeps its reason.
+        notice(QStringLiteral("Ledger book: "), QString::fromUtf8(e.what()));
+    }
+    if (self)
+        self->m_progress->hide();
+}
+
+} // namespace tv

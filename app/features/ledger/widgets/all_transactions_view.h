@@ -1,0 +1,115 @@
+#pragma once
+// Every money movement of the business in one list: the Profit & Loss link, search and party
+// filter, the date range, the summary card (net balance, entries, both totals), the column
+// header, the entries newest first with their running balance, and the ledger book as a PDF or
+// a printout. Texts are shown as written.
+#include "features/ledger/services/all_entries_ledger.h"
+
+#include <QCoro/QCoroTask>
+#include <QtWidgets/QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+
+namespace tv {
+
+class AllTransactionsModel;
+class AppBar;
+class KitButton;
+
+class AllTransactionsView : public QWidget {
+    Q_OBJECT
+public:
+    // How long typing pauses before the list follows the search text.
+    static constexpr int kSearchPauseMs = 250;
+    static inline const QColor kAccent{0xFF, 0x57, 0x22};
+    static inline const QColor kPrintAmber{0xFF, 0xC1, 0x07};
+
+    explicit AllTransactionsView(bool isDesktop, QWidget* parent = nullptr);
+
+    bool isDesktop() const { return m_isDesktop; }
+    // Inside the desktop frame the header bar is left to the frame.
+    void setDesktop(bool isDesktop);
+
+    const AllEntriesLedger& ledger() const { return m_ledger; }
+    void setStartDate(std::optional<QDate> day);
+    void setEndDate(std::optional<QDate> day);
+    void clearDates();
+    // The list follows the search text now instead of after the pause.
+    void applySearchNow();
+    // Opens the listed row's entry; reloads the ledger and the cash book when it reports a change.
+    void openRow(int row);
+    // The ledger book of the listed rows, printed (forPrint) or as a PDF.
+    void openReport(bool forPrint);
+
+    AppBar* headerBar() const { return m_bar; }
+    KitButton* profitLossButton() const { return m_profitLoss; }
+    QLineEdit* searchField() const { return m_search; }
+    QComboBox* partyFilter() const { return m_filter; }
+    KitButton* startButton() const { return m_start; }
+    KitButton* endButton() const { return m_end; }
+    QToolButton* clearDatesButton() const { return m_clearDates; }
+    QLabel* netBalanceLabel() const { return m_net; }
+    QLabel* entriesLabel() const { return m_entries; }
+    QLabel* gaveLabel() const { return m_gave; }
+    QLabel* gotLabel() const { return m_got; }
+    QListView* list() const { return m_list; }
+    AllTransactionsModel* model() const { return m_model; }
+    QLabel* emptyLabel() const { return m_empty; }
+    KitButton* pdfButton() const { return m_pdf; }
+    QToolButton* printButton() const { return m_print; }
+    QProgressBar* reportProgress() const { return m_progress; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildSearchBar();
+    QWidget* buildDateRow();
+    QWidget* buildSummary();
+    QWidget* buildColumnHeader();
+    QWidget* buildBottomBar();
+    void restyle();
+    void scheduleRebuild();
+    void rebuild();
+    void applyFilter();
+    void refreshFigures();
+    void pickDate(bool start);
+    QCoro::Task<> deliverReport(bool forPrint);
+
+    bool m_isDesktop;
+    AllEntriesLedger m_ledger;
+    AllEntriesFilter m_filterState;
+    AppBar* m_bar;
+    KitButton* m_profitLoss;
+    QWidget* m_searchBar = nullptr;
+    QLineEdit* m_search = nullptr;
+    QComboBox* m_filter = nullptr;
+    KitButton* m_start = nullptr;
+    KitButton* m_end = nullptr;
+    QToolButton* m_clearDates = nullptr;
+    QWidget* m_clearGap = nullptr;
+    QWidget* m_summary = nullptr;
+    QLabel* m_net = nullptr;
+    QLabel* m_entries = nullptr;
+    QLabel* m_gave = nullptr;
+    QLabel* m_got = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QListView* m_list = nullptr;
+    AllTransactionsModel* m_model = nullptr;
+    QLabel* m_empty = nullptr;
+    KitButton* m_pdf = nullptr;
+    QToolButton* m_print = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QTimer* m_searchPause;
+    QTimer* m_rebuildSoon;
+};
+
+} // namespace tv

@@ -1,0 +1,82 @@
+#pragma once
+// The ledger book: the party-ledger entries of a period, one row each with its date, party or
+// details, entry type and the amount under "You Gave" or "You Got", closed by the totals. It
+// serves one party's ledger as well as the list of all entries.
+#include "core/documents/report_document.h"
+#include "features/ledger/models/transaction_model.h"
+#include "features/reports/models/report_date_range.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+
+#include <functional>
+#include <optional>
+
+namespace tv {
+
+class ReportKit;
+struct ReportHeaderInfo;
+
+// One entry handed to the ledger book. A bare record names neither a party nor a side; a caller
+// that knows better passes them. Running balances are never printed, whatever the caller holds.
+struct LedgerBookEntry {
+    TransactionModel transaction;
+    // The caller's name for the party, for the "Party / Details" column.
+    std::optional<QString> partyName{};
+    // Overrides the side the entry type gives: true under "You Got", false under "You Gave".
+    std::optional<bool> isYouGot{};
+};
+
+struct LedgerBookOptions {
+    // The report's title; also names the file. None: "Ledger Book Report", file "LedgerBook".
+    std::optional<QString> customTitle{};
+    // None: the active business's logo.
+    std::optional<QByteArray> businessLogoBytes{};
+    std::optional<QByteArray> partyPhotoBytes{};
+    // Rows laid out so far and all rows, reported on the GUI thread while the pages are laid out.
+    std::function<void(int done, int total)> progress{};
+};
+
+// One printed row.
+struct LedgerBookRow {
+    QDateTime date;
+    QString details;
+    QString type;
+    Money amount;
+    bool got = false;
+};
+
+struct LedgerBookContent {
+    QList<LedgerBookRow> rows;
+    Money totalGave;
+    Money totalGot;
+};
+
+inline const QString kLedgerBookTitle = QStringLiteral("Ledger Book Report");
+inline const QString kLedgerBookFileTitle = QStringLiteral("LedgerBook");
+inline const QString kLedgerEntryText = QStringLiteral("Ledger Entry");
+inline const QString kNoLedgerBookRows = QStringLiteral("No transactions found in selected date range");
+
+// The rows dated within the range's whole days (00:00:00.000 of the start's day up to
+// 23:59:59.999 of the end's), in the order given, with the totals of both sides.
+LedgerBookContent ledgerBookContent(const QList<LedgerBookEntry>& entries, const ReportDateRange& range);
+// The "Party / Details" text of an entry from its notes (party tag and the user's words) and the
+// caller's party name.
+QString ledgerBookDetails(const std::optional<QString>& notes, const QString& partyName);
+// An amount as the book prints it: the currency, a blank and the whole units, the fraction
+// dropped towards zero ("Rs 99" for 99.99).
+QString ledgerBookAmount(const QString& currencySymbol, Money amount);
+
+// Pure layout; runs on any thread. progress, when given, is called on the laying-out thread.
+ReportDocument layOutLedgerBook(const ReportKit& kit, const ReportHeaderInfo& header, const QString& currencySymbol,
+                                const LedgerBookContent& content, const std::function<void(int, int)>& progress = {});
+
+// The finished document; the rows and pages are worked out on the report thread.
+QCoro::Task<ReportDocument> buildLedgerBookPdfDoc(QString businessName, QString currencySymbol, ReportDateRange range,
+                                                 QList<LedgerBookEntry> entries, LedgerBookOptions options = {});
+
+// "<title>_<yyyyMMdd>.pdf", the title made safe for a file name.
+QString ledgerBookFileName(const std::optional<QString>& customTitle, const QDate& today);
+
+} // namespace tv

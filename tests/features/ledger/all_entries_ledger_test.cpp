@@ -1,0 +1,205 @@
+#include "core/ledger/party_link_helper.h"
+#include "features/ledger/services/all_entries_ledger.h"
+#include "features/parties/services/linked_party_resolver.h"
+
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+QDateTime onMarch(int day, int h = 12, int m = 0, int s = 0, int ms = 0)
+{
+    return QDateTime(QDate(2025, 3, day), QTime(h, m, s, ms));
+}
+
+TransactionModel ledgerEntry(const char* id, TransactionSubType subType, qint64 rupees, QDateTime date,
+                       std::optional<QString> notes = {}, std::optional<QString> customer = {}, std::optional<QString> supplier = {})
+{
+    TransactionModel t;
+    t.id = QString::fromLatin1(id);
+    t.subType = subType;
+    t.type = typeOf(subType);
+    t.amount = Money::fromRupees(rupees);
+    t.transactionDate = std::move(date);
+    t.notes = std::move(notes);
+    t.customerId = std::move(customer);
+    t.supplierId = std::move(supplier);
+    return t;
+}
+
+QString taggedNotes(const QString& type, const QString& id, const QString& name, const QString& words = {})
+{
+    return PartyLinkHelper::buildNotesWithPartyTag(words, {type, id, name});
+}
+
+// Two customers, one supplier, and the kinds of movement the combined list holds.
+class AllEntriesLedgerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        using S = TransactionSubType;
+        TransactionModel income = ledgerEntry("income", S::creditEntry, 300, onMarch(6), QStringLiteral("rent in"));
+        income.type = TransactionType::income;
+        // Newest first, as the combined list hands them over.
+        entries = {
+            ledgerEntry("cash", S::paymentGiven, 50, onMarch(9)),
+            ledgerEntry("tagged", S::creditEntry, 200, onMarch(8), taggedNotes(LinkedPartyInfo::kCustomer, QStringLiteral("c2"), QStringLiteral("Khalid"))),
+            ledgerEntry("jazz", S::paymentReceived, 400, onMarch(7), QStringLiteral("Sent by JAZZCASH ref 500")),
+            income,
+            ledgerEntry("supplier", S::debitEntry, 700, onMarch(5), QStringLiteral("flour"), std::nullopt, QStringLiteral("s1")),
+            ledgerEntry("mixed", S::creditEntry, 1500, onMarch(4), taggedNotes(LinkedPartyInfo::kSupplier, QStringLiteral("s1"), QStringLiteral("Shop Two"), QStringLiteral("goods")),
+                  QStringLiteral("c1")),
+            ledgerEntry("got", S::paymentReceived, 1000, onMarch(3), QStringLiteral("Ali"), QStringLiteral("c1")),
+            ledgerEntry("gave", S::creditEntry, 500, onMarch(2), QStringLiteral("rice 10 kg"), QStringLiteral("c1")),
+        };
+        names.customers = {{"c1", "Ali"}, {"c2", "Khalid"}};
+        names.suppliers = {{"s1", "Shop Two"}};
+        const PartyNames customers{{"c1", "Ali"}, {"c2", "Khalid"}};
+        const PartyNames suppliers{{"s1", "Shop Two"}};
+        linkOf = [customers, suppliers](const TransactionModel& t) {
+            return LinkedPartyResolver::forTransaction(t, {}, customers, suppliers);
+        };
+        ledger.setEntries(entries, names, linkOf);
+    }
+
+    QStringList ids() const
+    {
+        QStringList out;
+        for (int i = 0; i < ledger.rowCount(); ++i)
+            out.append(ledger.transactionAt(i).id);
+        return out;
+    }
+
+    QList<TransactionModel> entries;
+    AllEntriesLedger::Names names;
+    AllEntriesLedger::LinkOf linkOf;
+    AllEntriesLedger ledger;
+};
+
+TEST_F(AllEntriesLedgerTest, FiltersListNewestFirstWithTheRunningBalanceOfTheListedRowsOnly)
+{
+    using F = EntryPartyFilter;
+    struct Row {
+        const char* what;
+        AllEntriesFilter filter;
+        QStringList ids;         // newest first
+        QList<qint64> balances;  // rupees, newest first
+        qint64 got;
+        qint64 gave;
+    };
+    const QList<Row> table{
+        {"everything", {}, {"cash", "tagged", "jazz", "income", "supplier", "mixed", "got", "gave"},
+         {150, 200, 400, 0, -300, -1000, 500, -500}, 2400, 2250},
+        {"customers: by id or by a customer tag", {.party = F::customer}, {"tagged", "mixed", "got", "gave"},
+         {-1200, -1000, 500, -500}, 1000, 2200},
+        {"suppliers: by id or by a supplier tag", {.party = F::supplier}, {"supplier", "mixed"}, {-800, -1500}, 700, 1500},
+        {"banks: JazzCash named in the notes in any case", {.party = F::bank}, {"jazz"}, {400}, 400, 0},
+        {"cash: no id and no linked party", {.party = F::cash}, {"cash", "jazz", "income"}, {650, 700, 300}, 700, 50},
+        {"a date range starts the balance at its first row", {.startDate = QDate(2025, 3, 4), .endDate = QDate(2025, 3, 6)},
+         {"income", "supplier", "mixed"}, {-500, -800, -1500}, 1000, 1500},
+        {"a start after the end lists nothing", {.startDate = QDate(2025, 3, 8), .endDate = QDate(2025, 3, 2)}, {}, {}, 0, 0},
+        {"search by the amount's text: 500 finds 500, 1500 and a note", {.searchText = QStringLiteral("500")},
+         {"jazz", "mixed", "gave"}, {-1600, -2000, -500}, 400, 2000},
+        {"search by the party name, not trimmed and lower-cased", {.searchText = QStringLiteral("SHOP ")},
+         {"supplier", "mixed"}, {-800, -1500}, 700, 1500},
+        {"search in the notes", {.searchText = QStringLiteral("Rice")}, {"gave"}, {-500}, 0, 500},
+        {"search and party filter together", {.searchText = QStringLiteral("kh"), .party = F::customer}, {"tagged"}, {-200}, 0, 200},
+    };
+    for (const Row& row : table) {
+        ledger.setFilter(row.filter);
+        EXPECT_EQ(ids(), row.ids) << row.what;
+        QList<qint64> balances;
+        for (int i = 0; i < ledger.rowCount(); ++i)
+            balances.append(ledger.runningBalanceAt(i).paisas() / 100);
+        EXPECT_EQ(balances, row.balances) << row.what;
+        EXPECT_EQ(ledger.totalGot(), Money::fromRupees(row.got)) << row.what;
+        EXPECT_EQ(ledger.totalGave(), Money::fromRupees(row.gave)) << row.what;
+        EXPECT_EQ(ledger.netBalance(), Money::fromRupees(row.got - row.gave)) << row.what;
+        if (ledger.rowCount() > 0) {
+            EXPECT_EQ(ledger.runningBalanceAt(0), ledger.netBalance()) << row.what << ": the newest row's balance is the net";
+        }
+    }
+}
+
+TEST_F(AllEntriesLedgerTest, DateBoundsAreTheStartsMidnightAndTheEndsLastWholeSecond)
+{
+    struct Row {
+        const char* what;
+        QDateTime date;
+        bool listed;
+    };
+    const QList<Row> table{
+        {"00:00:00 on the start day", onMarch(10, 0, 0), true},
+        {"a millisecond before the start day", onMarch(9, 23, 59, 59, 999), false},
+        {"23:59:30 on the end day", onMarch(12, 23, 59, 30), true},
+        {"23:59:59.000 on the end day", onMarch(12, 23, 59, 59), true},
+        {"23:59:59.500 on the end day", onMarch(12, 23, 59, 59, 500), false},
+    };
+    for (const Row& row : table) {
+        AllEntriesLedger one;
+        one.setEntries({ledgerEntry("x", TransactionSubType::creditEntry, 10, row.date)}, names, linkOf);
+        one.setFilter({.startDate = QDate(2025, 3, 10), .endDate = QDate(2025, 3, 12)});
+        EXPECT_EQ(one.rowCount(), row.listed ? 1 : 0) << row.what;
+    }
+}
+
+TEST_F(AllEntriesLedgerTest, RowsNameThePartyAndShowABadgeOnlyWhenItAddsSomething)
+{
+    struct Row {
+        const char* id;
+        QString partyName;
+        std::optional<QString> badge;
+        QString noteLine;
+        bool got;
+    };
+    const QList<Row> table{
+        {"gave", QStringLiteral("Ali"), std::nullopt, QStringLiteral("rice 10 kg"), false},
+        {"got", QStringLiteral("Ali"), std::nullopt, QString(), true}, // the note repeats the name
+        {"mixed", QStringLiteral("Ali"), QStringLiteral("Shop Two"), QStringLiteral("goods"), false},
+        {"supplier", QStringLiteral("Shop Two"), std::nullopt, QStringLiteral("flour"), true},
+        {"tagged", QStringLiteral("Khalid"), std::nullopt, QString(), false}, // the badge would repeat it
+        {"income", QStringLiteral("rent in"), std::nullopt, QString(), true},
+        {"cash", AllEntriesLedger::kCashEntry, std::nullopt, QString(), false},
+    };
+    QHash<QString, AllEntriesRow> byId;
+    for (const AllEntriesRow& r : ledger.rows())
+        byId.insert(r.transaction.id, r);
+    for (const Row& row : table) {
+        ASSERT_TRUE(byId.contains(row.id)) << row.id;
+        const AllEntriesRow& r = byId[row.id];
+        EXPECT_EQ(r.partyName, row.partyName) << row.id;
+        EXPECT_EQ(r.linkedParty ? std::optional(r.linkedParty->name) : std::nullopt, row.badge) << row.id;
+        EXPECT_EQ(r.isYouGot, row.got) << row.id;
+        EXPECT_NE(r.isYouGave(), r.isYouGot) << row.id;
+    }
+    for (int i = 0; i < ledger.rowCount(); ++i)
+        if (const Row* row = [&]() -> const Row* {
+                for (const Row& r : table)
+                    if (ledger.transactionAt(i).id == QLatin1String(r.id))
+                        return &r;
+                return nullptr;
+            }())
+            EXPECT_EQ(ledger.noteLineAt(i), row->noteLine) << row->id;
+}
+
+TEST_F(AllEntriesLedgerTest, EmptyBookHasNoRowsAndZeroTotals)
+{
+    AllEntriesLedger empty;
+    empty.setEntries({}, names, linkOf);
+    EXPECT_EQ(empty.rowCount(), 0);
+    EXPECT_EQ(empty.netBalance(), Money());
+    EXPECT_FALSE(empty.oldestDate());
+    EXPECT_EQ(ledger.oldestDate(), onMarch(2));
+}
+
+TEST(AllEntriesAmountTextTest, PlainDecimalTextAsSearched)
+{
+    const QList<QPair<qint64, QString>> table{
+        {50000, "500.0"}, {150075, "1500.75"}, {150070, "1500.7"}, {5, "0.05"}, {-50, "-0.5"}, {-120000, "-1200.0"}, {0, "0.0"},
+    };
+    for (const auto& [paisas, text] : table)
+        EXPECT_EQ(AllEntriesLedger::amountSearchText(Money::fromPaisas(paisas)), text) << paisas;
+}
+
+} // namespace
+} // namespace tv

@@ -1,0 +1,244 @@
+#include "core/documents/report_kit.h"
+#include "core/documents/report_painter.h"
+#include "core/ledger/party_link_helper.h"
+#include "features/reports/services/ledger_book_report.h"
+#include "support/pdf_tools.h"
+#include "support/test_app.h"
+#include "support/test_paths.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+const QDate kBookToday(2025, 3, 5);
+
+TransactionModel bookEntry(TransactionSubType subType, double amount, QDateTime date, std::optional<QString> notes = {})
+{
+    TransactionModel t;
+    t.id = QStringLiteral("t-%1").arg(date.toMSecsSinceEpoch());
+    t.subType = subType;
+    t.type = typeOf(subType);
+    t.amount = *Money::fromDouble(amount);
+    t.transactionDate = std::move(date);
+    t.notes = std::move(notes);
+    return t;
+}
+
+QDateTime bookDay(int day, int h = 12, int m = 0, int s = 0, int ms = 0)
+{
+    return QDateTime(QDate(2025, 3, day), QTime(h, m, s, ms));
+}
+
+ReportDateRange marchRange(int fromDay, int toDay)
+{
+    // The start carries a time of day on purpose: whole days count.
+    return {bookDay(fromDay, 17, 45), bookDay(toDay, 9, 30)};
+}
+
+QString shopTwoTag(const QString& words)
+{
+    return PartyLinkHelper::buildNotesWithPartyTag(words, {LinkedPartyInfo::kSupplier, QStringLiteral("s-2"), QStringLiteral("Shop Two")});
+}
+
+void keepLedgerBookPdf(const QByteArray& pdf, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("TALVORO_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QFile file(QDir(dir).filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(pdf);
+}
+
+TEST(LedgerBookTest, KeepsTheEntriesOfTheRangesWholeDaysInTheGivenOrder)
+{
+    struct Row {
+        const char* what;
+        QDateTime date;
+        bool listed;
+    };
+    const QList<Row> table{
+        {"midnight of the first day, though the range starts at 17:45", bookDay(3, 0, 0), true},
+        {"a millisecond before the first day", bookDay(2, 23, 59, 59, 999), false},
+        {"23:59:59 of the last day", bookDay(6, 23, 59, 59), true},
+        {"23:59:59.999 of the last day", bookDay(6, 23, 59, 59, 999), true},
+        {"midnight of the next day", bookDay(7, 0, 0), false},
+    };
+    for (const Row& row : table) {
+        const LedgerBookContent content = ledgerBookContent({{bookEntry(TransactionSubType::creditEntry, 10, row.date)}}, marchRange(3, 6));
+        EXPECT_EQ(content.rows.size(), row.listed ? 1 : 0) << row.what;
+    }
+
+    // Not sorted: the caller's order is the book's order.
+    const LedgerBookContent content = ledgerBookContent(
+        {{bookEntry(TransactionSubType::creditEntry, 1, bookDay(5))}, {bookEntry(TransactionSubType::creditEntry, 2, bookDay(3))},
+         {bookEntry(TransactionSubType::creditEntry, 3, bookDay(4))}},
+        marchRange(1, 31));
+    ASSERT_EQ(content.rows.size(), 3);
+    EXPECT_EQ(content.rows[0].date, bookDay(5));
+    EXPECT_EQ(content.rows[1].date, bookDay(3));
+    EXPECT_EQ(content.rows[2].date, bookDay(4));
+}
+
+TEST(LedgerBookTest, SideFollowsTheEntryTypeUnlessTheCallerSaysOtherwise)
+{
+    struct Row {
+        const char* what;
+        TransactionSubType subType;
+        std::optional<bool> isYouGot;
+        bool got;
+    };
+    const QList<Row> table{
+        {"credit entry", TransactionSubType::creditEntry, std::nullopt, false},
+        {"payment given", TransactionSubType::paymentGiven, std::nullopt, false},
+        {"payment received", TransactionSubType::paymentReceived, std::nullopt, true},
+        {"debit entry", TransactionSubType::debitEntry, std::nullopt, true},
+        {"credit entry the caller counts as got", TransactionSubType::creditEntry, true, true},
+        {"payment received the caller counts as given", TransactionSubType::paymentReceived, false, false},
+    };
+    for (const Row& row : table) {
+        LedgerBookEntry e{bookEntry(row.subType, 100, bookDay(5)), std::nullopt, row.isYouGot};
+        const LedgerBookContent content = ledgerBookContent({e}, marchRange(1, 31));
+        ASSERT_EQ(content.rows.size(), 1) << row.what;
+        EXPECT_EQ(content.rows[0].got, row.got) << row.what;
+        EXPECT_EQ(content.rows[0].type, typeLabel(row.subType)) << row.what;
+        EXPECT_EQ(row.got ? content.totalGot : content.totalGave, Money::fromRupees(100)) << row.what;
+    }
+}
+
+TEST(LedgerBookTest, PartyOrDetailsTextFromTheNotesAndTheCallersName)
+{
+    struct Row {
+        const char* what;
+        std::optional<QString> notes;
+        QString partyName;
+        QString expected;
+    };
+    const QList<Row> table{
+        {"bare record, no notes", std::nullopt, {}, kLedgerEntryText},
+        {"bare record, empty notes", QString(), {}, kLedgerEntryText},
+        {"notes that are a dash", QStringLiteral("-"), {}, kLedgerEntryText},
+        {"the user's words only", QStringLiteral("rice 10 kg"), {}, QStringLiteral("rice 10 kg")},
+        {"name and words", QStringLiteral("rice 10 kg"), QStringLiteral("Ali"), QStringLiteral("Ali (rice 10 kg)")},
+        {"name that already holds the words", QStringLiteral("rice"), QStringLiteral("Ali rice"), QStringLiteral("Ali rice")},
+        {"the placeholder name counts as none", QStringLiteral("rice"), kLedgerEntryText, QStringLiteral("rice")},
+        {"tag and words", shopTwoTag(QStringLiteral("paid in cash")), {}, QStringLiteral("Shop Two (paid in cash)")},
+        {"tag with a name holding it and the words", shopTwoTag(QStringLiteral("paid in cash")),
+         QStringLiteral("Supplier: Shop Two (paid in cash)"), QStringLiteral("Supplier: Shop Two (paid in cash)")},
+        {"tag with a name not holding it", shopTwoTag(QStringLiteral("paid in cash")), QStringLiteral("Khalid"),
+         QStringLiteral("Shop Two (paid in cash)")},
+        {"tag alone", shopTwoTag(QString()), {}, QStringLiteral("Shop Two")},
+    };
+    for (const Row& row : table)
+        EXPECT_EQ(ledgerBookDetails(row.notes, row.partyName), row.expected) << row.what;
+}
+
+TEST(LedgerBookTest, FileNameIsTheSafeTitleAndTheDate)
+{
+    struct Row {
+        const char* what;
+        std::optional<QString> title;
+        QString expected;
+    };
+    const QList<Row> table{
+        {"no title", std::nullopt, QStringLiteral("LedgerBook_20250305.pdf")},
+        {"blank title", QStringLiteral("  "), QStringLiteral("LedgerBook_20250305.pdf")},
+        {"blanks and brackets", QStringLiteral("Shop 1 (Customer)"), QStringLiteral("Shop_1__Customer__20250305.pdf")},
+        {"a dash and a path", QStringLiteral("../Ali-Sons"), QStringLiteral("___Ali_Sons_20250305.pdf")},
+        {"an Urdu name", QStringLiteral("علی"), QStringLiteral("____20250305.pdf")},
+    };
+    for (const Row& row : table)
+        EXPECT_EQ(ledgerBookFileName(row.title, kBookToday), row.expected) << row.what;
+}
+
+class LedgerBookDocumentTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        setReportFontDirectory(test::binDir() + QStringLiteral("/data/fonts"));
+    }
+
+    ReportDocument build(QList<LedgerBookEntry> entries, LedgerBookOptions options = {})
+    {
+        // Given logo bytes keep the build from looking for the active business.
+        options.businessLogoBytes = QByteArray("not an image");
+        return test::run(buildLedgerBookPdfDoc(QStringLiteral("Ali Traders"), QStringLiteral("Rs"), marchRange(1, 31),
+                                               std::move(entries), std::move(options)));
+    }
+};
+
+TEST_F(LedgerBookDocumentTest, EmptyBookHasItsHeaderTheNoEntriesRowAndZeroTotals)
+{
+    const ReportDocument doc = build({{bookEntry(TransactionSubType::creditEntry, 50, bookDay(20, 0, 0).addMonths(1))}});
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList texts = doc.texts(0);
+    // Narrow cells wrap their text over lines.
+    const QString joined = texts.join(u' ');
+    for (const QString& want : {QStringLiteral("Ali Traders - Ledger Book Report"), QStringLiteral("Party / Details"),
+                                QStringLiteral("You Gave (Rs)"), QStringLiteral("You Got (Rs)"), kNoLedgerBookRows,
+                                QStringLiteral("Total Entries"), QStringLiteral("Page 1 of 1")})
+        EXPECT_TRUE(joined.contains(want)) << want.toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("Rs 0")), 3) << "gave, got and net";
+}
+
+TEST_F(LedgerBookDocumentTest, AmountsDropTheirFractionAndTheNetIsTakenBeforeDropping)
+{
+    const ReportDocument doc = build({{bookEntry(TransactionSubType::creditEntry, 1500.75, bookDay(4))},
+                                      {bookEntry(TransactionSubType::paymentReceived, 500.50, bookDay(5))}},
+                                     {.customTitle = QStringLiteral("Customer Statement")});
+    const QStringList texts = doc.texts(0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ali Traders - Customer Statement")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Rs 1500")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Rs 500")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Rs -1000"))) << "got - gave = -1000.25";
+    EXPECT_TRUE(texts.join(u' ').contains(QStringLiteral("04 Mar 2025 12:00 PM")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Credit Entry")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Rs 1501")));
+}
+
+TEST_F(LedgerBookDocumentTest, PdfHoldsTheTextsTheUrduNameInOrderEmbeddedFontsAndPageNumbers)
+{
+    QList<LedgerBookEntry> entries;
+    entries.append({bookEntry(TransactionSubType::creditEntry, 700, bookDay(2), QStringLiteral("چاول")), QStringLiteral("محمد علی")});
+    for (int i = 0; i < 60; ++i)
+        entries.append({bookEntry(TransactionSubType::paymentReceived, 100 + i, bookDay(3 + i % 20)), QStringLiteral("Khalid")});
+    int lastDone = 0;
+    int lastTotal = 0;
+    LedgerBookOptions options;
+    options.progress = [&](int done, int total) {
+        lastDone = done;
+        lastTotal = total;
+    };
+    const ReportDocument doc = build(entries, options);
+    test::settle();
+    EXPECT_EQ(lastDone, 61) << "progress reaches the last row";
+    EXPECT_EQ(lastTotal, 61);
+    ASSERT_GE(doc.pageCount(), 2);
+    const QByteArray pdf = ReportPainter::toPdf(doc);
+    keepLedgerBookPdf(pdf, QStringLiteral("ledger_book.pdf"));
+
+    const auto text = test::runPdfTool(QStringLiteral("pdftotext"), pdf, {QStringLiteral("-layout"), QStringLiteral("-")});
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not installed";
+    for (const QString& want : {QStringLiteral("Ali Traders - Ledger Book Report"), QStringLiteral("Khalid"),
+                                QStringLiteral("Payment Received"), QStringLiteral("Net Balance"), QStringLiteral("Powered by: Talvoro")})
+        EXPECT_TRUE(text->contains(want)) << want.toStdString();
+    for (int page = 1; page <= doc.pageCount(); ++page)
+        EXPECT_TRUE(text->contains(QStringLiteral("Page %1 of %2").arg(page).arg(doc.pageCount()))) << page;
+    // Letters in the order they are read, not the order they are drawn; the shaped glyphs come
+    // back as presentation forms, which compatibility folding turns into the letters.
+    const QString letters = text->normalized(QString::NormalizationForm_KC);
+    EXPECT_TRUE(letters.contains(QStringLiteral("محمد علی"))) << letters.left(1500).toStdString();
+    EXPECT_TRUE(letters.contains(QStringLiteral("چاول")));
+    if (const auto missing = test::unembeddedFonts(pdf)) {
+        EXPECT_EQ(*missing, QStringList()) << "every face travels with the document";
+    }
+}
+
+} // namespace
+} // namespace tv

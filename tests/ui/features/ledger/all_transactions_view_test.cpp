@@ -1,0 +1,325 @@
+// The all-entries page as a user drives it: search (after the typing pause), the party filter
+// and the date range change the list, its running balances and the summary; a row opens the
+// entry's detail and a change there reloads; both report buttons hand the listed rows to the
+// ledger book; the page picks its form by the window's width; and its pictures.
+#include "core/documents/report_theme.h"
+#include "core/ledger/party_link_helper.h"
+#include "core/routing/router_provider.h"
+#include "core/utils/async.h"
+#include "core/widgets/app_bar.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/page_registry.h"
+#include "core/widgets/pdf_preview_dialog.h"
+#include "core/widgets/router_view.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/ledger/screens/all_transactions_pages.h"
+#include "features/ledger/screens/all_transactions_screen.h"
+#include "features/ledger/state/combined_transactions_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/ledger/widgets/all_transactions_model.h"
+#include "features/ledger/widgets/all_transactions_row_delegate.h"
+#include "features/ledger/widgets/all_transactions_view.h"
+#include "features/suppliers/state/supplier_notifier.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "support/test_paths.h"
+#include "ui/features/screen_test.h"
+
+#include <QtPdf/QPdfDocument>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QToolButton>
+
+namespace tv {
+namespace {
+
+PdfPreviewDialog* shownPreview()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<PdfPreviewDialog*>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+QString pdfText(PdfPreviewDialog& preview)
+{
+    QString text;
+    for (int page = 0; page < preview.document()->pageCount(); ++page)
+        text += preview.document()->getAllText(page).text() + u'\n';
+    return text;
+}
+
+class AllTransactionsViewTest : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        setReportFontDirectory(test::binDir() + QStringLiteral("/data/fonts"));
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] {
+            return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading()
+                && !transactionsProvider().state().isLoading;
+        }));
+    }
+
+    QString addCustomer(const QString& name)
+    {
+        EXPECT_TRUE(test::run(customersProvider().addCustomer({.name = name, .phone = QStringLiteral("0300 1234567")})));
+        for (const CustomerModel& c : customersProvider().state().listOrEmpty())
+            if (c.name == name)
+                return *c.id;
+        return {};
+    }
+    QString addSupplier(const QString& name)
+    {
+        EXPECT_TRUE(test::run(suppliersProvider().addSupplier({.name = name, .phone = QStringLiteral("0321 7654321")})));
+        for (const SupplierModel& s : suppliersProvider().state().listOrEmpty())
+            if (s.name == name)
+                return *s.id;
+        return {};
+    }
+    void add(qint64 rupees, TransactionSubType subType, int daysAgo, std::optional<QString> customer = {},
+             std::optional<QString> supplier = {}, std::optional<QString> notes = {})
+    {
+        const QDateTime when = QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(10, 0));
+        ASSERT_TRUE(test::run(transactionsProvider().addTransaction({.amount = Money::fromRupees(rupees),
+                                                                     .customerId = customer,
+                                                                     .supplierId = supplier,
+                                                                     .notes = notes,
+                                                                     .subType = subType,
+                                                                     .date = when})));
+    }
+    // Ali and Khalid buy on credit and pay; Shop Two supplies; one cash sale went by JazzCash.
+    void fillBook()
+    {
+        const QString ali = addCustomer(QStringLiteral("Ali"));
+        const QString khalid = addCustomer(QStringLiteral("Khalid"));
+        const QString shop = addSupplier(QStringLiteral("Shop Two"));
+        add(1500, TransactionSubType::creditEntry, 40, ali, {}, QStringLiteral("rice 10 kg"));
+        add(1000, TransactionSubType::paymentReceived, 20, ali);
+        add(700, TransactionSubType::creditEntry, 10, khalid);
+        add(2000, TransactionSubType::debitEntry, 5, {}, shop, QStringLiteral("flour"));
+        add(400, TransactionSubType::paymentReceived, 2, {}, {}, QStringLiteral("JazzCash sale"));
+        test::settle();
+    }
+    static QStringList names(const AllTransactionsView& view)
+    {
+        QStringList out;
+        for (int i = 0; i < view.ledger().rowCount(); ++i)
+            out << view.ledger().partyNameAt(i);
+        return out;
+    }
+};
+
+TEST_F(AllTransactionsViewTest, FiltersChangeTheListTheRunningBalanceAndTheSummary)
+{
+    fillBook();
+    AllTransactionsView view(true);
+    view.resize(900, 760);
+    view.show();
+    test::settle();
+    ASSERT_EQ(view.model()->rowCount(), 5);
+    EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n5"));
+    EXPECT_EQ(view.gaveLabel()->text(), QStringLiteral("Rs. 2,200"));
+    EXPECT_EQ(view.gotLabel()->text(), QStringLiteral("Rs. 3,400"));
+    EXPECT_EQ(view.netBalanceLabel()->text(), QStringLiteral("Rs. 1,200"));
+    EXPECT_FALSE(view.headerBar()->isVisible()) << "the desktop frame has its own title";
+
+    struct Row {
+        const char* what;
+        QString search;
+        int party; // index in the drop-down
+        std::optional<QDate> start;
+        QStringList names;  // newest first
+        QString chip;       // the newest row's balance chip
+        QString net;
+        bool netGreen;
+    };
+    const QDate today = QDate::currentDate();
+    const QList<Row> table{
+        {"customers", {}, 1, std::nullopt, {"Khalid", "Ali", "Ali"}, "Bal. Rs.1,200", "Rs. 1,200", false},
+        {"suppliers", {}, 2, std::nullopt, {"Shop Two"}, "Bal. Rs.2,000", "Rs. 2,000", true},
+        {"banks: JazzCash in the notes", {}, 3, std::nullopt, {"JazzCash sale"}, "Bal. Rs.400", "Rs. 400", true},
+        {"cash: no party at all", {}, 4, std::nullopt, {"JazzCash sale"}, "Bal. Rs.400", "Rs. 400", true},
+        {"search by amount text", QStringLiteral("500"), 0, std::nullopt, {"Ali"}, "Bal. Rs.1,500", "Rs. 1,500", false},
+        {"search by name, any case", QStringLiteral("KHAL"), 0, std::nullopt, {"Khalid"}, "Bal. Rs.700", "Rs. 700", false},
+        {"a start date begins the balance at its first row", {}, 0, today.addDays(-12), {"JazzCash sale", "Shop Two", "Khalid"},
+         "Bal. Rs.1,700", "Rs. 1,700", true},
+    };
+    for (const Row& row : table) {
+        view.clearDates();
+        view.searchField()->setFocus();
+        view.searchField()->selectAll();
+        QTest::keyClick(view.searchField(), Qt::Key_Backspace);
+        QTest::keyClicks(view.searchField(), row.search);
+        view.partyFilter()->setCurrentIndex(row.party);
+        if (row.start)
+            view.setStartDate(row.start);
+        view.applySearchNow();
+        EXPECT_EQ(names(view), row.names) << row.what;
+        ASSERT_GT(view.ledger().rowCount(), 0) << row.what;
+        EXPECT_EQ(AllTransactionsRowDelegate::balanceChip(QStringLiteral("Rs."), view.ledger().runningBalanceAt(0).paisas()), row.chip)
+            << row.what;
+        EXPECT_EQ(view.netBalanceLabel()->text(), row.net) << row.what;
+        EXPECT_EQ(view.netBalanceLabel()->styleSheet().contains(AllTransactionsModel::kGot.name()), row.netGreen) << row.what;
+    }
+
+    // The start date's button shows the day, and the clear mark takes the gap's place.
+    EXPECT_EQ(view.startButton()->text(), QLocale(QLocale::English).toString(today.addDays(-12), QStringLiteral("dd MMM yyyy")));
+    EXPECT_TRUE(view.clearDatesButton()->isVisible());
+    QTest::mouseClick(view.clearDatesButton(), Qt::LeftButton);
+    EXPECT_EQ(view.startButton()->text(), QStringLiteral("Start Date"));
+    EXPECT_FALSE(view.clearDatesButton()->isVisible());
+}
+
+TEST_F(AllTransactionsViewTest, SearchWaitsForTheTypingPause)
+{
+    fillBook();
+    AllTransactionsView view(true);
+    view.show();
+    test::settle();
+    view.searchField()->setFocus();
+    QTest::keyClicks(view.searchField(), QStringLiteral("shop"));
+    EXPECT_EQ(view.model()->rowCount(), 5) << "nothing is filtered while the user is typing";
+    EXPECT_TRUE(test::waitUntil([&] { return view.model()->rowCount() == 1; }));
+    EXPECT_EQ(names(view), QStringList{QStringLiteral("Shop Two")});
+}
+
+TEST_F(AllTransactionsViewTest, EmptyBookSaysSoWithZeroFigures)
+{
+    AllTransactionsView view(false);
+    view.resize(400, 800);
+    view.show();
+    test::settle();
+    EXPECT_TRUE(view.emptyLabel()->isVisible());
+    EXPECT_EQ(view.emptyLabel()->text(), QStringLiteral("No transactions found"));
+    EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n0"));
+    EXPECT_EQ(view.netBalanceLabel()->text(), QStringLiteral("Rs. 0"));
+    EXPECT_TRUE(view.netBalanceLabel()->styleSheet().contains(AllTransactionsModel::kGot.name()));
+    EXPECT_TRUE(view.pdfButton()->isEnabled());
+    EXPECT_TRUE(view.printButton()->isEnabled());
+    EXPECT_TRUE(view.headerBar()->isVisible());
+    EXPECT_EQ(view.headerBar()->titleLabel()->text(), QStringLiteral("All Transactions"));
+}
+
+TEST_F(AllTransactionsViewTest, ReportButtonsHandTheListedRowsToTheLedgerBook)
+{
+    fillBook();
+    AllTransactionsView view(true);
+    view.resize(1000, 760);
+    view.show();
+    test::settle();
+    struct Row {
+        const char* what;
+        QToolButton* tool;
+        KitButton* button;
+        QString snack;
+        bool hasOldEntry;
+    };
+    const QList<Row> table{
+        {"PDF: from the oldest listed row", nullptr, view.pdfButton(), QStringLiteral("Downloading Ledger Book PDF..."), true},
+        {"print: the last 30 days only", view.printButton(), nullptr, QStringLiteral("Opening Print Preview..."), false},
+    };
+    for (const Row& row : table) {
+        if (row.tool)
+            QTest::mouseClick(row.tool, Qt::LeftButton);
+        else
+            QTest::mouseClick(row.button, Qt::LeftButton);
+        EXPECT_EQ(SnackBar::lastText(), row.snack) << row.what;
+        ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; }, std::chrono::seconds(20))) << row.what;
+        PdfPreviewDialog* preview = shownPreview();
+        EXPECT_EQ(preview->fileName(), QStringLiteral("LedgerBook_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+                                           + QStringLiteral(".pdf"));
+        const QString text = pdfText(*preview);
+        EXPECT_TRUE(text.contains(QStringLiteral("Ledger Book Report"))) << row.what;
+        EXPECT_TRUE(text.contains(QStringLiteral("Shop Two (flour)"))) << row.what;
+        EXPECT_EQ(text.contains(QStringLiteral("Ali (rice 10 kg)")), row.hasOldEntry) << row.what;
+        preview->close();
+        EXPECT_TRUE(test::waitUntil([&] { return !view.reportProgress()->isVisible(); })) << row.what;
+        preview->deleteLater();
+        test::settle();
+    }
+}
+
+TEST_F(AllTransactionsViewTest, ARowOpensItsEntryAndOnlyAChangeThereReloads)
+{
+    fillBook();
+    QVariantMap opened;
+    PageRegistry::instance().add(QStringLiteral("TransactionDetailScreen"), [&opened](const QVariantMap& args) {
+        opened = args;
+        return new QWidget;
+    });
+    registerAllTransactionsPages();
+    RouterView router(routerProvider());
+    router.resize(1000, 760);
+    router.show();
+    routerProvider().go(QStringLiteral("/all-transactions"));
+    test::settle();
+    auto* screen = qobject_cast<AllTransactionsScreen*>(router.currentPage()->findChild<AllTransactionsScreen*>()
+                                                            ? router.currentPage()->findChild<AllTransactionsScreen*>()
+                                                            : router.currentPage());
+    ASSERT_NE(screen, nullptr);
+    AllTransactionsView* view = screen->view();
+    ASSERT_EQ(view->model()->rowCount(), 5);
+
+    // Keyboard: the list takes the focus, Enter opens the current row (the newest entry).
+    view->list()->setFocus();
+    view->list()->setCurrentIndex(view->model()->index(1, 0));
+    QTest::keyClick(view->list(), Qt::Key_Return);
+    test::settle();
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_EQ(opened.value("partyName").toString(), QStringLiteral("Shop Two"));
+    EXPECT_DOUBLE_EQ(opened.value("runningBalance").toDouble(), 800.0);
+    const auto entry = TransactionModel::fromJson(QJsonObject::fromVariantMap(opened.value("transaction").toMap()));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->amount, Money::fromRupees(2000));
+
+    // Back without a change: nothing reloads.
+    int reloads = 0;
+    QObject::connect(&transactionsProvider(), &Notifier::changed, view, [&] { ++reloads; });
+    routerProvider().pop();
+    test::settle();
+    EXPECT_EQ(reloads, 0);
+
+    // Back after a change: the ledger reloads.
+    view = qobject_cast<AllTransactionsScreen*>(router.currentPage()->findChild<AllTransactionsScreen*>()
+                                                    ? router.currentPage()->findChild<AllTransactionsScreen*>()
+                                                    : router.currentPage())->view();
+    view->openRow(0);
+    test::settle();
+    routerProvider().pop(true);
+    EXPECT_TRUE(test::waitUntil([&] { return reloads > 0; }));
+}
+
+TEST_F(AllTransactionsViewTest, WindowOf850IsTheDesktopFormAnd849TheMobileOne)
+{
+    for (const auto& [width, desktop] : {std::pair{850, true}, std::pair{849, false}}) {
+        AllTransactionsScreen screen;
+        screen.resize(width, 760);
+        screen.show();
+        test::settle();
+        EXPECT_EQ(screen.view()->isDesktop(), desktop) << width;
+        EXPECT_EQ(screen.view()->headerBar()->isVisible(), !desktop) << width;
+    }
+}
+
+TEST_F(AllTransactionsViewTest, Pictures)
+{
+    fillBook();
+    add(250, TransactionSubType::creditEntry, 1, {}, {},
+        PartyLinkHelper::buildNotesWithPartyTag(QStringLiteral("چاول"), {LinkedPartyInfo::kCustomer, QString(), QStringLiteral("محمد علی")}));
+    test::settle();
+    const Look looks[] = {
+        {"en_light_desktop", false, false, 1366, 768}, {"en_dark_desktop", true, false, 1366, 768},
+        {"ur_light_desktop", false, true, 1366, 768},  {"ur_dark_phone", true, true, 400, 800},
+        {"en_light_phone", false, false, 400, 800},
+    };
+    renderLooks(QStringLiteral("all_transactions"), [] { return new AllTransactionsScreen; }, {}, looks);
+}
+
+} // namespace
+} // namespace tv
