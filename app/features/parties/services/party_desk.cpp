@@ -73,27 +73,17 @@ QString wholeUnits(Money amount)
     return QLocale(QLocale::English).toString(qint64(units));
 }
 
-QString amountText(const QString& symbol, Money amount)
+QList<int> shownParties(PartyKind kind, const QList<PartyBookRow>& parties, const QString& search, PartyBookFilter filter)
 {
-    return symbol + u' ' + wholeUnits(amount);
-}
-
-QList<int> shownParties(PartyKind kind, const QList<DeskParty>& parties, const QString& search, DeskFilter filter)
-{
+    Q_UNUSED(kind)
     const QString q = search.trimmed().toLower();
+    const PartyBookQuery query{.search = q, .filter = filter, .archived = false};
+    const PartyBookQuery unsearched{.filter = filter, .archived = false};
     QList<int> shown;
     for (int i = 0; i < parties.size(); ++i) {
-        const DeskParty& p = parties[i];
-        if (p.archived)
-            continue;
-        if (!q.isEmpty() && !p.name.toLower().contains(q) && !p.phone.contains(q) && !(!p.cnic.isEmpty() && p.cnic.contains(q)))
-            continue;
-        const DeskTone t = tone(kind, p.balance);
-        if (filter == DeskFilter::receivable && t != DeskTone::get)
-            continue;
-        if (filter == DeskFilter::payable && t != DeskTone::give)
-            continue;
-        shown.append(i);
+        const PartyBookRow& p = parties[i];
+        if (party_book::passes(p, query, q) || (!q.isEmpty() && p.cnic.contains(q) && party_book::passes(p, unsearched, QString())))
+            shown.append(i);
     }
     return shown;
 }
@@ -138,34 +128,16 @@ bool hasAttachment(const TransactionModel& entry)
     return entry.attachmentUrl && !entry.attachmentUrl->isEmpty();
 }
 
-namespace {
-// The amount as a decimal with at least one digit after the point: 1500 reads "1500.0".
-QString searchableAmount(Money amount)
+LedgerReportRequest reportRequest(PartyKind kind, const PartyBookRow& party, const QList<LedgerRow>& rows, const PartyNameMaps& names,
+                                  const QDateTime& now)
 {
-    const qint64 paisas = amount.paisas();
-    const qint64 whole = paisas / 100;
-    const qint64 part = std::abs(paisas % 100);
-    QString text = (paisas < 0 && whole == 0 ? QStringLiteral("-") : QString()) + QString::number(whole) + u'.';
-    if (part == 0)
-        text += u'0';
-    else if (part % 10 == 0)
-        text += QString::number(part / 10);
-    else
-        text += QStringLiteral("%1").arg(part, 2, 10, QLatin1Char('0'));
-    return text;
-}
-} // namespace
-
-QList<LedgerRow> searchRows(const QList<LedgerRow>& rows, const QString& search)
-{
-    const QString q = search.trimmed().toLower();
-    if (q.isEmpty())
-        return rows;
-    QList<LedgerRow> out;
-    for (const LedgerRow& r : rows)
-        if (r.transaction.notes.value_or(QString()).toLower().contains(q) || searchableAmount(r.transaction.amount).contains(q))
-            out.append(r);
-    return out;
+    LedgerReportRequest request = LedgerReportRequest::build(kind, party.id, party.name, rows, names, now);
+    request.title = party.name + PartyDeskTexts::of(kind).reportTitleSuffix;
+    if (rows.isEmpty()) {
+        request.periodStart = now.addSecs(-kEmptyReportSpanSeconds);
+        request.periodEnd = now;
+    }
+    return request;
 }
 
 QVariantMap addEntryExtra(PartyKind kind, const QString& partyId, const QString& partyName, TransactionSubType subType)

@@ -4,6 +4,8 @@
 // One set of rules for both kinds of party; only the sign and the entry types differ.
 #include "core/ledger/linked_party_info.h"
 #include "features/ledger/services/party_ledger.h"
+#include "features/parties/services/ledger_report_request.h"
+#include "features/parties/services/party_book.h"
 
 #include <QtCore/QVariantMap>
 
@@ -31,30 +33,11 @@ struct PartyDeskTexts {
     static PartyDeskTexts of(PartyKind kind);
 };
 
-// One customer or supplier as the list pane shows it.
-struct DeskParty {
-    QString id{};
-    QString name{};
-    QString phone{};
-    QString cnic{};
-    std::optional<QString> photoUrl{};
-    bool archived = false;
-    // In the store's sign of its kind.
-    Money balance{};
-
-    bool operator==(const DeskParty&) const = default;
-};
-
-// The list pane's balance chips, in the shop's terms for both kinds: receivable keeps the parties
-// that owe the shop, payable those the shop owes.
-enum class DeskFilter { all, receivable, payable };
-
 namespace party_desk {
 
-// The positions of the parties the list shows, in the store's order: archived ones never; the
-// trimmed search in the name without letter case, or in the phone or CNIC as stored; then the
-// filter.
-QList<int> shownParties(PartyKind kind, const QList<DeskParty>& parties, const QString& search, DeskFilter filter);
+// The positions of the parties the list shows, in the store's order: the credit book's rules for
+// the trimmed search, with the CNIC searched as stored too; archived parties never.
+QList<int> shownParties(PartyKind kind, const QList<PartyBookRow>& parties, const QString& search, PartyBookFilter filter);
 
 // The tone of a balance in the store's sign of that kind of party.
 DeskTone tone(PartyKind kind, Money balance);
@@ -66,8 +49,6 @@ QString rowLabel(DeskTone tone);
 QString headerLabel(DeskTone tone);
 // "12,500": the size in whole units, thousands grouped.
 QString wholeUnits(Money amount);
-// "Rs. 12,500": the symbol, a blank and wholeUnits.
-QString amountText(const QString& symbol, Money amount);
 
 // The entry raised what the party owes the shop: it stands under "YOU GAVE". Decided by what the
 // entry does to the balance shown beside it, so the two columns always add up to the running
@@ -85,9 +66,11 @@ std::optional<QString> category(const TransactionModel& entry);
 QString details(const TransactionModel& entry);
 bool hasAttachment(const TransactionModel& entry);
 
-// The ledger search: the notes as stored (tags included) or the amount as a decimal with at least
-// one digit after the point ("1500.0") contain the trimmed text, without letter case.
-QList<LedgerRow> searchRows(const QList<LedgerRow>& rows, const QString& search);
+// The ledger book of the rows listed now, titled "<name> (Customer Ledger)" or "(Supplier Ledger)":
+// from the oldest to the newest listed entry, or the last 365 days up to now when none is listed.
+inline constexpr qint64 kEmptyReportSpanSeconds = 31'536'000;
+LedgerReportRequest reportRequest(PartyKind kind, const PartyBookRow& party, const QList<LedgerRow>& rows, const PartyNameMaps& names,
+                                  const QDateTime& now = QDateTime::currentDateTime());
 
 // The map "/add-transaction" opens a new entry of the party with.
 QVariantMap addEntryExtra(PartyKind kind, const QString& partyId, const QString& partyName, TransactionSubType subType);

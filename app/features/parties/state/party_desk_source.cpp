@@ -5,6 +5,7 @@
 #include "features/customers/state/customer_feeds.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "features/parties/state/party_name_maps_provider.h"
 #include "features/suppliers/state/supplier_feeds.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
@@ -13,54 +14,29 @@ namespace tv {
 namespace {
 
 template <typename Record>
-ListState<DeskParty> deskList(const ListState<Record>& store, PartyLedgerNotifier& ledger, PartyKind kind)
+ListState<PartyBookRow> deskList(const ListState<Record>& store, const PartyLedger& ledger)
 {
-    ListState<DeskParty> out{ListState<DeskParty>::Status(int(store.status)), std::nullopt, store.error};
-    if (!store.list)
-        return out;
-    QList<DeskParty> list;
-    list.reserve(store.list->size());
-    for (const Record& r : *store.list) {
-        DeskParty p;
-        p.id = r.id.value_or(QString());
-        p.name = r.name;
-        p.phone = r.phoneNumber;
-        p.photoUrl = r.photoUrl;
-        if constexpr (requires { r.cnic; })
-            p.cnic = r.cnic.value_or(QString());
-        if constexpr (requires { r.isArchived; })
-            p.archived = r.isArchived;
-        p.balance = ledger.balance(kind, p.id);
-        list.append(std::move(p));
-    }
-    out.list = std::move(list);
+    ListState<PartyBookRow> out{ListState<PartyBookRow>::Status(int(store.status)), std::nullopt, store.error};
+    if (store.list)
+        out.list = party_book::rowsOf(*store.list, ledger);
     return out;
-}
-
-PartyNames namesOf(const auto& records)
-{
-    QList<QPair<QString, QString>> pairs;
-    for (const auto& r : records)
-        if (r.id)
-            pairs.append({*r.id, r.name});
-    return LinkedPartyResolver::namesOf(pairs);
 }
 
 } // namespace
 
-ListState<DeskParty> PartyDeskSource::parties() const
+ListState<PartyBookRow> PartyDeskSource::parties() const
 {
-    PartyLedgerNotifier& ledger = partyLedgerProvider(*m_scope);
+    const PartyLedger& ledger = partyLedgerProvider(*m_scope).ledger();
     if (m_kind == PartyKind::customer)
-        return deskList(customersProvider(*m_scope).state(), ledger, m_kind);
-    return deskList(suppliersProvider(*m_scope).state(), ledger, m_kind);
+        return deskList(customersProvider(*m_scope).state(), ledger);
+    return deskList(suppliersProvider(*m_scope).state(), ledger);
 }
 
-std::optional<DeskParty> PartyDeskSource::party(const QString& id) const
+std::optional<PartyBookRow> PartyDeskSource::party(const QString& id) const
 {
     if (id.isEmpty())
         return std::nullopt;
-    for (const DeskParty& p : parties().list.value_or(QList<DeskParty>()))
+    for (const PartyBookRow& p : parties().list.value_or(QList<PartyBookRow>()))
         if (p.id == id)
             return p;
     return std::nullopt;
@@ -82,9 +58,9 @@ QList<LedgerRow> PartyDeskSource::rows(const QString& id) const
                                          : supplierTransactionsWithRunningBalanceProvider(*m_scope, id);
 }
 
-PartyDeskSource::Names PartyDeskSource::names() const
+PartyNameMaps PartyDeskSource::names() const
 {
-    return {namesOf(customersProvider(*m_scope).state().listOrEmpty()), namesOf(suppliersProvider(*m_scope).state().listOrEmpty()), {}};
+    return partyNameMapsProvider(*m_scope);
 }
 
 std::optional<CashEntryModel> PartyDeskSource::cashMirror(const QString& entryId) const
@@ -112,7 +88,7 @@ void PartyDeskSource::reload() const
     startDetached(cashEntryProvider(*m_scope).loadEntries());
 }
 
-QCoro::Task<bool> PartyDeskSource::savePhoto(DeskParty party, QByteArray bytes) const
+QCoro::Task<bool> PartyDeskSource::savePhoto(PartyBookRow party, QByteArray bytes) const
 {
     if (m_kind == PartyKind::customer) {
         CustomerNotifier& store = customersProvider(*m_scope);

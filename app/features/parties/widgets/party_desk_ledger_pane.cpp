@@ -317,7 +317,7 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
     KitTheme::follow(this, [this] { restyle(); });
 }
 
-void PartyDeskLedgerPane::showParty(const DeskParty& party, Money balance, QList<LedgerRow> rows, const QString& symbol)
+void PartyDeskLedgerPane::showParty(const PartyBookRow& party, Money balance, QList<LedgerRow> rows, const QString& symbol)
 {
     m_symbol = symbol;
     const MediaKind media = m_kind == PartyKind::customer ? MediaKind::customer : MediaKind::supplier;
@@ -330,7 +330,7 @@ void PartyDeskLedgerPane::showParty(const DeskParty& party, Money balance, QList
     m_cnic->setVisible(!cnic.isEmpty());
     m_phone->setText(party.phone.isEmpty() ? QStringLiteral("No phone number") : party.phone);
     m_tone = party_desk::tone(m_kind, balance);
-    m_balanceAmount->setText(party_desk::amountText(symbol, balance));
+    m_balanceAmount->setText(party_book::amountText(symbol, balance));
     m_balanceLabel->setText(party_desk::headerLabel(m_tone));
     m_titles[2]->setText(colouredTitle(QStringLiteral("YOU GAVE"), symbol));
     m_titles[3]->setText(colouredTitle(QStringLiteral("YOU GOT"), symbol));

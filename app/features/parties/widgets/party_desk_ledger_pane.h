@@ -24,7 +24,7 @@ public:
     explicit PartyDeskLedgerPane(PartyKind kind, QWidget* parent = nullptr);
 
     // rows: the entries the search left, newest first.
-    void showParty(const DeskParty& party, Money balance, QList<LedgerRow> rows, const QString& symbol);
+    void showParty(const PartyBookRow& party, Money balance, QList<LedgerRow> rows, const QString& symbol);
 
     QPushButton* photoButton() const { return m_photo; }
     EntityAvatar* avatar() const { return m_avatar; }

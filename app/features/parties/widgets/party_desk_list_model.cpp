@@ -2,7 +2,7 @@
 
 namespace tv {
 
-void PartyDeskListModel::setParties(QList<DeskParty> parties, const QString& selectedId)
+void PartyDeskListModel::setParties(QList<PartyBookRow> parties, const QString& selectedId)
 {
     if (parties == m_parties) {
         // Only the highlight may have moved: repaint, keep the view's place and keys.
@@ -28,7 +28,7 @@ QVariant PartyDeskListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_parties.size())
         return {};
-    const DeskParty& p = m_parties[index.row()];
+    const PartyBookRow& p = m_parties[index.row()];
     switch (role) {
     case Qt::DisplayRole: return p.name;
     case Qt::AccessibleTextRole: return p.name + u' ' + p.phone;

@@ -2,6 +2,7 @@
 // The parties the desktop list pane shows, in the store's order, for an item view: one row each,
 // no widget per row.
 #include "features/parties/services/party_desk.h"
+#include "features/parties/widgets/party_book_model.h"
 
 #include <QtCore/QAbstractListModel>
 
@@ -14,18 +15,16 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    void setParties(QList<DeskParty> parties, const QString& selectedId);
+    void setParties(QList<PartyBookRow> parties, const QString& selectedId);
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    const DeskParty& party(int row) const { return m_parties.at(row); }
+    const PartyBookRow& party(int row) const { return m_parties.at(row); }
     // The row of the party, or -1 when it is not listed.
     int rowOf(const QString& id) const;
 
 private:
-    QList<DeskParty> m_parties;
+    QList<PartyBookRow> m_parties;
     QString m_selected;
 };
 
 } // namespace tv
-
-Q_DECLARE_METATYPE(tv::DeskParty)

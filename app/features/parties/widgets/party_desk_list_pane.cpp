@@ -27,9 +27,9 @@ constexpr int kDeskRowHeight = 64;
 
 // One party: initial in a circle, name over phone, balance over its meaning; the selected row
 // tinted with an accent bar on its leading edge.
-class DeskPartyDelegate : public QStyledItemDelegate {
+class PartyBookRowDelegate : public QStyledItemDelegate {
 public:
-    DeskPartyDelegate(PartyKind kind, QString* symbol, const QString& initial, QObject* parent)
+    PartyBookRowDelegate(PartyKind kind, QString* symbol, const QString& initial, QObject* parent)
         : QStyledItemDelegate(parent), m_kind(kind), m_symbol(symbol), m_initial(initial)
     {
     }
@@ -38,7 +38,7 @@ public:
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const auto party = index.data(PartyDeskListModel::PartyRole).value<DeskParty>();
+        const auto party = index.data(PartyDeskListModel::PartyRole).value<PartyBookRow>();
         const bool selected = index.data(PartyDeskListModel::SelectedRole).toBool();
         const ThemeColors& c = KitTheme::colors();
         const bool rtl = option.direction == Qt::RightToLeft;
@@ -104,7 +104,7 @@ public:
         p->setFont(amountFont);
         p->setPen(colour);
         p->drawText(QRectF(amount.left(), top.top(), amount.width(), top.height()), trail,
-                    party_desk::amountText(*m_symbol, party.balance));
+                    party_book::amountText(*m_symbol, party.balance));
         p->setFont(small);
         p->drawText(QRectF(amount.left(), bottom.top(), amount.width(), bottom.height()), trail, party_desk::rowLabel(tone));
         p->restore();
@@ -187,18 +187,18 @@ PartyDeskListPane::PartyDeskListPane(PartyKind kind, QWidget* parent) : QWidget(
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);
     // Customers list what they owe first, suppliers what the shop owes them.
-    const QList<QPair<QString, DeskFilter>> order = kind == PartyKind::customer
-        ? QList<QPair<QString, DeskFilter>>{{QStringLiteral("All"), DeskFilter::all},
-                                            {QStringLiteral("Receivable"), DeskFilter::receivable},
-                                            {QStringLiteral("Payable"), DeskFilter::payable}}
-        : QList<QPair<QString, DeskFilter>>{{QStringLiteral("All"), DeskFilter::all},
-                                            {QStringLiteral("Payable"), DeskFilter::payable},
-                                            {QStringLiteral("Receivable"), DeskFilter::receivable}};
+    const QList<QPair<QString, PartyBookFilter>> order = kind == PartyKind::customer
+        ? QList<QPair<QString, PartyBookFilter>>{{QStringLiteral("All"), PartyBookFilter::all},
+                                            {QStringLiteral("Receivable"), PartyBookFilter::receivable},
+                                            {QStringLiteral("Payable"), PartyBookFilter::payable}}
+        : QList<QPair<QString, PartyBookFilter>>{{QStringLiteral("All"), PartyBookFilter::all},
+                                            {QStringLiteral("Payable"), PartyBookFilter::payable},
+                                            {QStringLiteral("Receivable"), PartyBookFilter::receivable}};
     for (const auto& [label, filter] : order) {
         KitButton* chip = chipButton(label, this);
         chip->setObjectName(QStringLiteral("deskChip_") + label.toLower());
-        chip->setProperty("tvDeskFilter", int(filter));
-        const DeskFilter f = filter;
+        chip->setProperty("tvPartyBookFilter", int(filter));
+        const PartyBookFilter f = filter;
         connect(chip, &QPushButton::clicked, this, [this, f] { emit filterChosen(f); });
         chips->addWidget(chip, 1);
         m_chips << chip;
@@ -231,7 +231,7 @@ PartyDeskListPane::PartyDeskListPane(PartyKind kind, QWidget* parent) : QWidget(
     m_list->setObjectName(QStringLiteral("deskPartyList"));
     m_model = new PartyDeskListModel(this);
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new DeskPartyDelegate(kind, &m_symbol, texts.initial, m_list));
+    m_list->setItemDelegate(new PartyBookRowDelegate(kind, &m_symbol, texts.initial, m_list));
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
@@ -266,7 +266,7 @@ PartyDeskListPane::PartyDeskListPane(PartyKind kind, QWidget* parent) : QWidget(
         m_add->setProperty("tvDeskColour", c.primary);
         desk_kit::restyle(m_add);
     });
-    setFilter(DeskFilter::all);
+    setFilter(PartyBookFilter::all);
 }
 
 void PartyDeskListPane::restyle()
@@ -293,16 +293,16 @@ void PartyDeskListPane::setTotals(const NetLedgerBalance& totals, const QString&
         label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, qMax(40, label->width())));
         label->setProperty("tvFullText", text);
     };
-    put(m_giveAmount, party_desk::amountText(symbol, totals.toGive));
-    put(m_getAmount, party_desk::amountText(symbol, totals.toGet));
+    put(m_giveAmount, party_book::amountText(symbol, totals.toGive));
+    put(m_getAmount, party_book::amountText(symbol, totals.toGet));
 }
 
-void PartyDeskListPane::setParties(const ListState<DeskParty>& state, QList<DeskParty> shown, const QString& selectedId,
+void PartyDeskListPane::setParties(const ListState<PartyBookRow>& state, QList<PartyBookRow> shown, const QString& selectedId,
                                    const QString& symbol)
 {
     m_symbol = symbol;
     if (!state.list) {
-        if (state.status == ListState<DeskParty>::Status::error) {
+        if (state.status == ListState<PartyBookRow>::Status::error) {
             m_error->setText(QStringLiteral("Error: ") + state.error.value_or(QString()));
             m_body->setCurrentWidget(m_error);
         } else {
@@ -316,10 +316,10 @@ void PartyDeskListPane::setParties(const ListState<DeskParty>& state, QList<Desk
     m_list->viewport()->update();
 }
 
-void PartyDeskListPane::setFilter(DeskFilter filter)
+void PartyDeskListPane::setFilter(PartyBookFilter filter)
 {
     for (int i = 0; i < m_chips.size(); ++i)
-        if (m_chips[i]->property("tvDeskFilter").toInt() == int(filter))
+        if (m_chips[i]->property("tvPartyBookFilter").toInt() == int(filter))
             markChosenChip(m_chips, i);
 }
 

@@ -28,8 +28,8 @@ public:
 
     void setTotals(const NetLedgerBalance& totals, const QString& symbol);
     // The store's state (loading, error, data) and the parties shown now.
-    void setParties(const ListState<DeskParty>& state, QList<DeskParty> shown, const QString& selectedId, const QString& symbol);
-    void setFilter(DeskFilter filter);
+    void setParties(const ListState<PartyBookRow>& state, QList<PartyBookRow> shown, const QString& selectedId, const QString& symbol);
+    void setFilter(PartyBookFilter filter);
 
     QLineEdit* searchField() const { return m_search; }
     QToolButton* clearButton() const { return m_clear; }
@@ -44,7 +44,7 @@ public:
 
 signals:
     void searchChanged(const QString& trimmed);
-    void filterChosen(tv::DeskFilter filter);
+    void filterChosen(tv::PartyBookFilter filter);
     void partyChosen(const QString& id);
     void addRequested();
 

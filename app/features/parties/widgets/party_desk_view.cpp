@@ -10,7 +10,14 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"
 #include "features/cashbook/models/cash_entry_model.h"
+#include "features/parties/services/ledger_view_query.h"
+#include "features/business/state/business_notifier.h"
+#include "features/parties/services/party_reminder.h"
+#include "features/parties/services/reminder_launcher.h"
+#include "features/parties/services/reminder_links.h"
 #include "l10n/currency_notifier.h"
+#include "l10n/locale_notifier.h"
+#include "party_desk_report.h"
 #include "party_desk_entry_model.h"
 #include "party_desk_ledger_pane.h"
 #include "party_desk_list_pane.h"
@@ -99,7 +106,7 @@ PartyDeskView::PartyDeskView(PartyKind kind, std::optional<QString> initialParty
         m_listQuery = q;
         refreshList();
     });
-    connect(m_listPane, &PartyDeskListPane::filterChosen, this, [this](DeskFilter f) {
+    connect(m_listPane, &PartyDeskListPane::filterChosen, this, [this](PartyBookFilter f) {
         m_filter = f;
         m_listPane->setFilter(f);
         refreshList();
@@ -113,6 +120,9 @@ PartyDeskView::PartyDeskView(PartyKind kind, std::optional<QString> initialParty
     connect(m_ledgerPane, &PartyDeskLedgerPane::entryChosen, this, [this](int r) { startDetached(openEntry(r)); });
     connect(m_ledgerPane, &PartyDeskLedgerPane::addRequested, this, [this](TransactionSubType t) { startDetached(openAddEntry(t)); });
     connect(m_ledgerPane, &PartyDeskLedgerPane::photoRequested, this, [this] { startDetached(pickPhoto()); });
+    connect(m_ledgerPane, &PartyDeskLedgerPane::whatsAppRequested, this, [this] { startDetached(sendWhatsApp()); });
+    connect(m_ledgerPane, &PartyDeskLedgerPane::smsRequested, this, [this] { startDetached(sendSms()); });
+    connect(m_ledgerPane, &PartyDeskLedgerPane::reportRequested, this, [this](bool forPrint) { startDetached(report(forPrint)); });
 
     for (Notifier* n : m_source.watched())
         connect(n, &Notifier::changed, this, &PartyDeskView::scheduleRefresh);
@@ -157,9 +167,9 @@ void PartyDeskView::refresh()
 void PartyDeskView::refreshList()
 {
     const QString symbol = currencyProvider().state().symbol();
-    const ListState<DeskParty> state = m_source.parties();
-    const QList<DeskParty> all = state.listOrEmpty();
-    QList<DeskParty> shown;
+    const ListState<PartyBookRow> state = m_source.parties();
+    const QList<PartyBookRow> all = state.listOrEmpty();
+    QList<PartyBookRow> shown;
     for (const int i : party_desk::shownParties(kind(), all, m_listQuery, m_filter))
         shown.append(all[i]);
     m_listPane->setTotals(m_source.totals(), symbol);
@@ -180,7 +190,7 @@ void PartyDeskView::chooseFirstLater(const QString& firstId)
         m_firstChoiceQueued = false;
         if (m_selected)
             return;
-        const QList<DeskParty> all = m_source.parties().listOrEmpty();
+        const QList<PartyBookRow> all = m_source.parties().listOrEmpty();
         const QList<int> shown = party_desk::shownParties(kind(), all, m_listQuery, m_filter);
         if (!shown.isEmpty())
             select(all[shown.first()].id);
@@ -193,13 +203,13 @@ void PartyDeskView::refreshLedger()
         m_right->setCurrentWidget(m_emptyState);
         return;
     }
-    const std::optional<DeskParty> party = m_source.party(*m_selected);
+    const std::optional<PartyBookRow> party = m_source.party(*m_selected);
     if (!party) {
         m_right->setCurrentWidget(m_loading);
         return;
     }
     const QString symbol = currencyProvider().state().symbol();
-    m_ledgerPane->showParty(*party, m_source.balance(party->id), party_desk::searchRows(m_source.rows(party->id), m_ledgerQuery), symbol);
+    m_ledgerPane->showParty(*party, m_source.balance(party->id), LedgerViewQuery{.search = m_ledgerQuery}.visibleRows(m_source.rows(party->id)), symbol);
     m_right->setCurrentWidget(m_ledgerPane);
 }
 
@@ -214,7 +224,7 @@ void PartyDeskView::refreshSelectedLedger()
 QCoro::Task<> PartyDeskView::openAddEntry(TransactionSubType subType)
 {
     QPointer<PartyDeskView> self(this);
-    const std::optional<DeskParty> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
+    const std::optional<PartyBookRow> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
     if (!party)
         co_return;
     const QVariantMap extra = party_desk::addEntryExtra(kind(), party->id, party->name, subType);
@@ -227,11 +237,11 @@ QCoro::Task<> PartyDeskView::openAddEntry(TransactionSubType subType)
 QCoro::Task<> PartyDeskView::openEntry(int row)
 {
     QPointer<PartyDeskView> self(this);
-    const std::optional<DeskParty> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
+    const std::optional<PartyBookRow> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
     if (!party || row < 0 || row >= m_ledgerPane->model()->rowCount())
         co_return;
     const LedgerRow chosen = m_ledgerPane->model()->row(row);
-    const PartyDeskSource::Names names = m_source.names();
+    const PartyNameMaps names = m_source.names();
     LedgerViewer viewer;
     if (kind() == PartyKind::customer)
         viewer.currentCustomerId = party->id;
@@ -291,7 +301,7 @@ QCoro::Task<> PartyDeskView::addParty()
 QCoro::Task<> PartyDeskView::pickPhoto()
 {
     QPointer<PartyDeskView> self(this);
-    const std::optional<DeskParty> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
+    const std::optional<PartyBookRow> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
     if (!party || party->id.isEmpty())
         co_return;
     auto pick = EntityMediaService::instance().pickImageBytesFromDevice();
@@ -306,6 +316,50 @@ QCoro::Task<> PartyDeskView::pickPhoto()
         SnackBar::show(self, PartyDeskTexts::of(self->kind()).photoSaved, SnackKind::success);
     else
         SnackBar::show(self, QStringLiteral("Could not update photo."), SnackKind::error);
+}
+
+QString PartyDeskView::reminderText(bool forWhatsApp) const
+{
+    const std::optional<PartyBookRow> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
+    if (!party)
+        return {};
+    const std::optional<Business> business = businessProvider().state().activeBusiness();
+    const ReminderFacts facts{.partyName = party->name,
+                              .businessName = PartyReminder::businessName(business ? std::optional<QString>(business->name) : std::nullopt),
+                              .currencySymbol = currencyProvider().state().symbol(),
+                              .balance = m_source.balance(party->id)};
+    if (kind() == PartyKind::supplier)
+        return PartyReminder::forSupplier(facts);
+    return PartyReminder::forCustomer(facts, forWhatsApp ? ReminderForm::whatsApp : ReminderForm::sms,
+                                      PartyReminder::languageOf(localeProvider().state()));
+}
+
+QCoro::Task<> PartyDeskView::sendWhatsApp()
+{
+    const std::optional<PartyBookRow> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
+    if (!party)
+        co_return;
+    // A link that cannot be opened says nothing here: the pane has no message of its own for it.
+    auto task = ReminderLauncher::openWhatsApp(ReminderLinks::whatsAppDigits(party->phone), reminderText(true));
+    co_await std::move(task);
+}
+
+QCoro::Task<> PartyDeskView::sendSms()
+{
+    const std::optional<PartyBookRow> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
+    if (!party || kind() != PartyKind::customer)
+        co_return;
+    auto task = ReminderLauncher::openSms(party->phone, reminderText(false));
+    co_await std::move(task);
+}
+
+QCoro::Task<> PartyDeskView::report(bool forPrint)
+{
+    const std::optional<PartyBookRow> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
+    if (!party)
+        co_return;
+    auto task = deliverDeskReport(this, kind(), *party, m_ledgerPane->model()->rows(), forPrint);
+    co_await std::move(task);
 }
 
 } // namespace tv

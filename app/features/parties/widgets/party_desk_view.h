@@ -41,7 +41,7 @@ public:
     const std::optional<QString>& selectedId() const { return m_selected; }
     const QString& listQuery() const { return m_listQuery; }
     const QString& ledgerQuery() const { return m_ledgerQuery; }
-    DeskFilter filter() const { return m_filter; }
+    PartyBookFilter filter() const { return m_filter; }
 
     PartyDeskListPane* listPane() const { return m_listPane; }
     PartyDeskLedgerPane* ledgerPane() const { return m_ledgerPane; }
@@ -58,6 +58,11 @@ public:
     QCoro::Task<> openEntry(int row);
     QCoro::Task<> addParty();
     QCoro::Task<> pickPhoto();
+    QCoro::Task<> sendWhatsApp();
+    QCoro::Task<> sendSms();
+    QCoro::Task<> report(bool forPrint);
+    // The reminder the selected party is sent: by WhatsApp, else by SMS (customers only).
+    QString reminderText(bool forWhatsApp) const;
 
 private:
     void refresh();
@@ -71,7 +76,7 @@ private:
     std::optional<QString> m_selected;
     QString m_listQuery;
     QString m_ledgerQuery;
-    DeskFilter m_filter = DeskFilter::all;
+    PartyBookFilter m_filter = PartyBookFilter::all;
     bool m_refreshQueued = false;
     bool m_firstChoiceQueued = false;
 
