@@ -76,8 +76,9 @@ public:
         p->drawLine(QPointF(r.left(), r.bottom()), QPointF(r.right(), r.bottom()));
 
         const QList<QRectF> box = columnBoxes(r, rtl);
-        const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+        // Placed by hand for both directions, so the painter must not mirror them again.
+        const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute;
+        const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute;
         QFont plain = option.font;
         QFont small = option.font;
         small.setPointSizeF(small.pointSizeF() * 0.9);

@@ -79,8 +79,9 @@ public:
                                 : QRectF(r.left() + start, r.top(), r.width() - start - amountWidth - 12, r.height());
         const QRectF amount = rtl ? QRectF(r.left() + 12, r.top(), amountWidth, r.height())
                                   : QRectF(r.right() - 12 - amountWidth, r.top(), amountWidth, r.height());
-        const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+        // Placed by hand for both directions, so the painter must not mirror them again.
+        const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute;
+        const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute;
         const QRectF top(0, r.top() + 10, 0, r.height() / 2 - 8);
         const QRectF bottom(0, r.center().y() + 2, 0, r.height() / 2 - 12);
 
@@ -119,6 +120,7 @@ private:
 QWidget* totalBox(const QString& label, const QColor& colour, QLabel*& amount, QWidget* parent)
 {
     auto* box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("deskTotalBox"));
     box->setProperty("tvDeskTone", colour);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 10);
@@ -280,7 +282,7 @@ void PartyDeskListPane::restyle()
                       .arg(c.card.name(), c.fieldBorder.name(), c.fieldFill.name(), c.bodyLarge.name(), c.bodyMedium.name()));
     for (QWidget* box : m_totalBoxes) {
         const QColor tone = box->property("tvDeskTone").value<QColor>();
-        box->setStyleSheet(QStringLiteral("QFrame { background: %1; border: 1px solid %2; border-radius: 12px; }")
+        box->setStyleSheet(QStringLiteral("#deskTotalBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
                                .arg(KitTheme::rgba(tone, c.dark ? 0.18 : 0.08), KitTheme::rgba(tone, 0.30)));
     }
     m_list->viewport()->update();
