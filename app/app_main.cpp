@@ -26,6 +26,7 @@
 #include "features/customers/screens/customer_desk_pages.h"
 #include "features/suppliers/screens/supplier_desk_pages.h"
 #include "features/ledger/screens/transaction_detail_pages.h"
+#include "features/parties/screens/party_pages.h"
 #include "features/ledger/screens/all_transactions_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
@@ -51,11 +52,12 @@ void registerPages()
     registerOnboardingPages();
     registerVoiceEntryPages();
     registerEntryFormPages();
+    registerTransactionDetailPages();
     registerCustomerPages();
     registerCustomerLedgerPages();
     registerSupplierPages();
     registerSupplierLedgerPages();
-    registerTransactionDetailPages();
+    registerPartyPages();
     registerAllTransactionsPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())

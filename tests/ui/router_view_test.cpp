@@ -49,13 +49,13 @@ TEST_F(RouterViewTest, APageOpensWithTheKeysInItsFirstField)
 
 TEST_F(RouterViewTest, PlaceholderPagesAreTitledForReadersNotWithTheirClass)
 {
-    routerProvider().go("/customers");
+    routerProvider().go("/installments");
     auto* page = qobject_cast<PlaceholderPage*>(view->currentPage());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->pageName(), "CustomerListScreen");
+    EXPECT_EQ(page->pageName(), "InstallmentsScreen");
     auto* title = page->findChild<QLabel*>("comingLaterTitle");
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->text(), "Customers");
+    EXPECT_EQ(title->text(), "Installments");
     for (QLabel* l : page->findChildren<QLabel*>())
         EXPECT_FALSE(l->text().contains("Screen")) << l->text().toStdString();
 }

@@ -92,7 +92,7 @@ TEST_F(ShellTest, UrduLaysTheWindowOutRightToLeftAndTranslates)
 {
     test::run(localeProvider().setLocale("ur"));
     auto& app = makeRoot();
-    routerProvider().go("/customers");
+    routerProvider().go("/expense_book");
     test::settle();
     EXPECT_EQ(qApp->layoutDirection(), Qt::RightToLeft);
     auto* page = qobject_cast<PlaceholderPage*>(app.routerView().currentPage());

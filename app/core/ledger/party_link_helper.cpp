@@ -142,12 +142,13 @@ QString PartyLinkHelper::cleanUserNotes(const std::optional<QString>& notes)
 {
     if (!notes || notes->isEmpty())
         return {};
-    const QRegularExpression from(
+    // Compiled once: a list of half a million entries cleans every note.
+    static const QRegularExpression from(
         QStringLiteral("^From\\s+(?:Customer|Supplier|Bank|Cash\\s+Book|[^:\\(\\[\\n]+)?(?::\\s*[^:\\(\\[\\n]+)?\\s*"
                        "\\((?:Payment Received|Payment Given|Cash In|Cash Out)(?::\\s*(.*))?\\)\\s*$"),
         kCase | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpression dash(QStringLiteral("^(?:Cash In|Cash Out)\\s*[-\u2014]\\s*[^\\n]*$"), kCase);
-    const QRegularExpression via(QStringLiteral("^(?:Payment Received|Payment Given)\\s+via\\s+[^\\n]*$"), kCase);
+    static const QRegularExpression dash(QStringLiteral("^(?:Cash In|Cash Out)\\s*[-\u2014]\\s*[^\\n]*$"), kCase);
+    static const QRegularExpression via(QStringLiteral("^(?:Payment Received|Payment Given)\\s+via\\s+[^\\n]*$"), kCase);
     // "$" of these patterns is the end of the whole text, never a line end before it.
     const auto whole = [](const QRegularExpression& re, const QString& text) {
         const QRegularExpressionMatch m = re.match(text, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);

@@ -37,6 +37,8 @@ public:
     // The address known for a product of the business, or none. From memory only.
     std::optional<QString> getImage(const QString& businessId, const QString& productId) const;
     int imageCount(const QString& businessId) const;
+    // The business's whole map (product id → address), a cheap shared copy for a worker to read.
+    QHash<QString, QString> images(const QString& businessId) const { return m_images.value(businessId); }
 
     // An empty business or product id, or a blank address, changes nothing.
     QCoro::Task<> saveImage(QString businessId, QString productId, QString url);

@@ -127,5 +127,20 @@ TEST_F(PartyBookStoreTest, BookFollowsTheStoresAndTheLedger)
     EXPECT_EQ(customers.query().filter, PartyBookFilter::receivable) << "the query outlives a rebuild";
 }
 
+// A list opened before anything else asked for the stores creates them itself, and then follows
+// their first load.
+using PartyBookColdStartTest = test::AppTest;
+
+TEST_F(PartyBookColdStartTest, OpenedBeforeTheStoresExist)
+{
+    test::fakeConnectivity().set(false);
+    PartyBookNotifier customers(context().scope(), PartyKind::customer);
+    PartyBookNotifier suppliers(context().scope(), PartyKind::supplier);
+    ASSERT_TRUE(test::waitUntil([&] {
+        return customers.status() == PartyBookNotifier::Status::data && suppliers.status() == PartyBookNotifier::Status::data;
+    }));
+    EXPECT_TRUE(customers.rows().isEmpty());
+}
+
 } // namespace
 } // namespace tv

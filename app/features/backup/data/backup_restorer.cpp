@@ -6,6 +6,7 @@
 #include "core/offline/sync_queue.h"
 #include "core/utils/notice_log.h"
 #include "features/backup/data/foreign_rows_mover.h"
+#include "features/backup/data/restored_stock.h"
 #include "features/backup/models/backup_error.h"
 #include "features/backup/models/backup_format.h"
 
@@ -146,6 +147,8 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
     for (const QString& table : fmt::tables())
         total += int(rowsOf(tables, table).size());
 
+    const QHash<QString, double> moved = restored_stock::movedByProduct(rowsOf(tables, restored_stock::kMovements));
+
     RestoreOutcome out;
     int done = 0;
     SqliteTransaction tx(c);
@@ -212,6 +215,8 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
                 if (layout.synced) {
                     QVariantMap payload = values;
                     payload.insert(kId, id);
+                    if (!local.exists && table == restored_stock::kProducts)
+                        restored_stock::takeOutMovements(payload, moved);
                     SyncQueue::enqueueOn(c, local.exists ? SyncOperation::update : SyncOperation::insert, id, table, payload, target.stamp);
                 }
                 one.release();

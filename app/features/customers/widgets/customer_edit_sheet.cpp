@@ -25,7 +25,7 @@ CustomerEditSheet::CustomerEditSheet(CustomerModel customer, QWidget* parent) : 
     setObjectName("customerEditSheet");
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 20);
+    column->setContentsMargins(0, 0, 12, 20);
     column->setSpacing(12);
     auto* title = new QLabel(QStringLiteral("Edit Customer"), body);
     QFont tf = title->font();

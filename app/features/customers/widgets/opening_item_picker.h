@@ -1,6 +1,6 @@
 #pragma once
 // The item picker the add forms of customers and suppliers open for their opening items: a
-// product of the catalogue at its price, or a line typed by hand.
+// product of the catalogue at its price, or a line typed by hand (the entry form's item page).
 #include "features/ledger/models/transaction_item.h"
 
 #include <QCoro/QCoroTask>

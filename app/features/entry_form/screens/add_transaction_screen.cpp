@@ -21,6 +21,8 @@
 #include "features/entry_form/state/entry_categories.h"
 #include "features/entry_form/widgets/entry_pickers.h"
 #include "features/entry_form/screens/stock_item_picker_screen.h"
+#include "features/parties/widgets/party_selector_sheet.h"
+#include "features/products/state/product_notifier.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
@@ -40,6 +42,7 @@ namespace {
 const QString kPage = QStringLiteral("#F2F3F5");
 constexpr int kBoxHeight = 52;
 constexpr int kColumnWidth = 640;
+constexpr int kSideMargin = 12;
 constexpr qint64 kPdfLimit = 2097152;
 const QStringList kAttachmentTypes{"pdf", "jpg", "jpeg", "png", "webp"};
 const QString kAttachmentTitle = QStringLiteral("PDF/Photos");
@@ -156,7 +159,7 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     auto* column = new QWidget(body);
     m_centred->addWidget(column, 1);
     auto* cards = new QVBoxLayout(column);
-    cards->setContentsMargins(12, 10, 12, 16);
+    cards->setContentsMargins(kSideMargin, 10, kSideMargin, 16);
     cards->setSpacing(8);
     m_card = new AmountCard(body);
     cards->addWidget(m_card);
@@ -231,8 +234,19 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     shortForm->addWidget(addDetails);
     cards->addWidget(m_short);
 
-    cards->addSpacing(4);
-    m_save = new QPushButton(QStringLiteral("SAVE"), body);
+    cards->addStretch(1);
+    scroll->setWidget(body);
+    page->addWidget(scroll, 1);
+
+    // SAVE stays in sight above the keypad, however long the form above it scrolls (the detailed
+    // form with the keypad is taller than a 768-pixel desktop window).
+    auto* saveStrip = new QWidget(this);
+    saveStrip->setObjectName(QStringLiteral("entrySaveStrip"));
+    saveStrip->setAttribute(Qt::WA_StyledBackground);
+    saveStrip->setStyleSheet(QStringLiteral("QWidget#entrySaveStrip { background: %1; }").arg(kPage));
+    m_saveRow = new QHBoxLayout(saveStrip);
+    m_saveRow->setContentsMargins(kSideMargin, 4, kSideMargin, 10);
+    m_save = new QPushButton(QStringLiteral("SAVE"), saveStrip);
     m_save->setObjectName(QStringLiteral("entrySave"));
     m_save->setFixedHeight(kBoxHeight);
     m_save->setCursor(Qt::PointingHandCursor);
@@ -242,10 +256,8 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     saveInner->addStretch(1);
     saveInner->addWidget(m_saveSpinner);
     saveInner->addStretch(1);
-    cards->addWidget(m_save);
-    cards->addStretch(1);
-    scroll->setWidget(body);
-    page->addWidget(scroll, 1);
+    m_saveRow->addWidget(m_save);
+    page->addWidget(saveStrip);
 
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("entryKeypadBand"));
@@ -304,6 +316,7 @@ void AddTransactionScreen::resizeEvent(QResizeEvent* event)
     const int side = std::max(0, (width() - kColumnWidth) / 2);
     m_centred->setContentsMargins(side, 0, side, 0);
     m_keypadRow->setContentsMargins(side, 0, side, 0);
+    m_saveRow->setContentsMargins(side + kSideMargin, 4, side + kSideMargin, 10);
 }
 
 void AddTransactionScreen::showEvent(QShowEvent* event)
@@ -487,8 +500,8 @@ void AddTransactionScreen::pickTime()
 void AddTransactionScreen::pickParty()
 {
     startDetached([](QPointer<AddTransactionScreen> self) -> QCoro::Task<> {
-        const auto party = co_await pickEntryParty(self->window(), EntryFormSaver::currentLists(AppContext::current().scope()),
-                                                   self->form().state().themeColor());
+        const QColor accent = self->form().state().themeColor();
+        const auto party = co_await PartySelectorSheet::pick(self->window(), accent);
         if (self && party)
             self->form().chooseParty(*party);
     }(this));

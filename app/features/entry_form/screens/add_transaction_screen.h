@@ -1,8 +1,9 @@
 #pragma once
 // The entry form on "/add-transaction": "Cash In" or "Cash Out" with the date in a bar of the
 // form's colour, the amount card, then either the detailed form (category, note, party and time,
-// attachment and bill number, item lines) or the short one ("Add Items", "Add Details"), the
-// SAVE button, and the calculator keypad fixed underneath. Enter saves, Escape leaves.
+// attachment and bill number, item lines) or the short one ("Add Items", "Add Details") in a
+// scrolling column, then the SAVE button and the calculator keypad fixed underneath it. Enter
+// saves, Escape leaves.
 #include "features/entry_form/models/entry_form_params.h"
 
 #include <QtWidgets/QWidget>
@@ -79,6 +80,7 @@ private:
     CalculatorKeypad* m_keypad;
     QHBoxLayout* m_centred;
     QHBoxLayout* m_keypadRow;
+    QHBoxLayout* m_saveRow;
     int m_shownItems = -1;
 };
 

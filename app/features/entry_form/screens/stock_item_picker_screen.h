@@ -67,20 +67,20 @@ private:
     QList<ProductModel> m_listed;
     std::optional<TransactionItem> m_result;
 
-    QToolButton* m_back;
-    QLabel* m_title;
-    QPushButton* m_customAction;
-    QStackedWidget* m_pages;
-    QLineEdit* m_search;
-    QStackedWidget* m_listStates;
-    Spinner* m_spinner;
-    QListWidget* m_list;
-    QWidget* m_nameRow;
-    QLineEdit* m_name;
-    QLineEdit* m_quantity;
-    QLineEdit* m_rate;
-    QLabel* m_total;
-    QPushButton* m_save;
+    QToolButton* m_back = nullptr;
+    QLabel* m_title = nullptr;
+    QPushButton* m_customAction = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QLineEdit* m_search = nullptr;
+    QStackedWidget* m_listStates = nullptr;
+    Spinner* m_spinner = nullptr;
+    QListWidget* m_list = nullptr;
+    QWidget* m_nameRow = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_quantity = nullptr;
+    QLineEdit* m_rate = nullptr;
+    QLabel* m_total = nullptr;
+    QPushButton* m_save = nullptr;
 };
 
 } // namespace tv

@@ -5,6 +5,7 @@
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
+#include "features/banks/state/bank_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "core/utils/error_hooks.h"
 #include "features/entry_form/services/entry_save_plan.h"
@@ -19,6 +20,18 @@
 namespace tv {
 
 namespace {
+
+EntryFormSaver::StageProbe& stageProbe()
+{
+    static EntryFormSaver::StageProbe probe;
+    return probe;
+}
+
+void passStage(EntryFormSaver::Stage stage)
+{
+    if (stageProbe())
+        stageProbe()(stage);
+}
 
 // The first call's answer is the save's; a second call runs only after a first success.
 QCoro::Task<bool> write(const EntrySavePlan& plan, ProviderScope& scope)
@@ -42,6 +55,11 @@ QCoro::Task<bool> write(const EntrySavePlan& plan, ProviderScope& scope)
 }
 
 } // namespace
+
+void EntryFormSaver::setStageProbe(StageProbe probe)
+{
+    stageProbe() = std::move(probe);
+}
 
 EntryPartyLists EntryFormSaver::currentLists(ProviderScope& scope)
 {
@@ -88,8 +106,10 @@ QCoro::Task<EntrySaveOutcome> EntryFormSaver::save(EntryFormNotifier& form, Prov
                 outcome.customerId = params.editTransaction->customerId;
             if (!outcome.supplierId && params.editTransaction)
                 outcome.supplierId = params.editTransaction->supplierId;
+            passStage(Stage::beforeWrite);
             if (!plan.missingId && co_await write(plan, scope)) {
                 outcome.saved = true;
+                passStage(Stage::afterWrite);
                 for (const StockMovementRequest& move : plan.stockMoves)
                     if (!co_await productsProvider(scope).addStockMovement(move))
                         notice(QStringLiteral("Error saving transaction: "), QStringLiteral("stock of %1 not moved").arg(move.productId));
@@ -122,6 +142,7 @@ void EntryFormSaver::refreshAfterSave(ProviderScope& scope, const EntrySaveOutco
     startDetached(cashEntryProvider(scope).loadEntries());
     startDetached(customersProvider(scope).loadList());
     startDetached(suppliersProvider(scope).loadList());
+    startDetached(bankAccountsProvider(scope).loadBanks());
 }
 
 } // namespace tv

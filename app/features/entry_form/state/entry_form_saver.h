@@ -7,6 +7,8 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QString>
 
+#include <functional>
+
 namespace tv {
 
 class EntryFormNotifier;
@@ -30,6 +32,12 @@ public:
     static inline const QString kNoEditRight = QStringLiteral("Permission denied: You do not have permission to edit entries.");
     static inline const QString kNoAddRight = QStringLiteral("Permission denied: You do not have permission to add entries.");
     static inline const QString kSaved = QStringLiteral("Saved!");
+
+    // The two points of a save between which the entry is written. A probe set here is called at
+    // each; whatever it throws takes the path of any other failure there (tests make one fail).
+    enum class Stage { beforeWrite, afterWrite };
+    using StageProbe = std::function<void(Stage)>;
+    static void setStageProbe(StageProbe probe);
 
     // The customers, suppliers and bank accounts as the stores hold them now.
     static EntryPartyLists currentLists(ProviderScope& scope);

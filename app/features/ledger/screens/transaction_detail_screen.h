@@ -63,14 +63,14 @@ private:
     bool m_partyIsCustomer = false;
     bool m_partyIsSupplier = false;
     bool m_busy = false;
-    AppBar* m_bar;
-    QWidget* m_card;
-    QVBoxLayout* m_cardRows;
-    QLabel* m_backupText;
-    QWidget* m_backupBox;
-    KitButton* m_delete;
-    KitButton* m_whatsApp;
-    KitButton* m_sms;
+    AppBar* m_bar = nullptr;
+    QWidget* m_card = nullptr;
+    QVBoxLayout* m_cardRows = nullptr;
+    QLabel* m_backupText = nullptr;
+    QWidget* m_backupBox = nullptr;
+    KitButton* m_delete = nullptr;
+    KitButton* m_whatsApp = nullptr;
+    KitButton* m_sms = nullptr;
     std::optional<bool> m_backedUp;
 };
 

@@ -3,6 +3,7 @@
 #include "core/ledger/party_link_helper.h"
 
 #include <algorithm>
+#include <numeric>
 #include <limits>
 
 namespace tv {
@@ -38,13 +39,34 @@ QString AllEntriesLedger::amountSearchText(Money amount)
     return text + u'.' + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
 }
 
-void AllEntriesLedger::setEntries(const QList<TransactionModel>& entries, const Names& names, const LinkOf& linkOf)
+struct AllEntriesLedger::Book {
+    // The list as it was handed over (shared, not copied), and its entries prepared, oldest first.
+    QList<TransactionModel> source;
+    QList<Prepared> entries;
+    // Every entry's search name, notes and amount text, lower-cased, one after the other: entry
+    // i's texts start at starts[i], its three texts apart by kApart. One scan finds a search.
+    QString text;
+    QList<qsizetype> starts;
+};
+
+std::shared_ptr<const AllEntriesLedger::Book> AllEntriesLedger::prepare(const QList<TransactionModel>& entries,
+                                                                       const Names& names, const LinkOf& linkOf)
 {
+    struct Texts {
+        QString searchName;
+        QString notes;
+        QString amount;
+    };
     QList<Prepared> prepared;
+    QList<Texts> texts;
     prepared.reserve(entries.size());
-    for (const TransactionModel& t : entries) {
+    texts.reserve(entries.size());
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        const TransactionModel& t = entries[index];
         Prepared p;
-        p.transaction = t;
+        Texts text;
+        p.source = index;
+        p.amount = t.amount;
         p.at = t.transactionDate.toMSecsSinceEpoch();
         p.got = isMoneyGot(t);
         p.hasCustomer = present(t.customerId);
@@ -73,22 +95,48 @@ void AllEntriesLedger::setEntries(const QList<TransactionModel>& entries, const 
 
         // The search name is taken before the badge rule, so it may differ from the shown name.
         if (link)
-            p.searchName = link->name.toLower();
+            text.searchName = link->name.toLower();
         else if (p.hasCustomer)
-            p.searchName = customerName.toLower();
+            text.searchName = customerName.toLower();
         else if (p.hasSupplier)
-            p.searchName = supplierName.toLower();
-        p.notes = t.notes.value_or(QString()).toLower();
-        p.amountText = amountSearchText(t.amount);
-        p.haystack = p.searchName + kApart + p.notes + kApart + p.amountText;
-        p.notesNameBank = p.notes.contains(QLatin1String("bank")) || p.notes.contains(QLatin1String("jazzcash"))
-            || p.notes.contains(QLatin1String("easypaisa"));
+            text.searchName = supplierName.toLower();
+        text.notes = t.notes.value_or(QString()).toLower();
+        text.amount = amountSearchText(t.amount);
+        p.notesNameBank = text.notes.contains(QLatin1String("bank")) || text.notes.contains(QLatin1String("jazzcash"))
+            || text.notes.contains(QLatin1String("easypaisa"));
         prepared.append(std::move(p));
+        texts.append(std::move(text));
     }
     // Oldest first; the combined list comes newest first, so a stable sort keeps equal times as they came.
-    std::stable_sort(prepared.begin(), prepared.end(), [](const Prepared& a, const Prepared& b) { return a.at < b.at; });
-    m_entries = std::move(prepared);
+    QList<qsizetype> order(prepared.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return prepared[a].at < prepared[b].at; });
+    auto book = std::make_shared<Book>();
+    book->source = entries;
+    book->entries.reserve(prepared.size());
+    book->starts.reserve(prepared.size());
+    for (const qsizetype i : order) {
+        book->starts.append(book->text.size());
+        book->text += texts[i].searchName;
+        book->text += kApart;
+        book->text += texts[i].notes;
+        book->text += kApart;
+        book->text += texts[i].amount;
+        book->text += kApart;
+        book->entries.append(std::move(prepared[i]));
+    }
+    return book;
+}
+
+void AllEntriesLedger::setBook(std::shared_ptr<const Book> book)
+{
+    m_book = std::move(book);
     apply();
+}
+
+void AllEntriesLedger::setEntries(const QList<TransactionModel>& entries, const Names& names, const LinkOf& linkOf)
+{
+    setBook(prepare(entries, names, linkOf));
 }
 
 void AllEntriesLedger::setFilter(const AllEntriesFilter& filter)
@@ -97,7 +145,17 @@ void AllEntriesLedger::setFilter(const AllEntriesFilter& filter)
     apply();
 }
 
-bool AllEntriesLedger::passes(const Prepared& p, const QString& needle, qint64 from, qint64 to) const
+const TransactionModel& AllEntriesLedger::transactionAt(int index) const
+{
+    return m_book->source[at(index).source];
+}
+
+const AllEntriesLedger::Prepared& AllEntriesLedger::at(int index) const
+{
+    return m_book->entries[m_listed[m_listed.size() - 1 - index]];
+}
+
+bool AllEntriesLedger::passes(const Prepared& p, bool searched) const
 {
     switch (m_filter.party) {
     case EntryPartyFilter::all:
@@ -119,41 +177,62 @@ bool AllEntriesLedger::passes(const Prepared& p, const QString& needle, qint64 f
             return false;
         break;
     }
-    if (p.at < from || p.at > to)
-        return false;
-    if (needle.isEmpty())
-        return true;
-    // A typed separator could bridge two texts; then each is searched on its own.
-    if (needle.contains(kApart))
-        return p.searchName.contains(needle) || p.notes.contains(needle) || p.amountText.contains(needle);
-    return p.haystack.contains(needle);
+    return searched;
 }
 
 void AllEntriesLedger::apply()
 {
+    m_listed.clear();
+    m_running.clear();
+    m_totalGot = {};
+    m_totalGave = {};
+    if (!m_book)
+        return;
+    const QList<Prepared>& entries = m_book->entries;
+    const qsizetype count = entries.size();
     // The start day from its midnight; the end day up to 23:59:59 without milliseconds.
     const qint64 from = m_filter.startDate ? QDateTime(*m_filter.startDate, QTime(0, 0)).toMSecsSinceEpoch()
                                            : std::numeric_limits<qint64>::min();
     const qint64 to = m_filter.endDate ? QDateTime(*m_filter.endDate, QTime(23, 59, 59)).toMSecsSinceEpoch()
                                        : std::numeric_limits<qint64>::max();
+    // Entries are oldest first, so the range is one stretch of them.
+    const auto first = std::lower_bound(entries.begin(), entries.end(), from, [](const Prepared& p, qint64 v) { return p.at < v; });
+    const auto last = std::upper_bound(entries.begin(), entries.end(), to, [](qint64 v, const Prepared& p) { return v < p.at; });
+    const qsizetype begin = first - entries.begin();
+    const qsizetype end = std::max(begin, qsizetype(last - entries.begin()));
+
     const QString needle = m_filter.searchText.toLower();
-    m_listed.clear();
-    m_running.clear();
-    m_totalGot = {};
-    m_totalGave = {};
+    const bool searching = !needle.isEmpty();
+    if (searching) {
+        m_found.fill(false, count);
+        const QString& text = m_book->text;
+        const QList<qsizetype>& starts = m_book->starts;
+        // A search holding the separator matches nothing: no text of an entry contains it.
+        qsizetype pos = needle.contains(kApart) || begin >= end ? text.size() : starts[begin];
+        const qsizetype stop = end < count ? starts[end] : text.size();
+        while (pos < stop) {
+            const qsizetype hit = QStringView(text).indexOf(needle, pos);
+            if (hit < 0 || hit >= stop)
+                break;
+            // The entry whose texts hold the hit; the rest of them need no second look.
+            const qsizetype i = (std::upper_bound(starts.begin(), starts.end(), hit) - starts.begin()) - 1;
+            m_found[i] = true;
+            pos = i + 1 < count ? starts[i + 1] : text.size();
+        }
+    }
     Money balance;
-    for (int i = 0; i < m_entries.size(); ++i) {
-        const Prepared& p = m_entries[i];
-        if (!passes(p, needle, from, to))
+    for (qsizetype i = begin; i < end; ++i) {
+        const Prepared& p = entries[i];
+        if (!passes(p, !searching || m_found[i]))
             continue;
         if (p.got) {
-            balance += p.transaction.amount;
-            m_totalGot += p.transaction.amount;
+            balance += p.amount;
+            m_totalGot += p.amount;
         } else {
-            balance -= p.transaction.amount;
-            m_totalGave += p.transaction.amount;
+            balance -= p.amount;
+            m_totalGave += p.amount;
         }
-        m_listed.append(i);
+        m_listed.append(int(i));
         m_running.append(balance);
     }
 }
@@ -161,7 +240,7 @@ void AllEntriesLedger::apply()
 AllEntriesRow AllEntriesLedger::row(int index) const
 {
     const Prepared& p = at(index);
-    return {p.transaction, runningBalanceAt(index), p.partyName, p.badge, p.got};
+    return {m_book->source[p.source], runningBalanceAt(index), p.partyName, p.badge, p.got};
 }
 
 QList<AllEntriesRow> AllEntriesLedger::rows() const
@@ -177,7 +256,7 @@ std::optional<QDateTime> AllEntriesLedger::oldestDate() const
 {
     if (m_listed.isEmpty())
         return std::nullopt;
-    return m_entries[m_listed.first()].transaction.transactionDate;
+    return m_book->source[m_book->entries[m_listed.first()].source].transactionDate;
 }
 
 EntryPeriod AllEntriesLedger::reportPeriod(bool forPrint, const QDateTime& now) const

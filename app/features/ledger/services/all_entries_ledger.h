@@ -11,6 +11,7 @@
 #include <QtCore/QList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tv {
@@ -63,7 +64,13 @@ public:
     // The amount as plain decimal text, searched as typed: 500 is "500.0", 1500.75 "1500.75".
     static QString amountSearchText(Money amount);
 
-    // Prepares the entries (any order); the filter is applied afresh.
+    // The entries prepared for filtering: names, linked parties, lower-cased texts, oldest first.
+    // Immutable once made, so it can be made on a worker thread and shared.
+    struct Book;
+    static std::shared_ptr<const Book> prepare(const QList<TransactionModel>& entries, const Names& names, const LinkOf& linkOf);
+    // Installs a prepared book; the filter is applied afresh.
+    void setBook(std::shared_ptr<const Book> book);
+    // Both at once, on this thread.
     void setEntries(const QList<TransactionModel>& entries, const Names& names, const LinkOf& linkOf);
     void setFilter(const AllEntriesFilter& filter);
     const AllEntriesFilter& filter() const { return m_filter; }
@@ -72,7 +79,7 @@ public:
     int rowCount() const { return int(m_listed.size()); }
     AllEntriesRow row(int index) const;
     QList<AllEntriesRow> rows() const;
-    const TransactionModel& transactionAt(int index) const { return at(index).transaction; }
+    const TransactionModel& transactionAt(int index) const;
     const QString& partyNameAt(int index) const { return at(index).partyName; }
     const std::optional<LinkedPartyInfo>& badgeAt(int index) const { return at(index).badge; }
     // The user's own note when it is worth a line: not empty and not the party name.
@@ -92,15 +99,12 @@ public:
 
 private:
     struct Prepared {
-        TransactionModel transaction;
+        // The entry's place in the book's copy of the list it was prepared from.
+        qsizetype source = 0;
+        Money amount;
         QString partyName;
         std::optional<LinkedPartyInfo> badge;
         QString noteLine;
-        // Search name, notes and amount text, lower-cased, apart by a character typing never gives.
-        QString haystack;
-        QString searchName;
-        QString notes;
-        QString amountText;
         qint64 at = 0;
         bool got = false;
         bool hasCustomer = false;
@@ -110,12 +114,14 @@ private:
         QString linkType;
     };
 
-    const Prepared& at(int index) const { return m_entries[m_listed[m_listed.size() - 1 - index]]; }
-    bool passes(const Prepared& p, const QString& needle, qint64 from, qint64 to) const;
+    const Prepared& at(int index) const;
+    bool passes(const Prepared& p, bool searched) const;
     void apply();
 
-    QList<Prepared> m_entries; // oldest first
+    std::shared_ptr<const Book> m_book;
     AllEntriesFilter m_filter;
+    // Whether each entry holds the search text, found by one scan over all of them.
+    QList<bool> m_found;
     QList<int> m_listed; // oldest first
     QList<Money> m_running;
     Money m_totalGot;

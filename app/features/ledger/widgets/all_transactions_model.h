@@ -17,6 +17,9 @@ public:
     explicit AllTransactionsModel(const AllEntriesLedger& ledger, QObject* parent = nullptr);
 
     const AllEntriesLedger& ledger() const { return m_ledger; }
+    // The selected currency's symbol, shown in the rows' balance chips.
+    const QString& currencySymbol() const { return m_symbol; }
+    void setCurrencySymbol(const QString& symbol) { m_symbol = symbol; }
     // Called after the ledger's rows changed.
     void reload();
 
@@ -29,6 +32,7 @@ public:
 
 private:
     const AllEntriesLedger& m_ledger;
+    QString m_symbol = QStringLiteral("Rs.");
 };
 
 } // namespace tv

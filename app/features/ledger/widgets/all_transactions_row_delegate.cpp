@@ -3,7 +3,6 @@
 #include "all_transactions_model.h"
 #include "core/widgets/kit_theme.h"
 #include "features/parties/widgets/linked_party_badge.h"
-#include "l10n/currency_notifier.h"
 
 #include <QtCore/QLocale>
 #include <QtGui/QPainter>
@@ -57,15 +56,16 @@ void AllTransactionsRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
     const TransactionModel& entry = ledger.transactionAt(i);
     const ThemeColors& c = KitTheme::colors();
     const bool rtl = option.direction == Qt::RightToLeft;
-    const QString symbol = currencyProvider().state().symbol();
+    const QString& symbol = model->currencySymbol();
     const QRectF row(option.rect);
 
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
         p->fillRect(row, c.fieldFill);
-    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    // Absolute sides: the boxes are mirrored already, the painter must not mirror the alignment again.
+    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute;
+    const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute;
 
     const QFont small = sized(option.font, 11);
     p->setFont(small);

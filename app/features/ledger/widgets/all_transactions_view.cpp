@@ -3,6 +3,7 @@
 #include "all_transactions_model.h"
 #include "all_transactions_row_delegate.h"
 
+#include "core/documents/report_background.h"
 #include "core/routing/router_provider.h"
 #include "core/theme/theme_notifier.h"
 #include "core/utils/async.h"
@@ -132,7 +133,7 @@ AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent) : QWid
     auto* content = new QVBoxLayout;
     content->setContentsMargins(16, 12, 16, 0);
     content->setSpacing(10);
-    m_profitLoss = new KitButton(QStringLiteral("Profit & Loss Report"), ButtonKind::outlined, IconKind::receipt, this);
+    m_profitLoss = new KitButton(QStringLiteral("Profit && Loss Report"), ButtonKind::outlined, IconKind::receipt, this);
     m_profitLoss->setObjectName(QStringLiteral("profitLossButton"));
     connect(m_profitLoss, &QPushButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/reports/profit_loss"))); });
     content->addWidget(m_profitLoss);
@@ -198,8 +199,9 @@ QWidget* AllTransactionsView::buildSearchBar()
 {
     m_searchBar = new QFrame(this);
     m_searchBar->setObjectName(QStringLiteral("allEntriesSearchBar"));
+    m_searchBar->setFixedHeight(50);
     auto* row = new QHBoxLayout(m_searchBar);
-    row->setContentsMargins(12, 2, 6, 2);
+    row->setContentsMargins(12, 4, 6, 4);
     row->setSpacing(8);
     auto* icon = new QLabel(m_searchBar);
     icon->setObjectName(QStringLiteral("searchIcon"));
@@ -209,7 +211,7 @@ QWidget* AllTransactionsView::buildSearchBar()
     m_search->setObjectName(QStringLiteral("allEntriesSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search Entries"));
     m_search->setFrame(false);
-    m_search->setMinimumHeight(40);
+    m_search->setFixedHeight(40);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filterState.searchText = text;
         m_searchPause->start();
@@ -369,7 +371,8 @@ void AllTransactionsView::restyle()
     const ThemeColors& c = KitTheme::colors();
     m_bar->setStyleSheet(QStringLiteral("QWidget[tvRole=\"appBar\"] { background: %1; } QLabel { color: white; }").arg(kAccent.name()));
     m_searchBar->setStyleSheet(QStringLiteral("QFrame#allEntriesSearchBar { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                                              " QLineEdit { background: transparent; }")
+                                              " QLineEdit { background: transparent; border: none; padding: 0 4px; min-height: 0; }"
+                                              " QComboBox { background: transparent; border: none; padding: 4px 8px; min-width: 96px; }")
                                    .arg(c.card.name(), c.fieldBorder.name()));
     m_searchBar->findChild<QLabel*>(QStringLiteral("searchIcon"))->setPixmap(makeIcon(IconKind::search, c.bodyMedium, 20).pixmap(20));
     m_summary->setStyleSheet(QStringLiteral("QFrame#allEntriesSummary { background: %1; border: 1px solid %2; border-radius: 14px; }")
@@ -400,17 +403,38 @@ void AllTransactionsView::scheduleRebuild()
 
 void AllTransactionsView::rebuild()
 {
-    const PartyNames customers = namesOf(customersProvider().state().listOrEmpty());
-    const PartyNames suppliers = namesOf(suppliersProvider().state().listOrEmpty());
+    PartyNames customers = namesOf(customersProvider().state().listOrEmpty());
+    PartyNames suppliers = namesOf(suppliersProvider().state().listOrEmpty());
+    AllEntriesLedger::Names names{mapOf(customers), mapOf(suppliers)};
     // Bank accounts name their entries once the bank store hands its list over; until then the
     // resolver names banks from the entries' own words.
-    const PartyNames banks;
-    AllEntriesLedger::Names names{mapOf(customers), mapOf(suppliers)};
-    const auto linkOf = [&](const TransactionModel& t) { return LinkedPartyResolver::forTransaction(t, banks, customers, suppliers); };
-    m_ledger.setEntries(combinedTransactionsProvider().entries(), names, linkOf);
-    m_ledger.setFilter(m_filterState);
-    m_model->reload();
-    refreshFigures();
+    auto linkOf = [customers = std::move(customers), suppliers = std::move(suppliers)](const TransactionModel& t) {
+        return LinkedPartyResolver::forTransaction(t, PartyNames(), customers, suppliers);
+    };
+    const QList<TransactionModel>& entries = combinedTransactionsProvider().entries();
+    const int generation = ++m_generation;
+    if (entries.size() <= kPrepareHereUpTo) {
+        m_ledger.setEntries(entries, names, linkOf);
+        m_ledger.setFilter(m_filterState);
+        m_model->reload();
+        refreshFigures();
+        return;
+    }
+    // A big book is prepared on a worker; the rows shown stay until it is ready, and a newer
+    // list makes an older preparation moot.
+    startDetached([](QPointer<AllTransactionsView> self, int generation, QList<TransactionModel> entries,
+                     AllEntriesLedger::Names names, AllEntriesLedger::LinkOf linkOf) -> QCoro::Task<> {
+        auto work = [entries = std::move(entries), names = std::move(names), linkOf = std::move(linkOf)] {
+            return AllEntriesLedger::prepare(entries, names, linkOf);
+        };
+        std::shared_ptr<const AllEntriesLedger::Book> book = co_await runInBackground(QThreadPool::globalInstance(), std::move(work));
+        if (!self || generation != self->m_generation)
+            co_return;
+        self->m_ledger.setBook(std::move(book));
+        self->m_ledger.setFilter(self->m_filterState);
+        self->m_model->reload();
+        self->refreshFigures();
+    }(this, generation, entries, std::move(names), std::move(linkOf)));
 }
 
 void AllTransactionsView::applyFilter()
@@ -429,6 +453,7 @@ void AllTransactionsView::applySearchNow()
 
 void AllTransactionsView::refreshFigures()
 {
+    m_model->setCurrencySymbol(currencyProvider().state().symbol());
     const Money net = m_ledger.netBalance();
     m_net->setText(withSymbol(net));
     colour(m_net, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);

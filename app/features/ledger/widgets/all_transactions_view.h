@@ -29,6 +29,8 @@ class AllTransactionsView : public QWidget {
 public:
     // How long typing pauses before the list follows the search text.
     static constexpr int kSearchPauseMs = 250;
+    // Books up to this many entries are prepared at once; bigger ones on a worker thread.
+    static constexpr int kPrepareHereUpTo = 5000;
     static inline const QColor kAccent{0xFF, 0x57, 0x22};
     static inline const QColor kPrintAmber{0xFF, 0xC1, 0x07};
 
@@ -108,6 +110,7 @@ private:
     KitButton* m_pdf = nullptr;
     QToolButton* m_print = nullptr;
     QProgressBar* m_progress = nullptr;
+    int m_generation = 0;
     QTimer* m_searchPause;
     QTimer* m_rebuildSoon;
 };

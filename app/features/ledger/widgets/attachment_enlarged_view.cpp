@@ -110,7 +110,7 @@ void AttachmentEnlargedView::resizeEvent(QResizeEvent* event)
 // Contain: the whole picture in view at the start, never enlarged beyond its own size.
 void AttachmentEnlargedView::fit()
 {
-    if (!m_view->scene())
+    if (!m_view || !m_view->scene())
         return;
     m_view->resetTransform();
     m_zoom = 1;
@@ -136,7 +136,7 @@ void AttachmentEnlargedView::zoomBy(double factor)
 
 bool AttachmentEnlargedView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Wheel) {
+    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         zoomBy(wheel->angleDelta().y() > 0 ? 1.1 : 1 / 1.1);
         return true;

@@ -38,7 +38,7 @@ private:
 
     QImage m_picture;
     bool m_dark;
-    QGraphicsView* m_view;
+    QGraphicsView* m_view = nullptr;
     QToolButton* m_external;
     QToolButton* m_close;
     double m_zoom = 1;

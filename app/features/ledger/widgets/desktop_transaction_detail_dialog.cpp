@@ -177,6 +177,8 @@ void DesktopTransactionDetailDialog::build()
     who->addWidget(styled(QStringLiteral("Running Bal: Rs. ") + entry_detail::wholeRupees(m_inputs.runningBalance),
                           QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(balanceColour.name()), summary,
                           "detailRunningBalance"));
+    for (int i = 0; i < who->count(); ++i)
+        static_cast<QLabel*>(who->itemAt(i)->widget())->setWordWrap(true);
     summaryRow->addLayout(who, 1);
     summaryRow->addWidget(styled(QStringLiteral("Rs. ") + entry_detail::groupedRupees(e.amount),
                                  QStringLiteral("color: %1; font-size: 20px; font-weight: 800;").arg(direction.name()), summary,
@@ -225,15 +227,22 @@ void DesktopTransactionDetailDialog::build()
     divider->setFixedHeight(1);
     divider->setStyleSheet(QStringLiteral("background: %1;").arg(look.divider.name()));
     column->addWidget(divider);
+    // On a narrow window "Delete Entry" takes a row of its own above the other two.
+    const bool narrow = parentWidget() && parentWidget()->window()->width() < kDialogWidth + 2 * kDialogMargin + 40;
+    auto* actionColumn = new QVBoxLayout;
+    actionColumn->setContentsMargins(20, 12, 20, 16);
+    actionColumn->setSpacing(10);
     auto* actions = new QHBoxLayout;
-    actions->setContentsMargins(20, 12, 20, 16);
     actions->setSpacing(10);
     if (DeviceSessionService::instance().canDelete()) {
         auto* del = new KitButton(QStringLiteral("Delete Entry"), ButtonKind::outlined, IconKind::bin, m_body);
         del->setObjectName(QStringLiteral("detailDelete"));
         del->setStyleSheet(QStringLiteral("color: %1; border-color: %1;").arg(kGaveRed.name()));
         connect(del, &QPushButton::clicked, this, [this] { startDetached(handleDelete()); });
-        actions->addWidget(del);
+        if (narrow)
+            actionColumn->addWidget(del);
+        else
+            actions->addWidget(del);
     }
     actions->addStretch(1);
     if (mayEdit) {
@@ -247,7 +256,8 @@ void DesktopTransactionDetailDialog::build()
     close->setObjectName(QStringLiteral("detailClose"));
     connect(close, &QPushButton::clicked, this, [this] { finish(TransactionDetailAnswer::closed); });
     actions->addWidget(close);
-    column->addLayout(actions);
+    actionColumn->addLayout(actions);
+    column->addLayout(actionColumn);
     placePanel();
 }
 

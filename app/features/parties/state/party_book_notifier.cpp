@@ -22,20 +22,19 @@ PartyBookNotifier::Status statusOf(const ListState<Record>& s)
 } // namespace
 
 PartyBookNotifier::PartyBookNotifier(ProviderScope& scope, PartyKind kind, QObject* parent)
-    : Notifier(parent), m_scope(scope), m_kind(kind), m_ledger(&partyLedgerProvider(scope))
+    : Notifier(parent), m_scope(scope), m_kind(kind)
 {
-    // The stores hand every change of their list to the ledger, so its announcement covers both.
+    // The store first: creating it starts a load that already reaches the ledger.
+    Notifier& store = kind == PartyKind::customer ? static_cast<Notifier&>(customersProvider(scope)) : suppliersProvider(scope);
+    m_ledger = &partyLedgerProvider(scope);
+    // The stores hand every change of their list to the ledger, so its announcement covers both;
+    // only a change of the loading state is the store's alone.
     connect(m_ledger, &Notifier::changed, this, &PartyBookNotifier::rebuild);
-    if (kind == PartyKind::customer)
-        connect(&customersProvider(scope), &Notifier::changed, this, [this] {
-            if (statusOf(customersProvider(m_scope).state()) != m_status)
-                rebuild();
-        });
-    else
-        connect(&suppliersProvider(scope), &Notifier::changed, this, [this] {
-            if (statusOf(suppliersProvider(m_scope).state()) != m_status)
-                rebuild();
-        });
+    connect(&store, &Notifier::changed, this, [this] {
+        const Status now = m_kind == PartyKind::customer ? statusOf(customersProvider(m_scope).state()) : statusOf(suppliersProvider(m_scope).state());
+        if (now != m_status)
+            rebuild();
+    });
     rebuild();
 }
 

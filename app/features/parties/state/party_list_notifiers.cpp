@@ -3,7 +3,10 @@
 #include "core/providers/provider_scope.h"
 #include "core/services/entity_media_service.h"
 #include "core/utils/clock.h"
+#include "features/banks/state/bank_notifier.h"
+#include "features/cashbook/state/combined_cash_entries_notifier.h"
 #include "features/customers/state/customer_notifier.h"
+#include "features/parties/services/bank_parties.h"
 #include "features/ledger/state/party_ledger_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
@@ -76,7 +79,17 @@ PartySortTypeNotifier& partySortTypeProvider(ProviderScope& scope, const QString
 
 BankPartiesNotifier& bankPartiesProvider(ProviderScope& scope)
 {
-    return scope.get<BankPartiesNotifier>([] { return new BankPartiesNotifier(QList<BankParty>()); }, KeepAlive::yes);
+    return scope.get<BankPartiesNotifier>([&scope] {
+        auto* parties = new BankPartiesNotifier(QList<BankParty>());
+        // Fed by the bank store and the cash book, so every row carries the account's real balance.
+        auto& banks = bankAccountsProvider(scope);
+        auto& cash = combinedCashEntriesProvider(scope);
+        const auto feed = [parties, &banks, &cash] { parties->setState(bankPartiesOf(banks.state().listOrEmpty(), cash.state())); };
+        QObject::connect(&banks, &Notifier::changed, parties, feed);
+        QObject::connect(&cash, &Notifier::changed, parties, feed);
+        feed();
+        return parties;
+    }, KeepAlive::yes);
 }
 
 FilteredPartiesNotifier& filteredPartiesProvider(ProviderScope& scope, const QString& tab)

@@ -120,7 +120,8 @@ PartyAddForm::PartyAddForm(PartyAddFormSetup setup, QWidget* parent) : QWidget(p
     QFont sf = m_section->font();
     sf.setBold(true);
     m_section->setFont(sf);
-    column->addWidget(m_section);
+    // Layouts mirror their alignment for right-to-left languages; a label's own text does not.
+    column->addWidget(m_section, 0, Qt::AlignLeft);
     auto* choices = new QHBoxLayout;
     choices->setSpacing(10);
     m_owes = choiceBox(QStringLiteral("formOwes"), this);
@@ -162,7 +163,7 @@ PartyAddForm::PartyAddForm(PartyAddFormSetup setup, QWidget* parent) : QWidget(p
     items->addLayout(totalRow);
     column->addWidget(m_itemsBox);
     m_itemsNote = new QLabel(QStringLiteral("Opening Balance is calculated from added items."), this);
-    column->addWidget(m_itemsNote);
+    column->addWidget(m_itemsNote, 0, Qt::AlignLeft);
 
     m_addItems = new QToolButton(this);
     m_addItems->setObjectName("formAddItems");

@@ -5,6 +5,7 @@
 #include "l10n/currency_notifier.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 
 namespace tv {
 
@@ -16,7 +17,40 @@ const QColor kBookGive(0xDC, 0x26, 0x26);
 
 } // namespace
 
-PartyBookDelegate::PartyBookDelegate(QString fallbackInitial, QObject* parent) : QStyledItemDelegate(parent), m_fallback(std::move(fallbackInitial)) {}
+PartyBookDelegate::PartyBookDelegate(QString fallbackInitial, MediaKind kind, QObject* parent)
+    : QStyledItemDelegate(parent), m_fallback(std::move(fallbackInitial)), m_kind(kind)
+{
+}
+
+QPixmap PartyBookDelegate::faceOf(const QString& id, const std::optional<QString>& photoUrl, int side) const
+{
+    const QString url = photoUrl.value_or(QString()).trimmed();
+    const QString key = url.isEmpty() ? EntityMediaService::entityKey(m_kind, id) : url;
+    if (auto it = m_faces.constFind(key); it != m_faces.cend())
+        return *it;
+    EntityMediaService& media = EntityMediaService::instance();
+    std::optional<QByteArray> bytes = url.isEmpty() ? std::nullopt : media.getCachedBytes(url);
+    if (!bytes)
+        bytes = media.getCachedBytes(EntityMediaService::entityKey(m_kind, id));
+    if (!bytes)
+        return {};
+    const QImage image = QImage::fromData(*bytes);
+    if (image.isNull())
+        return {};
+    QPixmap face(side, side);
+    face.fill(Qt::transparent);
+    QPainter p(&face);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, side, side));
+    p.setClipPath(circle);
+    p.drawImage(QRectF(0, 0, side, side), image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    p.end();
+    if (m_faces.size() > 500)
+        m_faces.clear();
+    m_faces.insert(key, face);
+    return face;
+}
 
 QColor PartyBookDelegate::standingColour(Money owed)
 {
@@ -48,18 +82,22 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     const QColor accent = c.primary;
     const double avatar = 44;
     const QRectF circle(rtl ? box.right() - avatar : box.left(), box.center().y() - avatar / 2, avatar, avatar);
+    const QPixmap face = faceOf(row.id, row.photoUrl, int(avatar));
     QColor wash = accent;
     wash.setAlphaF(0.14);
     p->setPen(Qt::NoPen);
     p->setBrush(wash);
     p->drawEllipse(circle);
+    if (!face.isNull())
+        p->drawPixmap(circle.topLeft(), face);
     QFont letter = option.font;
     letter.setBold(true);
     letter.setPointSizeF(letter.pointSizeF() * 1.2);
     p->setFont(letter);
     p->setPen(accent);
     const QString trimmed = row.name.trimmed();
-    p->drawText(circle, Qt::AlignCenter, (trimmed.isEmpty() ? m_fallback : trimmed).left(1).toUpper());
+    if (face.isNull())
+        p->drawText(circle, Qt::AlignCenter, (trimmed.isEmpty() ? m_fallback : trimmed).left(1).toUpper());
 
     const double amountWidth = std::min(150.0, box.width() * 0.38);
     const double textStart = avatar + 12;

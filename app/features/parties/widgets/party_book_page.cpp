@@ -177,7 +177,7 @@ PartyBookPage::PartyBookPage(PartyBookSetup setup, ProviderScope& scope, QWidget
     m_list = new BookListView(m_area);
     m_list->setObjectName("bookList");
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new PartyBookDelegate(m_setup.fallbackInitial, m_list));
+    m_list->setItemDelegate(new PartyBookDelegate(m_setup.fallbackInitial, m_setup.kind == PartyKind::customer ? MediaKind::customer : MediaKind::supplier, m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
     m_list->setUniformItemSizes(true);

@@ -2,12 +2,14 @@
 
 #include "core/ledger/linked_party_info.h"
 #include "core/widgets/kit_theme.h"
+#include "features/parties/models/party_hub_tabs.h"
 #include "features/parties/state/party_list_notifiers.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
 #include "party_list_model.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QLabel>
@@ -27,9 +29,12 @@ const QColor kGive(0xDC, 0x26, 0x26);
 
 QColor balanceColour(const UnifiedPartyItem& item)
 {
-    if (item.balance.isZero())
-        return KitTheme::colors().bodyMedium;
-    return item.isReceivable() ? kGet : kGive;
+    switch (party_hub::balanceMeaning(item).tone) {
+    case PartyBalanceMeaning::Tone::get: return kGet;
+    case PartyBalanceMeaning::Tone::give: return kGive;
+    case PartyBalanceMeaning::Tone::settled: break;
+    }
+    return KitTheme::colors().bodyMedium;
 }
 
 quint32 kindColour(PartyItemType type)
@@ -49,7 +54,9 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return {option.rect.width(), kRowHeight};
+        // As wide as the view, never wider: the row follows the view's width.
+        Q_UNUSED(option);
+        return {1, kRowHeight};
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -79,8 +86,12 @@ public:
         letterFont.setPointSizeF(letterFont.pointSizeF() * 1.2);
         p->setFont(letterFont);
         p->setPen(kind);
-        const QString trimmed = item.name.trimmed();
-        p->drawText(circle, Qt::AlignCenter, trimmed.isEmpty() ? QStringLiteral("?") : trimmed.left(1).toUpper());
+        const QString initials = party_hub::avatarText(item).trimmed();
+        const bool code = item.type == PartyItemType::bank && item.bankCode && !item.bankCode->isEmpty();
+        if (code)
+            letterFont.setPointSizeF(letterFont.pointSizeF() * (initials.size() > 2 ? 0.6 : 0.8));
+        p->setFont(letterFont);
+        p->drawText(circle, Qt::AlignCenter, code ? initials.toUpper() : initials.isEmpty() ? QStringLiteral("?") : initials.left(1).toUpper());
 
         const double textStart = 12 + avatar + 12;
         const double amountWidth = card.width() * 0.34;
@@ -103,7 +114,7 @@ public:
         p->setPen(c.bodyMedium);
         // Numbers read left to right inside Urdu text too.
         const QString phone = QChar(0x2066) + item.phone + QChar(0x2069);
-        const QString second = translate(item.typeText()) + (item.phone.isEmpty() ? QString() : QStringLiteral("  ·  ") + phone);
+        const QString second = item.type == PartyItemType::bank ? phone : translate(item.typeText()) + QStringLiteral(" \u2022 ") + phone;
         p->drawText(QRectF(text.left(), text.center().y(), text.width(), text.height() / 2 - 10), lead, second);
 
         QFont amountFont = option.font;
@@ -122,15 +133,21 @@ public:
 
 QString PartyListView::balanceMeaning(const UnifiedPartyItem& item)
 {
-    if (item.balance.isZero())
-        return translate(QStringLiteral("Settled"));
-    return translate(item.isReceivable() ? QStringLiteral("You will get") : QStringLiteral("You will give"));
+    return translate(party_hub::balanceMeaning(item).label);
 }
 
 QString PartyListView::amountText(const UnifiedPartyItem& item)
 {
-    const double units = std::round(std::abs(item.balance.toDouble()));
-    return currencyProvider().state().symbol() + u' ' + QLocale(QLocale::English).toString(qint64(units));
+    return party_hub::amountText(item, currencyProvider().state().symbol());
+}
+
+void PartyListView::setEmptyState(QWidget* empty)
+{
+    layout()->replaceWidget(m_empty, empty);
+    m_empty->deleteLater();
+    m_empty = nullptr;
+    m_emptyState = empty;
+    refresh();
 }
 
 PartyListView::PartyListView(FilteredPartiesNotifier& parties, QWidget* parent) : QWidget(parent)
@@ -145,16 +162,33 @@ PartyListView::PartyListView(FilteredPartiesNotifier& parties, QWidget* parent) 
     m_list->setUniformItemSizes(true);
     m_list->setMouseTracking(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_empty = new QLabel(this);
     m_empty->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_list);
     layout->addWidget(m_empty);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { emit partyChosen(m_model->item(index.row()).route()); });
+    m_list->installEventFilter(this);
     connect(m_model, &QAbstractItemModel::modelReset, this, &PartyListView::refresh);
     connect(&localeProvider(), &Notifier::changed, this, &PartyListView::refresh);
     KitTheme::follow(this, [this] { refresh(); });
     refresh();
+}
+
+bool PartyListView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter opens the current row, as a click does.
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex current = m_list->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+            emit partyChosen(m_model->item(current.row()).route());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PartyListView::refresh()
@@ -162,10 +196,13 @@ void PartyListView::refresh()
     setLayoutDirection(localeProvider().state().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     const ThemeColors& c = KitTheme::colors();
     m_list->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(c.background.name()));
-    m_empty->setText(translate(QStringLiteral("No parties found")));
-    m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(c.bodyMedium.name()));
     const bool empty = m_model->rowCount() == 0;
-    m_empty->setVisible(empty);
+    if (m_empty) {
+        m_empty->setText(translate(QStringLiteral("No parties found")));
+        m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(c.bodyMedium.name()));
+    }
+    if (QWidget* shown = m_empty ? m_empty : m_emptyState.data())
+        shown->setVisible(empty);
     m_list->setVisible(!empty);
     m_list->viewport()->update();
 }

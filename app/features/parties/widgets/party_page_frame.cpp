@@ -3,6 +3,7 @@
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QVBoxLayout>
 
 namespace tv {
 
@@ -17,7 +18,12 @@ QWidget* inPartyFrame(QWidget* page, const QString& route, std::optional<QString
         });
         backArrow->setVisible(!scaffold->isFramed());
     }
-    return scaffold;
+    // A page of its own around the frame, as every framed page is, so the router swaps it whole.
+    auto* host = new QWidget;
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scaffold);
+    return host;
 }
 
 } // namespace tv

@@ -2,12 +2,36 @@
 
 #include "core/app_context.h"
 #include "core/services/product_image_storage.h"
+#include "features/products/models/product_model.h"
 
 namespace tv::product_pictures {
 
 std::optional<QString> known(AppContext& context, const QString& businessId, const QString& productId)
 {
     return context.service<ProductImageStorage>().getImage(businessId, productId);
+}
+
+QHash<QString, QString> knownOf(AppContext& context, const QString& businessId)
+{
+    return context.service<ProductImageStorage>().images(businessId);
+}
+
+void complete(ProductModel& product, const QHash<QString, QString>& known, QHash<QString, QString>& learned)
+{
+    const auto found = known.constFind(product.id);
+    const QString url = product.imageUrl.value_or(QString());
+    if (!url.isEmpty()) {
+        if (found == known.cend() || *found != url)
+            learned.insert(product.id, url);
+    } else if (found != known.cend()) {
+        product.imageUrl = *found;
+    }
+}
+
+void rememberAll(AppContext& context, const QString& businessId, const QHash<QString, QString>& learned)
+{
+    if (!learned.isEmpty())
+        context.service<ProductImageStorage>().rememberImages(businessId, learned);
 }
 
 QCoro::Task<> remember(AppContext& context, QString businessId, QString productId, QString url)

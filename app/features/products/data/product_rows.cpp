@@ -6,6 +6,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/table_description.h"
 #include "core/utils/notice_log.h"
+#include "features/products/data/product_pictures.h"
 
 #include <QtCore/QJsonValue>
 
@@ -38,13 +39,14 @@ std::optional<ProductModel> decode(const LocalRow& row, const std::array<int, Pr
 
 } // namespace
 
-QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonObject meta)
+QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonObject meta, QHash<QString, QString> pictures)
 {
     auto out = std::make_shared<LocalRead>();
     auto firstError = std::make_shared<QString>();
     const QStringList flags = TableSpecs::of(QStringLiteral("products")).flagColumns;
     // Named: a temporary of the awaited call would not outlive the suspension safely under g++ 12.
-    std::function<int(SqliteConnection&)> job = [out, firstError, flags, businessId, meta](SqliteConnection& c) {
+    // Everything a product needs is done here, off the GUI thread: the GUI thread only publishes.
+    std::function<int(SqliteConnection&)> job = [out, firstError, flags, businessId, meta, pictures](SqliteConnection& c) {
         const QList<LocalRow> rows = c.rows(
             "SELECT * FROM products WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status != 'pending_delete') "
             "ORDER BY name ASC",
@@ -53,14 +55,18 @@ QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonO
         const auto at = positionsIn(rows.isEmpty() ? QStringList() : rows.first().columns());
         for (const LocalRow& row : rows) {
             QString error;
-            if (auto p = decode(row, at, &error)) {
-                const QJsonValue own = meta.isEmpty() ? QJsonValue() : meta.value(p->id);
-                out->products.append(own.isObject() ? p->mergeExtendedMeta(own.toObject()) : std::move(*p));
-            } else {
+            std::optional<ProductModel> p = decode(row, at, &error);
+            if (!p) {
                 if (firstError->isEmpty())
                     *firstError = row.value(QStringLiteral("id")).toString() + QStringLiteral(" (") + error + QLatin1Char(')');
                 ++out->skipped;
+                continue;
             }
+            if (!meta.isEmpty())
+                if (const QJsonValue own = meta.value(p->id); own.isObject())
+                    p = p->mergeExtendedMeta(own.toObject());
+            product_pictures::complete(*p, pictures, out->learnedPictures);
+            out->products.append(std::move(*p));
         }
         out->index.rebuild(out->products);
         out->scanIndex = ScanResolution::buildIndex(out->products);

@@ -6,6 +6,7 @@
 #include "features/products/services/scan_resolution.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -24,11 +25,15 @@ struct LocalRead {
     ProductNameIndex index;
     // The index of their codes, for the scans.
     std::shared_ptr<const ScanResolution::Index> scanIndex;
+    // Picture addresses the rows hold that the picture store does not know yet (product id → address).
+    QHash<QString, QString> learnedPictures;
 };
 
 // The business's products that are not waiting for deletion, by name, each completed from its
-// entry of the mirror's meta (product id → fields). Throws when the file cannot be read.
-QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonObject meta = {});
+// entry of the mirror's meta (product id → fields) and from the picture store's addresses
+// (product id → address). Throws when the file cannot be read.
+QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonObject meta = {},
+                                 QHash<QString, QString> pictures = {});
 
 } // namespace product_rows
 

@@ -195,9 +195,10 @@ std::shared_ptr<const ScanResolution::Index> ScanResolution::buildIndex(const QL
     return std::make_shared<const Index>(products);
 }
 
-void ScanResolution::adopt(std::shared_ptr<const Index> index)
+std::shared_ptr<const ScanResolution::Index> ScanResolution::adopt(std::shared_ptr<const Index> index)
 {
-    m_index = std::move(index);
+    std::swap(m_index, index);
+    return index;
 }
 
 void ScanResolution::rebuild(const QList<ProductModel>& products)

@@ -59,7 +59,8 @@ public:
     // second, so a large catalogue is indexed off the GUI thread when it loads.
     class Index;
     static std::shared_ptr<const Index> buildIndex(const QList<ProductModel>& products);
-    void adopt(std::shared_ptr<const Index> index);
+    // Answers the index it replaces, for the caller to release where it likes.
+    std::shared_ptr<const Index> adopt(std::shared_ptr<const Index> index);
 
 private:
     // Where a code was found: the product's position, and its variation's (-1 for none).

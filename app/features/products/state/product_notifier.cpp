@@ -22,8 +22,23 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
 
 namespace tv {
+
+namespace {
+
+constexpr qsizetype kReleaseElsewhereFrom = 2000;
+
+// Freeing a replaced catalogue or its indexes (100,000 records) takes longer than a frame, so it
+// happens on a pool thread; what other owners still share stays with them.
+template <typename T>
+void releaseOnPool(T value)
+{
+    QThreadPool::globalInstance()->start([held = std::make_shared<T>(std::move(value))]() mutable { held.reset(); });
+}
+
+} // namespace
 
 ProductNotifier::ProductNotifier(AppContext& context, QObject* parent)
     : StateNotifier<ProductsState>(ProductsState{}, parent), m_context(context)
@@ -47,7 +62,11 @@ ProductWriteCache& ProductNotifier::cache()
 void ProductNotifier::publish(QList<ProductModel> list)
 {
     ++m_listGeneration;
+    // Held while the state moves on, so the replaced list ends here rather than inside setState.
+    QList<ProductModel> previous = state().list();
     setState(ProductsState::data(std::move(list)));
+    if (previous.size() >= kReleaseElsewhereFrom)
+        releaseOnPool(std::move(previous));
 }
 
 void ProductNotifier::replaceInList(const ProductModel& product)
@@ -71,16 +90,11 @@ std::optional<ProductModel> ProductNotifier::productById(const QString& id) cons
 
 void ProductNotifier::completePictures(QList<ProductModel>& products, const QString& businessId)
 {
-    for (ProductModel& p : products) {
-        const std::optional<QString> known = product_pictures::known(m_context, businessId, p.id);
-        const QString url = p.imageUrl.value_or(QString());
-        if (!url.isEmpty()) {
-            if (known != url)
-                startDetached(product_pictures::remember(m_context, businessId, p.id, url));
-        } else if (known) {
-            p.imageUrl = known;
-        }
-    }
+    const QHash<QString, QString> known = product_pictures::knownOf(m_context, businessId);
+    QHash<QString, QString> learned;
+    for (ProductModel& p : products)
+        product_pictures::complete(p, known, learned);
+    product_pictures::rememberAll(m_context, businessId, learned);
 }
 
 QList<ProductModel> ProductNotifier::overlaid(QList<ProductModel> loaded, quint64 loadStartedAt) const
@@ -146,11 +160,12 @@ QCoro::Task<> ProductNotifier::loadProducts()
             co_return;
 
         try {
-            product_rows::LocalRead read = co_await product_rows::readLocal(m_context, business, meta);
+            QHash<QString, QString> pictures = product_pictures::knownOf(m_context, business);
+            product_rows::LocalRead read = co_await product_rows::readLocal(m_context, business, meta, std::move(pictures));
             alive.check();
             if (!self)
                 co_return;
-            completePictures(read.products, business);
+            product_pictures::rememberAll(m_context, business, read.learnedPictures);
             // Without writes of this device to lay over, the list keeps the order the search texts
             // were built in.
             const bool asRead = cache().isEmpty();
@@ -219,14 +234,15 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         if (!self)
             co_return;
 
-        product_rows::LocalRead read = co_await product_rows::readLocal(m_context, business, meta);
+        QHash<QString, QString> pictures = product_pictures::knownOf(m_context, business);
+        product_rows::LocalRead read = co_await product_rows::readLocal(m_context, business, meta, std::move(pictures));
         alive.check();
         if (!self)
             co_return;
+        product_pictures::rememberAll(m_context, business, read.learnedPictures);
         const bool asRead = cache().isEmpty() && !read.products.isEmpty();
         if (read.products.isEmpty())
             read.products = std::move(remote);
-        completePictures(read.products, business);
         publish(overlaid(std::move(read.products), startedAt));
         if (asRead)
             adoptIndexes(std::move(read));
@@ -246,10 +262,11 @@ void ProductNotifier::adoptIndexes(product_rows::LocalRead read)
 {
     if (read.index.size() != state().list().size())
         return;
-    m_index = std::move(read.index);
+    std::swap(m_index, read.index);
     m_indexedAt = m_listGeneration;
     // The scan index checks its own source list against the published one at each scan.
-    m_scan.adopt(std::move(read.scanIndex));
+    std::shared_ptr<const ScanResolution::Index> replaced = m_scan.adopt(std::move(read.scanIndex));
+    releaseOnPool(std::make_pair(std::move(read.index), std::move(replaced)));
 }
 
 std::optional<ScanMatch> ProductNotifier::resolveScannedCode(const QString& text)

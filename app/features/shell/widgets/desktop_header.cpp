@@ -85,6 +85,12 @@ DesktopHeader::DesktopHeader(std::optional<QString> title, QWidget* parent) : QF
     refresh();
 }
 
+void DesktopHeader::setFixedTitle(std::optional<QString> title)
+{
+    m_fixedTitle = std::move(title);
+    refresh();
+}
+
 void DesktopHeader::refresh()
 {
     const bool dark = KitTheme::isDark();

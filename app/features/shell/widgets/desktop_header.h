@@ -28,6 +28,8 @@ public:
     QMenu* accountMenu() const { return m_menu; }
 
     void refresh();
+    // A page whose tabs stand for different entries changes its title with the tab.
+    void setFixedTitle(std::optional<QString> title);
     void openAccountMenu();
 
 private:

@@ -96,6 +96,11 @@ void DesktopLayoutScaffold::setCurrentRoute(const QString& route)
     m_listener->setEnabled(capturesScans());
 }
 
+void DesktopLayoutScaffold::setTitle(std::optional<QString> title)
+{
+    m_header->setFixedTitle(std::move(title));
+}
+
 void DesktopLayoutScaffold::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

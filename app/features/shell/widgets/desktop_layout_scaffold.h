@@ -32,6 +32,7 @@ public:
     // For a page whose tabs stand for different entries: the highlight follows, and so does
     // whether the frame reads the scanner.
     void setCurrentRoute(const QString& route);
+    void setTitle(std::optional<QString> title);
     QWidget* child() const { return m_child; }
     DesktopSidebar* sidebar() const { return m_sidebar; }
     DesktopHeader* header() const { return m_header; }

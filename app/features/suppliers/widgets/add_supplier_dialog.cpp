@@ -112,6 +112,8 @@ ModalOverlay* AddSupplierForm::build(QWidget* host)
     content->addLayout(head);
 
     auto* form = new PartyAddForm(formSetup());
+    // Room for the scroll bar beside the fields.
+    form->setContentsMargins(0, 0, 12, 0);
     if (wide) {
         content->addWidget(form);
     } else {

@@ -18,6 +18,9 @@
 #include "features/parties/state/party_book_notifier.h"
 #include "features/parties/widgets/party_add_form.h"
 #include "features/parties/widgets/party_book_model.h"
+#include "features/shell/widgets/desktop_sidebar.h"
+#include "features/suppliers/screens/supplier_list_screen.h"
+#include "features/suppliers/screens/supplier_pages.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
@@ -324,6 +327,25 @@ TEST_F(CustomerScreensTest, EditSheetPassesItsPhotoChoices)
     DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 2}, {"is_active", true}});
     QWidget host;
     EXPECT_EQ(CustomerEditSheet::showEditDialog(&host, customersProvider().state().listOrEmpty().first()), nullptr) << "no edit right, no sheet";
+}
+
+TEST_F(CustomerScreensTest, SidebarEntriesReachBothLists)
+{
+    registerSupplierPages();
+    RouterView view(routerProvider());
+    view.resize(1366, 768);
+    view.show();
+    routerProvider().go("/customers");
+    test::settle();
+    ASSERT_TRUE(shown<CustomerListScreen>(view));
+    auto* sidebar = view.currentPage()->findChild<DesktopSidebar*>();
+    ASSERT_TRUE(sidebar && sidebar->isVisible()) << "a desktop-wide list sits in the frame";
+    sidebar->entryButton("Suppliers")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return shown<SupplierListScreen>(view) != nullptr; }));
+    EXPECT_EQ(routerProvider().location(), "/suppliers");
+    view.currentPage()->findChild<DesktopSidebar*>()->entryButton("Customers")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return shown<CustomerListScreen>(view) != nullptr; }));
+    EXPECT_FALSE(shown<CustomerListScreen>(view)->findChild<QToolButton*>("bookBack")->isVisible()) << "the sidebar leads back, not the arrow";
 }
 
 TEST_F(CustomerScreensTest, Pictures)

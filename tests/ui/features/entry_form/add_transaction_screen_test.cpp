@@ -10,6 +10,7 @@
 #include "features/entry_form/screens/add_transaction_screen.h"
 #include "features/entry_form/screens/entry_form_pages.h"
 #include "features/entry_form/state/entry_form_notifier.h"
+#include "features/entry_form/state/entry_form_saver.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "ui/features/screen_test.h"
 
@@ -240,6 +241,80 @@ TEST_F(AddTransactionScreenTest, AttachmentsArePickedCheckedAndRemovedWithoutLos
     EXPECT_TRUE(rows[0].value("attachment_url").toString().isEmpty());
     EXPECT_EQ(rows[0].value("notes").toString(), "Rent (Bill No: 77) [Category:Expense]") << "the notes survive the removal";
     test::settle();
+}
+
+TEST_F(AddTransactionScreenTest, ASaveThatThrowsStaysOpenBeforeTheWriteAndCountsAsSavedAfterIt)
+{
+    struct Row {
+        const char* what;
+        EntryFormSaver::Stage failsAt;
+        bool saved;
+    };
+    const Row rows[] = {
+        {"a failure before the entry is written", EntryFormSaver::Stage::beforeWrite, false},
+        {"a failure once the entry is written", EntryFormSaver::Stage::afterWrite, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        freshWorld();
+        EntryFormSaver::setStageProbe([&row](EntryFormSaver::Stage stage) {
+            if (stage == row.failsAt)
+                throw std::runtime_error("disk is full");
+        });
+        RouterView view(routerProvider());
+        AddTransactionScreen* screen = openOver(view, fromCustomer("credit_entry"));
+        ASSERT_TRUE(screen);
+        type("90");
+        press(Qt::Key_Enter);
+        if (row.saved) {
+            ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }));
+            EXPECT_EQ(SnackBar::lastText(), "Saved!") << "a stored entry is never reported as unsaved";
+            EXPECT_EQ(stored("transactions").size(), 1);
+        } else {
+            ASSERT_TRUE(test::waitUntil([&] { return !screen->form().state().isSaving && !SnackBar::lastText().isEmpty(); }));
+            EXPECT_EQ(SnackBar::lastText(), "Failed to save: disk is full");
+            EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+            EXPECT_EQ(routerProvider().location(), "/add-transaction") << "the form stays open with what was typed";
+            EXPECT_EQ(screen->form().state().keypad.amountText(), "90");
+            EXPECT_TRUE(screen->saveButton()->isEnabled());
+            EXPECT_TRUE(stored("transactions").isEmpty());
+        }
+        EntryFormSaver::setStageProbe({});
+        test::settle();
+    }
+}
+
+TEST_F(AddTransactionScreenTest, SaveIsInSightWithoutScrollingOnADesktopWindow)
+{
+    struct Row {
+        const char* what;
+        int width;
+        int height;
+        bool detailed;
+        int lines;
+    };
+    const Row rows[] = {
+        {"detailed form with two lines at 1366x768", 1366, 768, true, 2},
+        {"detailed form without lines at 1366x768", 1366, 768, true, 0},
+        {"short form at 1366x768", 1366, 768, false, 0},
+        {"detailed form on a phone", 400, 800, true, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        AddTransactionScreen screen(EntryFormParams{.initialSubType = TransactionSubType::paymentReceived, .customerId = "c0",
+                                                    .customerName = "Sajid"});
+        for (int i = 0; i < row.lines; ++i)
+            screen.form().addItem(TransactionItem{.productId = {}, .name = QStringLiteral("Basmati %1").arg(i), .quantity = 2,
+                                                  .rate = Money::fromRupees(99)});
+        screen.form().setShowDetails(row.detailed);
+        screen.resize(row.width, row.height);
+        screen.show();
+        test::settle();
+        QPushButton* save = screen.saveButton();
+        const QRect inScreen(save->mapTo(&screen, QPoint(0, 0)), save->size());
+        EXPECT_TRUE(screen.rect().contains(inScreen)) << "SAVE lies inside the window";
+        EXPECT_EQ(save->visibleRegion().boundingRect().size(), save->size()) << "no part of SAVE is scrolled out of sight";
+    }
 }
 
 TEST_F(AddTransactionScreenTest, PicturesOfTheShortAndTheDetailedForm)

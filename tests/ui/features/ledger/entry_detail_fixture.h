@@ -53,7 +53,7 @@ protected:
         return *transactionsProvider().entry(id);
     }
     // Answers the open yes/no question inside the window.
-    static bool answer(QWidget& window, bool yes)
+    static bool answerQuestion(QWidget& window, bool yes)
     {
         settle();
         auto* button = window.findChild<QPushButton*>(yes ? "confirmOk" : "confirmCancel");

@@ -103,7 +103,7 @@ TEST_F(TransactionDetailScreenTest, ReportsWhatTheStoresAnswered)
             view->findChild<QPushButton*>("detailDeleteEntry")->click();
         else
             view->findChild<DesktopAttachmentPreview*>()->removeLink()->click();
-        ASSERT_TRUE(answer(*view, true));
+        ASSERT_TRUE(answerQuestion(*view, true));
         ASSERT_TRUE(test::waitUntil([&] { return popped || !SnackBar::lastText().isEmpty(); }));
         test::settle();
         EXPECT_EQ(SnackBar::lastText(), QString::fromUtf8(r.message));
@@ -248,6 +248,58 @@ TEST_F(TransactionDetailScreenTest, KeyboardPaths)
     QTest::keyClick(view->currentPage(), Qt::Key_Escape);
     ASSERT_TRUE(test::waitUntil([this] { return popped; }));
     EXPECT_FALSE(result.isValid());
+}
+
+TEST_F(TransactionDetailScreenTest, EditOpensTheFormAndASavedEditClosesWithTrue)
+{
+    const TransactionModel entry = storedEntry("e1");
+    struct Row {
+        const char* what;
+        QVariant formResult;
+        bool closes;
+    };
+    for (const Row& r : {Row{"the form saved", QVariant(true), true}, Row{"the form left without a save", QVariant(), false}}) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(open(entry, {{"linkedParty", QVariantMap{{"type", "bank"}, {"id", "b1"}, {"name", "HBL"}}}}));
+        view->findChild<QPushButton*>("detailEditEntry")->click();
+        test::settle();
+        ASSERT_EQ(routerProvider().location(), "/add-transaction");
+        const QVariantMap extra = routerProvider().stack().last().extra.toMap();
+        EXPECT_EQ(extra.value("editTransaction").value<TransactionModel>().id, "e1");
+        EXPECT_EQ(extra.value("customerId").toString(), "c-ali");
+        EXPECT_EQ(extra.value("bankId").toString(), "b1");
+        EXPECT_EQ(extra.value("linkedPartyType").toString(), "bank");
+        routerProvider().pop(r.formResult);
+        test::settle();
+        EXPECT_EQ(popped, r.closes);
+        if (r.closes)
+            EXPECT_EQ(result, QVariant(true));
+        else
+            EXPECT_EQ(routerProvider().location(), "/transaction-detail");
+    }
+}
+
+TEST_F(TransactionDetailScreenTest, TheLinkedLedgerOpensByItsType)
+{
+    const TransactionModel entry = storedEntry("l1");
+    struct Row {
+        const char* type;
+        const char* id;
+        const char* route; // empty: nothing opens
+    };
+    for (const Row r : {Row{"supplier", "s1", "/supplier-detail"}, Row{"bank", "b1", "/bank-detail"}, Row{"partner", "p1", ""}}) {
+        SCOPED_TRACE(r.type);
+        TransactionDetailScreen* screen = open(entry, {{"linkedParty", QVariantMap{{"type", r.type}, {"id", r.id}, {"name", "Other"}}}});
+        ASSERT_TRUE(screen);
+        screen->openLinkedLedger();
+        test::settle();
+        if (*r.route) {
+            EXPECT_EQ(routerProvider().location(), QString::fromUtf8(r.route));
+            EXPECT_EQ(routerProvider().stack().last().extra, QVariant(QString::fromUtf8(r.id)));
+        } else {
+            EXPECT_EQ(routerProvider().location(), "/transaction-detail");
+        }
+    }
 }
 
 TEST_F(TransactionDetailScreenTest, Pictures)

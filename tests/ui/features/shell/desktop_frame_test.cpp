@@ -142,7 +142,7 @@ protected:
 
 TEST_F(DesktopFrameTest, TheFrameShowsFrom850PixelsAndNeverOnACashierDevice)
 {
-    auto& frame = framedPage("CustomerListScreen", 849);
+    auto& frame = framedPage("InstallmentsScreen", 849);
     auto* body = page->findChild<ComingLaterPage*>();
     ASSERT_TRUE(body);
     EXPECT_FALSE(frame.isFramed());
@@ -156,7 +156,7 @@ TEST_F(DesktopFrameTest, TheFrameShowsFrom850PixelsAndNeverOnACashierDevice)
     EXPECT_TRUE(frame.sidebar()->isVisible());
     EXPECT_TRUE(frame.header()->isVisible());
     EXPECT_FALSE(body->ownBar()->isVisible());
-    EXPECT_EQ(frame.header()->titleLabel()->text(), "Customers");
+    EXPECT_EQ(frame.header()->titleLabel()->text(), "Installments");
     EXPECT_EQ(body->findChild<QLabel*>("comingLaterNote")->text(), "Coming in a later version");
     EXPECT_TRUE(frame.capturesScans());
 
@@ -338,8 +338,8 @@ TEST_F(DesktopFrameTest, UnknownCodesAndBillsAndTypingInFields)
     EXPECT_TRUE(fakeCatalog().added.isEmpty());
 
     // With the keys in a text field they are the user's.
-    routerProvider().go("/customers");
-    framedPage("CustomerListScreen");
+    routerProvider().go("/installments");
+    framedPage("InstallmentsScreen");
     auto* field = new QLineEdit(page->findChild<ComingLaterPage*>());
     field->show();
     field->setFocus();

@@ -1,0 +1,88 @@
+#pragma once
+// The bank and wallet accounts of the active business: loaded local-first with the backend's rows
+// merged in, ordered by bank name; added, edited and deleted through the local table and its
+// sync queue.
+#include "core/providers/list_state.h"
+#include "core/providers/notifier.h"
+#include "features/banks/models/bank_account_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
+
+#include <optional>
+
+namespace tv {
+
+class AppContext;
+class ProviderScope;
+
+using BankAccountsState = ListState<BankAccountModel>;
+
+class BankNotifier : public StateNotifier<BankAccountsState> {
+    Q_OBJECT
+public:
+    static inline const QString kTable = QStringLiteral("bank_accounts");
+    static inline const QString kAddRefused = QStringLiteral("Permission denied: This device does not have Add permission.");
+    static inline const QString kEditRefused = QStringLiteral("Permission denied: This device does not have Edit permission.");
+    static inline const QString kDeleteRefused = QStringLiteral("Permission denied: This device does not have Delete permission.");
+    // Said when this PC would not keep the change; the details go to the log.
+    static inline const QString kNotSaved = QStringLiteral("The bank account could not be saved on this PC. Please try again.");
+    static inline const QString kFallbackCode = QStringLiteral("BNK");
+
+    // Starts a load without waiting for it.
+    explicit BankNotifier(QObject* parent = nullptr);
+
+    // Never fails to its caller; always ends with a list, possibly empty.
+    QCoro::Task<> loadBanks();
+
+    struct NewBank {
+        QString accountNumber{};
+        QString accountTitle{};
+        QString bankCode{};
+        QString bankName{};
+        std::optional<QString> id{};
+        std::optional<QByteArray> logoBytes{};
+        Money openingBalance{};
+    };
+    // The new account goes last in the list until the next load orders it. false with the
+    // reason in errorMessage().
+    QCoro::Task<bool> addBank(NewBank bank);
+
+    struct Edit {
+        QString accountNumber{};
+        QString accountTitle{};
+        QString bankName{};
+        bool removeLogo = false;
+        QString id{};
+        std::optional<QByteArray> logoBytes{};
+    };
+    // Name, number and title (trimmed), the code made from the name, and the logo; the opening
+    // balance never changes here.
+    QCoro::Task<bool> updateBank(Edit edit);
+
+    // The account leaves the list; its cash-book entries stay and still name it.
+    QCoro::Task<bool> deleteBank(QString id);
+
+    // Back to loading; the next load fills it.
+    void resetState() { setState(BankAccountsState{}); }
+
+    // The account of this id in the loaded list.
+    std::optional<BankAccountModel> account(const QString& id) const;
+
+    // The first four characters of the trimmed name in capitals; for an empty name the old code,
+    // else "BNK".
+    static QString codeFromName(const QString& name, const std::optional<QString>& oldCode);
+
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+
+private:
+    void publish(QList<BankAccountModel> list);
+
+    AppContext& m_context;
+    std::optional<QString> m_errorMessage;
+};
+
+BankNotifier& bankAccountsProvider(ProviderScope& scope);
+BankNotifier& bankAccountsProvider();
+
+} // namespace tv

@@ -1,0 +1,111 @@
+#include "combined_cash_entries.h"
+
+#include "core/utils/text_values.h"
+
+#include <QtCore/QSet>
+
+#include <algorithm>
+
+namespace tv::combined_cash_entries {
+
+namespace {
+
+bool has(const std::optional<QString>& text)
+{
+    return text && !text->isEmpty();
+}
+
+// Written by the cash book's own bank movements: the cash entry already stands for it.
+bool fromCashBook(const TransactionModel& e)
+{
+    for (const auto* text : {&e.notes, &e.description}) {
+        const QString lower = text->value_or(QString()).toLower();
+        if (lower.contains(QLatin1String("from cash book")) || lower.contains(QLatin1String("[party:cashbook:")))
+            return true;
+    }
+    return false;
+}
+
+bool isMoneyIn(const TransactionModel& e)
+{
+    const auto sub = e.subType;
+    if (has(e.customerId))
+        return sub == TransactionSubType::paymentReceived;
+    if (has(e.supplierId))
+        return sub == TransactionSubType::creditEntry || e.type == TransactionType::income;
+    return sub == TransactionSubType::creditEntry || sub == TransactionSubType::paymentGiven || e.type == TransactionType::income;
+}
+
+} // namespace
+
+CashEntryModel fromLedger(const TransactionModel& e, const PartyNameOf& nameOf)
+{
+    CashEntryModel c;
+    c.id = e.id.isEmpty() ? newUuid() : e.id;
+    c.businessId = e.businessId;
+    c.direction = isMoneyIn(e) ? CashDirection::cashIn : CashDirection::cashOut;
+    c.amount = e.amount;
+    std::optional<QString> name;
+    if (has(e.customerId))
+        name = (nameOf ? nameOf(PartyKind::customer, *e.customerId) : std::nullopt).value_or(QStringLiteral("Customer"));
+    else if (has(e.supplierId))
+        name = (nameOf ? nameOf(PartyKind::supplier, *e.supplierId) : std::nullopt).value_or(QStringLiteral("Supplier"));
+    if (name)
+        c.category = name;
+    else if (e.notes)
+        c.category = e.notes;
+    else
+        c.category = c.isCashIn() ? QStringLiteral("Cash In") : QStringLiteral("Cash Out");
+    if (e.customerId) {
+        c.partyType = CashEntryModel::kCustomer;
+        c.partyId = e.customerId;
+    } else if (e.supplierId) {
+        c.partyType = CashEntryModel::kSupplier;
+        c.partyId = e.supplierId;
+    }
+    if (has(e.notes))
+        c.description = e.notes;
+    else if (name)
+        c.description = *name + QStringLiteral(" Payment");
+    else
+        c.description = c.category;
+    c.attachmentUrl = e.attachmentUrl;
+    c.entryDate = e.transactionDate;
+    c.createdAt = e.createdAt.value_or(e.transactionDate);
+    return c;
+}
+
+QList<CashEntryModel> build(const QList<CashEntryModel>& cash, const QList<TransactionModel>& ledger, const PartyNameOf& nameOf)
+{
+    QSet<QString> taken;
+    taken.reserve(cash.size() + ledger.size());
+    QList<CashEntryModel> out;
+    out.reserve(cash.size() + ledger.size());
+    QSet<QString> cashIds;
+    cashIds.reserve(cash.size());
+    for (const CashEntryModel& c : cash)
+        cashIds.insert(c.id);
+    for (const CashEntryModel& c : cash) {
+        if (c.partyType == CashEntryModel::kBank && c.description && c.description->contains(QLatin1String("From Cash Book")))
+            continue;
+        if (!taken.contains(c.id)) {
+            taken.insert(c.id);
+            out.append(c);
+        }
+    }
+    for (const TransactionModel& e : ledger) {
+        if (cashIds.contains(e.id) || e.isOpeningBalance || fromCashBook(e))
+            continue;
+        CashEntryModel c = fromLedger(e, nameOf);
+        if (!taken.contains(c.id)) {
+            taken.insert(c.id);
+            out.append(std::move(c));
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const CashEntryModel& a, const CashEntryModel& b) {
+        return a.entryDate != b.entryDate ? a.entryDate > b.entryDate : a.createdAt > b.createdAt;
+    });
+    return out;
+}
+
+} // namespace tv::combined_cash_entries

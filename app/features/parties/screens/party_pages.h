@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tv {
+
+// "PartyScreen", the page of "/party".
+void registerPartyPages();
+
+} // namespace tv

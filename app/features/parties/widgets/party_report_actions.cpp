@@ -1,0 +1,182 @@
+#include "party_report_actions.h"
+
+#include "core/providers/provider_scope.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/notice_log.h"
+#include "core/widgets/app_dialog.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/spinner.h"
+#include "features/business/state/business_notifier.h"
+#include "features/ledger/state/party_ledger_notifier.h"
+#include "features/parties/services/party_list_pdf.h"
+#include "features/parties/services/party_statement_assembly.h"
+#include "features/parties/state/party_list_notifiers.h"
+#include "features/reports/services/party_statement_report.h"
+#include "features/reports/services/report_print_dialog.h"
+#include "l10n/currency_notifier.h"
+#include "party_pdf_settings_sheet.h"
+#include "party_selection_sheet.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+#include <exception>
+
+namespace tv::party_reports {
+
+namespace {
+
+AppDialog* openProgress(QWidget* context, const QString& text, QLabel** label = nullptr)
+{
+    auto* dialog = new AppDialog(QString(), context->window());
+    dialog->setObjectName("partyReportProgress");
+    dialog->setDismissible(false);
+    dialog->setFixedCardWidth(360);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addWidget(new Spinner(28, dialog->panel()));
+    auto* line = new QLabel(text, dialog->panel());
+    line->setObjectName("partyReportProgressText");
+    line->setWordWrap(true);
+    row->addWidget(line, 1);
+    dialog->contentLayout()->addLayout(row);
+    dialog->open();
+    if (label)
+        *label = line;
+    return dialog;
+}
+
+QString failureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+QCoro::Task<> basicSummary(QPointer<QWidget> context, QString business, QString currency, QList<UnifiedPartyItem> parties, QString title)
+{
+    QLabel* line = nullptr;
+    QPointer<AppDialog> progress = openProgress(context, QStringLiteral("Generating ") + title + QStringLiteral("..."), &line);
+    QPointer<QLabel> label(line);
+    const QString head = QStringLiteral("Generating ") + title;
+    // Rows are laid out on a worker; their count comes back through the label's own thread.
+    PartyPdfGenerator::Progress onProgress = [label, head](int done, int total) {
+        QMetaObject::invokeMethod(
+            label.data(),
+            [label, head, done, total] {
+                if (label)
+                    label->setText(head + QStringLiteral("... %1%").arg(total ? done * 100 / total : 100));
+            },
+            Qt::QueuedConnection);
+    };
+    QByteArray pdf;
+    try {
+        QCoro::Task<QByteArray> rendering = PartyPdfGenerator::render(std::move(business), std::move(currency), std::move(parties), title,
+                                                                      std::move(onProgress));
+        pdf = co_await std::move(rendering);
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Party list PDF error: "), QString::fromUtf8(e.what()));
+    }
+    if (progress)
+        progress->deleteLater();
+    if (pdf.isEmpty())
+        co_return;
+    try {
+        co_await printPdfWithDialog(std::move(pdf), PartyPdfGenerator::jobName(title));
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("Party list PDF error: "), QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+QString businessName()
+{
+    const std::optional<Business> active = businessProvider().state().activeBusiness();
+    return active ? active->name : QStringLiteral("Talvoro");
+}
+
+void startBasicSummary(QWidget* context, ProviderScope& scope, const QString& tabName, const QString& title)
+{
+    if (!context)
+        return;
+    startDetached(basicSummary(context, businessName(), currencyProvider().state().symbol(), filteredPartiesProvider(scope, tabName).state(),
+                               title));
+}
+
+QCoro::Task<> runDetailedReport(QWidget* context, ProviderScope& scope, QList<UnifiedPartyItem> parties, std::optional<ReportDateRange> range)
+{
+    QPointer<QWidget> guard(context);
+    if (!guard)
+        co_return;
+    QPointer<AppDialog> progress = openProgress(context, QStringLiteral("Generating report..."));
+    std::exception_ptr failure;
+    try {
+        const QDateTime now = Clock::instance().now().toLocalTime();
+        QList<PartyStatementParty> input = party_statement_assembly::assemble(parties, partyLedgerProvider(scope).ledger(), now);
+        const ReportDateRange period = party_statement_assembly::rangeOrAll(range, now);
+        if (progress)
+            progress->deleteLater();
+        QCoro::Task<> printing = generateComprehensivePartyPdf(businessName(), currencyProvider().state().symbol(), std::move(input), period);
+        co_await std::move(printing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (progress)
+        progress->deleteLater();
+    if (!failure)
+        co_return;
+    const QString error = failureText(failure);
+    notice(kErrorPrefix, error);
+    if (guard && guard->isVisible())
+        SnackBar::show(guard, kErrorPrefix + error, SnackKind::error);
+}
+
+QCoro::Task<> openReportChooser(QWidget* context, ProviderScope& scope, QString tabName, QString basicTitle)
+{
+    QPointer<QWidget> guard(context);
+    if (!guard)
+        co_return;
+    QPointer<PartyPdfSettingsSheet> sheet = new PartyPdfSettingsSheet(context->window());
+    auto closed = qCoro(sheet.data(), &QDialog::finished);
+    sheet->open();
+    co_await std::move(closed);
+    if (!sheet)
+        co_return;
+    const PartyPdfSettingsSheet::Choice choice = sheet->choice();
+    const std::optional<ReportDateRange> range = sheet->range();
+    sheet->deleteLater();
+    if (!guard)
+        co_return;
+    switch (choice) {
+    case PartyPdfSettingsSheet::Choice::none:
+        break;
+    case PartyPdfSettingsSheet::Choice::basicSummary:
+        startBasicSummary(guard, scope, tabName, basicTitle);
+        break;
+    case PartyPdfSettingsSheet::Choice::detailedAll:
+        startDetached(runDetailedReport(guard, scope, filteredPartiesProvider(scope, tabName).state(), range));
+        break;
+    case PartyPdfSettingsSheet::Choice::detailedSelected: {
+        auto* picker = new PartySelectionSheet(
+            scope, tabName,
+            [guard, &scope, range](QList<UnifiedPartyItem> chosen) {
+                if (guard)
+                    startDetached(runDetailedReport(guard, scope, std::move(chosen), range));
+            },
+            guard->window());
+        QObject::connect(picker, &QDialog::finished, picker, &QObject::deleteLater);
+        picker->open();
+        break;
+    }
+    }
+}
+
+} // namespace tv::party_reports

@@ -1,0 +1,212 @@
+#include "party_statement_report.h"
+
+#include "core/documents/report_background.h"
+#include "core/documents/report_logo_cache.h"
+#include "core/documents/report_pager.h"
+#include "core/ledger/party_link_helper.h"
+#include "features/reports/services/party_photo_fetcher.h"
+#include "features/reports/services/report_print_dialog.h"
+
+namespace tv {
+
+namespace {
+
+const QColor kNetGreen(0x4C, 0xAF, 0x50);
+const QColor kNetRed(0xF4, 0x43, 0x36);
+
+// Amounts print whole, the fraction dropped towards zero.
+QString wholeUnits(Money amount)
+{
+    return QString::number(amount.paisas() / 100);
+}
+
+QString amountText(const QString& currency, Money amount)
+{
+    return currency + u' ' + wholeUnits(amount);
+}
+
+QDateTime dayStart(const QDateTime& moment)
+{
+    return QDateTime(moment.date(), QTime(0, 0));
+}
+
+QDateTime dayEnd(const QDateTime& moment)
+{
+    return QDateTime(moment.date(), QTime(23, 59, 59, 999));
+}
+
+QString typeCell(const TransactionModel& t)
+{
+    QString label = t.typeLabel();
+    if (const auto tagged = PartyLinkHelper::parsePartyFromNotes(t.notes))
+        label += QStringLiteral(" (") + tagged->name + u')';
+    return label;
+}
+
+ReportDocument noDataPage(const ReportKit& kit)
+{
+    // Standard margins of 2 cm, no header or footer.
+    constexpr qreal margin = 56.69;
+    ReportDocument doc;
+    doc.theme = kit.theme();
+    doc.title = party_statement::kNoData;
+    const qreal width = doc.pageSize.width() - 2 * margin;
+    const ReportBlock text = kit.text(party_statement::kNoData, ReportFontRole::regular, 12, kPdfDark, width);
+    const ReportBlock stamp = kit.endStamp(width);
+    ReportBlock page;
+    page.place(text, QPointF(margin + (width - text.size.width()) / 2, margin));
+    page.place(stamp, QPointF(margin, margin + text.size.height()));
+    doc.pages.append(ReportPage{page.items});
+    return doc;
+}
+
+} // namespace
+
+namespace party_statement {
+
+QString fileName(const ReportDateRange& range)
+{
+    return QStringLiteral("ComprehensiveReport_") + formatReportDate(range.start.date()) + u'_' + formatReportDate(range.end.date()) +
+           QStringLiteral(".pdf");
+}
+
+bool inRange(const QDateTime& moment, const ReportDateRange& range)
+{
+    return moment >= dayStart(range.start) && moment <= dayEnd(range.end);
+}
+
+std::optional<QList<LedgerRow>> rowsToPrint(const PartyStatementParty& party, const ReportDateRange& range)
+{
+    QList<LedgerRow> rows;
+    for (const LedgerRow& row : party.transactions)
+        if (inRange(row.transaction.transactionDate, range))
+            rows.append(row);
+    if (rows.isEmpty() && party.balance.isZero())
+        return std::nullopt;
+    return rows;
+}
+
+QString titleOf(const PartyStatementParty& party)
+{
+    const QString type = party.type.trimmed().isEmpty() ? QStringLiteral("Customer") : party.type;
+    // A mark ends an Urdu name's right-to-left run, so the phone after it keeps its order.
+    const QString name = party.name.isRightToLeft() ? party.name + QChar(0x200E) : party.name;
+    return type + QStringLiteral(" Report: ") + name + QStringLiteral(" (") + party.phone + u')';
+}
+
+QString runningBalanceText(const PartyStatementParty& party, Money running, const QString& currency)
+{
+    PartyStatementParty sign = party;
+    sign.balance = running;
+    return amountText(currency, running.abs()) + (sign.owedToBusiness().isPositive() ? QStringLiteral(" Dr") : QStringLiteral(" Cr"));
+}
+
+QString netBalanceText(const PartyStatementParty& party, const QString& currency)
+{
+    const Money owed = party.owedToBusiness();
+    const QString direction = owed.isPositive() ? QStringLiteral("(You will get)") : owed.isNegative() ? QStringLiteral("(You will give)") : QString();
+    return QStringLiteral("Net Balance: ") + amountText(currency, party.balance.abs()) + u' ' + direction;
+}
+
+ReportDocument layout(const ReportKit& kit, const PartyStatementLayout& in)
+{
+    ReportDocument doc;
+    doc.theme = kit.theme();
+    doc.title = QStringLiteral("Party Statement");
+    for (int i = 0; i < in.parties.size(); ++i) {
+        const PartyStatementParty& party = in.parties[i];
+        const std::optional<QList<LedgerRow>> rows = rowsToPrint(party, in.range);
+        if (!rows)
+            continue;
+        ReportHeaderInfo header;
+        header.title = titleOf(party);
+        header.start = in.range.start;
+        header.end = in.range.end;
+        header.businessName = in.businessName;
+        header.businessLogo = in.businessLogo;
+        if (const auto it = in.photos.constFind(i); it != in.photos.constEnd())
+            header.partyPhoto = *it;
+        header.generatedAt = in.generatedAt;
+        ReportPager pager(kit, header);
+
+        const bool red = party.owedToBusiness().isNegative();
+        pager.add(kit.text(netBalanceText(party, in.currency), ReportFontRole::bold, 16, red ? kNetRed : kNetGreen, pager.bodyWidth()));
+        Money received;
+        Money given;
+        QList<QStringList> cells;
+        cells.reserve(rows->size());
+        for (int n = 0; n < rows->size(); ++n) {
+            const LedgerRow& row = (*rows)[n];
+            // What the entry did to this party's balance decides its side, so the totals move
+            // the way the running balance does.
+            (row.counted.isNegative() ? received : given) += row.counted.abs();
+            cells.append({QString::number(n + 1), formatReportDate(row.transaction.transactionDate.date()), typeCell(row.transaction),
+                          amountText(in.currency, row.transaction.amount),
+                          runningBalanceText(party, row.runningBalance, in.currency)});
+        }
+        pager.addTable({QStringLiteral("#"), QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Amount"), QStringLiteral("Bal.")},
+                       cells);
+        pager.addSummary({{QStringLiteral("Total Received (In Range)"), amountText(in.currency, received)},
+                          {QStringLiteral("Total Given (In Range)"), amountText(in.currency, given)},
+                          {QStringLiteral("Total Entries"), QString::number(rows->size())}});
+        pager.addEndStamp();
+        ReportDocument section = pager.finish();
+        doc.pages.append(std::move(section.pages));
+    }
+    if (doc.pages.isEmpty())
+        return noDataPage(kit);
+    return doc;
+}
+
+} // namespace party_statement
+
+QCoro::Task<ReportDocument> buildComprehensivePartyPdfDoc(QString businessName, QString currency, QList<PartyStatementParty> parties,
+                                                          ReportDateRange range)
+{
+    PartyStatementLayout in;
+    in.businessName = std::move(businessName);
+    in.currency = std::move(currency);
+    in.range = range;
+    std::optional<QByteArray> noBytes;
+    QCoro::Task<std::optional<QByteArray>> logoLookup = ReportLogoCache::instance().prepareActiveBusinessLogo(noBytes);
+    const std::optional<QByteArray> logo = co_await std::move(logoLookup);
+    if (logo)
+        in.businessLogo = ReportKit::decodeImage(*logo);
+
+    // Pictures only for the parties that get a statement, at most the fetcher's limit of them.
+    PartyPhotoFetcher& fetcher = PartyPhotoFetcher::instance();
+    int looked = 0;
+    for (int i = 0; i < parties.size(); ++i) {
+        const PartyStatementParty& party = parties[i];
+        if (!party_statement::rowsToPrint(party, range))
+            continue;
+        if (party.photoBytes) {
+            if (auto image = ReportKit::decodeImage(*party.photoBytes))
+                in.photos.insert(i, *image);
+            continue;
+        }
+        if (looked++ >= PartyPhotoFetcher::kMaxPhotos)
+            continue;
+        PartyPhotoRequest request{party.type, party.id, party.photoUrl};
+        std::optional<QImage> photo = co_await fetcher.fetchOne(std::move(request));
+        if (photo)
+            in.photos.insert(i, *photo);
+    }
+    in.parties = std::move(parties);
+
+    const ReportKit kit(reportTheme());
+    auto work = [kit, in = std::move(in)] { return party_statement::layout(kit, in); };
+    ReportDocument doc = co_await runInBackground(std::move(work));
+    co_return doc;
+}
+
+QCoro::Task<> generateComprehensivePartyPdf(QString businessName, QString currency, QList<PartyStatementParty> parties,
+                                            ReportDateRange range)
+{
+    const QString name = party_statement::fileName(range);
+    QCoro::Task<ReportDocument> build = buildComprehensivePartyPdfDoc(std::move(businessName), std::move(currency), std::move(parties), range);
+    ReportDocument doc = co_await std::move(build);
+    co_await printReportWithDialog(std::move(doc), name);
+}
+
+} // namespace tv

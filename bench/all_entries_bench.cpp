@@ -1,0 +1,204 @@
+// The all-entries ledger over 500,000 entries of 10,000 customers and 2,000 suppliers (some named
+// only by a party tag, some cash sales): preparing the list once when the stores change, then
+// each change of filter (a search letter, the party filter, a date range) with the running
+// balance, the model reset and the first screen of rows painted at 1366 x 768. Goal: a filter
+// change with its first screen under 100 ms. Then a 20,000-entry ledger book (about 500 pages)
+// laid out and painted on the report thread while the GUI thread keeps ticking; goal under 10 s.
+// Figures are medians of rounds, printed, never checked.
+#include "bench_rounds.h"
+
+#include "core/documents/report_painter.h"
+#include "core/documents/report_theme.h"
+#include "core/documents/report_background.h"
+#include "core/ledger/party_link_helper.h"
+#include "features/ledger/services/all_entries_ledger.h"
+#include "features/ledger/widgets/all_transactions_model.h"
+#include "features/ledger/widgets/all_transactions_row_delegate.h"
+#include "features/parties/services/linked_party_resolver.h"
+#include "features/reports/services/ledger_book_report.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QListView>
+
+#include <cstdio>
+
+using namespace tv;
+using namespace tv::bench;
+
+namespace {
+
+constexpr int kEntries = 500000;
+constexpr int kCustomers = 10000;
+constexpr int kSuppliers = 2000;
+constexpr int kBookEntries = 20000;
+constexpr int kRounds = 7;
+constexpr int kBookRounds = 3;
+constexpr int kTickMs = 4;
+
+const TransactionSubType kSubTypes[] = {TransactionSubType::creditEntry, TransactionSubType::paymentReceived,
+                                        TransactionSubType::debitEntry, TransactionSubType::paymentGiven};
+
+struct World {
+    QList<TransactionModel> entries; // newest first, as the combined list hands them over
+    PartyNames customers;
+    PartyNames suppliers;
+    AllEntriesLedger::Names names;
+};
+
+World makeWorld(int count)
+{
+    World w;
+    for (int i = 0; i < kCustomers; ++i)
+        w.customers.append({QStringLiteral("c-%1").arg(i), QStringLiteral("Customer %1 Ali").arg(i)});
+    for (int i = 0; i < kSuppliers; ++i)
+        w.suppliers.append({QStringLiteral("s-%1").arg(i), QStringLiteral("Supplier %1 Traders").arg(i)});
+    for (const auto& [id, name] : w.customers)
+        w.names.customers.insert(id, name);
+    for (const auto& [id, name] : w.suppliers)
+        w.names.suppliers.insert(id, name);
+    const QDateTime start(QDate(2020, 1, 1), QTime(9, 0));
+    w.entries.reserve(count);
+    for (int i = count - 1; i >= 0; --i) {
+        TransactionModel t;
+        t.id = QStringLiteral("t-%1").arg(i);
+        t.subType = kSubTypes[i % 4];
+        t.type = typeOf(t.subType);
+        t.amount = Money::fromPaisas(10000 + (i * 7919) % 5000000);
+        t.transactionDate = start.addSecs(qint64(i) * 300);
+        switch (i % 10) {
+        case 0: // a cash sale
+            t.notes = QStringLiteral("counter sale %1").arg(i);
+            break;
+        case 1: // named only by its tag
+            t.notes = PartyLinkHelper::buildNotesWithPartyTag(QStringLiteral("goods"),
+                                                              {LinkedPartyInfo::kSupplier, w.suppliers[i % kSuppliers].first,
+                                                               w.suppliers[i % kSuppliers].second});
+            break;
+        case 2:
+            t.supplierId = w.suppliers[i % kSuppliers].first;
+            t.notes = QStringLiteral("flour 20 kg");
+            break;
+        default:
+            t.customerId = w.customers[i % kCustomers].first;
+            if (i % 3 == 0)
+                t.notes = QStringLiteral("rice %1 kg").arg(i % 50);
+        }
+        w.entries.append(std::move(t));
+    }
+    return w;
+}
+
+AllEntriesLedger::LinkOf linkOf(const World& w)
+{
+    return [&w](const TransactionModel& t) { return LinkedPartyResolver::forTransaction(t, {}, w.customers, w.suppliers); };
+}
+
+// The filter applied, the model reset and the rows the window shows painted.
+void filterAndPaint(AllEntriesLedger& ledger, AllTransactionsModel& model, QListView& list, QImage& canvas,
+                    const AllEntriesFilter& filter)
+{
+    ledger.setFilter(filter);
+    model.reload();
+    QPainter p(&canvas);
+    list.viewport()->render(&p);
+}
+
+QCoro::Task<int> buildBook(const QList<LedgerBookEntry>& entries, Rounds& r)
+{
+    QElapsedTimer timer;
+    timer.start();
+    LedgerBookOptions options;
+    options.businessLogoBytes = QByteArray("-");
+    ReportDocument doc = co_await buildLedgerBookPdfDoc(QStringLiteral("Ali Traders"), QStringLiteral("Rs"),
+                                                        {QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QDateTime(QDate(2030, 1, 1), QTime(0, 0))},
+                                                        entries, options);
+    const double layout = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    const int pages = doc.pageCount();
+    auto paint = [doc = std::move(doc)] { return ReportPainter::toPdf(doc); };
+    QByteArray pdf = co_await runInBackground(std::move(paint));
+    const double painted = double(timer.nsecsElapsed()) / 1e6;
+    r.record("layout", layout);
+    r.record("paint", painted);
+    r.record("total", layout + painted);
+    co_return pages;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setReportFontDirectory(QStringLiteral(TALVORO_BIN_DIR "/data/fonts"));
+    reportTheme();
+
+    const World world = makeWorld(kEntries);
+    AllEntriesLedger ledger;
+    const Rounds prepared = runRounds(3, [&](Rounds& r) { r.time("prepare", [&] { ledger.setEntries(world.entries, world.names, linkOf(world)); }); });
+
+    AllTransactionsModel model(ledger);
+    QListView list;
+    list.setModel(&model);
+    list.setItemDelegate(new AllTransactionsRowDelegate(&list));
+    list.setUniformItemSizes(true);
+    list.resize(1366, 768);
+    list.show();
+    QCoreApplication::processEvents();
+    QImage canvas(1366, 768, QImage::Format_ARGB32_Premultiplied);
+
+    const QDate from(2022, 1, 1);
+    const QList<std::pair<const char*, AllEntriesFilter>> changes{
+        {"search \"a\"", {.searchText = QStringLiteral("a")}},
+        {"search \"ali 7\"", {.searchText = QStringLiteral("ali 7")}},
+        {"search \"500\"", {.searchText = QStringLiteral("500")}},
+        {"customers", {.party = EntryPartyFilter::customer}},
+        {"suppliers", {.party = EntryPartyFilter::supplier}},
+        {"cash", {.party = EntryPartyFilter::cash}},
+        {"a year", {.startDate = from, .endDate = from.addYears(1)}},
+        {"everything", {}},
+    };
+    const Rounds filtered = runRounds(kRounds, [&](Rounds& r) {
+        for (const auto& [name, filter] : changes)
+            r.time(name, [&] { filterAndPaint(ledger, model, list, canvas, filter); });
+    });
+    std::printf("all-entries ledger of %d entries (goal: a filter change with its first screen < 100 ms):\n", kEntries);
+    std::printf("  prepare once per list change  %s\n", describe(prepared.spread("prepare")).c_str());
+    for (const auto& [name, filter] : changes) {
+        ledger.setFilter(filter);
+        std::printf("  %-16s %7d rows  %s\n", name, ledger.rowCount(), describe(filtered.spread(name)).c_str());
+    }
+
+    QList<LedgerBookEntry> book;
+    const World small = makeWorld(kBookEntries);
+    AllEntriesLedger bookLedger;
+    bookLedger.setEntries(small.entries, small.names, linkOf(small));
+    for (int i = 0; i < bookLedger.rowCount(); ++i)
+        book.append({bookLedger.transactionAt(i), bookLedger.partyNameAt(i), bookLedger.isYouGotAt(i)});
+    int pages = 0;
+    const Rounds books = runRounds(kBookRounds, [&](Rounds& r) {
+        QElapsedTimer sinceTick;
+        double longestGap = 0;
+        QTimer heartbeat;
+        heartbeat.setInterval(kTickMs);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        sinceTick.start();
+        heartbeat.start();
+        pages = QCoro::waitFor(buildBook(book, r));
+        heartbeat.stop();
+        r.record("stall", longestGap);
+    });
+    std::printf("ledger book of %lld entries, %d pages, on the report thread (goal < 10 s):\n", qlonglong(book.size()), pages);
+    std::printf("  total  %s\n  layout %s\n  paint  %s\n  GUI thread's longest gap between %d ms ticks: %s\n",
+                describe(books.spread("total")).c_str(), describe(books.spread("layout")).c_str(),
+                describe(books.spread("paint")).c_str(), kTickMs, describe(books.spread("stall")).c_str());
+    return 0;
+}

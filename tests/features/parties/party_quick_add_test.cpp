@@ -1,0 +1,63 @@
+// The picker's inline adds reach the stores with the record's id made beforehand, and their
+// answers read as the picker says them.
+#include "core/services/device_session_service.h"
+#include "features/banks/state/bank_notifier.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/parties/services/party_quick_add.h"
+#include "features/suppliers/state/supplier_notifier.h"
+#include "support/money_printer.h"
+#include "support/test_app.h"
+
+namespace tv {
+namespace {
+
+class PartyQuickAddSaveTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading()
+                                                && !bankAccountsProvider().state().isLoading(); }));
+    }
+};
+
+TEST_F(PartyQuickAddSaveTest, EachKindReachesItsStore)
+{
+    ProviderScope& scope = context().scope();
+    const QuickAddOutcome c = test::run(PartyQuickAdd::save(scope, {.kind = PickerTab::customers, .name = " Ali Raza ", .phone = " 0300 1234567 ",
+                                                                    .cnic = " ", .openingBalance = "-500"}));
+    ASSERT_TRUE(c.added);
+    EXPECT_EQ(c.message, "Customer \"Ali Raza\" added and selected!");
+    EXPECT_EQ(c.type, "customer");
+    const CustomerModel stored = customersProvider().state().listOrEmpty().first();
+    EXPECT_EQ(stored.id, c.id) << "the id handed back is the stored record's";
+    EXPECT_EQ(stored.phoneNumber, "0300 1234567");
+    EXPECT_EQ(stored.cnic, std::nullopt) << "a blank CNIC is left out";
+    EXPECT_EQ(stored.cachedBalance, Money::fromRupees(-500));
+
+    const QuickAddOutcome s = test::run(PartyQuickAdd::save(scope, {.kind = PickerTab::suppliers, .name = "Madina", .openingBalance = "1,000"}));
+    ASSERT_TRUE(s.added);
+    EXPECT_EQ(suppliersProvider().state().listOrEmpty().first().cachedBalance, Money()) << "an unreadable amount counts as 0";
+
+    const QuickAddOutcome b = test::run(PartyQuickAdd::save(scope, {.kind = PickerTab::banks, .name = "City Bank", .accountTitle = " Shop ",
+                                                                    .accountNumber = " PK12 "}));
+    ASSERT_TRUE(b.added);
+    EXPECT_EQ(b.message, "Bank \"City Bank\" added and selected!");
+    const auto account = bankAccountsProvider().account(b.id);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->bankCode, "CITY_BANK");
+    EXPECT_EQ(account->accountTitle, "Shop");
+    EXPECT_EQ(account->accountNumber, "PK12");
+    EXPECT_EQ(account->cachedBalance, Money());
+
+    DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}});
+    const QuickAddOutcome refused = test::run(PartyQuickAdd::save(scope, {.kind = PickerTab::banks, .name = "UBL"}));
+    EXPECT_FALSE(refused.added);
+    EXPECT_EQ(refused.message, BankNotifier::kAddRefused) << "the store's own reason";
+    const QuickAddOutcome refusedCustomer = test::run(PartyQuickAdd::save(scope, {.kind = PickerTab::customers, .name = "Zara"}));
+    EXPECT_EQ(refusedCustomer.message, CustomerNotifier::kAddRefused);
+}
+
+} // namespace
+} // namespace tv

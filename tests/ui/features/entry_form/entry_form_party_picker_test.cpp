@@ -1,0 +1,89 @@
+// The entry form chooses its party through the party picker, by keyboard alone; money got from
+// a customer into a bank account moves that account's balance, and a save reloads the accounts.
+#include "core/offline/offline_repository.h"
+#include "core/routing/router_provider.h"
+#include "core/services/business_service.h"
+#include "core/utils/async.h"
+#include "core/widgets/router_view.h"
+#include "features/banks/state/bank_balance_providers.h"
+#include "features/banks/state/bank_notifier.h"
+#include "features/entry_form/screens/add_transaction_screen.h"
+#include "features/entry_form/screens/entry_form_pages.h"
+#include "features/entry_form/state/entry_form_notifier.h"
+#include "features/parties/widgets/party_selector_sheet.h"
+#include "support/money_printer.h"
+#include "ui/features/screen_test.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabBar>
+
+namespace tv {
+namespace {
+
+class EntryFormPartyPickerTest : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        registerEntryFormPages();
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] { return !bankAccountsProvider().state().isLoading(); }));
+    }
+    static void type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(QApplication::focusWidget(), key, mods); }
+};
+
+TEST_F(EntryFormPartyPickerTest, ABankChosenInThePickerTakesTheMoney)
+{
+    ASSERT_TRUE(test::run(bankAccountsProvider().addBank({.accountNumber = "PK36MEZN0001", .accountTitle = "Ali Raza", .bankCode = "MEZN",
+                                                          .bankName = "Meezan Bank", .id = QStringLiteral("meezan"),
+                                                          .openingBalance = Money::fromRupees(1000)})));
+    RouterView view(routerProvider());
+    view.resize(1366, 768);
+    view.show();
+    routerProvider().go("/dashboard");
+    auto pushed = [](QVariantMap extra) -> QCoro::Task<> { co_await routerProvider().push("/add-transaction", extra); };
+    startDetached(pushed({{"customerId", "c0"}, {"customerName", "Sajid"}, {"initialSubType", "payment_received"}}));
+    test::settle();
+    auto* screen = qobject_cast<AddTransactionScreen*>(view.currentPage());
+    ASSERT_TRUE(screen);
+    screen->activateWindow();
+    type("500");
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "entryParty");
+    press(Qt::Key_Space);
+    test::settle();
+    auto* picker = view.window()->findChild<PartySelectorSheet*>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(test::waitUntil([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    ASSERT_EQ(picker->tabBar()->currentIndex(), 2);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    type("meezan");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return screen->form().state().selectedBankId == QStringLiteral("meezan"); }));
+    EXPECT_EQ(screen->form().state().selectedPartyType, "bank");
+    test::settle();
+
+    // An account another screen stored meanwhile, without this store knowing yet.
+    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal(
+        "bank_accounts", "askari", {{"business_id", business}, {"bank_name", "Askari"}, {"cached_balance", 0.0}})));
+    ASSERT_FALSE(bankAccountsProvider().account("askari"));
+
+    screen->findChild<QWidget*>("entrySave")->setFocus();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }));
+    EXPECT_TRUE(test::waitUntil([] { return bankBalanceProvider(AppContext::current().scope(), "meezan").state() == Money::fromRupees(1500); }))
+        << "the customer's payment went into the account";
+    EXPECT_TRUE(test::waitUntil([] { return bankAccountsProvider().account("askari").has_value(); })) << "the save reloads the accounts";
+    test::settle();
+}
+
+} // namespace
+} // namespace tv
