@@ -64,9 +64,11 @@ TEST_F(RouterViewTest, PushedPagesStackAndPopBack)
 {
     routerProvider().go("/dashboard");
     QWidget* dashboard = view->currentPage();
-    routerProvider().push("/customers/c1");
+    routerProvider().push("/bank-detail", QStringLiteral("b1"));
     EXPECT_EQ(view->count(), 2);
-    EXPECT_EQ(qobject_cast<PlaceholderPage*>(view->currentPage())->args().value("customerId"), "c1");
+    auto* pushed = qobject_cast<PlaceholderPage*>(view->currentPage());
+    ASSERT_TRUE(pushed) << "a page no feature builds yet";
+    EXPECT_EQ(pushed->args().value("bankId"), "b1");
     routerProvider().pop();
     EXPECT_EQ(view->currentPage(), dashboard) << "the page underneath is the same widget";
 }
