@@ -22,11 +22,11 @@
 #include "features/ledger/screens/transaction_detail_pages.h"
 #include "features/customers/screens/customer_pages.h"
 #include "features/suppliers/screens/supplier_pages.h"
+#include "features/customers/screens/customer_desk_pages.h"
+#include "features/suppliers/screens/supplier_desk_pages.h"
 #include "features/parties/screens/party_pages.h"
 #include "features/customers/screens/customer_ledger_pages.h"
 #include "features/suppliers/screens/supplier_ledger_pages.h"
-#include "features/customers/screens/customer_pages.h"
-#include "features/suppliers/screens/supplier_pages.h"
 #include "features/ledger/screens/all_transactions_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
@@ -64,6 +64,9 @@ void registerPages()
             SnackBar::show(window, text, SnackKind::error);
     });
     registerShellPages();
+    // After the customer and supplier pages: these wrap them for wide windows.
+    registerCustomerDeskPages();
+    registerSupplierDeskPages();
     ProductScanCatalog::install();
     DesktopLayoutScaffold::setMultiDeviceOpener([](QWidget* host) { openMultiDeviceSheet(host); });
 }

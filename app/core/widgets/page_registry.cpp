@@ -15,6 +15,18 @@ void PageRegistry::add(const QString& page, Factory factory)
     m_factories.insert(page, std::move(factory));
 }
 
+void PageRegistry::wrap(const QString& page, const std::function<Factory(Factory current)>& wrapper)
+{
+    Factory current = m_factories.value(page);
+    if (!current)
+        current = [this, page](const QVariantMap& args) {
+            if (m_placeholderFactory)
+                return m_placeholderFactory(page, args);
+            return static_cast<QWidget*>(new PlaceholderPage(page, m_placeholderNote(), args));
+        };
+    m_factories.insert(page, wrapper(std::move(current)));
+}
+
 QWidget* PageRegistry::create(const QString& page, const QVariantMap& args) const
 {
     if (const auto it = m_factories.find(page); it != m_factories.end())

@@ -21,6 +21,9 @@ public:
     static PageRegistry& instance();
 
     void add(const QString& page, Factory factory);
+    // Replaces the page's factory by one built around the one it has now (the stand-in when the
+    // page has none yet), as a page that picks another layout on wide windows does.
+    void wrap(const QString& page, const std::function<Factory(Factory current)>& wrapper);
     // The note under a placeholder's title, asked for each placeholder so it follows the language.
     void setPlaceholderNote(Note note) { m_placeholderNote = std::move(note); }
     void setPlaceholderFactory(PlaceholderFactory factory) { m_placeholderFactory = std::move(factory); }

@@ -8,7 +8,8 @@ namespace tv {
 QCoro::Task<std::optional<TransactionItem>> pickOpeningItem(QWidget* host)
 {
     const QColor accent = KitTheme::colors().primary;
-    co_return co_await StockItemPickerScreen::pick(host, accent);
+    auto pick = StockItemPickerScreen::pick(host, accent);
+    co_return co_await std::move(pick);
 }
 
 } // namespace tv

@@ -112,7 +112,8 @@ PartyLedgerRowDelegate::Layout PartyLedgerRowDelegate::layoutOf(const QStyleOpti
     l.date = QRect(leftX, y, leftWidth, kRowDateHeight);
     y += kRowDateHeight + kRowGap;
     if (l.hasBadge) {
-        const QSizeF size = LinkedPartyBadge::measure(*m_model.linkedParty(row), option.font, kRowBadgeFont);
+        const QFont badgeFont = rowSized(option.font, int(kRowBadgeFont), QFont::DemiBold);
+        const QSizeF size = LinkedPartyBadge::measure(*m_model.linkedParty(row), badgeFont, kRowBadgeFont);
         const int w = std::min(int(size.width()), leftWidth);
         l.badge = QRect(rtl ? leftX + leftWidth - w : leftX, y, w, int(size.height() + 0.5));
         y += l.badge.height() + kRowGap;

@@ -1,0 +1,16 @@
+#include "customer_desk_pages.h"
+
+#include "features/customers/widgets/desktop_customer_master_detail_view.h"
+#include "features/parties/widgets/party_desk_pages.h"
+
+namespace tv {
+
+void registerCustomerDeskPages()
+{
+    const auto view = [](std::optional<QString> id) -> QWidget* { return new DesktopCustomerMasterDetailView(std::move(id)); };
+    wrapWithDeskView(QStringLiteral("CustomerListScreen"), QStringLiteral("/customers"), QStringLiteral("Customers Ledger"), {}, view);
+    wrapWithDeskView(QStringLiteral("CustomerDetailScreen"), QStringLiteral("/customers"), QStringLiteral("Customer Ledger"),
+                     QStringLiteral("customerId"), view);
+}
+
+} // namespace tv

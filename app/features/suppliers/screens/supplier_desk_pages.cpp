@@ -1,0 +1,16 @@
+#include "supplier_desk_pages.h"
+
+#include "features/parties/widgets/party_desk_pages.h"
+#include "features/suppliers/widgets/desktop_supplier_master_detail_view.h"
+
+namespace tv {
+
+void registerSupplierDeskPages()
+{
+    const auto view = [](std::optional<QString> id) -> QWidget* { return new DesktopSupplierMasterDetailView(std::move(id)); };
+    wrapWithDeskView(QStringLiteral("SupplierListScreen"), QStringLiteral("/suppliers"), QStringLiteral("Suppliers Ledger"), {}, view);
+    wrapWithDeskView(QStringLiteral("SupplierDetailScreen"), QStringLiteral("/suppliers"), QStringLiteral("Suppliers Ledger"),
+                     QStringLiteral("supplierId"), view);
+}
+
+} // namespace tv

@@ -1,0 +1,242 @@
+// The desktop customer and supplier views: which party they open on, a selection that outlives a
+// search, the keyboard path from a customer to a saved "YOU GAVE" with both panes following, and
+// their pictures.
+#include "core/routing/router_provider.h"
+#include "core/widgets/breakpoint_page.h"
+#include "core/widgets/router_view.h"
+#include "features/customers/screens/customer_desk_pages.h"
+#include "features/customers/screens/customer_ledger_pages.h"
+#include "features/customers/screens/customer_pages.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/customers/widgets/desktop_customer_master_detail_view.h"
+#include "features/entry_form/screens/entry_form_pages.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "core/widgets/buttons.h"
+#include "features/parties/widgets/party_desk_entry_model.h"
+#include "features/parties/widgets/party_desk_ledger_pane.h"
+#include "features/parties/widgets/party_desk_list_model.h"
+#include "features/parties/widgets/party_desk_list_pane.h"
+#include "features/suppliers/state/supplier_notifier.h"
+#include "features/suppliers/widgets/desktop_supplier_master_detail_view.h"
+#include "support/fake_plugins.h"
+#include "ui/features/screen_test.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QPushButton>
+
+namespace tv {
+namespace {
+
+class PartyDeskViewTest : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !transactionsProvider().state().isLoading; }));
+    }
+    static QString add(const QString& name, const QString& phone, qint64 opening = 0, const QString& cnic = {})
+    {
+        CustomerNotifier::NewCustomer c{.name = name, .phone = phone, .openingBalance = Money::fromRupees(opening)};
+        if (!cnic.isEmpty())
+            c.cnic = cnic;
+        EXPECT_TRUE(test::run(customersProvider().addCustomer(c)));
+        for (const CustomerModel& m : customersProvider().state().listOrEmpty())
+            if (m.name == name)
+                return m.id.value_or(QString());
+        return {};
+    }
+    static QStringList listed(const PartyDeskView& view)
+    {
+        QStringList out;
+        for (int i = 0; i < view.listPane()->model()->rowCount(); ++i)
+            out << view.listPane()->model()->party(i).name;
+        return out;
+    }
+    static int highlighted(const PartyDeskView& view)
+    {
+        PartyDeskListModel* m = view.listPane()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->data(m->index(i), PartyDeskListModel::SelectedRole).toBool())
+                return i;
+        return -1;
+    }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    static bool tabTo(const char* name, int limit = 40)
+    {
+        for (int i = 0; i < limit && !(focused() && focused()->objectName() == QLatin1String(name)); ++i)
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        return focused() && focused()->objectName() == QLatin1String(name);
+    }
+};
+
+TEST_F(PartyDeskViewTest, OpensOnTheAskedPartyElseTheFirstListedAndKeepsItThroughSearches)
+{
+    const QString sara = add("Sara Cloth House", "0300-1234567", 1500);
+    const QString green = add("Green Valley Store", "0321-7654321", -2500, "35202-9876543-1");
+    add("Old Khata", "0333-0000000");
+    ASSERT_TRUE(test::waitUntil([] { return customersProvider().state().listOrEmpty().size() == 3; }));
+
+    struct Row {
+        const char* what;
+        std::optional<QString> initial;
+        QString selected;
+    };
+    // The store lists the newest first.
+    const Row rows[] = {{"from the list: the first listed", std::nullopt, customersProvider().state().listOrEmpty().first().id.value()},
+                        {"from a ledger: that customer, not the first", sara, sara}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        DesktopCustomerMasterDetailView view(r.initial);
+        view.resize(1366, 768);
+        view.show();
+        test::settle();
+        ASSERT_EQ(view.selectedId(), r.selected);
+        EXPECT_EQ(view.rightPane(), view.ledgerPane());
+    }
+
+    DesktopCustomerMasterDetailView view(green);
+    view.resize(1366, 768);
+    view.show();
+    test::settle();
+    EXPECT_EQ(view.ledgerPane()->balanceAmount()->text(), "Rs. 2,500");
+    EXPECT_EQ(view.ledgerPane()->balanceLabel()->text(), "You Will Give");
+    EXPECT_EQ(view.ledgerPane()->cnicChip()->text(), "CNIC: 35202-9876543-1");
+    EXPECT_EQ(view.listPane()->giveTotal()->property("tvFullText").toString(), "Rs. 2,500");
+    EXPECT_EQ(view.listPane()->getTotal()->property("tvFullText").toString(), "Rs. 1,500");
+    ASSERT_EQ(view.ledgerPane()->model()->rowCount(), 1) << "the opening balance is its one entry";
+    EXPECT_EQ(view.ledgerPane()->model()->row(0).transaction.notes, "Opening Balance");
+
+    // A search that hides the selected customer keeps its ledger; no row is highlighted.
+    QTest::keyClicks(view.listPane()->searchField(), "sara");
+    EXPECT_EQ(listed(view), QStringList{"Sara Cloth House"});
+    EXPECT_EQ(highlighted(view), -1);
+    EXPECT_EQ(view.selectedId(), green);
+    EXPECT_EQ(view.rightPane(), view.ledgerPane());
+    EXPECT_TRUE(view.listPane()->clearButton()->isVisibleTo(&view));
+    QTest::mouseClick(view.listPane()->clearButton(), Qt::LeftButton);
+    EXPECT_TRUE(view.listPane()->searchField()->text().isEmpty());
+    EXPECT_FALSE(view.listPane()->clearButton()->isVisibleTo(&view));
+    EXPECT_EQ(listed(view).size(), 3);
+
+    // The CNIC is searched too; the chips narrow by what is owed which way.
+    QTest::keyClicks(view.listPane()->searchField(), "9876543");
+    EXPECT_EQ(listed(view), QStringList{"Green Valley Store"});
+    view.listPane()->searchField()->clear();
+    QTest::mouseClick(view.listPane()->chips()[1], Qt::LeftButton);
+    EXPECT_EQ(listed(view), QStringList{"Sara Cloth House"}) << "Receivable";
+    QTest::mouseClick(view.listPane()->chips()[2], Qt::LeftButton);
+    EXPECT_EQ(listed(view), QStringList{"Green Valley Store"}) << "Payable";
+
+    // The ledger search reads the notes as stored and the amount as "2500.0"; it outlives a
+    // change of customer.
+    QTest::mouseClick(view.listPane()->chips()[0], Qt::LeftButton);
+    QTest::keyClicks(view.ledgerPane()->searchField(), "2500.0");
+    EXPECT_EQ(view.ledgerPane()->model()->rowCount(), 1);
+    view.select(sara);
+    EXPECT_EQ(view.ledgerQuery(), "2500.0");
+    EXPECT_EQ(view.ledgerPane()->model()->rowCount(), 0);
+    EXPECT_TRUE(view.ledgerPane()->emptyLabel()->isVisibleTo(&view));
+    EXPECT_EQ(view.ledgerPane()->emptyLabel()->text(), "No transaction entries found");
+}
+
+TEST_F(PartyDeskViewTest, NothingListedSelectsNothingUntilTheSearchIsCleared)
+{
+    DesktopSupplierMasterDetailView empty;
+    empty.resize(1366, 768);
+    empty.show();
+    test::settle();
+    EXPECT_FALSE(empty.selectedId());
+    EXPECT_EQ(empty.rightPane(), empty.emptyState());
+    EXPECT_EQ(empty.listPane()->shownBody()->findChild<QLabel*>("deskNoParties")->text(), "No suppliers found");
+
+    add("Ali", "0300-1111111");
+    DesktopCustomerMasterDetailView view;
+    QTest::keyClicks(view.listPane()->searchField(), "nobody");
+    view.resize(1366, 768);
+    view.show();
+    test::settle();
+    EXPECT_FALSE(view.selectedId()) << "a search that leaves no one selects no one";
+    EXPECT_EQ(view.rightPane(), view.emptyState());
+    view.listPane()->searchField()->clear();
+    test::settle();
+    EXPECT_TRUE(view.selectedId()) << "cleared: the first listed";
+}
+
+TEST_F(PartyDeskViewTest, KeyboardOnlyYouGaveIsSavedAndBothPanesFollow)
+{
+    registerEntryFormPages();
+    registerCustomerPages();
+    registerCustomerLedgerPages();
+    registerCustomerDeskPages();
+    add("Sara Cloth House", "0300-1234567");
+    add("Khalid Traders", "0321-7654321");
+    ASSERT_TRUE(test::waitUntil([] { return customersProvider().state().listOrEmpty().size() == 2; }));
+
+    RouterView router(routerProvider());
+    router.resize(1366, 768);
+    router.show();
+    routerProvider().go("/customers");
+    test::settle();
+    auto* view = router.currentPage()->findChild<DesktopCustomerMasterDetailView*>();
+    ASSERT_TRUE(view) << "the list route shows the desktop view at 1366 px";
+    router.activateWindow();
+    ASSERT_TRUE(test::waitUntil([&] { return view->selectedId().has_value(); }));
+
+    // Select the second customer from the keyboard.
+    QListView* list = view->listPane()->list();
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    const QString khalid = view->listPane()->model()->party(1).id;
+    ASSERT_EQ(view->selectedId(), khalid);
+    EXPECT_EQ(view->ledgerPane()->nameLabel()->text(), view->listPane()->model()->party(1).name);
+
+    ASSERT_TRUE(tabTo("deskYouGave"));
+    QTest::keyClick(focused(), Qt::Key_Space);
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/add-transaction"; }));
+    test::settle();
+    QTest::keyClicks(focused(), "750");
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/customers"; })) << "the save closes the form";
+    ASSERT_TRUE(test::waitUntil([&] { return view->ledgerPane()->model()->rowCount() == 1; }));
+
+    EXPECT_EQ(view->selectedId(), khalid);
+    EXPECT_EQ(view->ledgerPane()->balanceAmount()->text(), "Rs. 750");
+    EXPECT_EQ(view->ledgerPane()->balanceLabel()->text(), "You Will Get");
+    const LedgerRow& saved = view->ledgerPane()->model()->row(0);
+    EXPECT_EQ(saved.transaction.subType, TransactionSubType::creditEntry);
+    EXPECT_EQ(saved.transaction.customerId, khalid);
+    const int row = view->listPane()->model()->rowOf(khalid);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(view->listPane()->model()->party(row).balance, Money::fromRupees(750)) << "the list row follows";
+    EXPECT_EQ(view->listPane()->getTotal()->property("tvFullText").toString(), "Rs. 750");
+}
+
+TEST_F(PartyDeskViewTest, Pictures)
+{
+    add("Sara Cloth House", "0300-1234567", 1500, "35202-1234567-1");
+    const QString green = add("Green Valley Store", "0321-7654321", -2500);
+    add("Khalid Traders", "", 0);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(test::run(transactionsProvider().addTransaction({.amount = Money::fromRupees(400 + 150 * i), .customerId = green,
+                                                                      .notes = i % 2 ? QStringLiteral("Rice bags [Category:Sales]")
+                                                                                     : QStringLiteral("Cash payment"),
+                                                                      .subType = i % 2 ? TransactionSubType::creditEntry
+                                                                                       : TransactionSubType::paymentReceived})));
+    static constexpr Look looks[] = {
+        {"en_1366", false, false, 1366, 768},      {"en_1366_dark", true, false, 1366, 768},
+        {"ur_1366", false, true, 1366, 768},       {"en_1920", false, false, 1920, 1080},
+        {"ur_1920_dark", true, true, 1920, 1080},
+    };
+    renderLooks("desk_customers", [green] { return new DesktopCustomerMasterDetailView(green); }, {}, looks);
+    renderLooks("desk_suppliers_empty", [] { return new DesktopSupplierMasterDetailView(); }, {}, looks);
+}
+
+} // namespace
+} // namespace tv
