@@ -21,6 +21,9 @@
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/suppliers/screens/supplier_detail_screen.h"
 #include "features/suppliers/screens/supplier_ledger_pages.h"
+#include "features/suppliers/screens/supplier_list_screen.h"
+#include "features/suppliers/screens/supplier_pages.h"
+#include "features/parties/widgets/party_book_model.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "core/documents/report_painter.h"
@@ -129,6 +132,52 @@ TEST_F(PartyLedgerScreenTest, KeyboardEntryFromTheLedgerUpdatesBalanceAndList)
     EXPECT_TRUE(screen->filterButton()->property("tvHighlighted").toBool());
     EXPECT_EQ(screen->rowsModel()->row(1).transaction.id, newestFirst);
     test::settle();
+}
+
+TEST_F(PartyLedgerScreenTest, SupplierListToLedgerToAPaymentByKeyboardOnly)
+{
+    registerSupplierPages();
+    RouterView view(routerProvider());
+    view.resize(420, 820);
+    view.show();
+    routerProvider().go("/suppliers");
+    test::settle();
+    auto* list = view.currentPage()->findChild<SupplierListScreen*>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(test::waitUntil([&] { return list->model()->rowCount() == 1; }));
+    EXPECT_EQ(list->giveTotalLabel()->text(), "Rs. 45,000");
+    list->activateWindow();
+    list->list()->setFocus();
+    list->list()->setCurrentIndex(list->model()->index(0));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return routerProvider().location() == "/suppliers/" + supplierId; }));
+    test::settle();
+    auto* ledger = view.currentPage()->findChild<SupplierDetailScreen*>();
+    ASSERT_TRUE(ledger);
+    ASSERT_TRUE(test::waitUntil([&] { return ledger->balanceLabel()->text() == "Rs. 45000"; })) << ledger->balanceLabel()->text().toStdString();
+
+    // Paying the supplier: YOU GAVE lowers what the business owes.
+    ledger->searchField()->setFocus();
+    for (int i = 0; i < 3 && focusName() != "ledgerYouGave"; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), "ledgerYouGave");
+    press(Qt::Key_Space);
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/add-transaction"; }));
+    test::settle();
+    ASSERT_TRUE(test::waitUntil([] { return focusName() == "amountField"; }));
+    QTest::keyClicks(QApplication::focusWidget(), "750");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return routerProvider().location() == "/suppliers/" + supplierId; })) << "the save goes back";
+    ASSERT_TRUE(test::waitUntil([&] { return ledger->balanceLabel()->text() == "Rs. 44250"; })) << ledger->balanceLabel()->text().toStdString();
+    const QList<TransactionModel> entries = transactionsProvider().state().entries;
+    const auto paid = std::find_if(entries.begin(), entries.end(), [](const TransactionModel& t) { return t.amount == Money::fromRupees(750); });
+    ASSERT_NE(paid, entries.end());
+    EXPECT_EQ(paid->subType, TransactionSubType::debitEntry);
+    EXPECT_EQ(paid->supplierId, supplierId);
+
+    routerProvider().pop();
+    test::settle();
+    ASSERT_TRUE(test::waitUntil([&] { return list->giveTotalLabel()->text() == "Rs. 44,250"; })) << list->giveTotalLabel()->text().toStdString();
 }
 
 TEST_F(PartyLedgerScreenTest, SidesOfTheMoneyPerKindOfParty)
