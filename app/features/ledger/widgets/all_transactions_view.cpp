@@ -318,14 +318,30 @@ QWidget* AllTransactionsView::buildColumnHeader()
     auto* entries = label(QStringLiteral("Entries"), 12, QFont::DemiBold, holder);
     auto* gave = label(QStringLiteral("You Gave"), 12, QFont::DemiBold, holder);
     auto* got = label(QStringLiteral("You Got"), 12, QFont::DemiBold, holder);
-    gave->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    got->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    entries->setObjectName(QStringLiteral("columnEntries"));
+    gave->setObjectName(QStringLiteral("columnGave"));
+    got->setObjectName(QStringLiteral("columnGot"));
     colour(gave, AllTransactionsModel::kGave);
     colour(got, AllTransactionsModel::kGot);
     row->addWidget(entries, 5);
     row->addWidget(gave, 3);
     row->addWidget(got, 3);
+    m_columnHeader = holder;
+    holder->installEventFilter(this);
+    alignColumnHeader();
     return holder;
+}
+
+// A label aligns by its own text's direction, so English headings would stay put in a
+// right-to-left page while the painted rows mirror; the sides are set from the page's direction.
+void AllTransactionsView::alignColumnHeader()
+{
+    const bool rtl = m_columnHeader->layoutDirection() == Qt::RightToLeft;
+    const Qt::Alignment lead = Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    const Qt::Alignment trail = Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight);
+    m_columnHeader->findChild<QLabel*>(QStringLiteral("columnEntries"))->setAlignment(lead);
+    m_columnHeader->findChild<QLabel*>(QStringLiteral("columnGave"))->setAlignment(trail);
+    m_columnHeader->findChild<QLabel*>(QStringLiteral("columnGot"))->setAlignment(trail);
 }
 
 QWidget* AllTransactionsView::buildBottomBar()
@@ -388,6 +404,8 @@ void AllTransactionsView::restyle()
 
 bool AllTransactionsView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_columnHeader && event->type() == QEvent::LayoutDirectionChange)
+        alignColumnHeader();
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentIndex().isValid()) {

@@ -77,6 +77,7 @@ private:
     QWidget* buildDateRow();
     QWidget* buildSummary();
     QWidget* buildColumnHeader();
+    void alignColumnHeader();
     QWidget* buildBottomBar();
     void restyle();
     void scheduleRebuild();
@@ -105,6 +106,7 @@ private:
     QLabel* m_got = nullptr;
     QStackedWidget* m_body = nullptr;
     QListView* m_list = nullptr;
+    QWidget* m_columnHeader = nullptr;
     AllTransactionsModel* m_model = nullptr;
     QLabel* m_empty = nullptr;
     KitButton* m_pdf = nullptr;

@@ -307,6 +307,27 @@ TEST_F(AllTransactionsViewTest, WindowOf850IsTheDesktopFormAnd849TheMobileOne)
     }
 }
 
+TEST_F(AllTransactionsViewTest, ColumnHeadingsStandOverTheirColumnsInBothDirections)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        AllTransactionsScreen screen;
+        screen.setLayoutDirection(direction);
+        screen.resize(1366, 768);
+        screen.show();
+        test::settle();
+        auto* entries = screen.findChild<QLabel*>("columnEntries");
+        auto* gave = screen.findChild<QLabel*>("columnGave");
+        auto* got = screen.findChild<QLabel*>("columnGot");
+        ASSERT_TRUE(entries && gave && got);
+        const bool rtl = direction == Qt::RightToLeft;
+        // The rows paint the amounts at their column's trailing edge, mirrored in Urdu.
+        EXPECT_EQ(bool(got->alignment() & Qt::AlignLeft), rtl) << rtl;
+        EXPECT_EQ(bool(gave->alignment() & Qt::AlignLeft), rtl) << rtl;
+        EXPECT_EQ(bool(entries->alignment() & Qt::AlignRight), rtl) << rtl;
+        EXPECT_EQ(got->x() < gave->x(), rtl) << "You Got is the outermost column on the trailing side";
+    }
+}
+
 TEST_F(AllTransactionsViewTest, Pictures)
 {
     fillBook();
