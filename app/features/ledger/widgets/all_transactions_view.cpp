@@ -332,8 +332,9 @@ QWidget* AllTransactionsView::buildColumnHeader()
     return holder;
 }
 
-// A label aligns by its own text's direction, so English headings would stay put in a
-// right-to-left page while the painted rows mirror; the sides are set from the page's direction.
+// A label aligns by its own text's direction, so English headings (and the summary's entry count)
+// would stay put in a right-to-left page while the painted rows mirror; the sides are set from the
+// page's direction.
 void AllTransactionsView::alignColumnHeader()
 {
     const bool rtl = m_columnHeader->layoutDirection() == Qt::RightToLeft;
@@ -342,6 +343,8 @@ void AllTransactionsView::alignColumnHeader()
     m_columnHeader->findChild<QLabel*>(QStringLiteral("columnEntries"))->setAlignment(lead);
     m_columnHeader->findChild<QLabel*>(QStringLiteral("columnGave"))->setAlignment(trail);
     m_columnHeader->findChild<QLabel*>(QStringLiteral("columnGot"))->setAlignment(trail);
+    if (m_entries)
+        m_entries->setAlignment(lead);
 }
 
 QWidget* AllTransactionsView::buildBottomBar()

@@ -324,6 +324,7 @@ TEST_F(AllTransactionsViewTest, ColumnHeadingsStandOverTheirColumnsInBothDirecti
         EXPECT_EQ(bool(got->alignment() & Qt::AlignLeft), rtl) << rtl;
         EXPECT_EQ(bool(gave->alignment() & Qt::AlignLeft), rtl) << rtl;
         EXPECT_EQ(bool(entries->alignment() & Qt::AlignRight), rtl) << rtl;
+        EXPECT_EQ(bool(screen.findChild<QLabel*>("entriesCount")->alignment() & Qt::AlignRight), rtl) << rtl;
         EXPECT_EQ(got->x() < gave->x(), rtl) << "You Got is the outermost column on the trailing side";
     }
 }
