@@ -6,6 +6,7 @@
 // laid out and painted on the report thread while the GUI thread keeps ticking; goal under 10 s.
 // Figures are medians of rounds, printed, never checked.
 #include "bench_rounds.h"
+#include "gui_gap_watch.h"
 
 #include "core/documents/report_painter.h"
 #include "core/documents/report_theme.h"
@@ -182,19 +183,9 @@ int main(int argc, char** argv)
         book.append({bookLedger.transactionAt(i), bookLedger.partyNameAt(i), bookLedger.isYouGotAt(i)});
     int pages = 0;
     const Rounds books = runRounds(kBookRounds, [&](Rounds& r) {
-        QElapsedTimer sinceTick;
-        double longestGap = 0;
-        QTimer heartbeat;
-        heartbeat.setInterval(kTickMs);
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        sinceTick.start();
-        heartbeat.start();
+        bench::GuiGapWatch watch(kTickMs);
         pages = QCoro::waitFor(buildBook(book, r));
-        heartbeat.stop();
-        r.record("stall", longestGap);
+        r.record("stall", watch.stop());
     });
     std::printf("ledger book of %lld entries, %d pages, on the report thread (goal < 10 s):\n", qlonglong(book.size()), pages);
     std::printf("  total  %s\n  layout %s\n  paint  %s\n  GUI thread's longest gap between %d ms ticks: %s\n",

@@ -3,6 +3,7 @@
 // search (the list searched, filtered and sorted, handed to a list view and a frame painted).
 // Goals: the PDF under 10 s, a keystroke under 16 ms. Figures are medians of rounds, never checked.
 #include "bench_rounds.h"
+#include "gui_gap_watch.h"
 
 #include "core/documents/report_background.h"
 #include "core/documents/report_painter.h"
@@ -110,19 +111,9 @@ int main(int argc, char** argv)
 
     PdfRun run;
     const bench::Rounds pdf = bench::runRounds(kPdfRounds, [&](bench::Rounds& r) {
-        QElapsedTimer sinceTick;
-        double longestGap = 0;
-        QTimer heartbeat;
-        heartbeat.setInterval(kTickMs);
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        sinceTick.start();
-        heartbeat.start();
+        bench::GuiGapWatch watch(kTickMs);
         run = QCoro::waitFor(buildPdf(list, r));
-        heartbeat.stop();
-        r.record("stall", longestGap);
+        r.record("stall", watch.stop());
     });
     std::printf("party-list PDF of %d parties on the report worker (goal < 10 s): %d pages, %.1f MB, %d progress reports\n", kParties,
                 run.pages, double(run.bytes) / 1e6, run.progressCalls);

@@ -2,6 +2,7 @@
 // report worker, then painted to PDF bytes there, each awaited from the GUI thread while a timer
 // ticks on it. The goal is under 10 s for both together; the figures are printed, never checked.
 #include "bench_rounds.h"
+#include "gui_gap_watch.h"
 
 #include "core/documents/report_background.h"
 #include "core/documents/report_painter.h"
@@ -92,20 +93,9 @@ int main(int argc, char** argv)
 
     Built built;
     const bench::Rounds rounds = bench::runRounds(kRounds, [&](bench::Rounds& r) {
-        QElapsedTimer sinceTick;
-        double longestGap = 0;
-        QTimer heartbeat;
-        heartbeat.setInterval(kTickMs);
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        sinceTick.start();
-        heartbeat.start();
+        bench::GuiGapWatch watch(kTickMs);
         built = QCoro::waitFor(buildReport(rows, r));
-        heartbeat.stop();
-        longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
-        r.record("stall", longestGap);
+        r.record("stall", watch.stop());
     });
     std::printf("report of %d pages, %lld rows, built on the report worker (goal < 10 s), %.1f MB:\n", built.pages,
                 qlonglong(rows.size()), double(built.bytes) / 1e6);
