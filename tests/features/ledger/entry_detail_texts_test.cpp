@@ -81,8 +81,8 @@ TEST(EntryDetailTexts, NotesCategoryAndFigures)
         EXPECT_EQ(category(t), r.category);
     }
     EXPECT_EQ(groupedRupees(Money::fromRupees(2500000)), "2,500,000");
-    EXPECT_EQ(wholeRupees(2500000.0), "2500000") << "the running balance is not grouped";
-    EXPECT_EQ(wholeRupees(-1234.5), "1235") << "no sign, half away from zero";
+    EXPECT_EQ(wholeRupees(Money::fromRupees(2500000)), "2500000") << "the running balance is not grouped";
+    EXPECT_EQ(wholeRupees(*Money::fromDouble(-1234.5)), "1235") << "no sign, half away from zero";
     EXPECT_EQ(avatarLetter(""), "?");
     EXPECT_EQ(avatarLetter("ali"), "A");
     EXPECT_EQ(pageDateText(detailEntry("t").transactionDate), "Wed, 16 Dec 26 · 1:05 PM");

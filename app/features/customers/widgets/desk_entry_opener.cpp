@@ -9,7 +9,7 @@ decltype(PartyDeskHooks::openEntry) deskEntryDetailOpener()
     return [](QWidget* context, std::optional<LinkedPartyInfo> linked, QString partyName, TransactionModel entry,
               Money runningBalance) -> QCoro::Task<QVariant> {
         auto task = DesktopTransactionDetailDialog::show(context, std::move(linked), std::move(partyName), std::move(entry),
-                                                         runningBalance.toDouble());
+                                                         runningBalance);
         const TransactionDetailAnswer answer = co_await std::move(task);
         switch (answer) {
         case TransactionDetailAnswer::edit: co_return QVariant(QStringLiteral("edit"));

@@ -97,7 +97,7 @@ TransactionDetailScreen::Inputs TransactionDetailScreen::Inputs::fromPageArgs(co
     in.entry = *entry;
     in.partyName = extra::text(args, QStringLiteral("partyName")).value_or(QStringLiteral("Unknown"));
     const QVariant balance = args.value(QStringLiteral("runningBalance"));
-    in.runningBalance = extra::isNumber(balance) ? balance.toDouble() : 0.0;
+    in.runningBalance = extra::isNumber(balance) ? Money::fromDouble(balance.toDouble()).value_or(Money{}) : Money{};
     const QVariant linked = args.value(QStringLiteral("linkedParty"));
     if (extra::isRecord(linked, "tv::LinkedPartyInfo"))
         in.linkedParty = linked.value<LinkedPartyInfo>();
@@ -303,7 +303,7 @@ void TransactionDetailScreen::refresh()
     {
         auto* row = new QHBoxLayout;
         row->addWidget(detailLabel(QStringLiteral("Running Balance"), kDetailMuted, 13, 600, m_card), 1);
-        const QColor colour = m_inputs.runningBalance >= 0 ? kDetailGotGreen : kDetailGaveRed;
+        const QColor colour = !m_inputs.runningBalance.isNegative() ? kDetailGotGreen : kDetailGaveRed;
         row->addWidget(detailLabel(QStringLiteral("Rs ") + entry_detail::wholeRupees(m_inputs.runningBalance), colour, 15, 700, m_card,
                                    "detailRunningBalance"));
         addRow(padded(row));

@@ -26,7 +26,7 @@ public:
     struct Inputs {
         TransactionModel entry;
         QString partyName = QStringLiteral("Unknown");
-        double runningBalance = 0;
+        Money runningBalance{};
         std::optional<LinkedPartyInfo> linkedParty{};
 
         // The route's arguments: "transaction" (the record or its JSON map), "partyName",

@@ -87,11 +87,6 @@ QString wholeRupees(Money amount)
     return QString::number(r < 0 ? -r : r);
 }
 
-QString wholeRupees(double amount)
-{
-    return wholeRupees(Money::fromDouble(amount).value_or(Money{}));
-}
-
 QString groupedRupees(Money amount)
 {
     return english().toString(roundedRupees(amount.paisas()));

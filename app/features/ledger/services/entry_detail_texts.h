@@ -32,7 +32,6 @@ QString avatarLetter(const QString& name);
 
 // Whole rupees, rounded half away from zero, without grouping or sign ("2500000").
 QString wholeRupees(Money amount);
-QString wholeRupees(double amount);
 // Whole rupees with thousands grouped ("2,500,000").
 QString groupedRupees(Money amount);
 

@@ -91,7 +91,7 @@ DesktopTransactionDetailDialog::DesktopTransactionDetailDialog(Inputs inputs, QW
 }
 
 QCoro::Task<TransactionDetailAnswer> DesktopTransactionDetailDialog::show(QWidget* host, std::optional<LinkedPartyInfo> linkedParty,
-                                                                          QString partyName, TransactionModel entry, double runningBalance)
+                                                                          QString partyName, TransactionModel entry, Money runningBalance)
 {
     QPointer<DesktopTransactionDetailDialog> dialog = new DesktopTransactionDetailDialog(
         Inputs{.entry = std::move(entry), .partyName = std::move(partyName), .runningBalance = runningBalance,
@@ -173,7 +173,7 @@ void DesktopTransactionDetailDialog::build()
     who->setSpacing(2);
     who->addWidget(styled(m_inputs.partyName, QStringLiteral("color: %1; font-size: 15px; font-weight: 600;").arg(look.text.name()),
                           summary, "detailPartyName"));
-    const QColor balanceColour = m_inputs.runningBalance >= 0 ? kGotGreen : kGaveRed;
+    const QColor balanceColour = !m_inputs.runningBalance.isNegative() ? kGotGreen : kGaveRed;
     who->addWidget(styled(QStringLiteral("Running Bal: Rs. ") + entry_detail::wholeRupees(m_inputs.runningBalance),
                           QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(balanceColour.name()), summary,
                           "detailRunningBalance"));

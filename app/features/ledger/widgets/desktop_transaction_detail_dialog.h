@@ -27,7 +27,7 @@ public:
     struct Inputs {
         TransactionModel entry;
         QString partyName;
-        double runningBalance = 0;
+        Money runningBalance{};
         // Shown as given: the dialog neither looks one up nor hides the ledger's own party.
         std::optional<LinkedPartyInfo> linkedParty{};
     };
@@ -36,7 +36,7 @@ public:
 
     // Opens the dialog over host's window and completes with its answer.
     static QCoro::Task<TransactionDetailAnswer> show(QWidget* host, std::optional<LinkedPartyInfo> linkedParty,
-                                                     QString partyName, TransactionModel entry, double runningBalance);
+                                                     QString partyName, TransactionModel entry, Money runningBalance);
 
     TransactionDetailAnswer answer() const { return m_answer; }
     const Inputs& inputs() const { return m_inputs; }

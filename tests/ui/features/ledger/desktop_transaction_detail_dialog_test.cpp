@@ -33,10 +33,10 @@ public:
         test::settle();
         EntryDetailTest::TearDown();
     }
-    void show(const TransactionModel& entry, std::optional<LinkedPartyInfo> linked = std::nullopt, double balance = 1500)
+    void show(const TransactionModel& entry, std::optional<LinkedPartyInfo> linked = std::nullopt, Money balance = Money::fromRupees(1500))
     {
         answered = false;
-        startDetached([](DesktopTransactionDetailDialogTest* t, TransactionModel e, std::optional<LinkedPartyInfo> l, double b) -> QCoro::Task<> {
+        startDetached([](DesktopTransactionDetailDialogTest* t, TransactionModel e, std::optional<LinkedPartyInfo> l, Money b) -> QCoro::Task<> {
             t->answer = co_await DesktopTransactionDetailDialog::show(&t->host, l, QStringLiteral("Ali Raza"), e, b);
             t->answered = true;
         }(this, entry, linked, balance));
@@ -107,7 +107,7 @@ TEST_F(DesktopTransactionDetailDialogTest, ShowsTheEntryAndOnlyWhatTheDeviceMayD
 {
     TransactionModel entry = storedEntry("s1");
     entry.amount = Money::fromRupees(2500000);
-    show(entry, LinkedPartyInfo{LinkedPartyInfo::kCustomer, QStringLiteral("c-ali"), QStringLiteral("Ali Raza")}, -1234.5);
+    show(entry, LinkedPartyInfo{LinkedPartyInfo::kCustomer, QStringLiteral("c-ali"), QStringLiteral("Ali Raza")}, *Money::fromDouble(-1234.5));
     EXPECT_EQ(text("detailTitle"), "You Gave (Debit)");
     EXPECT_EQ(text("detailDate"), "Wednesday, 16 Dec 2026 • 01:05 PM");
     EXPECT_EQ(text("detailAmount"), "Rs. 2,500,000");
@@ -162,7 +162,7 @@ TEST_F(DesktopTransactionDetailDialogTest, Pictures)
         useTheme(look.dark);
         qApp->setLayoutDirection(look.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         host.resize(look.width, look.height);
-        show(entry, LinkedPartyInfo{LinkedPartyInfo::kBank, QStringLiteral("b1"), QStringLiteral("HBL Main Branch")}, -1500);
+        show(entry, LinkedPartyInfo{LinkedPartyInfo::kBank, QStringLiteral("b1"), QStringLiteral("HBL Main Branch")}, Money::fromRupees(-1500));
         test::waitUntil([this] { return !dialog()->findChild<DesktopAttachmentPreview*>()->isLoading(); });
         test::settle();
         test::renderPng(host, QStringLiteral("transaction_detail_dialog_") + QLatin1String(look.name), look.width, look.height);

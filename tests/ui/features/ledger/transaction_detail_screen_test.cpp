@@ -310,7 +310,7 @@ TEST_F(TransactionDetailScreenTest, Pictures)
     renderLooks(
         "transaction_detail",
         [&]() -> QWidget* {
-            auto* screen = new TransactionDetailScreen({.entry = entry, .partyName = "Ali Raza", .runningBalance = -1500,
+            auto* screen = new TransactionDetailScreen({.entry = entry, .partyName = "Ali Raza", .runningBalance = Money::fromRupees(-1500),
                                                         .linkedParty = LinkedPartyInfo::fromMap(linked)});
             return screen;
         },
