@@ -24,6 +24,7 @@
 #include "support/test_paths.h"
 #include "ui/features/screen_test.h"
 
+#include <QtCore/QPointer>
 #include <QtPdf/QPdfDocument>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -231,7 +232,8 @@ TEST_F(AllTransactionsViewTest, ReportButtonsHandTheListedRowsToTheLedgerBook)
             QTest::mouseClick(row.button, Qt::LeftButton);
         EXPECT_EQ(SnackBar::lastText(), row.snack) << row.what;
         ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; }, std::chrono::seconds(20))) << row.what;
-        PdfPreviewDialog* preview = shownPreview();
+        // The preview deletes itself once closed: hold it by a guarded pointer.
+        QPointer<PdfPreviewDialog> preview = shownPreview();
         EXPECT_EQ(preview->fileName(), QStringLiteral("LedgerBook_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
                                            + QStringLiteral(".pdf"));
         const QString text = pdfText(*preview);
@@ -240,8 +242,7 @@ TEST_F(AllTransactionsViewTest, ReportButtonsHandTheListedRowsToTheLedgerBook)
         EXPECT_EQ(text.contains(QStringLiteral("Ali (rice 10 kg)")), row.hasOldEntry) << row.what;
         preview->close();
         EXPECT_TRUE(test::waitUntil([&] { return !view.reportProgress()->isVisible(); })) << row.what;
-        preview->deleteLater();
-        test::settle();
+        EXPECT_TRUE(test::waitUntil([&] { return preview.isNull(); })) << row.what;
     }
 }
 
