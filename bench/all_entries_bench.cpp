@@ -5,6 +5,7 @@
 // change with its first screen under 100 ms. Then a 20,000-entry ledger book (about 500 pages)
 // laid out and painted on the report thread while the GUI thread keeps ticking; goal under 10 s.
 // Figures are medians of rounds, printed, never checked.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "gui_gap_watch.h"
 
@@ -133,6 +134,7 @@ QCoro::Task<int> buildBook(const QList<LedgerBookEntry>& entries, Rounds& r)
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,6 +1,7 @@
 // Throughput of the backend against PostgreSQL used directly: a bulk upsert of 10,000 rows in
 // one request and a pull of 50,000 rows, each timed through talvoro-backend and through libpq
 // with the same rows. Prints the ratios; never fails on a number.
+#include "core/utils/local_time_zone.h"
 #include "support/backend_harness.h"
 
 #include <QtCore/QCoreApplication>
@@ -45,6 +46,7 @@ double directMs(PGconn* c, const QByteArray& sql, const QByteArray& param)
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     QString why;
     BackendHarness* h = BackendHarness::instance(&why);

@@ -3,6 +3,7 @@
 // clients against one client in the same run (throughput ratio, the 50's p99 against the one's
 // p50), and the 50 clients again with a heavy embed query running alongside. The phases take
 // turns in every round; each figure is the median of the rounds. Prints; never fails on a number.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "support/backend_harness.h"
 
@@ -259,6 +260,7 @@ std::optional<Shop> openShop(BackendHarness& h, int n)
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     QString why;
     BackendHarness* h = BackendHarness::instance(&why);

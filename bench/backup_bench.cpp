@@ -2,6 +2,7 @@
 // database (every row queued for the backend), as the backup service runs them: the database work
 // on its worker, the GUI thread free. Per round: the time each takes, and the longest the GUI
 // thread's event loop went without running (a timer ticking every 4 ms measures the gaps).
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
@@ -47,6 +48,7 @@ void fill(SqliteConnection& c)
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     test::installFakePlugins();
 

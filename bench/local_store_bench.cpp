@@ -2,6 +2,7 @@
 // queue entry while 0, 1,000 and 10,000 changes already wait (with no backend configured, and with
 // a backend configured that cannot be reached), and reading 100,000 rows back. Subject and raw
 // baseline take turns in one process; each figure is a median over rounds. Prints the ratios.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
@@ -241,6 +242,7 @@ void readFigures(const QString& home)
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     test::installFakePlugins();

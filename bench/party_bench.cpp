@@ -3,6 +3,7 @@
 // with its cash mirror, then in the engine); one party's 10,000 entries with their running
 // balance; and the unified party list of 20,000 parties searched, filtered and sorted per
 // keystroke. Each figure is a median of rounds.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "features/cashbook/models/cash_entry_model.h"
 #include "features/customers/models/customer_model.h"
@@ -163,6 +164,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     std::printf("party_bench: %d customers, %d suppliers, %d entries\n", kCustomers, kSuppliers, kEntries);
     const World w = makeWorld();

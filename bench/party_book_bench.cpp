@@ -3,6 +3,7 @@
 // search, by name and by phone, with and without a balance filter. The engine's balances are warm,
 // as they are once the shop's data is loaded; the cold first pass is printed once beside them.
 // Each figure is a median of rounds.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "features/customers/models/customer_model.h"
 #include "features/ledger/services/party_ledger.h"
@@ -28,6 +29,7 @@ const TransactionSubType kBookSubTypes[] = {TransactionSubType::creditEntry, Tra
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     std::printf("party_book_bench: %d customers, %d entries\n", kCustomers, kEntries);
     QRandomGenerator rng(7);

@@ -1,6 +1,7 @@
 // The desktop ledger pane of a customer with 10,000 entries: the entries with their running
 // balance from the ledger engine, the ledger search over them, and the pane opened on them (its
 // model filled, laid out and painted at 1366 x 768). Each figure is a median of rounds.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "core/app_context.h"
 #include "features/ledger/services/party_ledger.h"
@@ -24,6 +25,7 @@ constexpr int kRounds = 11;
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -2,6 +2,7 @@
 // (with its progress reported) while the GUI thread keeps ticking, and one keystroke of the hub's
 // search (the list searched, filtered and sorted, handed to a list view and a frame painted).
 // Goals: the PDF under 10 s, a keystroke under 16 ms. Figures are medians of rounds, never checked.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "gui_gap_watch.h"
 
@@ -102,6 +103,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

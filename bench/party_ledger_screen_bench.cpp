@@ -2,6 +2,7 @@
 // worked out from the stores (running balances, the listed order) and the first picture painted,
 // before the reload of the stores it starts (the entries here live in memory only).
 // Also a keystroke in its search. Each figure is a median of rounds.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "core/app_context.h"
 #include "features/customers/screens/customer_detail_screen.h"
@@ -53,6 +54,7 @@ QList<TransactionModel> ledgerOf(const QString& customer)
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     test::installFakePlugins();

@@ -1,6 +1,7 @@
 // The product store at the size of a big shop: 100,000 products loaded from the local file at start
 // (the whole load, and the longest the event loop went without turning during it), and the
 // counter's search over their names, one keystroke at a time. Each figure is a median of rounds.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
@@ -89,6 +90,7 @@ double longestStallOf(F&& call)
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     test::installFakePlugins();

@@ -3,6 +3,7 @@
 // the inserting shop, so each row goes to every one of them) while earlier rows still fan out,
 // and how long one row takes to reach the last socket. Prints medians over rounds; never fails
 // on a number.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "support/backend_harness.h"
 
@@ -101,6 +102,7 @@ double insertMs(const QString& base, const Shop& shop, int i)
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     raiseOpenFileLimit();
     QCoreApplication app(argc, argv);
     QString why;

@@ -2,6 +2,7 @@
 // PDF bytes round after round. The goal is under 20 ms for one; the figures are printed, never checked.
 // Every round is the counter's next bill (its own number, so its own barcode and slip QR) with the
 // shop's usual logo, taking turns with a bill whose logo the renderer has not seen before.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 
 #include "core/documents/report_painter.h"
@@ -69,6 +70,7 @@ ReceiptDocumentData fortyLines()
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -1,6 +1,7 @@
 // A 500-page cash-book-like report built the way the application builds one: laid out on the
 // report worker, then painted to PDF bytes there, each awaited from the GUI thread while a timer
 // ticks on it. The goal is under 10 s for both together; the figures are printed, never checked.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "gui_gap_watch.h"
 
@@ -84,6 +85,7 @@ QCoro::Task<Built> buildReport(const QList<QStringList>& rows, bench::Rounds& r)
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

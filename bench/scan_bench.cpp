@@ -2,6 +2,7 @@
 // lookup of the same code (SELECT by business and barcode on idx_products_barcode). The goals:
 // at most twice the SQLite lookup and under 1 ms per scan. The index's build is timed apart: it
 // runs when the product codes change, not per scan. Figures are printed, never checked.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 
 #include "core/offline/offline_database.h"
@@ -60,6 +61,7 @@ void fillTable(SqliteConnection& db, const QList<ProductModel>& products)
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const auto db = OfflineDatabase::openFile(dir.filePath(QStringLiteral("bench.db")));

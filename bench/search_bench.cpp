@@ -3,6 +3,7 @@
 // answer; a fresh first letter reads its fragment's list). The goal is under 16 ms per keystroke,
 // one frame; the figures are printed, never checked. The index's build is timed apart: it runs
 // once when the lists change, not per key.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 
 #include "features/shell/services/search_index.h"
@@ -56,6 +57,7 @@ QList<SearchCustomer> customers()
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     const QList<SearchEntry> list = entries();
     const QList<SearchCustomer> people = customers();

@@ -3,6 +3,7 @@
 // merging a 50,000-row pull (vs a raw sqlite3 one-transaction upsert of the same columns), with
 // the GUI thread's longest stall while a pull runs. Connectivity is set as the running app sets
 // it; subject and baseline take turns in one process. Prints the ratios.
+#include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
@@ -127,6 +128,7 @@ int localCount(const QString& business)
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QString why;

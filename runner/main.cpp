@@ -1,5 +1,6 @@
 // The desktop program: creates the window, registers the native plugins, loads the application
 // library from the data folder beside it and runs the event loop.
+#include "core/utils/local_time_zone.h"
 #include "core/platform/linux/register_linux_plugins.h"
 #include "host_application.h"
 #include "window_placement.h"
@@ -45,6 +46,7 @@ void scheduleTestExit(QWidget& window)
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     if (!hasDisplay())
         return fail(QStringLiteral("cannot open the window: no display (set DISPLAY or QT_QPA_PLATFORM)"));
 

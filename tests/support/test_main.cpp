@@ -1,4 +1,5 @@
 // The main of every test executable: the offscreen application, then GoogleTest.
+#include "core/utils/local_time_zone.h"
 #include "startup/synced_tables.h"
 
 #include <QtCore/QtGlobal>
@@ -16,6 +17,7 @@ using TestApplication = QGuiApplication;
 
 int main(int argc, char** argv)
 {
+    tv::readLocalTimeZoneOnce();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef TALVORO_WIDGET_TESTS
