@@ -3,6 +3,7 @@
 // counter's search over their names, one keystroke at a time. Each figure is a median of rounds.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
+#include "gui_gap_watch.h"
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/row_writer.h"
@@ -70,20 +71,9 @@ void fillProducts(SqliteConnection& c)
 template <typename F>
 double longestStallOf(F&& call)
 {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longest = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    tick.start();
+    GuiGapWatch watch(1);
     call();
-    longest = std::max(longest, clock.elapsed() - last);
-    return double(longest);
+    return watch.stop();
 }
 
 } // namespace
@@ -110,6 +100,21 @@ int main(int argc, char** argv)
         std::printf("loadProducts of %lld products: %s (goal < 1000 ms); longest event-loop stall during it %s (a frame is 16 ms)\n",
                     static_cast<long long>(store.state().list().size()), describe(load.spread("load")).c_str(),
                     describe(load.spread("stall")).c_str());
+
+        // A sale at the counter moves one product's stock; the keystroke and the scan after it
+        // must not pay for the whole catalogue again.
+        const QString sold = store.state().list().at(kProducts / 2).id;
+        const Rounds sale = runRounds(kSearchRounds, [&](Rounds& r) {
+            r.record("stall", longestStallOf([&] {
+                r.time("movement", [&] { QCoro::waitFor(store.adjustStock(sold, -1)); });
+            }));
+            r.time("keystroke", [&] { store.searchProducts(QStringLiteral("milk")); });
+            r.time("scan", [&] { store.resolveScannedCode(QStringLiteral("8961000050000")); });
+        });
+        std::printf("a sale of one item with %d products: the stock movement %s, longest event-loop stall during it %s; "
+                    "the next keystroke %s, the next scan %s\n",
+                    kProducts, describe(sale.spread("movement")).c_str(), describe(sale.spread("stall")).c_str(),
+                    describe(sale.spread("keystroke")).c_str(), describe(sale.spread("scan")).c_str());
 
         const QStringList typed{"m", "mi", "mil", "milk", "milk ", "milk t", "milk te", "milk tea"};
         qsizetype hits = 0;

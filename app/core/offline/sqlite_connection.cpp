@@ -93,6 +93,44 @@ QVariant cellValue(sqlite3_stmt* s, int i, bool flag)
 
 } // namespace
 
+int SqliteCells::count() const
+{
+    return sqlite3_column_count(m_s);
+}
+
+QString SqliteCells::name(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_s, i));
+}
+
+SqliteCells::Kind SqliteCells::kind(int i) const
+{
+    switch (sqlite3_column_type(m_s, i)) {
+    case SQLITE_INTEGER: return Kind::integer;
+    case SQLITE_FLOAT: return Kind::real;
+    case SQLITE_TEXT: return Kind::text;
+    case SQLITE_BLOB: return Kind::blob;
+    default: return Kind::null;
+    }
+}
+
+qint64 SqliteCells::integer(int i) const
+{
+    return sqlite3_column_int64(m_s, i);
+}
+
+double SqliteCells::real(int i) const
+{
+    return sqlite3_column_double(m_s, i);
+}
+
+QByteArrayView SqliteCells::bytes(int i) const
+{
+    // sqlite counts the bytes of the form last asked for, so the text is asked for first.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_s, i));
+    return QByteArrayView(data, sqlite3_column_bytes(m_s, i));
+}
+
 // A statement from the cache, reset and unbound again when the use ends.
 struct SqliteConnection::CachedStatement {
     sqlite3_stmt* s;
@@ -227,6 +265,20 @@ QList<LocalRow> SqliteConnection::rows(const QByteArray& sql, const QVariantList
         out.append(LocalRow(shared, std::move(values)));
     }
     return out;
+}
+
+qsizetype SqliteConnection::eachRow(const QByteArray& sql, const QVariantList& binds,
+                                    const std::function<void(const SqliteCells&)>& visit)
+{
+    CachedStatement st = prepare(sql);
+    bind(m_db, st.s, binds);
+    const SqliteCells cells(st.s);
+    qsizetype n = 0;
+    while (nextRow(m_db, st.s)) {
+        visit(cells);
+        ++n;
+    }
+    return n;
 }
 
 QVariant SqliteConnection::scalar(const QByteArray& sql, const QVariantList& binds)

@@ -4,20 +4,43 @@
 // above catch them and answer their documented empty results.
 #include "local_row.h"
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 
+#include <functional>
 #include <stdexcept>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tv {
 
 struct SqliteError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// The current row of a stepping read, read cell by cell where it lies: no list or map is built
+// for the row, so a read of many thousands of rows can turn each into its record at once.
+class SqliteCells {
+public:
+    enum class Kind { null, integer, real, text, blob };
+    explicit SqliteCells(sqlite3_stmt* statement) : m_s(statement) {}
+
+    int count() const;
+    QString name(int i) const;
+    Kind kind(int i) const;
+    qint64 integer(int i) const;
+    double real(int i) const;
+    // A text or blob cell's bytes (UTF-8 for text) where they lie: valid only while the row is
+    // the current one.
+    QByteArrayView bytes(int i) const;
+
+private:
+    sqlite3_stmt* m_s;
 };
 
 class SqliteConnection {
@@ -38,6 +61,8 @@ public:
     QList<QVariantMap> query(const QByteArray& sql, const QVariantList& binds = {}, const QStringList& flagColumns = {});
     // The same as rows sharing one list of column names: for reads of many rows.
     QList<LocalRow> rows(const QByteArray& sql, const QVariantList& binds = {}, const QStringList& flagColumns = {});
+    // Hands each row to the visitor while it is the current one; answers how many there were.
+    qsizetype eachRow(const QByteArray& sql, const QVariantList& binds, const std::function<void(const SqliteCells&)>& visit);
     QVariant scalar(const QByteArray& sql, const QVariantList& binds = {});
 
     // The table's columns in order (empty when it does not exist), cached until the layout changes.

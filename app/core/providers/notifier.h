@@ -2,6 +2,8 @@
 // A notifier holds one state value; replacing it announces changed() to every watcher.
 #include <QtCore/QObject>
 
+#include <utility>
+
 namespace tv {
 
 class Notifier : public QObject {
@@ -26,6 +28,11 @@ public:
         m_state = std::move(state);
         emit changed();
     }
+
+protected:
+    // Moves the state out for a change in place that setState then publishes: a value shared
+    // with nobody else is changed without being copied. Until then state() is the empty value.
+    State takeState() { return std::exchange(m_state, State{}); }
 
 private:
     State m_state;

@@ -38,5 +38,35 @@ TEST(LocalRowTest, RowsAgreeWithTheMapFormOfTheSameRead)
     EXPECT_FALSE(rows.first().contains("missing"));
 }
 
+// The cell-by-cell read hands over each row as it is stepped to, with the kinds and bytes the
+// file holds, and fails like any other statement.
+TEST(LocalRowTest, SteppedRowsShowEachCellAsTheFileHoldsIt)
+{
+    SqliteConnection c(QStringLiteral(":memory:"));
+    c.exec("CREATE TABLE t (id TEXT, n INTEGER, x REAL, b BLOB, note TEXT)");
+    c.run("INSERT INTO t VALUES ('a', 2, 1.5, x'00ff', 'دودھ')");
+    c.run("INSERT INTO t VALUES ('b', NULL, NULL, NULL, '')");
+    QStringList seen;
+    const qsizetype n = c.eachRow("SELECT * FROM t WHERE id >= ? ORDER BY id", {QStringLiteral("a")}, [&](const SqliteCells& row) {
+        ASSERT_EQ(row.count(), 5);
+        EXPECT_EQ(row.name(4), QStringLiteral("note"));
+        QStringList cells;
+        for (int i = 0; i < row.count(); ++i) {
+            switch (row.kind(i)) {
+            case SqliteCells::Kind::null: cells << QStringLiteral("null"); break;
+            case SqliteCells::Kind::integer: cells << QString::number(row.integer(i)); break;
+            case SqliteCells::Kind::real: cells << QString::number(row.real(i)); break;
+            case SqliteCells::Kind::text: cells << QString::fromUtf8(row.bytes(i)); break;
+            case SqliteCells::Kind::blob: cells << QString::fromLatin1(row.bytes(i).toByteArray().toHex()); break;
+            }
+        }
+        seen << cells.join(u'|');
+    });
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("a|2|1.5|00ff|دودھ"), QStringLiteral("b|null|null|null|")}));
+    EXPECT_EQ(c.eachRow("SELECT * FROM t WHERE id = 'none'", {}, [](const SqliteCells&) { ADD_FAILURE(); }), 0);
+    EXPECT_THROW(c.eachRow("SELECT * FROM missing", {}, [](const SqliteCells&) {}), SqliteError);
+}
+
 } // namespace
 } // namespace tv

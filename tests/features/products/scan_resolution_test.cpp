@@ -51,6 +51,20 @@ QList<ProductModel> shelf()
     return list;
 }
 
+// The shelf's products spread, in their order, among 20,000 others: a list this long is indexed
+// on several threads.
+QList<ProductModel> shelfAmongOthers()
+{
+    const QList<ProductModel> own = shelf();
+    QList<ProductModel> list;
+    for (int i = 0; i < 20000; ++i) {
+        if (i % 1250 == 0 && i / 1250 < own.size())
+            list.append(own.at(i / 1250));
+        list.append(product(QStringLiteral("other-%1").arg(i), QStringLiteral("Other %1").arg(i), QStringLiteral("X%1").arg(i)));
+    }
+    return list;
+}
+
 TEST(ScanResolutionTest, EachScanFindsItsProduct)
 {
     struct Row {
@@ -83,18 +97,25 @@ TEST(ScanResolutionTest, EachScanFindsItsProduct)
         {"\r\n\t  ", nullptr},
         {"1234567-8", "full"},                         // separators before the check-digit rule
     };
-    ScanResolution scan;
-    const QList<ProductModel> list = shelf();
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.scan);
-        const auto match = scan.resolve(list, QString::fromLatin1(row.scan));
-        if (!row.product) {
-            EXPECT_FALSE(match) << "found " << (match ? match->product.id.toStdString() : "");
-            continue;
+    for (const QList<ProductModel>& list : {shelf(), shelfAmongOthers()}) {
+        SCOPED_TRACE(list.size());
+        ScanResolution scan;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.scan);
+            const auto match = scan.resolve(list, QString::fromLatin1(row.scan));
+            if (!row.product) {
+                EXPECT_FALSE(match) << "found " << (match ? match->product.id.toStdString() : "");
+                continue;
+            }
+            ASSERT_TRUE(match);
+            EXPECT_EQ(match->product.id, row.product);
+            EXPECT_EQ(match->variation ? match->variation->id : QString(), QString::fromLatin1(row.variation ? row.variation : ""));
         }
-        ASSERT_TRUE(match);
-        EXPECT_EQ(match->product.id, row.product);
-        EXPECT_EQ(match->variation ? match->variation->id : QString(), QString::fromLatin1(row.variation ? row.variation : ""));
+        if (list.size() > shelf().size()) {
+            const auto other = scan.resolve(list, QStringLiteral("x-19999"));
+            ASSERT_TRUE(other);
+            EXPECT_EQ(other->product.id, QStringLiteral("other-19999"));
+        }
     }
 }
 

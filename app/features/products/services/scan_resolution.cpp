@@ -2,6 +2,11 @@
 
 #include "barcode_digits.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtCore/QThread>
+
+#include <vector>
+
 namespace tv {
 
 namespace {
@@ -67,28 +72,49 @@ bool sameCodes(const QList<ProductModel>& a, const QList<ProductModel>& b)
 
 } // namespace
 
+// The normalised codes of a list. A large list is indexed on several threads: first each
+// product's keys are worked out, a range of products per thread, then each thread fills the
+// table of one share of the keys (by their hash), walking all keys in list order so that the
+// earliest code still wins.
 class ScanResolution::Index {
 public:
     explicit Index(const QList<ProductModel>& products);
 
     Ref lookup(const QString& key, Strength form) const
     {
-        const auto it = m_entries.constFind(key);
-        return it == m_entries.constEnd() ? Ref{} : it->forms[int(form)];
+        const Entry* e = find(key);
+        return e ? e->forms[int(form)] : Ref{};
     }
     Ref name(const QString& key) const
     {
-        const auto it = m_entries.constFind(key);
-        return it == m_entries.constEnd() ? Ref{} : it->name;
+        const Entry* e = find(key);
+        return e ? e->name : Ref{};
     }
 
     QList<ProductModel> source; // the list the index was built from
 
 private:
-    void index(const QString& code, Ref ref);
-    void put(const QString& key, Strength form, Ref ref);
+    static constexpr int kNameForm = 5;
+    struct Key {
+        QString text;
+        int form;
+        Ref ref;
+        std::size_t share;
+    };
+    using Keys = std::vector<Key>;
 
-    QHash<QString, Entry> m_entries;
+    std::size_t shareOf(const QString& key) const { return m_shares.size() == 1 ? 0 : qHash(key, 0) % m_shares.size(); }
+    const Entry* find(const QString& key) const
+    {
+        const QHash<QString, Entry>& share = m_shares[shareOf(key)];
+        const auto it = share.constFind(key);
+        return it == share.constEnd() ? nullptr : &*it;
+    }
+    void keysOf(const ProductModel& p, int at, Keys& out) const;
+    void codeKeys(const QString& candidate, Ref ref, Keys& out) const;
+    void add(Keys& out, const QString& key, int form, Ref ref) const;
+
+    std::vector<QHash<QString, Entry>> m_shares;
 };
 
 QString ScanResolution::scannedForm(const QString& text)
@@ -127,67 +153,94 @@ std::optional<ScanResolution::Strength> ScanResolution::codeMatches(const std::o
     return std::nullopt;
 }
 
-void ScanResolution::Index::put(const QString& key, Strength form, Ref ref)
+void ScanResolution::Index::add(Keys& out, const QString& key, int form, Ref ref) const
 {
-    if (key.isEmpty())
-        return;
-    Ref& slot = m_entries[key].forms[int(form)];
-    if (!slot.isSet())
-        slot = ref;
+    if (!key.isEmpty())
+        out.push_back({key, form, ref, shareOf(key)});
 }
 
-void ScanResolution::Index::index(const QString& candidate, Ref ref)
+void ScanResolution::Index::codeKeys(const QString& candidate, Ref ref, Keys& out) const
 {
     const QString c = storedForm(candidate);
     if (c.isEmpty())
         return;
-    put(c, Strength::exact, ref);
+    add(out, c, int(Strength::exact), ref);
     const QString c1 = withoutSeparators(c);
-    put(c1, Strength::ignoringSeparators, ref);
+    add(out, c1, int(Strength::ignoringSeparators), ref);
     if (!isDigits(c1))
         return;
     const QString c2 = zeroless(c1);
     if (c1.size() >= 4)
-        put(c2, Strength::ignoringLeadingZeros, ref);
+        add(out, c2, int(Strength::ignoringLeadingZeros), ref);
     if (lacksCheckDigit(c1))
-        put(c1, Strength::missingCheckDigit, ref);
+        add(out, c1, int(Strength::missingCheckDigit), ref);
     if (lacksCheckDigit(c2))
-        put(c2, Strength::missingCheckDigitOfZeroless, ref);
+        add(out, c2, int(Strength::missingCheckDigitOfZeroless), ref);
+}
+
+void ScanResolution::Index::keysOf(const ProductModel& p, int at, Keys& out) const
+{
+    const Ref own{at, -1};
+    const bool hasBarcode = p.barcode && !p.barcode->trimmed().isEmpty();
+    const bool hasSku = p.sku && !p.sku->trimmed().isEmpty();
+    if (hasBarcode)
+        codeKeys(*p.barcode, own, out);
+    if (hasSku)
+        codeKeys(*p.sku, own, out);
+    // The display code repeats the barcode or SKU when there is one.
+    if (!hasBarcode && !hasSku)
+        codeKeys(p.displayBarcode(), own, out);
+    if (p.variationsJson) {
+        const QList<ProductVariation> variations = p.variations();
+        for (int v = 0; v < int(variations.size()); ++v) {
+            if (variations.at(v).barcode)
+                codeKeys(*variations.at(v).barcode, {at, v}, out);
+            if (variations.at(v).sku)
+                codeKeys(*variations.at(v).sku, {at, v}, out);
+        }
+    }
+    if (p.imeiSerialsJson)
+        for (const QString& serial : p.imeiSerials())
+            codeKeys(serial, own, out);
+    add(out, p.name.trimmed().toLower(), kNameForm, own);
 }
 
 ScanResolution::Index::Index(const QList<ProductModel>& products) : source(products)
 {
-    m_entries.reserve(products.size() * 2);
-    for (int i = 0; i < int(products.size()); ++i) {
-        const ProductModel& p = products.at(i);
-        const Ref own{i, -1};
-        const bool hasBarcode = p.barcode && !p.barcode->trimmed().isEmpty();
-        const bool hasSku = p.sku && !p.sku->trimmed().isEmpty();
-        if (hasBarcode)
-            index(*p.barcode, own);
-        if (hasSku)
-            index(*p.sku, own);
-        // The display code repeats the barcode or SKU when there is one.
-        if (!hasBarcode && !hasSku)
-            index(p.displayBarcode(), own);
-        if (p.variationsJson) {
-            const QList<ProductVariation> variations = p.variations();
-            for (int v = 0; v < int(variations.size()); ++v) {
-                if (variations.at(v).barcode)
-                    index(*variations.at(v).barcode, {i, v});
-                if (variations.at(v).sku)
-                    index(*variations.at(v).sku, {i, v});
+    // Below a few thousand products the threads cost more than they save.
+    constexpr qsizetype kRangeSize = 8192;
+    const int threads = std::max(1, QThread::idealThreadCount());
+    m_shares.resize(products.size() < 2 * kRangeSize ? 1 : std::size_t(threads));
+    const qsizetype ranges = (products.size() + kRangeSize - 1) / kRangeSize;
+    std::vector<Keys> keys(std::size_t(std::max<qsizetype>(ranges, 1)));
+    const auto keysOfRange = [&](Keys& out) {
+        const qsizetype first = (&out - keys.data()) * kRangeSize;
+        const qsizetype last = std::min(first + kRangeSize, products.size());
+        out.reserve(std::size_t(last - first) * 4);
+        for (qsizetype i = first; i < last; ++i)
+            keysOf(products.at(i), int(i), out);
+    };
+    const auto fillShare = [&](QHash<QString, Entry>& share) {
+        const std::size_t me = std::size_t(&share - m_shares.data());
+        share.reserve(products.size() * 3 / qsizetype(m_shares.size()));
+        for (const Keys& range : keys)
+            for (const Key& k : range) {
+                if (k.share != me)
+                    continue;
+                Entry& e = share[k.text];
+                Ref& slot = k.form == kNameForm ? e.name : e.forms[k.form];
+                if (!slot.isSet())
+                    slot = k.ref;
             }
-        }
-        if (p.imeiSerialsJson)
-            for (const QString& serial : p.imeiSerials())
-                index(serial, own);
-        if (const QString name = p.name.trimmed().toLower(); !name.isEmpty()) {
-            Ref& slot = m_entries[name].name;
-            if (!slot.isSet())
-                slot = own;
-        }
+    };
+    if (m_shares.size() == 1) {
+        for (Keys& range : keys)
+            keysOfRange(range);
+        fillShare(m_shares.front());
+        return;
     }
+    QtConcurrent::blockingMap(keys, keysOfRange);
+    QtConcurrent::blockingMap(m_shares, fillShare);
 }
 
 std::shared_ptr<const ScanResolution::Index> ScanResolution::buildIndex(const QList<ProductModel>& products)
@@ -197,6 +250,7 @@ std::shared_ptr<const ScanResolution::Index> ScanResolution::buildIndex(const QL
 
 std::shared_ptr<const ScanResolution::Index> ScanResolution::adopt(std::shared_ptr<const Index> index)
 {
+    m_released = false;
     std::swap(m_index, index);
     return index;
 }
@@ -204,6 +258,26 @@ std::shared_ptr<const ScanResolution::Index> ScanResolution::adopt(std::shared_p
 void ScanResolution::rebuild(const QList<ProductModel>& products)
 {
     adopt(buildIndex(products));
+}
+
+void ScanResolution::releaseList(const QList<ProductModel>& products)
+{
+    if (!m_index || !m_index->source.isSharedWith(products))
+        return;
+    // A copy of the index shares its tables; only the share of the list goes.
+    auto kept = std::make_shared<Index>(*m_index);
+    kept->source = {};
+    m_index = std::move(kept);
+    m_released = true;
+}
+
+void ScanResolution::keepFor(const QList<ProductModel>& products)
+{
+    if (!std::exchange(m_released, false) || !m_index)
+        return;
+    auto kept = std::make_shared<Index>(*m_index);
+    kept->source = products;
+    m_index = std::move(kept);
 }
 
 void ScanResolution::ensureIndexed(const QList<ProductModel>& products)

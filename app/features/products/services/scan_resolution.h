@@ -54,6 +54,11 @@ public:
 
     // Builds the index now (the store calls it when its list changes, so the next scan is fast).
     void rebuild(const QList<ProductModel>& products);
+    // For a change of the list in place that leaves every code as it is (a stock movement): the
+    // index lets go of its share of the list, so that the change copies nothing, and takes the
+    // changed list up again afterwards. An index that did not fit the list before still does not.
+    void releaseList(const QList<ProductModel>& products);
+    void keepFor(const QList<ProductModel>& products);
     // The index of a list, built anywhere (a worker thread too: it only reads the list), to be
     // adopted on the thread that scans. Building it for 100,000 products takes a good part of a
     // second, so a large catalogue is indexed off the GUI thread when it loads.
@@ -80,6 +85,8 @@ private:
     std::optional<Ref> findCode(const QString& scanned) const;
 
     std::shared_ptr<const Index> m_index;
+    // Set while the index is let go of the list it fits.
+    bool m_released = false;
     QSet<QString> m_issued;
 };
 

@@ -59,9 +59,15 @@ ProductWriteCache& ProductNotifier::cache()
     return m_context.service<ProductWriteCache>();
 }
 
-void ProductNotifier::publish(QList<ProductModel> list)
+void ProductNotifier::publish(QList<ProductModel> list, bool onlyStockMoved)
 {
+    const bool textsFit = onlyStockMoved && m_indexedAt == m_listGeneration && m_index.size() == list.size();
+    const bool positionsFit = onlyStockMoved && m_positionsAt == m_listGeneration;
     ++m_listGeneration;
+    if (textsFit)
+        m_indexedAt = m_listGeneration;
+    if (positionsFit)
+        m_positionsAt = m_listGeneration;
     // Held while the state moves on, so the replaced list ends here rather than inside setState.
     QList<ProductModel> previous = state().list();
     setState(ProductsState::data(std::move(list)));
@@ -80,12 +86,23 @@ void ProductNotifier::replaceInList(const ProductModel& product)
     publish(std::move(list));
 }
 
+qsizetype ProductNotifier::positionOf(const QString& id) const
+{
+    const QList<ProductModel>& list = state().list();
+    if (m_positionsAt != m_listGeneration || m_positions.size() > list.size()) {
+        m_positions = product_rows::positionsOf(list);
+        m_positionsAt = m_listGeneration;
+    }
+    const qsizetype at = m_positions.value(id, -1);
+    return at >= 0 && at < list.size() && list.at(at).id == id ? at : -1;
+}
+
 std::optional<ProductModel> ProductNotifier::productById(const QString& id) const
 {
-    for (const ProductModel& p : state().list())
-        if (p.id == id)
-            return p;
-    return std::nullopt;
+    const qsizetype at = positionOf(id);
+    if (at < 0)
+        return std::nullopt;
+    return state().list().at(at);
 }
 
 void ProductNotifier::completePictures(QList<ProductModel>& products, const QString& businessId)
@@ -264,9 +281,11 @@ void ProductNotifier::adoptIndexes(product_rows::LocalRead read)
         return;
     std::swap(m_index, read.index);
     m_indexedAt = m_listGeneration;
+    std::swap(m_positions, read.positions);
+    m_positionsAt = m_listGeneration;
     // The scan index checks its own source list against the published one at each scan.
     std::shared_ptr<const ScanResolution::Index> replaced = m_scan.adopt(std::move(read.scanIndex));
-    releaseOnPool(std::make_pair(std::move(read.index), std::move(replaced)));
+    releaseOnPool(std::make_tuple(std::move(read.index), std::move(replaced), std::move(read.positions)));
 }
 
 std::optional<ScanMatch> ProductNotifier::resolveScannedCode(const QString& text)

@@ -90,7 +90,14 @@ private:
     // load began is taken from the published list.
     QList<ProductModel> overlaid(QList<ProductModel> loaded, quint64 loadStartedAt) const;
     QCoro::Task<> remotePass(QString businessId, quint64 loadStartedAt);
-    void publish(QList<ProductModel> list);
+    // Publishes a new list. onlyStockMoved: it differs from the published one only in stock, so
+    // the counter's search texts and the positions by id still fit it.
+    void publish(QList<ProductModel> list, bool onlyStockMoved = false);
+    // The position of the product in the published list, or -1.
+    qsizetype positionOf(const QString& id) const;
+    // Moves a listed product's stock in place (false when it is not listed): the list is not
+    // copied, and the search texts and scan index go on fitting it.
+    bool moveListedStock(const QString& id, double change, const QDateTime& when);
     // The search texts and scan index built off the GUI thread for the list just published.
     void adoptIndexes(product_rows::LocalRead read);
     void replaceInList(const ProductModel& product);
@@ -104,6 +111,9 @@ private:
     ProductNameIndex m_index;
     ScanResolution m_scan;
     quint64 m_indexedAt = 0;
+    // Per product id its position in the published list, as of list generation m_positionsAt.
+    mutable QHash<QString, qsizetype> m_positions;
+    mutable quint64 m_positionsAt = 0;
     quint64 m_listGeneration = 0;
     // Per product the write generation at which its stock last moved here.
     QHash<QString, quint64> m_stockMovedAt;

@@ -21,21 +21,22 @@
 
 namespace tv {
 
-namespace {
-
-// Moves the stock of the product of that id in the list; false when it is not there.
-bool moveStock(QList<ProductModel>& list, const QString& id, double change, const QDateTime& when)
+bool ProductNotifier::moveListedStock(const QString& id, double change, const QDateTime& when)
 {
-    for (ProductModel& p : list)
-        if (p.id == id) {
-            p.stockQuantity += change;
-            p.updatedAt = when;
-            return true;
-        }
-    return false;
+    // A catalogue of 100,000 products takes a quarter of a second to copy; a sale must not.
+    const qsizetype at = positionOf(id);
+    if (at < 0)
+        return false;
+    m_scan.releaseList(state().list());
+    QList<ProductModel> list = takeState().products;
+    ProductModel& p = list[at];
+    p.stockQuantity += change;
+    p.updatedAt = when;
+    // Taken up again before the watchers hear of the change, so a scan they make fits at once.
+    m_scan.keepFor(list);
+    publish(std::move(list), true);
+    return true;
 }
-
-} // namespace
 
 QCoro::Task<bool> ProductNotifier::book(StockMovementRequest request, QString businessId)
 {
@@ -71,20 +72,15 @@ QCoro::Task<bool> ProductNotifier::book(StockMovementRequest request, QString bu
     m.notes = request.notes;
     m.movedAt = now;
 
-    QList<ProductModel> list = state().list();
-    moveStock(list, m.productId, change, now);
-    publish(std::move(list));
+    moveListedStock(m.productId, change, now);
     m_stockMovedAt.insert(m.productId, ++m_writeGeneration);
 
     const QVariantMap row = m.toJson().toVariantMap();
     const bool stored = co_await m_context.service<OfflineRepository>().insertLocal(kMovementsTable, m.id, row);
     if (!stored) {
         // Only this change is taken back; one booked meanwhile stays.
-        if (self) {
-            QList<ProductModel> back = state().list();
-            moveStock(back, m.productId, -change, now);
-            publish(std::move(back));
-        }
+        if (self)
+            moveListedStock(m.productId, -change, now);
         notice(QStringLiteral("Error adding stock movement: "), QStringLiteral("not stored on this PC for ") + m.productId);
         co_return false;
     }

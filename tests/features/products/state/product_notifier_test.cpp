@@ -334,6 +334,41 @@ TEST_F(ProductStoreTest, LoadsMergeTheMetaAndThisDevicesWrites)
     EXPECT_EQ(lowStockCount(ProductsState{}), 0);
 }
 
+// A catalogue read in batches is one list in the file's name order (the code points of the
+// names, so an emoji comes after a character from U+E000 up), equal names in the order they
+// were stored, and another business's rows are left out.
+TEST_F(ProductStoreTest, ALargeCatalogueLoadsInTheFilesNameOrder)
+{
+    const QString seed = store().productById(add("Seed", 1))->businessId;
+    const QStringList names{QStringLiteral("چائے"), QStringLiteral("\U0001F600 smile"), QStringLiteral("\uFB50 form"), QStringLiteral("Atta"),
+                            QStringLiteral("atta"), QStringLiteral("Zinger"), QStringLiteral("دودھ")};
+    {
+        SqliteTransaction tx(db());
+        for (int i = 0; i < 9000; ++i) {
+            // Every name many times over, so equal names fall into different batches.
+            const QString name = names.at((i * 5) % names.size()) + (i % 3 == 0 ? QString() : QStringLiteral(" %1").arg(i % 50));
+            db().run("INSERT INTO products (id, business_id, name, barcode, is_active, created_at) VALUES (?, ?, ?, ?, 1, ?)",
+                     {QStringLiteral("bulk-%1").arg(i, 5, 10, QLatin1Char('0')), i % 10 == 9 ? QStringLiteral("other-business") : seed, name,
+                      QStringLiteral("B%1").arg(i), QStringLiteral("2026-01-05T10:00:00.000")});
+        }
+        tx.commit();
+    }
+    store().resetState();
+    test::run(store().loadProducts());
+    QStringList expected;
+    for (const QVariantMap& r : db().query("SELECT id FROM products WHERE business_id = ? ORDER BY name, rowid", {seed}))
+        expected << r.value("id").toString();
+    QStringList listed;
+    for (const ProductModel& p : store().state().list())
+        listed << p.id;
+    ASSERT_EQ(listed.size(), 8101) << "8,100 of this business and the seed";
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(store().state().list().first().name.startsWith(QStringLiteral("Atta")));
+    EXPECT_EQ(store().productById(QStringLiteral("bulk-00003"))->createdAt, QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+    EXPECT_EQ(store().resolveScannedCode(QStringLiteral("b8998"))->product.id, QStringLiteral("bulk-08998"));
+    EXPECT_FALSE(store().resolveScannedCode(QStringLiteral("B8999"))) << "another business's product";
+}
+
 TEST_F(ProductStoreTest, APullSettlesStockFromUnsentMovements)
 {
     const QString id = add("Flour", 10);
@@ -392,6 +427,39 @@ TEST_F(ProductStoreTest, CounterSearchFindsActiveProductsByAnyCode)
         EXPECT_EQ(found, c.names) << c.query;
     }
     EXPECT_EQ(store().searchProducts("", 1).size(), 1);
+}
+
+// A sale moves one product's stock in the published list: searches, scans and lookups by id
+// see the new stock at once, and an edit afterwards still brings them up to date.
+TEST_F(ProductStoreTest, AfterASaleTheListsLookupsFollowAndAnEditStillUpdatesThem)
+{
+    const QString rice = add("Rice 5kg", 10);
+    const QString tea = add("Tea 200g", 4);
+    ProductEdit code;
+    code.barcode = "8961111111111";
+    ASSERT_TRUE(test::run(store().updateProduct(rice, code)));
+    ASSERT_TRUE(store().resolveScannedCode("8961111111111"));
+    ASSERT_EQ(store().searchProducts("rice").size(), 1);
+
+    ASSERT_TRUE(test::run(store().adjustStock(rice, -3)));
+    ASSERT_TRUE(test::run(store().adjustStock(tea, 2)));
+    EXPECT_EQ(store().resolveScannedCode("8961111111111")->product.stockQuantity, 7);
+    EXPECT_EQ(listedStock(rice), 7);
+    EXPECT_EQ(listedStock(tea), 6);
+    const QList<int> hits = store().searchProducts("rice");
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(store().state().list().at(hits.first()).stockQuantity, 7);
+
+    ProductEdit renamed;
+    renamed.name = "Basmati Rice 5kg";
+    renamed.barcode = "8962222222222";
+    ASSERT_TRUE(test::run(store().updateProduct(rice, renamed)));
+    EXPECT_FALSE(store().resolveScannedCode("8961111111111"));
+    EXPECT_EQ(store().resolveScannedCode("8962222222222")->product.id, rice);
+    EXPECT_EQ(store().searchProducts("basmati").size(), 1);
+    ASSERT_TRUE(test::run(store().deleteProduct(tea)));
+    EXPECT_FALSE(store().productById(tea));
+    EXPECT_EQ(listedStock(rice), 7);
 }
 
 // The running app's stores hand their deleted records to the recycle bin, and the store answers
