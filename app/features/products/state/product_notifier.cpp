@@ -4,6 +4,7 @@
 
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
+#include "core/documents/report_background.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/database_worker.h"
 #include "core/offline/offline_database.h"
@@ -103,15 +104,6 @@ std::optional<ProductModel> ProductNotifier::productById(const QString& id) cons
     if (at < 0)
         return std::nullopt;
     return state().list().at(at);
-}
-
-void ProductNotifier::completePictures(QList<ProductModel>& products, const QString& businessId)
-{
-    const QHash<QString, QString> known = product_pictures::knownOf(m_context, businessId);
-    QHash<QString, QString> learned;
-    for (ProductModel& p : products)
-        product_pictures::complete(p, known, learned);
-    product_pictures::rememberAll(m_context, businessId, learned);
 }
 
 QList<ProductModel> ProductNotifier::overlaid(QList<ProductModel> loaded, quint64 loadStartedAt) const
@@ -225,22 +217,38 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         if (!answer->ok())
             throw std::runtime_error(answer->errorText().toStdString());
 
-        QJsonArray normalised;
-        QList<ProductModel> remote;
-        const QJsonArray answered = answer->value.value_or(QJsonArray());
-        for (const QJsonValue& v : answered) {
-            QString error;
-            auto p = ProductModel::fromJson(v.toObject(), &error);
-            if (!p)
-                throw std::runtime_error(("unreadable product row: " + error).toStdString());
-            const QJsonValue own = meta.value(p->id);
-            ProductModel done = own.isObject() ? p->mergeExtendedMeta(own.toObject()) : *p;
-            done.businessId = business;
-            remote.append(done);
-        }
-        completePictures(remote, business);
-        for (const ProductModel& done : remote)
-            normalised.append(done.toJson());
+        // Tens of thousands of rows take longer to decode than a frame lasts: they become
+        // records on a pool thread, and only the addresses learned come back here.
+        struct Decoded {
+            QList<ProductModel> remote;
+            QJsonArray normalised;
+            QHash<QString, QString> learnedPictures;
+        };
+        auto decode = [answered = answer->value.value_or(QJsonArray()), meta, business,
+                       known = product_pictures::knownOf(m_context, business)]() {
+            Decoded out;
+            out.remote.reserve(answered.size());
+            for (const QJsonValue& v : answered) {
+                QString error;
+                auto p = ProductModel::fromJson(v.toObject(), &error);
+                if (!p)
+                    throw std::runtime_error(("unreadable product row: " + error).toStdString());
+                const QJsonValue own = meta.value(p->id);
+                ProductModel done = own.isObject() ? p->mergeExtendedMeta(own.toObject()) : *p;
+                done.businessId = business;
+                product_pictures::complete(done, known, out.learnedPictures);
+                out.normalised.append(done.toJson());
+                out.remote.append(std::move(done));
+            }
+            return out;
+        };
+        Decoded decoded = co_await runInBackground(QThreadPool::globalInstance(), std::move(decode));
+        alive.check();
+        if (!self)
+            co_return;
+        product_pictures::rememberAll(m_context, business, decoded.learnedPictures);
+        QList<ProductModel> remote = std::move(decoded.remote);
+        QJsonArray normalised = std::move(decoded.normalised);
         // The merge rule of pulls: a local change not yet sent wins; stock settles by movements.
         const TableSpec& spec = TableSpecs::of(kTable);
         RemoteRows rows = remoteRowsFor(m_context, spec, normalised, business, false);

@@ -83,9 +83,6 @@ public:
 
 private:
     ProductWriteCache& cache();
-    // A product without a picture address takes the one the picture store knows; one with an
-    // address tells the store.
-    void completePictures(QList<ProductModel>& products, const QString& businessId);
     // The loaded list with this context's writes laid over it; a stock that moved here after the
     // load began is taken from the published list.
     QList<ProductModel> overlaid(QList<ProductModel> loaded, quint64 loadStartedAt) const;
