@@ -224,15 +224,6 @@ QList<ProductModel> merged(std::vector<Decoded>& batches)
 
 } // namespace
 
-QHash<QString, qsizetype> positionsOf(const QList<ProductModel>& products)
-{
-    QHash<QString, qsizetype> at;
-    at.reserve(products.size());
-    for (qsizetype i = products.size() - 1; i >= 0; --i)
-        at.insert(products.at(i).id, i);
-    return at;
-}
-
 QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonObject meta, QHash<QString, QString> pictures)
 {
     auto out = std::make_shared<LocalRead>();
@@ -277,7 +268,7 @@ QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonO
         // The two indexes are built side by side.
         QFuture<std::shared_ptr<const ScanResolution::Index>> scan = QtConcurrent::run(ScanResolution::buildIndex, out->products);
         out->index.rebuild(out->products);
-        out->positions = positionsOf(out->products);
+        out->positions = ProductPositions::of(out->products);
         out->scanIndex = scan.takeResult();
         return int(out->products.size());
     };

@@ -3,6 +3,7 @@
 // than a frame to read and decode, so the read runs on the database worker.
 #include "features/products/models/product_model.h"
 #include "features/products/services/product_name_index.h"
+#include "features/products/services/product_positions.h"
 #include "features/products/services/scan_resolution.h"
 
 #include <QCoro/QCoroTask>
@@ -25,14 +26,11 @@ struct LocalRead {
     ProductNameIndex index;
     // The index of their codes, for the scans.
     std::shared_ptr<const ScanResolution::Index> scanIndex;
-    // Per product id its position in products (the first, should an id repeat).
-    QHash<QString, qsizetype> positions;
+    // Where each product stands in products, by id.
+    ProductPositions positions;
     // Picture addresses the rows hold that the picture store does not know yet (product id → address).
     QHash<QString, QString> learnedPictures;
 };
-
-// Per product id its position in the list (the first, should an id repeat).
-QHash<QString, qsizetype> positionsOf(const QList<ProductModel>& products);
 
 // The business's products that are not waiting for deletion, by name, each completed from its
 // entry of the mirror's meta (product id → fields) and from the picture store's addresses

@@ -90,12 +90,11 @@ void ProductNotifier::replaceInList(const ProductModel& product)
 qsizetype ProductNotifier::positionOf(const QString& id) const
 {
     const QList<ProductModel>& list = state().list();
-    if (m_positionsAt != m_listGeneration || m_positions.size() > list.size()) {
-        m_positions = product_rows::positionsOf(list);
+    if (m_positionsAt != m_listGeneration || m_positions.size() != list.size()) {
+        m_positions = ProductPositions::of(list);
         m_positionsAt = m_listGeneration;
     }
-    const qsizetype at = m_positions.value(id, -1);
-    return at >= 0 && at < list.size() && list.at(at).id == id ? at : -1;
+    return m_positions.find(list, id);
 }
 
 std::optional<ProductModel> ProductNotifier::productById(const QString& id) const

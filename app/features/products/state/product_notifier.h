@@ -109,7 +109,7 @@ private:
     ScanResolution m_scan;
     quint64 m_indexedAt = 0;
     // Per product id its position in the published list, as of list generation m_positionsAt.
-    mutable QHash<QString, qsizetype> m_positions;
+    mutable ProductPositions m_positions;
     mutable quint64 m_positionsAt = 0;
     quint64 m_listGeneration = 0;
     // Per product the write generation at which its stock last moved here.
