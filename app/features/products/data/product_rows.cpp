@@ -9,6 +9,7 @@
 #include "core/utils/notice_log.h"
 #include "features/products/data/product_pictures.h"
 
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QFuture>
 #include <QtCore/QJsonValue>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <numeric>
 #include <queue>
+#include <stdexcept>
 #include <vector>
 
 namespace tv::product_rows {
@@ -223,6 +225,51 @@ QList<ProductModel> merged(std::vector<Decoded>& batches)
 }
 
 } // namespace
+
+RemoteRead decodeRemote(const QJsonArray& rows, const QJsonObject& meta, const QString& businessId,
+                        const QHash<QString, QString>& pictures)
+{
+    struct Part {
+        RemoteRead read;
+        QString failure; // the first unreadable row's, which fails the whole decode
+    };
+    constexpr qsizetype kRange = 4096;
+    QList<qsizetype> starts;
+    for (qsizetype first = 0; first < rows.size(); first += kRange)
+        starts.append(first);
+    const std::function<Part(qsizetype)> decodeRange = [&](qsizetype first) {
+        Part part;
+        const qsizetype last = std::min(first + kRange, rows.size());
+        part.read.products.reserve(last - first);
+        for (qsizetype i = first; i < last; ++i) {
+            QString error;
+            auto p = ProductModel::fromJson(rows.at(i).toObject(), &error);
+            if (!p) {
+                part.failure = QStringLiteral("unreadable product row: ") + error;
+                break;
+            }
+            const QJsonValue own = meta.value(p->id);
+            ProductModel done = own.isObject() ? p->mergeExtendedMeta(own.toObject()) : *p;
+            done.businessId = businessId;
+            product_pictures::complete(done, pictures, part.read.learnedPictures);
+            part.read.normalised.append(done.toJson());
+            part.read.products.append(std::move(done));
+        }
+        return part;
+    };
+    QList<Part> parts = QtConcurrent::blockingMapped(starts, decodeRange);
+    RemoteRead out;
+    out.products.reserve(rows.size());
+    for (Part& part : parts) {
+        if (!part.failure.isEmpty())
+            throw std::runtime_error(part.failure.toStdString());
+        out.products.append(std::move(part.read.products));
+        for (const QJsonValue& row : std::as_const(part.read.normalised))
+            out.normalised.append(row);
+        out.learnedPictures.insert(part.read.learnedPictures);
+    }
+    return out;
+}
 
 QCoro::Task<LocalRead> readLocal(AppContext& context, QString businessId, QJsonObject meta, QHash<QString, QString> pictures)
 {

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QHash>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -31,6 +32,17 @@ struct LocalRead {
     // Picture addresses the rows hold that the picture store does not know yet (product id → address).
     QHash<QString, QString> learnedPictures;
 };
+
+// The backend's rows of a business as records, completed like the local ones from the meta and
+// the picture addresses; the same rows normalised for the merge; and the addresses learned.
+// Rows are decoded a range per pool thread; any thread may call it. Throws on an unreadable row.
+struct RemoteRead {
+    QList<ProductModel> products;
+    QJsonArray normalised;
+    QHash<QString, QString> learnedPictures;
+};
+RemoteRead decodeRemote(const QJsonArray& rows, const QJsonObject& meta, const QString& businessId,
+                        const QHash<QString, QString>& pictures);
 
 // The business's products that are not waiting for deletion, by name, each completed from its
 // entry of the mirror's meta (product id → fields) and from the picture store's addresses

@@ -23,7 +23,6 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QPointer>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtCore/QThreadPool>
 
 namespace tv {
@@ -218,59 +217,17 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
             throw std::runtime_error(answer->errorText().toStdString());
 
         // Tens of thousands of rows take longer to decode than a frame lasts: they become
-        // records on the pool, a range of rows per thread, and only the addresses learned come
-        // back here.
-        struct Decoded {
-            QList<ProductModel> remote;
-            QJsonArray normalised;
-            QHash<QString, QString> learnedPictures;
-            QString failure; // the first unreadable row's, which fails the whole pass
-        };
+        // records on the pool, and only the addresses learned are told to the store here.
         auto decode = [answered = answer->value.value_or(QJsonArray()), meta, business,
                        known = product_pictures::knownOf(m_context, business)]() {
-            constexpr qsizetype kRange = 4096;
-            QList<qsizetype> starts;
-            for (qsizetype first = 0; first < answered.size(); first += kRange)
-                starts.append(first);
-            const auto decodeRange = [&](qsizetype first) {
-                Decoded part;
-                const qsizetype last = std::min(first + kRange, answered.size());
-                part.remote.reserve(last - first);
-                for (qsizetype i = first; i < last; ++i) {
-                    QString error;
-                    auto p = ProductModel::fromJson(answered.at(i).toObject(), &error);
-                    if (!p) {
-                        part.failure = QStringLiteral("unreadable product row: ") + error;
-                        return part;
-                    }
-                    const QJsonValue own = meta.value(p->id);
-                    ProductModel done = own.isObject() ? p->mergeExtendedMeta(own.toObject()) : *p;
-                    done.businessId = business;
-                    product_pictures::complete(done, known, part.learnedPictures);
-                    part.normalised.append(done.toJson());
-                    part.remote.append(std::move(done));
-                }
-                return part;
-            };
-            const QList<Decoded> parts = QtConcurrent::blockingMapped(starts, std::function<Decoded(qsizetype)>(decodeRange));
-            Decoded out;
-            out.remote.reserve(answered.size());
-            for (const Decoded& part : parts) {
-                if (!part.failure.isEmpty())
-                    throw std::runtime_error(part.failure.toStdString());
-                out.remote.append(part.remote);
-                for (const QJsonValue& row : part.normalised)
-                    out.normalised.append(row);
-                out.learnedPictures.insert(part.learnedPictures);
-            }
-            return out;
+            return product_rows::decodeRemote(answered, meta, business, known);
         };
-        Decoded decoded = co_await runInBackground(QThreadPool::globalInstance(), std::move(decode));
+        product_rows::RemoteRead decoded = co_await runInBackground(QThreadPool::globalInstance(), std::move(decode));
         alive.check();
         if (!self)
             co_return;
         product_pictures::rememberAll(m_context, business, decoded.learnedPictures);
-        QList<ProductModel> remote = std::move(decoded.remote);
+        QList<ProductModel> remote = std::move(decoded.products);
         QJsonArray normalised = std::move(decoded.normalised);
         // The merge rule of pulls: a local change not yet sent wins; stock settles by movements.
         const TableSpec& spec = TableSpecs::of(kTable);
