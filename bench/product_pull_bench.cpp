@@ -3,13 +3,11 @@
 // Printed: the whole load, the longest the event loop went without turning during it, and
 // whether the backend's answer arrived in time. Each figure is a median of rounds.
 #include "core/utils/local_time_zone.h"
+#include "bench_backend_account.h"
 #include "bench_rounds.h"
 #include "gui_gap_watch.h"
 #include "core/app_context.h"
-#include "core/backend/backend_auth.h"
-#include "core/backend/backend_client.h"
 #include "core/offline/connectivity_service.h"
-#include "core/offline/offline_database.h"
 #include "core/platform/plugin_registry.h"
 #include "core/services/business_service.h"
 #include "core/utils/notice_log.h"
@@ -42,29 +40,14 @@ int main(int argc, char** argv)
     tv::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QString why;
-    test::BackendHarness* h = test::BackendHarness::instance(&why);
-    if (!h) {
-        std::fprintf(stderr, "product_pull_bench: %s\n", qPrintable(why));
+    test::BackendHarness* h = openHarness("product_pull_bench");
+    if (!h)
         return 1;
-    }
-    test::installFakePlugins();
-    registerSyncedTables();
     QTemporaryDir home(QDir::homePath() + "/.cache/talvoro-bench-XXXXXX");
     {
         AppContext context(home.path());
-        QCoro::waitFor(BackendClient::instance().initialize(BuildSettings{h->baseUrl(), test::BackendHarness::publishableKey()}));
-        QCoro::waitFor(OfflineDatabase::instance().database());
-        QCoro::waitFor(ConnectivityService::instance().initialize());
-        const QString email = "bench." + QUuid::createUuid().toString(QUuid::Id128).left(8) + "@shop.pk";
-        auto& auth = BackendClient::instance().auth();
-        QCoro::waitFor(auth.signInWithOtp(email, true));
-        QCoro::waitFor(auth.verifyOtp(email, h->lastCodeFor(email)));
         const QString business = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        QCoro::waitFor(BackendClient::instance()
-                           .from("businesses")
-                           .insert(QJsonObject{{"id", business}, {"owner_id", auth.session()->user.id}, {"name", "Bench"}}, false)
-                           .execute());
+        addBusiness(business, signInFreshAccount(*h));
         h->sql(QStringLiteral("INSERT INTO products (id, business_id, name, barcode, sku, item_type, sale_unit, purchase_price, "
                               "selling_price, stock_quantity, is_active, created_at) "
                               "SELECT gen_random_uuid(), '%1', 'Item ' || g || ' ' || md5(g::text), '896' || (1000000000 + g), "

@@ -4,6 +4,7 @@
 // the GUI thread's longest stall while a pull runs. Connectivity is set as the running app sets
 // it; subject and baseline take turns in one process. Prints the ratios.
 #include "core/utils/local_time_zone.h"
+#include "bench_backend_account.h"
 #include "bench_rounds.h"
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
@@ -131,27 +132,15 @@ int main(int argc, char** argv)
     tv::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QString why;
-    test::BackendHarness* h = test::BackendHarness::instance(&why);
-    if (!h) {
-        std::fprintf(stderr, "sync_bench: %s\n", qPrintable(why));
+    test::BackendHarness* h = openHarness("sync_bench");
+    if (!h)
         return 1;
-    }
-    test::installFakePlugins();
-    registerSyncedTables();
     QTemporaryDir home(QDir::homePath() + "/.cache/talvoro-bench-XXXXXX");
     AppContext context(home.path());
-    QCoro::waitFor(BackendClient::instance().initialize(BuildSettings{h->baseUrl(), test::BackendHarness::publishableKey()}));
-    QCoro::waitFor(OfflineDatabase::instance().database());
-    QCoro::waitFor(ConnectivityService::instance().initialize());
-    const QString email = "bench." + QUuid::createUuid().toString(QUuid::Id128).left(8) + "@shop.pk";
-    auto& auth = BackendClient::instance().auth();
-    QCoro::waitFor(auth.signInWithOtp(email, true));
-    QCoro::waitFor(auth.verifyOtp(email, h->lastCodeFor(email)));
-    const QString uid = auth.session()->user.id;
+    const QString uid = signInFreshAccount(*h);
     const QString pushBusiness = newId(), pullBusiness = newId();
     for (const QString& b : {pushBusiness, pullBusiness})
-        QCoro::waitFor(BackendClient::instance().from("businesses").insert(QJsonObject{{"id", b}, {"owner_id", uid}, {"name", "Bench"}}, false).execute());
+        addBusiness(b, uid);
     std::printf("backend at %s, online: %s, push possible: %s\n", qPrintable(h->baseUrl()), ConnectivityService::instance().isOnline() ? "yes" : "no",
                 SyncEngine::instance().canPush() ? "yes" : "no");
     PGconn* pg = PQconnectdb(h->conninfo().toUtf8().constData());
