@@ -59,10 +59,13 @@ void afterProductsPull(AppContext& context, const QString& businessId, const QLi
 {
     QHash<QString, QHash<QString, QString>> byBusiness;
     for (const QJsonObject& row : rows) {
+        // Most rows have no picture: their other fields are not looked up.
         const QJsonValue url = row.value(QLatin1String("image_url"));
         const QString text = url.isString() ? url.toString().trimmed() : QString();
+        if (text.isEmpty())
+            continue;
         const QString id = row.value(QLatin1String("id")).toString();
-        if (!text.isEmpty() && !id.isEmpty())
+        if (!id.isEmpty())
             byBusiness[rowBusiness(row, businessId)].insert(id, text);
     }
     auto& images = context.service<ProductImageStorage>();

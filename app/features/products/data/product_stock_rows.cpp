@@ -33,22 +33,42 @@ void writeLocalStock(SqliteConnection& c, const QString& productId, double stock
           {stock, updatedAt.toString(Qt::ISODateWithMs), productId});
 }
 
-void settleAfterPull(SqliteConnection& c, const QString& businessId, const QHash<QString, double>& backendStock)
+QSet<QString> businessesWithUnsentStock(SqliteConnection& c)
 {
-    const QHash<QString, double> unsent = unsentStockChanges(c, businessId);
+    QSet<QString> out;
+    const auto rows = c.query(
+        "SELECT DISTINCT business_id FROM stock_movements WHERE _sync_status IN ('pending_create', 'pending_update') "
+        "AND (reference_type IS NULL OR reference_type != 'opening') "
+        "UNION SELECT DISTINCT business_id FROM products WHERE _sync_status LIKE 'pending_%'");
+    for (const QVariantMap& r : rows)
+        out.insert(r.value(QStringLiteral("business_id")).toString());
+    return out;
+}
+
+UnsentStock unsentStockOf(SqliteConnection& c, const QString& businessId)
+{
+    UnsentStock out;
+    out.changes = unsentStockChanges(c, businessId);
     // Rows the merge replaced already hold the backend's figure; only these can differ from the sum.
-    QSet<QString> targets = productsWithUnsentChanges(c, businessId);
-    for (auto it = unsent.cbegin(); it != unsent.cend(); ++it)
+    out.products = productsWithUnsentChanges(c, businessId);
+    for (auto it = out.changes.cbegin(); it != out.changes.cend(); ++it)
         if (it.value() != 0)
-            targets.insert(it.key());
-    if (targets.isEmpty())
+            out.products.insert(it.key());
+    return out;
+}
+
+void settleAfterPull(SqliteConnection& c, const QString& businessId, const UnsentStock& unsent,
+                     const QHash<QString, double>& backendStock)
+{
+    if (unsent.products.isEmpty())
         return;
     SqliteSavepoint tx(c);
-    for (const QString& id : targets) {
+    for (const QString& id : unsent.products) {
         const auto remote = backendStock.constFind(id);
         if (remote == backendStock.cend())
             continue;
-        c.run("UPDATE products SET stock_quantity = ? WHERE id = ? AND business_id = ?", {remote.value() + unsent.value(id), id, businessId});
+        c.run("UPDATE products SET stock_quantity = ? WHERE id = ? AND business_id = ?",
+              {remote.value() + unsent.changes.value(id), id, businessId});
     }
     tx.release();
 }

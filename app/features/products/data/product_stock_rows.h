@@ -20,9 +20,20 @@ QHash<QString, double> unsentStockChanges(SqliteConnection& c, const QString& bu
 QSet<QString> productsWithUnsentChanges(SqliteConnection& c, const QString& businessId);
 // Sets the local figure without queuing anything; throws SqliteError.
 void writeLocalStock(SqliteConnection& c, const QString& productId, double stock, const QDateTime& updatedAt);
-// After backend rows of the business were stored: each product the backend sent gets the
-// backend's stock plus its unsent changes, where that differs from what the merge left.
-void settleAfterPull(SqliteConnection& c, const QString& businessId, const QHash<QString, double>& backendStock);
+// The businesses holding any movement or product row not sent yet: only their products can need
+// settling after a pull, and most pulls find none.
+QSet<QString> businessesWithUnsentStock(SqliteConnection& c);
+// What a pull may have to settle in a business: the unsent changes, and the products whose
+// figure can differ from the backend's (an unsent change that is not 0, or an unsent row).
+struct UnsentStock {
+    QHash<QString, double> changes;
+    QSet<QString> products;
+};
+UnsentStock unsentStockOf(SqliteConnection& c, const QString& businessId);
+// After backend rows of the business were stored: each product to settle that the backend sent
+// gets the backend's stock plus its unsent changes.
+void settleAfterPull(SqliteConnection& c, const QString& businessId, const UnsentStock& unsent,
+                     const QHash<QString, double>& backendStock);
 
 } // namespace product_stock_rows
 

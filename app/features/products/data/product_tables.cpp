@@ -18,8 +18,10 @@ namespace {
 
 const QString kStock = QStringLiteral("stock_quantity");
 
-// The backend's figure of every product among the rows of one business.
-QHash<QString, QHash<QString, double>> stockByBusiness(const QString& fallbackBusiness, const QList<QJsonObject>& rows)
+// The backend's figure, per business, of each product among the rows that has unsent stock to
+// settle (a row without a business is the pulled business's).
+QHash<QString, QHash<QString, double>> stockToSettle(const QString& fallbackBusiness, const QList<QJsonObject>& rows,
+                                                     const QHash<QString, product_stock_rows::UnsentStock>& unsent)
 {
     QHash<QString, QHash<QString, double>> out;
     for (const QJsonObject& row : rows) {
@@ -29,7 +31,9 @@ QHash<QString, QHash<QString, double>> stockByBusiness(const QString& fallbackBu
         QString business = row.value(QLatin1String("business_id")).toString();
         if (business.isEmpty())
             business = fallbackBusiness;
-        out[business].insert(id, lenientNumber(row.value(kStock), 0));
+        const auto settling = unsent.constFind(business);
+        if (settling != unsent.cend() && settling->products.contains(id))
+            out[business].insert(id, lenientNumber(row.value(kStock), 0));
     }
     return out;
 }
@@ -55,9 +59,16 @@ void registerProductTables()
             after(context, businessId, rows);
         try {
             SqliteConnection& c = context.service<OfflineDatabase>().connection();
-            const auto byBusiness = stockByBusiness(businessId, rows);
-            for (auto it = byBusiness.cbegin(); it != byBusiness.cend(); ++it)
-                product_stock_rows::settleAfterPull(c, it.key(), it.value());
+            // Most pulls find nothing unsent, and then the rows are not read at all.
+            QHash<QString, product_stock_rows::UnsentStock> unsent;
+            for (const QString& business : product_stock_rows::businessesWithUnsentStock(c))
+                if (auto own = product_stock_rows::unsentStockOf(c, business); !own.products.isEmpty())
+                    unsent.insert(business, std::move(own));
+            if (unsent.isEmpty())
+                return;
+            const auto backendStock = stockToSettle(businessId, rows, unsent);
+            for (auto it = backendStock.cbegin(); it != backendStock.cend(); ++it)
+                product_stock_rows::settleAfterPull(c, it.key(), unsent.value(it.key()), it.value());
         } catch (const std::exception& e) {
             notice(QStringLiteral("Product stock settle notice: "), QString::fromUtf8(e.what()));
         }
