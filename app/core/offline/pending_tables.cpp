@@ -21,25 +21,16 @@ QString rowBusiness(const QJsonObject& row, const QString& fallback)
     return own.isEmpty() ? fallback : own;
 }
 
-TableSpec::RowAdjuster prepareProducts(AppContext& context, const QString& businessId, const QJsonArray& rows)
+TableSpec::RowAdjuster prepareProducts(AppContext& context, const QString& businessId, const QJsonArray&)
 {
-    const auto& mirror = context.service<RetailCloudMirror>();
-    const auto& images = context.service<ProductImageStorage>();
-    QJsonObject meta;
-    QHash<QString, QString> pictures; // "<business>/<product>" → address
-    for (const QJsonValue& v : rows) {
-        const QJsonObject row = v.toObject();
-        const QString id = row.value(QLatin1String("id")).toString();
-        if (id.isEmpty())
-            continue;
-        if (const auto m = mirror.getCachedProductMeta(businessId, id))
-            meta.insert(id, *m);
-        const QString business = rowBusiness(row, businessId);
-        if (const auto url = images.getImage(business, id))
-            pictures.insert(business + QLatin1Char('/') + id, *url);
-    }
+    // Shared copies of the caches, taken at once: a pull of 100,000 rows is adjusted on the
+    // database worker, and looking each row up here first held the window for a tenth of a second.
+    const QJsonObject meta = context.service<RetailCloudMirror>().cachedProductMeta(businessId);
+    const QHash<QString, QHash<QString, QString>> pictures = context.service<ProductImageStorage>().allImages();
     return [meta, pictures, businessId](QJsonObject& row) {
         const QString id = row.value(QLatin1String("id")).toString();
+        if (id.isEmpty())
+            return;
         const QJsonObject mine = meta.value(id).toObject();
         for (auto it = mine.begin(); it != mine.end(); ++it) {
             const QJsonValue remote = row.value(it.key());
@@ -48,7 +39,7 @@ TableSpec::RowAdjuster prepareProducts(AppContext& context, const QString& busin
         }
         const QJsonValue url = row.value(QLatin1String("image_url"));
         if (url.isNull() || url.isUndefined() || url.toString().trimmed().isEmpty()) {
-            const QString known = pictures.value(rowBusiness(row, businessId) + QLatin1Char('/') + id);
+            const QString known = pictures.value(rowBusiness(row, businessId)).value(id);
             if (!known.isEmpty())
                 row.insert(QStringLiteral("image_url"), known);
         }

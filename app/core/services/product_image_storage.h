@@ -39,6 +39,8 @@ public:
     int imageCount(const QString& businessId) const;
     // The business's whole map (product id → address), a cheap shared copy for a worker to read.
     QHash<QString, QString> images(const QString& businessId) const { return m_images.value(businessId); }
+    // Every business's map (business id → product id → address), shared the same way.
+    QHash<QString, QHash<QString, QString>> allImages() const { return m_images; }
 
     // An empty business or product id, or a blank address, changes nothing.
     QCoro::Task<> saveImage(QString businessId, QString productId, QString url);

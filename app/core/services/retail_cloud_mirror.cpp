@@ -708,6 +708,11 @@ std::optional<QJsonObject> RetailCloudMirror::getCachedProductMeta(const QString
     return entry.toObject();
 }
 
+QJsonObject RetailCloudMirror::cachedProductMeta(const QString& businessId) const
+{
+    return m_memory.value(businessId).value(kProductMeta).toObject();
+}
+
 QCoro::Task<QJsonObject> RetailCloudMirror::getAllProductMeta(QString businessId, bool pullCloud)
 {
     const QJsonValue value = co_await loadDomain(businessId, kProductMeta, pullCloud);

@@ -99,6 +99,8 @@ public:
 
     // Extended product fields, a map product id → fields in the domain "product_meta".
     std::optional<QJsonObject> getCachedProductMeta(const QString& businessId, const QString& productId) const;
+    // The business's whole cached meta (product id → fields), a cheap shared copy for a worker to read.
+    QJsonObject cachedProductMeta(const QString& businessId) const;
     QCoro::Task<QJsonObject> getAllProductMeta(QString businessId, bool pullCloud = false);
     QCoro::Task<> saveProductMeta(QString businessId, QString productId, QJsonObject meta);
     QCoro::Task<> deleteProductMeta(QString businessId, QString productId);

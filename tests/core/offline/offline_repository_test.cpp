@@ -3,6 +3,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_queue.h"
 #include "core/services/product_image_storage.h"
+#include "core/services/retail_cloud_mirror.h"
 #include "core/utils/notice_log.h"
 #include "support/test_app.h"
 
@@ -135,6 +136,23 @@ TEST_F(OfflineRepositoryTest, PulledProductsKeepTheirKnownPictureOfTheirOwnBusin
     test::settle();
     EXPECT_EQ(images.getImage("b1", "p2"), "https://img/p2.jpg");
     EXPECT_FALSE(images.getImage("b2", "p2"));
+}
+
+// The mirror's meta of the pulled business fills what a backend row leaves empty, and never
+// what it holds.
+TEST_F(OfflineRepositoryTest, PulledProductsTakeTheMetaOnlyWhereTheRowIsEmpty)
+{
+    test::run(RetailCloudMirror::instance().saveProductMeta("b1", "p1", QJsonObject{{"brand_name", "Tapal"}, {"rack_location", "A-3"}}));
+    test::run(RetailCloudMirror::instance().saveProductMeta("b1", "p2", QJsonObject{{"brand_name", "Nestle"}}));
+    test::run(repo().bulkUpsertFromRemote("products", {QVariantMap{{"id", "p1"}, {"business_id", "b1"}, {"name", "Chai"}, {"brand_name", QVariant()}},
+                                                        QVariantMap{{"id", "p2"}, {"business_id", "b1"}, {"name", "Doodh"}, {"brand_name", "Olpers"}},
+                                                        QVariantMap{{"id", "p3"}, {"business_id", "b1"}, {"name", "Cheeni"}}},
+                                          "b1"));
+    const auto chai = test::run(repo().getById("products", "p1"));
+    EXPECT_EQ(chai->value("brand_name"), "Tapal");
+    EXPECT_EQ(chai->value("rack_location"), "A-3");
+    EXPECT_EQ(test::run(repo().getById("products", "p2"))->value("brand_name"), "Olpers") << "the row's own value wins";
+    EXPECT_TRUE(test::run(repo().getById("products", "p3"))->value("brand_name").isNull());
 }
 
 } // namespace

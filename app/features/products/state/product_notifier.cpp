@@ -206,7 +206,7 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         BackendQuery query = m_context.service<BackendClient>().from(kTable);
         query.select().eq(QStringLiteral("business_id"), business).order(QStringLiteral("name"), true).timeout(kRemoteLimit);
         QCoro::Task<BackendResult<QJsonArray>> request = query.execute();
-        const auto answer = co_await withTimeout(std::move(request), kRemoteLimit);
+        auto answer = co_await withTimeout(std::move(request), kRemoteLimit);
         const QJsonObject meta = co_await std::move(metaPull);
         alive.check();
         if (!self)
@@ -217,8 +217,9 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
             throw std::runtime_error(answer->errorText().toStdString());
 
         // Tens of thousands of rows take longer to decode than a frame lasts: they become
-        // records on the pool, and only the addresses learned are told to the store here.
-        auto decode = [answered = answer->value.value_or(QJsonArray()), meta, business,
+        // records on the pool, and only the addresses learned are told to the store here. The
+        // answer goes with the decoding, so it is freed on the pool too.
+        auto decode = [answered = std::move(answer->value).value_or(QJsonArray()), meta, business,
                        known = product_pictures::knownOf(m_context, business)]() {
             return product_rows::decodeRemote(answered, meta, business, known);
         };
@@ -231,11 +232,13 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         QJsonArray normalised = std::move(decoded.normalised);
         // The merge rule of pulls: a local change not yet sent wins; stock settles by movements.
         const TableSpec& spec = TableSpecs::of(kTable);
-        RemoteRows rows = remoteRowsFor(m_context, spec, normalised, business, false);
+        RemoteRows rows = remoteRowsFor(m_context, spec, std::move(normalised), business, false);
         RemoteRows toMerge = rows;
         co_await DatabaseWorker::merge(m_context.service<OfflineDatabase>(), std::move(toMerge));
         alive.check();
         announcePulled(m_context, spec, rows);
+        // Freeing 100,000 rows takes longer than a frame.
+        releaseOnPool(std::move(rows));
         if (!self)
             co_return;
 
@@ -248,6 +251,8 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         const bool asRead = cache().isEmpty() && !read.products.isEmpty();
         if (read.products.isEmpty())
             read.products = std::move(remote);
+        else if (remote.size() >= kReleaseElsewhereFrom)
+            releaseOnPool(std::move(remote));
         publish(overlaid(std::move(read.products), startedAt));
         if (asRead)
             adoptIndexes(std::move(read));
