@@ -7,6 +7,7 @@
 #include <QCoro/QCoroSignal>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 
@@ -135,6 +136,25 @@ QCoro::Task<bool> openAndAwaitAccepted(QPointer<AppDialog> dialog)
     if (dialog)
         dialog->deleteLater();
     co_return *answer == QDialog::Accepted;
+}
+
+QCoro::Task<std::optional<QDate>> pickDayIn(QPointer<AppDialog> dialog, QString calendarName, QDate initial, QDate first, QDate last)
+{
+    if (!dialog)
+        co_return std::nullopt;
+    auto* calendar = new QCalendarWidget;
+    calendar->setObjectName(calendarName);
+    calendar->setDateRange(first, last);
+    calendar->setSelectedDate(initial);
+    calendar->setGridVisible(false);
+    dialog->contentLayout()->addWidget(calendar);
+    QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+    auto picked = std::make_shared<QDate>();
+    QObject::connect(dialog, &QDialog::accepted, calendar, [picked, calendar] { *picked = calendar->selectedDate(); });
+    const bool accepted = co_await openAndAwaitAccepted(dialog);
+    if (!accepted || !picked->isValid())
+        co_return std::nullopt;
+    co_return *picked;
 }
 
 } // namespace tv

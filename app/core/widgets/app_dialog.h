@@ -3,6 +3,7 @@
 #include "buttons.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QDate>
 #include <QtCore/QPointer>
 
 #include <optional>
@@ -51,5 +52,9 @@ private:
 // Opens the dialog and waits until it closes; true when it was accepted. The dialog is deleted
 // once the answer is in (a dialog deleting itself on close would leave the wait hanging).
 QCoro::Task<bool> openAndAwaitAccepted(QPointer<AppDialog> dialog);
+// Puts a calendar (named calendarName, days first to last) into the dialog, which has its own
+// title and actions, opens it and answers the day picked by accepting or by a double click;
+// none when it was turned down.
+QCoro::Task<std::optional<QDate>> pickDayIn(QPointer<AppDialog> dialog, QString calendarName, QDate initial, QDate first, QDate last);
 
 } // namespace tv

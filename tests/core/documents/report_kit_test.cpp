@@ -56,17 +56,6 @@ QList<ReportRect> rects(const ReportDocument& doc, int page)
     return out;
 }
 
-// With TALVORO_SHOTS set, rendered documents are kept there for pdftotext, pdffonts and pdftoppm.
-void keepForLooking(const QByteArray& pdf, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TALVORO_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QFile file(QDir(dir).filePath(name));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(pdf);
-}
-
 TEST(ReportKitTest, CellWidthsFollowTheWeightsAndDefaultToOne)
 {
     struct Row {
@@ -243,7 +232,7 @@ TEST(ReportKitTest, PdfHasEveryPageWithItsNumberAndTheUrduName)
     const ReportDocument doc = pager.finish();
     QByteArray bytes = ReportPainter::toPdf(doc);
     ASSERT_TRUE(bytes.startsWith("%PDF"));
-    keepForLooking(bytes, QStringLiteral("report_en.pdf"));
+    test::keepPdfForLooking(bytes, QStringLiteral("report_en.pdf"));
 
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -274,7 +263,7 @@ TEST(ReportKitTest, UrduTextKeepsItsLettersInTheirOrder)
     EXPECT_EQ(doc.pageCount(), 1);
     EXPECT_NE(doc.findText(0, QStringLiteral("علی ٹریڈرز - Party Statement")), nullptr);
     QByteArray bytes = ReportPainter::toPdf(doc);
-    keepForLooking(bytes, QStringLiteral("report_ur.pdf"));
+    test::keepPdfForLooking(bytes, QStringLiteral("report_ur.pdf"));
 
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);

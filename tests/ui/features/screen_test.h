@@ -15,6 +15,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <functional>
 #include <span>
@@ -33,6 +35,23 @@ protected:
         SnackBar::dismiss();
         qApp->setLayoutDirection(Qt::LeftToRight);
         KitTest::TearDown();
+    }
+
+    // Keyboard-only paths: the focused widget, whether the focus is inside the named widget, and
+    // tabbing until it is (false when it never gets there).
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    static bool focusInside(const char* name)
+    {
+        for (QWidget* w = focused(); w; w = w->parentWidget())
+            if (w->objectName() == QLatin1String(name))
+                return true;
+        return false;
+    }
+    static bool tabTo(const char* name, int limit = 30)
+    {
+        for (int i = 0; i < limit && !focusInside(name); ++i)
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        return focusInside(name);
     }
 
     // The owner as the next start restores them: an open session with no PIN set yet.

@@ -4,7 +4,6 @@
 #include "core/widgets/buttons.h"
 
 #include <QtCore/QPointer>
-#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -29,17 +28,9 @@ QPointer<AppDialog> pickerDialog(QWidget* host, const QString& title, const QCol
 QCoro::Task<std::optional<QDate>> pickEntryDate(QWidget* host, QDate initial, QDate last, QColor theme)
 {
     QPointer<AppDialog> dialog = pickerDialog(host, QStringLiteral("Select date"), theme);
-    auto* calendar = new QCalendarWidget;
-    calendar->setObjectName(QStringLiteral("entryDateCalendar"));
-    calendar->setDateRange(QDate(2020, 1, 1), last);
-    calendar->setSelectedDate(initial);
-    calendar->setGridVisible(false);
-    dialog->contentLayout()->addWidget(calendar);
-    QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    QDate picked;
-    QObject::connect(dialog, &QDialog::accepted, calendar, [&picked, calendar] { picked = calendar->selectedDate(); });
-    if (!co_await openAndAwaitAccepted(dialog) || !picked.isValid())
-        co_return std::nullopt;
+    // Named: temporaries inside a co_await expression are not safe under g++ 12.
+    QCoro::Task<std::optional<QDate>> pick = pickDayIn(dialog, QStringLiteral("entryDateCalendar"), initial, QDate(2020, 1, 1), last);
+    std::optional<QDate> picked = co_await std::move(pick);
     co_return picked;
 }
 

@@ -30,7 +30,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
@@ -104,17 +103,9 @@ QCoro::Task<std::optional<QDate>> pickDay(QWidget* host, QDate initial)
     KitButton* ok = dialog->addAction(QStringLiteral("OK"), ButtonKind::filled);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    auto* calendar = new QCalendarWidget;
-    calendar->setObjectName(QStringLiteral("allEntriesCalendar"));
-    calendar->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
-    calendar->setSelectedDate(initial);
-    calendar->setGridVisible(false);
-    dialog->contentLayout()->addWidget(calendar);
-    QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    QDate picked;
-    QObject::connect(dialog, &QDialog::accepted, calendar, [&picked, calendar] { picked = calendar->selectedDate(); });
-    if (!co_await openAndAwaitAccepted(dialog) || !picked.isValid())
-        co_return std::nullopt;
+    // Named: temporaries inside a co_await expression are not safe under g++ 12.
+    QCoro::Task<std::optional<QDate>> pick = pickDayIn(dialog, QStringLiteral("allEntriesCalendar"), initial, QDate(2000, 1, 1), QDate(2100, 1, 1));
+    std::optional<QDate> picked = co_await std::move(pick);
     co_return picked;
 }
 

@@ -44,16 +44,6 @@ QString shopTwoTag(const QString& words)
     return PartyLinkHelper::buildNotesWithPartyTag(words, {LinkedPartyInfo::kSupplier, QStringLiteral("s-2"), QStringLiteral("Shop Two")});
 }
 
-void keepLedgerBookPdf(const QByteArray& pdf, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TALVORO_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QFile file(QDir(dir).filePath(name));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(pdf);
-}
-
 TEST(LedgerBookTest, KeepsTheEntriesOfTheRangesWholeDaysInTheGivenOrder)
 {
     struct Row {
@@ -220,7 +210,7 @@ TEST_F(LedgerBookDocumentTest, PdfHoldsTheTextsTheUrduNameInOrderEmbeddedFontsAn
     EXPECT_EQ(lastTotal, 61);
     ASSERT_GE(doc.pageCount(), 2);
     const QByteArray pdf = ReportPainter::toPdf(doc);
-    keepLedgerBookPdf(pdf, QStringLiteral("ledger_book.pdf"));
+    test::keepPdfForLooking(pdf, QStringLiteral("ledger_book.pdf"));
 
     const auto text = test::runPdfTool(QStringLiteral("pdftotext"), pdf, {QStringLiteral("-layout"), QStringLiteral("-")});
     if (!text)

@@ -4,7 +4,10 @@
 
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
@@ -128,6 +131,35 @@ TEST_F(ModalOverlayTest, ASheetOfAWindowTallerThanTheScreenEndsOnTheScreen)
     const QRect panel(sheet.mapToGlobal(sheet.panel()->geometry().topLeft()), sheet.panel()->size());
     EXPECT_LE(panel.bottom(), screen.bottom()) << "the sheet's bottom edge can be seen";
     EXPECT_GE(panel.top(), screen.top());
+}
+
+// The day picker's calendar answers what was chosen when the dialog is accepted or a day is
+// activated, and nothing when the dialog is turned down.
+TEST_F(ModalOverlayTest, ADayPickerAnswersTheChosenDayOrNone)
+{
+    enum class Close { accept, activate, reject };
+    for (const Close close : {Close::accept, Close::activate, Close::reject}) {
+        SCOPED_TRACE(int(close));
+        QPointer<AppDialog> dialog = new AppDialog(QStringLiteral("Select date"), &window);
+        QTimer::singleShot(0, &window, [&] {
+            auto* calendar = window.findChild<QCalendarWidget*>(QStringLiteral("testCalendar"));
+            ASSERT_NE(calendar, nullptr);
+            EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 1));
+            EXPECT_EQ(calendar->maximumDate(), QDate(2026, 12, 31));
+            calendar->setSelectedDate(QDate(2026, 3, 14));
+            if (close == Close::accept)
+                dialog->accept();
+            else if (close == Close::activate)
+                emit calendar->activated(calendar->selectedDate());
+            else
+                dialog->reject();
+        });
+        const std::optional<QDate> picked =
+            test::run(pickDayIn(dialog, QStringLiteral("testCalendar"), QDate(2026, 3, 1), QDate(2020, 1, 1), QDate(2026, 12, 31)));
+        EXPECT_EQ(picked, close == Close::reject ? std::nullopt : std::optional<QDate>(QDate(2026, 3, 14)));
+        test::settle();
+        EXPECT_TRUE(dialog.isNull()) << "the dialog is gone once answered";
+    }
 }
 
 } // namespace

@@ -44,21 +44,6 @@ protected:
         ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !transactionsProvider().state().isLoading; }));
     }
     static QString scalar(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
-    static QWidget* focused() { return QApplication::focusWidget(); }
-    static bool focusInside(const char* name)
-    {
-        for (QWidget* w = focused(); w; w = w->parentWidget())
-            if (w->objectName() == QLatin1String(name))
-                return true;
-        return false;
-    }
-    // Tabs until the focus is inside the named widget; false when it never gets there.
-    static bool tabTo(const char* name, int limit = 30)
-    {
-        for (int i = 0; i < limit && !focusInside(name); ++i)
-            QTest::keyClick(focused(), Qt::Key_Tab);
-        return focusInside(name);
-    }
     static void type(const QString& text) { QTest::keyClicks(focused(), text); }
     static void press(Qt::Key key) { QTest::keyClick(focused(), key); }
     template <typename Screen>

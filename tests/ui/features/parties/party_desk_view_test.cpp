@@ -65,13 +65,6 @@ protected:
                 return i;
         return -1;
     }
-    static QWidget* focused() { return QApplication::focusWidget(); }
-    static bool tabTo(const char* name, int limit = 40)
-    {
-        for (int i = 0; i < limit && !(focused() && focused()->objectName() == QLatin1String(name)); ++i)
-            QTest::keyClick(focused(), Qt::Key_Tab);
-        return focused() && focused()->objectName() == QLatin1String(name);
-    }
 };
 
 TEST_F(PartyDeskViewTest, OpensOnTheAskedPartyElseTheFirstListedAndKeepsItThroughSearches)
@@ -197,7 +190,7 @@ TEST_F(PartyDeskViewTest, KeyboardOnlyYouGaveIsSavedAndBothPanesFollow)
     ASSERT_EQ(view->selectedId(), khalid);
     EXPECT_EQ(view->ledgerPane()->nameLabel()->text(), view->listPane()->model()->party(1).name);
 
-    ASSERT_TRUE(tabTo("deskYouGave"));
+    ASSERT_TRUE(tabTo("deskYouGave", 40));
     QTest::keyClick(focused(), Qt::Key_Space);
     ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/add-transaction"; }));
     test::settle();

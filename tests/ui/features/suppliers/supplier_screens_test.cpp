@@ -45,20 +45,6 @@ protected:
                                                 && !productsProvider().state().loading; }));
     }
     static QString scalar(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
-    static QWidget* focused() { return QApplication::focusWidget(); }
-    static bool focusInside(const char* name)
-    {
-        for (QWidget* w = focused(); w; w = w->parentWidget())
-            if (w->objectName() == QLatin1String(name))
-                return true;
-        return false;
-    }
-    static bool tabTo(const char* name, int limit = 30)
-    {
-        for (int i = 0; i < limit && !focusInside(name); ++i)
-            QTest::keyClick(focused(), Qt::Key_Tab);
-        return focusInside(name);
-    }
     static QStringList rowNames(const PartyBookPage& page)
     {
         QStringList out;
