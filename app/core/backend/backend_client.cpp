@@ -1,5 +1,6 @@
 #include "backend_client.h"
 
+#include "answer_pieces.h"
 #include "backend_auth.h"
 #include "backend_storage.h"
 #include "query_encoding.h"
@@ -89,8 +90,6 @@ struct ParsedAnswer {
     QJsonParseError error{};
 };
 constexpr qsizetype kParseOffThreadBytes = 256 * 1024;
-// An announced length past this is not trusted for reserving memory ahead.
-constexpr qint64 kReserveLimit = 256LL * 1024 * 1024;
 // What the network may hold unread: each piece the GUI thread takes stays well inside a frame.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
 } // namespace
@@ -156,14 +155,9 @@ QCoro::Task<BackendResult<QByteArray>> BackendClient::sendOnce(const BackendRequ
 
     // The answer is taken as it arrives: a pull's answer of many megabytes read in one go at the
     // end would hold the GUI thread for several frames.
-    QByteArray body;
+    AnswerPieces body;
     reply->setReadBufferSize(kReadBufferBytes);
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [&body, reply] {
-        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (announced > 0 && announced <= kReserveLimit)
-            body.reserve(qsizetype(announced));
-    });
-    connect(reply, &QIODevice::readyRead, reply, [&body, reply] { body.append(reply->readAll()); });
+    connect(reply, &QIODevice::readyRead, reply, [&body, reply] { body.readFrom(*reply); });
 
     bool timedOut = false;
     QTimer deadline;
@@ -184,11 +178,13 @@ QCoro::Task<BackendResult<QByteArray>> BackendClient::sendOnce(const BackendRequ
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         co_return BackendResult<QByteArray>::failure(BackendError::network(reply->errorString()));
-    body.append(reply->readAll());
+    body.readFrom(*reply);
+    QByteArray whole = co_await body.joined();
+    alive.check();
     const int code = status.toInt();
     if (code < 200 || code >= 300)
-        co_return BackendResult<QByteArray>::failure(BackendError::fromResponse(code, body));
-    co_return BackendResult<QByteArray>::success(body);
+        co_return BackendResult<QByteArray>::failure(BackendError::fromResponse(code, whole));
+    co_return BackendResult<QByteArray>::success(std::move(whole));
 }
 
 QCoro::Task<BackendResult<QJsonValue>> BackendClient::sendJson(BackendRequest request)

@@ -7,6 +7,7 @@
 #include <QtCore/QThreadPool>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -25,18 +26,22 @@ QCoro::Task<R> runInBackground(QThreadPool* pool, F work)
         std::optional<R> value;
         std::exception_ptr error;
     };
+    // The result is handed over in a slot of its own, not through the future: the future keeps
+    // its copy until its watcher is deleted on this thread, so a result of tens of megabytes
+    // (a parsed answer) would be freed here, a frame or more after the work ended.
+    auto slot = std::make_shared<Outcome>();
     // Named, not temporaries of the co_await: g++ 12 may end those before the await resumes.
-    auto job = [work = std::move(work)]() mutable {
-        Outcome o;
+    auto job = [work = std::move(work), slot]() mutable {
         try {
-            o.value.emplace(work());
+            slot->value.emplace(work());
         } catch (...) {
-            o.error = std::current_exception();
+            slot->error = std::current_exception();
         }
-        return o;
     };
-    QFuture<Outcome> future = QtConcurrent::run(pool, std::move(job));
-    Outcome outcome = co_await future;
+    QFuture<void> future = QtConcurrent::run(pool, std::move(job));
+    co_await future;
+    Outcome outcome = std::move(*slot);
+    slot.reset();
     if (outcome.error)
         std::rethrow_exception(outcome.error);
     co_return std::move(*outcome.value);

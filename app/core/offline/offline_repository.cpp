@@ -270,8 +270,8 @@ QCoro::Task<> OfflineRepository::bulkUpsertFromRemote(QString table, QList<QVari
         for (const QVariantMap& r : rows)
             objects.append(QJsonObject::fromVariantMap(r));
         const RemoteRows remote = remoteRowsFor(m_context, spec, objects, businessId, cleanDeleted);
-        mergeRemoteRows(db(), remote);
-        announcePulled(m_context, spec, remote);
+        const MergeOutcome merged = mergeRemoteRows(db(), remote);
+        announcePulled(m_context, merged);
     } catch (const std::exception& e) {
         fallback("bulkUpsertFromRemote", table, e);
     }

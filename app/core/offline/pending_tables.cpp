@@ -46,10 +46,13 @@ TableSpec::RowAdjuster prepareProducts(AppContext& context, const QString& busin
     };
 }
 
-void afterProductsPull(AppContext& context, const QString& businessId, const QList<QJsonObject>& rows)
+// The pictures named by pulled rows, remembered on this device. The rows are read where the
+// merge runs; only the addresses found reach the GUI thread.
+TableSpec::AfterPullStep rememberPulledPictures(SqliteConnection&, const QString& businessId, const QJsonArray& rows)
 {
     QHash<QString, QHash<QString, QString>> byBusiness;
-    for (const QJsonObject& row : rows) {
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
         // Most rows have no picture: their other fields are not looked up.
         const QJsonValue url = row.value(QLatin1String("image_url"));
         const QString text = url.isString() ? url.toString().trimmed() : QString();
@@ -59,9 +62,13 @@ void afterProductsPull(AppContext& context, const QString& businessId, const QLi
         if (!id.isEmpty())
             byBusiness[rowBusiness(row, businessId)].insert(id, text);
     }
-    auto& images = context.service<ProductImageStorage>();
-    for (auto it = byBusiness.begin(); it != byBusiness.end(); ++it)
-        images.rememberImages(it.key(), it.value());
+    if (byBusiness.isEmpty())
+        return {};
+    return [byBusiness = std::move(byBusiness)](AppContext& context) {
+        auto& images = context.service<ProductImageStorage>();
+        for (auto it = byBusiness.cbegin(); it != byBusiness.cend(); ++it)
+            images.rememberImages(it.key(), it.value());
+    };
 }
 
 QJsonValue orDefault(const QJsonValue& v, const QJsonValue& fallback)
@@ -133,7 +140,7 @@ void registerPendingTableSpecs()
     TableSpec products = pulledSpec("products", up, "name", true, {"is_active"});
     products.merge = MergeRule::keepLocalFields;
     products.preparePull = prepareProducts;
-    products.afterPull = afterProductsPull;
+    products.afterMerge = rememberPulledPictures;
     TableSpecs::add(products);
     TableSpecs::add(pulledSpec("staff_accounts", up, "created_at", false));
     TableSpec invoices = pulledSpec("invoices", up, "created_at", false);

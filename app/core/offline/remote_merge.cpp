@@ -79,18 +79,14 @@ RemoteRows remoteRowsFor(AppContext& context, const TableSpec& spec, QJsonArray 
     remote.stamp = utcNowText();
     if (spec.preparePull)
         remote.adjust = spec.preparePull(context, businessId, remote.rows);
+    remote.afterMerge = spec.afterMerge;
     return remote;
 }
 
-void announcePulled(AppContext& context, const TableSpec& spec, const RemoteRows& remote)
+void announcePulled(AppContext& context, const MergeOutcome& merged)
 {
-    if (!spec.afterPull)
-        return;
-    QList<QJsonObject> rows;
-    rows.reserve(remote.rows.size());
-    for (const QJsonValue& v : remote.rows)
-        rows.append(v.toObject());
-    spec.afterPull(context, remote.businessId, rows);
+    if (merged.then)
+        merged.then(context);
 }
 
 MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
@@ -154,6 +150,8 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
             + SyncQueue::recordsWithChangesSql() + ")";
         out.swept = c.run(sql, {remote.businessId, QString::fromUtf8(QJsonDocument(remoteIds).toJson(QJsonDocument::Compact)), remote.table});
     }
+    if (remote.afterMerge)
+        out.then = remote.afterMerge(c, remote.businessId, remote.rows);
     tx.commit();
     return out;
 }

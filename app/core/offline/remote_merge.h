@@ -21,6 +21,7 @@ struct RemoteRows {
     bool sweepDeleted = false;
     MergeRule rule = MergeRule::wholeRow;
     TableSpec::RowAdjuster adjust;
+    TableSpec::AfterMerge afterMerge;
     // The time written into the stored rows' _local_updated_at (taken on the caller's thread).
     QString stamp;
 };
@@ -32,13 +33,14 @@ struct MergeOutcome {
     // Rows the local file refused (counted, never failing the rest).
     int refused = 0;
     int swept = 0;
+    TableSpec::AfterPullStep then;
 };
 
 // The rows of one answer for the table, described by its spec and prepared by its pull hook
 // (on the GUI thread).
 RemoteRows remoteRowsFor(AppContext& context, const TableSpec& spec, QJsonArray rows, const QString& businessId, bool sweepDeleted);
-// The table's after-pull hook, once the rows are stored (on the GUI thread).
-void announcePulled(AppContext& context, const TableSpec& spec, const RemoteRows& remote);
+// The step the table's after-merge hook left, once the rows are stored (on the GUI thread).
+void announcePulled(AppContext& context, const MergeOutcome& merged);
 
 // Throws SqliteError when the table does not exist or the transaction cannot be committed; the
 // local table is then as it was.

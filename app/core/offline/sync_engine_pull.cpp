@@ -71,13 +71,11 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
     TableSpec described = spec;
     described.name = table;
     RemoteRows remote = remoteRowsFor(m_context, described, std::move(*answer.value), businessId, true);
-    // Tens of thousands of parsed rows take frames to free: unless a hook reads them after the
-    // merge, the worker holds the only copy and frees them there.
-    std::optional<RemoteRows> announced;
-    if (spec.afterPull)
-        announced = remote;
+    // Tens of thousands of parsed rows take frames to free: the worker holds the only copy and
+    // frees them there.
+    MergeOutcome merged;
     try {
-        co_await DatabaseWorker::merge(database(), std::move(remote));
+        merged = co_await DatabaseWorker::merge(database(), std::move(remote));
         ensureAlive(self);
     } catch (const std::exception& e) {
         ensureAlive(self);
@@ -85,8 +83,7 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
         co_return false;
     }
     alive.check();
-    if (announced)
-        announcePulled(m_context, spec, *announced);
+    announcePulled(m_context, merged);
     co_return true;
 }
 

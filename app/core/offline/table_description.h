@@ -16,6 +16,7 @@
 namespace tv {
 
 class AppContext;
+class SqliteConnection;
 struct SyncQueueItem;
 
 enum class PushKind {
@@ -54,8 +55,13 @@ struct TableSpec {
     // worker thread, so it captures copies only.
     using RowAdjuster = std::function<void(QJsonObject& row)>;
     std::function<RowAdjuster(AppContext& context, const QString& businessId, const QJsonArray& rows)> preparePull;
-    // Called on the GUI thread after a pull was merged, with the remote rows.
-    std::function<void(AppContext& context, const QString& businessId, const QList<QJsonObject>& rows)> afterPull;
+    // What is left for the GUI thread once a pull is stored.
+    using AfterPullStep = std::function<void(AppContext& context)>;
+    // Called where the merge runs (a worker thread for a long pull), inside its transaction once
+    // the rows are stored, with the connection and the remote rows; answers the step left for the
+    // GUI thread, if any. Tens of thousands of rows are walked there, never on the GUI thread.
+    using AfterMerge = std::function<AfterPullStep(SqliteConnection& c, const QString& businessId, const QJsonArray& rows)>;
+    AfterMerge afterMerge;
     // Called after a queued change of this table was sent, whatever its outcome.
     std::function<QCoro::Task<>(AppContext& context, SyncQueueItem item, QJsonObject cleaned)> afterPush;
 };

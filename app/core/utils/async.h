@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "context_alive.h"
 #include "error_hooks.h"
+#include "release_on_pool.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
@@ -51,6 +52,9 @@ QCoro::Task<> feed(QCoro::Task<T> task, std::shared_ptr<TimeoutState<T>> state)
             auto v = co_await task;
             if (!state->done)
                 state->value = std::move(v);
+            else
+                // Nobody waits any more: a late answer of many rows is freed off this thread.
+                releaseOnPool(std::move(v));
         }
     } catch (...) {
         if (!state->done)

@@ -3,6 +3,10 @@
 #include "loopback_http_server.h"
 #include "support/test_app.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
 namespace tv {
 namespace {
 
@@ -49,6 +53,24 @@ TEST_F(BackendHttpTest, ErrorJsonBecomesTheErrorAndSilenceATimeout)
     ASSERT_FALSE(silent.ok());
     EXPECT_TRUE(silent.error->isNetwork);
     EXPECT_TRUE(silent.errorText().contains("timeout")) << silent.errorText().toStdString();
+}
+
+// A pull of tens of thousands of rows arrives in many reads and is put together and parsed off
+// the GUI thread.
+TEST_F(BackendHttpTest, AnAnswerOfManyMegabytesArrivesWhole)
+{
+    constexpr int kRows = 60000;
+    QJsonArray sent;
+    for (int i = 0; i < kRows; ++i)
+        sent.append(QJsonObject{{"id", QStringLiteral("p%1").arg(i)}, {"name", QStringLiteral("Item %1 چائے").arg(i)}});
+    server.replies = {{200, QJsonDocument(sent).toJson(QJsonDocument::Compact)}};
+    ASSERT_GT(server.replies.first().body.size(), 2 * 1024 * 1024);
+    const auto rows = test::run(client().from("products").select().execute());
+    ASSERT_TRUE(rows.ok()) << rows.errorText().toStdString();
+    ASSERT_EQ(rows.value->size(), kRows);
+    EXPECT_EQ(rows.value->first().toObject(), sent.first().toObject());
+    EXPECT_EQ(rows.value->at(kRows / 2).toObject(), sent.at(kRows / 2).toObject());
+    EXPECT_EQ(rows.value->last().toObject(), sent.last().toObject());
 }
 
 TEST_F(BackendHttpTest, SingleAndMaybeSingleOnNoRow)

@@ -1,6 +1,12 @@
 #include "core/utils/async.h"
+#include "core/documents/report_background.h"
 #include "support/test_app.h"
 
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
+
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 
 namespace tv {
@@ -51,6 +57,41 @@ TEST_F(AsyncTest, AllSettledOfTasksThatSucceedOrOfNoneCompletes)
     EXPECT_NO_THROW(test::run(allSettled(std::move(group))));
     EXPECT_EQ(ran, 2);
     EXPECT_NO_THROW(test::run(allSettled({})));
+}
+
+// Notes the thread it is freed on.
+struct FreedOn {
+    std::atomic<QThread*>* where;
+    ~FreedOn() { where->store(QThread::currentThread()); }
+};
+
+TEST_F(AsyncTest, AnAnswerThatCameTooLateIsFreedOffTheWaitingThread)
+{
+    using namespace std::chrono_literals;
+    std::atomic<QThread*> freedOn = nullptr;
+    test::Gate gate;
+    auto late = [](test::Gate* g, std::atomic<QThread*>* where) -> QCoro::Task<std::shared_ptr<FreedOn>> {
+        co_await g->wait();
+        co_return std::make_shared<FreedOn>(FreedOn{where});
+    }(&gate, &freedOn);
+    const std::optional<std::shared_ptr<FreedOn>> answer = test::run(withTimeout(std::move(late), 20ms));
+    EXPECT_FALSE(answer.has_value());
+    gate.release();
+    ASSERT_TRUE(test::waitUntil([&] { return freedOn.load() != nullptr; }));
+    EXPECT_NE(freedOn.load(), QThread::currentThread());
+}
+
+TEST_F(AsyncTest, WorkDoneInTheBackgroundHandsItsResultOverWhole)
+{
+    auto work = [] { return std::make_shared<int>(42); };
+    const std::shared_ptr<int> result = test::run(runInBackground(QThreadPool::globalInstance(), std::move(work)));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, 42);
+    // A copy kept by the finished future would be freed later on this thread.
+    EXPECT_EQ(result.use_count(), 1);
+
+    auto failing = []() -> int { throw std::runtime_error("no disk"); };
+    EXPECT_THROW(test::run(runInBackground(QThreadPool::globalInstance(), std::move(failing))), std::runtime_error);
 }
 
 } // namespace

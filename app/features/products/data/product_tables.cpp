@@ -2,8 +2,6 @@
 
 #include "product_stock_rows.h"
 
-#include "core/app_context.h"
-#include "core/offline/offline_database.h"
 #include "core/offline/table_description.h"
 #include "core/utils/notice_log.h"
 #include "features/products/models/product_json_values.h"
@@ -20,11 +18,12 @@ const QString kStock = QStringLiteral("stock_quantity");
 
 // The backend's figure, per business, of each product among the rows that has unsent stock to
 // settle (a row without a business is the pulled business's).
-QHash<QString, QHash<QString, double>> stockToSettle(const QString& fallbackBusiness, const QList<QJsonObject>& rows,
+QHash<QString, QHash<QString, double>> stockToSettle(const QString& fallbackBusiness, const QJsonArray& rows,
                                                      const QHash<QString, product_stock_rows::UnsentStock>& unsent)
 {
     QHash<QString, QHash<QString, double>> out;
-    for (const QJsonObject& row : rows) {
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
         const QString id = row.value(QLatin1String("id")).toString();
         if (id.isEmpty())
             continue;
@@ -53,25 +52,26 @@ void registerProductTables()
         if (purpose == PayloadPurpose::update)
             payload.remove(kStock);
     };
-    const auto after = products.afterPull;
-    products.afterPull = [after](AppContext& context, const QString& businessId, const QList<QJsonObject>& rows) {
-        if (after)
-            after(context, businessId, rows);
+    // Settled inside the merge's transaction: no sale booked meanwhile can fall between reading
+    // what is unsent and writing the figures.
+    const auto after = products.afterMerge;
+    products.afterMerge = [after](SqliteConnection& c, const QString& businessId, const QJsonArray& rows) {
+        TableSpec::AfterPullStep then = after ? after(c, businessId, rows) : TableSpec::AfterPullStep();
         try {
-            SqliteConnection& c = context.service<OfflineDatabase>().connection();
             // Most pulls find nothing unsent, and then the rows are not read at all.
             QHash<QString, product_stock_rows::UnsentStock> unsent;
             for (const QString& business : product_stock_rows::businessesWithUnsentStock(c))
                 if (auto own = product_stock_rows::unsentStockOf(c, business); !own.products.isEmpty())
                     unsent.insert(business, std::move(own));
             if (unsent.isEmpty())
-                return;
+                return then;
             const auto backendStock = stockToSettle(businessId, rows, unsent);
             for (auto it = backendStock.cbegin(); it != backendStock.cend(); ++it)
                 product_stock_rows::settleAfterPull(c, it.key(), unsent.value(it.key()), it.value());
         } catch (const std::exception& e) {
             notice(QStringLiteral("Product stock settle notice: "), QString::fromUtf8(e.what()));
         }
+        return then;
     };
     TableSpecs::add(products);
 }

@@ -18,6 +18,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/release_on_pool.h"
 #include "features/products/data/product_pictures.h"
 #include "features/products/data/product_rows.h"
 
@@ -30,14 +31,6 @@ namespace tv {
 namespace {
 
 constexpr qsizetype kReleaseElsewhereFrom = 2000;
-
-// Freeing a replaced catalogue or its indexes (100,000 records) takes longer than a frame, so it
-// happens on a pool thread; what other owners still share stays with them.
-template <typename T>
-void releaseOnPool(T value)
-{
-    QThreadPool::globalInstance()->start([held = std::make_shared<T>(std::move(value))]() mutable { held.reset(); });
-}
 
 } // namespace
 
@@ -232,13 +225,11 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         QJsonArray normalised = std::move(decoded.normalised);
         // The merge rule of pulls: a local change not yet sent wins; stock settles by movements.
         const TableSpec& spec = TableSpecs::of(kTable);
+        // The worker frees the rows: freeing 100,000 of them takes longer than a frame.
         RemoteRows rows = remoteRowsFor(m_context, spec, std::move(normalised), business, false);
-        RemoteRows toMerge = rows;
-        co_await DatabaseWorker::merge(m_context.service<OfflineDatabase>(), std::move(toMerge));
+        const MergeOutcome merged = co_await DatabaseWorker::merge(m_context.service<OfflineDatabase>(), std::move(rows));
         alive.check();
-        announcePulled(m_context, spec, rows);
-        // Freeing 100,000 rows takes longer than a frame.
-        releaseOnPool(std::move(rows));
+        announcePulled(m_context, merged);
         if (!self)
             co_return;
 
