@@ -3,6 +3,7 @@
 #include "support/test_app.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QThreadPool>
 
 namespace tv {
 namespace {
@@ -22,6 +23,8 @@ TEST_F(AnswerPiecesTest, ArrivalsOfAnySizeComeBackWholeAndInOrder)
     struct Case {
         const char* name;
         QList<qsizetype> arrivals;
+        // Lets the pool finish the next block before each arrival, so that it is taken.
+        bool blocksReadyAhead = false;
     };
     const QList<Case> cases = {
         {"nothing", {}},
@@ -30,6 +33,7 @@ TEST_F(AnswerPiecesTest, ArrivalsOfAnySizeComeBackWholeAndInOrder)
         {"single bytes", {1, 1, 1, 1, 1}},
         {"arrivals of a network read buffer, past a megabyte", QList<qsizetype>(9, 256 * 1024)},
         {"one arrival larger than the largest block", {9 * 1024 * 1024, 3}},
+        {"twenty megabytes into blocks made ready ahead", QList<qsizetype>(80, 256 * 1024), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,6 +45,8 @@ TEST_F(AnswerPiecesTest, ArrivalsOfAnySizeComeBackWholeAndInOrder)
             QBuffer device;
             device.setData(arrival);
             device.open(QIODevice::ReadOnly);
+            if (c.blocksReadyAhead)
+                QThreadPool::globalInstance()->waitForDone();
             pieces.readFrom(device);
             EXPECT_EQ(device.bytesAvailable(), 0);
         }
