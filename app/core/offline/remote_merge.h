@@ -33,6 +33,7 @@ struct MergeOutcome {
     // Rows the local file refused (counted, never failing the rest).
     int refused = 0;
     int swept = 0;
+    // What the table's after-merge hook left for the GUI thread, if anything.
     TableSpec::AfterPullStep then;
 };
 
