@@ -61,8 +61,11 @@ TEST_F(AsyncTest, AllSettledOfTasksThatSucceedOrOfNoneCompletes)
 
 // Notes the thread it is freed on.
 struct FreedOn {
-    std::atomic<QThread*>* where;
+    explicit FreedOn(std::atomic<QThread*>* w) : where(w) {}
+    FreedOn(const FreedOn&) = delete;
+    FreedOn& operator=(const FreedOn&) = delete;
     ~FreedOn() { where->store(QThread::currentThread()); }
+    std::atomic<QThread*>* where;
 };
 
 TEST_F(AsyncTest, AnAnswerThatCameTooLateIsFreedOffTheWaitingThread)
@@ -72,7 +75,7 @@ TEST_F(AsyncTest, AnAnswerThatCameTooLateIsFreedOffTheWaitingThread)
     test::Gate gate;
     auto late = [](test::Gate* g, std::atomic<QThread*>* where) -> QCoro::Task<std::shared_ptr<FreedOn>> {
         co_await g->wait();
-        co_return std::make_shared<FreedOn>(FreedOn{where});
+        co_return std::make_shared<FreedOn>(where);
     }(&gate, &freedOn);
     const std::optional<std::shared_ptr<FreedOn>> answer = test::run(withTimeout(std::move(late), 20ms));
     EXPECT_FALSE(answer.has_value());
