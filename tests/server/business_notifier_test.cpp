@@ -11,6 +11,7 @@
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "features/auth/state/auth_notifier.h"
+#include "features/business/state/business_keys.h"
 #include "features/business/state/business_notifier.h"
 #include "failing_backend.h"
 #include "support/backend_app_test.h"
@@ -116,6 +117,36 @@ TEST_F(BusinessNotifierTest, AFirstLoadMakesTheOwnersBusinessAndAnAddBecomesActi
     ASSERT_EQ(store().state().businesses.size(), 2);
     EXPECT_EQ(store().state().businesses.first().id, own.id);
     EXPECT_EQ(store().state().activeBusinessId, active->id);
+}
+
+// A load still reading when an add lands read the list as it was: it reads again instead of
+// putting the stand-in back, which the next add would then have overwritten.
+TEST_F(BusinessNotifierTest, ALoadThatOutlivesAnAddReadsAgainInsteadOfUndoingIt)
+{
+    load();
+    ASSERT_EQ(store().state().businesses.size(), 1);
+    const QString standIn = store().state().businesses.first().id;
+
+    auto& secure = test::fakeSecureStorage();
+    secure.hangingKeys.insert(business_keys::forUser(business_keys::kActiveBusiness, uid));
+    bool loaded = false;
+    auto slow = [](BusinessNotifier* s, bool* done) -> QCoro::Task<> {
+        co_await s->loadBusinesses();
+        *done = true;
+    }(&businessProvider(), &loaded);
+    ASSERT_TRUE(test::waitUntil([&] { return secure.hangingReads > 0; })) << "the load waits for the remembered business";
+    const bool first = test::run(businessProvider().addBusiness({.name = "Raza Traders"}));
+    ASSERT_TRUE(first) << businessProvider().state().errorMessage.value_or("").toStdString();
+    secure.hangingKeys.clear();
+    secure.gate.release();
+    ASSERT_TRUE(test::waitUntil([&] { return loaded; }));
+
+    EXPECT_EQ(added("Raza Traders").toStdString(), standIn.toStdString()) << "the first real business took the stand-in's place";
+    ASSERT_TRUE(test::run(store().addBusiness({.name = "Raza Wholesale"})));
+    EXPECT_FALSE(added("Raza Traders").isEmpty()) << "the second add left the first one alone";
+    EXPECT_NE(added("Raza Wholesale").toStdString(), standIn.toStdString());
+    EXPECT_EQ(store().state().businesses.size(), 2);
+    EXPECT_EQ(store().state().activeBusiness()->name, "Raza Wholesale");
 }
 
 TEST_F(BusinessNotifierTest, AnEditTouchesOnlyItsBusinessAndOfflineEditsArriveLater)

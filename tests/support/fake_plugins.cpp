@@ -16,8 +16,11 @@ QCoro::Task<> Gate::wait()
 QCoro::Task<PlatformResult<QString>> FakeSecureStorage::read(QString key)
 {
     ++reads;
-    if (hangingKeys.contains(key))
+    if (hangingKeys.contains(key)) {
+        ++hangingReads;
         co_await gate.wait();
+        --hangingReads;
+    }
     if (failAll || failingKeys.contains(key))
         co_return PlatformResult<QString>::failure(QStringLiteral("secure store unavailable"));
     co_return PlatformResult<QString>::success(values.contains(key) ? std::optional(values.value(key)) : std::nullopt);

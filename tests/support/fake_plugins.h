@@ -37,6 +37,7 @@ public:
     bool failAll = false;
     Gate gate;
     int reads = 0;
+    int hangingReads = 0; // reads waiting on the gate now
 
     QCoro::Task<PlatformResult<QString>> read(QString key) override;
     QCoro::Task<PlatformStatus> write(QString key, QString value) override;

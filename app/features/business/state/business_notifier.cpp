@@ -242,9 +242,19 @@ QCoro::Task<QList<Business>> BusinessNotifier::withoutRetired(QList<Business> me
     co_return merged;
 }
 
+bool BusinessNotifier::changedSince(quint64 changes)
+{
+    if (m_listChanges == changes)
+        return false;
+    // The change set the list itself; the next load brings what the backend adds to it.
+    setState(state().copyWith({.isLoading = false}));
+    return true;
+}
+
 QCoro::Task<> BusinessNotifier::loadBusinesses()
 {
     QPointer self(this);
+    const quint64 changesAtStart = m_listChanges;
     setState(state().copyWith({.isLoading = true}));
     try {
         const auto userId = co_await getEffectiveUserId();
@@ -332,6 +342,9 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
             if (!self)
                 co_return;
         }
+        // An add read as a stand-in would hand the next add the id of a real business.
+        if (changedSince(changesAtStart))
+            co_return;
         co_await writeCache(*userId, merged);
 
         // The remembered active id, if it still names one of these businesses.
@@ -347,6 +360,11 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
         const bool known = std::any_of(merged.begin(), merged.end(), [&](const Business& b) { return b.id == activeId; });
         if (!known)
             activeId = firstId(merged);
+        if (!self)
+            co_return;
+        // An add made meanwhile chose its own active business.
+        if (changedSince(changesAtStart))
+            co_return;
         // Made sure of as it becomes active: one the server refuses as deleted goes from the
         // list, and the next one is chosen.
         auto& scope = BusinessService::instance();
@@ -362,6 +380,8 @@ QCoro::Task<> BusinessNotifier::loadBusinesses()
                 co_return;
             activeId = firstId(merged);
         }
+        if (changedSince(changesAtStart))
+            co_return;
         BusinessState next = state().copyWith({.businesses = merged, .isLoading = false});
         next.activeBusinessId.reset();
         if (!activeId.isEmpty())
@@ -423,6 +443,7 @@ QCoro::Task<bool> BusinessNotifier::addBusiness(NewBusiness input)
         BusinessState next = state().copyWith({.businesses = list, .isLoading = false});
         next.activeBusinessId = b.id;
         setState(next);
+        ++m_listChanges;
 
         const bool cached = co_await writeCache(ownerId, list);
         const bool local = co_await storeLocally(b);
@@ -445,6 +466,7 @@ QCoro::Task<bool> BusinessNotifier::addBusiness(NewBusiness input)
         BusinessState back = state().copyWith({.businesses = before});
         back.activeBusinessId = activeBefore;
         setState(back);
+        ++m_listChanges;
         throw std::runtime_error(pushed.error.toStdString());
     } catch (...) {
         if (self)
@@ -484,6 +506,7 @@ QCoro::Task<bool> BusinessNotifier::updateBusiness(QString id, std::optional<QSt
             b.logoUrl = logoUrl;
         const Business updated = b;
         setState(state().copyWith({.businesses = list, .isLoading = false}));
+        ++m_listChanges;
 
         if (!edit.clearLogo && !trimmedOr(logoUrl).isEmpty())
             co_await BusinessLogoStorage::instance().saveLogo(id, *logoUrl);
@@ -550,6 +573,7 @@ QCoro::Task<bool> BusinessNotifier::deleteBusiness(QString businessId)
         if (!self)
             co_return false;
         setState(state().copyWith({.businesses = remaining, .isLoading = true}));
+        ++m_listChanges;
         if (state().activeBusinessId == businessId)
             co_await switchBusiness(remaining.first().id);
         if (!self)

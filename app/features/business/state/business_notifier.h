@@ -75,6 +75,10 @@ private:
     // The businesses listed here but not by the server that just answered are sent again; those
     // it refuses (deleted by their owner on another device) leave the list.
     QCoro::Task<QList<Business>> withoutRetired(QList<Business> merged, QList<Business> remote, QString userId);
+    // Counts the adds, edits and deletes that changed the list. A load that began before one of
+    // them read the list as it was: it gives way (true) rather than publish that over the change.
+    bool changedSince(quint64 changes);
+    quint64 m_listChanges = 0;
 };
 
 BusinessNotifier& businessProvider(ProviderScope& scope);
