@@ -8,6 +8,7 @@
 #include "core/theme/theme_notifier.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/router_view.h"
+#include "features/shell/widgets/session_ended_bar.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
@@ -49,6 +50,7 @@ TalvoroApp::TalvoroApp(QWidget* parent) : QWidget(parent)
                                         .arg(KitTheme::colors().error.name()));
     m_storageWarning->hide();
     column->addWidget(m_storageWarning);
+    column->addWidget(new SessionEndedBar(this));
     m_view = new RouterView(router, this);
     column->addWidget(m_view, 1);
     connect(&OfflineDatabase::instance(), &OfflineDatabase::persistenceChanged, this, &TalvoroApp::showStorageWarning);

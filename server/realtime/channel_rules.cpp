@@ -7,8 +7,8 @@ namespace tvb {
 
 std::optional<ChannelRule> channelRule(const QString& channel)
 {
-    // Cloud-mirror notices and bill changes of one business.
-    static const QRegularExpression business(QStringLiteral("^(?:retail_sync|invoices_sync)_(.{1,128})$"));
+    // Cloud-mirror notices, bill changes and the synced tables' row changes of one business.
+    static const QRegularExpression business(QStringLiteral("^(?:retail_sync|invoices_sync|rows_sync)_(.{1,128})$"));
     // Referral and wallet changes of one account.
     static const QRegularExpression account(QStringLiteral("^(?:referrals_realtime|wallet_realtime)_(.{1,128})$"));
     // Device-session changes, bills of a device with no business yet, operator pushes and settings.

@@ -6,7 +6,7 @@
 namespace tvb::realtime {
 
 inline constexpr int kMaxChannels = 100;          // joined topics per socket
-inline constexpr int kMaxFiltersPerChannel = 20;  // postgres_changes entries per join
+inline constexpr int kMaxFiltersPerChannel = 32;  // postgres_changes entries per join
 inline constexpr int kMaxFilterValue = 256;       // characters of a column=eq.value's value
 inline constexpr qint64 kMaxMessageBytes = 1024 * 1024;
 

@@ -149,8 +149,8 @@ TEST_F(RealtimeLimitsTest, ChannelsAndFiltersPerSocketAreBounded)
     const Owner a = newOwner("Ali");
     const QStringList branches = addBusinesses(a, 50);
     RealtimeSocket socket(harness->baseUrl());
-    EXPECT_EQ(socket.join("retail_sync_" + a.businessId, a.accessToken, customerChanges(21)), "error") << "21 filters on one channel";
-    EXPECT_EQ(socket.join("retail_sync_" + a.businessId, a.accessToken, customerChanges(20)), "ok") << "20 filters";
+    EXPECT_EQ(socket.join("retail_sync_" + a.businessId, a.accessToken, customerChanges(33)), "error") << "33 filters on one channel";
+    EXPECT_EQ(socket.join("retail_sync_" + a.businessId, a.accessToken, customerChanges(32)), "ok") << "32 filters";
     int joined = 1;
     for (const QString& b : branches) {
         joined += socket.join("retail_sync_" + b, a.accessToken) == "ok";

@@ -143,6 +143,7 @@ QCoro::Task<BackendResult<BackendSession>> BackendAuth::refreshSession()
     } else {
         notice(kNotice, QStringLiteral("the session was refused, signing out: ") + result.errorText());
         co_await clearSession();
+        co_await markEnded(true);
     }
     m_refreshing = false;
     m_lastRefresh = result;
@@ -185,6 +186,8 @@ QCoro::Task<BackendResult<QJsonObject>> BackendAuth::signOut()
         }
     }
     co_await clearSession();
+    if (m_endedByServer)
+        co_await markEnded(false);
     co_return result;
 }
 
@@ -226,8 +229,12 @@ QCoro::Task<> BackendAuth::restoreSession()
         notice(kNotice, QStringLiteral("reading the saved session failed: ") + stored.error);
         co_return;
     }
-    if (!stored.value)
+    if (!stored.value) {
+        const auto ended = co_await m_store.read(kEndedKey);
+        if (ended.ok() && ended.value && !m_session)
+            co_await markEnded(true);
         co_return;
+    }
     const BackendSession session = BackendSession::fromJson(QJsonDocument::fromJson(stored.value->toUtf8()).object());
     if (!session.isValid()) {
         notice(kNotice, QStringLiteral("the saved session is unreadable and was dropped"));
@@ -253,6 +260,8 @@ QCoro::Task<> BackendAuth::adopt(BackendSession session, AuthChange change)
     m_session = std::move(session);
     scheduleRefresh();
     emit authStateChanged(change);
+    if (m_endedByServer)
+        co_await markEnded(false);
     const QString json = QString::fromUtf8(QJsonDocument(m_session->toJson()).toJson(QJsonDocument::Compact));
     const auto saved = co_await m_store.write(kStoreKey, json);
     if (!saved.ok())
@@ -269,6 +278,20 @@ QCoro::Task<> BackendAuth::clearSession()
     const auto removed = co_await m_store.remove(kStoreKey);
     if (!removed.ok())
         notice(kNotice, QStringLiteral("removing the saved session failed: ") + removed.error);
+}
+
+QCoro::Task<> BackendAuth::markEnded(bool ended)
+{
+    m_endedByServer = ended;
+    if (ended)
+        emit sessionEndedByServer();
+    PlatformStatus written;
+    if (ended)
+        written = co_await m_store.write(kEndedKey, QStringLiteral("1"));
+    else
+        written = co_await m_store.remove(kEndedKey);
+    if (!written.ok())
+        notice(kNotice, QStringLiteral("keeping the ended session's mark failed: ") + written.error);
 }
 
 void BackendAuth::scheduleRefresh()

@@ -25,6 +25,8 @@ public:
     ~BackendAuth() override;
 
     static inline const QString kStoreKey = QStringLiteral("tv_backend_session");
+    // Set while the session the server refused has not been replaced, so a restart says so too.
+    static inline const QString kEndedKey = QStringLiteral("tv_backend_session_ended");
     // How long before the expiry the timer renews the token.
     static constexpr std::chrono::seconds kRefreshLead{60};
 
@@ -61,14 +63,21 @@ public:
     // Renews an expired access token before a request goes out; concurrent callers share one renewal.
     QCoro::Task<> ensureFresh();
 
+    // The server refused this PC's session (its renewal was refused), and no session was taken
+    // up since: the local work waits until somebody signs in again.
+    bool endedByServer() const { return m_endedByServer; }
+
 signals:
     void authStateChanged(tv::AuthChange change);
     void refreshFinished();
+    // Before the SignedOut that follows a refused renewal.
+    void sessionEndedByServer();
 
 private:
     QCoro::Task<BackendResult<BackendSession>> requestSession(BackendRequest request);
     QCoro::Task<> adopt(BackendSession session, AuthChange change);
     QCoro::Task<> clearSession();
+    QCoro::Task<> markEnded(bool ended);
     void scheduleRefresh();
     void onRefreshTimer();
 
@@ -77,6 +86,7 @@ private:
     std::optional<BackendSession> m_session;
     QTimer m_refreshTimer;
     bool m_refreshing = false;
+    bool m_endedByServer = false;
     std::optional<BackendResult<BackendSession>> m_lastRefresh;
 };
 

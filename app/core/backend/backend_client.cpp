@@ -28,7 +28,12 @@ BackendClient::BackendClient(AppContext& context)
       m_storage(std::make_unique<BackendStorage>(*this))
 {
     connect(m_auth, &BackendAuth::authStateChanged, this, [this](AuthChange change) {
-        if (m_realtime && change != AuthChange::SignedOut)
+        if (!m_realtime)
+            return;
+        // A new credential may be another account's or device's: the channels join under it.
+        if (change == AuthChange::SignedIn)
+            m_realtime->rejoinAll();
+        else if (change != AuthChange::SignedOut)
             m_realtime->sendAccessToken();
     });
 }

@@ -42,6 +42,7 @@ void RealtimeChannel::subscribe(StatusCallback status)
     m_status = std::move(status);
     m_wanted = true;
     m_failures = 0;
+    m_refused = false;
     if (m_client.isConnected()) {
         join();
     } else {
@@ -118,9 +119,25 @@ void RealtimeChannel::fail(const QString& status, const QString& error)
     m_joinTimer.stop();
     m_state = State::Errored;
     report(status, error);
+    // Asking again with the credential refused would be refused again: the next sign-in or
+    // renewal joins it (rejoin).
+    if (m_refused)
+        return;
     // The socket stays up; only this channel tries again, a little later each time.
     if (m_wanted)
         m_rejoinTimer.start(RealtimeClient::reconnectDelay(m_failures++));
+}
+
+void RealtimeChannel::rejoin()
+{
+    if (!m_wanted)
+        return;
+    m_refused = false;
+    m_failures = 0;
+    if (m_client.isConnected())
+        join();
+    else
+        m_client.ensureConnected();
 }
 
 void RealtimeChannel::handle(const QJsonObject& frame)
@@ -134,11 +151,13 @@ void RealtimeChannel::handle(const QJsonObject& frame)
             m_joinTimer.stop();
             m_state = State::Joined;
             m_failures = 0;
+            m_refused = false;
             report(QStringLiteral("SUBSCRIBED"));
         } else {
             const QJsonValue response = payload.value(QLatin1String("response"));
             const QString reason = response.toObject().value(QLatin1String("reason")).toString(
                 QString::fromUtf8(QJsonDocument(response.toObject()).toJson(QJsonDocument::Compact)));
+            m_refused = reason.startsWith(QLatin1String("Unauthorized"));
             fail(QStringLiteral("CHANNEL_ERROR"), reason);
         }
     } else if (event == u"broadcast") {
@@ -169,6 +188,10 @@ void RealtimeChannel::handle(const QJsonObject& frame)
 
 void RealtimeChannel::sendAccessToken(const QString& token)
 {
+    if (m_refused && !token.isEmpty()) {
+        rejoin();
+        return;
+    }
     if (m_state == State::Joined && !token.isEmpty())
         m_client.push({{"topic", topic()}, {"event", "access_token"}, {"payload", QJsonObject{{"access_token", token}}}, {"ref", m_client.nextRef()}});
 }

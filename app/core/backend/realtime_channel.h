@@ -46,7 +46,11 @@ public:
     void socketOpened();
     void socketClosed();
     void handle(const QJsonObject& frame);
+    // A channel refused for authorization waits here for the next credential instead of asking
+    // again with the one refused.
     void sendAccessToken(const QString& token);
+    void rejoin();
+    bool isRefused() const { return m_refused; }
 
 private:
     enum class State { Closed, Joining, Joined, Errored };
@@ -69,6 +73,7 @@ private:
     bool m_wanted = false;
     QString m_joinRef;
     int m_failures = 0;
+    bool m_refused = false;
     QTimer m_joinTimer;
     QTimer m_rejoinTimer;
     StatusCallback m_status;

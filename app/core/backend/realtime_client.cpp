@@ -107,6 +107,12 @@ void RealtimeClient::sendAccessToken()
         channel->sendAccessToken(token);
 }
 
+void RealtimeClient::rejoinAll()
+{
+    for (RealtimeChannel* channel : std::as_const(m_channels))
+        channel->rejoin();
+}
+
 void RealtimeClient::onStateChanged()
 {
     const auto state = m_socket->state();

@@ -41,8 +41,11 @@ public:
     QString nextRef();
     bool push(const QJsonObject& frame);
     void ensureConnected();
-    // Hands a renewed access token to every joined channel.
+    // Hands a renewed access token to every joined channel, and joins again each channel the
+    // server refused for want of one.
     void sendAccessToken();
+    // Another credential (a sign-in, a pairing): every wanted channel joins again under it.
+    void rejoinAll();
 
 private:
     void onStateChanged();

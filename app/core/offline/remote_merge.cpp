@@ -150,6 +150,22 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
             + SyncQueue::recordsWithChangesSql() + ")";
         out.swept = c.run(sql, {remote.businessId, QString::fromUtf8(QJsonDocument(remoteIds).toJson(QJsonDocument::Compact)), remote.table});
     }
+    if (!remote.sweepIds.isEmpty()) {
+        QJsonArray gone;
+        QSet<QString> present;
+        for (const QJsonValue& id : std::as_const(remoteIds))
+            present.insert(id.toString());
+        for (const QString& id : remote.sweepIds)
+            if (!present.contains(id) && !kept.contains(id))
+                gone.append(id);
+        if (!gone.isEmpty()) {
+            const QByteArray sql = "DELETE FROM " + remote.table.toUtf8()
+                + " WHERE (_sync_status IS NULL OR _sync_status = 'synced') AND id IN (SELECT value FROM json_each(?))"
+                  " AND id NOT IN ("
+                + SyncQueue::recordsWithChangesSql() + ")";
+            out.swept += c.run(sql, {QString::fromUtf8(QJsonDocument(gone).toJson(QJsonDocument::Compact)), remote.table});
+        }
+    }
     if (remote.afterMerge)
         out.then = remote.afterMerge(c, remote.businessId, remote.rows);
     tx.commit();

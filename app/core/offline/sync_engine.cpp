@@ -2,7 +2,10 @@
 
 #include "connectivity_service.h"
 #include "core/app_context.h"
+#include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
+#include "core/backend/realtime_channel.h"
+#include "core/backend/realtime_client.h"
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
@@ -29,9 +32,12 @@ constexpr int kSchemaAttempts = 30;
 SyncEngine::Outcome SyncEngine::Outcome::failure(const BackendError& e)
 {
     const QString text = e.text();
-    // No answer, a gateway that could not reach the service, or a backend whose database is down
-    // decide nothing about the change: it waits for the next pass without counting an attempt.
-    const bool down = e.isNetwork || e.httpStatus == 502 || e.httpStatus == 503 || e.httpStatus == 504
+    // No answer, a gateway that could not reach the service, a backend whose database is down or
+    // a session the server no longer takes decide nothing about the change: it waits for the
+    // next pass without counting an attempt.
+    // A 401 that reaches here survived a renewal: the session is gone, and the change waits for
+    // the next one rather than counting as refused.
+    const bool down = e.isNetwork || e.httpStatus == 401 || e.httpStatus == 502 || e.httpStatus == 503 || e.httpStatus == 504
         || e.code.startsWith(QLatin1String("08")) || e.code.startsWith(QLatin1String("57P")) || ConnectivityService::meansOffline(text);
     return {false, down, text, e.httpStatus};
 }
@@ -71,11 +77,20 @@ SyncEngine::~SyncEngine()
 {
     if (m_timer)
         m_timer->stop();
+    // The realtime client outlives the engine; the channel's listeners point here.
+    if (m_rowsChannel)
+        if (auto* client = qobject_cast<RealtimeClient*>(m_rowsChannel->parent()))
+            client->removeChannel(m_rowsChannel->name());
 }
 
 bool SyncEngine::canPush()
 {
-    return backend().isConfigured() && connectivity().isOnline();
+    return backend().isConfigured() && connectivity().isOnline() && backend().auth().isSignedIn();
+}
+
+bool SyncEngine::sessionEnded() const
+{
+    return m_context.service<BackendClient>().auth().endedByServer();
 }
 
 void SyncEngine::initialize()
@@ -94,6 +109,16 @@ void SyncEngine::initialize()
             startDetached(syncAll());
     });
     if (!m_timer) {
+        BackendAuth& auth = backend().auth();
+        connect(&auth, &BackendAuth::authStateChanged, this, [this](AuthChange change) {
+            if (change == AuthChange::SignedIn)
+                onSessionStarted();
+        });
+        connect(&auth, &BackendAuth::sessionEndedByServer, this, [this] {
+            notice(QStringLiteral("SyncEngine notice: "), QStringLiteral("the server ended this PC's session; changes wait for the next sign-in"));
+            setStatus(SyncStatus::error);
+            emit sessionEndedChanged(true);
+        });
         m_timer = new QTimer(this);
         connect(m_timer, &QTimer::timeout, this, [this] {
             if (!canPush() || m_isSyncing)
@@ -139,11 +164,24 @@ QCoro::Task<> SyncEngine::syncAll(bool forcePull)
     }
 }
 
+void SyncEngine::onSessionStarted()
+{
+    // Whatever was pulled under the session before may not be what this one reads.
+    m_lastPullAt.clear();
+    emit sessionEndedChanged(false);
+    // Queued, so that the sign-in that emitted this finishes storing the session first.
+    QTimer::singleShot(0, this, [this] { startDetached(syncAll(true)); });
+}
+
 QCoro::Task<> SyncEngine::syncAllSteps(bool forcePull)
 {
     const QPointer<SyncEngine> self(this);
-    if (m_isSyncing || !canPush())
+    if (!canPush())
         co_return;
+    if (m_isSyncing) {
+        m_syncAgain = m_syncAgain || forcePull;
+        co_return;
+    }
     m_isSyncing = true;
     setStatus(SyncStatus::syncing);
     bool failed = false;
@@ -155,6 +193,7 @@ QCoro::Task<> SyncEngine::syncAllSteps(bool forcePull)
         if (!business.isEmpty()) {
             co_await pullRemoteChanges(business, forcePull);
             ensureAlive(self);
+            watchBusiness(business);
         }
     } catch (const std::exception& e) {
         ensureAlive(self);
@@ -165,8 +204,10 @@ QCoro::Task<> SyncEngine::syncAllSteps(bool forcePull)
     const auto pause = failed ? 2s : 1s;
     co_await Clock::instance().sleep(pause);
     ensureAlive(self);
-    setStatus(SyncStatus::idle);
+    setStatus(sessionEnded() ? SyncStatus::error : SyncStatus::idle);
     m_isSyncing = false;
+    if (std::exchange(m_syncAgain, false))
+        startDetached(syncAll(true));
 }
 
 QCoro::Task<> SyncEngine::pushPendingChanges()

@@ -8,6 +8,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 
 #include <memory>
 #include <optional>
@@ -15,6 +16,8 @@
 class QTimer;
 
 namespace tv {
+
+class RealtimeChannel;
 
 namespace detail {
 class Settled;
@@ -49,8 +52,22 @@ public:
     // waiting is a success.
     QCoro::Task<Outcome> pushNow(QString table, QString recordId);
 
-    // Whether a push can reach anything: a backend is configured and the connection is up.
+    // Whether a push can reach anything: a backend is configured, the connection is up and
+    // somebody is signed in (what waits is never sent without a session).
     bool canPush();
+
+    // The server ended this PC's session: nothing is sent or pulled until somebody signs in
+    // again, and then everything that waited goes.
+    bool sessionEnded() const;
+    static inline const QString kSessionEndedText =
+        QStringLiteral("This PC was signed out by the server. Sign in again to keep syncing.");
+
+    // The business whose row changes this engine follows live ("rows_sync_<id>"): another
+    // counter's change arrives as a pull of just those rows.
+    void watchBusiness(const QString& businessId);
+    QString watchedBusiness() const { return m_watchedBusiness; }
+    static QString rowsChannelName(const QString& businessId);
+    static constexpr std::chrono::milliseconds kRowChangeDelay{400};
 
     // Local changes not yet on the backend, for screens to show.
     int unsyncedCount() const;
@@ -89,6 +106,11 @@ signals:
     void unsyncedCountChanged(int count);
     // No push pass is running any more (callers who asked during one wait for it).
     void pushIdle();
+    // Rows of these tables of the business came from the backend and are stored: the stores
+    // that show them reload.
+    void rowsPulled(const QString& businessId, const QStringList& tables);
+    // The session was ended by the server (see sessionEnded), or taken up again.
+    void sessionEndedChanged(bool ended);
 
 private:
     QCoro::Task<> syncAllSteps(bool forcePull);
@@ -115,6 +137,14 @@ private:
     void setStatus(SyncStatus s);
     void publishCount();
     QCoro::Task<bool> pullTable(QString businessId, QString table);
+    // The rows named by live change notices, fetched by id and merged.
+    QCoro::Task<> pullChangedRows();
+    QCoro::Task<bool> pullRowsById(QString businessId, QString table, QStringList ids);
+    // Merges an answer (askedIds: the ids it was asked for, none for the whole table); true when
+    // rows were stored or removed.
+    QCoro::Task<bool> storePulled(QString businessId, QString table, QJsonArray rows, QStringList askedIds);
+    void onSessionStarted();
+    void onRowChange(const QJsonObject& change);
 
     class SqliteConnection& db();
     OfflineDatabase& database();
@@ -133,6 +163,13 @@ private:
     std::shared_ptr<detail::Settled> m_idle;
     SyncStatus m_status = SyncStatus::idle;
     QHash<QString, QDateTime> m_lastPullAt;
+    // A sync asked for while one ran (a new session during the old one's pass) runs after it.
+    bool m_syncAgain = false;
+    QString m_watchedBusiness;
+    QPointer<RealtimeChannel> m_rowsChannel;
+    QTimer* m_rowChanges = nullptr;
+    QHash<QString, QSet<QString>> m_changedRows;
+    bool m_pullingChanges = false;
     QHash<qint64, QDateTime> m_lastAttempt;
 };
 

@@ -42,13 +42,17 @@ QCoro::Task<> SyncEngine::pullAll(QString businessId, bool force)
         ensureAlive(self);
         notice(QStringLiteral("Pull notice for the mirror: "), QString::fromUtf8(e.what()));
     }
+    QStringList arrived;
     for (const TableSpec* spec : TableSpecs::pulled()) {
         const QString table = spec->name;
-        co_await pullTable(businessId, table);
+        if (co_await pullTable(businessId, table))
+            arrived.append(table);
         ensureAlive(self);
     }
     debugLine(QStringLiteral("✅ Pull complete for business: ") + businessId);
     publishCount();
+    if (!arrived.isEmpty())
+        emit rowsPulled(businessId, arrived);
 }
 
 QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
@@ -68,9 +72,36 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
         notice(QStringLiteral("Pull error for %1: ").arg(table), answer.errorText());
         co_return false;
     }
-    TableSpec described = spec;
+    const bool changed = co_await storePulled(businessId, table, std::move(*answer.value), {});
+    co_return changed;
+}
+
+QCoro::Task<bool> SyncEngine::pullRowsById(QString businessId, QString table, QStringList ids)
+{
+    const QPointer<SyncEngine> self(this);
+    const ContextAlive alive = ContextAlive::take();
+    BackendQuery q = backend().from(table);
+    q.select(QStringLiteral("*")).eq(QStringLiteral("business_id"), businessId).in(QStringLiteral("id"), ids);
+    auto answer = co_await q.execute();
+    ensureAlive(self);
+    alive.check();
+    if (!answer.ok()) {
+        notice(QStringLiteral("Pull error for %1: ").arg(table), answer.errorText());
+        co_return false;
+    }
+    const bool changed = co_await storePulled(businessId, table, std::move(*answer.value), ids);
+    co_return changed;
+}
+
+QCoro::Task<bool> SyncEngine::storePulled(QString businessId, QString table, QJsonArray rows, QStringList askedIds)
+{
+    const QPointer<SyncEngine> self(this);
+    const ContextAlive alive = ContextAlive::take();
+    TableSpec described = TableSpecs::of(table);
     described.name = table;
-    RemoteRows remote = remoteRowsFor(m_context, described, std::move(*answer.value), businessId, true);
+    // The whole table's answer sweeps what it lacks; an answer for some ids sweeps only those.
+    RemoteRows remote = remoteRowsFor(m_context, described, std::move(rows), businessId, askedIds.isEmpty());
+    remote.sweepIds = std::move(askedIds);
     // Tens of thousands of parsed rows take frames to free: the worker holds the only copy and
     // frees them there.
     MergeOutcome merged;
@@ -84,7 +115,7 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
     }
     alive.check();
     announcePulled(m_context, merged);
-    co_return true;
+    co_return merged.stored > 0 || merged.swept > 0;
 }
 
 } // namespace tv

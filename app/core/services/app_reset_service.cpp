@@ -4,6 +4,7 @@
 #include "business_service.h"
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
+#include "core/offline/sync_engine.h"
 #include "core/providers/device_permission_notifier.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/async.h"
@@ -22,6 +23,24 @@ AppResetService& AppResetService::instance()
 void AppResetService::registerStore(FeatureStore store, const QObject* owner)
 {
     m_stores.append({std::move(store), owner, owner != nullptr});
+    if (!m_followsPulls) {
+        m_followsPulls = true;
+        QObject::connect(&m_context.service<SyncEngine>(), &SyncEngine::rowsPulled, &m_context,
+                         [this](const QString&, const QStringList& tables) { reloadShowing(tables); });
+    }
+}
+
+void AppResetService::reloadShowing(const QStringList& tables)
+{
+    for (const FeatureStore& s : liveStores()) {
+        if (!s.load)
+            continue;
+        for (const QString& t : s.tables)
+            if (tables.contains(t)) {
+                startDetached(s.load());
+                break;
+            }
+    }
 }
 
 // Copies: a reset may make a notifier again, which registers itself while the list is walked.

@@ -7,6 +7,7 @@
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 
@@ -27,6 +28,9 @@ public:
         std::function<void()> resetState;
         std::function<QCoro::Task<>()> load;
         Scope scope = Scope::business;
+        // The synced tables the store shows: when rows of one arrive from the backend, the
+        // store loads again (without a reset, so nothing blinks).
+        QStringList tables;
     };
     // With an owner the store takes part only while the owner lives, so a notifier made again
     // after a reset is not reset twice through its dead predecessor.
@@ -52,11 +56,13 @@ private:
     QList<FeatureStore> liveStores();
     void resetStores(bool signOut);
     void invalidateDerived();
+    void reloadShowing(const QStringList& tables);
 
     AppContext& m_context;
     QList<Registered> m_stores;
     QList<std::pair<QString, std::function<void()>>> m_derived;
     QList<std::pair<QString, std::function<void()>>> m_caches;
+    bool m_followsPulls = false;
 };
 
 } // namespace tv

@@ -60,7 +60,8 @@ TEST(SyncPayloadTest, EveryFailureHasItsClass)
         {"old column", answered(400, "42703", "column \"photo_url\" of relation \"suppliers\" does not exist"), "photo_url", false, false},
         {"duplicate", answered(409, "23505", "duplicate key value violates unique constraint \"customers_pkey\""), "", true, false},
         {"refused by policy", answered(403, "42501", "new row violates row-level security policy for table \"customers\""), "", false, false},
-        {"expired token", answered(401, "PGRST301", "JWT expired"), "", false, false},
+        // A 401 that survived the client's renewal means no session: the change waits for the next one.
+        {"expired token", answered(401, "PGRST301", "JWT expired"), "", false, true},
         {"no answer", BackendError::network(QStringLiteral("connection refused")), "", false, true},
         {"timed out", BackendError::timeout(std::chrono::milliseconds(15000)), "", false, true},
         {"service unavailable", answered(503, "", "Service Unavailable"), "", false, true},

@@ -422,7 +422,8 @@ CashEntryNotifier& cashEntryProvider(ProviderScope& scope)
         auto* store = new CashEntryNotifier;
         // The store takes part in the reset while it lives; its load checks itself after each step.
         AppResetService::instance().registerStore(
-            {.name = QStringLiteral("cash_entries"), .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadEntries(); }}, store);
+            {.name = QStringLiteral("cash_entries"), .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadEntries(); },
+             .tables = {QStringLiteral("cash_entries")}}, store);
         return store;
     }, KeepAlive::yes);
 }

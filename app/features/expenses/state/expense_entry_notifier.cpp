@@ -150,7 +150,8 @@ ExpenseEntryNotifier& expenseEntriesProvider(ProviderScope& scope)
     return scope.get<ExpenseEntryNotifier>([&scope] {
         auto* store = new ExpenseEntryNotifier(scope);
         AppResetService::instance().registerStore(
-            {.name = QStringLiteral("expense entries"), .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadEntries(); }},
+            {.name = QStringLiteral("expense entries"), .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadEntries(); },
+             .tables = {QStringLiteral("expense_entries")}},
             store);
         return store;
     }, KeepAlive::yes);

@@ -52,7 +52,7 @@ template <typename Store>
 void joinAppReset(Store& store, const QString& name, std::function<QCoro::Task<>()> load)
 {
     Store* self = &store;
-    AppResetService::instance().registerStore({.name = name, .resetState = [self] { self->resetState(); }, .load = std::move(load)}, &store);
+    AppResetService::instance().registerStore({.name = name, .resetState = [self] { self->resetState(); }, .load = std::move(load), .tables = {name}}, &store);
 }
 
 } // namespace tv::party_store_steps

@@ -427,7 +427,8 @@ TransactionNotifier& transactionsProvider(ProviderScope& scope)
         auto* store = new TransactionNotifier;
         // The store takes part in the reset while it lives; its load checks itself after each step.
         AppResetService::instance().registerStore(
-            {.name = QStringLiteral("transactions"), .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadTransactions(); }}, store);
+            {.name = QStringLiteral("transactions"), .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadTransactions(); },
+             .tables = {QStringLiteral("transactions")}}, store);
         return store;
     }, KeepAlive::yes);
 }

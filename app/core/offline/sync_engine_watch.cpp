@@ -1,0 +1,112 @@
+// The live half of the sync engine: the row changes of the active business's synced tables, as
+// the backend announces them, pulled by id a moment after they arrive.
+#include "core/app_context.h"
+#include "core/backend/backend_client.h"
+#include "core/backend/realtime_channel.h"
+#include "core/backend/realtime_client.h"
+#include "core/utils/async.h"
+#include "core/utils/notice_log.h"
+#include "sync_engine.h"
+#include "table_description.h"
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QTimer>
+
+namespace tv {
+
+namespace {
+// More ids than this in one table are fetched as the whole table instead.
+constexpr int kMostIdsByName = 200;
+} // namespace
+
+QString SyncEngine::rowsChannelName(const QString& businessId)
+{
+    return QStringLiteral("rows_sync_") + businessId;
+}
+
+void SyncEngine::watchBusiness(const QString& businessId)
+{
+    if (businessId == m_watchedBusiness && m_rowsChannel)
+        return;
+    auto& realtime = backend().realtime();
+    if (!m_watchedBusiness.isEmpty())
+        realtime.removeChannel(rowsChannelName(m_watchedBusiness));
+    m_changedRows.clear();
+    m_watchedBusiness = businessId;
+    m_rowsChannel = nullptr;
+    if (businessId.isEmpty() || !backend().isConfigured())
+        return;
+    if (!m_rowChanges) {
+        m_rowChanges = new QTimer(this);
+        m_rowChanges->setSingleShot(true);
+        connect(m_rowChanges, &QTimer::timeout, this, [this] { startDetached(pullChangedRows()); });
+    }
+    RealtimeChannel* channel = realtime.channel(rowsChannelName(businessId));
+    const QString filter = QStringLiteral("business_id=eq.") + businessId;
+    for (const TableSpec* spec : TableSpecs::pulled())
+        channel->onPostgresChanges(spec->name, filter, [this](const QJsonObject& change) { onRowChange(change); });
+    channel->subscribe([](const QString& status, const QString& error) {
+        if (status == QLatin1String("CHANNEL_ERROR") || status == QLatin1String("TIMED_OUT"))
+            notice(QStringLiteral("SyncEngine live changes notice: "), error.isEmpty() ? status : error);
+    });
+    m_rowsChannel = channel;
+}
+
+void SyncEngine::onRowChange(const QJsonObject& change)
+{
+    const QString table = change.value(QLatin1String("table")).toString();
+    const QJsonObject record = change.value(QLatin1String("record")).toObject();
+    const QJsonObject old = change.value(QLatin1String("old_record")).toObject();
+    QString id = record.value(QLatin1String("id")).toString();
+    if (id.isEmpty())
+        id = old.value(QLatin1String("id")).toString();
+    // Only the tables this engine pulls, and only rows it can name.
+    if (id.isEmpty() || !TableSpecs::of(table).pulled)
+        return;
+    m_changedRows[table].insert(id);
+    // A burst (a sale's lines and movements) becomes one pull a moment after its last row.
+    m_rowChanges->start(kRowChangeDelay);
+}
+
+QCoro::Task<> SyncEngine::pullChangedRows()
+{
+    const QPointer<SyncEngine> self(this);
+    if (m_pullingChanges || !canPush()) {
+        // Tried again once the pull under way is done, or once a session is back.
+        if (m_pullingChanges)
+            m_rowChanges->start(kRowChangeDelay);
+        co_return;
+    }
+    m_pullingChanges = true;
+    const QString business = m_watchedBusiness;
+    const QHash<QString, QSet<QString>> changed = std::exchange(m_changedRows, {});
+    QStringList arrived;
+    try {
+        // In pull order, so a later table may read what an earlier one brought.
+        for (const TableSpec* spec : TableSpecs::pulled()) {
+            const auto rows = changed.constFind(spec->name);
+            if (rows == changed.cend())
+                continue;
+            const QStringList ids(rows->cbegin(), rows->cend());
+            bool stored = false;
+            if (ids.size() > kMostIdsByName)
+                stored = co_await pullTable(business, spec->name);
+            else
+                stored = co_await pullRowsById(business, spec->name, ids);
+            ensureAlive(self);
+            if (stored)
+                arrived.append(spec->name);
+        }
+    } catch (const Gone&) {
+        co_return;
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("SyncEngine live changes notice: "), QString::fromUtf8(e.what()));
+    }
+    m_pullingChanges = false;
+    if (!arrived.isEmpty() && business == m_watchedBusiness) {
+        publishCount();
+        emit rowsPulled(business, arrived);
+    }
+}
+
+} // namespace tv

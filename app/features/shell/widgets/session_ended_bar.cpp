@@ -1,0 +1,44 @@
+#include "session_ended_bar.h"
+
+#include "core/widgets/buttons.h"
+#include "core/offline/sync_engine.h"
+#include "core/routing/router_provider.h"
+#include "core/widgets/kit_theme.h"
+#include "l10n/translate.h"
+#include "core/widgets/snack_bar.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+
+namespace tv {
+
+SessionEndedBar::SessionEndedBar(QWidget* parent) : QFrame(parent), m_text(new QLabel(this))
+{
+    setObjectName("sessionEndedBar");
+    setStyleSheet(QStringLiteral("#sessionEndedBar { background: %1; } #sessionEndedBar QLabel { color: white; font-weight: 600; }")
+                      .arg(KitTheme::colors().error.name()));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 6, 16, 6);
+    m_text->setObjectName("sessionEndedText");
+    m_text->setWordWrap(true);
+    row->addWidget(m_text, 1);
+    auto* signIn = new KitButton(translate(QStringLiteral("Sign In")), ButtonKind::outlined, this);
+    signIn->setObjectName("sessionEndedSignIn");
+    // Not a sign-out: the same account signing in again keeps this PC's data and its queue.
+    connect(signIn, &QPushButton::clicked, this, [] { routerProvider().go(QStringLiteral("/login")); });
+    row->addWidget(signIn);
+    auto& engine = SyncEngine::instance();
+    connect(&engine, &SyncEngine::sessionEndedChanged, this, [this](bool ended) { refresh(ended); });
+    refresh(false);
+}
+
+void SessionEndedBar::refresh(bool justEnded)
+{
+    const bool ended = SyncEngine::instance().sessionEnded();
+    m_text->setText(translate(SyncEngine::kSessionEndedText));
+    setVisible(ended);
+    if (ended && justEnded && window())
+        SnackBar::show(window(), translate(SyncEngine::kSessionEndedText), SnackKind::error);
+}
+
+} // namespace tv
