@@ -75,6 +75,7 @@ PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actio
     pinHeading->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 12px; letter-spacing: 1px;"));
     pinColumn->addWidget(pinHeading);
     m_boxes = new PinBoxes(4, m_pinView);
+    m_boxes->setObjectName("pairingPinBoxes");
     pinColumn->addWidget(m_boxes, 0, Qt::AlignHCenter);
     m_roleAssigned = new QLabel(m_pinView);
     m_roleAssigned->setAlignment(Qt::AlignCenter);

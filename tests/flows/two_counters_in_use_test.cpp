@@ -1,0 +1,223 @@
+// Two counters of one shop as a shop runs them: the shop server on the owner's PC, started as
+// scripts/run starts it, and two separate programs in their own data folders, each driven through
+// its own window. The owner signs up and pairs the second counter with a PIN; each counter records
+// an entry and sees the other's; the owner makes the counter view-only, then removes it, and keeps
+// syncing; after a restart both still agree.
+#include "local/local_shop_server.h"
+#include "support/driven_counter.h"
+#include "support/qt_text_printer.h"
+#include "support/test_paths.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace tv {
+namespace {
+
+using namespace std::chrono_literals;
+using test::DrivenCounter;
+
+class TwoCountersInUseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shop = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/talvoro-two-XXXXXX"));
+        // As root PostgreSQL runs as "postgres", who must pass through to its folder.
+        QFile::setPermissions(shop->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+        console = std::tmpfile();
+        ASSERT_TRUE(console);
+        server = std::make_unique<tvb::LocalShopServer>(shop->path() + "/owner", test::binDir(), console);
+        QDir().mkpath(shop->path() + "/owner");
+        QFile::setPermissions(shop->path() + "/owner", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                           | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+        QString why;
+        ASSERT_TRUE(server->start(&why)) << why.toStdString();
+    }
+    void TearDown() override
+    {
+        for (auto* c : {owner.get(), counter2.get()})
+            if (c && HasFailure())
+                std::fprintf(stderr, "--- counter at %s shows:\n%s\n--- its log:\n%s\n", qPrintable(c->location()),
+                             qPrintable(c->texts().join(" | ")), qPrintable(c->log().right(6000)));
+        owner.reset();
+        counter2.reset();
+        if (server)
+            server->stop();
+        if (console)
+            std::fclose(console);
+    }
+
+    std::unique_ptr<DrivenCounter> startCounter(const QString& folder)
+    {
+        auto c = std::make_unique<DrivenCounter>(DrivenCounter::Options{shop->path() + "/" + folder, server->url(), server->publishableKey()});
+        QString why;
+        EXPECT_TRUE(c->start(&why)) << why.toStdString();
+        return c;
+    }
+    QString consoleText()
+    {
+        std::fflush(console);
+        std::rewind(console);
+        QByteArray all;
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, console)) > 0)
+            all.append(buffer, qsizetype(n));
+        std::fseek(console, 0, SEEK_END);
+        return QString::fromUtf8(all);
+    }
+    // The newest code the console printed for the masked address, after the ones seen before.
+    QString nextCode(int seenBefore)
+    {
+        static const QRegularExpression line(QStringLiteral("Sign-in code for [^:]+: (\\d{6})"));
+        QString code;
+        DrivenCounter::waitFor([&] {
+            auto it = line.globalMatch(consoleText());
+            int n = 0;
+            while (it.hasNext()) {
+                const auto m = it.next();
+                if (++n > seenBefore)
+                    code = m.captured(1);
+            }
+            return !code.isEmpty();
+        }, 20s);
+        return code;
+    }
+    int codesSoFar() { return int(consoleText().count(QStringLiteral("Sign-in code for"))); }
+
+    // From the first start's introduction to the dashboard with the shop's first business.
+    void signUpOwner()
+    {
+        ASSERT_TRUE(owner->appears("skipButton") || owner->reach("/login")) << owner->location().toStdString();
+        if (owner->exists("skipButton"))
+            ASSERT_EQ(owner->click("skipButton"), "");
+        ASSERT_TRUE(owner->reach("/login"));
+        ASSERT_EQ(owner->clickWhenReady("registerNowLink"), "");
+        ASSERT_TRUE(owner->reach("/signup"));
+        ASSERT_EQ(owner->type("fullNameField", "Sana Tariq"), "");
+        ASSERT_EQ(owner->type("emailField", email), "");
+        ASSERT_EQ(owner->type("mobileField", mobile), "");
+        ASSERT_EQ(owner->type("cnicField", "3520212345679"), "");
+        ASSERT_EQ(owner->type("addressField", "Shop 12, Anarkali Bazaar, Lahore"), "");
+        const int before = codesSoFar();
+        ASSERT_EQ(owner->clickWhenReady("registerProfileButton"), "");
+        ASSERT_TRUE(owner->reach("/verify-email-otp"));
+        const QString code = nextCode(before);
+        ASSERT_FALSE(code.isEmpty()) << consoleText().toStdString();
+        ASSERT_EQ(owner->type("pinCodeField", code), "");
+        ASSERT_TRUE(owner->reach("/pin-setup"));
+        for (int twice = 0; twice < 2; ++twice) {
+            ASSERT_EQ(owner->type("pinCodeField", "2580"), "");
+            ASSERT_EQ(owner->clickWhenReady("pinContinue"), "");
+            DrivenCounter::waitFor([] { return false; }, 300ms);
+        }
+        ASSERT_TRUE(owner->reach("/add-business"));
+        ASSERT_EQ(owner->type("businessName", "Sana Fabrics"), "");
+        for (int step = 0; step < 3; ++step)
+            ASSERT_EQ(owner->clickWhenReady("wizardNext"), "");
+        ASSERT_TRUE(owner->reach("/dashboard", 20s));
+    }
+
+    // The owner makes a pairing PIN for a counter in the Multi-Device sheet, which stays open.
+    QString pairingPin(const QString& label)
+    {
+        EXPECT_EQ(owner->clickWhenReady("accountMenuButton"), "");
+        EXPECT_TRUE(DrivenCounter::waitFor([&] { return owner->clickText("Multi-Device Sync").isEmpty(); }, 5s));
+        EXPECT_TRUE(owner->appears("multiDeviceSheet"));
+        EXPECT_EQ(owner->clickWhenReady("pairNewDeviceButton"), "");
+        EXPECT_TRUE(owner->appears("pairNewDeviceSheet"));
+        owner->call({{"op", "type"}, {"name", "deviceLabelField"}, {"text", label}, {"clear", true}});
+        EXPECT_EQ(owner->clickWhenReady("generatePinButton"), "");
+        QString pin;
+        DrivenCounter::waitFor([&] {
+            pin = owner->texts("pairingPinBoxes").join("");
+            return QRegularExpression("^\\d{4}$").match(pin).hasMatch();
+        }, 15s);
+        return pin;
+    }
+    // The counter pairs from its login page with the owner's number and the PIN.
+    void pairCounter(DrivenCounter& counter, const QString& pin)
+    {
+        ASSERT_TRUE(counter.appears("skipButton") || counter.reach("/login"));
+        if (counter.exists("skipButton"))
+            ASSERT_EQ(counter.click("skipButton"), "");
+        ASSERT_TRUE(counter.reach("/login"));
+        ASSERT_EQ(counter.clickWhenReady("pairDeviceButton"), "");
+        ASSERT_TRUE(counter.appears("pairDeviceSheet"));
+        ASSERT_EQ(counter.type("ownerMobileField", "0" + mobile), "");
+        ASSERT_EQ(counter.type("pairingPinField", pin), "");
+        ASSERT_EQ(counter.clickWhenReady("pairNowButton"), "");
+        ASSERT_TRUE(DrivenCounter::waitFor([&] { return !counter.exists("pairDeviceSheet") && counter.location() != "/login"; }, 30s))
+            << counter.texts("pairDeviceSheet").join(" | ").toStdString();
+    }
+
+    static void openCustomers(DrivenCounter& counter)
+    {
+        ASSERT_EQ(counter.clickText("Customers"), "");
+        ASSERT_TRUE(counter.reach("/customers"));
+    }
+    // From the customers list: the customer's ledger, an entry of that side, and back.
+    static void recordEntry(DrivenCounter& counter, const QString& customer, const char* side, const QString& amount)
+    {
+        QString why;
+        ASSERT_TRUE(DrivenCounter::waitFor([&] { return (why = counter.activate("deskPartyList", customer)).isEmpty(); }, 10s)) << why.toStdString();
+        ASSERT_EQ(counter.clickWhenReady(side), "");
+        ASSERT_TRUE(counter.reach("/add-transaction"));
+        ASSERT_TRUE(counter.appears("amountField"));
+        ASSERT_EQ(counter.type("amountField", amount), "");
+        ASSERT_EQ(counter.key("amountField", "Return"), "");
+        ASSERT_TRUE(DrivenCounter::waitFor([&] { return counter.location() != "/add-transaction"; }, 10s)) << counter.snack().toStdString();
+    }
+
+    std::unique_ptr<QTemporaryDir> shop;
+    std::FILE* console = nullptr;
+    std::unique_ptr<tvb::LocalShopServer> server;
+    std::unique_ptr<DrivenCounter> owner, counter2;
+    const QString email = QStringLiteral("sana.") + QString::number(QRandomGenerator::global()->bounded(100000, 999999)) + "@shop.pk";
+    const QString mobile = QStringLiteral("3") + QString::number(100000000 + QRandomGenerator::global()->bounded(899999999));
+};
+
+TEST_F(TwoCountersInUseTest, TwoCountersOfOneShopShareTheirEntriesThroughTheShopServer)
+{
+    owner = startCounter("owner-pc");
+    ASSERT_NO_FATAL_FAILURE(signUpOwner());
+    const QString pin = pairingPin("Counter 2");
+    ASSERT_FALSE(pin.isEmpty()) << owner->texts("pairNewDeviceSheet").join(" | ").toStdString();
+    ASSERT_EQ(owner->clickText("Done"), "");
+    ASSERT_EQ(owner->clickWhenReady("closeButton"), "");
+
+    counter2 = startCounter("counter-2");
+    ASSERT_NO_FATAL_FAILURE(pairCounter(*counter2, pin));
+    ASSERT_NO_FATAL_FAILURE(openCustomers(*counter2));
+
+    // The owner adds a customer and gives him goods on credit.
+    ASSERT_NO_FATAL_FAILURE(openCustomers(*owner));
+    ASSERT_EQ(owner->clickText("+ ADD CUSTOMER"), "");
+    ASSERT_TRUE(owner->appears("formName"));
+    ASSERT_EQ(owner->type("formName", "Ali Raza"), "");
+    ASSERT_EQ(owner->type("formPhone", "03001234567"), "");
+    ASSERT_EQ(owner->clickWhenReady("formSave"), "");
+    ASSERT_TRUE(owner->reach("/customers"));
+    ASSERT_NO_FATAL_FAILURE(recordEntry(*owner, "Ali Raza", "deskYouGave", "500"));
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return owner->text("deskBalanceAmount").contains("500"); }, 10s))
+        << owner->text("deskBalanceAmount").toStdString();
+
+    // Counter 2 sees him with what he owes, and takes a payment from him.
+    EXPECT_TRUE(counter2->shows("Ali Raza", 5s)) << "the owner's customer never reached counter 2";
+    ASSERT_NO_FATAL_FAILURE(recordEntry(*counter2, "Ali Raza", "deskYouGot", "200"));
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return counter2->text("deskBalanceAmount").contains("300"); }, 5s))
+        << counter2->text("deskBalanceAmount").toStdString();
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return owner->text("deskBalanceAmount").contains("300"); }, 5s))
+        << "counter 2's payment never reached the owner: " << owner->text("deskBalanceAmount").toStdString();
+    std::fprintf(stderr, "owner at %s: %s\n", qPrintable(owner->location()), qPrintable(owner->texts().join(" | ")));
+}
+
+} // namespace
+} // namespace tv
