@@ -1,6 +1,8 @@
 #include "talvoro_app.h"
 
 #include "core/offline/offline_database.h"
+#include "core/offline/sync_engine.h"
+#include "core/widgets/snack_bar.h"
 #include "core/platform/deep_links_plugin.h"
 #include "core/platform/plugin_registry.h"
 #include "core/routing/router_provider.h"
@@ -22,6 +24,8 @@
 namespace tv {
 
 namespace {
+const QString kChangeRefusedText = QStringLiteral("The server did not accept a change made on this PC, so it was not kept.");
+
 // "/" unless the platform opened the application with a link of its own scheme.
 QString initialLocation()
 {
@@ -55,6 +59,11 @@ TalvoroApp::TalvoroApp(QWidget* parent) : QWidget(parent)
     column->addWidget(m_view, 1);
     connect(&OfflineDatabase::instance(), &OfflineDatabase::persistenceChanged, this, &TalvoroApp::showStorageWarning);
     showStorageWarning();
+
+    // Said once, when it happens: the change is gone from the queue and the server's row returns.
+    connect(&SyncEngine::instance(), &SyncEngine::changeRefused, this, [this] {
+        SnackBar::show(window(), translate(kChangeRefusedText), SnackKind::error);
+    });
 
     connect(&themeProvider(), &Notifier::changed, this, &TalvoroApp::applyTheme);
     connect(&localeProvider(), &Notifier::changed, this, &TalvoroApp::applyLocale);

@@ -2,6 +2,7 @@
 
 #include "core/routing/router_provider.h"
 #include "core/widgets/labeled_field.h"
+#include "core/utils/notice_log.h"
 #include "core/widgets/snack_bar.h"
 
 #include <QtCore/QJsonArray>
@@ -131,6 +132,8 @@ QJsonObject Commands::perform(const QJsonObject& c)
     }
     if (op == u"snack")
         return done(SnackBar::lastText());
+    if (op == u"notices")
+        return done(QJsonArray::fromStringList(notice_log::recent()));
     if (op == u"clipboard")
         return done(QGuiApplication::clipboard()->text());
     if (op == u"resize") {

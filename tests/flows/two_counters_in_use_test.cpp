@@ -5,7 +5,6 @@
 // syncing; after a restart both still agree.
 #include "local/local_shop_server.h"
 #include "support/driven_counter.h"
-#include "support/qt_text_printer.h"
 #include "support/test_paths.h"
 
 #include <QtCore/QDir>
@@ -45,7 +44,7 @@ protected:
         for (auto* c : {owner.get(), counter2.get()})
             if (c && HasFailure())
                 std::fprintf(stderr, "--- counter at %s shows:\n%s\n--- its log:\n%s\n", qPrintable(c->location()),
-                             qPrintable(c->texts().join(" | ")), qPrintable(c->log().right(6000)));
+                             qPrintable(c->texts().join(" | ")), qPrintable(c->notices().mid(std::max<qsizetype>(0, c->notices().size() - 60)).join("\n")));
         owner.reset();
         counter2.reset();
         if (server)
@@ -125,12 +124,16 @@ protected:
         ASSERT_TRUE(owner->reach("/dashboard", 20s));
     }
 
+    void openMultiDevice()
+    {
+        ASSERT_EQ(owner->clickWhenReady("accountMenuButton"), "");
+        ASSERT_TRUE(DrivenCounter::waitFor([&] { return owner->clickText("Multi-Device Sync").empty(); }, 5s));
+        ASSERT_TRUE(owner->appears("multiDeviceSheet"));
+    }
     // The owner makes a pairing PIN for a counter in the Multi-Device sheet, which stays open.
     QString pairingPin(const QString& label)
     {
-        EXPECT_EQ(owner->clickWhenReady("accountMenuButton"), "");
-        EXPECT_TRUE(DrivenCounter::waitFor([&] { return owner->clickText("Multi-Device Sync").isEmpty(); }, 5s));
-        EXPECT_TRUE(owner->appears("multiDeviceSheet"));
+        openMultiDevice();
         EXPECT_EQ(owner->clickWhenReady("pairNewDeviceButton"), "");
         EXPECT_TRUE(owner->appears("pairNewDeviceSheet"));
         owner->call({{"op", "type"}, {"name", "deviceLabelField"}, {"text", label}, {"clear", true}});
@@ -158,6 +161,14 @@ protected:
             << counter.texts("pairDeviceSheet").join(" | ").toStdString();
     }
 
+    static bool balanceReads(DrivenCounter& counter, const QString& amount, std::chrono::milliseconds limit)
+    {
+        return DrivenCounter::waitFor([&] { return counter.text("deskBalanceAmount").endsWith(" " + amount); }, limit);
+    }
+    static bool enabled(DrivenCounter& counter, const QString& name)
+    {
+        return counter.value({{"op", "enabled"}, {"name", name}}).toObject().value("enabled").toBool();
+    }
     static void openCustomers(DrivenCounter& counter)
     {
         ASSERT_EQ(counter.clickText("Customers"), "");
@@ -166,8 +177,8 @@ protected:
     // From the customers list: the customer's ledger, an entry of that side, and back.
     static void recordEntry(DrivenCounter& counter, const QString& customer, const char* side, const QString& amount)
     {
-        QString why;
-        ASSERT_TRUE(DrivenCounter::waitFor([&] { return (why = counter.activate("deskPartyList", customer)).isEmpty(); }, 10s)) << why.toStdString();
+        std::string why;
+        ASSERT_TRUE(DrivenCounter::waitFor([&] { return (why = counter.activate("deskPartyList", customer)).empty(); }, 10s)) << why;
         ASSERT_EQ(counter.clickWhenReady(side), "");
         ASSERT_TRUE(counter.reach("/add-transaction"));
         ASSERT_TRUE(counter.appears("amountField"));
@@ -195,6 +206,9 @@ TEST_F(TwoCountersInUseTest, TwoCountersOfOneShopShareTheirEntriesThroughTheShop
 
     counter2 = startCounter("counter-2");
     ASSERT_NO_FATAL_FAILURE(pairCounter(*counter2, pin));
+    // Each PC names itself as what it is, and counter 2 greets its own user, not the owner.
+    EXPECT_TRUE(counter2->waitFor([&] { return counter2->text("headerTitle").startsWith("Welcome Back, Counter 2"); }, 5s))
+        << counter2->text("headerTitle").toStdString();
     ASSERT_NO_FATAL_FAILURE(openCustomers(*counter2));
 
     // The owner adds a customer and gives him goods on credit.
@@ -206,17 +220,66 @@ TEST_F(TwoCountersInUseTest, TwoCountersOfOneShopShareTheirEntriesThroughTheShop
     ASSERT_EQ(owner->clickWhenReady("formSave"), "");
     ASSERT_TRUE(owner->reach("/customers"));
     ASSERT_NO_FATAL_FAILURE(recordEntry(*owner, "Ali Raza", "deskYouGave", "500"));
-    ASSERT_TRUE(DrivenCounter::waitFor([&] { return owner->text("deskBalanceAmount").contains("500"); }, 10s))
-        << owner->text("deskBalanceAmount").toStdString();
+    ASSERT_TRUE(balanceReads(*owner, "500", 10s)) << owner->text("deskBalanceAmount").toStdString();
 
-    // Counter 2 sees him with what he owes, and takes a payment from him.
+    // Counter 2 sees him with what he owes, within seconds, and takes a payment from him.
     EXPECT_TRUE(counter2->shows("Ali Raza", 5s)) << "the owner's customer never reached counter 2";
     ASSERT_NO_FATAL_FAILURE(recordEntry(*counter2, "Ali Raza", "deskYouGot", "200"));
-    EXPECT_TRUE(DrivenCounter::waitFor([&] { return counter2->text("deskBalanceAmount").contains("300"); }, 5s))
-        << counter2->text("deskBalanceAmount").toStdString();
-    EXPECT_TRUE(DrivenCounter::waitFor([&] { return owner->text("deskBalanceAmount").contains("300"); }, 5s))
-        << "counter 2's payment never reached the owner: " << owner->text("deskBalanceAmount").toStdString();
-    std::fprintf(stderr, "owner at %s: %s\n", qPrintable(owner->location()), qPrintable(owner->texts().join(" | ")));
+    EXPECT_TRUE(balanceReads(*counter2, "300", 5s)) << counter2->text("deskBalanceAmount").toStdString();
+    EXPECT_TRUE(balanceReads(*owner, "300", 5s)) << "counter 2's payment never reached the owner: " << owner->text("deskBalanceAmount").toStdString();
+
+    // The owner makes counter 2 view-only: it says so before anybody fills a form.
+    ASSERT_NO_FATAL_FAILURE(openMultiDevice());
+    EXPECT_TRUE(owner->text("thisDeviceTitle").startsWith("Linux PC")) << owner->text("thisDeviceTitle").toStdString();
+    ASSERT_EQ(owner->clickWhenReady("deviceItemTile"), "");
+    ASSERT_TRUE(owner->appears("deviceDetailSheet"));
+    ASSERT_EQ(owner->clickText("View only"), "");
+    EXPECT_TRUE(owner->shows("Updated role to View only", 10s));
+    // Choosing the level closes the sheet.
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return !owner->exists("deviceDetailSheet"); }, 5s));
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return !enabled(*counter2, "deskYouGot"); }, 10s)) << "counter 2 still offers to add";
+    EXPECT_EQ(counter2->value({{"op", "enabled"}, {"name", "deskYouGot"}}).toObject().value("tooltip").toString(),
+              "This counter can only view: the owner has not allowed it to add entries.");
+    EXPECT_FALSE(enabled(*counter2, "deskAddParty"));
+
+    // Then removes it: counter 2 is told and signed out; the owner's own PC keeps syncing.
+    ASSERT_TRUE(owner->appears("removeDeviceButton"));
+    ASSERT_EQ(owner->clickWhenReady("removeDeviceButton"), "");
+    ASSERT_EQ(owner->clickWhenReady("disconnectButton"), "");
+    EXPECT_TRUE(counter2->reach("/login", 15s)) << counter2->location().toStdString();
+    EXPECT_TRUE(counter2->shows("Your device has been logged out by the owner.", 5s));
+    EXPECT_TRUE(owner->shows("has been disconnected successfully", 5s));
+    ASSERT_EQ(owner->clickWhenReady("closeButton"), "");
+    ASSERT_NO_FATAL_FAILURE(recordEntry(*owner, "Ali Raza", "deskYouGave", "100"));
+    EXPECT_TRUE(balanceReads(*owner, "400", 5s)) << owner->text("deskBalanceAmount").toStdString();
+    DrivenCounter::waitFor([] { return false; }, 2s);
+    EXPECT_FALSE(owner->exists("sessionEndedBar")) << "removing a counter signed the owner out";
+    EXPECT_EQ(owner->text("syncStatusLine"), "") << "the Multi-Device sheet is closed";
+
+    // Both restart: the owner opens with the PIN and finds the book as it was; counter 2, paired
+    // again, has all of it.
+    ASSERT_TRUE(owner->quit());
+    owner = startCounter("owner-pc");
+    ASSERT_TRUE(owner->reach("/pin-unlock", 20s)) << owner->location().toStdString();
+    for (const char* digit : {"2", "5", "8", "0"})
+        ASSERT_EQ(owner->clickText(digit), "");
+    ASSERT_TRUE(owner->reach("/dashboard", 20s)) << owner->location().toStdString();
+    EXPECT_FALSE(owner->exists("sessionEndedBar"));
+    ASSERT_NO_FATAL_FAILURE(openCustomers(*owner));
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return owner->activate("deskPartyList", "Ali Raza").empty(); }, 10s));
+    EXPECT_TRUE(balanceReads(*owner, "400", 10s)) << owner->text("deskBalanceAmount").toStdString();
+
+    ASSERT_TRUE(counter2->quit());
+    counter2 = startCounter("counter-2");
+    ASSERT_TRUE(counter2->reach("/login", 20s)) << "a removed counter stays signed out: " << counter2->location().toStdString();
+    const QString again = pairingPin("Counter 2");
+    ASSERT_FALSE(again.isEmpty());
+    ASSERT_EQ(owner->clickText("Done"), "");
+    ASSERT_EQ(owner->clickWhenReady("closeButton"), "");
+    ASSERT_NO_FATAL_FAILURE(pairCounter(*counter2, again));
+    ASSERT_NO_FATAL_FAILURE(openCustomers(*counter2));
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return counter2->activate("deskPartyList", "Ali Raza").empty(); }, 10s));
+    EXPECT_TRUE(balanceReads(*counter2, "400", 10s)) << counter2->text("deskBalanceAmount").toStdString();
 }
 
 } // namespace

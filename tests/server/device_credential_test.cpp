@@ -130,6 +130,37 @@ TEST_F(DeviceCredentialTest, PausingStopsWritesAndRevokingEndsTheCredentialAndIt
     EXPECT_FALSE(pair(mobile, reissued, "fp-again").value("success").toBool()) << "its PIN died with it";
 }
 
+TEST_F(DeviceCredentialTest, ARemovedDevicesOldTokenSignsNobodyElseOut)
+{
+    const auto refresh = [this](const QString& token) {
+        return call("POST", "/auth/v1/token?grant_type=refresh_token", QJsonObject{{"refresh_token", token}});
+    };
+    const QString pin = issue(owner, "staff", 2).value("pin").toString();
+    const QJsonObject paired = pair(mobile, pin, "fp-removed");
+    ASSERT_TRUE(paired.value("success").toBool());
+    const auto first = refresh(paired.value("refresh_token").toString());
+    ASSERT_EQ(first.status, 200);
+    const QString deviceToken = first.json().object().value("refresh_token").toString();
+
+    // Removed by the owner; the counter, not knowing yet, renews its session.
+    const QString removed = paired.value("session").toObject().value("id").toString();
+    ASSERT_EQ(call("DELETE", "/rest/v1/device_sessions?id=eq." + removed, {}, owner.accessToken).status, 204);
+    EXPECT_EQ(refresh(deviceToken).status, 400) << "the removed counter is signed out";
+    EXPECT_EQ(call("GET", "/rest/v1/customers", {}, owner.accessToken).status, 200) << "the owner's session lives on";
+    EXPECT_EQ(refresh(owner.refreshToken).status, 200) << "and renews";
+
+    // A linked device's token used twice while its session lives ends that session only.
+    const QString pin2 = issue(owner, "staff", 2).value("pin").toString();
+    const QJsonObject second = pair(mobile, pin2, "fp-leaked");
+    ASSERT_TRUE(second.value("success").toBool());
+    const QString leaked = second.value("refresh_token").toString();
+    const auto renewed = refresh(leaked);
+    ASSERT_EQ(renewed.status, 200);
+    EXPECT_EQ(refresh(leaked).status, 400) << "a reused token is refused";
+    EXPECT_EQ(refresh(renewed.json().object().value("refresh_token").toString()).status, 400) << "and its session ends";
+    EXPECT_EQ(call("GET", "/rest/v1/customers", {}, owner.accessToken).status, 200) << "the owner is untouched";
+}
+
 TEST_F(DeviceCredentialTest, AReissuedPinReplacesTheEarlierOne)
 {
     QString sessionId;

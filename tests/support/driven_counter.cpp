@@ -14,9 +14,9 @@ namespace tv::test {
 namespace {
 constexpr int kAnswerMs = 20000;
 
-QString errorOf(const QJsonObject& answer)
+std::string errorOf(const QJsonObject& answer)
 {
-    return answer.value("ok").toBool() ? QString() : answer.value("error").toString(QStringLiteral("no answer"));
+    return answer.value("ok").toBool() ? std::string() : answer.value("error").toString(QStringLiteral("no answer")).toStdString();
 }
 } // namespace
 
@@ -111,27 +111,27 @@ QStringList DrivenCounter::texts(const QString& name)
     return out;
 }
 
-QString DrivenCounter::click(const QString& name)
+std::string DrivenCounter::click(const QString& name)
 {
     return errorOf(call({{"op", "click"}, {"name", name}}));
 }
 
-QString DrivenCounter::clickText(const QString& text)
+std::string DrivenCounter::clickText(const QString& text)
 {
     return errorOf(call({{"op", "clickText"}, {"text", text}}));
 }
 
-QString DrivenCounter::type(const QString& name, const QString& text)
+std::string DrivenCounter::type(const QString& name, const QString& text)
 {
     return errorOf(call({{"op", "type"}, {"name", name}, {"text", text}}));
 }
 
-QString DrivenCounter::key(const QString& name, const QString& key)
+std::string DrivenCounter::key(const QString& name, const QString& key)
 {
     return errorOf(call({{"op", "key"}, {"name", name}, {"key", key}}));
 }
 
-QString DrivenCounter::activate(const QString& list, const QString& rowText)
+std::string DrivenCounter::activate(const QString& list, const QString& rowText)
 {
     return errorOf(call({{"op", "activate"}, {"name", list}, {"text", rowText}}));
 }
@@ -169,19 +169,27 @@ bool DrivenCounter::shows(const QString& words, std::chrono::milliseconds limit)
     }, limit);
 }
 
-QString DrivenCounter::clickWhenReady(const QString& name, std::chrono::milliseconds limit)
+std::string DrivenCounter::clickWhenReady(const QString& name, std::chrono::milliseconds limit)
 {
-    QString why;
+    std::string why;
     waitFor([&] {
         const QJsonObject state = value({{"op", "enabled"}, {"name", name}}).toObject();
         if (!state.value("enabled").toBool()) {
-            why = name + QStringLiteral(" is not there or disabled");
+            why = (name + QStringLiteral(" is not there or disabled")).toStdString();
             return false;
         }
         why = click(name);
-        return why.isEmpty();
+        return why.empty();
     }, limit);
     return why;
+}
+
+QStringList DrivenCounter::notices()
+{
+    QStringList out;
+    for (const QJsonValue& v : value({{"op", "notices"}}).toArray())
+        out << v.toString();
+    return out;
 }
 
 QString DrivenCounter::log() const

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace tv::test {
 
@@ -38,12 +39,12 @@ public:
     QString text(const QString& name) { return value({{"op", "text"}, {"name", name}}).toString(); }
     QStringList texts(const QString& name = {});
     QString snack() { return value({{"op", "snack"}}).toString(); }
-    // Each answers what went wrong, or the empty text.
-    QString click(const QString& name);
-    QString clickText(const QString& text);
-    QString type(const QString& name, const QString& text);
-    QString key(const QString& name, const QString& key);
-    QString activate(const QString& list, const QString& rowText);
+    // Each answers what went wrong, or the empty text (std::string, so a failed check prints it).
+    std::string click(const QString& name);
+    std::string clickText(const QString& text);
+    std::string type(const QString& name, const QString& text);
+    std::string key(const QString& name, const QString& key);
+    std::string activate(const QString& list, const QString& rowText);
 
     // Polls the counter until the predicate holds (asking it again each 100 ms).
     static bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
@@ -52,9 +53,11 @@ public:
     // Waits for a visible text containing the words, anywhere in the counter's windows.
     bool shows(const QString& words, std::chrono::milliseconds limit = std::chrono::seconds(15));
     // Clicks once the button is there and enabled.
-    QString clickWhenReady(const QString& name, std::chrono::milliseconds limit = std::chrono::seconds(15));
+    std::string clickWhenReady(const QString& name, std::chrono::milliseconds limit = std::chrono::seconds(15));
 
     QString log() const;
+    // The program's own notice lines, newest last.
+    QStringList notices();
 
 private:
     Options m_options;

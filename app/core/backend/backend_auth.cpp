@@ -142,8 +142,10 @@ QCoro::Task<BackendResult<BackendSession>> BackendAuth::refreshSession()
         m_refreshTimer.start(kRetryAfterNetworkFailure);
     } else {
         notice(kNotice, QStringLiteral("the session was refused, signing out: ") + result.errorText());
-        co_await clearSession();
+        // Marked before the session goes, so whoever hears of the sign-out (a removed device's
+        // own sign-out among them) finds the mark and may clear it.
         co_await markEnded(true);
+        co_await clearSession();
     }
     m_refreshing = false;
     m_lastRefresh = result;
@@ -282,9 +284,10 @@ QCoro::Task<> BackendAuth::clearSession()
 
 QCoro::Task<> BackendAuth::markEnded(bool ended)
 {
+    const bool changed = m_endedByServer != ended;
     m_endedByServer = ended;
-    if (ended)
-        emit sessionEndedByServer();
+    if (changed)
+        emit endedByServerChanged(ended);
     PlatformStatus written;
     if (ended)
         written = co_await m_store.write(kEndedKey, QStringLiteral("1"));

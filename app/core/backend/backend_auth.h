@@ -70,8 +70,9 @@ public:
 signals:
     void authStateChanged(tv::AuthChange change);
     void refreshFinished();
-    // Before the SignedOut that follows a refused renewal.
-    void sessionEndedByServer();
+    // endedByServer() changed: after the SignedOut that follows a refused renewal, and when a
+    // new session or a sign-out clears it.
+    void endedByServerChanged(bool ended);
 
 private:
     QCoro::Task<BackendResult<BackendSession>> requestSession(BackendRequest request);

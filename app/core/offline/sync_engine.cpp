@@ -72,7 +72,18 @@ SyncEngine& SyncEngine::instance()
     return AppContext::current().service<SyncEngine>();
 }
 
-SyncEngine::SyncEngine(AppContext& context) : m_context(context) {}
+SyncEngine::SyncEngine(AppContext& context) : m_context(context)
+{
+    // Followed from the start: a restart learns of an ended session while the session is read,
+    // before the engine is started.
+    connect(&backend().auth(), &BackendAuth::endedByServerChanged, this, [this](bool ended) {
+        if (ended) {
+            notice(QStringLiteral("SyncEngine notice: "), QStringLiteral("the server ended this PC's session; changes wait for the next sign-in"));
+            setStatus(SyncStatus::error);
+        }
+        emit sessionEndedChanged(ended);
+    });
+}
 SyncEngine::~SyncEngine()
 {
     if (m_timer)
@@ -113,11 +124,6 @@ void SyncEngine::initialize()
         connect(&auth, &BackendAuth::authStateChanged, this, [this](AuthChange change) {
             if (change == AuthChange::SignedIn)
                 onSessionStarted();
-        });
-        connect(&auth, &BackendAuth::sessionEndedByServer, this, [this] {
-            notice(QStringLiteral("SyncEngine notice: "), QStringLiteral("the server ended this PC's session; changes wait for the next sign-in"));
-            setStatus(SyncStatus::error);
-            emit sessionEndedChanged(true);
         });
         m_timer = new QTimer(this);
         connect(m_timer, &QTimer::timeout, this, [this] {
@@ -168,7 +174,6 @@ void SyncEngine::onSessionStarted()
 {
     // Whatever was pulled under the session before may not be what this one reads.
     m_lastPullAt.clear();
-    emit sessionEndedChanged(false);
     // Queued, so that the sign-in that emitted this finishes storing the session first.
     QTimer::singleShot(0, this, [this] { startDetached(syncAll(true)); });
 }
@@ -295,10 +300,8 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::pushRecord(QString table, QString r
                 ensureAlive(self);
                 if (out.ok)
                     finish(*fresh);
-                else if (out.unreachable)
-                    queue().markPending(*fresh->id);
                 else
-                    fail(*fresh, out.error);
+                    settleFailure(*fresh, out);
             }
         }
     } catch (const std::exception& e) {
@@ -366,6 +369,32 @@ void SyncEngine::fail(const SyncQueueItem& item, const QString& error)
     m_lastAttempt.insert(*item.id, Clock::instance().now());
 }
 
+void SyncEngine::settleFailure(const SyncQueueItem& item, const Outcome& out)
+{
+    if (out.unreachable)
+        queue().markPending(*item.id);
+    else if (out.forbidden())
+        dropRefused(item, out.error);
+    else
+        fail(item, out.error);
+}
+
+void SyncEngine::dropRefused(const SyncQueueItem& item, const QString& error)
+{
+    // Tried again it would be refused again, every pass, for as long as the PC runs.
+    notice(QStringLiteral("SyncEngine refused change notice: "),
+           QStringLiteral("%1 %2/%3 was refused for good and left the queue: %4").arg(toText(item.operation), item.tableName, item.recordId, error));
+    queue().markCompleted(*item.id);
+    m_lastAttempt.remove(*item.id);
+    try {
+        // The row counts as the server's again, so the next pull puts the server's back.
+        if (!queue().hasChanges(item.tableName, item.recordId))
+            db().run(("UPDATE " + item.tableName + " SET _sync_status = 'synced' WHERE id = ?").toUtf8(), {item.recordId});
+    } catch (const SqliteError&) {
+    }
+    emit changeRefused(item.tableName, item.recordId, error);
+}
+
 QCoro::Task<> SyncEngine::pushPass()
 {
     const QPointer<SyncEngine> self(this);
@@ -411,7 +440,7 @@ QCoro::Task<> SyncEngine::pushPass()
             debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
             co_return;
         } else {
-            fail(*fresh, out.error);
+            settleFailure(*fresh, out);
         }
     }
 }
@@ -546,7 +575,7 @@ QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
                     tx.commit();
                     co_return false;
                 } else {
-                    fail(fresh[k], one.error);
+                    settleFailure(fresh[k], one);
                 }
                 settled.insert(k);
             }

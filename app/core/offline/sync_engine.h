@@ -111,6 +111,9 @@ signals:
     void rowsPulled(const QString& businessId, const QStringList& tables);
     // The session was ended by the server (see sessionEnded), or taken up again.
     void sessionEndedChanged(bool ended);
+    // The server refused this change for good (this session may never write it): it left the
+    // queue, and the next pull brings the server's row back. Said once per change.
+    void changeRefused(const QString& table, const QString& recordId, const QString& reason);
 
 private:
     QCoro::Task<> syncAllSteps(bool forcePull);
@@ -133,6 +136,10 @@ private:
     void finishRun(const QList<SyncQueueItem>& done);
     void finish(const SyncQueueItem& item);
     void fail(const SyncQueueItem& item, const QString& error);
+    // The answer settles a claimed change that was not sent: it waits, is tried again later,
+    // or (refused for good) leaves the queue with a note.
+    void settleFailure(const SyncQueueItem& item, const Outcome& out);
+    void dropRefused(const SyncQueueItem& item, const QString& error);
     bool dueForRetry(const SyncQueueItem& item) const;
     void setStatus(SyncStatus s);
     void publishCount();

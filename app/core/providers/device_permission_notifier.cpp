@@ -22,6 +22,11 @@ bool DevicePermissionState::isCashier() const
     return role.toLower() == QLatin1String("cashier") || permissionLevel == 5;
 }
 
+bool DevicePermissionState::canAdd() const
+{
+    return isOwner || (isActive && (isCashier() || permissionLevel >= 2));
+}
+
 bool DevicePermissionState::canEdit() const
 {
     // A paused cashier edits nothing: the server refuses its writes too.

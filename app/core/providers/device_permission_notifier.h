@@ -30,6 +30,7 @@ struct DevicePermissionState {
     std::optional<QString> deviceFingerprint;
 
     bool isCashier() const;
+    bool canAdd() const;
     bool canEdit() const;
     bool canDelete() const;
     QString permissionLabel() const;

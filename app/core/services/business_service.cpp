@@ -9,6 +9,7 @@
 #include "core/offline/push_within.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_queue.h"
+#include "core/services/device_session_service.h"
 #include "core/services/preferences.h"
 #include "core/services/secure_store.h"
 #include "core/utils/async.h"
@@ -387,6 +388,11 @@ QCoro::Task<> BusinessService::ensureBusinessExists(QString businessId, QString 
         }
         // The owner deleted it: making it again would bring it back on every device.
         if (isForgotten(businessId))
+            co_return;
+        // A linked counter works in the owner's business with a credential of its own: the
+        // owner's profile and business rows are the owner's to write, never the counter's (the
+        // server refuses them, and a queued one would wait there for good).
+        if (DeviceSessionService::instance().isLinkedDevice())
             co_return;
 
         const OwnerNames names = ownerNames(co_await readSecure(QStringLiteral("user_profile")));

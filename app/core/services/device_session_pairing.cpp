@@ -37,11 +37,20 @@ QString digitsOf(const QString& text)
 
 } // namespace
 
+// What kind of computer this is, as a person at the counter would call it.
+#if defined(Q_OS_WIN)
+constexpr auto kNativeDeviceKind = QLatin1String("Windows PC");
+#elif defined(Q_OS_MACOS)
+constexpr auto kNativeDeviceKind = QLatin1String("Mac");
+#else
+constexpr auto kNativeDeviceKind = QLatin1String("Linux PC");
+#endif
+
 QString detectWebOrNativeDeviceName()
 {
     try {
         const QString host = QSysInfo::machineHostName().trimmed();
-        return host.isEmpty() ? QStringLiteral("Windows PC") : QStringLiteral("Windows PC (%1)").arg(host);
+        return host.isEmpty() ? QString(kNativeDeviceKind) : QStringLiteral("%1 (%2)").arg(kNativeDeviceKind, host);
     } catch (...) {
         return QStringLiteral("Unknown Device");
     }

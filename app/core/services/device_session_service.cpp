@@ -41,7 +41,8 @@ const QString kPinPlaceholderPrefix = QStringLiteral("PIN:");
 const QString kDeviceName = QStringLiteral("device_name");
 const QString kIsActive = QStringLiteral("is_active");
 // Names a row carries until this device gives it its own.
-const QStringList kPlaceholderNames{QString(), QStringLiteral("Web Browser"), QStringLiteral("Windows PC")};
+const QStringList kPlaceholderNames{QString(), QStringLiteral("Web Browser"), QStringLiteral("Windows PC"), QStringLiteral("Linux PC"),
+                                    QStringLiteral("Mac")};
 
 // The row's level cut to a whole number, or the fallback when it holds none.
 int rowLevel(const QVariantMap& row, int fallback)

@@ -1,5 +1,6 @@
 #include "features/devices/screens/multi_device_sheet.h"
 
+#include "core/offline/sync_engine.h"
 #include "core/providers/device_permission_notifier.h"
 #include "core/utils/async.h"
 #include "core/widgets/app_dialog.h"
@@ -158,7 +159,18 @@ QWidget* MultiDeviceSheet::buildMainView()
     statusRow->addWidget(roundGlyph(DeviceGlyph::cloud, DeviceSheetLook::green(), 40, status));
     auto* statusLines = new QVBoxLayout;
     statusLines->setSpacing(2);
-    statusLines->addWidget(boldLabel(QStringLiteral("Real-time Cloud Sync Active"), 14, status));
+    // Says so when the server has ended this PC's session: nothing syncs until the next sign-in.
+    auto* syncLine = boldLabel(QString(), 14, status);
+    syncLine->setObjectName("syncStatusLine");
+    syncLine->setWordWrap(true);
+    const auto showSync = [syncLine] {
+        const bool ended = SyncEngine::instance().sessionEnded();
+        syncLine->setText(ended ? SyncEngine::kSessionEndedText : QStringLiteral("Real-time Cloud Sync Active"));
+        syncLine->setStyleSheet(ended ? QStringLiteral("color: %1;").arg(KitTheme::colors().error.name()) : QString());
+    };
+    showSync();
+    connect(&SyncEngine::instance(), &SyncEngine::sessionEndedChanged, syncLine, showSync);
+    statusLines->addWidget(syncLine);
     m_countLine = mutedLabel(QString(), status);
     m_countLine->setObjectName("countLine");
     statusLines->addWidget(m_countLine);

@@ -1,4 +1,5 @@
 #include "party_book_page.h"
+#include "features/shell/widgets/device_right_gate.h"
 
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
@@ -208,6 +209,7 @@ PartyBookPage::PartyBookPage(PartyBookSetup setup, ProviderScope& scope, QWidget
 
     m_add = new KitButton(QString(), ButtonKind::filled, IconKind::personAdd, this);
     m_add->setObjectName("bookAdd");
+    gateOnDeviceRight(m_add, DeviceRight::add);
     m_add->setMinimumHeight(48);
     m_add->raise();
 

@@ -1,4 +1,5 @@
 #include "party_desk_ledger_pane.h"
+#include "features/shell/widgets/device_right_gate.h"
 
 #include "core/services/entity_media_service.h"
 #include "core/widgets/entity_avatar.h"
@@ -308,6 +309,8 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
     m_gave->setObjectName(QStringLiteral("deskYouGave"));
     m_got = desk_kit::mainButton(QString(), desk_kit::kGet, desk_kit::Mark::arrowDown, bottom);
     m_got->setObjectName(QStringLiteral("deskYouGot"));
+    gateOnDeviceRight(m_gave, DeviceRight::add);
+    gateOnDeviceRight(m_got, DeviceRight::add);
     connect(m_gave, &QPushButton::clicked, this, [this] { emit addRequested(party_desk::gaveSubType(m_kind)); });
     connect(m_got, &QPushButton::clicked, this, [this] { emit addRequested(party_desk::gotSubType(m_kind)); });
     buttons->addWidget(m_gave, 1);

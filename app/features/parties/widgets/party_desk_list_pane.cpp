@@ -1,4 +1,5 @@
 #include "party_desk_list_pane.h"
+#include "features/shell/widgets/device_right_gate.h"
 
 #include "core/widgets/buttons.h"
 #include "core/widgets/icons.h"
@@ -256,6 +257,7 @@ PartyDeskListPane::PartyDeskListPane(PartyKind kind, QWidget* parent) : QWidget(
     m_add->setObjectName(QStringLiteral("deskAddParty"));
     m_add->setIcon(makeIcon(kind == PartyKind::customer ? IconKind::personAdd : IconKind::store, Qt::white, 18));
     connect(m_add, &QPushButton::clicked, this, &PartyDeskListPane::addRequested);
+    gateOnDeviceRight(m_add, DeviceRight::add);
     column->addWidget(m_add);
 
     restyle();

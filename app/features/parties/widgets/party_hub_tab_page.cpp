@@ -1,4 +1,5 @@
 #include "party_hub_tab_page.h"
+#include "features/shell/widgets/device_right_gate.h"
 
 #include "core/providers/provider_scope.h"
 #include "core/widgets/buttons.h"
@@ -65,6 +66,7 @@ PartyHubTabPage::PartyHubTabPage(ProviderScope& scope, int tabIndex, QWidget* pa
     m_arrow = new QLabel(addRow);
     m_add = new KitButton(translate(tab.addLabel), ButtonKind::filled, IconKind::personAdd, addRow);
     m_add->setObjectName("partyHubAdd");
+    gateOnDeviceRight(m_add, DeviceRight::add);
     addLayout->addWidget(m_arrow);
     addLayout->addWidget(m_add);
     grid->addWidget(addRow, 1, 0, Qt::AlignBottom | Qt::AlignRight);

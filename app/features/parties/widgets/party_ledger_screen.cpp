@@ -1,4 +1,5 @@
 #include "party_ledger_screen.h"
+#include "features/shell/widgets/device_right_gate.h"
 
 #include "core/app_context.h"
 #include "core/providers/provider_scope.h"
@@ -256,6 +257,8 @@ void PartyLedgerScreen::build()
     m_gave->setObjectName("ledgerYouGave");
     m_got = new QPushButton(bottom);
     m_got->setObjectName("ledgerYouGot");
+    gateOnDeviceRight(m_gave, DeviceRight::add);
+    gateOnDeviceRight(m_got, DeviceRight::add);
     for (auto [b, colour] : {std::pair{m_gave, kLedgerGaveColour}, std::pair{m_got, kLedgerGotColour}}) {
         b->setMinimumHeight(48);
         b->setCursor(Qt::PointingHandCursor);

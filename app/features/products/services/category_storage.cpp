@@ -1,5 +1,7 @@
 #include "category_storage.h"
 
+#include "core/services/device_session_service.h"
+
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
@@ -251,6 +253,10 @@ QCoro::Task<> CategoryStorage::uploadCategoriesToCloud(QString businessId)
 {
     auto& files = m_context.service<CloudFiles>();
     if (businessId.isEmpty() || !files.isOnline())
+        co_return;
+    // The shop's lists are rewritten whole: a counter that may not edit keeps its own additions
+    // on this PC rather than have the server refuse them on every load.
+    if (!m_context.service<DeviceSessionService>().canEdit())
         co_return;
     // The lists as they stand now, whatever changes while the upload is on its way.
     const QByteArray text = cloudJson(businessId);

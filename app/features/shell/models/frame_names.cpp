@@ -12,8 +12,10 @@ QString frameBusinessName(const std::optional<Business>& active)
     return QStringLiteral("Talvoro");
 }
 
-QString frameDisplayName(const std::optional<SignedInUser>& user)
+QString frameDisplayName(const std::optional<SignedInUser>& user, const std::optional<QString>& linkedDeviceName)
 {
+    if (linkedDeviceName && !linkedDeviceName->trimmed().isEmpty())
+        return linkedDeviceName->trimmed();
     if (!user)
         return QStringLiteral("Business Owner");
     if (!user->fullName.isEmpty())

@@ -1,5 +1,6 @@
 #include "desktop_header.h"
 
+#include "core/services/device_session_service.h"
 #include "core/providers/signed_in_user_notifier.h"
 #include "core/routing/router_provider.h"
 #include "core/services/entity_media_service.h"
@@ -103,7 +104,9 @@ void DesktopHeader::refresh()
     const std::optional<Business> active = businessProvider().state().activeBusiness();
     const QString businessName = frameBusinessName(active);
     const auto& user = signedInUserProvider().state();
-    const QString displayName = frameDisplayName(user);
+    const auto& devices = DeviceSessionService::instance();
+    const QString displayName =
+        frameDisplayName(user, devices.isLinkedDevice() ? std::optional<QString>(devices.activeDeviceDisplayName()) : std::nullopt);
     if (m_fixedTitle) {
         m_title->setText(*m_fixedTitle);
         m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 19px; font-weight: 800;").arg(ink));

@@ -1,7 +1,10 @@
 #include "frame_actions.h"
 
 #include "business_selection_sheet.h"
+#include "core/offline/sync_engine.h"
 #include "core/routing/router_provider.h"
+#include "core/widgets/snack_bar.h"
+#include "features/auth/state/auth_notifier.h"
 #include "core/widgets/app_dialog.h"
 #include "features/auth/widgets/sign_out_flow.h"
 #include "features/auth/widgets/user_profile_editor_dialog.h"
@@ -49,29 +52,66 @@ void FrameActions::openBusinessSheet(QWidget* context)
     BusinessSelectionSheet::show(context);
 }
 
+QString FrameActions::logoutQuestion(int unsent)
+{
+    if (unsent <= 0)
+        return QStringLiteral("Are you sure you want to logout of Talvoro on this device?");
+    const QString what = unsent == 1 ? QStringLiteral("1 change made on this PC has") : QStringLiteral("%1 changes made on this PC have").arg(unsent);
+    return what + QStringLiteral(" not reached the server yet. Send them before you logout, or they are lost.");
+}
+
 QCoro::Task<> FrameActions::confirmLogout(QWidget* context)
 {
     QPointer<QWidget> shown(context);
+    // Counted before asking: the question says what a sign-out would lose.
+    const int unsent = SyncEngine::instance().unsyncedCount();
     QPointer<AppDialog> dialog = new AppDialog(QStringLiteral("Logout"), context);
     dialog->setObjectName("logoutDialog");
-    dialog->setTitleIcon(IconKind::logout);
-    dialog->setFixedCardWidth(400);
-    auto* text = new QLabel(QStringLiteral("Are you sure you want to logout of Talvoro on this device?"), dialog->panel());
+    dialog->setTitleIcon(unsent > 0 ? IconKind::warning : IconKind::logout);
+    dialog->setFixedCardWidth(420);
+    auto* text = new QLabel(logoutQuestion(unsent), dialog->panel());
+    text->setObjectName("logoutText");
     text->setWordWrap(true);
     text->setProperty("tvText", "bodyLarge");
     dialog->contentLayout()->addWidget(text);
     KitButton* cancel = dialog->addAction(QStringLiteral("Cancel"), ButtonKind::text);
     cancel->setObjectName("logoutCancelButton");
-    KitButton* logout = dialog->addAction(QStringLiteral("Logout"), ButtonKind::danger);
+    bool sendFirst = false;
+    if (unsent > 0) {
+        KitButton* send = dialog->addAction(QStringLiteral("Send First"), ButtonKind::filled);
+        send->setObjectName("logoutSendFirstButton");
+        QObject::connect(send, &QPushButton::clicked, dialog, [&sendFirst, dialog] {
+            sendFirst = true;
+            dialog->accept();
+        });
+    }
+    KitButton* logout = dialog->addAction(unsent > 0 ? QStringLiteral("Logout Anyway") : QStringLiteral("Logout"), ButtonKind::danger);
     logout->setObjectName("logoutConfirmButton");
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(logout, &QPushButton::clicked, dialog, &QDialog::accept);
     const bool confirmed = co_await openAndAwaitAccepted(dialog);
     if (!confirmed || !shown)
         co_return;
-    // The sign-out itself asks again only when changes would be lost.
-    if (!co_await confirmAndSignOut(shown))
+    if (sendFirst) {
+        const int left = co_await authProvider().unsyncedChangesBeforeSignOut();
+        if (!shown)
+            co_return;
+        if (left > 0) {
+            // Nothing is signed out: the changes stay queued until they can go.
+            const QString why = SyncEngine::instance().sessionEnded() ? SyncEngine::kSessionEndedText
+                                                                      : QStringLiteral("Check the connection and try again.");
+            SnackBar::show(shown, QStringLiteral("%1 not sent; you are still signed in. ").arg(left == 1 ? QStringLiteral("1 change was") : QStringLiteral("%1 changes were").arg(left)) + why,
+                           SnackKind::error);
+            co_return;
+        }
+        co_await authProvider().logout();
+    } else if (unsent > 0) {
+        // The owner chose to lose them, knowing how many.
+        co_await authProvider().logout();
+    } else if (!co_await confirmAndSignOut(shown)) {
+        // The sign-out itself asks again only when changes would be lost.
         co_return;
+    }
     if (shown)
         routerProvider().go(QStringLiteral("/login"));
 }

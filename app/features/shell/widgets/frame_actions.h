@@ -2,6 +2,7 @@
 // What the sidebar, the header's account menu and the drawer all offer: the Multi-Device sheet,
 // the profile editor, the business sheet and logging out.
 #include <QCoro/QCoroTask>
+#include <QtCore/QString>
 
 #include <functional>
 
@@ -20,8 +21,11 @@ public:
 
     static void openProfileEditor(QWidget* context);
     static void openBusinessSheet(QWidget* context);
-    // Asks first; after the sign-out goes to "/login" if context is still shown.
+    // Asks first; after the sign-out goes to "/login" if context is still shown. With changes
+    // not yet on the server it says how many and offers to send them before signing out; they
+    // are never dropped without the owner's word.
     static QCoro::Task<> confirmLogout(QWidget* context);
+    static QString logoutQuestion(int unsent);
 };
 
 } // namespace tv
