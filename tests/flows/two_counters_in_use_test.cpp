@@ -227,6 +227,10 @@ TEST_F(TwoCountersInUseTest, TwoCountersOfOneShopShareTheirEntriesThroughTheShop
     ASSERT_NO_FATAL_FAILURE(recordEntry(*counter2, "Ali Raza", "deskYouGot", "200"));
     EXPECT_TRUE(balanceReads(*counter2, "300", 5s)) << counter2->text("deskBalanceAmount").toStdString();
     EXPECT_TRUE(balanceReads(*owner, "300", 5s)) << "counter 2's payment never reached the owner: " << owner->text("deskBalanceAmount").toStdString();
+    // What counter 2 may not write it never tries: the owner's profile, the shop's category lists.
+    const QString counter2Said = counter2->notices().join("\n");
+    EXPECT_FALSE(counter2Said.contains("Sync failed for profiles")) << counter2Said.toStdString();
+    EXPECT_FALSE(counter2Said.contains("Error uploading categories")) << counter2Said.toStdString();
 
     // The owner makes counter 2 view-only: it says so before anybody fills a form.
     ASSERT_NO_FATAL_FAILURE(openMultiDevice());

@@ -246,8 +246,8 @@ TEST_F(SyncEngineTest, ADeleteReachesTheBackendOnceTheInsertWasAttempted)
     EXPECT_EQ(local("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "0") << "the pull does not bring it back";
 }
 
-// Each kind of failure leaves the change where it belongs: sent and confirmed, refused and
-// counted, or not decided and waiting without a count.
+// Each kind of failure leaves the change where it belongs: sent and confirmed, refused for good
+// and gone from the queue (the server's row counts again), or not decided and waiting without a count.
 TEST_F(SyncEngineTest, EachFailureClassLeavesTheChangeWhereItBelongs)
 {
     struct Case {
@@ -262,7 +262,7 @@ TEST_F(SyncEngineTest, EachFailureClassLeavesTheChangeWhereItBelongs)
     const Case cases[] = {
         {"accepted", [&] { return customer("Accepted"); }, false, "", 0, "synced"},
         {"refused by the backend rules", [&] { return QVariantMap{{"business_id", stranger}, {"name", "Not mine"}, {"phone_number", "1"}}; }, false,
-         "failed", 1, "pending_update"},
+         "", 0, "synced"},
         {"backend not reached", [&] { return customer("Unreached"); }, true, "pending", 0, "pending_update"},
     };
     for (const Case& c : cases) {
@@ -288,9 +288,11 @@ TEST_F(SyncEngineTest, EachFailureClassLeavesTheChangeWhereItBelongs)
 TEST_F(SyncEngineTest, RetriesWaitBesideTheQueueAndNeverSendAnOlderPayload)
 {
     test::FakeClock clock;
-    const QString stranger = QUuid::createUuid().toString(QUuid::WithoutBraces);
     test::fakeConnectivity().set(false);
-    test::run(OfflineRepository::instance().insertLocal("customers", "refused", {{"business_id", stranger}, {"name", "X"}, {"phone_number", "1"}}));
+    // A value the backend cannot store: refused, counted and tried again later (a change this
+    // session may never write leaves the queue instead).
+    test::run(OfflineRepository::instance().insertLocal("customers", "refused",
+                                                        {{"business_id", business}, {"name", "X"}, {"phone_number", "1"}, {"credit_limit", "lots"}}));
     goOnline();
     test::run(SyncEngine::instance().pushPendingChanges());
     ASSERT_EQ(local("SELECT status FROM _sync_queue WHERE record_id = 'refused'"), "failed");

@@ -11,6 +11,8 @@
 #include "features/ledger/state/transaction_notifier.h"
 #include "support/two_counter_test.h"
 
+#include <QtCore/QUuid>
+
 namespace tv {
 namespace {
 
@@ -149,6 +151,26 @@ TEST_F(SyncSessionTest, ASessionTheServerEndsIsSaidAndItsChangesWaitForTheNextSi
     ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }, 15s));
     EXPECT_EQ(harness->sql("SELECT count(*) FROM transactions WHERE id = '" + oldEntry + "'"), "0");
     EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE name = 'Bilal' AND business_id = '" + business + "'"), "1");
+}
+
+TEST_F(SyncSessionTest, AChangeRefusedForGoodLeavesTheQueueAndIsSaidOnce)
+{
+    if (!harness)
+        GTEST_SKIP() << "no backend harness";
+    QStringList refused;
+    QObject::connect(&SyncEngine::instance(), &SyncEngine::changeRefused, &context(),
+                     [&refused](const QString& table, const QString& id, const QString&) { refused << table + "/" + id; });
+    // A row of a business this owner has no part in: row-level security refuses it every time.
+    const QString stranger = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal(
+        "customers", id, QVariantMap{{"business_id", stranger}, {"name", "Nobody's"}, {"phone_number", "0300"}})));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(refused, QStringList{"customers/" + id}) << "said once, not on every pass";
+    EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0) << "it left the queue";
+    EXPECT_EQ(local("SELECT _sync_status FROM customers WHERE id = '" + id + "'"), "synced");
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "0");
 }
 
 } // namespace

@@ -124,6 +124,10 @@ void SyncEngine::initialize()
         connect(&auth, &BackendAuth::authStateChanged, this, [this](AuthChange change) {
             if (change == AuthChange::SignedIn)
                 onSessionStarted();
+            // A renewed token may follow refusals under the old one: what waited goes now, and
+            // a pull runs if the last one is old enough.
+            else if (change == AuthChange::Refreshed)
+                QTimer::singleShot(0, this, [this] { startDetached(syncAll()); });
         });
         m_timer = new QTimer(this);
         connect(m_timer, &QTimer::timeout, this, [this] {
@@ -294,7 +298,12 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::pushRecord(QString table, QString r
     m_pushing = true;
     Outcome out = Outcome::success();
     try {
-        if (const auto waiting = queue().waitingOf(table, recordId)) {
+        const QString key = table + QLatin1Char('/') + recordId;
+        const auto waiting = queue().waitingOf(table, recordId);
+        if (!waiting && m_refused.contains(key))
+            out = m_refused.take(key);
+        if (waiting) {
+            m_refused.remove(key);
             if (const auto fresh = claim(*waiting->id)) {
                 out = co_await execute(*fresh);
                 ensureAlive(self);
@@ -302,6 +311,8 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::pushRecord(QString table, QString r
                     finish(*fresh);
                 else
                     settleFailure(*fresh, out);
+                // This caller hears the answer itself.
+                m_refused.remove(key);
             }
         }
     } catch (const std::exception& e) {
@@ -386,6 +397,8 @@ void SyncEngine::dropRefused(const SyncQueueItem& item, const QString& error)
            QStringLiteral("%1 %2/%3 was refused for good and left the queue: %4").arg(toText(item.operation), item.tableName, item.recordId, error));
     queue().markCompleted(*item.id);
     m_lastAttempt.remove(*item.id);
+    Outcome refused{false, false, error, 403};
+    m_refused.insert(item.tableName + QLatin1Char('/') + item.recordId, refused);
     try {
         // The row counts as the server's again, so the next pull puts the server's back.
         if (!queue().hasChanges(item.tableName, item.recordId))

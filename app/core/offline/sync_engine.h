@@ -178,6 +178,9 @@ private:
     QHash<QString, QSet<QString>> m_changedRows;
     bool m_pullingChanges = false;
     QHash<qint64, QDateTime> m_lastAttempt;
+    // Changes refused for good, by "table/id", with the server's answer: a caller that asks
+    // for the record's push after a pass dropped it still hears the refusal, not a success.
+    QHash<QString, Outcome> m_refused;
 };
 
 } // namespace tv

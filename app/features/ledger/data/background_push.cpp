@@ -42,10 +42,13 @@ QCoro::Task<bool> deleteRow(AppContext& context, QString table, QString id, QStr
     pushInBackground(context, table, id, label, [&context, alive, table, id, onRefused](const SyncEngine::Outcome& out) {
         if (out.ok || out.unreachable || alive.expired())
             return;
-        startDetached([](AppContext& c, QString t, QString i, std::function<void()> told) -> QCoro::Task<> {
-            if (co_await c.service<OfflineRepository>().withdrawDelete(t, i) && told)
+        // A delete refused for good has already left the queue, its row the server's again.
+        const bool gone = out.forbidden();
+        startDetached([](AppContext& c, QString t, QString i, bool dropped, std::function<void()> told) -> QCoro::Task<> {
+            const bool withdrawn = co_await c.service<OfflineRepository>().withdrawDelete(t, i);
+            if ((withdrawn || dropped) && told)
                 told();
-        }(context, table, id, onRefused));
+        }(context, table, id, gone, onRefused));
     });
     co_return true;
 }

@@ -2,6 +2,7 @@
 // menu, the business sheet, the drawer's backup, the search and a scanner typing into any page.
 #include "app_main.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sync_engine.h"
 #include "core/providers/device_permission_notifier.h"
 #include "core/providers/signed_in_user_notifier.h"
 #include "core/routing/router_provider.h"
@@ -35,6 +36,7 @@
 #include "support/test_app.h"
 #include "talvoro_app.h"
 
+#include <QtCore/QUuid>
 #include <QtCore/QVariantAnimation>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
@@ -301,6 +303,43 @@ TEST_F(DesktopFrameTest, LogoutAsksAndOnlyAYesSignsOut)
     answer("logoutConfirmButton");
     ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/login"; }));
     EXPECT_FALSE(authProvider().state().currentUser);
+}
+
+TEST_F(DesktopFrameTest, LogoutWithUnsentChangesSaysHowManyAndSendsThemFirst)
+{
+    auto& auth = authProvider();
+    ASSERT_TRUE(test::waitUntil([&] { return !auth.state().isLoading; }));
+    const UserProfile owner{.id = "7d0f3c2e-1b7a-4f51-9a0e-3c1d2b4a5e6f", .fullName = "Sana Tariq", .email = "sana@shop.pk"};
+    auth.setState(AuthState{}.copyWith({.isAuthenticated = true, .currentUser = owner}));
+    for (const char* name : {"Ali", "Khalid"})
+        ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal(
+            "customers", QUuid::createUuid().toString(QUuid::WithoutBraces), QVariantMap{{"business_id", "b1"}, {"name", name}})));
+    routerProvider().go("/settings");
+    auto& frame = framedPage("SettingsScreen");
+    const auto openLogout = [&] {
+        for (QAction* a : frame.header()->accountMenu()->actions())
+            if (a->data() == "logout")
+                a->trigger();
+        test::settle();
+        return page->findChild<QDialog*>("logoutDialog");
+    };
+    QDialog* dialog = openLogout();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->findChild<QLabel*>("logoutText")->text(),
+              "2 changes made on this PC have not reached the server yet. Send them before you logout, or they are lost.");
+    EXPECT_EQ(dialog->findChild<QPushButton*>("logoutConfirmButton")->text(), "Logout Anyway");
+    // No server to send them to: nothing is signed out, and the owner is told.
+    dialog->findChild<QPushButton*>("logoutSendFirstButton")->click();
+    ASSERT_TRUE(test::waitUntil([] { return SnackBar::lastText().startsWith("2 changes were not sent"); })) << SnackBar::lastText().toStdString();
+    EXPECT_TRUE(authProvider().state().currentUser);
+    EXPECT_EQ(routerProvider().location(), "/settings");
+    EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 2);
+
+    dialog = openLogout();
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QPushButton*>("logoutConfirmButton")->click();
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/login"; }));
+    EXPECT_FALSE(authProvider().state().currentUser) << "the owner chose to lose them, knowing how many";
 }
 
 TEST_F(DesktopFrameTest, AScannedProductGoesToTheCartAndThePosCounterOpens)
