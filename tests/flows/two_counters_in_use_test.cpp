@@ -225,6 +225,7 @@ TEST_F(TwoCountersInUseTest, TwoCountersOfOneShopShareTheirEntriesThroughTheShop
     // Counter 2 sees him with what he owes, within seconds, and takes a payment from him.
     EXPECT_TRUE(counter2->shows("Ali Raza", 5s)) << "the owner's customer never reached counter 2";
     ASSERT_NO_FATAL_FAILURE(recordEntry(*counter2, "Ali Raza", "deskYouGot", "200"));
+    counter2->shot("flow_two_counters_counter_2");
     EXPECT_TRUE(balanceReads(*counter2, "300", 5s)) << counter2->text("deskBalanceAmount").toStdString();
     EXPECT_TRUE(balanceReads(*owner, "300", 5s)) << "counter 2's payment never reached the owner: " << owner->text("deskBalanceAmount").toStdString();
     // What counter 2 may not write it never tries: the owner's profile, the shop's category lists.
@@ -245,6 +246,7 @@ TEST_F(TwoCountersInUseTest, TwoCountersOfOneShopShareTheirEntriesThroughTheShop
     EXPECT_EQ(counter2->value({{"op", "enabled"}, {"name", "deskYouGot"}}).toObject().value("tooltip").toString(),
               "This counter can only view: the owner has not allowed it to add entries.");
     EXPECT_FALSE(enabled(*counter2, "deskAddParty"));
+    counter2->shot("flow_two_counters_view_only");
 
     // Then removes it: counter 2 is told and signed out; the owner's own PC keeps syncing.
     ASSERT_TRUE(owner->appears("removeDeviceButton"));

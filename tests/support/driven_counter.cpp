@@ -192,6 +192,15 @@ QStringList DrivenCounter::notices()
     return out;
 }
 
+void DrivenCounter::shot(const QString& name)
+{
+    QString dir = qEnvironmentVariable("TALVORO_SHOTS");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../shots");
+    QDir().mkpath(dir);
+    call({{"op", "shot"}, {"path", QDir(dir).absoluteFilePath(name + QStringLiteral(".png"))}});
+}
+
 QString DrivenCounter::log() const
 {
     QFile f(m_options.logFile);

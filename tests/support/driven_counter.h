@@ -55,6 +55,8 @@ public:
     // Clicks once the button is there and enabled.
     std::string clickWhenReady(const QString& name, std::chrono::milliseconds limit = std::chrono::seconds(15));
 
+    // A picture of the window in the shots folder (TALVORO_SHOTS, else build/shots), for looking.
+    void shot(const QString& name);
     QString log() const;
     // The program's own notice lines, newest last.
     QStringList notices();

@@ -1,6 +1,7 @@
 #include "cloud_files.h"
 
 #include "core/app_context.h"
+#include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_storage.h"
 #include "core/offline/connectivity_service.h"
@@ -15,9 +16,11 @@ public:
     explicit BackendFilesTransport(AppContext& context) : m_context(context) {}
 
     // Without a backend to talk to there is no cloud, whatever the network says.
+    // Storage answers a signed-in session only: without one, a file would be asked for in vain.
     bool isOnline() const override
     {
-        return m_context.service<BackendClient>().isConfigured() && m_context.service<ConnectivityService>().isOnline();
+        auto& client = m_context.service<BackendClient>();
+        return client.isConfigured() && client.auth().isSignedIn() && m_context.service<ConnectivityService>().isOnline();
     }
 
     QCoro::Task<BackendResult<QByteArray>> download(QString path) override

@@ -313,7 +313,7 @@ TEST_F(DesktopFrameTest, LogoutWithUnsentChangesSaysHowManyAndSendsThemFirst)
     auth.setState(AuthState{}.copyWith({.isAuthenticated = true, .currentUser = owner}));
     for (const char* name : {"Ali", "Khalid"})
         ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal(
-            "customers", QUuid::createUuid().toString(QUuid::WithoutBraces), QVariantMap{{"business_id", "b1"}, {"name", name}})));
+            "customers", QUuid::createUuid().toString(QUuid::WithoutBraces), QVariantMap{{"business_id", "b1"}, {"name", name}, {"phone_number", "0300"}})));
     routerProvider().go("/settings");
     auto& frame = framedPage("SettingsScreen");
     const auto openLogout = [&] {
