@@ -24,6 +24,7 @@ class Settled;
 }
 class AppContext;
 class BackendClient;
+class BackendQuery;
 class ConnectivityService;
 class OfflineDatabase;
 class SyncQueue;
@@ -147,8 +148,9 @@ private:
     // The rows named by live change notices, fetched by id and merged.
     QCoro::Task<> pullChangedRows();
     QCoro::Task<bool> pullRowsById(QString businessId, QString table, QStringList ids);
-    // Merges an answer (askedIds: the ids it was asked for, none for the whole table); true when
-    // rows were stored or removed.
+    // Asks the query (askedIds: the ids it names, none for the whole table) and merges its
+    // answer; true when rows were stored or removed.
+    QCoro::Task<bool> fetchAndStore(QString businessId, QString table, BackendQuery query, QStringList askedIds);
     QCoro::Task<bool> storePulled(QString businessId, QString table, QJsonArray rows, QStringList askedIds);
     void onSessionStarted();
     void onRowChange(const QJsonObject& change);

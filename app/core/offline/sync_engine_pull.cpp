@@ -57,14 +57,28 @@ QCoro::Task<> SyncEngine::pullAll(QString businessId, bool force)
 
 QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
 {
-    const QPointer<SyncEngine> self(this);
-    const ContextAlive alive = ContextAlive::take();
     const TableSpec& spec = TableSpecs::of(table);
     BackendQuery q = backend().from(table);
     q.select(QStringLiteral("*")).eq(QStringLiteral("business_id"), businessId);
     if (!spec.pullOrderColumn.isEmpty())
         q.order(spec.pullOrderColumn, spec.pullAscending);
-    auto answer = co_await q.execute();
+    const bool changed = co_await fetchAndStore(businessId, table, std::move(q), {});
+    co_return changed;
+}
+
+QCoro::Task<bool> SyncEngine::pullRowsById(QString businessId, QString table, QStringList ids)
+{
+    BackendQuery q = backend().from(table);
+    q.select(QStringLiteral("*")).eq(QStringLiteral("business_id"), businessId).in(QStringLiteral("id"), ids);
+    const bool changed = co_await fetchAndStore(businessId, table, std::move(q), ids);
+    co_return changed;
+}
+
+QCoro::Task<bool> SyncEngine::fetchAndStore(QString businessId, QString table, BackendQuery query, QStringList askedIds)
+{
+    const QPointer<SyncEngine> self(this);
+    const ContextAlive alive = ContextAlive::take();
+    auto answer = co_await query.execute();
     ensureAlive(self);
     alive.check();
     if (!answer.ok()) {
@@ -72,24 +86,7 @@ QCoro::Task<bool> SyncEngine::pullTable(QString businessId, QString table)
         notice(QStringLiteral("Pull error for %1: ").arg(table), answer.errorText());
         co_return false;
     }
-    const bool changed = co_await storePulled(businessId, table, std::move(*answer.value), {});
-    co_return changed;
-}
-
-QCoro::Task<bool> SyncEngine::pullRowsById(QString businessId, QString table, QStringList ids)
-{
-    const QPointer<SyncEngine> self(this);
-    const ContextAlive alive = ContextAlive::take();
-    BackendQuery q = backend().from(table);
-    q.select(QStringLiteral("*")).eq(QStringLiteral("business_id"), businessId).in(QStringLiteral("id"), ids);
-    auto answer = co_await q.execute();
-    ensureAlive(self);
-    alive.check();
-    if (!answer.ok()) {
-        notice(QStringLiteral("Pull error for %1: ").arg(table), answer.errorText());
-        co_return false;
-    }
-    const bool changed = co_await storePulled(businessId, table, std::move(*answer.value), ids);
+    const bool changed = co_await storePulled(businessId, table, std::move(*answer.value), std::move(askedIds));
     co_return changed;
 }
 

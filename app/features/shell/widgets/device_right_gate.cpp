@@ -3,6 +3,7 @@
 #include "core/providers/device_permission_notifier.h"
 #include "l10n/translate.h"
 
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QWidget>
 
 namespace tv {
@@ -38,6 +39,14 @@ void gateOnDeviceRight(QWidget* control, DeviceRight right)
         const bool allowed = has(permissions.state(), right);
         control->setEnabled(allowed);
         control->setToolTip(allowed ? QString() : translate(deviceRightMissingText(right)));
+        // Buttons styled in their own colours look the same disabled: faded, they show it.
+        if (allowed) {
+            control->setGraphicsEffect(nullptr);
+        } else if (!control->graphicsEffect()) {
+            auto* faded = new QGraphicsOpacityEffect(control);
+            faded->setOpacity(0.4);
+            control->setGraphicsEffect(faded);
+        }
     };
     QObject::connect(&permissions, &Notifier::changed, control, apply);
     apply();

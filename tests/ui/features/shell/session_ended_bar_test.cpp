@@ -6,6 +6,7 @@
 #include "core/widgets/snack_bar.h"
 #include "features/shell/widgets/session_ended_bar.h"
 #include "support/fake_plugins.h"
+#include "support/render_png.h"
 #include "support/test_app.h"
 
 #include <QtWidgets/QLabel>
@@ -34,7 +35,12 @@ TEST_F(SessionEndedBarTest, AnEndedSessionIsSaidUntilItIsSettled)
     ASSERT_TRUE(test::waitUntil([&] { return bar->isVisible(); }));
     EXPECT_EQ(bar->textLabel()->text(), "This PC was signed out by the server. Sign in again to keep syncing.");
     EXPECT_EQ(SnackBar::lastText(), "This PC was signed out by the server. Sign in again to keep syncing.") << "said at once";
-    EXPECT_GE(bar->textLabel()->width() + bar->findChild<QPushButton*>("sessionEndedSignIn")->width(), 300) << "laid out in full";
+    test::renderPng(window, "session_ended_bar", 1366, 768);
+    const QPushButton* signIn = bar->findChild<QPushButton*>("sessionEndedSignIn");
+    EXPECT_TRUE(bar->rect().contains(signIn->geometry())) << "the sign-in stands inside the strip";
+    EXPECT_FALSE(signIn->geometry().intersects(bar->textLabel()->geometry())) << "beside the text, not over it";
+    EXPECT_GE(bar->textLabel()->fontMetrics().boundingRect(bar->textLabel()->rect(), Qt::TextWordWrap, bar->textLabel()->text()).height(),
+              bar->textLabel()->fontMetrics().height());
 
     bar->findChild<QPushButton*>("sessionEndedSignIn")->click();
     EXPECT_EQ(routerProvider().location(), "/login");
