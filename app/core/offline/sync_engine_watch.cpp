@@ -26,7 +26,8 @@ QString SyncEngine::rowsChannelName(const QString& businessId)
 
 void SyncEngine::watchBusiness(const QString& businessId)
 {
-    if (businessId == m_watchedBusiness && m_rowsChannel)
+    // Not before the engine is started: nothing would pull what the notices name.
+    if (!m_timer || (businessId == m_watchedBusiness && m_rowsChannel))
         return;
     auto& realtime = backend().realtime();
     if (!m_watchedBusiness.isEmpty())

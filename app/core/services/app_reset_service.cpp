@@ -8,6 +8,7 @@
 #include "core/providers/device_permission_notifier.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/async.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 #include "entity_media_service.h"
@@ -109,6 +110,11 @@ QCoro::Task<> AppResetService::reloadAllAppData()
     }
     invalidateDerived();
     debugLine(QStringLiteral("App data reloaded successfully for active business."));
+    // Other counters' changes of the business now active arrive live, not those of the last one.
+    const ContextAlive alive = ContextAlive::of(m_context);
+    const QString business = co_await m_context.service<BusinessService>().getActiveBusinessId();
+    if (!alive.gone())
+        m_context.service<SyncEngine>().watchBusiness(business);
 }
 
 void AppResetService::clearAllAppData()
