@@ -8,6 +8,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "features/customers/state/customer_notifier.h"
+#include "features/shell/services/backup_push.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "support/two_counter_test.h"
 
@@ -136,6 +137,10 @@ TEST_F(SyncSessionTest, ASessionTheServerEndsIsSaidAndItsChangesWaitForTheNextSi
     EXPECT_EQ(harness->sql("SELECT count(*) FROM transactions WHERE id = '" + oldEntry + "'"), "1");
     EXPECT_FALSE(entryListed("old credit")) << "the delete stays as it was made";
     EXPECT_EQ(local("SELECT _sync_status FROM transactions WHERE id = '" + oldEntry + "'"), "pending_delete");
+    // "Backup Data" says why nothing went, not that the PC is offline or synced.
+    const BackupPushOutcome backup = test::run(pushBackupNow(SyncEngine::instance()));
+    EXPECT_EQ(backup.kind, BackupPushOutcome::Kind::signedOut);
+    EXPECT_TRUE(backup.message().endsWith(SyncEngine::kSessionEndedText)) << backup.message().toStdString();
 
     // A restart still knows, and still keeps the queue.
     restartApp();

@@ -24,6 +24,8 @@ QString BackupPushOutcome::message() const
                             : QStringLiteral("Offline: %1 will sync when you are back online.").arg(changes(waiting));
     case Kind::waiting:
         return QStringLiteral("%1 could not reach the cloud yet; they will be sent again.").arg(changes(waiting));
+    case Kind::signedOut:
+        return QStringLiteral("%1 waiting. ").arg(changes(waiting)) + SyncEngine::kSessionEndedText;
     }
     return {};
 }
@@ -32,6 +34,8 @@ QCoro::Task<BackupPushOutcome> pushBackupNow(SyncEngine& engine)
 {
     QPointer<SyncEngine> alive(&engine);
     try {
+        if (engine.sessionEnded())
+            co_return BackupPushOutcome{BackupPushOutcome::Kind::signedOut, engine.unsyncedCount()};
         if (!engine.canPush())
             co_return BackupPushOutcome{BackupPushOutcome::Kind::offline, engine.unsyncedCount()};
         co_await engine.pushPendingChanges();

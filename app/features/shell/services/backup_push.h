@@ -9,7 +9,8 @@ namespace tv {
 class SyncEngine;
 
 struct BackupPushOutcome {
-    enum class Kind { synced, offline, waiting };
+    // signedOut: the server ended this PC's session; nothing goes until somebody signs in.
+    enum class Kind { synced, offline, waiting, signedOut };
     Kind kind = Kind::synced;
     int waiting = 0; // changes still not on the backend afterwards
 
