@@ -273,18 +273,15 @@ Response AuthHandler::verify(const Request& r)
     return newSession(v.text(0, 0), "otp");
 }
 
-// Ends every session of the account; their access tokens stop working at once.
+// Ends the caller's own session (its access tokens stop working at once), never the owner's
+// other PCs or the linked counters.
 Response AuthHandler::logout(const Request& r)
 {
     if (!r.caller.signedIn())
         throw ApiError(401, "no_authorization", QStringLiteral("This endpoint requires a valid Bearer token"));
     PgTransaction tx(m_db);
-    // A linked device signs only itself out, never the owner's other sessions.
-    if (isDeviceCredential(r))
-        m_db.exec("UPDATE auth.sessions SET revoked_at = now() WHERE id = $1::uuid AND revoked_at IS NULL",
-                  {r.caller.claims->value("session_id").toString().toUtf8()});
-    else
-        m_db.exec("SELECT auth.end_sessions($1::uuid, NULL)", {r.caller.uid().toUtf8()});
+    const QString session = r.caller.claims->value("session_id").toString();
+    m_db.exec("SELECT auth.end_own_session($1::uuid, NULLIF($2, '')::uuid)", {r.caller.uid().toUtf8(), session.toUtf8()});
     tx.commit();
     return Response::empty(204);
 }

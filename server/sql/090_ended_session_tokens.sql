@@ -1,8 +1,9 @@
 -- A refresh token refused after its session ended (signed out, a removed device) says nothing
 -- of a leak: it is only refused. Before, every such token ended all of the account's sessions,
 -- so a removed counter that tried its old token signed the owner out on every PC. A token
--- reused while its session lives still means it leaked: that session ends, and when it is one of
--- the owner's own (not a linked device's) every session of the account ends with it.
+-- reused while its session lives means that session's chain leaked: that session ends, and no
+-- other (a linked counter is a session of the owner's account too). Only a token from before
+-- sessions, which names no chain, still ends every session of the account.
 CREATE OR REPLACE FUNCTION auth.refresh_session(p_token text, OUT user_id uuid, OUT session_id uuid, OUT token text, OUT status text)
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -22,7 +23,7 @@ BEGIN
     IF v_row.session_id IS NOT NULL AND (v_session.id IS NULL OR v_session.revoked_at IS NOT NULL) THEN
       RETURN;
     END IF;
-    IF v_session.device_session_id IS NOT NULL THEN
+    IF v_row.session_id IS NOT NULL THEN
       UPDATE auth.sessions SET revoked_at = now() WHERE id = v_session.id AND revoked_at IS NULL;
       UPDATE auth.refresh_tokens SET revoked = true WHERE auth.refresh_tokens.session_id = v_session.id AND NOT revoked;
       RETURN;

@@ -157,17 +157,18 @@ TEST_F(AccountHardeningTest, FailedPasswordGrantsAreLimitedPerAccountAndPerClien
     EXPECT_EQ(from(freshClientAddress(), spare->baseUrl(), "POST", "/auth/v1/token?grant_type=password", right).status, 200);
 }
 
-TEST_F(AccountHardeningTest, SignOutEndsTheAccessTokenAtOnce)
+TEST_F(AccountHardeningTest, SignOutEndsItsOwnAccessTokenAtOnce)
 {
     const Owner o = newOwner("Dua");
     const QJsonObject second = signInByCode(o.email);
     ASSERT_EQ(call("GET", "/auth/v1/user", {}, o.accessToken).status, 200);
     ASSERT_EQ(call("POST", "/auth/v1/logout", {}, o.accessToken).status, 204);
-    for (const QString& token : {o.accessToken, second.value("access_token").toString()}) {
-        EXPECT_EQ(call("GET", "/auth/v1/user", {}, token).status, 401);
-        EXPECT_EQ(call("GET", "/rest/v1/businesses", {}, token).status, 401);
-    }
-    EXPECT_EQ(refreshGrant(second.value("refresh_token").toString()).status, 400);
+    EXPECT_EQ(call("GET", "/auth/v1/user", {}, o.accessToken).status, 401);
+    EXPECT_EQ(call("GET", "/rest/v1/businesses", {}, o.accessToken).status, 401);
+    EXPECT_EQ(refreshGrant(o.refreshToken).status, 400);
+    // The owner's other PC signed out of nothing.
+    EXPECT_EQ(call("GET", "/auth/v1/user", {}, second.value("access_token").toString()).status, 200);
+    EXPECT_EQ(refreshGrant(second.value("refresh_token").toString()).status, 200);
     EXPECT_EQ(call("GET", "/auth/v1/user", {}, signInByCode(o.email).value("access_token").toString()).status, 200)
         << "a new sign-in is a new session";
 }

@@ -78,9 +78,11 @@ TEST_F(AuthTest, ExpiredAndTooManyCodes)
         << "not even the right code works afterwards";
 }
 
-TEST_F(AuthTest, RefreshTokensRotateAndAReusedOneRevokesAll)
+TEST_F(AuthTest, RefreshTokensRotateAndAReusedOneEndsItsOwnSession)
 {
     Owner o = newOwner("Bilal");
+    // The same owner on another PC: a session of its own.
+    const QJsonObject otherPc = signInByCode(o.email);
     const auto first = call("POST", "/auth/v1/token?grant_type=refresh_token", QJsonObject{{"refresh_token", o.refreshToken}});
     ASSERT_EQ(first.status, 200);
     const QString next = first.json().object().value("refresh_token").toString();
@@ -90,6 +92,8 @@ TEST_F(AuthTest, RefreshTokensRotateAndAReusedOneRevokesAll)
         << "an old token is refused";
     EXPECT_EQ(call("POST", "/auth/v1/token?grant_type=refresh_token", QJsonObject{{"refresh_token", next}}).status, 400)
         << "and its reuse revoked the newer one too";
+    EXPECT_EQ(call("POST", "/auth/v1/token?grant_type=refresh_token", QJsonObject{{"refresh_token", otherPc.value("refresh_token")}}).status, 200)
+        << "the owner's other PC is not signed out by one leaked chain";
 }
 
 TEST_F(AuthTest, SignOutRevokesAndBadTokensAreRefused)

@@ -161,6 +161,27 @@ TEST_F(DeviceCredentialTest, ARemovedDevicesOldTokenSignsNobodyElseOut)
     EXPECT_EQ(call("GET", "/rest/v1/customers", {}, owner.accessToken).status, 200) << "the owner is untouched";
 }
 
+TEST_F(DeviceCredentialTest, SignOutAndAPasswordChangeEndWhatTheyShouldAndNoMore)
+{
+    const auto alive = [this](const QString& token) { return call("GET", "/auth/v1/user", {}, token).status == 200; };
+    const QString device = pairedDevice("staff", 2);
+    const QString otherPc = signInByCode(owner.email).value("access_token").toString();
+    const QString thirdPc = signInByCode(owner.email).value("access_token").toString();
+
+    // Signing out on one PC ends that PC's session only.
+    ASSERT_EQ(call("POST", "/auth/v1/logout", {}, otherPc).status, 204);
+    EXPECT_FALSE(alive(otherPc));
+    EXPECT_TRUE(alive(owner.accessToken)) << "the owner's other PC stays signed in";
+    EXPECT_TRUE(alive(thirdPc));
+    EXPECT_EQ(call("GET", "/rest/v1/customers", {}, device).status, 200) << "and so do the linked counters";
+
+    // A new password ends the owner's other sessions; the counters and the changing one stay.
+    ASSERT_EQ(call("PUT", "/auth/v1/user", QJsonObject{{"password", "changed-456"}}, owner.accessToken).status, 200);
+    EXPECT_TRUE(alive(owner.accessToken)) << "the session that changed it";
+    EXPECT_FALSE(alive(thirdPc)) << "whoever held the old password";
+    EXPECT_EQ(call("GET", "/rest/v1/customers", {}, device).status, 200) << "a counter holds no password";
+}
+
 TEST_F(DeviceCredentialTest, AReissuedPinReplacesTheEarlierOne)
 {
     QString sessionId;
