@@ -70,8 +70,8 @@ public:
 signals:
     void authStateChanged(tv::AuthChange change);
     void refreshFinished();
-    // endedByServer() changed: after the SignedOut that follows a refused renewal, and when a
-    // new session or a sign-out clears it.
+    // endedByServer() changed: just before the SignedOut that follows a refused renewal, and
+    // when a new session or a sign-out clears it.
     void endedByServerChanged(bool ended);
 
 private:

@@ -46,9 +46,10 @@ public:
     void socketOpened();
     void socketClosed();
     void handle(const QJsonObject& frame);
-    // A channel refused for authorization waits here for the next credential instead of asking
-    // again with the one refused.
+    // A renewed token; a channel refused for authorization joins with it.
     void sendAccessToken(const QString& token);
+    // Joins again under the current credential. A channel refused for authorization waits for
+    // this (a sign-in) or a renewal instead of asking again with the credential refused.
     void rejoin();
     bool isRefused() const { return m_refused; }
 

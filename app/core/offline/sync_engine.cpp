@@ -33,10 +33,8 @@ SyncEngine::Outcome SyncEngine::Outcome::failure(const BackendError& e)
 {
     const QString text = e.text();
     // No answer, a gateway that could not reach the service, a backend whose database is down or
-    // a session the server no longer takes decide nothing about the change: it waits for the
-    // next pass without counting an attempt.
-    // A 401 that reaches here survived a renewal: the session is gone, and the change waits for
-    // the next one rather than counting as refused.
+    // a 401 (it outlived the client's renewal: the session is gone) decide nothing about the
+    // change: it waits for the next pass, or the next session, without counting an attempt.
     const bool down = e.isNetwork || e.httpStatus == 401 || e.httpStatus == 502 || e.httpStatus == 503 || e.httpStatus == 504
         || e.code.startsWith(QLatin1String("08")) || e.code.startsWith(QLatin1String("57P")) || ConnectivityService::meansOffline(text);
     return {false, down, text, e.httpStatus};
