@@ -4,8 +4,11 @@
 #include "server_role.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 int main(int argc, char** argv)
 {
@@ -28,6 +31,10 @@ int main(int argc, char** argv)
         }
     }
 
+    // Stored objects and the generated secret are this server's alone: files 0600, folders 0700.
+    ::umask(0077);
+    QDir().mkpath(config.dataDir);
+    QFile::setPermissions(config.dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     tvb::BackendServer server(config);
     QString error;
     if (!server.start(&error)) {

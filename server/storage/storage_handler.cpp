@@ -23,6 +23,7 @@ const QSet<QString> kBusinessFolders{"retail_sync", "categories", "product_image
                                      "staff_attendance", "salary_slips"};
 const QSet<QString> kPublicFolders{"tv_media", "transactions"};
 const QString kMirrorFolder = QStringLiteral("retail_sync");
+const QString kMediaFolder = QStringLiteral("tv_media");
 // What the usual file systems hold in one name, and a bound on the whole path well inside theirs.
 constexpr qsizetype kMaxSegmentBytes = 255;
 constexpr qsizetype kMaxPathBytes = 1024;
@@ -148,6 +149,12 @@ Response StorageHandler::handle(const Request& r, const QString& rest)
 
 Response StorageHandler::upload(const Request& r, const QString& name, bool replace)
 {
+    // Objects live inside the app's folders: a name of one segment, or one of the folders
+    // themselves, would stand where everybody's files go and block them.
+    // (Media go one folder deeper: "tv_media/<kind>/<file>".)
+    const int depth = int(name.count(QLatin1Char('/')));
+    if (depth < 1 || (folderOf(name) == kMediaFolder && depth < 2))
+        invalidPath(QStringLiteral("An object needs a name inside a folder"));
     // A business's mirror documents each hold a whole list that every added record rewrites, so
     // replacing one takes the add level; any other object replaced is an edit.
     const bool replacesObject = QFileInfo(filePath(name)).isFile() && folderOf(name) != kMirrorFolder;
@@ -180,8 +187,10 @@ Response StorageHandler::upload(const Request& r, const QString& name, bool repl
 
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         invalidPath(QStringLiteral("The object path runs through another object"));
+    // The bytes go to a temporary file beside the object's; it takes the object's name only once
+    // the row is written, so a refused row leaves no file behind and an earlier object stays whole.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(r.body) != r.body.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(r.body) != r.body.size())
         throw ApiError(500, "storage_error", QStringLiteral("The object could not be stored"));
     const QByteArray type = r.header("Content-Type").isEmpty() ? QByteArray("application/octet-stream") : r.header("Content-Type");
     const PgParam business = kBusinessFolders.contains(folderOf(name)) ? PgParam(businessOf(name).toUtf8()) : PgParam();
@@ -190,7 +199,16 @@ Response StorageHandler::upload(const Request& r, const QString& name, bool repl
               "ON CONFLICT (bucket, name) DO UPDATE SET content_type = EXCLUDED.content_type, cache_control = EXCLUDED.cache_control, "
               "size = EXCLUDED.size, business_id = EXCLUDED.business_id, updated_at = now()",
               {bucket, key, type, r.header("Cache-Control"), QByteArray::number(r.body.size()), r.caller.uid().toUtf8(), business});
-    tx.commit();
+    if (!f.commit())
+        throw ApiError(500, "storage_error", QStringLiteral("The object could not be stored"));
+    try {
+        tx.commit();
+    } catch (...) {
+        // No row counts the file: it goes, as any refused upload's does.
+        if (!existing.exists())
+            QFile::remove(path);
+        throw;
+    }
     return Response::json({{"Key", kBucket + QLatin1Char('/') + name}});
 }
 

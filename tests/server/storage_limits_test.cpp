@@ -121,17 +121,17 @@ TEST_F(StorageLimitsTest, ARemovalThatRemovesNothingSaysSo)
 TEST_F(StorageLimitsTest, PathsTheFileSystemCannotHoldAreBadRequests)
 {
     Owner a = newOwner("Ali");
-    const QString longest = "tv_media/" + QString(255, QLatin1Char('n'));
+    const QString longest = "tv_media/items/" + QString(255, QLatin1Char('n'));
     ASSERT_EQ(store(longest, "x", a.accessToken).status, 200) << "255 bytes fit in one name";
-    ASSERT_EQ(store("tv_media/plain.jpg", "x", a.accessToken, "image/jpeg", true).status, 200);
+    ASSERT_EQ(store("tv_media/items/plain.jpg", "x", a.accessToken, "image/jpeg", true).status, 200);
 
     struct PathCase {
         const char* what;
         QByteArray method;
         QString name;
     };
-    const QString tooLong = "tv_media/" + QString(256, QLatin1Char('n'));
-    const QString wideLetters = "tv_media/" + QString(128, QChar(0x0646)); // 256 bytes of UTF-8
+    const QString tooLong = "tv_media/items/" + QString(256, QLatin1Char('n'));
+    const QString wideLetters = "tv_media/items/" + QString(128, QChar(0x0646)); // 256 bytes of UTF-8
     const PathCase cases[] = {
         {"a 256-byte name", "POST", tooLong},
         {"a 256-byte name, read", "GET", tooLong},
@@ -139,7 +139,7 @@ TEST_F(StorageLimitsTest, PathsTheFileSystemCannotHoldAreBadRequests)
         {"a 256-byte name in two-byte letters", "POST", wideLetters},
         {"a 256-byte folder", "POST", tooLong + "/photo.jpg"},
         {"a whole path past 1024 bytes", "POST", "tv_media/" + QStringList(5, QString(250, QLatin1Char('n'))).join('/')},
-        {"a path through a stored object", "POST", "tv_media/plain.jpg/inner.jpg"},
+        {"a path through a stored object", "POST", "tv_media/items/plain.jpg/inner.jpg"},
         {"a folder of objects", "POST", "tv_media"},
     };
     for (const PathCase& c : cases) {
