@@ -190,6 +190,7 @@ Response BackendServer::dispatch(Request& r, PgConnection& db)
     }
     db.ensureOpen();
     requireLiveSession(db, r.caller);
+    refusePausedDevice(db, r.caller, r.method, r.path);
     const auto under = [&r](const char* prefix) -> std::optional<QString> {
         const QString p = QString::fromLatin1(prefix);
         if (r.path.startsWith(p))

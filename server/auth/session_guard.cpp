@@ -36,4 +36,20 @@ void requireLiveSession(PgConnection& db, const Caller& caller)
     }
 }
 
+void refusePausedDevice(PgConnection& db, const Caller& caller, const QByteArray& method, const QString& path)
+{
+    if (!caller.signedIn() || caller.claims->value(QLatin1String("device_session_id")).toString().isEmpty())
+        return;
+    const bool ownRow = method == "GET" && path == QLatin1String("/rest/v1/device_sessions");
+    const bool heartbeat = method == "POST" && path == QLatin1String("/rest/v1/rpc/device_heartbeat");
+    const bool signOut = path.startsWith(QLatin1String("/auth/v1/"));
+    if (ownRow || heartbeat || signOut)
+        return;
+    const QUuid session = QUuid::fromString(caller.claims->value("session_id").toString());
+    if (session.isNull())
+        return;
+    if (db.scalar("SELECT auth.device_paused($1::uuid)", {session.toByteArray(QUuid::WithoutBraces)}) == QByteArray("t"))
+        throw ApiError(403, "device_paused", QStringLiteral("This counter is paused by the owner"));
+}
+
 } // namespace tvb

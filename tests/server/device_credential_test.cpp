@@ -118,8 +118,11 @@ TEST_F(DeviceCredentialTest, PausingStopsWritesAndRevokingEndsTheCredentialAndIt
     ASSERT_EQ(add(token, customer(owner.businessId)), 201);
 
     ASSERT_EQ(call("PATCH", "/rest/v1/device_sessions?id=eq." + sessionId, QJsonObject{{"is_active", false}}, owner.accessToken).status, 204);
-    EXPECT_NE(add(token, customer(owner.businessId)), 201) << "a paused cashier cannot write";
-    EXPECT_EQ(call("GET", "/rest/v1/customers", {}, token).status, 200) << "it still reads";
+    const auto paused = call("POST", "/rest/v1/customers", customer(owner.businessId), token);
+    EXPECT_EQ(paused.status, 403) << "a paused cashier cannot write";
+    EXPECT_EQ(paused.json().object().value("code").toString(), "device_paused") << "and is told it is paused, so its sales wait";
+    EXPECT_EQ(call("GET", "/rest/v1/customers", {}, token).status, 403) << "nor read the shop's rows";
+    EXPECT_EQ(call("GET", "/rest/v1/device_sessions?id=eq." + sessionId, {}, token).status, 200) << "it still reads its own row, to learn of the resume";
     ASSERT_EQ(call("PATCH", "/rest/v1/device_sessions?id=eq." + sessionId, QJsonObject{{"is_active", true}}, owner.accessToken).status, 204);
     EXPECT_EQ(add(token, customer(owner.businessId)), 201);
 

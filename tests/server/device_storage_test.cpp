@@ -1,6 +1,6 @@
 // Objects written under a linked device's credential follow its row as rows do: a new object is
 // an add, a replaced one an edit (a mirror document, rewritten by every add, an add), a removal
-// a delete; a paused device writes none, a removed one reaches none.
+// a delete; a paused device reaches none until resumed, a removed one none at all.
 #include "device_credential_fixture.h"
 
 namespace tv::test {
@@ -72,7 +72,7 @@ TEST_F(DeviceStorageTest, PausingStopsObjectWritesAndRemovingTheRowEndsThem)
     EXPECT_EQ(upload(productImage(), token), 403) << "a paused cashier stores nothing new";
     EXPECT_EQ(upload(stored, token), 403) << "nor replaces what it stored";
     EXPECT_EQ(upload(mediaName(), token), 403);
-    EXPECT_EQ(download(stored, token), 200) << "it still reads";
+    EXPECT_EQ(download(stored, token), 403) << "nor reads the shop's files";
     EXPECT_EQ(upload(stored, owner.accessToken), 200) << "the owner is not paused with it";
 
     ASSERT_EQ(call("PATCH", row, QJsonObject{{"is_active", true}}, owner.accessToken).status, 204);

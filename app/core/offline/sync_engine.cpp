@@ -35,7 +35,8 @@ SyncEngine::Outcome SyncEngine::Outcome::failure(const BackendError& e)
     // No answer, a gateway that could not reach the service, a backend whose database is down or
     // a 401 (it outlived the client's renewal: the session is gone) decide nothing about the
     // change: it waits for the next pass, or the next session, without counting an attempt.
-    const bool down = e.isNetwork || e.httpStatus == 401 || e.httpStatus == 502 || e.httpStatus == 503 || e.httpStatus == 504
+    // A counter the owner paused is told "device_paused": its changes wait for the resume.
+    const bool down = e.isNetwork || e.httpStatus == 401 || e.code == QLatin1String("device_paused") || e.httpStatus == 502 || e.httpStatus == 503 || e.httpStatus == 504
         || e.code.startsWith(QLatin1String("08")) || e.code.startsWith(QLatin1String("57P")) || ConnectivityService::meansOffline(text);
     return {false, down, text, e.httpStatus};
 }

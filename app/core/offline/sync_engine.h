@@ -91,8 +91,9 @@ public:
         bool unreachable = false;
         QString error;
         int httpStatus = 0; // the backend's status when it answered no
-        // The backend answered that this session may never write the record (HTTP 403).
-        bool forbidden() const { return !ok && httpStatus == 403; }
+        // The backend answered that this session may never write the record (HTTP 403; a paused
+        // counter's 403 only means "not now").
+        bool forbidden() const { return !ok && !unreachable && httpStatus == 403; }
         static Outcome success() { return {true, false, {}}; }
         static Outcome failure(const BackendError& e);
         static Outcome refused(const QString& why) { return {false, false, why}; }

@@ -62,6 +62,7 @@ TEST(SyncPayloadTest, EveryFailureHasItsClass)
         {"refused by policy", answered(403, "42501", "new row violates row-level security policy for table \"customers\""), "", false, false},
         // A 401 that survived the client's renewal means no session: the change waits for the next one.
         {"expired token", answered(401, "PGRST301", "JWT expired"), "", false, true},
+        {"a counter the owner paused", answered(403, "device_paused", "This counter is paused by the owner"), "", false, true},
         {"no answer", BackendError::network(QStringLiteral("connection refused")), "", false, true},
         {"timed out", BackendError::timeout(std::chrono::milliseconds(15000)), "", false, true},
         {"service unavailable", answered(503, "", "Service Unavailable"), "", false, true},
