@@ -123,7 +123,7 @@ TEST_F(AccountHardeningTest, APasswordChangeNeedsAFreshProofAndEndsTheOtherSessi
     EXPECT_EQ(change(fresh, {}).status, 200);
 }
 
-TEST_F(AccountHardeningTest, FailedPasswordGrantsAreLimitedPerAccountAndPerClientWithGrowingWaits)
+TEST_F(AccountHardeningTest, FailedPasswordGrantsAreLimitedPerAddressAndClientWithGrowingWaits)
 {
     const Owner o = ownerWithPassword("bilal", "secret-123");
     harness->sql("UPDATE auth.users SET encrypted_password = crypt('secret-123', gen_salt('bf', 6)) WHERE id = '" + o.userId + "'");
@@ -131,9 +131,10 @@ TEST_F(AccountHardeningTest, FailedPasswordGrantsAreLimitedPerAccountAndPerClien
         EXPECT_EQ(passwordGrant(o.email, "guess-" + QString::number(i)).status, 400) << i;
     EXPECT_EQ(passwordGrant(o.email, "secret-123").status, 429) << "held, whatever password comes";
 
+    // Held for this address from this client.
     const QString held = "SELECT round(extract(epoch FROM held_until - now()) / 60) FROM auth.rate_counters "
-                         "WHERE scope = 'password_account' AND key = lower('" + o.email + "')";
-    const QString waitIsOver = "UPDATE auth.rate_counters SET held_until = now() - interval '1 second' WHERE key = lower('" + o.email + "')";
+                         "WHERE scope = 'password_pair' AND key LIKE lower('" + o.email + "') || '|%'";
+    const QString waitIsOver = "UPDATE auth.rate_counters SET held_until = now() - interval '1 second' WHERE key LIKE lower('" + o.email + "') || '%'";
     EXPECT_EQ(harness->sql(held), "10");
     harness->sql(waitIsOver);
     for (int i = 0; i < 10; ++i)
@@ -155,6 +156,30 @@ TEST_F(AccountHardeningTest, FailedPasswordGrantsAreLimitedPerAccountAndPerClien
     const QJsonObject right{{"email", other.email}, {"password", "secret-789"}};
     EXPECT_EQ(from(guesser, spare->baseUrl(), "POST", "/auth/v1/token?grant_type=password", right).status, 429);
     EXPECT_EQ(from(freshClientAddress(), spare->baseUrl(), "POST", "/auth/v1/token?grant_type=password", right).status, 200);
+}
+
+// A stranger's wrong passwords for the owner's address hold the stranger, never the owner.
+TEST_F(AccountHardeningTest, AStrangerCannotLockAnOwnerOutOfPasswordSignIn)
+{
+    const auto spare = serverWithDefaultLimits();
+    ASSERT_TRUE(spare);
+    const Owner owner = ownerWithPassword("sana", "secret-321");
+    const auto grant = [&](const QString& client, const QString& password) {
+        return from(client, spare->baseUrl(), "POST", "/auth/v1/token?grant_type=password", {{"email", owner.email}, {"password", password}}).status;
+    };
+    const QString stranger = freshClientAddress();
+    for (int i = 0; i < 12; ++i)
+        grant(stranger, "guess-" + QString::number(i));
+    EXPECT_EQ(grant(stranger, "secret-321"), 429) << "the stranger waits, even with the right password";
+    EXPECT_EQ(grant(freshClientAddress(), "secret-321"), 200) << "the owner on another PC signs in";
+
+    // Past the address's ceiling across clients, the clients that failed wait; a clean one passes.
+    harness->sql("UPDATE auth.rate_counters SET held_until = now() + interval '10 minutes' WHERE scope = 'password_account' AND key = lower('" +
+                 owner.email + "')");
+    const QString another = freshClientAddress();
+    EXPECT_EQ(grant(another, "wrong-1"), 400);
+    EXPECT_EQ(grant(another, "wrong-2"), 429) << "once it failed there, a client waits for the ceiling";
+    EXPECT_EQ(grant(freshClientAddress(), "secret-321"), 200) << "a client without a failure there still passes";
 }
 
 TEST_F(AccountHardeningTest, SignOutEndsItsOwnAccessTokenAtOnce)
