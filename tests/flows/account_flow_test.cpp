@@ -22,6 +22,7 @@
 #include "l10n/locale_notifier.h"
 #include "local/local_shop_server.h"
 #include "support/backend_app_test.h"
+#include "support/console_text.h"
 #include "support/render_png.h"
 #include "support/test_paths.h"
 #include "talvoro_app.h"
@@ -269,17 +270,7 @@ TEST_F(AccountFlowTest, ANewcomerSignsUpOnTheShopServerOfThisPcWithTheCodeFromTh
     QString why;
     ASSERT_TRUE(server.start(&why)) << why.toStdString();
     test::run(BackendClient::instance().initialize(BuildSettings{server.url(), server.publishableKey()}));
-    const auto consoleText = [console] {
-        std::fflush(console);
-        std::rewind(console);
-        QByteArray all;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, console)) > 0)
-            all.append(buffer, qsizetype(n));
-        std::fseek(console, 0, SEEK_END);
-        return QString::fromUtf8(all);
-    };
+    const auto consoleText = [console] { return test::consoleTextOf(console); };
 
     const QString email = uniqueEmail("nida");
     start();

@@ -4,6 +4,7 @@
 // an entry and sees the other's; the owner makes the counter view-only, then removes it, and keeps
 // syncing; after a restart both still agree.
 #include "local/local_shop_server.h"
+#include "support/console_text.h"
 #include "support/driven_counter.h"
 #include "support/test_paths.h"
 
@@ -60,18 +61,7 @@ protected:
         EXPECT_TRUE(c->start(&why)) << why.toStdString();
         return c;
     }
-    QString consoleText()
-    {
-        std::fflush(console);
-        std::rewind(console);
-        QByteArray all;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, console)) > 0)
-            all.append(buffer, qsizetype(n));
-        std::fseek(console, 0, SEEK_END);
-        return QString::fromUtf8(all);
-    }
+    QString consoleText() { return test::consoleTextOf(console); }
     // The newest code the console printed for the masked address, after the ones seen before.
     QString nextCode(int seenBefore)
     {

@@ -150,7 +150,7 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
             + SyncQueue::recordsWithChangesSql() + ")";
         out.swept = c.run(sql, {remote.businessId, QString::fromUtf8(QJsonDocument(remoteIds).toJson(QJsonDocument::Compact)), remote.table});
     }
-    if (!remote.sweepIds.isEmpty()) {
+    if (!remote.sweepIds.isEmpty() && !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
         QJsonArray gone;
         QSet<QString> present;
         for (const QJsonValue& id : std::as_const(remoteIds))
@@ -159,11 +159,12 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
             if (!present.contains(id) && !kept.contains(id))
                 gone.append(id);
         if (!gone.isEmpty()) {
+            // Only rows of the business asked about: the file holds every business's rows.
             const QByteArray sql = "DELETE FROM " + remote.table.toUtf8()
-                + " WHERE (_sync_status IS NULL OR _sync_status = 'synced') AND id IN (SELECT value FROM json_each(?))"
+                + " WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status = 'synced') AND id IN (SELECT value FROM json_each(?))"
                   " AND id NOT IN ("
                 + SyncQueue::recordsWithChangesSql() + ")";
-            out.swept += c.run(sql, {QString::fromUtf8(QJsonDocument(gone).toJson(QJsonDocument::Compact)), remote.table});
+            out.swept += c.run(sql, {remote.businessId, QString::fromUtf8(QJsonDocument(gone).toJson(QJsonDocument::Compact)), remote.table});
         }
     }
     if (remote.afterMerge)

@@ -58,11 +58,11 @@ void SyncEngine::onRowChange(const QJsonObject& change)
     const QString table = change.value(QLatin1String("table")).toString();
     const QJsonObject record = change.value(QLatin1String("record")).toObject();
     const QJsonObject old = change.value(QLatin1String("old_record")).toObject();
-    QString id = record.value(QLatin1String("id")).toString();
-    if (id.isEmpty())
-        id = old.value(QLatin1String("id")).toString();
-    // Only the tables this engine pulls, and only rows it can name.
-    if (id.isEmpty() || !TableSpecs::of(table).pulled)
+    const QJsonObject& row = record.isEmpty() ? old : record;
+    const QString id = row.value(QLatin1String("id")).toString();
+    // Only the tables this engine pulls, rows it can name, of the business it follows (a late
+    // notice of a channel just left names another's).
+    if (id.isEmpty() || !TableSpecs::of(table).pulled || row.value(QLatin1String("business_id")).toString() != m_watchedBusiness)
         return;
     m_changedRows[table].insert(id);
     // A burst (a sale's lines and movements) becomes one pull a moment after its last row.
