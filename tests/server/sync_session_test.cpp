@@ -72,6 +72,17 @@ TEST_F(SyncSessionTest, ASignInPullsAndAnotherCountersEntriesArriveOnTheirOwn)
     ASSERT_TRUE(test::waitUntil([] { return customerListed("Ali"); }, 10s)) << "the sign-in pulled nothing";
     ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().watchedBusiness().size() > 0; }));
 
+    // B's own entry comes back as a notice of its own: it needs no pull and no reload.
+    QStringList pulledOnB;
+    QObject::connect(&SyncEngine::instance(), &SyncEngine::rowsPulled, counterB.get(),
+                     [&pulledOnB](const QString&, const QStringList& tables) { pulledOnB << tables; });
+    const QString aliOnB = *customersProvider().state().listOrEmpty().first().id;
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction(
+        {.amount = Money::fromRupees(50), .customerId = aliOnB, .notes = "given at counter B", .subType = TransactionSubType::creditEntry})));
+    pushAll();
+    test::waitUntil([] { return false; }, 2s);
+    EXPECT_FALSE(pulledOnB.contains("transactions")) << "B pulled back its own entry";
+
     // Counter A records an entry: B's open store has it within seconds, nobody reloading.
     counterA->makeCurrent();
     const QString ali = *customersProvider().state().listOrEmpty().first().id;

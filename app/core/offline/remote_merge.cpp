@@ -142,30 +142,20 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
                 notice(QStringLiteral("Pull notice for %1: ").arg(remote.table), QString::fromUtf8(e.what()));
         }
     }
-    if (remote.sweepDeleted && !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
-        // Rows synced once that the backend no longer has were deleted on another device.
-        const QByteArray sql = "DELETE FROM " + remote.table.toUtf8()
+    const bool sweepSome = !remote.sweepIds.isEmpty();
+    if ((remote.sweepDeleted || sweepSome) && !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
+        // Rows synced once that the backend no longer has were deleted on another device (or are no
+        // longer this device's to read). An answer for some ids speaks for those ids only.
+        QByteArray sql = "DELETE FROM " + remote.table.toUtf8()
             + " WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status = 'synced')"
               " AND id NOT IN (SELECT value FROM json_each(?)) AND id NOT IN ("
             + SyncQueue::recordsWithChangesSql() + ")";
-        out.swept = c.run(sql, {remote.businessId, QString::fromUtf8(QJsonDocument(remoteIds).toJson(QJsonDocument::Compact)), remote.table});
-    }
-    if (!remote.sweepIds.isEmpty() && !remote.businessId.isEmpty() && local.contains(QStringLiteral("business_id"))) {
-        QJsonArray gone;
-        QSet<QString> present;
-        for (const QJsonValue& id : std::as_const(remoteIds))
-            present.insert(id.toString());
-        for (const QString& id : remote.sweepIds)
-            if (!present.contains(id) && !kept.contains(id))
-                gone.append(id);
-        if (!gone.isEmpty()) {
-            // Only rows of the business asked about: the file holds every business's rows.
-            const QByteArray sql = "DELETE FROM " + remote.table.toUtf8()
-                + " WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status = 'synced') AND id IN (SELECT value FROM json_each(?))"
-                  " AND id NOT IN ("
-                + SyncQueue::recordsWithChangesSql() + ")";
-            out.swept += c.run(sql, {remote.businessId, QString::fromUtf8(QJsonDocument(gone).toJson(QJsonDocument::Compact)), remote.table});
+        QVariantList binds{remote.businessId, QString::fromUtf8(QJsonDocument(remoteIds).toJson(QJsonDocument::Compact)), remote.table};
+        if (sweepSome) {
+            sql += " AND id IN (SELECT value FROM json_each(?))";
+            binds << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(remote.sweepIds)).toJson(QJsonDocument::Compact));
         }
+        out.swept = c.run(sql, binds);
     }
     if (remote.afterMerge)
         out.then = remote.afterMerge(c, remote.businessId, remote.rows);

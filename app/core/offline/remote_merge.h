@@ -19,8 +19,7 @@ struct RemoteRows {
     // With sweepDeleted: the business whose rows the answer holds in full.
     QString businessId;
     bool sweepDeleted = false;
-    // Rows asked for by id: those the answer lacks are gone on the backend (or no longer this
-    // device's to read) and leave the local table unless a change of this device waits.
+    // Rows asked for by id: those the answer lacks are swept as above, and no other row.
     QStringList sweepIds;
     MergeRule rule = MergeRule::wholeRow;
     TableSpec::RowAdjuster adjust;

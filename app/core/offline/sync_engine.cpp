@@ -357,6 +357,7 @@ std::optional<SyncQueueItem> SyncEngine::claim(qint64 id)
 
 void SyncEngine::finish(const SyncQueueItem& item)
 {
+    expectEcho(item);
     auto& c = db();
     auto& waiting = queue();
     waiting.markCompleted(*item.id);
@@ -508,8 +509,10 @@ void SyncEngine::finishRun(const QList<SyncQueueItem>& done)
     auto& c = db();
     SqliteTransaction tx(c);
     queue().markAllCompleted(idsOf(done));
-    for (const SyncQueueItem& i : done)
+    for (const SyncQueueItem& i : done) {
         m_lastAttempt.remove(*i.id);
+        expectEcho(i);
+    }
     const QString& table = done.first().tableName;
     try {
         // A record with a newer change waiting stays pending.

@@ -152,9 +152,12 @@ private:
     // Asks the query (askedIds: the ids it names, none for the whole table) and merges its
     // answer; true when rows were stored or removed.
     QCoro::Task<bool> fetchAndStore(QString businessId, QString table, BackendQuery query, QStringList askedIds);
-    QCoro::Task<bool> storePulled(QString businessId, QString table, QJsonArray rows, QStringList askedIds);
     void onSessionStarted();
     void onRowChange(const QJsonObject& change);
+    // A change this PC sent comes back as a row notice of its own: that one notice needs no pull
+    // (and no reload of the stores), a later one of the same row does.
+    void expectEcho(const SyncQueueItem& item);
+    bool takeEcho(const QString& table, const QString& id);
 
     class SqliteConnection& db();
     OfflineDatabase& database();
@@ -179,6 +182,12 @@ private:
     QPointer<RealtimeChannel> m_rowsChannel;
     QTimer* m_rowChanges = nullptr;
     QHash<QString, QSet<QString>> m_changedRows;
+    struct Echo {
+        int count = 0;
+        QDateTime sentAt;
+    };
+    QHash<QString, Echo> m_echoes;
+    static constexpr std::chrono::seconds kEchoWindow{30};
     bool m_pullingChanges = false;
     QHash<qint64, QDateTime> m_lastAttempt;
     // Changes refused for good, by "table/id", with the server's answer: a caller that asks

@@ -86,18 +86,10 @@ QCoro::Task<bool> SyncEngine::fetchAndStore(QString businessId, QString table, B
         notice(QStringLiteral("Pull error for %1: ").arg(table), answer.errorText());
         co_return false;
     }
-    const bool changed = co_await storePulled(businessId, table, std::move(*answer.value), std::move(askedIds));
-    co_return changed;
-}
-
-QCoro::Task<bool> SyncEngine::storePulled(QString businessId, QString table, QJsonArray rows, QStringList askedIds)
-{
-    const QPointer<SyncEngine> self(this);
-    const ContextAlive alive = ContextAlive::take();
     TableSpec described = TableSpecs::of(table);
     described.name = table;
     // The whole table's answer sweeps what it lacks; an answer for some ids sweeps only those.
-    RemoteRows remote = remoteRowsFor(m_context, described, std::move(rows), businessId, askedIds.isEmpty());
+    RemoteRows remote = remoteRowsFor(m_context, described, std::move(*answer.value), businessId, askedIds.isEmpty());
     remote.sweepIds = std::move(askedIds);
     // Tens of thousands of parsed rows take frames to free: the worker holds the only copy and
     // frees them there.

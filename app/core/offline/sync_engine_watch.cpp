@@ -5,8 +5,10 @@
 #include "core/backend/realtime_channel.h"
 #include "core/backend/realtime_client.h"
 #include "core/utils/async.h"
+#include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
 #include "sync_engine.h"
+#include "sync_queue_item.h"
 #include "table_description.h"
 
 #include <QtCore/QJsonObject>
@@ -64,9 +66,35 @@ void SyncEngine::onRowChange(const QJsonObject& change)
     // notice of a channel just left names another's).
     if (id.isEmpty() || !TableSpecs::of(table).pulled || row.value(QLatin1String("business_id")).toString() != m_watchedBusiness)
         return;
+    if (takeEcho(table, id))
+        return;
     m_changedRows[table].insert(id);
     // A burst (a sale's lines and movements) becomes one pull a moment after its last row.
     m_rowChanges->start(kRowChangeDelay);
+}
+
+void SyncEngine::expectEcho(const SyncQueueItem& item)
+{
+    // Only while a business is followed; an echo that never came is forgotten after a while.
+    if (!m_rowsChannel)
+        return;
+    const QDateTime now = Clock::instance().now();
+    if (m_echoes.size() > 1000)
+        m_echoes.removeIf([&](const auto& e) { return e.value().sentAt.secsTo(now) > kEchoWindow.count(); });
+    Echo& echo = m_echoes[item.tableName + QLatin1Char('/') + item.recordId];
+    ++echo.count;
+    echo.sentAt = now;
+}
+
+bool SyncEngine::takeEcho(const QString& table, const QString& id)
+{
+    const auto it = m_echoes.find(table + QLatin1Char('/') + id);
+    if (it == m_echoes.end())
+        return false;
+    const bool fresh = it->sentAt.secsTo(Clock::instance().now()) <= kEchoWindow.count();
+    if (--it->count <= 0 || !fresh)
+        m_echoes.erase(it);
+    return fresh;
 }
 
 QCoro::Task<> SyncEngine::pullChangedRows()
