@@ -1,18 +1,13 @@
 #include "backup_push.h"
 
+#include "change_count_text.h"
+
 #include "core/offline/sync_engine.h"
 #include "core/utils/notice_log.h"
 
 #include <QtCore/QPointer>
 
 namespace tv {
-
-namespace {
-QString changes(int n)
-{
-    return n == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(n);
-}
-} // namespace
 
 QString BackupPushOutcome::message() const
 {
@@ -21,11 +16,11 @@ QString BackupPushOutcome::message() const
         return QStringLiteral("Data synced with cloud!");
     case Kind::offline:
         return waiting == 0 ? QStringLiteral("Offline: nothing is waiting, your data is already in the cloud.")
-                            : QStringLiteral("Offline: %1 will sync when you are back online.").arg(changes(waiting));
+                            : QStringLiteral("Offline: %1 will sync when you are back online.").arg(changeCountText(waiting));
     case Kind::waiting:
-        return QStringLiteral("%1 could not reach the cloud yet; they will be sent again.").arg(changes(waiting));
+        return QStringLiteral("%1 could not reach the cloud yet; they will be sent again.").arg(changeCountText(waiting));
     case Kind::signedOut:
-        return QStringLiteral("%1 waiting. ").arg(changes(waiting)) + SyncEngine::kSessionEndedText;
+        return QStringLiteral("%1 waiting. ").arg(changeCountText(waiting)) + SyncEngine::kSessionEndedText;
     }
     return {};
 }

@@ -3,11 +3,12 @@
 #include "business_selection_sheet.h"
 #include "core/offline/sync_engine.h"
 #include "core/routing/router_provider.h"
+#include "core/widgets/app_dialog.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/state/auth_notifier.h"
-#include "core/widgets/app_dialog.h"
 #include "features/auth/widgets/sign_out_flow.h"
 #include "features/auth/widgets/user_profile_editor_dialog.h"
+#include "features/shell/services/change_count_text.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
@@ -56,8 +57,8 @@ QString FrameActions::logoutQuestion(int unsent)
 {
     if (unsent <= 0)
         return QStringLiteral("Are you sure you want to logout of Talvoro on this device?");
-    const QString what = unsent == 1 ? QStringLiteral("1 change made on this PC has") : QStringLiteral("%1 changes made on this PC have").arg(unsent);
-    return what + QStringLiteral(" not reached the server yet. Send them before you logout, or they are lost.");
+    return QStringLiteral("%1 made on this PC %2 not reached the server yet. Send them before you logout, or they are lost.")
+        .arg(changeCountText(unsent), unsent == 1 ? QStringLiteral("has") : QStringLiteral("have"));
 }
 
 QCoro::Task<> FrameActions::confirmLogout(QWidget* context)
@@ -100,8 +101,9 @@ QCoro::Task<> FrameActions::confirmLogout(QWidget* context)
             // Nothing is signed out: the changes stay queued until they can go.
             const QString why = SyncEngine::instance().sessionEnded() ? SyncEngine::kSessionEndedText
                                                                       : QStringLiteral("Check the connection and try again.");
-            SnackBar::show(shown, QStringLiteral("%1 not sent; you are still signed in. ").arg(left == 1 ? QStringLiteral("1 change was") : QStringLiteral("%1 changes were").arg(left)) + why,
-                           SnackKind::error);
+            const QString notSent = QStringLiteral("%1 %2 not sent; you are still signed in. ")
+                                        .arg(changeCountText(left), left == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+            SnackBar::show(shown, notSent + why, SnackKind::error);
             co_return;
         }
         co_await authProvider().logout();
