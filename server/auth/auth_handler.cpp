@@ -191,6 +191,9 @@ Response AuthHandler::token(const Request& r)
         const QString status = v.text(0, 3);
         if (status == QLatin1String("blocked"))
             throw accountBlocked();
+        // Not "signed out": the counter keeps its token and renews with it once resumed.
+        if (status == QLatin1String("paused"))
+            throw ApiError(403, "device_paused", QStringLiteral("This counter is paused by the owner"));
         if (status != QLatin1String("ok"))
             throw ApiError(400, "refresh_token_not_found", QStringLiteral("Invalid Refresh Token: Refresh Token Not Found"));
         return session(v.text(0, 0), v.text(0, 1), v.value(0, 2));

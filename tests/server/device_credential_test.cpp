@@ -133,6 +133,47 @@ TEST_F(DeviceCredentialTest, PausingStopsWritesAndRevokingEndsTheCredentialAndIt
     EXPECT_FALSE(pair(mobile, reissued, "fp-again").value("success").toBool()) << "its PIN died with it";
 }
 
+// A paused counter cannot renew its credential, yet stays signed in: its token works again once
+// the owner resumes it.
+TEST_F(DeviceCredentialTest, APausedDeviceRenewsItsSessionOnlyOnceResumed)
+{
+    const auto refresh = [this](const QString& token) {
+        return call("POST", "/auth/v1/token?grant_type=refresh_token", QJsonObject{{"refresh_token", token}});
+    };
+    const auto setActive = [this](const QString& sessionId, bool active) {
+        ASSERT_EQ(call("PATCH", "/rest/v1/device_sessions?id=eq." + sessionId, QJsonObject{{"is_active", active}}, owner.accessToken).status, 204);
+    };
+    const QJsonObject paired = pair(mobile, issue(owner, "cashier", 5).value("pin").toString(), "fp-paused");
+    ASSERT_TRUE(paired.value("success").toBool());
+    const QString sessionId = paired.value("session").toObject().value("id").toString();
+    const QString token = paired.value("refresh_token").toString();
+
+    setActive(sessionId, false);
+    for (int i = 0; i < 2; ++i) {
+        const auto refused = refresh(token);
+        EXPECT_EQ(refused.status, 403) << i;
+        EXPECT_EQ(refused.json().object().value("code").toString(), "device_paused") << "told to wait, not signed out";
+    }
+    EXPECT_EQ(refresh(owner.refreshToken).status, 200) << "the owner renews as ever";
+
+    setActive(sessionId, true);
+    const auto resumed = refresh(token);
+    ASSERT_EQ(resumed.status, 200) << "the same token, after the resume: " << resumed.body.toStdString();
+    EXPECT_EQ(call("GET", "/rest/v1/customers", {}, resumed.json().object().value("access_token").toString()).status, 200);
+    EXPECT_EQ(refresh(resumed.json().object().value("refresh_token").toString()).status, 200) << "and its chain goes on";
+
+    // A spent token is a leak even while paused: its session ends, resumed or not.
+    const QJsonObject other = pair(mobile, issue(owner, "cashier", 5).value("pin").toString(), "fp-leaked-paused");
+    ASSERT_TRUE(other.value("success").toBool());
+    const auto renewed = refresh(other.value("refresh_token").toString());
+    ASSERT_EQ(renewed.status, 200);
+    const QString otherSession = other.value("session").toObject().value("id").toString();
+    setActive(otherSession, false);
+    EXPECT_EQ(refresh(other.value("refresh_token").toString()).status, 400);
+    setActive(otherSession, true);
+    EXPECT_EQ(refresh(renewed.json().object().value("refresh_token").toString()).status, 400) << "its session ended";
+}
+
 TEST_F(DeviceCredentialTest, ARemovedDevicesOldTokenSignsNobodyElseOut)
 {
     const auto refresh = [this](const QString& token) {

@@ -16,7 +16,7 @@ namespace {
 const QString kNotice = QStringLiteral("Backend session notice: ");
 // Renewal a little ahead of the expiry, so a token does not run out while its request travels.
 constexpr std::chrono::seconds kExpiryMargin{10};
-constexpr auto kRetryAfterNetworkFailure = 30s;
+constexpr auto kRetryRenewalAfter = 30s;
 constexpr auto kLongestTimer = std::chrono::milliseconds(std::chrono::hours(24));
 // Even a token that is already due waits this long, so a server handing out short-lived tokens
 // cannot drive the timer into a loop.
@@ -136,10 +136,11 @@ QCoro::Task<BackendResult<BackendSession>> BackendAuth::refreshSession()
     auto result = co_await requestSession(std::move(request));
     if (result.ok()) {
         co_await adopt(*result.value, AuthChange::Refreshed);
-    } else if (result.error->isNetwork || result.error->httpStatus >= 500) {
-        // Offline is no reason to sign out: the session stays and the renewal is tried again.
+    } else if (result.error->isNetwork || result.error->httpStatus >= 500 || result.error->code == QLatin1String("device_paused")) {
+        // Offline is no reason to sign out, nor is the owner pausing this counter: the session
+        // stays and the renewal is tried again (after the resume it succeeds).
         notice(kNotice, QStringLiteral("renewing the session failed: ") + result.errorText());
-        m_refreshTimer.start(kRetryAfterNetworkFailure);
+        m_refreshTimer.start(kRetryRenewalAfter);
     } else {
         notice(kNotice, QStringLiteral("the session was refused, signing out: ") + result.errorText());
         // Marked before the session goes, so whoever hears of the sign-out (a removed device's

@@ -152,6 +152,49 @@ TEST_F(BackendAuthTest, RefusedRenewalSignsOutButAnUnreachableServerDoesNot)
     EXPECT_FALSE(test::fakeSecureStorage().values.contains(BackendAuth::kStoreKey));
 }
 
+// A counter the owner paused is refused its renewal until it is resumed: it stays signed in and
+// renews later with the same token. Any other refusal of the same status ends the session.
+TEST_F(BackendAuthTest, APausedCounterKeepsItsSessionAndRenewsOnceResumed)
+{
+    struct Case {
+        const char* name;
+        QByteArray refusal;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"paused by the owner", R"({"code":"device_paused","message":"This counter is paused by the owner"})", true},
+        {"account blocked", R"({"code":"user_banned","message":"Account is blocked"})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackendSession saved = BackendSession::fromJson(QJsonDocument::fromJson(sessionAnswer("jwt-old", "refresh-old", 3600)).object());
+        saved.expiresAt = m_clock->now().toSecsSinceEpoch() - 10;
+        auto& store = test::fakeSecureStorage().values;
+        store.insert(BackendAuth::kStoreKey, QJsonDocument(saved.toJson()).toJson());
+        store.remove(BackendAuth::kEndedKey);
+        restartApp();
+        server.requests.clear();
+        server.replies = {{403, c.refusal}};
+        test::run(client().initialize({server.url(), QStringLiteral("pk-test")}));
+        test::run(client().auth().restoreSession());
+        ASSERT_EQ(server.requests.size(), 1);
+        EXPECT_EQ(client().auth().isSignedIn(), c.kept);
+        EXPECT_EQ(store.contains(BackendAuth::kStoreKey), c.kept);
+        EXPECT_EQ(client().auth().endedByServer(), !c.kept) << "said on every page only when the session is gone";
+        EXPECT_EQ(store.contains(BackendAuth::kEndedKey), !c.kept);
+        if (!c.kept)
+            continue;
+
+        // Resumed: the next renewal goes through.
+        server.replies = {{200, sessionAnswer("jwt-new", "refresh-new", 3600)}};
+        test::run(client().auth().ensureFresh());
+        ASSERT_EQ(server.requests.size(), 2);
+        EXPECT_EQ(QJsonDocument::fromJson(server.requests[1].body).object().value("refresh_token").toString(), "refresh-old");
+        EXPECT_EQ(client().auth().accessToken(), "jwt-new");
+        EXPECT_EQ(stored().value("refresh_token").toString(), "refresh-new");
+    }
+}
+
 TEST_F(BackendAuthTest, SignOutForgetsTheSessionEvenWhenTheServerIsDown)
 {
     test::run(client().initialize({server.url(), QStringLiteral("pk-test")}));
