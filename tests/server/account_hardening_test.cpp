@@ -246,6 +246,45 @@ TEST_F(AccountHardeningTest, CodeRequestsAndRegistrationLookUpsAreLimitedPerClie
     EXPECT_EQ(harness->sql("SELECT count(*) FROM auth.users WHERE email = lower('" + nobody + "')"), "0");
 }
 
+// A stranger asking for many codes for the owner's address or number holds the stranger, never
+// the owner.
+TEST_F(AccountHardeningTest, AStrangerCannotStopAnOwnerGettingACode)
+{
+    const auto spare = serverWithDefaultLimits();
+    ASSERT_TRUE(spare);
+    const Owner owner = newOwner("Rabia");
+    const QString mobile = freshMobile();
+    giveProfile(owner, mobile);
+    struct Case {
+        const char* name;
+        QJsonObject body;
+        QString ceiling; // the address's counter across clients
+    };
+    const Case cases[] = {
+        {"by e-mail", {{"email", owner.email}}, "scope = 'email_code_address' AND key = auth.normalize_email('" + owner.email + "')"},
+        {"by mobile number", {{"phone", mobile}}, "scope = 'mobile_code_address' AND key = auth.number_key('" + mobile + "')"},
+    };
+    const QString codesSent = "SELECT count(*) FROM auth.outbox WHERE email = lower('" + owner.email + "')";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ask = [&](const QString& client) { return from(client, spare->baseUrl(), "POST", "/auth/v1/otp", c.body).status; };
+        const QString stranger = freshClientAddress();
+        for (int i = 0; i < 5; ++i)
+            ASSERT_EQ(ask(stranger), 200) << i;
+        EXPECT_EQ(ask(stranger), 429) << "the stranger is held";
+        const int before = harness->sql(codesSent).toInt();
+        const QString ownPc = freshClientAddress();
+        EXPECT_EQ(ask(ownPc), 200) << "the owner's PC still gets a code";
+        EXPECT_EQ(harness->sql(codesSent).toInt(), before + 1);
+        EXPECT_EQ(ask(stranger), 429) << "while the stranger stays held";
+
+        // Past the address's ceiling across clients, the clients that asked there wait; a new one passes.
+        harness->sql("UPDATE auth.rate_counters SET hits = 100000 WHERE " + c.ceiling);
+        EXPECT_EQ(ask(ownPc), 429) << "once it asked there, a client waits for the ceiling";
+        EXPECT_EQ(ask(freshClientAddress()), 200) << "a client that has not asked there gets its code";
+    }
+}
+
 TEST_F(AccountHardeningTest, ThreeWrongCodesLockOnlyCodeSignInAndOnlyForHalfAnHour)
 {
     const Owner o = ownerWithPassword("khalid", "secret-123");
