@@ -63,6 +63,8 @@ bool BackendServer::start(QString* error)
     limits.requestTimeoutMs = m_config.requestTimeoutMs;
     limits.idleTimeoutMs = m_config.idleTimeoutMs;
     limits.maxClientConnections = m_config.maxClientConnections;
+    limits.maxClientSlowRequests = m_config.maxClientSlowRequests;
+    limits.maxSlowRequests = m_config.maxSlowRequests;
     // Descriptors kept back for the database, stored files and the realtime hub.
     limits.maxConnections = int(qBound(16L, openFiles - 64 - 2L * m_config.dbPool, 1L << 20));
     m_http = new HttpListener(limits, [this](const std::shared_ptr<HttpExchange>& e) { serve(e); }, this);

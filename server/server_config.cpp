@@ -132,9 +132,11 @@ ServerConfig parseConfig(const QStringList& arguments)
     const QCommandLineOption uploadLimit(QStringLiteral("storage-upload-limit"), "Largest file one upload may store [TALVORO_BACKEND_STORAGE_UPLOAD_LIMIT] (default 20M).", "bytes");
     const QCommandLineOption pool(QStringLiteral("db-pool"), "Database connections serving requests side by side [TALVORO_BACKEND_DB_POOL] (default 8).", "n");
     const QCommandLineOption statementTimeout(QStringLiteral("statement-timeout"), "Seconds a database statement may run [TALVORO_BACKEND_STATEMENT_TIMEOUT] (default 15).", "s");
-    const QCommandLineOption requestTimeout(QStringLiteral("request-timeout"), "Seconds for a request's headers to arrive, and for each step of its body or answer [TALVORO_BACKEND_REQUEST_TIMEOUT] (default 30).", "s");
+    const QCommandLineOption requestTimeout(QStringLiteral("request-timeout"), "Seconds for a whole request to arrive, from its first byte, and for each step of its answer [TALVORO_BACKEND_REQUEST_TIMEOUT] (default 30).", "s");
     const QCommandLineOption idleTimeout(QStringLiteral("idle-timeout"), "Seconds a kept-alive connection may wait for its next request [TALVORO_BACKEND_IDLE_TIMEOUT] (default 120).", "s");
     const QCommandLineOption perClient(QStringLiteral("max-client-connections"), "Open connections allowed from one client address [TALVORO_BACKEND_MAX_CLIENT_CONNECTIONS] (default 128).", "n");
+    const QCommandLineOption perClientSlow(QStringLiteral("max-client-slow-requests"), "Requests of one client address still arriving after 2 seconds; past it the next is refused [TALVORO_BACKEND_MAX_CLIENT_SLOW_REQUESTS] (default 8).", "n");
+    const QCommandLineOption allSlow(QStringLiteral("max-slow-requests"), "Requests of all clients still arriving after 2 seconds; past it the next is refused [TALVORO_BACKEND_MAX_SLOW_REQUESTS] (default 256).", "n");
     const QCommandLineOption perClientRequests(QStringLiteral("max-client-requests"), "Requests of one client address served side by side [TALVORO_BACKEND_MAX_CLIENT_REQUESTS] (default 1: one at a time, in the order they arrive).", "n");
     const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), "PEM certificate (chain) to serve HTTPS and WSS with [TALVORO_BACKEND_TLS_CERT]; needs --tls-key.", "file");
     const QCommandLineOption tlsKey(QStringLiteral("tls-key"), "PEM private key of the certificate [TALVORO_BACKEND_TLS_KEY].", "file");
@@ -147,7 +149,7 @@ ServerConfig parseConfig(const QStringList& arguments)
     const QCommandLineOption mailFrom(QStringLiteral("mail-from"), "Sender of the mail, \"Name <address>\" or an address [TALVORO_BACKEND_MAIL_FROM]; needed with --smtp-url.", "mailbox");
     const QCommandLineOption mailAttempts(QStringLiteral("mail-attempts"), "Tries of one mail before it is marked failed [TALVORO_BACKEND_MAIL_ATTEMPTS] (default 6).", "n");
     const QCommandLineOption mailRetry(QStringLiteral("mail-retry-delay"), "Seconds before a mail is tried again, doubling after each try [TALVORO_BACKEND_MAIL_RETRY_DELAY] (default 10).", "s");
-    p.addOptions({listen, port, db, secret, key, data, init, appRole, quota, uploadLimit, pool, statementTimeout, requestTimeout, idleTimeout, perClient, perClientRequests, tlsCert, tlsKey,
+    p.addOptions({listen, port, db, secret, key, data, init, appRole, quota, uploadLimit, pool, statementTimeout, requestTimeout, idleTimeout, perClient, perClientSlow, allSlow, perClientRequests, tlsCert, tlsKey,
                   smtpUrl, smtpUser, smtpPasswordFile, mailFrom, mailAttempts, mailRetry});
     p.process(arguments);
 
@@ -188,6 +190,10 @@ ServerConfig parseConfig(const QStringList& arguments)
     c.idleTimeoutMs = seconds(valueOf(p, idleTimeout, "TALVORO_BACKEND_IDLE_TIMEOUT", QStringLiteral("120")), QStringLiteral("--idle-timeout"));
     c.maxClientConnections = wholeNumber(valueOf(p, perClient, "TALVORO_BACKEND_MAX_CLIENT_CONNECTIONS", QStringLiteral("128")),
                                          QStringLiteral("--max-client-connections"), 1, 1000000);
+    c.maxClientSlowRequests = wholeNumber(valueOf(p, perClientSlow, "TALVORO_BACKEND_MAX_CLIENT_SLOW_REQUESTS", QStringLiteral("8")),
+                                          QStringLiteral("--max-client-slow-requests"), 1, 1000000);
+    c.maxSlowRequests = wholeNumber(valueOf(p, allSlow, "TALVORO_BACKEND_MAX_SLOW_REQUESTS", QStringLiteral("256")),
+                                    QStringLiteral("--max-slow-requests"), 1, 1000000);
     c.maxClientRequests = wholeNumber(valueOf(p, perClientRequests, "TALVORO_BACKEND_MAX_CLIENT_REQUESTS", QStringLiteral("1")),
                                       QStringLiteral("--max-client-requests"), 1, 256);
     c.tlsCert = valueOf(p, tlsCert, "TALVORO_BACKEND_TLS_CERT");

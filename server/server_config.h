@@ -27,9 +27,11 @@ struct ServerConfig {
     qint64 storageUploadLimit = qint64(20) << 20;
     int dbPool = 8;                   // database connections, each serving one request at a time
     int statementTimeoutMs = 15000;   // longest a statement may run
-    int requestTimeoutMs = 30000;     // for a request's headers to arrive, and for each step of its body or answer
+    int requestTimeoutMs = 30000;     // for a whole request to arrive, and for each step of its answer
     int idleTimeoutMs = 120000;       // for a kept-alive connection to send its next request
     int maxClientConnections = 128;   // open connections of one client address
+    int maxClientSlowRequests = 8;    // requests of one client address still arriving after 2 s
+    int maxSlowRequests = 256;        // such requests of all clients together
     int maxClientRequests = 1;        // requests of one client address running at once
     QString tlsCert;                  // PEM files: with both, the server speaks HTTPS and WSS only
     QString tlsKey;

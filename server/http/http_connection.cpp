@@ -3,12 +3,12 @@
 #include "access_log.h"
 #include "api_error.h"
 #include "http_exchange.h"
+#include "slow_requests.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QUrl>
 #include <QtNetwork/QSslSocket>
 
-#include <cctype>
 #include <limits>
 #include <sys/socket.h>
 
@@ -16,9 +16,6 @@ namespace tvb {
 
 namespace {
 
-constexpr int kLineLimit = 1024;          // a chunk's size line
-constexpr int kTrailerLimit = 8 * 1024;   // the fields after the last chunk
-constexpr int kMaxHeaders = 100;
 constexpr qint64 kSocketLimit = 256 * 1024; // written but not yet sent, before a streamed answer waits
 constexpr qint64 kReadStep = 1024 * 1024;
 // What writeHead says of the body's length besides a number.
@@ -71,20 +68,12 @@ bool isToken(QByteArrayView s)
     return true;
 }
 
-bool hasToken(const QByteArray& list, const char* token)
-{
-    for (const QByteArray& t : list.split(','))
-        if (t.trimmed().compare(token, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 } // namespace
 
 HttpConnection::HttpConnection(QTcpSocket* socket, QString peer, const HttpLimits& limits, QObject* loop, Serve serve, Upgrade upgrade,
-                               QObject* parent)
+                               std::shared_ptr<SlowRequests> slow, QObject* parent)
     : QObject(parent), m_socket(socket), m_limits(limits), m_loop(loop), m_serve(std::move(serve)), m_upgrade(std::move(upgrade)),
-      m_peer(std::move(peer))
+      m_peer(std::move(peer)), m_reader(m_limits), m_slow(std::move(slow))
 {
     m_socket->setParent(this);
     // Answers go out whole as soon as they are written, not after the client's delayed ACK.
@@ -93,20 +82,22 @@ HttpConnection::HttpConnection(QTcpSocket* socket, QString peer, const HttpLimit
     m_socket->setReadBufferSize(2 * qint64(m_limits.maxHead));
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, &HttpConnection::timedOut);
+    m_slowTimer.setSingleShot(true);
+    connect(&m_slowTimer, &QTimer::timeout, this, &HttpConnection::becameSlow);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readMore);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::bytesWritten);
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    // A new connection has the request's time to send its head (and finish its TLS handshake).
-    m_headClock = true;
-    arm(m_limits.requestTimeoutMs);
+    // A new connection has the request's time to send it (and finish its TLS handshake).
+    startClock();
     if (m_socket->state() != QAbstractSocket::ConnectedState)
         deleteLater();
-    else if (m_socket->bytesAvailable() > 0)
+    else
         QTimer::singleShot(0, this, &HttpConnection::readMore);
 }
 
 HttpConnection::~HttpConnection()
 {
+    stopClock();
     if (m_exchange)
         m_exchange->cancel();
 }
@@ -116,29 +107,58 @@ void HttpConnection::arm(int ms)
     m_deadline.start(ms);
 }
 
+void HttpConnection::startClock()
+{
+    if (m_requestClock)
+        return;
+    m_requestClock = true;
+    // The whole request within its time, however its bytes are spread over it.
+    arm(m_limits.requestTimeoutMs);
+    m_slowTimer.start(m_limits.slowAfterMs);
+}
+
+void HttpConnection::stopClock()
+{
+    m_requestClock = false;
+    m_slowTimer.stop();
+    if (m_countedSlow) {
+        m_countedSlow = false;
+        m_slow->release(m_peer);
+    }
+}
+
+void HttpConnection::becameSlow()
+{
+    if (!m_socket || m_state != State::reading)
+        return;
+    switch (m_slow->admit(m_peer)) {
+    case SlowRequests::Admit::yes:
+        m_countedSlow = true;
+        return;
+    case SlowRequests::Admit::overClient:
+        refuse(429, "PGRST100", QStringLiteral("Too many slow requests from this address"));
+        return;
+    case SlowRequests::Admit::overTotal:
+        refuse(503, "PGRST100", QStringLiteral("Too many slow requests at once"));
+        return;
+    }
+}
+
 void HttpConnection::readMore()
 {
     if (!m_socket)
         return;
-    for (;;) {
-        bool more = false;
-        switch (m_state) {
-        case State::head: more = readHead(); break;
-        case State::body: more = readBody(); break;
-        case State::chunkSize: more = readChunkSize(); break;
-        case State::chunkData: more = readChunkData(); break;
-        case State::chunkEnd: more = readChunkEnd(); break;
-        case State::trailer: more = readTrailer(); break;
-        case State::closing:
-            // Read and dropped, so that closing does not reset the answer on its way.
-            m_socket->skip(m_socket->bytesAvailable());
-            return;
-        case State::serving:
-        case State::flushing:
-            return; // the next request waits in the socket
+    switch (m_state) {
+    case State::reading:
+        while (m_socket && readRequest()) {
         }
-        if (!more || !m_socket)
-            return;
+        return;
+    case State::closing:
+        drain();
+        return;
+    case State::serving:
+    case State::flushing:
+        return; // the next request waits in the socket, and so does the end of the client's input
     }
 }
 
@@ -166,160 +186,59 @@ bool HttpConnection::fill(qsizetype upTo)
     const qsizetype have = pending().size();
     if (have >= upTo || m_socket->bytesAvailable() == 0)
         return false;
-    m_in += m_socket->read(upTo - have);
-    return true;
+    const QByteArray part = m_socket->read(qMin<qint64>(upTo - have, m_socket->bytesAvailable()));
+    m_in += part;
+    return !part.isEmpty();
 }
 
-void HttpConnection::progressed()
+bool HttpConnection::readRequest()
 {
-    arm(m_limits.requestTimeoutMs);
-}
-
-bool HttpConnection::readHead()
-{
-    if (pending().isEmpty() && !m_socket->isTransactionStarted()) {
+    if (pending().isEmpty() && !m_socket->isTransactionStarted() && !m_reader.started()) {
         // Kept in the socket until the head is read, so an upgrade can hand it on untouched.
         m_socket->startTransaction();
         m_replayable = true;
     }
-    fill(qsizetype(m_limits.maxHead) + 1);
-    // Empty lines between requests are allowed.
-    qsizetype blank = 0;
-    while (pending().sliced(blank).startsWith("\r\n"))
-        blank += 2;
-    if (blank > 0) {
-        consume(blank);
+    // (A head without a body is a whole request already.)
+    if (pending().isEmpty() && !m_reader.headDone() && !readSocket())
+        return false;
+    startClock();
+    qsizetype used = 0;
+    const RequestReader::Step step = m_reader.read(pending(), &used);
+    consume(used);
+    switch (step) {
+    case RequestReader::Step::more:
+        return readSocket();
+    case RequestReader::Step::refused:
+        refuse(m_reader.refusal().status, m_reader.refusal().code, m_reader.refusal().message);
+        return false;
+    case RequestReader::Step::head: {
+        const Request& r = m_reader.request();
+        m_method = r.method;
+        m_path = r.path;
+        m_http10 = m_reader.http10();
+        m_keepAlive = m_reader.keepAlive();
+        if (m_reader.upgradesToWebSocket()) {
+            handOver();
+            return false;
+        }
+        if (m_socket->isTransactionStarted())
+            m_socket->commitTransaction();
         m_replayable = false;
-    }
-    const QByteArrayView in = pending();
-    if (in.isEmpty())
-        return false;
-    if (!m_headClock) {
-        m_headClock = true;
-        arm(m_limits.requestTimeoutMs);
-    }
-    const qsizetype end = in.indexOf("\r\n\r\n", qMax<qsizetype>(0, m_scanned - 3));
-    if (end < 0 || end + 4 > m_limits.maxHead) {
-        m_scanned = in.size();
-        if (in.size() > m_limits.maxHead || end >= 0) {
-            const qsizetype firstLine = in.indexOf("\r\n");
-            const bool lineTooLong = firstLine < 0 || firstLine > m_limits.maxHead;
-            refuse(lineTooLong ? 414 : 431, "PGRST100",
-                   QStringLiteral("The request line and headers are longer than %1 bytes").arg(m_limits.maxHead));
-        }
-        return false;
-    }
-    return parseHead(end);
-}
-
-bool HttpConnection::parseHead(qsizetype end)
-{
-    const QList<QByteArray> lines = pending().first(end).toByteArray().split('\n');
-    const auto bad = [this](const QString& why) {
-        refuse(400, "PGRST100", why);
-        return false;
-    };
-    const QList<QByteArray> start = lines.first().trimmed().split(' ');
-    if (start.size() != 3 || !isToken(start[0]))
-        return bad(QStringLiteral("Malformed request line"));
-    if (start[2] != "HTTP/1.1" && start[2] != "HTTP/1.0") {
-        refuse(505, "PGRST100", QStringLiteral("Only HTTP/1.1 is spoken here"));
-        return false;
-    }
-    m_request = Request{};
-    m_request.method = start[0];
-    m_http10 = start[2] == "HTTP/1.0";
-    const QByteArray& target = start[1];
-    QUrl url;
-    if (target.startsWith('/'))
-        url = QUrl::fromEncoded("http://host" + target);
-    else if (target.startsWith("http://") || target.startsWith("https://"))
-        url = QUrl::fromEncoded(target);
-    if (!url.isValid() || url.path().isEmpty())
-        return bad(QStringLiteral("Malformed request target"));
-    m_request.path = url.path(QUrl::FullyDecoded);
-    m_request.query = QUrlQuery(url);
-    m_request.peer = m_peer;
-
-    QByteArray length;
-    QByteArray transfer;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.startsWith(' ') || line.startsWith('\t'))
-            return bad(QStringLiteral("Folded header lines are not accepted"));
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0 || !isToken(QByteArrayView(line).first(colon)))
-            return bad(QStringLiteral("Malformed header line"));
-        if (m_request.headers.size() >= kMaxHeaders) {
-            refuse(431, "PGRST100", QStringLiteral("More than %1 headers").arg(kMaxHeaders));
-            return false;
-        }
-        const QByteArray name = line.left(colon);
-        const QByteArray value = line.mid(colon + 1).trimmed();
-        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
-            if (!length.isEmpty() && length != value)
-                return bad(QStringLiteral("Conflicting Content-Length headers"));
-            length = value;
-        } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
-            transfer = transfer.isEmpty() ? value : transfer + ',' + value;
-        }
-        m_request.headers.append({name, value});
-    }
-    m_method = m_request.method;
-    m_path = m_request.path;
-    const QByteArray connection = m_request.header("Connection");
-    m_keepAlive = m_http10 ? hasToken(connection, "keep-alive") : !hasToken(connection, "close");
-
-    if (m_request.method == "GET" && hasToken(m_request.header("Upgrade"), "websocket")) {
-        handOver();
-        return false;
-    }
-
-    consume(end + 4);
-    if (m_socket->isTransactionStarted())
-        m_socket->commitTransaction();
-    m_replayable = false;
-    m_scanned = 0;
-
-    // A length and a chunked body together are how requests are smuggled past proxies.
-    if (!transfer.isEmpty() && !length.isEmpty())
-        return bad(QStringLiteral("Content-Length and Transfer-Encoding together"));
-    const bool expectsContinue = !m_http10 && m_request.header("Expect").compare("100-continue", Qt::CaseInsensitive) == 0;
-    if (!transfer.isEmpty()) {
-        if (transfer.compare("chunked", Qt::CaseInsensitive) != 0) {
-            refuse(501, "PGRST100", QStringLiteral("Only chunked transfer coding is accepted"));
-            return false;
-        }
-        if (expectsContinue)
+        if (m_reader.expectsContinue())
             m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
-        m_state = State::chunkSize;
-        progressed();
         return true;
     }
-    qint64 bytes = 0;
-    if (!length.isEmpty()) {
-        for (char c : length)
-            if (c < '0' || c > '9')
-                return bad(QStringLiteral("Malformed Content-Length"));
-        bytes = length.size() > 18 ? std::numeric_limits<qint64>::max() : length.toLongLong();
-    }
-    // Refused on its announced length, before a byte of it is read.
-    if (bytes > m_limits.maxBody) {
-        refuse(413, "PGRST413", QStringLiteral("Request body too large (limit %1 MiB)").arg(m_limits.maxBody / (1024 * 1024)));
-        return false;
-    }
-    if (bytes == 0) {
+    case RequestReader::Step::done:
         dispatch();
         return false;
     }
-    if (expectsContinue)
-        m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
-    m_remaining = bytes;
-    m_state = State::body;
-    progressed();
-    return true;
+    return false;
+}
+
+bool HttpConnection::readSocket()
+{
+    // A head is read whole, so it may fill up to its limit; a body is read a step at a time.
+    return fill(m_reader.headDone() ? pending().size() + kReadStep : qsizetype(m_limits.maxHead) + 1);
 }
 
 void HttpConnection::handOver()
@@ -328,6 +247,7 @@ void HttpConnection::handOver()
         refuse(400, "PGRST100", QStringLiteral("A WebSocket upgrade must begin its connection's input"));
         return;
     }
+    stopClock();
     m_socket->rollbackTransaction();
     m_deadline.stop();
     m_socket->disconnect(this);
@@ -337,131 +257,27 @@ void HttpConnection::handOver()
     deleteLater();
 }
 
-bool HttpConnection::takeBody()
+void HttpConnection::pauseReading(bool pause)
 {
-    bool got = false;
-    if (const qsizetype n = qMin<qint64>(pending().size(), m_remaining); n > 0) {
-        m_request.body += pending().first(n);
-        consume(n);
-        m_remaining -= n;
-        got = true;
-    }
-    while (m_remaining > 0 && m_socket->bytesAvailable() > 0) {
-        const QByteArray part = m_socket->read(qMin(m_remaining, kReadStep));
-        m_request.body += part;
-        m_remaining -= part.size();
-        got = true;
-    }
-    if (got)
-        progressed();
-    return m_remaining == 0;
-}
-
-bool HttpConnection::readBody()
-{
-    if (!takeBody())
-        return false;
-    dispatch();
-    return false;
-}
-
-bool HttpConnection::takeLine(QByteArray* line, int limit)
-{
-    qsizetype eol = pending().indexOf("\r\n");
-    while (eol < 0) {
-        if (pending().size() > limit) {
-            refuse(400, "PGRST100", QStringLiteral("Malformed chunked body"));
-            return false;
-        }
-        if (!fill(limit + 2))
-            return false;
-        eol = pending().indexOf("\r\n");
-    }
-    *line = pending().first(eol).toByteArray();
-    consume(eol + 2);
-    progressed();
-    return true;
-}
-
-bool HttpConnection::readChunkSize()
-{
-    QByteArray line;
-    if (!takeLine(&line, kLineLimit))
-        return false;
-    const qsizetype semicolon = line.indexOf(';');
-    const QByteArray digits = (semicolon >= 0 ? line.left(semicolon) : line).trimmed();
-    bool ok = !digits.isEmpty() && digits.size() <= 15;
-    for (char c : digits)
-        ok = ok && std::isxdigit(static_cast<unsigned char>(c));
-    if (!ok) {
-        refuse(400, "PGRST100", QStringLiteral("Malformed chunk size"));
-        return false;
-    }
-    const qint64 size = digits.toLongLong(nullptr, 16);
-    // Counted while it arrives: the body is refused the moment it would pass the limit.
-    if (m_request.body.size() + size > m_limits.maxBody) {
-        refuse(413, "PGRST413", QStringLiteral("Request body too large (limit %1 MiB)").arg(m_limits.maxBody / (1024 * 1024)));
-        return false;
-    }
-    if (size == 0) {
-        m_trailerBytes = 0;
-        m_state = State::trailer;
-    } else {
-        m_remaining = size;
-        m_state = State::chunkData;
-    }
-    return true;
-}
-
-bool HttpConnection::readChunkData()
-{
-    if (!takeBody())
-        return false;
-    m_state = State::chunkEnd;
-    return true;
-}
-
-bool HttpConnection::readChunkEnd()
-{
-    fill(2);
-    if (pending().size() < 2)
-        return false;
-    if (!pending().startsWith("\r\n")) {
-        refuse(400, "PGRST100", QStringLiteral("Malformed chunked body"));
-        return false;
-    }
-    consume(2);
-    m_state = State::chunkSize;
-    return true;
-}
-
-bool HttpConnection::readTrailer()
-{
-    QByteArray line;
-    while (takeLine(&line, kLineLimit)) {
-        if (line.isEmpty()) {
-            dispatch();
-            return false;
-        }
-        m_trailerBytes += int(line.size()) + 2;
-        if (m_trailerBytes > kTrailerLimit) {
-            refuse(431, "PGRST100", QStringLiteral("Chunked body trailer too long"));
-            return false;
-        }
-    }
-    return false;
+    // The toolkit closes a socket as soon as it reads the end of the client's input, so a client
+    // that half-closes after its request would lose its answer. While a request is answered the
+    // socket reads nothing (a negative buffer size stops it) until the answer is out.
+    if (!qobject_cast<QSslSocket*>(m_socket))
+        m_socket->setReadBufferSize(pause ? -1 : 2 * qint64(m_limits.maxHead));
 }
 
 void HttpConnection::dispatch()
 {
+    pauseReading(true);
     m_state = State::serving;
     m_deadline.stop();
+    stopClock();
     m_headSent = false;
     m_status = 0;
     auto exchange = std::make_shared<HttpExchange>(m_loop, this);
-    exchange->request = std::move(m_request);
+    exchange->request = m_reader.take();
+    exchange->request.peer = m_peer;
     exchange->request.stream = exchange.get();
-    m_request = Request{};
     m_exchange = exchange;
     m_serve(exchange);
 }
@@ -567,9 +383,8 @@ void HttpConnection::complete(int status)
 
 void HttpConnection::nextRequest()
 {
-    m_state = State::head;
-    m_headClock = false;
-    m_scanned = 0;
+    m_state = State::reading;
+    pauseReading(false);
     arm(m_limits.idleTimeoutMs);
     if (!pending().isEmpty() || m_socket->bytesAvailable() > 0)
         readMore();
@@ -598,6 +413,7 @@ void HttpConnection::refuse(int status, const QByteArray& code, const QString& m
         m_socket->commitTransaction();
     m_replayable = false;
     m_keepAlive = false;
+    stopClock();
     const QByteArray body = QJsonDocument(ApiError(status, QString::fromLatin1(code), message).json()).toJson(QJsonDocument::Compact);
     writeHead(status, "application/json", {}, body.size(), body);
     logRequest(m_method, m_path, status, 0);
@@ -607,6 +423,7 @@ void HttpConnection::refuse(int status, const QByteArray& code, const QString& m
 void HttpConnection::closeAfterFlush()
 {
     m_state = State::closing;
+    pauseReading(true);
     m_in.clear();
     m_inAt = 0;
     arm(m_limits.requestTimeoutMs);
@@ -627,12 +444,22 @@ void HttpConnection::halfClose()
         return;
     m_halfClosed = true;
     ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
-    readMore();
+    pauseReading(false);
+    drain();
+}
+
+void HttpConnection::drain()
+{
+    // Read and dropped, so that closing does not reset the answer on its way.
+    char scratch[16 * 1024];
+    while (m_socket->read(scratch, sizeof scratch) > 0) {
+    }
 }
 
 void HttpConnection::drop()
 {
     m_state = State::closing;
+    stopClock();
     if (m_exchange) {
         m_exchange->cancel();
         m_exchange.reset();
@@ -645,19 +472,12 @@ void HttpConnection::timedOut()
     if (!m_socket)
         return;
     switch (m_state) {
-    case State::head:
+    case State::reading:
         // A connection that sent nothing of a request just ends.
-        if (pending().isEmpty() && m_socket->bytesAvailable() == 0) {
+        if (pending().isEmpty() && m_socket->bytesAvailable() == 0 && !m_reader.started()) {
             closeAfterFlush();
             return;
         }
-        refuse(408, "PGRST100", QStringLiteral("The request did not arrive in time"));
-        return;
-    case State::body:
-    case State::chunkSize:
-    case State::chunkData:
-    case State::chunkEnd:
-    case State::trailer:
         refuse(408, "PGRST100", QStringLiteral("The request did not arrive in time"));
         return;
     case State::serving:

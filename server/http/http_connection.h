@@ -5,6 +5,7 @@
 // its bytes unread.
 #include "http_limits.h"
 #include "http_types.h"
+#include "request_reader.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
@@ -17,6 +18,7 @@ class QTcpSocket;
 namespace tvb {
 
 class HttpExchange;
+class SlowRequests;
 
 class HttpConnection : public QObject {
     Q_OBJECT
@@ -25,31 +27,30 @@ public:
     using Upgrade = std::function<void(QTcpSocket*)>;
 
     // Takes the socket; peer is the client's address as limits count it. loop: an object of this
-    // thread that outlives the workers (it carries their notices).
+    // thread that outlives the workers (it carries their notices). slow: where requests that take
+    // long to arrive are counted, shared by the listener's connections.
     HttpConnection(QTcpSocket* socket, QString peer, const HttpLimits& limits, QObject* loop, Serve serve, Upgrade upgrade,
-                   QObject* parent = nullptr);
+                   std::shared_ptr<SlowRequests> slow, QObject* parent = nullptr);
     ~HttpConnection() override;
 
     // The worker has more of the current answer.
     void answerProgress();
 
 private:
-    enum class State { head, body, chunkSize, chunkData, chunkEnd, trailer, serving, flushing, closing };
+    enum class State { reading, serving, flushing, closing };
 
     void readMore();
-    bool readHead();
-    bool parseHead(qsizetype end);
-    bool readBody();
-    bool takeBody(); // true once the body or chunk is complete
-    bool readChunkSize();
-    bool readChunkData();
-    bool readChunkEnd();
-    bool readTrailer();
-    bool takeLine(QByteArray* line, int limit);
+    bool readRequest();
+    // More from the socket; false when nothing came.
+    bool readSocket();
+    // Reads from the socket until pending holds upTo bytes; false when nothing more came.
     bool fill(qsizetype upTo);
     QByteArrayView pending() const;
     void consume(qsizetype n);
-    void progressed();
+    void startClock();
+    void stopClock();
+    void becameSlow();
+    void pauseReading(bool pause);
     void dispatch();
     void handOver();
 
@@ -63,6 +64,7 @@ private:
     void refuse(int status, const QByteArray& code, const QString& message);
     void closeAfterFlush();
     void halfClose();
+    void drain();
     void drop();
     void bytesWritten();
     void timedOut();
@@ -76,20 +78,20 @@ private:
     QString m_peer;
     QTimer m_deadline;
 
-    State m_state = State::head;
+    State m_state = State::reading;
     QByteArray m_in;          // read from the socket; used up to m_inAt
     qsizetype m_inAt = 0;
-    qsizetype m_scanned = 0;  // of what is pending, searched for the end of the head
-    bool m_headClock = false; // the request's time runs
-    bool m_replayable = false; // everything since the head began is still in the socket
+    RequestReader m_reader;
+    bool m_requestClock = false; // the request's time runs
+    bool m_replayable = false;   // everything since the head began is still in the socket
+    QTimer m_slowTimer;
+    std::shared_ptr<SlowRequests> m_slow;
+    bool m_countedSlow = false;
 
-    Request m_request;
     QByteArray m_method;
     QString m_path;
     bool m_keepAlive = true;
     bool m_http10 = false;
-    qint64 m_remaining = 0;
-    int m_trailerBytes = 0;
     bool m_halfClosed = false;
 
     std::shared_ptr<HttpExchange> m_exchange;

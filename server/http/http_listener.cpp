@@ -1,6 +1,7 @@
 #include "http_listener.h"
 
 #include "access_log.h"
+#include "slow_requests.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
@@ -32,6 +33,7 @@ private:
 
 HttpListener::HttpListener(const HttpLimits& limits, HttpConnection::Serve serve, QObject* parent)
     : QTcpServer(parent), m_limits(limits), m_serve(std::move(serve)),
+      m_slow(std::make_shared<SlowRequests>(limits.maxClientSlowRequests, limits.maxSlowRequests)),
       m_webSockets(new QWebSocketServer(QStringLiteral("talvoro-backend"), QWebSocketServer::NonSecureMode, this))
 {
     connect(m_webSockets, &QWebSocketServer::newConnection, this, [this] {
@@ -133,7 +135,7 @@ void HttpListener::incomingConnection(qintptr descriptor)
         tls->startServerEncryption();
     }
     new HttpConnection(socket, peer, m_limits, this, m_serve,
-                       [this](QTcpSocket* upgraded) { m_webSockets->handleConnection(upgraded); }, this);
+                       [this](QTcpSocket* upgraded) { m_webSockets->handleConnection(upgraded); }, m_slow, this);
     if (m_open >= m_limits.maxConnections && !m_full) {
         // Further clients wait in the listen queue until a connection ends.
         m_full = true;

@@ -19,6 +19,8 @@ class QWebSocketServer;
 
 namespace tvb {
 
+class SlowRequests;
+
 class HttpListener : public QTcpServer {
     Q_OBJECT
 public:
@@ -45,6 +47,7 @@ private:
 
     HttpLimits m_limits;
     HttpConnection::Serve m_serve;
+    std::shared_ptr<SlowRequests> m_slow;
     std::function<void(std::unique_ptr<QWebSocket>)> m_acceptWebSocket;
     QWebSocketServer* m_webSockets;
     std::optional<QSslConfiguration> m_tls;

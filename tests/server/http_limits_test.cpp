@@ -10,6 +10,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -172,6 +173,70 @@ TEST_F(HttpLimitsTest, EachShapeOfRequestGetsItsHonestAnswer)
     EXPECT_EQ(healthOf(*server), 200);
 }
 
+TEST_F(HttpLimitsTest, WhatHttp11RefusesIsRefused)
+{
+    const auto server = serverWith({});
+    ASSERT_TRUE(server->started());
+    const QByteArray key = "apikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    const QByteArray chunked = "POST /rest/v1/customers HTTP/1.1\r\n" + key + "Transfer-Encoding: chunked\r\n\r\n";
+    struct Case {
+        const char* what;
+        QByteArray request;
+    };
+    const Case cases[] = {
+        {"an empty Content-Length beside chunked", "POST /rest/v1/customers HTTP/1.1\r\n" + key + "Content-Length: \r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"},
+        {"a vertical tab before chunked", "POST /rest/v1/customers HTTP/1.1\r\n" + key + "Transfer-Encoding: \vchunked\r\n\r\n0\r\n\r\n"},
+        {"a form feed before chunked", "POST /rest/v1/customers HTTP/1.1\r\n" + key + "Transfer-Encoding:\fchunked\r\n\r\n0\r\n\r\n"},
+        {"a bare LF in a chunk extension", chunked + "2;a=b\nxy\r\nxy\r\n0\r\n\r\n"},
+        {"a bare LF between headers", "GET /health HTTP/1.1\r\n" + key + "X-A: 1\nX-B: 2\r\n\r\n"},
+        {"a bare CR in a header value", "GET /health HTTP/1.1\r\n" + key + "X-A: 1\r2\r\n\r\n"},
+        {"a NUL in a header value", "GET /health HTTP/1.1\r\n" + key + QByteArray("X-A: 1\0" "2\r\n\r\n", 11)},
+        {"a space before a chunk size", chunked + " 2\r\nxy\r\n0\r\n\r\n"},
+        {"a space after a chunk size", chunked + "2 \r\nxy\r\n0\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        RawConnection raw(server->port());
+        raw.send(c.request);
+        const auto a = raw.answer();
+        ASSERT_TRUE(a.has_value()) << c.what;
+        EXPECT_EQ(a->status, 400) << c.what;
+        EXPECT_TRUE(raw.closedWithin(15000)) << c.what;
+    }
+    // What the standard allows still passes: a tab inside a value, a byte past ASCII, blank lines
+    // before a request.
+    RawConnection fine(server->port());
+    fine.send("\r\nGET /health HTTP/1.1\r\n" + key + "X-Note: a\tb \xe9\r\n\r\n");
+    const auto a = fine.answer();
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->status, 200);
+}
+
+TEST_F(HttpLimitsTest, AClientThatHalfClosesAfterItsRequestGetsItsAnswer)
+{
+    const auto server = serverWith({});
+    ASSERT_TRUE(server->started());
+    const Owner a = newOwner("Ali");
+    const QByteArray auth = "Authorization: Bearer " + a.accessToken.toUtf8();
+    const QByteArray body = QJsonDocument(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"business_id", a.businessId},
+                                                      {"name", "Khalid"}, {"phone_number", "0300"}})
+                                .toJson(QJsonDocument::Compact);
+    RawConnection written(server->port());
+    ASSERT_TRUE(written.send(head("POST", "/rest/v1/customers", {auth, "Content-Type: application/json", "Content-Length: " + QByteArray::number(body.size())}) + body));
+    written.halfClose();
+    const auto created = written.answer();
+    ASSERT_TRUE(created.has_value());
+    EXPECT_EQ(created->status, 201) << created->body.toStdString();
+    EXPECT_TRUE(written.closedWithin(15000)) << "the server ends its side once the client's input has ended";
+
+    RawConnection read(server->port());
+    ASSERT_TRUE(read.send(head("GET", "/rest/v1/customers?select=name&business_id=eq." + a.businessId.toUtf8(), {auth})));
+    read.halfClose();
+    const auto listed = read.answer();
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(listed->status, 200);
+    EXPECT_EQ(QJsonDocument::fromJson(listed->body).array(), (QJsonArray{QJsonObject{{"name", "Khalid"}}}));
+}
+
 TEST_F(HttpLimitsTest, HalfSentRequestsAndSilentConnectionsAreClosed)
 {
     const auto server = serverWith({"--request-timeout", "2", "--idle-timeout", "3"});
@@ -206,7 +271,65 @@ TEST_F(HttpLimitsTest, HalfSentRequestsAndSilentConnectionsAreClosed)
         closed = trickle.closedWithin(100);
     }
     EXPECT_TRUE(closed || trickle.closedWithin(30000)) << "the trickle ran to its end and was still open";
+
+    // Nor does a body: the request's time covers all of it, not the gap between its bytes.
+    RawConnection slowBody(server->port());
+    ASSERT_TRUE(slowBody.send(head("POST", "/rest/v1/customers", {"Content-Type: application/json", "Content-Length: 200"})));
+    int sent = 0;
+    std::optional<RawAnswer> cut;
+    while (sent < 200 && slowBody.connected() && !cut) {
+        slowBody.send("x");
+        ++sent;
+        if (slowBody.closedWithin(100) || slowBody.socket().bytesAvailable() > 0)
+            cut = slowBody.answer(1000);
+    }
+    ASSERT_TRUE(cut.has_value()) << "a body sent a byte at a time ran to its end";
+    EXPECT_EQ(cut->status, 408);
+    EXPECT_LT(sent, 150) << "cut at its time in all, not after its last byte";
     EXPECT_EQ(healthOf(*server), 200);
+}
+
+TEST_F(HttpLimitsTest, SlowRequestsAreCappedPerAddressAndInAll)
+{
+    const auto server = serverWith({"--max-client-slow-requests", "2", "--max-slow-requests", "3", "--request-timeout", "120"});
+    ASSERT_TRUE(server->started());
+    const QByteArray halfHead = "GET /health HTTP/1.1\r\napikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    using Held = std::vector<std::unique_ptr<RawConnection>>;
+    const auto openSlow = [&](const QString& from, int n) {
+        Held held;
+        for (int i = 0; i < n; ++i) {
+            held.push_back(std::make_unique<RawConnection>(server->port(), from));
+            EXPECT_TRUE(held.back()->send(halfHead));
+        }
+        return held;
+    };
+    // Waits until each has either been answered or stayed open past the moment it turned slow;
+    // gives the statuses of the answered ones.
+    const auto refusals = [](Held& held) {
+        waitUntil([] { return false; }, std::chrono::milliseconds(3500));
+        QList<int> statuses;
+        for (auto& c : held)
+            if (c->socket().bytesAvailable() > 0 || c->closedWithin(10))
+                if (const auto a = c->answer(2000))
+                    statuses.append(a->status);
+        return statuses;
+    };
+
+    Held first = openSlow(QStringLiteral("127.0.0.2"), 3);
+    EXPECT_EQ(refusals(first), QList<int>{429}) << "one address holds two slow requests, not three";
+    Held second = openSlow(QStringLiteral("127.0.0.3"), 2);
+    EXPECT_EQ(refusals(second), QList<int>{503}) << "three slow requests in all, not four";
+    EXPECT_EQ(healthOf(*server), 200) << "a whole request is served beside them";
+
+    // A slow request that completes gives its place back.
+    const auto waiting = std::find_if(first.begin(), first.end(), [](const auto& c) { return c->connected(); });
+    ASSERT_NE(waiting, first.end());
+    ASSERT_TRUE((*waiting)->send("\r\n"));
+    const auto served = (*waiting)->answer();
+    ASSERT_TRUE(served.has_value());
+    EXPECT_EQ(served->status, 200);
+    Held third = openSlow(QStringLiteral("127.0.0.4"), 1);
+    EXPECT_EQ(refusals(third), QList<int>{});
 }
 
 TEST_F(HttpLimitsTest, OneAddressCannotHoldEveryConnection)

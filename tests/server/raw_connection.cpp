@@ -2,6 +2,8 @@
 
 #include "support/test_app.h"
 
+#include <sys/socket.h>
+
 namespace tv::test {
 
 namespace {
@@ -89,6 +91,11 @@ bool RawConnection::send(const QByteArray& bytes)
     m_socket.write(bytes);
     waitUntil([this] { return m_socket.bytesToWrite() == 0 || !connected(); }, std::chrono::seconds(30));
     return connected() && m_socket.bytesToWrite() == 0;
+}
+
+void RawConnection::halfClose()
+{
+    ::shutdown(int(m_socket.socketDescriptor()), SHUT_WR);
 }
 
 std::optional<RawAnswer> RawConnection::answer(int ms, bool toHead)

@@ -30,6 +30,8 @@ public:
     bool connected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
     // Writes and waits until it left (false when the connection is gone).
     bool send(const QByteArray& bytes);
+    // Ends this side's sending, as a client does that has nothing more to ask; it still reads.
+    void halfClose();
     // The next whole answer within ms (to a HEAD request: its head alone).
     std::optional<RawAnswer> answer(int ms = 15000, bool toHead = false);
     // True when the server closed the connection within ms.

@@ -1,0 +1,224 @@
+#include "request_reader.h"
+
+#include <boost/beast/core/buffers_range.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/parser.hpp>
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QUrl>
+
+namespace tvb {
+
+namespace http = boost::beast::http;
+
+namespace {
+
+constexpr int kMaxHeaders = 100;
+// Bytes a chunked body may hold back without the parser taking any: a chunk's size line or the
+// trailer that ends the body, never more.
+constexpr qsizetype kStuckLimit = 16 * 1024;
+
+QByteArray bytes(boost::beast::string_view s)
+{
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+bool hasToken(const QByteArray& list, const char* token)
+{
+    for (const QByteArray& t : list.split(','))
+        if (t.trimmed().compare(token, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A body kept as the handlers want it, appended as it arrives; its limit is the parser's.
+struct RequestBytesBody {
+    using value_type = QByteArray;
+
+    class reader {
+    public:
+        template <bool isRequest, class Fields>
+        reader(http::header<isRequest, Fields>&, value_type& body) : m_body(body)
+        {
+        }
+        void init(const boost::optional<std::uint64_t>&, boost::beast::error_code& ec) { ec = {}; }
+        template <class Buffers>
+        std::size_t put(const Buffers& buffers, boost::beast::error_code& ec)
+        {
+            std::size_t n = 0;
+            for (const auto b : boost::beast::buffers_range_ref(buffers)) {
+                m_body.append(static_cast<const char*>(b.data()), qsizetype(b.size()));
+                n += b.size();
+            }
+            ec = {};
+            return n;
+        }
+        void finish(boost::beast::error_code& ec) { ec = {}; }
+
+    private:
+        value_type& m_body;
+    };
+};
+
+struct RequestReader::Parser {
+    http::request_parser<RequestBytesBody> p;
+    bool startLineTaken = false;
+};
+
+RequestReader::RequestReader(const HttpLimits& limits) : m_limits(limits)
+{
+    restart();
+}
+
+RequestReader::~RequestReader() = default;
+
+void RequestReader::restart()
+{
+    m_parser = std::make_unique<Parser>();
+    m_parser->p.header_limit(std::uint32_t(m_limits.maxHead));
+    m_parser->p.body_limit(std::uint64_t(m_limits.maxBody));
+    m_request = Request{};
+    m_headDone = false;
+    m_http10 = false;
+    m_keepAlive = true;
+    m_webSocket = false;
+    m_expectsContinue = false;
+}
+
+bool RequestReader::started() const
+{
+    return m_parser->startLineTaken;
+}
+
+Request RequestReader::take()
+{
+    Request r = std::move(m_request);
+    r.body = std::move(m_parser->p.get().body());
+    restart();
+    return r;
+}
+
+RequestReader::Step RequestReader::refuse(int status, const QString& message, const QByteArray& code)
+{
+    m_refusal = Refusal{status, code, message};
+    return Step::refused;
+}
+
+RequestReader::Step RequestReader::refuseTooLarge()
+{
+    return refuse(413, QStringLiteral("Request body too large (limit %1 MiB)").arg(m_limits.maxBody / (1024 * 1024)), "PGRST413");
+}
+
+RequestReader::Step RequestReader::read(QByteArrayView in, qsizetype* used)
+{
+    *used = 0;
+    return m_headDone ? readBody(in, used) : readHead(in, used);
+}
+
+RequestReader::Step RequestReader::readHead(QByteArrayView in, qsizetype* used)
+{
+    // Empty lines before a request are allowed.
+    qsizetype blank = 0;
+    if (!m_parser->startLineTaken)
+        while (in.sliced(blank).startsWith("\r\n"))
+            blank += 2;
+    *used = blank;
+    in = in.sliced(blank);
+    if (in.isEmpty())
+        return Step::more;
+    boost::beast::error_code ec;
+    const std::size_t n = m_parser->p.put(boost::asio::const_buffer(in.data(), std::size_t(in.size())), ec);
+    *used += qsizetype(n);
+    const bool startLineBefore = m_parser->startLineTaken;
+    if (n > 0)
+        m_parser->startLineTaken = true;
+    if (ec == http::error::need_more)
+        return Step::more;
+    if (ec == http::error::header_limit) {
+        const qsizetype eol = in.indexOf("\r\n");
+        const bool lineTooLong = !startLineBefore && (eol < 0 || eol > m_limits.maxHead);
+        return refuse(lineTooLong ? 414 : 431, QStringLiteral("The request line and headers are longer than %1 bytes").arg(m_limits.maxHead));
+    }
+    // Refused on its announced length, before a byte of it is read.
+    if (ec == http::error::body_limit)
+        return refuseTooLarge();
+    if (ec == http::error::bad_version) {
+        static const QRegularExpression versioned(QStringLiteral("^\\S+ \\S+ HTTP/\\d\\.\\d\\r\\n"));
+        if (versioned.match(QString::fromLatin1(in.first(qMin<qsizetype>(in.size(), 8192)))).hasMatch())
+            return refuse(505, QStringLiteral("Only HTTP/1.1 is spoken here"));
+        return refuse(400, QStringLiteral("Malformed request line"));
+    }
+    if (ec)
+        return refuse(400, QStringLiteral("Malformed request (%1)").arg(QString::fromStdString(ec.message())));
+    if (!m_parser->p.is_header_done())
+        return Step::more;
+    // The fields came in this piece; the start line before them, in this piece or an earlier one.
+    return headRead(in.first(qsizetype(n)));
+}
+
+RequestReader::Step RequestReader::headRead(QByteArrayView fields)
+{
+    // The parser joins folded lines; they are obsolete and nothing legitimate sends them.
+    if (fields.contains("\n ") || fields.contains("\n\t") || fields.startsWith(' ') || fields.startsWith('\t'))
+        return refuse(400, QStringLiteral("Folded header lines are not accepted"));
+    const auto& message = m_parser->p.get();
+    m_request.method = bytes(message.method_string());
+    m_http10 = message.version() == 10;
+    const QByteArray target = bytes(message.target());
+    QUrl url;
+    if (target.startsWith('/'))
+        url = QUrl::fromEncoded("http://host" + target);
+    else if (target.startsWith("http://") || target.startsWith("https://"))
+        url = QUrl::fromEncoded(target);
+    if (!url.isValid() || url.path().isEmpty())
+        return refuse(400, QStringLiteral("Malformed request target"));
+    m_request.path = url.path(QUrl::FullyDecoded);
+    m_request.query = QUrlQuery(url);
+    for (const auto& field : message) {
+        if (m_request.headers.size() >= kMaxHeaders)
+            return refuse(431, QStringLiteral("More than %1 headers").arg(kMaxHeaders));
+        m_request.headers.append({bytes(field.name_string()), bytes(field.value())});
+    }
+    const QByteArray transfer = m_request.header("Transfer-Encoding");
+    if (!transfer.isEmpty() && (transfer.compare("chunked", Qt::CaseInsensitive) != 0 || !m_parser->p.chunked()))
+        return refuse(501, QStringLiteral("Only chunked transfer coding is accepted"));
+    m_keepAlive = m_parser->p.keep_alive();
+    m_webSocket = m_request.method == "GET" && hasToken(m_request.header("Upgrade"), "websocket");
+    const bool hasBody = m_parser->p.chunked() || m_parser->p.content_length().value_or(0) > 0;
+    m_expectsContinue = hasBody && !m_http10 && m_request.header("Expect").compare("100-continue", Qt::CaseInsensitive) == 0;
+    m_headDone = true;
+    // From here the body is read as far as each piece goes.
+    m_parser->p.eager(true);
+    return Step::head;
+}
+
+RequestReader::Step RequestReader::readBody(QByteArrayView in, qsizetype* used)
+{
+    auto& p = m_parser->p;
+    while (!p.is_done()) {
+        const QByteArrayView rest = in.sliced(*used);
+        if (rest.isEmpty())
+            return Step::more;
+        boost::beast::error_code ec;
+        const std::size_t n = p.put(boost::asio::const_buffer(rest.data(), std::size_t(rest.size())), ec);
+        *used += qsizetype(n);
+        if (ec == http::error::body_limit)
+            return refuseTooLarge();
+        if (ec == http::error::need_more) {
+            if (n == 0 && rest.size() >= kStuckLimit)
+                return refuse(400, QStringLiteral("Malformed chunked body"));
+            if (n == 0)
+                return Step::more;
+            continue;
+        }
+        if (ec)
+            return refuse(400, QStringLiteral("Malformed request body (%1)").arg(QString::fromStdString(ec.message())));
+        if (n == 0 && !p.is_done())
+            return Step::more;
+    }
+    return Step::done;
+}
+
+} // namespace tvb
