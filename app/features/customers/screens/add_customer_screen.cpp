@@ -11,6 +11,7 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/customers/widgets/opening_item_picker.h"
 #include "features/parties/widgets/party_add_form.h"
+#include "features/parties/widgets/party_store_answer.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
@@ -58,9 +59,7 @@ PartyAddFormSetup AddCustomerScreen::formSetup()
 
 QString AddCustomerScreen::failureText(const std::optional<QString>& lastError)
 {
-    if (!lastError || lastError->isEmpty())
-        return QStringLiteral("Failed to save. Please try again.");
-    return QStringLiteral("Error saving: ") + lastError->left(kErrorTextLimit);
+    return PartyStoreAnswer::saveFailed(lastError);
 }
 
 AddCustomerScreen::AddCustomerScreen(QWidget* parent) : QWidget(parent)

@@ -14,8 +14,6 @@ struct PartyAddFormSetup;
 class AddCustomerScreen : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kErrorTextLimit = 80;
-
     explicit AddCustomerScreen(QWidget* parent = nullptr);
 
     PartyAddForm* form() const { return m_form; }
@@ -24,7 +22,7 @@ public:
     void save();
 
     static PartyAddFormSetup formSetup();
-    // The message of a refused or failed add.
+    // The message of a refused or failed add: the store's reason, cut to one line.
     static QString failureText(const std::optional<QString>& lastError);
 
 protected:

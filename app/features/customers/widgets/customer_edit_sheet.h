@@ -1,8 +1,8 @@
 #pragma once
 // The sheet in which a device with the edit right changes a customer's name, phone, CNIC,
-// address, notes and photo: the party settings sheet with the customer's fields. Nothing is
-// checked here: the store trims what it keeps and checks the right again. The sheet closes after
-// the save whatever the store answered.
+// address, notes and photo: the party settings sheet with the customer's fields. A blank name is
+// refused in the sheet; the store trims what it keeps and checks the right again. The sheet
+// closes once the store kept the change, else it stays with what was typed and the store's reason.
 #include "features/customers/models/customer_model.h"
 #include "features/parties/widgets/party_settings_sheet.h"
 

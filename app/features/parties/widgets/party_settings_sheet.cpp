@@ -4,8 +4,10 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/entity_avatar.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/snack_bar.h"
 #include "core/theme/app_theme.h"
 #include "features/parties/services/party_photo_pick.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
@@ -78,6 +80,10 @@ PartySettingsSheet::PartySettingsSheet(Params params, QWidget* parent) : BottomS
         auto* field = new LabeledField(LabeledField::Params{.label = f.label, .icon = f.icon}, body);
         field->setObjectName(QLatin1String(f.objectName));
         field->setText(f.text);
+        if (!f.requiredText.isEmpty())
+            field->setRule([message = f.requiredText](const QString& t) -> std::optional<QString> {
+                return t.trimmed().isEmpty() ? std::optional<QString>(translate(message)) : std::nullopt;
+            });
         column->addWidget(field);
         m_fields.append(field);
         if (m_fields.size() == 1)
@@ -162,21 +168,48 @@ void PartySettingsSheet::save()
 {
     if (m_saving)
         return;
+    // A required field left blank is refused here, before the store is asked anything.
+    LabeledField* firstBlank = nullptr;
+    for (LabeledField* f : std::as_const(m_fields))
+        if (!f->validate() && !firstBlank)
+            firstBlank = f;
+    if (firstBlank) {
+        firstBlank->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     startDetached(saveNow());
+}
+
+void PartySettingsSheet::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_save->setBusy(saving);
+    // Until the store answers the sheet neither closes nor deletes, so what it shows next is
+    // the store's answer to this save.
+    setDismissible(!saving);
+    if (m_delete)
+        m_delete->setEnabled(!saving);
+    redraw();
 }
 
 QCoro::Task<> PartySettingsSheet::saveNow()
 {
     QPointer<PartySettingsSheet> self(this);
-    m_saving = true;
-    m_save->setBusy(true);
-    redraw();
+    setSaving(true);
+    std::optional<QString> failure;
     if (m_params.save) {
         const Values typed = values();
-        co_await m_params.save(typed);
+        QCoro::Task<std::optional<QString>> saving = m_params.save(typed);
+        failure = co_await std::move(saving);
     }
-    if (self)
-        self->accept();
+    if (!self)
+        co_return;
+    self->setSaving(false);
+    if (failure) {
+        SnackBar::show(self, *failure, SnackKind::error);
+        co_return;
+    }
+    self->accept();
 }
 
 } // namespace tv

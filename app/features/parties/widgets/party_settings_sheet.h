@@ -2,7 +2,8 @@
 // The sheet in which a party's details and picture are changed: the picture with a camera badge
 // and "Remove Photo", one text field per detail, "Save Changes", and, where the device may
 // delete, a delete icon. The screen that opens it says what saving and deleting do; the sheet
-// closes after a save whatever the store answered.
+// waits for the store's answer and closes only when the change was kept, else it stays with what
+// was typed and says why.
 #include "core/widgets/bottom_sheet.h"
 #include "core/widgets/icons.h"
 
@@ -29,6 +30,9 @@ public:
         IconKind icon;
         const char* objectName;
         QString text;
+        // Set: the field may not be left blank; the sheet says this under it and asks the
+        // store nothing.
+        QString requiredText{};
     };
     struct Values {
         QStringList texts; // in the order of the fields, as typed
@@ -41,7 +45,8 @@ public:
         std::optional<QString> mediaKey{};
         IconKind placeholderIcon = IconKind::person;
         QList<Field> fields{};
-        std::function<QCoro::Task<>(Values)> save{};
+        // Answers none when the store kept the change, else the text that says why not.
+        std::function<QCoro::Task<std::optional<QString>>(Values)> save{};
         // Set: a red delete icon in the title row, which closes the sheet and then runs it.
         std::function<void()> remove{};
     };
@@ -65,6 +70,7 @@ protected:
 
 private:
     void redraw();
+    void setSaving(bool saving);
     QCoro::Task<> pickPhoto();
     QCoro::Task<> saveNow();
 

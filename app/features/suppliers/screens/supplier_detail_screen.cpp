@@ -15,6 +15,7 @@
 #include "features/parties/services/reminder_links.h"
 #include "features/parties/widgets/ledger_book_handoff.h"
 #include "features/parties/widgets/party_settings_sheet.h"
+#include "features/parties/widgets/party_store_answer.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
 #include <QCoro/QCoroSignal>
@@ -34,9 +35,11 @@ std::optional<SupplierModel> supplierWithId(ProviderScope& scope, const QString&
     return std::nullopt;
 }
 
-// The sheet's fields in their order: name, phone, address, notes; the store trims them.
-QCoro::Task<> saveSupplierEdit(ProviderScope* scope, QString id, PartySettingsSheet::Values v)
+// The sheet's fields in their order: name, phone, address, notes; the store trims them. None
+// when the store kept the change, else what the sheet says.
+QCoro::Task<std::optional<QString>> saveSupplierEdit(ProviderScope* scope, QString id, PartySettingsSheet::Values v)
 {
+    QPointer<SupplierNotifier> store(&suppliersProvider(*scope));
     SupplierNotifier::Edit edit{.id = id,
                                 .name = v.texts.value(0),
                                 .phone = v.texts.value(1),
@@ -44,7 +47,14 @@ QCoro::Task<> saveSupplierEdit(ProviderScope* scope, QString id, PartySettingsSh
                                 .notes = v.texts.value(3),
                                 .photoBytes = v.pickedPhoto,
                                 .clearPhoto = v.clearPhoto};
-    co_await suppliersProvider(*scope).editSupplier(std::move(edit));
+    QCoro::Task<bool> editing = store->editSupplier(std::move(edit));
+    const bool saved = co_await std::move(editing);
+    if (saved)
+        co_return std::nullopt;
+    std::optional<QString> reason;
+    if (store)
+        reason = store->lastError();
+    co_return PartyStoreAnswer::saveFailed(reason);
 }
 
 } // namespace
@@ -145,7 +155,7 @@ QCoro::Task<> SupplierDetailScreen::openSettings()
         .photoUrl = supplier->photoUrl,
         .mediaKey = EntityMediaService::entityKey(MediaKind::supplier, id),
         .placeholderIcon = IconKind::car,
-        .fields = {{QStringLiteral("Name"), IconKind::person, "settingsName", supplier->name},
+        .fields = {{QStringLiteral("Name"), IconKind::person, "settingsName", supplier->name, QStringLiteral("Name is required")},
                    {QStringLiteral("Phone Number"), IconKind::phone, "settingsPhone", supplier->phoneNumber},
                    {QStringLiteral("Address"), IconKind::location, "settingsAddress", supplier->address.value_or(QString())},
                    {QStringLiteral("Notes"), IconKind::message, "settingsNotes", supplier->notes.value_or(QString())}},
@@ -182,9 +192,19 @@ QCoro::Task<> SupplierDetailScreen::confirmDelete()
     if (!self || !confirmed)
         co_return;
     const QString id = supplierId();
-    const bool deleted = co_await suppliersProvider(scope()).deleteSupplier(id);
-    if (self && deleted)
+    QPointer<SupplierNotifier> store(&suppliersProvider(scope()));
+    QCoro::Task<bool> deleting = store->deleteSupplier(id);
+    const bool deleted = co_await std::move(deleting);
+    if (!self)
+        co_return;
+    if (deleted) {
         self->goBack();
+        co_return;
+    }
+    std::optional<QString> reason;
+    if (store)
+        reason = store->lastError();
+    SnackBar::show(self, PartyStoreAnswer::deleteFailed(reason), SnackKind::error);
 }
 
 QVariantMap SupplierDetailScreen::entryExtra(TransactionSubType subType) const

@@ -21,7 +21,7 @@ public:
     QString reminderText() const;
     QCoro::Task<> openWhatsApp();
     QCoro::Task<> makeCall();
-    // The confirmation, then the delete; pops the page after a delete.
+    // The confirmation, then the delete; pops the page after a delete, else says why not.
     QCoro::Task<> confirmDelete();
 
 protected:

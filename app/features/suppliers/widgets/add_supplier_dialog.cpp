@@ -9,6 +9,7 @@
 #include "core/theme/app_theme.h"
 #include "features/customers/widgets/opening_item_picker.h"
 #include "features/parties/widgets/party_add_form.h"
+#include "features/parties/widgets/party_store_answer.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
 #include <QtCore/QPointer>
@@ -23,9 +24,18 @@ namespace tv {
 
 namespace {
 
+// While the store is asked the form can neither be closed nor dismissed, so the answer it gives
+// is the store's answer to what was typed.
+void holdOpen(ModalOverlay* overlay, bool hold)
+{
+    overlay->setDismissible(!hold);
+    if (auto* close = overlay->findChild<QToolButton*>("addSupplierClose"))
+        close->setEnabled(!hold);
+}
+
 QCoro::Task<> saveSupplier(QPointer<ModalOverlay> overlay, QPointer<PartyAddForm> form)
 {
-    if (!form || form->isSaving())
+    if (!overlay || !form || form->isSaving())
         co_return;
     const PartyAddValues v = form->values();
     if (v.name.trimmed().isEmpty() || v.phone.trimmed().isEmpty()) {
@@ -33,6 +43,7 @@ QCoro::Task<> saveSupplier(QPointer<ModalOverlay> overlay, QPointer<PartyAddForm
         co_return;
     }
     ProviderScope& scope = AppContext::current().scope();
+    QPointer<SupplierNotifier> store(&suppliersProvider(scope));
     const OpeningPlan plan = v.opening(PartyKind::supplier);
     SupplierNotifier::NewSupplier in;
     in.name = v.name.trimmed();
@@ -43,13 +54,27 @@ QCoro::Task<> saveSupplier(QPointer<ModalOverlay> overlay, QPointer<PartyAddForm
     in.openingBalanceDescription = plan.description;
     in.photoBytes = v.photo;
     form->setSaving(true);
-    const bool added = co_await suppliersProvider(scope).addSupplier(std::move(in));
-    if (added && !plan.stockMoves.isEmpty())
-        co_await bookOpeningStock(scope, plan.stockMoves);
-    if (form)
-        form->setSaving(false);
-    if (added && overlay)
+    holdOpen(overlay, true);
+    QCoro::Task<bool> adding = store->addSupplier(std::move(in));
+    const bool added = co_await std::move(adding);
+    // The store lives in the scope: gone with it, nothing is left to book into.
+    if (added && store && !plan.stockMoves.isEmpty()) {
+        QCoro::Task<> booking = bookOpeningStock(scope, plan.stockMoves);
+        co_await std::move(booking);
+    }
+    if (!overlay || !form)
+        co_return;
+    form->setSaving(false);
+    holdOpen(overlay, false);
+    if (added) {
         overlay->accept();
+        co_return;
+    }
+    // Refused or not saved: the form stays with everything typed, and says why.
+    std::optional<QString> reason;
+    if (store)
+        reason = store->lastError();
+    SnackBar::show(overlay, PartyStoreAnswer::saveFailed(reason), SnackKind::error);
 }
 
 } // namespace

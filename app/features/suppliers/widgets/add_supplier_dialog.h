@@ -22,7 +22,8 @@ struct AddSupplierForm {
     static inline const char* kMissingNameOrPhone = "Please enter Supplier Name and Phone Number";
 
     static PartyAddFormSetup formSetup();
-    // The overlay, not yet open; its result: Accepted after a save, kClosed, or Rejected.
+    // The overlay, not yet open; its result: Accepted after a save, kClosed, or Rejected. A
+    // refused or failed save keeps it open with what was typed and the store's reason.
     static ModalOverlay* build(QWidget* host);
     static PartyAddForm* formOf(ModalOverlay* overlay);
 };

@@ -1,10 +1,12 @@
 // The supplier list and the add-supplier form as a user drives them: by keyboard from the list to
-// the form and back to the new row, the form's shape by window width and its answers, and the
-// opening goods bought on credit coming into the stock; and pictures.
+// the form and back to the new row, the form's shape by window width and its answers, a refused or
+// unsaved add that keeps the form with the store's reason, and the opening goods bought on credit
+// coming into the stock; and pictures.
 #include "core/offline/offline_database.h"
 #include "core/platform/plugin_registry.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/routing/router_provider.h"
+#include "core/services/device_session_service.h"
 #include "core/utils/async.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/bottom_sheet.h"
@@ -145,6 +147,67 @@ TEST_F(SupplierScreensTest, FormShapeByWidthAndItsAnswers)
         QTest::keyClick(dismissed.overlay, Qt::Key_Escape);
         ASSERT_TRUE(test::waitUntil([&] { return dismissed.answer->has_value(); }));
         EXPECT_EQ(**dismissed.answer, std::nullopt) << "dismissed otherwise: no answer";
+    }
+}
+
+TEST_F(SupplierScreensTest, ARefusedOrUnsavedAddKeepsTheFormWithTheStoresReason)
+{
+    struct Row {
+        const char* what;
+        bool viewOnly;       // a counter the owner lets only view
+        bool tableRefuses;   // this PC's suppliers table will not take the row
+    };
+    const Row rows[] = {
+        {"a view-only counter is refused", true, false},
+        {"this PC could not keep the row", false, true},
+    };
+    const QVariantMap ownSession = DeviceSessionService::instance().session();
+    auto& db = OfflineDatabase::instance().connection();
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString name = QStringLiteral("Metro Wholesale %1").arg(++n);
+        QWidget host;
+        host.resize(1000, 800);
+        host.show();
+        Opened o = open(host);
+        ASSERT_TRUE(o.form);
+        o.form->nameField()->setText(name);
+        o.form->phoneField()->setText("042 35555555");
+        o.form->addressField()->setText("Shah Alam Market");
+        o.form->amountField()->setText("700");
+        if (row.viewOnly)
+            DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}, {"is_active", true}});
+        if (row.tableRefuses)
+            db.exec("CREATE TRIGGER tv_test_refuse BEFORE INSERT ON suppliers BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+        SnackBar::clearLast();
+        o.form->saveButton()->click();
+        ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); })) << "the store's answer is shown";
+        const std::optional<QString> reason = suppliersProvider().lastError();
+        if (row.viewOnly)
+            EXPECT_EQ(reason.value_or(QString()), SupplierNotifier::kAddRefused);
+        EXPECT_EQ(SnackBar::lastText(), reason && !reason->isEmpty() ? "Error saving: " + reason->left(80) : QString("Failed to save. Please try again."))
+            << "the store's reason on one line";
+        EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+        test::settle();
+        EXPECT_FALSE(o.answer->has_value()) << "the form stays open";
+        EXPECT_TRUE(o.overlay->isVisible());
+        EXPECT_FALSE(o.form->isSaving()) << "and can be saved again";
+        EXPECT_EQ(o.form->nameField()->text(), name) << "what was typed is kept";
+        EXPECT_EQ(o.form->phoneField()->text(), "042 35555555");
+        EXPECT_EQ(o.form->addressField()->text(), "Shah Alam Market");
+        EXPECT_EQ(o.form->amountField()->text(), "700");
+        EXPECT_EQ(scalar("SELECT count(*) FROM suppliers WHERE name = '" + name + "'"), "0");
+
+        // Once the cause is gone the same form saves what it kept.
+        DeviceSessionService::instance().setSession(ownSession);
+        if (row.tableRefuses)
+            db.exec("DROP TRIGGER tv_test_refuse");
+        o.form->saveButton()->click();
+        ASSERT_TRUE(test::waitUntil([&] { return o.answer->has_value(); }));
+        EXPECT_EQ(**o.answer, std::optional<bool>(true));
+        EXPECT_EQ(scalar("SELECT phone_number || '|' || address || '|' || cached_balance FROM suppliers WHERE name = '" + name + "'"),
+                  "042 35555555|Shah Alam Market|700.0");
     }
 }
 
