@@ -1,5 +1,7 @@
 #include "provider_scope.h"
 
+#include "core/app_context.h"
+
 namespace tv {
 
 ProviderScope::~ProviderScope()
@@ -20,6 +22,14 @@ void ProviderScope::resetAll()
         it = m_entries.erase(it);
     }
     emit wasReset();
+}
+
+AppContext& ProviderScope::context() const
+{
+    // Every scope that makes stores is the one an application context owns.
+    auto* owner = qobject_cast<AppContext*>(parent());
+    Q_ASSERT(owner);
+    return owner ? *owner : AppContext::current();
 }
 
 } // namespace tv

@@ -12,6 +12,8 @@
 
 namespace tv {
 
+class AppContext;
+
 enum class KeepAlive { no, yes };
 
 class ProviderScope : public QObject {
@@ -19,6 +21,9 @@ class ProviderScope : public QObject {
 public:
     using QObject::QObject;
     ~ProviderScope() override;
+
+    // The application context whose scope this is; its stores are made for that context.
+    AppContext& context() const;
 
     template <typename N>
     N& get(std::function<N*()> create, KeepAlive keep = KeepAlive::no, const QString& familyKey = {})

@@ -2,8 +2,8 @@
 // The bank and wallet accounts of the active business: loaded local-first with the backend's rows
 // merged in, ordered by bank name; added, edited and deleted through the local table and its
 // sync queue.
-#include "core/providers/list_state.h"
-#include "core/providers/notifier.h"
+#include "core/providers/mirrored_pictures.h"
+#include "core/providers/record_store.h"
 #include "features/banks/models/bank_account_model.h"
 
 #include <QCoro/QCoroTask>
@@ -13,12 +13,11 @@
 
 namespace tv {
 
-class AppContext;
 class ProviderScope;
 
 using BankAccountsState = ListState<BankAccountModel>;
 
-class BankNotifier : public StateNotifier<BankAccountsState> {
+class BankNotifier : public RecordStore<BankAccountModel> {
     Q_OBJECT
 public:
     static inline const QString kTable = QStringLiteral("bank_accounts");
@@ -30,10 +29,10 @@ public:
     static inline const QString kFallbackCode = QStringLiteral("BNK");
 
     // Starts a load without waiting for it.
-    explicit BankNotifier(QObject* parent = nullptr);
+    explicit BankNotifier(AppContext& context, QObject* parent = nullptr);
 
     // Never fails to its caller; always ends with a list, possibly empty.
-    QCoro::Task<> loadBanks();
+    QCoro::Task<> loadBanks() { return load(); }
 
     struct NewBank {
         QString accountNumber{};
@@ -63,23 +62,23 @@ public:
     // The account leaves the list; its cash-book entries stay and still name it.
     QCoro::Task<bool> deleteBank(QString id);
 
-    // Back to loading; the next load fills it.
-    void resetState() { setState(BankAccountsState{}); }
-
     // The account of this id in the loaded list.
-    std::optional<BankAccountModel> account(const QString& id) const;
+    std::optional<BankAccountModel> account(const QString& id) const { return record(id); }
 
     // The first four characters of the trimmed name in capitals; for an empty name the old code,
     // else "BNK".
     static QString codeFromName(const QString& name, const std::optional<QString>& oldCode);
 
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    std::optional<QString> errorMessage() const { return lastError(); }
+
+protected:
+    // A row without a logo takes the one the business's media map holds for its id.
+    std::optional<BankAccountModel> readRow(const QVariantMap& row, QString* error) const override;
+    // The media map first, so the merged rows show their logos.
+    QCoro::Task<bool> pullRemote(QString business) override;
 
 private:
-    void publish(QList<BankAccountModel> list);
-
-    AppContext& m_context;
-    std::optional<QString> m_errorMessage;
+    MirroredPictures m_logos{MediaKind::bank, QStringLiteral("logo_url")};
 };
 
 BankNotifier& bankAccountsProvider(ProviderScope& scope);

@@ -14,7 +14,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/text_values.h"
 #include "features/cashbook/services/cash_mirror.h"
-#include "features/ledger/data/background_push.h"
+#include "core/offline/background_push.h"
 #include "features/ledger/data/ledger_rows.h"
 #include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"

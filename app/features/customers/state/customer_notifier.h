@@ -20,7 +20,7 @@ public:
     static inline const QString kNotSaved = QStringLiteral("The customer could not be saved. Please try again; if it keeps happening, ask the shop owner to check the server.");
 
     // Starts a load without waiting for it.
-    explicit CustomerNotifier(PartyLedgerNotifier& ledger, QObject* parent = nullptr);
+    CustomerNotifier(AppContext& context, PartyLedgerNotifier& ledger, QObject* parent = nullptr);
 
     QCoro::Task<> loadCustomers() { return loadList(); }
 
@@ -35,7 +35,8 @@ public:
         std::optional<QString> openingBalanceDescription{};
         std::optional<QByteArray> photoBytes{};
     };
-    // false with the reason in lastError().
+    // false with the reason in lastError(). The opening balance becomes the customer's first
+    // ledger entry once the customer is stored.
     QCoro::Task<bool> addCustomer(NewCustomer customer);
 
     struct Edit {
@@ -53,10 +54,6 @@ public:
     // The opening balance of the customer is gone (its entry was deleted): 0 in memory.
     void updateCustomerBalance(const QString& customerId) { zeroCachedBalance(customerId); }
 
-    const std::optional<QString>& lastError() const { return m_lastError; }
-
-private:
-    std::optional<QString> m_lastError;
 };
 
 CustomerNotifier& customersProvider(ProviderScope& scope);

@@ -14,30 +14,21 @@
 
 namespace tv::party_store_steps {
 
-QCoro::Task<QString> businessForWrite()
-{
-    const QString business = co_await BusinessService::instance().getActiveBusinessId();
-    if (ConnectivityService::instance().isOnline() && BackendClient::instance().isConfigured())
-        co_await BusinessService::instance().ensureBusinessExists(business);
-    co_return business;
-}
-
-QCoro::Task<NewParty> prepareNewParty(std::optional<QString> id, MediaKind media, std::optional<QByteArray> photoBytes)
+QCoro::Task<NewParty> prepareNewParty(QString business, std::optional<QString> id, MediaKind media, std::optional<QByteArray> photoBytes)
 {
     NewParty party;
-    party.business = co_await businessForWrite();
     party.id = id.value_or(newUuid());
-    party.photo = co_await PartyRows::storePhoto(party.id, media, photoBytes.value_or(QByteArray()), party.business);
+    party.photo = co_await PartyRows::storePhoto(party.id, media, photoBytes.value_or(QByteArray()), business);
     party.now = Clock::instance().now();
     co_return party;
 }
 
-QCoro::Task<> storeNewParty(PartyKind kind, QString table, NewParty party, QVariantMap row, Money openingBalance,
-                            std::optional<QString> openingDescription)
+QCoro::Task<> addOpeningBalance(PartyKind kind, QString partyId, Money openingBalance, std::optional<QString> description)
 {
-    if (!co_await OfflineRepository::instance().insertLocal(table, party.id, row))
-        throw std::runtime_error("the local " + table.toStdString() + " table refused the row");
-    co_await PartyRows::addOpeningBalance(kind, party.id, openingBalance, openingDescription);
+    if (openingBalance.isZero())
+        co_return;
+    if (!co_await PartyRows::addOpeningBalance(kind, partyId, openingBalance, description))
+        throw std::runtime_error("the opening balance of " + partyId.toStdString() + " was not kept");
 }
 
 std::optional<QString> trimmed(const std::optional<QString>& text)

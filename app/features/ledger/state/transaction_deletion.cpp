@@ -11,7 +11,7 @@
 #include "deleted_entry_ids.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
-#include "features/ledger/data/background_push.h"
+#include "core/offline/background_push.h"
 #include "features/recycle_bin/models/recycle_bin_label.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "party_ledger_notifier.h"

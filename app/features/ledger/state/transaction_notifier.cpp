@@ -15,7 +15,7 @@
 #include "core/utils/text_values.h"
 #include "deleted_entry_ids.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
-#include "features/ledger/data/background_push.h"
+#include "core/offline/background_push.h"
 #include "features/ledger/data/ledger_rows.h"
 #include "features/ledger/data/ledger_tables.h"
 #include "features/cashbook/services/cash_mirror.h"

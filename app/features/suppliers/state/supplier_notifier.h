@@ -19,8 +19,12 @@ class SupplierNotifier : public PartyListStore<SupplierModel> {
     Q_OBJECT
 public:
     static inline const QString kAddRefused = QStringLiteral("Permission denied: Add not allowed.");
+    static inline const QString kEditRefused = QStringLiteral("Permission denied: Edit not allowed.");
+    static inline const QString kDeleteRefused = QStringLiteral("Permission denied: Delete not allowed.");
+    // Said when this PC would not keep the supplier; the details go to the log.
+    static inline const QString kNotSaved = QStringLiteral("The supplier could not be saved. Please try again; if it keeps happening, ask the shop owner to check the server.");
 
-    explicit SupplierNotifier(PartyLedgerNotifier& ledger, QObject* parent = nullptr);
+    SupplierNotifier(AppContext& context, PartyLedgerNotifier& ledger, QObject* parent = nullptr);
 
     QCoro::Task<> loadSuppliers() { return loadList(); }
 
@@ -55,11 +59,7 @@ public:
 
     void updateSupplierBalance(const QString& supplierId) { zeroCachedBalance(supplierId); }
 
-    // Only the refusal of an add is kept.
-    const std::optional<QString>& lastError() const { return m_lastError; }
-
 private:
-    std::optional<QString> m_lastError;
     std::function<void(DeletedCopy)> m_recycleBin;
 };
 

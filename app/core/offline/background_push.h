@@ -1,5 +1,5 @@
 #pragma once
-// The prompt backend write of the ledger and the cash book: the change is already stored and
+// The prompt backend write of a store: the change is already stored and
 // queued, and its push is started at once, bounded, without the caller waiting for it.
 #include "core/offline/sync_engine.h"
 

@@ -1,0 +1,332 @@
+#pragma once
+// The store of one synced table's records in the active business, on which each feature declares
+// its store. It loads the list local-first with the backend's rows merged in, and runs the one
+// sequence every add, edit and delete follows: the device's right, the business, the local row
+// with its queued change, the published list only once the row is stored (read back from the
+// table, never from a copy taken before a wait), the push nudge, and the outcome for the screen.
+// A feature gives its table, its record's row conversion and only its own steps (an opening
+// balance, a cash mirror, a recycle-bin copy).
+#include "core/app_context.h"
+#include "core/providers/list_state.h"
+#include "core/providers/notifier.h"
+#include "core/providers/record_store_steps.h"
+#include "core/providers/record_table.h"
+#include "core/utils/async.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QJsonObject>
+#include <QtCore/QPointer>
+
+#include <functional>
+#include <optional>
+
+namespace tv {
+
+template <typename Record>
+class RecordStore : public StateNotifier<ListState<Record>> {
+public:
+    using State = ListState<Record>;
+
+    RecordStore(AppContext& context, RecordTable table, QObject* parent = nullptr)
+        : StateNotifier<State>(State{}, parent), m_context(context), m_table(std::move(table))
+    {
+    }
+
+    const RecordTable& table() const { return m_table; }
+    AppContext& context() const { return m_context; }
+
+    // What the last add, edit or delete came to.
+    const StoreOutcome& lastOutcome() const { return m_outcome; }
+    // Its reason when it did not happen; none after one that did.
+    std::optional<QString> lastError() const { return m_outcome.ok() ? std::nullopt : std::optional<QString>(m_outcome.reason); }
+
+    std::optional<Record> record(const QString& id) const
+    {
+        for (const Record& r : this->state().listOrEmpty())
+            if (r.id == id)
+                return r;
+        return std::nullopt;
+    }
+
+    virtual ~RecordStore() = default;
+
+    // Back to loading (a business switch, a sign-out): whatever is in flight publishes nothing.
+    virtual void resetState()
+    {
+        ++m_generation;
+        this->setState(State{});
+    }
+
+    // Emptied on a business switch and a sign-out and loaded again afterwards; reloaded when rows
+    // of its table arrive from another counter.
+    void joinAppReset()
+    {
+        record_store_steps::joinAppReset(m_context, m_table.name, this, [this] { resetState(); }, [this] { return load(); });
+    }
+
+    // Never fails to its caller; always ends with a list, possibly empty.
+    QCoro::Task<> load()
+    {
+        const Guard guard = this->guard();
+        try {
+            QCoro::Task<QString> asking = record_store_steps::business(m_context);
+            const QString business = co_await asking;
+            if (guard.stale())
+                co_return;
+            QCoro::Task<QList<QVariantMap>> reading = record_store_steps::localRows(m_context, m_table, business);
+            const QList<QVariantMap> local = co_await reading;
+            if (guard.stale())
+                co_return;
+            if (!local.isEmpty())
+                publish(records(local));
+            if (record_store_steps::backendReachable(m_context)) {
+                try {
+                    QCoro::Task<bool> pulling = pullRemote(business);
+                    const bool pulled = co_await pulling;
+                    if (guard.stale())
+                        co_return;
+                    if (pulled) {
+                        QCoro::Task<QList<QVariantMap>> rereading = record_store_steps::localRows(m_context, m_table, business);
+                        const QList<QVariantMap> merged = co_await rereading;
+                        if (guard.stale())
+                            co_return;
+                        if (!merged.isEmpty())
+                            publish(records(merged));
+                    }
+                } catch (...) {
+                    notice(m_table.noun + QStringLiteral(" remote sync error (using local data): "), error_hooks::currentExceptionText());
+                }
+            }
+        } catch (...) {
+            record_store_steps::log(m_table, QStringLiteral("loading"), error_hooks::currentExceptionText());
+        }
+        if (!guard.stale() && this->state().status != State::Status::data)
+            publish(this->state().listOrEmpty());
+    }
+
+protected:
+    // A new record's id and stored row.
+    struct NewRow {
+        QString id;
+        QVariantMap row;
+    };
+    // Build what is written; they may wait (a photo upload) and throw (not saved, logged).
+    using MakeRow = std::function<QCoro::Task<NewRow>(QString business)>;
+    using MakeChanges = std::function<QCoro::Task<QVariantMap>(QString business, std::optional<Record> listed)>;
+    // A feature's own step once the row is stored (an opening balance entry); it may throw (logged,
+    // the row stays stored).
+    using AfterStored = std::function<QCoro::Task<>(QString business, Record stored)>;
+
+    // The record of a stored row; none (with the reason) for a row it cannot read.
+    virtual std::optional<Record> readRow(const QVariantMap& row, QString* error) const
+    {
+        if constexpr (requires { Record::fromRow(row, error); })
+            return Record::fromRow(row, error);
+        else
+            return Record::fromJson(QJsonObject::fromVariantMap(row), error);
+    }
+    // The backend's rows of the business merged into the local table; false when it did not answer.
+    virtual QCoro::Task<bool> pullRemote(QString business) { return record_store_steps::mergeRemote(m_context, m_table, business); }
+
+    QCoro::Task<bool> addRecord(MakeRow make, AfterStored after = {})
+    {
+        if (!begin(StoreRight::add))
+            co_return false;
+        const Guard guard = this->guard();
+        QString business;
+        NewRow made;
+        try {
+            QCoro::Task<QString> asking = record_store_steps::business(m_context, true);
+            business = co_await asking;
+            if (guard.gone())
+                co_return false;
+            QCoro::Task<NewRow> making = make(business);
+            made = co_await making;
+            if (guard.gone())
+                co_return false;
+        } catch (...) {
+            co_return notSaved(guard, QStringLiteral("adding"), error_hooks::currentExceptionText());
+        }
+        QCoro::Task<bool> inserting = record_store_steps::insert(m_context, m_table, made.id, made.row);
+        if (!co_await inserting)
+            co_return notSaved(guard, QStringLiteral("adding"), QStringLiteral("the local table refused ") + made.id);
+        if (guard.gone())
+            co_return true;
+        QCoro::Task<std::optional<Record>> reading = readBack(made.id);
+        const std::optional<Record> stored = co_await reading;
+        if (guard.gone())
+            co_return true;
+        if (stored && !guard.stale())
+            placeNew(*stored);
+        record_store_steps::nudge(m_context, m_table, made.id, QStringLiteral("insert"));
+        if (stored && after) {
+            try {
+                QCoro::Task<> following = after(business, *stored);
+                co_await following;
+            } catch (...) {
+                record_store_steps::log(m_table, QStringLiteral("adding"), error_hooks::currentExceptionText());
+            }
+        }
+        co_return true;
+    }
+
+    QCoro::Task<bool> editRecord(QString id, MakeChanges changes, AfterStored after = {})
+    {
+        if (!begin(StoreRight::edit))
+            co_return false;
+        const Guard guard = this->guard();
+        QString business;
+        QVariantMap changed;
+        try {
+            QCoro::Task<QString> asking = record_store_steps::business(m_context);
+            business = co_await asking;
+            if (guard.gone())
+                co_return false;
+            const std::optional<Record> listed = record(id);
+            QCoro::Task<QVariantMap> making = changes(business, listed);
+            changed = co_await making;
+            if (guard.gone())
+                co_return false;
+        } catch (...) {
+            co_return notSaved(guard, QStringLiteral("editing"), error_hooks::currentExceptionText());
+        }
+        QCoro::Task<bool> updating = record_store_steps::update(m_context, m_table, id, changed);
+        if (!co_await updating)
+            co_return notSaved(guard, QStringLiteral("editing"), QStringLiteral("the local table refused ") + id);
+        if (guard.gone())
+            co_return true;
+        QCoro::Task<std::optional<Record>> reading = readBack(id);
+        const std::optional<Record> stored = co_await reading;
+        if (guard.gone())
+            co_return true;
+        if (stored && !guard.stale())
+            replace(*stored);
+        record_store_steps::nudge(m_context, m_table, id, QStringLiteral("update"));
+        if (stored && after) {
+            try {
+                QCoro::Task<> following = after(business, *stored);
+                co_await following;
+            } catch (...) {
+                record_store_steps::log(m_table, QStringLiteral("editing"), error_hooks::currentExceptionText());
+            }
+        }
+        co_return true;
+    }
+
+    // afterRemoved: the feature's own step with the record as the list held it (a recycle-bin copy).
+    QCoro::Task<bool> removeRecord(QString id, std::function<void(const Record& removed)> afterRemoved = {})
+    {
+        if (!begin(StoreRight::remove))
+            co_return false;
+        const Guard guard = this->guard();
+        const std::optional<Record> listed = record(id);
+        // A delete the backend refuses is withdrawn locally; the record then shows again.
+        QPointer<QObject> self(this);
+        std::function<void()> onRefused = [self, this] {
+            if (self)
+                startDetached(load());
+        };
+        QCoro::Task<bool> removing = record_store_steps::remove(m_context, m_table, id, onRefused);
+        if (!co_await removing)
+            co_return notSaved(guard, QStringLiteral("deleting"), QStringLiteral("the local table refused ") + id);
+        if (guard.gone())
+            co_return true;
+        if (!guard.stale()) {
+            QList<Record> list = this->state().listOrEmpty();
+            list.removeIf([&](const Record& r) { return r.id == id; });
+            publish(std::move(list));
+        }
+        if (listed && afterRemoved)
+            afterRemoved(*listed);
+        co_return true;
+    }
+
+    void publish(QList<Record> list) { this->setState(State::data(std::move(list))); }
+
+private:
+    // What an operation checks after each wait: the store and its context still there, and the
+    // list still the one of the business the operation began in.
+    struct Guard {
+        QPointer<QObject> self;
+        std::weak_ptr<const void> alive;
+        const quint64* generation;
+        quint64 began;
+        bool gone() const { return !self || alive.expired(); }
+        bool stale() const { return gone() || *generation != began; }
+    };
+    Guard guard() { return Guard{QPointer<QObject>(this), m_context.aliveToken(), &m_generation, m_generation}; }
+
+    bool begin(StoreRight right)
+    {
+        if (!record_store_steps::allowed(m_context, right)) {
+            m_outcome = StoreOutcome::refused(m_table.refusal(right));
+            return false;
+        }
+        m_outcome = StoreOutcome::done();
+        return true;
+    }
+
+    bool notSaved(const Guard& guard, const QString& doing, const QString& details)
+    {
+        record_store_steps::log(m_table, doing, details);
+        if (!guard.gone())
+            m_outcome = StoreOutcome::notSaved(m_table.notSaved);
+        return false;
+    }
+
+    QCoro::Task<std::optional<Record>> readBack(QString id)
+    {
+        QCoro::Task<std::optional<QVariantMap>> reading = record_store_steps::stored(m_context, m_table, id);
+        const std::optional<QVariantMap> row = co_await reading;
+        if (!row)
+            co_return std::nullopt;
+        QString error;
+        std::optional<Record> r = readRow(*row, &error);
+        if (!r)
+            notice(QStringLiteral("Skipped unreadable ") + m_table.noun + QStringLiteral(" row: "), error);
+        co_return r;
+    }
+
+    QList<Record> records(const QList<QVariantMap>& rows) const
+    {
+        QList<Record> out;
+        out.reserve(rows.size());
+        for (const QVariantMap& row : rows) {
+            QString error;
+            if (std::optional<Record> r = readRow(row, &error))
+                out.append(std::move(*r));
+            else
+                notice(QStringLiteral("Skipped unreadable ") + m_table.noun + QStringLiteral(" row: "), error);
+        }
+        return out;
+    }
+
+    void placeNew(const Record& stored)
+    {
+        QList<Record> list = this->state().listOrEmpty();
+        list.removeIf([&](const Record& r) { return r.id == stored.id; });
+        if (m_table.newFirst)
+            list.prepend(stored);
+        else
+            list.append(stored);
+        publish(std::move(list));
+    }
+
+    void replace(const Record& stored)
+    {
+        QList<Record> list = this->state().listOrEmpty();
+        for (Record& r : list)
+            if (r.id == stored.id)
+                r = stored;
+        publish(std::move(list));
+    }
+
+    AppContext& m_context;
+    RecordTable m_table;
+    StoreOutcome m_outcome;
+    quint64 m_generation = 0;
+};
+
+} // namespace tv

@@ -1,0 +1,111 @@
+#include "record_store_steps.h"
+
+#include "core/app_context.h"
+#include "core/backend/backend_client.h"
+#include "core/offline/background_push.h"
+#include "core/offline/connectivity_service.h"
+#include "core/offline/offline_repository.h"
+#include "core/services/app_reset_service.h"
+#include "core/services/business_service.h"
+#include "core/services/device_session_service.h"
+#include "core/utils/notice_log.h"
+
+#include <QtCore/QJsonArray>
+
+namespace tv::record_store_steps {
+
+bool allowed(AppContext& context, StoreRight right)
+{
+    auto& device = context.service<DeviceSessionService>();
+    switch (right) {
+    case StoreRight::add: return device.canAdd();
+    case StoreRight::edit: return device.canEdit();
+    case StoreRight::remove: return device.canDelete();
+    }
+    return false;
+}
+
+bool backendReachable(AppContext& context)
+{
+    return context.service<ConnectivityService>().isOnline() && context.service<BackendClient>().isConfigured();
+}
+
+QCoro::Task<QString> business(AppContext& context, bool forNewRecord)
+{
+    auto& businesses = context.service<BusinessService>();
+    const QString id = co_await businesses.getActiveBusinessId();
+    if (forNewRecord && backendReachable(context))
+        co_await businesses.ensureBusinessExists(id);
+    co_return id;
+}
+
+QCoro::Task<QList<QVariantMap>> localRows(AppContext& context, const RecordTable& table, QString business)
+{
+    const QList<LocalRow> rows = co_await context.service<OfflineRepository>().getAll(table.name, business, table.orderBy, table.ascending);
+    QList<QVariantMap> out;
+    out.reserve(rows.size());
+    for (const LocalRow& row : rows)
+        out.append(row.toMap());
+    co_return out;
+}
+
+QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString business)
+{
+    const auto alive = context.aliveToken();
+    auto query = context.service<BackendClient>().from(table.name);
+    query.select().eq(QStringLiteral("business_id"), business);
+    if (!table.orderBy.isEmpty())
+        query.order(table.orderBy, table.ascending);
+    const auto answer = co_await query.execute();
+    if (alive.expired())
+        co_return false;
+    if (!answer.ok()) {
+        notice(table.noun + QStringLiteral(" remote sync error (using local data): "), answer.errorText());
+        co_return false;
+    }
+    QList<QVariantMap> remote;
+    for (const QJsonValue& v : answer.value.value_or(QJsonArray()))
+        remote.append(v.toObject().toVariantMap());
+    if (!remote.isEmpty())
+        co_await context.service<OfflineRepository>().bulkUpsertFromRemote(table.name, remote, business);
+    co_return true;
+}
+
+QCoro::Task<bool> insert(AppContext& context, const RecordTable& table, QString id, QVariantMap row)
+{
+    co_return co_await context.service<OfflineRepository>().insertLocal(table.name, id, std::move(row));
+}
+
+QCoro::Task<bool> update(AppContext& context, const RecordTable& table, QString id, QVariantMap changes)
+{
+    co_return co_await context.service<OfflineRepository>().updateLocal(table.name, id, std::move(changes));
+}
+
+QCoro::Task<std::optional<QVariantMap>> stored(AppContext& context, const RecordTable& table, QString id)
+{
+    co_return co_await context.service<OfflineRepository>().getById(table.name, id);
+}
+
+QCoro::Task<bool> remove(AppContext& context, const RecordTable& table, QString id, std::function<void()> onRefused)
+{
+    const QString label = QStringLiteral("Direct ") + table.name + QStringLiteral(" delete");
+    co_return co_await deleteRow(context, table.name, id, label, std::move(onRefused));
+}
+
+void nudge(AppContext& context, const RecordTable& table, const QString& id, const QString& what)
+{
+    if (context.service<ConnectivityService>().isOnline())
+        pushInBackground(context, table.name, id, QStringLiteral("Direct ") + table.name + QLatin1Char(' ') + what);
+}
+
+void joinAppReset(AppContext& context, const QString& table, const QObject* owner, std::function<void()> reset, std::function<QCoro::Task<>()> load)
+{
+    context.service<AppResetService>().registerStore({.name = table, .resetState = std::move(reset), .load = std::move(load), .tables = {table}}, owner);
+}
+
+void log(const RecordTable& table, const QString& doing, const QString& details)
+{
+    notice(QStringLiteral("Error ") + doing + QLatin1Char(' ') + table.noun + QStringLiteral(": "), details);
+}
+
+} // namespace tv::record_store_steps

@@ -1,0 +1,47 @@
+#pragma once
+// The steps of a record store that do not depend on its record type, each against the store's own
+// application context: kept out of the template so that a store's header stays light.
+#include "core/providers/record_table.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace tv {
+
+class AppContext;
+
+namespace record_store_steps {
+
+bool allowed(AppContext& context, StoreRight right);
+// The active business; for a new record, made sure to exist on the backend first when it can be
+// reached.
+QCoro::Task<QString> business(AppContext& context, bool forNewRecord = false);
+// The business's stored rows in the table's order.
+QCoro::Task<QList<QVariantMap>> localRows(AppContext& context, const RecordTable& table, QString business);
+// Whether the backend is to be asked at all.
+bool backendReachable(AppContext& context);
+// The backend's rows of the business merged into the local table; rows still waiting to be pushed
+// keep their local state. false (logged) when the backend did not answer.
+QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString business);
+QCoro::Task<bool> insert(AppContext& context, const RecordTable& table, QString id, QVariantMap row);
+QCoro::Task<bool> update(AppContext& context, const RecordTable& table, QString id, QVariantMap changes);
+QCoro::Task<std::optional<QVariantMap>> stored(AppContext& context, const RecordTable& table, QString id);
+// Marks the row deleted with its delete queued and pushes it; when the backend refuses for good the
+// delete is withdrawn and onRefused is told.
+QCoro::Task<bool> remove(AppContext& context, const RecordTable& table, QString id, std::function<void()> onRefused);
+// Starts the push of the stored change without waiting; the queue carries it when this fails.
+void nudge(AppContext& context, const RecordTable& table, const QString& id, const QString& what);
+// The store is emptied on a business switch and a sign-out and loaded again afterwards, and
+// reloaded when rows of its table arrive from another counter.
+void joinAppReset(AppContext& context, const QString& table, const QObject* owner, std::function<void()> reset, std::function<QCoro::Task<>()> load);
+// One log line with the store's fixed prefix: "Error <doing> <noun>: <details>".
+void log(const RecordTable& table, const QString& doing, const QString& details);
+
+} // namespace record_store_steps
+} // namespace tv

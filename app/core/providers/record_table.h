@@ -1,0 +1,44 @@
+#pragma once
+// What a record store needs to know of its synced table: its name, how its list is ordered, where
+// a new record shows, and what the store says when an operation is refused or not saved.
+#include <QtCore/QString>
+
+namespace tv {
+
+// The right of the device an operation needs.
+enum class StoreRight { add, edit, remove };
+
+struct RecordTable {
+    QString name;
+    // In the log lines: "Error adding <noun>: …".
+    QString noun;
+    // The order of a loaded list; empty: as the table holds it.
+    QString orderBy{};
+    bool ascending = true;
+    // A new record shows first until the next load orders it; else last.
+    bool newFirst = false;
+    QString addRefused{};
+    QString editRefused{};
+    QString removeRefused{};
+    // Said when this PC did not keep the change; the details go to the log.
+    QString notSaved{};
+
+    const QString& refusal(StoreRight right) const
+    {
+        return right == StoreRight::add ? addRefused : right == StoreRight::edit ? editRefused : removeRefused;
+    }
+};
+
+// What the last operation of a store came to, for the screen to show.
+struct StoreOutcome {
+    enum class Kind { done, refused, notSaved };
+    Kind kind = Kind::done;
+    QString reason{};
+
+    bool ok() const { return kind == Kind::done; }
+    static StoreOutcome done() { return {}; }
+    static StoreOutcome refused(QString why) { return {Kind::refused, std::move(why)}; }
+    static StoreOutcome notSaved(QString why) { return {Kind::notSaved, std::move(why)}; }
+};
+
+} // namespace tv
