@@ -1,30 +1,80 @@
 #include "synced_tables.h"
 
-#include "core/offline/pending_tables.h"
 #include "features/auth/data/profile_tables.h"
+#include "features/banks/data/bank_tables.h"
+#include "features/business/data/business_mirror_domains.h"
 #include "features/business/data/business_tables.h"
+#include "features/customers/data/customer_mirror_domains.h"
 #include "features/customers/data/customer_tables.h"
+#include "features/customers/data/installment_tables.h"
+#include "features/customers/data/loyalty_point_tables.h"
+#include "features/expenses/data/expense_mirror_domains.h"
+#include "features/expenses/data/expense_tables.h"
+#include "features/ledger/data/ledger_mirror_domains.h"
 #include "features/ledger/data/ledger_tables.h"
+#include "features/parties/data/reminder_tables.h"
+#include "features/pos/data/pos_mirror_domains.h"
+#include "features/pos/data/pos_tables.h"
+#include "features/printer/data/printer_mirror_domains.h"
 #include "features/printer/data/printer_tables.h"
+#include "features/products/data/product_mirror_domains.h"
 #include "features/products/data/product_tables.h"
+#include "features/staff/data/staff_mirror_domains.h"
+#include "features/staff/data/staff_tables.h"
 #include "features/suppliers/data/supplier_tables.h"
 
 #include <mutex>
 
 namespace tv {
 
+namespace {
+
+// A later table may read what an earlier one brought: the parties come before the ledger entries
+// that name them, and the other tables after both.
+void registerTablesInPullOrder()
+{
+    registerBusinessTables();
+    registerProfileTables();
+    registerCustomerTables();
+    registerSupplierTables();
+    registerLedgerTables();
+    registerExpenseTables();
+    registerProductTables();
+    registerStaffTables();
+    registerInvoiceTables();
+    registerInstallmentTables();
+    registerReminderTables();
+    registerBankTables();
+    registerLoyaltyPointTables();
+    registerExpenseBookTables();
+    registerItemAttributeTables();
+    registerPosSessionTables();
+    registerBarcodeLabelTables();
+    registerStockMovementTables();
+    registerPrinterTables();
+}
+
+// The refreshed domains come down in this order; the others are only known by name.
+void registerMirrorDomainsInRefreshOrder()
+{
+    registerProductMirrorDomains();
+    registerPosMirrorDomains();
+    registerPrinterMirrorDomains();
+    registerStaffMirrorDomains();
+    registerExpenseMirrorDomains();
+    registerCustomerMirrorDomains();
+    registerLedgerMirrorDomains();
+    registerBusinessMirrorDomains();
+}
+
+} // namespace
+
 void registerSyncedTables()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        registerBusinessTables();
-        registerProfileTables();
-        registerCustomerTables();
-        registerSupplierTables();
-        registerLedgerTables();
-        registerPendingTableSpecs();
-        registerProductTables();
-        registerPrinterTables();
+        registerTablesInPullOrder();
+        registerMirrorDomainsInRefreshOrder();
     });
 }
 

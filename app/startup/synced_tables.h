@@ -2,8 +2,10 @@
 
 namespace tv {
 
-// Registers the description of every synced table, once per process: each built feature's own
-// tables, then the tables of features not built yet.
+// Registers, once per process, what every feature shares through the backend: the description
+// of each synced table, in the order the pull takes them, and the documents of the cloud mirror,
+// in the order a full refresh takes them. Each feature describes its own from its folder; only
+// the order is decided here, where every feature is known.
 void registerSyncedTables();
 
 } // namespace tv

@@ -1,8 +1,6 @@
 #include "report_logo_cache.h"
 
-#include "core/services/business_logo_storage.h"
 #include "core/services/business_service.h"
-#include "core/services/entity_media_service.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
 
@@ -12,29 +10,44 @@ namespace {
 
 const QString kLogoNotice = QStringLiteral("Report logo notice: ");
 
-QCoro::Task<std::optional<QByteArray>> fetchStoredLogo(QString businessId)
+ReportLogoCache::Sources& installedSource()
 {
-    auto& storage = BusinessLogoStorage::instance();
-    auto& media = EntityMediaService::instance();
-    std::optional<QString> source = storage.getLogo(businessId);
-    if (!source || source->isEmpty())
-        source = co_await media.getSavedEntityUrl(MediaKind::businessLogo, businessId);
-    if (!source || source->isEmpty())
-        source = storage.ownerFallbackUrl();
-    if (!source || source->isEmpty())
-        co_return std::nullopt;
-    const QString key = EntityMediaService::entityKey(MediaKind::businessLogo, businessId);
-    co_return co_await media.resolveBytes(*source, key);
+    static ReportLogoCache::Sources source;
+    return source;
+}
+
+QCoro::Task<bool> notClearedStored(QString)
+{
+    co_return false;
+}
+
+QCoro::Task<std::optional<QByteArray>> noStoredLogo(QString)
+{
+    co_return std::nullopt;
 }
 
 ReportLogoCache::Sources defaultSources()
 {
     return {
         [] { return BusinessService::instance().getActiveBusinessId(); },
-        [](const QString& id) { return BusinessLogoStorage::instance().isClearedSync(id); },
-        [](const QString& id) { return BusinessLogoStorage::instance().getLogoBytesSync(id); },
-        [](QString id) { return BusinessLogoStorage::instance().isCleared(std::move(id)); },
-        fetchStoredLogo,
+        [](const QString& id) {
+            const auto& ask = installedSource().isCleared;
+            return ask ? ask(id) : false;
+        },
+        [](const QString& id) -> std::optional<QByteArray> {
+            const auto& ask = installedSource().logoBytes;
+            if (!ask)
+                return std::nullopt;
+            return ask(id);
+        },
+        [](QString id) {
+            const auto& ask = installedSource().isClearedStored;
+            return ask ? ask(std::move(id)) : notClearedStored(std::move(id));
+        },
+        [](QString id) {
+            const auto& ask = installedSource().fetchLogo;
+            return ask ? ask(std::move(id)) : noStoredLogo(std::move(id));
+        },
     };
 }
 
@@ -56,6 +69,11 @@ ReportLogoCache& ReportLogoCache::instance()
 {
     static ReportLogoCache cache;
     return cache;
+}
+
+void ReportLogoCache::installLogoSource(Sources sources)
+{
+    installedSource() = std::move(sources);
 }
 
 ReportLogoCache::ReportLogoCache(Sources sources) : m_sources(std::move(sources))

@@ -13,8 +13,8 @@ namespace tv {
 
 class ReportLogoCache {
 public:
-    // Where the active business and its logo come from; the business service and the logo
-    // storage unless a test gives others.
+    // Where the active business and its logo come from; the business service and the installed
+    // logo source unless a test gives others.
     struct Sources {
         std::function<QCoro::Task<QString>()> activeBusinessId;
         std::function<bool(const QString&)> isCleared;
@@ -30,6 +30,11 @@ public:
 
     static ReportLogoCache& instance();
     explicit ReportLogoCache(Sources sources = {});
+
+    // The keeper of the logos calls this while the program loads, so reports ask it without
+    // knowing it; its empty members, and everything before it installs, read as no logo. Every
+    // cache asks the source installed at the time of the question.
+    static void installLogoSource(Sources sources);
 
     // Given bytes win and are kept. Otherwise the active business's logo: nothing when it was
     // cleared or has none; the cached logo when the business id does not come within the limit.

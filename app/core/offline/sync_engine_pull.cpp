@@ -34,7 +34,7 @@ QCoro::Task<> SyncEngine::pullAll(QString businessId, bool force)
     m_lastPullAt.insert(businessId, now);
     debugLine(QStringLiteral("⬇️ Pulling remote changes for business: ") + businessId);
     database().connection();
-    // The mirror's documents first: the product step below reads its product meta.
+    // The mirror's documents first: a table's pull step below may read them.
     try {
         co_await m_context.service<RetailCloudMirror>().pullAllDomains(businessId);
         ensureAlive(self);

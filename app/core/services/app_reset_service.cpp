@@ -1,6 +1,5 @@
 #include "app_reset_service.h"
 
-#include "business_logo_storage.h"
 #include "business_service.h"
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
@@ -64,6 +63,11 @@ void AppResetService::registerSessionCache(QString name, std::function<void()> c
     m_caches.append({std::move(name), std::move(clear)});
 }
 
+void AppResetService::registerAccountCache(QString name, std::function<void()> clear)
+{
+    m_accountCaches.append({std::move(name), std::move(clear)});
+}
+
 void AppResetService::invalidateDerived()
 {
     for (const auto& [name, invalidate] : m_derived)
@@ -122,7 +126,8 @@ void AppResetService::clearAllAppData()
     debugLine(QStringLiteral("Clearing all in-memory app data and offline database..."));
     try {
         startDetached(m_context.service<OfflineDatabase>().clearAllData());
-        m_context.service<BusinessLogoStorage>().clearMemoryCaches();
+        for (const auto& [name, clear] : m_accountCaches)
+            clear();
         m_context.service<EntityMediaService>().clearAllMemoryCaches();
         startDetached(m_context.service<BusinessService>().clearCache());
         try {

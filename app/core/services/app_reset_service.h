@@ -39,6 +39,9 @@ public:
     void registerDerived(QString name, std::function<void()> invalidate);
     // A per-business memory cache, emptied on every switch and wipe.
     void registerSessionCache(QString name, std::function<void()> clear);
+    // A memory cache of the account's (every business's logo, say), emptied when the account
+    // signs out; a switch between its businesses keeps it.
+    void registerAccountCache(QString name, std::function<void()> clear);
 
     // No screen shows rows of the previous business afterwards; the account's stores stay.
     void resetAllProvidersForBusinessSwitch();
@@ -62,6 +65,7 @@ private:
     QList<Registered> m_stores;
     QList<std::pair<QString, std::function<void()>>> m_derived;
     QList<std::pair<QString, std::function<void()>>> m_caches;
+    QList<std::pair<QString, std::function<void()>>> m_accountCaches;
     bool m_followsPulls = false;
 };
 

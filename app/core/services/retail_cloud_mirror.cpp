@@ -1,6 +1,7 @@
 #include "retail_cloud_mirror.h"
 
 #include "business_service.h"
+#include "mirror_domains.h"
 #include "retail_cloud_mirror_merge.h"
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
@@ -194,30 +195,20 @@ RetailCloudMirror& RetailCloudMirror::instance()
     return AppContext::current().service<RetailCloudMirror>();
 }
 
-const QStringList& RetailCloudMirror::knownDomains()
+QStringList RetailCloudMirror::knownDomains()
 {
-    static const QStringList names{
-        QStringLiteral("product_meta"), QStringLiteral("item_attributes"), QStringLiteral("pos_held_bills"),
-        QStringLiteral("pos_shifts"), QStringLiteral("pos_settings"), QStringLiteral("barcode_settings"),
-        QStringLiteral("staff_accounts"), QStringLiteral("staff_attendance"), QStringLiteral("staff_payments"),
-        QStringLiteral("entity_media"), QStringLiteral("cashier_allocations"), QStringLiteral("device_pins"),
-        QStringLiteral("printer_studio_settings"), QStringLiteral("invoice_cashier_meta"),
-        QStringLiteral("expense_accounts_full"), QStringLiteral("expense_entries_full"),
-        QStringLiteral("installments_full"), QStringLiteral("installment_payments_full"),
-        QStringLiteral("vouchers_full"), QStringLiteral("partnership_full"), QStringLiteral("invoices")};
-    return names;
+    return MirrorDomains::names();
 }
 
-const QStringList& RetailCloudMirror::refreshedDomains()
+QStringList RetailCloudMirror::refreshedDomains()
 {
-    static const QStringList names = knownDomains().mid(0, 9);
-    return names;
+    return MirrorDomains::refreshed();
 }
 
 bool RetailCloudMirror::isAcceptedDomain(const QString& domain)
 {
     static const QRegularExpression safe(QStringLiteral("^[a-z0-9_]{1,64}$"));
-    return safe.match(domain).hasMatch() && knownDomains().contains(domain);
+    return safe.match(domain).hasMatch() && MirrorDomains::has(domain);
 }
 
 QString RetailCloudMirror::storagePath(const QString& businessId, const QString& domain)
@@ -429,8 +420,8 @@ QCoro::Task<> RetailCloudMirror::handleBroadcast(QString businessId, QJsonObject
                QStringLiteral("ignored unknown domain name \"%1\"").arg(domain.left(80)));
         co_return;
     }
-    // Invoices have a table of their own; their notice carries no document to fetch.
-    if (domain == QLatin1String("invoices")) {
+    // A domain whose records have a table of their own: its notice carries no document to fetch.
+    if (MirrorDomains::isAnnouncedOnly(domain)) {
         emit changes(domain);
         co_return;
     }
@@ -697,47 +688,9 @@ QCoro::Task<> RetailCloudMirror::deleteListRecord(QString businessId, QString do
     co_await saveDomain(businessId, domain, toArray(records));
 }
 
-std::optional<QJsonObject> RetailCloudMirror::getCachedProductMeta(const QString& businessId, const QString& productId) const
+QJsonValue RetailCloudMirror::cachedValue(const QString& businessId, const QString& domain) const
 {
-    const QJsonValue all = m_memory.value(businessId).value(kProductMeta);
-    if (!all.isObject())
-        return std::nullopt;
-    const QJsonValue entry = all.toObject().value(productId);
-    if (!entry.isObject())
-        return std::nullopt;
-    return entry.toObject();
-}
-
-QJsonObject RetailCloudMirror::cachedProductMeta(const QString& businessId) const
-{
-    return m_memory.value(businessId).value(kProductMeta).toObject();
-}
-
-QCoro::Task<QJsonObject> RetailCloudMirror::getAllProductMeta(QString businessId, bool pullCloud)
-{
-    const QJsonValue value = co_await loadDomain(businessId, kProductMeta, pullCloud);
-    co_return value.toObject();
-}
-
-QCoro::Task<> RetailCloudMirror::saveProductMeta(QString businessId, QString productId, QJsonObject meta)
-{
-    if (businessId.isEmpty() || productId.isEmpty())
-        co_return;
-    QJsonObject all = co_await getAllProductMeta(businessId, false);
-    all.insert(productId, meta);
-    co_await saveDomain(businessId, kProductMeta, all);
-}
-
-QCoro::Task<> RetailCloudMirror::deleteProductMeta(QString businessId, QString productId)
-{
-    if (businessId.isEmpty() || productId.isEmpty())
-        co_return;
-    QJsonObject all = co_await getAllProductMeta(businessId, false);
-    const QJsonValue entry = all.value(productId);
-    if (entry.isUndefined() || entry.isNull())
-        co_return;
-    all.remove(productId);
-    co_await saveDomain(businessId, kProductMeta, all);
+    return m_memory.value(businessId).value(domain);
 }
 
 void RetailCloudMirror::clearMemoryCaches()

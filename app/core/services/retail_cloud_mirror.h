@@ -1,6 +1,7 @@
 #pragma once
 // Per-business JSON documents ("domains") shared between the devices of a business: settings and
-// small record lists that have no backend table of their own.
+// small record lists that have no backend table of their own. Which domains exist is registered
+// by their features (MirrorDomains); the mechanism here is the same for all of them.
 #include "core/backend/backend_result.h"
 
 #include <QCoro/QCoroTask>
@@ -55,12 +56,11 @@ public:
     static inline const QString kEvent = QStringLiteral("domain_updated");
     // Not a domain: on changes() it means every domain may have changed.
     static inline const QString kAll = QStringLiteral("all");
-    static inline const QString kProductMeta = QStringLiteral("product_meta");
 
     // Every domain the system writes or announces; a received name outside this list is ignored.
-    static const QStringList& knownDomains();
+    static QStringList knownDomains();
     // The domains of a full refresh, in their order.
-    static const QStringList& refreshedDomains();
+    static QStringList refreshedDomains();
     // A known domain whose name also fits a storage path and a preference key.
     static bool isAcceptedDomain(const QString& domain);
 
@@ -97,13 +97,9 @@ public:
     QCoro::Task<> upsertListRecord(QString businessId, QString domain, QString id, QJsonObject record);
     QCoro::Task<> deleteListRecord(QString businessId, QString domain, QString id);
 
-    // Extended product fields, a map product id → fields in the domain "product_meta".
-    std::optional<QJsonObject> getCachedProductMeta(const QString& businessId, const QString& productId) const;
-    // The business's whole cached meta (product id → fields), a cheap shared copy for a worker to read.
-    QJsonObject cachedProductMeta(const QString& businessId) const;
-    QCoro::Task<QJsonObject> getAllProductMeta(QString businessId, bool pullCloud = false);
-    QCoro::Task<> saveProductMeta(QString businessId, QString productId, QJsonObject meta);
-    QCoro::Task<> deleteProductMeta(QString businessId, QString productId);
+    // The domain's value as this device holds it in memory, or null; never loads. A cheap shared
+    // copy, for a worker to read.
+    QJsonValue cachedValue(const QString& businessId, const QString& domain) const;
 
     // Forgets the memory copies and leaves the channel; the preference copies stay.
     void clearMemoryCaches();

@@ -2,8 +2,6 @@
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_queue.h"
-#include "core/services/product_image_storage.h"
-#include "core/services/retail_cloud_mirror.h"
 #include "core/utils/notice_log.h"
 #include "support/test_app.h"
 
@@ -121,38 +119,6 @@ TEST_F(OfflineRepositoryTest, PullsNeverOverwritePendingRows)
     EXPECT_TRUE(test::run(repo().getById("customers", "new")).has_value()) << "an unpushed row stays";
     EXPECT_EQ(test::run(repo().getById("customers", "c2"))->value("name"), "Khalid") << "an unknown backend column does not fail the batch";
     EXPECT_EQ(status("customers", "c2"), "synced");
-}
-
-TEST_F(OfflineRepositoryTest, PulledProductsKeepTheirKnownPictureOfTheirOwnBusiness)
-{
-    auto& images = ProductImageStorage::instance();
-    test::run(images.saveImage("b1", "p1", "https://img/p1.jpg"));
-    test::run(images.saveImage("b2", "p3", "https://img/other-shop.jpg"));
-    test::run(repo().bulkUpsertFromRemote("products", {QVariantMap{{"id", "p1"}, {"business_id", "b1"}, {"name", "Chai"}, {"image_url", "  "}},
-                                                        QVariantMap{{"id", "p2"}, {"business_id", "b1"}, {"name", "Doodh"}, {"image_url", " https://img/p2.jpg "}},
-                                                        QVariantMap{{"id", "p3"}, {"business_id", "b1"}, {"name", "Cheeni"}}}));
-    EXPECT_EQ(test::run(repo().getById("products", "p1"))->value("image_url"), "https://img/p1.jpg");
-    EXPECT_TRUE(test::run(repo().getById("products", "p3"))->value("image_url").isNull()) << "another business's picture stays out";
-    test::settle();
-    EXPECT_EQ(images.getImage("b1", "p2"), "https://img/p2.jpg");
-    EXPECT_FALSE(images.getImage("b2", "p2"));
-}
-
-// The mirror's meta of the pulled business fills what a backend row leaves empty, and never
-// what it holds.
-TEST_F(OfflineRepositoryTest, PulledProductsTakeTheMetaOnlyWhereTheRowIsEmpty)
-{
-    test::run(RetailCloudMirror::instance().saveProductMeta("b1", "p1", QJsonObject{{"brand_name", "Tapal"}, {"rack_location", "A-3"}}));
-    test::run(RetailCloudMirror::instance().saveProductMeta("b1", "p2", QJsonObject{{"brand_name", "Nestle"}}));
-    test::run(repo().bulkUpsertFromRemote("products", {QVariantMap{{"id", "p1"}, {"business_id", "b1"}, {"name", "Chai"}, {"brand_name", QVariant()}},
-                                                        QVariantMap{{"id", "p2"}, {"business_id", "b1"}, {"name", "Doodh"}, {"brand_name", "Olpers"}},
-                                                        QVariantMap{{"id", "p3"}, {"business_id", "b1"}, {"name", "Cheeni"}}},
-                                          "b1"));
-    const auto chai = test::run(repo().getById("products", "p1"));
-    EXPECT_EQ(chai->value("brand_name"), "Tapal");
-    EXPECT_EQ(chai->value("rack_location"), "A-3");
-    EXPECT_EQ(test::run(repo().getById("products", "p2"))->value("brand_name"), "Olpers") << "the row's own value wins";
-    EXPECT_TRUE(test::run(repo().getById("products", "p3"))->value("brand_name").isNull());
 }
 
 } // namespace

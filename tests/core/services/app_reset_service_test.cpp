@@ -90,6 +90,36 @@ TEST_F(AppResetServiceTest, EachResetReachesItsStoresOnce)
     }
 }
 
+// An account's caches outlive a switch between its businesses and empty once on a sign-out;
+// a business's caches empty on every reset.
+TEST_F(AppResetServiceTest, AccountCachesEmptyOnlyWhenTheAccountSignsOut)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> reset;
+        int account, session;
+    };
+    const Case cases[] = {
+        {"business switch", [] { AppResetService::instance().resetAllProvidersForBusinessSwitch(); }, 0, 1},
+        {"reload", [] { test::run(AppResetService::instance().reloadAllAppData()); }, 0, 1},
+        {"sign-out", [] { AppResetService::instance().clearAllAppData(); }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartApp();
+        int account = 0;
+        int session = 0;
+        auto& reset = AppResetService::instance();
+        reset.registerAccountCache("logos", [&] { ++account; });
+        reset.registerSessionCache("vouchers", [&] { ++session; });
+
+        c.reset();
+        test::settle();
+        EXPECT_EQ(account, c.account);
+        EXPECT_EQ(session, c.session);
+    }
+}
+
 TEST_F(AppResetServiceTest, WipeLeavesExactlyWhatTheDeviceKeeps)
 {
     auto& c = OfflineDatabase::instance().connection();

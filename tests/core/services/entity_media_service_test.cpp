@@ -1,9 +1,8 @@
-// Picture keys, the shrinking ladder, the device copies and their eviction, data URIs, the refusal
-// of foreign paths and addresses, and the business logo's local places and cleared mark. The
-// backend is not configured here, so every cloud step fails and the inline forms are used.
+// Picture keys, the shrinking ladder, the device copies and their eviction, data URIs and the
+// refusal of foreign paths and addresses. The backend is not configured here, so every cloud step
+// fails and the inline forms are used.
 #include "core/offline/connectivity_service.h"
 #include "core/services/attachment_storage.h"
-#include "core/services/business_logo_storage.h"
 #include "core/services/entity_media_service.h"
 #include "core/services/preferences.h"
 #include "support/fake_clock.h"
@@ -250,43 +249,6 @@ TEST_F(MediaTest, DeviceCopiesEvictOldestFirstAndKeepPinned)
     EXPECT_TRUE(prefs().contains("tv_m_b64_" + hashes.last()));
     EXPECT_TRUE(prefs().contains("tv_m_pin_business_logos:b1"));
     EXPECT_FALSE(prefs().contains("tv_m_pin_products:p0"));
-}
-
-TEST_F(MediaTest, LogoPlacesAndTheClearedMark)
-{
-    auto& logos = BusinessLogoStorage::instance();
-    const QString uri = media_paths::dataUri("image/jpeg", encode(flat(10, 10), "JPEG"));
-    test::run(logos.cacheLogoLocally("biz1", " " + uri + " "));
-    EXPECT_EQ(logos.getLogo("biz1"), uri);
-    EXPECT_EQ(prefs().getString("biz_logo_biz1"), uri);
-    EXPECT_TRUE(logos.getLogoBytesSync("biz1").has_value());
-
-    prefs().setValue("biz_logo_cleared_biz2", false);
-    prefs().setValue("biz_logo_biz2", "data:image/png;base64,AA==");
-    prefs().setValue("active_business_logo_cached", "x");
-    test::run(logos.clearLogo("biz1"));
-    EXPECT_TRUE(logos.isClearedSync("biz1"));
-    EXPECT_FALSE(logos.getLogo("biz1"));
-    EXPECT_FALSE(prefs().contains("biz_logo_biz1"));
-    EXPECT_EQ(prefs().getBool("biz_logo_cleared_biz1"), true);
-    EXPECT_FALSE(prefs().contains("active_business_logo_cached"));
-
-    // The next start reads the marks back; a false mark is not a mark.
-    restartApp();
-    auto& again = BusinessLogoStorage::instance();
-    test::run(again.init());
-    EXPECT_TRUE(again.isClearedSync("biz1"));
-    EXPECT_FALSE(again.isClearedSync("biz2"));
-    EXPECT_EQ(again.getLogo("biz2"), "data:image/png;base64,AA==");
-    EXPECT_TRUE(test::run(again.isCleared("biz1")));
-    test::run(again.syncWithCloud("biz1"));
-    EXPECT_FALSE(again.getLogo("biz1"));
-
-    // A new logo lifts the mark.
-    test::run(again.cacheLogoLocally("biz1", uri));
-    EXPECT_FALSE(again.isClearedSync("biz1"));
-    EXPECT_FALSE(prefs().contains("biz_logo_cleared_biz1"));
-    EXPECT_EQ(again.getLogo("biz1"), uri);
 }
 
 TEST_F(MediaTest, AttachmentsFallBackToDataUrisAndRefuseLargePdfs)

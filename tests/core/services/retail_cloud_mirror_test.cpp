@@ -6,6 +6,7 @@
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
 #include "support/fake_clock.h"
+#include "support/fake_mirror_transport.h"
 #include "support/test_app.h"
 
 #include <QtCore/QJsonDocument>
@@ -16,60 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kShop = QStringLiteral("7b0c2f5e-0d7a-4d43-9a53-1f7f2b0a9c11");
-
-// The backend as the devices share it: objects by path, and what went over the channel.
-struct FakeCloud {
-    QHash<QString, QByteArray> objects;
-    QStringList calls; // "upload <path>" / "download <path>", in order
-    bool online = true;
-    bool failUploads = false;
-    test::Gate* downloadGate = nullptr;
-    QString subscribed;
-    RetailCloudMirror::Transport::DomainHandler handler;
-    QList<QJsonObject> sent;
-
-    int count(const QString& prefix) const
-    {
-        return int(std::count_if(calls.begin(), calls.end(), [&](const QString& c) { return c.startsWith(prefix); }));
-    }
-};
-
-class FakeTransport final : public RetailCloudMirror::Transport {
-public:
-    explicit FakeTransport(FakeCloud& cloud) : m_cloud(cloud) {}
-    bool isOnline() const override { return m_cloud.online; }
-    QCoro::Task<BackendResult<QByteArray>> download(QString path) override
-    {
-        m_cloud.calls << "download " + path;
-        if (m_cloud.downloadGate)
-            co_await m_cloud.downloadGate->wait();
-        if (!m_cloud.objects.contains(path))
-            co_return BackendResult<QByteArray>::failure(BackendError::fromResponse(404, "Object not found"));
-        co_return BackendResult<QByteArray>::success(m_cloud.objects.value(path));
-    }
-    QCoro::Task<BackendResult<QString>> upload(QString path, QByteArray document) override
-    {
-        m_cloud.calls << "upload " + path;
-        if (m_cloud.failUploads)
-            co_return BackendResult<QString>::failure(BackendError::network("connection refused"));
-        m_cloud.objects.insert(path, document);
-        co_return BackendResult<QString>::success("attachments/" + path);
-    }
-    void subscribe(QString channel, DomainHandler onDomainUpdated) override
-    {
-        m_cloud.subscribed = channel;
-        m_cloud.handler = std::move(onDomainUpdated);
-    }
-    void unsubscribe(QString) override { m_cloud.subscribed.clear(); }
-    bool send(QString, QJsonObject payload) override
-    {
-        m_cloud.sent << payload;
-        return true;
-    }
-
-private:
-    FakeCloud& m_cloud;
-};
 
 QJsonValue parse(const QByteArray& text)
 {
@@ -88,7 +35,7 @@ protected:
     // (Re)binds the mirror of the current context to the shared fake backend.
     void attach()
     {
-        mirror().setTransport(std::make_unique<FakeTransport>(cloud));
+        mirror().setTransport(std::make_unique<test::FakeMirrorTransport>(cloud));
         seen.clear();
         QObject::connect(&mirror(), &RetailCloudMirror::changes, [this](const QString& d) { seen << d; });
     }
@@ -112,7 +59,7 @@ protected:
     }
 
     test::FakeClock clock;
-    FakeCloud cloud;
+    test::FakeMirrorCloud cloud;
     QStringList seen;
 };
 
@@ -259,7 +206,7 @@ TEST_F(RetailCloudMirrorTest, APullResumedUnderAnotherCurrentContextKeepsToItsOw
     auto counterB = std::make_unique<AppContext>(home() + "/counter-b");
     // Counter A's mirror is first asked for while counter B is the current context.
     RetailCloudMirror& mirrorOfA = counterA->service<RetailCloudMirror>();
-    mirrorOfA.setTransport(std::make_unique<FakeTransport>(cloud));
+    mirrorOfA.setTransport(std::make_unique<test::FakeMirrorTransport>(cloud));
     test::Gate gate;
     cloud.downloadGate = &gate;
 
@@ -395,20 +342,6 @@ TEST_F(RetailCloudMirrorTest, ReadsFallBackToThePreferenceCopy)
     }
     EXPECT_TRUE(cloud.calls.isEmpty());
     EXPECT_TRUE(test::run(mirror().loadDomain(QString(), "item_attributes")).isNull());
-}
-
-TEST_F(RetailCloudMirrorTest, ProductMetaIsKeptPerProduct)
-{
-    test::run(mirror().saveProductMeta(kShop, "p1", {{"brand", "Shan"}}));
-    test::run(mirror().saveProductMeta(kShop, "p2", {{"brand", "National"}}));
-    EXPECT_EQ(mirror().getCachedProductMeta(kShop, "p1"), (QJsonObject{{"brand", "Shan"}}));
-    EXPECT_FALSE(mirror().getCachedProductMeta(kShop, "p9").has_value());
-
-    test::run(mirror().deleteProductMeta(kShop, "p9"));
-    EXPECT_EQ(cloud.count("upload"), 2);
-    test::run(mirror().deleteProductMeta(kShop, "p1"));
-    EXPECT_EQ(test::run(mirror().getAllProductMeta(kShop)), (QJsonObject{{"p2", QJsonObject{{"brand", "National"}}}}));
-    EXPECT_EQ(cloud.count("upload"), 3);
 }
 
 } // namespace

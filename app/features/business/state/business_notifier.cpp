@@ -13,7 +13,6 @@
 #include "core/providers/provider_scope.h"
 #include "core/providers/signed_in_user_notifier.h"
 #include "core/services/app_reset_service.h"
-#include "core/services/business_logo_storage.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "core/services/entity_media_service.h"
@@ -22,6 +21,7 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
+#include "features/business/services/business_logo_storage.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

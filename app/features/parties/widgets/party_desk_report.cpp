@@ -1,7 +1,7 @@
 #include "party_desk_report.h"
 
 #include "core/app_context.h"
-#include "core/services/business_logo_storage.h"
+#include "features/business/services/business_logo_storage.h"
 #include "core/services/entity_media_service.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"

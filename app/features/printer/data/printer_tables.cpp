@@ -4,6 +4,21 @@
 
 namespace tv {
 
+void registerBarcodeLabelTables()
+{
+    TableSpec labels;
+    labels.name = QStringLiteral("barcode_settings");
+    labels.push = PushKind::upsert;
+    labels.pulled = true;
+    labels.pullOrderColumn = QStringLiteral("updated_at");
+    labels.pullAscending = false;
+    labels.flagColumns = {QStringLiteral("show_business_name"), QStringLiteral("show_item_name"), QStringLiteral("show_price"),
+                          QStringLiteral("show_wholesale_price"), QStringLiteral("show_item_code"), QStringLiteral("show_barcode_digits"),
+                          QStringLiteral("show_category"), QStringLiteral("show_brand"), QStringLiteral("show_unit"),
+                          QStringLiteral("show_rack")};
+    TableSpecs::add(labels);
+}
+
 void registerPrinterTables()
 {
     TableSpec settings;

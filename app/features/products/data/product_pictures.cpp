@@ -1,8 +1,8 @@
 #include "product_pictures.h"
 
 #include "core/app_context.h"
-#include "core/services/product_image_storage.h"
 #include "features/products/models/product_model.h"
+#include "features/products/services/product_image_storage.h"
 
 namespace tv::product_pictures {
 

@@ -1,10 +1,14 @@
 #include "product_tables.h"
 
+#include "product_meta_mirror.h"
 #include "product_stock_rows.h"
 
+#include "core/app_context.h"
 #include "core/offline/table_description.h"
+#include "core/services/retail_cloud_mirror.h"
 #include "core/utils/notice_log.h"
 #include "features/products/models/product_json_values.h"
+#include "features/products/services/product_image_storage.h"
 
 #include <QtCore/QJsonValue>
 
@@ -15,6 +19,65 @@ namespace tv {
 namespace {
 
 const QString kStock = QStringLiteral("stock_quantity");
+
+// Extended product fields the backend table lacks travel in the mirror's product meta; a product's
+// picture address known on this device survives a remote row without one. Pictures are looked up
+// in the business the row itself names, so no business's picture reaches another's product.
+QString rowBusiness(const QJsonObject& row, const QString& fallback)
+{
+    const QString own = row.value(QLatin1String("business_id")).toString();
+    return own.isEmpty() ? fallback : own;
+}
+
+TableSpec::RowAdjuster prepareProducts(AppContext& context, const QString& businessId, const QJsonArray&)
+{
+    // Shared copies of the caches, taken at once: a pull of 100,000 rows is adjusted on the
+    // database worker, and looking each row up here first held the window for a tenth of a second.
+    const QJsonObject meta = ProductMetaMirror::cachedProductMeta(context.service<RetailCloudMirror>(), businessId);
+    const QHash<QString, QHash<QString, QString>> pictures = context.service<ProductImageStorage>().allImages();
+    return [meta, pictures, businessId](QJsonObject& row) {
+        const QString id = row.value(QLatin1String("id")).toString();
+        if (id.isEmpty())
+            return;
+        const QJsonObject mine = meta.value(id).toObject();
+        for (auto it = mine.begin(); it != mine.end(); ++it) {
+            const QJsonValue remote = row.value(it.key());
+            if ((remote.isUndefined() || remote.isNull()) && !it.value().isNull())
+                row.insert(it.key(), it.value());
+        }
+        const QJsonValue url = row.value(QLatin1String("image_url"));
+        if (url.isNull() || url.isUndefined() || url.toString().trimmed().isEmpty()) {
+            const QString known = pictures.value(rowBusiness(row, businessId)).value(id);
+            if (!known.isEmpty())
+                row.insert(QStringLiteral("image_url"), known);
+        }
+    };
+}
+
+// The pictures named by pulled rows, remembered on this device. The rows are read where the
+// merge runs; only the addresses found reach the GUI thread.
+TableSpec::AfterPullStep rememberPulledPictures(SqliteConnection&, const QString& businessId, const QJsonArray& rows)
+{
+    QHash<QString, QHash<QString, QString>> byBusiness;
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        // Most rows have no picture: their other fields are not looked up.
+        const QJsonValue url = row.value(QLatin1String("image_url"));
+        const QString text = url.isString() ? url.toString().trimmed() : QString();
+        if (text.isEmpty())
+            continue;
+        const QString id = row.value(QLatin1String("id")).toString();
+        if (!id.isEmpty())
+            byBusiness[rowBusiness(row, businessId)].insert(id, text);
+    }
+    if (byBusiness.isEmpty())
+        return {};
+    return [byBusiness = std::move(byBusiness)](AppContext& context) {
+        auto& images = context.service<ProductImageStorage>();
+        for (auto it = byBusiness.cbegin(); it != byBusiness.cend(); ++it)
+            images.rememberImages(it.key(), it.value());
+    };
+}
 
 // The backend's figure, per business, of each product among the rows that has unsent stock to
 // settle (a row without a business is the pulled business's).
@@ -41,22 +104,25 @@ QHash<QString, QHash<QString, double>> stockToSettle(const QString& fallbackBusi
 
 void registerProductTables()
 {
-    TableSpec products = TableSpecs::of(QStringLiteral("products"));
+    TableSpec products;
     products.name = QStringLiteral("products");
+    products.push = PushKind::upsert;
+    products.flagColumns = {QStringLiteral("is_active")};
+    products.pulled = true;
+    products.pullOrderColumn = QStringLiteral("name");
+    products.pullAscending = true;
+    products.merge = MergeRule::keepLocalFields;
+    products.preparePull = prepareProducts;
     // Stock changes travel as movements; a product's figure goes to the backend only with its
     // first insert, so two counters selling the same item add up instead of overwriting.
-    const auto clean = products.cleanPayload;
-    products.cleanPayload = [clean](QJsonObject& payload, PayloadPurpose purpose) {
-        if (clean)
-            clean(payload, purpose);
+    products.cleanPayload = [](QJsonObject& payload, PayloadPurpose purpose) {
         if (purpose == PayloadPurpose::update)
             payload.remove(kStock);
     };
     // Settled inside the merge's transaction: no sale booked meanwhile can fall between reading
     // what is unsent and writing the figures.
-    const auto after = products.afterMerge;
-    products.afterMerge = [after](SqliteConnection& c, const QString& businessId, const QJsonArray& rows) {
-        TableSpec::AfterPullStep then = after ? after(c, businessId, rows) : TableSpec::AfterPullStep();
+    products.afterMerge = [](SqliteConnection& c, const QString& businessId, const QJsonArray& rows) {
+        TableSpec::AfterPullStep then = rememberPulledPictures(c, businessId, rows);
         try {
             // Most pulls find nothing unsent, and then the rows are not read at all.
             QHash<QString, product_stock_rows::UnsentStock> unsent;
@@ -74,6 +140,28 @@ void registerProductTables()
         return then;
     };
     TableSpecs::add(products);
+}
+
+void registerItemAttributeTables()
+{
+    TableSpec attributes;
+    attributes.name = QStringLiteral("item_attributes");
+    attributes.push = PushKind::upsert;
+    attributes.flagColumns = {QStringLiteral("is_active")};
+    attributes.pulled = true;
+    attributes.pullOrderColumn = QStringLiteral("name");
+    attributes.pullAscending = false;
+    TableSpecs::add(attributes);
+}
+
+void registerStockMovementTables()
+{
+    TableSpec movements;
+    movements.name = QStringLiteral("stock_movements");
+    movements.push = PushKind::upsert;
+    movements.pulled = true;
+    movements.merge = MergeRule::keepLocalFields;
+    TableSpecs::add(movements);
 }
 
 } // namespace tv

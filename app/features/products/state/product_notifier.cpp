@@ -19,6 +19,7 @@
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/release_on_pool.h"
+#include "features/products/data/product_meta_mirror.h"
 #include "features/products/data/product_pictures.h"
 #include "features/products/data/product_rows.h"
 
@@ -41,7 +42,7 @@ ProductNotifier::ProductNotifier(AppContext& context, QObject* parent)
         publish(cache().copies());
     startDetached(loadProducts());
     connect(&m_context.service<RetailCloudMirror>(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
-        if (domain == RetailCloudMirror::kProductMeta || domain == RetailCloudMirror::kAll)
+        if (domain == ProductMetaMirror::kDomain || domain == RetailCloudMirror::kAll)
             startDetached(loadProducts());
     });
 }
@@ -155,7 +156,7 @@ QCoro::Task<> ProductNotifier::loadProducts()
             }(m_context, business));
         QJsonObject meta;
         if (!business.isEmpty())
-            meta = co_await m_context.service<RetailCloudMirror>().getAllProductMeta(business, false);
+            meta = co_await ProductMetaMirror::getAllProductMeta(m_context.service<RetailCloudMirror>(), business, false);
         alive.check();
         if (!self)
             co_return;
@@ -195,7 +196,7 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
     try {
         auto& mirror = m_context.service<RetailCloudMirror>();
         // The meta comes down while the rows do.
-        QCoro::Task<QJsonObject> metaPull = mirror.getAllProductMeta(business, true);
+        QCoro::Task<QJsonObject> metaPull = ProductMetaMirror::getAllProductMeta(mirror, business, true);
         BackendQuery query = m_context.service<BackendClient>().from(kTable);
         query.select().eq(QStringLiteral("business_id"), business).order(QStringLiteral("name"), true).timeout(kRemoteLimit);
         QCoro::Task<BackendResult<QJsonArray>> request = query.execute();

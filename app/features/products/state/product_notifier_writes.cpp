@@ -15,6 +15,7 @@
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
+#include "features/products/data/product_meta_mirror.h"
 #include "features/products/data/product_pictures.h"
 #include "features/products/data/product_stock_rows.h"
 
@@ -102,7 +103,7 @@ QCoro::Task<bool> ProductNotifier::addProduct(ProductModel p)
             throw std::runtime_error("the product was not stored on this PC");
         }
         const QJsonObject meta = p.toExtendedMetaJson();
-        co_await m_context.service<RetailCloudMirror>().saveProductMeta(business, p.id, meta);
+        co_await ProductMetaMirror::saveProductMeta(m_context.service<RetailCloudMirror>(), business, p.id, meta);
         const QString url = p.imageUrl.value_or(QString()).trimmed();
         if (!url.isEmpty())
             co_await product_pictures::remember(m_context, business, p.id, url);
@@ -151,7 +152,7 @@ QCoro::Task<bool> ProductNotifier::updateProduct(QString productId, ProductEdit 
         }
         const QString business = stored->businessId;
         const QJsonObject meta = updated.toExtendedMetaJson();
-        co_await m_context.service<RetailCloudMirror>().saveProductMeta(business, productId, meta);
+        co_await ProductMetaMirror::saveProductMeta(m_context.service<RetailCloudMirror>(), business, productId, meta);
         const QString url = updated.imageUrl.value_or(QString()).trimmed();
         if (clearImage)
             co_await product_pictures::forget(m_context, business, productId);
@@ -201,7 +202,7 @@ QCoro::Task<bool> ProductNotifier::deleteProduct(QString productId)
             m_recycleBin(deletedCopyOf(*found));
         co_await product_pictures::forget(m_context, business, productId);
         if (found)
-            co_await m_context.service<RetailCloudMirror>().deleteProductMeta(business, productId);
+            co_await ProductMetaMirror::deleteProductMeta(m_context.service<RetailCloudMirror>(), business, productId);
         if (self) {
             cache().removeAll(productId);
             QList<ProductModel> list = state().list();
@@ -237,7 +238,7 @@ QCoro::Task<int> ProductNotifier::bulkUpdateProducts(QList<ProductModel> records
                 throw std::runtime_error("not stored on this PC");
             latest.insert(after.id, after);
             const QJsonObject meta = after.toExtendedMetaJson();
-            co_await m_context.service<RetailCloudMirror>().saveProductMeta(after.businessId, after.id, meta);
+            co_await ProductMetaMirror::saveProductMeta(m_context.service<RetailCloudMirror>(), after.businessId, after.id, meta);
             if (!before || before->stockQuantity != after.stockQuantity) {
                 // Compared with an earlier version the change is a movement; without one (a product
                 // the list does not hold) the figure is only this counter's.

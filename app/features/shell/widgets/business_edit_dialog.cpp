@@ -1,10 +1,10 @@
 #include "business_edit_dialog.h"
 
-#include "core/services/business_logo_storage.h"
 #include "core/services/entity_media_service.h"
 #include "core/utils/async.h"
 #include "core/widgets/entity_avatar.h"
 #include "core/widgets/labeled_field.h"
+#include "features/business/services/business_logo_storage.h"
 #include "features/business/state/business_notifier.h"
 
 #include <QtCore/QPointer>

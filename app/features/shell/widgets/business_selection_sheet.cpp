@@ -3,7 +3,6 @@
 #include "business_edit_dialog.h"
 #include "core/providers/signed_in_user_notifier.h"
 #include "core/routing/router_provider.h"
-#include "core/services/business_logo_storage.h"
 #include "core/services/entity_media_service.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/async.h"
@@ -11,6 +10,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/entity_avatar.h"
 #include "core/widgets/spinner.h"
+#include "features/business/services/business_logo_storage.h"
 #include "features/business/state/business_notifier.h"
 
 #include <QCoro/QCoroSignal>

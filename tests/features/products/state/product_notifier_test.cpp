@@ -10,6 +10,7 @@
 #include "core/services/device_session_service.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/notice_log.h"
+#include "features/products/data/product_meta_mirror.h"
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
@@ -217,7 +218,7 @@ TEST_F(ProductStoreTest, AddEditAndDeleteOutcomes)
     EXPECT_EQ(added.unitConversionRatio, 1);
     EXPECT_EQ(BusinessService::isValidUuid(added.id), true);
     EXPECT_EQ(scalar("SELECT low_stock_threshold || '|' || unit_conversion_ratio FROM products WHERE id = '" + added.id + "'"), "5.0|1.0");
-    EXPECT_EQ(test::run(RetailCloudMirror::instance().getAllProductMeta(added.businessId)).value(added.id).toObject().value("item_type").toString(),
+    EXPECT_EQ(test::run(ProductMetaMirror::getAllProductMeta(RetailCloudMirror::instance(), added.businessId)).value(added.id).toObject().value("item_type").toString(),
               "standard") << "its meta travels in the mirror";
 
     ProductEdit edit;
@@ -295,7 +296,7 @@ TEST_F(ProductStoreTest, LoadsMergeTheMetaAndThisDevicesWrites)
     const QString business = store().productById(id)->businessId;
     // Another device's row without the extended fields, and the mirror's meta that completes it.
     db().run("UPDATE products SET item_type = 'standard', brand_name = NULL WHERE id = ?", {id});
-    test::run(RetailCloudMirror::instance().saveProductMeta(business, id, QJsonObject{{"item_type", "imei"}, {"brand_name", "Nokia"}}));
+    test::run(ProductMetaMirror::saveProductMeta(RetailCloudMirror::instance(), business, id, QJsonObject{{"item_type", "imei"}, {"brand_name", "Nokia"}}));
     store().resetState();
     EXPECT_TRUE(store().state().list().isEmpty());
     test::run(store().loadProducts());
@@ -317,7 +318,7 @@ TEST_F(ProductStoreTest, LoadsMergeTheMetaAndThisDevicesWrites)
     emit RetailCloudMirror::instance().changes("printer_studio_settings");
     test::settle();
     EXPECT_EQ(store().productById(id)->stockQuantity, 7);
-    emit RetailCloudMirror::instance().changes(RetailCloudMirror::kProductMeta);
+    emit RetailCloudMirror::instance().changes(ProductMetaMirror::kDomain);
     EXPECT_TRUE(test::waitUntil([&] { return store().productById(id)->stockQuantity == 9; }));
 
     ProductModel other;

@@ -4,7 +4,9 @@
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_storage.h"
 #include "core/offline/connectivity_service.h"
+#include "core/documents/report_logo_cache.h"
 #include "core/offline/offline_repository.h"
+#include "core/services/app_reset_service.h"
 #include "core/services/entity_media_service.h"
 #include "core/services/preferences.h"
 #include "core/utils/async.h"
@@ -51,11 +53,43 @@ QCoro::Task<> resolveLogoBytes(QString url, QString key)
     co_await EntityMediaService::instance().resolveBytes(url, key);
 }
 
+QCoro::Task<std::optional<QByteArray>> fetchStoredLogo(QString businessId)
+{
+    auto& storage = BusinessLogoStorage::instance();
+    auto& media = EntityMediaService::instance();
+    std::optional<QString> source = storage.getLogo(businessId);
+    if (!source || source->isEmpty())
+        source = co_await media.getSavedEntityUrl(MediaKind::businessLogo, businessId);
+    if (!source || source->isEmpty())
+        source = storage.ownerFallbackUrl();
+    if (!source || source->isEmpty())
+        co_return std::nullopt;
+    const QString key = EntityMediaService::entityKey(MediaKind::businessLogo, businessId);
+    co_return co_await media.resolveBytes(*source, key);
+}
+
+// The reports draw the logos kept here; installed while the program loads, before any report.
+[[maybe_unused]] const bool kReportLogoSourceInstalled = (ReportLogoCache::installLogoSource({
+    .isCleared = [](const QString& id) { return BusinessLogoStorage::instance().isClearedSync(id); },
+    .logoBytes = [](const QString& id) { return BusinessLogoStorage::instance().getLogoBytesSync(id); },
+    .isClearedStored = [](QString id) { return BusinessLogoStorage::instance().isCleared(std::move(id)); },
+    .fetchLogo = fetchStoredLogo,
+}), true);
+
 } // namespace
 
 BusinessLogoStorage& BusinessLogoStorage::instance()
 {
     return AppContext::current().service<BusinessLogoStorage>();
+}
+
+BusinessLogoStorage::BusinessLogoStorage(AppContext& context)
+{
+    const std::weak_ptr<const void> alive = m_alive;
+    context.service<AppResetService>().registerAccountCache(QStringLiteral("business logos"), [this, alive] {
+        if (!alive.expired())
+            clearMemoryCaches();
+    });
 }
 
 QString BusinessLogoStorage::documentPath(const QString& businessId)

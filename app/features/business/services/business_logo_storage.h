@@ -8,13 +8,18 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 namespace tv {
 
+class AppContext;
+
 class BusinessLogoStorage {
 public:
     static BusinessLogoStorage& instance();
+    // Joins the context's sign-out: the account's logos leave memory with it.
+    explicit BusinessLogoStorage(AppContext& context);
 
     static inline const QString kLogoPrefix = QStringLiteral("biz_logo_");
     static inline const QString kClearedPrefix = QStringLiteral("biz_logo_cleared_");
@@ -56,6 +61,8 @@ private:
     bool m_loaded = false;
     std::optional<QString> m_activeBusinessId;
     std::optional<QString> m_ownerFallbackUrl;
+    // Expires with the storage, so a sign-out during the context's teardown finds nothing to clear.
+    std::shared_ptr<const void> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace tv

@@ -1,5 +1,5 @@
 // The picture addresses of products: per business in memory, preferences and cloud file.
-#include "core/services/product_image_storage.h"
+#include "features/products/services/product_image_storage.h"
 
 #include "core/app_context.h"
 #include "core/services/preferences.h"

@@ -1,0 +1,14 @@
+#include "printer_mirror_domains.h"
+
+#include "core/services/mirror_domains.h"
+
+namespace tv {
+
+void registerPrinterMirrorDomains()
+{
+    MirrorDomains::add({.name = QStringLiteral("pos_settings"), .refreshed = true});
+    MirrorDomains::add({.name = QStringLiteral("barcode_settings"), .refreshed = true});
+    MirrorDomains::add({.name = QStringLiteral("printer_studio_settings")});
+}
+
+} // namespace tv

@@ -1,0 +1,15 @@
+#include "product_mirror_domains.h"
+
+#include "product_meta_mirror.h"
+
+#include "core/services/mirror_domains.h"
+
+namespace tv {
+
+void registerProductMirrorDomains()
+{
+    MirrorDomains::add({.name = ProductMetaMirror::kDomain, .refreshed = true});
+    MirrorDomains::add({.name = QStringLiteral("item_attributes"), .refreshed = true});
+}
+
+} // namespace tv

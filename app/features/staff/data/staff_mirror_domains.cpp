@@ -1,0 +1,13 @@
+#include "staff_mirror_domains.h"
+
+#include "core/services/mirror_domains.h"
+
+namespace tv {
+
+void registerStaffMirrorDomains()
+{
+    for (const char* name : {"staff_accounts", "staff_attendance", "staff_payments"})
+        MirrorDomains::add({.name = QString::fromLatin1(name), .refreshed = true});
+}
+
+} // namespace tv

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tv {
+
+// The synced tables of the staff feature: the staff accounts of a business.
+void registerStaffTables();
+
+} // namespace tv

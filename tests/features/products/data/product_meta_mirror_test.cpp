@@ -1,0 +1,58 @@
+// The extended product fields, kept per product in the mirror's "product_meta" document,
+// against an in-memory object store.
+#include "features/products/data/product_meta_mirror.h"
+
+#include "core/services/mirror_domains.h"
+#include "core/services/retail_cloud_mirror.h"
+#include "support/fake_clock.h"
+#include "support/fake_mirror_transport.h"
+#include "support/test_app.h"
+
+namespace tv {
+namespace {
+
+const QString kShop = QStringLiteral("7b0c2f5e-0d7a-4d43-9a53-1f7f2b0a9c11");
+
+class ProductMetaMirrorTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        mirror().setTransport(std::make_unique<test::FakeMirrorTransport>(cloud));
+    }
+
+    RetailCloudMirror& mirror() { return RetailCloudMirror::instance(); }
+
+    test::FakeClock clock;
+    test::FakeMirrorCloud cloud;
+};
+
+TEST_F(ProductMetaMirrorTest, ProductMetaIsKeptPerProduct)
+{
+    test::run(ProductMetaMirror::saveProductMeta(mirror(), kShop, "p1", {{"brand", "Shan"}}));
+    test::run(ProductMetaMirror::saveProductMeta(mirror(), kShop, "p2", {{"brand", "National"}}));
+    EXPECT_EQ(ProductMetaMirror::getCachedProductMeta(mirror(), kShop, "p1"), (QJsonObject{{"brand", "Shan"}}));
+    EXPECT_FALSE(ProductMetaMirror::getCachedProductMeta(mirror(), kShop, "p9").has_value());
+
+    test::run(ProductMetaMirror::deleteProductMeta(mirror(), kShop, "p9"));
+    EXPECT_EQ(cloud.count("upload"), 2);
+    test::run(ProductMetaMirror::deleteProductMeta(mirror(), kShop, "p1"));
+    EXPECT_EQ(test::run(ProductMetaMirror::getAllProductMeta(mirror(), kShop)), (QJsonObject{{"p2", QJsonObject{{"brand", "National"}}}}));
+    EXPECT_EQ(cloud.count("upload"), 3);
+}
+
+// The meta travels in its own document, which a full refresh brings down first.
+TEST_F(ProductMetaMirrorTest, TheMetaIsItsOwnDomainAndARefreshTakesItFirst)
+{
+    EXPECT_TRUE(RetailCloudMirror::isAcceptedDomain(ProductMetaMirror::kDomain));
+    ASSERT_FALSE(MirrorDomains::refreshed().isEmpty());
+    EXPECT_EQ(MirrorDomains::refreshed().first(), ProductMetaMirror::kDomain);
+
+    test::run(ProductMetaMirror::saveProductMeta(mirror(), kShop, "p1", {{"brand", "Shan"}}));
+    EXPECT_EQ(cloud.count("upload " + RetailCloudMirror::storagePath(kShop, ProductMetaMirror::kDomain)), 1);
+    EXPECT_EQ(ProductMetaMirror::cachedProductMeta(mirror(), kShop), (QJsonObject{{"p1", QJsonObject{{"brand", "Shan"}}}}));
+    EXPECT_TRUE(ProductMetaMirror::cachedProductMeta(mirror(), "another-shop").isEmpty());
+}
+
+} // namespace
+} // namespace tv
