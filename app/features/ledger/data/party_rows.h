@@ -1,7 +1,6 @@
 #pragma once
-// The steps that the customer and supplier stores share: reading a party table local-first with
-// the backend's rows merged in, the photo a row lacks taken from the business's media map, the
-// photo of an add or an edit stored, and the opening balance written as the first ledger entry.
+// The steps that the customer and supplier stores share: the photo of an add or an edit stored,
+// and the opening balance written as the first ledger entry.
 #include "core/services/entity_media_service.h"
 #include "core/utils/money.h"
 #include "features/ledger/services/party_ledger.h"
@@ -23,22 +22,6 @@ public:
         QString plural;
         QString singular;
     };
-
-    // The business's rows not waiting for deletion, by name.
-    static QCoro::Task<QList<QJsonObject>> local(Table table, QString businessId);
-
-    struct Remote {
-        // The backend's rows with the photo fallback, when the backend answered.
-        std::optional<QList<QJsonObject>> remote;
-        // The local rows after the merge, with the same fallback, when there are any.
-        std::optional<QList<QJsonObject>> merged;
-    };
-    // Online only: the backend's rows, merged into the local table (rows with local changes
-    // waiting keep theirs); failures are logged and answered with what was reached.
-    static QCoro::Task<Remote> remote(Table table, QString businessId);
-
-    // A row without a photo takes the one the business's media map holds for it.
-    static QJsonObject withMirroredPhoto(QJsonObject row, MediaKind media, const QHash<QString, QString>& mediaMap);
 
     // The stored photo address of picked bytes (a data URI offline), or none.
     static QCoro::Task<std::optional<QString>> storePhoto(QString id, MediaKind media, QByteArray bytes, QString businessId,
