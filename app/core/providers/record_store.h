@@ -79,8 +79,8 @@ public:
             const QList<QVariantMap> local = co_await reading;
             if (guard.stale())
                 co_return;
-            if (!local.isEmpty())
-                publish(records(local));
+            if (const std::optional<QList<Record>> read = records(local); read && !read->isEmpty())
+                publish(*read);
             if (record_store_steps::backendReachable(m_context)) {
                 try {
                     QCoro::Task<bool> pulling = pullRemote(business);
@@ -92,8 +92,8 @@ public:
                         const QList<QVariantMap> merged = co_await rereading;
                         if (guard.stale())
                             co_return;
-                        if (!merged.isEmpty())
-                            publish(records(merged));
+                        if (const std::optional<QList<Record>> read = records(merged); read && !read->isEmpty())
+                            publish(*read);
                     }
                 } catch (...) {
                     notice(m_table.noun + QStringLiteral(" remote sync error (using local data): "), error_hooks::currentExceptionText());
@@ -128,7 +128,15 @@ protected:
             return Record::fromJson(QJsonObject::fromVariantMap(row), error);
     }
     // The backend's rows of the business merged into the local table; false when it did not answer.
-    virtual QCoro::Task<bool> pullRemote(QString business) { return record_store_steps::mergeRemote(m_context, m_table, business); }
+    virtual QCoro::Task<bool> pullRemote(QString business)
+    {
+        std::function<bool(const QList<QVariantMap>&)> accept;
+        if (m_table.unreadableSpoilsRead)
+            accept = [self = QPointer<QObject>(this), this](const QList<QVariantMap>& rows) {
+                return self && records(rows, QStringLiteral("backend")).has_value();
+            };
+        return record_store_steps::mergeRemote(m_context, m_table, std::move(business), std::move(accept));
+    }
 
     QCoro::Task<bool> addRecord(MakeRow make, AfterStored after = {})
     {
@@ -215,8 +223,11 @@ protected:
         co_return true;
     }
 
-    // afterRemoved: the feature's own step with the record as the list held it (a recycle-bin copy).
-    QCoro::Task<bool> removeRecord(QString id, std::function<void(const Record& removed)> afterRemoved = {})
+    // The feature's own step once the delete is stored, with the record as the list held it, if it
+    // did (a recycle-bin copy, the row of an older table); it may throw (logged).
+    using AfterRemoved = std::function<QCoro::Task<>(QString id, std::optional<Record> listed)>;
+
+    QCoro::Task<bool> removeRecord(QString id, AfterRemoved after = {})
     {
         if (!begin(StoreRight::remove))
             co_return false;
@@ -238,8 +249,14 @@ protected:
             list.removeIf([&](const Record& r) { return r.id == id; });
             publish(std::move(list));
         }
-        if (listed && afterRemoved)
-            afterRemoved(*listed);
+        if (after) {
+            try {
+                QCoro::Task<> following = after(id, listed);
+                co_await following;
+            } catch (...) {
+                record_store_steps::log(m_table, QStringLiteral("deleting"), error_hooks::currentExceptionText());
+            }
+        }
         co_return true;
     }
 
@@ -289,16 +306,21 @@ private:
         co_return r;
     }
 
-    QList<Record> records(const QList<QVariantMap>& rows) const
+    // None when one row spoils the read (see RecordTable::unreadableSpoilsRead).
+    std::optional<QList<Record>> records(const QList<QVariantMap>& rows, const QString& source = QStringLiteral("local")) const
     {
         QList<Record> out;
         out.reserve(rows.size());
         for (const QVariantMap& row : rows) {
             QString error;
-            if (std::optional<Record> r = readRow(row, &error))
+            if (std::optional<Record> r = readRow(row, &error)) {
                 out.append(std::move(*r));
-            else
+            } else if (m_table.unreadableSpoilsRead) {
+                notice(QStringLiteral("Unreadable ") + m_table.noun + QStringLiteral(" in the ") + source + QStringLiteral(" rows: "), error);
+                return std::nullopt;
+            } else {
                 notice(QStringLiteral("Skipped unreadable ") + m_table.noun + QStringLiteral(" row: "), error);
+            }
         }
         return out;
     }

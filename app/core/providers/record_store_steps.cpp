@@ -49,7 +49,7 @@ QCoro::Task<QList<QVariantMap>> localRows(AppContext& context, const RecordTable
     co_return out;
 }
 
-QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString business)
+QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString business, std::function<bool(const QList<QVariantMap>& rows)> accept)
 {
     const auto alive = context.aliveToken();
     auto query = context.service<BackendClient>().from(table.name);
@@ -66,6 +66,8 @@ QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString bu
     QList<QVariantMap> remote;
     for (const QJsonValue& v : answer.value.value_or(QJsonArray()))
         remote.append(v.toObject().toVariantMap());
+    if (accept && !accept(remote))
+        co_return false;
     if (!remote.isEmpty())
         co_await context.service<OfflineRepository>().bulkUpsertFromRemote(table.name, remote, business);
     co_return true;

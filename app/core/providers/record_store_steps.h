@@ -27,8 +27,10 @@ QCoro::Task<QList<QVariantMap>> localRows(AppContext& context, const RecordTable
 // Whether the backend is to be asked at all.
 bool backendReachable(AppContext& context);
 // The backend's rows of the business merged into the local table; rows still waiting to be pushed
-// keep their local state. false (logged) when the backend did not answer.
-QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString business);
+// keep their local state. false (logged) when the backend did not answer, or when accept (if
+// given) turned its rows down.
+QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString business,
+                              std::function<bool(const QList<QVariantMap>& rows)> accept = {});
 QCoro::Task<bool> insert(AppContext& context, const RecordTable& table, QString id, QVariantMap row);
 QCoro::Task<bool> update(AppContext& context, const RecordTable& table, QString id, QVariantMap changes);
 QCoro::Task<std::optional<QVariantMap>> stored(AppContext& context, const RecordTable& table, QString id);

@@ -17,6 +17,9 @@ struct RecordTable {
     bool ascending = true;
     // A new record shows first until the next load orders it; else last.
     bool newFirst = false;
+    // One unreadable row spoils the whole read it came in (none of it is shown, and backend rows
+    // with one are not merged); else such rows are left out and the rest shows.
+    bool unreadableSpoilsRead = false;
     QString addRefused{};
     QString editRefused{};
     QString removeRefused{};

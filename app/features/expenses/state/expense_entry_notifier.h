@@ -2,8 +2,7 @@
 // The expense entries of the active business: loaded local-first with the backend's rows merged
 // in, newest expense date first, and deleted with a copy in the recycle bin. Adding and editing
 // entries, the accounts and the cloud-mirror copy belong to the expense book's own screens.
-#include "core/providers/list_state.h"
-#include "core/providers/notifier.h"
+#include "core/providers/record_store.h"
 #include "features/expenses/models/expense_entry_model.h"
 
 #include <QCoro/QCoroTask>
@@ -12,28 +11,27 @@ namespace tv {
 
 class ProviderScope;
 
-class ExpenseEntryNotifier : public StateNotifier<ListState<ExpenseEntryModel>> {
+class ExpenseEntryNotifier : public RecordStore<ExpenseEntryModel> {
     Q_OBJECT
 public:
     static inline const QString kTable = QStringLiteral("expense_entries");
     // The older single-table form of expenses, which keeps a copy of every entry.
     static inline const QString kCopyTable = QStringLiteral("expenses");
 
+    static inline const QString kDeleteRefused = QStringLiteral("Permission denied: Delete not allowed.");
+    static inline const QString kNotSaved = QStringLiteral("The expense could not be deleted on this PC. Please try again.");
+
     // Starts a load without waiting for it.
     explicit ExpenseEntryNotifier(ProviderScope& scope, QObject* parent = nullptr);
 
-    // Never fails to its caller; always ends with a list, possibly empty.
-    QCoro::Task<> loadEntries();
+    // Never fails to its caller; always ends with a list, possibly empty. An unreadable row spoils
+    // only the read it came in: none of it is used.
+    QCoro::Task<> loadEntries() { return load(); }
     // false without a change when this device may not delete or the local delete failed. An id
     // that is not listed is still deleted locally and on the backend.
     QCoro::Task<bool> deleteEntry(QString id);
-    void resetState() { setState(ListState<ExpenseEntryModel>{}); }
 
 private:
-    // Unreadable rows spoil only the read they came in: none of it is used.
-    std::optional<QList<ExpenseEntryModel>> readAll(const QList<QJsonObject>& rows, const QString& source) const;
-    void publish(QList<ExpenseEntryModel> entries);
-
     ProviderScope& m_scope;
 };
 

@@ -76,10 +76,11 @@ QCoro::Task<bool> SupplierNotifier::editSupplier(Edit e)
 QCoro::Task<bool> SupplierNotifier::deleteSupplier(QString id)
 {
     // The recycle bin keeps a copy of what the list showed, once the delete is stored.
-    std::function<void(const SupplierModel&)> keepCopy = [this](const SupplierModel& s) {
-        if (m_recycleBin)
-            m_recycleBin({QStringLiteral("supplier"), QStringLiteral("party"), QStringLiteral("Supplier: ") + s.name,
-                          s.phoneNumber.isEmpty() ? QStringLiteral("Supplier Account") : QStringLiteral("Phone: ") + s.phoneNumber, s.toJson()});
+    AfterRemoved keepCopy = [this](QString, std::optional<SupplierModel> s) -> QCoro::Task<> {
+        if (s && m_recycleBin)
+            m_recycleBin({QStringLiteral("supplier"), QStringLiteral("party"), QStringLiteral("Supplier: ") + s->name,
+                          s->phoneNumber.isEmpty() ? QStringLiteral("Supplier Account") : QStringLiteral("Phone: ") + s->phoneNumber, s->toJson()});
+        co_return;
     };
     co_return co_await removeRecord(std::move(id), std::move(keepCopy));
 }
