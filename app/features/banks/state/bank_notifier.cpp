@@ -93,11 +93,11 @@ QCoro::Task<bool> BankNotifier::addBank(NewBank in)
 
 QCoro::Task<bool> BankNotifier::updateBank(Edit in)
 {
-    MakeChanges changes = [in](QString business, std::optional<BankAccountModel> listed) -> QCoro::Task<QVariantMap> {
+    MakeChanges changes = [&c = context(), in](QString business, std::optional<BankAccountModel> listed) -> QCoro::Task<QVariantMap> {
         // Named first: g++ 12 mishandles temporaries inside a co_await expression.
         const std::optional<QString> currentLogo = listed ? listed->logoUrl : std::nullopt;
         QCoro::Task<party_store_steps::EditedPhoto> editing =
-            party_store_steps::editedPhoto(in.id, MediaKind::bank, business, currentLogo, in.logoBytes, in.removeLogo);
+            party_store_steps::editedPhoto(c, in.id, MediaKind::bank, business, currentLogo, in.logoBytes, in.removeLogo);
         const party_store_steps::EditedPhoto logo = co_await editing;
         const QString name = in.bankName.trimmed();
         QVariantMap changed{{"bank_name", name},

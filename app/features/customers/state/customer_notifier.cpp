@@ -31,8 +31,8 @@ CustomerNotifier::CustomerNotifier(AppContext& context, PartyLedgerNotifier& led
 
 QCoro::Task<bool> CustomerNotifier::addCustomer(NewCustomer in)
 {
-    MakeRow make = [in](QString business) -> QCoro::Task<NewRow> {
-        QCoro::Task<party_store_steps::NewParty> preparing = party_store_steps::prepareNewParty(business, in.id, MediaKind::customer, in.photoBytes);
+    MakeRow make = [&c = context(), in](QString business) -> QCoro::Task<NewRow> {
+        QCoro::Task<party_store_steps::NewParty> preparing = party_store_steps::prepareNewParty(c, business, in.id, MediaKind::customer, in.photoBytes);
         const party_store_steps::NewParty party = co_await preparing;
         const std::optional<QString> address = party_store_steps::trimmed(in.address);
         const std::optional<QString> cnic = party_store_steps::trimmed(in.cnic);
@@ -52,8 +52,8 @@ QCoro::Task<bool> CustomerNotifier::addCustomer(NewCustomer in)
                           {"is_archived", false},
                           {"created_at", party.now.toString(Qt::ISODateWithMs)}}};
     };
-    AfterStored opening = [in](QString, CustomerModel stored) -> QCoro::Task<> {
-        QCoro::Task<> adding = party_store_steps::addOpeningBalance(PartyKind::customer, stored.id.value_or(QString()), in.openingBalance,
+    AfterStored opening = [&c = context(), in](QString, CustomerModel stored) -> QCoro::Task<> {
+        QCoro::Task<> adding = party_store_steps::addOpeningBalance(c, PartyKind::customer, stored.id.value_or(QString()), in.openingBalance,
                                                                     in.openingBalanceDescription);
         co_await adding;
     };
@@ -62,10 +62,10 @@ QCoro::Task<bool> CustomerNotifier::addCustomer(NewCustomer in)
 
 QCoro::Task<bool> CustomerNotifier::editCustomer(Edit e)
 {
-    MakeChanges changes = [e](QString business, std::optional<CustomerModel> listed) -> QCoro::Task<QVariantMap> {
+    MakeChanges changes = [&c = context(), e](QString business, std::optional<CustomerModel> listed) -> QCoro::Task<QVariantMap> {
         const std::optional<QString> current = listed ? listed->photoUrl : std::nullopt;
         QCoro::Task<party_store_steps::EditedPhoto> editing =
-            party_store_steps::editedPhoto(e.id, MediaKind::customer, business, current, e.photoBytes, e.clearPhoto);
+            party_store_steps::editedPhoto(c, e.id, MediaKind::customer, business, current, e.photoBytes, e.clearPhoto);
         const party_store_steps::EditedPhoto photo = co_await editing;
         QVariantMap changed{{"name", e.name.trimmed()},
                             {"phone_number", e.phone.trimmed()},

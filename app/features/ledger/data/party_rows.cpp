@@ -1,5 +1,6 @@
 #include "party_rows.h"
 
+#include "core/app_context.h"
 #include "core/utils/text_values.h"
 #include "features/ledger/state/transaction_notifier.h"
 
@@ -7,11 +8,12 @@
 
 namespace tv {
 
-QCoro::Task<std::optional<QString>> PartyRows::storePhoto(QString id, MediaKind media, QByteArray bytes, QString businessId, QString previousUrl)
+QCoro::Task<std::optional<QString>> PartyRows::storePhoto(AppContext& context, QString id, MediaKind media, QByteArray bytes, QString businessId,
+                                                         QString previousUrl)
 {
     if (bytes.isEmpty())
         co_return std::nullopt;
-    co_return co_await EntityMediaService::instance().uploadCompressedImage(id, media, bytes, businessId, previousUrl);
+    co_return co_await context.service<EntityMediaService>().uploadCompressedImage(id, media, bytes, businessId, previousUrl);
 }
 
 TransactionSubType PartyRows::openingSubType(Money openingBalance)
@@ -21,7 +23,8 @@ TransactionSubType PartyRows::openingSubType(Money openingBalance)
     return PartyLedger::openingSubType(openingBalance);
 }
 
-QCoro::Task<bool> PartyRows::addOpeningBalance(PartyKind kind, QString partyId, Money openingBalance, std::optional<QString> description)
+QCoro::Task<bool> PartyRows::addOpeningBalance(AppContext& context, PartyKind kind, QString partyId, Money openingBalance,
+                                               std::optional<QString> description)
 {
     if (openingBalance.isZero())
         co_return false;
@@ -35,7 +38,7 @@ QCoro::Task<bool> PartyRows::addOpeningBalance(PartyKind kind, QString partyId, 
     entry.description = description;
     entry.skipCashMirror = true;
     entry.isOpeningBalance = true;
-    co_return co_await transactionsProvider().addTransaction(entry);
+    co_return co_await transactionsProvider(context.scope()).addTransaction(entry);
 }
 
 } // namespace tv

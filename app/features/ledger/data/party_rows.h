@@ -13,6 +13,8 @@
 
 namespace tv {
 
+class AppContext;
+
 class PartyRows {
 public:
     struct Table {
@@ -24,13 +26,14 @@ public:
     };
 
     // The stored photo address of picked bytes (a data URI offline), or none.
-    static QCoro::Task<std::optional<QString>> storePhoto(QString id, MediaKind media, QByteArray bytes, QString businessId,
+    static QCoro::Task<std::optional<QString>> storePhoto(AppContext& context, QString id, MediaKind media, QByteArray bytes, QString businessId,
                                                           QString previousUrl = {});
 
     // The opening balance as the party's first ledger entry: what the party owes the business
     // counts minus for a supplier and plus for a customer by the one sign rule. It moved no money,
     // so it never reaches the cash book. The entry store's answer.
-    static QCoro::Task<bool> addOpeningBalance(PartyKind kind, QString partyId, Money openingBalance, std::optional<QString> description);
+    static QCoro::Task<bool> addOpeningBalance(AppContext& context, PartyKind kind, QString partyId, Money openingBalance,
+                                               std::optional<QString> description);
 
     // The opening entry's sub type for a signed opening balance (positive: the customer owes the
     // business, or the business owes the supplier).

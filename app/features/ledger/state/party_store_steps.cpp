@@ -1,5 +1,6 @@
 #include "party_store_steps.h"
 
+#include "core/app_context.h"
 #include "core/backend/backend_client.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_repository.h"
@@ -14,20 +15,21 @@
 
 namespace tv::party_store_steps {
 
-QCoro::Task<NewParty> prepareNewParty(QString business, std::optional<QString> id, MediaKind media, std::optional<QByteArray> photoBytes)
+QCoro::Task<NewParty> prepareNewParty(AppContext& context, QString business, std::optional<QString> id, MediaKind media,
+                                      std::optional<QByteArray> photoBytes)
 {
     NewParty party;
     party.id = id.value_or(newUuid());
-    party.photo = co_await PartyRows::storePhoto(party.id, media, photoBytes.value_or(QByteArray()), business);
+    party.photo = co_await PartyRows::storePhoto(context, party.id, media, photoBytes.value_or(QByteArray()), business);
     party.now = Clock::instance().now();
     co_return party;
 }
 
-QCoro::Task<> addOpeningBalance(PartyKind kind, QString partyId, Money openingBalance, std::optional<QString> description)
+QCoro::Task<> addOpeningBalance(AppContext& context, PartyKind kind, QString partyId, Money openingBalance, std::optional<QString> description)
 {
     if (openingBalance.isZero())
         co_return;
-    if (!co_await PartyRows::addOpeningBalance(kind, partyId, openingBalance, description))
+    if (!co_await PartyRows::addOpeningBalance(context, kind, partyId, openingBalance, description))
         throw std::runtime_error("the opening balance of " + partyId.toStdString() + " was not kept");
 }
 
@@ -41,10 +43,10 @@ QVariant orNull(const std::optional<QString>& text)
     return text ? QVariant(*text) : QVariant();
 }
 
-QCoro::Task<EditedPhoto> editedPhoto(QString id, MediaKind media, QString businessId, std::optional<QString> current,
+QCoro::Task<EditedPhoto> editedPhoto(AppContext& context, QString id, MediaKind media, QString businessId, std::optional<QString> current,
                                      std::optional<QByteArray> bytes, bool clear)
 {
-    auto& service = EntityMediaService::instance();
+    auto& service = context.service<EntityMediaService>();
     if (!current)
         current = service.getMirroredUrl(businessId, media, id);
     if (clear) {

@@ -12,6 +12,10 @@
 
 #include <optional>
 
+namespace tv {
+class AppContext;
+}
+
 namespace tv::party_store_steps {
 
 // What every new customer or supplier starts from: its id (the given one or a fresh one), its
@@ -21,10 +25,11 @@ struct NewParty {
     std::optional<QString> photo;
     QDateTime now;
 };
-QCoro::Task<NewParty> prepareNewParty(QString business, std::optional<QString> id, MediaKind media, std::optional<QByteArray> photoBytes);
+QCoro::Task<NewParty> prepareNewParty(AppContext& context, QString business, std::optional<QString> id, MediaKind media,
+                                      std::optional<QByteArray> photoBytes);
 // The opening balance of a stored party as its first ledger entry; throws when the ledger did not
 // keep it (the party stays stored).
-QCoro::Task<> addOpeningBalance(PartyKind kind, QString partyId, Money openingBalance, std::optional<QString> description);
+QCoro::Task<> addOpeningBalance(AppContext& context, PartyKind kind, QString partyId, Money openingBalance, std::optional<QString> description);
 
 // Trimmed; none stays none.
 std::optional<QString> trimmed(const std::optional<QString>& text);
@@ -37,7 +42,7 @@ struct EditedPhoto {
 };
 // The photo after an edit: removed when cleared, stored anew for new bytes, else the current one
 // (what the list holds, or the mirrored address).
-QCoro::Task<EditedPhoto> editedPhoto(QString id, MediaKind media, QString businessId, std::optional<QString> current,
+QCoro::Task<EditedPhoto> editedPhoto(AppContext& context, QString id, MediaKind media, QString businessId, std::optional<QString> current,
                                      std::optional<QByteArray> bytes, bool clear);
 
 } // namespace tv::party_store_steps

@@ -32,8 +32,8 @@ SupplierNotifier::SupplierNotifier(AppContext& context, PartyLedgerNotifier& led
 
 QCoro::Task<bool> SupplierNotifier::addSupplier(NewSupplier in)
 {
-    MakeRow make = [in](QString business) -> QCoro::Task<NewRow> {
-        QCoro::Task<party_store_steps::NewParty> preparing = party_store_steps::prepareNewParty(business, in.id, MediaKind::supplier, in.photoBytes);
+    MakeRow make = [&c = context(), in](QString business) -> QCoro::Task<NewRow> {
+        QCoro::Task<party_store_steps::NewParty> preparing = party_store_steps::prepareNewParty(c, business, in.id, MediaKind::supplier, in.photoBytes);
         const party_store_steps::NewParty party = co_await preparing;
         QVariantMap row{{"id", party.id},
                         {"business_id", business},
@@ -47,8 +47,8 @@ QCoro::Task<bool> SupplierNotifier::addSupplier(NewSupplier in)
             row.insert("photo_url", *party.photo);
         co_return NewRow{party.id, row};
     };
-    AfterStored opening = [in](QString, SupplierModel stored) -> QCoro::Task<> {
-        QCoro::Task<> adding = party_store_steps::addOpeningBalance(PartyKind::supplier, stored.id.value_or(QString()), in.openingBalance,
+    AfterStored opening = [&c = context(), in](QString, SupplierModel stored) -> QCoro::Task<> {
+        QCoro::Task<> adding = party_store_steps::addOpeningBalance(c, PartyKind::supplier, stored.id.value_or(QString()), in.openingBalance,
                                                                     in.openingBalanceDescription);
         co_await adding;
     };
@@ -57,10 +57,10 @@ QCoro::Task<bool> SupplierNotifier::addSupplier(NewSupplier in)
 
 QCoro::Task<bool> SupplierNotifier::editSupplier(Edit e)
 {
-    MakeChanges changes = [e](QString business, std::optional<SupplierModel> listed) -> QCoro::Task<QVariantMap> {
+    MakeChanges changes = [&c = context(), e](QString business, std::optional<SupplierModel> listed) -> QCoro::Task<QVariantMap> {
         const std::optional<QString> current = listed ? listed->photoUrl : std::nullopt;
         QCoro::Task<party_store_steps::EditedPhoto> editing =
-            party_store_steps::editedPhoto(e.id, MediaKind::supplier, business, current, e.photoBytes, e.clearPhoto);
+            party_store_steps::editedPhoto(c, e.id, MediaKind::supplier, business, current, e.photoBytes, e.clearPhoto);
         const party_store_steps::EditedPhoto photo = co_await editing;
         QVariantMap changed{{"name", e.name.trimmed()},
                             {"phone_number", e.phone.trimmed()},
