@@ -170,12 +170,8 @@ protected:
             placeNew(*stored);
         record_store_steps::nudge(m_context, m_table, made.id, QStringLiteral("insert"));
         if (stored && after) {
-            try {
-                QCoro::Task<> following = after(business, *stored);
-                co_await following;
-            } catch (...) {
-                record_store_steps::log(m_table, QStringLiteral("adding"), error_hooks::currentExceptionText());
-            }
+            QCoro::Task<> following = follow(after(business, *stored), m_table, QStringLiteral("adding"));
+            co_await following;
         }
         co_return true;
     }
@@ -213,12 +209,8 @@ protected:
             replace(*stored);
         record_store_steps::nudge(m_context, m_table, id, QStringLiteral("update"));
         if (stored && after) {
-            try {
-                QCoro::Task<> following = after(business, *stored);
-                co_await following;
-            } catch (...) {
-                record_store_steps::log(m_table, QStringLiteral("editing"), error_hooks::currentExceptionText());
-            }
+            QCoro::Task<> following = follow(after(business, *stored), m_table, QStringLiteral("editing"));
+            co_await following;
         }
         co_return true;
     }
@@ -250,12 +242,8 @@ protected:
             publish(std::move(list));
         }
         if (after) {
-            try {
-                QCoro::Task<> following = after(id, listed);
-                co_await following;
-            } catch (...) {
-                record_store_steps::log(m_table, QStringLiteral("deleting"), error_hooks::currentExceptionText());
-            }
+            QCoro::Task<> following = follow(after(id, listed), m_table, QStringLiteral("deleting"));
+            co_await following;
         }
         co_return true;
     }
@@ -283,6 +271,16 @@ private:
         }
         m_outcome = StoreOutcome::done();
         return true;
+    }
+
+    // A feature's own step after a stored change: its failure is logged, the change stays stored.
+    static QCoro::Task<> follow(QCoro::Task<> step, RecordTable table, QString doing)
+    {
+        try {
+            co_await step;
+        } catch (...) {
+            record_store_steps::log(table, doing, error_hooks::currentExceptionText());
+        }
     }
 
     bool notSaved(const Guard& guard, const QString& doing, const QString& details)
