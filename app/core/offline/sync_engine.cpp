@@ -352,12 +352,15 @@ std::optional<SyncQueueItem> SyncEngine::claim(qint64 id)
         }
     }
     tx.release();
+    // Expected from the moment it is sent: the server's notice of the write can arrive before
+    // its answer does.
+    if (item)
+        expectEcho(*item);
     return item;
 }
 
 void SyncEngine::finish(const SyncQueueItem& item)
 {
-    expectEcho(item);
     auto& c = db();
     auto& waiting = queue();
     waiting.markCompleted(*item.id);
@@ -382,6 +385,7 @@ void SyncEngine::fail(const SyncQueueItem& item, const QString& error)
 
 void SyncEngine::settleFailure(const SyncQueueItem& item, const Outcome& out)
 {
+    forgetEcho(item);
     if (out.unreachable)
         queue().markPending(*item.id);
     else if (out.forbidden())
@@ -449,6 +453,7 @@ QCoro::Task<> SyncEngine::pushPass()
             finish(*fresh);
         } else if (out.unreachable) {
             // Cut off: this change and every later one simply wait for the next pass.
+            forgetEcho(*fresh);
             queue().markPending(*fresh->id);
             debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
             co_return;
@@ -483,10 +488,12 @@ QList<SyncQueueItem> SyncEngine::claimRun(const QList<SyncQueueItem>& run)
     QList<SyncQueueItem> claimed = queue().claimAll(idsOf(run));
     QList<SyncQueueItem> fresh;
     for (const SyncQueueItem& item : std::as_const(claimed)) {
-        if (item.payload)
+        if (item.payload) {
             fresh.append(item);
-        else
+            expectEcho(item);
+        } else {
             fail(item, QStringLiteral("Insert payload is null"));
+        }
     }
     if (!fresh.isEmpty()) {
         // As for a single change: from here on the backend may hold these records.
@@ -509,10 +516,8 @@ void SyncEngine::finishRun(const QList<SyncQueueItem>& done)
     auto& c = db();
     SqliteTransaction tx(c);
     queue().markAllCompleted(idsOf(done));
-    for (const SyncQueueItem& i : done) {
+    for (const SyncQueueItem& i : done)
         m_lastAttempt.remove(*i.id);
-        expectEcho(i);
-    }
     const QString& table = done.first().tableName;
     try {
         // A record with a newer change waiting stays pending.
@@ -570,8 +575,10 @@ QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
         } else if (batch.unreachable) {
             SqliteTransaction tx(db());
             for (int k = 0; k < fresh.size(); ++k)
-                if (!settled.contains(k))
+                if (!settled.contains(k)) {
+                    forgetEcho(fresh[k]);
                     queue().markPending(*fresh[k].id);
+                }
             tx.commit();
             co_return false;
         } else {
@@ -584,9 +591,10 @@ QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
                 } else if (one.unreachable) {
                     SqliteTransaction tx(db());
                     for (int m = 0; m < fresh.size(); ++m)
-                        if (!settled.contains(m) && m != k)
+                        if (!settled.contains(m)) {
+                            forgetEcho(fresh[m]);
                             queue().markPending(*fresh[m].id);
-                    queue().markPending(*fresh[k].id);
+                        }
                     tx.commit();
                     co_return false;
                 } else {

@@ -157,6 +157,7 @@ private:
     // A change this PC sent comes back as a row notice of its own: that one notice needs no pull
     // (and no reload of the stores), a later one of the same row does.
     void expectEcho(const SyncQueueItem& item);
+    void forgetEcho(const SyncQueueItem& item);
     bool takeEcho(const QString& table, const QString& id);
 
     class SqliteConnection& db();

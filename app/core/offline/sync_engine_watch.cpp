@@ -86,6 +86,14 @@ void SyncEngine::expectEcho(const SyncQueueItem& item)
     echo.sentAt = now;
 }
 
+void SyncEngine::forgetEcho(const SyncQueueItem& item)
+{
+    // A change that was not taken brings no notice; another counter's change of the row might.
+    const auto it = m_echoes.find(item.tableName + QLatin1Char('/') + item.recordId);
+    if (it != m_echoes.end() && --it->count <= 0)
+        m_echoes.erase(it);
+}
+
 bool SyncEngine::takeEcho(const QString& table, const QString& id)
 {
     const auto it = m_echoes.find(table + QLatin1Char('/') + id);
