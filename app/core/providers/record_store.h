@@ -75,6 +75,8 @@ public:
             const QString business = co_await asking;
             if (guard.stale())
                 co_return;
+            // Each read is published with no wait after it, so a write made during the load is in
+            // what is read rather than overwritten by an older list.
             QCoro::Task<QList<QVariantMap>> reading = record_store_steps::localRows(m_context, m_table, business);
             const QList<QVariantMap> local = co_await reading;
             if (guard.stale())
