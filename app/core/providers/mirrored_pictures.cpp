@@ -1,6 +1,7 @@
 #include "mirrored_pictures.h"
 
 #include "core/app_context.h"
+#include "core/services/entity_media_service.h"
 
 namespace tv {
 

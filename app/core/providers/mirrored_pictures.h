@@ -2,8 +2,6 @@
 // The pictures a store's rows lack, taken from the business's media map (a picture stored while
 // its row's address was not yet written, or on another counter): refreshed before the backend's
 // rows are merged, applied to each row as it is read.
-#include "core/services/entity_media_service.h"
-
 #include <QCoro/QCoroTask>
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -12,6 +10,7 @@
 namespace tv {
 
 class AppContext;
+enum class MediaKind;
 
 class MirroredPictures {
 public:

@@ -8,6 +8,7 @@
 // balance, a cash mirror, a recycle-bin copy).
 #include "core/app_context.h"
 #include "core/providers/list_state.h"
+#include "core/providers/mirrored_pictures.h"
 #include "core/providers/notifier.h"
 #include "core/providers/record_store_steps.h"
 #include "core/providers/record_table.h"
@@ -122,23 +123,35 @@ protected:
     using AfterStored = std::function<QCoro::Task<>(QString business, Record stored)>;
 
     // The record of a stored row; none (with the reason) for a row it cannot read.
-    virtual std::optional<Record> readRow(const QVariantMap& row, QString* error) const
+    virtual std::optional<Record> readRow(const QVariantMap& stored, QString* error) const
     {
+        const QVariantMap row = m_pictures ? m_pictures->applied(stored) : stored;
         if constexpr (requires { Record::fromRow(row, error); })
             return Record::fromRow(row, error);
         else
             return Record::fromJson(QJsonObject::fromVariantMap(row), error);
     }
     // The backend's rows of the business merged into the local table; false when it did not answer.
+    // The media map first (when the rows mirror pictures), so the merged rows show theirs.
     virtual QCoro::Task<bool> pullRemote(QString business)
     {
+        QPointer<QObject> self(this);
+        if (m_pictures) {
+            QCoro::Task<QHash<QString, QString>> mirroring = MirroredPictures::fetch(m_context, business);
+            QHash<QString, QString> pictures = co_await mirroring;
+            if (!self)
+                co_return false;
+            m_pictures->take(std::move(pictures));
+        }
         std::function<bool(const QList<QVariantMap>&)> accept;
         if (m_table.unreadableSpoilsRead)
-            accept = [self = QPointer<QObject>(this), this](const QList<QVariantMap>& rows) {
-                return self && records(rows, QStringLiteral("backend")).has_value();
-            };
-        return record_store_steps::mergeRemote(m_context, m_table, std::move(business), std::move(accept));
+            accept = [self, this](const QList<QVariantMap>& rows) { return self && records(rows, QStringLiteral("backend")).has_value(); };
+        QCoro::Task<bool> merging = record_store_steps::mergeRemote(m_context, m_table, business, std::move(accept));
+        co_return co_await merging;
     }
+
+    // A row without a picture of its own (in column) takes the one the business's media map holds.
+    void mirrorPictures(MediaKind kind, QString column) { m_pictures.emplace(kind, std::move(column)); }
 
     QCoro::Task<bool> addRecord(MakeRow make, AfterStored after = {})
     {
@@ -349,6 +362,7 @@ private:
     RecordTable m_table;
     StoreOutcome m_outcome;
     quint64 m_generation = 0;
+    std::optional<MirroredPictures> m_pictures;
 };
 
 } // namespace tv

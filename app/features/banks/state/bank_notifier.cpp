@@ -25,33 +25,12 @@ RecordTable bankTable()
             .notSaved = BankNotifier::kNotSaved};
 }
 
-QVariant orNull(const std::optional<QString>& text)
-{
-    return text ? QVariant(*text) : QVariant();
-}
-
 } // namespace
 
 BankNotifier::BankNotifier(AppContext& context, QObject* parent) : RecordStore(context, bankTable(), parent)
 {
+    mirrorPictures(MediaKind::bank, kLogoUrl);
     startDetached(loadBanks());
-}
-
-std::optional<BankAccountModel> BankNotifier::readRow(const QVariantMap& row, QString* error) const
-{
-    return BankAccountModel::fromRow(m_logos.applied(row), error);
-}
-
-QCoro::Task<bool> BankNotifier::pullRemote(QString business)
-{
-    QPointer self(this);
-    QCoro::Task<QHash<QString, QString>> mirroring = MirroredPictures::fetch(context(), business);
-    QHash<QString, QString> logos = co_await mirroring;
-    if (!self)
-        co_return false;
-    m_logos.take(std::move(logos));
-    QCoro::Task<bool> merging = RecordStore::pullRemote(business);
-    co_return co_await merging;
 }
 
 QString BankNotifier::codeFromName(const QString& name, const std::optional<QString>& oldCode)
@@ -105,7 +84,7 @@ QCoro::Task<bool> BankNotifier::updateBank(Edit in)
                             {"account_number", in.accountNumber.trimmed()},
                             {"account_title", in.accountTitle.trimmed()}};
         if (logo.changed)
-            changed.insert(kLogoUrl, orNull(logo.url));
+            changed.insert(kLogoUrl, party_store_steps::orNull(logo.url));
         co_return changed;
     };
     co_return co_await editRecord(in.id, std::move(changes));

@@ -2,7 +2,6 @@
 // The bank and wallet accounts of the active business: loaded local-first with the backend's rows
 // merged in, ordered by bank name; added, edited and deleted through the local table and its
 // sync queue.
-#include "core/providers/mirrored_pictures.h"
 #include "core/providers/record_store.h"
 #include "features/banks/models/bank_account_model.h"
 
@@ -70,15 +69,6 @@ public:
     static QString codeFromName(const QString& name, const std::optional<QString>& oldCode);
 
     std::optional<QString> errorMessage() const { return lastError(); }
-
-protected:
-    // A row without a logo takes the one the business's media map holds for its id.
-    std::optional<BankAccountModel> readRow(const QVariantMap& row, QString* error) const override;
-    // The media map first, so the merged rows show their logos.
-    QCoro::Task<bool> pullRemote(QString business) override;
-
-private:
-    MirroredPictures m_logos{MediaKind::bank, QStringLiteral("logo_url")};
 };
 
 BankNotifier& bankAccountsProvider(ProviderScope& scope);

@@ -2,13 +2,11 @@
 // What the customer and supplier stores share on the record store: the list of the active
 // business's parties, their photos taken from the media map when a row lacks one, handed to the
 // ledger engine on every change. A record type gives its table, its reading rule and its ledger view.
-#include "core/providers/mirrored_pictures.h"
 #include "core/providers/record_store.h"
 #include "features/ledger/data/party_rows.h"
 #include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/party_list_state.h"
 
-#include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
 
 namespace tv {
@@ -19,9 +17,9 @@ public:
     using State = PartyListState<Record>;
 
     PartyListStore(AppContext& context, RecordTable table, PartyKind kind, PartyLedgerNotifier& ledger, QObject* parent)
-        : RecordStore<Record>(context, std::move(table), parent), m_kind(kind), m_ledger(&ledger),
-          m_photos(Record::table().media, QStringLiteral("photo_url"))
+        : RecordStore<Record>(context, std::move(table), parent), m_kind(kind), m_ledger(&ledger)
     {
+        this->mirrorPictures(Record::table().media, QStringLiteral("photo_url"));
         QObject::connect(this, &Notifier::changed, this, [this] {
             if (!m_ledger)
                 return;
@@ -57,23 +55,6 @@ public:
     }
 
 protected:
-    std::optional<Record> readRow(const QVariantMap& row, QString* error) const override
-    {
-        return Record::fromJson(QJsonObject::fromVariantMap(m_photos.applied(row)), error);
-    }
-
-    QCoro::Task<bool> pullRemote(QString business) override
-    {
-        QPointer<QObject> self(this);
-        QCoro::Task<QHash<QString, QString>> mirroring = MirroredPictures::fetch(this->context(), business);
-        QHash<QString, QString> photos = co_await mirroring;
-        if (!self)
-            co_return false;
-        m_photos.take(std::move(photos));
-        QCoro::Task<bool> merging = RecordStore<Record>::pullRemote(business);
-        co_return co_await merging;
-    }
-
     // The photo address the list holds for this id; none when the id is not in the list.
     std::optional<QString> listedPhotoOf(const QString& id) const
     {
@@ -86,7 +67,6 @@ protected:
 private:
     PartyKind m_kind;
     QPointer<PartyLedgerNotifier> m_ledger;
-    MirroredPictures m_photos;
 };
 
 } // namespace tv

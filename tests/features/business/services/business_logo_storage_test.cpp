@@ -9,6 +9,7 @@
 #include "core/services/entity_media_service.h"
 #include "core/services/preferences.h"
 #include "support/fake_clock.h"
+#include "support/media_test.h"
 #include "support/test_app.h"
 
 #include <QtCore/QBuffer>
@@ -20,62 +21,9 @@
 namespace tv {
 namespace {
 
-QByteArray encode(const QImage& image, const char* format = "PNG")
-{
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return out;
-}
-
-QImage flat(int w, int h, QColor colour = QColor(30, 120, 200))
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-class BusinessLogoStorageTest : public test::AppTest {
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        Clock::setInstance(&clock);
-        test::fakeConnectivity().set(false);
-        test::run(ConnectivityService::instance().initialize());
-        media().setMirrorStore({[this](QString biz, QString domain, bool) -> QCoro::Task<std::optional<QJsonValue>> {
-                                    return loadMirror(biz, domain);
-                                },
-                                [this](QString biz, QString domain, QJsonValue value) -> QCoro::Task<> {
-                                    return saveMirror(biz, domain, value);
-                                }});
-    }
-    void TearDown() override
-    {
-        Clock::setInstance(nullptr);
-        AppTest::TearDown();
-    }
-
-    QCoro::Task<std::optional<QJsonValue>> loadMirror(QString biz, QString domain)
-    {
-        std::optional<QJsonValue> value;
-        if (mirror.contains(biz + "/" + domain))
-            value = mirror.value(biz + "/" + domain);
-        co_return value;
-    }
-    QCoro::Task<> saveMirror(QString biz, QString domain, QJsonValue value)
-    {
-        mirror.insert(biz + "/" + domain, value);
-        co_return;
-    }
-
-    EntityMediaService& media() { return EntityMediaService::instance(); }
-    Preferences& prefs() { return context().preferences(); }
-
-    test::FakeClock clock;
-    QHash<QString, QJsonValue> mirror;
-};
+using test::encode;
+using test::flat;
+using BusinessLogoStorageTest = test::MediaTest;
 
 TEST_F(BusinessLogoStorageTest, LogoPlacesAndTheClearedMark)
 {
