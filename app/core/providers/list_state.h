@@ -20,6 +20,7 @@ struct ListState {
     std::optional<QList<Record>> dataList() const { return status == Status::data ? list : std::nullopt; }
     QList<Record> listOrEmpty() const { return list.value_or(QList<Record>()); }
     bool isLoading() const { return status == Status::loading; }
+    bool loaded() const { return status == Status::data; }
 };
 
 } // namespace tv

@@ -6,6 +6,10 @@
 // table, never from a copy taken before a wait), the push nudge, and the outcome for the screen.
 // A feature gives its table, its record's row conversion and only its own steps (an opening
 // balance, a cash mirror, a recycle-bin copy).
+//
+// The published state is a ListState unless the feature keeps a shape of its own, which then
+// offers `static State data(QList<Record>)`, `QList<Record> listOrEmpty() const` and
+// `bool loaded() const` (a list has been published since the last reset).
 #include "core/app_context.h"
 #include "core/providers/list_state.h"
 #include "core/providers/mirrored_pictures.h"
@@ -25,10 +29,10 @@
 
 namespace tv {
 
-template <typename Record>
-class RecordStore : public StateNotifier<ListState<Record>> {
+template <typename Record, typename StoreState = ListState<Record>>
+class RecordStore : public StateNotifier<StoreState> {
 public:
-    using State = ListState<Record>;
+    using State = StoreState;
 
     RecordStore(AppContext& context, RecordTable table, QObject* parent = nullptr)
         : StateNotifier<State>(State{}, parent), m_context(context), m_table(std::move(table))
@@ -68,7 +72,7 @@ public:
     }
 
     // Never fails to its caller; always ends with a list, possibly empty.
-    QCoro::Task<> load()
+    virtual QCoro::Task<> load()
     {
         const Guard guard = this->guard();
         try {
@@ -78,7 +82,7 @@ public:
                 co_return;
             // Each read is published with no wait after it, so a write made during the load is in
             // what is read rather than overwritten by an older list.
-            QCoro::Task<QList<QVariantMap>> reading = record_store_steps::localRows(m_context, m_table, business);
+            QCoro::Task<QList<QVariantMap>> reading = readLocal(business);
             const QList<QVariantMap> local = co_await reading;
             if (guard.stale())
                 co_return;
@@ -91,7 +95,7 @@ public:
                     if (guard.stale())
                         co_return;
                     if (pulled) {
-                        QCoro::Task<QList<QVariantMap>> rereading = record_store_steps::localRows(m_context, m_table, business);
+                        QCoro::Task<QList<QVariantMap>> rereading = readLocal(business);
                         const QList<QVariantMap> merged = co_await rereading;
                         if (guard.stale())
                             co_return;
@@ -105,7 +109,7 @@ public:
         } catch (...) {
             record_store_steps::log(m_table, QStringLiteral("loading"), error_hooks::currentExceptionText());
         }
-        if (!guard.stale() && this->state().status != State::Status::data)
+        if (!guard.stale() && !this->state().loaded())
             publish(this->state().listOrEmpty());
     }
 
@@ -130,6 +134,11 @@ protected:
             return Record::fromRow(row, error);
         else
             return Record::fromJson(QJsonObject::fromVariantMap(row), error);
+    }
+    // The business's stored rows as a load reads them, in the table's order.
+    virtual QCoro::Task<QList<QVariantMap>> readLocal(QString business)
+    {
+        return record_store_steps::localRows(m_context, m_table, business);
     }
     // The backend's rows of the business merged into the local table; false when it did not answer.
     // The media map first (when the rows mirror pictures), so the merged rows show theirs.
@@ -211,7 +220,8 @@ protected:
         } catch (...) {
             co_return notSaved(guard, QStringLiteral("editing"), error_hooks::currentExceptionText());
         }
-        QCoro::Task<bool> updating = record_store_steps::update(m_context, m_table, id, changed);
+        QCoro::Task<bool> updating = m_table.editStoresWhole ? record_store_steps::upsert(m_context, m_table, id, changed)
+                                                             : record_store_steps::update(m_context, m_table, id, changed);
         if (!co_await updating)
             co_return notSaved(guard, QStringLiteral("editing"), QStringLiteral("the local table refused ") + id);
         if (guard.gone())
@@ -221,7 +231,7 @@ protected:
         if (guard.gone())
             co_return true;
         if (stored && !guard.stale())
-            replace(*stored);
+            placeEdited(*stored);
         record_store_steps::nudge(m_context, m_table, id, QStringLiteral("update"));
         if (stored && after) {
             QCoro::Task<> following = follow(after(business, *stored), m_table, QStringLiteral("editing"));
@@ -242,20 +252,21 @@ protected:
         const std::optional<Record> listed = record(id);
         // A delete the backend refuses is withdrawn locally; the record then shows again.
         QPointer<QObject> self(this);
-        std::function<void()> onRefused = [self, this] {
-            if (self)
-                startDetached(load());
+        std::function<void()> onRefused = [self, this, id] {
+            if (!self)
+                return;
+            if (!m_table.removeNotTaken.isEmpty())
+                m_outcome = StoreOutcome::refused(m_table.removeNotTaken);
+            removeRefused(id);
+            startDetached(load());
         };
         QCoro::Task<bool> removing = record_store_steps::remove(m_context, m_table, id, onRefused);
         if (!co_await removing)
             co_return notSaved(guard, QStringLiteral("deleting"), QStringLiteral("the local table refused ") + id);
         if (guard.gone())
             co_return true;
-        if (!guard.stale()) {
-            QList<Record> list = this->state().listOrEmpty();
-            list.removeIf([&](const Record& r) { return r.id == id; });
-            publish(std::move(list));
-        }
+        if (!guard.stale())
+            dropFromList(id);
         if (after) {
             QCoro::Task<> following = follow(after(id, listed), m_table, QStringLiteral("deleting"));
             co_await following;
@@ -263,7 +274,47 @@ protected:
         co_return true;
     }
 
-    void publish(QList<Record> list) { this->setState(State::data(std::move(list))); }
+    virtual void publish(QList<Record> list) { this->setState(State::data(std::move(list))); }
+
+    // A stored new record enters the published list (first or last as the table says; one of the
+    // same id is replaced).
+    virtual void placeNew(const Record& stored)
+    {
+        QList<Record> list = this->state().listOrEmpty();
+        list.removeIf([&](const Record& r) { return r.id == stored.id; });
+        if (m_table.newFirst)
+            list.prepend(stored);
+        else
+            list.append(stored);
+        publish(std::move(list));
+    }
+
+    // A stored edit replaces the listed record of its id; one the list does not hold stays out.
+    virtual void placeEdited(const Record& stored)
+    {
+        QList<Record> list = this->state().listOrEmpty();
+        for (Record& r : list)
+            if (r.id == stored.id)
+                r = stored;
+        publish(std::move(list));
+    }
+
+    // A delete of this record the backend refused: it has been withdrawn locally, and the list is
+    // loaded again right after this.
+    virtual void removeRefused(const QString& id) { Q_UNUSED(id); }
+
+    // The gate of an operation of the feature's own (one that writes no row of this table
+    // itself): false, with the refusal as the outcome, when the device lacks the right.
+    bool permitted(StoreRight right) { return begin(right); }
+    void setOutcome(StoreOutcome outcome) { m_outcome = std::move(outcome); }
+
+    // The list without the record of this id.
+    void dropFromList(const QString& id)
+    {
+        QList<Record> list = this->state().listOrEmpty();
+        if (list.removeIf([&](const Record& r) { return r.id == id; }) > 0)
+            publish(std::move(list));
+    }
 
 private:
     // What an operation checks after each wait: the store and its context still there, and the
@@ -336,26 +387,6 @@ private:
             }
         }
         return out;
-    }
-
-    void placeNew(const Record& stored)
-    {
-        QList<Record> list = this->state().listOrEmpty();
-        list.removeIf([&](const Record& r) { return r.id == stored.id; });
-        if (m_table.newFirst)
-            list.prepend(stored);
-        else
-            list.append(stored);
-        publish(std::move(list));
-    }
-
-    void replace(const Record& stored)
-    {
-        QList<Record> list = this->state().listOrEmpty();
-        for (Record& r : list)
-            if (r.id == stored.id)
-                r = stored;
-        publish(std::move(list));
     }
 
     AppContext& m_context;

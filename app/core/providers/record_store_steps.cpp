@@ -68,8 +68,9 @@ QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString bu
         remote.append(v.toObject().toVariantMap());
     if (accept && !accept(remote))
         co_return false;
-    if (!remote.isEmpty())
-        co_await context.service<OfflineRepository>().bulkUpsertFromRemote(table.name, remote, business);
+    // An empty answer still sweeps: every row of the business went on the backend.
+    if (!remote.isEmpty() || table.pullSweepsMissing)
+        co_await context.service<OfflineRepository>().bulkUpsertFromRemote(table.name, remote, business, table.pullSweepsMissing);
     co_return true;
 }
 
@@ -81,6 +82,11 @@ QCoro::Task<bool> insert(AppContext& context, const RecordTable& table, QString 
 QCoro::Task<bool> update(AppContext& context, const RecordTable& table, QString id, QVariantMap changes)
 {
     co_return co_await context.service<OfflineRepository>().updateLocal(table.name, id, std::move(changes));
+}
+
+QCoro::Task<bool> upsert(AppContext& context, const RecordTable& table, QString id, QVariantMap row)
+{
+    co_return co_await context.service<OfflineRepository>().upsertLocal(table.name, std::move(id), std::move(row));
 }
 
 QCoro::Task<std::optional<QVariantMap>> stored(AppContext& context, const RecordTable& table, QString id)

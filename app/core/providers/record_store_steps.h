@@ -33,6 +33,8 @@ QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString bu
                               std::function<bool(const QList<QVariantMap>& rows)> accept = {});
 QCoro::Task<bool> insert(AppContext& context, const RecordTable& table, QString id, QVariantMap row);
 QCoro::Task<bool> update(AppContext& context, const RecordTable& table, QString id, QVariantMap changes);
+// The record stored whole, new or not (see OfflineRepository::upsertLocal).
+QCoro::Task<bool> upsert(AppContext& context, const RecordTable& table, QString id, QVariantMap row);
 QCoro::Task<std::optional<QVariantMap>> stored(AppContext& context, const RecordTable& table, QString id);
 // Marks the row deleted with its delete queued and pushes it; when the backend refuses for good the
 // delete is withdrawn and onRefused is told.

@@ -20,11 +20,19 @@ struct RecordTable {
     // One unreadable row spoils the whole read it came in (none of it is shown, and backend rows
     // with one are not merged); else such rows are left out and the rest shows.
     bool unreadableSpoilsRead = false;
+    // A load's pull also takes out the local rows the backend no longer has (unless a local
+    // change of them waits).
+    bool pullSweepsMissing = false;
+    // An edit carries every column the table requires, so that a record this PC does not hold
+    // yet is stored whole.
+    bool editStoresWhole = false;
     QString addRefused{};
     QString editRefused{};
     QString removeRefused{};
     // Said when this PC did not keep the change; the details go to the log.
     QString notSaved{};
+    // Said when the backend refused a delete, which this PC then took back; empty: nothing said.
+    QString removeNotTaken{};
 
     const QString& refusal(StoreRight right) const
     {

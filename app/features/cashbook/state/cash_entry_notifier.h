@@ -1,7 +1,8 @@
 #pragma once
 // The cash book of the active business: its entries in memory, newest first, loaded local-first
-// with the backend's rows merged in.
-#include "core/providers/notifier.h"
+// with the backend's rows merged in; an entry of a party keeps that party's ledger entry of the
+// same id in step.
+#include "core/providers/record_store.h"
 #include "features/cashbook/models/cash_entry_model.h"
 
 #include <QCoro/QCoroTask>
@@ -17,9 +18,13 @@ class ProviderScope;
 struct CashEntryState {
     QList<CashEntryModel> entries{}; // newest entry date first
     bool isLoading = true;
+
+    static CashEntryState data(QList<CashEntryModel> list) { return {std::move(list), false}; }
+    QList<CashEntryModel> listOrEmpty() const { return entries; }
+    bool loaded() const { return !isLoading; }
 };
 
-class CashEntryNotifier : public StateNotifier<CashEntryState> {
+class CashEntryNotifier : public RecordStore<CashEntryModel, CashEntryState> {
     Q_OBJECT
 public:
     static inline const QString kTable = QStringLiteral("cash_entries");
@@ -31,14 +36,18 @@ public:
     static inline const QString kDeleteNotTaken = QStringLiteral("The server did not accept the delete; the entry is shown again.");
 
     // Starts a load without waiting for it.
-    explicit CashEntryNotifier(QObject* parent = nullptr);
+    explicit CashEntryNotifier(AppContext& context, QObject* parent = nullptr);
 
     // Never fails to its caller; always ends with a list, possibly empty. Entries deleted on this
     // device in this run stay hidden.
-    QCoro::Task<> loadEntries();
-    void resetState() { setState({.entries = {}, .isLoading = false}); }
+    QCoro::Task<> loadEntries() { return load(); }
+    void resetState() override
+    {
+        RecordStore::resetState();
+        publish({});
+    }
 
-    std::optional<CashEntryModel> entry(const QString& id) const;
+    std::optional<CashEntryModel> entry(const QString& id) const { return record(id); }
     bool contains(const QString& id) const { return entry(id).has_value(); }
     // The entry replaces the listed one of its id in place, or goes in front.
     void putEntry(const CashEntryModel& entry);
@@ -87,11 +96,15 @@ public:
     QCoro::Task<bool> deleteEntry(QString id);
 
     // The last refusal or failure of an add, edit or delete.
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    std::optional<QString> errorMessage() const { return lastError(); }
+
+protected:
+    QCoro::Task<QList<QVariantMap>> readLocal(QString business) override;
+    void removeRefused(const QString& id) override;
 
 private:
-    AppContext& m_context;
-    std::optional<QString> m_errorMessage;
+    // The party's ledger entry of the same id after a stored edit.
+    QCoro::Task<> followInLedger(CashEdit edit, CashEntryModel stored);
 };
 
 CashEntryNotifier& cashEntryProvider(ProviderScope& scope);

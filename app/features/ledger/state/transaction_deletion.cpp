@@ -2,16 +2,15 @@
 // party's opening balance.
 #include "core/app_context.h"
 #include "core/ledger/party_link_helper.h"
+#include "core/offline/background_push.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_repository.h"
-#include "core/services/device_session_service.h"
 #include "core/utils/async.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 #include "deleted_entry_ids.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
-#include "core/offline/background_push.h"
 #include "features/recycle_bin/models/recycle_bin_label.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "party_ledger_notifier.h"
@@ -72,98 +71,101 @@ QJsonObject openingCopy(const QString& id, const QString& business, bool supplie
 
 } // namespace
 
+void TransactionNotifier::removeRefused(const QString& id)
+{
+    AppContext& c = context();
+    c.service<DeletedEntryIds>().remove(id);
+    notice(QStringLiteral("Ledger delete refused by the server, shown again: "), id);
+    startDetached(cashEntryProvider(c.scope()).loadEntries());
+}
+
 std::function<void()> TransactionNotifier::restoreOnRefusal(const QString& id)
 {
-    AppContext& context = m_context;
     const QPointer<TransactionNotifier> self(this);
-    return [self, &context, id] {
-        context.service<DeletedEntryIds>().remove(id);
+    return [self, id] {
         if (!self)
             return;
-        self->m_lastError = kDeleteNotTaken;
-        notice(QStringLiteral("Ledger delete refused by the server, shown again: "), id);
+        self->setOutcome(StoreOutcome::refused(kDeleteNotTaken));
+        self->removeRefused(id);
         startDetached(self->loadTransactions());
-        startDetached(cashEntryProvider(context.scope()).loadEntries());
     };
+}
+
+QCoro::Task<std::optional<bool>> TransactionNotifier::deleteShownElsewhere(QString id)
+{
+    AppContext& c = context();
+    auto& cash = cashEntryProvider(c.scope());
+    if (cash.contains(id)) {
+        QCoro::Task<bool> deleting = cash.deleteEntry(id);
+        const bool deleted = co_await deleting;
+        if (!deleted)
+            setOutcome(StoreOutcome::refused(cash.errorMessage().value_or(kNotSaved)));
+        co_return deleted;
+    }
+    for (const ExpenseEntryModel& e : expensesProvider(c.scope())) {
+        if (e.id != id)
+            continue;
+        auto& expenses = expenseEntriesProvider(c.scope());
+        QCoro::Task<bool> deleting = expenses.deleteEntry(id);
+        const bool deleted = co_await deleting;
+        if (!deleted)
+            setOutcome(StoreOutcome::refused(expenses.lastError().value_or(kNotSaved)));
+        co_return deleted;
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<bool> TransactionNotifier::deleteTransaction(QString id)
 {
-    AppContext& context = m_context;
-    if (!context.service<DeviceSessionService>().canDelete()) {
-        m_lastError = kDeleteRefused;
+    if (!permitted(StoreRight::remove))
         co_return false;
-    }
-    auto& deleted = context.service<DeletedEntryIds>();
+    AppContext& c = context();
+    auto& deleted = c.service<DeletedEntryIds>();
     deleted.add(id);
     if (id.startsWith(kOpeningPrefix))
         co_return co_await deleteOpeningBalance(id);
-    QPointer self(this);
-    const auto alive = context.aliveToken();
-    try {
-        auto& repo = context.service<OfflineRepository>();
-        std::optional<TransactionModel> found = entry(id);
-        if (!found) {
-            auto& cash = cashEntryProvider(context.scope());
-            auto& expenses = expenseEntriesProvider(context.scope());
-            std::optional<bool> answer;
-            if (cash.contains(id)) {
-                answer = co_await cash.deleteEntry(id);
-            } else {
-                for (const ExpenseEntryModel& e : expensesProvider(context.scope()))
-                    if (e.id == id)
-                        answer = true;
-                if (answer)
-                    answer = co_await expenses.deleteEntry(id);
-            }
-            if (answer) {
-                // A refused delete hides nothing.
-                if (!*answer)
-                    deleted.remove(id);
-                co_return *answer;
-            }
-            // Not listed: a stored row may still be there (a list not loaded yet).
-            const std::optional<QVariantMap> row = co_await repo.getById(kTable, id);
-            if (!self || alive.expired())
-                co_return false;
-            if (row)
-                found = TransactionModel::fromRow(*row);
-            if (!found) {
+    const QPointer<TransactionNotifier> self(this);
+    const auto alive = c.aliveToken();
+    std::optional<TransactionModel> found = entry(id);
+    if (!found) {
+        QCoro::Task<std::optional<bool>> elsewhere = deleteShownElsewhere(id);
+        const std::optional<bool> answer = co_await elsewhere;
+        if (answer) {
+            // A refused delete hides nothing.
+            if (!*answer && !alive.expired())
                 deleted.remove(id);
-                m_lastError = kNotFound;
-                co_return false;
-            }
+            co_return *answer;
         }
-        const TransactionModel t = *found;
-        if (t.isOpeningBalance) {
-            const bool supplier = !t.customerId && t.supplierId;
-            if (t.customerId || t.supplierId)
-                partyLedgerProvider(context.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer,
-                                                                        supplier ? *t.supplierId : *t.customerId);
+        // Not listed: a stored row may still be there (a list not loaded yet).
+        QCoro::Task<std::optional<QVariantMap>> reading = c.service<OfflineRepository>().getById(kTable, id);
+        const std::optional<QVariantMap> row = co_await reading;
+        if (!self || alive.expired())
+            co_return false;
+        if (row)
+            found = TransactionModel::fromRow(*row);
+        if (!found) {
+            deleted.remove(id);
+            setOutcome(StoreOutcome::notSaved(kNotFound));
+            co_return false;
         }
-        startDetached(recycleBinProvider(context.scope()).addItem(binCopy(t.toJson(), entryTitle(t), t.amount, gave(t))));
-        dropEntry(id);
-        auto& cash = cashEntryProvider(context.scope());
-        const bool mirrored = cash.contains(id);
-        if (mirrored)
-            cash.dropEntry(id);
-
-        // The stored rows go in the background; nothing above waits for the backend.
-        startDetached(deleteStoredRows(t, mirrored));
-        co_return true;
-    } catch (...) {
-        notice(QStringLiteral("Error deleting transaction: "), error_hooks::currentExceptionText());
-        if (self)
-            m_lastError = error_hooks::currentExceptionText();
     }
-    if (!alive.expired())
+    const TransactionModel t = *found;
+    if (t.isOpeningBalance && (t.customerId || t.supplierId)) {
+        const bool supplier = !t.customerId && t.supplierId;
+        partyLedgerProvider(c.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer,
+                                                           supplier ? *t.supplierId : *t.customerId);
+    }
+    AfterRemoved after = [this, t](QString, std::optional<TransactionModel>) { return afterDeleted(t); };
+    QCoro::Task<bool> removing = removeRecord(id, std::move(after));
+    const bool removed = co_await removing;
+    if (!removed && !alive.expired())
         deleted.remove(id);
-    co_return false;
+    co_return removed;
 }
 
 QCoro::Task<bool> TransactionNotifier::deleteOpeningBalance(QString id)
 {
-    AppContext& context = m_context;
+    AppContext& context = this->context();
     auto& deleted = context.service<DeletedEntryIds>();
     try {
         QString partyId = id;
@@ -182,7 +184,7 @@ QCoro::Task<bool> TransactionNotifier::deleteOpeningBalance(QString id)
                 stored.append(t);
         if (!party && stored.isEmpty()) {
             deleted.remove(id);
-            m_lastError = kNotFound;
+            setOutcome(StoreOutcome::notSaved(kNotFound));
             co_return false;
         }
 
@@ -205,35 +207,39 @@ QCoro::Task<bool> TransactionNotifier::deleteOpeningBalance(QString id)
         co_return true;
     } catch (...) {
         notice(QStringLiteral("Error deleting synthesized opening balance: "), error_hooks::currentExceptionText());
-        m_lastError = error_hooks::currentExceptionText();
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
     }
     deleted.remove(id);
     co_return false;
 }
 
-QCoro::Task<> TransactionNotifier::deleteStoredRows(TransactionModel entry, bool hasMirror)
+QCoro::Task<> TransactionNotifier::afterDeleted(TransactionModel t)
 {
-    AppContext& context = m_context;
+    AppContext& c = context();
     const QPointer<TransactionNotifier> self(this);
-    if (entry.isOpeningBalance && (entry.customerId || entry.supplierId))
-        co_await resetCachedBalance(!entry.customerId, entry.customerId.value_or(entry.supplierId.value_or(QString())));
+    startDetached(recycleBinProvider(c.scope()).addItem(binCopy(t.toJson(), entryTitle(t), t.amount, gave(t))));
+    if (t.isOpeningBalance && (t.customerId || t.supplierId)) {
+        QCoro::Task<> resetting = resetCachedBalance(!t.customerId, t.customerId.value_or(t.supplierId.value_or(QString())));
+        co_await resetting;
+    }
     if (!self)
         co_return;
-    const auto restore = restoreOnRefusal(entry.id);
-    const bool marked = co_await deleteRow(context, kTable, entry.id, QStringLiteral("Direct transactions delete"), restore);
-    if (!marked)
-        notice(QStringLiteral("Local SQLite delete transaction notice: "), entry.id);
-    const std::optional<QVariantMap> cashRow = co_await context.service<OfflineRepository>().getById(CashEntryNotifier::kTable, entry.id);
-    if (!hasMirror && !cashRow)
+    auto& cash = cashEntryProvider(c.scope());
+    const bool mirrored = cash.contains(t.id);
+    if (mirrored)
+        cash.dropEntry(t.id);
+    QCoro::Task<std::optional<QVariantMap>> reading = c.service<OfflineRepository>().getById(CashEntryNotifier::kTable, t.id);
+    const std::optional<QVariantMap> cashRow = co_await reading;
+    if (!self || (!mirrored && !cashRow))
         co_return;
-    const bool cashMarked = co_await deleteRow(context, CashEntryNotifier::kTable, entry.id, QStringLiteral("Direct cash_entries delete"), restore);
-    if (!cashMarked)
-        notice(QStringLiteral("Local SQLite delete cash_entry notice: "), entry.id);
+    QCoro::Task<bool> removing = deleteRow(c, CashEntryNotifier::kTable, t.id, QStringLiteral("Direct cash_entries delete"), restoreOnRefusal(t.id));
+    if (!co_await removing)
+        notice(QStringLiteral("Local SQLite delete cash_entry notice: "), t.id);
 }
 
 QCoro::Task<> TransactionNotifier::deleteOpeningRows(bool supplier, QString partyId, QList<TransactionModel> entries)
 {
-    AppContext& context = m_context;
+    AppContext& context = this->context();
     const QPointer<TransactionNotifier> self(this);
     co_await resetCachedBalance(supplier, partyId);
     for (const TransactionModel& t : entries) {
@@ -245,7 +251,7 @@ QCoro::Task<> TransactionNotifier::deleteOpeningRows(bool supplier, QString part
 
 QCoro::Task<> TransactionNotifier::resetCachedBalance(bool supplier, QString partyId)
 {
-    AppContext& context = m_context;
+    AppContext& context = this->context();
     const QString table = supplier ? QStringLiteral("suppliers") : QStringLiteral("customers");
     try {
         QVariantMap zero;

@@ -3,7 +3,7 @@
 // local-first with the backend's rows merged in, added, edited and deleted through the one write
 // path (the local row with its queued change, then a bounded push in the background), with the
 // cash-book mirror of entries settled in cash.
-#include "core/providers/notifier.h"
+#include "core/providers/record_store.h"
 #include "features/ledger/models/transaction_model.h"
 
 #include <QCoro/QCoroTask>
@@ -23,9 +23,13 @@ struct TransactionState {
     bool isLoading = true;
     // A load that failed before any list was shown.
     std::optional<QString> error{};
+
+    static TransactionState data(QList<TransactionModel> list) { return {std::move(list), false}; }
+    QList<TransactionModel> listOrEmpty() const { return entries; }
+    bool loaded() const { return !isLoading; }
 };
 
-class TransactionNotifier : public StateNotifier<TransactionState> {
+class TransactionNotifier : public RecordStore<TransactionModel, TransactionState> {
     Q_OBJECT
 public:
     static inline const QString kTable = QStringLiteral("transactions");
@@ -38,10 +42,10 @@ public:
     static inline const QString kNotFound = QStringLiteral("This entry no longer exists.");
     static inline const QString kDeleteNotTaken = QStringLiteral("The server did not accept the delete; the entry is shown again.");
     // Starts a load without waiting for it.
-    explicit TransactionNotifier(QObject* parent = nullptr);
+    explicit TransactionNotifier(AppContext& context, QObject* parent = nullptr);
 
     // Never fails outward; ends with a list, possibly empty.
-    QCoro::Task<> loadTransactions();
+    QCoro::Task<> loadTransactions() { return load(); }
 
     struct NewEntry {
         Money amount{};
@@ -92,9 +96,13 @@ public:
     QCoro::Task<bool> deleteTransaction(QString id);
 
     // Publishes an empty list; the reset of all data on a business switch or a sign-out.
-    void resetState() { setState({.entries = {}, .isLoading = false}); }
+    void resetState() override
+    {
+        RecordStore::resetState();
+        publish({});
+    }
 
-    std::optional<TransactionModel> entry(const QString& id) const;
+    std::optional<TransactionModel> entry(const QString& id) const { return record(id); }
     // The list without the entries of this id (a cash-book delete taking its mirror along).
     void dropEntry(const QString& id);
 
@@ -102,30 +110,40 @@ public:
     // entries stay hidden from every load and view. False for an empty id.
     static bool isPendingDelete(const QString& id);
 
-    // The last refusal or failure of an add, update or delete.
-    const std::optional<QString>& lastError() const { return m_lastError; }
-
 signals:
     // Announced before changed() for one added entry, so derived figures can update in place.
     void entryAdded(const tv::TransactionModel& entry);
 
+protected:
+    // Marks the business's opening entries of older versions once per run, and leaves out the
+    // entries deleted on this device in this run.
+    QCoro::Task<QList<QVariantMap>> readLocal(QString business) override;
+    // An entry of an id already listed is replaced in place; a new one is announced and goes first.
+    void placeNew(const TransactionModel& stored) override;
+    // An edited entry the list lacks goes in front like a new one.
+    void placeEdited(const TransactionModel& stored) override { placeNew(stored); }
+    void removeRefused(const QString& id) override;
+
 private:
-    void publish(QList<TransactionModel> entries);
     // The cash-book entry of a ledger entry settled in cash, under the same id.
     QCoro::Task<> mirrorIntoCashBook(TransactionModel entry);
+    // The cash book's copy follows an edit, whatever the payment method now is.
+    QCoro::Task<> followInCashBook(EntryEdit edit, TransactionModel stored);
+    // A row shown as an entry that is not one: a cash-book entry or an expense. None when the id
+    // is neither; else whether its own store deleted it.
+    QCoro::Task<std::optional<bool>> deleteShownElsewhere(QString id);
     QCoro::Task<bool> deleteOpeningBalance(QString id);
-    QCoro::Task<> deleteStoredRows(TransactionModel entry, bool hasMirror);
+    // What follows a stored entry's delete: its recycle-bin copy, its cash-book mirror, and for
+    // an opening balance the party's cached balance.
+    QCoro::Task<> afterDeleted(TransactionModel entry);
     QCoro::Task<> deleteOpeningRows(bool supplier, QString partyId, QList<TransactionModel> entries);
     // The party's cached balance becomes 0 on the party's list, its local row and the backend.
     QCoro::Task<> resetCachedBalance(bool supplier, QString partyId);
-    // What a delete the server refused leaves: the entry shown again and why.
+    // What a delete of a row other than through removeRecord leaves when the server refused it.
     std::function<void()> restoreOnRefusal(const QString& id);
-
     // Marks the business's opening entries of older versions once per run.
     QCoro::Task<> markOldOpeningBalances(QString businessId);
 
-    AppContext& m_context;
-    std::optional<QString> m_lastError;
     QSet<QString> m_openingsMarked;
 };
 

@@ -70,7 +70,7 @@ QCoro::Task<bool> LocalVoiceLedger::addTransaction(LedgerEntryRequest entry)
         const bool booked = co_await ledger.addTransaction(std::move(booking));
         alive.check();
         if (!booked)
-            m_lastError = ledger.state().error.value_or(kNotStored);
+            m_lastError = ledger.lastError().value_or(kNotStored);
         co_return booked;
     } catch (...) {
         const QString why = error_hooks::currentExceptionText();
