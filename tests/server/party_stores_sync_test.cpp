@@ -221,7 +221,7 @@ TEST_F(PartyStoresSyncTest, ADeleteTheServerRefusesShowsTheEntryAgain)
     EXPECT_FALSE(ledger.entry(kept)) << "gone at once";
     EXPECT_TRUE(test::waitUntil([&] { return ledger.entry(kept).has_value(); }, std::chrono::seconds(20))) << "shown again";
     EXPECT_EQ(ledger.lastError(), TransactionNotifier::kDeleteNotTaken);
-    EXPECT_FALSE(TransactionNotifier::isPendingDelete(kept));
+    EXPECT_FALSE(ledger.isPendingDelete(kept));
     EXPECT_EQ(local("SELECT _sync_status FROM transactions WHERE id = '" + kept + "'"), "synced");
     harness->sql("DROP TRIGGER tv_test_keep_row ON public.transactions; DROP FUNCTION public.tv_test_keep_row();");
     EXPECT_EQ(harness->sql("SELECT count(*) FROM transactions WHERE id = '" + kept + "'"), "1");

@@ -34,6 +34,11 @@ class RecordStore : public StateNotifier<StoreState> {
 public:
     using State = StoreState;
 
+    // What a refusal says unless the store's table names its own.
+    static inline const QString kAddRefused = QStringLiteral("Permission denied: This device does not have Add permission.");
+    static inline const QString kEditRefused = QStringLiteral("Permission denied: This device does not have Edit permission.");
+    static inline const QString kDeleteRefused = QStringLiteral("Permission denied: This device does not have Delete permission.");
+
     RecordStore(AppContext& context, RecordTable table, QObject* parent = nullptr)
         : StateNotifier<State>(State{}, parent), m_context(context), m_table(std::move(table))
     {
@@ -332,7 +337,9 @@ private:
     bool begin(StoreRight right)
     {
         if (!record_store_steps::allowed(m_context, right)) {
-            m_outcome = StoreOutcome::refused(m_table.refusal(right));
+            const QString& own = m_table.refusal(right);
+            const QString& standard = right == StoreRight::add ? kAddRefused : right == StoreRight::edit ? kEditRefused : kDeleteRefused;
+            m_outcome = StoreOutcome::refused(own.isEmpty() ? standard : own);
             return false;
         }
         m_outcome = StoreOutcome::done();

@@ -26,6 +26,7 @@ struct RecordTable {
     // An edit carries every column the table requires, so that a record this PC does not hold
     // yet is stored whole.
     bool editStoresWhole = false;
+    // Said when the device lacks the right; empty: the store's standard refusal.
     QString addRefused{};
     QString editRefused{};
     QString removeRefused{};

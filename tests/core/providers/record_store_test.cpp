@@ -30,14 +30,16 @@ struct Note {
     bool operator==(const Note&) const = default;
 };
 
+RecordTable noteTable()
+{
+    return {.name = QStringLiteral("notes"), .noun = QStringLiteral("note"), .orderBy = QStringLiteral("text"),
+            .addRefused = QStringLiteral("no adding"), .editRefused = QStringLiteral("no editing"),
+            .removeRefused = QStringLiteral("no deleting"), .notSaved = QStringLiteral("not kept")};
+}
+
 class NoteStore : public RecordStore<Note> {
 public:
-    explicit NoteStore(AppContext& context)
-        : RecordStore(context, {.name = QStringLiteral("notes"), .noun = QStringLiteral("note"), .orderBy = QStringLiteral("text"),
-                                .addRefused = QStringLiteral("no adding"), .editRefused = QStringLiteral("no editing"),
-                                .removeRefused = QStringLiteral("no deleting"), .notSaved = QStringLiteral("not kept")})
-    {
-    }
+    explicit NoteStore(AppContext& context, RecordTable table = noteTable()) : RecordStore(context, std::move(table)) {}
 
     // What happens while an operation waits (as for a photo upload).
     std::function<void()> duringWait;
@@ -204,6 +206,31 @@ TEST_F(RecordStoreTest, TheListShowsWhatTheTableKept)
     m_store->duringWait = {};
     ASSERT_TRUE(test::run(m_store->edit("n3", "Khalid")));
     EXPECT_EQ(m_store->lastError(), std::nullopt) << "a later success clears the reason";
+}
+
+TEST_F(RecordStoreTest, ATableSaysOnlyWhatDiffersFromTheStandard)
+{
+    RecordTable plain = noteTable();
+    plain.addRefused.clear();
+    plain.editRefused.clear();
+    plain.removeRefused.clear();
+    plain.editStoresWhole = true;
+    NoteStore store(context(), plain);
+    test::run(store.load());
+
+    DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}, {"is_active", true}});
+    EXPECT_FALSE(test::run(store.add("n2", "Bilal")));
+    EXPECT_EQ(store.lastOutcome().reason, NoteStore::kAddRefused);
+    EXPECT_FALSE(test::run(store.remove("n1")));
+    EXPECT_EQ(store.lastOutcome().reason, "Permission denied: This device does not have Delete permission.");
+    DeviceSessionService::instance().setSession({{"role", "owner"}, {"permission_level", 4}});
+
+    // An edit that stores the record whole makes the one this PC lacks; the list shows what it
+    // held, as for any edit of a record it does not list.
+    ASSERT_TRUE(test::run(store.edit("n7", "Khalid's khata")));
+    EXPECT_EQ(scalar("SELECT text || '|' || _sync_status FROM notes WHERE id = 'n7'"), "Khalid's khata|pending_create");
+    EXPECT_EQ(scalar("SELECT operation FROM _sync_queue WHERE record_id = 'n7'"), "insert");
+    EXPECT_FALSE(store.record("n7"));
 }
 
 } // namespace

@@ -184,19 +184,19 @@ TEST_F(TransactionStoreTest, DeleteOutcomes)
     EXPECT_FALSE(test::run(store.deleteTransaction("got")));
     EXPECT_EQ(store.lastError(), TransactionNotifier::kDeleteRefused);
     EXPECT_TRUE(store.entry("got"));
-    EXPECT_FALSE(TransactionNotifier::isPendingDelete("got"));
+    EXPECT_FALSE(transactionsProvider().isPendingDelete("got"));
     setLevel(4);
 
     // An id that exists nowhere answers no and stays visible to nothing.
     EXPECT_FALSE(test::run(store.deleteTransaction("nowhere")));
     EXPECT_EQ(store.lastError(), TransactionNotifier::kNotFound);
-    EXPECT_FALSE(TransactionNotifier::isPendingDelete("nowhere"));
+    EXPECT_FALSE(transactionsProvider().isPendingDelete("nowhere"));
     EXPECT_EQ(scalar("SELECT count(*) FROM _sync_queue WHERE record_id = 'nowhere'"), "0");
 
     // Words a user typed never make an opening balance.
     ASSERT_TRUE(test::run(store.deleteTransaction("typed")));
     EXPECT_FALSE(store.entry("typed"));
-    EXPECT_TRUE(TransactionNotifier::isPendingDelete("typed"));
+    EXPECT_TRUE(transactionsProvider().isPendingDelete("typed"));
     EXPECT_EQ(khalidOf().cachedBalance, Money());
     EXPECT_EQ(balanceOf(ali), Money::fromRupees(500));
 
@@ -238,11 +238,11 @@ TEST_F(TransactionStoreTest, DeleteOutcomes)
     ASSERT_FALSE(store.entry("till"));
     setLevel(3);
     EXPECT_FALSE(test::run(store.deleteTransaction("till")));
-    EXPECT_FALSE(TransactionNotifier::isPendingDelete("till"));
+    EXPECT_FALSE(transactionsProvider().isPendingDelete("till"));
     setLevel(4);
     EXPECT_TRUE(test::run(store.deleteTransaction("till")));
     EXPECT_FALSE(cashEntryProvider().contains("till"));
-    EXPECT_TRUE(TransactionNotifier::isPendingDelete("till"));
+    EXPECT_TRUE(transactionsProvider().isPendingDelete("till"));
 
     // Hidden from every later load.
     test::run(store.loadTransactions());

@@ -19,9 +19,6 @@ RecordTable bankTable()
             .orderBy = QStringLiteral("bank_name"),
             .ascending = true,
             .newFirst = false,
-            .addRefused = BankNotifier::kAddRefused,
-            .editRefused = BankNotifier::kEditRefused,
-            .removeRefused = BankNotifier::kDeleteRefused,
             .notSaved = BankNotifier::kNotSaved};
 }
 

@@ -20,9 +20,6 @@ class BankNotifier : public RecordStore<BankAccountModel> {
     Q_OBJECT
 public:
     static inline const QString kTable = QStringLiteral("bank_accounts");
-    static inline const QString kAddRefused = QStringLiteral("Permission denied: This device does not have Add permission.");
-    static inline const QString kEditRefused = QStringLiteral("Permission denied: This device does not have Edit permission.");
-    static inline const QString kDeleteRefused = QStringLiteral("Permission denied: This device does not have Delete permission.");
     // Said when this PC would not keep the change; the details go to the log.
     static inline const QString kNotSaved = QStringLiteral("The bank account could not be saved on this PC. Please try again.");
     static inline const QString kFallbackCode = QStringLiteral("BNK");

@@ -66,8 +66,6 @@ RecordTable cashTable()
             .orderBy = kEntryDate,
             .ascending = false,
             .newFirst = true,
-            .addRefused = CashEntryNotifier::kAddRefused,
-            .editRefused = CashEntryNotifier::kEditRefused,
             .removeRefused = CashEntryNotifier::kDeleteRefused,
             .notSaved = CashEntryNotifier::kNotSaved,
             .removeNotTaken = CashEntryNotifier::kDeleteNotTaken};

@@ -4,6 +4,7 @@
 // same id in step.
 #include "core/providers/record_store.h"
 #include "features/cashbook/models/cash_entry_model.h"
+#include "features/ledger/state/entry_list_state.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
@@ -15,21 +16,12 @@ namespace tv {
 class AppContext;
 class ProviderScope;
 
-struct CashEntryState {
-    QList<CashEntryModel> entries{}; // newest entry date first
-    bool isLoading = true;
-
-    static CashEntryState data(QList<CashEntryModel> list) { return {std::move(list), false}; }
-    QList<CashEntryModel> listOrEmpty() const { return entries; }
-    bool loaded() const { return !isLoading; }
-};
+using CashEntryState = EntryListState<CashEntryModel>;
 
 class CashEntryNotifier : public RecordStore<CashEntryModel, CashEntryState> {
     Q_OBJECT
 public:
     static inline const QString kTable = QStringLiteral("cash_entries");
-    static inline const QString kAddRefused = QStringLiteral("Permission denied: This device does not have Add permission.");
-    static inline const QString kEditRefused = QStringLiteral("Permission denied: This device does not have Edit permission.");
     static inline const QString kDeleteRefused = QStringLiteral("Permission denied: Delete not allowed.");
     static inline const QString kNotSaved = QStringLiteral("The cash entry could not be saved on this PC. Please try again.");
     static inline const QString kNotFound = QStringLiteral("This cash entry no longer exists.");

@@ -39,7 +39,7 @@ CombinedEntryList::Sources CombinedTransactionsNotifier::sources() const
     s.expenses = m_expenses && m_expenses->state().list ? &*m_expenses->state().list : &noExpenses;
     s.customers = &m_customers;
     s.suppliers = &m_suppliers;
-    s.isPendingDelete = [](const QString& id) { return TransactionNotifier::isPendingDelete(id); };
+    s.isPendingDelete = [ledger = m_ledger](const QString& id) { return ledger && ledger->isPendingDelete(id); };
     return s;
 }
 

@@ -18,9 +18,9 @@ DashboardStats dashboardStatsProvider(ProviderScope& scope)
 
 ReportStats reportStatsProvider(ProviderScope& scope, ReportPeriod period)
 {
-    return ledger_totals::report(period, transactionsProvider(scope).state().entries, cashEntryProvider(scope).state().entries,
-                                 expensesProvider(scope), [](const QString& id) { return TransactionNotifier::isPendingDelete(id); },
-                                 Clock::instance().now());
+    const TransactionNotifier& entries = transactionsProvider(scope);
+    return ledger_totals::report(period, entries.state().entries, cashEntryProvider(scope).state().entries, expensesProvider(scope),
+                                 [&entries](const QString& id) { return entries.isPendingDelete(id); }, Clock::instance().now());
 }
 
 } // namespace tv

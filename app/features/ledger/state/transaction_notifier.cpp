@@ -36,9 +36,6 @@ RecordTable ledgerTable()
             .newFirst = true,
             .pullSweepsMissing = true,
             .editStoresWhole = true,
-            .addRefused = TransactionNotifier::kAddRefused,
-            .editRefused = TransactionNotifier::kEditRefused,
-            .removeRefused = TransactionNotifier::kDeleteRefused,
             .notSaved = TransactionNotifier::kNotSaved,
             .removeNotTaken = TransactionNotifier::kDeleteNotTaken};
 }
@@ -50,9 +47,9 @@ TransactionNotifier::TransactionNotifier(AppContext& context, QObject* parent) :
     startDetached(loadTransactions());
 }
 
-bool TransactionNotifier::isPendingDelete(const QString& id)
+bool TransactionNotifier::isPendingDelete(const QString& id) const
 {
-    return AppContext::hasCurrent() && AppContext::current().service<DeletedEntryIds>().contains(id);
+    return context().service<DeletedEntryIds>().contains(id);
 }
 
 void TransactionNotifier::dropEntry(const QString& id)

@@ -5,6 +5,7 @@
 // cash-book mirror of entries settled in cash.
 #include "core/providers/record_store.h"
 #include "features/ledger/models/transaction_model.h"
+#include "features/ledger/state/entry_list_state.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
@@ -18,24 +19,12 @@ namespace tv {
 class AppContext;
 class ProviderScope;
 
-struct TransactionState {
-    QList<TransactionModel> entries{}; // newest first
-    bool isLoading = true;
-    // A load that failed before any list was shown.
-    std::optional<QString> error{};
-
-    static TransactionState data(QList<TransactionModel> list) { return {std::move(list), false}; }
-    QList<TransactionModel> listOrEmpty() const { return entries; }
-    bool loaded() const { return !isLoading; }
-};
+using TransactionState = EntryListState<TransactionModel>;
 
 class TransactionNotifier : public RecordStore<TransactionModel, TransactionState> {
     Q_OBJECT
 public:
     static inline const QString kTable = QStringLiteral("transactions");
-    static inline const QString kAddRefused = QStringLiteral("Permission denied: This device does not have Add permission.");
-    static inline const QString kEditRefused = QStringLiteral("Permission denied: This device does not have Edit permission.");
-    static inline const QString kDeleteRefused = QStringLiteral("Permission denied: This device does not have Delete permission.");
     // Said when the change could not be kept on this PC; the details go to the log.
     static inline const QString kNotSaved = QStringLiteral("The entry could not be saved on this PC. Please try again.");
     // Said when the server would not delete the entry; it shows again.
@@ -108,7 +97,7 @@ public:
 
     // Whether the id was passed to a delete on this device since the application started; such
     // entries stay hidden from every load and view. False for an empty id.
-    static bool isPendingDelete(const QString& id);
+    bool isPendingDelete(const QString& id) const;
 
 signals:
     // Announced before changed() for one added entry, so derived figures can update in place.

@@ -33,15 +33,22 @@ namespace {
 
 constexpr qsizetype kReleaseElsewhereFrom = 2000;
 
+RecordTable productTable()
+{
+    return {.name = ProductNotifier::kTable,
+            .noun = QStringLiteral("product"),
+            .newFirst = true,
+            .notSaved = ProductNotifier::kNotSaved};
+}
+
 } // namespace
 
-ProductNotifier::ProductNotifier(AppContext& context, QObject* parent)
-    : StateNotifier<ProductsState>(ProductsState{}, parent), m_context(context)
+ProductNotifier::ProductNotifier(AppContext& context, QObject* parent) : RecordStore(context, productTable(), parent)
 {
     if (!cache().isEmpty())
-        publish(cache().copies());
+        publishList(cache().copies());
     startDetached(loadProducts());
-    connect(&m_context.service<RetailCloudMirror>(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
+    connect(&context.service<RetailCloudMirror>(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
         if (domain == ProductMetaMirror::kDomain || domain == RetailCloudMirror::kAll)
             startDetached(loadProducts());
     });
@@ -51,10 +58,10 @@ ProductNotifier::~ProductNotifier() = default;
 
 ProductWriteCache& ProductNotifier::cache()
 {
-    return m_context.service<ProductWriteCache>();
+    return context().service<ProductWriteCache>();
 }
 
-void ProductNotifier::publish(QList<ProductModel> list, bool onlyStockMoved)
+void ProductNotifier::publishList(QList<ProductModel> list, bool onlyStockMoved)
 {
     const bool textsFit = onlyStockMoved && m_indexedAt == m_listGeneration && m_index.size() == list.size();
     const bool positionsFit = onlyStockMoved && m_positionsAt == m_listGeneration;
@@ -78,7 +85,7 @@ void ProductNotifier::replaceInList(const ProductModel& product)
             p = product;
             break;
         }
-    publish(std::move(list));
+    publishList(std::move(list));
 }
 
 qsizetype ProductNotifier::positionOf(const QString& id) const
@@ -101,7 +108,7 @@ std::optional<ProductModel> ProductNotifier::productById(const QString& id) cons
 
 QList<ProductModel> ProductNotifier::overlaid(QList<ProductModel> loaded, quint64 loadStartedAt) const
 {
-    const QList<ProductModel>& copies = m_context.service<ProductWriteCache>().copies();
+    const QList<ProductModel>& copies = context().service<ProductWriteCache>().copies();
     if (!copies.isEmpty()) {
         QHash<QString, qsizetype> at;
         for (qsizetype i = loaded.size() - 1; i >= 0; --i)
@@ -139,10 +146,10 @@ QList<ProductModel> ProductNotifier::overlaid(QList<ProductModel> loaded, quint6
 QCoro::Task<> ProductNotifier::loadProducts()
 {
     QPointer<ProductNotifier> self(this);
-    const ContextAlive alive = ContextAlive::of(m_context);
+    const ContextAlive alive = ContextAlive::of(context());
     const quint64 startedAt = m_writeGeneration;
     try {
-        const QString business = co_await m_context.service<BusinessService>().getActiveBusinessId();
+        const QString business = co_await context().service<BusinessService>().getActiveBusinessId();
         alive.check();
         if (!self)
             co_return;
@@ -153,51 +160,51 @@ QCoro::Task<> ProductNotifier::loadProducts()
                 } catch (...) {
                     notice(QStringLiteral("ProductImageStorage background sync notice: "), error_hooks::currentExceptionText());
                 }
-            }(m_context, business));
+            }(context(), business));
         QJsonObject meta;
         if (!business.isEmpty())
-            meta = co_await ProductMetaMirror::getAllProductMeta(m_context.service<RetailCloudMirror>(), business, false);
+            meta = co_await ProductMetaMirror::getAllProductMeta(context().service<RetailCloudMirror>(), business, false);
         alive.check();
         if (!self)
             co_return;
 
         try {
-            QHash<QString, QString> pictures = product_pictures::knownOf(m_context, business);
-            product_rows::LocalRead read = co_await product_rows::readLocal(m_context, business, meta, std::move(pictures));
+            QHash<QString, QString> pictures = product_pictures::knownOf(context(), business);
+            product_rows::LocalRead read = co_await product_rows::readLocal(context(), business, meta, std::move(pictures));
             alive.check();
             if (!self)
                 co_return;
-            product_pictures::rememberAll(m_context, business, read.learnedPictures);
+            product_pictures::rememberAll(context(), business, read.learnedPictures);
             // Without writes of this device to lay over, the list keeps the order the search texts
             // were built in.
             const bool asRead = cache().isEmpty();
-            publish(overlaid(std::move(read.products), startedAt));
+            publishList(overlaid(std::move(read.products), startedAt));
             if (asRead)
                 adoptIndexes(std::move(read));
         } catch (...) {
             notice(QStringLiteral("Error reading local products: "), error_hooks::currentExceptionText());
             if (self && state().loading)
-                publish(cache().copies());
+                publishList(cache().copies());
         }
-        if (self && !business.isEmpty() && m_context.service<ConnectivityService>().isOnline() &&
-            m_context.service<BackendClient>().isConfigured())
+        if (self && !business.isEmpty() && context().service<ConnectivityService>().isOnline() &&
+            context().service<BackendClient>().isConfigured())
             co_await remotePass(business, startedAt);
     } catch (...) {
         notice(QStringLiteral("loadProducts error: "), error_hooks::currentExceptionText());
     }
     if (self && state().loading)
-        publish({});
+        publishList({});
 }
 
 QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
 {
     QPointer<ProductNotifier> self(this);
-    const ContextAlive alive = ContextAlive::of(m_context);
+    const ContextAlive alive = ContextAlive::of(context());
     try {
-        auto& mirror = m_context.service<RetailCloudMirror>();
+        auto& mirror = context().service<RetailCloudMirror>();
         // The meta comes down while the rows do.
         QCoro::Task<QJsonObject> metaPull = ProductMetaMirror::getAllProductMeta(mirror, business, true);
-        BackendQuery query = m_context.service<BackendClient>().from(kTable);
+        BackendQuery query = context().service<BackendClient>().from(kTable);
         query.select().eq(QStringLiteral("business_id"), business).order(QStringLiteral("name"), true).timeout(kRemoteLimit);
         QCoro::Task<BackendResult<QJsonArray>> request = query.execute();
         auto answer = co_await withTimeout(std::move(request), kRemoteLimit);
@@ -214,38 +221,38 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         // records on the pool, and only the addresses learned are told to the store here. The
         // answer goes with the decoding, so it is freed on the pool too.
         auto decode = [answered = std::move(answer->value).value_or(QJsonArray()), meta, business,
-                       known = product_pictures::knownOf(m_context, business)]() {
+                       known = product_pictures::knownOf(context(), business)]() {
             return product_rows::decodeRemote(answered, meta, business, known);
         };
         product_rows::RemoteRead decoded = co_await runInBackground(QThreadPool::globalInstance(), std::move(decode));
         alive.check();
         if (!self)
             co_return;
-        product_pictures::rememberAll(m_context, business, decoded.learnedPictures);
+        product_pictures::rememberAll(context(), business, decoded.learnedPictures);
         QList<ProductModel> remote = std::move(decoded.products);
         QJsonArray normalised = std::move(decoded.normalised);
         // The merge rule of pulls: a local change not yet sent wins; stock settles by movements.
         const TableSpec& spec = TableSpecs::of(kTable);
         // The worker frees the rows: freeing 100,000 of them takes longer than a frame.
-        RemoteRows rows = remoteRowsFor(m_context, spec, std::move(normalised), business, false);
-        const MergeOutcome merged = co_await DatabaseWorker::merge(m_context.service<OfflineDatabase>(), std::move(rows));
+        RemoteRows rows = remoteRowsFor(context(), spec, std::move(normalised), business, false);
+        const MergeOutcome merged = co_await DatabaseWorker::merge(context().service<OfflineDatabase>(), std::move(rows));
         alive.check();
-        announcePulled(m_context, merged);
+        announcePulled(context(), merged);
         if (!self)
             co_return;
 
-        QHash<QString, QString> pictures = product_pictures::knownOf(m_context, business);
-        product_rows::LocalRead read = co_await product_rows::readLocal(m_context, business, meta, std::move(pictures));
+        QHash<QString, QString> pictures = product_pictures::knownOf(context(), business);
+        product_rows::LocalRead read = co_await product_rows::readLocal(context(), business, meta, std::move(pictures));
         alive.check();
         if (!self)
             co_return;
-        product_pictures::rememberAll(m_context, business, read.learnedPictures);
+        product_pictures::rememberAll(context(), business, read.learnedPictures);
         const bool asRead = cache().isEmpty() && !read.products.isEmpty();
         if (read.products.isEmpty())
             read.products = std::move(remote);
         else if (remote.size() >= kReleaseElsewhereFrom)
             releaseOnPool(std::move(remote));
-        publish(overlaid(std::move(read.products), startedAt));
+        publishList(overlaid(std::move(read.products), startedAt));
         if (asRead)
             adoptIndexes(std::move(read));
     } catch (...) {
@@ -255,9 +262,10 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
 
 void ProductNotifier::resetState()
 {
+    RecordStore::resetState();
     cache().clear();
     m_stockMovedAt.clear();
-    publish({});
+    publishList({});
 }
 
 void ProductNotifier::adoptIndexes(product_rows::LocalRead read)

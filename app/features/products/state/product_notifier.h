@@ -12,7 +12,7 @@
 #include "features/products/state/products_state.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 
-#include "core/providers/notifier.h"
+#include "core/providers/record_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QHash>
@@ -28,10 +28,12 @@ class AppContext;
 class ProviderScope;
 class ProductWriteCache;
 
-class ProductNotifier : public StateNotifier<ProductsState> {
+class ProductNotifier : public RecordStore<ProductModel, ProductsState> {
     Q_OBJECT
 public:
     static inline const QString kTable = QStringLiteral("products");
+    // Said when this PC did not keep the change; the details go to the log.
+    static inline const QString kNotSaved = QStringLiteral("The item could not be saved on this PC. Please try again.");
     static inline const QString kMovementsTable = QStringLiteral("stock_movements");
     static constexpr double kDefaultLowStockLimit = 5;
     static constexpr std::chrono::seconds kRemoteLimit{5};
@@ -42,8 +44,9 @@ public:
 
     // Local rows first, then, when online, the backend's; never fails to its caller.
     QCoro::Task<> loadProducts();
+    QCoro::Task<> load() override { return loadProducts(); }
     // An empty list; the cached writes are forgotten (business switch, sign-out).
-    void resetState();
+    void resetState() override;
 
     // A new product's fields as the editor starts them: a low-stock limit of 5.
     static ProductModel draft();
@@ -66,6 +69,9 @@ public:
     // Books the difference to a counted stock; true at once when there is none.
     QCoro::Task<bool> setExactStock(QString productId, QString notes, StockReason reason, double countedStock);
 
+    // Why the last add, edit or delete did not happen.
+    std::optional<QString> errorMessage() const { return lastError(); }
+
     // Positions in the list of the active products the counter's search text finds.
     QList<int> searchProducts(const QString& query, int limit = -1);
     std::optional<ProductModel> productById(const QString& id) const;
@@ -81,6 +87,14 @@ public:
     // The recycle-bin entry of a product: "Inventory: <name>", "Stock: <stock> <unit> • Rs <price>".
     static DeletedCopy deletedCopyOf(const ProductModel& product);
 
+protected:
+    // The stored row with the meta that travels beside it in the cloud mirror.
+    std::optional<ProductModel> readRow(const QVariantMap& stored, QString* error) const override;
+    void publish(QList<ProductModel> list) override { publishList(std::move(list)); }
+    // Written products are kept for the loads that follow (see ProductWriteCache).
+    void placeNew(const ProductModel& stored) override;
+    void placeEdited(const ProductModel& stored) override;
+
 private:
     ProductWriteCache& cache();
     // The loaded list with this context's writes laid over it; a stock that moved here after the
@@ -89,7 +103,7 @@ private:
     QCoro::Task<> remotePass(QString businessId, quint64 loadStartedAt);
     // Publishes a new list. onlyStockMoved: it differs from the published one only in stock, so
     // the counter's search texts and the positions by id still fit it.
-    void publish(QList<ProductModel> list, bool onlyStockMoved = false);
+    void publishList(QList<ProductModel> list, bool onlyStockMoved = false);
     // The position of the product in the published list, or -1.
     qsizetype positionOf(const QString& id) const;
     // Moves a listed product's stock in place (false when it is not listed): the list is not
@@ -102,8 +116,9 @@ private:
     // every stock change. Rolls the published stock back and answers false when nothing was stored.
     QCoro::Task<bool> book(StockMovementRequest request, QString businessId);
     QCoro::Task<QString> businessForWrite();
+    // The meta document of a product being written, until its own step has saved it.
+    QHash<QString, QJsonObject> m_writtenMeta;
 
-    AppContext& m_context;
     RecycleBinSink m_recycleBin;
     ProductNameIndex m_index;
     ScanResolution m_scan;

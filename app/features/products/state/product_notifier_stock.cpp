@@ -34,7 +34,7 @@ bool ProductNotifier::moveListedStock(const QString& id, double change, const QD
     p.updatedAt = when;
     // Taken up again before the watchers hear of the change, so a scan they make fits at once.
     m_scan.keepFor(list);
-    publish(std::move(list), true);
+    publishList(std::move(list), true);
     return true;
 }
 
@@ -76,7 +76,7 @@ QCoro::Task<bool> ProductNotifier::book(StockMovementRequest request, QString bu
     m_stockMovedAt.insert(m.productId, ++m_writeGeneration);
 
     const QVariantMap row = m.toJson().toVariantMap();
-    const bool stored = co_await m_context.service<OfflineRepository>().insertLocal(kMovementsTable, m.id, row);
+    const bool stored = co_await context().service<OfflineRepository>().insertLocal(kMovementsTable, m.id, row);
     if (!stored) {
         // Only this change is taken back; one booked meanwhile stays.
         if (self)
@@ -90,7 +90,7 @@ QCoro::Task<bool> ProductNotifier::book(StockMovementRequest request, QString bu
     if (moved) {
         cache().replaceWhereCached(*moved);
         try {
-            product_stock_rows::writeLocalStock(m_context.service<OfflineDatabase>().connection(), moved->id, moved->stockQuantity, now);
+            product_stock_rows::writeLocalStock(context().service<OfflineDatabase>().connection(), moved->id, moved->stockQuantity, now);
         } catch (const std::exception& e) {
             // The movement is booked; the figure settles from the movements at the next pull.
             notice(QStringLiteral("Error adjusting stock: "), QString::fromUtf8(e.what()));
@@ -101,7 +101,7 @@ QCoro::Task<bool> ProductNotifier::book(StockMovementRequest request, QString bu
 
 QCoro::Task<bool> ProductNotifier::addStockMovement(StockMovementRequest request)
 {
-    const auto& device = m_context.service<DeviceSessionService>();
+    const auto& device = context().service<DeviceSessionService>();
     if (!device.canAdd() || !device.canEdit())
         co_return false;
     try {
@@ -116,7 +116,7 @@ QCoro::Task<bool> ProductNotifier::addStockMovement(StockMovementRequest request
 
 QCoro::Task<bool> ProductNotifier::adjustStock(QString productId, double signedQuantity)
 {
-    if (!m_context.service<DeviceSessionService>().canEdit())
+    if (!context().service<DeviceSessionService>().canEdit())
         co_return false;
     try {
         if (!productById(productId))

@@ -22,6 +22,7 @@
 #include <QtCore/QPointer>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace tv {
@@ -62,24 +63,38 @@ ProductNotifier::DeletedCopy ProductNotifier::deletedCopyOf(const ProductModel& 
 
 QCoro::Task<QString> ProductNotifier::businessForWrite()
 {
-    auto& businesses = m_context.service<BusinessService>();
+    auto& businesses = context().service<BusinessService>();
     const QString business = co_await businesses.getActiveBusinessId();
-    if (m_context.service<ConnectivityService>().isOnline())
+    if (context().service<ConnectivityService>().isOnline())
         co_await businesses.ensureBusinessExists(business);
     co_return business;
 }
 
+std::optional<ProductModel> ProductNotifier::readRow(const QVariantMap& stored, QString* error) const
+{
+    std::optional<ProductModel> p = RecordStore::readRow(stored, error);
+    if (p)
+        if (const auto meta = m_writtenMeta.constFind(p->id); meta != m_writtenMeta.cend())
+            p = p->mergeExtendedMeta(*meta);
+    return p;
+}
+
+void ProductNotifier::placeNew(const ProductModel& stored)
+{
+    cache().putFront(stored);
+    RecordStore::placeNew(stored);
+}
+
+void ProductNotifier::placeEdited(const ProductModel& stored)
+{
+    cache().replaceOrPutFront(stored);
+    RecordStore::placeEdited(stored);
+}
+
 QCoro::Task<bool> ProductNotifier::addProduct(ProductModel p)
 {
-    if (!m_context.service<DeviceSessionService>().canAdd())
-        co_return false;
-    QPointer<ProductNotifier> self(this);
-    const ContextAlive alive = ContextAlive::of(m_context);
-    try {
-        const QString business = co_await businessForWrite();
-        alive.check();
-        if (!self)
-            co_return false;
+    const auto made = std::make_shared<QString>();
+    MakeRow make = [this, p, made](QString business) mutable -> QCoro::Task<NewRow> {
         const QDateTime now = Clock::instance().now();
         p.id = newUuid();
         p.businessId = business;
@@ -87,145 +102,122 @@ QCoro::Task<bool> ProductNotifier::addProduct(ProductModel p)
         p.updatedAt = now;
         if (!(p.unitConversionRatio > 0))
             p.unitConversionRatio = 1;
-
-        // Shown before anything is written; taken back when the file would not take it.
-        publish(QList<ProductModel>{p} + state().list());
-        cache().putFront(p);
-        const QVariantMap row = p.toJson().toVariantMap();
-        const bool stored = co_await m_context.service<OfflineRepository>().insertLocal(kTable, p.id, row);
-        if (!stored) {
-            if (self) {
-                cache().removeAll(p.id);
-                QList<ProductModel> list = state().list();
-                list.removeIf([&p](const ProductModel& q) { return q.id == p.id; });
-                publish(std::move(list));
-            }
-            throw std::runtime_error("the product was not stored on this PC");
-        }
-        const QJsonObject meta = p.toExtendedMetaJson();
-        co_await ProductMetaMirror::saveProductMeta(m_context.service<RetailCloudMirror>(), business, p.id, meta);
-        const QString url = p.imageUrl.value_or(QString()).trimmed();
+        *made = p.id;
+        m_writtenMeta.insert(p.id, p.toExtendedMetaJson());
+        co_return NewRow{p.id, p.toJson().toVariantMap()};
+    };
+    AfterStored after = [this](QString business, ProductModel stored) -> QCoro::Task<> {
+        AppContext& c = context();
+        const QJsonObject meta = m_writtenMeta.take(stored.id);
+        co_await ProductMetaMirror::saveProductMeta(c.service<RetailCloudMirror>(), business, stored.id, meta);
+        const QString url = stored.imageUrl.value_or(QString()).trimmed();
         if (!url.isEmpty())
-            co_await product_pictures::remember(m_context, business, p.id, url);
+            co_await product_pictures::remember(c, business, stored.id, url);
         // The row brings its opening stock to the backend; the movement records where it came from.
-        if (p.stockQuantity > 0 && !p.isService()) {
-            const StockMovement opening = StockMovement::opening(p, newUuid());
+        if (stored.stockQuantity > 0 && !stored.isService()) {
+            const StockMovement opening = StockMovement::opening(stored, newUuid());
             const QVariantMap movement = opening.toJson().toVariantMap();
-            const bool booked = co_await m_context.service<OfflineRepository>().insertLocal(kMovementsTable, opening.id, movement);
+            const bool booked = co_await c.service<OfflineRepository>().insertLocal(kMovementsTable, opening.id, movement);
             if (!booked)
-                notice(QStringLiteral("Opening stock movement notice: "), QStringLiteral("not stored for ") + p.id);
+                notice(QStringLiteral("Opening stock movement notice: "), QStringLiteral("not stored for ") + stored.id);
         }
-        co_return true;
-    } catch (...) {
-        notice(QStringLiteral("Error adding product: "), error_hooks::currentExceptionText());
-    }
-    co_return false;
+    };
+    const QPointer<ProductNotifier> self(this);
+    QCoro::Task<bool> adding = addRecord(std::move(make), std::move(after));
+    const bool added = co_await adding;
+    // A product that was not stored leaves no meta behind.
+    if (!added && self)
+        m_writtenMeta.remove(*made);
+    co_return added;
 }
 
 QCoro::Task<bool> ProductNotifier::updateProduct(QString productId, ProductEdit edit, bool clearImage)
 {
-    if (!m_context.service<DeviceSessionService>().canEdit())
-        co_return false;
-    QPointer<ProductNotifier> self(this);
-    try {
-        const std::optional<ProductModel> stored = productById(productId);
-        if (!stored)
-            throw std::runtime_error(("no product " + productId + " in the list").toStdString());
-        const std::optional<double> typedStock = edit.stockQuantity;
-        edit.stockQuantity.reset();
-        edit.categoryId.reset();
-        ProductModel updated = stored->withEdit(edit);
+    const std::optional<double> typedStock = edit.stockQuantity;
+    edit.stockQuantity.reset();
+    edit.categoryId.reset();
+    MakeChanges changes = [this, edit, clearImage](QString, std::optional<ProductModel> listed) -> QCoro::Task<QVariantMap> {
+        if (!listed)
+            throw std::runtime_error("no such product in the list");
+        ProductModel updated = listed->withEdit(edit);
         updated.updatedAt = Clock::instance().now();
         if (clearImage)
             updated.imageUrl.reset();
-
-        replaceInList(updated);
-        cache().replaceOrPutFront(updated);
-        const QVariantMap columns = editedColumns(updated);
-        const bool written = co_await m_context.service<OfflineRepository>().updateLocal(kTable, productId, columns);
-        if (!written) {
-            if (self) {
-                replaceInList(*stored);
-                cache().replaceOrPutFront(*stored);
-            }
-            throw std::runtime_error("the change was not stored on this PC");
-        }
-        const QString business = stored->businessId;
-        const QJsonObject meta = updated.toExtendedMetaJson();
-        co_await ProductMetaMirror::saveProductMeta(m_context.service<RetailCloudMirror>(), business, productId, meta);
-        const QString url = updated.imageUrl.value_or(QString()).trimmed();
+        m_writtenMeta.insert(updated.id, updated.toExtendedMetaJson());
+        co_return editedColumns(updated);
+    };
+    AfterStored after = [this, clearImage](QString, ProductModel stored) -> QCoro::Task<> {
+        AppContext& c = context();
+        const QString business = stored.businessId;
+        const QJsonObject meta = m_writtenMeta.take(stored.id);
+        co_await ProductMetaMirror::saveProductMeta(c.service<RetailCloudMirror>(), business, stored.id, meta);
+        const QString url = stored.imageUrl.value_or(QString()).trimmed();
         if (clearImage)
-            co_await product_pictures::forget(m_context, business, productId);
+            co_await product_pictures::forget(c, business, stored.id);
         else if (!url.isEmpty())
-            co_await product_pictures::remember(m_context, business, productId, url);
-        if (!self)
-            co_return true;
-
-        // A typed stock is a count: the difference travels as a movement like any other.
-        const std::optional<ProductModel> current = productById(productId);
-        if (typedStock && current && *typedStock != current->stockQuantity) {
-            const double difference = *typedStock - current->stockQuantity;
-            StockMovementRequest count;
-            count.direction = difference > 0 ? StockDirection::stockIn : StockDirection::stockOut;
-            count.productId = productId;
-            count.quantity = std::abs(difference);
-            count.notes = QStringLiteral("Stock set in the item editor");
-            count.reason = StockReason::audit;
-            count.referenceType = StockReference::audit;
-            const bool booked = co_await book(count, business);
-            if (!booked)
-                throw std::runtime_error("the new stock was not stored on this PC");
-        }
-        co_return true;
-    } catch (...) {
-        notice(QStringLiteral("Error updating product: "), error_hooks::currentExceptionText());
+            co_await product_pictures::remember(c, business, stored.id, url);
+    };
+    const QPointer<ProductNotifier> self(this);
+    QCoro::Task<bool> editing = editRecord(productId, std::move(changes), std::move(after));
+    const bool edited = co_await editing;
+    if (!self)
+        co_return edited;
+    if (!edited) {
+        m_writtenMeta.remove(productId);
+        co_return false;
     }
+    // A typed stock is a count: the difference travels as a movement like any other.
+    const std::optional<ProductModel> current = productById(productId);
+    if (!typedStock || !current || *typedStock == current->stockQuantity)
+        co_return true;
+    const double difference = *typedStock - current->stockQuantity;
+    StockMovementRequest count;
+    count.direction = difference > 0 ? StockDirection::stockIn : StockDirection::stockOut;
+    count.productId = productId;
+    count.quantity = std::abs(difference);
+    count.notes = QStringLiteral("Stock set in the item editor");
+    count.reason = StockReason::audit;
+    count.referenceType = StockReference::audit;
+    QCoro::Task<bool> booking = book(count, current->businessId);
+    if (co_await booking)
+        co_return true;
+    notice(QStringLiteral("Error updating product: "), QStringLiteral("the new stock was not stored on this PC"));
+    if (self)
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
     co_return false;
 }
 
 QCoro::Task<bool> ProductNotifier::deleteProduct(QString productId)
 {
-    if (!m_context.service<DeviceSessionService>().canDelete())
-        co_return false;
-    QPointer<ProductNotifier> self(this);
-    try {
-        const std::optional<ProductModel> found = productById(productId);
+    AfterRemoved after = [this](QString id, std::optional<ProductModel> listed) -> QCoro::Task<> {
+        AppContext& c = context();
+        cache().removeAll(id);
+        if (listed && m_recycleBin)
+            m_recycleBin(deletedCopyOf(*listed));
         QString business;
-        if (found)
-            business = found->businessId;
+        if (listed)
+            business = listed->businessId;
         else
-            business = co_await m_context.service<BusinessService>().getActiveBusinessId();
-        const bool deleted = co_await m_context.service<OfflineRepository>().deleteLocal(kTable, productId);
-        if (!deleted)
-            throw std::runtime_error("the deletion was not stored on this PC");
-        if (found && m_recycleBin)
-            m_recycleBin(deletedCopyOf(*found));
-        co_await product_pictures::forget(m_context, business, productId);
-        if (found)
-            co_await ProductMetaMirror::deleteProductMeta(m_context.service<RetailCloudMirror>(), business, productId);
-        if (self) {
-            cache().removeAll(productId);
-            QList<ProductModel> list = state().list();
-            list.removeIf([&productId](const ProductModel& p) { return p.id == productId; });
-            publish(std::move(list));
-        }
-        co_return true;
-    } catch (...) {
-        notice(QStringLiteral("Error deleting product: "), error_hooks::currentExceptionText());
-    }
-    co_return false;
+            business = co_await c.service<BusinessService>().getActiveBusinessId();
+        co_await product_pictures::forget(c, business, id);
+        if (listed)
+            co_await ProductMetaMirror::deleteProductMeta(c.service<RetailCloudMirror>(), business, id);
+    };
+    co_return co_await removeRecord(std::move(productId), std::move(after));
 }
 
+// Many records at once: each row is written as an edit is, and the list is published once at the
+// end rather than after every record.
 QCoro::Task<int> ProductNotifier::bulkUpdateProducts(QList<ProductModel> records)
 {
-    if (!m_context.service<DeviceSessionService>().canEdit())
+    if (!permitted(StoreRight::edit))
         co_return 0;
     QPointer<ProductNotifier> self(this);
     QHash<QString, ProductModel> latest;
     for (const ProductModel& p : state().list())
         if (!latest.contains(p.id))
             latest.insert(p.id, p);
-    auto& repository = m_context.service<OfflineRepository>();
+    auto& repository = context().service<OfflineRepository>();
     int written = 0;
     for (const ProductModel& record : records) {
         try {
@@ -238,7 +230,7 @@ QCoro::Task<int> ProductNotifier::bulkUpdateProducts(QList<ProductModel> records
                 throw std::runtime_error("not stored on this PC");
             latest.insert(after.id, after);
             const QJsonObject meta = after.toExtendedMetaJson();
-            co_await ProductMetaMirror::saveProductMeta(m_context.service<RetailCloudMirror>(), after.businessId, after.id, meta);
+            co_await ProductMetaMirror::saveProductMeta(context().service<RetailCloudMirror>(), after.businessId, after.id, meta);
             if (!before || before->stockQuantity != after.stockQuantity) {
                 // Compared with an earlier version the change is a movement; without one (a product
                 // the list does not hold) the figure is only this counter's.
@@ -249,7 +241,7 @@ QCoro::Task<int> ProductNotifier::bulkUpdateProducts(QList<ProductModel> records
                     if (!booked)
                         throw std::runtime_error("its stock movement was not stored on this PC");
                 }
-                product_stock_rows::writeLocalStock(m_context.service<OfflineDatabase>().connection(), after.id, after.stockQuantity,
+                product_stock_rows::writeLocalStock(context().service<OfflineDatabase>().connection(), after.id, after.stockQuantity,
                                                     *after.updatedAt);
                 m_stockMovedAt.insert(after.id, ++m_writeGeneration);
             }
@@ -267,7 +259,7 @@ QCoro::Task<int> ProductNotifier::bulkUpdateProducts(QList<ProductModel> records
     for (const ProductModel& record : records)
         if (const auto it = latest.constFind(record.id); it != latest.cend())
             cache().replaceWhereCached(it.value());
-    publish(std::move(list));
+    publishList(std::move(list));
     co_return written;
 }
 

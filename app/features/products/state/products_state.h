@@ -13,6 +13,8 @@ struct ProductsState {
     static ProductsState data(QList<ProductModel> list) { return ProductsState{false, std::move(list)}; }
     // The list, or empty while loading.
     const QList<ProductModel>& list() const { return products; }
+    QList<ProductModel> listOrEmpty() const { return products; }
+    bool loaded() const { return !loading; }
 };
 
 } // namespace tv

@@ -1,0 +1,18 @@
+#pragma once
+// What the ledger and the cash book publish: their entries, newest first, or that the first list
+// is still loading.
+#include <QtCore/QList>
+
+namespace tv {
+
+template <typename Entry>
+struct EntryListState {
+    QList<Entry> entries{};
+    bool isLoading = true;
+
+    static EntryListState data(QList<Entry> list) { return {std::move(list), false}; }
+    QList<Entry> listOrEmpty() const { return entries; }
+    bool loaded() const { return !isLoading; }
+};
+
+} // namespace tv
