@@ -14,6 +14,7 @@
 #include "core/providers/list_state.h"
 #include "core/providers/mirrored_pictures.h"
 #include "core/providers/notifier.h"
+#include "core/providers/provider_scope.h"
 #include "core/providers/record_store_steps.h"
 #include "core/providers/record_table.h"
 #include "core/utils/async.h"
@@ -402,5 +403,23 @@ private:
     quint64 m_generation = 0;
     std::optional<MirroredPictures> m_pictures;
 };
+
+// The record store of the scope's context: made on first use (by `make`, when the store needs
+// more than its context), kept across resets and joined to them.
+template <typename Store>
+Store& keptRecordStore(ProviderScope& scope, const std::function<Store*()>& make)
+{
+    return scope.get<Store>([&make] {
+        Store* store = make();
+        store->joinAppReset();
+        return store;
+    }, KeepAlive::yes);
+}
+
+template <typename Store>
+Store& keptRecordStore(ProviderScope& scope)
+{
+    return keptRecordStore<Store>(scope, [&scope] { return new Store(scope.context()); });
+}
 
 } // namespace tv

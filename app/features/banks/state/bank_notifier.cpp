@@ -94,11 +94,7 @@ QCoro::Task<bool> BankNotifier::deleteBank(QString id)
 
 BankNotifier& bankAccountsProvider(ProviderScope& scope)
 {
-    return scope.get<BankNotifier>([&scope] {
-        auto* store = new BankNotifier(scope.context());
-        store->joinAppReset();
-        return store;
-    }, KeepAlive::yes);
+    return keptRecordStore<BankNotifier>(scope);
 }
 
 BankNotifier& bankAccountsProvider()

@@ -186,10 +186,7 @@ QCoro::Task<bool> CashEntryNotifier::updateCashEntry(CashEdit in)
             if (partyType)
                 change.insert(QStringLiteral("party_type"), *partyType);
         }
-        if (in.clearAttachment)
-            change.insert(QStringLiteral("attachment_url"), QVariant());
-        else if (in.attachmentUrl)
-            change.insert(QStringLiteral("attachment_url"), *in.attachmentUrl);
+        ledger_rows::putAttachment(change, in.clearAttachment, in.attachmentUrl);
         co_return change;
     };
     AfterStored after;
@@ -314,11 +311,7 @@ QCoro::Task<bool> CashEntryNotifier::deleteEntry(QString id)
 
 CashEntryNotifier& cashEntryProvider(ProviderScope& scope)
 {
-    return scope.get<CashEntryNotifier>([&scope] {
-        auto* store = new CashEntryNotifier(scope.context());
-        store->joinAppReset();
-        return store;
-    }, KeepAlive::yes);
+    return keptRecordStore<CashEntryNotifier>(scope);
 }
 
 CashEntryNotifier& cashEntryProvider()

@@ -81,11 +81,7 @@ QCoro::Task<bool> CustomerNotifier::editCustomer(Edit e)
 
 CustomerNotifier& customersProvider(ProviderScope& scope)
 {
-    return scope.get<CustomerNotifier>([&scope] {
-        auto* store = new CustomerNotifier(scope.context(), partyLedgerProvider(scope));
-        store->joinAppReset();
-        return store;
-    }, KeepAlive::yes);
+    return keptRecordStore<CustomerNotifier>(scope, [&scope] { return new CustomerNotifier(scope.context(), partyLedgerProvider(scope)); });
 }
 
 CustomerNotifier& customersProvider()

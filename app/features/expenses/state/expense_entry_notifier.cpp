@@ -54,11 +54,7 @@ QCoro::Task<bool> ExpenseEntryNotifier::deleteEntry(QString id)
 
 ExpenseEntryNotifier& expenseEntriesProvider(ProviderScope& scope)
 {
-    return scope.get<ExpenseEntryNotifier>([&scope] {
-        auto* store = new ExpenseEntryNotifier(scope);
-        store->joinAppReset();
-        return store;
-    }, KeepAlive::yes);
+    return keptRecordStore<ExpenseEntryNotifier>(scope, [&scope] { return new ExpenseEntryNotifier(scope); });
 }
 
 ExpenseEntryNotifier& expenseEntriesProvider()

@@ -8,4 +8,12 @@ QList<QVariantMap> withoutDeleted(QList<QVariantMap> rows, const DeletedEntryIds
     return rows;
 }
 
+void putAttachment(QVariantMap& change, bool clear, const std::optional<QString>& url)
+{
+    if (clear)
+        change.insert(QStringLiteral("attachment_url"), QVariant());
+    else if (url)
+        change.insert(QStringLiteral("attachment_url"), *url);
+}
+
 } // namespace tv::ledger_rows

@@ -6,9 +6,14 @@
 #include <QtCore/QList>
 #include <QtCore/QVariantMap>
 
+#include <optional>
+
 namespace tv::ledger_rows {
 
 // The rows but those deleted on this device in this run.
 QList<QVariantMap> withoutDeleted(QList<QVariantMap> rows, const DeletedEntryIds& deleted);
+
+// An edit's attachment: cleared, replaced by the given address, or (neither) left as it is.
+void putAttachment(QVariantMap& change, bool clear, const std::optional<QString>& url);
 
 } // namespace tv::ledger_rows

@@ -172,10 +172,7 @@ QCoro::Task<bool> TransactionNotifier::updateTransaction(EntryEdit e)
                            {"transaction_date", e.date.toString(Qt::ISODateWithMs)},
                            {"customer_id", textOrNull(trimmedOrNone(e.customerId))},
                            {"supplier_id", textOrNull(trimmedOrNone(e.supplierId))}};
-        if (e.clearAttachment)
-            change.insert(QStringLiteral("attachment_url"), QVariant());
-        else if (e.attachmentUrl)
-            change.insert(QStringLiteral("attachment_url"), *e.attachmentUrl);
+        ledger_rows::putAttachment(change, e.clearAttachment, e.attachmentUrl);
         // An entry this PC never stored is made on its date.
         if (!listed) {
             QCoro::Task<std::optional<QVariantMap>> reading = c.service<OfflineRepository>().getById(kTable, e.id);
@@ -216,11 +213,7 @@ QCoro::Task<> TransactionNotifier::followInCashBook(EntryEdit e, TransactionMode
 
 TransactionNotifier& transactionsProvider(ProviderScope& scope)
 {
-    return scope.get<TransactionNotifier>([&scope] {
-        auto* store = new TransactionNotifier(scope.context());
-        store->joinAppReset();
-        return store;
-    }, KeepAlive::yes);
+    return keptRecordStore<TransactionNotifier>(scope);
 }
 
 TransactionNotifier& transactionsProvider()

@@ -87,12 +87,11 @@ QCoro::Task<bool> SupplierNotifier::deleteSupplier(QString id)
 
 SupplierNotifier& suppliersProvider(ProviderScope& scope)
 {
-    return scope.get<SupplierNotifier>([&scope] {
+    return keptRecordStore<SupplierNotifier>(scope, [&scope] {
         auto* store = new SupplierNotifier(scope.context(), partyLedgerProvider(scope));
         store->setRecycleBin([&scope](RecycleBinNotifier::NewItem copy) { startDetached(recycleBinProvider(scope).addItem(std::move(copy))); });
-        store->joinAppReset();
         return store;
-    }, KeepAlive::yes);
+    });
 }
 
 SupplierNotifier& suppliersProvider()
