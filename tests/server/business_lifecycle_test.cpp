@@ -135,7 +135,9 @@ TEST_F(BusinessLifecycleTest, AnUpgradedDatabaseLetsGoOfWhatDeletedBusinessesLef
     harness->sql("CREATE DATABASE " + db);
     QStringList earlier;
     const QDir sql(testDataDir() + "/../server/sql");
-    for (const QString& file : sql.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
+    const QStringList files = sql.entryList({"*.sql"}, QDir::Files, QDir::Name);
+    ASSERT_TRUE(!files.isEmpty() && files.first() < "060") << "no earlier schema files in " << sql.path().toStdString();
+    for (const QString& file : files) {
         if (file >= "060")
             break;
         QFile f(sql.filePath(file));

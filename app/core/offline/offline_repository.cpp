@@ -97,87 +97,123 @@ void OfflineRepository::triggerSyncIfOnline()
         startDetached(engine.pushPendingChanges());
 }
 
+void OfflineRepository::writeInsert(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data)
+{
+    QVariantMap row = withoutNested(data);
+    row.insert(QStringLiteral("id"), id);
+    const QVariantMap payload = row;
+    row.insert(kStatus, QStringLiteral("pending_create"));
+    row.insert(kUpdated, utcNowText());
+    checkColumns(c, table, row.keys());
+    RowWriter(c, table).replace(row.keys(), row.values());
+    queue().enqueue(SyncOperation::insert, id, table, payload);
+}
+
 QCoro::Task<bool> OfflineRepository::insertLocal(QString table, QString id, QVariantMap data)
 {
     co_return storeChange("insertLocal", table, [&](SqliteConnection& c) {
-        QVariantMap row = withoutNested(data);
-        row.insert(QStringLiteral("id"), id);
-        const QVariantMap payload = row;
-        row.insert(kStatus, QStringLiteral("pending_create"));
-        row.insert(kUpdated, utcNowText());
-        checkColumns(c, table, row.keys());
         // The row and its queue entry land together or not at all.
         SqliteTransaction tx(c);
-        RowWriter(c, table).replace(row.keys(), row.values());
-        queue().enqueue(SyncOperation::insert, id, table, payload);
+        writeInsert(c, table, id, data);
         tx.commit();
     });
+}
+
+void OfflineRepository::writeUpdate(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data)
+{
+    const QVariantMap payload = changeOf(data);
+    checkColumns(c, table, payload.keys() << kStatus << kUpdated);
+    QStringList sets;
+    QVariantList values;
+    for (auto it = payload.cbegin(); it != payload.cend(); ++it) {
+        sets << it.key() + QStringLiteral(" = ?");
+        values << it.value();
+    }
+    // A record the backend has never been sent stays "pending_create": deleting it then needs
+    // nothing from the backend.
+    sets << QStringLiteral("_sync_status = CASE WHEN _sync_status = 'pending_create' THEN 'pending_create' ELSE 'pending_update' END")
+         << QStringLiteral("_local_updated_at = ?");
+    values << utcNowText() << id;
+    c.run(("UPDATE " + table + " SET " + sets.join(", ") + " WHERE id = ?").toUtf8(), values);
+    queue().enqueue(SyncOperation::update, id, table, payload);
 }
 
 QCoro::Task<bool> OfflineRepository::updateLocal(QString table, QString id, QVariantMap data)
 {
     co_return storeChange("updateLocal", table, [&](SqliteConnection& c) {
-        const QVariantMap payload = changeOf(data);
-        checkColumns(c, table, payload.keys() << kStatus << kUpdated);
-        QStringList sets;
-        QVariantList values;
-        for (auto it = payload.cbegin(); it != payload.cend(); ++it) {
-            sets << it.key() + QStringLiteral(" = ?");
-            values << it.value();
-        }
-        // A record the backend has never been sent stays "pending_create": deleting it then needs
-        // nothing from the backend.
-        sets << QStringLiteral("_sync_status = CASE WHEN _sync_status = 'pending_create' THEN 'pending_create' ELSE 'pending_update' END")
-             << QStringLiteral("_local_updated_at = ?");
-        values << utcNowText() << id;
         SqliteTransaction tx(c);
-        c.run(("UPDATE " + table + " SET " + sets.join(", ") + " WHERE id = ?").toUtf8(), values);
-        queue().enqueue(SyncOperation::update, id, table, payload);
+        writeUpdate(c, table, id, data);
         tx.commit();
     });
+}
+
+void OfflineRepository::writeUpsert(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data)
+{
+    QVariantMap change = changeOf(data);
+    change.insert(QStringLiteral("id"), id);
+    checkColumns(c, table, change.keys() << kStatus << kUpdated);
+    QStringList columns = change.keys();
+    QVariantList values = change.values();
+    QStringList sets;
+    for (const QString& col : std::as_const(columns))
+        if (col != QLatin1String("id"))
+            sets << col + QStringLiteral(" = excluded.") + col;
+    sets << QStringLiteral("_sync_status = CASE WHEN ") + table
+                + QStringLiteral("._sync_status = 'pending_create' THEN 'pending_create' ELSE 'pending_update' END")
+         << QStringLiteral("_local_updated_at = excluded._local_updated_at");
+    columns << kStatus << kUpdated;
+    values << QStringLiteral("pending_create") << utcNowText();
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), columns.size());
+    const QByteArray sql = ("INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ") ON CONFLICT(id) DO UPDATE SET "
+                            + sets.join(", ") + " RETURNING *")
+                               .toUtf8();
+    const QList<QVariantMap> stored = c.query(sql, values);
+    if (stored.isEmpty())
+        throw SqliteError("the row was not stored");
+    QVariantMap whole = stored.first();
+    const bool unsent = whole.value(kStatus).toString() == QLatin1String("pending_create");
+    whole.remove(kStatus);
+    whole.remove(kUpdated);
+    // Empty columns are the table's defaults on the backend too; leaving them out spares
+    // an older backend the columns it lacks.
+    for (auto it = whole.begin(); it != whole.end();)
+        it = it->isNull() ? whole.erase(it) : std::next(it);
+    change.remove(QStringLiteral("id"));
+    if (unsent)
+        queue().enqueue(SyncOperation::insert, id, table, whole);
+    else
+        queue().enqueue(SyncOperation::update, id, table, change);
 }
 
 QCoro::Task<bool> OfflineRepository::upsertLocal(QString table, QString id, QVariantMap data)
 {
     co_return storeChange("upsertLocal", table, [&](SqliteConnection& c) {
-        QVariantMap change = changeOf(data);
-        change.insert(QStringLiteral("id"), id);
-        checkColumns(c, table, change.keys() << kStatus << kUpdated);
-        QStringList columns = change.keys();
-        QVariantList values = change.values();
-        QStringList sets;
-        for (const QString& col : std::as_const(columns))
-            if (col != QLatin1String("id"))
-                sets << col + QStringLiteral(" = excluded.") + col;
-        sets << QStringLiteral("_sync_status = CASE WHEN ") + table
-                    + QStringLiteral("._sync_status = 'pending_create' THEN 'pending_create' ELSE 'pending_update' END")
-             << QStringLiteral("_local_updated_at = excluded._local_updated_at");
-        columns << kStatus << kUpdated;
-        values << QStringLiteral("pending_create") << utcNowText();
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), columns.size());
-        const QByteArray sql = ("INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ") ON CONFLICT(id) DO UPDATE SET "
-                                + sets.join(", ") + " RETURNING *")
-                                   .toUtf8();
         SqliteTransaction tx(c);
-        const QList<QVariantMap> stored = c.query(sql, values);
-        if (stored.isEmpty())
-            throw SqliteError("the row was not stored");
-        QVariantMap whole = stored.first();
-        const bool unsent = whole.value(kStatus).toString() == QLatin1String("pending_create");
-        whole.remove(kStatus);
-        whole.remove(kUpdated);
-        // Empty columns are the table's defaults on the backend too; leaving them out spares
-        // an older backend the columns it lacks.
-        for (auto it = whole.begin(); it != whole.end();)
-            it = it->isNull() ? whole.erase(it) : std::next(it);
-        change.remove(QStringLiteral("id"));
-        if (unsent)
-            queue().enqueue(SyncOperation::insert, id, table, whole);
-        else
-            queue().enqueue(SyncOperation::update, id, table, change);
+        writeUpsert(c, table, id, data);
         tx.commit();
     });
+}
+
+QCoro::Task<bool> OfflineRepository::store(LocalUnitOfWork unit)
+{
+    if (unit.isEmpty())
+        co_return true;
+    const bool stored = storeChange("store", unit.steps().first().table, [&](SqliteConnection& c) {
+        SqliteTransaction tx(c);
+        for (const LocalUnitOfWork::Step& step : unit.steps()) {
+            switch (step.kind) {
+            case LocalUnitOfWork::Kind::insert: writeInsert(c, step.table, step.id, step.data); break;
+            case LocalUnitOfWork::Kind::update: writeUpdate(c, step.table, step.id, step.data); break;
+            case LocalUnitOfWork::Kind::upsert: writeUpsert(c, step.table, step.id, step.data); break;
+            case LocalUnitOfWork::Kind::write: step.statement(c); break;
+            }
+        }
+        tx.commit();
+    });
+    if (stored)
+        unit.stored();
+    co_return stored;
 }
 
 QCoro::Task<bool> OfflineRepository::deleteLocal(QString table, QString id)

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "local_row.h"
+#include "local_unit_of_work.h"
 #include "sync_queue_item.h"
 
 namespace tv {
@@ -38,6 +39,10 @@ public:
     // update of the columns given.
     QCoro::Task<bool> upsertLocal(QString table, QString id, QVariantMap data);
 
+    // Every step of the unit with its queued change in one transaction; false (logged, nothing
+    // stored) when any of them fails. The unit's followers run once it is stored.
+    QCoro::Task<bool> store(LocalUnitOfWork unit);
+
     // A change of a table the backend keeps alone (no local copy, such as the account profiles):
     // queued only, sent by the sync engine like any other.
     QCoro::Task<bool> queueRemoteOnly(QString table, QString id, SyncOperation operation, QVariantMap data);
@@ -52,6 +57,10 @@ private:
     // Runs a local write with its queue entry; logs a failure with the operation's prefix and
     // answers whether the change was stored (and will survive).
     bool storeChange(const char* op, const QString& table, const std::function<void(SqliteConnection&)>& write);
+    // One row's write with its queue entry, inside the caller's transaction; they throw.
+    void writeInsert(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data);
+    void writeUpdate(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data);
+    void writeUpsert(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data);
     void triggerSyncIfOnline();
     OfflineDatabase& database();
     SqliteConnection& db();

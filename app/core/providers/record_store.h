@@ -120,14 +120,22 @@ public:
     }
 
 protected:
-    // A new record's id and stored row.
+    // A new record's id and stored row, and the rows of the same action written with it in one
+    // local transaction (its stock movements, a cash-book mirror).
     struct NewRow {
         QString id;
         QVariantMap row;
+        LocalUnitOfWork alongside{};
+    };
+    // An edit's columns, and what the same action writes with them.
+    struct Changed {
+        QVariantMap columns;
+        LocalUnitOfWork alongside{};
     };
     // Build what is written; they may wait (a photo upload) and throw (not saved, logged).
     using MakeRow = std::function<QCoro::Task<NewRow>(QString business)>;
     using MakeChanges = std::function<QCoro::Task<QVariantMap>(QString business, std::optional<Record> listed)>;
+    using MakeEdit = std::function<QCoro::Task<Changed>(QString business, std::optional<Record> listed)>;
     // A feature's own step once the row is stored (an opening balance entry); it may throw (logged,
     // the row stays stored).
     using AfterStored = std::function<QCoro::Task<>(QString business, Record stored)>;
@@ -187,7 +195,7 @@ protected:
         } catch (...) {
             co_return notSaved(guard, QStringLiteral("adding"), error_hooks::currentExceptionText());
         }
-        QCoro::Task<bool> inserting = record_store_steps::insert(m_context, m_table, made.id, made.row);
+        QCoro::Task<bool> inserting = record_store_steps::insert(m_context, m_table, made.id, made.row, made.alongside);
         if (!co_await inserting)
             co_return notSaved(guard, QStringLiteral("adding"), QStringLiteral("the local table refused ") + made.id);
         if (guard.gone())
@@ -208,26 +216,35 @@ protected:
 
     QCoro::Task<bool> editRecord(QString id, MakeChanges changes, AfterStored after = {})
     {
+        MakeEdit edit = [changes = std::move(changes)](QString business, std::optional<Record> listed) -> QCoro::Task<Changed> {
+            QCoro::Task<QVariantMap> making = changes(std::move(business), std::move(listed));
+            QVariantMap columns = co_await making;
+            co_return Changed{std::move(columns)};
+        };
+        co_return co_await editRecord(std::move(id), std::move(edit), std::move(after));
+    }
+
+    QCoro::Task<bool> editRecord(QString id, MakeEdit edit, AfterStored after = {})
+    {
         if (!begin(StoreRight::edit))
             co_return false;
         const Guard guard = this->guard();
         QString business;
-        QVariantMap changed;
+        Changed changed;
         try {
             QCoro::Task<QString> asking = record_store_steps::business(m_context);
             business = co_await asking;
             if (guard.gone())
                 co_return false;
             const std::optional<Record> listed = record(id);
-            QCoro::Task<QVariantMap> making = changes(business, listed);
+            QCoro::Task<Changed> making = edit(business, listed);
             changed = co_await making;
             if (guard.gone())
                 co_return false;
         } catch (...) {
             co_return notSaved(guard, QStringLiteral("editing"), error_hooks::currentExceptionText());
         }
-        QCoro::Task<bool> updating = m_table.editStoresWhole ? record_store_steps::upsert(m_context, m_table, id, changed)
-                                                             : record_store_steps::update(m_context, m_table, id, changed);
+        QCoro::Task<bool> updating = record_store_steps::update(m_context, m_table, id, changed.columns, changed.alongside);
         if (!co_await updating)
             co_return notSaved(guard, QStringLiteral("editing"), QStringLiteral("the local table refused ") + id);
         if (guard.gone())

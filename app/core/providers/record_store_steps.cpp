@@ -74,19 +74,23 @@ QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString bu
     co_return true;
 }
 
-QCoro::Task<bool> insert(AppContext& context, const RecordTable& table, QString id, QVariantMap row)
+QCoro::Task<bool> insert(AppContext& context, const RecordTable& table, QString id, QVariantMap row, LocalUnitOfWork alongside)
 {
-    co_return co_await context.service<OfflineRepository>().insertLocal(table.name, id, std::move(row));
+    LocalUnitOfWork unit;
+    unit.insert(table.name, std::move(id), std::move(row));
+    unit.append(alongside);
+    co_return co_await context.service<OfflineRepository>().store(std::move(unit));
 }
 
-QCoro::Task<bool> update(AppContext& context, const RecordTable& table, QString id, QVariantMap changes)
+QCoro::Task<bool> update(AppContext& context, const RecordTable& table, QString id, QVariantMap changes, LocalUnitOfWork alongside)
 {
-    co_return co_await context.service<OfflineRepository>().updateLocal(table.name, id, std::move(changes));
-}
-
-QCoro::Task<bool> upsert(AppContext& context, const RecordTable& table, QString id, QVariantMap row)
-{
-    co_return co_await context.service<OfflineRepository>().upsertLocal(table.name, std::move(id), std::move(row));
+    LocalUnitOfWork unit;
+    if (table.editStoresWhole)
+        unit.upsert(table.name, std::move(id), std::move(changes));
+    else
+        unit.update(table.name, std::move(id), std::move(changes));
+    unit.append(alongside);
+    co_return co_await context.service<OfflineRepository>().store(std::move(unit));
 }
 
 QCoro::Task<std::optional<QVariantMap>> stored(AppContext& context, const RecordTable& table, QString id)

@@ -1,6 +1,7 @@
 #pragma once
 // The steps of a record store that do not depend on its record type, each against the store's own
 // application context: kept out of the template so that a store's header stays light.
+#include "core/offline/local_unit_of_work.h"
 #include "core/providers/record_table.h"
 
 #include <QCoro/QCoroTask>
@@ -31,10 +32,10 @@ bool backendReachable(AppContext& context);
 // given) turned its rows down.
 QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString business,
                               std::function<bool(const QList<QVariantMap>& rows)> accept = {});
-QCoro::Task<bool> insert(AppContext& context, const RecordTable& table, QString id, QVariantMap row);
-QCoro::Task<bool> update(AppContext& context, const RecordTable& table, QString id, QVariantMap changes);
-// The record stored whole, new or not (see OfflineRepository::upsertLocal).
-QCoro::Task<bool> upsert(AppContext& context, const RecordTable& table, QString id, QVariantMap row);
+// The row with its queued change, and the rows written alongside it, in one local transaction.
+QCoro::Task<bool> insert(AppContext& context, const RecordTable& table, QString id, QVariantMap row, LocalUnitOfWork alongside);
+// An edit: the columns given, or (editStoresWhole) the record stored whole, new or not.
+QCoro::Task<bool> update(AppContext& context, const RecordTable& table, QString id, QVariantMap changes, LocalUnitOfWork alongside);
 QCoro::Task<std::optional<QVariantMap>> stored(AppContext& context, const RecordTable& table, QString id);
 // Marks the row deleted with its delete queued and pushes it; when the backend refuses for good the
 // delete is withdrawn and onRefused is told.

@@ -133,7 +133,7 @@ QCoro::Task<bool> CashEntryNotifier::addCashEntry(NewCashEntry in)
         e.attachmentUrl = in.attachmentUrl;
         e.entryDate = when;
         e.createdAt = now;
-        co_return NewRow{e.id, e.toRow()};
+        co_return NewRow{e.id, e.toRow(), in.alongside ? in.alongside(business) : LocalUnitOfWork()};
     };
     // The party's ledger moves with the cash.
     AfterStored after = [&c, when](QString, CashEntryModel e) -> QCoro::Task<> {
@@ -160,7 +160,7 @@ QCoro::Task<bool> CashEntryNotifier::addCashEntry(NewCashEntry in)
 
 QCoro::Task<bool> CashEntryNotifier::updateCashEntry(CashEdit in)
 {
-    MakeChanges changes = [&c = context(), in](QString, std::optional<CashEntryModel> listed) -> QCoro::Task<QVariantMap> {
+    MakeEdit changes = [&c = context(), in](QString business, std::optional<CashEntryModel> listed) -> QCoro::Task<Changed> {
         const std::optional<QString> partyType =
             in.clearParty ? std::nullopt : trimmedOrNone(in.partyType ? in.partyType : listed ? listed->partyType : std::nullopt);
         const std::optional<QString> partyId =
@@ -187,7 +187,7 @@ QCoro::Task<bool> CashEntryNotifier::updateCashEntry(CashEdit in)
                 change.insert(QStringLiteral("party_type"), *partyType);
         }
         ledger_rows::putAttachment(change, in.clearAttachment, in.attachmentUrl);
-        co_return change;
+        co_return Changed{change, in.alongside ? in.alongside(business) : LocalUnitOfWork()};
     };
     AfterStored after;
     if (!in.skipTxMirror)

@@ -58,6 +58,8 @@ public:
         std::optional<QString> partyType{};
         std::optional<QString> id{};
         std::optional<QString> attachmentUrl{};
+        // Written with the entry in one local transaction (the goods of its item lines).
+        WritesAlongside alongside{};
     };
     // The note gets the party's tag and the category's; an entry of a party also becomes that
     // party's ledger entry under the same id. false with the reason in errorMessage.
@@ -77,6 +79,8 @@ public:
         std::optional<CashDirection> direction{};
         // Set by the ledger, which keeps its own entry in step.
         bool skipTxMirror = false;
+        // Written with the edit in one local transaction (the goods of its item lines).
+        WritesAlongside alongside{};
     };
     // Keeps the party's ledger entry of the same id in step: updated, added, or removed when the
     // party is cleared.

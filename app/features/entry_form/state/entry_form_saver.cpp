@@ -17,6 +17,8 @@
 
 #include <QtCore/QPointer>
 
+#include <variant>
+
 namespace tv {
 
 namespace {
@@ -33,9 +35,12 @@ void passStage(EntryFormSaver::Stage stage)
         stageProbe()(stage);
 }
 
-// The first call's answer is the save's; a second call runs only after a first success.
-QCoro::Task<bool> write(const EntrySavePlan& plan, ProviderScope& scope)
+// The first call's answer is the save's; a second call runs only after a first success. The
+// goods of the item lines are stored with the first call, in its one transaction.
+QCoro::Task<bool> write(EntrySavePlan plan, WritesAlongside goods, ProviderScope& scope)
 {
+    if (goods && !plan.calls.isEmpty())
+        std::visit([&goods](auto& call) { call.alongside = goods; }, plan.calls.first());
     bool first = true;
     for (const EntrySavePlan::Call& call : plan.calls) {
         bool ok = false;
@@ -106,13 +111,23 @@ QCoro::Task<EntrySaveOutcome> EntryFormSaver::save(EntryFormNotifier& form, Prov
                 outcome.customerId = params.editTransaction->customerId;
             if (!outcome.supplierId && params.editTransaction)
                 outcome.supplierId = params.editTransaction->supplierId;
+            // Stock moves only for a device that may add and edit; the entry is saved either way.
+            WritesAlongside goods;
+            if (!plan.stockMoves.isEmpty()) {
+                if (device.canAdd() && device.canEdit())
+                    goods = productsProvider(scope).bookingsOf(plan.stockMoves);
+                else
+                    notice(QStringLiteral("Error saving transaction: "), QStringLiteral("this device may not move stock"));
+            }
             passStage(Stage::beforeWrite);
-            if (!plan.missingId && co_await write(plan, scope)) {
+            bool written = false;
+            if (!plan.missingId) {
+                QCoro::Task<bool> writing = write(plan, goods, scope);
+                written = co_await writing;
+            }
+            if (written) {
                 outcome.saved = true;
                 passStage(Stage::afterWrite);
-                for (const StockMovementRequest& move : plan.stockMoves)
-                    if (!co_await productsProvider(scope).addStockMovement(move))
-                        notice(QStringLiteral("Error saving transaction: "), QStringLiteral("stock of %1 not moved").arg(move.productId));
                 if (plan.attachmentToDelete)
                     co_await AttachmentStorage::deleteAttachment(*plan.attachmentToDelete);
             } else {

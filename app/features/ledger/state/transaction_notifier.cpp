@@ -107,7 +107,8 @@ QCoro::Task<bool> TransactionNotifier::addTransaction(NewEntry in)
 {
     if (!in.amount.isPositive())
         co_return false;
-    MakeRow make = [&c = context(), in](QString business) -> QCoro::Task<NewRow> {
+    MakeRow make = [this, in](QString business) -> QCoro::Task<NewRow> {
+        AppContext& c = context();
         TransactionModel t;
         t.id = in.customId && !in.customId->trimmed().isEmpty() ? in.customId->trimmed() : newUuid();
         t.businessId = business;
@@ -136,29 +137,27 @@ QCoro::Task<bool> TransactionNotifier::addTransaction(NewEntry in)
             row.insert(QStringLiteral("created_by"), user->id);
         else
             row.remove(QStringLiteral("created_by"));
-        co_return NewRow{t.id, row};
+        NewRow made{t.id, row};
+        if (in.alongside)
+            made.alongside.append(in.alongside(business));
+        // An entry settled in cash is in the cash book too, under the same id.
+        if (t.paymentMethod == LedgerPaymentMethod::cash && !in.skipCashMirror) {
+            const CashEntryModel cash = cash_mirror::cashEntryOf(t, now);
+            made.alongside.insert(CashEntryNotifier::kTable, cash.id, cash.toRow());
+            made.alongside.onStored([&c, cash] {
+                if (c.service<ConnectivityService>().isOnline())
+                    pushInBackground(c, CashEntryNotifier::kTable, cash.id, QStringLiteral("Direct cash_entries mirror insert"));
+                cashEntryProvider(c.scope()).putEntry(cash);
+            });
+        }
+        co_return made;
     };
-    AfterStored after;
-    if (in.paymentMethod == LedgerPaymentMethod::cash && !in.skipCashMirror)
-        after = [this](QString, TransactionModel stored) { return mirrorIntoCashBook(std::move(stored)); };
-    co_return co_await addRecord(std::move(make), std::move(after));
-}
-
-QCoro::Task<> TransactionNotifier::mirrorIntoCashBook(TransactionModel t)
-{
-    AppContext& c = context();
-    const CashEntryModel cash = cash_mirror::cashEntryOf(t, Clock::instance().now());
-    QCoro::Task<bool> storing = c.service<OfflineRepository>().insertLocal(CashEntryNotifier::kTable, cash.id, cash.toRow());
-    if (!co_await storing)
-        throw std::runtime_error(("its cash-book entry was not stored: " + cash.id).toStdString());
-    if (c.service<ConnectivityService>().isOnline())
-        pushInBackground(c, CashEntryNotifier::kTable, cash.id, QStringLiteral("Direct cash_entries mirror insert"));
-    cashEntryProvider(c.scope()).putEntry(cash);
+    co_return co_await addRecord(std::move(make));
 }
 
 QCoro::Task<bool> TransactionNotifier::updateTransaction(EntryEdit e)
 {
-    MakeChanges changes = [&c = context(), e](QString business, std::optional<TransactionModel> listed) -> QCoro::Task<QVariantMap> {
+    MakeEdit changes = [&c = context(), e](QString business, std::optional<TransactionModel> listed) -> QCoro::Task<Changed> {
         const LedgerPaymentMethod method = e.paymentMethod.value_or(LedgerPaymentMethod::cash);
         // The stored row keeps its business; an entry this device never had is the active one's.
         const QString owner = listed ? listed->businessId : business;
@@ -179,7 +178,7 @@ QCoro::Task<bool> TransactionNotifier::updateTransaction(EntryEdit e)
             if (!(co_await reading))
                 change.insert(QStringLiteral("created_at"), e.date.toString(Qt::ISODateWithMs));
         }
-        co_return change;
+        co_return Changed{change, e.alongside ? e.alongside(business) : LocalUnitOfWork()};
     };
     AfterStored after;
     if (!e.skipCashMirror)

@@ -53,6 +53,8 @@ public:
         bool skipCashMirror = false;
         // A party's opening balance, marked so that deleting it resets the party's cached balance.
         bool isOpeningBalance = false;
+        // Written with the entry in one local transaction (the goods of its item lines).
+        WritesAlongside alongside{};
     };
     // false (nothing written, lastError untouched) for an amount not above zero; false with the
     // reason in lastError when refused or not stored.
@@ -74,6 +76,8 @@ public:
         std::optional<QString> attachmentUrl{};
         // Set by the cash book, which keeps its own entry in step.
         bool skipCashMirror = false;
+        // Written with the edit in one local transaction (the goods of its item lines).
+        WritesAlongside alongside{};
     };
     QCoro::Task<bool> updateTransaction(EntryEdit edit);
 
@@ -114,8 +118,6 @@ protected:
     void removeRefused(const QString& id) override;
 
 private:
-    // The cash-book entry of a ledger entry settled in cash, under the same id.
-    QCoro::Task<> mirrorIntoCashBook(TransactionModel entry);
     // The cash book's copy follows an edit, whatever the payment method now is.
     QCoro::Task<> followInCashBook(EntryEdit edit, TransactionModel stored);
     // A row shown as an entry that is not one: a cash-book entry or an expense. None when the id

@@ -33,6 +33,12 @@ void writeLocalStock(SqliteConnection& c, const QString& productId, double stock
           {stock, updatedAt.toString(Qt::ISODateWithMs), productId});
 }
 
+void moveLocalStock(SqliteConnection& c, const QString& productId, double change, const QDateTime& updatedAt)
+{
+    c.run("UPDATE products SET stock_quantity = coalesce(stock_quantity, 0) + ?, updated_at = ? WHERE id = ?",
+          {change, updatedAt.toString(Qt::ISODateWithMs), productId});
+}
+
 QSet<QString> businessesWithUnsentStock(SqliteConnection& c)
 {
     QSet<QString> out;

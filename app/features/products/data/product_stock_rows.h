@@ -20,6 +20,8 @@ QHash<QString, double> unsentStockChanges(SqliteConnection& c, const QString& bu
 QSet<QString> productsWithUnsentChanges(SqliteConnection& c, const QString& businessId);
 // Sets the local figure without queuing anything; throws SqliteError.
 void writeLocalStock(SqliteConnection& c, const QString& productId, double stock, const QDateTime& updatedAt);
+// Moves the local figure by a movement's change, in the movement's own transaction; throws.
+void moveLocalStock(SqliteConnection& c, const QString& productId, double change, const QDateTime& updatedAt);
 // The businesses holding any movement or product row not sent yet: only their products can need
 // settling after a pull, and most pulls find none.
 QSet<QString> businessesWithUnsentStock(SqliteConnection& c);

@@ -69,6 +69,11 @@ public:
     // Books the difference to a counted stock; true at once when there is none.
     QCoro::Task<bool> setExactStock(QString productId, QString notes, StockReason reason, double countedStock);
 
+    // The movements as another store's action writes them in its own transaction (an entry and
+    // its goods): each with the stock figure it moves; the published stock moves once all of it
+    // is stored. Products the list does not hold are left out (logged).
+    WritesAlongside bookingsOf(QList<StockMovementRequest> requests);
+
     // Why the last add, edit or delete did not happen.
     std::optional<QString> errorMessage() const { return lastError(); }
 
@@ -112,9 +117,14 @@ private:
     // The search texts and scan index built off the GUI thread for the list just published.
     void adoptIndexes(product_rows::LocalRead read);
     void replaceInList(const ProductModel& product);
-    // Moves the published stock of a product by `change` and books the row; the one path of
-    // every stock change. Rolls the published stock back and answers false when nothing was stored.
+    // Books the movement with the stock figure it moves in one transaction, and then moves the
+    // published stock; the one path of every stock change of this store. false when nothing was
+    // stored.
     QCoro::Task<bool> book(StockMovementRequest request, QString businessId);
+    // The movement of a request into the unit, with its stock figure and the published stock's
+    // move once stored; `pending` carries the changes the unit already holds per product. false
+    // (logged) for a product the list does not hold.
+    bool addBooking(LocalUnitOfWork& unit, const StockMovementRequest& request, const QString& businessId, QHash<QString, double>& pending);
     QCoro::Task<QString> businessForWrite();
     // The meta document of a product being written, until its own step has saved it.
     QHash<QString, QJsonObject> m_writtenMeta;

@@ -4,7 +4,6 @@
 #include "product_write_cache.h"
 
 #include "core/app_context.h"
-#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
@@ -38,13 +37,13 @@ bool ProductNotifier::moveListedStock(const QString& id, double change, const QD
     return true;
 }
 
-QCoro::Task<bool> ProductNotifier::book(StockMovementRequest request, QString businessId)
+bool ProductNotifier::addBooking(LocalUnitOfWork& unit, const StockMovementRequest& request, const QString& businessId,
+                                 QHash<QString, double>& pending)
 {
-    QPointer<ProductNotifier> self(this);
     const std::optional<ProductModel> product = productById(request.productId);
     if (!product) {
         notice(QStringLiteral("Error adjusting stock: "), QStringLiteral("no product ") + request.productId + QStringLiteral(" in the list"));
-        co_return false;
+        return false;
     }
     const double multiplier = request.unitMultiplier > 0 ? request.unitMultiplier : 1;
     const double quantity = request.quantity * multiplier;
@@ -66,37 +65,52 @@ QCoro::Task<bool> ProductNotifier::book(StockMovementRequest request, QString bu
     const QString saleUnit = product->saleUnit.isEmpty() ? QStringLiteral("Pcs") : product->saleUnit;
     m.unitName = multiplier == 1 && request.unitName && !request.unitName->isEmpty() ? *request.unitName : saleUnit;
     m.batchNumber = request.batchNumber ? request.batchNumber : product->batchNumber;
-    // Read and moved in one step, so the row's figures agree with the stock it moved.
-    m.previousStock = product->stockQuantity;
-    m.newStock = product->stockQuantity + change;
+    // Read as the unit stands, so the row's figures agree with the stock it moves.
+    m.previousStock = product->stockQuantity + pending.value(m.productId);
+    m.newStock = m.previousStock + change;
     m.notes = request.notes;
     m.movedAt = now;
+    pending[m.productId] += change;
 
-    moveListedStock(m.productId, change, now);
-    m_stockMovedAt.insert(m.productId, ++m_writeGeneration);
+    unit.insert(kMovementsTable, m.id, m.toJson().toVariantMap());
+    // The figure moves by the change, not to a figure read earlier: a pull may have settled it since.
+    unit.write(kTable, [id = m.productId, change, now](SqliteConnection& c) { product_stock_rows::moveLocalStock(c, id, change, now); });
+    const QPointer<ProductNotifier> self(this);
+    unit.onStored([self, id = m.productId, change, now] {
+        if (!self)
+            return;
+        self->moveListedStock(id, change, now);
+        self->m_stockMovedAt.insert(id, ++self->m_writeGeneration);
+        if (const std::optional<ProductModel> moved = self->productById(id))
+            self->cache().replaceWhereCached(*moved);
+    });
+    return true;
+}
 
-    const QVariantMap row = m.toJson().toVariantMap();
-    const bool stored = co_await context().service<OfflineRepository>().insertLocal(kMovementsTable, m.id, row);
-    if (!stored) {
-        // Only this change is taken back; one booked meanwhile stays.
-        if (self)
-            moveListedStock(m.productId, -change, now);
-        notice(QStringLiteral("Error adding stock movement: "), QStringLiteral("not stored on this PC for ") + m.productId);
+QCoro::Task<bool> ProductNotifier::book(StockMovementRequest request, QString businessId)
+{
+    LocalUnitOfWork unit;
+    QHash<QString, double> pending;
+    if (!addBooking(unit, request, businessId, pending))
         co_return false;
-    }
-    if (!self)
+    QCoro::Task<bool> storing = context().service<OfflineRepository>().store(std::move(unit));
+    if (co_await storing)
         co_return true;
-    const std::optional<ProductModel> moved = productById(m.productId);
-    if (moved) {
-        cache().replaceWhereCached(*moved);
-        try {
-            product_stock_rows::writeLocalStock(context().service<OfflineDatabase>().connection(), moved->id, moved->stockQuantity, now);
-        } catch (const std::exception& e) {
-            // The movement is booked; the figure settles from the movements at the next pull.
-            notice(QStringLiteral("Error adjusting stock: "), QString::fromUtf8(e.what()));
-        }
-    }
-    co_return true;
+    notice(QStringLiteral("Error adding stock movement: "), QStringLiteral("not stored on this PC for ") + request.productId);
+    co_return false;
+}
+
+WritesAlongside ProductNotifier::bookingsOf(QList<StockMovementRequest> requests)
+{
+    const QPointer<ProductNotifier> self(this);
+    return [self, requests](const QString& business) {
+        LocalUnitOfWork unit;
+        QHash<QString, double> pending;
+        if (self)
+            for (const StockMovementRequest& request : requests)
+                self->addBooking(unit, request, business, pending);
+        return unit;
+    };
 }
 
 QCoro::Task<bool> ProductNotifier::addStockMovement(StockMovementRequest request)

@@ -5,7 +5,6 @@
 
 #include "core/app_context.h"
 #include "core/offline/connectivity_service.h"
-#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
@@ -104,7 +103,13 @@ QCoro::Task<bool> ProductNotifier::addProduct(ProductModel p)
             p.unitConversionRatio = 1;
         *made = p.id;
         m_writtenMeta.insert(p.id, p.toExtendedMetaJson());
-        co_return NewRow{p.id, p.toJson().toVariantMap()};
+        NewRow row{p.id, p.toJson().toVariantMap()};
+        // The row brings its opening stock to the backend; the movement records where it came from.
+        if (p.stockQuantity > 0 && !p.isService()) {
+            const StockMovement opening = StockMovement::opening(p, newUuid());
+            row.alongside.insert(kMovementsTable, opening.id, opening.toJson().toVariantMap());
+        }
+        co_return row;
     };
     AfterStored after = [this](QString business, ProductModel stored) -> QCoro::Task<> {
         AppContext& c = context();
@@ -113,14 +118,6 @@ QCoro::Task<bool> ProductNotifier::addProduct(ProductModel p)
         const QString url = stored.imageUrl.value_or(QString()).trimmed();
         if (!url.isEmpty())
             co_await product_pictures::remember(c, business, stored.id, url);
-        // The row brings its opening stock to the backend; the movement records where it came from.
-        if (stored.stockQuantity > 0 && !stored.isService()) {
-            const StockMovement opening = StockMovement::opening(stored, newUuid());
-            const QVariantMap movement = opening.toJson().toVariantMap();
-            const bool booked = co_await c.service<OfflineRepository>().insertLocal(kMovementsTable, opening.id, movement);
-            if (!booked)
-                notice(QStringLiteral("Opening stock movement notice: "), QStringLiteral("not stored for ") + stored.id);
-        }
     };
     const QPointer<ProductNotifier> self(this);
     QCoro::Task<bool> adding = addRecord(std::move(make), std::move(after));
@@ -224,27 +221,29 @@ QCoro::Task<int> ProductNotifier::bulkUpdateProducts(QList<ProductModel> records
             const std::optional<ProductModel> before = latest.contains(record.id) ? std::optional(latest.value(record.id)) : std::nullopt;
             ProductModel after = record;
             after.updatedAt = Clock::instance().now();
-            const QVariantMap columns = editedColumns(after);
-            const bool stored = co_await repository.updateLocal(kTable, after.id, columns);
-            if (!stored)
-                throw std::runtime_error("not stored on this PC");
-            latest.insert(after.id, after);
-            const QJsonObject meta = after.toExtendedMetaJson();
-            co_await ProductMetaMirror::saveProductMeta(context().service<RetailCloudMirror>(), after.businessId, after.id, meta);
-            if (!before || before->stockQuantity != after.stockQuantity) {
+            // The row, its movement and its stock figure in one transaction.
+            LocalUnitOfWork unit;
+            unit.update(kTable, after.id, editedColumns(after));
+            const bool stockMoved = !before || before->stockQuantity != after.stockQuantity;
+            if (stockMoved) {
                 // Compared with an earlier version the change is a movement; without one (a product
                 // the list does not hold) the figure is only this counter's.
                 if (before) {
                     const StockMovement moved = StockMovement::bulkUpdate(*before, after, newUuid(), *after.updatedAt);
-                    const QVariantMap row = moved.toJson().toVariantMap();
-                    const bool booked = co_await repository.insertLocal(kMovementsTable, moved.id, row);
-                    if (!booked)
-                        throw std::runtime_error("its stock movement was not stored on this PC");
+                    unit.insert(kMovementsTable, moved.id, moved.toJson().toVariantMap());
                 }
-                product_stock_rows::writeLocalStock(context().service<OfflineDatabase>().connection(), after.id, after.stockQuantity,
-                                                    *after.updatedAt);
-                m_stockMovedAt.insert(after.id, ++m_writeGeneration);
+                unit.write(kTable, [id = after.id, stock = after.stockQuantity, when = *after.updatedAt](SqliteConnection& c) {
+                    product_stock_rows::writeLocalStock(c, id, stock, when);
+                });
             }
+            QCoro::Task<bool> storing = repository.store(std::move(unit));
+            if (!co_await storing)
+                throw std::runtime_error("not stored on this PC");
+            latest.insert(after.id, after);
+            if (stockMoved)
+                m_stockMovedAt.insert(after.id, ++m_writeGeneration);
+            const QJsonObject meta = after.toExtendedMetaJson();
+            co_await ProductMetaMirror::saveProductMeta(context().service<RetailCloudMirror>(), after.businessId, after.id, meta);
             ++written;
         } catch (...) {
             notice(QStringLiteral("bulkUpdateProducts item ") + record.id + QStringLiteral(" error: "), error_hooks::currentExceptionText());

@@ -1,0 +1,64 @@
+#pragma once
+// The rows one user action writes, each with its queued change, stored by the offline repository
+// in one local transaction: a crash or a refused row leaves all of them or none. What follows a
+// stored write in memory (a published list, a moved stock figure) is told only once all of it is
+// stored.
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QVariantMap>
+
+#include <functional>
+
+namespace tv {
+
+class SqliteConnection;
+class LocalUnitOfWork;
+
+// What an action writes beside a store's record (the goods of an entry), built by the store once
+// the business is known, right before the one transaction that stores them all.
+using WritesAlongside = std::function<LocalUnitOfWork(const QString& business)>;
+
+class LocalUnitOfWork {
+public:
+    enum class Kind { insert, update, upsert, write };
+    struct Step {
+        Kind kind;
+        QString table;
+        QString id{};
+        QVariantMap data{};
+        // For a write: a local statement that queues nothing (a cached figure); it may throw.
+        std::function<void(SqliteConnection&)> statement{};
+    };
+
+    void insert(QString table, QString id, QVariantMap row) { m_steps.append({Kind::insert, std::move(table), std::move(id), std::move(row)}); }
+    void update(QString table, QString id, QVariantMap changes) { m_steps.append({Kind::update, std::move(table), std::move(id), std::move(changes)}); }
+    // The record stored whole, new or not (see OfflineRepository::upsertLocal).
+    void upsert(QString table, QString id, QVariantMap row) { m_steps.append({Kind::upsert, std::move(table), std::move(id), std::move(row)}); }
+    void write(QString table, std::function<void(SqliteConnection&)> statement)
+    {
+        m_steps.append({Kind::write, std::move(table), {}, {}, std::move(statement)});
+    }
+    void onStored(std::function<void()> then) { m_onStored.append(std::move(then)); }
+
+    // The other's steps after these, and its followers after these.
+    void append(const LocalUnitOfWork& other)
+    {
+        m_steps.append(other.m_steps);
+        m_onStored.append(other.m_onStored);
+    }
+
+    bool isEmpty() const { return m_steps.isEmpty(); }
+    const QList<Step>& steps() const { return m_steps; }
+    // Run by the repository once every step is stored.
+    void stored() const
+    {
+        for (const auto& then : m_onStored)
+            then();
+    }
+
+private:
+    QList<Step> m_steps;
+    QList<std::function<void()>> m_onStored;
+};
+
+} // namespace tv
