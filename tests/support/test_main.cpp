@@ -1,4 +1,5 @@
 // The main of every test executable: the offscreen application, then GoogleTest.
+#include "child_routine.h"
 #include "core/utils/local_time_zone.h"
 #include "startup/synced_tables.h"
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     // What the start-up sequence does in the application: every synced table described.
     tv::registerSyncedTables();
+    if (const std::optional<int> exitCode = tv::test::runRequestedChildRoutine())
+        return *exitCode;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,32 +4,22 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
+#include "support/child_routine.h"
 #include "support/fake_plugins.h"
 #include "support/test_app.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QProcess>
-#include <QtCore/QSet>
-#include <QtCore/QTemporaryDir>
-#include <QtCore/QThread>
-
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-
-#include <csignal>
-#include <cstdio>
+#include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
 
 namespace tv {
 namespace {
 
-constexpr auto kWriterFlag = "TALVORO_CRASH_WRITER";
-
-// Runs only inside the child process: writes from its start index until it is killed, telling
-// the parent each index whose writes all returned.
-TEST(OfflineCrashWriter, WritesUntilKilled)
+// Writes from its start index until it is killed, acknowledging each index whose writes all
+// returned.
+int writeUntilKilled()
 {
-    if (!qEnvironmentVariableIsSet(kWriterFlag))
-        GTEST_SKIP() << "runs only as the crash test's child";
     test::installFakePlugins();
     AppContext context(qEnvironmentVariable("TALVORO_HOME"));
     auto& repo = OfflineRepository::instance();
@@ -41,12 +31,13 @@ TEST(OfflineCrashWriter, WritesUntilKilled)
             ok = ok && test::run(repo.updateLocal("customers", id, {{"name", "Renamed"}}));
         if (i % 7 == 0)
             ok = ok && test::run(repo.deleteLocal("customers", id));
-        if (ok) {
-            std::printf("ack %d\n", i);
-            std::fflush(stdout);
-        }
+        if (ok)
+            test::acknowledge(QByteArray::number(i));
     }
+    return 0;
 }
+
+const bool registered = test::registerChildRoutine("offline-writer", writeUntilKilled);
 
 struct Acknowledged {
     int first = 0;
@@ -56,42 +47,17 @@ struct Acknowledged {
 // One writer run, killed once it has written a good part.
 Acknowledged writeAndKill(const QString& home, int from)
 {
-    QProcess child;
     auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(kWriterFlag, "1");
-    env.remove("GTEST_TOTAL_SHARDS");
-    env.remove("GTEST_SHARD_INDEX");
     env.insert("TALVORO_HOME", home);
     env.insert("TALVORO_CRASH_FROM", QString::number(from));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OfflineCrashWriter.WritesUntilKilled"});
-    EXPECT_TRUE(child.waitForStarted());
     Acknowledged acked{from, from - 1};
-    QByteArray out;
-    for (int i = 0; i < 1500 && acked.last < from + 300; ++i) {
-        child.waitForReadyRead(20);
-        out += child.readAllStandardOutput();
-        if (const qsizetype at = out.lastIndexOf("ack "); at >= 0) {
-            const qsizetype endOfLine = out.indexOf('\n', at);
-            if (endOfLine > at)
-                acked.last = out.mid(at + 4, endOfLine - at - 4).toInt();
-        }
-    }
-    ::kill(pid_t(child.processId()), SIGKILL);
-    child.waitForFinished();
-    // Lines still in the pipe were acknowledged before the kill too.
-    out += child.readAllStandardOutput();
-    for (const QByteArray& line : out.split('\n'))
-        if (line.startsWith("ack "))
-            acked.last = std::max(acked.last, line.mid(4).toInt());
+    for (const QByteArray& index : test::runAndKill("offline-writer", env, 301, std::chrono::seconds(30)))
+        acked.last = std::max(acked.last, index.toInt());
     return acked;
 }
 
 TEST(OfflineCrashTest, KilledWritersLoseNoAcknowledgedWriteAndKeepRowsAndQueueInStep)
 {
-    if (qEnvironmentVariableIsSet(kWriterFlag))
-        GTEST_SKIP();
     QTemporaryDir home;
     const QString file = home.path() + "/talvoro_offline.db";
     QList<Acknowledged> rounds;

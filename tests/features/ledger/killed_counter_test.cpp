@@ -1,0 +1,119 @@
+// A counter selling goods on credit is killed with SIGKILL again and again while its stores write:
+// the file opens clean, every row has its queued change and every queued change its row, the stock
+// equals its movements, each entry has its cash-book row and its goods' movement, and every sale
+// the counter had finished is there.
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/products/state/product_notifier.h"
+#include "support/child_routine.h"
+#include "support/test_app.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUuid>
+
+namespace tv {
+namespace {
+
+const QString kRice = QStringLiteral("Rice");
+
+// The counter: one product, then sales of one bag each (its entry, its cash-book row and its stock
+// movement), and now and then a delivery of two bags, until it is killed.
+int sellUntilKilled()
+{
+    test::installFakePlugins();
+    test::fakeConnectivity().set(false);
+    AppContext context(qEnvironmentVariable("TALVORO_HOME"));
+    auto& products = productsProvider(context.scope());
+    auto& ledger = transactionsProvider(context.scope());
+    if (!test::waitUntil([&] { return !products.state().loading && !ledger.state().isLoading; }, std::chrono::seconds(20)))
+        return 3;
+    QString rice;
+    for (const ProductModel& p : products.state().list())
+        if (p.name == kRice)
+            rice = p.id;
+    if (rice.isEmpty()) {
+        ProductModel p = ProductNotifier::draft();
+        p.name = kRice;
+        p.stockQuantity = 100000;
+        if (!test::run(products.addProduct(p)))
+            return 4;
+        rice = products.state().list().first().id;
+    }
+    for (int i = 0;; ++i) {
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        StockMovementRequest bag{.direction = StockDirection::stockOut, .productId = rice, .quantity = 1,
+                                 .referenceType = StockReference::transaction, .referenceId = id};
+        TransactionNotifier::NewEntry sale{.amount = Money::fromRupees(250), .customId = id};
+        sale.alongside = products.bookingsOf({bag});
+        if (test::run(ledger.addTransaction(sale)))
+            test::acknowledge(id.toUtf8());
+        if (i % 5 == 4) {
+            StockMovementRequest delivery{.direction = StockDirection::stockIn, .productId = rice, .quantity = 2};
+            test::run(products.addStockMovement(delivery));
+        }
+    }
+}
+
+const bool registered = test::registerChildRoutine("selling-counter", sellUntilKilled);
+
+TEST(KilledCounterTest, EverySaleIsWholeAndTheStockIsItsMovements)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("TALVORO_HOME", home.path());
+    QSet<QString> acknowledged;
+    constexpr int kKills = 20;
+    for (int round = 0; round < kKills; ++round) {
+        // Killed at a different point of its work each time.
+        const QByteArrayList acked = test::runAndKill("selling-counter", env, 3 + (round * 7) % 23);
+        ASSERT_FALSE(acked.isEmpty()) << "round " << round << ": the counter did not get going";
+        for (const QByteArray& id : acked)
+            acknowledged.insert(QString::fromUtf8(id));
+    }
+
+    auto c = OfflineDatabase::openFile(home.path() + "/talvoro_offline.db");
+    EXPECT_EQ(c->scalar("PRAGMA integrity_check").toString(), "ok");
+
+    // Offline all along: every row waits with its change queued, and every queued change has its row.
+    for (const char* table : {"transactions", "cash_entries", "stock_movements", "products"}) {
+        SCOPED_TRACE(table);
+        const int rows = c->scalar(QByteArray("SELECT count(*) FROM ") + table).toInt();
+        const int matched = c->scalar(QByteArray("SELECT count(DISTINCT q.record_id) FROM _sync_queue q JOIN ") + table +
+                                      " r ON r.id = q.record_id WHERE q.table_name = '" + table + "'")
+                                .toInt();
+        const int queued = c->scalar(QByteArray("SELECT count(DISTINCT record_id) FROM _sync_queue WHERE table_name = '") + table + "'").toInt();
+        EXPECT_EQ(matched, rows) << "rows without their queued change";
+        EXPECT_EQ(queued, rows) << "queued changes without their row";
+    }
+
+    // The stock is what its movements add up to.
+    const QVariantMap rice = c->query("SELECT id, stock_quantity FROM products WHERE name = 'Rice'").value(0);
+    const double moved = c->scalar("SELECT sum(CASE direction WHEN 'stock_in' THEN quantity ELSE -quantity END) FROM stock_movements "
+                                   "WHERE product_id = ?",
+                                   {rice.value("id")})
+                             .toDouble();
+    EXPECT_EQ(rice.value("stock_quantity").toDouble(), moved);
+
+    // Each entry with its cash-book row and its bag, and no bag sold without its entry.
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM transactions t WHERE NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = t.id)").toInt(), 0);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM transactions t WHERE (SELECT count(*) FROM stock_movements m WHERE m.reference_id = t.id) != 1")
+                  .toInt(),
+              0);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM stock_movements m WHERE m.direction = 'stock_out' AND NOT EXISTS "
+                        "(SELECT 1 FROM transactions t WHERE t.id = m.reference_id)")
+                  .toInt(),
+              0);
+
+    // Every sale the counter had finished before a kill is there.
+    QSet<QString> stored;
+    for (const QVariantMap& r : c->query("SELECT id FROM transactions"))
+        stored.insert(r.value("id").toString());
+    EXPECT_TRUE(acknowledged.subtract(stored).isEmpty()) << acknowledged.size() << " finished sales were lost";
+}
+
+} // namespace
+} // namespace tv
