@@ -82,6 +82,8 @@ bool OfflineRepository::storeChange(const char* op, const QString& table, const 
     try {
         write(db());
     } catch (const std::exception& e) {
+        const auto* sqlite = dynamic_cast<const SqliteError*>(&e);
+        m_diskFull = sqlite && sqlite->diskFull;
         fallback(op, table, e);
         return false;
     }

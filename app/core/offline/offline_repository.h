@@ -42,6 +42,8 @@ public:
     // Every step of the unit with its queued change in one transaction; false (logged, nothing
     // stored) when any of them fails. The unit's followers run once it is stored.
     QCoro::Task<bool> store(LocalUnitOfWork unit);
+    // Whether the last write that failed found the disk full (what the user is told then differs).
+    bool lastFailureWasDiskFull() const { return m_diskFull; }
 
     // A change of a table the backend keeps alone (no local copy, such as the account profiles):
     // queued only, sent by the sync engine like any other.
@@ -67,6 +69,7 @@ private:
     SyncQueue& queue();
 
     AppContext& m_context;
+    bool m_diskFull = false;
 };
 
 } // namespace tv

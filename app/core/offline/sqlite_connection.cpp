@@ -10,7 +10,8 @@ namespace {
 
 [[noreturn]] void fail(sqlite3* db, const QByteArray& what)
 {
-    throw SqliteError((what + ": " + (db ? sqlite3_errmsg(db) : "no database")).toStdString());
+    const bool full = db && (sqlite3_errcode(db) & 0xff) == SQLITE_FULL;
+    throw SqliteError((what + ": " + (db ? sqlite3_errmsg(db) : "no database")).toStdString(), full);
 }
 
 constexpr int kCachedStatements = 64;
@@ -180,10 +181,10 @@ SqliteConnection::~SqliteConnection()
 void SqliteConnection::exec(const QByteArray& sql)
 {
     char* err = nullptr;
-    if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &err); rc != SQLITE_OK) {
         const std::string why = err ? err : sqlite3_errmsg(m_db);
         sqlite3_free(err);
-        throw SqliteError(why);
+        throw SqliteError(why, (rc & 0xff) == SQLITE_FULL);
     }
     if (sql.contains("ALTER") || sql.contains("CREATE") || sql.contains("DROP")) {
         m_columns.clear();

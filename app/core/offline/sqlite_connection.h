@@ -21,6 +21,9 @@ namespace tv {
 
 struct SqliteError : std::runtime_error {
     using std::runtime_error::runtime_error;
+    SqliteError(const std::string& what, bool full) : std::runtime_error(what), diskFull(full) {}
+    // The file could not grow: the disk (or the file's allowed size) is full.
+    bool diskFull = false;
 };
 
 // The current row of a stepping read, read cell by cell where it lies: no list or map is built

@@ -39,6 +39,8 @@ public:
     static inline const QString kAddRefused = QStringLiteral("Permission denied: This device does not have Add permission.");
     static inline const QString kEditRefused = QStringLiteral("Permission denied: This device does not have Edit permission.");
     static inline const QString kDeleteRefused = QStringLiteral("Permission denied: This device does not have Delete permission.");
+    // Said instead of the table's "not saved" when the local file could not grow.
+    static inline const QString kDiskFull = QStringLiteral("The disk is full: this entry was not saved");
 
     RecordStore(AppContext& context, RecordTable table, QObject* parent = nullptr)
         : StateNotifier<State>(State{}, parent), m_context(context), m_table(std::move(table))
@@ -197,7 +199,7 @@ protected:
         }
         QCoro::Task<bool> inserting = record_store_steps::insert(m_context, m_table, made.id, made.row, made.alongside);
         if (!co_await inserting)
-            co_return notSaved(guard, QStringLiteral("adding"), QStringLiteral("the local table refused ") + made.id);
+            co_return notStored(guard, QStringLiteral("adding"), made.id);
         if (guard.gone())
             co_return true;
         QCoro::Task<std::optional<Record>> reading = readBack(made.id);
@@ -246,7 +248,7 @@ protected:
         }
         QCoro::Task<bool> updating = record_store_steps::update(m_context, m_table, id, changed.columns, changed.alongside);
         if (!co_await updating)
-            co_return notSaved(guard, QStringLiteral("editing"), QStringLiteral("the local table refused ") + id);
+            co_return notStored(guard, QStringLiteral("editing"), id);
         if (guard.gone())
             co_return true;
         QCoro::Task<std::optional<Record>> reading = readBack(id);
@@ -285,7 +287,7 @@ protected:
         };
         QCoro::Task<bool> removing = record_store_steps::remove(m_context, m_table, id, onRefused);
         if (!co_await removing)
-            co_return notSaved(guard, QStringLiteral("deleting"), QStringLiteral("the local table refused ") + id);
+            co_return notStored(guard, QStringLiteral("deleting"), id);
         if (guard.gone())
             co_return true;
         if (!guard.stale())
@@ -379,6 +381,16 @@ private:
         record_store_steps::log(m_table, doing, details);
         if (!guard.gone())
             m_outcome = StoreOutcome::notSaved(m_table.notSaved);
+        return false;
+    }
+
+    // The local file refused the row: a full disk is said as such.
+    bool notStored(const Guard& guard, const QString& doing, const QString& id)
+    {
+        const bool full = record_store_steps::diskWasFull(m_context);
+        notSaved(guard, doing, (full ? QStringLiteral("the disk is full for ") : QStringLiteral("the local table refused ")) + id);
+        if (full && !guard.gone())
+            m_outcome = StoreOutcome::notSaved(kDiskFull);
         return false;
     }
 

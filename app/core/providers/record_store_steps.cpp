@@ -115,6 +115,11 @@ void joinAppReset(AppContext& context, const QString& table, const QObject* owne
     context.service<AppResetService>().registerStore({.name = table, .resetState = std::move(reset), .load = std::move(load), .tables = {table}}, owner);
 }
 
+bool diskWasFull(AppContext& context)
+{
+    return context.service<OfflineRepository>().lastFailureWasDiskFull();
+}
+
 void log(const RecordTable& table, const QString& doing, const QString& details)
 {
     notice(QStringLiteral("Error ") + doing + QLatin1Char(' ') + table.noun + QStringLiteral(": "), details);

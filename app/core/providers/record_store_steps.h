@@ -45,6 +45,8 @@ void nudge(AppContext& context, const RecordTable& table, const QString& id, con
 // The store is emptied on a business switch and a sign-out and loaded again afterwards, and
 // reloaded when rows of its table arrive from another counter.
 void joinAppReset(AppContext& context, const QString& table, const QObject* owner, std::function<void()> reset, std::function<QCoro::Task<>()> load);
+// Whether the last local write that failed found the disk full.
+bool diskWasFull(AppContext& context);
 // One log line with the store's fixed prefix: "Error <doing> <noun>: <details>".
 void log(const RecordTable& table, const QString& doing, const QString& details);
 

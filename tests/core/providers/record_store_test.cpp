@@ -208,6 +208,26 @@ TEST_F(RecordStoreTest, TheListShowsWhatTheTableKept)
     EXPECT_EQ(m_store->lastError(), std::nullopt) << "a later success clears the reason";
 }
 
+TEST_F(RecordStoreTest, AFullDiskIsSaidPlainlyAndLosesNothing)
+{
+    // The file may not grow past what it holds now.
+    const QByteArray pages = scalar("PRAGMA page_count").toUtf8();
+    sql(QByteArray("PRAGMA max_page_count = " + pages).constData());
+    EXPECT_FALSE(test::run(m_store->add("n2", QString(20000, QLatin1Char('x')))));
+    EXPECT_EQ(m_store->lastOutcome().kind, StoreOutcome::Kind::notSaved);
+    EXPECT_EQ(m_store->lastOutcome().reason, "The disk is full: this entry was not saved");
+    EXPECT_EQ(texts(), QStringList{"Ali's khata"});
+    EXPECT_EQ(scalar("SELECT count(*) FROM _sync_queue"), "0") << "nothing half-written is queued";
+    // Any other refusal still says the table's own words.
+    sql("PRAGMA max_page_count = 1073741823");
+    sql("ALTER TABLE notes RENAME TO notes_away");
+    EXPECT_FALSE(test::run(m_store->add("n3", "Bilal")));
+    EXPECT_EQ(m_store->lastOutcome().reason, "not kept");
+    sql("ALTER TABLE notes_away RENAME TO notes");
+    ASSERT_TRUE(test::run(m_store->add("n2", QString(20000, QLatin1Char('x')))));
+    EXPECT_EQ(scalar("SELECT text FROM notes WHERE id = 'n1'"), "Ali's khata") << "what was kept before stays";
+}
+
 TEST_F(RecordStoreTest, ATableSaysOnlyWhatDiffersFromTheStandard)
 {
     RecordTable plain = noteTable();

@@ -76,6 +76,9 @@ QString EntryFormSaver::failureMessage(const std::optional<QString>& reason)
 {
     if (!reason || reason->isEmpty())
         return QStringLiteral("Error saving. Try again.");
+    // Said as it is: trying again does not help until room is made.
+    if (*reason == TransactionNotifier::kDiskFull)
+        return *reason;
     return QStringLiteral("Error saving: ") + reason->left(80);
 }
 
