@@ -1,6 +1,5 @@
 #include "talvoro_app.h"
 
-#include "core/offline/offline_database.h"
 #include "core/offline/sync_engine.h"
 #include "core/widgets/snack_bar.h"
 #include "core/platform/deep_links_plugin.h"
@@ -11,6 +10,7 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/router_view.h"
 #include "features/shell/widgets/session_ended_bar.h"
+#include "features/shell/widgets/storage_warning_bar.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
@@ -47,18 +47,10 @@ TalvoroApp::TalvoroApp(QWidget* parent) : QWidget(parent)
     if (router.stack().isEmpty())
         router.go(initialLocation());
     // While the local file cannot be used, every page says so: nothing typed now would survive.
-    m_storageWarning = new QLabel(this);
-    m_storageWarning->setObjectName("storageWarning");
-    m_storageWarning->setWordWrap(true);
-    m_storageWarning->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 8px 16px; font-weight: 600;")
-                                        .arg(KitTheme::colors().error.name()));
-    m_storageWarning->hide();
-    column->addWidget(m_storageWarning);
+    column->addWidget(new StorageWarningBar(this));
     column->addWidget(new SessionEndedBar(this));
     m_view = new RouterView(router, this);
     column->addWidget(m_view, 1);
-    connect(&OfflineDatabase::instance(), &OfflineDatabase::persistenceChanged, this, &TalvoroApp::showStorageWarning);
-    showStorageWarning();
 
     // Said once, when it happens: the change is gone from the queue and the server's row returns.
     connect(&SyncEngine::instance(), &SyncEngine::changeRefused, this, [this] {
@@ -69,13 +61,6 @@ TalvoroApp::TalvoroApp(QWidget* parent) : QWidget(parent)
     connect(&localeProvider(), &Notifier::changed, this, &TalvoroApp::applyLocale);
     applyTheme();
     applyLocale();
-}
-
-void TalvoroApp::showStorageWarning()
-{
-    const QString text = OfflineDatabase::instance().warning();
-    m_storageWarning->setText(translate(text));
-    m_storageWarning->setVisible(!text.isEmpty());
 }
 
 void TalvoroApp::applyTheme()

@@ -18,12 +18,10 @@ public:
 
 private slots:
     void applyTheme();
-    void showStorageWarning();
     void applyLocale();
 
 private:
     RouterView* m_view;
-    class QLabel* m_storageWarning;
     std::optional<AppLocale> m_appliedLocale;
 };
 

@@ -16,12 +16,14 @@
 #include "features/splash/screens/splash_screen.h"
 #include "l10n/locale_notifier.h"
 #include "support/render_png.h"
+#include "support/damaged_file.h"
 #include "support/test_app.h"
 #include "talvoro_app.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 namespace tv {
 namespace {
@@ -133,6 +135,30 @@ TEST_F(ShellTest, AnUnusableDataFileIsShownOnEveryPage)
     EXPECT_TRUE(warning->text().startsWith("Changes are not being saved: ")) << warning->text().toStdString();
     routerProvider().go("/inventory");
     test::renderPng(app, "storage_warning");
+}
+
+TEST_F(ShellTest, ADamagedDataFileOffersAFreshStartThatKeepsIt)
+{
+    ASSERT_TRUE(test::writeDamagedDataFile(home() + "/talvoro_offline.db"));
+    auto& app = makeRoot();
+    OfflineDatabase::instance().connection();
+    test::settle();
+    auto* warning = app.findChild<QLabel*>("storageWarning");
+    auto* fresh = app.findChild<QPushButton*>("storageStartFresh");
+    auto* restore = app.findChild<QPushButton*>("storageRestoreBackup");
+    ASSERT_TRUE(warning && fresh && restore);
+    EXPECT_FALSE(warning->isHidden());
+    EXPECT_TRUE(warning->text().contains("the data file is damaged")) << warning->text().toStdString();
+    EXPECT_FALSE(fresh->isHidden());
+    EXPECT_FALSE(restore->isHidden());
+    routerProvider().go("/inventory");
+    test::renderPng(app, "storage_damaged");
+
+    fresh->click();
+    test::settle();
+    EXPECT_TRUE(OfflineDatabase::instance().isPersistent());
+    EXPECT_TRUE(app.findChild<QWidget*>("storageWarningBar")->isHidden());
+    EXPECT_EQ(QDir(home()).entryList({"talvoro_offline.damaged-*.db"}).size(), 1) << "the damaged file is kept beside the new one";
 }
 
 TEST_F(ShellTest, ErrorViewPicture)

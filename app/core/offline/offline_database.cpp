@@ -1,13 +1,25 @@
 #include "offline_database.h"
 
 #include "core/app_context.h"
+#include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
 #include "local_schema.h"
 #include "sqlite_connection.h"
 
 #include <sqlite3.h>
 
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
 namespace tv {
+
+namespace {
+
+// How long the check of the file's pages at open may hold up the start.
+constexpr std::chrono::seconds kCheckLimit{3};
+
+} // namespace
+
 
 namespace {
 
@@ -172,6 +184,21 @@ SqliteConnection& OfflineDatabase::connection()
     if (m_conn)
         return *m_conn;
     try {
+        // Checked before anything writes into it: a damaged file must stay as it is for recovery.
+        if (QFileInfo(filePath()).isFile()) {
+            SqliteConnection probe(filePath());
+            bool finished = true;
+            const std::optional<QString> problem = probe.quickCheck(kCheckLimit, &finished);
+            if (!finished)
+                notice(QStringLiteral("OfflineDatabase notice: "), QStringLiteral("the file check did not finish in time; the file is used"));
+            if (problem) {
+                // What the check found goes to the log; the user is told what it means.
+                m_damaged = true;
+                notice(QStringLiteral("OfflineDatabase integrity notice: "), *problem);
+                throw SqliteError("the data file is damaged, so nothing more is written into it. "
+                                  "Start fresh or restore a backup; the damaged file is kept.");
+            }
+        }
         m_conn = openFile(filePath());
         return *m_conn;
     } catch (const std::exception& e) {
@@ -194,6 +221,35 @@ SqliteConnection& OfflineDatabase::connection()
 QCoro::Task<SqliteConnection*> OfflineDatabase::database()
 {
     co_return &connection();
+}
+
+std::optional<QString> OfflineDatabase::startFresh()
+{
+    if (!m_damaged)
+        return std::nullopt;
+    const QString kept = m_context.home() + QStringLiteral("/talvoro_offline.damaged-") +
+                         Clock::instance().now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".db");
+    if (!QFile::rename(filePath(), kept)) {
+        notice(QStringLiteral("OfflineDatabase notice: "), QStringLiteral("the damaged file could not be moved to ") + kept);
+        return std::nullopt;
+    }
+    // Its journal goes with it, so the new file never replays the old one's pages.
+    for (const char* side : {"-wal", "-shm"})
+        if (QFile::exists(filePath() + QLatin1String(side)))
+            QFile::rename(filePath() + QLatin1String(side), kept + QLatin1String(side));
+    try {
+        std::unique_ptr<SqliteConnection> fresh = openFile(filePath());
+        m_conn = std::move(fresh);
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("OfflineDatabase notice: "), QStringLiteral("a new file could not be started: ") + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+    m_damaged = false;
+    m_persistent = true;
+    m_reason.clear();
+    notice(QStringLiteral("OfflineDatabase notice: "), QStringLiteral("started a new data file; the damaged one is kept as ") + kept);
+    emit persistenceChanged(true);
+    return QFileInfo(kept).fileName();
 }
 
 QString OfflineDatabase::warning() const

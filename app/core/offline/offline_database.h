@@ -1,12 +1,14 @@
 #pragma once
-// The one local SQLite database of this installation: opened on first use, created, upgraded
-// to the current layout and repaired on every open. When the file cannot be used the
-// application goes on with an in-memory database and says so: nothing written then survives.
+// The one local SQLite database of this installation: opened on first use, its pages checked,
+// created, upgraded to the current layout and repaired on every open. When the file cannot be used
+// (or is damaged, when it is kept untouched for recovery) the application goes on with an
+// in-memory database and says so: nothing written then survives.
 #include <QCoro/QCoroTask>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
 #include <memory>
+#include <optional>
 
 namespace tv {
 
@@ -33,6 +35,12 @@ public:
     bool isPersistent() const { return m_persistent; }
     // "Changes are not being saved: <reason>" while not persistent, else empty.
     QString warning() const;
+    // The file failed its check at open: nothing has been written into it since.
+    bool isDamaged() const { return m_damaged; }
+    // A new file in place of the damaged one, which is kept beside it under a name of its own
+    // (answered); what was typed since the start lived only in memory. None when the file was not
+    // damaged or could not be moved.
+    std::optional<QString> startFresh();
 
     // Empties the business tables (custom categories stay); the file and its layout remain.
     QCoro::Task<> clearAllData();
@@ -47,6 +55,7 @@ private:
     AppContext& m_context;
     std::unique_ptr<SqliteConnection> m_conn;
     bool m_persistent = true;
+    bool m_damaged = false;
     QString m_reason;
 };
 

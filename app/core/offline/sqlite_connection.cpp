@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QtCore/QElapsedTimer>
+
 #include <algorithm>
 
 namespace tv {
@@ -315,6 +317,36 @@ int SqliteConnection::userVersion()
 void SqliteConnection::setUserVersion(int v)
 {
     exec("PRAGMA user_version = " + QByteArray::number(v));
+}
+
+std::optional<QString> SqliteConnection::quickCheck(std::chrono::milliseconds limit, bool* finished)
+{
+    QElapsedTimer clock;
+    clock.start();
+    struct Deadline {
+        QElapsedTimer* clock;
+        qint64 limit;
+    } deadline{&clock, limit.count()};
+    // Asked every thousand steps; a non-zero answer interrupts the check.
+    sqlite3_progress_handler(
+        m_db, 1000, [](void* d) { return static_cast<Deadline*>(d)->clock->elapsed() > static_cast<Deadline*>(d)->limit ? 1 : 0; }, &deadline);
+    std::optional<QString> problem;
+    bool done = true;
+    try {
+        const QList<QVariantMap> rows = query("PRAGMA quick_check(1)");
+        const QString first = rows.isEmpty() ? QString() : rows.first().value(rows.first().firstKey()).toString();
+        if (first != QLatin1String("ok"))
+            problem = first.isEmpty() ? QStringLiteral("the check found nothing it could read") : first;
+    } catch (const SqliteError& e) {
+        if (sqlite3_errcode(m_db) == SQLITE_INTERRUPT)
+            done = false;
+        else
+            problem = QString::fromUtf8(e.what());
+    }
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    if (finished)
+        *finished = done;
+    return problem;
 }
 
 SqliteTransaction::SqliteTransaction(SqliteConnection& c, const char* begin) : m_conn(c)

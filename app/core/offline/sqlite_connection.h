@@ -11,7 +11,9 @@
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -75,6 +77,10 @@ public:
 
     int userVersion();
     void setUserVersion(int v);
+
+    // The file's pages checked (PRAGMA quick_check) for at most `limit`: the first problem found,
+    // or none when the file is sound or the check ran out of time first (`finished` tells which).
+    std::optional<QString> quickCheck(std::chrono::milliseconds limit, bool* finished = nullptr);
 
 private:
     // Statements are prepared once per text and reused: a pull runs the same insert thousands of times.
