@@ -25,6 +25,7 @@ namespace tv {
 
 namespace {
 const QString kChangeRefusedText = QStringLiteral("The server did not accept a change made on this PC, so it was not kept.");
+const QString kDeletedElsewhereText = QStringLiteral("This record was deleted on another counter, so the change made here was not kept.");
 
 // "/" unless the platform opened the application with a link of its own scheme.
 QString initialLocation()
@@ -53,6 +54,9 @@ TalvoroApp::TalvoroApp(QWidget* parent) : QWidget(parent)
     column->addWidget(m_view, 1);
 
     // Said once, when it happens: the change is gone from the queue and the server's row returns.
+    connect(&SyncEngine::instance(), &SyncEngine::deletedElsewhere, this, [this] {
+        SnackBar::show(window(), translate(kDeletedElsewhereText), SnackKind::error);
+    });
     connect(&SyncEngine::instance(), &SyncEngine::changeRefused, this, [this] {
         SnackBar::show(window(), translate(kChangeRefusedText), SnackKind::error);
     });

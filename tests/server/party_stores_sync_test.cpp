@@ -227,5 +227,34 @@ TEST_F(PartyStoresSyncTest, ADeleteTheServerRefusesShowsTheEntryAgain)
     EXPECT_EQ(harness->sql("SELECT count(*) FROM transactions WHERE id = '" + kept + "'"), "1");
 }
 
+// Another counter deleted the supplier while this one edited it offline: the late edit is dropped
+// here and does not bring the supplier back on the server.
+TEST_F(PartyStoresSyncTest, ALateEditOfARecordDeletedElsewhereDoesNotBringItBack)
+{
+    auto& suppliers = suppliersProvider();
+    ASSERT_TRUE(test::run(suppliers.addSupplier({.name = "Madina Traders", .phone = "042 35761234"})));
+    drain();
+    const QString id = idOf("Madina Traders");
+    ASSERT_FALSE(id.isEmpty());
+    test::fakeConnectivity().set(false);
+    ASSERT_TRUE(test::run(suppliers.editSupplier({.id = id, .name = "Madina Traders", .phone = "042 35761234", .address = "Karachi"})));
+    harness->sql("DELETE FROM suppliers WHERE id = '" + id + "'");
+    int told = 0;
+    const auto connection = QObject::connect(&SyncEngine::instance(), &SyncEngine::deletedElsewhere, [&] { ++told; });
+    test::fakeConnectivity().set(true);
+    ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
+    drain();
+    QObject::disconnect(connection);
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM suppliers WHERE id = '" + id + "'"), "0") << "the late edit did not recreate it";
+    EXPECT_EQ(local("SELECT count(*) FROM suppliers WHERE id = '" + id + "'"), "0");
+    EXPECT_TRUE(test::waitUntil([&] { return idOf("Madina Traders").isEmpty(); }, std::chrono::seconds(10))) << "the list lets it go";
+    EXPECT_EQ(told, 1);
+
+    // A new supplier is taken as always.
+    ASSERT_TRUE(test::run(suppliers.addSupplier({.name = "Ali Traders", .phone = "0300 1234567"})));
+    drain();
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM suppliers WHERE business_id = '" + business + "'"), "1");
+}
+
 } // namespace
 } // namespace tv

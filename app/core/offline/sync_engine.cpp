@@ -390,8 +390,33 @@ void SyncEngine::settleFailure(const SyncQueueItem& item, const Outcome& out)
         queue().markPending(*item.id);
     else if (out.forbidden())
         dropRefused(item, out.error);
+    else if (out.deletedOnServer())
+        dropDeleted(item);
     else
         fail(item, out.error);
+}
+
+void SyncEngine::dropDeleted(const SyncQueueItem& item)
+{
+    notice(QStringLiteral("SyncEngine deleted elsewhere notice: "),
+           QStringLiteral("%1 %2/%3 was deleted on another counter; the change made here was dropped").arg(toText(item.operation), item.tableName,
+                                                                                                           item.recordId));
+    m_lastAttempt.remove(*item.id);
+    QString business;
+    try {
+        auto& c = db();
+        SqliteSavepoint tx(c);
+        queue().markCompleted(*item.id);
+        queue().removeRecord(item.tableName, item.recordId);
+        business = c.scalar(("SELECT business_id FROM " + item.tableName + " WHERE id = ?").toUtf8(), {item.recordId}).toString();
+        c.run(("DELETE FROM " + item.tableName + " WHERE id = ?").toUtf8(), {item.recordId});
+        tx.release();
+    } catch (const SqliteError& e) {
+        notice(QStringLiteral("SyncEngine deleted elsewhere notice: "), QString::fromUtf8(e.what()));
+    }
+    if (!business.isEmpty())
+        emit rowsPulled(business, {item.tableName});
+    emit deletedElsewhere(item.tableName, item.recordId);
 }
 
 void SyncEngine::dropRefused(const SyncQueueItem& item, const QString& error)

@@ -94,6 +94,8 @@ public:
         // The backend answered that this session may never write the record (HTTP 403; a paused
         // counter's 403 only means "not now").
         bool forbidden() const { return !ok && !unreachable && httpStatus == 403; }
+        // The backend deleted the record (another counter did) and will not take it back.
+        bool deletedOnServer() const { return !ok && !unreachable && httpStatus == 410; }
         static Outcome success() { return {true, false, {}}; }
         static Outcome failure(const BackendError& e);
         static Outcome refused(const QString& why) { return {false, false, why}; }
@@ -116,6 +118,8 @@ signals:
     // The server refused this change for good (this session may never write it): it left the
     // queue, and the next pull brings the server's row back. Said once per change.
     void changeRefused(const QString& table, const QString& recordId, const QString& reason);
+    // A change of a record another counter had deleted was dropped, and so was the record here.
+    void deletedElsewhere(const QString& table, const QString& recordId);
 
 private:
     QCoro::Task<> syncAllSteps(bool forcePull);
@@ -142,6 +146,9 @@ private:
     // or (refused for good) leaves the queue with a note.
     void settleFailure(const SyncQueueItem& item, const Outcome& out);
     void dropRefused(const SyncQueueItem& item, const QString& error);
+    // The record was deleted on the server: its waiting changes and its local row go, and the
+    // stores that show it reload.
+    void dropDeleted(const SyncQueueItem& item);
     bool dueForRetry(const SyncQueueItem& item) const;
     void setStatus(SyncStatus s);
     void publishCount();

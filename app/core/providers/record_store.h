@@ -73,10 +73,11 @@ public:
     }
 
     // Emptied on a business switch and a sign-out and loaded again afterwards; reloaded when rows
-    // of its table arrive from another counter.
+    // of its table arrive from another counter; a record another counter deleted leaves the list.
     void joinAppReset()
     {
         record_store_steps::joinAppReset(m_context, m_table.name, this, [this] { resetState(); }, [this] { return load(); });
+        record_store_steps::onDeletedElsewhere(m_context, m_table.name, this, [this](const QString& id) { dropFromList(id); });
     }
 
     // Never fails to its caller; always ends with a list, possibly empty.

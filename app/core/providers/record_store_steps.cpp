@@ -5,6 +5,7 @@
 #include "core/offline/background_push.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sync_engine.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
@@ -113,6 +114,14 @@ void nudge(AppContext& context, const RecordTable& table, const QString& id, con
 void joinAppReset(AppContext& context, const QString& table, const QObject* owner, std::function<void()> reset, std::function<QCoro::Task<>()> load)
 {
     context.service<AppResetService>().registerStore({.name = table, .resetState = std::move(reset), .load = std::move(load), .tables = {table}}, owner);
+}
+
+void onDeletedElsewhere(AppContext& context, const QString& table, const QObject* owner, std::function<void(const QString& id)> drop)
+{
+    QObject::connect(&context.service<SyncEngine>(), &SyncEngine::deletedElsewhere, owner, [table, drop](const QString& t, const QString& id) {
+        if (t == table)
+            drop(id);
+    });
 }
 
 bool diskWasFull(AppContext& context)

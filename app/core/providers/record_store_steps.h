@@ -45,6 +45,9 @@ void nudge(AppContext& context, const RecordTable& table, const QString& id, con
 // The store is emptied on a business switch and a sign-out and loaded again afterwards, and
 // reloaded when rows of its table arrive from another counter.
 void joinAppReset(AppContext& context, const QString& table, const QObject* owner, std::function<void()> reset, std::function<QCoro::Task<>()> load);
+// Tells `drop` the id of each record of the table that another counter had deleted and that this
+// PC has just let go of, while `owner` lives.
+void onDeletedElsewhere(AppContext& context, const QString& table, const QObject* owner, std::function<void(const QString& id)> drop);
 // Whether the last local write that failed found the disk full.
 bool diskWasFull(AppContext& context);
 // One log line with the store's fixed prefix: "Error <doing> <noun>: <details>".
