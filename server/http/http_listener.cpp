@@ -1,6 +1,7 @@
 #include "http_listener.h"
 
 #include "access_log.h"
+#include "refused_connection.h"
 #include "slow_requests.h"
 
 #include <QtCore/QFile>
@@ -118,12 +119,9 @@ void HttpListener::incomingConnection(qintptr descriptor)
         if (count == 0)
             m_perClient.remove(peer);
         logRequest("-", QStringLiteral("(connection from %1 over its limit)").arg(peer), 429, 0);
-        if (!m_tls)
-            socket->write("HTTP/1.1 429 Too Many Requests\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        socket->disconnectFromHost();
-        if (socket->state() == QAbstractSocket::UnconnectedState)
-            socket->deleteLater();
+        // Over TLS nothing can be said before the handshake, so the connection is only closed.
+        RefusedConnection::refuse(socket, m_tls ? QByteArray()
+                                                : QByteArrayLiteral("HTTP/1.1 429 Too Many Requests\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
         return;
     }
     ++count;

@@ -358,6 +358,32 @@ TEST_F(HttpLimitsTest, OneAddressCannotHoldEveryConnection)
     EXPECT_TRUE(answered) << "a freed place is taken again";
 }
 
+TEST_F(HttpLimitsTest, AClientOverItsLimitReadsThe429EvenWhileItIsStillSendingItsBody)
+{
+    const auto server = serverWith({"--max-client-connections", "2", "--request-timeout", "300"});
+    ASSERT_TRUE(server->started());
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 2; ++i) {
+        held.push_back(std::make_unique<RawConnection>(server->port(), QStringLiteral("127.0.0.3")));
+        ASSERT_TRUE(held.back()->connected());
+    }
+    // A refused POST is still on its way when the answer comes; a few of them, since a reset
+    // instead of the answer depends on the timing.
+    // Larger than what the sockets buffer, and sent by a client that reads nothing until it has
+    // sent it all, as most clients do.
+    const QByteArray body(4 * kMiB, 'x');
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        RawConnection refused(server->port(), QStringLiteral("127.0.0.3"), 1);
+        ASSERT_TRUE(refused.connected());
+        refused.send(head("POST", "/rest/v1/customers", {"Content-Type: application/json", "Content-Length: " + QByteArray::number(body.size())}));
+        refused.send(body);
+        const auto answer = refused.answer(5000);
+        ASSERT_TRUE(answer.has_value()) << "the connection was cut before its answer could be read";
+        EXPECT_EQ(answer->status, 429);
+    }
+}
+
 TEST_F(HttpLimitsTest, AtTheOpenFileLimitTheServerWaitsWithoutSpinning)
 {
     const auto server = serverWith({"--request-timeout", "6"}, 128);

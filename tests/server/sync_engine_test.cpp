@@ -133,7 +133,7 @@ TEST_F(SyncEngineTest, PendingAndFailedChangesSurviveAPull)
     EXPECT_EQ(harness->sql("SELECT name FROM customers WHERE id = '" + id + "'"), "My name");
 }
 
-TEST_F(SyncEngineTest, AnEmptyAnswerIsAnAnswerAndAnUnmatchedUpdateBecomesAnUpsert)
+TEST_F(SyncEngineTest, AnEmptyAnswerIsAnAnswerAndAnUpdateOfARowDeletedThereIsDropped)
 {
     auto& repo = OfflineRepository::instance();
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -146,7 +146,10 @@ TEST_F(SyncEngineTest, AnEmptyAnswerIsAnAnswerAndAnUnmatchedUpdateBecomesAnUpser
     test::run(repo.bulkUpsertFromRemote("suppliers", {QVariantMap{{"id", id}, {"business_id", business}, {"name", "Metro"}, {"phone_number", "1"}}}));
     test::run(repo.updateLocal("suppliers", id, {{"name", "Metro Cash"}}));
     test::run(SyncEngine::instance().pushPendingChanges());
-    EXPECT_EQ(harness->sql("SELECT name FROM suppliers WHERE id = '" + id + "'"), "Metro Cash") << "the update created the missing row";
+    // The backend deleted it: the late update does not bring it back, and the copy here goes.
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM suppliers WHERE id = '" + id + "'"), "0");
+    EXPECT_EQ(local("SELECT count(*) FROM suppliers WHERE id = '" + id + "'"), "0");
+    EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
 }
 
 TEST_F(SyncEngineTest, TwoInstancesPushingOneQueueCreateNoDuplicates)
