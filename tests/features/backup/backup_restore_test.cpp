@@ -74,9 +74,9 @@ TEST_F(BackupRestoreTest, DocumentsThatAreNotOursWriteNothing)
         d.insert(QLatin1String(key), v);
         return d;
     };
-    auto withColumn = [&](const QString& column) {
+    auto withValue = [&](const QString& column, const QJsonValue& value) {
         QJsonObject row = customerRow("c-3", "Sana");
-        row.insert(column, "x");
+        row.insert(column, value);
         QJsonObject d = good;
         QJsonObject tables = d.value("tables").toObject();
         tables.insert("customers", QJsonArray{customerRow("c-4", "Bilal"), row});
@@ -94,8 +94,15 @@ TEST_F(BackupRestoreTest, DocumentsThatAreNotOursWriteNothing)
         {"no app", without("app"), "This file is not a Talvoro backup."},
         {"newer backup version", with("backup_version", 3), "cannot read (backup version 3)"},
         {"backup version as text", with("backup_version", "2"), "cannot read (backup version unknown)"},
-        {"unknown column", withColumn("loyalty_tier"), "The backup's table customers has a column this app does not know: loyalty_tier"},
-        {"column that is SQL", withColumn("name) VALUES ('x'); DROP TABLE customers; --"), "has a column this app does not know"},
+        {"unknown column", withValue("loyalty_tier", "x"), "The backup's table customers has a column this app does not know: loyalty_tier"},
+        {"column that is SQL", withValue("name) VALUES ('x'); DROP TABLE customers; --", "x"), "has a column this app does not know"},
+        // Values that do not fit their column: each is named, and nothing is written.
+        {"an amount that is text", withValue("cached_balance", "abc"), "the cached_balance of record c-3 is not a number"},
+        {"a limit that is NaN", withValue("credit_limit", "NaN"), "the credit_limit of record c-3 is not a number"},
+        {"an absurd amount", withValue("cached_balance", 1e308), "far larger than any a shop keeps"},
+        {"a name of 200,000 characters", withValue("name", QString(200000, QLatin1Char('a'))), "the name of record c-3 is longer than 100000 characters"},
+        {"a date that is none", withValue("created_at", "next Tuesday"), "the created_at of record c-3 is not a date"},
+        {"a flag that is neither", withValue("is_archived", 7), "the is_archived of record c-3 is neither yes nor no"},
     };
     for (const Case& c : cases) {
         try {
@@ -113,7 +120,7 @@ TEST_F(BackupRestoreTest, DocumentsThatAreNotOursWriteNothing)
         test::run(service().restoreFromBackupBytes("{\"app\": \"Talvoro\", "));
         ADD_FAILURE() << "broken JSON restored";
     } catch (const BackupError& e) {
-        EXPECT_FALSE(e.text().isEmpty());
+        EXPECT_TRUE(e.text().startsWith("The backup file is damaged or incomplete")) << e.what();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/offline/sync_columns.h"
 #include "core/offline/sync_queue.h"
 #include "core/utils/notice_log.h"
+#include "features/backup/data/backup_values.h"
 #include "features/backup/data/foreign_rows_mover.h"
 #include "features/backup/data/restored_stock.h"
 #include "features/backup/models/backup_error.h"
@@ -102,8 +103,11 @@ QJsonObject BackupRestorer::parse(const QByteArray& bytes)
 {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    // The decoder's own words ("unterminated string") tell a shop owner nothing.
     if (error.error != QJsonParseError::NoError)
-        throw BackupError(error.errorString());
+        throw BackupError(QStringLiteral("The backup file is damaged or incomplete (it breaks off or was changed near character %1), "
+                                         "so nothing was restored.")
+                              .arg(error.offset));
     if (!doc.isObject())
         throw BackupError(QStringLiteral("The backup file does not hold a JSON object."));
     return doc.object();
@@ -125,11 +129,18 @@ void BackupRestorer::check(SqliteConnection& c, const QJsonObject& document)
         const QStringList layout = c.columns(table);
         if (layout.isEmpty())
             continue; // kept nowhere on this device: its rows are skipped and counted
+        const QHash<QString, backup_values::Kind> kinds = backup_values::kindsOf(c, table);
         for (const QJsonValue& v : rowsOf(tables, table)) {
             const QJsonObject row = v.toObject();
-            for (auto it = row.constBegin(); it != row.constEnd(); ++it)
-                if (it.key() != kStatus && it.key() != kUpdated && !layout.contains(it.key()))
+            for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+                if (it.key() == kStatus || it.key() == kUpdated)
+                    continue;
+                if (!layout.contains(it.key()))
                     throw BackupError(QStringLiteral("The backup's table %1 has a column this app does not know: %2").arg(table, it.key()));
+                if (const std::optional<QString> problem = backup_values::problemOf(kinds.value(it.key(), backup_values::Kind::other), *it))
+                    throw BackupError(QStringLiteral("The backup cannot be restored: in its table %1, the %2 of record %3 %4.")
+                                          .arg(table, it.key(), row.value(kId).toString().left(40), *problem));
+            }
         }
     }
 }
