@@ -124,5 +124,24 @@ TEST_F(WholeActionTest, AStockMovementAndTheFigureItMovesLandTogether)
     EXPECT_EQ(products.lastError(), ProductNotifier::kNotSaved);
 }
 
+TEST_F(WholeActionTest, APartysCashEntryIsStoredWithItsLedgerEntryOrNotAtAll)
+{
+    auto& cash = cashEntryProvider();
+    const CashEntryNotifier::NewCashEntry paid{.direction = CashDirection::cashIn, .partyId = QStringLiteral("c-ali"),
+                                               .amount = Money::fromRupees(500), .partyType = CashEntryModel::kCustomer,
+                                               .id = QStringLiteral("paid-1")};
+    db().run("ALTER TABLE transactions RENAME TO transactions_away");
+    EXPECT_FALSE(test::run(cash.addCashEntry(paid)));
+    db().run("ALTER TABLE transactions_away RENAME TO transactions");
+    EXPECT_EQ(count("SELECT count(*) FROM cash_entries WHERE id = 'paid-1'"), 0);
+    EXPECT_FALSE(cash.entry("paid-1"));
+
+    ASSERT_TRUE(test::run(cash.addCashEntry(paid)));
+    EXPECT_EQ(count("SELECT count(*) FROM cash_entries WHERE id = 'paid-1'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM transactions WHERE id = 'paid-1' AND customer_id = 'c-ali'"), 1);
+    EXPECT_TRUE(transactionsProvider().entry("paid-1").has_value()) << "the ledger lists its entry at once";
+    EXPECT_EQ(count("SELECT count(*) FROM _sync_queue WHERE record_id = 'paid-1'"), 2);
+}
+
 } // namespace
 } // namespace tv

@@ -133,29 +133,27 @@ QCoro::Task<bool> CashEntryNotifier::addCashEntry(NewCashEntry in)
         e.attachmentUrl = in.attachmentUrl;
         e.entryDate = when;
         e.createdAt = now;
-        co_return NewRow{e.id, e.toRow(), in.alongside ? in.alongside(business) : LocalUnitOfWork()};
-    };
-    // The party's ledger moves with the cash.
-    AfterStored after = [&c, when](QString, CashEntryModel e) -> QCoro::Task<> {
+        NewRow made{e.id, e.toRow(), in.alongside ? in.alongside(business) : LocalUnitOfWork()};
+        // The party's ledger moves with the cash, in the same transaction.
         auto& ledger = transactionsProvider(c.scope());
-        if (!e.partyId || !e.partyType || ledger.entry(e.id))
-            co_return;
-        TransactionNotifier::NewEntry mirror;
-        mirror.amount = e.amount;
-        if (*e.partyType == CashEntryModel::kCustomer)
-            mirror.customerId = e.partyId;
-        else if (*e.partyType == CashEntryModel::kSupplier)
-            mirror.supplierId = e.partyId;
-        mirror.notes = e.description;
-        mirror.customId = e.id;
-        mirror.subType = cash_mirror::ledgerSubTypeOf(*e.partyType, e.direction);
-        mirror.date = when;
-        mirror.attachmentUrl = e.attachmentUrl;
-        mirror.skipCashMirror = true;
-        QCoro::Task<bool> mirroring = ledger.addTransaction(mirror);
-        co_await mirroring;
+        if (e.partyId && e.partyType && !ledger.entry(e.id)) {
+            TransactionNotifier::NewEntry mirror;
+            mirror.amount = e.amount;
+            if (*e.partyType == CashEntryModel::kCustomer)
+                mirror.customerId = e.partyId;
+            else if (*e.partyType == CashEntryModel::kSupplier)
+                mirror.supplierId = e.partyId;
+            mirror.notes = e.description;
+            mirror.customId = e.id;
+            mirror.subType = cash_mirror::ledgerSubTypeOf(*e.partyType, e.direction);
+            mirror.date = when;
+            mirror.attachmentUrl = e.attachmentUrl;
+            mirror.skipCashMirror = true;
+            made.alongside.append(ledger.entryWrites(mirror, business));
+        }
+        co_return made;
     };
-    co_return co_await addRecord(std::move(make), std::move(after));
+    co_return co_await addRecord(std::move(make));
 }
 
 QCoro::Task<bool> CashEntryNotifier::updateCashEntry(CashEdit in)

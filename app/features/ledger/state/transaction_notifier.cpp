@@ -40,6 +40,43 @@ RecordTable ledgerTable()
             .removeNotTaken = TransactionNotifier::kDeleteNotTaken};
 }
 
+TransactionModel entryOf(const TransactionNotifier::NewEntry& in, const QString& business)
+{
+    TransactionModel t;
+    t.id = in.customId && !in.customId->trimmed().isEmpty() ? in.customId->trimmed() : newUuid();
+    t.businessId = business;
+    t.customerId = trimmedOrNone(in.customerId);
+    t.supplierId = trimmedOrNone(in.supplierId);
+    t.amount = in.amount;
+    if (in.subType) {
+        t.subType = *in.subType;
+        t.type = in.type.value_or(typeOf(*in.subType));
+    } else {
+        t.type = in.type.value_or(TransactionType::credit);
+        t.subType = defaultSubType(t.type);
+    }
+    t.paymentMethod = in.paymentMethod;
+    t.notes = in.notes;
+    t.description = in.description;
+    t.attachmentUrl = in.attachmentUrl;
+    t.isOpeningBalance = in.isOpeningBalance;
+    const QDateTime now = Clock::instance().now();
+    t.transactionDate = in.date.value_or(now);
+    t.createdAt = now;
+    return t;
+}
+
+QVariantMap rowOf(AppContext& c, const TransactionModel& t)
+{
+    QVariantMap row = t.toRow();
+    row.insert(QStringLiteral("notes"), t.notes && !t.notes->isEmpty() ? QVariant(*t.notes) : QVariant());
+    if (const auto user = c.service<BusinessService>().currentUser(); user && BusinessService::isValidUuid(user->id))
+        row.insert(QStringLiteral("created_by"), user->id);
+    else
+        row.remove(QStringLiteral("created_by"));
+    return row;
+}
+
 } // namespace
 
 TransactionNotifier::TransactionNotifier(AppContext& context, QObject* parent) : RecordStore(context, ledgerTable(), parent)
@@ -109,34 +146,9 @@ QCoro::Task<bool> TransactionNotifier::addTransaction(NewEntry in)
         co_return false;
     MakeRow make = [this, in](QString business) -> QCoro::Task<NewRow> {
         AppContext& c = context();
-        TransactionModel t;
-        t.id = in.customId && !in.customId->trimmed().isEmpty() ? in.customId->trimmed() : newUuid();
-        t.businessId = business;
-        t.customerId = trimmedOrNone(in.customerId);
-        t.supplierId = trimmedOrNone(in.supplierId);
-        t.amount = in.amount;
-        if (in.subType) {
-            t.subType = *in.subType;
-            t.type = in.type.value_or(typeOf(*in.subType));
-        } else {
-            t.type = in.type.value_or(TransactionType::credit);
-            t.subType = defaultSubType(t.type);
-        }
-        t.paymentMethod = in.paymentMethod;
-        t.notes = in.notes;
-        t.description = in.description;
-        t.attachmentUrl = in.attachmentUrl;
-        t.isOpeningBalance = in.isOpeningBalance;
-        const QDateTime now = Clock::instance().now();
-        t.transactionDate = in.date.value_or(now);
-        t.createdAt = now;
-
-        QVariantMap row = t.toRow();
-        row.insert(QStringLiteral("notes"), t.notes && !t.notes->isEmpty() ? QVariant(*t.notes) : QVariant());
-        if (const auto user = c.service<BusinessService>().currentUser(); user && BusinessService::isValidUuid(user->id))
-            row.insert(QStringLiteral("created_by"), user->id);
-        else
-            row.remove(QStringLiteral("created_by"));
+        const TransactionModel t = entryOf(in, business);
+        const QDateTime now = t.createdAt.value_or(Clock::instance().now());
+        const QVariantMap row = rowOf(c, t);
         NewRow made{t.id, row};
         if (in.alongside)
             made.alongside.append(in.alongside(business));
@@ -153,6 +165,26 @@ QCoro::Task<bool> TransactionNotifier::addTransaction(NewEntry in)
         co_return made;
     };
     co_return co_await addRecord(std::move(make));
+}
+
+LocalUnitOfWork TransactionNotifier::entryWrites(const NewEntry& in, const QString& business)
+{
+    LocalUnitOfWork unit;
+    if (!in.amount.isPositive())
+        return unit;
+    AppContext& c = context();
+    const TransactionModel t = entryOf(in, business);
+    const QVariantMap row = rowOf(c, t);
+    unit.insert(kTable, t.id, row);
+    const QPointer<TransactionNotifier> self(this);
+    unit.onStored([self, &c, row, id = t.id] {
+        if (!self)
+            return;
+        if (const std::optional<TransactionModel> stored = TransactionModel::fromRow(row))
+            self->placeNew(*stored);
+        record_store_steps::nudge(c, self->table(), id, QStringLiteral("insert"));
+    });
+    return unit;
 }
 
 QCoro::Task<bool> TransactionNotifier::updateTransaction(EntryEdit e)

@@ -59,6 +59,10 @@ public:
     // false (nothing written, lastError untouched) for an amount not above zero; false with the
     // reason in lastError when refused or not stored.
     QCoro::Task<bool> addTransaction(NewEntry entry);
+    // The entry as another store's action writes it, in that action's one transaction (a party's
+    // cash-book entry and its ledger entry); shown once all of it is stored. Its own mirror and
+    // what it names alongside are the caller's. Empty for an amount not above zero.
+    LocalUnitOfWork entryWrites(const NewEntry& entry, const QString& business);
 
     struct EntryEdit {
         QString id{};
