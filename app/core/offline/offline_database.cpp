@@ -1,7 +1,10 @@
 #include "offline_database.h"
 
 #include "core/app_context.h"
+#include "core/services/preferences.h"
 #include "core/utils/clock.h"
+#include "sync_queue.h"
+#include "table_description.h"
 #include "core/utils/notice_log.h"
 #include "local_schema.h"
 #include "sqlite_connection.h"
@@ -17,6 +20,9 @@ namespace {
 
 // How long the check of the file's pages at open may hold up the start.
 constexpr std::chrono::seconds kCheckLimit{3};
+// Set while a run has the file open, and when the last run closed it cleanly.
+const QString kOpenSince = QStringLiteral("offline/open_since");
+const QString kLastCleanClose = QStringLiteral("offline/last_clean_close");
 
 } // namespace
 
@@ -141,7 +147,34 @@ OfflineDatabase& OfflineDatabase::instance()
 }
 
 OfflineDatabase::OfflineDatabase(AppContext& context) : m_context(context) {}
-OfflineDatabase::~OfflineDatabase() = default;
+OfflineDatabase::~OfflineDatabase()
+{
+    // A close that got this far is clean: the next open has nothing to settle.
+    if (m_conn && m_persistent) {
+        m_context.preferences().setValue(kLastCleanClose, utcNowText());
+        m_context.preferences().remove(kOpenSince);
+    }
+}
+
+void OfflineDatabase::settleAfterCrash(SqliteConnection& c)
+{
+    auto& preferences = m_context.preferences();
+    if (preferences.contains(kOpenSince)) {
+        const QString since = preferences.getString(kLastCleanClose).value_or(QString());
+        int settled = 0;
+        for (const TableSpec* spec : TableSpecs::settlingAfterCrash()) {
+            try {
+                settled += spec->settleAfterCrash(c, since);
+            } catch (const std::exception& e) {
+                notice(QStringLiteral("OfflineDatabase notice: "), QStringLiteral("settling %1 after an unclean close failed: %2").arg(spec->name, QString::fromUtf8(e.what())));
+            }
+        }
+        if (settled > 0)
+            notice(QStringLiteral("OfflineDatabase notice: "),
+                   QStringLiteral("the last run ended without closing; %1 records it left half done were put right").arg(settled));
+    }
+    preferences.setValue(kOpenSince, utcNowText());
+}
 
 void OfflineDatabase::configureFactory()
 {
@@ -200,6 +233,7 @@ SqliteConnection& OfflineDatabase::connection()
             }
         }
         m_conn = openFile(filePath());
+        settleAfterCrash(*m_conn);
         return *m_conn;
     } catch (const std::exception& e) {
         notice(QStringLiteral("OfflineDatabase _initDatabase error, trying fallback: "), QString::fromUtf8(e.what()));

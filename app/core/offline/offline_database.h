@@ -52,6 +52,10 @@ signals:
     void persistenceChanged(bool persistent);
 
 private:
+    // When the last run did not close the file, each table puts right what it left half done.
+    void settleAfterCrash(SqliteConnection& c);
+
+private:
     AppContext& m_context;
     std::unique_ptr<SqliteConnection> m_conn;
     bool m_persistent = true;

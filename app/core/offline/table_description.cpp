@@ -64,4 +64,15 @@ QList<const TableSpec*> TableSpecs::pulled()
     return out;
 }
 
+QList<const TableSpec*> TableSpecs::settlingAfterCrash()
+{
+    Registry& r = registry();
+    QMutexLocker guard(&r.lock);
+    QList<const TableSpec*> out;
+    for (const TableSpec& s : r.tables)
+        if (s.settleAfterCrash)
+            out.append(&s);
+    return out;
+}
+
 } // namespace tv

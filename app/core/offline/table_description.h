@@ -64,6 +64,10 @@ struct TableSpec {
     AfterMerge afterMerge;
     // Called after a queued change of this table was sent, whatever its outcome.
     std::function<QCoro::Task<>(AppContext& context, SyncQueueItem item, QJsonObject cleaned)> afterPush;
+    // Run at open when the last run on this file ended without closing (killed, a power cut): puts
+    // right what that run may have left half done since `since` (UTC ISO text; empty: ever), and
+    // answers how many records it put right. It may throw (logged).
+    std::function<int(SqliteConnection& c, const QString& since)> settleAfterCrash;
 };
 
 // The table descriptions registered in this process. They describe tables, not a device's data,
@@ -77,6 +81,8 @@ public:
     static bool has(const QString& table);
     // The pulled tables in pull order.
     static QList<const TableSpec*> pulled();
+    // Those that settle what a killed run left (see TableSpec::settleAfterCrash).
+    static QList<const TableSpec*> settlingAfterCrash();
 };
 
 } // namespace tv

@@ -4,6 +4,7 @@
 // the counter had finished is there.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/utils/notice_log.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/products/state/product_notifier.h"
@@ -13,6 +14,8 @@
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
+
+#include <csignal>
 
 namespace tv {
 namespace {
@@ -58,6 +61,33 @@ int sellUntilKilled()
 }
 
 const bool registered = test::registerChildRoutine("selling-counter", sellUntilKilled);
+
+// A run of an older version, killed between a sale's movement and the figure it moves: the figure
+// is left apart from the movements, and the run never closes.
+int leaveStockApart()
+{
+    test::installFakePlugins();
+    test::fakeConnectivity().set(false);
+    AppContext context(qEnvironmentVariable("TALVORO_HOME"));
+    auto& products = productsProvider(context.scope());
+    if (!test::waitUntil([&] { return !products.state().loading; }, std::chrono::seconds(20)))
+        return 3;
+    ProductModel p = ProductNotifier::draft();
+    p.name = kRice;
+    p.stockQuantity = 20;
+    if (!test::run(products.addProduct(p)))
+        return 4;
+    const QString rice = products.state().list().first().id;
+    StockMovementRequest bag{.direction = StockDirection::stockOut, .productId = rice, .quantity = 3};
+    if (!test::run(products.addStockMovement(bag)))
+        return 5;
+    context.service<OfflineDatabase>().connection().run("UPDATE products SET stock_quantity = 20 WHERE id = ?", {rice});
+    test::acknowledge(rice.toUtf8());
+    ::raise(SIGKILL);
+    return 0;
+}
+
+const bool registeredApart = test::registerChildRoutine("stock-left-apart", leaveStockApart);
 
 TEST(KilledCounterTest, EverySaleIsWholeAndTheStockIsItsMovements)
 {
@@ -113,6 +143,29 @@ TEST(KilledCounterTest, EverySaleIsWholeAndTheStockIsItsMovements)
     for (const QVariantMap& r : c->query("SELECT id FROM transactions"))
         stored.insert(r.value("id").toString());
     EXPECT_TRUE(acknowledged.subtract(stored).isEmpty()) << acknowledged.size() << " finished sales were lost";
+}
+
+TEST(KilledCounterTest, AfterARunThatNeverClosedTheStockIsPutBackToItsMovements)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("TALVORO_HOME", home.path());
+    const QByteArrayList acked = test::runAndKill("stock-left-apart", env, 1);
+    ASSERT_EQ(acked.size(), 1);
+    const QString rice = QString::fromUtf8(acked.first());
+    test::installFakePlugins();
+    notice_log::clear();
+    {
+        AppContext next(home.path());
+        SqliteConnection& c = next.service<OfflineDatabase>().connection();
+        EXPECT_EQ(c.scalar("SELECT stock_quantity FROM products WHERE id = ?", {rice}).toDouble(), 17) << "20 opening, 3 sold";
+        EXPECT_EQ(notice_log::withPrefix("OfflineDatabase notice: ").filter("put right").size(), 1);
+        // Apart again within a run that closes: the next start leaves it, as nothing was killed.
+        c.run("UPDATE products SET stock_quantity = 20 WHERE id = ?", {rice});
+    }
+    AppContext after(home.path());
+    EXPECT_EQ(after.service<OfflineDatabase>().connection().scalar("SELECT stock_quantity FROM products WHERE id = ?", {rice}).toDouble(), 20);
 }
 
 } // namespace

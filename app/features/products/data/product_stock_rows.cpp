@@ -1,5 +1,7 @@
 #include "product_stock_rows.h"
 
+#include <cmath>
+
 #include "core/offline/sqlite_connection.h"
 
 #include <QtCore/QVariant>
@@ -31,6 +33,28 @@ void writeLocalStock(SqliteConnection& c, const QString& productId, double stock
 {
     c.run("UPDATE products SET stock_quantity = ?, updated_at = ? WHERE id = ?",
           {stock, updatedAt.toString(Qt::ISODateWithMs), productId});
+}
+
+int settleStockToMovements(SqliteConnection& c, const QString& since, const QDateTime& now)
+{
+    const QList<QVariantMap> rows = c.query(
+        "SELECT p.id, coalesce(p.stock_quantity, 0) AS stock, "
+        "  (SELECT coalesce(sum(CASE m.direction WHEN 'stock_in' THEN m.quantity ELSE -m.quantity END), 0) FROM stock_movements m "
+        "    WHERE m.product_id = p.id AND coalesce(m._sync_status, '') != 'pending_delete') AS moved "
+        "FROM products p "
+        "WHERE EXISTS (SELECT 1 FROM stock_movements t WHERE t.product_id = p.id AND (? = '' OR t._local_updated_at >= ?)) "
+        "  AND EXISTS (SELECT 1 FROM stock_movements o WHERE o.product_id = p.id AND o.reference_type = 'opening')",
+        {since, since});
+    int settled = 0;
+    for (const QVariantMap& r : rows) {
+        const double stock = r.value(QStringLiteral("stock")).toDouble();
+        const double moved = r.value(QStringLiteral("moved")).toDouble();
+        if (std::abs(stock - moved) < 1e-9)
+            continue;
+        writeLocalStock(c, r.value(QStringLiteral("id")).toString(), moved, now);
+        ++settled;
+    }
+    return settled;
 }
 
 void moveLocalStock(SqliteConnection& c, const QString& productId, double change, const QDateTime& updatedAt)

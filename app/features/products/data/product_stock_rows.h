@@ -20,6 +20,10 @@ QHash<QString, double> unsentStockChanges(SqliteConnection& c, const QString& bu
 QSet<QString> productsWithUnsentChanges(SqliteConnection& c, const QString& businessId);
 // Sets the local figure without queuing anything; throws SqliteError.
 void writeLocalStock(SqliteConnection& c, const QString& productId, double stock, const QDateTime& updatedAt);
+// The figures of products moved since `since` (UTC ISO text; empty: ever) set to what their
+// movements add up to, where those movements start from nothing (the product's opening movement
+// is among them). Answers how many figures differed; throws SqliteError.
+int settleStockToMovements(SqliteConnection& c, const QString& since, const QDateTime& now);
 // Moves the local figure by a movement's change, in the movement's own transaction; throws.
 void moveLocalStock(SqliteConnection& c, const QString& productId, double change, const QDateTime& updatedAt);
 // The businesses holding any movement or product row not sent yet: only their products can need

@@ -6,6 +6,7 @@
 #include "core/app_context.h"
 #include "core/offline/table_description.h"
 #include "core/services/retail_cloud_mirror.h"
+#include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
 #include "features/products/models/product_json_values.h"
 #include "features/products/services/product_image_storage.h"
@@ -138,6 +139,11 @@ void registerProductTables()
             notice(QStringLiteral("Product stock settle notice: "), QString::fromUtf8(e.what()));
         }
         return then;
+    };
+    // A run killed between a movement and the figure it moves (as older versions wrote them
+    // apart) left the figure apart from its movements.
+    products.settleAfterCrash = [](SqliteConnection& c, const QString& since) {
+        return product_stock_rows::settleStockToMovements(c, since, Clock::instance().now());
     };
     TableSpecs::add(products);
 }
