@@ -53,26 +53,25 @@ bool TableSpecs::has(const QString& table)
     return r.byName.contains(table);
 }
 
-QList<const TableSpec*> TableSpecs::pulled()
+QList<const TableSpec*> TableSpecs::matching(const std::function<bool(const TableSpec&)>& wanted)
 {
     Registry& r = registry();
     QMutexLocker guard(&r.lock);
     QList<const TableSpec*> out;
     for (const TableSpec& s : r.tables)
-        if (s.pulled)
+        if (wanted(s))
             out.append(&s);
     return out;
 }
 
+QList<const TableSpec*> TableSpecs::pulled()
+{
+    return matching([](const TableSpec& s) { return s.pulled; });
+}
+
 QList<const TableSpec*> TableSpecs::settlingAfterCrash()
 {
-    Registry& r = registry();
-    QMutexLocker guard(&r.lock);
-    QList<const TableSpec*> out;
-    for (const TableSpec& s : r.tables)
-        if (s.settleAfterCrash)
-            out.append(&s);
-    return out;
+    return matching([](const TableSpec& s) { return bool(s.settleAfterCrash); });
 }
 
 } // namespace tv

@@ -83,6 +83,9 @@ public:
     static QList<const TableSpec*> pulled();
     // Those that settle what a killed run left (see TableSpec::settleAfterCrash).
     static QList<const TableSpec*> settlingAfterCrash();
+
+private:
+    static QList<const TableSpec*> matching(const std::function<bool(const TableSpec&)>& wanted);
 };
 
 } // namespace tv

@@ -1,22 +1,17 @@
 #pragma once
 // The strip over every page while the server has ended this PC's session: it says so, and
 // leads to the sign-in that lets the waiting changes go.
-#include <QtWidgets/QFrame>
-
-class QLabel;
+#include "features/shell/widgets/alert_strip.h"
 
 namespace tv {
 
-class SessionEndedBar : public QFrame {
+class SessionEndedBar : public AlertStrip {
     Q_OBJECT
 public:
     explicit SessionEndedBar(QWidget* parent = nullptr);
-    QLabel* textLabel() const { return m_text; }
 
 private:
     void refresh(bool justEnded);
-
-    QLabel* m_text;
 };
 
 } // namespace tv

@@ -3,39 +3,20 @@
 #include "core/offline/offline_database.h"
 #include "core/services/app_reset_service.h"
 #include "core/utils/async.h"
-#include "core/widgets/kit_theme.h"
 #include "core/widgets/snack_bar.h"
 #include "features/backup/state/backup_notifier.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QPointer>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 namespace tv {
 
-StorageWarningBar::StorageWarningBar(QWidget* parent) : QFrame(parent), m_text(new QLabel(this))
+StorageWarningBar::StorageWarningBar(QWidget* parent) : AlertStrip(QStringLiteral("storageWarningBar"), QStringLiteral("storageWarning"), parent)
 {
-    setObjectName("storageWarningBar");
-    // White on the error colour in light and dark alike.
-    setStyleSheet(QStringLiteral("#storageWarningBar { background: %1; } #storageWarningBar QLabel { color: white; font-weight: 600; }"
-                                 " #storageWarningBar QPushButton { color: white; background: transparent; border: 1.5px solid white;"
-                                 " border-radius: 14px; padding: 4px 16px; font-weight: 700; }")
-                      .arg(KitTheme::colors().error.name()));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 6, 16, 6);
-    m_text->setObjectName("storageWarning");
-    m_text->setWordWrap(true);
-    row->addWidget(m_text, 1);
-    m_startFresh = new QPushButton(translate(QStringLiteral("Start Fresh")), this);
-    m_startFresh->setObjectName("storageStartFresh");
-    m_restore = new QPushButton(translate(QStringLiteral("Restore a Backup")), this);
-    m_restore->setObjectName("storageRestoreBackup");
-    for (QPushButton* b : {m_startFresh, m_restore}) {
-        b->setCursor(Qt::PointingHandCursor);
-        row->addWidget(b);
-    }
+    m_startFresh = addAction(QStringLiteral("Start Fresh"), QStringLiteral("storageStartFresh"));
+    m_restore = addAction(QStringLiteral("Restore a Backup"), QStringLiteral("storageRestoreBackup"));
     connect(m_startFresh, &QPushButton::clicked, this, [this] { startFresh(); });
     connect(m_restore, &QPushButton::clicked, this, &StorageWarningBar::restoreBackup);
     connect(&OfflineDatabase::instance(), &OfflineDatabase::persistenceChanged, this, &StorageWarningBar::refresh);
@@ -46,8 +27,8 @@ void StorageWarningBar::refresh()
 {
     const OfflineDatabase& database = OfflineDatabase::instance();
     const QString text = database.warning();
-    m_text->setText(translate(text));
-    m_text->setVisible(!text.isEmpty());
+    textLabel()->setText(translate(text));
+    textLabel()->setVisible(!text.isEmpty());
     m_startFresh->setVisible(database.isDamaged());
     m_restore->setVisible(database.isDamaged());
     setVisible(!text.isEmpty());

@@ -2,14 +2,13 @@
 // The strip over every page while the local file is not being written: it says why, and when the
 // file was found damaged it offers a fresh file (the damaged one kept beside it) or a fresh file
 // with a backup restored into it.
-#include <QtWidgets/QFrame>
+#include "features/shell/widgets/alert_strip.h"
 
-class QLabel;
 class QPushButton;
 
 namespace tv {
 
-class StorageWarningBar : public QFrame {
+class StorageWarningBar : public AlertStrip {
     Q_OBJECT
 public:
     static inline const QString kStartedFresh = QStringLiteral("A new data file was started. The damaged one is kept as %1.");
@@ -23,7 +22,6 @@ private:
     bool startFresh();
     void restoreBackup();
 
-    QLabel* m_text;
     QPushButton* m_startFresh;
     QPushButton* m_restore;
 };
