@@ -3,6 +3,8 @@
 // the uploads made, in order. Installed into a context's CloudFiles.
 #include "core/app_context.h"
 #include "core/services/cloud_files.h"
+#include "support/fake_clock.h"
+#include "support/test_app.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QJsonDocument>
@@ -52,5 +54,30 @@ inline void useFakeBucket(AppContext& context, FakeBucket& bucket)
 {
     context.service<CloudFiles>().setTransport(std::make_unique<FakeCloudFilesTransport>(bucket));
 }
+
+// The per-test world of a store of per-business files: a fake clock and the fake bucket, kept
+// across a restart of the application.
+class CloudFileTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Clock::setInstance(&clock);
+        useFakeBucket(context(), bucket);
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        Clock::setInstance(nullptr);
+    }
+    void restart()
+    {
+        restartApp();
+        useFakeBucket(context(), bucket);
+    }
+
+    FakeClock clock;
+    FakeBucket bucket;
+};
 
 } // namespace tv::test

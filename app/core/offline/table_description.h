@@ -36,6 +36,19 @@ enum class MergeRule {
 enum class PayloadPurpose { insert, update };
 
 struct TableSpec {
+    // A table the pull takes (in registration order), by the order column given (empty:
+    // unordered); its other fields as they are by default.
+    static TableSpec pulledTable(QString name, PushKind push, QString orderColumn = {}, bool ascending = false)
+    {
+        TableSpec t;
+        t.name = std::move(name);
+        t.push = push;
+        t.pulled = true;
+        t.pullOrderColumn = std::move(orderColumn);
+        t.pullAscending = ascending;
+        return t;
+    }
+
     QString name;
     QStringList flagColumns;
     PushKind push = PushKind::insert;

@@ -18,19 +18,8 @@ using namespace std::chrono_literals;
 const QString kCategoryShopA = QStringLiteral("shop-a");
 const QString kCategoryShopB = QStringLiteral("shop-b");
 
-class CategoryStorageTest : public test::AppTest {
+class CategoryStorageTest : public test::CloudFileTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        Clock::setInstance(&clock);
-        test::useFakeBucket(context(), bucket);
-    }
-    void TearDown() override
-    {
-        AppTest::TearDown();
-        Clock::setInstance(nullptr);
-    }
     CategoryStorage& categories() { return context().service<CategoryStorage>(); }
     SqliteConnection& db() { return *test::run(context().service<OfflineDatabase>().database()); }
     QStringList list(const QString& business, CategoryType type = CategoryType::bills)
@@ -46,14 +35,6 @@ protected:
         return names;
     }
     QJsonObject fileOf(const QString& business) { return bucket.object(CategoryStorage::cloudPath(business)); }
-    void restart()
-    {
-        restartApp();
-        test::useFakeBucket(context(), bucket);
-    }
-
-    test::FakeClock clock;
-    test::FakeBucket bucket;
 };
 
 TEST_F(CategoryStorageTest, AnEmptyBusinessHasNoListAndTakesNoChange)

@@ -6,12 +6,7 @@ namespace tv {
 
 void registerBankTables()
 {
-    TableSpec accounts;
-    accounts.name = QStringLiteral("bank_accounts");
-    accounts.push = PushKind::insert;
-    accounts.pulled = true;
-    accounts.pullOrderColumn = QStringLiteral("bank_name");
-    accounts.pullAscending = false;
+    TableSpec accounts = TableSpec::pulledTable(QStringLiteral("bank_accounts"), PushKind::insert, QStringLiteral("bank_name"));
     TableSpecs::add(accounts);
 }
 

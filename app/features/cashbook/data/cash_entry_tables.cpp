@@ -24,12 +24,7 @@ void cleanCashEntry(QJsonObject& o, PayloadPurpose purpose)
 
 void registerCashEntryTables()
 {
-    TableSpec cash;
-    cash.name = QStringLiteral("cash_entries");
-    cash.push = PushKind::upsert;
-    cash.pulled = true;
-    cash.pullOrderColumn = QStringLiteral("entry_date");
-    cash.pullAscending = false;
+    TableSpec cash = TableSpec::pulledTable(QStringLiteral("cash_entries"), PushKind::upsert, QStringLiteral("entry_date"));
     cash.cleanPayload = cleanCashEntry;
     TableSpecs::add(cash);
 }

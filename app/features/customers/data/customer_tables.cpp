@@ -7,13 +7,8 @@ namespace tv {
 void registerCustomerTables()
 {
     // Pulled first, by name: the ledger entries pulled after it name these rows.
-    TableSpec customers;
-    customers.name = QStringLiteral("customers");
-    customers.push = PushKind::upsert;
+    TableSpec customers = TableSpec::pulledTable(QStringLiteral("customers"), PushKind::upsert, QStringLiteral("name"), true);
     customers.flagColumns = {QStringLiteral("is_archived")};
-    customers.pulled = true;
-    customers.pullOrderColumn = QStringLiteral("name");
-    customers.pullAscending = true;
     TableSpecs::add(customers);
 }
 

@@ -6,21 +6,11 @@ namespace tv {
 
 void registerInstallmentTables()
 {
-    TableSpec plans;
-    plans.name = QStringLiteral("installments");
-    plans.push = PushKind::insert;
+    TableSpec plans = TableSpec::pulledTable(QStringLiteral("installments"), PushKind::insert, QStringLiteral("created_at"));
     plans.flagColumns = {QStringLiteral("reminder_enabled")};
-    plans.pulled = true;
-    plans.pullOrderColumn = QStringLiteral("created_at");
-    plans.pullAscending = false;
     TableSpecs::add(plans);
 
-    TableSpec payments;
-    payments.name = QStringLiteral("installment_payments");
-    payments.push = PushKind::insert;
-    payments.pulled = true;
-    payments.pullOrderColumn = QStringLiteral("created_at");
-    payments.pullAscending = false;
+    TableSpec payments = TableSpec::pulledTable(QStringLiteral("installment_payments"), PushKind::insert, QStringLiteral("created_at"));
     TableSpecs::add(payments);
 }
 

@@ -6,12 +6,7 @@ namespace tv {
 
 void registerLoyaltyPointTables()
 {
-    TableSpec points;
-    points.name = QStringLiteral("loyalty_points");
-    points.push = PushKind::insert;
-    points.pulled = true;
-    points.pullOrderColumn = QStringLiteral("created_at");
-    points.pullAscending = false;
+    TableSpec points = TableSpec::pulledTable(QStringLiteral("loyalty_points"), PushKind::insert, QStringLiteral("created_at"));
     TableSpecs::add(points);
 }
 

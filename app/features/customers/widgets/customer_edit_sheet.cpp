@@ -26,13 +26,8 @@ QCoro::Task<std::optional<QString>> saveCustomerEdit(QString id, PartySettingsSh
     edit.photoBytes = typed.pickedPhoto;
     edit.clearPhoto = typed.clearPhoto;
     QCoro::Task<bool> editing = store->editCustomer(std::move(edit));
-    const bool saved = co_await std::move(editing);
-    if (saved)
-        co_return std::nullopt;
-    std::optional<QString> reason;
-    if (store)
-        reason = store->lastError();
-    co_return PartyStoreAnswer::saveFailed(reason);
+    QCoro::Task<std::optional<QString>> answering = PartyStoreAnswer::afterSave(store, std::move(editing));
+    co_return co_await answering;
 }
 
 } // namespace

@@ -49,12 +49,7 @@ QCoro::Task<> mirrorExpense(AppContext& context, SyncQueueItem item, QJsonObject
 // Pulled newest first by expense date; queued inserts are plain inserts.
 TableSpec datedTable(const QString& name, const QString& dateColumn)
 {
-    TableSpec t;
-    t.name = name;
-    t.push = PushKind::insert;
-    t.pulled = true;
-    t.pullOrderColumn = dateColumn;
-    t.pullAscending = false;
+    TableSpec t = TableSpec::pulledTable(name, PushKind::insert, dateColumn);
     return t;
 }
 

@@ -89,13 +89,8 @@ QList<QString> ledger_tables::unmarkedOpeningBalances(AppContext& context, const
 void registerLedgerTables()
 {
     // Pulled after the party tables, whose rows the entries name.
-    TableSpec t;
-    t.name = ledger_tables::kTransactions;
-    t.push = PushKind::upsert;
+    TableSpec t = TableSpec::pulledTable(ledger_tables::kTransactions, PushKind::upsert, QStringLiteral("transaction_date"));
     t.flagColumns = {QStringLiteral("is_opening_balance")};
-    t.pulled = true;
-    t.pullOrderColumn = QStringLiteral("transaction_date");
-    t.pullAscending = false;
     t.merge = MergeRule::keepLocalFields;
     t.cleanPayload = ledger_tables::cleanTransaction;
     t.preparePull = ledger_tables::remoteRowAdjuster;

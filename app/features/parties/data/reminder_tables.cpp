@@ -6,12 +6,7 @@ namespace tv {
 
 void registerReminderTables()
 {
-    TableSpec reminders;
-    reminders.name = QStringLiteral("reminders");
-    reminders.push = PushKind::insert;
-    reminders.pulled = true;
-    reminders.pullOrderColumn = QStringLiteral("due_date");
-    reminders.pullAscending = false;
+    TableSpec reminders = TableSpec::pulledTable(QStringLiteral("reminders"), PushKind::insert, QStringLiteral("due_date"));
     TableSpecs::add(reminders);
 }
 

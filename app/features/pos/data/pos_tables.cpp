@@ -8,12 +8,7 @@ namespace {
 
 TableSpec newestFirst(const QString& name, const QString& orderColumn)
 {
-    TableSpec t;
-    t.name = name;
-    t.push = PushKind::upsert;
-    t.pulled = true;
-    t.pullOrderColumn = orderColumn;
-    t.pullAscending = false;
+    TableSpec t = TableSpec::pulledTable(name, PushKind::upsert, orderColumn);
     return t;
 }
 

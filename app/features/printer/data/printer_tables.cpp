@@ -6,12 +6,7 @@ namespace tv {
 
 void registerBarcodeLabelTables()
 {
-    TableSpec labels;
-    labels.name = QStringLiteral("barcode_settings");
-    labels.push = PushKind::upsert;
-    labels.pulled = true;
-    labels.pullOrderColumn = QStringLiteral("updated_at");
-    labels.pullAscending = false;
+    TableSpec labels = TableSpec::pulledTable(QStringLiteral("barcode_settings"), PushKind::upsert, QStringLiteral("updated_at"));
     labels.flagColumns = {QStringLiteral("show_business_name"), QStringLiteral("show_item_name"), QStringLiteral("show_price"),
                           QStringLiteral("show_wholesale_price"), QStringLiteral("show_item_code"), QStringLiteral("show_barcode_digits"),
                           QStringLiteral("show_category"), QStringLiteral("show_brand"), QStringLiteral("show_unit"),
@@ -21,11 +16,7 @@ void registerBarcodeLabelTables()
 
 void registerPrinterTables()
 {
-    TableSpec settings;
-    settings.name = QStringLiteral("pos_settings");
-    settings.push = PushKind::upsert;
-    settings.pulled = true;
-    settings.pullOrderColumn = QStringLiteral("updated_at");
+    TableSpec settings = TableSpec::pulledTable(QStringLiteral("pos_settings"), PushKind::upsert, QStringLiteral("updated_at"));
     settings.flagColumns = {QStringLiteral("auto_focus_search"),      QStringLiteral("enable_sound_beep"),
                             QStringLiteral("enable_wholesale_toggle"), QStringLiteral("allow_negative_stock"),
                             QStringLiteral("show_weight_calculator"),  QStringLiteral("show_cash_register"),

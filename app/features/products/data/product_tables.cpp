@@ -105,13 +105,8 @@ QHash<QString, QHash<QString, double>> stockToSettle(const QString& fallbackBusi
 
 void registerProductTables()
 {
-    TableSpec products;
-    products.name = QStringLiteral("products");
-    products.push = PushKind::upsert;
+    TableSpec products = TableSpec::pulledTable(QStringLiteral("products"), PushKind::upsert, QStringLiteral("name"), true);
     products.flagColumns = {QStringLiteral("is_active")};
-    products.pulled = true;
-    products.pullOrderColumn = QStringLiteral("name");
-    products.pullAscending = true;
     products.merge = MergeRule::keepLocalFields;
     products.preparePull = prepareProducts;
     // Stock changes travel as movements; a product's figure goes to the backend only with its
@@ -150,22 +145,14 @@ void registerProductTables()
 
 void registerItemAttributeTables()
 {
-    TableSpec attributes;
-    attributes.name = QStringLiteral("item_attributes");
-    attributes.push = PushKind::upsert;
+    TableSpec attributes = TableSpec::pulledTable(QStringLiteral("item_attributes"), PushKind::upsert, QStringLiteral("name"));
     attributes.flagColumns = {QStringLiteral("is_active")};
-    attributes.pulled = true;
-    attributes.pullOrderColumn = QStringLiteral("name");
-    attributes.pullAscending = false;
     TableSpecs::add(attributes);
 }
 
 void registerStockMovementTables()
 {
-    TableSpec movements;
-    movements.name = QStringLiteral("stock_movements");
-    movements.push = PushKind::upsert;
-    movements.pulled = true;
+    TableSpec movements = TableSpec::pulledTable(QStringLiteral("stock_movements"), PushKind::upsert);
     movements.merge = MergeRule::keepLocalFields;
     TableSpecs::add(movements);
 }

@@ -6,12 +6,7 @@ namespace tv {
 
 void registerStaffTables()
 {
-    TableSpec accounts;
-    accounts.name = QStringLiteral("staff_accounts");
-    accounts.push = PushKind::upsert;
-    accounts.pulled = true;
-    accounts.pullOrderColumn = QStringLiteral("created_at");
-    accounts.pullAscending = false;
+    TableSpec accounts = TableSpec::pulledTable(QStringLiteral("staff_accounts"), PushKind::upsert, QStringLiteral("created_at"));
     TableSpecs::add(accounts);
 }
 

@@ -7,13 +7,8 @@ namespace tv {
 void registerSupplierTables()
 {
     // Pulled by name, before the ledger entries that name these rows.
-    TableSpec suppliers;
-    suppliers.name = QStringLiteral("suppliers");
-    suppliers.push = PushKind::upsert;
+    TableSpec suppliers = TableSpec::pulledTable(QStringLiteral("suppliers"), PushKind::upsert, QStringLiteral("name"), true);
     suppliers.flagColumns = {QStringLiteral("is_archived")};
-    suppliers.pulled = true;
-    suppliers.pullOrderColumn = QStringLiteral("name");
-    suppliers.pullAscending = true;
     TableSpecs::add(suppliers);
 }
 

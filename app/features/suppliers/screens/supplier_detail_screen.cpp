@@ -48,13 +48,8 @@ QCoro::Task<std::optional<QString>> saveSupplierEdit(ProviderScope* scope, QStri
                                 .photoBytes = v.pickedPhoto,
                                 .clearPhoto = v.clearPhoto};
     QCoro::Task<bool> editing = store->editSupplier(std::move(edit));
-    const bool saved = co_await std::move(editing);
-    if (saved)
-        co_return std::nullopt;
-    std::optional<QString> reason;
-    if (store)
-        reason = store->lastError();
-    co_return PartyStoreAnswer::saveFailed(reason);
+    QCoro::Task<std::optional<QString>> answering = PartyStoreAnswer::afterSave(store, std::move(editing));
+    co_return co_await answering;
 }
 
 } // namespace

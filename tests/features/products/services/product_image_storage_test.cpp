@@ -15,29 +15,10 @@ using namespace std::chrono_literals;
 const QString kImageShopA = QStringLiteral("shop-a");
 const QString kImageShopB = QStringLiteral("shop-b");
 
-class ProductImageStorageTest : public test::AppTest {
+class ProductImageStorageTest : public test::CloudFileTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        Clock::setInstance(&clock);
-        test::useFakeBucket(context(), bucket);
-    }
-    void TearDown() override
-    {
-        AppTest::TearDown();
-        Clock::setInstance(nullptr);
-    }
     ProductImageStorage& images() { return context().service<ProductImageStorage>(); }
-    void restart()
-    {
-        restartApp();
-        test::useFakeBucket(context(), bucket);
-    }
     static QString fileOf(const QString& business) { return ProductImageStorage::cloudPath(business); }
-
-    test::FakeClock clock;
-    test::FakeBucket bucket;
 };
 
 TEST_F(ProductImageStorageTest, SavesAreTrimmedAndBlanksChangeNothing)
