@@ -38,6 +38,12 @@ QCoro::Task<bool> deleteRow(AppContext& context, QString table, QString id, QStr
 {
     if (!co_await context.service<OfflineRepository>().deleteLocal(table, id))
         co_return false;
+    pushDeleteInBackground(context, std::move(table), std::move(id), std::move(label), std::move(onRefused));
+    co_return true;
+}
+
+void pushDeleteInBackground(AppContext& context, QString table, QString id, QString label, std::function<void()> onRefused)
+{
     const auto alive = context.aliveToken();
     pushInBackground(context, table, id, label, [&context, alive, table, id, onRefused](const SyncEngine::Outcome& out) {
         if (out.ok || out.unreachable || alive.expired())
@@ -50,7 +56,6 @@ QCoro::Task<bool> deleteRow(AppContext& context, QString table, QString id, QStr
                 told();
         }(context, table, id, gone, onRefused));
     });
-    co_return true;
 }
 
 } // namespace tv

@@ -26,5 +26,7 @@ void pushInBackground(AppContext& context, QString table, QString id, QString la
 // the background. When the backend answers no, the delete is withdrawn (the row shows again) and
 // `onRefused` is told on the GUI thread. false when the local row could not be marked.
 QCoro::Task<bool> deleteRow(AppContext& context, QString table, QString id, QString label, std::function<void()> onRefused = {});
+// The push of a delete already stored (in another action's transaction), as deleteRow pushes it.
+void pushDeleteInBackground(AppContext& context, QString table, QString id, QString label, std::function<void()> onRefused = {});
 
 } // namespace tv

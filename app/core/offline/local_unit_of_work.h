@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
+#include <algorithm>
 #include <functional>
 
 namespace tv {
@@ -20,7 +21,7 @@ using WritesAlongside = std::function<LocalUnitOfWork(const QString& business)>;
 
 class LocalUnitOfWork {
 public:
-    enum class Kind { insert, update, upsert, write };
+    enum class Kind { insert, update, upsert, remove, write };
     struct Step {
         Kind kind;
         QString table;
@@ -34,6 +35,8 @@ public:
     void update(QString table, QString id, QVariantMap changes) { m_steps.append({Kind::update, std::move(table), std::move(id), std::move(changes)}); }
     // The record stored whole, new or not (see OfflineRepository::upsertLocal).
     void upsert(QString table, QString id, QVariantMap row) { m_steps.append({Kind::upsert, std::move(table), std::move(id), std::move(row)}); }
+    // The record deleted, as OfflineRepository::deleteLocal deletes it.
+    void remove(QString table, QString id) { m_steps.append({Kind::remove, std::move(table), std::move(id)}); }
     void write(QString table, std::function<void(SqliteConnection&)> statement)
     {
         m_steps.append({Kind::write, std::move(table), {}, {}, std::move(statement)});
@@ -48,6 +51,11 @@ public:
     }
 
     bool isEmpty() const { return m_steps.isEmpty(); }
+    // Whether a step stores this record (another part of the action already writes it).
+    bool writes(const QString& table, const QString& id) const
+    {
+        return std::any_of(m_steps.cbegin(), m_steps.cend(), [&](const Step& s) { return s.kind != Kind::write && s.table == table && s.id == id; });
+    }
     const QList<Step>& steps() const { return m_steps; }
     // Run by the repository once every step is stored.
     void stored() const

@@ -208,6 +208,7 @@ QCoro::Task<bool> OfflineRepository::store(LocalUnitOfWork unit)
             case LocalUnitOfWork::Kind::insert: writeInsert(c, step.table, step.id, step.data); break;
             case LocalUnitOfWork::Kind::update: writeUpdate(c, step.table, step.id, step.data); break;
             case LocalUnitOfWork::Kind::upsert: writeUpsert(c, step.table, step.id, step.data); break;
+            case LocalUnitOfWork::Kind::remove: writeDelete(c, step.table, step.id); break;
             case LocalUnitOfWork::Kind::write: step.statement(c); break;
             }
         }
@@ -218,24 +219,28 @@ QCoro::Task<bool> OfflineRepository::store(LocalUnitOfWork unit)
     co_return stored;
 }
 
+void OfflineRepository::writeDelete(SqliteConnection& c, const QString& table, const QString& id)
+{
+    checkColumns(c, table, {kStatus});
+    // Only a record whose insert was never attempted is unknown to the backend. Once a push
+    // of it has started it may have landed (its answer lost, or still in flight), so the
+    // delete goes to the backend too.
+    const QVariant status = c.scalar(("SELECT _sync_status FROM " + table + " WHERE id = ? LIMIT 1").toUtf8(), {id});
+    if (status.toString() == QLatin1String("pending_create")) {
+        c.run(("DELETE FROM " + table + " WHERE id = ?").toUtf8(), {id});
+        queue().removeRecord(table, id);
+        return;
+    }
+    c.run(("UPDATE " + table + " SET _sync_status = ?, _local_updated_at = ? WHERE id = ?").toUtf8(),
+          {QStringLiteral("pending_delete"), utcNowText(), id});
+    queue().enqueue(SyncOperation::remove, id, table);
+}
+
 QCoro::Task<bool> OfflineRepository::deleteLocal(QString table, QString id)
 {
     co_return storeChange("deleteLocal", table, [&](SqliteConnection& c) {
-        checkColumns(c, table, {kStatus});
         SqliteTransaction tx(c);
-        // Only a record whose insert was never attempted is unknown to the backend. Once a push
-        // of it has started it may have landed (its answer lost, or still in flight), so the
-        // delete goes to the backend too.
-        const QVariant status = c.scalar(("SELECT _sync_status FROM " + table + " WHERE id = ? LIMIT 1").toUtf8(), {id});
-        if (status.toString() == QLatin1String("pending_create")) {
-            c.run(("DELETE FROM " + table + " WHERE id = ?").toUtf8(), {id});
-            queue().removeRecord(table, id);
-            tx.commit();
-            return;
-        }
-        c.run(("UPDATE " + table + " SET _sync_status = ?, _local_updated_at = ? WHERE id = ?").toUtf8(),
-              {QStringLiteral("pending_delete"), utcNowText(), id});
-        queue().enqueue(SyncOperation::remove, id, table);
+        writeDelete(c, table, id);
         tx.commit();
     });
 }

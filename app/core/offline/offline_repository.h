@@ -63,6 +63,7 @@ private:
     void writeInsert(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data);
     void writeUpdate(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data);
     void writeUpsert(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data);
+    void writeDelete(SqliteConnection& c, const QString& table, const QString& id);
     void triggerSyncIfOnline();
     OfflineDatabase& database();
     SqliteConnection& db();

@@ -266,6 +266,39 @@ protected:
         co_return true;
     }
 
+    // One of these records edited, or deleted, as another store's action writes it, in that
+    // action's one transaction (a cash-book edit and its ledger entry): the list follows and the
+    // change is sent on once all of it is stored.
+    LocalUnitOfWork editWritesOf(const QString& id, QVariantMap columns)
+    {
+        LocalUnitOfWork unit;
+        if (m_table.editStoresWhole)
+            unit.upsert(m_table.name, id, std::move(columns));
+        else
+            unit.update(m_table.name, id, std::move(columns));
+        unit.onStored([guard = this->guard(), this, id] {
+            if (guard.gone())
+                return;
+            startDetached(showEdited(id, guard));
+            record_store_steps::nudge(m_context, m_table, id, QStringLiteral("update"));
+        });
+        return unit;
+    }
+
+    LocalUnitOfWork removeWritesOf(const QString& id)
+    {
+        LocalUnitOfWork unit;
+        unit.remove(m_table.name, id);
+        unit.onStored([guard = this->guard(), this, id] {
+            if (guard.gone())
+                return;
+            if (!guard.stale())
+                dropFromList(id);
+            record_store_steps::pushRemoval(m_context, m_table, id, refusedRemoval(id));
+        });
+        return unit;
+    }
+
     // The feature's own step once the delete is stored, with the record as the list held it, if it
     // did (a recycle-bin copy, the row of an older table); it may throw (logged).
     using AfterRemoved = std::function<QCoro::Task<>(QString id, std::optional<Record> listed)>;
@@ -276,17 +309,7 @@ protected:
             co_return false;
         const Guard guard = this->guard();
         const std::optional<Record> listed = record(id);
-        // A delete the backend refuses is withdrawn locally; the record then shows again.
-        QPointer<QObject> self(this);
-        std::function<void()> onRefused = [self, this, id] {
-            if (!self)
-                return;
-            if (!m_table.removeNotTaken.isEmpty())
-                m_outcome = StoreOutcome::refused(m_table.removeNotTaken);
-            removeRefused(id);
-            startDetached(load());
-        };
-        QCoro::Task<bool> removing = record_store_steps::remove(m_context, m_table, id, onRefused);
+        QCoro::Task<bool> removing = record_store_steps::remove(m_context, m_table, id, refusedRemoval(id));
         if (!co_await removing)
             co_return notStored(guard, QStringLiteral("deleting"), id);
         if (guard.gone())
@@ -375,6 +398,27 @@ private:
         } catch (...) {
             record_store_steps::log(table, doing, error_hooks::currentExceptionText());
         }
+    }
+
+    // A delete the backend refuses is withdrawn locally; the record then shows again.
+    std::function<void()> refusedRemoval(const QString& id)
+    {
+        return [self = QPointer<QObject>(this), this, id] {
+            if (!self)
+                return;
+            if (!m_table.removeNotTaken.isEmpty())
+                m_outcome = StoreOutcome::refused(m_table.removeNotTaken);
+            removeRefused(id);
+            startDetached(load());
+        };
+    }
+
+    QCoro::Task<> showEdited(QString id, Guard guard)
+    {
+        QCoro::Task<std::optional<Record>> reading = readBack(id);
+        const std::optional<Record> stored = co_await reading;
+        if (stored && !guard.stale())
+            placeEdited(*stored);
     }
 
     bool notSaved(const Guard& guard, const QString& doing, const QString& details)

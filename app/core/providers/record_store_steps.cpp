@@ -105,6 +105,11 @@ QCoro::Task<bool> remove(AppContext& context, const RecordTable& table, QString 
     co_return co_await deleteRow(context, table.name, id, label, std::move(onRefused));
 }
 
+void pushRemoval(AppContext& context, const RecordTable& table, const QString& id, std::function<void()> onRefused)
+{
+    pushDeleteInBackground(context, table.name, id, QStringLiteral("Direct ") + table.name + QStringLiteral(" delete"), std::move(onRefused));
+}
+
 void nudge(AppContext& context, const RecordTable& table, const QString& id, const QString& what)
 {
     if (context.service<ConnectivityService>().isOnline())

@@ -40,6 +40,8 @@ QCoro::Task<std::optional<QVariantMap>> stored(AppContext& context, const Record
 // Marks the row deleted with its delete queued and pushes it; when the backend refuses for good the
 // delete is withdrawn and onRefused is told.
 QCoro::Task<bool> remove(AppContext& context, const RecordTable& table, QString id, std::function<void()> onRefused);
+// The push of a delete stored in another action's transaction, refusals handled as remove's.
+void pushRemoval(AppContext& context, const RecordTable& table, const QString& id, std::function<void()> onRefused);
 // Starts the push of the stored change without waiting; the queue carries it when this fails.
 void nudge(AppContext& context, const RecordTable& table, const QString& id, const QString& what);
 // The store is emptied on a business switch and a sign-out and loaded again afterwards, and

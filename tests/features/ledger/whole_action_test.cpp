@@ -143,5 +143,38 @@ TEST_F(WholeActionTest, APartysCashEntryIsStoredWithItsLedgerEntryOrNotAtAll)
     EXPECT_EQ(count("SELECT count(*) FROM _sync_queue WHERE record_id = 'paid-1'"), 2);
 }
 
+// An edit on either side of a mirrored pair is stored on both sides or on neither: a ledger entry
+// with its cash-book copy, a party's cash-book entry with its ledger entry.
+TEST_F(WholeActionTest, AnEditOfAMirroredEntryChangesBothSidesOrNeither)
+{
+    ASSERT_TRUE(test::run(saleWithGoods(QStringLiteral("sale-1"))));
+    auto amountIn = [](const char* table, const char* id) {
+        return db().scalar(QStringLiteral("SELECT amount FROM %1 WHERE id = ?").arg(table).toUtf8(), {QString::fromLatin1(id)}).toDouble();
+    };
+    const int queuedBefore = queued();
+    db().run("ALTER TABLE cash_entries RENAME TO cash_entries_away");
+    EXPECT_FALSE(test::run(transactionsProvider().updateTransaction(
+        {.id = QStringLiteral("sale-1"), .amount = Money::fromRupees(450)})));
+    db().run("ALTER TABLE cash_entries_away RENAME TO cash_entries");
+    EXPECT_EQ(amountIn("transactions", "sale-1"), 300) << "the ledger edit went with its cash copy";
+    EXPECT_EQ(transactionsProvider().entry("sale-1")->amount, Money::fromRupees(300));
+    EXPECT_EQ(queued(), queuedBefore);
+
+    auto& cash = cashEntryProvider();
+    ASSERT_TRUE(test::run(cash.addCashEntry({.direction = CashDirection::cashIn, .partyId = QStringLiteral("c-ali"),
+                                             .amount = Money::fromRupees(500), .partyType = CashEntryModel::kCustomer,
+                                             .id = QStringLiteral("paid-1")})));
+    db().run("ALTER TABLE transactions RENAME TO transactions_away");
+    EXPECT_FALSE(test::run(cash.updateCashEntry({.id = QStringLiteral("paid-1"), .amount = Money::fromRupees(700)})));
+    db().run("ALTER TABLE transactions_away RENAME TO transactions");
+    EXPECT_EQ(amountIn("cash_entries", "paid-1"), 500) << "the cash edit went with its ledger entry";
+    EXPECT_EQ(cash.entry("paid-1")->amount, Money::fromRupees(500));
+
+    ASSERT_TRUE(test::run(cash.updateCashEntry({.id = QStringLiteral("paid-1"), .amount = Money::fromRupees(700)})));
+    EXPECT_EQ(amountIn("cash_entries", "paid-1"), 700);
+    EXPECT_EQ(amountIn("transactions", "paid-1"), 700);
+    EXPECT_TRUE(test::waitUntil([] { return transactionsProvider().entry("paid-1")->amount == Money::fromRupees(700); }));
+}
+
 } // namespace
 } // namespace tv

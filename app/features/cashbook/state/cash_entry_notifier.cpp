@@ -134,9 +134,10 @@ QCoro::Task<bool> CashEntryNotifier::addCashEntry(NewCashEntry in)
         e.entryDate = when;
         e.createdAt = now;
         NewRow made{e.id, e.toRow(), in.alongside ? in.alongside(business) : LocalUnitOfWork()};
-        // The party's ledger moves with the cash, in the same transaction.
+        // The party's ledger moves with the cash, in the same transaction, unless the action
+        // writes that ledger entry itself (a bank entry's party side).
         auto& ledger = transactionsProvider(c.scope());
-        if (e.partyId && e.partyType && !ledger.entry(e.id)) {
+        if (e.partyId && e.partyType && !ledger.entry(e.id) && !made.alongside.writes(ledger.table().name, e.id)) {
             TransactionNotifier::NewEntry mirror;
             mirror.amount = e.amount;
             if (*e.partyType == CashEntryModel::kCustomer)
@@ -156,89 +157,111 @@ QCoro::Task<bool> CashEntryNotifier::addCashEntry(NewCashEntry in)
     co_return co_await addRecord(std::move(make));
 }
 
-QCoro::Task<bool> CashEntryNotifier::updateCashEntry(CashEdit in)
-{
-    MakeEdit changes = [&c = context(), in](QString business, std::optional<CashEntryModel> listed) -> QCoro::Task<Changed> {
-        const std::optional<QString> partyType =
-            in.clearParty ? std::nullopt : trimmedOrNone(in.partyType ? in.partyType : listed ? listed->partyType : std::nullopt);
-        const std::optional<QString> partyId =
-            in.clearParty ? std::nullopt : trimmedOrNone(in.partyId ? in.partyId : listed ? listed->partyId : std::nullopt);
-        QString note = in.description ? *in.description : listed ? listed->description.value_or(QString()) : QString();
-        if (!in.clearParty && partyId && partyType)
-            note = withPartyTag(c, note, *partyType, *partyId);
-        if (in.category)
-            note = withCategoryTag(note, *in.category);
+namespace {
 
-        QVariantMap change{{"amount", in.amount.toDouble()},
-                           {"entry_date", in.entryDate.toString(Qt::ISODate).left(10)},
-                           {"description", textOrNull(noneWhenEmpty(note))},
-                           {"category", textOrNull(in.category)}};
-        if (in.direction)
-            change.insert(QStringLiteral("direction"), toStoredText(*in.direction));
-        if (in.clearParty) {
-            change.insert(QStringLiteral("party_id"), QVariant());
-            change.insert(QStringLiteral("party_type"), QVariant());
-        } else {
-            if (partyId)
-                change.insert(QStringLiteral("party_id"), *partyId);
-            if (partyType)
-                change.insert(QStringLiteral("party_type"), *partyType);
-        }
-        ledger_rows::putAttachment(change, in.clearAttachment, in.attachmentUrl);
-        co_return Changed{change, in.alongside ? in.alongside(business) : LocalUnitOfWork()};
-    };
-    AfterStored after;
-    if (!in.skipTxMirror)
-        after = [this, in](QString, CashEntryModel stored) { return followInLedger(in, std::move(stored)); };
-    co_return co_await editRecord(in.id, std::move(changes), std::move(after));
+// The columns an edit stores.
+QVariantMap editedColumns(AppContext& c, const CashEntryNotifier::CashEdit& in, const std::optional<CashEntryModel>& listed)
+{
+    const std::optional<QString> partyType =
+        in.clearParty ? std::nullopt : trimmedOrNone(in.partyType ? in.partyType : listed ? listed->partyType : std::nullopt);
+    const std::optional<QString> partyId =
+        in.clearParty ? std::nullopt : trimmedOrNone(in.partyId ? in.partyId : listed ? listed->partyId : std::nullopt);
+    QString note = in.description ? *in.description : listed ? listed->description.value_or(QString()) : QString();
+    if (!in.clearParty && partyId && partyType)
+        note = withPartyTag(c, note, *partyType, *partyId);
+    if (in.category)
+        note = withCategoryTag(note, *in.category);
+
+    QVariantMap change{{"amount", in.amount.toDouble()},
+                       {"entry_date", in.entryDate.toString(Qt::ISODate).left(10)},
+                       {"description", textOrNull(noneWhenEmpty(note))},
+                       {"category", textOrNull(in.category)}};
+    if (in.direction)
+        change.insert(QStringLiteral("direction"), toStoredText(*in.direction));
+    if (in.clearParty) {
+        change.insert(QStringLiteral("party_id"), QVariant());
+        change.insert(QStringLiteral("party_type"), QVariant());
+    } else {
+        if (partyId)
+            change.insert(QStringLiteral("party_id"), *partyId);
+        if (partyType)
+            change.insert(QStringLiteral("party_type"), *partyType);
+    }
+    ledger_rows::putAttachment(change, in.clearAttachment, in.attachmentUrl);
+    return change;
 }
 
-QCoro::Task<> CashEntryNotifier::followInLedger(CashEdit in, CashEntryModel stored)
+} // namespace
+
+QCoro::Task<bool> CashEntryNotifier::updateCashEntry(CashEdit in)
 {
-    AppContext& c = context();
-    auto& ledger = transactionsProvider(c.scope());
+    MakeEdit changes = [this, &c = context(), in](QString business, std::optional<CashEntryModel> listed) -> QCoro::Task<Changed> {
+        const QVariantMap change = editedColumns(c, in, listed);
+        LocalUnitOfWork alongside = in.alongside ? in.alongside(business) : LocalUnitOfWork();
+        if (!in.skipTxMirror)
+            alongside.append(ledgerWrites(in, listed, change, business));
+        co_return Changed{change, std::move(alongside)};
+    };
+    co_return co_await editRecord(in.id, std::move(changes));
+}
+
+LocalUnitOfWork CashEntryNotifier::editWrites(const CashEdit& in, const QString& business)
+{
+    Q_UNUSED(business);
+    return editWritesOf(in.id, editedColumns(context(), in, entry(in.id)));
+}
+
+LocalUnitOfWork CashEntryNotifier::ledgerWrites(const CashEdit& in, const std::optional<CashEntryModel>& listed, const QVariantMap& change,
+                                                const QString& business)
+{
+    auto& ledger = transactionsProvider(context().scope());
     const auto mirrored = ledger.entry(in.id);
-    if (stored.partyId && stored.partyType) {
-        const TransactionSubType subType = cash_mirror::ledgerSubTypeOf(*stored.partyType, stored.direction);
-        const std::optional<QString> customer = *stored.partyType == CashEntryModel::kCustomer ? stored.partyId : std::nullopt;
-        const std::optional<QString> supplier = *stored.partyType == CashEntryModel::kSupplier ? stored.partyId : std::nullopt;
-        const QString note = stored.description.value_or(QString());
-        const QString words = note.isEmpty() ? in.category.value_or(QString()) : note;
-        if (mirrored) {
-            const TransactionNotifier::EntryEdit edit{.id = in.id,
-                                                      .amount = in.amount,
-                                                      .subType = subType,
-                                                      .notes = words,
-                                                      .date = in.entryDate,
-                                                      .customerId = customer,
-                                                      .supplierId = supplier,
-                                                      .clearAttachment = in.clearAttachment,
-                                                      .description = mirrored->description,
-                                                      .paymentMethod = mirrored->paymentMethod,
-                                                      .attachmentUrl = in.attachmentUrl,
-                                                      .skipCashMirror = true};
-            // Named first: g++ 12 mishandles a temporary inside the co_await expression.
-            QCoro::Task<bool> updated = ledger.updateTransaction(edit);
-            co_await updated;
-        } else {
-            TransactionNotifier::NewEntry add;
-            add.amount = in.amount;
-            add.customerId = customer;
-            add.supplierId = supplier;
-            add.notes = words.isEmpty() ? QStringLiteral("Cash Book Entry") : words;
-            add.customId = in.id;
-            add.subType = subType;
-            add.date = in.entryDate;
-            add.attachmentUrl = in.clearAttachment ? std::nullopt : in.attachmentUrl;
-            add.skipCashMirror = true;
-            QCoro::Task<bool> added = ledger.addTransaction(add);
-            co_await added;
-        }
-    } else if (in.clearParty && mirrored) {
-        ledger.dropEntry(in.id);
-        QCoro::Task<bool> removing = deleteRow(c, TransactionNotifier::kTable, in.id, QStringLiteral("Direct transactions delete"));
-        co_await removing;
+    const auto column = [&](const char* name, const std::optional<QString>& kept) -> std::optional<QString> {
+        const QString key = QString::fromLatin1(name);
+        if (!change.contains(key))
+            return kept;
+        const QVariant v = change.value(key);
+        return v.isNull() ? std::nullopt : std::optional(v.toString());
+    };
+    const std::optional<QString> partyId = column("party_id", listed ? listed->partyId : std::nullopt);
+    const std::optional<QString> partyType = column("party_type", listed ? listed->partyType : std::nullopt);
+    if (!partyId || !partyType) {
+        if (in.clearParty && mirrored)
+            return ledger.removeWrites(in.id);
+        return {};
     }
+    const CashDirection direction = in.direction.value_or(listed ? listed->direction : CashDirection::cashIn);
+    const TransactionSubType subType = cash_mirror::ledgerSubTypeOf(*partyType, direction);
+    const std::optional<QString> customer = *partyType == CashEntryModel::kCustomer ? partyId : std::nullopt;
+    const std::optional<QString> supplier = *partyType == CashEntryModel::kSupplier ? partyId : std::nullopt;
+    const QString note = column("description", std::nullopt).value_or(QString());
+    const QString words = note.isEmpty() ? in.category.value_or(QString()) : note;
+    if (mirrored) {
+        const TransactionNotifier::EntryEdit edit{.id = in.id,
+                                                  .amount = in.amount,
+                                                  .subType = subType,
+                                                  .notes = words,
+                                                  .date = in.entryDate,
+                                                  .customerId = customer,
+                                                  .supplierId = supplier,
+                                                  .clearAttachment = in.clearAttachment,
+                                                  .description = mirrored->description,
+                                                  .paymentMethod = mirrored->paymentMethod,
+                                                  .attachmentUrl = in.attachmentUrl,
+                                                  .skipCashMirror = true};
+        return ledger.editWrites(edit, business);
+    }
+    TransactionNotifier::NewEntry add;
+    add.amount = in.amount;
+    add.customerId = customer;
+    add.supplierId = supplier;
+    add.notes = words.isEmpty() ? QStringLiteral("Cash Book Entry") : words;
+    add.customId = in.id;
+    add.subType = subType;
+    add.date = in.entryDate;
+    add.attachmentUrl = in.clearAttachment ? std::nullopt : in.attachmentUrl;
+    add.skipCashMirror = true;
+    return ledger.entryWrites(add, business);
 }
 
 QCoro::Task<bool> CashEntryNotifier::deleteEntry(QString id)

@@ -85,6 +85,9 @@ public:
     // Keeps the party's ledger entry of the same id in step: updated, added, or removed when the
     // party is cleared.
     QCoro::Task<bool> updateCashEntry(CashEdit edit);
+    // The edit as another store's action writes it, in that action's one transaction (the ledger
+    // edit of an entry settled in cash). Its own mirror is the caller's.
+    LocalUnitOfWork editWrites(const CashEdit& edit, const QString& business);
 
     // The entry (into the recycle bin first) and its ledger entry leave the lists at once; their
     // rows are deleted in the background. false when refused or when the id exists nowhere. A
@@ -99,8 +102,10 @@ protected:
     void removeRefused(const QString& id) override;
 
 private:
-    // The party's ledger entry of the same id after a stored edit.
-    QCoro::Task<> followInLedger(CashEdit edit, CashEntryModel stored);
+    // The party's ledger entry of the same id, written with the edit: updated, added, or removed
+    // when the party is cleared.
+    LocalUnitOfWork ledgerWrites(const CashEdit& edit, const std::optional<CashEntryModel>& listed, const QVariantMap& change,
+                                 const QString& business);
 };
 
 CashEntryNotifier& cashEntryProvider(ProviderScope& scope);

@@ -17,6 +17,7 @@
 
 #include <QtCore/QPointer>
 
+#include <stdexcept>
 #include <variant>
 
 namespace tv {
@@ -35,28 +36,41 @@ void passStage(EntryFormSaver::Stage stage)
         stageProbe()(stage);
 }
 
-// The first call's answer is the save's; a second call runs only after a first success. The
-// goods of the item lines are stored with the first call, in its one transaction.
+// A plan's second call is the party side of a bank entry: the ledger's writes, stored in the
+// first call's one transaction with the goods of the item lines, so a crash leaves all or none.
+LocalUnitOfWork ledgerSideOf(const EntrySavePlan::Call& call, const QString& business, ProviderScope& scope)
+{
+    auto& ledger = transactionsProvider(scope);
+    if (const auto* c = std::get_if<TransactionNotifier::NewEntry>(&call))
+        return ledger.entryWrites(*c, business);
+    if (const auto* c = std::get_if<TransactionNotifier::EntryEdit>(&call))
+        return ledger.editWrites(*c, business);
+    throw std::logic_error("a bank entry's second step is a ledger entry");
+}
+
 QCoro::Task<bool> write(EntrySavePlan plan, WritesAlongside goods, ProviderScope& scope)
 {
-    if (goods && !plan.calls.isEmpty())
-        std::visit([&goods](auto& call) { call.alongside = goods; }, plan.calls.first());
-    bool first = true;
-    for (const EntrySavePlan::Call& call : plan.calls) {
-        bool ok = false;
-        if (const auto* c = std::get_if<TransactionNotifier::NewEntry>(&call))
-            ok = co_await transactionsProvider(scope).addTransaction(*c);
-        else if (const auto* c = std::get_if<TransactionNotifier::EntryEdit>(&call))
-            ok = co_await transactionsProvider(scope).updateTransaction(*c);
-        else if (const auto* c = std::get_if<CashEntryNotifier::NewCashEntry>(&call))
-            ok = co_await cashEntryProvider(scope).addCashEntry(*c);
-        else if (const auto* c = std::get_if<CashEntryNotifier::CashEdit>(&call))
-            ok = co_await cashEntryProvider(scope).updateCashEntry(*c);
-        if (first && !ok)
-            co_return false;
-        first = false;
-    }
-    co_return !plan.calls.isEmpty();
+    if (plan.calls.isEmpty())
+        co_return false;
+    Q_ASSERT(plan.calls.size() <= 2);
+    WritesAlongside alongside = goods;
+    if (plan.calls.size() > 1)
+        alongside = [goods, side = plan.calls.at(1), &scope](const QString& business) {
+            LocalUnitOfWork unit = ledgerSideOf(side, business, scope);
+            if (goods)
+                unit.append(goods(business));
+            return unit;
+        };
+    EntrySavePlan::Call call = plan.calls.first();
+    std::visit([&alongside](auto& c) { c.alongside = alongside; }, call);
+    if (const auto* c = std::get_if<TransactionNotifier::NewEntry>(&call))
+        co_return co_await transactionsProvider(scope).addTransaction(*c);
+    if (const auto* c = std::get_if<TransactionNotifier::EntryEdit>(&call))
+        co_return co_await transactionsProvider(scope).updateTransaction(*c);
+    if (const auto* c = std::get_if<CashEntryNotifier::NewCashEntry>(&call))
+        co_return co_await cashEntryProvider(scope).addCashEntry(*c);
+    const auto& edit = std::get<CashEntryNotifier::CashEdit>(call);
+    co_return co_await cashEntryProvider(scope).updateCashEntry(edit);
 }
 
 } // namespace

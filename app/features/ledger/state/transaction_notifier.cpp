@@ -187,45 +187,74 @@ LocalUnitOfWork TransactionNotifier::entryWrites(const NewEntry& in, const QStri
     return unit;
 }
 
+namespace {
+
+// The columns an edit stores, for the row of this owner.
+QVariantMap editedColumns(const TransactionNotifier::EntryEdit& e, const QString& owner)
+{
+    const LedgerPaymentMethod method = e.paymentMethod.value_or(LedgerPaymentMethod::cash);
+    QVariantMap change{{"business_id", owner},
+                       {"amount", e.amount.toDouble()},
+                       {"type", toStoredText(typeOf(e.subType))},
+                       {"sub_type", toStoredText(e.subType)},
+                       {"notes", textOrNull(e.notes)},
+                       {"description", textOrNull(e.description)},
+                       {"payment_method", toStoredText(method)},
+                       {"transaction_date", e.date.toString(Qt::ISODateWithMs)},
+                       {"customer_id", textOrNull(trimmedOrNone(e.customerId))},
+                       {"supplier_id", textOrNull(trimmedOrNone(e.supplierId))}};
+    ledger_rows::putAttachment(change, e.clearAttachment, e.attachmentUrl);
+    return change;
+}
+
+// The entry as the edit leaves it.
+std::optional<TransactionModel> editedEntry(const std::optional<TransactionModel>& listed, const QString& id, const QVariantMap& columns)
+{
+    QVariantMap row = listed ? listed->toRow() : QVariantMap();
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+        row.insert(it.key(), it.value());
+    row.insert(QStringLiteral("id"), id);
+    return TransactionModel::fromRow(row);
+}
+
+} // namespace
+
 QCoro::Task<bool> TransactionNotifier::updateTransaction(EntryEdit e)
 {
-    MakeEdit changes = [&c = context(), e](QString business, std::optional<TransactionModel> listed) -> QCoro::Task<Changed> {
-        const LedgerPaymentMethod method = e.paymentMethod.value_or(LedgerPaymentMethod::cash);
+    MakeEdit changes = [this, &c = context(), e](QString business, std::optional<TransactionModel> listed) -> QCoro::Task<Changed> {
         // The stored row keeps its business; an entry this device never had is the active one's.
-        const QString owner = listed ? listed->businessId : business;
-        QVariantMap change{{"business_id", owner},
-                           {"amount", e.amount.toDouble()},
-                           {"type", toStoredText(typeOf(e.subType))},
-                           {"sub_type", toStoredText(e.subType)},
-                           {"notes", textOrNull(e.notes)},
-                           {"description", textOrNull(e.description)},
-                           {"payment_method", toStoredText(method)},
-                           {"transaction_date", e.date.toString(Qt::ISODateWithMs)},
-                           {"customer_id", textOrNull(trimmedOrNone(e.customerId))},
-                           {"supplier_id", textOrNull(trimmedOrNone(e.supplierId))}};
-        ledger_rows::putAttachment(change, e.clearAttachment, e.attachmentUrl);
+        QVariantMap change = editedColumns(e, listed ? listed->businessId : business);
         // An entry this PC never stored is made on its date.
         if (!listed) {
             QCoro::Task<std::optional<QVariantMap>> reading = c.service<OfflineRepository>().getById(kTable, e.id);
             if (!(co_await reading))
                 change.insert(QStringLiteral("created_at"), e.date.toString(Qt::ISODateWithMs));
         }
-        co_return Changed{change, e.alongside ? e.alongside(business) : LocalUnitOfWork()};
+        LocalUnitOfWork alongside = e.alongside ? e.alongside(business) : LocalUnitOfWork();
+        if (!e.skipCashMirror)
+            if (const std::optional<TransactionModel> edited = editedEntry(listed, e.id, change))
+                alongside.append(cashCopyWrites(e, *edited, business));
+        co_return Changed{change, std::move(alongside)};
     };
-    AfterStored after;
-    if (!e.skipCashMirror)
-        after = [this, e](QString, TransactionModel stored) { return followInCashBook(e, std::move(stored)); };
-    co_return co_await editRecord(e.id, std::move(changes), std::move(after));
+    co_return co_await editRecord(e.id, std::move(changes));
 }
 
-QCoro::Task<> TransactionNotifier::followInCashBook(EntryEdit e, TransactionModel stored)
+LocalUnitOfWork TransactionNotifier::editWrites(const EntryEdit& e, const QString& business)
 {
-    AppContext& c = context();
+    const std::optional<TransactionModel> listed = entry(e.id);
+    QVariantMap change = editedColumns(e, listed ? listed->businessId : business);
+    if (!listed)
+        change.insert(QStringLiteral("created_at"), e.date.toString(Qt::ISODateWithMs));
+    return editWritesOf(e.id, std::move(change));
+}
+
+LocalUnitOfWork TransactionNotifier::cashCopyWrites(const EntryEdit& e, const TransactionModel& edited, const QString& business)
+{
     // None is made or removed here: only a copy the cash book holds follows.
-    auto& cashBook = cashEntryProvider(c.scope());
+    auto& cashBook = cashEntryProvider(context().scope());
     if (!cashBook.contains(e.id))
-        co_return;
-    const CashEntryModel shape = cash_mirror::cashEntryOf(stored, Clock::instance().now());
+        return {};
+    const CashEntryModel shape = cash_mirror::cashEntryOf(edited, Clock::instance().now());
     const CashEntryNotifier::CashEdit cashEdit{.id = e.id,
                                                .amount = e.amount,
                                                .description = shape.description,
@@ -237,9 +266,7 @@ QCoro::Task<> TransactionNotifier::followInCashBook(EntryEdit e, TransactionMode
                                                .clearParty = !shape.partyId,
                                                .direction = shape.direction,
                                                .skipTxMirror = true};
-    // Named first: g++ 12 mishandles a temporary inside the co_await expression.
-    QCoro::Task<bool> mirrored = cashBook.updateCashEntry(cashEdit);
-    co_await mirrored;
+    return cashBook.editWrites(cashEdit, business);
 }
 
 TransactionNotifier& transactionsProvider(ProviderScope& scope)

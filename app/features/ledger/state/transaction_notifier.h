@@ -84,6 +84,11 @@ public:
         WritesAlongside alongside{};
     };
     QCoro::Task<bool> updateTransaction(EntryEdit edit);
+    // The edit as another store's action writes it, in that action's one transaction (a bank
+    // entry's party side, a cash-book edit's ledger entry). Its own mirror is the caller's.
+    LocalUnitOfWork editWrites(const EntryEdit& edit, const QString& business);
+    // The entry's delete in another store's action (a cash-book entry that lost its party).
+    LocalUnitOfWork removeWrites(const QString& id) { return removeWritesOf(id); }
 
     // Removes one row a ledger view shows: a stored entry (with its cash-book mirror), a party's
     // made-up opening balance ("opening_" or "opening_supp_" and the party id), or a cash-book
@@ -122,8 +127,8 @@ protected:
     void removeRefused(const QString& id) override;
 
 private:
-    // The cash book's copy follows an edit, whatever the payment method now is.
-    QCoro::Task<> followInCashBook(EntryEdit edit, TransactionModel stored);
+    // The cash book's copy follows an edit, whatever the payment method now is, in its transaction.
+    LocalUnitOfWork cashCopyWrites(const EntryEdit& edit, const TransactionModel& edited, const QString& business);
     // A row shown as an entry that is not one: a cash-book entry or an expense. None when the id
     // is neither; else whether its own store deleted it.
     QCoro::Task<std::optional<bool>> deleteShownElsewhere(QString id);
