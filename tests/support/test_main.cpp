@@ -16,8 +16,23 @@ using TestApplication = QApplication;
 using TestApplication = QGuiApplication;
 #endif
 
+namespace {
+
+// Warnings of Qt's that mean a fault of ours fail the test that caused them: a font asked for a
+// negative size (a pixel-sized font scaled by its missing point size) prints thousands of them.
+QtMessageHandler qtDefaultHandler = nullptr;
+void failOnFaultWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("Point size <= 0")))
+        ADD_FAILURE() << "Qt warned: " << message.toStdString();
+    qtDefaultHandler(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    qtDefaultHandler = qInstallMessageHandler(failOnFaultWarnings);
     tv::readLocalTimeZoneOnce();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,6 +1,7 @@
 #include "party_book_delegate.h"
 
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/scaled_font.h"
 #include "features/parties/widgets/party_book_model.h"
 #include "l10n/currency_notifier.h"
 
@@ -92,7 +93,7 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
         p->drawPixmap(circle.topLeft(), face);
     QFont letter = option.font;
     letter.setBold(true);
-    letter.setPointSizeF(letter.pointSizeF() * 1.2);
+    letter = scaledFont(letter, 1.2);
     p->setFont(letter);
     p->setPen(accent);
     const QString trimmed = row.name.trimmed();
@@ -118,7 +119,7 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     const QRectF nameLine(text.left(), top, text.width(), lineHeight);
     p->drawText(nameLine, lead, QFontMetrics(nameFont).elidedText(row.name, Qt::ElideRight, int(nameLine.width())));
     QFont small = option.font;
-    small.setPointSizeF(small.pointSizeF() * 0.88);
+    small = scaledFont(small, 0.88);
     p->setFont(small);
     p->setPen(c.bodyMedium);
     // Numbers read left to right inside Urdu text too.

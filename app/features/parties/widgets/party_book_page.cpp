@@ -1,4 +1,5 @@
 #include "party_book_page.h"
+#include "core/widgets/scaled_font.h"
 #include "features/shell/widgets/device_right_gate.h"
 
 #include "core/routing/router_provider.h"
@@ -48,7 +49,7 @@ QLabel* centred(QWidget* parent, bool bold = false, double scale = 1)
     l->setWordWrap(true);
     QFont f = l->font();
     f.setBold(bold);
-    f.setPointSizeF(f.pointSizeF() * scale);
+    f = scaledFont(f, scale);
     l->setFont(f);
     return l;
 }

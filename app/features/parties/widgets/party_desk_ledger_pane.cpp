@@ -1,4 +1,5 @@
 #include "party_desk_ledger_pane.h"
+#include "core/widgets/scaled_font.h"
 #include "features/shell/widgets/device_right_gate.h"
 
 #include "core/services/entity_media_service.h"
@@ -82,7 +83,7 @@ public:
         const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute;
         QFont plain = option.font;
         QFont small = option.font;
-        small.setPointSizeF(small.pointSizeF() * 0.9);
+        small = scaledFont(small, 0.9);
         QFont bold = option.font;
         bold.setBold(true);
 

@@ -1,4 +1,5 @@
 #include "party_desk_list_pane.h"
+#include "core/widgets/scaled_font.h"
 #include "features/shell/widgets/device_right_gate.h"
 
 #include "core/widgets/buttons.h"
@@ -68,7 +69,7 @@ public:
         p->drawEllipse(circle);
         QFont letter = option.font;
         letter.setBold(true);
-        letter.setPointSizeF(letter.pointSizeF() * 1.15);
+        letter = scaledFont(letter, 1.15);
         p->setFont(letter);
         p->setPen(c.primary);
         const QString name = party.name.trimmed();
@@ -93,7 +94,7 @@ public:
         const QRectF nameLine(text.left(), top.top(), text.width(), top.height());
         p->drawText(nameLine, lead, QFontMetrics(nameFont).elidedText(party.name, Qt::ElideRight, int(nameLine.width())));
         QFont small = option.font;
-        small.setPointSizeF(small.pointSizeF() * 0.85);
+        small = scaledFont(small, 0.85);
         p->setFont(small);
         p->setPen(c.bodyMedium);
         const QString phone = party.phone.isEmpty() ? QStringLiteral("No phone") : QChar(0x2066) + party.phone + QChar(0x2069);

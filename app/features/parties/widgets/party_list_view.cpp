@@ -2,6 +2,7 @@
 
 #include "core/ledger/linked_party_info.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/scaled_font.h"
 #include "features/parties/models/party_hub_tabs.h"
 #include "features/parties/state/party_list_notifiers.h"
 #include "l10n/currency_notifier.h"
@@ -83,13 +84,13 @@ public:
         p->drawEllipse(circle);
         QFont letterFont = option.font;
         letterFont.setBold(true);
-        letterFont.setPointSizeF(letterFont.pointSizeF() * 1.2);
+        letterFont = scaledFont(letterFont, 1.2);
         p->setFont(letterFont);
         p->setPen(kind);
         const QString initials = party_hub::avatarText(item).trimmed();
         const bool code = item.type == PartyItemType::bank && item.bankCode && !item.bankCode->isEmpty();
         if (code)
-            letterFont.setPointSizeF(letterFont.pointSizeF() * (initials.size() > 2 ? 0.6 : 0.8));
+            letterFont = scaledFont(letterFont, (initials.size() > 2 ? 0.6 : 0.8));
         p->setFont(letterFont);
         p->drawText(circle, Qt::AlignCenter, code ? initials.toUpper() : initials.isEmpty() ? QStringLiteral("?") : initials.left(1).toUpper());
 
@@ -109,7 +110,7 @@ public:
         const QRectF nameLine(text.left(), text.top() + 10, text.width(), text.height() / 2 - 8);
         p->drawText(nameLine, lead, QFontMetrics(nameFont).elidedText(item.name, Qt::ElideRight, int(nameLine.width())));
         QFont small = option.font;
-        small.setPointSizeF(small.pointSizeF() * 0.85);
+        small = scaledFont(small, 0.85);
         p->setFont(small);
         p->setPen(c.bodyMedium);
         // Numbers read left to right inside Urdu text too.

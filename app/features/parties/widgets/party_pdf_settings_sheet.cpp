@@ -5,6 +5,7 @@
 #include "core/utils/clock.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
+#include "core/widgets/scaled_font.h"
 #include "features/parties/services/party_statement_assembly.h"
 
 #include <QtCore/QPointer>
@@ -58,7 +59,7 @@ PartyPdfSettingsSheet::PartyPdfSettingsSheet(QWidget* parent) : BottomSheet(pare
     auto* title = new QLabel(QStringLiteral("Download Report"), panel());
     QFont big = title->font();
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
+    big = scaledFont(big, 1.3);
     title->setFont(big);
     content->addWidget(title);
     auto* line = new QLabel(QStringLiteral("Choose the type of PDF report you want to generate."), panel());

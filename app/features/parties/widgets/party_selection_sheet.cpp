@@ -2,6 +2,7 @@
 
 #include "core/widgets/buttons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/scaled_font.h"
 #include "features/parties/state/party_list_notifiers.h"
 
 #include <QtGui/QPainter>
@@ -81,7 +82,7 @@ PartySelectionSheet::PartySelectionSheet(ProviderScope& scope, QString tabName, 
     auto* title = new QLabel(QStringLiteral("Select Parties"), panel());
     QFont big = title->font();
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.2);
+    big = scaledFont(big, 1.2);
     title->setFont(big);
     header->addWidget(title, 1);
     m_selectAll = new KitButton(QStringLiteral("Select All"), ButtonKind::text, panel());

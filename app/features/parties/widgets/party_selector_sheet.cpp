@@ -8,6 +8,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/scaled_font.h"
 #include "core/widgets/snack_bar.h"
 #include "features/banks/state/bank_notifier.h"
 #include "features/customers/state/customer_feeds.h"
@@ -114,7 +115,7 @@ public:
         } else if (!letter.isEmpty()) {
             QFont letterFont = option.font;
             letterFont.setBold(true);
-            letterFont.setPointSizeF(letterFont.pointSizeF() * 1.15);
+            letterFont = scaledFont(letterFont, 1.15);
             p->setFont(letterFont);
             p->setPen(kindColour);
             p->drawText(circle, Qt::AlignCenter, letter);
@@ -133,7 +134,7 @@ public:
         const QRectF nameLine(text.left(), text.top() + 10, text.width(), text.height() / 2 - 8);
         p->drawText(nameLine, lead, QFontMetrics(nameFont).elidedText(r.name, Qt::ElideRight, int(nameLine.width())));
         QFont small = option.font;
-        small.setPointSizeF(small.pointSizeF() * 0.85);
+        small = scaledFont(small, 0.85);
         p->setFont(small);
         p->setPen(c.bodyMedium);
         // Numbers read left to right inside right-to-left text too.
@@ -205,7 +206,7 @@ PartySelectorSheet::PartySelectorSheet(ProviderScope& scope, QColor accentColor,
     auto* title = new QLabel(QStringLiteral("Select Party"));
     title->setObjectName(QStringLiteral("pickerTitle"));
     QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    titleFont = scaledFont(titleFont, 1.25);
     titleFont.setBold(true);
     title->setFont(titleFont);
     m_close = new QToolButton;

@@ -4,6 +4,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/entity_avatar.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/scaled_font.h"
 #include "core/widgets/snack_bar.h"
 #include "core/theme/app_theme.h"
 #include "features/parties/services/party_photo_pick.h"
@@ -30,7 +31,7 @@ PartySettingsSheet::PartySettingsSheet(Params params, QWidget* parent) : BottomS
     auto* titleRow = new QHBoxLayout;
     auto* title = new QLabel(m_params.title, body);
     QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    tf = scaledFont(tf, 1.3);
     tf.setBold(true);
     title->setFont(tf);
     titleRow->addWidget(title, 1);

@@ -2,6 +2,7 @@
 
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/scaled_font.h"
 #include "l10n/translate.h"
 
 #include <QtGui/QMouseEvent>
@@ -37,7 +38,7 @@ PartySummaryCard::PartySummaryCard(QWidget* parent) : QFrame(parent)
     m_chevron->setIconSize(QSize(20, 20));
     for (QLabel* figure : {m_firstFigure, m_secondFigure}) {
         QFont f = figure->font();
-        f.setPointSizeF(f.pointSizeF() * 1.45);
+        f = scaledFont(f, 1.45);
         f.setBold(true);
         figure->setFont(f);
     }

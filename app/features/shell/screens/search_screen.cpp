@@ -4,6 +4,7 @@
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/icons.h"
+#include "core/widgets/scaled_font.h"
 #include "features/shell/state/search_sources.h"
 #include "l10n/currency_notifier.h"
 #include "search_results_model.h"
@@ -46,7 +47,7 @@ public:
         QFont f = option.font;
         if (row.kind == SearchRow::Kind::heading) {
             f.setBold(true);
-            f.setPointSizeF(f.pointSizeF() * 0.95);
+            f = scaledFont(f, 0.95);
             p->setFont(f);
             p->setPen(kSoft);
             p->drawText(r.adjusted(20, 0, -20, 0), Qt::AlignVCenter | Qt::AlignLeft, row.title);

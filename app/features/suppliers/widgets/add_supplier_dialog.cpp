@@ -5,6 +5,7 @@
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/bottom_sheet.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/scaled_font.h"
 #include "core/widgets/snack_bar.h"
 #include "core/theme/app_theme.h"
 #include "features/customers/widgets/opening_item_picker.h"
@@ -123,7 +124,7 @@ ModalOverlay* AddSupplierForm::build(QWidget* host)
     auto* head = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Add New Supplier"));
     QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.25);
+    tf = scaledFont(tf, 1.25);
     tf.setBold(true);
     title->setFont(tf);
     title->setStyleSheet(QStringLiteral("color: %1;").arg(c.bodyLarge.name()));
