@@ -9,6 +9,7 @@
 #include "core/backend/realtime_channel.h"
 #include "core/backend/realtime_client.h"
 #include "core/services/preferences.h"
+#include "core/utils/notice_log.h"
 #include "server_fixture.h"
 #include "support/backend_app_test.h"
 #include "support/test_app.h"
@@ -87,6 +88,22 @@ QStringList namesOf(const QJsonValue& list)
     for (const QJsonValue& r : list.toArray())
         out << r.toObject().value("name").toString();
     return out;
+}
+
+// Before anyone signs in the business's channel is refused, as expected: nothing is reported as an
+// error (signing in gives it the token it joins with).
+TEST_F(RetailCloudMirrorServerTest, AChannelRefusedBeforeSignInIsNoError)
+{
+    test::run(BackendClient::instance().initialize(BuildSettings{harness->baseUrl(), BackendHarness::publishableKey()}));
+    notice_log::clear();
+    const QString business = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::run(RetailCloudMirror::instance().subscribeBusiness(business));
+    RealtimeChannel* channel = BackendClient::instance().realtime().channel(RetailCloudMirror::channelName(business));
+    ASSERT_TRUE(test::waitUntil([channel] { return channel->isRefused(); }));
+    test::settle();
+    EXPECT_TRUE(notice_log::withPrefix(QStringLiteral("RetailCloudMirror subscribe error")).isEmpty())
+        << notice_log::withPrefix(QStringLiteral("RetailCloudMirror subscribe error")).join('\n').toStdString();
+    EXPECT_FALSE(channel->isJoined());
 }
 
 TEST_F(RetailCloudMirrorServerTest, ASaveOnOneCounterReachesTheOther)

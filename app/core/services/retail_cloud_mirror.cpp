@@ -4,6 +4,7 @@
 #include "mirror_domains.h"
 #include "retail_cloud_mirror_merge.h"
 #include "core/app_context.h"
+#include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_storage.h"
 #include "core/backend/realtime_channel.h"
@@ -51,7 +52,11 @@ public:
     {
         RealtimeChannel* joined = client().realtime().channel(channel);
         joined->onBroadcast(RetailCloudMirror::kEvent, std::move(onDomainUpdated));
-        joined->subscribe([](const QString& status, const QString& error) {
+        // Before anyone signs in the channel is refused as expected, and joined once a session
+        // gives it a token: that is no error to report.
+        joined->subscribe([&auth = client().auth()](const QString& status, const QString& error) {
+            if (!auth.isSignedIn())
+                return;
             if (status == QLatin1String("CHANNEL_ERROR") || status == QLatin1String("TIMED_OUT"))
                 notice(QStringLiteral("RetailCloudMirror subscribe error: "), error.isEmpty() ? status : error);
         });
