@@ -72,6 +72,10 @@ public:
     {
         setObjectName("snackBar");
         setAttribute(Qt::WA_TranslucentBackground);
+        // A message is read, not clicked: what lies under it keeps its clicks, and nothing here
+        // takes the keyboard from the field being typed in.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(icon ? 48 : 16, 14, 16, 14);
         m_label = new QLabel(text, this);
@@ -98,6 +102,9 @@ public:
         auto* button = new QPushButton(label, this);
         button->setObjectName("snackBarAction");
         button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::NoFocus);
+        // A bar with an action takes clicks on itself, and is placed clear of the page's controls.
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
         button->setFlat(true);
         button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: 700; background: transparent; border: none; padding: 4px 8px; }"));
         m_row->addWidget(button);
@@ -149,7 +156,8 @@ private:
         setFixedWidth(std::max(120, w));
         const int h = layout()->heightForWidth(width()) > 0 ? layout()->heightForWidth(width()) : sizeHint().height();
         setFixedHeight(std::max(48, h));
-        move((window->width() - width()) / 2, bottomEdge(window) - height() - kSnackMargin);
+        const int x = (window->width() - width()) / 2;
+        move(x, clearTop(window, x, bottomEdge(window) - height() - kSnackMargin));
     }
 
     // The window's bottom, or the top of the bar of main buttons a page keeps at its foot, so the
@@ -166,6 +174,37 @@ private:
                 edge = std::min(edge, top);
         }
         return edge;
+    }
+
+    // The highest top at or above `top` where the bar covers none of the window's controls (an
+    // add button, a field at the foot of a list), going no higher than the window's middle; where
+    // no such place is left it stays at the foot, and clicks still reach what lies under it.
+    int clearTop(QWidget* window, int x, int top) const
+    {
+        QList<QRect> controls;
+        const auto widgets = window->findChildren<QWidget*>();
+        for (QWidget* w : widgets) {
+            if (w == this || isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+                continue;
+            const QRect shown = w->visibleRegion().boundingRect();
+            if (!shown.isEmpty())
+                controls << QRect(w->mapTo(window, shown.topLeft()), shown.size());
+        }
+        const int highest = window->height() / 2;
+        int y = top;
+        for (int tries = 0; tries < controls.size() + 1; ++tries) {
+            const QRect here(x, y, width(), height());
+            int above = y;
+            for (const QRect& c : controls)
+                if (c.intersects(here.adjusted(0, -kSnackMargin / 2, 0, kSnackMargin / 2)))
+                    above = std::min(above, c.top() - kSnackMargin / 2 - height());
+            if (above == y)
+                return y;
+            if (above < highest)
+                return top;
+            y = above;
+        }
+        return top;
     }
 
     SnackKind m_kind;

@@ -1,7 +1,11 @@
 #include "core/widgets/snack_bar.h"
 #include "kit_test.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 namespace tv {
 namespace {
@@ -76,6 +80,62 @@ TEST_F(SnackBarTest, TheBarSitsAboveAPagesBarOfMainButtons)
     buttons->hide();
     SnackBar::show(&window, "Saved", SnackKind::success);
     EXPECT_GT(visibleBars().first()->geometry().bottom(), 520) << "without such a bar it sits at the bottom";
+}
+
+// The bar never costs the user a click or a keystroke: it sits clear of the page's controls where
+// there is room, clicks pass through a bar without an action, and the field typed in keeps the
+// keyboard whatever the bar shows.
+TEST_F(SnackBarTest, TheBarNeverCoversOrSwallowsAClick)
+{
+    struct Case {
+        const char* what;
+        int rows; // rows of buttons filling the window from its foot
+        bool withAction;
+        bool clear; // a place clear of every control exists
+    };
+    const Case cases[] = {
+        {"an add button at the foot", 1, false, true},
+        {"two rows of entry buttons", 2, false, true},
+        {"a window full of buttons", 10, false, false},
+        {"a bar with an action", 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget page;
+        page.resize(800, 600);
+        auto* name = new QLineEdit(&page);
+        name->setGeometry(20, 20, 300, 32);
+        QList<QPushButton*> buttons;
+        int clicks = 0;
+        for (int row = 0; row < c.rows; ++row) {
+            auto* button = new QPushButton(QStringLiteral("+ ADD CUSTOMER"), &page);
+            button->setGeometry(250, 600 - 16 - 48 - row * 56, 300, 48);
+            QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+            buttons << button;
+        }
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        page.activateWindow();
+        name->setFocus();
+        if (c.withAction)
+            SnackBar::showWithAction(&page, "Customer added successfully!", SnackKind::success, "UNDO", [] {});
+        else
+            SnackBar::show(&page, "Customer added successfully!", SnackKind::success);
+        QWidget* bar = SnackBar::current();
+        ASSERT_TRUE(bar);
+        bool covers = false;
+        for (QPushButton* b : buttons)
+            covers = covers || bar->geometry().intersects(b->geometry());
+        EXPECT_EQ(covers, !c.clear) << "bar at " << bar->geometry().y();
+        EXPECT_GE(bar->geometry().top(), 0);
+        for (QPushButton* b : buttons)
+            QTest::mouseClick(page.windowHandle(), Qt::LeftButton, {}, b->geometry().center());
+        EXPECT_EQ(clicks, c.rows) << "every button took its click with the bar showing";
+        name->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bilal"));
+        EXPECT_EQ(name->text(), "Bilal") << "the keyboard stays with the field";
+        SnackBar::dismiss();
+    }
 }
 
 } // namespace
