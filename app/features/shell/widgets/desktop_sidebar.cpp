@@ -20,6 +20,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -31,14 +32,22 @@ namespace {
 
 const QColor kInk(0xCB, 0xD5, 0xE1);
 
-// The route whose entry the last sidebar of this application context lit, for the next one.
+// The route whose entry the last sidebar of this application context lit, and how far its list
+// was scrolled, for the next one: each page has its own sidebar, and the user's place in the
+// list must not jump back to the top on every move.
 struct SidebarLastLit {
     QString route;
+    int scrolled = 0;
 };
 
 QString& lastLitRoute()
 {
     return AppContext::current().service<SidebarLastLit>().route;
+}
+
+int& lastScrolled()
+{
+    return AppContext::current().service<SidebarLastLit>().scrolled;
 }
 
 } // namespace
@@ -81,6 +90,17 @@ DesktopSidebar::DesktopSidebar(QString currentRoute, QWidget* parent) : QFrame(p
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     column->addWidget(scroll, 1);
+    m_scroll = scroll;
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (isVisible())
+            lastScrolled() = value;
+    });
+    // The list's height is known only once it is laid out: the place is taken back then.
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (isVisible() && maximum > 0 && bar->value() != lastScrolled())
+            bar->setValue(lastScrolled());
+    });
 
     m_card = new QFrame(this);
     m_card->setObjectName("sidebarBusinessCard");
@@ -256,6 +276,7 @@ void DesktopSidebar::showEvent(QShowEvent* event)
     QFrame::showEvent(event);
     // A page shown again (the one under a closed page) is what the next sidebar moves from.
     lastLitRoute() = m_currentRoute;
+    m_scroll->verticalScrollBar()->setValue(lastScrolled());
 }
 
 bool DesktopSidebar::eventFilter(QObject* watched, QEvent* event)

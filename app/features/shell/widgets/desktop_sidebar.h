@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tv {
@@ -52,6 +53,7 @@ private:
     QString m_currentRoute;
     QString m_litRoute; // the route the entries are lit for, or fading to
     QVBoxLayout* m_entries;
+    QScrollArea* m_scroll;
     QWidget* m_card;
     EntityAvatar* m_cardAvatar;
     QLabel* m_cardName;

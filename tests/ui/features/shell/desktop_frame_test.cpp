@@ -46,6 +46,8 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 namespace tv {
@@ -193,6 +195,26 @@ TEST_F(DesktopFrameTest, SidebarEntriesGoToTheirRoutesAndTheLitOneStays)
     routerProvider().go("/customers?from=here");
     customers->click();
     EXPECT_EQ(routerProvider().location(), "/customers?from=here") << "the page on show is not opened again";
+}
+
+// Each page has its own sidebar; the user's place in a long list stays where it was left.
+TEST_F(DesktopFrameTest, TheSidebarKeepsItsScrollPlaceFromPageToPage)
+{
+    auto scrollOf = [](DesktopLayoutScaffold& frame) {
+        auto* area = frame.sidebar()->findChild<QScrollArea*>("sidebarScroll");
+        return area ? area->verticalScrollBar() : nullptr;
+    };
+    QScrollBar* first = scrollOf(framedPage("CustomerListScreen", 1366, 500));
+    ASSERT_TRUE(first);
+    ASSERT_GT(first->maximum(), 0) << "a short window scrolls the sidebar";
+    first->setValue(first->maximum());
+    const int place = first->value();
+
+    QScrollBar* next = scrollOf(framedPage("CustomerListScreen", 1366, 500));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->value(), place) << "the next page's sidebar opens where the last one was left";
+    next->setValue(0);
+    EXPECT_EQ(scrollOf(framedPage("CustomerListScreen", 1366, 500))->value(), 0);
 }
 
 TEST_F(DesktopFrameTest, TheHighlightFadesFromTheEntryOnShowToTheNewOne)
