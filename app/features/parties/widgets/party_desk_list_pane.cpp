@@ -261,8 +261,8 @@ PartyDeskListPane::PartyDeskListPane(PartyKind kind, QWidget* parent) : QWidget(
     gateOnDeviceRight(m_add, DeviceRight::add);
     column->addWidget(m_add);
 
-    restyle();
-    KitTheme::follow(this, [this, emptyIcon, lens] {
+    // The first look is the whole look: the icons are drawn now, not only once the theme changes.
+    const auto applyLook = [this, emptyIcon, lens] {
         restyle();
         const ThemeColors& c = KitTheme::colors();
         emptyIcon->setPixmap(makeIcon(m_kind == PartyKind::customer ? IconKind::people : IconKind::store, c.bodyMedium, 48).pixmap(48, 48));
@@ -270,7 +270,9 @@ PartyDeskListPane::PartyDeskListPane(PartyKind kind, QWidget* parent) : QWidget(
         m_clear->setIcon(makeIcon(IconKind::close, c.bodyMedium, 16));
         m_add->setProperty("tvDeskColour", c.primary);
         desk_kit::restyle(m_add);
-    });
+    };
+    applyLook();
+    KitTheme::follow(this, applyLook);
     setFilter(PartyBookFilter::all);
 }
 

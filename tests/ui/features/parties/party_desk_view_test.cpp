@@ -146,6 +146,12 @@ TEST_F(PartyDeskViewTest, NothingListedSelectsNothingUntilTheSearchIsCleared)
     EXPECT_FALSE(empty.selectedId());
     EXPECT_EQ(empty.rightPane(), empty.emptyState());
     EXPECT_EQ(empty.listPane()->shownBody()->findChild<QLabel*>("deskNoParties")->text(), "No suppliers found");
+    // The first look is drawn whole, before any change of theme.
+    for (const char* icon : {"deskSearchIcon", "deskEmptyIcon"}) {
+        const auto* label = empty.listPane()->findChild<QLabel*>(icon);
+        ASSERT_TRUE(label) << icon;
+        EXPECT_FALSE(label->pixmap().isNull()) << icon << " is drawn at once";
+    }
 
     add("Ali", "0300-1111111");
     DesktopCustomerMasterDetailView view;
