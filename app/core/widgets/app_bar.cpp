@@ -18,7 +18,7 @@ AppBar::AppBar(const QString& title, QWidget* parent) : QWidget(parent)
     row->setContentsMargins(8, 0, 8, 0);
     m_back = new QToolButton(this);
     m_back->setObjectName("appBarBack");
-    m_back->setIcon(makeIcon(IconKind::back, Qt::white));
+    m_back->setIcon(makeIcon(IconKind::back, Qt::white, 24, layoutDirection()));
     m_back->setIconSize(QSize(24, 24));
     m_back->setCursor(Qt::PointingHandCursor);
     m_title = new QLabel(title, this);
@@ -31,9 +31,6 @@ AppBar::AppBar(const QString& title, QWidget* parent) : QWidget(parent)
     row->addWidget(m_title, 1);
     row->addSpacing(m_back->sizeHint().width());
     connect(m_back, &QToolButton::clicked, this, &AppBar::backRequested);
-    // The arrow points the reading direction's way back.
-    if (layoutDirection() == Qt::RightToLeft)
-        m_back->setIcon(makeIcon(IconKind::back, Qt::white).pixmap(24).transformed(QTransform().scale(-1, 1)));
 }
 
 void AppBar::setTitle(const QString& title)

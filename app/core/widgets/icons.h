@@ -1,5 +1,7 @@
 #pragma once
-// The few line icons the shell draws itself, so no icon font has to be shipped.
+// The interface's icons: each kind is a glyph of the Material Design icon font, found by its name's
+// code point and drawn at whatever size is asked, mirrored where it points along the reading direction.
+#include <QtCore/Qt>
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
 
@@ -18,11 +20,30 @@ enum class IconKind {
     // The navigation marks of the sidebar, the drawer and the header.
     cash, bank, receipt, chart, people, swap, handshake, cloudUpload, settings, help, menu, search,
     bell, sun, moon, chevron, more, share, star,
+    forward, arrowUp, arrowDown,
+    // The devices' sheets.
+    tablet, laptop, cloud, key, dialpad, sync, qrCode,
 };
 // The last kind, for walking them all.
-inline constexpr IconKind kLastIconKind = IconKind::star;
+inline constexpr IconKind kLastIconKind = IconKind::qrCode;
 
-void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& color);
-QIcon makeIcon(IconKind kind, const QColor& color, int size = 24);
+// What an icon is: the font's name for its glyph and the glyph's code point.
+struct IconGlyph {
+    IconKind kind;
+    const char* name;
+    char32_t codePoint;
+    // Points along the reading direction (back, forward, a row's chevron): mirrored right to left.
+    bool directional;
+};
+
+const IconGlyph& icon(IconKind kind);
+
+// Draws the icon centred in the square that fits the box. The direction is the painted widget's
+// (the application's when the painter is not on a widget); Qt::LayoutDirectionAuto asks for that.
+void paintIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& color,
+               Qt::LayoutDirection direction = Qt::LayoutDirectionAuto);
+// An icon that renders afresh at every size and device pixel ratio asked of it; size is the one it
+// is mostly shown at. Auto follows the application's direction at the time it is drawn.
+QIcon makeIcon(IconKind kind, const QColor& color, int size = 24, Qt::LayoutDirection direction = Qt::LayoutDirectionAuto);
 
 } // namespace tv

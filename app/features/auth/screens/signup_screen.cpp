@@ -189,10 +189,7 @@ void SignupScreen::restyle()
                       .arg(hover.green())
                       .arg(hover.blue()));
     // The arrow points the reading direction's way back.
-    QPixmap arrow = makeIcon(IconKind::back, c.bodyLarge, 22).pixmap(22, 22);
-    if (layoutDirection() == Qt::RightToLeft)
-        arrow = arrow.transformed(QTransform().scale(-1, 1));
-    findChild<QToolButton*>("backToLogin")->setIcon(arrow);
+    findChild<QToolButton*>("backToLogin")->setIcon(makeIcon(IconKind::back, c.bodyLarge, 22, layoutDirection()));
 }
 
 bool SignupScreen::validate()

@@ -384,10 +384,7 @@ void AddBusinessScreen::restyle()
                            c.primary.lighter(135).name()));
     m_removeLogo->setIcon(makeIcon(IconKind::close, c.error, 18));
     // The arrow points the reading direction's way back.
-    QPixmap arrow = makeIcon(IconKind::back, c.bodyLarge, 22).pixmap(22, 22);
-    if (layoutDirection() == Qt::RightToLeft)
-        arrow = arrow.transformed(QTransform().scale(-1, 1));
-    m_leave->setIcon(arrow);
+    m_leave->setIcon(makeIcon(IconKind::back, c.bodyLarge, 22, layoutDirection()));
     chooseType(m_businessType);
     findChild<QLabel*>("tipIcon")->setPixmap(makeIcon(IconKind::lightbulb, c.primary, 20).pixmap(20, 20));
 }

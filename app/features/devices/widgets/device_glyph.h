@@ -1,5 +1,5 @@
 #pragma once
-// The line drawings of the device sheets that the shared icon set has no use for elsewhere.
+// The device sheets' marks, by the kind of device or the action they stand for.
 #include "features/devices/models/device_session_row.h"
 
 #include <QtGui/QColor>

@@ -73,8 +73,6 @@ DeviceItemTile::DeviceItemTile(DeviceSessionRow row, const QString& thisFingerpr
     } else {
         auto* chevron = deviceGlyphLabel(DeviceGlyph::chevron, DeviceSheetLook::muted(dark), 20, this);
         chevron->setObjectName("chevron");
-        if (layoutDirection() == Qt::RightToLeft)
-            chevron->setPixmap(chevron->pixmap().transformed(QTransform().scale(-1, 1)));
         layout->addWidget(chevron);
     }
     elideName();

@@ -120,10 +120,7 @@ public:
         p->setPen(colours.dark);
         p->drawText(badge, Qt::AlignCenter, stock);
 
-        QPixmap arrow = makeIcon(IconKind::chevron, kPickerGrey, 20).pixmap(20, 20);
-        if (rtl)
-            arrow = arrow.transformed(QTransform().scale(-1, 1));
-        p->drawPixmap(chevron.topLeft(), arrow);
+        paintIcon(*p, IconKind::chevron, QRectF(chevron.topLeft(), QSizeF(20, 20)), kPickerGrey, rtl ? Qt::RightToLeft : Qt::LeftToRight);
         p->restore();
     }
 
@@ -164,10 +161,7 @@ StockItemPickerScreen::StockItemPickerScreen(QColor themeColor, QWidget* parent)
     m_back->setObjectName(QStringLiteral("pickerBack"));
     m_back->setAutoRaise(true);
     m_back->setIconSize(QSize(24, 24));
-    QPixmap back = makeIcon(IconKind::back, Qt::white, 24).pixmap(24, 24);
-    if (layoutDirection() == Qt::RightToLeft)
-        back = back.transformed(QTransform().scale(-1, 1));
-    m_back->setIcon(QIcon(back));
+    m_back->setIcon(makeIcon(IconKind::back, Qt::white, 24, layoutDirection()));
     m_back->setToolTip(QStringLiteral("Back"));
     m_back->setCursor(Qt::PointingHandCursor);
     m_title = new QLabel(bar);

@@ -135,7 +135,7 @@ void DesktopTransactionDetailDialog::build()
     arrow->setFixedSize(40, 40);
     arrow->setAlignment(Qt::AlignCenter);
     arrow->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(KitTheme::rgba(direction, 0.18)));
-    arrow->setPixmap(makeIcon(IconKind::back, direction, 22).pixmap(22, 22).transformed(QTransform().rotate(gave ? 90 : -90)));
+    arrow->setPixmap(makeIcon(gave ? IconKind::arrowUp : IconKind::arrowDown, direction, 22).pixmap(22, 22));
     bandRow->addWidget(arrow);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);

@@ -54,10 +54,7 @@ QPixmap roundedLogo(int size, int radius)
 // The arrow of the reading direction's way forward or back.
 QIcon arrowIcon(bool forward, const QColor& colour, Qt::LayoutDirection direction)
 {
-    QPixmap arrow = makeIcon(IconKind::back, colour, 20).pixmap(20, 20);
-    if (forward != (direction == Qt::RightToLeft))
-        arrow = arrow.transformed(QTransform().scale(-1, 1));
-    return QIcon(arrow);
+    return makeIcon(forward ? IconKind::forward : IconKind::back, colour, 20, direction);
 }
 } // namespace
 

@@ -374,9 +374,7 @@ void PartyBookPage::restyle()
 {
     const ThemeColors& c = KitTheme::colors();
     const QColor fg = c.appBarForeground;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QIcon back = makeIcon(IconKind::back, fg);
-    m_back->setIcon(rtl ? QIcon(back.pixmap(24).transformed(QTransform().scale(-1, 1))) : back);
+    m_back->setIcon(makeIcon(IconKind::back, fg, 24, layoutDirection()));
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(fg.name()));
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; font-size: 15px; }").arg(fg.name()));
     m_archiveButton->setIcon(makeIcon(IconKind::warehouse, m_archive ? QColor(0xFB, 0xBF, 0x24) : fg));

@@ -116,7 +116,7 @@ void PartyHubTabPage::restyle()
     }
     m_add->setText(translate(tab.addLabel));
     const bool rtl = localeProvider().state().isRightToLeft();
-    m_arrow->setPixmap(makeIcon(IconKind::chevron, c.primary, 22).pixmap(22, 22).transformed(QTransform().scale(rtl ? -1 : 1, 1)));
+    m_arrow->setPixmap(makeIcon(IconKind::chevron, c.primary, 22, rtl ? Qt::RightToLeft : Qt::LeftToRight).pixmap(22, 22));
 }
 
 } // namespace tv

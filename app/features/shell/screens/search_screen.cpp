@@ -73,11 +73,7 @@ public:
             p->setPen(Qt::NoPen);
             p->setBrush(tint);
             p->drawEllipse(mark);
-            p->save();
-            p->translate(mark.center());
-            p->rotate(row.up ? 90 : -90); // the back arrow turned up or down
-            paintIcon(*p, IconKind::back, QRectF(-10, -10, 20, 20), row.colour);
-            p->restore();
+            paintIcon(*p, row.up ? IconKind::arrowUp : IconKind::arrowDown, QRectF(mark.center() - QPointF(10, 10), QSizeF(20, 20)), row.colour);
             f.setBold(true);
             p->setFont(f);
             p->setPen(row.colour);

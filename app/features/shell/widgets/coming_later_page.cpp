@@ -33,10 +33,7 @@ ComingLaterPage::ComingLaterPage(const QString& title, QWidget* parent) : QWidge
     m_leading->setCursor(Qt::PointingHandCursor);
     // Back only when there is a page to go back to; else the drawer, never a dead arrow.
     m_goesBack = routerProvider().canPop();
-    QPixmap mark = makeIcon(m_goesBack ? IconKind::back : IconKind::menu, Qt::white).pixmap(24, 24);
-    if (m_goesBack && layoutDirection() == Qt::RightToLeft)
-        mark = mark.transformed(QTransform().scale(-1, 1));
-    m_leading->setIcon(QIcon(mark));
+    m_leading->setIcon(makeIcon(m_goesBack ? IconKind::back : IconKind::menu, Qt::white, 24, layoutDirection()));
     m_leading->setToolTip(m_goesBack ? QStringLiteral("Back") : QStringLiteral("Menu"));
     connect(m_leading, &QToolButton::clicked, this, [this] {
         if (m_goesBack && routerProvider().canPop())
