@@ -20,4 +20,21 @@ AppLocale AppLocale::fromCode(const QString& code)
     return {code, {}};
 }
 
+const QList<LanguageChoice>& languageChoices()
+{
+    static const QList<LanguageChoice> choices{
+        {QStringLiteral("en"), QStringLiteral("English")},
+        {QStringLiteral("ur_roman"), QStringLiteral("Roman Urdu")},
+        {QStringLiteral("ur"), QStringLiteral("اردو")},
+    };
+    return choices;
+}
+
+QString codeOf(const AppLocale& locale)
+{
+    if (locale.isRomanUrdu())
+        return QStringLiteral("ur_roman");
+    return locale.isUrdu() ? QStringLiteral("ur") : QStringLiteral("en");
+}
+
 } // namespace tv

@@ -92,6 +92,7 @@ constexpr std::array kGlyphs{
     IconGlyph{IconKind::dialpad, "dialpad", 0xe0bc, false},
     IconGlyph{IconKind::sync, "sync", 0xe627, false},
     IconGlyph{IconKind::qrCode, "qr_code", 0xef6b, false},
+    IconGlyph{IconKind::language, "translate", 0xe8e2, false},
 };
 
 constexpr bool inKindOrder()

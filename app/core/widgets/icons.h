@@ -23,9 +23,10 @@ enum class IconKind {
     forward, arrowUp, arrowDown,
     // The devices' sheets.
     tablet, laptop, cloud, key, dialpad, sync, qrCode,
+    language,
 };
 // The last kind, for walking them all.
-inline constexpr IconKind kLastIconKind = IconKind::qrCode;
+inline constexpr IconKind kLastIconKind = IconKind::language;
 
 // What an icon is: the font's name for its glyph and the glyph's code point.
 struct IconGlyph {

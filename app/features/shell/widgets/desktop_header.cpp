@@ -13,8 +13,13 @@
 #include "features/business/state/business_notifier.h"
 #include "features/shell/models/frame_names.h"
 #include "frame_actions.h"
+#include "l10n/app_locale.h"
+#include "l10n/locale_notifier.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -173,10 +178,29 @@ void DesktopHeader::buildMenu(const QString& displayName, const QString& busines
         entry(QStringLiteral("Multi-Device Sync"), "multi_device", IconKind::devices);
     entry(QStringLiteral("Switch Business"), "switch_biz", IconKind::store);
     entry(QStringLiteral("Settings & Address"), "settings", IconKind::settings);
+    addLanguageMenu();
     m_menu->addSeparator();
     QAction* logout = m_menu->addAction(makeIcon(IconKind::logout, KitTheme::colors().error, 18), QStringLiteral("Logout"));
     logout->setData(QStringLiteral("logout"));
     connect(logout, &QAction::triggered, this, [this] { runMenuEntry(QStringLiteral("logout")); });
+}
+
+// The interface language, chosen where the account is: the pages are built again in it.
+void DesktopHeader::addLanguageMenu()
+{
+    QMenu* languages = m_menu->addMenu(makeIcon(IconKind::language, KitTheme::colors().primary, 18), translate(QStringLiteral("Language")));
+    languages->setObjectName("languageMenu");
+    const QString current = codeOf(localeProvider().state());
+    for (const LanguageChoice& choice : languageChoices()) {
+        QAction* a = languages->addAction(choice.name);
+        a->setData(choice.code);
+        a->setCheckable(true);
+        a->setChecked(choice.code == current);
+        // Queued: the menu that holds this action is built again once the language changes.
+        connect(a, &QAction::triggered, this, [code = choice.code] {
+            QTimer::singleShot(0, qApp, [code] { startDetached(localeProvider().setLocale(code)); });
+        });
+    }
 }
 
 void DesktopHeader::openAccountMenu()

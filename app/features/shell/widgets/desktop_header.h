@@ -34,6 +34,7 @@ public:
 
 private:
     void buildMenu(const QString& displayName, const QString& businessName);
+    void addLanguageMenu();
     void runMenuEntry(const QString& value);
 
     std::optional<QString> m_fixedTitle;

@@ -30,8 +30,10 @@
 #include "features/shell/widgets/desktop_sidebar.h"
 #include "features/shell/widgets/sidebar_entry_button.h"
 #include "core/theme/theme_notifier.h"
+#include "l10n/app_locale.h"
 #include "l10n/locale_notifier.h"
 #include "support/fake_clock.h"
+#include "support/fake_plugins.h"
 #include "support/render_png.h"
 #include "support/test_app.h"
 #include "talvoro_app.h"
@@ -280,6 +282,45 @@ TEST_F(DesktopFrameTest, ANonOwnerSeesNeitherOwnerEntriesNorASwitchableCard)
         if (a->data().isValid())
             values << a->data().toString();
     EXPECT_EQ(values, (QStringList{"edit_profile", "multi_device", "switch_biz", "settings", "logout"}));
+}
+
+// The language is chosen in the running app, from the account menu; the choice is remembered.
+TEST_F(DesktopFrameTest, TheAccountMenuChoosesTheLanguage)
+{
+    const auto languageMenu = [this](DesktopLayoutScaffold& frame) {
+        QMenu* menu = frame.header()->accountMenu()->findChild<QMenu*>("languageMenu");
+        EXPECT_TRUE(menu);
+        return menu;
+    };
+    struct Case {
+        const char* name;
+        const char* stored;
+        const char* menuTitle; // the entry's own name once the pages are built again
+    };
+    const Case cases[] = {{"اردو", "ur", "زبان"}, {"Roman Urdu", "ur_roman", "Zubaan"}, {"English", "en", "Language"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QMenu* menu = languageMenu(framedPage("DashboardScreen"));
+        ASSERT_TRUE(menu);
+        QStringList names;
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions()) {
+            names << a->text();
+            if (a->text() == QString::fromUtf8(c.name))
+                chosen = a;
+        }
+        EXPECT_EQ(names, (QStringList{"English", "Roman Urdu", QStringLiteral("اردو")})) << "each named in its own script";
+        ASSERT_TRUE(chosen);
+        chosen->trigger();
+        ASSERT_TRUE(test::waitUntil([&] { return codeOf(localeProvider().state()) == QLatin1String(c.stored); }));
+        test::settle();
+        EXPECT_EQ(test::fakeSecureStorage().values.value("selected_language_code"), c.stored);
+        QMenu* rebuilt = languageMenu(framedPage("DashboardScreen"));
+        ASSERT_TRUE(rebuilt);
+        EXPECT_EQ(rebuilt->title(), QString::fromUtf8(c.menuTitle));
+        for (QAction* a : rebuilt->actions())
+            EXPECT_EQ(a->isChecked(), a->data() == QLatin1String(c.stored)) << a->text().toStdString();
+    }
 }
 
 TEST_F(DesktopFrameTest, TheHeaderGreetsWhoIsSignedIn)
