@@ -24,8 +24,8 @@ const QList<LanguageChoice>& languageChoices()
 {
     static const QList<LanguageChoice> choices{
         {QStringLiteral("en"), QStringLiteral("English")},
+        {QStringLiteral("ur"), QStringLiteral("اردو (Urdu)")},
         {QStringLiteral("ur_roman"), QStringLiteral("Roman Urdu")},
-        {QStringLiteral("ur"), QStringLiteral("اردو")},
     };
     return choices;
 }

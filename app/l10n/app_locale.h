@@ -26,7 +26,7 @@ struct LanguageChoice {
     QString code;
     QString name;
 };
-// English, Roman Urdu and Urdu, in the order the choosers list them.
+// English, Urdu and Roman Urdu, in the order the choosers list them.
 const QList<LanguageChoice>& languageChoices();
 // The code of the choice the locale is.
 QString codeOf(const AppLocale& locale);

@@ -10,6 +10,7 @@
 #include "core/widgets/entity_avatar.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/snack_bar.h"
 #include "features/business/state/business_notifier.h"
 #include "features/shell/models/frame_names.h"
 #include "frame_actions.h"
@@ -27,6 +28,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidgetAction>
+
+#include <stdexcept>
 
 namespace tv {
 
@@ -185,6 +188,25 @@ void DesktopHeader::buildMenu(const QString& displayName, const QString& busines
     connect(logout, &QAction::triggered, this, [this] { runMenuEntry(QStringLiteral("logout")); });
 }
 
+namespace {
+
+// Said to be set only once the choice is stored; otherwise the write's failure is said.
+QCoro::Task<> chooseLanguage(LanguageChoice choice)
+{
+    QString failure;
+    try {
+        co_await localeProvider().setLocale(choice.code);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (failure.isEmpty())
+        SnackBar::show(nullptr, translate(QStringLiteral("Language set to ")) + choice.name, SnackKind::success);
+    else
+        SnackBar::show(nullptr, failure, SnackKind::error);
+}
+
+} // namespace
+
 // The interface language, chosen where the account is: the pages are built again in it.
 void DesktopHeader::addLanguageMenu()
 {
@@ -197,9 +219,7 @@ void DesktopHeader::addLanguageMenu()
         a->setCheckable(true);
         a->setChecked(choice.code == current);
         // Queued: the menu that holds this action is built again once the language changes.
-        connect(a, &QAction::triggered, this, [code = choice.code] {
-            QTimer::singleShot(0, qApp, [code] { startDetached(localeProvider().setLocale(code)); });
-        });
+        connect(a, &QAction::triggered, this, [choice] { QTimer::singleShot(0, qApp, [choice] { startDetached(chooseLanguage(choice)); }); });
     }
 }
 

@@ -297,7 +297,7 @@ TEST_F(DesktopFrameTest, TheAccountMenuChoosesTheLanguage)
         const char* stored;
         const char* menuTitle; // the entry's own name once the pages are built again
     };
-    const Case cases[] = {{"اردو", "ur", "زبان"}, {"Roman Urdu", "ur_roman", "Zubaan"}, {"English", "en", "Language"}};
+    const Case cases[] = {{"اردو (Urdu)", "ur", "زبان"}, {"Roman Urdu", "ur_roman", "Zubaan"}, {"English", "en", "Language"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         QMenu* menu = languageMenu(framedPage("DashboardScreen"));
@@ -309,12 +309,13 @@ TEST_F(DesktopFrameTest, TheAccountMenuChoosesTheLanguage)
             if (a->text() == QString::fromUtf8(c.name))
                 chosen = a;
         }
-        EXPECT_EQ(names, (QStringList{"English", "Roman Urdu", QStringLiteral("اردو")})) << "each named in its own script";
+        EXPECT_EQ(names, (QStringList{"English", QStringLiteral("اردو (Urdu)"), "Roman Urdu"})) << "each named so its readers find it";
         ASSERT_TRUE(chosen);
         chosen->trigger();
         ASSERT_TRUE(test::waitUntil([&] { return codeOf(localeProvider().state()) == QLatin1String(c.stored); }));
         test::settle();
         EXPECT_EQ(test::fakeSecureStorage().values.value("selected_language_code"), c.stored);
+        EXPECT_TRUE(SnackBar::lastText().endsWith(QString::fromUtf8(c.name))) << SnackBar::lastText().toStdString();
         QMenu* rebuilt = languageMenu(framedPage("DashboardScreen"));
         ASSERT_TRUE(rebuilt);
         EXPECT_EQ(rebuilt->title(), QString::fromUtf8(c.menuTitle));
