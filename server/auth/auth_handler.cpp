@@ -178,7 +178,7 @@ Response AuthHandler::token(const Request& r)
         if (status == QLatin1String("limited"))
             throw overLimit("over_request_rate_limit", QStringLiteral("Too many failed sign-ins: try again later"));
         if (status == QLatin1String("blocked"))
-            throw accountBlocked();
+            throw withBlockTicket(accountBlocked(), email);
         if (status != QLatin1String("ok"))
             throw ApiError(400, "invalid_credentials", QStringLiteral("Invalid login credentials"));
         return newSession(v.text(0, 0), "password");
@@ -240,6 +240,16 @@ Response AuthHandler::mobileCode(const Request& r, const QString& number)
     return Response::json({});
 }
 
+ApiError AuthHandler::withBlockTicket(ApiError refusal, const QString& email)
+{
+    PgTransaction tx(m_db);
+    const auto ticket = m_db.scalar("SELECT auth.issue_block_ticket($1)", {email.toUtf8()});
+    tx.commit();
+    if (ticket && !ticket->isEmpty())
+        refusal.extra.insert("block_ticket", QString::fromUtf8(*ticket));
+    return refusal;
+}
+
 Response AuthHandler::verify(const Request& r)
 {
     const QJsonObject in = bodyObject(r);
@@ -261,12 +271,15 @@ Response AuthHandler::verify(const Request& r)
     PgResult v = m_db.exec("SELECT user_id, status FROM auth.verify_otp($1, $2)", {email.toUtf8(), in.value("token").toString().toUtf8()});
     tx.commit();
     const QString status = v.rows() ? v.text(0, 1) : QStringLiteral("invalid");
+    // The operator's block is told before the code is looked at, so it carries no ticket: only a
+    // proved password earns one for it.
     if (status == QLatin1String("blocked"))
         throw accountBlocked();
     // The device that typed the wrong codes shows the account-blocked page, as for a block; the
     // account itself only waits out the lock.
     if (status == QLatin1String("locked"))
-        throw ApiError(403, "user_banned", QStringLiteral("Too many wrong codes: code sign-in is locked for 30 minutes"));
+        throw withBlockTicket(ApiError(403, "user_banned", QStringLiteral("Too many wrong codes: code sign-in is locked for 30 minutes")),
+                              email);
     if (status == QLatin1String("too_many"))
         throw overLimit("too_many_attempts", QStringLiteral("Too many attempts: request a new code"));
     if (status == QLatin1String("expired"))

@@ -1,4 +1,5 @@
 #pragma once
+#include "http/api_error.h"
 #include "http/http_types.h"
 
 namespace tvb {
@@ -21,6 +22,9 @@ private:
     Response otp(const Request& r);
     Response mobileCode(const Request& r, const QString& number);
     Response verify(const Request& r);
+    // A refusal for a blocked or locked account, with the ticket that lets the refused device
+    // ask later whether the block has been lifted.
+    ApiError withBlockTicket(ApiError refusal, const QString& email);
     Response logout(const Request& r);
     Response user(const Request& r);
     Response updateUser(const Request& r);

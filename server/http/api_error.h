@@ -13,6 +13,8 @@ struct ApiError : std::runtime_error {
     QString message;
     QString details;
     QString hint;
+    // Further fields of the answer, beside the four every error has.
+    QJsonObject extra;
 
     ApiError(int httpStatus, QString c, QString msg, QString det = {}, QString h = {})
         : std::runtime_error(msg.toStdString()), status(httpStatus), code(std::move(c)), message(std::move(msg)),
@@ -20,10 +22,12 @@ struct ApiError : std::runtime_error {
 
     QJsonObject json() const
     {
-        return {{"code", code},
-                {"message", message},
-                {"details", details.isEmpty() ? QJsonValue() : QJsonValue(details)},
-                {"hint", hint.isEmpty() ? QJsonValue() : QJsonValue(hint)}};
+        QJsonObject out = extra;
+        out.insert("code", code);
+        out.insert("message", message);
+        out.insert("details", details.isEmpty() ? QJsonValue() : QJsonValue(details));
+        out.insert("hint", hint.isEmpty() ? QJsonValue() : QJsonValue(hint));
+        return out;
     }
 };
 

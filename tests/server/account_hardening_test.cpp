@@ -5,7 +5,9 @@
 #include "http_from.h"
 #include "server_fixture.h"
 
+#include <QtCore/QJsonDocument>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QSet>
 
 namespace tv::test {
 namespace {
@@ -292,16 +294,20 @@ TEST_F(AccountHardeningTest, ThreeWrongCodesLockOnlyCodeSignInAndOnlyForHalfAnHo
     giveProfile(o, mobile);
     ASSERT_EQ(call("POST", "/auth/v1/otp", QJsonObject{{"phone", mobile}}).status, 200);
     int last = 0;
-    QString code;
+    QString code, ticket;
     for (int i = 0; i < 3; ++i) {
         const auto wrong = call("POST", "/auth/v1/verify", QJsonObject{{"type", "sms"}, {"phone", mobile}, {"token", wrongCodeFor(o.email)}});
         last = wrong.status;
         code = wrong.json().object().value("code").toString();
+        ticket = wrong.json().object().value("block_ticket").toString();
     }
+    EXPECT_FALSE(ticket.isEmpty()) << "the refusal carries the ticket of the device it refused";
     EXPECT_EQ(last, 403);
     EXPECT_EQ(code, "user_banned") << "the device that typed them shows the blocked page";
     EXPECT_EQ(profileValue(o.userId, "is_blocked"), "false") << "no block that only the operator lifts";
-    EXPECT_EQ(call("POST", "/rest/v1/rpc/account_blocked_status", QJsonObject{{"p_email", o.email}}).body, "true");
+    EXPECT_EQ(call("POST", "/rest/v1/rpc/account_block_status", QJsonObject{{"p_email", o.email}, {"p_ticket", ticket}}).json().object(),
+              (QJsonObject{{"status", "blocked"}}))
+        << "the device the lock refused may ask about it";
     ASSERT_EQ(call("POST", "/auth/v1/otp", QJsonObject{{"email", o.email}}).status, 200);
     EXPECT_EQ(verify(o.email, harness->lastCodeFor(o.email)).status, 403) << "code sign-in is locked";
     EXPECT_EQ(passwordGrant(o.email, "secret-123").status, 200) << "the password still opens the account";
@@ -393,6 +399,54 @@ TEST_F(AccountHardeningTest, AMobileNumberReachesItsOwnAccountOnly)
     const QString fresh = signInByCode(stranger.email).value("access_token").toString();
     EXPECT_EQ(call("PATCH", "/rest/v1/profiles?id=eq." + stranger.userId, QJsonObject{{"mobile_number", own}}, fresh).status, 204);
     EXPECT_EQ(profileValue(stranger.userId, "mobile_number"), own);
+}
+
+// A signed-out caller without the ticket of a refusal learns nothing from the block look-up: a
+// blocked account, a free one and an address without an account get one and the same answer.
+TEST_F(AccountHardeningTest, TheBlockLookUpTellsAStrangerNothing)
+{
+    const Owner blocked = ownerWithPassword("blocked", "secret-123");
+    giveProfile(blocked, freshMobile());
+    harness->sql("UPDATE public.profiles SET is_blocked = true, blocked_at = now() WHERE id = '" + blocked.userId + "'");
+    const Owner free = ownerWithPassword("free", "secret-123");
+    giveProfile(free, freshMobile());
+    const QString nobody = uniqueEmail("nobody");
+
+    struct Ask {
+        const char* what;
+        QString email;
+    };
+    const Ask asks[] = {{"a blocked account", blocked.email}, {"a free account", free.email}, {"no account", nobody}};
+    QSet<QString> answers;
+    for (const Ask& ask : asks) {
+        SCOPED_TRACE(ask.what);
+        for (const QString& ticket : {QString(), QStringLiteral("made-up"), QString()}) {
+            const auto answer = call("POST", "/rest/v1/rpc/account_block_status", QJsonObject{{"p_email", ask.email}, {"p_ticket", ticket}});
+            EXPECT_EQ(answer.status, 200);
+            answers.insert(QString::fromUtf8(QJsonDocument(answer.json().object()).toJson(QJsonDocument::Compact)));
+        }
+        EXPECT_EQ(call("POST", "/rest/v1/rpc/account_blocked_status", QJsonObject{{"p_email", ask.email}}).status, 404)
+            << "the earlier yes/no look-up is gone";
+    }
+    EXPECT_EQ(answers, (QSet<QString>{R"({"status":"unknown"})"})) << "one answer for every address";
+
+    // The account itself, signed in, hears its own state; a proved password that the block
+    // refuses hands that device a ticket for asking later.
+    EXPECT_EQ(call("POST", "/rest/v1/rpc/account_block_status", QJsonObject{{"p_email", free.email}}, free.accessToken).json().object(),
+              (QJsonObject{{"status", "free"}}));
+    const auto refused = passwordGrant(blocked.email, "secret-123");
+    EXPECT_EQ(refused.status, 403);
+    const QString ticket = refused.json().object().value("block_ticket").toString();
+    ASSERT_FALSE(ticket.isEmpty());
+    EXPECT_TRUE(passwordGrant(blocked.email, "wrong-password").json().object().value("block_ticket").isUndefined())
+        << "no ticket without the password";
+    const auto asked = [&](const QString& email) {
+        return call("POST", "/rest/v1/rpc/account_block_status", QJsonObject{{"p_email", email}, {"p_ticket", ticket}}).json().object();
+    };
+    EXPECT_EQ(asked(blocked.email), (QJsonObject{{"status", "blocked"}}));
+    EXPECT_EQ(asked(free.email), (QJsonObject{{"status", "unknown"}})) << "a ticket speaks for its own account only";
+    harness->sql("UPDATE public.profiles SET is_blocked = false WHERE id = '" + blocked.userId + "'");
+    EXPECT_EQ(asked(blocked.email), (QJsonObject{{"status", "free"}}));
 }
 
 } // namespace

@@ -266,6 +266,39 @@ TEST_F(DevicePairingFlowTest, TheOwnerAdministersLinkedDevices)
     EXPECT_EQ(harness->sql("SELECT count(*) FROM public.device_link_pins WHERE business_id = '" + business + "' AND pin_code ~ '^[0-9]{4}$'"), "0");
 }
 
+// A PIN pairs once; a PIN issued for a device before the owner changed its level pairs it at the
+// level it has now, never at the older one.
+TEST_F(DevicePairingFlowTest, APinPairsOnceAndAtTheDevicesCurrentLevel)
+{
+    const auto pin = issuePin("staff", 2);
+    ASSERT_TRUE(pin.has_value());
+    AppContext& counter = newPc("relevel");
+    ASSERT_TRUE(pair(counter, mobile, *pin).value("success").toBool());
+    const QString sessionId = counter.service<DeviceSessionService>().currentSessionId();
+    AppContext& second = newPc("second");
+    const QVariantMap again = pair(second, mobile, *pin);
+    EXPECT_FALSE(again.value("success").toBool()) << "the PIN is spent";
+
+    context().makeCurrent();
+    auto& owner = devicePermissionProvider();
+    const auto reissued = test::run(owner.regeneratePinForDevice("Counter 2", 2, "staff", sessionId));
+    ASSERT_TRUE(reissued.has_value());
+    ASSERT_TRUE(test::run(owner.updateDeviceRole(sessionId, "manager", 3)));
+
+    const QVariantMap paired = pair(counter, mobile, *reissued);
+    ASSERT_TRUE(paired.value("success").toBool()) << paired.value("message").toString().toStdString();
+    EXPECT_EQ(paired.value("role").toString(), "manager");
+    EXPECT_EQ(paired.value("permission_level").toInt(), 3);
+    EXPECT_EQ(harness->sql("SELECT role || ':' || permission_level FROM public.device_sessions WHERE id = '" + sessionId + "'"),
+              "manager:3");
+
+    // A PIN issued after the change keeps the level it was issued with.
+    context().makeCurrent();
+    const auto later = test::run(owner.regeneratePinForDevice("Counter 2", 1, "viewer", sessionId));
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(pair(counter, mobile, *later).value("permission_level").toInt(), 1);
+}
+
 // The owner stopping a cashier stops the cashier's PIN on the server too: it pairs nothing, and
 // says why, until the owner resumes it.
 TEST_F(DevicePairingFlowTest, AStoppedCashiersPinPairsNothingUntilResumed)

@@ -8,11 +8,16 @@
 #include "core/providers/device_permission_notifier.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
+#include "core/config/build_settings.h"
 #include "core/services/preferences.h"
 #include "features/auth/models/user_profile.h"
+#include "core/utils/notice_log.h"
+#include "failing_backend.h"
 #include "support/backend_app_test.h"
+#include "support/fake_plugins.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QUuid>
 
 namespace tv {
 namespace {
@@ -137,6 +142,107 @@ TEST_F(DevicePermissionTest, ASessionLoadResumedUnderAnotherCurrentContextStaysW
     EXPECT_FALSE(counterB->preferences().contains("cached_device_role"));
     EXPECT_TRUE(counterB->service<DeviceSessionService>().session().isEmpty());
     counterB.reset();
+}
+
+// A linked device whose row of this business is gone is still active only through a row of the
+// same owner: another account's row with this fingerprint keeps nothing alive.
+TEST_F(DevicePermissionTest, AFollowerIsKeptActiveOnlyByItsOwnersRows)
+{
+    linkAsCashier();
+    harness->sql(QStringLiteral("UPDATE public.device_sessions SET owner_user_id = '%1' WHERE device_fingerprint = '%2'")
+                     .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), fingerprint));
+    auto& devices = DeviceSessionService::instance();
+    test::run(devices.loadCurrentSession());
+    EXPECT_FALSE(devices.isActive()) << "another owner's row is not this follower's";
+    EXPECT_TRUE(devices.isConfirmedRevoked());
+
+    harness->sql(QStringLiteral("UPDATE public.device_sessions SET owner_user_id = '%1' WHERE device_fingerprint = '%2'").arg(uid, fingerprint));
+    test::run(devices.loadCurrentSession());
+    EXPECT_TRUE(devices.isActive());
+}
+
+// A deactivation the backend did not take leaves this device knowing its session.
+TEST_F(DevicePermissionTest, AFailedDeactivationKeepsTheSession)
+{
+    auto& devices = DeviceSessionService::instance();
+    test::run(devices.registerCurrentDevice());
+    const QString sessionId = devices.currentSessionId();
+    ASSERT_FALSE(sessionId.isEmpty());
+
+    notice_log::clear();
+    test::FailingBackend failing(test::FailingBackend::Failure::serverError);
+    test::run(BackendClient::instance().initialize(BuildSettings{failing.url(), test::BackendHarness::publishableKey()}));
+    ASSERT_TRUE(BackendClient::instance().auth().isSignedIn());
+    test::run(devices.deactivateCurrentDevice());
+    EXPECT_FALSE(notice_log::withPrefix("Error deactivating device session: ").isEmpty());
+    EXPECT_EQ(devices.currentSessionId(), sessionId) << "the cache is kept";
+    EXPECT_EQ(rowOf("is_active"), "true");
+
+    connectClient();
+    test::run(devices.deactivateCurrentDevice());
+    EXPECT_EQ(rowOf("is_active"), "false");
+    EXPECT_TRUE(devices.currentSessionId().isEmpty()) << "a deactivation that happened clears it";
+}
+
+// The owner number under the pairing QR and the reset PIN: the kept profile, the preferences an
+// earlier sign-in wrote, and last the owner's profile row on the backend.
+TEST_F(DevicePermissionTest, TheOwnerMobileComesFromEveryPlaceItIsKept)
+{
+    harness->sql(QStringLiteral("INSERT INTO public.profiles (id, full_name, mobile_number) VALUES ('%1', 'Ali Raza', '03007654321')").arg(uid));
+    struct Case {
+        const char* where;
+        QString keptProfile;
+        QString userPhone;
+        QString preferenceProfile;
+        const char* expected;
+    };
+    const QString camel = QStringLiteral(R"({"id":"x","mobileNumber":"03001234567"})");
+    const QString snake = QStringLiteral(R"({"id":"x","mobile_number":"03001112223"})");
+    const QString without = QStringLiteral(R"({"id":"x","mobileNumber":""})");
+    const Case cases[] = {
+        {"the kept profile", camel, "03009998887", snake, "03001234567"},
+        {"the kept profile, snake case", snake, "03009998887", camel, "03001112223"},
+        {"the preference user_phone", without, "03009998887", camel, "03009998887"},
+        {"the preference user_profile", QString(), QString(), snake, "03001112223"},
+        {"the owner's profile row", without, QString(), QString(), "03007654321"},
+    };
+    auto& devices = DeviceSessionService::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        test::fakeSecureStorage().values.remove("user_profile");
+        if (!c.keptProfile.isEmpty())
+            test::fakeSecureStorage().values.insert("user_profile", c.keptProfile);
+        context().preferences().remove("user_phone");
+        context().preferences().remove("user_profile");
+        if (!c.userPhone.isEmpty())
+            context().preferences().setValue("user_phone", c.userPhone);
+        if (!c.preferenceProfile.isEmpty())
+            context().preferences().setValue("user_profile", c.preferenceProfile);
+        EXPECT_EQ(test::run(devices.getOwnerMobileNumber()), c.expected);
+    }
+}
+
+// Rows without a fingerprint (a backend that leaves it empty) are each listed: only rows of one
+// fingerprint are folded into the newest.
+TEST_F(DevicePermissionTest, TheDeviceListUsesTheOneSessionFilter)
+{
+    auto& devices = DeviceSessionService::instance();
+    test::run(devices.registerCurrentDevice());
+    harness->sql("ALTER TABLE public.device_sessions ALTER COLUMN device_fingerprint DROP NOT NULL");
+    harness->sql(QStringLiteral("INSERT INTO public.device_sessions (business_id, owner_user_id, device_fingerprint, device_name, role, "
+                                "permission_level, is_active, last_active_at) VALUES "
+                                "('%1', '%2', NULL, 'Till A', 'staff', 2, true, now() - interval '1 hour'), "
+                                "('%1', '%2', NULL, 'Till B', 'staff', 2, true, now() - interval '2 hours'), "
+                                "('%1', '%2', 'PIN:4821', 'Pending', 'staff', 2, false, now() - interval '3 hours')")
+                     .arg(business, uid));
+    const QList<QVariantMap> listed = test::run(devices.loadAllSessions());
+    harness->sql("DELETE FROM public.device_sessions WHERE device_fingerprint IS NULL OR device_fingerprint LIKE 'PIN:%'");
+    harness->sql("ALTER TABLE public.device_sessions ALTER COLUMN device_fingerprint SET NOT NULL");
+    QStringList names;
+    for (const QVariantMap& row : listed)
+        names << row.value("device_name").toString();
+    ASSERT_EQ(names.size(), 3) << names.join(", ").toStdString();
+    EXPECT_EQ(names.mid(1), (QStringList{"Till A", "Till B"}));
 }
 
 } // namespace

@@ -182,6 +182,29 @@ TEST_F(SignInFlowTest, ThreeWrongCodesLockCodeSignInForHalfAnHour)
     EXPECT_FALSE(test::run(auth().isAccountBlocked(email)));
 }
 
+// The blocked page of an address the server does not confirm stays: an address without an
+// account, and a blocked account asked about by a device it never refused, are not "free".
+TEST_F(SignInFlowTest, AnAddressTheServerDoesNotConfirmIsNeverReportedUnblocked)
+{
+    const QString nobody = uniqueEmail("nobody");
+    test::run(auth().blockUserAccount(nobody));
+    ASSERT_EQ(test::fakeSecureStorage().values.value("is_account_blocked"), "true");
+    EXPECT_EQ(test::run(auth().checkAccountBlockState(nobody)), AccountBlockCheck::unknown);
+    EXPECT_FALSE(test::run(auth().checkAccountBlockedStatus(nobody))) << "no account is no lifted block";
+    EXPECT_EQ(test::fakeSecureStorage().values.value("is_account_blocked"), "true") << "the device's flag stays";
+    EXPECT_TRUE(auth().state().isBlocked);
+
+    // Someone else's blocked account, from a device it never refused: nothing to tell.
+    const QString email = uniqueEmail("other"), mobile = freshMobile();
+    const QString uid = signUp(email, mobile);
+    test::run(auth().logout());
+    harness->sql("UPDATE public.profiles SET is_blocked = true WHERE id = '" + uid + "'");
+    test::fakeSecureStorage().values.remove("account_block_ticket");
+    test::fakeSecureStorage().values.remove("is_account_blocked");
+    EXPECT_FALSE(test::run(auth().isAccountBlocked(email))) << "the look-up tells this device nothing";
+    EXPECT_EQ(test::run(auth().checkAccountBlockState(email)), AccountBlockCheck::unknown);
+}
+
 TEST_F(SignInFlowTest, ARecoveryCodeResetsOnlyItsOwnAccountsPin)
 {
     const QString other = uniqueEmail("other");

@@ -57,6 +57,7 @@ BackendError BackendError::fromResponse(int httpStatus, const QByteArray& body)
             e.code = textOf(o.value(QLatin1String("code")));
         e.details = textOf(o.value(QLatin1String("details")));
         e.hint = textOf(o.value(QLatin1String("hint")));
+        e.blockTicket = textOf(o.value(QLatin1String("block_ticket")));
     }
     if (e.message.isEmpty()) {
         const QString plain = QString::fromUtf8(body).simplified();

@@ -14,6 +14,9 @@ struct BackendError {
     QString message;
     QString details;
     QString hint;
+    // Handed with a refusal for a blocked account: what lets this device ask later whether the
+    // block has been lifted.
+    QString blockTicket;
     bool isNetwork = false;
 
     // One readable line: "<message> (code <code>)".

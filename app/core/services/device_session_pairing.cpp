@@ -65,7 +65,7 @@ QCoro::Task<std::optional<QString>> DeviceSessionService::generate4DigitDevicePi
                                                                                   QString cashierId, QString cashierSlot)
 {
     if (!mayAdminister()) {
-        notice(QStringLiteral("Error generating lifetime 4-digit PIN: "), QStringLiteral("only the owner's device issues PINs"));
+        notice(QStringLiteral("Error generating 4-digit PIN: "), QStringLiteral("only the owner's device issues PINs"));
         co_return std::nullopt;
     }
     label = label.trimmed();
@@ -106,7 +106,7 @@ QCoro::Task<std::optional<QString>> DeviceSessionService::issuePairingPin(QStrin
             throw std::runtime_error("the server answered no PIN");
         co_return pin;
     } catch (...) {
-        notice(sessionId.isEmpty() ? QStringLiteral("Error generating lifetime 4-digit PIN: ") : QStringLiteral("Error regenerating device PIN: "),
+        notice(sessionId.isEmpty() ? QStringLiteral("Error generating 4-digit PIN: ") : QStringLiteral("Error regenerating device PIN: "),
                error_hooks::currentExceptionText());
         co_return std::nullopt;
     }

@@ -452,9 +452,10 @@ QCoro::Task<> DeviceSessionService::loadCurrentSession()
             co_return;
         }
         // A linked device whose row of this business is gone may still be active elsewhere in
-        // the owner's account: only when no active row is left has it been revoked.
+        // the owner's account: only when no active row of this owner is left has it been revoked.
         const auto active = co_await client.from(kTable)
                                 .select()
+                                .eq(QStringLiteral("owner_user_id"), userId)
                                 .eq(QStringLiteral("device_fingerprint"), fingerprint)
                                 .eq(QStringLiteral("is_active"), true)
                                 .order(QStringLiteral("last_active_at"), false)
@@ -647,17 +648,10 @@ QCoro::Task<QList<QVariantMap>> DeviceSessionService::loadAllSessions()
                               .timeout(kSessionReadLimit)
                               .execute();
         throwIfFailed(rows);
-        QSet<QString> seen;
-        for (const QJsonValue& v : rows.value.value_or(QJsonArray())) {
-            QVariantMap row = toMap(v.toObject());
-            const QString fingerprint = row.value(QStringLiteral("device_fingerprint")).toString();
-            if (fingerprint.startsWith(kPinPlaceholderPrefix) || m_revokedIds.contains(row.value(QStringLiteral("id")).toString()))
-                continue;
-            if (seen.contains(fingerprint))
-                continue;
-            seen.insert(fingerprint);
-            out.append(std::move(row));
-        }
+        QList<QVariantMap> listed;
+        for (const QJsonValue& v : rows.value.value_or(QJsonArray()))
+            listed.append(toMap(v.toObject()));
+        out = filterActiveHistorySessions(listed, m_revokedIds);
     } catch (...) {
         notice(QStringLiteral("Error loading all device sessions: "), error_hooks::currentExceptionText());
         out.clear();
@@ -680,6 +674,8 @@ QCoro::Task<> DeviceSessionService::sendHeartbeat()
     }
 }
 
+// A failed deactivation keeps the cache: the row is still active on the server, and this device
+// goes on knowing which one it is.
 QCoro::Task<> DeviceSessionService::deactivateCurrentDevice()
 {
     try {
@@ -698,6 +694,7 @@ QCoro::Task<> DeviceSessionService::deactivateCurrentDevice()
         }
     } catch (...) {
         notice(QStringLiteral("Error deactivating device session: "), error_hooks::currentExceptionText());
+        co_return;
     }
     clearCache();
 }
@@ -713,17 +710,70 @@ void DeviceSessionService::setExplicitOwnerLogin(bool explicitOwner)
     }
 }
 
+namespace {
+
+QString mobileInProfileJson(const QString& text)
+{
+    const QJsonObject profile = QJsonDocument::fromJson(text.toUtf8()).object();
+    for (const char* key : {"mobile_number", "mobileNumber"}) {
+        const QString number = profile.value(QLatin1String(key)).toString().trimmed();
+        if (!number.isEmpty())
+            return number;
+    }
+    return QString();
+}
+
+} // namespace
+
+// The first number found, from the nearest place outwards: the kept profile, the preferences an
+// earlier sign-in wrote, the backend's account, and last the owner's profile row.
 QCoro::Task<QString> DeviceSessionService::getOwnerMobileNumber()
 {
+    const ContextAlive alive = ContextAlive::of(m_context);
     try {
         const auto stored = co_await m_context.secureStore().readWithin(QStringLiteral("user_profile"), kSecureLimit);
-        const QJsonObject profile = QJsonDocument::fromJson(stored.text().toUtf8()).object();
-        for (const char* key : {"mobileNumber", "mobile_number"}) {
-            const QString number = profile.value(QLatin1String(key)).toString().trimmed();
-            if (!number.isEmpty())
-                co_return number;
-        }
+        if (const QString number = mobileInProfileJson(stored.text()); !number.isEmpty())
+            co_return number;
     } catch (...) {
+    }
+    if (alive.gone())
+        co_return QString();
+    try {
+        const Preferences& preferences = m_context.preferences();
+        if (const QString phone = preferences.getString(QStringLiteral("user_phone")).value_or(QString()).trimmed(); !phone.isEmpty())
+            co_return phone;
+        if (const QString number = mobileInProfileJson(preferences.getString(QStringLiteral("user_profile")).value_or(QString()));
+            !number.isEmpty())
+            co_return number;
+    } catch (...) {
+    }
+    try {
+        auto& client = m_context.service<BackendClient>();
+        if (const auto& session = client.auth().session()) {
+            const QString phone = session->user.userMetadata.value(QStringLiteral("phone")).toString().trimmed();
+            if (!phone.isEmpty())
+                co_return phone;
+        }
+        if (!backendReachable(m_context))
+            co_return QString();
+        const QString userId = co_await m_context.service<BusinessService>().getEffectiveUserId();
+        alive.check();
+        if (userId.trimmed().isEmpty())
+            co_return QString();
+        const auto rows = co_await client.from(QStringLiteral("profiles"))
+                              .select(QStringLiteral("mobile_number"))
+                              .eq(QStringLiteral("id"), userId.trimmed())
+                              .limit(1)
+                              .timeout(kSessionReadLimit)
+                              .execute();
+        alive.check();
+        throwIfFailed(rows);
+        const QJsonArray found = rows.value.value_or(QJsonArray());
+        if (!found.isEmpty())
+            co_return found.first().toObject().value(QStringLiteral("mobile_number")).toString().trimmed();
+    } catch (...) {
+        if (!alive.gone())
+            notice(QStringLiteral("Owner mobile look-up note: "), error_hooks::currentExceptionText());
     }
     co_return QString();
 }

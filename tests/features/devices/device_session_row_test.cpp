@@ -116,5 +116,33 @@ TEST(DeviceSheetTextsTest, CountsAndThisDeviceLines)
     EXPECT_EQ(DeviceSheetTexts::thisDeviceRoleLine("owner", false, 4), "Role: Owner • View, Add, Edit & Delete");
 }
 
+// A pairing PIN works once; no text the owner shares or reads promises one that never expires.
+TEST(DeviceSheetTextsTest, PinTextsSayAPinPairsOneDevice)
+{
+    struct Text {
+        const char* where;
+        QString text;
+        const char* says; // what it must say instead
+    };
+    const Text texts[] = {
+        {"follower step 3", DeviceSheetTexts::followerStep3(2), "The PIN works once"},
+        {"pairing share", DeviceSheetTexts::pairingShareText("03001234567", "4821", 2), "One-Time Pairing PIN: 4821"},
+        {"pairing share's validity", DeviceSheetTexts::pairingShareText("03001234567", "4821", 2), "Valid for: one device"},
+        {"QR PIN label", DeviceSheetTexts::qrPinLabel("4821", "cashier"), "ONE-TIME PIN: 4821"},
+        {"QR owner line", DeviceSheetTexts::qrOwnerLine("03001234567"), "Pairs One Device"},
+        {"QR share", DeviceSheetTexts::qrShareText("03001234567", "4821", "cashier"), "One-Time 4-Digit PIN: 4821"},
+        {"reset dialog title", DeviceSheetTexts::newPinTitle("Till 1"), "New One-Time PIN (Till 1)"},
+        {"reset dialog details", DeviceSheetTexts::newPinDetails("03001234567", 5), "Pairs One Device"},
+        {"reset share", DeviceSheetTexts::resetShareText("Till 1", "03001234567", "4821", 5), "One-Time PIN: 4821"},
+        {"next PIN", DeviceSheetTexts::nextPinIssued("4821"), "A device paired with PIN 4821."},
+    };
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.where);
+        EXPECT_FALSE(t.text.contains("lifetime", Qt::CaseInsensitive)) << t.text.toStdString();
+        EXPECT_FALSE(t.text.contains("never", Qt::CaseInsensitive)) << t.text.toStdString();
+        EXPECT_TRUE(t.text.contains(QString::fromUtf8(t.says))) << t.text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace tv

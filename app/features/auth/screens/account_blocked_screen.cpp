@@ -106,7 +106,7 @@ AccountBlockedScreen::AccountBlockedScreen(std::optional<QString> email, std::op
     : QWidget(parent),
       m_email(std::move(email)),
       m_mobile(std::move(mobile)),
-      m_statusCheck([](std::optional<QString> e) { return authProvider().checkAccountBlockedStatus(std::move(e)); })
+      m_statusCheck([](std::optional<QString> e) { return authProvider().checkAccountBlockState(std::move(e)); })
 {
     setObjectName("AccountBlockedScreen");
     setProperty("tvRole", "page");
@@ -240,16 +240,23 @@ QCoro::Task<> AccountBlockedScreen::checkStatus()
         if (const auto& user = authProvider().state().currentUser)
             email = user->email;
     }
-    bool unblocked = false;
+    AccountBlockCheck answer = AccountBlockCheck::blocked;
     try {
-        unblocked = co_await m_statusCheck(email);
+        answer = co_await m_statusCheck(email);
     } catch (...) {
         // The store answers rather than throws; should it ever throw, the block stands.
     }
     if (!self)
         co_return;
     setChecking(false);
-    if (unblocked) {
+    if (answer == AccountBlockCheck::unknown) {
+        SnackBar::show(this,
+                       QStringLiteral("This address is not known as an account. Please contact helpline to verify identity.\n"
+                                      "یہ پتہ کسی اکاؤنٹ کا معلوم نہیں۔ برائے مہربانی ہیلپ لائن سے رابطہ کریں۔"),
+                       SnackKind::error, 4s);
+        co_return;
+    }
+    if (answer == AccountBlockCheck::free) {
         SnackBar::show(this, QStringLiteral("Account unblocked by Admin! You can now log in.\nاکاؤنٹ ان بلاک کر دیا گیا ہے۔"),
                        SnackKind::success, 4s, IconKind::check);
         routerProvider().go(QStringLiteral("/login"));

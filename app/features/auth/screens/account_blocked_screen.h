@@ -1,4 +1,6 @@
 #pragma once
+#include "features/auth/models/account_block_check.h"
+
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
 
@@ -13,12 +15,13 @@ class KitButton;
 
 // What a blocked owner sees: why the account is blocked, the support helpline by call and
 // WhatsApp, and a check whether the support desk has lifted the block. It cannot be left by a
-// back step; only "Return to Login Screen" or a lifted block leave it, both to the login.
+// back step; only "Return to Login Screen" or a lifted block leave it, both to the login. An
+// address the server does not confirm is never taken for a lifted block: the page stays.
 class AccountBlockedScreen : public QWidget {
     Q_OBJECT
 public:
-    // Answers true once the account is free again (the sign-in store's sense).
-    using StatusCheck = std::function<QCoro::Task<bool>(std::optional<QString> email)>;
+    // The sign-in store's answer: free again, still blocked, or an address it does not confirm.
+    using StatusCheck = std::function<QCoro::Task<AccountBlockCheck>(std::optional<QString> email)>;
 
     explicit AccountBlockedScreen(std::optional<QString> email = std::nullopt, std::optional<QString> mobile = std::nullopt,
                                   QWidget* parent = nullptr);

@@ -20,6 +20,9 @@ inline const QString kUserPinHash = QStringLiteral("user_pin_hash");
 inline const QString kDeviceVerified = QStringLiteral("device_verified");
 inline const QString kBiometricEnabled = QStringLiteral("biometric_enabled");
 inline const QString kAccountBlocked = QStringLiteral("is_account_blocked");
+// The server's ticket for asking about the block it refused this device for; kept across
+// sign-outs, as the blocked page is what a signed-out device shows.
+inline const QString kAccountBlockTicket = QStringLiteral("account_block_ticket");
 inline const QString kPendingSignupProfile = QStringLiteral("pending_signup_profile");
 // The account password and its sealed copy in the credential vault.
 inline const QString kAuthPassword = QStringLiteral("auth_password");

@@ -5,6 +5,7 @@
 #include "auth_state.h"
 #include "core/providers/notifier.h"
 #include "core/services/picture_pick.h"
+#include "features/auth/models/account_block_check.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
@@ -18,6 +19,7 @@
 namespace tv {
 
 class ProviderScope;
+struct BackendError;
 
 class AuthNotifier : public StateNotifier<AuthState> {
     Q_OBJECT
@@ -62,6 +64,9 @@ public:
     QCoro::Task<bool> isAccountBlocked(QString email);
     // true when the account is free again (note the sense).
     QCoro::Task<bool> checkAccountBlockedStatus(std::optional<QString> email = std::nullopt);
+    // The same check with the server's whole answer: an address it does not confirm is neither
+    // free nor known to be blocked.
+    QCoro::Task<AccountBlockCheck> checkAccountBlockState(std::optional<QString> email = std::nullopt);
 
     QCoro::Task<> checkAutoLogin();
     QCoro::Task<bool> setupPin(QString pin);
@@ -128,7 +133,10 @@ private:
     // go (the sign-out's list), except the keys named. Asked for first by mayReplaceLocalData.
     QCoro::Task<> dropPreviousAccount(QStringList keep = {});
     QCoro::Task<> completeSignIn(UserProfile profile, bool remember, bool sameAccount, QString numberKey);
-    QCoro::Task<std::optional<bool>> blockedOnServer(QString email);
+    // The server's word on the address; none when there is no server to ask.
+    QCoro::Task<std::optional<AccountBlockCheck>> blockedOnServer(QString email);
+    // Keeps the ticket a refusal for a block came with, so this device may ask about it later.
+    QCoro::Task<> keepBlockTicket(const BackendError& refusal);
     // The profile's own flag, else the server's answer for its address; no answer: not blocked.
     QCoro::Task<bool> blockedNow(UserProfile profile);
     QCoro::Task<> refuseBlocked();

@@ -233,6 +233,7 @@ QCoro::Task<AuthNotifier::LoginStep> AuthNotifier::loginWithMobile(QString mobil
             if (!email.text().isEmpty() && !secret.isEmpty()) {
                 const auto opened = co_await withTimeout(auth.signInWithPassword(email.text(), secret), kLookupLimit);
                 if (opened && !opened->ok() && opened->error->code == QLatin1String("user_banned")) {
+                    co_await keepBlockTicket(*opened->error);
                     co_await refuseBlocked();
                     co_return LoginStep::refused;
                 }
@@ -334,6 +335,7 @@ QCoro::Task<bool> AuthNotifier::verifyMobileCode(QString code, DiscardConfirm co
             const BackendError& e = *verified.error;
             QString message = kInvalidCode;
             if (e.code == QLatin1String("user_banned")) {
+                co_await keepBlockTicket(e);
                 co_await SecureStore::instance().writeWithin(kAccountBlocked, kTrue, kStoreLimit);
                 message = kBlocked;
                 if (self)
@@ -454,8 +456,10 @@ QCoro::Task<bool> AuthNotifier::verifyEmailOtp(QString email, QString code, bool
         const auto verified = co_await client().auth().verifyOtp(address, code.trimmed(), type);
         if (!self)
             co_return false;
-        if (!verified.ok())
+        if (!verified.ok()) {
+            co_await keepBlockTicket(*verified.error);
             throw std::runtime_error(verified.errorText().toStdString());
+        }
         const QString uid = verified.value->user.id;
         if (uid.isEmpty())
             throw std::runtime_error("OTP Verification failed: User ID is null.");
@@ -572,7 +576,7 @@ QCoro::Task<bool> AuthNotifier::blockedNow(UserProfile profile)
     try {
         const QString address = profile.email.trimmed();
         if (!address.isEmpty())
-            co_return (co_await blockedOnServer(address)).value_or(false);
+            co_return co_await blockedOnServer(address) == AccountBlockCheck::blocked;
     } catch (...) {
         notice(QStringLiteral("Account block check notice: "), error_hooks::currentExceptionText());
     }
@@ -590,22 +594,40 @@ QCoro::Task<> AuthNotifier::refuseBlocked()
         setState(state().copyWith({.isBlocked = true, .errorMessage = kBlocked, .isLoading = false}));
 }
 
-QCoro::Task<std::optional<bool>> AuthNotifier::blockedOnServer(QString email)
+QCoro::Task<> AuthNotifier::keepBlockTicket(const BackendError& refusal)
+{
+    if (refusal.code != QLatin1String("user_banned") || refusal.blockTicket.trimmed().isEmpty())
+        co_return;
+    if (!co_await SecureStore::instance().writeWithin(kAccountBlockTicket, refusal.blockTicket.trimmed(), kStoreLimit))
+        notice(QStringLiteral("blockUserAccount error: "), QStringLiteral("the secure store did not take the block ticket"));
+}
+
+QCoro::Task<std::optional<AccountBlockCheck>> AuthNotifier::blockedOnServer(QString email)
 {
     if (!client().isConfigured())
         co_return std::nullopt;
-    const QJsonObject params{{"p_email", email.trimmed()}};
-    const auto answer = co_await client().rpc(QStringLiteral("account_blocked_status"), params);
+    const auto ticket = co_await SecureStore::instance().readWithin(kAccountBlockTicket, kStoreLimit);
+    QJsonObject params{{"p_email", email.trimmed()}};
+    if (!ticket.text().trimmed().isEmpty())
+        params.insert(QStringLiteral("p_ticket"), ticket.text().trimmed());
+    const auto answer = co_await client().rpc(QStringLiteral("account_block_status"), params);
     if (!answer.ok())
         throw std::runtime_error(answer.errorText().toStdString());
-    co_return answer.value.value_or(QJsonValue()).toBool();
+    const QString status = answer.value.value_or(QJsonValue()).toObject().value(QStringLiteral("status")).toString();
+    if (status == QLatin1String("free"))
+        co_return AccountBlockCheck::free;
+    if (status == QLatin1String("blocked"))
+        co_return AccountBlockCheck::blocked;
+    if (status == QLatin1String("unknown"))
+        co_return AccountBlockCheck::unknown;
+    throw std::runtime_error("the block look-up answered no status");
 }
 
 QCoro::Task<bool> AuthNotifier::isAccountBlocked(QString email)
 {
     try {
         if (!email.trimmed().isEmpty()) {
-            if (const auto blocked = co_await blockedOnServer(email); blocked && *blocked)
+            if (co_await blockedOnServer(email) == AccountBlockCheck::blocked)
                 co_return true;
         }
     } catch (...) {
@@ -617,6 +639,13 @@ QCoro::Task<bool> AuthNotifier::isAccountBlocked(QString email)
 
 QCoro::Task<bool> AuthNotifier::checkAccountBlockedStatus(std::optional<QString> email)
 {
+    co_return co_await checkAccountBlockState(std::move(email)) == AccountBlockCheck::free;
+}
+
+// Only the server's "free" lifts the device's flag: an address it cannot confirm, and a look-up
+// that fails, leave the block standing.
+QCoro::Task<AccountBlockCheck> AuthNotifier::checkAccountBlockState(std::optional<QString> email)
+{
     QPointer self(this);
     try {
         QString address = email.value_or(QString()).trimmed();
@@ -624,18 +653,20 @@ QCoro::Task<bool> AuthNotifier::checkAccountBlockedStatus(std::optional<QString>
             address = state().currentUser->email.trimmed();
         if (address.isEmpty()) {
             const auto flag = co_await SecureStore::instance().readWithin(kAccountBlocked, kStoreLimit);
-            co_return flag.text() != kTrue;
+            co_return flag.text() == kTrue ? AccountBlockCheck::blocked : AccountBlockCheck::free;
         }
-        const auto blocked = co_await blockedOnServer(address);
-        if (!blocked || *blocked)
-            co_return false;
+        const auto answer = co_await blockedOnServer(address);
+        if (!answer)
+            co_return AccountBlockCheck::blocked;
+        if (*answer != AccountBlockCheck::free)
+            co_return *answer;
         co_await SecureStore::instance().removeWithin(kAccountBlocked, kStoreLimit);
         if (self)
             setState(state().copyWith({.isBlocked = false}));
-        co_return true;
+        co_return AccountBlockCheck::free;
     } catch (...) {
         notice(QStringLiteral("checkAccountBlockedStatus error: "), error_hooks::currentExceptionText());
-        co_return false;
+        co_return AccountBlockCheck::blocked;
     }
 }
 

@@ -60,7 +60,7 @@ PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(
                                 form);
     m_mobile->setObjectName("ownerMobileField");
     column->addWidget(m_mobile);
-    m_pin = new LabeledField({.label = QStringLiteral("4-Digit Lifetime PIN"), .maxLength = 4, .digitsOnly = true, .submitOnEnter = true}, form);
+    m_pin = new LabeledField({.label = QStringLiteral("4-Digit Pairing PIN"), .maxLength = 4, .digitsOnly = true, .submitOnEnter = true}, form);
     m_pin->setObjectName("pairingPinField");
     if (auto* edit = m_pin->lineEdit()) {
         edit->setAlignment(Qt::AlignCenter);
@@ -169,7 +169,10 @@ QCoro::Task<> PairDeviceSheet::submitPairing(QString ownerMobile, QString pin)
     auto& devices = devicePermissionProvider();
     QVariantMap answer;
     try {
-        answer = co_await devices.connectSubDeviceWith4DigitPin(ownerMobile.trimmed(), pin);
+        if (m_pairing)
+            answer = co_await m_pairing(ownerMobile.trimmed(), pin);
+        else
+            answer = co_await devices.connectSubDeviceWith4DigitPin(ownerMobile.trimmed(), pin);
     } catch (...) {
         answer = {{"success", false}};
     }

@@ -3,6 +3,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
+#include <QtCore/QVariantMap>
 
 #include <functional>
 
@@ -23,6 +24,9 @@ public:
     using Scanner = std::function<QCoro::Task<QString>(QWidget* parent, QString title, QString subtitle)>;
     // The scanner the sheets use; unset where this PC has none.
     static void setScanner(Scanner scanner);
+    // The pairing itself: the device notifier's unless replaced; answers its result map.
+    using Pairing = std::function<QCoro::Task<QVariantMap>(QString ownerMobile, QString pin)>;
+    void setPairing(Pairing pairing) { m_pairing = std::move(pairing); }
 
     explicit PairDeviceSheet(QWidget* parent = nullptr);
     // Opens a sheet over the parent's window; it deletes itself once closed.
@@ -52,6 +56,7 @@ private:
     QStackedLayout* m_views;
     bool m_busy = false;
     QPointer<QWidget> m_host;
+    Pairing m_pairing;
 };
 
 } // namespace tv

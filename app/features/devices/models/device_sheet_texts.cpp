@@ -50,30 +50,42 @@ QString DeviceSheetTexts::followerStep2(const QString& ownerMobile, const QStrin
 
 QString DeviceSheetTexts::followerStep3(int level)
 {
-    return QStringLiteral("3. Instant lifetime link with ") + DeviceLevels::title(level) + QStringLiteral(" access!");
+    return QStringLiteral("3. The device links with ") + DeviceLevels::title(level)
+           + QStringLiteral(" access. The PIN works once: each further device needs a new PIN.");
 }
 
 QString DeviceSheetTexts::pairingShareText(const QString& ownerMobile, const QString& pin, int level)
 {
     return QStringLiteral("*Talvoro Multi-Device Pairing*\nOwner Mobile: ") + ownerMobile
-           + QStringLiteral("\n4-Digit Lifetime Pairing PIN: ") + pin + QStringLiteral("\nRole: ") + DeviceLevels::title(level)
-           + QStringLiteral("\nExpires: Never (Lifetime Code)\n\nOpen Talvoro app, tap \"Pair via PIN / QR\" on Login Screen, "
+           + QStringLiteral("\n4-Digit One-Time Pairing PIN: ") + pin + QStringLiteral("\nRole: ") + DeviceLevels::title(level)
+           + QStringLiteral("\nValid for: one device (it stops working once used)\n\nOpen Talvoro app, tap \"Pair via PIN / QR\" on Login Screen, "
                             "and enter Owner Mobile + PIN or scan the QR!");
+}
+
+QString DeviceSheetTexts::nextPinIssued(const QString& spentPin)
+{
+    return QStringLiteral("A device paired with PIN ") + spentPin + QStringLiteral(". This new PIN pairs the next one.");
+}
+
+QString DeviceSheetTexts::nextPinFailed(const QString& spentPin)
+{
+    return QStringLiteral("A device paired with PIN ") + spentPin
+           + QStringLiteral(". Could not issue a new PIN right now. Please try again.");
 }
 
 QString DeviceSheetTexts::qrPinLabel(const QString& pin, const QString& role)
 {
-    return QStringLiteral("LIFETIME PIN: ") + pin + QStringLiteral("  •  ") + role.toUpper();
+    return QStringLiteral("ONE-TIME PIN: ") + pin + QStringLiteral("  •  ") + role.toUpper();
 }
 
 QString DeviceSheetTexts::qrOwnerLine(const QString& ownerMobile)
 {
-    return QStringLiteral("Owner Mobile: ") + ownerMobile + QStringLiteral(" • Never Expires");
+    return QStringLiteral("Owner Mobile: ") + ownerMobile + QStringLiteral(" • Pairs One Device");
 }
 
 QString DeviceSheetTexts::qrShareText(const QString& ownerMobile, const QString& pin, const QString& role)
 {
-    return QStringLiteral("Talvoro Pairing\nOwner Mobile: ") + ownerMobile + QStringLiteral("\nLifetime 4-Digit PIN: ") + pin
+    return QStringLiteral("Talvoro Pairing\nOwner Mobile: ") + ownerMobile + QStringLiteral("\nOne-Time 4-Digit PIN: ") + pin
            + QStringLiteral("\nRole: ") + role.toUpper();
 }
 
@@ -99,19 +111,19 @@ QString DeviceSheetTexts::disconnected(const QString& name)
 
 QString DeviceSheetTexts::newPinTitle(const QString& name)
 {
-    return QStringLiteral("New Lifetime PIN (") + name + u')';
+    return QStringLiteral("New One-Time PIN (") + name + u')';
 }
 
 QString DeviceSheetTexts::newPinDetails(const QString& ownerMobile, int level)
 {
     return QStringLiteral("Owner Mobile: ") + ownerMobile + QStringLiteral("\nRole: ") + DeviceLevels::title(level)
-           + QStringLiteral(" • Never Expires");
+           + QStringLiteral(" • Pairs One Device");
 }
 
 QString DeviceSheetTexts::resetShareText(const QString& name, const QString& ownerMobile, const QString& pin, int level)
 {
     return QStringLiteral("Talvoro Reset PIN for ") + name + QStringLiteral("\nOwner Mobile: ") + ownerMobile
-           + QStringLiteral("\n4-Digit Lifetime PIN: ") + pin + QStringLiteral("\nRole: ") + DeviceLevels::title(level);
+           + QStringLiteral("\n4-Digit One-Time PIN: ") + pin + QStringLiteral("\nRole: ") + DeviceLevels::title(level);
 }
 
 QString DeviceSheetTexts::connectedAs(const QString& role)

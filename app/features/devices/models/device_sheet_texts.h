@@ -21,6 +21,9 @@ public:
     static QString followerStep2(const QString& ownerMobile, const QString& pin);
     static QString followerStep3(int level);
     static QString pairingShareText(const QString& ownerMobile, const QString& pin, int level);
+    // A device paired while a PIN was shown: the next PIN, or why there is none.
+    static QString nextPinIssued(const QString& spentPin);
+    static QString nextPinFailed(const QString& spentPin);
 
     // The QR generator.
     static QString qrPinLabel(const QString& pin, const QString& role);

@@ -30,7 +30,7 @@ public:
     virtual QCoro::Task<> refresh() = 0;
     // Answers how many rows went.
     virtual QCoro::Task<int> cleanStaleSessions() = 0;
-    // A new lifetime PIN with its pending row, or none; the lists are reloaded before it answers.
+    // A new one-time PIN with its pending row, or none; the lists are reloaded before it answers.
     virtual QCoro::Task<std::optional<QString>> generatePin(QString label, int level, QString role) = 0;
     virtual QCoro::Task<std::optional<QString>> regeneratePin(QString name, int level, QString role, QString sessionId) = 0;
     virtual QCoro::Task<QString> ownerMobileNumber() = 0;

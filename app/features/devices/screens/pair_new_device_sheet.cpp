@@ -7,6 +7,7 @@
 #include "core/widgets/snack_bar.h"
 #include "features/devices/models/device_levels.h"
 #include "features/devices/models/device_sheet_texts.h"
+#include "core/providers/device_permission_notifier.h"
 #include "features/devices/screens/device_sheet_actions.h"
 #include "features/devices/widgets/device_glyph.h"
 #include "features/devices/widgets/device_sheet_look.h"
@@ -21,6 +22,13 @@
 
 namespace tv {
 
+namespace {
+
+const QString kFormTitle = QStringLiteral("Pair Follower Device");
+const QString kFormSubtitle = QStringLiteral("Generate a one-time 4-digit PIN & QR for your device");
+
+} // namespace
+
 PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actions, QString ownerMobile, QWidget* parent)
     : BottomSheet(parent), m_actions(std::move(actions)), m_ownerMobile(std::move(ownerMobile))
 {
@@ -31,12 +39,12 @@ PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actio
     content->setSpacing(10);
 
     content->addWidget(deviceGlyphLabel(DeviceGlyph::dialpad, KitTheme::colors().primary, 40, panel()), 0, Qt::AlignHCenter);
-    m_title = new QLabel(QStringLiteral("Pair Follower Device"), panel());
+    m_title = new QLabel(kFormTitle, panel());
     m_title->setObjectName("pairSheetTitle");
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 800;"));
     content->addWidget(m_title);
-    m_subtitle = new QLabel(QStringLiteral("Generate a lifetime 4-digit PIN & QR for your device"), panel());
+    m_subtitle = new QLabel(kFormSubtitle, panel());
     m_subtitle->setAlignment(Qt::AlignCenter);
     m_subtitle->setWordWrap(true);
     m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(DeviceSheetLook::muted(dark).name()));
@@ -118,6 +126,7 @@ PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actio
         SnackBar::show(parentWidget(), QStringLiteral("PIN copied to clipboard!"), SnackKind::success, std::chrono::seconds(2));
     });
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
+    connect(&m_actions->stateSource(), &Notifier::changed, this, &PairNewDeviceSheet::watchForPairing);
     selectLevel(kInitialLevel);
 }
 
@@ -146,11 +155,51 @@ QCoro::Task<> PairNewDeviceSheet::generate()
         showPin(*pin);
 }
 
+void PairNewDeviceSheet::watchForPairing()
+{
+    if (!showsPin() || m_issuing || !m_paired.pairedSince(m_actions->state().allSessions))
+        return;
+    startDetached(issueNext());
+}
+
+// The PIN on screen has probably been spent: it is never left there as if it still paired.
+QCoro::Task<> PairNewDeviceSheet::issueNext()
+{
+    QPointer self(this);
+    m_issuing = true;
+    const QString spent = m_pin;
+    const QString label = m_label->text().trimmed();
+    const int level = m_level;
+    const auto actions = m_actions;
+    const std::optional<QString> pin = co_await actions->generatePin(label, level, DeviceLevels::roleOf(level));
+    if (!self)
+        co_return;
+    m_issuing = false;
+    if (pin && !pin->isEmpty()) {
+        showPin(*pin);
+        m_subtitle->setText(DeviceSheetTexts::nextPinIssued(spent));
+        co_return;
+    }
+    showForm();
+    SnackBar::show(parentWidget(), DeviceSheetTexts::nextPinFailed(spent), SnackKind::error);
+}
+
+void PairNewDeviceSheet::showForm()
+{
+    m_pin.clear();
+    m_paired.disarm();
+    m_title->setText(kFormTitle);
+    m_subtitle->setText(kFormSubtitle);
+    m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(DeviceSheetLook::muted(KitTheme::isDark()).name()));
+    m_pinView->hide();
+    m_form->show();
+}
+
 void PairNewDeviceSheet::showPin(const QString& pin)
 {
     m_pin = pin;
     m_title->setText(QStringLiteral("Pairing PIN Ready!"));
-    m_subtitle->setText(QStringLiteral("Lifetime Code — Never Expires"));
+    m_subtitle->setText(QStringLiteral("One-Time Code — Pairs One Device"));
     m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 700;").arg(DeviceSheetLook::green().name()));
     m_boxes->setPin(pin);
     m_roleAssigned->setText(DeviceSheetTexts::roleAssigned(m_level));
@@ -159,6 +208,7 @@ void PairNewDeviceSheet::showPin(const QString& pin)
     m_step3->setText(DeviceSheetTexts::followerStep3(m_level));
     m_form->hide();
     m_pinView->show();
+    m_paired.arm(m_actions->state().allSessions);
 }
 
 } // namespace tv

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/widgets/bottom_sheet.h"
+#include "features/devices/models/paired_since_watch.h"
 
 #include <QCoro/QCoroTask>
 
@@ -16,9 +17,10 @@ class LevelOptionRow;
 class PinBoxes;
 class QrCodeView;
 
-// The owner names a new device and picks its first level, then gets its lifetime PIN in boxes
+// The owner names a new device and picks its first level, then gets its one-time PIN in boxes
 // with a pairing QR, the follower's steps and buttons to share or copy. Form first, PIN once one
-// was issued; a failed issue stays on the form.
+// was issued; a failed issue stays on the form. A PIN pairs one device: once a device has paired
+// while the sheet is open, the sheet issues a new PIN for the next one, or goes back to the form.
 class PairNewDeviceSheet : public BottomSheet {
     Q_OBJECT
 public:
@@ -30,6 +32,7 @@ public:
     const QString& pin() const { return m_pin; }
     bool showsPin() const { return !m_pin.isEmpty(); }
     QLabel* title() const { return m_title; }
+    QLabel* subtitle() const { return m_subtitle; }
     LabeledField* labelField() const { return m_label; }
     const QList<LevelOptionRow*>& levelRows() const { return m_levelRows; }
     KitButton* generateButton() const { return m_generate; }
@@ -47,11 +50,16 @@ public:
 
 private:
     void showPin(const QString& pin);
+    void showForm();
+    void watchForPairing();
+    QCoro::Task<> issueNext();
 
     std::shared_ptr<DeviceSheetActions> m_actions;
     QString m_ownerMobile;
     int m_level = kInitialLevel;
     QString m_pin;
+    PairedSinceWatch m_paired;
+    bool m_issuing = false;
     QLabel* m_title;
     QLabel* m_subtitle;
     QWidget* m_form;

@@ -1,9 +1,11 @@
 #include "features/devices/screens/qr_generator_view.h"
 
+#include "core/providers/device_permission_notifier.h"
 #include "core/utils/async.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/snack_bar.h"
 #include "features/devices/models/device_levels.h"
 #include "features/devices/models/device_sheet_texts.h"
 #include "features/devices/screens/device_sheet_actions.h"
@@ -26,7 +28,7 @@ QrGeneratorView::QrGeneratorView(std::shared_ptr<DeviceSheetActions> actions, QW
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(sheetLabel(QStringLiteral("Pair Web, Desktop, or Mobile via QR"), this, 17, 800));
-    column->addWidget(sheetLabel(QStringLiteral("Select role & generate a real scannable QR + Lifetime 4-digit PIN"), this, 12, 400,
+    column->addWidget(sheetLabel(QStringLiteral("Select role & generate a real scannable QR + one-time 4-digit PIN"), this, 12, 400,
                                  DeviceSheetLook::muted(dark)));
 
     m_form = new QWidget(this);
@@ -47,7 +49,7 @@ QrGeneratorView::QrGeneratorView(std::shared_ptr<DeviceSheetActions> actions, QW
     }
     chips->addStretch(1);
     form->addLayout(chips);
-    m_generate = new KitButton(buttonText(QStringLiteral("Generate Pairing QR & Lifetime PIN")), ButtonKind::filled, m_form);
+    m_generate = new KitButton(buttonText(QStringLiteral("Generate Pairing QR & PIN")), ButtonKind::filled, m_form);
     m_generate->setObjectName("generateQrButton");
     m_generate->setBusyShowsText(true);
     m_generate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -76,6 +78,13 @@ QrGeneratorView::QrGeneratorView(std::shared_ptr<DeviceSheetActions> actions, QW
     m_ownerLine->setAlignment(Qt::AlignCenter);
     m_ownerLine->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(DeviceSheetLook::muted(dark).name()));
     result->addWidget(m_ownerLine);
+    m_nextNote = new QLabel(m_result);
+    m_nextNote->setObjectName("nextPinNote");
+    m_nextNote->setAlignment(Qt::AlignCenter);
+    m_nextNote->setWordWrap(true);
+    m_nextNote->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 700;").arg(DeviceSheetLook::green().name()));
+    m_nextNote->hide();
+    result->addWidget(m_nextNote);
     auto* resultButtons = new QHBoxLayout;
     resultButtons->setSpacing(10);
     m_newQr = new KitButton(QStringLiteral("New QR"), ButtonKind::outlined, IconKind::refresh, m_result);
@@ -100,6 +109,7 @@ QrGeneratorView::QrGeneratorView(std::shared_ptr<DeviceSheetActions> actions, QW
         m_actions->share(DeviceSheetTexts::qrShareText(m_ownerMobile.value_or(QString()), m_pin.value_or(QString()), m_role));
     });
     connect(m_back, &QPushButton::clicked, this, &QrGeneratorView::backRequested);
+    connect(&m_actions->stateSource(), &Notifier::changed, this, &QrGeneratorView::watchForPairing);
     reset();
 }
 
@@ -137,9 +147,41 @@ QCoro::Task<> QrGeneratorView::generateQr()
     if (!self)
         co_return;
     m_generate->setBusy(false);
-    m_generate->setText(buttonText(QStringLiteral("Generate Pairing QR & Lifetime PIN")));
+    m_generate->setText(buttonText(QStringLiteral("Generate Pairing QR & PIN")));
     m_pin = pin;
     m_ownerMobile = mobile;
+    m_nextNote->clear();
+    showState();
+}
+
+void QrGeneratorView::watchForPairing()
+{
+    if (!m_pin || m_issuing || !m_paired.pairedSince(m_actions->state().allSessions))
+        return;
+    startDetached(issueNext());
+}
+
+// The PIN in the QR has probably been spent: it is never left on screen as if it still paired.
+QCoro::Task<> QrGeneratorView::issueNext()
+{
+    QPointer self(this);
+    m_issuing = true;
+    const QString spent = m_pin.value_or(QString());
+    QString label = m_label->text().trimmed();
+    if (label.isEmpty())
+        label = m_role == QLatin1String("cashier") ? QStringLiteral("POS Cashier") : QStringLiteral("Follower Device");
+    const auto actions = m_actions;
+    const std::optional<QString> pin = co_await actions->generatePin(label, m_level, m_role);
+    if (!self)
+        co_return;
+    m_issuing = false;
+    if (pin && !pin->isEmpty()) {
+        m_pin = pin;
+        m_nextNote->setText(DeviceSheetTexts::nextPinIssued(spent));
+    } else {
+        m_pin.reset();
+        SnackBar::show(window(), DeviceSheetTexts::nextPinFailed(spent), SnackKind::error);
+    }
     showState();
 }
 
@@ -148,8 +190,12 @@ void QrGeneratorView::showState()
     const bool hasPin = m_pin && !m_pin->isEmpty();
     m_form->setVisible(!hasPin);
     m_result->setVisible(hasPin);
-    if (!hasPin)
+    if (!hasPin) {
+        m_paired.disarm();
         return;
+    }
+    m_nextNote->setVisible(!m_nextNote->text().isEmpty());
+    m_paired.arm(m_actions->state().allSessions);
     const QString mobile = m_ownerMobile.value_or(QString());
     const QString business = m_actions->activeBusinessName().value_or(QStringLiteral("Talvoro"));
     m_qr->setText(m_actions->buildPairingQrData(mobile, *m_pin, m_role, business));

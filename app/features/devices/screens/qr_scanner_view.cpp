@@ -38,7 +38,7 @@ QrScannerView::QrScannerView(std::shared_ptr<DeviceSheetActions> actions, QWidge
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(sheetLabel(QStringLiteral("Scan Owner Pairing QR Code"), this, 17, 800));
-    column->addWidget(sheetLabel(QStringLiteral("Scan the QR shown on the Owner device or enter Owner Mobile + Lifetime 4-digit PIN"),
+    column->addWidget(sheetLabel(QStringLiteral("Scan the QR shown on the Owner device or enter Owner Mobile + 4-digit pairing PIN"),
                                  this, 12, 400, DeviceSheetLook::muted(dark)));
     m_camera = new KitButton(QStringLiteral("Open Camera QR Scanner"), ButtonKind::filled, IconKind::camera, this);
     m_camera->setObjectName("openCameraScannerButton");
@@ -51,7 +51,7 @@ QrScannerView::QrScannerView(std::shared_ptr<DeviceSheetActions> actions, QWidge
     m_mobile->setObjectName("ownerMobileField");
     m_mobile->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     column->addWidget(m_mobile);
-    m_pin = new LabeledField({.label = QStringLiteral("4-Digit Lifetime PIN"), .maxLength = 4}, this);
+    m_pin = new LabeledField({.label = QStringLiteral("4-Digit Pairing PIN"), .maxLength = 4}, this);
     m_pin->setObjectName("pairPinField");
     m_pin->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_pin->lineEdit()->setAlignment(Qt::AlignCenter);

@@ -11,7 +11,7 @@ class KitButton;
 class LabeledField;
 
 // This device becomes a follower of an owner's business: by the owner's pairing QR or by the
-// owner mobile and the lifetime PIN typed in.
+// owner mobile and the pairing PIN typed in.
 class QrScannerView : public QWidget {
     Q_OBJECT
 public:

@@ -38,7 +38,7 @@ RegeneratedPinDialog::RegeneratedPinDialog(std::shared_ptr<DeviceSheetActions> a
     m_done = addAction(QStringLiteral("Done"), ButtonKind::filled);
     connect(m_copy, &QPushButton::clicked, this, [this, actions, pin] {
         actions->copyToClipboard(pin);
-        SnackBar::show(parentWidget(), QStringLiteral("Lifetime PIN copied!"), SnackKind::success);
+        SnackBar::show(parentWidget(), QStringLiteral("PIN copied!"), SnackKind::success);
     });
     const QString shareText = DeviceSheetTexts::resetShareText(name, ownerMobile, pin, level);
     connect(m_share, &QPushButton::clicked, this, [actions, shareText] { actions->share(shareText); });

@@ -11,7 +11,7 @@ class DeviceSheetActions;
 class PinBoxes;
 class QrCodeView;
 
-// A device's new lifetime PIN: its pairing QR, the PIN in boxes, the owner mobile and level, and
+// A device's new one-time PIN: its pairing QR, the PIN in boxes, the owner mobile and level, and
 // buttons to copy or share it.
 class RegeneratedPinDialog : public AppDialog {
     Q_OBJECT

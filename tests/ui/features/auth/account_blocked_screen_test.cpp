@@ -16,6 +16,8 @@ namespace {
 
 const QString kStillBlocked = QStringLiteral("Account is still blocked. Please contact helpline to verify identity.\n"
                                              "اکاؤنٹ ابھی بھی بلاک ہے۔ برائے مہربانی ہیلپ لائن سے رابطہ کریں۔");
+const QString kUnknown = QStringLiteral("This address is not known as an account. Please contact helpline to verify identity.\n"
+                                        "یہ پتہ کسی اکاؤنٹ کا معلوم نہیں۔ برائے مہربانی ہیلپ لائن سے رابطہ کریں۔");
 
 class AccountBlockedScreenTest : public test::ScreenTest {
 protected:
@@ -111,13 +113,15 @@ TEST_F(AccountBlockedScreenTest, TheCheckAsksForTheViewsAddressElseTheSignedInOn
         QVariantMap args;
         bool signedIn;
         std::optional<QString> asked;
-        bool unblocked;
+        AccountBlockCheck answer;
     };
+    using enum AccountBlockCheck;
     const Row rows[] = {
-        {"the view's address", {{"email", "sara@kiryana.pk"}}, true, "sara@kiryana.pk", false},
-        {"the signed-in owner's", {{"mobile", "+92 3001234567"}}, true, "ali@bazaar.pk", true},
-        {"a blank address: the signed-in owner's", {{"email", "  "}}, true, "ali@bazaar.pk", false},
-        {"nobody's", {}, false, std::nullopt, false},
+        {"the view's address", {{"email", "sara@kiryana.pk"}}, true, "sara@kiryana.pk", blocked},
+        {"the signed-in owner's", {{"mobile", "+92 3001234567"}}, true, "ali@bazaar.pk", free},
+        {"a blank address: the signed-in owner's", {{"email", "  "}}, true, "ali@bazaar.pk", blocked},
+        {"nobody's", {}, false, std::nullopt, blocked},
+        {"an address the server does not confirm", {{"email", "nobody@bazaar.pk"}}, false, "nobody@bazaar.pk", unknown},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -127,10 +131,10 @@ TEST_F(AccountBlockedScreenTest, TheCheckAsksForTheViewsAddressElseTheSignedInOn
         auto screen = make(row.args);
         test::Gate gate;
         std::optional<std::optional<QString>> asked;
-        const bool answer = row.unblocked;
-        screen->setStatusCheck([&](std::optional<QString> email) -> QCoro::Task<bool> {
+        const AccountBlockCheck answer = row.answer;
+        screen->setStatusCheck([&](std::optional<QString> email) -> QCoro::Task<AccountBlockCheck> {
             asked = email;
-            return [](test::Gate* g, bool a) -> QCoro::Task<bool> {
+            return [](test::Gate* g, AccountBlockCheck a) -> QCoro::Task<AccountBlockCheck> {
                 co_await g->wait();
                 co_return a;
             }(&gate, answer);
@@ -147,13 +151,14 @@ TEST_F(AccountBlockedScreenTest, TheCheckAsksForTheViewsAddressElseTheSignedInOn
         gate.release();
         ASSERT_TRUE(test::waitUntil([&] { return !screen->isChecking(); }));
         EXPECT_TRUE(check->isEnabled());
-        if (row.unblocked) {
+        if (row.answer == free) {
             EXPECT_EQ(SnackBar::lastText(), "Account unblocked by Admin! You can now log in.\nاکاؤنٹ ان بلاک کر دیا گیا ہے۔");
             EXPECT_EQ(SnackBar::lastKind(), SnackKind::success);
             EXPECT_EQ(routerProvider().location(), "/login");
         } else {
-            EXPECT_EQ(SnackBar::lastText(), kStillBlocked);
-            EXPECT_EQ(routerProvider().location(), "/account-blocked");
+            EXPECT_EQ(SnackBar::lastText(), row.answer == unknown ? kUnknown : kStillBlocked);
+            EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+            EXPECT_EQ(routerProvider().location(), "/account-blocked") << "the blocked page stays";
         }
     }
 }
@@ -176,10 +181,10 @@ TEST_F(AccountBlockedScreenTest, Pictures)
                 [](QWidget& w) -> QWidget* {
                     static test::Gate never;
                     auto& screen = static_cast<AccountBlockedScreen&>(w);
-                    screen.setStatusCheck([](std::optional<QString>) -> QCoro::Task<bool> {
-                        return []() -> QCoro::Task<bool> {
+                    screen.setStatusCheck([](std::optional<QString>) -> QCoro::Task<AccountBlockCheck> {
+                        return []() -> QCoro::Task<AccountBlockCheck> {
                             co_await never.wait();
-                            co_return false;
+                            co_return AccountBlockCheck::blocked;
                         }();
                     });
                     click(screen, "checkUnlocked");

@@ -1,11 +1,16 @@
-// The login screen's pairing sheet: what it refuses before asking the server, and a scanned
-// code filling the fields and pairing at once.
+// The login screen's pairing sheet: what it refuses before asking the server, a scanned code
+// filling the fields and pairing at once, and where a pairing that succeeded leads.
+#include "core/app_context.h"
+#include "core/providers/device_permission_notifier.h"
 #include "core/routing/router_provider.h"
+#include "core/services/device_session_service.h"
+#include "core/services/preferences.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/pair_device_sheet.h"
+#include "support/fake_plugins.h"
 #include "ui/core/widgets/kit_test.h"
 
 #include <QtTest/QTest>
@@ -81,6 +86,73 @@ TEST_F(PairDeviceSheetTest, AScannedCodeFillsTheFormOrIsRefused)
     EXPECT_EQ(sheet.mobileField()->text(), "03001234567");
     EXPECT_EQ(sheet.pinField()->text(), "4821");
     EXPECT_TRUE(sheet.message().startsWith("Connection failed")) << sheet.message().toStdString();
+}
+
+// A pairing that succeeded signs the device in as the owner's follower with the PIN step passed,
+// and opens the counter for a cashier, the dashboard for everyone else; no role is a staff device.
+TEST_F(PairDeviceSheetTest, APairingThatSucceededSignsInAndOpensTheLevelsScreen)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> role;
+        bool cashierCached; // this device's permission state says cashier (level 5)
+        const char* snack;
+        const char* route;
+    };
+    const Case cases[] = {
+        {"a cashier", QStringLiteral("Cashier"), false, "Paired as CASHIER!", "/pos"},
+        {"a manager", QStringLiteral("manager"), false, "Paired as MANAGER!", "/dashboard"},
+        {"no role: a staff device", std::nullopt, false, "Paired as STAFF!", "/dashboard"},
+        {"no role, but a level-5 device", std::nullopt, true, "Paired as STAFF!", "/pos"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        authProvider().setState(AuthState{});
+        routerProvider().go("/login");
+        SnackBar::clearLast();
+        auto& prefs = AppContext::current().preferences();
+        if (c.cashierCached) {
+            test::fakeSecureStorage().values.insert("is_sub_device", "true");
+            prefs.setValue("cached_is_sub_device", true);
+            prefs.setValue("cached_device_role", "cashier");
+            prefs.setValue("cached_device_perm", 5);
+        } else {
+            test::fakeSecureStorage().values.remove("is_sub_device");
+            prefs.remove("cached_is_sub_device");
+            prefs.remove("cached_device_role");
+            prefs.remove("cached_device_perm");
+        }
+        test::run(DeviceSessionService::preloadCachedRole());
+
+        QPointer<PairDeviceSheet> sheet = PairDeviceSheet::open(&window);
+        QStringList asked;
+        QVariantMap answer{{"success", true},
+                           {"profile", QVariantMap{{"id", "owner-1"}, {"full_name", "Ali Raza"}, {"mobile_number", "03001234567"}}}};
+        if (c.role)
+            answer.insert("role", *c.role);
+        sheet->setPairing([&asked, answer](QString mobile, QString pin) -> QCoro::Task<QVariantMap> {
+            asked << mobile + "|" + pin;
+            co_return answer;
+        });
+        sheet->mobileField()->setText(" 03001234567 ");
+        sheet->pinField()->setText("4821 ");
+        sheet->pairButton()->click();
+        ASSERT_TRUE(test::waitUntil([&] { return routerProvider().location() != "/login"; }));
+        EXPECT_EQ(asked, QStringList{"03001234567|4821"});
+
+        const AuthState& signedIn = authProvider().state();
+        EXPECT_TRUE(signedIn.isAuthenticated);
+        EXPECT_TRUE(signedIn.isPinVerified) << "a follower is not asked for the owner's app PIN";
+        EXPECT_TRUE(signedIn.isDeviceVerified);
+        ASSERT_TRUE(signedIn.currentUser);
+        EXPECT_EQ(signedIn.currentUser->fullName, "Ali Raza");
+        EXPECT_EQ(SnackBar::lastText(), QString::fromUtf8(c.snack));
+        EXPECT_EQ(SnackBar::lastKind(), SnackKind::success);
+        EXPECT_EQ(routerProvider().location(), QString::fromUtf8(c.route));
+        test::settle();
+        EXPECT_FALSE(sheet) << "the sheet closed";
+    }
+    test::fakeSecureStorage().values.remove("is_sub_device");
 }
 
 TEST_F(PairDeviceSheetTest, TextsStartOnTheReadingSideAndTheBusyLinesStayTogether)

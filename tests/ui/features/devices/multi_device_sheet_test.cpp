@@ -265,16 +265,16 @@ TEST_F(MultiDeviceSheetTest, ResetPinShowsTheNewPinOrSaysItFailed)
     test::settle();
     auto* dialog = qobject_cast<RegeneratedPinDialog*>(sheet->pinDialog());
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->titleLabel()->text(), "New Lifetime PIN (Counter 2)");
+    EXPECT_EQ(dialog->titleLabel()->text(), "New One-Time PIN (Counter 2)");
     EXPECT_EQ(dialog->pinBoxes()->shown(), (QStringList{"0", "9", "1", "7"}));
     EXPECT_EQ(dialog->qrCode()->text(), "03001234567|0917|cashier|-");
     EXPECT_TRUE(dialog->qrCode()->hasCode());
-    EXPECT_EQ(dialog->details()->text(), "Owner Mobile: 03001234567\nRole: Cashier (Bill Screen Only) • Never Expires");
+    EXPECT_EQ(dialog->details()->text(), "Owner Mobile: 03001234567\nRole: Cashier (Bill Screen Only) • Pairs One Device");
     dialog->copyButton()->click();
     EXPECT_EQ(actions->clipboard, "0917");
-    EXPECT_EQ(SnackBar::lastText(), "Lifetime PIN copied!");
+    EXPECT_EQ(SnackBar::lastText(), "PIN copied!");
     dialog->shareButton()->click();
-    EXPECT_EQ(actions->shared.last(), "Talvoro Reset PIN for Counter 2\nOwner Mobile: 03001234567\n4-Digit Lifetime PIN: 0917\n"
+    EXPECT_EQ(actions->shared.last(), "Talvoro Reset PIN for Counter 2\nOwner Mobile: 03001234567\n4-Digit One-Time PIN: 0917\n"
                                       "Role: Cashier (Bill Screen Only)");
 }
 
@@ -309,7 +309,7 @@ TEST_F(MultiDeviceSheetTest, PairNewDeviceSheetIssuesAPinForTheChosenLevel)
     EXPECT_EQ(pair->roleAssigned()->text(), "Role Assigned: Cashier (Bill Screen Only)");
     EXPECT_EQ(pair->qrCode()->text(), "03001234567|4821|cashier|-");
     EXPECT_EQ(pair->step2()->text(), "2. Scan this QR or enter Owner Mobile (03001234567) + PIN (4821).");
-    EXPECT_EQ(pair->step3()->text(), "3. Instant lifetime link with Cashier (Bill Screen Only) access!");
+    EXPECT_EQ(pair->step3()->text(), "3. The device links with Cashier (Bill Screen Only) access. The PIN works once: each further device needs a new PIN.");
     pair->copyButton()->click();
     EXPECT_EQ(actions->clipboard, "4821");
     EXPECT_EQ(SnackBar::lastText(), "PIN copied to clipboard!");
@@ -325,6 +325,76 @@ TEST_F(MultiDeviceSheetTest, PairNewDeviceSheetIssuesAPinForTheChosenLevel)
     sheet->pairSheet()->generateButton()->click();
     test::settle();
     EXPECT_EQ(actions->calls.last(), "generatePin |2|staff");
+}
+
+// A PIN pairs one device: once one has paired while a PIN is on screen, the sheet shows a new
+// PIN for the next device, or goes back to its form when none could be issued.
+TEST_F(MultiDeviceSheetTest, APairingWhileAPinIsShownBringsANewPin)
+{
+    DevicePermissionState state = ownerState();
+    open(state);
+    const auto devicePaired = [&](const QString& id) {
+        state.allSessions.append(sessionRow(id, "Till " + id, "fp-" + id, {{"is_active", true}}));
+        actions->setState(state);
+        test::settle();
+    };
+
+    sheet->pairNewButton()->click();
+    test::settle();
+    PairNewDeviceSheet* pair = sheet->pairSheet();
+    ASSERT_TRUE(pair);
+    pair->generateButton()->click();
+    test::settle();
+    ASSERT_EQ(pair->pin(), "4821");
+    EXPECT_EQ(pair->subtitle()->text(), "One-Time Code — Pairs One Device");
+
+    // A reload that brings no new device leaves the PIN alone.
+    actions->setState(state);
+    test::settle();
+    EXPECT_EQ(actions->calls.filter("generatePin").size(), 1);
+
+    actions->nextPin = QStringLiteral("5930");
+    devicePaired("s-new");
+    EXPECT_EQ(actions->calls.filter("generatePin").size(), 2);
+    EXPECT_EQ(actions->calls.last(), "generatePin Staff Device|2|staff") << "the same name and level again";
+    ASSERT_TRUE(pair->showsPin());
+    EXPECT_EQ(pair->pin(), "5930");
+    EXPECT_EQ(pair->pinBoxes()->shown(), (QStringList{"5", "9", "3", "0"}));
+    EXPECT_EQ(pair->step2()->text(), "2. Scan this QR or enter Owner Mobile (03001234567) + PIN (5930).");
+    EXPECT_EQ(pair->qrCode()->text(), "03001234567|5930|staff|-");
+    EXPECT_EQ(pair->subtitle()->text(), "A device paired with PIN 4821. This new PIN pairs the next one.");
+
+    // No new PIN: the spent one is not left on screen.
+    actions->nextPin.reset();
+    devicePaired("s-next");
+    EXPECT_FALSE(pair->showsPin());
+    EXPECT_TRUE(pair->generateButton()->isVisibleTo(pair));
+    EXPECT_EQ(SnackBar::lastText(), "A device paired with PIN 5930. Could not issue a new PIN right now. Please try again.");
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+    pair->reject();
+    test::settle();
+
+    // The QR view does the same.
+    actions->nextPin = QStringLiteral("1357");
+    sheet->webQrButton()->click();
+    QrGeneratorView* generator = sheet->qrGenerator();
+    generator->generateButton()->click();
+    test::settle();
+    ASSERT_EQ(generator->generatedPin(), "1357");
+    EXPECT_FALSE(generator->nextPinNote()->isVisibleTo(generator));
+    actions->nextPin = QStringLiteral("2468");
+    devicePaired("s-qr");
+    EXPECT_EQ(actions->calls.last(), "generatePin POS Cashier|5|cashier");
+    EXPECT_EQ(generator->generatedPin(), "2468");
+    EXPECT_EQ(generator->qrCode()->text(), "03001234567|2468|cashier|Talvoro");
+    EXPECT_EQ(generator->pinLabel()->text(), "ONE-TIME PIN: 2468  •  CASHIER");
+    EXPECT_TRUE(generator->nextPinNote()->isVisibleTo(generator));
+    EXPECT_EQ(generator->nextPinNote()->text(), "A device paired with PIN 1357. This new PIN pairs the next one.");
+    actions->nextPin.reset();
+    devicePaired("s-qr2");
+    EXPECT_FALSE(generator->generatedPin());
+    EXPECT_TRUE(generator->generateButton()->isVisibleTo(generator));
+    EXPECT_EQ(SnackBar::lastText(), "A device paired with PIN 2468. Could not issue a new PIN right now. Please try again.");
 }
 
 TEST_F(MultiDeviceSheetTest, QrGeneratorChipsChooseTheRoleAndLevelSent)
@@ -368,10 +438,10 @@ TEST_F(MultiDeviceSheetTest, QrGeneratorChipsChooseTheRoleAndLevelSent)
     generator->generateButton()->click();
     test::settle();
     EXPECT_EQ(generator->qrCode()->text(), "03001234567|4821|manager|Talvoro");
-    EXPECT_EQ(generator->pinLabel()->text(), "LIFETIME PIN: 4821  •  MANAGER");
-    EXPECT_EQ(generator->ownerLine()->text(), "Owner Mobile: 03001234567 • Never Expires");
+    EXPECT_EQ(generator->pinLabel()->text(), "ONE-TIME PIN: 4821  •  MANAGER");
+    EXPECT_EQ(generator->ownerLine()->text(), "Owner Mobile: 03001234567 • Pairs One Device");
     generator->shareButton()->click();
-    EXPECT_EQ(actions->shared.last(), "Talvoro Pairing\nOwner Mobile: 03001234567\nLifetime 4-Digit PIN: 4821\nRole: MANAGER");
+    EXPECT_EQ(actions->shared.last(), "Talvoro Pairing\nOwner Mobile: 03001234567\nOne-Time 4-Digit PIN: 4821\nRole: MANAGER");
     generator->newQrButton()->click();
     actions->businessName = QStringLiteral("Raza General Store");
     generator->generateButton()->click();
