@@ -53,9 +53,8 @@ struct EntrySavePlan {
 
     // The user's words with the bill number behind them: "Rent (Bill No: 77)", or "Bill No: 77".
     static QString userNotesOf(const QString& note, const QString& billNo);
-    // Goods the shop gave leave the stock, goods it received enter it. What the shop gave is
-    // read from the entry type as the party's ledger means it: "credit_entry" is goods given to a
-    // customer but goods received from a supplier.
+    // Goods follow the party: goods handed to a customer or sold for money leave the stock, goods
+    // got from a supplier or bought for money come in, and a return goes the other way.
     static StockDirection stockDirectionOf(const EntryFormState& state, const EntryFormParams& params);
 };
 
