@@ -161,7 +161,7 @@ TEST(EntrySavePlanTest, AttachmentIsDeletedOnlyWhenTheSavedEntryDropsIt)
     s.attachmentUrl.reset();
     const EntrySavePlan removed = EntrySavePlan::make(s, params, kSaveLists, Money::fromRupees(1), "n1");
     EXPECT_EQ(removed.attachmentToDelete, stored);
-    EXPECT_EQ(removed.partyNotes.toStdString(), "Rice [Category:Other]") << "removing the attachment keeps the notes; a YOU GAVE is no expense";
+    EXPECT_EQ(removed.partyNotes.toStdString(), "Rice") << "removing the attachment keeps the notes as they were";
 }
 
 TEST(EntrySavePlanTest, AnEditWithoutIdWritesNothing)
@@ -271,6 +271,15 @@ TEST(EntrySavePlanTest, AnEditKeepsWhatTheUserDidNotTouch)
         }
         EXPECT_EQ(moves, row.moves);
     }
+
+    // An entry that carried no category gets none by being saved as it was.
+    gave.notes = "Tea";
+    const EntryFormParams untagged{.customerId = "c1", .customerName = "Ali", .editTransaction = gave};
+    EntryFormState s = EntryFormPrefill::open(untagged, kSaveLists, kSaveOpenedAt);
+    EXPECT_EQ(EntrySavePlan::make(s, untagged, kSaveLists, s.currentAmount(), "n1", gave.description).partyNotes, "Tea");
+    s.category = "Purchase";
+    EXPECT_EQ(EntrySavePlan::make(s, untagged, kSaveLists, s.currentAmount(), "n1", gave.description).partyNotes,
+              "Tea [Category:Purchase]") << "a category the user chose is written";
 }
 
 TEST(EntrySavePlanTest, UserNotesCarryTheBillNumber)

@@ -2,6 +2,7 @@
 
 #include "core/ledger/linked_party_info.h"
 #include "features/entry_form/services/entry_party_choice.h"
+#include "features/entry_form/services/entry_save_plan.h"
 
 namespace tv {
 
@@ -25,7 +26,8 @@ QString EntryFormHeading::title(const EntryFormState& s, const EntryFormParams& 
     if (!party)
         return s.isCashIn() ? QStringLiteral("Cash In") : QStringLiteral("Cash Out");
     // The business gave when the entry raises what the party owes it.
-    const bool gave = owedToBusiness(*party, signedAmount(s.selectedSubType, Money::fromPaisas(1))).isPositive();
+    const TransactionSubType written = EntrySavePlan::partySubTypeOf(s, p, *party);
+    const bool gave = owedToBusiness(*party, signedAmount(written, Money::fromPaisas(1))).isPositive();
     return gave ? QStringLiteral("YOU GAVE") : QStringLiteral("YOU GOT");
 }
 

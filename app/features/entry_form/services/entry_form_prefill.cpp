@@ -214,8 +214,11 @@ EntryFormState EntryFormPrefill::open(const EntryFormParams& p, const EntryParty
     // The cash-book entry's own category, else the tag, else the first of the form's direction.
     if (p.editCashEntry && filled(p.editCashEntry->category))
         s.category = *p.editCashEntry->category;
-    if (s.category.isEmpty())
+    if (s.category.isEmpty()) {
         s.category = EntryFormHeading::defaultCategory(s, p);
+        if (p.editTransaction && !p.editCashEntry)
+            s.untaggedCategory = s.category;
+    }
     s.storedItemsLeftStock = EntrySavePlan::stockDirectionOf(s, p) == StockDirection::stockOut;
     return s;
 }

@@ -111,6 +111,15 @@ QString EntrySavePlan::userNotesOf(const QString& note, const QString& billNo)
     return words.isEmpty() ? QStringLiteral("Bill No: ") + bill : words + QStringLiteral(" (Bill No: ") + bill + u')';
 }
 
+TransactionSubType EntrySavePlan::partySubTypeOf(const EntryFormState& s, const EntryFormParams& p, PartyKind kind)
+{
+    if (!p.bankId)
+        return s.selectedSubType;
+    if (kind == PartyKind::customer)
+        return s.isCashIn() ? TransactionSubType::paymentReceived : TransactionSubType::creditEntry;
+    return s.isCashIn() ? TransactionSubType::creditEntry : TransactionSubType::debitEntry;
+}
+
 StockDirection EntrySavePlan::stockDirectionOf(const EntryFormState& s, const EntryFormParams& p)
 {
     const QString picked = EntryPartyChoice::partyTypeToSave(s);
@@ -167,16 +176,13 @@ EntrySavePlan EntrySavePlan::make(const EntryFormState& s, const EntryFormParams
     QString tagged = plan.userNotes;
     if (const auto tag = partyTag(s, p, lists))
         tagged = PartyLinkHelper::buildNotesWithPartyTag(plan.userNotes, *tag);
-    plan.partyNotes = CategoryHelper::buildNotesWithCategoryTag(tagged, s.category);
+    const bool categoryUntouched = !s.untaggedCategory.isEmpty() && s.category == s.untaggedCategory;
+    plan.partyNotes = CategoryHelper::buildNotesWithCategoryTag(tagged, categoryUntouched ? QString() : s.category);
 
     plan.direction = directionOf(s, p);
     const bool cashIn = plan.direction == CashDirection::cashIn;
-    TransactionSubType customerType = s.selectedSubType;
-    TransactionSubType supplierType = s.selectedSubType;
-    if (p.bankId) {
-        customerType = s.isCashIn() ? TransactionSubType::paymentReceived : TransactionSubType::creditEntry;
-        supplierType = s.isCashIn() ? TransactionSubType::creditEntry : TransactionSubType::debitEntry;
-    }
+    const TransactionSubType customerType = partySubTypeOf(s, p, PartyKind::customer);
+    const TransactionSubType supplierType = partySubTypeOf(s, p, PartyKind::supplier);
 
     // The bank account's cash-book entry names the party it came from or went to; the party's
     // ledger entry names the bank account.

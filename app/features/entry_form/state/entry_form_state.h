@@ -44,6 +44,9 @@ struct EntryFormState {
     QString linkedPartyName{};
 
     QString category = QStringLiteral("Sales");
+    // The category an edited ledger entry that carried none opens with; saved unchanged, its
+    // notes stay without one.
+    QString untaggedCategory{};
     QStringList customCategories{};
     QList<TransactionItem> items{};
     // The item lines the edited entry had when the form opened, and whether their goods had
