@@ -176,10 +176,12 @@ TEST(EntryFormPrefillTest, OpeningANewOrEditedEntry)
     half.description = "Bill No: 9 [Category:Investment]";
     const Row rows[] = {
         {"nothing passed: money out", {}, TransactionSubType::creditEntry, "", "Expense", "||-|-|-|-", today, nowTime},
+        {"a customer's gave: goods on credit are no expense", {.initialSubType = TransactionSubType::creditEntry, .customerId = "c1"},
+         TransactionSubType::creditEntry, "", "Other", "||c1|-|-|-", today, nowTime},
         {"a customer's got", {.initialSubType = TransactionSubType::paymentReceived, .customerId = "c1"},
          TransactionSubType::paymentReceived, "", "Sales", "||c1|-|-|-", today, nowTime},
         {"a supplier's gave", {.initialSubType = TransactionSubType::debitEntry, .supplierId = "s1"}, TransactionSubType::debitEntry,
-         "", "Expense", "||-|s1|-|-", today, nowTime},
+         "", "Other", "||-|s1|-|-", today, nowTime},
         {"an edited amount with a fraction", openedFromCustomer(fraction), TransactionSubType::paymentReceived, "2500.75", "Sales",
          "||c1|-|-|-", QDate(2026, 2, 1), QTime(9, 5)},
         {"a whole amount, the category tag kept", openedFromCustomer(whole), TransactionSubType::creditEntry, "2500", "Loan", "||c1|-|-|-",
@@ -202,6 +204,58 @@ TEST(EntryFormPrefillTest, OpeningANewOrEditedEntry)
         EXPECT_EQ(s.selectedDate, row.date);
         EXPECT_EQ(s.selectedTime, row.time);
         EXPECT_TRUE(s.showDetails) << "the form opens detailed";
+    }
+}
+
+// An edit opens on the entry as the ledger stored it: its minute, its category and its item
+// lines, even when the opener also hands over the cash-book copy, which keeps only the day and a
+// category of its own.
+TEST(EntryFormPrefillTest, AnEditShowsTheEntrysOwnTimeCategoryAndLines)
+{
+    const QList<TransactionItem> lines{{.productId = "p1", .name = "Rice", .quantity = 2, .rate = Money::fromRupees(150)},
+                                       {.name = "Bag", .quantity = 1, .rate = Money::fromRupees(10)}};
+    TransactionModel gave = editedLedgerEntry("Tea [Category:Expense]", "c1");
+    gave.subType = TransactionSubType::creditEntry;
+    gave.amount = Money::fromRupees(310);
+    gave.transactionDate = QDateTime(QDate(2026, 2, 1), QTime(19, 11, 42));
+    gave.description = TransactionItem::itemsText(lines);
+    CashEntryModel copy = editedCashEntry("customer", "c1", "Sales", "Tea", CashDirection::cashOut);
+    copy.id = gave.id;
+    copy.entryDate = QDate(2026, 2, 1).startOfDay();
+    CashEntryModel bankMovement = editedCashEntry("bank", "b1", "Expense", "Tea [Party:bank:b1:HBL]", CashDirection::cashOut);
+    bankMovement.id = gave.id;
+    bankMovement.entryDate = QDate(2026, 2, 1).startOfDay();
+    struct Row {
+        const char* what;
+        QVariantMap args;
+        const char* category;
+        const char* partyType;
+    };
+    const Row rows[] = {
+        {"the ledger entry alone", {{"customerId", "c1"}, {"customerName", "Ali"}, {"editTransaction", QVariant::fromValue(gave)}},
+         "Expense", ""},
+        {"with its cash-book copy",
+         {{"customerId", "c1"}, {"customerName", "Ali"}, {"editTransaction", QVariant::fromValue(gave)},
+          {"editCashEntry", QVariant::fromValue(copy)}},
+         "Expense", ""},
+        {"a bank movement with its party side",
+         {{"customerId", "c1"}, {"customerName", "Ali"}, {"editTransaction", QVariant::fromValue(gave)},
+          {"editCashEntry", QVariant::fromValue(bankMovement)}},
+         "Expense", "bank"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const EntryFormParams params = EntryFormParams::fromPageArgs(row.args);
+        const EntryFormState s = EntryFormPrefill::open(params, kPartyLists, kOpenedAt);
+        EXPECT_EQ(s.selectedDate, QDate(2026, 2, 1));
+        EXPECT_EQ(s.selectedTime, QTime(19, 11));
+        EXPECT_EQ(s.storedDateTime, gave.transactionDate);
+        EXPECT_EQ(s.category.toStdString(), row.category);
+        EXPECT_EQ(s.note, "Tea");
+        EXPECT_EQ(s.items, lines);
+        EXPECT_EQ(s.storedItems, lines);
+        EXPECT_EQ(s.currentAmount(), Money::fromRupees(310));
+        EXPECT_EQ(s.selectedPartyType.toStdString(), row.partyType);
     }
 }
 

@@ -100,15 +100,15 @@ TEST(EntrySavePlanTest, EachFormWritesItsStoresWithTheirSigns)
         {"supplier ledger through a bank, shop got",
          {.initialSubType = TransactionSubType::creditEntry, .supplierId = "s1", .customerName = "City Traders"},
          [&](EntryFormState& s) { EntryPartyChoice::choose(s, {.supplierId = "s1"}, hbl); },
-         {"cash add cash_in bank:b1 Expense desc=From Supplier: City Traders (Payment Received) [Party:supplier:s1:City Traders]",
+         {"cash add cash_in bank:b1 Other desc=From Supplier: City Traders (Payment Received) [Party:supplier:s1:City Traders]",
           "ledger add -/s1 credit_entry bank id=given mirror=no notes=Payment Received via HBL [Party:bank:b1:HBL] "
-          "[Category:Expense] desc=-"}},
+          "[Category:Other] desc=-"}},
         {"supplier ledger through a bank, shop gave",
          {.initialSubType = TransactionSubType::debitEntry, .supplierId = "s1", .customerName = "City Traders"},
          [&](EntryFormState& s) { EntryPartyChoice::choose(s, {.supplierId = "s1"}, hbl); },
-         {"cash add cash_out bank:b1 Expense desc=From Supplier: City Traders (Payment Given) [Party:supplier:s1:City Traders]",
+         {"cash add cash_out bank:b1 Other desc=From Supplier: City Traders (Payment Given) [Party:supplier:s1:City Traders]",
           "ledger add -/s1 debit_entry bank id=given mirror=no notes=Payment Given via HBL [Party:bank:b1:HBL] "
-          "[Category:Expense] desc=-"}},
+          "[Category:Other] desc=-"}},
         {"no party at all", {}, [](EntryFormState& s) { s.note = "Tea"; },
          {"cash add cash_out -:- Expense desc=Tea [Category:Expense]"}},
         {"a category with a hyphen never makes a bank movement",
@@ -161,7 +161,7 @@ TEST(EntrySavePlanTest, AttachmentIsDeletedOnlyWhenTheSavedEntryDropsIt)
     s.attachmentUrl.reset();
     const EntrySavePlan removed = EntrySavePlan::make(s, params, kSaveLists, Money::fromRupees(1), "n1");
     EXPECT_EQ(removed.attachmentToDelete, stored);
-    EXPECT_EQ(removed.partyNotes.toStdString(), "Rice [Category:Expense]") << "removing the attachment keeps the notes";
+    EXPECT_EQ(removed.partyNotes.toStdString(), "Rice") << "removing the attachment keeps the notes as they were";
 }
 
 TEST(EntrySavePlanTest, AnEditWithoutIdWritesNothing)
@@ -177,7 +177,7 @@ TEST(EntrySavePlanTest, AnEditWithoutIdWritesNothing)
     EXPECT_FALSE(plan.attachmentToDelete);
 }
 
-TEST(EntrySavePlanTest, GoodsGivenLeaveTheStockAndGoodsReceivedEnterIt)
+TEST(EntrySavePlanTest, GoodsFollowTheParty)
 {
     struct Row {
         const char* name;
@@ -187,12 +187,19 @@ TEST(EntrySavePlanTest, GoodsGivenLeaveTheStockAndGoodsReceivedEnterIt)
     };
     const QList<Row> rows = {
         {"given to a customer", {.initialSubType = TransactionSubType::creditEntry, .customerId = "c1"}, {}, StockDirection::stockOut},
-        {"received from a customer", {.initialSubType = TransactionSubType::paymentReceived, .customerId = "c1"}, {}, StockDirection::stockIn},
+        {"paid for by a customer", {.initialSubType = TransactionSubType::paymentReceived, .customerId = "c1"}, {}, StockDirection::stockOut},
+        {"brought back by a customer", {.initialSubType = TransactionSubType::debitEntry, .customerId = "c1"}, {}, StockDirection::stockIn},
+        {"refunded to a customer", {.initialSubType = TransactionSubType::paymentGiven, .customerId = "c1"}, {}, StockDirection::stockIn},
+        {"given to a picked customer", {.initialSubType = TransactionSubType::creditEntry},
+         LinkedPartyInfo{"customer", "c2", "Khalid"}, StockDirection::stockOut},
         {"received from a supplier", {.initialSubType = TransactionSubType::creditEntry, .supplierId = "s1"}, {}, StockDirection::stockIn},
-        {"given to a supplier", {.initialSubType = TransactionSubType::debitEntry, .supplierId = "s1"}, {}, StockDirection::stockOut},
+        {"given back to a supplier", {.initialSubType = TransactionSubType::debitEntry, .supplierId = "s1"}, {}, StockDirection::stockOut},
+        {"paid to a supplier", {.initialSubType = TransactionSubType::paymentGiven, .supplierId = "s1"}, {}, StockDirection::stockIn},
         {"received from a picked supplier", {.initialSubType = TransactionSubType::creditEntry},
          LinkedPartyInfo{"supplier", "s1", "City Traders"}, StockDirection::stockIn},
-        {"given with no party", {.initialSubType = TransactionSubType::creditEntry}, {}, StockDirection::stockOut},
+        {"sold for cash (Cash In, no party)", {.initialSubType = TransactionSubType::paymentReceived}, {}, StockDirection::stockOut},
+        {"bought for cash (Cash Out, no party)", {.initialSubType = TransactionSubType::creditEntry}, {}, StockDirection::stockIn},
+        {"bought for cash, paid out", {.initialSubType = TransactionSubType::paymentGiven}, {}, StockDirection::stockIn},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -209,6 +216,70 @@ TEST(EntrySavePlanTest, GoodsGivenLeaveTheStockAndGoodsReceivedEnterIt)
         EXPECT_EQ(plan.stockMoves[0].referenceType, StockReference::transaction);
         ASSERT_FALSE(plan.calls.isEmpty());
     }
+}
+
+// An edit saved as opened rewrites nothing the user did not touch: the moment to the second,
+// the category, the item lines; the stock moves only by what changed in the lines.
+TEST(EntrySavePlanTest, AnEditKeepsWhatTheUserDidNotTouch)
+{
+    const TransactionItem rice{.productId = "p1", .name = "Rice", .quantity = 2, .rate = Money::fromRupees(150)};
+    const TransactionItem oil{.productId = "p2", .name = "Oil", .quantity = 1, .rate = Money::fromRupees(500)};
+    const TransactionItem bag{.name = "Bag", .quantity = 1, .rate = Money::fromRupees(10)};
+    TransactionModel gave = storedLedgerEntry(TransactionSubType::creditEntry, "c1", "Tea [Category:Expense]");
+    gave.paymentMethod = LedgerPaymentMethod::cash;
+    gave.transactionDate = QDateTime(QDate(2026, 2, 1), QTime(19, 11, 42));
+    gave.description = TransactionItem::itemsText({rice, oil, bag});
+    const EntryFormParams params{.customerId = "c1", .customerName = "Ali", .editTransaction = gave};
+    struct Row {
+        const char* what;
+        std::function<void(EntryFormState&)> edit;
+        const char* description; // "stored" for the stored lines unchanged
+        QStringList moves;       // product:direction:quantity
+        QDateTime date;
+    };
+    const QDateTime stored = gave.transactionDate;
+    const Row rows[] = {
+        {"nothing touched", {}, "stored", {}, stored},
+        {"a line removed", [](EntryFormState& s) { s.items.removeAt(1); }, nullptr, {"p2:in:1"}, stored},
+        {"a line added", [&](EntryFormState& s) { s.items.append(rice); }, nullptr, {"p1:out:2"}, stored},
+        {"a quantity lowered", [&](EntryFormState& s) { s.items[0].quantity = 0.5; }, nullptr, {"p1:in:1.5"}, stored},
+        {"every line removed", [](EntryFormState& s) { s.items.clear(); }, "", {"p1:in:2", "p2:in:1"}, stored},
+        {"the time changed", [](EntryFormState& s) { s.selectedTime = QTime(8, 0); }, "stored", {},
+         QDateTime(QDate(2026, 2, 1), QTime(8, 0))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EntryFormState s = EntryFormPrefill::open(params, kSaveLists, kSaveOpenedAt);
+        if (row.edit)
+            row.edit(s);
+        const EntrySavePlan plan = EntrySavePlan::make(s, params, kSaveLists, s.currentAmount(), "n1", gave.description);
+        ASSERT_EQ(plan.calls.size(), 1);
+        const auto* edit = std::get_if<TransactionNotifier::EntryEdit>(&plan.calls[0]);
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->date, row.date);
+        EXPECT_EQ(edit->notes, "Tea [Category:Expense]");
+        EXPECT_EQ(edit->subType, TransactionSubType::creditEntry);
+        EXPECT_EQ(edit->customerId, "c1");
+        const QString description = row.description && QLatin1String(row.description) == QLatin1String("stored")
+                                        ? *gave.description
+                                        : row.description ? QString::fromUtf8(row.description) : TransactionItem::itemsText(s.items);
+        EXPECT_EQ(edit->description, description);
+        QStringList moves;
+        for (const StockMovementRequest& m : plan.stockMoves) {
+            EXPECT_EQ(m.referenceId, "t1") << "booked against the edited entry";
+            moves << m.productId + (m.direction == StockDirection::stockIn ? ":in:" : ":out:") + QString::number(m.quantity);
+        }
+        EXPECT_EQ(moves, row.moves);
+    }
+
+    // An entry that carried no category gets none by being saved as it was.
+    gave.notes = "Tea";
+    const EntryFormParams untagged{.customerId = "c1", .customerName = "Ali", .editTransaction = gave};
+    EntryFormState s = EntryFormPrefill::open(untagged, kSaveLists, kSaveOpenedAt);
+    EXPECT_EQ(EntrySavePlan::make(s, untagged, kSaveLists, s.currentAmount(), "n1", gave.description).partyNotes, "Tea");
+    s.category = "Purchase";
+    EXPECT_EQ(EntrySavePlan::make(s, untagged, kSaveLists, s.currentAmount(), "n1", gave.description).partyNotes,
+              "Tea [Category:Purchase]") << "a category the user chose is written";
 }
 
 TEST(EntrySavePlanTest, UserNotesCarryTheBillNumber)

@@ -42,6 +42,11 @@ EntryFormParams EntryFormParams::fromPageArgs(const QVariantMap& args)
     p.partyName = given(args, "partyName");
     p.editTransaction = record<TransactionModel>(args.value("editTransaction"), "tv::TransactionModel");
     p.editCashEntry = record<CashEntryModel>(args.value("editCashEntry"), "tv::CashEntryModel");
+    // A ledger entry's cash-book copy carries only its day and a category of its own; it follows
+    // the ledger entry's edit. Only a bank account's movement is edited as the cash entry it is.
+    if (p.editTransaction && p.editCashEntry && p.editCashEntry->id == p.editTransaction->id
+        && p.editCashEntry->partyType != CashEntryModel::kBank)
+        p.editCashEntry.reset();
     p.linkedPartyName = given(args, "linkedPartyName");
     p.linkedPartyType = given(args, "linkedPartyType");
     p.linkedPartyId = given(args, "linkedPartyId");

@@ -31,7 +31,8 @@ struct EntryFormParams {
     // The page arguments of "/add-transaction" (the route has already sorted the extra's keys;
     // "displayName" is the opener's name). Empty texts count as not given; an entry to edit is
     // its record or a map its fromJson reads, and one that does not read is left out. An entry
-    // type outside the four is money out, so it opens as "credit_entry".
+    // type outside the four is money out, so it opens as "credit_entry". The cash-book copy of
+    // the ledger entry to edit is left out: the ledger entry is what the form edits.
     static EntryFormParams fromPageArgs(const QVariantMap& args);
 
     bool isEditing() const { return editTransaction.has_value() || editCashEntry.has_value(); }

@@ -11,6 +11,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"
+#include "features/entry_form/services/entry_form_heading.h"
 #include "features/entry_form/services/entry_form_prefill.h"
 #include "features/entry_form/state/entry_form_notifier.h"
 #include "features/entry_form/state/entry_form_saver.h"
@@ -334,7 +335,7 @@ void AddTransactionScreen::refresh()
     m_bar->setStyleSheet(QStringLiteral("QWidget#entryFormBar { background: %1; } QLabel { color: white; font-weight: 700;"
                                         " font-size: 16px; } QToolButton { border: none; }")
                              .arg(theme));
-    m_title->setText((s.isCashIn() ? QStringLiteral("Cash In") : QStringLiteral("Cash Out")) + QStringLiteral(" - ")
+    m_title->setText(EntryFormHeading::title(s, m_form->params()) + QStringLiteral(" - ")
                      + QLocale(QLocale::English).toString(s.selectedDate, QStringLiteral("ddd, d MMM yyyy")));
     // The title sits beside the back arrow whichever way the language reads.
     m_title->setAlignment((layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
@@ -349,11 +350,15 @@ void AddTransactionScreen::refresh()
     if (m_billNo->text() != s.billNo)
         m_billNo->setText(s.billNo);
 
-    const QString party = s.selectedPartyName.trimmed();
+    // The opener's own party is named but cannot be taken off: the entry is in its ledger.
+    const QString party = EntryFormHeading::partyBoxName(s, m_form->params());
+    const QString partyType = !s.selectedPartyType.isEmpty() ? s.selectedPartyType
+                              : m_form->params().supplierId && !m_form->params().customerId ? LinkedPartyInfo::kSupplier
+                                                                                            : LinkedPartyInfo::kCustomer;
     m_party->setText(party.isEmpty() ? QStringLiteral("Select Party/Bank") : party);
-    m_party->setIcon(makeIcon(partyIcon(s.selectedPartyType), s.themeColor(), 20));
+    m_party->setIcon(makeIcon(partyIcon(partyType), s.themeColor(), 20));
     m_party->setStyleSheet(boxStyle(m_party->objectName()) + (party.isEmpty() ? QStringLiteral(" QPushButton { color: #80868B; }") : QString()));
-    m_clearParty->setVisible(!party.isEmpty());
+    m_clearParty->setVisible(!s.selectedPartyName.trimmed().isEmpty());
     // Isolated left to right, so "3:45 PM" does not turn into "PM 3:45" in Urdu's layout.
     m_time->setText(QChar(0x2066) + QLocale(QLocale::English).toString(s.selectedTime, QStringLiteral("h:mm AP")) + QChar(0x2069));
     m_time->setIcon(makeIcon(IconKind::calendar, s.themeColor(), 20));

@@ -1,5 +1,5 @@
 #pragma once
-// The entry form on "/add-transaction": "Cash In" or "Cash Out" with the date in a bar of the
+// The entry form on "/add-transaction": its title ("YOU GAVE", "Cash In" …) with the date in a bar of the
 // form's colour, the amount card, then either the detailed form (category, note, party and time,
 // attachment and bill number, item lines) or the short one ("Add Items", "Add Details") in a
 // scrolling column, then the SAVE button and the calculator keypad fixed underneath it. Enter

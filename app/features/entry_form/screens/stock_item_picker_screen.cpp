@@ -1,5 +1,6 @@
 #include "stock_item_picker_screen.h"
 
+#include "core/utils/async.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"
@@ -241,6 +242,26 @@ QWidget* StockItemPickerScreen::buildList()
     emptyBox->addStretch(2);
     m_listStates->addWidget(empty);
 
+    // The inventory could not be read: said so, with a way to try again; custom items still work.
+    auto* failed = new QWidget;
+    auto* failedBox = new QVBoxLayout(failed);
+    failedBox->addStretch(1);
+    auto* failedText = new QLabel(QStringLiteral("Products load nahi hue"), failed);
+    failedText->setObjectName(QStringLiteral("pickerLoadFailed"));
+    failedText->setTextFormat(Qt::PlainText);
+    failedText->setStyleSheet(QStringLiteral("color: #C62828; font-size: 15px;"));
+    failedBox->addWidget(failedText, 0, Qt::AlignCenter);
+    m_retry = new QPushButton(QStringLiteral("Retry"), failed);
+    m_retry->setObjectName(QStringLiteral("pickerRetry"));
+    m_retry->setCursor(Qt::PointingHandCursor);
+    m_retry->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1; border-radius: 8px;"
+                                          " font-weight: 600; font-size: 14px; padding: 6px 16px; }"
+                                          "QPushButton:focus { border-width: 2px; }")
+                               .arg(m_theme.name()));
+    connect(m_retry, &QPushButton::clicked, this, [] { startDetached(productsProvider().loadProducts()); });
+    failedBox->addWidget(m_retry, 0, Qt::AlignCenter);
+    failedBox->addStretch(2);
+
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("pickerList"));
     m_list->setFrameShape(QFrame::NoFrame);
@@ -252,6 +273,7 @@ QWidget* StockItemPickerScreen::buildList()
     connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem*) { openCurrentRow(); });
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { openCurrentRow(); });
     m_listStates->addWidget(m_list);
+    m_listStates->addWidget(failed);
     column->addWidget(m_listStates, 1);
     return page;
 }
@@ -353,6 +375,12 @@ void StockItemPickerScreen::refreshList()
     const ProductsState& state = productsProvider().state();
     if (state.loading && state.products.isEmpty()) {
         m_listStates->setCurrentIndex(0);
+        m_listed.clear();
+        m_list->clear();
+        return;
+    }
+    if (state.loadFailed && state.products.isEmpty()) {
+        m_listStates->setCurrentIndex(3);
         m_listed.clear();
         m_list->clear();
         return;

@@ -75,6 +75,7 @@ private:
     QStackedWidget* m_listStates = nullptr;
     Spinner* m_spinner = nullptr;
     QListWidget* m_list = nullptr;
+    QPushButton* m_retry = nullptr;
     QWidget* m_nameRow = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_quantity = nullptr;

@@ -2,6 +2,8 @@
 
 #include "core/ledger/linked_party_info.h"
 #include "core/ledger/party_link_helper.h"
+#include "features/entry_form/services/entry_form_heading.h"
+#include "features/entry_form/services/entry_save_plan.h"
 #include "features/entry_form/services/keypad_arithmetic.h"
 
 #include <QtCore/QRegularExpression>
@@ -53,6 +55,25 @@ void takeDateTime(EntryFormState& s, const QDateTime& when)
     s.selectedTime = QTime(local.time().hour(), local.time().minute());
 }
 
+void takeStoredDateTime(EntryFormState& s, const QDateTime& when)
+{
+    takeDateTime(s, when);
+    s.storedDateTime = when;
+}
+
+// The item lines a ledger entry's description holds; none for free words.
+QList<TransactionItem> storedItemsOf(const TransactionModel& t)
+{
+    if (!filled(t.description))
+        return {};
+    return TransactionItem::fromItemsText(*t.description).value_or(QList<TransactionItem>());
+}
+
+void takeItems(EntryFormState& s, const TransactionModel& t)
+{
+    s.items = s.storedItems = storedItemsOf(t);
+}
+
 void takeAttachment(EntryFormState& s, const std::optional<QString>& url)
 {
     if (!filled(url))
@@ -61,17 +82,20 @@ void takeAttachment(EntryFormState& s, const std::optional<QString>& url)
     s.attachmentName = EntryFormPrefill::attachmentNameOf(*url);
 }
 
-// The notes of a ledger entry, or its description when it has none.
+// The notes of a ledger entry, or its description when it has none and it holds no item lines.
 std::optional<QString> notesOrDescription(const TransactionModel& t)
 {
-    return filled(t.notes) ? t.notes : t.description;
+    if (filled(t.notes))
+        return t.notes;
+    return storedItemsOf(t).isEmpty() ? t.description : std::nullopt;
 }
 
 void openLedgerEntry(const TransactionModel& t, const EntryFormParams& p, const EntryPartyLists& lists, EntryFormState& s)
 {
     s.keypad.setAmountText(EntryFormPrefill::amountText(t.amount));
     s.selectedSubType = t.subType;
-    takeDateTime(s, t.transactionDate);
+    takeStoredDateTime(s, t.transactionDate);
+    takeItems(s, t);
     EntryFormPrefill::extractNotesAndBillNo(notesOrDescription(t).value_or(QString()), s);
     takeAttachment(s, t.attachmentUrl);
 
@@ -112,7 +136,12 @@ void openCashEntry(const CashEntryModel& c, const EntryFormParams& p, const Entr
 {
     s.keypad.setAmountText(EntryFormPrefill::amountText(c.amount));
     s.selectedSubType = c.isCashIn() ? TransactionSubType::paymentReceived : TransactionSubType::paymentGiven;
-    takeDateTime(s, c.entryDate);
+    // A bank movement's party side under the same id knows the time and the item lines; the
+    // cash book keeps the day alone.
+    const bool twin = p.editTransaction && p.editTransaction->id == c.id;
+    takeStoredDateTime(s, twin ? p.editTransaction->transactionDate : c.entryDate);
+    if (twin)
+        takeItems(s, *p.editTransaction);
     EntryFormPrefill::extractNotesAndBillNo(c.description.value_or(QString()), s);
     takeAttachment(s, c.attachmentUrl);
 
@@ -185,8 +214,12 @@ EntryFormState EntryFormPrefill::open(const EntryFormParams& p, const EntryParty
     // The cash-book entry's own category, else the tag, else the first of the form's direction.
     if (p.editCashEntry && filled(p.editCashEntry->category))
         s.category = *p.editCashEntry->category;
-    if (s.category.isEmpty())
-        s.category = s.isCashIn() ? QStringLiteral("Sales") : QStringLiteral("Expense");
+    if (s.category.isEmpty()) {
+        s.category = EntryFormHeading::defaultCategory(s, p);
+        if (p.editTransaction && !p.editCashEntry)
+            s.untaggedCategory = s.category;
+    }
+    s.storedItemsLeftStock = EntrySavePlan::stockDirectionOf(s, p) == StockDirection::stockOut;
     return s;
 }
 

@@ -3,6 +3,10 @@
 #include "core/ledger/party_link_helper.h"
 #include "features/entry_form/services/entry_party_choice.h"
 
+#include <QtCore/QHash>
+
+#include <cmath>
+
 namespace tv {
 
 namespace {
@@ -107,18 +111,33 @@ QString EntrySavePlan::userNotesOf(const QString& note, const QString& billNo)
     return words.isEmpty() ? QStringLiteral("Bill No: ") + bill : words + QStringLiteral(" (Bill No: ") + bill + u')';
 }
 
+TransactionSubType EntrySavePlan::partySubTypeOf(const EntryFormState& s, const EntryFormParams& p, PartyKind kind)
+{
+    if (!p.bankId)
+        return s.selectedSubType;
+    if (kind == PartyKind::customer)
+        return s.isCashIn() ? TransactionSubType::paymentReceived : TransactionSubType::creditEntry;
+    return s.isCashIn() ? TransactionSubType::creditEntry : TransactionSubType::debitEntry;
+}
+
 StockDirection EntrySavePlan::stockDirectionOf(const EntryFormState& s, const EntryFormParams& p)
 {
-    const bool supplierSide = p.supplierId ? !p.customerId
-                                           : !p.customerId && EntryPartyChoice::partyTypeToSave(s) == Party::kSupplier;
-    bool shopGave = false;
+    const QString picked = EntryPartyChoice::partyTypeToSave(s);
+    const bool supplierSide = p.supplierId ? !p.customerId : !p.customerId && picked == Party::kSupplier;
+    const bool customerSide = !supplierSide && (p.customerId || picked == Party::kCustomer);
+    bool leaves = false;
     switch (s.selectedSubType) {
-    case TransactionSubType::creditEntry: shopGave = !supplierSide; break;
-    case TransactionSubType::debitEntry:
-    case TransactionSubType::paymentGiven: shopGave = true; break;
-    case TransactionSubType::paymentReceived: shopGave = false; break;
+    // Money got pays for goods the shop handed over; money paid out buys goods in, or refunds
+    // goods brought back.
+    case TransactionSubType::paymentReceived: leaves = true; break;
+    case TransactionSubType::paymentGiven: leaves = false; break;
+    // On credit the goods follow the party's column: what the shop gave a customer (or gave
+    // back to a supplier) leaves, what it got from a supplier (or got back from a customer)
+    // comes in. Without a party it is a cash-book "Cash Out": goods bought.
+    case TransactionSubType::creditEntry: leaves = customerSide; break;
+    case TransactionSubType::debitEntry: leaves = supplierSide; break;
     }
-    return shopGave ? StockDirection::stockOut : StockDirection::stockIn;
+    return leaves ? StockDirection::stockOut : StockDirection::stockIn;
 }
 
 EntrySavePlan EntrySavePlan::make(const EntryFormState& s, const EntryFormParams& p, const EntryPartyLists& lists,
@@ -127,6 +146,12 @@ EntrySavePlan EntrySavePlan::make(const EntryFormState& s, const EntryFormParams
     EntrySavePlan plan;
     plan.userNotes = userNotesOf(s.note, s.billNo);
     plan.date = QDateTime(s.selectedDate, QTime(s.selectedTime.hour(), s.selectedTime.minute(), 0));
+    if (p.isEditing() && s.storedDateTime.isValid()) {
+        const QDateTime shown = s.storedDateTime.toLocalTime();
+        if (shown.date() == s.selectedDate && shown.time().hour() == s.selectedTime.hour()
+            && shown.time().minute() == s.selectedTime.minute())
+            plan.date = s.storedDateTime;
+    }
     const std::optional<QString> itemsText = s.items.isEmpty() ? std::nullopt
                                                                : std::optional<QString>(TransactionItem::itemsText(s.items));
     const bool removed = given(s.initialAttachmentUrl) && !given(s.attachmentUrl);
@@ -151,16 +176,13 @@ EntrySavePlan EntrySavePlan::make(const EntryFormState& s, const EntryFormParams
     QString tagged = plan.userNotes;
     if (const auto tag = partyTag(s, p, lists))
         tagged = PartyLinkHelper::buildNotesWithPartyTag(plan.userNotes, *tag);
-    plan.partyNotes = CategoryHelper::buildNotesWithCategoryTag(tagged, s.category);
+    const bool categoryUntouched = !s.untaggedCategory.isEmpty() && s.category == s.untaggedCategory;
+    plan.partyNotes = CategoryHelper::buildNotesWithCategoryTag(tagged, categoryUntouched ? QString() : s.category);
 
     plan.direction = directionOf(s, p);
     const bool cashIn = plan.direction == CashDirection::cashIn;
-    TransactionSubType customerType = s.selectedSubType;
-    TransactionSubType supplierType = s.selectedSubType;
-    if (p.bankId) {
-        customerType = s.isCashIn() ? TransactionSubType::paymentReceived : TransactionSubType::creditEntry;
-        supplierType = s.isCashIn() ? TransactionSubType::creditEntry : TransactionSubType::debitEntry;
-    }
+    const TransactionSubType customerType = partySubTypeOf(s, p, PartyKind::customer);
+    const TransactionSubType supplierType = partySubTypeOf(s, p, PartyKind::supplier);
 
     // The bank account's cash-book entry names the party it came from or went to; the party's
     // ledger entry names the bank account.
@@ -189,7 +211,10 @@ EntrySavePlan EntrySavePlan::make(const EntryFormState& s, const EntryFormParams
     const std::optional<QString> customerId = plan.customer ? plan.customer->id : std::nullopt;
     const std::optional<QString> supplierId = plan.supplier ? plan.supplier->id : std::nullopt;
     const TransactionSubType partySubType = plan.customer ? customerType : plan.supplier ? supplierType : s.selectedSubType;
-    const std::optional<QString> editDescription = itemsText ? itemsText : storedDescription;
+    // Lines all removed leave no list behind; free words of an entry without lines stay.
+    const std::optional<QString> editDescription = itemsText                    ? itemsText
+                                                   : !s.storedItems.isEmpty() ? std::optional<QString>(QString())
+                                                                              : storedDescription;
     QString entryId = newId;
 
     if (p.isEditing()) {
@@ -281,12 +306,38 @@ EntrySavePlan EntrySavePlan::make(const EntryFormState& s, const EntryFormParams
     const StockDirection stock = stockDirectionOf(s, p);
     const QString party = firstOf({textOrNone(s.selectedPartyName), p.customerName}, QStringLiteral("customer"));
     const QString notes = (s.isCashIn() ? QStringLiteral("Cash In") : QStringLiteral("Cash Out")) + QStringLiteral(" — ") + party;
-    for (const TransactionItem& item : s.items) {
-        if (!given(item.productId))
-            continue;
-        plan.stockMoves << StockMovementRequest{.direction = stock, .productId = *item.productId, .quantity = item.quantity,
+    const auto move = [&](StockDirection direction, const QString& productId, double quantity) {
+        plan.stockMoves << StockMovementRequest{.direction = direction, .productId = productId, .quantity = quantity,
                                                 .notes = notes, .referenceType = StockReference::transaction,
                                                 .referenceId = entryId};
+    };
+    if (s.storedItems.isEmpty()) {
+        for (const TransactionItem& item : s.items)
+            if (given(item.productId))
+                move(stock, *item.productId, item.quantity);
+    } else {
+        // An edit moves each product only by what changed against the lines as stored: stock
+        // in counts up, stock out down.
+        const auto sign = [](StockDirection d) { return d == StockDirection::stockIn ? 1.0 : -1.0; };
+        const double was = s.storedItemsLeftStock ? -1.0 : 1.0;
+        QStringList order;
+        QHash<QString, double> change;
+        const auto count = [&](const QList<TransactionItem>& lines, double factor) {
+            for (const TransactionItem& item : lines) {
+                if (!given(item.productId))
+                    continue;
+                if (!change.contains(*item.productId))
+                    order << *item.productId;
+                change[*item.productId] += factor * item.quantity;
+            }
+        };
+        count(s.storedItems, -was);
+        count(s.items, sign(stock));
+        for (const QString& productId : order) {
+            const double delta = change.value(productId);
+            if (std::abs(delta) > 1e-9)
+                move(delta > 0 ? StockDirection::stockIn : StockDirection::stockOut, productId, std::abs(delta));
+        }
     }
     if (removed || replaced)
         plan.attachmentToDelete = s.initialAttachmentUrl;

@@ -7,6 +7,7 @@
 #include "features/entry_form/models/entry_form_params.h"
 #include "features/entry_form/models/entry_party_lists.h"
 #include "features/entry_form/state/entry_form_state.h"
+#include "features/ledger/services/party_ledger.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/products/models/stock_movement_request.h"
 
@@ -53,9 +54,11 @@ struct EntrySavePlan {
 
     // The user's words with the bill number behind them: "Rent (Bill No: 77)", or "Bill No: 77".
     static QString userNotesOf(const QString& note, const QString& billNo);
-    // Goods the shop gave leave the stock, goods it received enter it. What the shop gave is
-    // read from the entry type as the party's ledger means it: "credit_entry" is goods given to a
-    // customer but goods received from a supplier.
+    // The entry type the party's ledger entry is written with: the form's own, except for a form
+    // opened from a bank account, whose money in or out is booked by the party's column.
+    static TransactionSubType partySubTypeOf(const EntryFormState& state, const EntryFormParams& params, PartyKind kind);
+    // Goods follow the party: goods handed to a customer or sold for money leave the stock, goods
+    // got from a supplier or bought for money come in, and a return goes the other way.
     static StockDirection stockDirectionOf(const EntryFormState& state, const EntryFormParams& params);
 };
 

@@ -1,5 +1,6 @@
 #include "entry_form_notifier.h"
 
+#include "features/entry_form/services/entry_form_heading.h"
 #include "features/entry_form/services/entry_form_prefill.h"
 #include "features/entry_form/services/entry_party_choice.h"
 
@@ -29,14 +30,27 @@ Money EntryFormNotifier::settleAmount()
     return state().currentAmount();
 }
 
+namespace {
+// A category the user has not chosen follows the party: a customer picked for money given turns
+// "Expense" into "Other", and clearing the party turns it back.
+template <typename Choice>
+void changeParty(EntryFormState& s, const EntryFormParams& p, Choice&& choice)
+{
+    const bool chosenByUser = s.category != EntryFormHeading::defaultCategory(s, p);
+    choice(s);
+    if (!chosenByUser)
+        s.category = EntryFormHeading::defaultCategory(s, p);
+}
+} // namespace
+
 void EntryFormNotifier::chooseParty(const LinkedPartyInfo& picked)
 {
-    change([&](EntryFormState& s) { EntryPartyChoice::choose(s, m_params, picked); });
+    change([&](EntryFormState& s) { changeParty(s, m_params, [&](EntryFormState& t) { EntryPartyChoice::choose(t, m_params, picked); }); });
 }
 
 void EntryFormNotifier::clearParty()
 {
-    change([&](EntryFormState& s) { EntryPartyChoice::clear(s, m_params); });
+    change([&](EntryFormState& s) { changeParty(s, m_params, [&](EntryFormState& t) { EntryPartyChoice::clear(t, m_params); }); });
 }
 
 void EntryFormNotifier::lookUpMissingName(const EntryPartyLists& lists)

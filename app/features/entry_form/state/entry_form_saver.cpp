@@ -73,6 +73,15 @@ QCoro::Task<bool> write(EntrySavePlan plan, WritesAlongside goods, ProviderScope
     co_return co_await cashEntryProvider(scope).updateCashEntry(edit);
 }
 
+// Why the store that took the plan's first call refused it. The other store may still hold the
+// reason of an earlier failure, which says nothing about this save.
+std::optional<QString> reasonOf(const EntrySavePlan::Call& first, ProviderScope& scope)
+{
+    const bool ledger = std::holds_alternative<TransactionNotifier::NewEntry>(first)
+                        || std::holds_alternative<TransactionNotifier::EntryEdit>(first);
+    return ledger ? transactionsProvider(scope).lastError() : cashEntryProvider(scope).errorMessage();
+}
+
 } // namespace
 
 void EntryFormSaver::setStageProbe(StageProbe probe)
@@ -148,9 +157,7 @@ QCoro::Task<EntrySaveOutcome> EntryFormSaver::save(EntryFormNotifier& form, Prov
                 if (plan.attachmentToDelete)
                     co_await AttachmentStorage::deleteAttachment(*plan.attachmentToDelete);
             } else {
-                const auto& ledgerError = transactionsProvider(scope).lastError();
-                outcome.error = failureMessage(ledgerError && !ledgerError->isEmpty() ? ledgerError
-                                                                                       : cashEntryProvider(scope).errorMessage());
+                outcome.error = failureMessage(plan.calls.isEmpty() ? std::nullopt : reasonOf(plan.calls.first(), scope));
             }
         }
     } catch (...) {

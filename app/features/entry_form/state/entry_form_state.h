@@ -7,6 +7,7 @@
 #include "features/ledger/models/transaction_model.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -26,6 +27,9 @@ struct EntryFormState {
     AmountKeypadState keypad{};
     QDate selectedDate{};
     QTime selectedTime{};
+    // The edited entry's moment as stored, to the second; a save that leaves the date and the
+    // minute shown keeps it.
+    QDateTime storedDateTime{};
 
     // The parties the save books against, and the one shown in the party box.
     std::optional<QString> selectedCustomerId{};
@@ -40,8 +44,15 @@ struct EntryFormState {
     QString linkedPartyName{};
 
     QString category = QStringLiteral("Sales");
+    // The category an edited ledger entry that carried none opens with; saved unchanged, its
+    // notes stay without one.
+    QString untaggedCategory{};
     QStringList customCategories{};
     QList<TransactionItem> items{};
+    // The item lines the edited entry had when the form opened, and whether their goods had
+    // left the stock; a save moves the stock only by what changed.
+    QList<TransactionItem> storedItems{};
+    bool storedItemsLeftStock = false;
     std::optional<QString> attachmentUrl{};
     // The attachment the edited entry had when the form opened.
     std::optional<QString> initialAttachmentUrl{};

@@ -183,17 +183,28 @@ QCoro::Task<> ProductNotifier::loadProducts()
                 adoptIndexes(std::move(read));
         } catch (...) {
             notice(QStringLiteral("Error reading local products: "), error_hooks::currentExceptionText());
-            if (self && state().loading)
-                publishList(cache().copies());
+            // A list already shown stays as it was read; a first one holds only this device's writes.
+            if (self)
+                publishFailedLoad(state().loading ? cache().copies() : state().list());
         }
         if (self && !business.isEmpty() && context().service<ConnectivityService>().isOnline() &&
             context().service<BackendClient>().isConfigured())
             co_await remotePass(business, startedAt);
     } catch (...) {
         notice(QStringLiteral("loadProducts error: "), error_hooks::currentExceptionText());
+        if (self && state().loading)
+            publishFailedLoad(cache().copies());
     }
     if (self && state().loading)
         publishList({});
+}
+
+void ProductNotifier::publishFailedLoad(QList<ProductModel> list)
+{
+    publishList(std::move(list));
+    ProductsState failed = state();
+    failed.loadFailed = true;
+    setState(std::move(failed));
 }
 
 QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)

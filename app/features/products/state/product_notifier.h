@@ -109,6 +109,8 @@ private:
     // Publishes a new list. onlyStockMoved: it differs from the published one only in stock, so
     // the counter's search texts and the positions by id still fit it.
     void publishList(QList<ProductModel> list, bool onlyStockMoved = false);
+    // The list as far as it is known, marked as not the stored inventory.
+    void publishFailedLoad(QList<ProductModel> list);
     // The position of the product in the published list, or -1.
     qsizetype positionOf(const QString& id) const;
     // Moves a listed product's stock in place (false when it is not listed): the list is not

@@ -11,7 +11,9 @@
 #include "features/entry_form/screens/entry_form_pages.h"
 #include "features/entry_form/state/entry_form_notifier.h"
 #include "features/entry_form/state/entry_form_saver.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "features/products/state/product_notifier.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QFile>
@@ -20,6 +22,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 namespace tv {
 namespace {
@@ -82,7 +85,9 @@ TEST_F(AddTransactionScreenTest, DetailedFormByKeyboardTabsInOrderAndEnterSaves)
     RouterView view(routerProvider());
     AddTransactionScreen* screen = openOver(view, fromCustomer("payment_received"));
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->titleLabel()->text(), "Cash In - " + QLocale(QLocale::English).toString(QDate::currentDate(), "ddd, d MMM yyyy"));
+    EXPECT_EQ(screen->titleLabel()->text(), "YOU GOT - " + QLocale(QLocale::English).toString(QDate::currentDate(), "ddd, d MMM yyyy"))
+        << "a customer's entry is named by its column";
+    EXPECT_EQ(screen->findChild<QPushButton*>("entryParty")->text(), "Sajid") << "the ledger's own party is named";
     EXPECT_TRUE(screen->detailedForm()->isVisibleTo(screen)) << "a new entry opens detailed";
     EXPECT_EQ(focusName(), "amountField") << "the amount takes the keys first";
 
@@ -105,6 +110,77 @@ TEST_F(AddTransactionScreenTest, DetailedFormByKeyboardTabsInOrderAndEnterSaves)
     EXPECT_EQ(entries[0].value("notes").toString(), "Rice (Bill No: 12) [Category:Sales]");
     EXPECT_EQ(entries[0].value("payment_method").toString(), "cash");
     test::settle();
+}
+
+// Sajid's YOU GAVE of 07:11 PM in "Expense" with two item lines, edited from his ledger (which
+// hands the form its cash-book copy too): the form shows the entry as stored, and a save with
+// one line removed keeps the rest, the moment and the category, and brings back only the goods
+// of the line removed.
+TEST_F(AddTransactionScreenTest, AnEditShowsTheEntryAsStoredAndKeepsWhatWasNotTouched)
+{
+    const auto addProduct = [](const char* name, double stock) {
+        ProductModel draft = ProductNotifier::draft();
+        draft.name = QString::fromUtf8(name);
+        draft.sellingPrice = Money::fromRupees(100);
+        draft.stockQuantity = stock;
+        EXPECT_TRUE(test::run(productsProvider().addProduct(draft)));
+        for (const ProductModel& p : productsProvider().state().products)
+            if (p.name == draft.name)
+                return p.id;
+        return QString();
+    };
+    const QString rice = addProduct("Rice", 8);
+    const QString oil = addProduct("Oil", 4);
+    const TransactionItem riceLine{.productId = rice, .name = "Rice", .quantity = 2, .rate = Money::fromRupees(150)};
+    const TransactionItem oilLine{.productId = oil, .name = "Oil", .quantity = 1, .rate = Money::fromRupees(500)};
+    const QDateTime at(QDate(2026, 2, 1), QTime(19, 11, 42));
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction({.amount = Money::fromRupees(800), .customerId = "c0",
+                                                                  .notes = "Tea [Category:Expense]", .customId = "e1",
+                                                                  .subType = TransactionSubType::creditEntry,
+                                                                  .description = TransactionItem::itemsText({riceLine, oilLine}),
+                                                                  .date = at})));
+    const std::optional<TransactionModel> entry = transactionsProvider().entry("e1");
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(test::waitUntil([] { return cashEntryProvider().contains("e1"); })) << "the cash book holds its copy";
+    std::optional<CashEntryModel> copy;
+    for (const CashEntryModel& c : cashEntryProvider().state().entries)
+        if (c.id == "e1")
+            copy = c;
+    ASSERT_TRUE(copy);
+    const QString storedDate = stored("transactions").value(0).value("transaction_date").toString();
+
+    RouterView view(routerProvider());
+    AddTransactionScreen* screen = openOver(view, {{"customerId", "c0"}, {"customerName", "Sajid"},
+                                                   {"editTransaction", QVariant::fromValue(*entry)},
+                                                   {"editCashEntry", QVariant::fromValue(*copy)}});
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->titleLabel()->text(), "YOU GAVE - Sun, 1 Feb 2026");
+    EXPECT_EQ(screen->findChild<QPushButton*>("entryTime")->text(), QChar(0x2066) + QStringLiteral("7:11 PM") + QChar(0x2069));
+    EXPECT_EQ(screen->findChild<QPushButton*>("entryCategory")->text(), "Expense");
+    EXPECT_EQ(screen->findChild<QPushButton*>("entryParty")->text(), "Sajid");
+    EXPECT_EQ(screen->findChild<QLineEdit*>("entryNote")->text(), "Tea");
+    QStringList lines;
+    for (const QLabel* line : screen->findChildren<QLabel*>("entryItemLine"))
+        lines << line->text();
+    EXPECT_EQ(lines, (QStringList{"Rice (2 x Rs 150)", "Oil (1 x Rs 500)"}));
+
+    QList<QToolButton*> removes = screen->findChildren<QToolButton*>("entryRemoveItem");
+    ASSERT_EQ(removes.size(), 2);
+    QTest::mouseClick(removes[1], Qt::LeftButton);
+    test::settle();
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; })) << SnackBar::lastText().toStdString();
+    EXPECT_EQ(SnackBar::lastText(), "Saved!");
+    const QList<QVariantMap> entries = stored("transactions");
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].value("transaction_date").toString(), storedDate) << "the moment is kept to the second";
+    EXPECT_EQ(entries[0].value("notes").toString(), "Tea [Category:Expense]");
+    EXPECT_EQ(entries[0].value("sub_type").toString(), "credit_entry");
+    EXPECT_EQ(entries[0].value("description").toString(), TransactionItem::itemsText({riceLine}));
+    EXPECT_EQ(entries[0].value("amount").toDouble(), 300.0);
+    test::settle();
+    EXPECT_EQ(productsProvider().productById(rice)->stockQuantity, 8) << "the kept line moves nothing again";
+    EXPECT_EQ(productsProvider().productById(oil)->stockQuantity, 5) << "the removed line's goods come back";
 }
 
 TEST_F(AddTransactionScreenTest, ShortFormByKeyboardAndLeavingWithoutASave)

@@ -52,7 +52,8 @@ TEST_F(EntryCategorySheetTest, PicksAFixedCategoryOfTheFormsDirection)
     };
     const Row rows[] = {
         {TransactionSubType::paymentReceived, "Sales", {"Sales", "Payment Received", "Loan", "Investment", "Other"}, "Loan"},
-        {TransactionSubType::creditEntry, "Expense", {"Expense", "Purchase", "Salary", "Loan Repayment", "Other"}, "Salary"},
+        // Goods or money given to a customer on credit are no expense.
+        {TransactionSubType::creditEntry, "Other", {"Expense", "Purchase", "Salary", "Loan Repayment", "Other"}, "Salary"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.opensWith);

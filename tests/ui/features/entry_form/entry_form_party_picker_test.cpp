@@ -13,6 +13,8 @@
 #include "features/entry_form/screens/entry_form_pages.h"
 #include "features/entry_form/state/entry_form_notifier.h"
 #include "features/entry_form/state/entry_form_saver.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
 #include "features/parties/widgets/party_selector_sheet.h"
 #include "support/money_printer.h"
 #include "ui/features/screen_test.h"
@@ -129,6 +131,47 @@ TEST_F(EntryFormPartyPickerTest, ABankSaveWhoseLedgerHalfFailsKeepsNeither)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM transactions WHERE customer_id = 'c0'").toInt(), 0);
     test::settle();
     EXPECT_EQ(bankBalanceProvider(AppContext::current().scope(), "meezan").state(), Money::fromRupees(1000));
+}
+
+// A refused cash-book entry tells its own reason, however an earlier ledger save failed.
+TEST_F(EntryFormPartyPickerTest, AFailedCashBookSaveShowsItsOwnReason)
+{
+    SqliteConnection& db = OfflineDatabase::instance().connection();
+    db.run("CREATE TRIGGER stuck_ledger BEFORE INSERT ON transactions BEGIN SELECT RAISE(ABORT, 'ledger trouble'); END");
+    db.run("CREATE TRIGGER stuck_cash BEFORE INSERT ON cash_entries BEGIN SELECT RAISE(ABORT, 'cash book trouble'); END");
+    RouterView view(routerProvider());
+    view.resize(1366, 768);
+    view.show();
+    routerProvider().go("/dashboard");
+    const auto saveFrom = [&](QVariantMap extra) -> AddTransactionScreen* {
+        auto pushed = [](QVariantMap extra) -> QCoro::Task<> { co_await routerProvider().push("/add-transaction", extra); };
+        startDetached(pushed(extra));
+        test::settle();
+        auto* screen = qobject_cast<AddTransactionScreen*>(view.currentPage());
+        if (!screen)
+            return nullptr;
+        screen->activateWindow();
+        type("300");
+        SnackBar::clearLast();
+        screen->findChild<QWidget*>("entrySave")->setFocus();
+        press(Qt::Key_Return);
+        if (!test::waitUntil([&] { return !screen->form().state().isSaving && !SnackBar::lastText().isEmpty(); }))
+            return nullptr;
+        return screen;
+    };
+    AddTransactionScreen* ledger = saveFrom({{"customerId", "c0"}, {"customerName", "Sajid"}, {"initialSubType", "credit_entry"}});
+    ASSERT_TRUE(ledger);
+    ASSERT_EQ(SnackBar::lastText(), EntryFormSaver::failureMessage(TransactionNotifier::kNotSaved));
+    routerProvider().go("/dashboard");
+    test::settle();
+
+    AddTransactionScreen* cash = saveFrom({{"initialSubType", "payment_received"}});
+    ASSERT_TRUE(cash);
+    EXPECT_EQ(SnackBar::lastText(), EntryFormSaver::failureMessage(CashEntryNotifier::kNotSaved)) << "not the ledger's earlier reason";
+    EXPECT_EQ(view.currentPage(), cash) << "the form stays open";
+    db.run("DROP TRIGGER stuck_ledger");
+    db.run("DROP TRIGGER stuck_cash");
+    test::settle();
 }
 
 } // namespace

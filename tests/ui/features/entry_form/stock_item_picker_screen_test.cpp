@@ -1,6 +1,10 @@
 // The stock item picker as a keyboard user drives it: search, walk into the list, pick, change the
 // quantity and save; a custom item; refusals that keep what was typed; Escape back to the list
 // and out without an item; and its pictures.
+#include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
+#include "core/services/business_service.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/utils/async.h"
 #include "features/entry_form/screens/stock_item_picker_screen.h"
 #include "features/products/state/product_notifier.h"
@@ -11,6 +15,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 
 namespace tv {
 namespace {
@@ -156,6 +161,35 @@ TEST_F(StockItemPickerScreenTest, EscapeFromTheListAnswersNothing)
     press(Qt::Key_Escape);
     ASSERT_TRUE(test::waitUntil([this] { return answered; }));
     EXPECT_FALSE(answer);
+}
+
+// An inventory that could not be read is said to be so, not shown as an empty one; Retry reads
+// it again, and a custom item stays reachable meanwhile.
+TEST_F(StockItemPickerScreenTest, AFailedProductLoadShowsAnErrorWithARetry)
+{
+    SqliteConnection& db = OfflineDatabase::instance().connection();
+    db.run("ALTER TABLE products RENAME TO products_away");
+    test::run(productsProvider().loadProducts());
+    ASSERT_TRUE(productsProvider().state().loadFailed);
+    open();
+    const auto shown = [&](const char* name) {
+        auto* w = picker()->findChild<QWidget*>(QLatin1String(name));
+        return w && w->isVisibleTo(picker());
+    };
+    EXPECT_TRUE(shown("pickerLoadFailed"));
+    EXPECT_EQ(text("pickerLoadFailed"), "Products load nahi hue");
+    EXPECT_FALSE(shown("pickerEmpty")) << "a failure is not an empty inventory";
+    EXPECT_TRUE(shown("pickerRetry"));
+    EXPECT_TRUE(shown("pickerCustom")) << "a custom item can still be added";
+
+    db.run("ALTER TABLE products_away RENAME TO products");
+    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal(
+        "products", "p1", {{"business_id", business}, {"name", "Sugar 1kg"}, {"selling_price", 160.0}, {"stock_quantity", 3.0}})));
+    QTest::mouseClick(picker()->findChild<QPushButton*>("pickerRetry"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return picker()->listed().size() == 1; })) << "Retry reads the inventory again";
+    EXPECT_FALSE(shown("pickerLoadFailed"));
+    EXPECT_TRUE(shown("pickerList"));
 }
 
 TEST_F(StockItemPickerScreenTest, Pictures)
