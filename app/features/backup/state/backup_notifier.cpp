@@ -153,10 +153,12 @@ QCoro::Task<> BackupNotifier::deleteBody(QString fileId)
     });
 }
 
-QCoro::Task<> BackupNotifier::exportBody()
+QCoro::Task<> BackupNotifier::exportBody(bool* chosen)
 {
-    const QString name = co_await m_context.service<GoogleDriveBackupService>().exportLocalBackupFile(progressFn());
-    update([&](BackupState& s) { s.message = QStringLiteral("Backup saved as %1").arg(name); });
+    const auto path = co_await m_context.service<GoogleDriveBackupService>().exportLocalBackupFile(progressFn());
+    *chosen = path.has_value();
+    if (path)
+        update([&](BackupState& s) { s.message = QStringLiteral("Backup saved as %1").arg(*path); });
 }
 
 QCoro::Task<> BackupNotifier::importBody(bool* picked)
@@ -207,7 +209,9 @@ QCoro::Task<bool> BackupNotifier::deleteBackup(QString fileId)
 
 QCoro::Task<bool> BackupNotifier::exportToFile()
 {
-    co_return co_await perform(Operation::exportToFile, std::bind_front(&BackupNotifier::exportBody, this));
+    bool chosen = false;
+    const bool ok = co_await perform(Operation::exportToFile, std::bind_front(&BackupNotifier::exportBody, this, &chosen));
+    co_return ok && chosen;
 }
 
 QCoro::Task<bool> BackupNotifier::importFromFile()

@@ -27,6 +27,7 @@ public:
     QCoro::Task<bool> backupToDrive();
     QCoro::Task<bool> restoreFromDrive(QString fileId);
     QCoro::Task<bool> deleteBackup(QString fileId);
+    // False also when the user chose no place (then without an error).
     QCoro::Task<bool> exportToFile();
     // False also when the user picked no file (then without an error).
     QCoro::Task<bool> importFromFile();
@@ -45,7 +46,7 @@ private:
     QCoro::Task<> backupBody();
     QCoro::Task<> restoreBody(QString fileId);
     QCoro::Task<> deleteBody(QString fileId);
-    QCoro::Task<> exportBody();
+    QCoro::Task<> exportBody(bool* chosen);
     QCoro::Task<> importBody(bool* picked);
     BackupProgressFn progressFn();
     void update(const std::function<void(BackupState&)>& change);
