@@ -17,6 +17,7 @@
 #include "core/utils/notice_log.h"
 #include "features/backup/data/backup_restorer.h"
 #include "features/backup/data/backup_writer.h"
+#include "features/backup/data/unowned_rows.h"
 #include "features/backup/models/backup_error.h"
 #include "features/backup/models/backup_format.h"
 #include "drive_sign_in_store.h"
@@ -127,9 +128,30 @@ QCoro::Task<RestoreOutcome> GoogleDriveBackupService::restoreFromBackupBytes(QBy
 
     // The restored rows wait in the queue; send them now when the backend can be reached.
     auto& engine = m_context.service<SyncEngine>();
-    if ((outcome->written > 0 || outcome->moved > 0) && engine.canPush())
+    if (outcome->written > 0 && engine.canPush())
         startDetached(engine.pushPendingChanges());
     co_return *outcome;
+}
+
+QCoro::Task<int> GoogleDriveBackupService::adoptUnownedRows(RowIds rows)
+{
+    const ContextAlive alive = ContextAlive::of(m_context);
+    const QString active = co_await m_context.service<BusinessService>().getActiveBusinessId();
+    alive.check();
+    if (active.isEmpty() || rows.isEmpty())
+        co_return 0;
+    OfflineDatabase& database = m_context.service<OfflineDatabase>();
+    co_await database.database();
+    alive.check();
+    std::function<int(SqliteConnection&)> job = [rows = std::move(rows), active, stamp = utcNowText()](SqliteConnection& c) {
+        return UnownedRows::adopt(c, rows, active, stamp);
+    };
+    const int adopted = co_await DatabaseWorker::run(database, std::move(job));
+    alive.check();
+    auto& engine = m_context.service<SyncEngine>();
+    if (adopted > 0 && engine.canPush())
+        startDetached(engine.pushPendingChanges());
+    co_return adopted;
 }
 
 QCoro::Task<RestoreOutcome> GoogleDriveBackupService::restoreFromBackupPayload(QJsonObject document, BackupProgressFn onProgress)
