@@ -267,6 +267,9 @@ TEST_F(BackupRestoreTest, RowsWithoutABusinessJoinOnlyFromABackupOfThisBusinessA
         db().run("DELETE FROM customers");
         db().run("DELETE FROM _sync_queue");
         db().run("INSERT INTO customers (id, business_id, name, phone_number, _sync_status) VALUES ('c-stray', '', 'Stray', '1', 'synced')");
+        addCustomer("c-kept", kShopA, "Kept", "2026-01-01T08:00:00.000000Z");
+        QJsonObject kept = customerRow("c-kept", "Kept, newer");
+        kept.insert("business_id", "");
         QJsonObject nobody = customerRow("c-nobody", "Nobody's");
         nobody.remove("business_id");
         QJsonObject blank = customerRow("c-blank", "Blank");
@@ -276,7 +279,7 @@ TEST_F(BackupRestoreTest, RowsWithoutABusinessJoinOnlyFromABackupOfThisBusinessA
         const QString path = QDir(folder.path()).filePath(QStringLiteral("%1.json").arg(c.backupOf));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(documentOfShop(c.backupOf, {nobody, blank, own})).toJson());
+        file.write(QJsonDocument(documentOfShop(c.backupOf, {nobody, blank, own, kept})).toJson());
         file.close();
 
         picker->nextAnswers = {path};
@@ -284,6 +287,7 @@ TEST_F(BackupRestoreTest, RowsWithoutABusinessJoinOnlyFromABackupOfThisBusinessA
         ASSERT_TRUE(notifier.state().lastRestore.has_value());
         const RestoreOutcome& out = *notifier.state().lastRestore;
         EXPECT_EQ(cell("customers", "c-own", "business_id"), kShopA);
+        EXPECT_EQ(cell("customers", "c-kept", "business_id"), kShopA) << "a record of this business never loses it";
         if (!c.taken) {
             EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE id IN ('c-nobody', 'c-blank')"), 0);
             EXPECT_EQ(out.skipped, 2);

@@ -215,24 +215,24 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
                 ++out.skipped;
                 continue;
             }
-            // A row without a business is only taken from a backup of this business, and stays
-            // without one until the user has agreed to add it.
-            const bool unowned = layout.hasBusiness && !namesABusiness(values.value(fmt::kBusinessIdColumn));
-            if (unowned && !active.isEmpty() && backupBusiness != active) {
-                ++out.skipped;
-                continue;
-            }
-            if (!active.isEmpty() && unowned)
-                values.insert(fmt::kBusinessIdColumn, QStringLiteral("")); // the tables keep "no business" as the empty text
-            else if (!active.isEmpty() && values.contains(fmt::kBusinessIdColumn))
-                values.insert(fmt::kBusinessIdColumn, active);
-
             const LocalState local = localStateOf(c, layout, id);
             // A record another business keeps on this device stays that business's.
             if (local.exists && !active.isEmpty() && !local.businessId.isEmpty() && local.businessId != active) {
                 ++out.otherBusiness;
                 continue;
             }
+            // A row without a business is only taken from a backup of this business, and stays
+            // without one until the user has agreed to add it; a record the active business
+            // already keeps stays the active business's.
+            const bool unowned = layout.hasBusiness && !namesABusiness(values.value(fmt::kBusinessIdColumn)) && local.businessId != active;
+            if (unowned && !active.isEmpty() && backupBusiness != active) {
+                ++out.skipped;
+                continue;
+            }
+            if (!active.isEmpty() && unowned)
+                values.insert(fmt::kBusinessIdColumn, QStringLiteral("")); // the tables keep "no business" as the empty text
+            else if (!active.isEmpty() && (values.contains(fmt::kBusinessIdColumn) || layout.hasBusiness))
+                values.insert(fmt::kBusinessIdColumn, active);
             if (local.exists && !backupIsNewer(local, row)) {
                 ++out.keptLocal;
                 continue;
