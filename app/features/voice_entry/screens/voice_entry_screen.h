@@ -1,8 +1,8 @@
 #pragma once
+#include "features/voice_entry/models/voice_detection.h"
+
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
-
-#include "features/voice_entry/models/voice_detection.h"
 
 #include <optional>
 
