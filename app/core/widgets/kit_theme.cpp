@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_notifier.h"
+#include "plain_text_labels.h"
 
 #include <QtWidgets/QApplication>
 
@@ -23,6 +24,7 @@ void KitTheme::apply(bool dark)
     const ThemeData& theme = AppTheme::of(dark);
     qApp->setPalette(theme.palette);
     qApp->setStyleSheet(theme.styleSheet);
+    PlainTextLabels::install();
 }
 
 void KitTheme::follow(QObject* receiver, std::function<void()> restyle)

@@ -16,7 +16,8 @@ public:
     // The user's choice of the current context; light when there is no context.
     static bool isDark();
     static const ThemeColors& colors();
-    // Sets the application's palette and style sheet of the light or dark appearance.
+    // Sets the application's palette and style sheet of the light or dark appearance, and its
+    // labels' rule that user-typed names show as plain text.
     static void apply(bool dark);
     // Calls restyle after every change of theme for as long as receiver lives.
     static void follow(QObject* receiver, std::function<void()> restyle);

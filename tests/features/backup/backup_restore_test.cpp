@@ -5,7 +5,13 @@
 #include "features/backup/models/backup_format.h"
 #include "features/backup/state/backup_notifier.h"
 
+#include "core/platform/plugin_registry.h"
+#include "support/fake_plugins.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
+#include <QtCore/QTemporaryDir>
 
 namespace tv {
 namespace {
@@ -17,15 +23,16 @@ using test::kShopC;
 class BackupRestoreTest : public test::BackupTest {
 protected:
     // A document of shop B as another device would have made it.
-    static QJsonObject documentOfShopB(QJsonArray customers)
+    static QJsonObject documentOfShopB(QJsonArray customers) { return documentOfShop(kShopB, customers); }
+    static QJsonObject documentOfShop(const QString& business, QJsonArray customers)
     {
         QJsonObject tables;
         for (const QString& t : backup_format::tables())
             tables.insert(t, QJsonArray());
-        tables.insert("businesses", QJsonArray{QJsonObject{{"id", kShopB}, {"name", "Karachi Traders"}, {"_sync_status", "synced"}}});
+        tables.insert("businesses", QJsonArray{QJsonObject{{"id", business}, {"name", "Karachi Traders"}, {"_sync_status", "synced"}}});
         tables.insert("customers", customers);
         return {{"app", "Talvoro"}, {"version", "1.0.0"}, {"backup_version", 2}, {"created_at", "2026-01-12T10:00:00.000Z"},
-                {"business_id", kShopB}, {"total_records", 1 + customers.size()}, {"tables", tables}};
+                {"business_id", business}, {"total_records", 1 + customers.size()}, {"tables", tables}};
     }
     static QJsonObject customerRow(const QString& id, const QString& name, const QString& stamp = "2026-01-12T09:00:00.000000Z")
     {
@@ -203,27 +210,111 @@ TEST_F(BackupRestoreTest, TablesWithoutSyncColumnsAndWithoutLocalTables)
     EXPECT_FALSE(queued("voucher_audit_logs", "log-1").has_value()) << "the table never travels through the queue";
 }
 
-TEST_F(BackupRestoreTest, OtherBusinessesRowsMoveOnlyWithARestore)
+TEST_F(BackupRestoreTest, ARestoreLeavesOtherBusinessesRowsTheirs)
 {
     addCustomer("c-old", kShopC, "Left behind");
-    db().run("INSERT INTO suppliers (id, business_id, name, phone_number, _sync_status) VALUES ('s-own', ?, 'Own', '1', 'synced'), "
-             "('s-other', ?, 'Other', '2', 'synced')",
-             {kShopA, kShopC});
-    db().run("INSERT INTO products (id, business_id, name, _sync_status) VALUES ('p-del', ?, 'Gone', 'pending_delete')", {kShopC});
+    addCustomer("c-b-local", kShopB, "Of the backup's business");
+    addCustomer("c-shared", kShopC, "Shop C's own", "2026-01-01T08:00:00.000000Z");
+    db().run("INSERT INTO suppliers (id, business_id, name, phone_number, _sync_status) VALUES ('s-other', ?, 'Other', '2', 'synced')", {kShopC});
 
-    // Opening the backup operations moves nothing.
     BackupNotifier& notifier = backupProvider();
     test::run(notifier.load());
-    EXPECT_EQ(cell("customers", "c-old", "business_id"), kShopC);
+    // The backup holds a newer copy of a record that shop C keeps here.
+    const RestoreOutcome out = restore(documentOfShopB({customerRow("c-new", "Sana"), customerRow("c-shared", "From the backup")}));
 
-    const RestoreOutcome out = restore(documentOfShopB({}));
-    EXPECT_EQ(cell("customers", "c-old", "business_id"), kShopA) << "a table without rows of the active business takes the others'";
-    EXPECT_EQ(cell("customers", "c-old", "_sync_status"), "pending_update");
-    ASSERT_TRUE(queued("customers", "c-old").has_value());
-    EXPECT_EQ(queued("customers", "c-old")->payload->value("business_id").toString(), kShopA);
-    EXPECT_EQ(cell("suppliers", "s-other", "business_id"), kShopC) << "a table with rows of the active business is left alone";
-    EXPECT_EQ(cell("products", "p-del", "business_id"), kShopC) << "a row waiting for deletion is not brought back";
-    EXPECT_EQ(out.moved, 1);
+    struct Row {
+        const char* table;
+        const char* id;
+        QString business;
+        QString name;
+    } rows[] = {
+        {"customers", "c-old", kShopC, "Left behind"},
+        {"customers", "c-b-local", kShopB, "Of the backup's business"},
+        {"customers", "c-shared", kShopC, "Shop C's own"},
+        {"suppliers", "s-other", kShopC, "Other"},
+        {"customers", "c-new", kShopA, "Sana"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(cell(r.table, r.id, "business_id"), r.business) << r.id;
+        EXPECT_EQ(cell(r.table, r.id, "name"), r.name) << r.id;
+    }
+    for (const char* id : {"c-old", "c-b-local", "c-shared"}) {
+        EXPECT_EQ(cell("customers", id, "_sync_status"), "synced") << id;
+        EXPECT_FALSE(queued("customers", id).has_value()) << id << ": nothing of another business is sent";
+    }
+    EXPECT_EQ(out.written, 1);
+    EXPECT_EQ(out.otherBusiness, 1);
+    EXPECT_TRUE(out.unowned.isEmpty());
+}
+
+TEST_F(BackupRestoreTest, RowsWithoutABusinessJoinOnlyFromABackupOfThisBusinessAndOnlyWhenAsked)
+{
+    struct Case {
+        const char* what;
+        QString backupOf;
+        bool taken; // stored, waiting for the user's word
+    } cases[] = {
+        {"a backup of this business", kShopA, true},
+        {"a backup of another business", kShopB, false},
+    };
+    auto* picker = PluginRegistry::instance().get<test::FakeFileSelector>(plugin_names::fileSelector);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    BackupNotifier& notifier = backupProvider();
+    EXPECT_FALSE(test::run(notifier.adoptUnownedRows())) << "nothing restored, nothing to add";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().run("DELETE FROM customers");
+        db().run("DELETE FROM _sync_queue");
+        db().run("INSERT INTO customers (id, business_id, name, phone_number, _sync_status) VALUES ('c-stray', '', 'Stray', '1', 'synced')");
+        addCustomer("c-kept", kShopA, "Kept", "2026-01-01T08:00:00.000000Z");
+        QJsonObject kept = customerRow("c-kept", "Kept, newer");
+        kept.insert("business_id", "");
+        QJsonObject nobody = customerRow("c-nobody", "Nobody's");
+        nobody.remove("business_id");
+        QJsonObject blank = customerRow("c-blank", "Blank");
+        blank.insert("business_id", "");
+        QJsonObject own = customerRow("c-own", "Own");
+        own.insert("business_id", c.backupOf);
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("%1.json").arg(c.backupOf));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(documentOfShop(c.backupOf, {nobody, blank, own, kept})).toJson());
+        file.close();
+
+        picker->nextAnswers = {path};
+        ASSERT_TRUE(test::run(notifier.importFromFile()));
+        ASSERT_TRUE(notifier.state().lastRestore.has_value());
+        const RestoreOutcome& out = *notifier.state().lastRestore;
+        EXPECT_EQ(cell("customers", "c-own", "business_id"), kShopA);
+        EXPECT_EQ(cell("customers", "c-kept", "business_id"), kShopA) << "a record of this business never loses it";
+        if (!c.taken) {
+            EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE id IN ('c-nobody', 'c-blank')"), 0);
+            EXPECT_EQ(out.skipped, 2);
+            EXPECT_TRUE(out.unowned.isEmpty());
+            EXPECT_FALSE(test::run(notifier.adoptUnownedRows()));
+            continue;
+        }
+        QStringList ids = out.unowned.value("customers");
+        ids.sort();
+        EXPECT_EQ(ids, (QStringList{"c-blank", "c-nobody"}));
+        EXPECT_EQ(out.unownedCount(), 2);
+        EXPECT_TRUE(notifier.state().message->contains("2 restored records belong to no business")) << notifier.state().message->toStdString();
+        for (const char* id : {"c-nobody", "c-blank"})
+            EXPECT_TRUE(cell("customers", id, "business_id").isEmpty()) << id << ": not before the user agrees";
+
+        // The user agreed.
+        ASSERT_TRUE(test::run(notifier.adoptUnownedRows()));
+        EXPECT_EQ(notifier.state().message, "Added 2 records to this business.");
+        for (const char* id : {"c-nobody", "c-blank"}) {
+            EXPECT_EQ(cell("customers", id, "business_id"), kShopA) << id;
+            const auto item = queued("customers", id);
+            ASSERT_TRUE(item.has_value()) << id;
+            EXPECT_EQ(item->payload->value("business_id").toString(), kShopA) << id;
+        }
+        EXPECT_TRUE(cell("customers", "c-stray", "business_id").isEmpty()) << "a row the backup did not bring stays as it was";
+        EXPECT_FALSE(test::run(notifier.adoptUnownedRows())) << "added once";
+    }
 }
 
 TEST_F(BackupRestoreTest, ARoundTripReportsProgressAndQueuesEveryRow)

@@ -7,6 +7,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
+#include <QtCore/QTemporaryDir>
 
 namespace tv {
 namespace {
@@ -146,8 +147,13 @@ TEST_F(DriveBackupTest, DeleteAndDownloadOfFilesThatAreGone)
 
 TEST_F(DriveBackupTest, LocalFileExportAndImport)
 {
-    const QString name = test::run(service().exportLocalBackupFile());
-    const QString path = QDir(QDir::tempPath()).filePath(name);
+    auto* picker = PluginRegistry::instance().get<test::FakeFileSelector>(plugin_names::fileSelector);
+    QTemporaryDir chosen;
+    ASSERT_TRUE(chosen.isValid());
+    const QString path = QDir(chosen.path()).filePath("shop.json");
+    picker->nextAnswers = {path};
+    const auto written = test::run(service().exportLocalBackupFile());
+    ASSERT_EQ(written, path);
     ASSERT_TRUE(QFile::exists(path));
     auto* share = PluginRegistry::instance().get<test::FakeShare>(plugin_names::share);
     ASSERT_EQ(share->sharedFiles.size(), 1);
@@ -155,7 +161,6 @@ TEST_F(DriveBackupTest, LocalFileExportAndImport)
     EXPECT_EQ(share->sharedFileTexts.value(0), "Talvoro Backup");
     EXPECT_EQ(share->sharedSubjects.value(0), "Talvoro Backup File");
 
-    auto* picker = PluginRegistry::instance().get<test::FakeFileSelector>(plugin_names::fileSelector);
     db().run("DELETE FROM customers");
     useBusiness(kShopB);
     picker->nextAnswers = {path};
@@ -174,6 +179,58 @@ TEST_F(DriveBackupTest, LocalFileExportAndImport)
     } catch (const BackupError& e) {
         EXPECT_EQ(e.text(), "Could not read file data.");
     }
+}
+
+TEST_F(DriveBackupTest, AnExportIsWrittenOwnerOnlyWhereTheUserChoseOrNotAtAll)
+{
+    auto* picker = PluginRegistry::instance().get<test::FakeFileSelector>(plugin_names::fileSelector);
+    QTemporaryDir chosen;
+    ASSERT_TRUE(chosen.isValid());
+    const QDir folder(chosen.path());
+    const QStringList tempBefore = QDir::temp().entryList({"talvoro_backup_*"}, QDir::Files);
+
+    struct Case {
+        const char* what;
+        QString answer; // the save dialog's answer; empty: cancelled
+        bool writes;
+    } cases[] = {
+        {"a new file", folder.filePath("new.json"), true},
+        {"over a file anyone could read", folder.filePath("old.json"), true},
+        {"cancelled", QString(), false},
+        {"into a folder that is gone", folder.filePath("gone/shop.json"), false},
+    };
+    QFile old(folder.filePath("old.json"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("stale");
+    old.close();
+    ASSERT_TRUE(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        picker->nextAnswers = c.answer.isEmpty() ? QStringList{} : QStringList{c.answer};
+        std::optional<QString> written;
+        bool failed = false;
+        try {
+            written = test::run(service().exportLocalBackupFile());
+        } catch (const BackupError& e) {
+            failed = true;
+            EXPECT_EQ(e.text(), "Could not write the backup file.");
+        }
+        if (!c.writes) {
+            EXPECT_FALSE(written.has_value());
+            EXPECT_EQ(failed, !c.answer.isEmpty()) << "a failed write is reported, a cancel is not";
+            continue;
+        }
+        ASSERT_EQ(written, c.answer);
+        QFile file(c.answer);
+        EXPECT_EQ(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner) << "readable and writable by its owner only";
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("\"Lahore Store\""));
+    }
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), (QStringList{"new.json", "old.json"}))
+        << "nothing half written is left beside the backups";
+    EXPECT_EQ(QDir::temp().entryList({"talvoro_backup_*"}, QDir::Files), tempBefore) << "nothing lands in the temporary folder";
 }
 
 } // namespace

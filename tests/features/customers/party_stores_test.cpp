@@ -3,6 +3,7 @@
 // plainly, and edits, deletes and the ledger engine follow the lists.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/services/preferences.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/notice_log.h"
 #include "features/customers/state/customer_feeds.h"
@@ -143,6 +144,42 @@ TEST_F(PartyStoresTest, EditsDeletesAndTheLedgerFollowTheLists)
     EXPECT_TRUE(customersProvider().state().listOrEmpty().isEmpty());
     test::run(customersProvider().loadCustomers());
     EXPECT_EQ(customersProvider().state().listOrEmpty().size(), 1) << "loaded back from the local table";
+}
+
+TEST_F(PartyStoresTest, EveryDeletedSupplierLeavesTheRecycleBinACopyToAddItBackBy)
+{
+    struct Row {
+        const char* what;
+        bool listed; // the published list holds the supplier when it is deleted
+    };
+    for (const Row row : {Row{"listed", true}, Row{"not in the list: copied from its stored row", false}}) {
+        SCOPED_TRACE(row.what);
+        auto& suppliers = suppliersProvider();
+        ASSERT_TRUE(test::run(suppliers.addSupplier({.name = "Green Mart", .phone = "0321 7654321", .address = "Saddar", .notes = "Rice"})));
+        const SupplierModel added = suppliers.state().listOrEmpty().first();
+        if (!row.listed)
+            suppliers.resetState();
+        const qsizetype before = recycleBinProvider().state().items.size();
+        ASSERT_TRUE(test::run(suppliers.deleteSupplier(*added.id)));
+        ASSERT_TRUE(test::waitUntil([&] { return recycleBinProvider().state().items.size() == before + 1; })) << "the copy reached the bin";
+        const RecycleBinItem& item = recycleBinProvider().state().items.first();
+        EXPECT_EQ(item.entityType, "supplier");
+        EXPECT_EQ(item.title, "Supplier: Green Mart");
+        // What a restore adds the supplier back from.
+        const std::optional<SupplierModel> copy = SupplierModel::fromJson(item.originalData);
+        ASSERT_TRUE(copy.has_value());
+        EXPECT_EQ(copy->name, "Green Mart");
+        EXPECT_EQ(copy->phoneNumber, "0321 7654321");
+        EXPECT_EQ(copy->address, "Saddar");
+        EXPECT_EQ(copy->notes, "Rice");
+        EXPECT_EQ(copy->businessId, added.businessId);
+
+        // Kept where the bin's next run reads it.
+        RecycleBinNotifier nextRun(Preferences::instance());
+        ASSERT_FALSE(nextRun.state().items.isEmpty());
+        EXPECT_EQ(nextRun.state().items.first().originalData, item.originalData);
+        test::run(suppliers.loadSuppliers());
+    }
 }
 
 TEST(PartyRecordsTest, ReadingRules)

@@ -6,7 +6,6 @@
 #include "core/offline/sync_queue.h"
 #include "core/utils/notice_log.h"
 #include "features/backup/data/backup_values.h"
-#include "features/backup/data/foreign_rows_mover.h"
 #include "features/backup/data/restored_stock.h"
 #include "features/backup/models/backup_error.h"
 #include "features/backup/models/backup_format.h"
@@ -56,6 +55,7 @@ struct LocalTable {
     QStringList columns;
     bool synced = false;
     bool hasUpdatedAt = false;
+    bool hasBusiness = false;
     QSet<QString> waiting;
     QByteArray stateSql; // one look-up text per table: rows of a table share it
 };
@@ -64,6 +64,7 @@ struct LocalState {
     bool exists = false;
     bool waiting = false;
     std::optional<QDateTime> changed;
+    QString businessId;
 };
 
 QByteArray stateSqlOf(const QString& table, const LocalTable& layout)
@@ -73,6 +74,8 @@ QByteArray stateSqlOf(const QString& table, const LocalTable& layout)
         select += QStringLiteral(", _sync_status, _local_updated_at");
     if (layout.hasUpdatedAt)
         select += QStringLiteral(", updated_at");
+    if (layout.hasBusiness)
+        select += QStringLiteral(", business_id");
     return (select + " FROM " + table + " WHERE id = ? LIMIT 1").toUtf8();
 }
 
@@ -83,7 +86,12 @@ LocalState localStateOf(SqliteConnection& c, const LocalTable& layout, const QSt
         return {};
     const QVariantMap& r = rows.first();
     return {true, layout.waiting.contains(id) || isWaiting(r.value(kStatus).toString()),
-            changedAt(r.value(kUpdated), r.value(QStringLiteral("updated_at")))};
+            changedAt(r.value(kUpdated), r.value(QStringLiteral("updated_at"))), r.value(fmt::kBusinessIdColumn).toString()};
+}
+
+bool namesABusiness(const QVariant& businessId)
+{
+    return !businessId.isNull() && !businessId.toString().isEmpty();
 }
 
 // The backup's copy replaces the local one only when it is known to be newer.
@@ -179,6 +187,7 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
         }
         layout.synced = layout.columns.contains(kStatus) && layout.columns.contains(kUpdated);
         layout.hasUpdatedAt = layout.columns.contains(QStringLiteral("updated_at"));
+        layout.hasBusiness = table != fmt::kBusinesses && layout.columns.contains(fmt::kBusinessIdColumn);
         if (layout.synced)
             layout.waiting = SyncQueue::recordsWithChanges(c, table);
         layout.stateSql = stateSqlOf(table, layout);
@@ -206,10 +215,24 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
                 ++out.skipped;
                 continue;
             }
-            if (!active.isEmpty() && values.contains(fmt::kBusinessIdColumn))
-                values.insert(fmt::kBusinessIdColumn, active);
-
             const LocalState local = localStateOf(c, layout, id);
+            // A record another business keeps on this device stays that business's.
+            if (local.exists && !active.isEmpty() && !local.businessId.isEmpty() && local.businessId != active) {
+                ++out.otherBusiness;
+                continue;
+            }
+            // A row without a business is only taken from a backup of this business, and stays
+            // without one until the user has agreed to add it; a record the active business
+            // already keeps stays the active business's.
+            const bool unowned = layout.hasBusiness && !namesABusiness(values.value(fmt::kBusinessIdColumn)) && local.businessId != active;
+            if (unowned && !active.isEmpty() && backupBusiness != active) {
+                ++out.skipped;
+                continue;
+            }
+            if (!active.isEmpty() && unowned)
+                values.insert(fmt::kBusinessIdColumn, QStringLiteral("")); // the tables keep "no business" as the empty text
+            else if (!active.isEmpty() && (values.contains(fmt::kBusinessIdColumn) || layout.hasBusiness))
+                values.insert(fmt::kBusinessIdColumn, active);
             if (local.exists && !backupIsNewer(local, row)) {
                 ++out.keptLocal;
                 continue;
@@ -232,6 +255,8 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
                 }
                 one.release();
                 ++out.written;
+                if (unowned && !active.isEmpty())
+                    out.unowned[table] << id;
             } catch (const std::exception& e) {
                 notice(QStringLiteral("Error restoring record to ") + table + QStringLiteral(": "), QString::fromUtf8(e.what()));
                 ++out.skipped;
@@ -241,16 +266,6 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
     tx.commit();
     if (progress)
         progress(total, total);
-
-    // After the rows: a failed move leaves the restored rows as they are.
-    try {
-        SqliteTransaction moves(c);
-        out.moved += ForeignRowsMover::moveBusiness(c, backupBusiness, active, target.stamp);
-        out.moved += ForeignRowsMover::moveOrphaned(c, active, target.stamp);
-        moves.commit();
-    } catch (const std::exception& e) {
-        notice(QStringLiteral("Moving restored rows into the active business failed: "), QString::fromUtf8(e.what()));
-    }
     return out;
 }
 

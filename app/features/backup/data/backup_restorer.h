@@ -31,7 +31,8 @@ public:
     static QJsonObject parse(const QByteArray& bytes);
     // Throws BackupError, before anything is written, when the document is not one this app can restore.
     static void check(SqliteConnection& c, const QJsonObject& document);
-    // check(), then the rows, then the move of other businesses' rows into the active one.
+    // check(), then the rows. Rows of other businesses on this device are never touched: a record
+    // one of them keeps is left to it, and rows without a business wait for the user's word.
     static RestoreOutcome restore(SqliteConnection& c, const QJsonObject& document, const Target& target,
                                   const RowProgress& progress = {});
 };

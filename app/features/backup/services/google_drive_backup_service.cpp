@@ -17,6 +17,7 @@
 #include "core/utils/notice_log.h"
 #include "features/backup/data/backup_restorer.h"
 #include "features/backup/data/backup_writer.h"
+#include "features/backup/data/unowned_rows.h"
 #include "features/backup/models/backup_error.h"
 #include "features/backup/models/backup_format.h"
 #include "drive_sign_in_store.h"
@@ -44,11 +45,14 @@ struct FileRead {
     QByteArray bytes;
 };
 
+// The document lands whole or not at all: it is written beside its final name and renamed, and
+// only its owner may read it, for it holds every record of the business.
 std::function<bool()> writer(const QString& path, const QByteArray& json)
 {
     return [path, json] {
         QSaveFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.commit();
+        return file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            && file.write(json) == json.size() && file.commit();
     };
 }
 
@@ -124,9 +128,30 @@ QCoro::Task<RestoreOutcome> GoogleDriveBackupService::restoreFromBackupBytes(QBy
 
     // The restored rows wait in the queue; send them now when the backend can be reached.
     auto& engine = m_context.service<SyncEngine>();
-    if ((outcome->written > 0 || outcome->moved > 0) && engine.canPush())
+    if (outcome->written > 0 && engine.canPush())
         startDetached(engine.pushPendingChanges());
     co_return *outcome;
+}
+
+QCoro::Task<int> GoogleDriveBackupService::adoptUnownedRows(RowIds rows)
+{
+    const ContextAlive alive = ContextAlive::of(m_context);
+    const QString active = co_await m_context.service<BusinessService>().getActiveBusinessId();
+    alive.check();
+    if (active.isEmpty() || rows.isEmpty())
+        co_return 0;
+    OfflineDatabase& database = m_context.service<OfflineDatabase>();
+    co_await database.database();
+    alive.check();
+    std::function<int(SqliteConnection&)> job = [rows = std::move(rows), active, stamp = utcNowText()](SqliteConnection& c) {
+        return UnownedRows::adopt(c, rows, active, stamp);
+    };
+    const int adopted = co_await DatabaseWorker::run(database, std::move(job));
+    alive.check();
+    auto& engine = m_context.service<SyncEngine>();
+    if (adopted > 0 && engine.canPush())
+        startDetached(engine.pushPendingChanges());
+    co_return adopted;
 }
 
 QCoro::Task<RestoreOutcome> GoogleDriveBackupService::restoreFromBackupPayload(QJsonObject document, BackupProgressFn onProgress)
@@ -135,13 +160,20 @@ QCoro::Task<RestoreOutcome> GoogleDriveBackupService::restoreFromBackupPayload(Q
     co_return co_await restoreFromBackupBytes(QJsonDocument(document).toJson(QJsonDocument::Compact), std::move(onProgress));
 }
 
-QCoro::Task<QString> GoogleDriveBackupService::exportLocalBackupFile(BackupProgressFn onProgress)
+QCoro::Task<std::optional<QString>> GoogleDriveBackupService::exportLocalBackupFile(BackupProgressFn onProgress)
 {
     const ContextAlive alive = ContextAlive::of(m_context);
+    auto* picker = PluginRegistry::instance().get<FileSelectorPlugin>(QLatin1String(plugin_names::fileSelector));
+    if (!picker)
+        throw BackupError(QStringLiteral("Could not write the backup file."));
+    const QString suggested = backup_format::fileName(Clock::instance().now().toLocalTime());
+    const QStringList filters{QStringLiteral("JSON files (*.json)")};
+    const QString path = co_await picker->saveFile(QStringLiteral("Save backup"), suggested, filters);
+    alive.check();
+    if (path.isEmpty())
+        co_return std::nullopt;
     const BackupSnapshot snapshot = co_await generateBackupPayload(onProgress);
     alive.check();
-    const QString name = backup_format::fileName(Clock::instance().now().toLocalTime());
-    const QString path = QDir(QDir::tempPath()).filePath(name);
     const bool written = co_await runInBackground(QThreadPool::globalInstance(), backup_file_detail::writer(path, snapshot.json));
     alive.check();
     if (!written)
@@ -152,7 +184,7 @@ QCoro::Task<QString> GoogleDriveBackupService::exportLocalBackupFile(BackupProgr
         if (!shared.ok())
             notice(QStringLiteral("Backup file share note: "), shared.error);
     }
-    co_return name;
+    co_return path;
 }
 
 QCoro::Task<std::optional<RestoreOutcome>> GoogleDriveBackupService::importLocalBackupFile(BackupProgressFn onProgress)

@@ -44,8 +44,12 @@ public:
     // Checks the whole document before it writes anything; keeps newer and unsent local rows.
     QCoro::Task<RestoreOutcome> restoreFromBackupBytes(QByteArray json, BackupProgressFn onProgress = {});
     QCoro::Task<RestoreOutcome> restoreFromBackupPayload(QJsonObject document, BackupProgressFn onProgress = {});
-    // Writes the document to the temporary folder and hands it to the share sheet; the file's name.
-    QCoro::Task<QString> exportLocalBackupFile(BackupProgressFn onProgress = {});
+    // Gives the active business the restored rows that belonged to no business, once the user has
+    // agreed; the number of rows it took.
+    QCoro::Task<int> adoptUnownedRows(RowIds rows);
+    // Asks where to save, writes the document there readable by its owner only and hands it to the
+    // share sheet; the path written, nothing when the user chose no place.
+    QCoro::Task<std::optional<QString>> exportLocalBackupFile(BackupProgressFn onProgress = {});
     // Nothing when the user picks no file.
     QCoro::Task<std::optional<RestoreOutcome>> importLocalBackupFile(BackupProgressFn onProgress = {});
 

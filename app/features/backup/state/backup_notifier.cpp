@@ -32,6 +32,8 @@ QString BackupNotifier::operationName(Operation op)
         return QStringLiteral("exportToFile");
     case Operation::importFromFile:
         return QStringLiteral("importFromFile");
+    case Operation::adoptUnownedRows:
+        return QStringLiteral("adoptUnownedRows");
     }
     return {};
 }
@@ -53,6 +55,10 @@ QString BackupNotifier::restoredText(const RestoreOutcome& outcome) const
     QString text = QStringLiteral("Restored %1 records.").arg(outcome.written);
     if (outcome.keptLocal > 0)
         text += QStringLiteral(" %1 newer or unsent records on this device were kept.").arg(outcome.keptLocal);
+    if (outcome.otherBusiness > 0)
+        text += QStringLiteral(" %1 records that another business keeps on this device were left to it.").arg(outcome.otherBusiness);
+    if (const int unowned = outcome.unownedCount(); unowned > 0)
+        text += QStringLiteral(" %1 restored records belong to no business; they join this business only if you agree.").arg(unowned);
     return text;
 }
 
@@ -153,10 +159,12 @@ QCoro::Task<> BackupNotifier::deleteBody(QString fileId)
     });
 }
 
-QCoro::Task<> BackupNotifier::exportBody()
+QCoro::Task<> BackupNotifier::exportBody(bool* chosen)
 {
-    const QString name = co_await m_context.service<GoogleDriveBackupService>().exportLocalBackupFile(progressFn());
-    update([&](BackupState& s) { s.message = QStringLiteral("Backup saved as %1").arg(name); });
+    const auto path = co_await m_context.service<GoogleDriveBackupService>().exportLocalBackupFile(progressFn());
+    *chosen = path.has_value();
+    if (path)
+        update([&](BackupState& s) { s.message = QStringLiteral("Backup saved as %1").arg(*path); });
 }
 
 QCoro::Task<> BackupNotifier::importBody(bool* picked)
@@ -168,6 +176,24 @@ QCoro::Task<> BackupNotifier::importBody(bool* picked)
             s.lastRestore = *outcome;
             s.message = restoredText(*outcome);
         });
+}
+
+QCoro::Task<> BackupNotifier::adoptBody()
+{
+    const RowIds rows = state().lastRestore ? state().lastRestore->unowned : RowIds{};
+    const int adopted = co_await m_context.service<GoogleDriveBackupService>().adoptUnownedRows(rows);
+    update([&](BackupState& s) {
+        if (s.lastRestore)
+            s.lastRestore->unowned.clear();
+        s.message = QStringLiteral("Added %1 records to this business.").arg(adopted);
+    });
+}
+
+QCoro::Task<bool> BackupNotifier::adoptUnownedRows()
+{
+    if (!state().lastRestore || state().lastRestore->unowned.isEmpty())
+        co_return false;
+    co_return co_await perform(Operation::adoptUnownedRows, std::bind_front(&BackupNotifier::adoptBody, this));
 }
 
 QCoro::Task<bool> BackupNotifier::load()
@@ -207,7 +233,9 @@ QCoro::Task<bool> BackupNotifier::deleteBackup(QString fileId)
 
 QCoro::Task<bool> BackupNotifier::exportToFile()
 {
-    co_return co_await perform(Operation::exportToFile, std::bind_front(&BackupNotifier::exportBody, this));
+    bool chosen = false;
+    const bool ok = co_await perform(Operation::exportToFile, std::bind_front(&BackupNotifier::exportBody, this, &chosen));
+    co_return ok && chosen;
 }
 
 QCoro::Task<bool> BackupNotifier::importFromFile()

@@ -27,13 +27,18 @@ public:
     QCoro::Task<bool> backupToDrive();
     QCoro::Task<bool> restoreFromDrive(QString fileId);
     QCoro::Task<bool> deleteBackup(QString fileId);
+    // False also when the user chose no place (then without an error).
     QCoro::Task<bool> exportToFile();
     // False also when the user picked no file (then without an error).
     QCoro::Task<bool> importFromFile();
+    // Gives the active business the rows of the last restore that belonged to no business; the
+    // caller asks the user first. False when there are none.
+    QCoro::Task<bool> adoptUnownedRows();
 
 private:
     enum class Operation {
-        load, connectDrive, disconnectDrive, refreshBackups, backupToDrive, restoreFromDrive, deleteBackup, exportToFile, importFromFile
+        load, connectDrive, disconnectDrive, refreshBackups, backupToDrive, restoreFromDrive, deleteBackup, exportToFile, importFromFile,
+        adoptUnownedRows
     };
     static QString operationName(Operation op);
     // Runs one operation unless another is under way; its failure becomes the error text.
@@ -45,8 +50,9 @@ private:
     QCoro::Task<> backupBody();
     QCoro::Task<> restoreBody(QString fileId);
     QCoro::Task<> deleteBody(QString fileId);
-    QCoro::Task<> exportBody();
+    QCoro::Task<> exportBody(bool* chosen);
     QCoro::Task<> importBody(bool* picked);
+    QCoro::Task<> adoptBody();
     BackupProgressFn progressFn();
     void update(const std::function<void(BackupState&)>& change);
     void onProgress(const BackupProgress& progress);

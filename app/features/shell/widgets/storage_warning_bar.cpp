@@ -5,6 +5,7 @@
 #include "core/utils/async.h"
 #include "core/widgets/snack_bar.h"
 #include "features/backup/state/backup_notifier.h"
+#include "features/shell/widgets/unowned_rows_prompt.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QPointer>
@@ -67,6 +68,8 @@ void StorageWarningBar::restoreBackup()
             SnackBar::show(where, translate(*backups.state().message), SnackKind::success);
         else if (!restored && backups.state().errorMessage)
             SnackBar::show(where, translate(*backups.state().errorMessage), SnackKind::error);
+        if (restored)
+            co_await offerToAdoptUnownedRows(where);
     }(self));
 }
 

@@ -8,11 +8,12 @@ namespace tv {
 class SupplierDetailScreen : public PartyLedgerScreen {
     Q_OBJECT
 public:
-    // What the delete confirmation says. The supplier goes to the recycle bin; the entries stay
-    // in the ledger, so a restored supplier finds them again.
+    // What the delete confirmation says, no more than happens: the supplier leaves the list, its
+    // entries stay in the ledger, and the recycle bin keeps a copy of it for 30 days.
     static inline const QString kDeleteTitle = QStringLiteral("Delete Supplier");
     static inline const QString kDeleteText =
-        QStringLiteral("Delete this supplier? Their entries stay in your books, and the supplier can be restored from the Recycle Bin.");
+        QStringLiteral("Delete this supplier? Their entries stay in your books, and a copy of the supplier's details is kept in the "
+                       "recycle bin on this device for 30 days.");
 
     explicit SupplierDetailScreen(QString supplierId, QWidget* parent = nullptr);
 

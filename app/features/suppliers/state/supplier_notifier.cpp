@@ -1,6 +1,7 @@
 #include "supplier_notifier.h"
 
 #include "core/app_context.h"
+#include "core/offline/offline_repository.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/async.h"
 #include "features/ledger/state/party_store_steps.h"
@@ -75,8 +76,17 @@ QCoro::Task<bool> SupplierNotifier::editSupplier(Edit e)
 
 QCoro::Task<bool> SupplierNotifier::deleteSupplier(QString id)
 {
-    // The recycle bin keeps a copy of what the list showed, once the delete is stored.
-    AfterRemoved keepCopy = [this](QString, std::optional<SupplierModel> s) -> QCoro::Task<> {
+    // The recycle bin keeps a copy of what the list showed, once the delete is stored; a supplier
+    // the list does not hold (not loaded yet, or loading afresh) is copied from its stored row, so
+    // every deleted supplier can be put back.
+    std::optional<SupplierModel> stored;
+    if (!record(id) && m_recycleBin) {
+        QCoro::Task<std::optional<QVariantMap>> reading = context().service<OfflineRepository>().getById(SupplierModel::table().name, id);
+        if (const std::optional<QVariantMap> row = co_await reading)
+            stored = SupplierModel::fromJson(QJsonObject::fromVariantMap(*row));
+    }
+    AfterRemoved keepCopy = [this, stored](QString, std::optional<SupplierModel> listed) -> QCoro::Task<> {
+        const std::optional<SupplierModel>& s = listed ? listed : stored;
         if (s && m_recycleBin)
             m_recycleBin({QStringLiteral("supplier"), QStringLiteral("party"), QStringLiteral("Supplier: ") + s->name,
                           s->phoneNumber.isEmpty() ? QStringLiteral("Supplier Account") : QStringLiteral("Phone: ") + s->phoneNumber, s->toJson()});

@@ -18,13 +18,13 @@ QString VoiceDetection::typeLabel() const
 
 std::optional<VoiceCustomer> chooseCustomer(const QList<VoiceCustomer>& customers, const QString& detected)
 {
-    const QString wanted = detected.toLower();
+    const QString wanted = detected.trimmed().toLower();
+    if (wanted.isEmpty())
+        return std::nullopt;
     for (const VoiceCustomer& c : customers)
         if (c.name.toLower().contains(wanted))
             return c;
-    if (customers.isEmpty())
-        return std::nullopt;
-    return customers.first();
+    return std::nullopt;
 }
 
 QString voiceEntryNotes(const QString& transcript)

@@ -34,7 +34,8 @@ public:
 };
 
 // The customer an entry for the detected name goes to: the first whose name holds the detected
-// text in any letter case, else the first of the list; none for an empty list.
+// text in any letter case; none when no name does. Another customer is never guessed: the entry
+// would land in the wrong account.
 std::optional<VoiceCustomer> chooseCustomer(const QList<VoiceCustomer>& customers, const QString& detected);
 
 // The notes of a booked entry: "Voice Entry: " and the transcript in straight double quotes.

@@ -6,6 +6,8 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/snack_bar.h"
+#include "core/ledger/linked_party_info.h"
+#include "features/parties/widgets/party_selector_sheet.h"
 #include "features/voice_entry/services/local_voice_ledger.h"
 #include "features/voice_entry/state/voice_entry_session.h"
 #include "features/voice_entry/widgets/mic_button.h"
@@ -115,6 +117,17 @@ VoiceEntryScreen::VoiceEntryScreen(VoiceLedger* ledger, QWidget* parent)
     divider();
     m_type = buildParsedRow(card, QStringLiteral("Type"), "detectedType");
     result->addWidget(card);
+    m_customerNote = new QLabel(m_result);
+    m_customerNote->setObjectName("voiceCustomerNote");
+    m_customerNote->setTextFormat(Qt::PlainText);
+    m_customerNote->setWordWrap(true);
+    m_customerNote->setStyleSheet(QStringLiteral("color: #FCA5A5;"));
+    result->addWidget(m_customerNote);
+    m_pick = new KitButton(QStringLiteral("Pick or Add Customer"), ButtonKind::outlined, m_result);
+    m_pick->setObjectName("pickCustomer");
+    m_pick->setFixedHeight(44);
+    connect(m_pick, &QPushButton::clicked, this, [this] { startDetached(pickCustomer()); });
+    result->addWidget(m_pick);
     m_confirm = new KitButton(QStringLiteral("Confirm && Save"), ButtonKind::filled, m_result);
     m_confirm->setObjectName("confirmSave");
     m_confirm->setFixedHeight(50);
@@ -144,7 +157,15 @@ VoiceEntryScreen::VoiceEntryScreen(VoiceLedger* ledger, QWidget* parent)
     column->addWidget(m_mic, 0, Qt::AlignHCenter);
     column->addSpacing(28);
 
-    connect(m_session, &VoiceEntrySession::changed, this, &VoiceEntryScreen::refresh);
+    connect(m_session, &VoiceEntrySession::changed, this, [this] {
+        // A new hearing names its own customer.
+        if (m_session->isProcessing()) {
+            m_picked.reset();
+            m_note.clear();
+            m_offerPick = false;
+        }
+        refresh();
+    });
     connect(&currencyProvider(), &Notifier::changed, this, &VoiceEntryScreen::refresh);
     refresh();
 }
@@ -159,6 +180,7 @@ QLabel* VoiceEntryScreen::buildParsedRow(QWidget* card, const QString& label, co
     caption->setProperty("tvRowLabel", true);
     auto* value = new QLabel(card);
     value->setObjectName(name);
+    value->setTextFormat(Qt::PlainText); // a customer's name as typed, never markup
     value->setFont(bold(15));
     value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     row->addWidget(caption);
@@ -178,10 +200,14 @@ void VoiceEntryScreen::refresh()
     m_transcriptBox->setVisible(!s.transcript().isEmpty());
     m_result->setVisible(s.detected().has_value());
     if (const auto& d = s.detected()) {
-        m_customer->setText(d->customer);
+        m_customer->setText(m_picked ? m_picked->name : d->customer);
         m_amount->setText(currencyProvider().state().symbol() + u' ' + QString::number(std::llround(d->amount.toDouble())));
         m_type->setText(d->typeLabel());
     }
+    m_customerNote->setText(m_note);
+    m_customerNote->setVisible(!m_note.isEmpty());
+    m_pick->setVisible(m_offerPick);
+    m_pick->setEnabled(!m_saving);
     m_mic->setListening(s.isListening());
     m_confirm->setBusy(m_saving);
 }
@@ -205,11 +231,17 @@ QCoro::Task<> VoiceEntryScreen::confirmAndSave()
     const auto customers = co_await ledger.customers();
     if (!self)
         co_return;
-    const std::optional<VoiceCustomer> chosen = customers ? chooseCustomer(*customers, detected->customer) : std::nullopt;
+    const std::optional<VoiceCustomer> chosen = m_picked ? m_picked : customers ? chooseCustomer(*customers, detected->customer) : std::nullopt;
     if (!chosen) {
         m_saving = false;
+        m_offerPick = true;
+        const bool noneYet = !customers || customers->isEmpty();
+        m_note = noneYet ? QString()
+                         : QStringLiteral("No customer named \"%1\" was found. Pick the customer or add a new one; nothing was saved.")
+                               .arg(detected->customer);
         refresh();
-        SnackBar::show(window(), QStringLiteral("Please add at least one customer first!"), SnackKind::error, kMessageTime);
+        if (noneYet)
+            SnackBar::show(window(), QStringLiteral("Please add at least one customer first!"), SnackKind::error, kMessageTime);
         co_return;
     }
     LedgerEntryRequest entry{.amount = detected->amount, .customerId = chosen->id, .notes = voiceEntryNotes(transcript), .type = detected->type};
@@ -233,6 +265,25 @@ QCoro::Task<> VoiceEntryScreen::confirmAndSave()
             SnackBar::show(host, QStringLiteral("Transaction Saved Successfully!"), SnackKind::success, kMessageTime);
         },
         Qt::QueuedConnection);
+}
+
+QCoro::Task<> VoiceEntryScreen::pickCustomer()
+{
+    if (m_saving)
+        co_return;
+    QPointer self(this);
+    const std::optional<LinkedPartyInfo> party = co_await PartySelectorSheet::pick(window(), QColor(0xFF5F5AF6));
+    if (!self || !party)
+        co_return;
+    if (party->type != LinkedPartyInfo::kCustomer || !party->id) {
+        m_note = QStringLiteral("A voice entry is booked to a customer: pick a customer.");
+        refresh();
+        co_return;
+    }
+    m_picked = VoiceCustomer{*party->id, party->name};
+    m_note.clear();
+    m_offerPick = false;
+    refresh();
 }
 
 } // namespace tv

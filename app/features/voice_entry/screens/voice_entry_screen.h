@@ -1,6 +1,10 @@
 #pragma once
+#include "features/voice_entry/models/voice_detection.h"
+
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
+
+#include <optional>
 
 class QLabel;
 
@@ -26,6 +30,8 @@ public:
 
     void toggleListening();
     QCoro::Task<> confirmAndSave();
+    // The customer picker (with its add form) for an entry whose heard name matches no customer.
+    QCoro::Task<> pickCustomer();
 
 private:
     // One row of the result card: the label in grey at the leading side, the value bold.
@@ -42,7 +48,13 @@ private:
     QLabel* m_customer;
     QLabel* m_amount;
     QLabel* m_type;
+    // Why the entry has no customer yet, under the card; empty when it has one.
+    QLabel* m_customerNote;
+    KitButton* m_pick;
     KitButton* m_confirm;
+    std::optional<VoiceCustomer> m_picked;
+    QString m_note;
+    bool m_offerPick = false;
     MicButton* m_mic;
 };
 

@@ -287,7 +287,10 @@ TEST_F(PartyLedgerScreenTest, SupplierDeleteDoesWhatItsConfirmationSays)
             if (w->objectName() == "supplierDeleteConfirm" && w->isVisible())
                 dialog = qobject_cast<AppDialog*>(w);
         ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->findChild<QLabel*>("supplierDeleteText")->text(), SupplierDetailScreen::kDeleteText);
+        // Says what happens: no restore is promised that this app has no place for yet.
+        EXPECT_EQ(dialog->findChild<QLabel*>("supplierDeleteText")->text(),
+                  "Delete this supplier? Their entries stay in your books, and a copy of the supplier's details is kept in the recycle bin on "
+                  "this device for 30 days.");
         if (row.confirm)
             QTest::mouseClick(dialog->findChild<KitButton*>("supplierDeleteYes"), Qt::LeftButton);
         else

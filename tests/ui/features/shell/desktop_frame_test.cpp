@@ -64,6 +64,8 @@ public:
     {
         if (code == QLatin1String("8964000123456") || code == QLatin1String("INV-7"))
             return ScannedProduct{"p1", "Sugar 1kg", {}};
+        if (code == QLatin1String("8964000999999"))
+            return ScannedProduct{"p2", "<u>Rice</u> <img src=x>", {}};
         return std::nullopt;
     }
     void addToCart(const ScannedProduct& p, double quantity) override { added.append({p.name, quantity}); }
@@ -462,6 +464,67 @@ TEST_F(DesktopFrameTest, PagesThatReadTheScannerThemselvesHaveNoCapture)
         scan("8964000123456");
         EXPECT_TRUE(fakeCatalog().added.isEmpty()) << name;
     }
+}
+
+TEST_F(DesktopFrameTest, TypedNamesShowAsTypedNeverAsMarkup)
+{
+    // Every shown label that holds the name reads it as plain text; at least one shows it.
+    const auto expectShownAsTyped = [](QWidget& where, const QString& name, const char* what) {
+        int shown = 0;
+        for (QLabel* label : where.window()->findChildren<QLabel*>()) {
+            if (!label->isVisible() || !label->text().contains(name))
+                continue;
+            ++shown;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << what << ": " << label->objectName().toStdString();
+        }
+        EXPECT_GT(shown, 0) << what << ": no label shows the name";
+    };
+
+    const QString business = QStringLiteral("<b>Ali</b> Store");
+    ASSERT_TRUE(test::run(businessProvider().addBusiness({.name = business})));
+    ASSERT_TRUE(test::run(businessProvider().addBusiness({.name = "Khalid Traders"})));
+    test::run(businessProvider().loadBusinesses());
+    const QList<Business> list = businessProvider().state().businesses;
+    const Business shop = list[0].name == business ? list[0] : list[1];
+    test::run(businessProvider().switchBusiness(shop.id));
+    ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading(); }));
+    const QString customer = QStringLiteral("<img src=x> Khalid");
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = customer, .phone = "0300-1234567"})));
+    const QString customerId = *customersProvider().state().listOrEmpty().first().id;
+
+    framedPage("CustomerListScreen");
+    expectShownAsTyped(*page, business, "the sidebar's business");
+    auto* sheet = BusinessSelectionSheet::show(page.get());
+    QPointer<BusinessSelectionSheet> alive(sheet);
+    ASSERT_TRUE(test::waitUntil([&] { return alive && alive->tiles().size() == 2; }));
+    expectShownAsTyped(*sheet, business, "the business sheet");
+    sheet->showOptions(shop);
+    test::settle();
+    auto* options = page->findChild<QDialog*>("businessOptionsSheet");
+    ASSERT_TRUE(options);
+    options->findChild<QPushButton*>("deleteBusinessOption")->click();
+    test::settle();
+    auto* confirm = page->findChild<QDialog*>("deleteBusinessDialog");
+    ASSERT_TRUE(confirm);
+    expectShownAsTyped(*confirm, business, "the delete confirmation");
+    confirm->reject();
+    test::settle();
+    if (alive)
+        alive->reject();
+    test::settle();
+
+    page->setFocus();
+    scan("8964000999999");
+    ASSERT_TRUE(SnackBar::current());
+    expectShownAsTyped(*SnackBar::current(), "<u>Rice</u> <img src=x>", "a scanned product");
+    SnackBar::dismiss();
+
+    page.reset(PageRegistry::instance().create("CustomerDetailScreen", {{"customerId", customerId}}));
+    ASSERT_TRUE(page);
+    page->resize(1366, 768);
+    page->show();
+    test::settle();
+    expectShownAsTyped(*page, customer, "the customer's ledger");
 }
 
 TEST_F(DesktopFrameTest, TheBusinessSheetSwitchesTheActiveBusiness)

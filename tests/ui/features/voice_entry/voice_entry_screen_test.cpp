@@ -6,6 +6,8 @@
 #include "core/utils/async.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/router_view.h"
+#include "features/parties/widgets/party_selector_sheet.h"
+#include "features/parties/widgets/picker_list_model.h"
 #include "features/voice_entry/models/voice_detection.h"
 #include "features/voice_entry/screens/voice_entry_pages.h"
 #include "features/voice_entry/screens/voice_entry_screen.h"
@@ -125,7 +127,7 @@ TEST_F(VoiceEntryScreenTest, ConfirmBooksACreditEntryForTheCustomerWhoseNameHold
     };
     const Row rows[] = {
         {"a name that holds it, in any case", {"Ali Raza", "sajid karyana store", "Zubair"}, "c1"},
-        {"no match: the first by name", {"Khalid", "Ali"}, "c1"},
+        {"the only customer, named as heard", {"Sajid"}, "c0"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -202,6 +204,45 @@ TEST_F(VoiceEntryScreenTest, NothingIsBookedWithoutACustomerOrTheAddRight)
         EXPECT_TRUE(stored("cash_entries").isEmpty());
         test::settle();
     }
+}
+
+TEST_F(VoiceEntryScreenTest, AHeardNameThatMatchesNoCustomerBooksNothingUntilOneIsPicked)
+{
+    addCustomers({"Khalid", "Ali"});
+    RouterView view(routerProvider());
+    VoiceEntryScreen* screen = openOver(view);
+    ASSERT_TRUE(screen);
+    listenAndProcess(*screen);
+    EXPECT_FALSE(shown(*screen, "pickCustomer"));
+    EXPECT_FALSE(shown(*screen, "voiceCustomerNote"));
+    auto* confirm = screen->findChild<KitButton*>("confirmSave");
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !screen->isSaving() && shown(*screen, "pickCustomer"); }));
+    EXPECT_TRUE(stored("transactions").isEmpty()) << "never booked to the list's first customer";
+    EXPECT_EQ(routerProvider().location(), "/voice-entry");
+    EXPECT_TRUE(shown(*screen, "voiceCustomerNote"));
+    EXPECT_EQ(text(*screen, "voiceCustomerNote"), "No customer named \"Sajid\" was found. Pick the customer or add a new one; nothing was saved.");
+    EXPECT_NE(SnackBar::lastText(), "Transaction Saved Successfully!");
+
+    QTest::mouseClick(screen->findChild<KitButton*>("pickCustomer"), Qt::LeftButton);
+    PartySelectorSheet* picker = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (picker = view.window()->findChild<PartySelectorSheet*>()) && picker->model()->partyCount() == 2; }));
+    int ali = -1;
+    for (int row = 1; row <= picker->model()->partyCount(); ++row)
+        if (picker->model()->party(row).name == "Ali")
+            ali = row;
+    ASSERT_GT(ali, 0);
+    picker->activateRow(ali);
+    ASSERT_TRUE(test::waitUntil([&] { return text(*screen, "detectedCustomer") == "Ali"; }));
+    EXPECT_FALSE(shown(*screen, "voiceCustomerNote"));
+    EXPECT_FALSE(shown(*screen, "pickCustomer"));
+
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }));
+    const QList<QVariantMap> entries = stored("transactions");
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().value("customer_id").toString(), "c1") << "booked to the customer the user picked";
+    test::settle();
 }
 
 TEST_F(VoiceEntryScreenTest, ClosingTheScreenWhileProcessingLeavesNoResultAndNoMessage)
