@@ -62,6 +62,8 @@ public:
     QLabel* entriesLabel() const { return m_entries; }
     QLabel* gaveLabel() const { return m_gave; }
     QLabel* gotLabel() const { return m_got; }
+    QLabel* receivableLabel() const { return m_receivable; }
+    QLabel* payableLabel() const { return m_payable; }
     QListView* list() const { return m_list; }
     AllTransactionsModel* model() const { return m_model; }
     QLabel* emptyLabel() const { return m_empty; }
@@ -104,6 +106,8 @@ private:
     QLabel* m_entries = nullptr;
     QLabel* m_gave = nullptr;
     QLabel* m_got = nullptr;
+    QLabel* m_receivable = nullptr;
+    QLabel* m_payable = nullptr;
     QStackedWidget* m_body = nullptr;
     QListView* m_list = nullptr;
     QWidget* m_columnHeader = nullptr;

@@ -191,11 +191,18 @@ TEST_F(PartyLedgerScreenTest, SidesOfTheMoneyPerKindOfParty)
     const Row rows[] = {
         {PartyKind::customer, S::creditEntry, true},   {PartyKind::customer, S::paymentGiven, true},
         {PartyKind::customer, S::paymentReceived, false}, {PartyKind::customer, S::debitEntry, false},
-        {PartyKind::supplier, S::debitEntry, true},    {PartyKind::supplier, S::paymentGiven, true},
-        {PartyKind::supplier, S::creditEntry, false},  {PartyKind::supplier, S::paymentReceived, false},
+        // A supplier's payments stand where they move the balance beside them.
+        {PartyKind::supplier, S::debitEntry, true},    {PartyKind::supplier, S::paymentGiven, false},
+        {PartyKind::supplier, S::creditEntry, false},  {PartyKind::supplier, S::paymentReceived, true},
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(PartyLedgerRowsModel::gaveSide(row.kind, row.subType), row.gave) << int(row.kind) << " " << toStoredText(row.subType).toStdString();
+    for (const Row& row : rows) {
+        LedgerRow listed;
+        listed.transaction.subType = row.subType;
+        listed.transaction.amount = Money::fromRupees(100);
+        PartyLedgerRowsModel model(row.kind);
+        model.setRows({listed}, {});
+        EXPECT_EQ(model.gaveSide(0), row.gave) << int(row.kind) << " " << toStoredText(row.subType).toStdString();
+    }
 
     // The supplier's balance reads the other way round: what the shop owes is red "You will give".
     RouterView view(routerProvider());
