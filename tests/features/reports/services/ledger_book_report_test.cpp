@@ -6,6 +6,7 @@
 #include "support/test_app.h"
 #include "support/test_paths.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
@@ -219,6 +220,17 @@ TEST_F(LedgerBookDocumentTest, OnePartysStatementStatesItsBalanceWithTheRunningB
     LedgerBookOptions options;
     options.customTitle = QStringLiteral("Ali (Customer)");
     options.position = LedgerBookPosition{Money::fromRupees(4200), Money(), true};
+    // A phone camera's picture of the party, far larger than the few points it is drawn in.
+    QImage photo(2400, 2400, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) | 0xFF000000u);
+    QByteArray photoBytes;
+    QBuffer sink(&photoBytes);
+    sink.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&sink, "PNG"));
+    options.partyPhotoBytes = photoBytes;
     const ReportDocument doc = build(entries, options);
     ASSERT_EQ(doc.pageCount(), 1);
     const QStringList texts = doc.texts(0);
@@ -232,9 +244,12 @@ TEST_F(LedgerBookDocumentTest, OnePartysStatementStatesItsBalanceWithTheRunningB
     EXPECT_FALSE(joined.contains(QStringLiteral("-4,200")));
     EXPECT_FALSE(joined.contains(QStringLiteral("-4200")));
 
-    // One page travels with subsets of its faces, not whole fonts.
+    // One page travels with subsets of its faces and its pictures at the size they are drawn.
     const QByteArray pdf = ReportPainter::toPdf(doc);
     EXPECT_LT(pdf.size(), 400 * 1024) << "a one-page statement of " << pdf.size() << " bytes";
+    if (const auto missing = test::unembeddedFonts(pdf)) {
+        EXPECT_EQ(*missing, QStringList()) << "every face travels with the document";
+    }
 }
 
 TEST_F(LedgerBookDocumentTest, PdfHoldsTheTextsTheUrduNameInOrderEmbeddedFontsAndPageNumbers)
