@@ -273,7 +273,13 @@ QWidget* AllTransactionsView::buildSummary()
     top->addStretch(1);
     m_net = label(QString(), 20, QFont::Bold, m_summary);
     m_net->setObjectName(QStringLiteral("netBalance"));
-    top->addWidget(m_net);
+    m_netSide = label(QString(), 12, QFont::Normal, m_summary);
+    m_netSide->setObjectName(QStringLiteral("netBalanceSide"));
+    auto* net = new QVBoxLayout;
+    net->setSpacing(0);
+    net->addWidget(m_net, 0, Qt::AlignRight);
+    net->addWidget(m_netSide, 0, Qt::AlignRight);
+    top->addLayout(net);
     column->addLayout(top);
     auto* rule = new QFrame(m_summary);
     rule->setFrameShape(QFrame::HLine);
@@ -485,9 +491,10 @@ void AllTransactionsView::refreshFigures()
 {
     m_model->setCurrencySymbol(currencyProvider().state().symbol());
     const Money net = m_ledger.netBalance();
-    m_net->setText(withSymbol(net) + QStringLiteral(" \u2014 ")
-                   + (net.isPositive() ? QStringLiteral("You will get") : net.isNegative() ? QStringLiteral("You will give") : QStringLiteral("Settled")));
+    m_net->setText(withSymbol(net));
+    m_netSide->setText(net.isPositive() ? QStringLiteral("You will get") : net.isNegative() ? QStringLiteral("You will give") : QStringLiteral("Settled"));
     colour(m_net, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);
+    colour(m_netSide, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);
     m_receivable->setText(withSymbol(m_ledger.receivable()));
     m_payable->setText(withSymbol(m_ledger.payable()));
     m_entries->setText(QStringLiteral("Entries\n") + QString::number(m_ledger.rowCount()));

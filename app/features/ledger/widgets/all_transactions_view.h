@@ -59,6 +59,8 @@ public:
     KitButton* endButton() const { return m_end; }
     QToolButton* clearDatesButton() const { return m_clearDates; }
     QLabel* netBalanceLabel() const { return m_net; }
+    // "You will get", "You will give" or "Settled" under the net.
+    QLabel* netSideLabel() const { return m_netSide; }
     QLabel* entriesLabel() const { return m_entries; }
     QLabel* gaveLabel() const { return m_gave; }
     QLabel* gotLabel() const { return m_got; }
@@ -103,6 +105,7 @@ private:
     QWidget* m_clearGap = nullptr;
     QWidget* m_summary = nullptr;
     QLabel* m_net = nullptr;
+    QLabel* m_netSide = nullptr;
     QLabel* m_entries = nullptr;
     QLabel* m_gave = nullptr;
     QLabel* m_got = nullptr;

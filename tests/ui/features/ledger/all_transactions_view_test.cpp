@@ -107,6 +107,11 @@ protected:
         add(400, TransactionSubType::paymentReceived, 2, {}, {}, QStringLiteral("JazzCash sale"));
         test::settle();
     }
+    // The net as it reads: the amount, then the side under it.
+    static QString netText(const AllTransactionsView& view)
+    {
+        return view.netBalanceLabel()->text() + QStringLiteral(" \u2014 ") + view.netSideLabel()->text();
+    }
     static QStringList names(const AllTransactionsView& view)
     {
         QStringList out;
@@ -130,7 +135,7 @@ TEST_F(AllTransactionsViewTest, FiltersChangeTheListTheRunningBalanceAndTheSumma
     EXPECT_EQ(view.gotLabel()->text(), QStringLiteral("Rs. 1,400"));
     EXPECT_EQ(view.receivableLabel()->text(), QStringLiteral("Rs. 3,200"));
     EXPECT_EQ(view.payableLabel()->text(), QStringLiteral("Rs. 0"));
-    EXPECT_EQ(view.netBalanceLabel()->text(), QStringLiteral("Rs. 3,200 \u2014 You will get"));
+    EXPECT_EQ(netText(view), QStringLiteral("Rs. 3,200 \u2014 You will get"));
     EXPECT_FALSE(view.headerBar()->isVisible()) << "the desktop frame has its own title";
 
     struct Row {
@@ -168,7 +173,7 @@ TEST_F(AllTransactionsViewTest, FiltersChangeTheListTheRunningBalanceAndTheSumma
         ASSERT_GT(view.ledger().rowCount(), 0) << row.what;
         EXPECT_EQ(AllTransactionsRowDelegate::balanceChip(QStringLiteral("Rs."), view.ledger().runningBalanceAt(0).paisas()), row.chip)
             << row.what;
-        EXPECT_EQ(view.netBalanceLabel()->text(), row.net) << row.what;
+        EXPECT_EQ(netText(view), row.net) << row.what;
         EXPECT_EQ(view.netBalanceLabel()->styleSheet().contains(AllTransactionsModel::kGot.name()), row.netGreen) << row.what;
     }
 
@@ -202,7 +207,7 @@ TEST_F(AllTransactionsViewTest, EmptyBookSaysSoWithZeroFigures)
     EXPECT_TRUE(view.emptyLabel()->isVisible());
     EXPECT_EQ(view.emptyLabel()->text(), QStringLiteral("No transactions found"));
     EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n0"));
-    EXPECT_EQ(view.netBalanceLabel()->text(), QStringLiteral("Rs. 0 \u2014 Settled"));
+    EXPECT_EQ(netText(view), QStringLiteral("Rs. 0 \u2014 Settled"));
     EXPECT_TRUE(view.netBalanceLabel()->styleSheet().contains(AllTransactionsModel::kGot.name()));
     EXPECT_TRUE(view.pdfButton()->isEnabled());
     EXPECT_TRUE(view.printButton()->isEnabled());
@@ -264,7 +269,8 @@ TEST_F(AllTransactionsViewTest, ASuppliersOpeningPayableIsShownApartOnScreenAndI
     EXPECT_EQ(view.gaveLabel()->text(), QStringLiteral("Rs. 6,200")) << "the payable is not money given";
     EXPECT_EQ(view.receivableLabel()->text(), QStringLiteral("Rs. 4,950"));
     EXPECT_EQ(view.payableLabel()->text(), QStringLiteral("Rs. 15,000"));
-    EXPECT_EQ(view.netBalanceLabel()->text(), QStringLiteral("Rs. 10,050 \u2014 You will give"));
+    EXPECT_EQ(view.netBalanceLabel()->text(), QStringLiteral("Rs. 10,050"));
+    EXPECT_EQ(view.netSideLabel()->text(), QStringLiteral("You will give"));
     EXPECT_TRUE(view.netBalanceLabel()->styleSheet().contains(AllTransactionsModel::kGave.name()));
 
     QTest::mouseClick(view.pdfButton(), Qt::LeftButton);
