@@ -246,6 +246,7 @@ TEST_F(LedgerBookDocumentTest, OnePartysStatementStatesItsBalanceWithTheRunningB
 
     // One page travels with subsets of its faces and its pictures at the size they are drawn.
     const QByteArray pdf = ReportPainter::toPdf(doc);
+    test::keepPdfForLooking(pdf, QStringLiteral("party_ledger_book.pdf"));
     EXPECT_LT(pdf.size(), 400 * 1024) << "a one-page statement of " << pdf.size() << " bytes";
     if (const auto missing = test::unembeddedFonts(pdf)) {
         EXPECT_EQ(*missing, QStringList()) << "every face travels with the document";
