@@ -74,17 +74,19 @@ std::shared_ptr<const AllEntriesLedger::Book> AllEntriesLedger::prepare(const QL
         p.linkType = link ? link->type : QString();
         // A party's entry takes its column, and counts in what is owed, by the ledger's rule for
         // that kind of party; money without a party by whether it came in.
+        std::optional<PartyKind> kind;
+        QString partyId;
         if (p.hasCustomer || p.hasSupplier) {
-            const PartyKind kind = p.hasCustomer ? PartyKind::customer : PartyKind::supplier;
-            p.partyKey = (p.hasCustomer ? QStringLiteral("c:") + *t.customerId : QStringLiteral("s:") + *t.supplierId);
-            p.owed = owedToBusiness(kind, t.signedAmount());
-            p.got = ledgerColumn(kind, t.subType, false) == LedgerColumn::got;
+            kind = p.hasCustomer ? PartyKind::customer : PartyKind::supplier;
+            partyId = p.hasCustomer ? *t.customerId : *t.supplierId;
         } else if (link && (link->type == LinkedPartyInfo::kCustomer || link->type == LinkedPartyInfo::kSupplier)) {
-            const PartyKind kind = link->type == LinkedPartyInfo::kCustomer ? PartyKind::customer : PartyKind::supplier;
-            p.partyKey = (kind == PartyKind::customer ? QStringLiteral("c:") : QStringLiteral("s:"))
-                + (link->id ? *link->id : QStringLiteral("name:") + link->name.trimmed().toLower());
-            p.owed = owedToBusiness(kind, t.signedAmount());
-            p.got = ledgerColumn(kind, t.subType, false) == LedgerColumn::got;
+            kind = link->type == LinkedPartyInfo::kCustomer ? PartyKind::customer : PartyKind::supplier;
+            partyId = link->id ? *link->id : QStringLiteral("name:") + link->name.trimmed().toLower();
+        }
+        if (kind) {
+            p.partyKey = (*kind == PartyKind::customer ? QStringLiteral("c:") : QStringLiteral("s:")) + partyId;
+            p.owed = owedToBusiness(*kind, t.signedAmount());
+            p.got = ledgerColumn(*kind, t.subType, false) == LedgerColumn::got;
         } else {
             p.got = isMoneyGot(t);
         }
