@@ -69,6 +69,9 @@ void paintRect(QPainter& p, const ReportRect& r)
         p.drawRect(r.box);
 }
 
+// About 216 dots per inch: sharp in print, a few kilobytes per picture.
+constexpr qreal kImagePixelsPerPoint = 3.0;
+
 void paintImage(QPainter& p, const ReportImage& img)
 {
     if (img.image.isNull())
@@ -88,7 +91,13 @@ void paintImage(QPainter& p, const ReportImage& img)
     } else if (img.cover) {
         p.setClipRect(img.box, Qt::IntersectClip);
     }
-    p.drawImage(target, img.image);
+    // A document keeps a picture at the pixels it is drawn with, not the camera's: a phone photo
+    // drawn in a few points would otherwise make a one-page report megabytes large.
+    const QSize most = (drawn * kImagePixelsPerPoint).toSize();
+    if (img.image.width() > most.width() || img.image.height() > most.height())
+        p.drawImage(target, img.image.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        p.drawImage(target, img.image);
     p.restore();
 }
 

@@ -89,19 +89,19 @@ TEST_F(AllEntriesLedgerTest, FiltersListNewestFirstWithTheRunningBalanceOfTheLis
     };
     const QList<Row> table{
         {"everything", {}, {"cash", "tagged", "jazz", "income", "supplier", "mixed", "got", "gave"},
-         {150, 200, 400, 0, -300, -1000, 500, -500}, 2400, 2250},
+         {-1250, -1200, -1000, -1400, -1700, -1000, 500, -500}, 1700, 2950},
         {"customers: by id or by a customer tag", {.party = F::customer}, {"tagged", "mixed", "got", "gave"},
          {-1200, -1000, 500, -500}, 1000, 2200},
-        {"suppliers: by id or by a supplier tag", {.party = F::supplier}, {"supplier", "mixed"}, {-800, -1500}, 700, 1500},
+        {"suppliers: by id or by a supplier tag", {.party = F::supplier}, {"supplier", "mixed"}, {-2200, -1500}, 0, 2200},
         {"banks: JazzCash named in the notes in any case", {.party = F::bank}, {"jazz"}, {400}, 400, 0},
         {"cash: no id and no linked party", {.party = F::cash}, {"cash", "jazz", "income"}, {650, 700, 300}, 700, 50},
         {"a date range starts the balance at its first row", {.startDate = QDate(2025, 3, 4), .endDate = QDate(2025, 3, 6)},
-         {"income", "supplier", "mixed"}, {-500, -800, -1500}, 1000, 1500},
+         {"income", "supplier", "mixed"}, {-1900, -2200, -1500}, 300, 2200},
         {"a start after the end lists nothing", {.startDate = QDate(2025, 3, 8), .endDate = QDate(2025, 3, 2)}, {}, {}, 0, 0},
         {"search by the amount's text: 500 finds 500, 1500 and a note", {.searchText = QStringLiteral("500")},
          {"jazz", "mixed", "gave"}, {-1600, -2000, -500}, 400, 2000},
         {"search by the party name, not trimmed and lower-cased", {.searchText = QStringLiteral("SHOP ")},
-         {"supplier", "mixed"}, {-800, -1500}, 700, 1500},
+         {"supplier", "mixed"}, {-2200, -1500}, 0, 2200},
         {"search in the notes", {.searchText = QStringLiteral("Rice")}, {"gave"}, {-500}, 0, 500},
         {"search and party filter together", {.searchText = QStringLiteral("kh"), .party = F::customer}, {"tagged"}, {-200}, 0, 200},
     };
@@ -114,9 +114,8 @@ TEST_F(AllEntriesLedgerTest, FiltersListNewestFirstWithTheRunningBalanceOfTheLis
         EXPECT_EQ(balances, row.balances) << row.what;
         EXPECT_EQ(ledger.totalGot(), Money::fromRupees(row.got)) << row.what;
         EXPECT_EQ(ledger.totalGave(), Money::fromRupees(row.gave)) << row.what;
-        EXPECT_EQ(ledger.netBalance(), Money::fromRupees(row.got - row.gave)) << row.what;
         if (ledger.rowCount() > 0) {
-            EXPECT_EQ(ledger.runningBalanceAt(0), ledger.netBalance()) << row.what << ": the newest row's balance is the net";
+            EXPECT_EQ(ledger.runningBalanceAt(0), ledger.totalGot() - ledger.totalGave()) << row.what << ": the newest row's balance is got less gave";
         }
     }
 }
@@ -156,7 +155,7 @@ TEST_F(AllEntriesLedgerTest, RowsNameThePartyAndShowABadgeOnlyWhenItAddsSomethin
         {"gave", QStringLiteral("Ali"), std::nullopt, QStringLiteral("rice 10 kg"), false},
         {"got", QStringLiteral("Ali"), std::nullopt, QString(), true}, // the note repeats the name
         {"mixed", QStringLiteral("Ali"), QStringLiteral("Shop Two"), QStringLiteral("goods"), false},
-        {"supplier", QStringLiteral("Shop Two"), std::nullopt, QStringLiteral("flour"), true},
+        {"supplier", QStringLiteral("Shop Two"), std::nullopt, QStringLiteral("flour"), false}, // a supplier's debit: YOU GAVE
         {"tagged", QStringLiteral("Khalid"), std::nullopt, QString(), false}, // the badge would repeat it
         {"income", QStringLiteral("rent in"), std::nullopt, QString(), true},
         {"cash", AllEntriesLedger::kCashEntry, std::nullopt, QString(), false},
@@ -180,6 +179,37 @@ TEST_F(AllEntriesLedgerTest, RowsNameThePartyAndShowABadgeOnlyWhenItAddsSomethin
                 return nullptr;
             }())
             EXPECT_EQ(ledger.noteLineAt(i), row->noteLine) << row->id;
+}
+
+TEST_F(AllEntriesLedgerTest, ReceivableAndPayableNetEachPartyFirst)
+{
+    // Ali owes 500 - 1000 + 1500; Khalid, by his tag, 200; the supplier's debit leaves it owing 700.
+    EXPECT_EQ(ledger.receivable(), Money::fromRupees(1900));
+    EXPECT_EQ(ledger.payable(), Money());
+    ledger.setFilter({.party = EntryPartyFilter::cash});
+    EXPECT_EQ(ledger.receivable(), Money()) << "money without a party is owed by no one";
+    EXPECT_EQ(ledger.payable(), Money());
+}
+
+TEST(AllEntriesPositionTest, ASuppliersOpeningPayableIsNotMoneyGiven)
+{
+    using S = TransactionSubType;
+    TransactionModel opening = ledgerEntry("open", S::creditEntry, 15000, onMarch(1), TransactionModel::kOpeningBalance, std::nullopt,
+                                           QStringLiteral("s1"));
+    opening.isOpeningBalance = true;
+    AllEntriesLedger::Names names;
+    names.customers = {{"c1", "Ali"}};
+    names.suppliers = {{"s1", "Shop Two"}};
+    AllEntriesLedger ledger;
+    ledger.setEntries({ledgerEntry("paid", S::paymentReceived, 1250, onMarch(3), {}, QStringLiteral("c1")),
+                       ledgerEntry("rice", S::creditEntry, 6200, onMarch(2), {}, QStringLiteral("c1")), opening},
+                      names, {});
+    ledger.setFilter({});
+    EXPECT_EQ(ledger.totalGave(), Money::fromRupees(6200)) << "only what was given to Ali";
+    EXPECT_EQ(ledger.totalGot(), Money::fromRupees(1250 + 15000)) << "the supplier's credit is got";
+    EXPECT_EQ(ledger.receivable(), Money::fromRupees(4950));
+    EXPECT_EQ(ledger.payable(), Money::fromRupees(15000));
+    EXPECT_EQ(ledger.netBalance(), Money::fromRupees(4950 - 15000));
 }
 
 TEST_F(AllEntriesLedgerTest, EmptyBookHasNoRowsAndZeroTotals)

@@ -91,3 +91,34 @@ TEST(EntryDetailTexts, NotesCategoryAndFigures)
 
 } // namespace
 } // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(EntryDetailTexts, DirectionFollowsTheLedgersColumnForThePartysKind)
+{
+    using S = TransactionSubType;
+    struct Row {
+        const char* what;
+        std::optional<QString> customer;
+        std::optional<QString> supplier;
+        S subType;
+        QString direction;
+    };
+    const Row rows[] = {
+        {"customer given credit", QStringLiteral("c1"), {}, S::creditEntry, "You Gave"},
+        {"customer paid", QStringLiteral("c1"), {}, S::paymentReceived, "You Got"},
+        {"supplier's YOU GAVE is a debit", {}, QStringLiteral("s1"), S::debitEntry, "You Gave"},
+        {"supplier's YOU GOT is a credit", {}, QStringLiteral("s1"), S::creditEntry, "You Got"},
+        {"money without a party", {}, {}, S::paymentReceived, "You Got"},
+    };
+    for (const Row& r : rows) {
+        TransactionModel t = detailEntry("x", r.customer, r.supplier);
+        t.subType = r.subType;
+        EXPECT_EQ(directionText(t), r.direction) << r.what;
+        EXPECT_EQ(gave(t), r.direction == "You Gave") << r.what;
+    }
+}
+
+} // namespace
+} // namespace tv

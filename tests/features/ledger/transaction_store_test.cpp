@@ -251,6 +251,31 @@ TEST_F(TransactionStoreTest, DeleteOutcomes)
     EXPECT_FALSE(cashEntryProvider().contains("till"));
 }
 
+TEST_F(TransactionStoreTest, TheBinNamesADeletedEntryByTheLedgersColumn)
+{
+    auto& bin = recycleBinProvider();
+    struct Row {
+        const char* id;
+        std::optional<QString> customer;
+        std::optional<QString> supplier;
+        Sub subType;
+        const char* side;
+    };
+    const Row rows[] = {
+        {"cust-gave", QStringLiteral("c-ali"), {}, Sub::creditEntry, "You Gave"},
+        {"supp-gave", {}, QStringLiteral("s-mart"), Sub::debitEntry, "You Gave"},
+        {"supp-got", {}, QStringLiteral("s-mart"), Sub::creditEntry, "You Got"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        const int before = int(bin.state().items.size());
+        ASSERT_TRUE(add({.amount = Money::fromRupees(300), .customerId = r.customer, .supplierId = r.supplier, .customId = r.id, .subType = r.subType}));
+        ASSERT_TRUE(test::run(transactionsProvider().deleteTransaction(r.id)));
+        ASSERT_TRUE(test::waitUntil([&] { return bin.state().items.size() == before + 1; }));
+        EXPECT_EQ(bin.state().items.first().amountOrDetails, QStringLiteral("Rs 300 \u2022 ") + r.side);
+    }
+}
+
 TEST_F(TransactionStoreTest, OpeningEntriesOfOlderVersionsAreMarkedOnce)
 {
     const QString ali = addCustomer("Ali", 500);

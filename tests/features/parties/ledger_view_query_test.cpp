@@ -105,6 +105,13 @@ TEST(LedgerReportRequestTest, RowsNamedByTheOtherSideWithTheUserNote)
     EXPECT_EQ(r.title, "Ali (Customer)");
     EXPECT_EQ(r.rows[2].row.transaction.id, "c") << "in the order listed";
 
+    // The balance the book states is the one after the latest listed entry, whatever the order.
+    QList<LedgerRow> balanced = listed;
+    for (int i = 0; i < balanced.size(); ++i)
+        balanced[i].runningBalance = Money::fromRupees(100 * (i + 1));
+    EXPECT_EQ(LedgerReportRequest::build(PartyKind::customer, QStringLiteral("c1"), QStringLiteral("Ali"), balanced, names).balance,
+              Money::fromRupees(300)) << "row c, dated last";
+
     const QDateTime now = at(10);
     const LedgerReportRequest empty = LedgerReportRequest::build(PartyKind::supplier, QStringLiteral("s1"), QStringLiteral("Bilal"), {}, names, now);
     EXPECT_TRUE(empty.rows.isEmpty());

@@ -67,6 +67,7 @@ TEST(PartyDeskTest, EachEntryStandsUnderTheSideItMovesTheBalance)
         row.transaction.subType = r.subType;
         row.transaction.amount = rs(100);
         row.counted = r.flipped ? -signedAmount(r.subType, rs(100)) : signedAmount(r.subType, rs(100));
+        row.merged = r.flipped;
         EXPECT_EQ(party_desk::gave(r.kind, row), r.gave);
     }
     EXPECT_EQ(party_desk::gaveSubType(PartyKind::customer), TransactionSubType::creditEntry);

@@ -68,14 +68,16 @@ TEST_F(PartyListPdfTest, BalancesReadByTheKindOfParty)
     EXPECT_EQ(PartyPdfGenerator::businessLetter("   "), "B");
 }
 
-TEST_F(PartyListPdfTest, SettledPartiesLeaveAnEmptyTable)
+TEST_F(PartyListPdfTest, SettledPartiesArePrintedWithTheRest)
 {
     const ReportDocument doc = layout({item("c1", "Ali", PartyItemType::customer, 0), item("s1", "Mart", PartyItemType::supplier, 0)});
     ASSERT_EQ(doc.pageCount(), 1);
     const QStringList texts = doc.texts(0);
     for (const char* t : {"Ali Traders", "Customers", "04 May 2026", "Photo", "Name", "Type", "Phone", "Balance", "Page 1 of 1"})
         EXPECT_TRUE(texts.contains(t)) << t;
-    EXPECT_FALSE(texts.contains("Ali")) << "settled parties are not printed";
+    EXPECT_TRUE(texts.contains("Ali")) << "a settled party is one of the chosen list";
+    EXPECT_TRUE(texts.contains("Mart"));
+    EXPECT_EQ(texts.count("Rs 0"), 2);
     EXPECT_EQ(texts.count(kPoweredByLabel), 2) << "the end stamp and the footer";
     EXPECT_TRUE(texts.contains("A")) << "no logo: the business's initial";
 }

@@ -136,7 +136,7 @@ TEST_F(PartyStatementAssemblyTest, LastRunningBalanceIsTheBalanceColumn)
         const ReportDocument doc = party_statement::layout(ReportKit(reportTheme()), in);
         const QString top = party_statement::runningBalanceText(s, s.transactions.first().runningBalance, currency);
         EXPECT_TRUE(doc.findText(0, top)) << top.toStdString();
-        EXPECT_TRUE(doc.findText(0, QStringLiteral("Net Balance: Rs %1").arg(std::abs(row.rupees))));
+        EXPECT_TRUE(doc.findText(0, QStringLiteral("Net Balance: Rs %1").arg(QLocale(QLocale::English).toString(std::abs(row.rupees)))));
     }
 }
 

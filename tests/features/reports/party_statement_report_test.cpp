@@ -102,12 +102,12 @@ TEST_F(PartyStatementReportTest, BalancesPrintWholeWithTheirMeaning)
     };
     const QColor green(0x4C, 0xAF, 0x50), red(0xF4, 0x43, 0x36);
     const Row rows[] = {
-        {"customer owes: get, Dr", party("A", "1", 1200.9), 1200.9, "Net Balance: Rs 1200 (You will get)", green, "Rs 1200 Dr"},
-        {"customer is owed: give, Cr", party("B", "1", -250.75), -300, "Net Balance: Rs 250 (You will give)", red, "Rs 300 Cr"},
-        {"settled: green, no direction, Cr", party("C", "1", 0), 0, "Net Balance: Rs 0 ", green, "Rs 0 Cr"},
+        {"customer owes: get, Dr", party("A", "1", 1200.9), 1200.9, "Net Balance: Rs 1,200 \u2014 You will get", green, "Rs 1,200 Dr"},
+        {"customer is owed: give, Cr", party("B", "1", -250.75), -300, "Net Balance: Rs 250 \u2014 You will give", red, "Rs 300 Cr"},
+        {"settled: green, no direction, Cr", party("C", "1", 0), 0, "Net Balance: Rs 0 \u2014 Settled", green, "Rs 0 Cr"},
         // A supplier's positive balance is what the business owes them.
-        {"supplier is owed: give, Cr", party("D", "1", 500, {}, "Supplier"), 500, "Net Balance: Rs 500 (You will give)", red, "Rs 500 Cr"},
-        {"supplier owes: get, Dr", party("E", "1", -80, {}, "Supplier"), -80, "Net Balance: Rs 80 (You will get)", green, "Rs 80 Dr"},
+        {"supplier is owed: give, Cr", party("D", "1", 500, {}, "Supplier"), 500, "Net Balance: Rs 500 \u2014 You will give", red, "Rs 500 Cr"},
+        {"supplier owes: get, Dr", party("E", "1", -80, {}, "Supplier"), -80, "Net Balance: Rs 80 \u2014 You will get", green, "Rs 80 Dr"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -142,7 +142,9 @@ TEST_F(PartyStatementReportTest, PeriodDaysRowsAndTotals)
     EXPECT_TRUE(texts.contains("01 Mar 2025"));
     EXPECT_FALSE(texts.contains("01 Apr 2025")) << "the range ends with its last day";
     EXPECT_FALSE(texts.contains("28 Feb 2025"));
-    EXPECT_TRUE(texts.join(u' ').contains("Payment Received (Meezan Bank)")) << "the tagged party follows the type";
+    EXPECT_TRUE(texts.join(u' ').contains("You Got (Meezan Bank)")) << "the tagged party follows the ledger's name of the column";
+    EXPECT_FALSE(texts.join(u' ').contains("Payment Received")) << "one set of names: the ledger's";
+    EXPECT_FALSE(texts.join(u' ').contains("Credit Entry"));
     EXPECT_TRUE(texts.contains("Rs 700 Dr"));
     EXPECT_TRUE(texts.contains("Rs 800 Dr")) << "fractions dropped";
     // Amount cells and the totals of the two entries in range: 100 received, 800.99 given.
@@ -173,7 +175,7 @@ TEST_F(PartyStatementReportTest, PdfHoldsUrduNamesInReadingOrderWithFontsEmbedde
     if (!text)
         GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_TRUE(text->contains(urdu)) << text->toStdString();
-    EXPECT_TRUE(text->contains("Net Balance: Rs 500 (You will get)"));
+    EXPECT_TRUE(text->contains("Net Balance: Rs 500 \u2014 You will get"));
     const std::optional<QStringList> missing = test::unembeddedFonts(pdf);
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->isEmpty()) << missing->join("\n").toStdString();

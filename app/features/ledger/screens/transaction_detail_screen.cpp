@@ -111,7 +111,7 @@ TransactionDetailScreen::TransactionDetailScreen(Inputs inputs, QWidget* parent)
     setObjectName(QStringLiteral("transactionDetailScreen"));
     setProperty("tvRole", "page");
     setAttribute(Qt::WA_StyledBackground);
-    const QColor direction = isPositive(m_inputs.entry.subType) ? kDetailGaveRed : kDetailGotGreen;
+    const QColor direction = entry_detail::gave(m_inputs.entry) ? kDetailGaveRed : kDetailGotGreen;
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -209,7 +209,7 @@ void TransactionDetailScreen::refresh()
         delete item->widget();
         delete item;
     }
-    const bool gave = isPositive(e.subType);
+    const bool gave = entry_detail::gave(e);
     const QColor direction = gave ? kDetailGaveRed : kDetailGotGreen;
     const bool mayEdit = DeviceSessionService::instance().canEdit();
     bool first = true;
@@ -410,7 +410,7 @@ void TransactionDetailScreen::deleteEntry()
     if (m_busy)
         return;
     startDetached([](QPointer<TransactionDetailScreen> self) -> QCoro::Task<> {
-        const bool yes = co_await confirmEntryDelete(self->window(), QStringLiteral("Are you sure you want to delete this entry?"));
+        const bool yes = co_await confirmEntryDelete(self->window());
         if (!self || !yes || !entry_detail::deleteId(self->m_inputs.entry))
             co_return;
         self->m_busy = true;

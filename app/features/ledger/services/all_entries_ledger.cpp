@@ -68,11 +68,28 @@ std::shared_ptr<const AllEntriesLedger::Book> AllEntriesLedger::prepare(const QL
         p.source = index;
         p.amount = t.amount;
         p.at = t.transactionDate.toMSecsSinceEpoch();
-        p.got = isMoneyGot(t);
         p.hasCustomer = present(t.customerId);
         p.hasSupplier = present(t.supplierId);
         const std::optional<LinkedPartyInfo> link = linkOf ? linkOf(t) : std::nullopt;
         p.linkType = link ? link->type : QString();
+        // A party's entry takes its column, and counts in what is owed, by the ledger's rule for
+        // that kind of party; money without a party by whether it came in.
+        std::optional<PartyKind> kind;
+        QString partyId;
+        if (p.hasCustomer || p.hasSupplier) {
+            kind = p.hasCustomer ? PartyKind::customer : PartyKind::supplier;
+            partyId = p.hasCustomer ? *t.customerId : *t.supplierId;
+        } else if (link && (link->type == LinkedPartyInfo::kCustomer || link->type == LinkedPartyInfo::kSupplier)) {
+            kind = link->type == LinkedPartyInfo::kCustomer ? PartyKind::customer : PartyKind::supplier;
+            partyId = link->id ? *link->id : QStringLiteral("name:") + link->name.trimmed().toLower();
+        }
+        if (kind) {
+            p.partyKey = (*kind == PartyKind::customer ? QStringLiteral("c:") : QStringLiteral("s:")) + partyId;
+            p.owed = owedToBusiness(*kind, t.signedAmount());
+            p.got = ledgerColumn(*kind, t.subType, false) == LedgerColumn::got;
+        } else {
+            p.got = isMoneyGot(t);
+        }
         const QString userNote = PartyLinkHelper::cleanUserNotes(t.notes);
 
         const QString customerName = p.hasCustomer ? names.customers.value(*t.customerId) : QString();
@@ -186,6 +203,8 @@ void AllEntriesLedger::apply()
     m_running.clear();
     m_totalGot = {};
     m_totalGave = {};
+    m_receivable = {};
+    m_payable = {};
     if (!m_book)
         return;
     const QList<Prepared>& entries = m_book->entries;
@@ -221,10 +240,13 @@ void AllEntriesLedger::apply()
         }
     }
     Money balance;
+    QHash<QString, Money> owedByParty;
     for (qsizetype i = begin; i < end; ++i) {
         const Prepared& p = entries[i];
         if (!passes(p, !searching || m_found[i]))
             continue;
+        if (!p.partyKey.isEmpty())
+            owedByParty[p.partyKey] += p.owed;
         if (p.got) {
             balance += p.amount;
             m_totalGot += p.amount;
@@ -235,6 +257,10 @@ void AllEntriesLedger::apply()
         m_listed.append(int(i));
         m_running.append(balance);
     }
+    // Each party nets its own entries first, as the party lists do: one who owes is receivable,
+    // one who is owed payable.
+    for (const Money owed : std::as_const(owedByParty))
+        (owed.isPositive() ? m_receivable : m_payable) += owed.abs();
 }
 
 AllEntriesRow AllEntriesLedger::row(int index) const

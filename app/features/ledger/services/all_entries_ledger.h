@@ -4,6 +4,7 @@
 // both sides. Entries are prepared once per list (names, linked party, lower-cased texts, sort);
 // a change of filter then only walks the prepared entries, so typing stays quick on huge books.
 #include "core/ledger/linked_party_info.h"
+#include "features/ledger/models/ledger_column.h"
 #include "features/ledger/models/transaction_model.h"
 
 #include <QtCore/QDate>
@@ -59,7 +60,8 @@ public:
 
     static inline const QString kCashEntry = QStringLiteral("Cash Entry");
 
-    // Money got: "payment_received" and "debit_entry" entries, and every "income" entry.
+    // Money got without a party: "payment_received" and "debit_entry" entries, and every "income"
+    // entry. A party's entry takes the column of the ledger's rule for its kind of party.
     static bool isMoneyGot(const TransactionModel& entry);
     // The amount as plain decimal text, searched as typed: 500 is "500.0", 1500.75 "1500.75".
     static QString amountSearchText(Money amount);
@@ -95,7 +97,11 @@ public:
 
     Money totalGot() const { return m_totalGot; }
     Money totalGave() const { return m_totalGave; }
-    Money netBalance() const { return m_totalGot - m_totalGave; }
+    // What the listed parties owe the business and what it owes them, each party's entries netted
+    // first; the net is the business's position, positive when it will get.
+    Money receivable() const { return m_receivable; }
+    Money payable() const { return m_payable; }
+    Money netBalance() const { return m_receivable - m_payable; }
 
 private:
     struct Prepared {
@@ -112,6 +118,10 @@ private:
         bool notesNameBank = false;
         // The linked party's type; empty without one.
         QString linkType;
+        // The party the entry counts for ("c:", "s:" or the tag's kind with its id or name), and
+        // what it adds to what that party owes the business; empty for money without a party.
+        QString partyKey;
+        Money owed;
     };
 
     const Prepared& at(int index) const;
@@ -126,6 +136,8 @@ private:
     QList<Money> m_running;
     Money m_totalGot;
     Money m_totalGave;
+    Money m_receivable;
+    Money m_payable;
 };
 
 } // namespace tv

@@ -71,9 +71,15 @@ std::optional<QString> category(const TransactionModel& entry)
     return CategoryHelper::parseCategory(entry.description);
 }
 
+bool gave(const TransactionModel& entry)
+{
+    const bool supplierOnly = entry.supplierId && !entry.supplierId->isEmpty() && !(entry.customerId && !entry.customerId->isEmpty());
+    return isGave(supplierOnly ? PartyKind::supplier : PartyKind::customer, entry.subType, false);
+}
+
 QString directionText(const TransactionModel& entry)
 {
-    return isPositive(entry.subType) ? QStringLiteral("You Gave") : QStringLiteral("You Got");
+    return gave(entry) ? QStringLiteral("You Gave") : QStringLiteral("You Got");
 }
 
 QString avatarLetter(const QString& name)

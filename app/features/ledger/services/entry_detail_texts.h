@@ -1,6 +1,7 @@
 #pragma once
 // What the entry detail page and dialog show and send of one ledger entry, worked out once for
 // both: the delete id, the share text and links, the notes and category, the fixed "Rs" figures.
+#include "features/ledger/models/ledger_column.h"
 #include "features/ledger/models/transaction_model.h"
 
 #include <QtCore/QString>
@@ -25,7 +26,10 @@ std::optional<QString> shownNotes(const TransactionModel& entry);
 // The category tag of the notes, else of the description.
 std::optional<QString> category(const TransactionModel& entry);
 
-// "You Gave" / "You Got" by the sign rule.
+// The entry stands under "YOU GAVE" by the ledger's column rule for the party it is written for:
+// a supplier's when it names a supplier only, else a customer's.
+bool gave(const TransactionModel& entry);
+// "You Gave" / "You Got" by that rule, the words of the ledger's columns.
 QString directionText(const TransactionModel& entry);
 // The first character of the name in upper case, "?" for an empty name.
 QString avatarLetter(const QString& name);

@@ -74,11 +74,6 @@ bool PartyLedger::uniqueName(PartyKind kind, const QString& name) const
     return count == 1;
 }
 
-Money owedToBusiness(PartyKind kind, Money balance)
-{
-    return kind == PartyKind::customer ? balance : -balance;
-}
-
 TransactionSubType PartyLedger::openingSubType(Money cachedBalance)
 {
     return cachedBalance.isPositive() ? TransactionSubType::creditEntry : TransactionSubType::debitEntry;
@@ -303,6 +298,7 @@ QList<LedgerRow> PartyLedger::runningBalanceOf(PartyKind kind, const QString& id
     struct Counted {
         const TransactionModel* entry;
         Money delta;
+        bool merged;
     };
     QList<Counted> list;
     QSet<QString> seen;
@@ -310,7 +306,7 @@ QList<LedgerRow> PartyLedger::runningBalanceOf(PartyKind kind, const QString& id
         const TransactionModel& t = m_entries[m.index];
         if (!seen.contains(dedupeKey(t))) {
             seen.insert(dedupeKey(t));
-            list.append({&t, m.flipped ? -m_keys[m.index].signedAmount : m_keys[m.index].signedAmount});
+            list.append({&t, m.flipped ? -m_keys[m.index].signedAmount : m_keys[m.index].signedAmount, m.flipped});
         }
     }
     std::stable_sort(list.begin(), list.end(), [](const Counted& a, const Counted& b) {
@@ -335,14 +331,14 @@ QList<LedgerRow> PartyLedger::runningBalanceOf(PartyKind kind, const QString& id
         opening.isOpeningBalance = true;
         opening.transactionDate = p->createdAt.value_or(now);
         opening.createdAt = opening.transactionDate;
-        rows.append({opening, p->cachedBalance, p->cachedBalance});
+        rows.append({opening, p->cachedBalance, p->cachedBalance, false});
         return rows;
     }
     Money running;
     rows.reserve(list.size());
     for (const Counted& c : list) {
         running += c.delta;
-        rows.append({*c.entry, running, c.delta});
+        rows.append({*c.entry, running, c.delta, c.merged});
     }
     std::reverse(rows.begin(), rows.end());
     return rows;
@@ -385,8 +381,7 @@ QList<LedgerRow> PartyLedger::queryRows(PartyKind kind, QList<LedgerRow> rows, c
 {
     const QString text = search.trimmed().toLower();
     const auto passes = [&](const LedgerRow& r) {
-        // The business gave when the entry raised what the party owes it.
-        const bool gave = owedToBusiness(kind, r.counted).isPositive();
+        const bool gave = columnOf(kind, r) == LedgerColumn::gave;
         if (direction == LedgerDirection::gave && !gave)
             return false;
         if (direction == LedgerDirection::got && gave)

@@ -3,6 +3,7 @@
 // balance, its entries with the running balance, and the totals over one kind of party. Entries
 // are indexed by the ids and tag names they carry, and balances are kept per party, so adding an
 // entry recomputes only the parties it names.
+#include "features/ledger/models/ledger_column.h"
 #include "features/ledger/models/transaction_model.h"
 
 #include <QtCore/QHash>
@@ -14,8 +15,6 @@
 
 namespace tv {
 
-enum class PartyKind { customer, supplier };
-
 // What the engine needs of a customer or supplier record.
 struct LedgerParty {
     QString id{};
@@ -26,11 +25,6 @@ struct LedgerParty {
     std::optional<QDateTime> createdAt{};
     bool archived = false;
 };
-
-// A balance as what the party owes the business: a customer's balance as it is, a supplier's
-// turned round (a supplier's positive balance is what the business owes them). The one place
-// the two kinds of party differ in sign.
-Money owedToBusiness(PartyKind kind, Money balance);
 
 // Both zero or above: what the business will get and what it will give.
 struct NetLedgerBalance {
@@ -45,7 +39,15 @@ struct LedgerRow {
     Money runningBalance;
     // What the entry adds to this party's balance.
     Money counted;
+    // Written for the same person under the other kind of party.
+    bool merged = false;
 };
+
+// The column of a listed row under the one rule of the ledger.
+inline LedgerColumn columnOf(PartyKind kind, const LedgerRow& row)
+{
+    return ledgerColumn(kind, row.transaction.subType, row.merged);
+}
 
 // Which rows of a party's ledger are shown: by the side of the money ("YOU GAVE" or "YOU GOT"),
 // by a search in the user's notes or the amount, in the chosen order.

@@ -11,6 +11,7 @@
 #include "deleted_entry_ids.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
+#include "features/ledger/services/entry_detail_texts.h"
 #include "features/recycle_bin/models/recycle_bin_label.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "party_ledger_notifier.h"
@@ -30,9 +31,10 @@ QString gaveOrGot(bool gave)
     return gave ? QStringLiteral("You Gave") : QStringLiteral("You Got");
 }
 
+// The column the ledger lists the entry in, for the kind of party it is written for.
 bool gave(const TransactionModel& t)
 {
-    return t.type == TransactionType::credit || t.subType == TransactionSubType::creditEntry;
+    return entry_detail::gave(t);
 }
 
 RecycleBinNotifier::NewItem binCopy(const QJsonObject& data, const QString& title, Money amount, bool gaveMoney)

@@ -273,7 +273,13 @@ QWidget* AllTransactionsView::buildSummary()
     top->addStretch(1);
     m_net = label(QString(), 20, QFont::Bold, m_summary);
     m_net->setObjectName(QStringLiteral("netBalance"));
-    top->addWidget(m_net);
+    m_netSide = label(QString(), 12, QFont::Normal, m_summary);
+    m_netSide->setObjectName(QStringLiteral("netBalanceSide"));
+    auto* net = new QVBoxLayout;
+    net->setSpacing(0);
+    net->addWidget(m_net, 0, Qt::AlignRight);
+    net->addWidget(m_netSide, 0, Qt::AlignRight);
+    top->addLayout(net);
     column->addLayout(top);
     auto* rule = new QFrame(m_summary);
     rule->setFrameShape(QFrame::HLine);
@@ -298,6 +304,20 @@ QWidget* AllTransactionsView::buildSummary()
     side(QStringLiteral("You Gave"), m_gave, "totalGave", AllTransactionsModel::kGave);
     side(QStringLiteral("You Got"), m_got, "totalGot", AllTransactionsModel::kGot);
     column->addLayout(figures);
+    // What the parties owe and are owed, apart: the net alone hides a large payable.
+    auto* position = new QHBoxLayout;
+    const auto figure = [&](const QString& title, QLabel*& value, const char* name, const QColor& tint) {
+        auto* heading = label(title, 12, QFont::Normal, m_summary);
+        value = label(QString(), 14, QFont::Bold, m_summary);
+        value->setObjectName(QLatin1String(name));
+        colour(value, tint);
+        position->addWidget(heading);
+        position->addWidget(value);
+        position->addStretch(1);
+    };
+    figure(QStringLiteral("Receivable"), m_receivable, "receivable", AllTransactionsModel::kGot);
+    figure(QStringLiteral("Payable"), m_payable, "payable", AllTransactionsModel::kGave);
+    column->addLayout(position);
     return m_summary;
 }
 
@@ -472,7 +492,11 @@ void AllTransactionsView::refreshFigures()
     m_model->setCurrencySymbol(currencyProvider().state().symbol());
     const Money net = m_ledger.netBalance();
     m_net->setText(withSymbol(net));
+    m_netSide->setText(net.isPositive() ? QStringLiteral("You will get") : net.isNegative() ? QStringLiteral("You will give") : QStringLiteral("Settled"));
     colour(m_net, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);
+    colour(m_netSide, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);
+    m_receivable->setText(withSymbol(m_ledger.receivable()));
+    m_payable->setText(withSymbol(m_ledger.payable()));
     m_entries->setText(QStringLiteral("Entries\n") + QString::number(m_ledger.rowCount()));
     m_gave->setText(withSymbol(m_ledger.totalGave()));
     m_got->setText(withSymbol(m_ledger.totalGot()));
@@ -559,6 +583,7 @@ QCoro::Task<> AllTransactionsView::deliverReport(bool forPrint)
     const std::optional<Business> business = businessProvider().state().activeBusiness();
     QString businessName = business ? business->name : kTalvoro;
     LedgerBookOptions options;
+    options.position = LedgerBookPosition{m_ledger.receivable(), m_ledger.payable()};
     options.progress = [self](int done, int total) {
         if (!self || total <= 0)
             return;

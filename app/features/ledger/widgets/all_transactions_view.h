@@ -59,9 +59,13 @@ public:
     KitButton* endButton() const { return m_end; }
     QToolButton* clearDatesButton() const { return m_clearDates; }
     QLabel* netBalanceLabel() const { return m_net; }
+    // "You will get", "You will give" or "Settled" under the net.
+    QLabel* netSideLabel() const { return m_netSide; }
     QLabel* entriesLabel() const { return m_entries; }
     QLabel* gaveLabel() const { return m_gave; }
     QLabel* gotLabel() const { return m_got; }
+    QLabel* receivableLabel() const { return m_receivable; }
+    QLabel* payableLabel() const { return m_payable; }
     QListView* list() const { return m_list; }
     AllTransactionsModel* model() const { return m_model; }
     QLabel* emptyLabel() const { return m_empty; }
@@ -101,9 +105,12 @@ private:
     QWidget* m_clearGap = nullptr;
     QWidget* m_summary = nullptr;
     QLabel* m_net = nullptr;
+    QLabel* m_netSide = nullptr;
     QLabel* m_entries = nullptr;
     QLabel* m_gave = nullptr;
     QLabel* m_got = nullptr;
+    QLabel* m_receivable = nullptr;
+    QLabel* m_payable = nullptr;
     QStackedWidget* m_body = nullptr;
     QListView* m_list = nullptr;
     QWidget* m_columnHeader = nullptr;

@@ -116,7 +116,7 @@ void DesktopTransactionDetailDialog::build()
     panel()->layout()->addWidget(m_body);
 
     const TransactionModel& e = m_inputs.entry;
-    const bool gave = isPositive(e.subType);
+    const bool gave = entry_detail::gave(e);
     const QColor direction = gave ? kGaveRed : kGotGreen;
     const DialogLook look = lookOf(m_dark);
     auto* column = new QVBoxLayout(m_body);
@@ -139,7 +139,7 @@ void DesktopTransactionDetailDialog::build()
     bandRow->addWidget(arrow);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(styled(gave ? QStringLiteral("You Gave (Debit)") : QStringLiteral("You Got (Credit)"),
+    titles->addWidget(styled(entry_detail::directionText(e),
                              QStringLiteral("color: %1; font-size: 17px; font-weight: 700;").arg(direction.name()), band, "detailTitle"));
     titles->addWidget(styled(entry_detail::dialogDateText(e.transactionDate),
                              QStringLiteral("color: %1; font-size: 12px;").arg(look.muted.name()), band, "detailDate"));
@@ -298,7 +298,7 @@ QCoro::Task<> DesktopTransactionDetailDialog::handleDelete()
     if (m_busy)
         co_return;
     QPointer<DesktopTransactionDetailDialog> self(this);
-    const bool yes = co_await confirmEntryDelete(this, QStringLiteral("Are you sure you want to permanently delete this entry?"));
+    const bool yes = co_await confirmEntryDelete(this);
     if (!self || !yes || !entry_detail::deleteId(m_inputs.entry))
         co_return;
     setBusy(true);

@@ -32,9 +32,9 @@ QCoro::Task<bool> confirm(QWidget* host, QString title, QString question, QStrin
 
 } // namespace
 
-QCoro::Task<bool> confirmEntryDelete(QWidget* host, QString question)
+QCoro::Task<bool> confirmEntryDelete(QWidget* host)
 {
-    co_return co_await confirm(host, QStringLiteral("Delete Entry"), question, QStringLiteral("DELETE"));
+    co_return co_await confirm(host, QStringLiteral("Delete Entry"), kEntryDeleteQuestion, QStringLiteral("DELETE"));
 }
 
 QCoro::Task<bool> confirmAttachmentRemoval(QWidget* host)

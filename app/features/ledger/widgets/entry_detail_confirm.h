@@ -8,8 +8,11 @@ class QWidget;
 
 namespace tv {
 
-// "Delete Entry" with the given question, "CANCEL" and "DELETE".
-QCoro::Task<bool> confirmEntryDelete(QWidget* host, QString question);
+// A deleted entry goes to the recycle bin, and the question says so.
+inline const QString kEntryDeleteQuestion = QStringLiteral("Move this entry to the recycle bin? You can restore it for 30 days.");
+
+// "Delete Entry" with kEntryDeleteQuestion, "CANCEL" and "DELETE".
+QCoro::Task<bool> confirmEntryDelete(QWidget* host);
 // "Remove Attachment", "CANCEL" and "REMOVE".
 QCoro::Task<bool> confirmAttachmentRemoval(QWidget* host);
 

@@ -18,8 +18,16 @@ LedgerReportRequest LedgerReportRequest::build(PartyKind kind, const QString& pa
     }
     LedgerViewer viewer;
     (kind == PartyKind::customer ? viewer.currentCustomerId : viewer.currentSupplierId) = partyId;
+    const LedgerRow* latest = nullptr;
+    const auto later = [](const TransactionModel& a, const TransactionModel& b) {
+        if (a.transactionDate != b.transactionDate)
+            return a.transactionDate > b.transactionDate;
+        return a.createdAt.value_or(a.transactionDate) > b.createdAt.value_or(b.transactionDate);
+    };
     for (const LedgerRow& row : rows) {
         const TransactionModel& t = row.transaction;
+        if (!latest || later(t, latest->transaction))
+            latest = &row;
         request.periodStart = std::min(request.periodStart, t.transactionDate);
         request.periodEnd = std::max(request.periodEnd, t.transactionDate);
         const auto linked = LinkedPartyResolver::forTransaction(t, names.banks, names.customers, names.suppliers, viewer);
@@ -29,6 +37,8 @@ LedgerReportRequest LedgerReportRequest::build(PartyKind kind, const QString& pa
             name += QStringLiteral(" (") + note + u')';
         request.rows.append({row, name});
     }
+    if (latest)
+        request.balance = latest->runningBalance;
     return request;
 }
 

@@ -22,6 +22,8 @@ struct LedgerReportRequest {
     QDateTime periodEnd{};
     QList<LedgerReportRow> rows{};
     QString title{};
+    // The party's balance, in its store's sign, after the latest listed entry.
+    Money balance{};
 
     // The span of a report without rows: the last ten years.
     static constexpr qint64 kEmptySpanSeconds = 315'360'000;

@@ -90,7 +90,7 @@ QList<int> shownParties(PartyKind kind, const QList<PartyBookRow>& parties, cons
 
 bool gave(PartyKind kind, const LedgerRow& row)
 {
-    return owedToBusiness(kind, row.counted).isPositive();
+    return columnOf(kind, row) == LedgerColumn::gave;
 }
 
 TransactionSubType gaveSubType(PartyKind kind)
@@ -136,6 +136,7 @@ LedgerReportRequest reportRequest(PartyKind kind, const PartyBookRow& party, con
     if (rows.isEmpty()) {
         request.periodStart = now.addSecs(-kEmptyReportSpanSeconds);
         request.periodEnd = now;
+        request.balance = party.balance;
     }
     return request;
 }

@@ -50,9 +50,7 @@ QString headerLabel(DeskTone tone);
 // "12,500": the size in whole units, thousands grouped.
 QString wholeUnits(Money amount);
 
-// The entry raised what the party owes the shop: it stands under "YOU GAVE". Decided by what the
-// entry does to the balance shown beside it, so the two columns always add up to the running
-// balance, also for an entry of the same person kept under the other kind of party.
+// The entry stands under "YOU GAVE", by the ledger's one column rule.
 bool gave(PartyKind kind, const LedgerRow& row);
 // The entry types of the two buttons: "YOU GAVE" and "YOU GOT".
 TransactionSubType gaveSubType(PartyKind kind);

@@ -165,11 +165,8 @@ ReportBlock footer(const ReportKit& kit, int page, int count, qreal width)
 
 QList<UnifiedPartyItem> PartyPdfGenerator::printable(const QList<UnifiedPartyItem>& parties)
 {
-    QList<UnifiedPartyItem> out;
-    for (const UnifiedPartyItem& p : parties)
-        if (!p.balance.isZero())
-            out.append(p);
-    return out;
+    // The list is the chosen filter's: a settled party is one of them, printed with its zero.
+    return parties;
 }
 
 QString PartyPdfGenerator::jobName(const QString& title)

@@ -1,5 +1,5 @@
 #pragma once
-// The "Basic Summary" party list: one A4 table of the parties that have a balance, with their
+// The "Basic Summary" party list: one A4 table of the parties of the chosen list, with their
 // pictures (or initials), kinds, phones and balances, under the business's logo and name.
 #include "core/documents/report_kit.h"
 #include "features/parties/models/unified_party_item.h"
@@ -28,7 +28,7 @@ public:
     // Called from the worker thread as rows are laid out: (rows done, rows in all).
     using Progress = std::function<void(int done, int total)>;
 
-    // Settled parties are not printed.
+    // Every party of the chosen list, settled ones too.
     static QList<UnifiedPartyItem> printable(const QList<UnifiedPartyItem>& parties);
     // "Talvoro_" + the title with every space an underscore + ".pdf".
     static QString jobName(const QString& title);

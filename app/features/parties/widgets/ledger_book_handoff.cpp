@@ -3,7 +3,6 @@
 #include "core/services/entity_media_service.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
-#include "features/parties/widgets/party_ledger_rows_model.h"
 #include "features/reports/widgets/ledger_book_delivery.h"
 
 #include <QtCore/QPointer>
@@ -19,6 +18,7 @@ QCoro::Task<> renderLedgerBook(QWidget* context, LedgerReportRequest request, QB
     QList<LedgerBookEntry> entries = ledgerBookEntries(request);
     LedgerBookOptions options;
     options.customTitle = request.title;
+    options.position = ledgerBookPosition(request);
     if (!photo.isEmpty())
         options.partyPhotoBytes = photo;
     const ReportDateRange range{request.periodStart, request.periodEnd};
@@ -39,8 +39,18 @@ QList<LedgerBookEntry> ledgerBookEntries(const LedgerReportRequest& request)
     QList<LedgerBookEntry> entries;
     entries.reserve(request.rows.size());
     for (const LedgerReportRow& r : request.rows)
-        entries.append({r.row.transaction, r.partyName, !PartyLedgerRowsModel::gaveSide(request.kind, r.row.transaction.subType)});
+        entries.append({r.row.transaction, r.partyName, columnOf(request.kind, r.row) == LedgerColumn::got,
+                        owedToBusiness(request.kind, r.row.runningBalance)});
     return entries;
+}
+
+LedgerBookPosition ledgerBookPosition(const LedgerReportRequest& request)
+{
+    const Money owed = owedToBusiness(request.kind, request.balance);
+    LedgerBookPosition position;
+    (owed.isPositive() ? position.receivable : position.payable) = owed.abs();
+    position.oneParty = true;
+    return position;
 }
 
 void setLedgerBookRenderer(LedgerBookRenderer renderer)

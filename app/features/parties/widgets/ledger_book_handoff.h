@@ -14,8 +14,11 @@ class QWidget;
 
 namespace tv {
 
-// The book's entries: each row under its party's name, on the side the ledger lists it.
+// The book's entries: each row under its party's name, on the side the ledger lists it, with
+// the running balance as what the party owes the business.
 QList<LedgerBookEntry> ledgerBookEntries(const LedgerReportRequest& request);
+// The party's balance for the book's summary, stated as the ledger screen states it.
+LedgerBookPosition ledgerBookPosition(const LedgerReportRequest& request);
 
 QCoro::Task<> handOverLedgerBook(QWidget* context, LedgerReportRequest request, std::optional<QString> photoUrl, QString mediaKey);
 

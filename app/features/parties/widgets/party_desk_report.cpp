@@ -7,6 +7,7 @@
 #include "core/utils/notice_log.h"
 #include "features/business/state/business_notifier.h"
 #include "features/parties/services/party_reminder.h"
+#include "features/parties/widgets/ledger_book_handoff.h"
 #include "features/parties/state/party_name_maps_provider.h"
 #include "features/reports/widgets/ledger_book_delivery.h"
 #include "l10n/currency_notifier.h"
@@ -50,11 +51,10 @@ QCoro::Task<> deliverDeskReport(QWidget* context, PartyKind kind, PartyBookRow p
     auto photoTask = resolvedBytes(party.photoUrl.value_or(QString()), party.id.isEmpty() ? QString() : EntityMediaService::entityKey(media, party.id));
     const QByteArray photo = co_await std::move(photoTask);
 
-    QList<LedgerBookEntry> entries;
-    for (const LedgerReportRow& r : request.rows)
-        entries.append({r.row.transaction, r.partyName, !party_desk::gave(kind, r.row)});
+    QList<LedgerBookEntry> entries = ledgerBookEntries(request);
     LedgerBookOptions options;
     options.customTitle = request.title;
+    options.position = ledgerBookPosition(request);
     options.businessLogoBytes = logo;
     if (!photo.isEmpty())
         options.partyPhotoBytes = photo;

@@ -51,11 +51,4 @@ const std::optional<LinkedPartyInfo>& PartyLedgerRowsModel::linkedParty(int i) c
     return *slot;
 }
 
-bool PartyLedgerRowsModel::gaveSide(PartyKind kind, TransactionSubType subType)
-{
-    if (subType == TransactionSubType::paymentGiven)
-        return true;
-    return subType == (kind == PartyKind::customer ? TransactionSubType::creditEntry : TransactionSubType::debitEntry);
-}
-
 } // namespace tv

@@ -28,10 +28,8 @@ public:
     const QList<LedgerRow>& rows() const { return m_rows; }
     // Worked out when first asked, then kept until the rows change.
     const std::optional<LinkedPartyInfo>& linkedParty(int i) const;
-    // "YOU GAVE" side: for a customer "credit_entry" and "payment_given", for a supplier
-    // "debit_entry" and "payment_given".
-    bool gaveSide(int i) const { return gaveSide(m_kind, m_rows.at(i).transaction.subType); }
-    static bool gaveSide(PartyKind kind, TransactionSubType subType);
+    // Under "YOU GAVE" by the ledger's one column rule.
+    bool gaveSide(int i) const { return columnOf(m_kind, m_rows.at(i)) == LedgerColumn::gave; }
     PartyKind kind() const { return m_kind; }
 
 private:

@@ -9,6 +9,7 @@
 #include "core/utils/file_names.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLocale>
 #include <QtCore/QPointer>
 
 namespace tv {
@@ -74,16 +75,35 @@ QString ledgerBookDetails(const std::optional<QString>& notes, const QString& pa
 QString ledgerBookAmount(const QString& currencySymbol, Money amount)
 {
     // Whole units towards zero: C++ division truncates.
-    return currencySymbol + u' ' + QString::number(amount.paisas() / 100);
+    return currencySymbol + u' ' + QLocale(QLocale::English).toString(amount.paisas() / 100);
 }
 
-LedgerBookContent ledgerBookContent(const QList<LedgerBookEntry>& entries, const ReportDateRange& range)
+QString ledgerBookBalance(const QString& currencySymbol, Money owed)
+{
+    const QString side = owed.isPositive() ? QStringLiteral("You will get") : owed.isNegative() ? QStringLiteral("You will give")
+                                                                                               : QStringLiteral("Settled");
+    return ledgerBookAmount(currencySymbol, owed.abs()) + QStringLiteral(" \u2014 ") + side;
+}
+
+QString ledgerBookRunning(const QString& currencySymbol, Money owed)
+{
+    const QString amount = ledgerBookAmount(currencySymbol, owed.abs());
+    if (owed.isPositive())
+        return amount + QStringLiteral(" (Get)");
+    if (owed.isNegative())
+        return amount + QStringLiteral(" (Give)");
+    return amount;
+}
+
+LedgerBookContent ledgerBookContent(const QList<LedgerBookEntry>& entries, const ReportDateRange& range,
+                                    std::optional<LedgerBookPosition> position)
 {
     const QDateTime from(range.start.date(), QTime(0, 0));
     const QDateTime to(range.end.date(), QTime(23, 59, 59, 999));
     const qint64 fromMs = from.toMSecsSinceEpoch();
     const qint64 toMs = to.toMSecsSinceEpoch();
     LedgerBookContent content;
+    content.position = position;
     for (const LedgerBookEntry& entry : entries) {
         const TransactionModel& t = entry.transaction;
         const qint64 at = t.transactionDate.toMSecsSinceEpoch();
@@ -93,7 +113,10 @@ LedgerBookContent ledgerBookContent(const QList<LedgerBookEntry>& entries, const
         row.date = t.transactionDate;
         row.amount = t.amount;
         row.got = countsAsGot(entry);
-        row.type = t.typeLabel();
+        // The ledger's own names for the two sides, as every screen shows them.
+        row.type = t.isOpeningBalance ? TransactionModel::kOpeningBalance : row.got ? QStringLiteral("You Got") : QStringLiteral("You Gave");
+        row.runningBalance = entry.runningBalance;
+        content.withBalance = content.withBalance || entry.runningBalance.has_value();
         row.details = ledgerBookDetails(t.notes, entry.partyName.value_or(QString()));
         (row.got ? content.totalGot : content.totalGave) += t.amount;
         content.rows.append(std::move(row));
@@ -106,28 +129,44 @@ ReportDocument layOutLedgerBook(const ReportKit& kit, const ReportHeaderInfo& he
 {
     ReportPager pager(kit, header);
     const qreal width = pager.bodyWidth();
-    pager.add(kit.tableHeader({QStringLiteral("#"), QStringLiteral("Date & Time"), QStringLiteral("Party / Details"),
-                               QStringLiteral("Type"), QStringLiteral("You Gave (") + currencySymbol + u')',
-                               QStringLiteral("You Got (") + currencySymbol + u')'},
-                              width));
+    QStringList headings{QStringLiteral("#"), QStringLiteral("Date & Time"), QStringLiteral("Party / Details"), QStringLiteral("Type"),
+                         QStringLiteral("You Gave (") + currencySymbol + u')', QStringLiteral("You Got (") + currencySymbol + u')'};
+    if (content.withBalance)
+        headings.append(QStringLiteral("Balance"));
+    pager.add(kit.tableHeader(headings, width));
     const int total = int(content.rows.size());
-    if (total == 0)
-        pager.add(kit.tableRow({QStringLiteral("-"), kNoLedgerBookRows, {}, {}, {}, {}}, width));
+    if (total == 0) {
+        QStringList empty{QStringLiteral("-"), kNoLedgerBookRows, {}, {}, {}, {}};
+        if (content.withBalance)
+            empty.append(QString());
+        pager.add(kit.tableRow(empty, width));
+    }
     const QString dash = QStringLiteral("-");
     for (int i = 0; i < total; ++i) {
         const LedgerBookRow& row = content.rows[i];
         const QString amount = ledgerBookAmount(currencySymbol, row.amount);
-        pager.add(kit.tableRow({QString::number(i + 1), formatReportDateTime(row.date), row.details, row.type,
-                                row.got ? dash : amount, row.got ? amount : dash},
-                               width, i % 2 == 1));
+        QStringList cells{QString::number(i + 1), formatReportDateTime(row.date), row.details, row.type, row.got ? dash : amount,
+                          row.got ? amount : dash};
+        if (content.withBalance)
+            cells.append(row.runningBalance ? ledgerBookRunning(currencySymbol, *row.runningBalance) : dash);
+        pager.add(kit.tableRow(cells, width, i % 2 == 1));
         if (progress && ((i + 1) % kProgressStep == 0 || i + 1 == total))
             progress(i + 1, total);
     }
-    // The net's fraction is dropped after the subtraction, not from each side.
-    pager.addSummary({{QStringLiteral("Total Entries"), QString::number(total)},
-                      {QStringLiteral("Total You Gave"), ledgerBookAmount(currencySymbol, content.totalGave)},
-                      {QStringLiteral("Total You Got"), ledgerBookAmount(currencySymbol, content.totalGot)},
-                      {QStringLiteral("Net Balance"), ledgerBookAmount(currencySymbol, content.totalGot - content.totalGave)}});
+    QList<ReportSummaryItem> summary{{QStringLiteral("Total Entries"), QString::number(total)},
+                                          {QStringLiteral("Total You Gave"), ledgerBookAmount(currencySymbol, content.totalGave)},
+                                          {QStringLiteral("Total You Got"), ledgerBookAmount(currencySymbol, content.totalGot)}};
+    if (content.position && content.position->oneParty) {
+        summary.append({QStringLiteral("Balance"), ledgerBookBalance(currencySymbol, content.position->net())});
+    } else if (content.position) {
+        summary.append({QStringLiteral("Receivable"), ledgerBookAmount(currencySymbol, content.position->receivable)});
+        summary.append({QStringLiteral("Payable"), ledgerBookAmount(currencySymbol, content.position->payable)});
+        summary.append({QStringLiteral("Net Balance"), ledgerBookBalance(currencySymbol, content.position->net())});
+    } else {
+        // The net's fraction is dropped after the subtraction, not from each side.
+        summary.append({QStringLiteral("Net Balance"), ledgerBookAmount(currencySymbol, content.totalGot - content.totalGave)});
+    }
+    pager.addSummary(summary);
     pager.addEndStamp();
     return pager.finish();
 }
@@ -147,8 +186,8 @@ QCoro::Task<ReportDocument> buildLedgerBookPdfDoc(QString businessName, QString 
     // The theme is taken here: the worker only reads the faces it names.
     ReportKit kit(reportTheme());
     auto work = [kit = std::move(kit), header = std::move(header), currencySymbol = std::move(currencySymbol), range,
-                 entries = std::move(entries), progress = onGuiThread(std::move(options.progress))] {
-        const LedgerBookContent content = ledgerBookContent(entries, range);
+                 entries = std::move(entries), position = options.position, progress = onGuiThread(std::move(options.progress))] {
+        const LedgerBookContent content = ledgerBookContent(entries, range, position);
         return layOutLedgerBook(kit, header, currencySymbol, content, progress);
     };
     ReportDocument doc = co_await runInBackground(std::move(work));

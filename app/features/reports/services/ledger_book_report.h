@@ -19,13 +19,26 @@ class ReportKit;
 struct ReportHeaderInfo;
 
 // One entry handed to the ledger book. A bare record names neither a party nor a side; a caller
-// that knows better passes them. Running balances are never printed, whatever the caller holds.
+// that knows better passes them.
 struct LedgerBookEntry {
     TransactionModel transaction;
     // The caller's name for the party, for the "Party / Details" column.
     std::optional<QString> partyName{};
     // Overrides the side the entry type gives: true under "You Got", false under "You Gave".
     std::optional<bool> isYouGot{};
+    // What the party owes the business after the entry (negative: what the business owes it);
+    // one party's statement prints it in a "Balance" column.
+    std::optional<Money> runningBalance{};
+};
+
+// The business's position over the listed parties, each party's entries netted first: what they
+// owe it and what it owes them. Printed in place of got minus gave, which mixes the two.
+struct LedgerBookPosition {
+    Money receivable{};
+    Money payable{};
+    // One party's statement: its balance in one line instead of the two sides.
+    bool oneParty = false;
+    Money net() const { return receivable - payable; }
 };
 
 struct LedgerBookOptions {
@@ -34,6 +47,7 @@ struct LedgerBookOptions {
     // None: the active business's logo.
     std::optional<QByteArray> businessLogoBytes{};
     std::optional<QByteArray> partyPhotoBytes{};
+    std::optional<LedgerBookPosition> position{};
     // Rows laid out so far and all rows, reported on the GUI thread while the pages are laid out.
     std::function<void(int done, int total)> progress{};
 };
@@ -45,12 +59,16 @@ struct LedgerBookRow {
     QString type;
     Money amount;
     bool got = false;
+    std::optional<Money> runningBalance;
 };
 
 struct LedgerBookContent {
     QList<LedgerBookRow> rows;
     Money totalGave;
     Money totalGot;
+    // Some row carries its running balance: the book gets the "Balance" column.
+    bool withBalance = false;
+    std::optional<LedgerBookPosition> position;
 };
 
 inline const QString kLedgerBookTitle = QStringLiteral("Ledger Book Report");
@@ -60,13 +78,18 @@ inline const QString kNoLedgerBookRows = QStringLiteral("No transactions found i
 
 // The rows dated within the range's whole days (00:00:00.000 of the start's day up to
 // 23:59:59.999 of the end's), in the order given, with the totals of both sides.
-LedgerBookContent ledgerBookContent(const QList<LedgerBookEntry>& entries, const ReportDateRange& range);
+LedgerBookContent ledgerBookContent(const QList<LedgerBookEntry>& entries, const ReportDateRange& range,
+                                    std::optional<LedgerBookPosition> position = std::nullopt);
 // The "Party / Details" text of an entry from its notes (party tag and the user's words) and the
 // caller's party name.
 QString ledgerBookDetails(const std::optional<QString>& notes, const QString& partyName);
-// An amount as the book prints it: the currency, a blank and the whole units, the fraction
-// dropped towards zero ("Rs 99" for 99.99).
+// An amount as the book prints it: the currency, a blank and the whole units grouped by thousands,
+// the fraction dropped towards zero ("Rs 99" for 99.99, "Rs. 6,200").
 QString ledgerBookAmount(const QString& currencySymbol, Money amount);
+// What is owed as the screens say it: "Rs. 4,200 — You will get", "… — You will give", "Rs. 0 — Settled".
+QString ledgerBookBalance(const QString& currencySymbol, Money owedToBusiness);
+// A running balance's cell: "Rs. 4,200 (Get)", "Rs. 800 (Give)", "Rs. 0".
+QString ledgerBookRunning(const QString& currencySymbol, Money owedToBusiness);
 
 // Pure layout; runs on any thread. progress, when given, is called on the laying-out thread.
 ReportDocument layOutLedgerBook(const ReportKit& kit, const ReportHeaderInfo& header, const QString& currencySymbol,

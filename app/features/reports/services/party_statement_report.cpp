@@ -4,6 +4,7 @@
 #include "core/documents/report_logo_cache.h"
 #include "core/documents/report_pager.h"
 #include "core/ledger/party_link_helper.h"
+#include "features/reports/services/ledger_book_report.h"
 #include "features/reports/services/party_photo_fetcher.h"
 #include "core/services/report_print_dialog.h"
 
@@ -14,15 +15,10 @@ namespace {
 const QColor kNetGreen(0x4C, 0xAF, 0x50);
 const QColor kNetRed(0xF4, 0x43, 0x36);
 
-// Amounts print whole, the fraction dropped towards zero.
-QString wholeUnits(Money amount)
-{
-    return QString::number(amount.paisas() / 100);
-}
-
+// Amounts print whole and grouped, the fraction dropped towards zero, as the ledger book prints them.
 QString amountText(const QString& currency, Money amount)
 {
-    return currency + u' ' + wholeUnits(amount);
+    return ledgerBookAmount(currency, amount);
 }
 
 QDateTime dayStart(const QDateTime& moment)
@@ -35,9 +31,14 @@ QDateTime dayEnd(const QDateTime& moment)
     return QDateTime(moment.date(), QTime(23, 59, 59, 999));
 }
 
-QString typeCell(const TransactionModel& t)
+// The ledger's own names for the entry's column, as the party's ledger shows it.
+QString typeCell(const PartyStatementParty& party, const LedgerRow& row)
 {
-    QString label = t.typeLabel();
+    const TransactionModel& t = row.transaction;
+    const PartyKind kind = party.isSupplier() ? PartyKind::supplier : PartyKind::customer;
+    QString label = t.isOpeningBalance ? TransactionModel::kOpeningBalance
+                    : columnOf(kind, row) == LedgerColumn::gave ? QStringLiteral("You Gave")
+                                                                : QStringLiteral("You Got");
     if (const auto tagged = PartyLinkHelper::parsePartyFromNotes(t.notes))
         label += QStringLiteral(" (") + tagged->name + u')';
     return label;
@@ -103,9 +104,7 @@ QString runningBalanceText(const PartyStatementParty& party, Money running, cons
 
 QString netBalanceText(const PartyStatementParty& party, const QString& currency)
 {
-    const Money owed = party.owedToBusiness();
-    const QString direction = owed.isPositive() ? QStringLiteral("(You will get)") : owed.isNegative() ? QStringLiteral("(You will give)") : QString();
-    return QStringLiteral("Net Balance: ") + amountText(currency, party.balance.abs()) + u' ' + direction;
+    return QStringLiteral("Net Balance: ") + ledgerBookBalance(currency, party.owedToBusiness());
 }
 
 ReportDocument layout(const ReportKit& kit, const PartyStatementLayout& in)
@@ -140,7 +139,7 @@ ReportDocument layout(const ReportKit& kit, const PartyStatementLayout& in)
             // What the entry did to this party's balance decides its side, so the totals move
             // the way the running balance does.
             (row.counted.isNegative() ? received : given) += row.counted.abs();
-            cells.append({QString::number(n + 1), formatReportDate(row.transaction.transactionDate.date()), typeCell(row.transaction),
+            cells.append({QString::number(n + 1), formatReportDate(row.transaction.transactionDate.date()), typeCell(party, row),
                           amountText(in.currency, row.transaction.amount),
                           runningBalanceText(party, row.runningBalance, in.currency)});
         }

@@ -34,8 +34,9 @@ bool inRange(const QDateTime& moment, const ReportDateRange& range);
 std::optional<QList<LedgerRow>> rowsToPrint(const PartyStatementParty& party, const ReportDateRange& range);
 // "<type> Report: <name> (<phone>)", a customer's when the type is blank.
 QString titleOf(const PartyStatementParty& party);
-// "Rs 1200 Dr": Dr while the party owes the business.
+// "Rs 1,200 Dr": Dr while the party owes the business.
 QString runningBalanceText(const PartyStatementParty& party, Money running, const QString& currency);
+// "Net Balance: Rs 1,200 — You will get", as the party's ledger states it.
 QString netBalanceText(const PartyStatementParty& party, const QString& currency);
 
 // Pure layout; runs on any thread.

@@ -6,6 +6,7 @@
 #include "support/test_app.h"
 #include "support/test_paths.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
@@ -95,7 +96,8 @@ TEST(LedgerBookTest, SideFollowsTheEntryTypeUnlessTheCallerSaysOtherwise)
         const LedgerBookContent content = ledgerBookContent({e}, marchRange(1, 31));
         ASSERT_EQ(content.rows.size(), 1) << row.what;
         EXPECT_EQ(content.rows[0].got, row.got) << row.what;
-        EXPECT_EQ(content.rows[0].type, typeLabel(row.subType)) << row.what;
+        // The ledger's names for the sides, not the stored entry type.
+        EXPECT_EQ(content.rows[0].type, row.got ? QStringLiteral("You Got") : QStringLiteral("You Gave")) << row.what;
         EXPECT_EQ(row.got ? content.totalGot : content.totalGave, Money::fromRupees(100)) << row.what;
     }
 }
@@ -183,12 +185,72 @@ TEST_F(LedgerBookDocumentTest, AmountsDropTheirFractionAndTheNetIsTakenBeforeDro
                                      {.customTitle = QStringLiteral("Customer Statement")});
     const QStringList texts = doc.texts(0);
     EXPECT_TRUE(texts.contains(QStringLiteral("Ali Traders - Customer Statement")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Rs 1500")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Rs 1,500")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Rs 500")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Rs -1000"))) << "got - gave = -1000.25";
+    EXPECT_TRUE(texts.contains(QStringLiteral("Rs -1,000"))) << "got - gave = -1000.25";
     EXPECT_TRUE(texts.join(u' ').contains(QStringLiteral("04 Mar 2025 12:00 PM")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Credit Entry")));
-    EXPECT_FALSE(texts.contains(QStringLiteral("Rs 1501")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("You Gave")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Credit Entry")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Rs 1,501")));
+}
+
+TEST(LedgerBookTest, BalancesAreStatedAsTheScreensStateThem)
+{
+    struct Row {
+        qint64 owed;
+        QString balance;
+        QString running;
+    };
+    const QList<Row> table{
+        {4200, QStringLiteral("Rs. 4,200 \u2014 You will get"), QStringLiteral("Rs. 4,200 (Get)")},
+        {-15000, QStringLiteral("Rs. 15,000 \u2014 You will give"), QStringLiteral("Rs. 15,000 (Give)")},
+        {0, QStringLiteral("Rs. 0 \u2014 Settled"), QStringLiteral("Rs. 0")},
+    };
+    for (const Row& row : table) {
+        EXPECT_EQ(ledgerBookBalance(QStringLiteral("Rs."), Money::fromRupees(row.owed)), row.balance) << row.owed;
+        EXPECT_EQ(ledgerBookRunning(QStringLiteral("Rs."), Money::fromRupees(row.owed)), row.running) << row.owed;
+    }
+}
+
+TEST_F(LedgerBookDocumentTest, OnePartysStatementStatesItsBalanceWithTheRunningBalanceColumn)
+{
+    // A customer given Rs 6,200 who paid Rs 2,000 owes Rs 4,200.
+    QList<LedgerBookEntry> entries{{bookEntry(TransactionSubType::paymentReceived, 2000, bookDay(6)), QStringLiteral("Ali"), true, Money::fromRupees(4200)},
+                                   {bookEntry(TransactionSubType::creditEntry, 6200, bookDay(4)), QStringLiteral("Ali"), false, Money::fromRupees(6200)}};
+    LedgerBookOptions options;
+    options.customTitle = QStringLiteral("Ali (Customer)");
+    options.position = LedgerBookPosition{Money::fromRupees(4200), Money(), true};
+    // A phone camera's picture of the party, far larger than the few points it is drawn in.
+    QImage photo(2400, 2400, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) | 0xFF000000u);
+    QByteArray photoBytes;
+    QBuffer sink(&photoBytes);
+    sink.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&sink, "PNG"));
+    options.partyPhotoBytes = photoBytes;
+    const ReportDocument doc = build(entries, options);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList texts = doc.texts(0);
+    const QString joined = texts.join(u' ');
+    EXPECT_TRUE(texts.contains(QStringLiteral("Balance"))) << "the running balance column and the summary";
+    EXPECT_TRUE(texts.contains(QStringLiteral("Rs 6,200")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Rs 6,200 (Get)")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Rs 4,200 (Get)")));
+    EXPECT_TRUE(joined.contains(QStringLiteral("Rs 4,200 \u2014 You will get"))) << joined.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Net Balance")));
+    EXPECT_FALSE(joined.contains(QStringLiteral("-4,200")));
+    EXPECT_FALSE(joined.contains(QStringLiteral("-4200")));
+
+    // One page travels with subsets of its faces and its pictures at the size they are drawn.
+    const QByteArray pdf = ReportPainter::toPdf(doc);
+    test::keepPdfForLooking(pdf, QStringLiteral("party_ledger_book.pdf"));
+    EXPECT_LT(pdf.size(), 400 * 1024) << "a one-page statement of " << pdf.size() << " bytes";
+    if (const auto missing = test::unembeddedFonts(pdf)) {
+        EXPECT_EQ(*missing, QStringList()) << "every face travels with the document";
+    }
 }
 
 TEST_F(LedgerBookDocumentTest, PdfHoldsTheTextsTheUrduNameInOrderEmbeddedFontsAndPageNumbers)
@@ -216,7 +278,7 @@ TEST_F(LedgerBookDocumentTest, PdfHoldsTheTextsTheUrduNameInOrderEmbeddedFontsAn
     if (!text)
         GTEST_SKIP() << "pdftotext is not installed";
     for (const QString& want : {QStringLiteral("Ali Traders - Ledger Book Report"), QStringLiteral("Khalid"),
-                                QStringLiteral("Payment Received"), QStringLiteral("Net Balance"), QStringLiteral("Powered by: Talvoro")})
+                                QStringLiteral("You Got"), QStringLiteral("Net Balance"), QStringLiteral("Powered by: Talvoro")})
         EXPECT_TRUE(text->contains(want)) << want.toStdString();
     for (int page = 1; page <= doc.pageCount(); ++page)
         EXPECT_TRUE(text->contains(QStringLiteral("Page %1 of %2").arg(page).arg(doc.pageCount()))) << page;

@@ -107,6 +107,11 @@ protected:
         add(400, TransactionSubType::paymentReceived, 2, {}, {}, QStringLiteral("JazzCash sale"));
         test::settle();
     }
+    // The net as it reads: the amount, then the side under it.
+    static QString netText(const AllTransactionsView& view)
+    {
+        return view.netBalanceLabel()->text() + QStringLiteral(" \u2014 ") + view.netSideLabel()->text();
+    }
     static QStringList names(const AllTransactionsView& view)
     {
         QStringList out;
@@ -125,9 +130,12 @@ TEST_F(AllTransactionsViewTest, FiltersChangeTheListTheRunningBalanceAndTheSumma
     test::settle();
     ASSERT_EQ(view.model()->rowCount(), 5);
     EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n5"));
-    EXPECT_EQ(view.gaveLabel()->text(), QStringLiteral("Rs. 2,200"));
-    EXPECT_EQ(view.gotLabel()->text(), QStringLiteral("Rs. 3,400"));
-    EXPECT_EQ(view.netBalanceLabel()->text(), QStringLiteral("Rs. 1,200"));
+    // The supplier's debit is money given, as its own ledger lists it.
+    EXPECT_EQ(view.gaveLabel()->text(), QStringLiteral("Rs. 4,200"));
+    EXPECT_EQ(view.gotLabel()->text(), QStringLiteral("Rs. 1,400"));
+    EXPECT_EQ(view.receivableLabel()->text(), QStringLiteral("Rs. 3,200"));
+    EXPECT_EQ(view.payableLabel()->text(), QStringLiteral("Rs. 0"));
+    EXPECT_EQ(netText(view), QStringLiteral("Rs. 3,200 \u2014 You will get"));
     EXPECT_FALSE(view.headerBar()->isVisible()) << "the desktop frame has its own title";
 
     struct Row {
@@ -142,14 +150,14 @@ TEST_F(AllTransactionsViewTest, FiltersChangeTheListTheRunningBalanceAndTheSumma
     };
     const QDate today = QDate::currentDate();
     const QList<Row> table{
-        {"customers", {}, 1, std::nullopt, {"Khalid", "Ali", "Ali"}, "Bal. Rs.1,200", "Rs. 1,200", false},
-        {"suppliers", {}, 2, std::nullopt, {"Shop Two"}, "Bal. Rs.2,000", "Rs. 2,000", true},
-        {"banks: JazzCash in the notes", {}, 3, std::nullopt, {"JazzCash sale"}, "Bal. Rs.400", "Rs. 400", true},
-        {"cash: no party at all", {}, 4, std::nullopt, {"JazzCash sale"}, "Bal. Rs.400", "Rs. 400", true},
-        {"search by amount text", QStringLiteral("500"), 0, std::nullopt, {"Ali"}, "Bal. Rs.1,500", "Rs. 1,500", false},
-        {"search by name, any case", QStringLiteral("KHAL"), 0, std::nullopt, {"Khalid"}, "Bal. Rs.700", "Rs. 700", false},
+        {"customers", {}, 1, std::nullopt, {"Khalid", "Ali", "Ali"}, "Bal. Rs.1,200", "Rs. 1,200 \u2014 You will get", true},
+        {"suppliers", {}, 2, std::nullopt, {"Shop Two"}, "Bal. Rs.2,000", "Rs. 2,000 \u2014 You will get", true},
+        {"banks: JazzCash in the notes", {}, 3, std::nullopt, {"JazzCash sale"}, "Bal. Rs.400", "Rs. 0 \u2014 Settled", true},
+        {"cash: no party at all", {}, 4, std::nullopt, {"JazzCash sale"}, "Bal. Rs.400", "Rs. 0 \u2014 Settled", true},
+        {"search by amount text", QStringLiteral("500"), 0, std::nullopt, {"Ali"}, "Bal. Rs.1,500", "Rs. 1,500 \u2014 You will get", true},
+        {"search by name, any case", QStringLiteral("KHAL"), 0, std::nullopt, {"Khalid"}, "Bal. Rs.700", "Rs. 700 \u2014 You will get", true},
         {"a start date begins the balance at its first row", {}, 0, today.addDays(-12), {"JazzCash sale", "Shop Two", "Khalid"},
-         "Bal. Rs.1,700", "Rs. 1,700", true},
+         "Bal. Rs.2,300", "Rs. 2,700 \u2014 You will get", true},
     };
     for (const Row& row : table) {
         view.clearDates();
@@ -165,7 +173,7 @@ TEST_F(AllTransactionsViewTest, FiltersChangeTheListTheRunningBalanceAndTheSumma
         ASSERT_GT(view.ledger().rowCount(), 0) << row.what;
         EXPECT_EQ(AllTransactionsRowDelegate::balanceChip(QStringLiteral("Rs."), view.ledger().runningBalanceAt(0).paisas()), row.chip)
             << row.what;
-        EXPECT_EQ(view.netBalanceLabel()->text(), row.net) << row.what;
+        EXPECT_EQ(netText(view), row.net) << row.what;
         EXPECT_EQ(view.netBalanceLabel()->styleSheet().contains(AllTransactionsModel::kGot.name()), row.netGreen) << row.what;
     }
 
@@ -199,7 +207,7 @@ TEST_F(AllTransactionsViewTest, EmptyBookSaysSoWithZeroFigures)
     EXPECT_TRUE(view.emptyLabel()->isVisible());
     EXPECT_EQ(view.emptyLabel()->text(), QStringLiteral("No transactions found"));
     EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n0"));
-    EXPECT_EQ(view.netBalanceLabel()->text(), QStringLiteral("Rs. 0"));
+    EXPECT_EQ(netText(view), QStringLiteral("Rs. 0 \u2014 Settled"));
     EXPECT_TRUE(view.netBalanceLabel()->styleSheet().contains(AllTransactionsModel::kGot.name()));
     EXPECT_TRUE(view.pdfButton()->isEnabled());
     EXPECT_TRUE(view.printButton()->isEnabled());
@@ -246,6 +254,37 @@ TEST_F(AllTransactionsViewTest, ReportButtonsHandTheListedRowsToTheLedgerBook)
     }
 }
 
+TEST_F(AllTransactionsViewTest, ASuppliersOpeningPayableIsShownApartOnScreenAndInTheBook)
+{
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    const QString shop = addSupplier(QStringLiteral("Shop Two"));
+    add(15000, TransactionSubType::creditEntry, 30, {}, shop, TransactionModel::kOpeningBalance);
+    add(6200, TransactionSubType::creditEntry, 20, ali, {}, QStringLiteral("rice"));
+    add(1250, TransactionSubType::paymentReceived, 10, ali);
+    test::settle();
+    AllTransactionsView view(true);
+    view.resize(1000, 760);
+    view.show();
+    test::settle();
+    EXPECT_EQ(view.gaveLabel()->text(), QStringLiteral("Rs. 6,200")) << "the payable is not money given";
+    EXPECT_EQ(view.receivableLabel()->text(), QStringLiteral("Rs. 4,950"));
+    EXPECT_EQ(view.payableLabel()->text(), QStringLiteral("Rs. 15,000"));
+    EXPECT_EQ(view.netBalanceLabel()->text(), QStringLiteral("Rs. 10,050"));
+    EXPECT_EQ(view.netSideLabel()->text(), QStringLiteral("You will give"));
+    EXPECT_TRUE(view.netBalanceLabel()->styleSheet().contains(AllTransactionsModel::kGave.name()));
+
+    QTest::mouseClick(view.pdfButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; }, std::chrono::seconds(20)));
+    QPointer<PdfPreviewDialog> preview = shownPreview();
+    const QString text = pdfText(*preview).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Receivable Rs. 4,950"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Payable Rs. 15,000"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Rs. 10,050 \u2014 You will give"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("21,200"))) << "the payable is not counted as given";
+    preview->close();
+    EXPECT_TRUE(test::waitUntil([&] { return preview.isNull(); }));
+}
+
 TEST_F(AllTransactionsViewTest, ARowOpensItsEntryAndOnlyAChangeThereReloads)
 {
     fillBook();
@@ -274,7 +313,7 @@ TEST_F(AllTransactionsViewTest, ARowOpensItsEntryAndOnlyAChangeThereReloads)
     test::settle();
     ASSERT_FALSE(opened.isEmpty());
     EXPECT_EQ(opened.value("partyName").toString(), QStringLiteral("Shop Two"));
-    EXPECT_DOUBLE_EQ(opened.value("runningBalance").toDouble(), 800.0);
+    EXPECT_DOUBLE_EQ(opened.value("runningBalance").toDouble(), -3200.0);
     const auto entry = TransactionModel::fromJson(QJsonObject::fromVariantMap(opened.value("transaction").toMap()));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->amount, Money::fromRupees(2000));

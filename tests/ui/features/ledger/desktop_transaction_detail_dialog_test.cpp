@@ -103,12 +103,29 @@ TEST_F(DesktopTransactionDetailDialogTest, AnswersWithWhatHappened)
     }
 }
 
+TEST_F(DesktopTransactionDetailDialogTest, DeleteAsksToMoveTheEntryToTheRecycleBin)
+{
+    const TransactionModel entry = storedEntry("bin1");
+    show(entry);
+    static_cast<QAbstractButton*>(part("detailDelete"))->click();
+    test::settle();
+    auto* question = host.findChild<QDialog*>(QStringLiteral("entryConfirm"));
+    ASSERT_TRUE(question);
+    QStringList texts;
+    for (const QLabel* label : question->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("Move this entry to the recycle bin? You can restore it for 30 days.")) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.join(u' ').contains("permanently", Qt::CaseInsensitive)) << "it goes to the bin, not away for good";
+    ASSERT_TRUE(answerQuestion(host, false));
+    EXPECT_TRUE(transactionsProvider().entry(QStringLiteral("bin1")).has_value()) << "no answer, no delete";
+}
+
 TEST_F(DesktopTransactionDetailDialogTest, ShowsTheEntryAndOnlyWhatTheDeviceMayDo)
 {
     TransactionModel entry = storedEntry("s1");
     entry.amount = Money::fromRupees(2500000);
     show(entry, LinkedPartyInfo{LinkedPartyInfo::kCustomer, QStringLiteral("c-ali"), QStringLiteral("Ali Raza")}, *Money::fromDouble(-1234.5));
-    EXPECT_EQ(text("detailTitle"), "You Gave (Debit)");
+    EXPECT_EQ(text("detailTitle"), "You Gave") << "the ledger's own name, not Debit";
     EXPECT_EQ(text("detailDate"), "Wednesday, 16 Dec 2026 • 01:05 PM");
     EXPECT_EQ(text("detailAmount"), "Rs. 2,500,000");
     EXPECT_EQ(text("detailRunningBalance"), "Running Bal: Rs. 1235") << "no grouping, no sign";

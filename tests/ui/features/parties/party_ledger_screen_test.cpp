@@ -191,11 +191,18 @@ TEST_F(PartyLedgerScreenTest, SidesOfTheMoneyPerKindOfParty)
     const Row rows[] = {
         {PartyKind::customer, S::creditEntry, true},   {PartyKind::customer, S::paymentGiven, true},
         {PartyKind::customer, S::paymentReceived, false}, {PartyKind::customer, S::debitEntry, false},
-        {PartyKind::supplier, S::debitEntry, true},    {PartyKind::supplier, S::paymentGiven, true},
-        {PartyKind::supplier, S::creditEntry, false},  {PartyKind::supplier, S::paymentReceived, false},
+        // A supplier's payments stand where they move the balance beside them.
+        {PartyKind::supplier, S::debitEntry, true},    {PartyKind::supplier, S::paymentGiven, false},
+        {PartyKind::supplier, S::creditEntry, false},  {PartyKind::supplier, S::paymentReceived, true},
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(PartyLedgerRowsModel::gaveSide(row.kind, row.subType), row.gave) << int(row.kind) << " " << toStoredText(row.subType).toStdString();
+    for (const Row& row : rows) {
+        LedgerRow listed;
+        listed.transaction.subType = row.subType;
+        listed.transaction.amount = Money::fromRupees(100);
+        PartyLedgerRowsModel model(row.kind);
+        model.setRows({listed}, {});
+        EXPECT_EQ(model.gaveSide(0), row.gave) << int(row.kind) << " " << toStoredText(row.subType).toStdString();
+    }
 
     // The supplier's balance reads the other way round: what the shop owes is red "You will give".
     RouterView view(routerProvider());
@@ -333,7 +340,41 @@ TEST_F(PartyLedgerScreenTest, ReportHandsTheListedRowsOver)
     const QList<LedgerBookEntry> book = ledgerBookEntries(*handed);
     ASSERT_EQ(book.size(), 1);
     EXPECT_EQ(book[0].isYouGot, true) << "money got, as the ledger lists it";
+    ASSERT_TRUE(book[0].runningBalance);
+    EXPECT_EQ(*book[0].runningBalance, handed->rows[0].row.runningBalance) << "a customer's balance is what he owes";
+    const LedgerBookPosition position = ledgerBookPosition(*handed);
+    EXPECT_TRUE(position.oneParty);
+    EXPECT_EQ(position.net(), handed->rows[0].row.runningBalance);
     test::settle();
+}
+
+TEST(LedgerBookHandoffTest, ASuppliersBookTakesTheLedgersColumnsAndStatesWhatIsOwed)
+{
+    // The shop owes its supplier 1,000; a same-person customer entry lowers that by 300.
+    const auto listed = [](TransactionSubType sub, qint64 rupees, qint64 running, bool merged) {
+        LedgerRow row;
+        row.transaction.subType = sub;
+        row.transaction.amount = Money::fromRupees(rupees);
+        row.runningBalance = Money::fromRupees(running);
+        row.counted = countedIn(sub, row.transaction.amount, merged);
+        row.merged = merged;
+        return LedgerReportRow{row, QStringLiteral("Mart")};
+    };
+    LedgerReportRequest request;
+    request.kind = PartyKind::supplier;
+    request.rows = {listed(TransactionSubType::creditEntry, 300, 700, true), listed(TransactionSubType::paymentGiven, 200, 1000, false),
+                    listed(TransactionSubType::creditEntry, 800, 800, false)};
+    request.balance = Money::fromRupees(700);
+    const QList<LedgerBookEntry> book = ledgerBookEntries(request);
+    ASSERT_EQ(book.size(), 3);
+    EXPECT_EQ(book[0].isYouGot, false) << "the customer side's credit lowers what the shop owes: given";
+    EXPECT_EQ(book[1].isYouGot, true) << "a payment that raises what the shop owes stands with the credits";
+    EXPECT_EQ(book[2].isYouGot, true);
+    EXPECT_EQ(book[0].runningBalance, Money::fromRupees(-700)) << "owed by the shop, not to it";
+    const LedgerBookPosition position = ledgerBookPosition(request);
+    EXPECT_EQ(position.payable, Money::fromRupees(700));
+    EXPECT_EQ(position.receivable, Money());
+    EXPECT_EQ(ledgerBookBalance(QStringLiteral("Rs."), position.net()), QStringLiteral("Rs. 700 \u2014 You will give"));
 }
 
 TEST_F(PartyLedgerScreenTest, Pictures)

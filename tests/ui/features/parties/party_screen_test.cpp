@@ -315,7 +315,8 @@ TEST_F(PartyScreenTest, ReportsReachThePrintDialog)
     if (const auto text = test::foldedPdfText(printing.jobs[0].pdf)) {
         EXPECT_TRUE(text->contains("Rs. 12,500 (Get)")) << text->toStdString();
         EXPECT_TRUE(text->contains("Rs. 800 (Give)"));
-        EXPECT_FALSE(text->contains("Bilal Ahmed")) << "settled";
+        EXPECT_TRUE(text->contains("Bilal Ahmed")) << "a settled customer is one of the chosen list";
+        EXPECT_TRUE(text->contains("Rs. 0"));
     }
 
     const QList<UnifiedPartyItem> customers = filteredPartiesProvider(context().scope(), "Customers").state();
@@ -325,9 +326,9 @@ TEST_F(PartyScreenTest, ReportsReachThePrintDialog)
     EXPECT_EQ(printing.jobs[1].jobName, QStringLiteral("ComprehensiveReport_01 Jan 2000_") + today + QStringLiteral(".pdf"));
     if (const auto text = test::foldedPdfText(printing.jobs[1].pdf)) {
         // Opening balances stored without entries: each statement's one row ends at its balance.
-        EXPECT_TRUE(text->contains("Net Balance: Rs. 12500 (You will get)")) << text->toStdString();
-        EXPECT_TRUE(text->contains("Rs. 12500 Dr"));
-        EXPECT_TRUE(text->contains("Net Balance: Rs. 800 (You will give)"));
+        EXPECT_TRUE(text->contains("Net Balance: Rs. 12,500 \u2014 You will get")) << text->toStdString();
+        EXPECT_TRUE(text->contains("Rs. 12,500 Dr"));
+        EXPECT_TRUE(text->contains("Net Balance: Rs. 800 \u2014 You will give"));
         EXPECT_TRUE(text->contains("Rs. 800 Cr"));
         EXPECT_FALSE(text->contains("Bilal Ahmed")) << "no entries and a zero balance";
     }
