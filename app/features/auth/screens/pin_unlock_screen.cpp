@@ -270,15 +270,17 @@ bool PinUnlockScreen::handleKeyEvent(QKeyEvent* event)
         return false;
     const qint64 now = Clock::instance().now().toMSecsSinceEpoch();
     const int key = event->key();
+    // A key without a code of its own is told apart by what it types.
+    const int identity = key == Qt::Key_unknown && !event->text().isEmpty() ? -int(event->text().at(0).unicode()) : key;
     // A key that bounces, or one press seen twice on its way to the window, enters one digit.
     // Only the same key again counts: someone typing a PIN fast presses the next key sooner than
     // a bounce would end, and a clock set back is no bounce.
     const qint64 since = now - m_lastKeyMs;
-    if (key == m_lastKey && since >= 0 && since < kKeyDebounceMs)
+    if (identity == m_lastKey && since >= 0 && since < kKeyDebounceMs)
         return true;
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         m_lastKeyMs = now;
-        m_lastKey = key;
+        m_lastKey = identity;
         keypadDelete();
         return true;
     }
@@ -293,7 +295,7 @@ bool PinUnlockScreen::handleKeyEvent(QKeyEvent* event)
     if (digit < 0)
         return false;
     m_lastKeyMs = now;
-    m_lastKey = key;
+    m_lastKey = identity;
     keypadPress(digit);
     return true;
 }

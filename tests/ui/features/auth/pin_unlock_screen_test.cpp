@@ -215,6 +215,14 @@ TEST_F(PinUnlockScreenTest, FastTypingKeepsEveryDigitAndOnlyTheShownScreenListen
     clock.advance(150ms);
     QTest::keyClick(&s, Qt::Key_9);
     EXPECT_EQ(s.enteredDigits(), "13") << "a hidden screen takes no keys";
+
+    // Keys without a code of their own are told apart by the digit they type.
+    PinUnlockScreen other;
+    QKeyEvent four(QEvent::KeyPress, Qt::Key_unknown, {}, "4");
+    QKeyEvent five(QEvent::KeyPress, Qt::Key_unknown, {}, "5");
+    EXPECT_TRUE(other.handleKeyEvent(&four));
+    EXPECT_TRUE(other.handleKeyEvent(&five));
+    EXPECT_EQ(other.enteredDigits(), "45");
 }
 
 TEST_F(PinUnlockScreenTest, AFastPinOpensTheDashboardAndThePinHasTheFocusAtOnce)
