@@ -202,7 +202,7 @@ Response BackendServer::dispatch(Request& r, PgConnection& db)
     if (auto rest = under("/rest/v1/"))
         return RestHandler(db, m_schema).handle(r, *rest);
     if (auto rest = under("/auth/v1/"))
-        return AuthHandler(db, *m_jwt).handle(r, *rest);
+        return AuthHandler(db, *m_jwt, mailRouteFor(m_config.mail, m_config.listen)).handle(r, *rest);
     if (auto rest = under("/storage/v1/object/"))
         return StorageHandler(db, m_config.dataDir + QStringLiteral("/storage"), StorageLimits{m_config.storageQuota, m_config.storageUploadLimit})
             .handle(r, *rest);

@@ -161,7 +161,8 @@ Response AuthHandler::signUp(const Request& r)
                            {"app_metadata", QJsonObject{{"provider", "email"}}},
                            {"identities", QJsonArray{}},
                            {"created_at", now},
-                           {"updated_at", now}});
+                           {"updated_at", now},
+                           {"code_delivery", codeDeliveryName(m_codeRoute)}});
 }
 
 Response AuthHandler::token(const Request& r)
@@ -219,7 +220,7 @@ Response AuthHandler::otp(const Request& r)
     if (status != QByteArray("sent"))
         throw ApiError(422, "otp_disabled", QStringLiteral("Signups not allowed for otp"));
     qInfo().noquote() << "auth: a sign-in code was sent to" << maskedAddress(email);
-    return Response::json({});
+    return Response::json({{"code_delivery", codeDeliveryName(m_codeRoute)}});
 }
 
 // A sign-in code for the account registered with a mobile number, sent to the account's own
@@ -237,7 +238,7 @@ Response AuthHandler::mobileCode(const Request& r, const QString& number)
     if (answer == "unregistered")
         throw ApiError(404, "phone_not_registered", QStringLiteral("No account is registered with this number"));
     qInfo().noquote() << "auth: a sign-in code was sent for a mobile number";
-    return Response::json({});
+    return Response::json({{"code_delivery", codeDeliveryName(m_codeRoute)}});
 }
 
 ApiError AuthHandler::withBlockTicket(ApiError refusal, const QString& email)

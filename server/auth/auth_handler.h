@@ -1,6 +1,7 @@
 #pragma once
 #include "http/api_error.h"
 #include "http/http_types.h"
+#include "mail/mail_route.h"
 
 namespace tvb {
 
@@ -11,7 +12,8 @@ class PgConnection;
 // limit and counter lives in the database, so handlers on several connections share them.
 class AuthHandler {
 public:
-    AuthHandler(PgConnection& db, const Jwt& jwt) : m_db(db), m_jwt(jwt) {}
+    // codeRoute: where this server's codes go, which every code request's answer names.
+    AuthHandler(PgConnection& db, const Jwt& jwt, MailRoute codeRoute) : m_db(db), m_jwt(jwt), m_codeRoute(codeRoute) {}
     Response handle(const Request& request, const QString& rest);
 
     static constexpr int kAccessTokenSeconds = 3600;
@@ -40,6 +42,7 @@ private:
 
     PgConnection& m_db;
     const Jwt& m_jwt;
+    const MailRoute m_codeRoute;
 };
 
 } // namespace tvb

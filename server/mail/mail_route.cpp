@@ -11,4 +11,17 @@ MailRoute mailRouteFor(const MailSettings& mail, const QHostAddress& listen)
     return listen.isLoopback() ? MailRoute::Console : MailRoute::OutboxOnly;
 }
 
+QString codeDeliveryName(MailRoute route)
+{
+    switch (route) {
+    case MailRoute::Smtp:
+        return QStringLiteral("email");
+    case MailRoute::Console:
+        return QStringLiteral("console");
+    case MailRoute::OutboxOnly:
+        break;
+    }
+    return QStringLiteral("outbox");
+}
+
 } // namespace tvb

@@ -1,5 +1,6 @@
 #pragma once
 // Where a server's sign-in codes go, from how it is set up.
+#include <QtCore/QString>
 #include <QtNetwork/QHostAddress>
 
 namespace tvb {
@@ -15,5 +16,9 @@ enum class MailRoute {
 // Only a server that no other PC can reach shows codes: whoever reads its console is at this PC,
 // signing up. Beyond loopback a code shown there could reach the wrong person.
 MailRoute mailRouteFor(const MailSettings& mail, const QHostAddress& listen);
+
+// The "code_delivery" of the answer to a code request, so the app says where to look instead of
+// guessing: "email", "console" or "outbox".
+QString codeDeliveryName(MailRoute route);
 
 } // namespace tvb

@@ -284,6 +284,11 @@ TEST_F(AccountFlowTest, ANewcomerSignsUpOnTheShopServerOfThisPcWithTheCodeFromTh
     type("addressField", "Shop 3, Liberty Market, Lahore");
     click("registerProfileButton");
     ASSERT_TRUE(reach("/verify-email-otp")) << location().toStdString();
+    // The server said where its code went, so the page sends the newcomer to the right window.
+    auto* prompt = find<QLabel>("codePrompt");
+    ASSERT_TRUE(prompt);
+    EXPECT_TRUE(prompt->text().contains("The code was printed in the window that runs the shop server")) << prompt->text().toStdString();
+    EXPECT_FALSE(prompt->text().contains("sent to")) << "no mail went out";
     shot("flow_local_server_email_code");
     const QRegularExpression line(QStringLiteral("^Sign-in code for n\\*\\*\\*@shop\\.pk: (\\d{6})$"), QRegularExpression::MultilineOption);
     QString code;

@@ -60,6 +60,25 @@ TEST_F(SignUpPathsTest, CodeFirstAndSignUpWithAGeneratedPasswordBothOpenTheAccou
     }
 }
 
+TEST_F(SignUpPathsTest, AShopServerWithoutAMailServerTellsTheSignUpItsCodeIsOnItsConsole)
+{
+    // This server listens only on loopback and has no mail server: it prints its codes.
+    ASSERT_TRUE(test::run(backend().signInWithOtp(uniqueEmail("owner"), true)).ok());
+    EXPECT_TRUE(backend().lastCodeOnServerConsole());
+    ASSERT_TRUE(test::run(backend().signUp(uniqueEmail("owner"), "generated-secret-1", "Nadia Khan", "03001234567")).ok());
+    EXPECT_TRUE(backend().lastCodeOnServerConsole());
+    EXPECT_FALSE(test::run(backend().signInWithOtp("not an address", true)).ok());
+    EXPECT_FALSE(backend().lastCodeOnServerConsole()) << "a refused request sent no code anywhere";
+
+    authProvider().setState(authProvider().state().copyWith({.codeOnServerConsole = false}));
+    const QString email = uniqueEmail("owner");
+    UserProfile pending{.fullName = "Nadia Khan", .mobileNumber = "+92 300 " + QString::number(QRandomGenerator::global()->bounded(1000000, 9999999)),
+                        .email = email};
+    ASSERT_TRUE(test::run(authProvider().initiateEmailSignup(pending)));
+    EXPECT_TRUE(authProvider().state().codeOnServerConsole) << "the sign-up's code page reads it from here";
+    EXPECT_EQ(harness->lastCodeFor(email).size(), 6);
+}
+
 TEST_F(SignUpPathsTest, TheDeviceThatTypedThreeWrongMobileCodesShowsTheBlockedPage)
 {
     const QString email = uniqueEmail("bilal");

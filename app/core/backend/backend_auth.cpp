@@ -58,14 +58,26 @@ QCoro::Task<BackendResult<BackendSession>> BackendAuth::requestSession(BackendRe
     co_return BackendResult<BackendSession>::success(std::move(session));
 }
 
+QCoro::Task<BackendResult<QJsonObject>> BackendAuth::requestCode(BackendRequest request)
+{
+    m_codeOnServerConsole = false;
+    const auto answer = co_await m_client.sendJson(std::move(request));
+    if (!answer.ok())
+        co_return BackendResult<QJsonObject>::failure(*answer.error);
+    const QJsonObject o = answer.value->toObject();
+    // A server that does not say where its codes go mailed them, as servers did before it said.
+    m_codeOnServerConsole = o.value(QLatin1String("code_delivery")).toString() == QLatin1String("console");
+    co_return BackendResult<QJsonObject>::success(o);
+}
+
 QCoro::Task<BackendResult<BackendUser>> BackendAuth::signUp(QString email, QString password, QString fullName, QString phone)
 {
     const QJsonObject body{{"email", email}, {"password", password}, {"data", QJsonObject{{"full_name", fullName}, {"phone", phone}}}};
     BackendRequest request = authRequest("POST", QStringLiteral("signup"), {}, body);
-    const auto answer = co_await m_client.sendJson(std::move(request));
+    const auto answer = co_await requestCode(std::move(request));
     if (!answer.ok())
         co_return BackendResult<BackendUser>::failure(*answer.error);
-    const QJsonObject o = answer.value->toObject();
+    const QJsonObject o = *answer.value;
     const BackendSession session = BackendSession::fromJson(o);
     if (session.isValid()) {
         co_await adopt(session, AuthChange::SignedIn);
@@ -88,10 +100,7 @@ QCoro::Task<BackendResult<BackendSession>> BackendAuth::signInWithPassword(QStri
 QCoro::Task<BackendResult<QJsonObject>> BackendAuth::signInWithOtp(QString email, bool createUser)
 {
     BackendRequest request = authRequest("POST", QStringLiteral("otp"), {}, {{"email", email}, {"create_user", createUser}});
-    const auto answer = co_await m_client.sendJson(std::move(request));
-    if (!answer.ok())
-        co_return BackendResult<QJsonObject>::failure(*answer.error);
-    co_return BackendResult<QJsonObject>::success(answer.value->toObject());
+    co_return co_await requestCode(std::move(request));
 }
 
 QCoro::Task<BackendResult<BackendSession>> BackendAuth::verifyOtp(QString email, QString token, QString type)
@@ -106,10 +115,7 @@ QCoro::Task<BackendResult<BackendSession>> BackendAuth::verifyOtp(QString email,
 QCoro::Task<BackendResult<QJsonObject>> BackendAuth::signInWithPhoneOtp(QString phone)
 {
     BackendRequest request = authRequest("POST", QStringLiteral("otp"), {}, {{"phone", phone}});
-    const auto answer = co_await m_client.sendJson(std::move(request));
-    if (!answer.ok())
-        co_return BackendResult<QJsonObject>::failure(*answer.error);
-    co_return BackendResult<QJsonObject>::success(answer.value->toObject());
+    co_return co_await requestCode(std::move(request));
 }
 
 QCoro::Task<BackendResult<BackendSession>> BackendAuth::verifyPhoneOtp(QString phone, QString token)

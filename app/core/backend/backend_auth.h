@@ -45,6 +45,10 @@ public:
     // address; the error's status is 404 when no account has the number.
     QCoro::Task<BackendResult<QJsonObject>> signInWithPhoneOtp(QString phone);
     QCoro::Task<BackendResult<BackendSession>> verifyPhoneOtp(QString phone, QString token);
+    // Whether the server said it printed the last requested code on its own console (a shop
+    // server no other PC can reach, without a mail server) rather than mailing it. False when
+    // the last request failed or the server did not say.
+    bool lastCodeOnServerConsole() const { return m_codeOnServerConsole; }
     QCoro::Task<BackendResult<BackendSession>> refreshSession();
     // Takes up a session the server issued elsewhere (a linked device's credential from its
     // pairing) by exchanging its refresh token; replaces any session held before.
@@ -76,6 +80,8 @@ signals:
 
 private:
     QCoro::Task<BackendResult<BackendSession>> requestSession(BackendRequest request);
+    // Sends a request that asks for a code and notes where the answer says the code went.
+    QCoro::Task<BackendResult<QJsonObject>> requestCode(BackendRequest request);
     QCoro::Task<> adopt(BackendSession session, AuthChange change);
     QCoro::Task<> clearSession();
     QCoro::Task<> markEnded(bool ended);
@@ -88,6 +94,7 @@ private:
     QTimer m_refreshTimer;
     bool m_refreshing = false;
     bool m_endedByServer = false;
+    bool m_codeOnServerConsole = false;
     std::optional<BackendResult<BackendSession>> m_lastRefresh;
 };
 

@@ -3,6 +3,7 @@
 #include "report_text_metrics.h"
 
 #include "core/utils/talvoro_logo.h"
+#include "core/utils/name_initial.h"
 
 #include <algorithm>
 #include <numeric>
@@ -86,8 +87,8 @@ ReportBlock ReportKit::brandLogoRow(const std::optional<QImage>& logo, const QSt
         row.add(ReportImage{tile, *logo, 6, false, true});
     } else {
         row.add(ReportRect{tile, kBrandTile, Qt::transparent, 0, 6});
-        const QString trimmed = name.trimmed();
-        const QString initial = trimmed.isEmpty() ? QStringLiteral("B") : trimmed.left(1).toUpper();
+        const QString first = nameInitial(name);
+        const QString initial = first.isEmpty() ? QStringLiteral("B") : first;
         ReportTextRun letter = runAt(*this, {}, initial, ReportFontRole::bold, 0.48 * size, Qt::white);
         letter.box.moveCenter(tile.center());
         row.add(letter);

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/async.h"
 #include "kit_theme.h"
+#include "core/utils/name_initial.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -195,11 +196,7 @@ QString EntityAvatar::fallbackText() const
 {
     if (showsPicture())
         return {};
-    const QString name = m_params.name.trimmed();
-    if (name.isEmpty())
-        return {};
-    const int length = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-    return name.left(length).toUpper();
+    return nameInitial(m_params.name);
 }
 
 void EntityAvatar::paintEvent(QPaintEvent*)

@@ -85,6 +85,8 @@ TEST(EntryDetailTexts, NotesCategoryAndFigures)
     EXPECT_EQ(wholeRupees(*Money::fromDouble(-1234.5)), "1235") << "no sign, half away from zero";
     EXPECT_EQ(avatarLetter(""), "?");
     EXPECT_EQ(avatarLetter("ali"), "A");
+    EXPECT_EQ(avatarLetter(QStringLiteral("\u200Fاحمد خان")), QStringLiteral("ا")) << "the direction mark in front is not the letter";
+    EXPECT_EQ(avatarLetter("!!"), "?") << "no letter at all";
     EXPECT_EQ(pageDateText(detailEntry("t").transactionDate), "Wed, 16 Dec 26 · 1:05 PM");
     EXPECT_EQ(dialogDateText(detailEntry("t").transactionDate), "Wednesday, 16 Dec 2026 • 01:05 PM");
 }

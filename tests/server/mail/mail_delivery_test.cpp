@@ -173,5 +173,35 @@ TEST_F(MailDeliveryTest, ALoopbackServerWithoutAMailServerShowsEachCodeOnItsCons
     EXPECT_FALSE(s->log().contains(code)) << s->log().toStdString();
 }
 
+TEST_F(MailDeliveryTest, EveryAnswerToACodeRequestSaysWhereTheCodeWent)
+{
+    SmtpSink sink("smtp-secret-2024");
+    struct Setup {
+        const char* name;
+        QStringList arguments;
+        QList<QPair<QString, QString>> environment;
+        const char* delivery;
+    };
+    const Setup setups[] = {
+        {"a mail server", smtpTo(sink.url()), {{"TALVORO_BACKEND_SMTP_PASSWORD", "smtp-secret-2024"}}, "email"},
+        {"only this PC, no mail server", {}, {}, "console"},
+        {"other PCs, no mail server", {"--listen", "0.0.0.0"}, {}, "outbox"},
+    };
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.name);
+        auto s = server(setup.arguments, setup.environment);
+        ASSERT_TRUE(s);
+        const QString email = uniqueEmail("zara");
+        const HttpAnswer signedUp = post(*s, "/auth/v1/signup", {{"email", email}, {"password", "secret-123"}});
+        ASSERT_EQ(signedUp.status, 200);
+        const QJsonObject account = signedUp.json().object();
+        EXPECT_EQ(account.value("code_delivery").toString(), setup.delivery);
+        EXPECT_EQ(account.value("email").toString(), email) << "the account is still the answer";
+        const HttpAnswer sent = post(*s, "/auth/v1/otp", {{"email", uniqueEmail("zara")}, {"create_user", true}});
+        ASSERT_EQ(sent.status, 200);
+        EXPECT_EQ(sent.json().object().value("code_delivery").toString(), setup.delivery);
+    }
+}
+
 } // namespace
 } // namespace tv::test

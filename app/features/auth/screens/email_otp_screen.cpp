@@ -105,12 +105,15 @@ EmailOtpScreen::EmailOtpScreen(QString email, bool isSignup, bool isForgotPin, b
     contentColumn->setSpacing(0);
     m_bar = new AppBar(title(), content);
     contentColumn->addWidget(m_bar);
+    // Where the code is, as the server said when it was sent: a mail, or the shop server's window.
+    m_codeOnServerConsole = authProvider().state().codeOnServerConsole;
     m_panel = new CodeEntryPanel({.icon = IconKind::email,
                                   .heading = title(),
-                                  .prompt = CodeEntryPanel::emailPrompt(m_email),
+                                  .prompt = prompt(),
                                   .codeLength = kCodeLength,
                                   .confirmText = CodeEntryPanel::kConfirmEmailCode,
-                                  .resendPrompt = CodeEntryPanel::kEmailResendPrompt});
+                                  .resendPrompt = m_codeOnServerConsole ? CodeEntryPanel::kConsoleResendPrompt
+                                                                        : CodeEntryPanel::kEmailResendPrompt});
     contentColumn->addWidget(scrollColumn(m_panel, {.margins = {20, 28, 20, 28}}), 1);
 
     m_pages = new QStackedWidget(this);
@@ -135,6 +138,11 @@ EmailOtpScreen::EmailOtpScreen(QString email, bool isSignup, bool isForgotPin, b
     startTimer();
     refresh();
     startDetached(checkInitialBlockedStatus());
+}
+
+QString EmailOtpScreen::prompt() const
+{
+    return m_codeOnServerConsole ? CodeEntryPanel::consolePrompt(m_email) : CodeEntryPanel::emailPrompt(m_email);
 }
 
 int EmailOtpScreen::secondsLeft() const
@@ -288,7 +296,12 @@ QCoro::Task<> EmailOtpScreen::resend()
     }
     m_panel->codeField()->clear();
     startTimer();
-    SnackBar::show(this, QStringLiteral("A new 6-digit OTP has been sent to your email."), SnackKind::success, 4s, IconKind::email);
+    m_codeOnServerConsole = authProvider().state().codeOnServerConsole;
+    m_panel->setPrompt(prompt());
+    SnackBar::show(this,
+                   m_codeOnServerConsole ? QStringLiteral("A new 6-digit OTP was printed in the window that runs the shop server.")
+                                         : QStringLiteral("A new 6-digit OTP has been sent to your email."),
+                   SnackKind::success, 4s, IconKind::email);
 }
 
 void EmailOtpScreen::keyPressEvent(QKeyEvent* event)

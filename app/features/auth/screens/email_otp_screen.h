@@ -67,6 +67,8 @@ private:
     void showBlocked();
     void refresh();
     void goToModeRoute();
+    // Where the code went, as the server said when it was sent.
+    QString prompt() const;
 
     const QString m_email;
     const bool m_isSignup;
@@ -77,6 +79,7 @@ private:
     bool m_busy = false;
     int m_failedAttempts = 0;
     bool m_blocked = false;
+    bool m_codeOnServerConsole = false;
 
     ResendCountdown* m_countdown;
     QStackedWidget* m_pages;

@@ -98,6 +98,9 @@ PinUnlockScreen::PinUnlockScreen(QWidget* parent) : QWidget(parent), m_status(kV
     column->addSpacing(26);
 
     m_dots = new PinDots(card);
+    m_dots->setFocusPolicy(Qt::StrongFocus);
+    m_dots->setAccessibleName(QStringLiteral("PIN"));
+    setFocusProxy(m_dots);
     column->addWidget(m_dots, 0, Qt::AlignHCenter);
     column->addSpacing(22);
 
@@ -204,6 +207,8 @@ void PinUnlockScreen::showEvent(QShowEvent* event)
     }
     if (!isPulsing())
         m_pulse->start();
+    // The PIN takes the keyboard at once, not whichever button happens to be first.
+    m_dots->setFocus(Qt::OtherFocusReason);
     if (!m_started) {
         m_started = true;
         // After the first frame, so the page is on screen before any prompt.
@@ -264,12 +269,18 @@ bool PinUnlockScreen::handleKeyEvent(QKeyEvent* event)
     if (m_busy || !event || event->type() != QEvent::KeyPress || event->isAutoRepeat())
         return false;
     const qint64 now = Clock::instance().now().toMSecsSinceEpoch();
-    // A key that bounces, or one press seen twice on its way to the window, enters one digit.
-    if (now - m_lastKeyMs < kKeyDebounceMs)
-        return true;
     const int key = event->key();
+    // A key without a code of its own is told apart by what it types.
+    const int identity = key == Qt::Key_unknown && !event->text().isEmpty() ? -int(event->text().at(0).unicode()) : key;
+    // A key that bounces, or one press seen twice on its way to the window, enters one digit.
+    // Only the same key again counts: someone typing a PIN fast presses the next key sooner than
+    // a bounce would end, and a clock set back is no bounce.
+    const qint64 since = now - m_lastKeyMs;
+    if (identity == m_lastKey && since >= 0 && since < kKeyDebounceMs)
+        return true;
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         m_lastKeyMs = now;
+        m_lastKey = identity;
         keypadDelete();
         return true;
     }
@@ -284,6 +295,7 @@ bool PinUnlockScreen::handleKeyEvent(QKeyEvent* event)
     if (digit < 0)
         return false;
     m_lastKeyMs = now;
+    m_lastKey = identity;
     keypadPress(digit);
     return true;
 }

@@ -73,6 +73,7 @@ private:
     int m_wrongAttempts = 0;
     bool m_pinAnswered = false; // a PIN answer came before the stored count did
     qint64 m_lastKeyMs = 0;
+    int m_lastKey = 0; // which key the last accepted one was
     bool m_listening = false;
     bool m_started = false;
 

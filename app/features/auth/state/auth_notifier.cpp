@@ -699,7 +699,8 @@ QCoro::Task<bool> AuthNotifier::sendOtp(QString email, OtpPurpose purpose)
                 throw std::runtime_error(sent.errorText().toStdString());
         }
         if (self)
-            setState(state().copyWith({.isLoading = false}));
+            setState(state().copyWith(
+                {.isLoading = false, .codeOnServerConsole = !address.isEmpty() && BackendClient::instance().auth().lastCodeOnServerConsole()}));
         co_return true;
     } catch (...) {
         const QString why = error_hooks::currentExceptionText();

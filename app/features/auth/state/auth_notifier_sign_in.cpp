@@ -415,7 +415,7 @@ QCoro::Task<bool> AuthNotifier::initiateEmailSignup(UserProfile pending)
             m_signupSealedPassword = true;
         }
         if (self)
-            setState(state().copyWith({.isLoading = false}));
+            setState(state().copyWith({.isLoading = false, .codeOnServerConsole = client().auth().lastCodeOnServerConsole()}));
         co_return true;
     } catch (...) {
         const QString why = error_hooks::currentExceptionText();
@@ -542,10 +542,13 @@ QCoro::Task<bool> AuthNotifier::verifyEmailOtp(QString email, QString code, bool
 QCoro::Task<std::optional<QString>> AuthNotifier::resendEmailCode(QString email)
 {
     const QString address = email.trimmed();
+    QPointer self(this);
     const auto sent = co_await client().auth().signInWithOtp(address, true);
-    if (sent.ok())
-        co_return std::nullopt;
-    co_return sent.errorText();
+    if (!sent.ok())
+        co_return sent.errorText();
+    if (self)
+        setState(state().copyWith({.codeOnServerConsole = client().auth().lastCodeOnServerConsole()}));
+    co_return std::nullopt;
 }
 
 QCoro::Task<> AuthNotifier::blockUserAccount(QString email)

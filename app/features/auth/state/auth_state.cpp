@@ -15,6 +15,7 @@ AuthState AuthState::copyWith(const Changes& c) const
     s.isBlocked = c.isBlocked.value_or(isBlocked);
     s.errorMessage = c.errorMessage;
     s.isLoading = c.isLoading.value_or(isLoading);
+    s.codeOnServerConsole = c.codeOnServerConsole.value_or(codeOnServerConsole);
     return s;
 }
 

@@ -17,6 +17,8 @@ struct AuthState {
     bool isBlocked = false;
     std::optional<QString> errorMessage{}; // the last error to show
     bool isLoading = false;
+    // The server printed the last code sent on its own console instead of mailing it.
+    bool codeOnServerConsole = false;
 
     // An unset member keeps the current value, except errorMessage: each copy that names no
     // error drops the last one, so a new operation never shows a stale error. The users cannot
@@ -30,6 +32,7 @@ struct AuthState {
         std::optional<bool> isBlocked{};
         std::optional<QString> errorMessage{};
         std::optional<bool> isLoading{};
+        std::optional<bool> codeOnServerConsole{};
     };
     AuthState copyWith(const Changes& changes) const;
 

@@ -102,6 +102,11 @@ QString CodeEntryPanel::emailPrompt(const QString& destination)
     return QStringLiteral("Enter the 6-digit secure code sent to:\n") + destination;
 }
 
+QString CodeEntryPanel::consolePrompt(const QString& destination)
+{
+    return QStringLiteral("Enter the 6-digit secure code for:\n") + destination + QStringLiteral("\n\n") + kCodeOnServerConsole;
+}
+
 void CodeEntryPanel::restyle()
 {
     const ThemeColors& c = KitTheme::colors();

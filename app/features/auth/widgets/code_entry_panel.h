@@ -37,6 +37,10 @@ public:
     static QString emailPrompt(const QString& destination);
     static inline const QString kConfirmEmailCode = QStringLiteral("CONFIRM SECURITY CODE");
     static inline const QString kEmailResendPrompt = QStringLiteral("Didn't receive the email? ");
+    // A shop server without a mail server prints its codes in its own window instead.
+    static inline const QString kCodeOnServerConsole = QStringLiteral("The code was printed in the window that runs the shop server");
+    static QString consolePrompt(const QString& destination);
+    static inline const QString kConsoleResendPrompt = QStringLiteral("Didn't see the code? ");
 
     explicit CodeEntryPanel(Params params, QWidget* parent = nullptr);
 

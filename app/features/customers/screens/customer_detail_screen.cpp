@@ -6,9 +6,9 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/customers/widgets/customer_edit_sheet.h"
 #include "features/parties/services/party_reminder.h"
-#include "features/parties/services/reminder_launcher.h"
 #include "features/parties/services/reminder_links.h"
 #include "features/parties/widgets/ledger_book_handoff.h"
+#include "features/parties/widgets/reminder_delivery.h"
 #include "l10n/locale_notifier.h"
 
 #include <QtCore/QPointer>
@@ -86,10 +86,7 @@ QCoro::Task<> CustomerDetailScreen::openWhatsApp()
         SnackBar::show(this, QStringLiteral("Customer phone number is missing or empty."), SnackKind::error);
         co_return;
     }
-    const QString text = reminderText(true);
-    const bool opened = co_await ReminderLauncher::openWhatsApp(digits, text);
-    if (self && !opened)
-        SnackBar::show(self, QStringLiteral("Could not open WhatsApp. Please check if WhatsApp is installed."), SnackKind::error);
+    co_await deliverWhatsAppReminder(self, digits, reminderText(true));
 }
 
 QCoro::Task<> CustomerDetailScreen::openSms()
@@ -97,10 +94,7 @@ QCoro::Task<> CustomerDetailScreen::openSms()
     QPointer<CustomerDetailScreen> self(this);
     const std::optional<CustomerModel> customer = customerWithId(scope(), customerId());
     const QString phone = customer ? customer->phoneNumber : QString();
-    const QString text = reminderText(false);
-    const bool opened = co_await ReminderLauncher::openSms(phone, text);
-    if (self && !opened)
-        SnackBar::show(self, QStringLiteral("Could not open SMS application."), SnackKind::error);
+    co_await deliverSmsReminder(self, phone, reminderText(false));
 }
 
 QCoro::Task<> CustomerDetailScreen::generateReport(QList<LedgerRow> rows)

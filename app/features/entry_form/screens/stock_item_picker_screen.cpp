@@ -6,6 +6,7 @@
 #include "core/widgets/spinner.h"
 #include "features/entry_form/services/stock_item_line.h"
 #include "features/products/state/product_notifier.h"
+#include "core/utils/name_initial.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
@@ -83,7 +84,8 @@ public:
         f.setBold(true);
         p->setFont(f);
         p->setPen(m_accent);
-        p->drawText(circle, Qt::AlignCenter, name.isEmpty() ? QStringLiteral("P") : name.left(1).toUpper());
+        const QString initial = nameInitial(name);
+        p->drawText(circle, Qt::AlignCenter, initial.isEmpty() ? QStringLiteral("P") : initial);
 
         const QRectF chevron = rtl ? QRectF(card.left() + 12, card.center().y() - 10, 20, 20)
                                    : QRectF(card.right() - 32, card.center().y() - 10, 20, 20);

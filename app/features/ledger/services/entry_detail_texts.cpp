@@ -1,6 +1,7 @@
 #include "entry_detail_texts.h"
 
 #include "core/ledger/party_link_helper.h"
+#include "core/utils/name_initial.h"
 
 #include <QtCore/QLocale>
 
@@ -84,7 +85,8 @@ QString directionText(const TransactionModel& entry)
 
 QString avatarLetter(const QString& name)
 {
-    return name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
+    const QString initial = nameInitial(name);
+    return initial.isEmpty() ? QStringLiteral("?") : initial;
 }
 
 QString wholeRupees(Money amount)

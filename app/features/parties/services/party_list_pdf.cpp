@@ -8,6 +8,7 @@
 #include "core/utils/talvoro_logo.h"
 #include "features/reports/services/party_photo_fetcher.h"
 #include "core/services/report_print_dialog.h"
+#include "core/utils/name_initial.h"
 
 #include <QtCore/QLocale>
 
@@ -131,8 +132,8 @@ ReportBlock partyRow(const ReportKit& kit, const PartyListPdfInput& in, const Un
         row.add(ReportImage{photo, *it, kPhoto / 2, true, true});
     } else {
         row.add(ReportRect{photo, kAvatarFill, Qt::transparent, 0, kPhoto / 2});
-        const QString& name = party.name;
-        ReportTextRun letter = run(kit, name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper(), ReportFontRole::bold, 10, ink);
+        const QString initial = nameInitial(party.name);
+        ReportTextRun letter = run(kit, initial.isEmpty() ? QStringLiteral("?") : initial, ReportFontRole::bold, 10, ink);
         letter.box.moveCenter(photo.center());
         row.add(letter);
     }
@@ -187,8 +188,8 @@ QString PartyPdfGenerator::balanceText(const UnifiedPartyItem& party, const QStr
 
 QString PartyPdfGenerator::businessLetter(const QString& businessName)
 {
-    const QString trimmed = businessName.trimmed();
-    return trimmed.isEmpty() ? QStringLiteral("B") : trimmed.left(1).toUpper();
+    const QString initial = nameInitial(businessName);
+    return initial.isEmpty() ? QStringLiteral("B") : initial;
 }
 
 ReportDocument PartyPdfGenerator::layout(const ReportKit& kit, const PartyListPdfInput& in, const Progress& progress)

@@ -37,8 +37,12 @@ QCoro::Task<bool> ReminderLauncher::openWhatsApp(QString digits, QString text)
     const QUrl app = ReminderLinks::whatsAppApp(digits, text);
     if (co_await tryLaunch(launcher, app))
         co_return true;
-    const QUrl web = ReminderLinks::whatsAppWeb(whatsAppChatBase(), digits, text);
-    co_return co_await tryLaunch(launcher, web);
+    co_return co_await tryLaunch(launcher, whatsAppWebLink(digits, text));
+}
+
+QUrl ReminderLauncher::whatsAppWebLink(const QString& digits, const QString& text)
+{
+    return ReminderLinks::whatsAppWeb(whatsAppChatBase(), digits, text);
 }
 
 QCoro::Task<bool> ReminderLauncher::openSms(QString storedPhone, QString text)

@@ -3,6 +3,7 @@
 // the messaging application, through the platform's link launcher.
 #include <QCoro/QCoroTask>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 
 namespace tv {
 
@@ -12,6 +13,8 @@ public:
     static QCoro::Task<bool> openWhatsApp(QString digits, QString text);
     // "sms:" with the body, and only when that fails with an error, without it.
     static QCoro::Task<bool> openSms(QString storedPhone, QString text);
+    // The click-to-chat web link openWhatsApp falls back to, for a browser elsewhere.
+    static QUrl whatsAppWebLink(const QString& digits, const QString& text);
 };
 
 } // namespace tv

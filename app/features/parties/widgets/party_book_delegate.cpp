@@ -4,6 +4,7 @@
 #include "core/widgets/scaled_font.h"
 #include "features/parties/widgets/party_book_model.h"
 #include "l10n/currency_notifier.h"
+#include "core/utils/name_initial.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -96,9 +97,9 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     letter = scaledFont(letter, 1.2);
     p->setFont(letter);
     p->setPen(accent);
-    const QString trimmed = row.name.trimmed();
+    const QString initial = nameInitial(row.name);
     if (face.isNull())
-        p->drawText(circle, Qt::AlignCenter, (trimmed.isEmpty() ? m_fallback : trimmed).left(1).toUpper());
+        p->drawText(circle, Qt::AlignCenter, initial.isEmpty() ? m_fallback.left(1).toUpper() : initial);
 
     const double amountWidth = std::min(150.0, box.width() * 0.38);
     const double textStart = avatar + 12;

@@ -8,6 +8,7 @@
 #include "core/widgets/spinner.h"
 #include "party_desk_kit.h"
 #include "party_desk_list_model.h"
+#include "core/utils/name_initial.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -72,8 +73,8 @@ public:
         letter = scaledFont(letter, 1.15);
         p->setFont(letter);
         p->setPen(c.primary);
-        const QString name = party.name.trimmed();
-        p->drawText(circle, Qt::AlignCenter, name.isEmpty() ? m_initial : name.left(1).toUpper());
+        const QString initial = nameInitial(party.name);
+        p->drawText(circle, Qt::AlignCenter, initial.isEmpty() ? m_initial : initial);
 
         const double amountWidth = 110;
         const double start = 16 + d + 12;

@@ -13,8 +13,8 @@
 #include "features/parties/services/ledger_view_query.h"
 #include "features/business/state/business_notifier.h"
 #include "features/parties/services/party_reminder.h"
-#include "features/parties/services/reminder_launcher.h"
 #include "features/parties/services/reminder_links.h"
+#include "features/parties/widgets/reminder_delivery.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "party_desk_report.h"
@@ -339,8 +339,16 @@ QCoro::Task<> PartyDeskView::sendWhatsApp()
     const std::optional<PartyBookRow> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
     if (!party)
         co_return;
-    // A link that cannot be opened says nothing here: the pane has no message of its own for it.
-    auto task = ReminderLauncher::openWhatsApp(ReminderLinks::whatsAppDigits(party->phone), reminderText(true));
+    const QString digits = ReminderLinks::whatsAppDigits(party->phone);
+    if (digits.isEmpty()) {
+        SnackBar::show(this, kind() == PartyKind::supplier ? QStringLiteral("Supplier phone number is missing or empty.")
+                                                           : QStringLiteral("Customer phone number is missing or empty."),
+                       SnackKind::error);
+        co_return;
+    }
+    const QString failure = kind() == PartyKind::supplier ? QStringLiteral("Could not open WhatsApp. Please ensure WhatsApp is installed.")
+                                                          : QString();
+    auto task = deliverWhatsAppReminder(this, digits, reminderText(true), failure);
     co_await std::move(task);
 }
 
@@ -349,7 +357,7 @@ QCoro::Task<> PartyDeskView::sendSms()
     const std::optional<PartyBookRow> party = m_selected ? m_source.party(*m_selected) : std::nullopt;
     if (!party || kind() != PartyKind::customer)
         co_return;
-    auto task = ReminderLauncher::openSms(party->phone, reminderText(false));
+    auto task = deliverSmsReminder(this, party->phone, reminderText(false));
     co_await std::move(task);
 }
 

@@ -9,6 +9,7 @@
 #include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
 #include "party_list_model.h"
+#include "core/utils/name_initial.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -92,7 +93,8 @@ public:
         if (code)
             letterFont = scaledFont(letterFont, (initials.size() > 2 ? 0.6 : 0.8));
         p->setFont(letterFont);
-        p->drawText(circle, Qt::AlignCenter, code ? initials.toUpper() : initials.isEmpty() ? QStringLiteral("?") : initials.left(1).toUpper());
+        const QString letter = code ? initials.toUpper() : nameInitial(initials);
+        p->drawText(circle, Qt::AlignCenter, letter.isEmpty() ? QStringLiteral("?") : letter);
 
         const double textStart = 12 + avatar + 12;
         const double amountWidth = card.width() * 0.34;

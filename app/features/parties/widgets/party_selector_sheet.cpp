@@ -20,6 +20,7 @@
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "picker_list_model.h"
+#include "core/utils/name_initial.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QTimer>
@@ -43,8 +44,7 @@ constexpr int kPickerRowHeight = 64;
 
 QString initialOf(const QString& text)
 {
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QString() : t.left(1).toUpper();
+    return nameInitial(text);
 }
 
 // Draws the add row and the party rows; mirrors itself for right-to-left languages.

@@ -8,6 +8,7 @@
 #include "features/shell/state/search_sources.h"
 #include "l10n/currency_notifier.h"
 #include "search_results_model.h"
+#include "core/utils/name_initial.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QPainter>
@@ -64,7 +65,8 @@ public:
             f.setBold(true);
             p->setFont(f);
             p->setPen(kInk);
-            const QString first = row.title.isEmpty() ? QStringLiteral("C") : row.title.left(1).toUpper();
+            const QString initial = nameInitial(row.title);
+            const QString first = initial.isEmpty() ? QStringLiteral("C") : initial;
             p->drawText(mark, Qt::AlignCenter, first);
             paintIcon(*p, IconKind::chevron, QRectF(r.right() - 40, r.center().y() - 10, 20, 20), kSoft);
         } else {

@@ -11,11 +11,11 @@
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/snack_bar.h"
 #include "features/parties/services/party_reminder.h"
-#include "features/parties/services/reminder_launcher.h"
 #include "features/parties/services/reminder_links.h"
 #include "features/parties/widgets/ledger_book_handoff.h"
 #include "features/parties/widgets/party_settings_sheet.h"
 #include "features/parties/widgets/party_store_answer.h"
+#include "features/parties/widgets/reminder_delivery.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
 #include <QCoro/QCoroSignal>
@@ -109,10 +109,7 @@ QCoro::Task<> SupplierDetailScreen::openWhatsApp()
         SnackBar::show(this, QStringLiteral("Supplier phone number is missing or empty."), SnackKind::error);
         co_return;
     }
-    const QString text = reminderText();
-    const bool opened = co_await ReminderLauncher::openWhatsApp(digits, text);
-    if (self && !opened)
-        SnackBar::show(self, QStringLiteral("Could not open WhatsApp. Please ensure WhatsApp is installed."), SnackKind::error);
+    co_await deliverWhatsAppReminder(self, digits, reminderText(), QStringLiteral("Could not open WhatsApp. Please ensure WhatsApp is installed."));
 }
 
 QCoro::Task<> SupplierDetailScreen::makeCall()

@@ -77,6 +77,27 @@ TEST_F(EntityAvatarTest, FirstPaintShowsWhatMemoryHoldsOrTheFallback)
     }
 }
 
+TEST_F(EntityAvatarTest, TheLetterIsTheFirstLetterOfAnyScript)
+{
+    struct Row {
+        const char* what;
+        QString name;
+        QString letter;
+    };
+    const Row rows[] = {
+        {"urdu", QStringLiteral("احمد خان"), QStringLiteral("ا")},
+        {"urdu typed after a right-to-left mark", QStringLiteral("\u200Fاحمد خان"), QStringLiteral("ا")},
+        {"punctuation in front", QStringLiteral("(Ali)"), QStringLiteral("A")},
+        {"a letter with its accent", QStringLiteral("e\u0301lan"), QStringLiteral("E\u0301")},
+        {"no letter: the icon", QStringLiteral("!!"), QString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EntityAvatar avatar({.name = row.name});
+        EXPECT_EQ(avatar.fallbackText(), row.letter);
+    }
+}
+
 TEST_F(EntityAvatarTest, LaterLookupFillsInUnlessANewerOneReplacedIt)
 {
     cacheSaraUnderAnOlderAddress();

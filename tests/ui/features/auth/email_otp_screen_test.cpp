@@ -5,6 +5,7 @@
 #include "features/auth/screens/account_blocked_screen.h"
 #include "features/auth/screens/email_otp_screen.h"
 #include "features/auth/screens/verification_pages.h"
+#include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/pin_code_field.h"
 #include "support/fake_clock.h"
 #include "ui/features/screen_test.h"
@@ -106,6 +107,40 @@ TEST_F(EmailOtpScreenTest, TheTitleFollowsTheModeSignUpFirst)
         EXPECT_EQ(codeField(*screen)->length(), 6);
         EXPECT_TRUE(codeField(*screen)->look().showDigits);
     }
+}
+
+TEST_F(EmailOtpScreenTest, ThePromptSaysWhereTheServerSaidTheCodeWent)
+{
+    struct Case {
+        const char* name;
+        bool onServerConsole;
+        QString prompt;
+        QString resendPrompt;
+    };
+    const Case cases[] = {
+        {"mailed", false, "Enter the 6-digit secure code sent to:\nali@bazaar.pk", "Didn't receive the email?"},
+        {"printed by the shop server", true,
+         "Enter the 6-digit secure code for:\nali@bazaar.pk\n\nThe code was printed in the window that runs the shop server",
+         "Didn't see the code?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        authProvider().setState(authProvider().state().copyWith({.codeOnServerConsole = c.onServerConsole}));
+        ScriptedStore store;
+        auto screen = make(store, true);
+        QLabel* prompt = screen->findChild<QLabel*>("codePrompt");
+        ASSERT_TRUE(prompt);
+        EXPECT_EQ(prompt->text(), c.prompt);
+        EXPECT_TRUE(prompt->isVisible());
+        EXPECT_TRUE(screen->rect().contains(QRect(prompt->mapTo(screen.get(), QPoint()), prompt->size())))
+            << "the whole prompt is inside the page";
+        const QList<QLabel*> labels = screen->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == c.resendPrompt && l->isVisible(); }));
+        if (c.onServerConsole) {
+            EXPECT_FALSE(prompt->text().contains("sent to")) << "nothing was mailed";
+        }
+    }
+    authProvider().setState(authProvider().state().copyWith({.codeOnServerConsole = false}));
 }
 
 TEST_F(EmailOtpScreenTest, ACodeShortOfSixDigitsIsIgnored)

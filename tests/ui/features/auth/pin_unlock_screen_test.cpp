@@ -174,19 +174,30 @@ TEST_F(PinUnlockScreenTest, HardwareKeys)
     }
 }
 
-TEST_F(PinUnlockScreenTest, KeysWithin100MsEnterOneAndOnlyTheShownScreenListens)
+TEST_F(PinUnlockScreenTest, FastTypingKeepsEveryDigitAndOnlyTheShownScreenListens)
 {
     signIn();
     auto& s = makeScreen();
     QTest::keyClick(&s, Qt::Key_1);
     clock.advance(50ms);
     QTest::keyClick(&s, Qt::Key_2);
-    EXPECT_EQ(s.enteredDigits(), "1") << "a bounce of the key";
-    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, {}, "a");
-    EXPECT_TRUE(s.handleKeyEvent(&letter)) << "swallowed too, whatever the key";
+    EXPECT_EQ(s.enteredDigits(), "12") << "another key soon after is typed, not a bounce";
     clock.advance(50ms);
+    QTest::keyClick(&s, Qt::Key_2);
+    EXPECT_EQ(s.enteredDigits(), "12") << "the same key again within 100 ms is a bounce";
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, {}, "a");
+    EXPECT_FALSE(s.handleKeyEvent(&letter)) << "a letter is left to others, however soon it comes";
+    clock.advance(50ms);
+    QTest::keyClick(&s, Qt::Key_2);
+    EXPECT_EQ(s.enteredDigits(), "122") << "the bounce did not restart the interval";
+    QTest::keyClick(&s, Qt::Key_Backspace);
+    EXPECT_EQ(s.enteredDigits(), "12");
+    QTest::keyClick(&s, Qt::Key_Backspace);
+    EXPECT_EQ(s.enteredDigits(), "12") << "a second backspace at once is a bounce too";
+    clock.advance(150ms);
+    QTest::keyClick(&s, Qt::Key_Backspace);
     QTest::keyClick(&s, Qt::Key_3);
-    EXPECT_EQ(s.enteredDigits(), "13") << "the swallowed key did not restart the interval";
+    EXPECT_EQ(s.enteredDigits(), "13");
 
     // Keys typed into the recovery sheet are its own.
     clock.advance(150ms);
@@ -204,6 +215,49 @@ TEST_F(PinUnlockScreenTest, KeysWithin100MsEnterOneAndOnlyTheShownScreenListens)
     clock.advance(150ms);
     QTest::keyClick(&s, Qt::Key_9);
     EXPECT_EQ(s.enteredDigits(), "13") << "a hidden screen takes no keys";
+
+    // Keys without a code of their own are told apart by the digit they type.
+    PinUnlockScreen other;
+    QKeyEvent four(QEvent::KeyPress, Qt::Key_unknown, {}, "4");
+    QKeyEvent five(QEvent::KeyPress, Qt::Key_unknown, {}, "5");
+    EXPECT_TRUE(other.handleKeyEvent(&four));
+    EXPECT_TRUE(other.handleKeyEvent(&five));
+    EXPECT_EQ(other.enteredDigits(), "45");
+}
+
+TEST_F(PinUnlockScreenTest, AFastPinOpensTheDashboardAndThePinHasTheFocusAtOnce)
+{
+    signIn();
+    auto& s = makeScreen();
+    auto* dots = s.findChild<QWidget*>("pinDots");
+    ASSERT_TRUE(dots);
+    EXPECT_EQ(s.focusWidget(), dots) << "the PIN takes the keyboard when the screen shows";
+    EXPECT_EQ(dots->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+
+    // A rolled PIN: every key comes 30 ms after the one before.
+    for (const int key : {Qt::Key_1, Qt::Key_2, Qt::Key_3}) {
+        QTest::keyClick(&s, Qt::Key(key));
+        clock.advance(30ms);
+    }
+    EXPECT_EQ(s.enteredDigits(), "123");
+    QTest::keyClick(&s, Qt::Key_4);
+    EXPECT_EQ(s.enteredDigits(), "1234");
+    EXPECT_TRUE(s.isBusy()) << "the fourth digit starts the check";
+    ASSERT_TRUE(runUntil([&] { return location() == "/dashboard"; }));
+}
+
+TEST_F(PinUnlockScreenTest, AClockSetBackSwallowsNoKey)
+{
+    signIn();
+    auto& s = makeScreen();
+    clock.advance(1h);
+    QTest::keyClick(&s, Qt::Key_1);
+    {
+        test::FakeClock earlier; // an hour behind: the system clock was set back
+        QTest::keyClick(&s, Qt::Key_1);
+    }
+    Clock::setInstance(&clock);
+    EXPECT_EQ(s.enteredDigits(), "11");
 }
 
 TEST_F(PinUnlockScreenTest, ThreeWrongPinsLeadToTheEmailChallenge)

@@ -16,9 +16,11 @@
 #include "features/parties/widgets/party_desk_ledger_pane.h"
 #include "features/parties/widgets/party_desk_list_model.h"
 #include "features/parties/widgets/party_desk_list_pane.h"
+#include "features/parties/widgets/party_desk_view.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/suppliers/widgets/desktop_supplier_master_detail_view.h"
 #include "support/fake_plugins.h"
+#include "ui/features/parties/reminder_fallback_check.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
@@ -216,6 +218,75 @@ TEST_F(PartyDeskViewTest, KeyboardOnlyYouGaveIsSavedAndBothPanesFollow)
     ASSERT_GE(row, 0);
     EXPECT_EQ(view->listPane()->model()->party(row).balance, Money::fromRupees(750)) << "the list row follows";
     EXPECT_EQ(view->listPane()->getTotal()->property("tvFullText").toString(), "Rs. 750");
+}
+
+TEST_F(PartyDeskViewTest, AReminderNothingOnThePcTakesIsOfferedToCopy)
+{
+    add("Sara Cloth House", "0300-1234567", 1500);
+    ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Madina Traders", .phone = "+92 321 7654321"})));
+    ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().listOrEmpty().isEmpty() && !suppliersProvider().state().listOrEmpty().isEmpty(); }));
+    auto& launcher = test::fakeUrlLauncher();
+
+    struct Press {
+        const char* what;
+        bool customer;
+        bool sms;
+        const char* message;
+        bool link;
+    };
+    const Press presses[] = {
+        {"a customer's WhatsApp reminder", true, false, "Could not open WhatsApp. Please check if WhatsApp is installed.", true},
+        {"a customer's SMS", true, true, "Could not open SMS application.", false},
+        {"a supplier's WhatsApp update", false, false, "Could not open WhatsApp. Please ensure WhatsApp is installed.", true},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.what);
+        std::unique_ptr<PartyDeskView> view;
+        if (p.customer)
+            view = std::make_unique<DesktopCustomerMasterDetailView>(std::nullopt);
+        else
+            view = std::make_unique<DesktopSupplierMasterDetailView>(std::nullopt);
+        view->resize(1366, 768);
+        view->show();
+        ASSERT_TRUE(test::waitUntil([&] { return view->selectedId().has_value(); }));
+        test::settle();
+        QPushButton* button = p.sms ? view->ledgerPane()->smsButton() : view->ledgerPane()->whatsAppButton();
+        ASSERT_TRUE(button && button->isVisible());
+
+        // With an application for it, the reminder goes there and nothing else opens.
+        launcher.refuse = false;
+        launcher.launched.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return launcher.launched.size() == 1; }));
+        test::settle();
+        for (QWidget* w : QApplication::allWidgets())
+            EXPECT_FALSE(qobject_cast<ReminderFallbackDialog*>(w) && w->isVisible());
+
+        launcher.refuse = true;
+        launcher.launched.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ReminderFallbackDialog* dialog = test::openReminderFallback();
+        ASSERT_TRUE(dialog) << "the user is told, not left with nothing";
+        EXPECT_EQ(dialog->findChild<QLabel*>("reminderFailure")->text(), p.message);
+        EXPECT_EQ(dialog->textBox()->toPlainText(), view->reminderText(!p.sms));
+        EXPECT_EQ(dialog->linkBox() != nullptr, p.link);
+        if (p.link) {
+            ASSERT_EQ(launcher.launched.size(), 2);
+            EXPECT_EQ(dialog->linkBox()->text(), QString::fromLatin1(launcher.launched[1].toEncoded()));
+            EXPECT_TRUE(dialog->linkBox()->text().startsWith("https://wa.me/92"));
+        }
+        // The dialog lies inside the window, its buttons on the card.
+        const QRect card(dialog->panel()->mapTo(view.get(), QPoint()), dialog->panel()->size());
+        EXPECT_TRUE(view->rect().contains(card));
+        for (KitButton* b : {dialog->copyTextButton(), dialog->copyLinkButton()})
+            if (b) {
+                EXPECT_TRUE(card.contains(QRect(b->mapTo(view.get(), QPoint()), b->size())));
+            }
+        test::expectCopies(*dialog);
+        dialog->reject();
+        test::settle();
+    }
+    launcher.refuse = false;
 }
 
 TEST_F(PartyDeskViewTest, Pictures)

@@ -17,6 +17,7 @@
 #include "features/parties/services/party_reminder.h"
 #include "features/parties/widgets/ledger_book_handoff.h"
 #include "features/parties/widgets/ledger_filter_sheet.h"
+#include "features/parties/widgets/reminder_fallback_dialog.h"
 #include "features/parties/widgets/party_ledger_rows_model.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/suppliers/screens/supplier_detail_screen.h"
@@ -27,6 +28,7 @@
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "core/documents/report_painter.h"
+#include "ui/features/parties/reminder_fallback_check.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QDir>
@@ -229,13 +231,34 @@ TEST_F(PartyLedgerScreenTest, RemindersOpenWhatsAppOrSmsWithEncodedNumberAndText
     EXPECT_EQ(QString::fromLatin1(launcher.launched[0].toEncoded()), "whatsapp://send?phone=923001234567&text=" + encoded);
     EXPECT_TRUE(screen->reminderText(true).contains("*Rs. 12,500*"));
 
-    // Without WhatsApp the web page is tried, then the user is told.
+    // Without WhatsApp the web page is tried, then the user is told and offered the text and the
+    // link to copy.
     launcher.launched.clear();
     launcher.refuse = true;
     test::run(screen->openWhatsApp());
     ASSERT_EQ(launcher.launched.size(), 2);
     EXPECT_TRUE(launcher.launched[1].toString().startsWith("https://wa.me/923001234567?text=")) << launcher.launched[1].toString().toStdString();
-    EXPECT_EQ(SnackBar::lastText(), "Could not open WhatsApp. Please check if WhatsApp is installed.");
+    ReminderFallbackDialog* dialog = test::openReminderFallback();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->findChild<QLabel*>("reminderFailure")->text(), "Could not open WhatsApp. Please check if WhatsApp is installed.");
+    EXPECT_EQ(dialog->textBox()->toPlainText(), screen->reminderText(true));
+    ASSERT_TRUE(dialog->linkBox());
+    EXPECT_EQ(dialog->linkBox()->text(), QString::fromLatin1(launcher.launched[1].toEncoded()));
+    test::expectCopies(*dialog);
+    dialog->reject();
+    test::settle();
+
+    // No SMS application either: the text alone, there is no link for it.
+    launcher.launched.clear();
+    test::run(screen->openSms());
+    dialog = test::openReminderFallback();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->findChild<QLabel*>("reminderFailure")->text(), "Could not open SMS application.");
+    EXPECT_EQ(dialog->textBox()->toPlainText(), screen->reminderText(false));
+    EXPECT_FALSE(dialog->linkBox());
+    EXPECT_FALSE(dialog->copyLinkButton());
+    dialog->reject();
+    test::settle();
     launcher.refuse = false;
 
     launcher.launched.clear();
