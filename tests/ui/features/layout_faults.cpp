@@ -1,5 +1,9 @@
 #include "layout_faults.h"
 
+#include "support/test_app.h"
+
+#include <gtest/gtest.h>
+
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractScrollArea>
@@ -265,6 +269,27 @@ QStringList mirrorFaults(const LayoutSnapshot& leftToRight, const LayoutSnapshot
     }
     faults.sort();
     return faults;
+}
+
+void settleLayout()
+{
+    for (int pass = 0; pass < 6; ++pass)
+        settle();
+}
+
+void reportFaults(const QString& shown, const QStringList& faults)
+{
+    constexpr qsizetype kShown = 12;
+    for (qsizetype i = 0; i < qMin(faults.size(), kShown); ++i)
+        ADD_FAILURE() << shown.toStdString() << ": " << faults[i].toStdString();
+    if (faults.size() > kShown)
+        ADD_FAILURE() << shown.toStdString() << ": and " << faults.size() - kShown << " more";
+}
+
+void expectSoundLayout(const QString& shown, QWidget& window, std::span<const LayoutAllowance> allowed)
+{
+    settleLayout();
+    reportFaults(shown, layoutFaults(window, allowed));
 }
 
 } // namespace tv::test

@@ -41,4 +41,14 @@ LayoutSnapshot snapshotLayout(QWidget& window);
 QStringList mirrorFaults(const LayoutSnapshot& leftToRight, const LayoutSnapshot& rightToLeft,
                          std::span<const LayoutAllowance> allowed = {});
 
+// A changed size travels up the widget tree one parent per pass of the event loop: a deep page
+// needs many passes before it is laid out as the user sees it.
+void settleLayout();
+
+// One test failure for each fault, led by what is shown ("customer_list_ur_phone").
+void reportFaults(const QString& shown, const QStringList& faults);
+
+// Lays the window out to the end and reports its faults; for pictures taken outside renderLooks.
+void expectSoundLayout(const QString& shown, QWidget& window, std::span<const LayoutAllowance> allowed = {});
+
 } // namespace tv::test

@@ -7,8 +7,8 @@
 #include "features/business/models/business.h"
 #include "features/business/state/business_notifier.h"
 #include "support/render_png.h"
-#include "ui/features/layout_faults.h"
 #include "ui/core/widgets/kit_test.h"
+#include "ui/features/layout_faults.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
@@ -141,7 +141,7 @@ protected:
         for (const Look& look : looks) {
             const QString shown = name + u'_' + QLatin1String(look.name);
             Shown seen = showLook(look, look.rightToLeft, build, prepare);
-            expectNoFaults(shown, seen.faults(allowed));
+            reportFaults(shown, seen.faults(allowed));
             if (look.rightToLeft)
                 EXPECT_EQ(seen.screen->layoutDirection(), Qt::RightToLeft) << shown.toStdString() << ": the page is laid out right-to-left";
             const QString path = renderPng(*seen.screen, shown, look.width, look.height);
@@ -162,7 +162,7 @@ protected:
             Shown ltr = showLook(look, false, build, prepare);
             const auto [pageLtr, overlayLtr] = ltr.snapshots();
             ltr.close();
-            expectNoFaults(shown, mirrorFaults(pageLtr, page, allowed) + mirrorFaults(overlayLtr, overlay, allowed));
+            reportFaults(shown, mirrorFaults(pageLtr, page, allowed) + mirrorFaults(overlayLtr, overlay, allowed));
         }
         qApp->setLayoutDirection(Qt::LeftToRight);
         useTheme(false);
@@ -204,19 +204,8 @@ private:
         EXPECT_TRUE(QTest::qWaitForWindowActive(shown.screen.get()));
         settle();
         shown.overlay = prepare ? prepare(*shown.screen) : nullptr;
-        // A changed size travels up the widget tree one parent per pass of the event loop: a deep
-        // page needs more passes than one settle gives before it is laid out as the user sees it.
-        for (int pass = 0; pass < 6; ++pass)
-            settle();
+        settleLayout();
         return shown;
-    }
-    static void expectNoFaults(const QString& shown, const QStringList& faults)
-    {
-        constexpr qsizetype kShown = 12;
-        for (qsizetype i = 0; i < qMin(faults.size(), kShown); ++i)
-            ADD_FAILURE() << shown.toStdString() << ": " << faults[i].toStdString();
-        if (faults.size() > kShown)
-            ADD_FAILURE() << shown.toStdString() << ": and " << faults.size() - kShown << " more";
     }
 };
 

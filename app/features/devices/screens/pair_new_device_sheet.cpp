@@ -159,6 +159,8 @@ void PairNewDeviceSheet::showPin(const QString& pin)
     m_step3->setText(DeviceSheetTexts::followerStep3(m_level));
     m_form->hide();
     m_pinView->show();
+    // The hidden form's field would keep the focus and take the keys unseen.
+    m_done->setFocus();
 }
 
 } // namespace tv

@@ -35,6 +35,7 @@
 #include "support/render_png.h"
 #include "support/test_app.h"
 #include "talvoro_app.h"
+#include "ui/features/layout_faults.h"
 
 #include <QtCore/QUuid>
 #include <QtCore/QVariantAnimation>
@@ -588,28 +589,43 @@ TEST_F(DesktopFrameTest, Pictures)
     for (const char* lang : {"en", "ur"}) {
         test::run(localeProvider().setLocale(lang));
         auto& app = startApp(1366, 768);
+        app.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
         routerProvider().go("/dashboard");
         test::settle();
+        test::expectSoundLayout(QStringLiteral("frame_dashboard_%1").arg(lang), app);
         test::renderPng(app, QStringLiteral("frame_dashboard_%1").arg(lang), 1366, 768);
         routerProvider().go("/cash_book");
         test::settle();
         waitForHighlight(app);
+        test::expectSoundLayout(QStringLiteral("frame_cash_book_%1").arg(lang), app);
         test::renderPng(app, QStringLiteral("frame_cash_book_%1").arg(lang), 1366, 768);
         if (auto* frame = app.findChild<DesktopLayoutScaffold*>()) {
             frame->header()->openAccountMenu();
             test::settle();
+            test::expectSoundLayout(QStringLiteral("frame_account_menu_%1").arg(lang), *frame->header()->accountMenu());
             test::renderPng(*frame->header()->accountMenu(), QStringLiteral("frame_account_menu_%1").arg(lang), 260, 260);
             frame->header()->accountMenu()->hide();
+            // The window is the user's again once its menu closes.
+            app.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
         }
         test::run(themeProvider().changeTheme(ThemeType::light));
         test::waitUntil([] { return false; }, std::chrono::milliseconds(400)); // the old look's fade-out
+        test::expectSoundLayout(QStringLiteral("frame_cash_book_light_%1").arg(lang), app);
         test::renderPng(app, QStringLiteral("frame_cash_book_light_%1").arg(lang), 1366, 768);
         test::run(themeProvider().changeTheme(ThemeType::dark));
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(400));
+        // The desktop frame holds the window at its own least width until the phone layout
+        // replaces it; then the window can narrow on.
         root->resize(600, 900);
         test::settle();
+        root->resize(600, 900);
+        test::expectSoundLayout(QStringLiteral("phone_cash_book_%1").arg(lang), app);
         test::renderPng(app, QStringLiteral("phone_cash_book_%1").arg(lang), 600, 900);
         AppDrawer::open(&app);
         test::settle();
+        test::expectSoundLayout(QStringLiteral("phone_drawer_%1").arg(lang), app);
         test::renderPng(app, QStringLiteral("phone_drawer_%1").arg(lang), 600, 900);
         root.reset();
         test::settle();
