@@ -9,15 +9,19 @@
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTextEdit>
+#include <QtWidgets/QToolButton>
 
 #include <algorithm>
 
@@ -162,6 +166,25 @@ bool textCut(const QLabel* label)
     return widest > room.width() || int(lines.size()) * metrics.height() > room.height() + metrics.leading();
 }
 
+// A button's text that could not fit its width even with no padding at all.
+bool buttonTextCut(const QAbstractButton* button)
+{
+    if (auto* tool = qobject_cast<const QToolButton*>(button); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+        return false;
+    QString text = button->text();
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+    if (text.isEmpty())
+        return false;
+    int needed = 0;
+    for (const QString& line : text.split(u'\n'))
+        needed = qMax(needed, button->fontMetrics().horizontalAdvance(line));
+    if (!button->icon().isNull())
+        needed += button->iconSize().width() + 4;
+    if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button))
+        needed += button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button);
+    return needed > button->width();
+}
+
 void walk(QWidget& window, QWidget* w, std::span<const LayoutAllowance> allowances, QStringList& faults, QList<QWidget*>& controls)
 {
     for (QObject* o : w->children()) {
@@ -174,6 +197,9 @@ void walk(QWidget& window, QWidget* w, std::span<const LayoutAllowance> allowanc
         if (auto* label = qobject_cast<QLabel*>(child); label && !shownPart(label, window).isEmpty() && textCut(label)
             && !allowed(allowances, label, "cut"))
             faults << QStringLiteral("text \"%1\" cut: %2").arg(label->text().left(60), describe(label, window));
+        if (auto* button = qobject_cast<QAbstractButton*>(child); button && !shownPart(button, window).isEmpty()
+            && buttonTextCut(button) && !allowed(allowances, button, "cut"))
+            faults << QStringLiteral("text \"%1\" cut: %2").arg(button->text().left(60), describe(button, window));
         if (isControl(child) && !insideControl(child, window) && !shownPart(child, window).isEmpty())
             controls << child;
         walk(window, child, allowances, faults, controls);

@@ -80,6 +80,11 @@ TEST_F(LayoutFaultsTest, EachFaultIsFoundAndNamedASoundWindowPasses)
              label->setGeometry(10, 10, 80, 20);
          },
          "cut: QLabel 'note'"},
+        {"a button narrower than its caption",
+         [](QWidget& w) {
+             placed(w, "access", {10, 10, 40, 30})->setText(QStringLiteral("SECURE ACCESS"));
+         },
+         "text \"SECURE ACCESS\" cut: QPushButton 'access'"},
         {"the focus in a field scrolled away",
          [](QWidget& w) {
              auto* layout = new QVBoxLayout(&w);
