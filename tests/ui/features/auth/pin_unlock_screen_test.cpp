@@ -406,6 +406,7 @@ TEST_F(PinUnlockPictures, LightDarkPhoneDesktopLeftAndRightToLeft)
     qApp->setLayoutDirection(Qt::LeftToRight);
     auto& s = makeScreen();
     type("1234");
+    test::expectSoundLayout("pin_unlock_busy", s);
     test::renderPng(s, "pin_unlock_busy", 400, 800);
     ASSERT_TRUE(runUntil([&] { return location() == "/dashboard"; }));
     screen.reset();

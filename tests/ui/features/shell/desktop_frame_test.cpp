@@ -217,12 +217,14 @@ TEST_F(DesktopFrameTest, TheHighlightFadesFromTheEntryOnShowToTheNewOne)
     EXPECT_LT(entry("Stock Book")->highlight(), 1.0);
     EXPECT_GT(entry("Customers")->highlight(), 0.0);
     EXPECT_LT(entry("Customers")->highlight(), 1.0);
+    test::expectSoundLayout("sidebar_highlight_midway", *page);
     test::renderPng(*page, "sidebar_highlight_midway", 1366, 768);
     for (SidebarEntryButton* b : {entry("Stock Book"), entry("Customers")})
         b->highlightAnimation()->resume();
     ASSERT_TRUE(test::waitUntil([&] { return !frame.sidebar()->isAnimating(); }, std::chrono::seconds(10)));
     EXPECT_EQ(entry("Stock Book")->highlight(), 1.0);
     EXPECT_EQ(entry("Customers")->highlight(), 0.0);
+    test::expectSoundLayout("sidebar_highlight_end", *page);
     test::renderPng(*page, "sidebar_highlight_end", 1366, 768);
 
     frame.setCurrentRoute("/pos");
@@ -412,12 +414,14 @@ TEST_F(DesktopFrameTest, TheBusinessSheetSwitchesTheActiveBusiness)
     auto* sheet = BusinessSelectionSheet::show(page.get());
     QPointer<BusinessSelectionSheet> alive(sheet);
     ASSERT_TRUE(test::waitUntil([&] { return alive && alive->tiles().size() == 2; }));
+    test::expectSoundLayout("business_sheet", *page);
     test::renderPng(*page, "business_sheet", 1366, 768);
     sheet->showOptions(list[0]);
     test::settle();
     auto* options = page->findChild<QDialog*>("businessOptionsSheet");
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->findChild<QPushButton*>("deleteBusinessOption")) << "two businesses: one may go";
+    test::expectSoundLayout("business_options", *page);
     test::renderPng(*page, "business_options", 1366, 768);
     options->reject();
     test::settle();
@@ -442,6 +446,7 @@ TEST_F(DesktopFrameTest, EditingABusinessNeedsANameAndKeepsTheLogoUnlessRemoved)
     EXPECT_EQ(dialog->logoButton()->text(), "Change Logo");
     dialog->chooseRemoval();
     EXPECT_FALSE(dialog->hasLogo());
+    test::expectSoundLayout("business_edit_dialog", *page);
     test::renderPng(*page, "business_edit_dialog", 1366, 768);
 
     dialog->nameField()->setText("   ");
@@ -528,6 +533,7 @@ TEST_F(DesktopFrameTest, SearchFindsCustomersAndEntriesAsTheUserTypes)
     EXPECT_EQ(rows[3].trailing, "+Rs. 1500");
     EXPECT_EQ(rows[4].title, "Unknown") << "its customer is not in the list";
     EXPECT_EQ(rows[4].subtitle, "05/03/24") << "no notes: the date";
+    test::expectSoundLayout("search_results", screen);
     test::renderPng(screen, "search_results", 600, 800);
     screen.activateRow(1);
     EXPECT_EQ(routerProvider().location(), "/customers/c2");
