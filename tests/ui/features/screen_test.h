@@ -1,6 +1,7 @@
 #pragma once
 // The fixture of the feature screens' tests: the kit's look, a signed-in owner when a test
-// wants one, picture files to pick, and the pictures of a screen in every look it is shown in.
+// wants one, picture files to pick, and the pictures of a screen in every look it is shown in,
+// each checked for what it must show.
 #include "core/platform/plugin_registry.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/state/auth_notifier.h"
