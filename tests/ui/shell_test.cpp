@@ -19,6 +19,7 @@
 #include "support/damaged_file.h"
 #include "support/test_app.h"
 #include "talvoro_app.h"
+#include "ui/features/layout_faults.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtWidgets/QApplication>
@@ -57,6 +58,7 @@ TEST_F(ShellTest, AFirstStartShowsTheIntroductionAndLaterStartsTheLogin)
         auto* splash = qobject_cast<SplashScreen*>(app.routerView().currentPage());
         ASSERT_TRUE(splash) << "the first page is the splash";
         splash->finishAnimations();
+        test::expectSoundLayout("splash", app);
         test::renderPng(app, "splash");
         ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/onboarding"; }, std::chrono::seconds(3)));
         EXPECT_TRUE(qobject_cast<OnboardingScreen*>(app.routerView().currentPage()));
@@ -83,6 +85,7 @@ TEST_F(ShellTest, ASavedSessionWithAPinStartsBehindTheLockAndOpensWithIt)
     auto* lock = qobject_cast<PinUnlockScreen*>(app.routerView().currentPage());
     ASSERT_TRUE(lock);
     test::settle();
+    test::expectSoundLayout("app_pin_unlock_urdu", app);
     test::renderPng(app, "app_pin_unlock_urdu");
     for (int digit : {2, 4, 6, 8})
         lock->keypadPress(digit);
@@ -102,6 +105,7 @@ TEST_F(ShellTest, UrduLaysTheWindowOutRightToLeftAndTranslates)
     const auto labels = page->findChildren<QLabel*>();
     const bool translated = std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == u"جلد آ رہا ہے"_qs || l->text().contains(QChar(0x0627)); });
     EXPECT_TRUE(translated) << "the page's texts are Urdu";
+    test::expectSoundLayout("placeholder_urdu_rtl", app);
     test::renderPng(app, "placeholder_urdu_rtl");
 
     test::run(localeProvider().setLocale("ur_roman"));
@@ -116,10 +120,12 @@ TEST_F(ShellTest, DarkAndLightThemesRestyleTheWindow)
     test::run(themeProvider().changeTheme(ThemeType::dark));
     test::settle();
     EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor("#0F172A"));
+    test::expectSoundLayout("placeholder_dark", app);
     test::renderPng(app, "placeholder_dark");
     test::run(themeProvider().changeTheme(ThemeType::light));
     test::settle();
     EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor("#F8FAFC"));
+    test::expectSoundLayout("placeholder_light", app);
     test::renderPng(app, "placeholder_light");
 }
 
@@ -134,6 +140,7 @@ TEST_F(ShellTest, AnUnusableDataFileIsShownOnEveryPage)
     EXPECT_FALSE(warning->isHidden());
     EXPECT_TRUE(warning->text().startsWith("Changes are not being saved: ")) << warning->text().toStdString();
     routerProvider().go("/inventory");
+    test::expectSoundLayout("storage_warning", app);
     test::renderPng(app, "storage_warning");
 }
 
@@ -152,6 +159,7 @@ TEST_F(ShellTest, ADamagedDataFileOffersAFreshStartThatKeepsIt)
     EXPECT_FALSE(fresh->isHidden());
     EXPECT_FALSE(restore->isHidden());
     routerProvider().go("/inventory");
+    test::expectSoundLayout("storage_damaged", app);
     test::renderPng(app, "storage_damaged");
 
     fresh->click();
@@ -166,6 +174,7 @@ TEST_F(ShellTest, ErrorViewPicture)
     auto& app = makeRoot();
     routerProvider().go("/add_expense_entry");
     test::settle();
+    test::expectSoundLayout("error_view", app);
     test::renderPng(app, "error_view");
     EXPECT_EQ(app.routerView().currentPage()->objectName(), "ErrorView");
 }

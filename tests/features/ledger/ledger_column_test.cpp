@@ -2,13 +2,14 @@
 // same person's other book; and the columns of a listed ledger add up to its running balance.
 #include "features/ledger/models/ledger_column.h"
 #include "features/ledger/services/party_ledger.h"
+#include "support/money_printer.h"
 
 #include <gtest/gtest.h>
 
 namespace tv {
 namespace {
 
-Money rs(qint64 r) { return Money::fromRupees(r); }
+using test::rs;
 
 TEST(LedgerColumnTest, EveryKindTypeAndBookHasOneColumn)
 {

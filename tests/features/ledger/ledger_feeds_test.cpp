@@ -9,11 +9,12 @@
 #include "features/ledger/state/transaction_notifier.h"
 #include "support/fake_clock.h"
 #include "support/test_app.h"
+#include "support/money_printer.h"
 
 namespace tv::ledger_feeds_test {
 namespace {
 
-Money rs(qint64 r) { return Money::fromRupees(r); }
+using test::rs;
 
 class LedgerFeedsTest : public test::AppTest {
 protected:

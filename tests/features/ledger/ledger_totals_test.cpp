@@ -4,13 +4,14 @@
 #include "features/expenses/models/expense_entry_model.h"
 #include "features/ledger/services/combined_entry_list.h"
 #include "features/ledger/services/ledger_totals.h"
+#include "support/money_printer.h"
 
 #include <gtest/gtest.h>
 
 namespace tv::ledger_totals_test {
 namespace {
 
-Money rs(qint64 r) { return Money::fromRupees(r); }
+using test::rs;
 
 // A Sunday afternoon.
 const QDateTime kNow(QDate(2026, 3, 15), QTime(15, 0));

@@ -1,6 +1,7 @@
 // The one ledger engine: the sign rule per kind of party, which entries belong to whom, the
 // opening-balance fallback, running balances and totals, and the index kept per added entry.
 #include "features/ledger/services/party_ledger.h"
+#include "support/money_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ const QString kAliTwo = QStringLiteral("7d5e0c4a-1111-4a1b-9c0d-000000000003");
 const QString kAliSupplier = QStringLiteral("7d5e0c4a-2222-4a1b-9c0d-000000000004");
 const QString kMart = QStringLiteral("7d5e0c4a-2222-4a1b-9c0d-000000000005");
 
-Money rs(qint64 r) { return Money::fromRupees(r); }
+using test::rs;
 
 TransactionModel entry(const QString& id, qint64 rupees, TransactionSubType sub, std::optional<QString> customer = {},
                        std::optional<QString> supplier = {}, std::optional<QString> notes = {}, int day = 1)

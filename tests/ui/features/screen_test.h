@@ -1,6 +1,7 @@
 #pragma once
 // The fixture of the feature screens' tests: the kit's look, a signed-in owner when a test
-// wants one, picture files to pick, and the pictures of a screen in every look it is shown in.
+// wants one, picture files to pick, and the pictures of a screen in every look it is shown in,
+// each checked for what it must show.
 #include "core/platform/plugin_registry.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/state/auth_notifier.h"
@@ -8,6 +9,7 @@
 #include "features/business/state/business_notifier.h"
 #include "support/render_png.h"
 #include "ui/core/widgets/kit_test.h"
+#include "ui/features/layout_faults.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
@@ -128,35 +130,83 @@ protected:
         {"en_phone", false, false, 400, 800},      {"ur_phone", false, true, 400, 800},
         {"en_desktop", false, false, 1366, 768},   {"ur_desktop", false, true, 1366, 768},
     };
-    // Builds the screen anew in every look and saves its picture; prepare brings it to the state
-    // to be shown and may answer an overlay (a dialog) to paint over the window.
+    // Builds the screen anew in every look, checks what it shows there (everything inside the
+    // window, no control over another, no text cut, the focus in sight, Urdu mirrored against the
+    // same screen laid out left-to-right) and saves its picture; prepare brings it to the state to
+    // be shown and may answer an overlay (a dialog) to paint over the window. allowed names the
+    // widgets a screen places so on purpose.
     void renderLooks(const QString& name, const std::function<QWidget*()>& build,
-                     const std::function<QWidget*(QWidget&)>& prepare = {}, std::span<const Look> looks = kLooks)
+                     const std::function<QWidget*(QWidget&)>& prepare = {}, std::span<const Look> looks = kLooks,
+                     std::span<const LayoutAllowance> allowed = {})
     {
         for (const Look& look : looks) {
-            useTheme(look.dark);
-            qApp->setLayoutDirection(look.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-            std::unique_ptr<QWidget> screen(build());
-            screen->resize(look.width, look.height);
-            screen->show();
-            settle();
-            QWidget* overlay = prepare ? prepare(*screen) : nullptr;
-            settle();
-            const QString path = renderPng(*screen, name + u'_' + QLatin1String(look.name), look.width, look.height);
+            const QString shown = name + u'_' + QLatin1String(look.name);
+            Shown seen = showLook(look, look.rightToLeft, build, prepare);
+            reportFaults(shown, seen.faults(allowed));
+            if (look.rightToLeft)
+                EXPECT_EQ(seen.screen->layoutDirection(), Qt::RightToLeft) << shown.toStdString() << ": the page is laid out right-to-left";
+            const QString path = renderPng(*seen.screen, shown, look.width, look.height);
             // A dialog inside the window is already in its picture.
-            if (overlay && overlay->isWindow()) {
+            if (seen.overlay && seen.overlay->isWindow()) {
                 QImage picture(path);
                 QPainter p(&picture);
-                p.drawPixmap(0, 0, overlay->grab());
+                p.drawPixmap(0, 0, seen.overlay->grab());
                 p.end();
                 picture.save(path);
             }
+            if (!look.rightToLeft) {
+                seen.close();
+                continue;
+            }
+            const auto [page, overlay] = seen.snapshots();
+            seen.close();
+            Shown ltr = showLook(look, false, build, prepare);
+            const auto [pageLtr, overlayLtr] = ltr.snapshots();
+            ltr.close();
+            reportFaults(shown, mirrorFaults(pageLtr, page, allowed) + mirrorFaults(overlayLtr, overlay, allowed));
+        }
+        qApp->setLayoutDirection(Qt::LeftToRight);
+        useTheme(false);
+    }
+
+private:
+    struct Shown {
+        std::unique_ptr<QWidget> screen;
+        QWidget* overlay = nullptr;
+
+        QStringList faults(std::span<const LayoutAllowance> allowed) const
+        {
+            QStringList all = layoutFaults(*screen, allowed);
+            if (overlay && overlay->isWindow())
+                all += layoutFaults(*overlay, allowed);
+            return all;
+        }
+        std::pair<LayoutSnapshot, LayoutSnapshot> snapshots() const
+        {
+            return {snapshotLayout(*screen), overlay && overlay->isWindow() ? snapshotLayout(*overlay) : LayoutSnapshot{}};
+        }
+        void close()
+        {
             SnackBar::dismiss();
             screen.reset();
             settle();
         }
-        qApp->setLayoutDirection(Qt::LeftToRight);
-        useTheme(false);
+    };
+    Shown showLook(const Look& look, bool rightToLeft, const std::function<QWidget*()>& build,
+                   const std::function<QWidget*(QWidget&)>& prepare)
+    {
+        useTheme(look.dark);
+        qApp->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        Shown shown{std::unique_ptr<QWidget>(build())};
+        shown.screen->resize(look.width, look.height);
+        shown.screen->show();
+        // Active, as the user's window is: only then does the focus move on when its widget hides.
+        shown.screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(shown.screen.get()));
+        settle();
+        shown.overlay = prepare ? prepare(*shown.screen) : nullptr;
+        settleLayout();
+        return shown;
     }
 };
 

@@ -209,6 +209,8 @@ void PairNewDeviceSheet::showPin(const QString& pin)
     m_form->hide();
     m_pinView->show();
     m_paired.arm(m_actions->state().allSessions);
+    // The hidden form's field would keep the focus and take the keys unseen.
+    m_done->setFocus();
 }
 
 } // namespace tv

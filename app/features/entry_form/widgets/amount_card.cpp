@@ -155,6 +155,10 @@ void AmountCard::showAmount(const AmountKeypadState& keypad, std::optional<Money
 
     const bool items = itemsTotal.has_value();
     m_field->setVisible(!items);
+    // A hidden field keeps the focus when nothing else in the window takes it, and would go on
+    // taking keys the user cannot see: let it go.
+    if (items && m_field->window()->focusWidget() == m_field)
+        m_field->clearFocus();
     m_itemsTotal->setVisible(items);
     QString shown;
     if (items) {

@@ -115,6 +115,10 @@ void DesktopLayoutScaffold::updateMode()
     m_modeKnown = true;
     m_sidebar->setVisible(framed);
     m_header->setVisible(framed);
+    // Qt hands the focus on when its widget hides, but keeps it there when the page has nothing
+    // to take it: a hidden frame button would go on taking the keys.
+    if (QWidget* focus = window()->focusWidget(); !framed && focus && (m_sidebar->isAncestorOf(focus) || m_header->isAncestorOf(focus)))
+        focus->clearFocus();
     m_listener->setEnabled(capturesScans());
     if (changed)
         emit framedChanged(framed);

@@ -9,6 +9,7 @@
 #include "core/widgets/spinner.h"
 #include "kit_test.h"
 #include "support/render_png.h"
+#include "ui/features/layout_faults.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QLinearGradient>
@@ -120,6 +121,7 @@ protected:
     // The window's picture with the overlay painted over it, as the screen shows both.
     void renderWithOverlay(QWidget& window, QWidget& overlay, const QString& name)
     {
+        test::expectSoundLayout(name, window);
         const QString path = test::renderPng(window, name, window.width(), window.height());
         QImage picture(path);
         QPainter p(&picture);

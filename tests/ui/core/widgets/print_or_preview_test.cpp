@@ -6,6 +6,7 @@
 #include "kit_test.h"
 #include "support/fake_plugins.h"
 #include "support/render_png.h"
+#include "ui/features/layout_faults.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QPageSize>
@@ -95,6 +96,7 @@ TEST_F(PrintOrPreviewTest, ThePreviewOffersA4OrLetterOnlyWithoutAPageFormat)
     EXPECT_EQ(chips[0]->text(), "A4");
     EXPECT_EQ(chips[1]->text(), "Letter");
     EXPECT_EQ(chips[0]->kind(), ButtonKind::filled) << "A4 until the user picks Letter";
+    test::expectSoundLayout("pdf_preview_page_choice", *shownPreview());
     test::renderPng(*shownPreview(), "pdf_preview_page_choice", 1000, 820);
     chips[1]->click();
     EXPECT_EQ(chips[1]->kind(), ButtonKind::filled);

@@ -15,6 +15,7 @@
 #include "support/fake_clock.h"
 #include "support/render_png.h"
 #include "ui/core/widgets/kit_test.h"
+#include "ui/features/layout_faults.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -422,6 +423,8 @@ class PinUnlockPictures : public PinUnlockScreenTest {
 protected:
     void renderWithOverlay(QWidget& window, QWidget& overlay, const QString& name)
     {
+        test::expectSoundLayout(name, window);
+        test::expectSoundLayout(name, overlay);
         const QString path = test::renderPng(window, name, window.width(), window.height());
         QImage picture(path);
         QPainter p(&picture);
@@ -446,6 +449,7 @@ TEST_F(PinUnlockPictures, LightDarkPhoneDesktopLeftAndRightToLeft)
                 s.keypadPress(2);
                 QTest::qWait(260); // the dots' fade runs in real time; only for the picture
 
+                test::expectSoundLayout(name, s);
                 test::renderPng(s, name, size.width(), size.height());
                 screen.reset();
             }
@@ -456,6 +460,7 @@ TEST_F(PinUnlockPictures, LightDarkPhoneDesktopLeftAndRightToLeft)
     qApp->setLayoutDirection(Qt::LeftToRight);
     auto& s = makeScreen();
     type("1234");
+    test::expectSoundLayout("pin_unlock_busy", s);
     test::renderPng(s, "pin_unlock_busy", 400, 800);
     ASSERT_TRUE(runUntil([&] { return location() == "/dashboard"; }));
     screen.reset();

@@ -352,6 +352,8 @@ TEST_F(AddBusinessScreenTest, ADeviceWithoutTheAddRightKeepsEverythingOnTheLastS
 TEST_F(AddBusinessScreenTest, Pictures)
 {
     const QString photo = writePhoto();
+    // A type tile breaks its name into two lines itself and elides what runs over.
+    static constexpr test::LayoutAllowance kTilesWrapTheirNames[] = {{"typeChip", "cut"}};
     for (int step = 0; step < AddBusinessScreen::kStepCount; ++step) {
         renderLooks(QStringLiteral("add_business_step%1").arg(step), [] { return new AddBusinessScreen(true); },
                     [&](QWidget& w) -> QWidget* {
@@ -369,7 +371,8 @@ TEST_F(AddBusinessScreenTest, Pictures)
                         for (auto* slide : screen.findChildren<QAbstractAnimation*>("pageSlide"))
                             slide->setCurrentTime(slide->totalDuration());
                         return nullptr;
-                    });
+                    },
+                    kLooks, kTilesWrapTheirNames);
     }
     renderLooks("add_business_error", [] { return new AddBusinessScreen(false); }, [](QWidget& w) -> QWidget* {
         static_cast<AddBusinessScreen&>(w).nextStep();

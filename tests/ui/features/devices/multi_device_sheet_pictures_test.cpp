@@ -14,6 +14,7 @@
 #include "support/render_png.h"
 #include "ui/core/widgets/kit_test.h"
 #include "ui/features/devices/fake_device_sheet_actions.h"
+#include "ui/features/layout_faults.h"
 
 #include <QtGui/QImage>
 #include <QtTest/QTest>
@@ -65,6 +66,8 @@ protected:
             QWidget window;
             window.resize(1366, 768);
             window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
             MultiDeviceSheet* sheet = openMultiDeviceSheet(&window, actions);
             test::settle();
             prepare(*sheet);
@@ -73,6 +76,7 @@ protected:
             const QRect panel(sheet->panel()->mapTo(&window, QPoint(0, 0)), sheet->panel()->size());
             EXPECT_TRUE(window.rect().contains(panel)) << name.toStdString();
             EXPECT_EQ(panel.width(), MultiDeviceSheet::kDialogWidth) << name.toStdString();
+            test::expectSoundLayout(name + (rtl ? "_ur_1366" : "_en_1366"), window);
             const QString path = test::renderPng(window, name + (rtl ? "_ur_1366" : "_en_1366"), 1366, 768);
             EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
         }

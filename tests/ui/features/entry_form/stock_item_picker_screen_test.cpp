@@ -202,6 +202,7 @@ TEST_F(StockItemPickerScreenTest, Pictures)
         if (detail)
             picker()->goToDetail(productsProvider().state().list().first());
         test::settle();
+        test::expectSoundLayout(detail ? "stock_item_picker_detail" : "stock_item_picker_list", host);
         test::renderPng(host, detail ? "stock_item_picker_detail" : "stock_item_picker_list", 400, 800);
         picker()->reject();
         ASSERT_TRUE(test::waitUntil([this] { return answered; }));

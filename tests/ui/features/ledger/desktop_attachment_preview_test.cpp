@@ -5,6 +5,7 @@
 #include "features/ledger/widgets/attachment_enlarged_view.h"
 #include "features/ledger/widgets/desktop_attachment_preview.h"
 #include "entry_detail_fixture.h"
+#include "ui/features/layout_faults.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -136,6 +137,7 @@ TEST_F(DesktopAttachmentPreviewTest, EnlargedViewByKeyboard)
     for (int i = 0; i < 40; ++i)
         QTest::keyClick(view, Qt::Key_Minus);
     EXPECT_DOUBLE_EQ(view->zoom(), AttachmentEnlargedView::kMinZoom);
+    test::expectSoundLayout("attachment_enlarged_view_dark", host);
     test::renderPng(host, "attachment_enlarged_view_dark", 800, 600);
     QTest::keyClick(view, Qt::Key_Escape);
     test::settle();

@@ -6,6 +6,7 @@
 #include "entry_detail_fixture.h"
 #include "features/ledger/widgets/desktop_attachment_preview.h"
 #include "features/ledger/widgets/desktop_transaction_detail_dialog.h"
+#include "ui/features/layout_faults.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -182,6 +183,7 @@ TEST_F(DesktopTransactionDetailDialogTest, Pictures)
         show(entry, LinkedPartyInfo{LinkedPartyInfo::kBank, QStringLiteral("b1"), QStringLiteral("HBL Main Branch")}, Money::fromRupees(-1500));
         test::waitUntil([this] { return !dialog()->findChild<DesktopAttachmentPreview*>()->isLoading(); });
         test::settle();
+        test::expectSoundLayout(QStringLiteral("transaction_detail_dialog_") + QLatin1String(look.name), host);
         test::renderPng(host, QStringLiteral("transaction_detail_dialog_") + QLatin1String(look.name), look.width, look.height);
         dialog()->reject();
         ASSERT_TRUE(test::waitUntil([this] { return answered; }));

@@ -233,6 +233,7 @@ TEST_F(OnboardingScreenTest, Pictures)
     screen.resize(400, 600);
     screen.show();
     test::settle();
+    test::expectSoundLayout("onboarding_slide1_compact", screen);
     test::renderPng(screen, "onboarding_slide1_compact", 400, 600);
 }
 

@@ -50,11 +50,13 @@ TEST_F(PartyListViewTest, RowsInEnglishAndUrdu)
     EXPECT_EQ(PartyListView::balanceMeaning(supplier), "You will give");
     EXPECT_EQ(PartyListView::balanceMeaning(view.model()->item(3)), "You will give") << "the shop owes Khalid";
     EXPECT_EQ(PartyListView::balanceMeaning(view.model()->item(4)), "Settled");
+    test::expectSoundLayout("party_list_en", view);
     test::renderPng(view, "party_list_en", 720, 420);
 
     test::run(localeProvider().setLocale(QStringLiteral("ur")));
     EXPECT_EQ(view.layoutDirection(), Qt::RightToLeft);
     EXPECT_NE(PartyListView::balanceMeaning(supplier), "You will give") << "translated";
+    test::expectSoundLayout("party_list_ur", view);
     test::renderPng(view, "party_list_ur", 720, 420);
     test::run(localeProvider().setLocale(QStringLiteral("en")));
 
@@ -99,6 +101,7 @@ TEST_F(PartyListViewTest, LinkedPartyBadges)
                                      LinkedPartyInfo{"staff", std::nullopt, "Bilal"}})
         layout->addWidget(new LinkedPartyBadge(p, false));
     layout->addStretch();
+    test::expectSoundLayout("linked_party_badges", row);
     test::renderPng(row, "linked_party_badges", 640, 48);
 }
 

@@ -356,6 +356,7 @@ TEST_F(PartyScreenTest, Pictures)
         test::run(localeProvider().setLocale(QString::fromLatin1(s.locale)));
         PartyScreen* screen = open(view, s.location, s.width, 768);
         ASSERT_TRUE(screen);
+        test::expectSoundLayout(s.name, view);
         test::renderPng(view, s.name, s.width, 768);
     }
     test::run(localeProvider().setLocale(QStringLiteral("en")));
@@ -365,6 +366,7 @@ TEST_F(PartyScreenTest, Pictures)
     auto* chooser = openSheet<PartyPdfSettingsSheet>();
     ASSERT_TRUE(chooser);
     chooser->setFromDate(QDate(2026, 3, 1));
+    test::expectSoundLayout("party_report_chooser_light_en", *chooser->window());
     test::renderPng(*chooser->window(), "party_report_chooser_light_en", 1366, 768);
     chooser->reject();
     test::settle();

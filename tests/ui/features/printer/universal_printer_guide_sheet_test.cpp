@@ -81,6 +81,8 @@ protected:
     // Paints the window with the sheet over it, as the user sees it.
     void picture(UniversalPrinterGuideSheet& sheet, const QString& name)
     {
+        test::expectSoundLayout(name, window);
+        test::expectSoundLayout(name, sheet);
         const QString path = test::renderPng(window, name, window.width(), window.height());
         QImage image(path);
         QPainter p(&image);

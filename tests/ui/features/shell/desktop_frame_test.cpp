@@ -37,6 +37,7 @@
 #include "support/render_png.h"
 #include "support/test_app.h"
 #include "talvoro_app.h"
+#include "ui/features/layout_faults.h"
 
 #include <QtCore/QUuid>
 #include <QtCore/QVariantAnimation>
@@ -242,12 +243,14 @@ TEST_F(DesktopFrameTest, TheHighlightFadesFromTheEntryOnShowToTheNewOne)
     EXPECT_LT(entry("Stock Book")->highlight(), 1.0);
     EXPECT_GT(entry("Customers")->highlight(), 0.0);
     EXPECT_LT(entry("Customers")->highlight(), 1.0);
+    test::expectSoundLayout("sidebar_highlight_midway", *page);
     test::renderPng(*page, "sidebar_highlight_midway", 1366, 768);
     for (SidebarEntryButton* b : {entry("Stock Book"), entry("Customers")})
         b->highlightAnimation()->resume();
     ASSERT_TRUE(test::waitUntil([&] { return !frame.sidebar()->isAnimating(); }, std::chrono::seconds(10)));
     EXPECT_EQ(entry("Stock Book")->highlight(), 1.0);
     EXPECT_EQ(entry("Customers")->highlight(), 0.0);
+    test::expectSoundLayout("sidebar_highlight_end", *page);
     test::renderPng(*page, "sidebar_highlight_end", 1366, 768);
 
     frame.setCurrentRoute("/pos");
@@ -538,12 +541,14 @@ TEST_F(DesktopFrameTest, TheBusinessSheetSwitchesTheActiveBusiness)
     auto* sheet = BusinessSelectionSheet::show(page.get());
     QPointer<BusinessSelectionSheet> alive(sheet);
     ASSERT_TRUE(test::waitUntil([&] { return alive && alive->tiles().size() == 2; }));
+    test::expectSoundLayout("business_sheet", *page);
     test::renderPng(*page, "business_sheet", 1366, 768);
     sheet->showOptions(list[0]);
     test::settle();
     auto* options = page->findChild<QDialog*>("businessOptionsSheet");
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->findChild<QPushButton*>("deleteBusinessOption")) << "two businesses: one may go";
+    test::expectSoundLayout("business_options", *page);
     test::renderPng(*page, "business_options", 1366, 768);
     options->reject();
     test::settle();
@@ -568,6 +573,7 @@ TEST_F(DesktopFrameTest, EditingABusinessNeedsANameAndKeepsTheLogoUnlessRemoved)
     EXPECT_EQ(dialog->logoButton()->text(), "Change Logo");
     dialog->chooseRemoval();
     EXPECT_FALSE(dialog->hasLogo());
+    test::expectSoundLayout("business_edit_dialog", *page);
     test::renderPng(*page, "business_edit_dialog", 1366, 768);
 
     dialog->nameField()->setText("   ");
@@ -654,6 +660,7 @@ TEST_F(DesktopFrameTest, SearchFindsCustomersAndEntriesAsTheUserTypes)
     EXPECT_EQ(rows[3].trailing, "+Rs. 1500");
     EXPECT_EQ(rows[4].title, "Unknown") << "its customer is not in the list";
     EXPECT_EQ(rows[4].subtitle, "05/03/24") << "no notes: the date";
+    test::expectSoundLayout("search_results", screen);
     test::renderPng(screen, "search_results", 600, 800);
     screen.activateRow(1);
     EXPECT_EQ(routerProvider().location(), "/customers/c2");
@@ -715,28 +722,43 @@ TEST_F(DesktopFrameTest, Pictures)
     for (const char* lang : {"en", "ur"}) {
         test::run(localeProvider().setLocale(lang));
         auto& app = startApp(1366, 768);
+        app.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
         routerProvider().go("/dashboard");
         test::settle();
+        test::expectSoundLayout(QStringLiteral("frame_dashboard_%1").arg(lang), app);
         test::renderPng(app, QStringLiteral("frame_dashboard_%1").arg(lang), 1366, 768);
         routerProvider().go("/cash_book");
         test::settle();
         waitForHighlight(app);
+        test::expectSoundLayout(QStringLiteral("frame_cash_book_%1").arg(lang), app);
         test::renderPng(app, QStringLiteral("frame_cash_book_%1").arg(lang), 1366, 768);
         if (auto* frame = app.findChild<DesktopLayoutScaffold*>()) {
             frame->header()->openAccountMenu();
             test::settle();
+            test::expectSoundLayout(QStringLiteral("frame_account_menu_%1").arg(lang), *frame->header()->accountMenu());
             test::renderPng(*frame->header()->accountMenu(), QStringLiteral("frame_account_menu_%1").arg(lang), 260, 260);
             frame->header()->accountMenu()->hide();
+            // The window is the user's again once its menu closes.
+            app.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
         }
         test::run(themeProvider().changeTheme(ThemeType::light));
         test::waitUntil([] { return false; }, std::chrono::milliseconds(400)); // the old look's fade-out
+        test::expectSoundLayout(QStringLiteral("frame_cash_book_light_%1").arg(lang), app);
         test::renderPng(app, QStringLiteral("frame_cash_book_light_%1").arg(lang), 1366, 768);
         test::run(themeProvider().changeTheme(ThemeType::dark));
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(400));
+        // The desktop frame holds the window at its own least width until the phone layout
+        // replaces it; then the window can narrow on.
         root->resize(600, 900);
         test::settle();
+        root->resize(600, 900);
+        test::expectSoundLayout(QStringLiteral("phone_cash_book_%1").arg(lang), app);
         test::renderPng(app, QStringLiteral("phone_cash_book_%1").arg(lang), 600, 900);
         AppDrawer::open(&app);
         test::settle();
+        test::expectSoundLayout(QStringLiteral("phone_drawer_%1").arg(lang), app);
         test::renderPng(app, QStringLiteral("phone_drawer_%1").arg(lang), 600, 900);
         root.reset();
         test::settle();

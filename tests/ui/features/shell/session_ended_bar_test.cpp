@@ -8,6 +8,7 @@
 #include "support/fake_plugins.h"
 #include "support/render_png.h"
 #include "support/test_app.h"
+#include "ui/features/layout_faults.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -35,6 +36,7 @@ TEST_F(SessionEndedBarTest, AnEndedSessionIsSaidUntilItIsSettled)
     ASSERT_TRUE(test::waitUntil([&] { return bar->isVisible(); }));
     EXPECT_EQ(bar->textLabel()->text(), "This PC was signed out by the server. Sign in again to keep syncing.");
     EXPECT_EQ(SnackBar::lastText(), "This PC was signed out by the server. Sign in again to keep syncing.") << "said at once";
+    test::expectSoundLayout("session_ended_bar", window);
     test::renderPng(window, "session_ended_bar", 1366, 768);
     const QPushButton* signIn = bar->findChild<QPushButton*>("sessionEndedSignIn");
     EXPECT_TRUE(bar->rect().contains(signIn->geometry())) << "the sign-in stands inside the strip";

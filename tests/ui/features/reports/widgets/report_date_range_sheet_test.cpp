@@ -4,6 +4,7 @@
 #include "support/fake_clock.h"
 #include "support/render_png.h"
 #include "ui/core/widgets/kit_test.h"
+#include "ui/features/layout_faults.h"
 
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
@@ -133,6 +134,8 @@ TEST_F(ReportDateRangeSheetTest, PicturesLightAndDark)
         const QString name = QStringLiteral("report_date_range_sheet_%1").arg(dark ? "dark" : "light");
         ReportDateRangeSheet* sheet = openSheet();
         ASSERT_TRUE(sheet);
+        test::expectSoundLayout(name, window);
+        test::expectSoundLayout(name, *sheet);
         const QString path = test::renderPng(window, name, 400, 800);
         QImage picture(path);
         QPainter p(&picture);
