@@ -4,54 +4,61 @@
 #include "locale_notifier.h"
 #include "translation_dictionaries.h"
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 
 namespace tv {
 
 namespace {
 
-// Keys sorted longest first, for the replacement inside longer texts.
-struct ReplacementOrder {
-    QList<const l10n::DictionaryEntry*> entries;
-    explicit ReplacementOrder(const QList<l10n::DictionaryEntry>& dict)
+// A dictionary made ready for lookup: its exact and case-folded keys indexed (the first entry of
+// a key wins, as the order of the dictionary says), and its keys longest first for the
+// replacement inside longer texts.
+struct Lookup {
+    QHash<QString, QString> exact;
+    QHash<QString, QString> folded;
+    QList<const l10n::DictionaryEntry*> longestFirst;
+
+    explicit Lookup(const QList<l10n::DictionaryEntry>& dict)
     {
-        for (const auto& e : dict)
-            entries.append(&e);
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](auto* a, auto* b) { return a->key.size() > b->key.size(); });
+        for (const auto& e : dict) {
+            if (!exact.contains(e.key))
+                exact.insert(e.key, e.value);
+            const QString key = e.key.trimmed().toLower();
+            if (!folded.contains(key))
+                folded.insert(key, e.value);
+            longestFirst.append(&e);
+        }
+        std::stable_sort(longestFirst.begin(), longestFirst.end(), [](auto* a, auto* b) { return a->key.size() > b->key.size(); });
+    }
+
+    QString operator()(const QString& text) const
+    {
+        if (const auto it = exact.constFind(text); it != exact.constEnd())
+            return *it;
+        if (const auto it = folded.constFind(text.trimmed().toLower()); it != folded.constEnd())
+            return *it;
+        // A later, shorter key may match again inside what an earlier replacement produced.
+        QString out = text;
+        for (const auto* e : longestFirst)
+            if (out.contains(e->key))
+                out.replace(e->key, e->value);
+        return out;
     }
 };
-
-QString lookup(const QList<l10n::DictionaryEntry>& dict, const ReplacementOrder& order, const QString& text)
-{
-    for (const auto& e : dict)
-        if (e.key == text)
-            return e.value;
-
-    const QString folded = text.trimmed().toLower();
-    for (const auto& e : dict)
-        if (e.key.trimmed().toLower() == folded)
-            return e.value;
-
-    // A later, shorter key may match again inside what an earlier replacement produced.
-    QString out = text;
-    for (const auto* e : order.entries)
-        if (out.contains(e->key))
-            out.replace(e->key, e->value);
-    return out;
-}
 
 } // namespace
 
 QString translate(const AppLocale& locale, const QString& text)
 {
     if (locale.isRomanUrdu()) {
-        static const ReplacementOrder order(l10n::romanUrduDictionary());
-        return lookup(l10n::romanUrduDictionary(), order, text);
+        static const Lookup roman(l10n::romanUrduDictionary());
+        return roman(text);
     }
     if (locale.isUrdu()) {
-        static const ReplacementOrder order(l10n::urduDictionary());
-        return lookup(l10n::urduDictionary(), order, text);
+        static const Lookup urdu(l10n::urduDictionary());
+        return urdu(text);
     }
     return text;
 }

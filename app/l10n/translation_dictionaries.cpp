@@ -1,6 +1,8 @@
 // The built-in Urdu and Roman Urdu dictionaries of interface texts, keyed by the English text.
 #include "translation_dictionaries.h"
 
+#include "screen_texts/screen_text.h"
+
 #include <iterator>
 #include <cstddef>
 
@@ -552,12 +554,21 @@ DictionaryEntry makeEntry(const char16_t* key, const char16_t* value)
     return DictionaryEntry{QString::fromUtf16(key), QString::fromUtf16(value)};
 }
 
+// The screens' own texts come after the built-in keys, area by area.
+void appendScreenTexts(QList<DictionaryEntry>& list, const char16_t* ScreenText::*form)
+{
+    for (const std::span<const ScreenText> table : screenTextTables())
+        for (const ScreenText& t : table)
+            list.append(makeEntry(t.key, t.*form));
+}
+
 QList<DictionaryEntry> buildUrdu()
 {
     QList<DictionaryEntry> list;
     list.reserve(qsizetype(kEntryCount));
     for (const RawEntry& e : kEntries)
         list.append(makeEntry(e.key, e.urdu));
+    appendScreenTexts(list, &ScreenText::urdu);
     return list;
 }
 
@@ -568,6 +579,7 @@ QList<DictionaryEntry> buildRomanUrdu()
     for (const RawEntry& e : kEntries)
         list.append(makeEntry(e.key, e.roman));
     list.move(qsizetype(kNoneUrduIndex), qsizetype(kNoneRomanIndex));
+    appendScreenTexts(list, &ScreenText::roman);
     return list;
 }
 

@@ -1,4 +1,5 @@
 #include "l10n/translate.h"
+#include "l10n/screen_texts/screen_text.h"
 #include "l10n/translation_dictionaries.h"
 
 #include <gtest/gtest.h>
@@ -53,23 +54,32 @@ TEST(TranslateTest, LongerKeysAreReplacedFirst)
     EXPECT_TRUE(inside.endsWith(whole)) << inside.toStdString();
 }
 
+// The built-in keys first, in their order, then every area's screen texts; every key once, with
+// both of its forms.
 TEST(TranslateTest, DictionariesHoldTheSameKeysInTheirOrder)
 {
     const auto& ur = l10n::urduDictionary();
     const auto& ro = l10n::romanUrduDictionary();
-    ASSERT_EQ(ur.size(), 173);
-    ASSERT_EQ(ro.size(), 173);
+    qsizetype screenTexts = 0;
+    for (const auto table : l10n::screenTextTables())
+        screenTexts += qsizetype(table.size());
+    ASSERT_GT(screenTexts, 0);
+    ASSERT_EQ(ur.size(), 173 + screenTexts);
+    ASSERT_EQ(ro.size(), ur.size());
     EXPECT_EQ(ur[17].key, "None");
     EXPECT_EQ(ro[166].key, "None");
     QSet<QString> urKeys, roKeys;
     for (int i = 0; i < ur.size(); ++i) {
+        EXPECT_FALSE(urKeys.contains(ur[i].key)) << "twice: " << ur[i].key.toStdString();
         urKeys.insert(ur[i].key);
         roKeys.insert(ro[i].key);
         EXPECT_FALSE(ur[i].value.isEmpty()) << ur[i].key.toStdString();
         EXPECT_FALSE(ro[i].value.isEmpty()) << ro[i].key.toStdString();
+        EXPECT_NE(ur[i].value, ur[i].key) << "an Urdu form in the English words: " << ur[i].key.toStdString();
+        if (i >= 173)
+            EXPECT_EQ(ur[i].key, ro[i].key) << "the screen texts keep one order";
     }
     EXPECT_EQ(urKeys, roKeys);
-    EXPECT_EQ(urKeys.size(), 173) << "no key twice";
     EXPECT_EQ(ur.first().key, "Home");
 }
 

@@ -84,6 +84,7 @@ TEST_F(ShellTest, ASavedSessionWithAPinStartsBehindTheLockAndOpensWithIt)
     ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/pin-unlock"; }, std::chrono::seconds(3)));
     auto* lock = qobject_cast<PinUnlockScreen*>(app.routerView().currentPage());
     ASSERT_TRUE(lock);
+    app.show();
     test::settle();
     test::expectSoundLayout("app_pin_unlock_urdu", app);
     test::renderPng(app, "app_pin_unlock_urdu");

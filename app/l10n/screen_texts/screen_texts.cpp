@@ -1,0 +1,15 @@
+#include "screen_texts.h"
+
+#include <array>
+
+namespace tv::l10n {
+
+std::span<const std::span<const ScreenText>> screenTextTables()
+{
+    static const std::array tables{
+        shellTexts(),
+    };
+    return tables;
+}
+
+} // namespace tv::l10n

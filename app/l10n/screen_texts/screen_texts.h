@@ -1,0 +1,9 @@
+#pragma once
+// The areas' tables of screen texts. An area adds its table here and in screen_texts.cpp.
+#include "screen_text.h"
+
+namespace tv::l10n {
+
+std::span<const ScreenText> shellTexts();
+
+} // namespace tv::l10n

@@ -1,0 +1,17 @@
+// The frame's own texts: header, account menu, sidebar, drawer, placeholders.
+#include "screen_texts.h"
+
+namespace tv::l10n {
+
+namespace {
+constexpr ScreenText kTexts[] = {
+    {u"Language set to ", u"زبان منتخب ہو گئی: ", u"Zubaan set ho gayi: "},
+};
+} // namespace
+
+std::span<const ScreenText> shellTexts()
+{
+    return kTexts;
+}
+
+} // namespace tv::l10n
