@@ -91,8 +91,7 @@ void TalvoroApp::applyLocale()
 {
     const AppLocale locale = localeProvider().state();
     const AppLocale toolkit = AppLocalizationsDelegate::toolkitLocale(locale);
-    QLocale::setDefault(QLocale(toolkit.languageCode == QLatin1String("ur") ? QLocale::Urdu : QLocale::English,
-                                toolkit.languageCode == QLatin1String("ur") ? QLocale::Pakistan : QLocale::AnyTerritory));
+    AppLocalizationsDelegate::applyToToolkit(locale);
     // Urdu lays the whole window out right to left.
     qApp->setLayoutDirection(toolkit.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     // Translated texts are read when pages are built, so the pages on the stack are built again.

@@ -1,5 +1,7 @@
 #include "app_localizations.h"
 
+#include <QtCore/QLocale>
+
 #include <stdexcept>
 
 namespace tv {
@@ -34,6 +36,12 @@ std::unique_ptr<AppLocalizations> AppLocalizationsDelegate::load(const AppLocale
 AppLocale AppLocalizationsDelegate::toolkitLocale(const AppLocale& locale)
 {
     return isSupported(locale) ? locale : AppLocale{};
+}
+
+void AppLocalizationsDelegate::applyToToolkit(const AppLocale& locale)
+{
+    const bool urdu = toolkitLocale(locale).languageCode == QLatin1String("ur");
+    QLocale::setDefault(QLocale(urdu ? QLocale::Urdu : QLocale::English, urdu ? QLocale::Pakistan : QLocale::AnyTerritory));
 }
 
 } // namespace tv

@@ -33,6 +33,9 @@ public:
 
     // The locale the toolkit's own texts use: the first supported one when this one is not.
     static AppLocale toolkitLocale(const AppLocale& locale);
+    // Makes the toolkit's default locale follow the language (Urdu month and day names, digits
+    // as the locale writes them); QLocale() then formats as the user reads.
+    static void applyToToolkit(const AppLocale& locale);
 };
 
 } // namespace tv

@@ -8,6 +8,9 @@ std::span<const std::span<const ScreenText>> screenTextTables()
 {
     static const std::array tables{
         shellTexts(),
+        authTexts(),
+        partyTexts(),
+        ledgerTexts(),
     };
     return tables;
 }

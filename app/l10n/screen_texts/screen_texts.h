@@ -5,5 +5,8 @@
 namespace tv::l10n {
 
 std::span<const ScreenText> shellTexts();
+std::span<const ScreenText> authTexts();
+std::span<const ScreenText> partyTexts();
+std::span<const ScreenText> ledgerTexts();
 
 } // namespace tv::l10n

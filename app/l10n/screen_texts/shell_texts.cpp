@@ -4,14 +4,14 @@
 namespace tv::l10n {
 
 namespace {
-constexpr ScreenText kTexts[] = {
+constexpr ScreenText kShellTexts[] = {
     {u"Language set to ", u"زبان منتخب ہو گئی: ", u"Zubaan set ho gayi: "},
 };
 } // namespace
 
 std::span<const ScreenText> shellTexts()
 {
-    return kTexts;
+    return kShellTexts;
 }
 
 } // namespace tv::l10n
