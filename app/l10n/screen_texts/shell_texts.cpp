@@ -217,6 +217,7 @@ constexpr ScreenText kShellTexts[] = {
     {u"Encrypted PIN Vault", u"خفیہ PIN والٹ", u"Khufiya PIN Vault"},
     {u"Your Logo on PDFs", u"PDF پر آپ کا لوگو", u"PDF par aap ka Logo"},
     {u"FBR Ready", u"ایف بی آر کے لیے تیار", u"FBR ke liye tayyar"},
+    {u"+ Rs. %1 Net", u"+ Rs. %1 خالص", u"+ Rs. %1 Khalis"},
     {u"REAL-TIME BUSINESS P&L", u"کاروبار کا براہ راست نفع و نقصان", u"KAROBAR KA LIVE NAFA O NUQSAN"},
     {u"Live", u"براہ راست", u"Live"},
     {u"Synced", u"سنک شدہ", u"Sync shuda"},

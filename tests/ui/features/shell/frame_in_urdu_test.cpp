@@ -11,6 +11,7 @@
 #include "core/widgets/report_action_sheet.h"
 #include "core/widgets/snack_bar.h"
 #include "features/business/models/business.h"
+#include "features/onboarding/models/showcase_figures.h"
 #include "features/onboarding/screens/onboarding_screen.h"
 #include "features/shell/services/backup_push.h"
 #include "features/shell/widgets/app_drawer.h"
@@ -254,6 +255,8 @@ TEST_F(FrameInUrduTest, PagesOfTheFrameSpeakUrdu)
         for (const QString& expected : c.shows)
             EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << " among " << texts.join(" | ").toStdString();
     }
+    // The onboarding's painted figures read Urdu too.
+    EXPECT_EQ(showcase::profitFigure(0), u"+ Rs. 82400 خالص"_qs);
 }
 
 TEST_F(FrameInUrduTest, MessagesSayInTheChosenLanguageHowManyChanges)
