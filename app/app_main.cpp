@@ -1,6 +1,7 @@
 #include "app_main.h"
 
 #include "core/utils/app_fonts.h"
+#include "core/utils/ui_text.h"
 #include "core/widgets/error_view.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/router_view.h"
@@ -43,6 +44,7 @@ void registerPages()
 {
     auto& pages = PageRegistry::instance();
     pages.setPlaceholderNote([] { return translate(QStringLiteral("Coming Soon")); });
+    setTextLookup([](const QString& text) { return translate(text); });
     pages.add(QStringLiteral("SplashScreen"), [](const QVariantMap&) { return new SplashScreen; });
     registerLockPages();
     registerPinSetupPages();

@@ -1,6 +1,7 @@
 #include "error_view.h"
 
 #include "core/app_context.h"
+#include "core/utils/ui_text.h"
 #include "app_bar.h"
 #include "icons.h"
 
@@ -47,13 +48,13 @@ ErrorView::ErrorView(QWidget* parent) : QWidget(parent)
     column->addStretch(1);
     column->addWidget(new Badge(this), 0, Qt::AlignHCenter);
 
-    auto* title = new QLabel(QStringLiteral("View Recovered"), this);
+    auto* title = new QLabel(uiText(QStringLiteral("View Recovered")), this);
     title->setObjectName("errorTitle");
     title->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 20px;"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
 
-    auto* text = new QLabel(QStringLiteral("The previous view encountered a temporary state anomaly and was safely caught."), this);
+    auto* text = new QLabel(uiText(QStringLiteral("The previous view encountered a temporary state anomaly and was safely caught.")), this);
     text->setObjectName("errorText");
     text->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.70); font-size: 14px;"));
     text->setAlignment(Qt::AlignCenter);
@@ -61,7 +62,7 @@ ErrorView::ErrorView(QWidget* parent) : QWidget(parent)
     text->setFixedWidth(440);
     column->addWidget(text, 0, Qt::AlignHCenter);
 
-    auto* button = new QPushButton(makeIcon(IconKind::home, Qt::white), QStringLiteral("Return to Dashboard"), this);
+    auto* button = new QPushButton(makeIcon(IconKind::home, Qt::white), uiText(QStringLiteral("Return to Dashboard")), this);
     button->setObjectName("returnToDashboard");
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px; padding: 12px 24px; font-weight: 600; }")

@@ -2,6 +2,8 @@
 
 #include "app_bar.h"
 
+#include "core/utils/ui_text.h"
+
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -14,11 +16,11 @@ NotFoundPage::NotFoundPage(const QString& location, QWidget* parent) : QWidget(p
     setAttribute(Qt::WA_StyledBackground);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new AppBar(QStringLiteral("Page Not Found"), this);
+    auto* bar = new AppBar(uiText(QStringLiteral("Page Not Found")), this);
     connect(bar, &AppBar::backRequested, this, [] { goBackOrDashboard(); });
     column->addWidget(bar);
     column->addStretch(1);
-    auto* text = new QLabel(QStringLiteral("No page is found at %1").arg(location), this);
+    auto* text = new QLabel(uiText(QStringLiteral("No page is found at %1")).arg(location), this);
     text->setObjectName("notFoundText");
     text->setProperty("tvText", "bodyLarge");
     text->setAlignment(Qt::AlignCenter);

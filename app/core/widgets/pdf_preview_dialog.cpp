@@ -11,6 +11,7 @@
 #include "core/services/document_printer.h"
 #include "core/utils/async.h"
 #include "core/utils/file_names.h"
+#include "core/utils/ui_text.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QFile>
@@ -40,13 +41,13 @@ PdfPreviewDialog::PdfPreviewDialog(QByteArray pdf, QString fileName, const QStri
     column->setSpacing(12);
 
     auto* header = new QHBoxLayout;
-    auto* heading = new QLabel(QStringLiteral("Print Preview — ") + title, panel());
+    auto* heading = new QLabel(uiText(QStringLiteral("Print Preview — ")) + title, panel());
     heading->setObjectName("previewTitle");
     heading->setProperty("tvText", "title");
     header->addWidget(heading, 1);
     auto* close = new KitButton(QString(), ButtonKind::text, IconKind::close, panel());
     close->setObjectName("previewCloseButton");
-    close->setToolTip(QStringLiteral("Close"));
+    close->setToolTip(uiText(QStringLiteral("Close")));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
     column->addLayout(header);
@@ -69,15 +70,15 @@ PdfPreviewDialog::PdfPreviewDialog(QByteArray pdf, QString fileName, const QStri
 
     auto* actions = new QHBoxLayout;
     const int pageCount = m_document->pageCount();
-    const QString pagesText = pageCount == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pageCount);
+    const QString pagesText = pageCount == 1 ? uiText(QStringLiteral("1 page")) : uiText(QStringLiteral("%1 pages")).arg(pageCount);
     auto* pages = new QLabel(pagesText, panel());
     pages->setObjectName("previewPageCount");
     actions->addWidget(pages, 1);
     if (!initialPageFormat) {
         for (const QString& paper : {QStringLiteral("A4"), QStringLiteral("Letter")}) {
-            auto* chip = chipButton(paper, panel());
+            auto* chip = chipButton(uiText(paper), panel());
             chip->setObjectName("previewPaper" + paper);
-            chip->setToolTip(QStringLiteral("Paper"));
+            chip->setToolTip(uiText(QStringLiteral("Paper")));
             const int index = int(m_paperChips.size());
             connect(chip, &QPushButton::clicked, this, [this, index] { choosePaper(index); });
             m_paperChips.append(chip);
@@ -86,9 +87,9 @@ PdfPreviewDialog::PdfPreviewDialog(QByteArray pdf, QString fileName, const QStri
         choosePaper(0);
         actions->addSpacing(12);
     }
-    m_save = new KitButton(QStringLiteral("Save PDF"), ButtonKind::outlined, IconKind::pdf, panel());
+    m_save = new KitButton(uiText(QStringLiteral("Save PDF")), ButtonKind::outlined, IconKind::pdf, panel());
     m_save->setObjectName("previewSaveButton");
-    m_print = new KitButton(QStringLiteral("Print"), ButtonKind::filled, IconKind::printer, panel());
+    m_print = new KitButton(uiText(QStringLiteral("Print")), ButtonKind::filled, IconKind::printer, panel());
     m_print->setObjectName("previewPrintButton");
     actions->addWidget(m_save);
     actions->addWidget(m_print);
@@ -127,7 +128,7 @@ QCoro::Task<> PdfPreviewDialog::print()
     QPointer<PdfPreviewDialog> self(this);
     auto* printing = PluginRegistry::instance().get<PrintingPlugin>(plugin_names::printing);
     if (!printing) {
-        const QString missing = QStringLiteral("Printing is not available on this device");
+        const QString missing = uiText(QStringLiteral("Printing is not available on this device"));
         SnackBar::show(this, missing, SnackKind::error);
         co_return;
     }
@@ -147,18 +148,18 @@ QCoro::Task<> PdfPreviewDialog::save()
     auto* files = PluginRegistry::instance().get<FileSelectorPlugin>(plugin_names::fileSelector);
     if (!files)
         co_return;
-    const QString caption = QStringLiteral("Save PDF");
+    const QString caption = uiText(QStringLiteral("Save PDF"));
     const QStringList filters{QStringLiteral("PDF (*.pdf)")};
     const QString path = co_await files->saveFile(caption, m_fileName, filters);
     if (!self || path.isEmpty())
         co_return;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(m_pdf) != m_pdf.size()) {
-        const QString error = QStringLiteral("Could not save the PDF: ") + file.errorString();
+        const QString error = uiText(QStringLiteral("Could not save the PDF: ")) + file.errorString();
         SnackBar::show(this, error, SnackKind::error);
         co_return;
     }
-    const QString saved = QStringLiteral("Saved ") + path;
+    const QString saved = uiText(QStringLiteral("Saved ")) + path;
     SnackBar::show(this, saved, SnackKind::success);
 }
 

@@ -4,6 +4,7 @@
 #include "kit_theme.h"
 
 #include "core/theme/app_theme.h"
+#include "core/utils/ui_text.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -19,15 +20,15 @@ ReportActionSheet::ReportActionSheet(const QString& title, QWidget* parent) : Bo
     heading->setObjectName("reportSheetTitle");
     heading->setProperty("tvText", "title");
     contentLayout()->addWidget(heading);
-    auto* hint = new QLabel(QStringLiteral("Select Print or Download PDF format"), panel());
+    auto* hint = new QLabel(uiText(QStringLiteral("Select Print or Download PDF format")), panel());
     hint->setObjectName("reportSheetHint");
     hint->setProperty("tvText", "bodyMedium");
     contentLayout()->addWidget(hint);
-    m_print = addChoice(IconKind::printer, QStringLiteral("Print Report"), QStringLiteral("Send directly to printer or preview"),
+    m_print = addChoice(IconKind::printer, uiText(QStringLiteral("Print Report")), uiText(QStringLiteral("Send directly to printer or preview")),
                         Choice::print);
     m_print->setObjectName("printReportChoice");
-    m_download = addChoice(IconKind::pdf, QStringLiteral("Download / Save PDF"),
-                           QStringLiteral("Save PDF file to device or share"), Choice::download);
+    m_download = addChoice(IconKind::pdf, uiText(QStringLiteral("Download / Save PDF")),
+                           uiText(QStringLiteral("Save PDF file to device or share")), Choice::download);
     m_download->setObjectName("downloadReportChoice");
 }
 

@@ -14,6 +14,7 @@
 #include "core/services/report_print_dialog.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
+#include "core/utils/ui_text.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
@@ -68,7 +69,7 @@ QString reportErrorText(std::exception_ptr error)
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("unknown error");
+        return uiText(QStringLiteral("unknown error"));
     }
 }
 
@@ -95,7 +96,7 @@ QCoro::Task<> generateAndHandlePdf(QWidget* context, ReportBuildOperation build,
         co_return;
     // Owned by the window, not the screen: closing the screen mid-build leaves the dialog to be
     // closed here once the build is over, and nothing is delivered.
-    QPointer<AppDialog> progress = openReportProgress(context, QStringLiteral("Generating ") + title + QStringLiteral("..."));
+    QPointer<AppDialog> progress = openReportProgress(context, uiText(QStringLiteral("Generating %1...")).arg(title));
     std::exception_ptr failure;
     try {
         ReportDocument doc = co_await build();
@@ -117,7 +118,7 @@ QCoro::Task<> generateAndHandlePdf(QWidget* context, ReportBuildOperation build,
     const QString error = reportErrorText(failure);
     notice(kReportErrorNotice, error);
     if (isMounted(guard))
-        SnackBar::show(guard, kReportFailurePrefix + error, SnackKind::error);
+        SnackBar::show(guard, uiText(kReportFailurePrefix) + error, SnackKind::error);
 }
 
 QCoro::Task<> printPdf(ReportDocument doc, QString fileName, QWidget* context, QString title)

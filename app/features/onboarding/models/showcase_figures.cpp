@@ -1,5 +1,7 @@
 #include "showcase_figures.h"
 
+#include "l10n/translate.h"
+
 #include <QtCore/QEasingCurve>
 
 #include <algorithm>
@@ -53,7 +55,7 @@ QString ledgerTotal(double t)
 
 QString profitFigure(double t)
 {
-    return QStringLiteral("+ Rs. ") + QString::number(roundedBetween(82400, 6200, t)) + QStringLiteral(" Net");
+    return translate(QStringLiteral("+ Rs. %1 Net")).arg(roundedBetween(82400, 6200, t));
 }
 
 QString growthChip(double t)

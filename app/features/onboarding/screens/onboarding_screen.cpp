@@ -12,6 +12,7 @@
 #include "features/onboarding/widgets/page_dots.h"
 #include "features/onboarding/widgets/showcase_paint.h"
 #include "features/onboarding/widgets/slide_pager.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QEasingCurve>
 #include <QtCore/QVariantAnimation>
@@ -119,7 +120,7 @@ QWidget* OnboardingScreen::buildBrandTopBar()
     product->setObjectName("brandName");
     product->setFont(cardFont(16, QFont::Bold));
     product->setStyleSheet(QStringLiteral("color: white;"));
-    auto* tagLine = new QLabel(QStringLiteral("Smart Business Ledger & POS"), bar);
+    auto* tagLine = new QLabel(translate(QStringLiteral("Smart Business Ledger & POS")), bar);
     tagLine->setObjectName("brandTagLine");
     tagLine->setFont(cardFont(11.5, QFont::Medium));
     tagLine->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 0.70);"));
@@ -137,7 +138,7 @@ QWidget* OnboardingScreen::buildBrandTopBar()
                                             " border: 1px solid rgba(255, 255, 255, 0.18); border-radius: 13px; padding: 4px 11px; }"));
     row->addWidget(m_counter);
 
-    m_skip = new QPushButton(QStringLiteral("Skip"), bar);
+    m_skip = new QPushButton(translate(QStringLiteral("Skip")), bar);
     m_skip->setObjectName("skipButton");
     m_skip->setCursor(Qt::PointingHandCursor);
     m_skip->setFlat(true);
@@ -196,7 +197,7 @@ void OnboardingScreen::refresh()
     m_back->setVisible(m_index > 0);
     m_back->setIcon(arrowIcon(false, Qt::white, layoutDirection()));
     m_dots->setCurrent(m_index);
-    m_next->setText(last ? QStringLiteral("Get Started") : QStringLiteral("Next"));
+    m_next->setText(translate(last ? QStringLiteral("Get Started") : QStringLiteral("Next")));
     m_next->setIcon(last ? makeIcon(IconKind::rocket, slide.gradientStart, 18) : arrowIcon(true, slide.gradientStart, layoutDirection()));
     // The label leads and its icon follows it, as the arrow points onwards.
     m_next->setLayoutDirection(layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);

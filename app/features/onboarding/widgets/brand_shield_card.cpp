@@ -3,6 +3,7 @@
 #include "core/widgets/icons.h"
 #include "features/onboarding/models/showcase_figures.h"
 #include "features/onboarding/state/onboarding_clocks.h"
+#include "l10n/translate.h"
 #include "showcase_paint.h"
 
 #include <QtGui/QPainter>
@@ -61,7 +62,7 @@ void BrandShieldCard::paintContent(QPainter& p, QSizeF size)
     const double x = left + gap;
     const double width = size.width() - x;
     const double top = (size.height() - 20 - 3 * 30 - 2 * 8 - 10) / 2;
-    drawLine(p, QRectF(x, top, width, 20), QStringLiteral("TALVORO SHIELD"), cardFont(13, QFont::ExtraBold, 1.4), outlineColour());
+    drawLine(p, QRectF(x, top, width, 20), translate(QStringLiteral("TALVORO SHIELD")), cardFont(13, QFont::ExtraBold, 1.4), outlineColour());
     struct Badge {
         IconKind icon;
         const char* text;
@@ -69,7 +70,7 @@ void BrandShieldCard::paintContent(QPainter& p, QSizeF size)
     static const Badge badges[] = {{IconKind::shieldLock, "QUARN-MTD Vault"}, {IconKind::pdf, "Shop Logo on All PDFs"},
                                    {IconKind::check, "Powered by Talvoro"}};
     for (int i = 0; i < 3; ++i)
-        securityBadge(p, QRectF(x, top + 30 + i * 38, width, 30), badges[i].icon, QString::fromUtf8(badges[i].text));
+        securityBadge(p, QRectF(x, top + 30 + i * 38, width, 30), badges[i].icon, translate(QString::fromUtf8(badges[i].text)));
 }
 
 } // namespace tv

@@ -2,6 +2,7 @@
 
 #include "features/onboarding/models/showcase_figures.h"
 #include "features/onboarding/state/onboarding_clocks.h"
+#include "l10n/translate.h"
 #include "showcase_paint.h"
 
 #include <QtGui/QPainter>
@@ -32,7 +33,7 @@ void ledgerRow(QPainter& p, const QRectF& box, const LedgerRow& row)
     drawLine(p, QRectF(box.right() - 10 - amountWidth, box.top(), amountWidth, box.height()), amount, amountFont, row.colour);
     const QRectF texts(mark.right() + 10, box.top() + 5, box.width() - 64 - amountWidth - 10, box.height() - 10);
     drawLine(p, QRectF(texts.left(), texts.top(), texts.width(), texts.height() / 2), name, cardFont(12.5, QFont::Bold), Qt::white);
-    drawLine(p, QRectF(texts.left(), texts.center().y(), texts.width(), texts.height() / 2), QString::fromUtf8(row.detail),
+    drawLine(p, QRectF(texts.left(), texts.center().y(), texts.width(), texts.height() / 2), translate(QString::fromUtf8(row.detail)),
              cardFont(10.5), colour::grey);
 }
 } // namespace
@@ -53,12 +54,12 @@ void LedgerLiveCard::paintContent(QPainter& p, QSizeF size)
 {
     const double t = easeInOut(clocks().pulse());
     const double w = size.width();
-    drawLine(p, QRectF(0, 0, w - 90, 14), QStringLiteral("LIVE RECEIVABLE LEDGER"), cardFont(10, QFont::DemiBold, 1.2), colour::grey);
+    drawLine(p, QRectF(0, 0, w - 90, 14), translate(QStringLiteral("LIVE RECEIVABLE LEDGER")), cardFont(10, QFont::DemiBold, 1.2), colour::grey);
     drawLine(p, QRectF(0, 16, w - 90, 32), ledgerTotal(t), cardFont(25, QFont::Bold), colour::green);
     const QColor dot = QColor::fromRgbF(colour::green.redF() + (colour::paleGreen.redF() - colour::green.redF()) * float(t),
                                         colour::green.greenF() + (colour::paleGreen.greenF() - colour::green.greenF()) * float(t),
                                         colour::green.blueF() + (colour::paleGreen.blueF() - colour::green.blueF()) * float(t));
-    pill(p, QPointF(w, 4), true, QStringLiteral("Synced"), cardFont(11, QFont::Bold), colour::green, withAlpha(colour::green, 0.16), dot);
+    pill(p, QPointF(w, 4), true, translate(QStringLiteral("Synced")), cardFont(11, QFont::Bold), colour::green, withAlpha(colour::green, 0.16), dot);
 
     static const LedgerRow rows[] = {
         {"Sitara Traders", "+ Rs. 24,500", "Got Payment • Invoice #402", colour::green},

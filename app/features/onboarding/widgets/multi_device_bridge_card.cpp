@@ -2,6 +2,7 @@
 
 #include "core/widgets/icons.h"
 #include "features/onboarding/state/onboarding_clocks.h"
+#include "l10n/translate.h"
 #include "showcase_paint.h"
 
 #include <QtGui/QPainter>
@@ -42,15 +43,15 @@ void MultiDeviceBridgeCard::paintContent(QPainter& p, QSizeF size)
     const double w = size.width();
     const QRectF pin = pill(p, QPointF(w, 0), true, QStringLiteral("PIN: 7316"), cardFont(11, QFont::ExtraBold), colour::paleSky,
                             withAlpha(colour::sky, 0.20));
-    drawLine(p, QRectF(0, pin.top(), pin.left() - 8, pin.height()), QStringLiteral("REAL-TIME DEVICE MESH"),
+    drawLine(p, QRectF(0, pin.top(), pin.left() - 8, pin.height()), translate(QStringLiteral("REAL-TIME DEVICE MESH")),
              cardFont(10, QFont::DemiBold, 1.2), colour::grey);
 
     const double bridge = 44;
     const double tileWidth = (w - bridge - 16) / 2;
     const QRectF owner(0, 40, tileWidth, 92);
     const QRectF counter(w - tileWidth, 40, tileWidth, 92);
-    deviceNode(p, owner, colour::sky, IconKind::smartphone, QStringLiteral("Full Control"), QStringLiteral("Owner Phone"));
-    deviceNode(p, counter, colour::green, IconKind::pointOfSale, QStringLiteral("POS Locked"), QStringLiteral("POS Counter"));
+    deviceNode(p, owner, colour::sky, IconKind::smartphone, translate(QStringLiteral("Full Control")), translate(QStringLiteral("Owner Phone")));
+    deviceNode(p, counter, colour::green, IconKind::pointOfSale, translate(QStringLiteral("POS Locked")), translate(QStringLiteral("POS Counter")));
     p.save();
     p.translate(owner.right() + 8, owner.center().y() - 15);
     paintPacketBridge(p, QSizeF(bridge, 30), a);
@@ -60,7 +61,7 @@ void MultiDeviceBridgeCard::paintContent(QPainter& p, QSizeF size)
     fillRounded(p, footer, 12, withAlpha(Qt::white, 0.06), withAlpha(Qt::white, 0.06));
     paintIcon(p, IconKind::lock, QRectF(footer.left() + 12, footer.center().y() - 9, 18, 18), colour::sky);
     paintIcon(p, IconKind::shield, QRectF(footer.right() - 30, footer.center().y() - 9, 18, 18), colour::green);
-    drawLine(p, footer.adjusted(40, 0, -40, 0), QStringLiteral("Cashier cannot view Reports or Profits"), cardFont(11.5, QFont::DemiBold),
+    drawLine(p, footer.adjusted(40, 0, -40, 0), translate(QStringLiteral("Cashier cannot view Reports or Profits")), cardFont(11.5, QFont::DemiBold),
              Qt::white);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icons.h"
+#include "l10n/translate.h"
 #include "showcase_paint.h"
 #include "showcase_stage.h"
 #include "stage_card_shell.h"
@@ -102,7 +103,7 @@ OnboardingSlideBody::OnboardingSlideBody(int index, const OnboardingSlideSpec& s
     auto* words = new QVBoxLayout(text);
     words->setContentsMargins(0, 0, 0, 0);
     words->setSpacing(12);
-    auto* tag = new QLabel(slide.tagLine, text);
+    auto* tag = new QLabel(translate(slide.tagLine), text);
     tag->setObjectName("slideTag");
     tag->setFont(cardFont(11, QFont::ExtraBold, 0.8));
     tag->setStyleSheet(QStringLiteral("QLabel#slideTag { color: %1; background: %2; border: 1px solid %3; border-radius: 13px;"
@@ -119,8 +120,8 @@ OnboardingSlideBody::OnboardingSlideBody(int index, const OnboardingSlideSpec& s
     m_title->setTextFormat(Qt::RichText);
     m_title->setWordWrap(true);
     m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    m_title->setText(richLines(slide.title, 1.15));
-    m_title->setAccessibleName(slide.title);
+    m_title->setText(richLines(translate(slide.title), 1.15));
+    m_title->setAccessibleName(translate(slide.title));
     words->addWidget(m_title);
 
     m_body = new QLabel(text);
@@ -128,15 +129,15 @@ OnboardingSlideBody::OnboardingSlideBody(int index, const OnboardingSlideSpec& s
     m_body->setTextFormat(Qt::RichText);
     m_body->setWordWrap(true);
     m_body->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 0.86); background: transparent;"));
-    m_body->setText(richLines(slide.body, 1.48));
-    m_body->setAccessibleName(slide.body);
+    m_body->setText(richLines(translate(slide.body), 1.48));
+    m_body->setAccessibleName(translate(slide.body));
     words->addWidget(m_body);
 
     auto* chips = new QWidget(text);
     chips->setObjectName("slideBullets");
     auto* flow = new FlowLayout(chips, 8, 8);
     for (const QString& bullet : slide.bullets)
-        flow->addWidget(bulletChip(bullet, slide.lightAccent, chips));
+        flow->addWidget(bulletChip(translate(bullet), slide.lightAccent, chips));
     words->addWidget(chips);
     m_column->addLayout(bounded(text, kTextMaxWidth, false));
 

@@ -2,6 +2,7 @@
 
 #include "features/onboarding/models/showcase_figures.h"
 #include "features/onboarding/state/onboarding_clocks.h"
+#include "l10n/translate.h"
 #include "showcase_paint.h"
 
 #include <QtGui/QPainter>
@@ -58,8 +59,8 @@ void PosScannerCard::paintContent(QPainter& p, QSizeF size)
     const QRectF in = paper.adjusted(10, 10, -10, -10);
     drawLogo(p, QRectF(in.left(), in.top() + 2, 15, 15), 3);
     const QFont badgeFont = cardFont(9, QFont::ExtraBold);
-    const QRectF badge = pill(p, QPointF(in.right(), in.top()), true, QStringLiteral("PAID"), badgeFont, kPaidText, kPaidFill);
-    drawLine(p, QRectF(in.left() + 20, in.top(), badge.left() - in.left() - 24, 19), QStringLiteral("BILL #8402"),
+    const QRectF badge = pill(p, QPointF(in.right(), in.top()), true, translate(QStringLiteral("PAID")), badgeFont, kPaidText, kPaidFill);
+    drawLine(p, QRectF(in.left() + 20, in.top(), badge.left() - in.left() - 24, 19), translate(QStringLiteral("BILL #%1")).arg(8402),
              cardFont(11, QFont::ExtraBold), colour::ink);
     const auto divider = [&](double y) {
         p.setPen(QPen(kDivider, 1));
@@ -80,7 +81,7 @@ void PosScannerCard::paintContent(QPainter& p, QSizeF size)
     }
     divider(y + 4);
     const QRectF totalRow(in.left(), y + 12, in.width(), in.bottom() - y - 12);
-    const double labelWidth = drawLine(p, totalRow, QStringLiteral("Net Total"), cardFont(11, QFont::Bold), colour::slate);
+    const double labelWidth = drawLine(p, totalRow, translate(QStringLiteral("Net Total")), cardFont(11, QFont::Bold), colour::slate);
     drawShrunk(p, totalRow.adjusted(labelWidth + 6, 0, 0, 0), QStringLiteral("Rs. 4,570"), cardFont(15, QFont::Black), kTotalGreen);
 
     // The scanner window and its sweeping line.
@@ -102,7 +103,7 @@ void PosScannerCard::paintContent(QPainter& p, QSizeF size)
     drawLine(p, QRectF(caption.left() + 10, caption.top() + 8, caption.width() - 20, caption.height() / 2 - 6),
              QStringLiteral("80mm • 58mm • A4"), cardFont(11.5, QFont::ExtraBold), colour::paleGreen);
     drawLine(p, QRectF(caption.left() + 10, caption.center().y(), caption.width() - 20, caption.height() / 2 - 6),
-             QStringLiteral("Print & WhatsApp PDF"), cardFont(10.5), withAlpha(Qt::white, 0.70));
+             translate(QStringLiteral("Print & WhatsApp PDF")), cardFont(10.5), withAlpha(Qt::white, 0.70));
 }
 
 } // namespace tv

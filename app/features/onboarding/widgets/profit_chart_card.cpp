@@ -2,6 +2,7 @@
 
 #include "features/onboarding/models/showcase_figures.h"
 #include "features/onboarding/state/onboarding_clocks.h"
+#include "l10n/translate.h"
 #include "showcase_paint.h"
 
 #include <QtGui/QPainter>
@@ -37,7 +38,7 @@ void ProfitChartCard::paintContent(QPainter& p, QSizeF size)
 {
     const double t = easeOutCubic(clocks().pulse());
     const double w = size.width();
-    drawLine(p, QRectF(0, 0, w - 80, 14), QStringLiteral("REAL-TIME BUSINESS P&L"), cardFont(10, QFont::DemiBold, 1.2), colour::grey);
+    drawLine(p, QRectF(0, 0, w - 80, 14), translate(QStringLiteral("REAL-TIME BUSINESS P&L")), cardFont(10, QFont::DemiBold, 1.2), colour::grey);
     drawLine(p, QRectF(0, 16, w - 80, 28), profitFigure(t), cardFont(21, QFont::Bold), colour::amber);
     pill(p, QPointF(w, 6), true, growthChip(t), cardFont(11.5, QFont::ExtraBold), colour::paleAmber, withAlpha(colour::amber, 0.16));
 
@@ -54,8 +55,8 @@ void ProfitChartCard::paintContent(QPainter& p, QSizeF size)
     };
     static const Chip chips[] = {{"Cash Book", "Live", colour::green}, {"Banks", "Synced", colour::sky}, {"Payroll", "Automated", colour::amber}};
     for (int i = 0; i < 3; ++i)
-        kpiChip(p, QRectF(i * (chipWidth + 8), 170, chipWidth, 44), QString::fromUtf8(chips[i].label),
-                QString::fromUtf8(chips[i].value), chips[i].colour);
+        kpiChip(p, QRectF(i * (chipWidth + 8), 170, chipWidth, 44), translate(QString::fromUtf8(chips[i].label)),
+                translate(QString::fromUtf8(chips[i].value)), chips[i].colour);
 }
 
 } // namespace tv

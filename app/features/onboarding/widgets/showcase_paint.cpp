@@ -4,6 +4,7 @@
 #include "features/onboarding/models/onboarding_slide.h"
 #include "features/onboarding/models/showcase_figures.h"
 
+#include <QtCore/QLocale>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -105,7 +106,10 @@ void paintSparkBars(QPainter& p, QSizeF size, double progress)
     p.setPen(Qt::NoPen);
     const QFont regular = cardFont(9.5);
     const QFont bold = cardFont(9.5, QFont::Bold);
+    // The bars run Monday to Sunday; each day is named in the reader's language.
+    int weekday = Qt::Monday;
     for (const SparkBar& b : sparkBars(size, progress)) {
+        const QString day = QLocale().dayName(weekday++, QLocale::ShortFormat);
         if (b.bar.height() > 0) {
             p.setPen(Qt::NoPen);
             p.setBrush(b.today ? colour::amber : withAlpha(colour::amber, 0.42));
@@ -113,7 +117,7 @@ void paintSparkBars(QPainter& p, QSizeF size, double progress)
             p.drawRoundedRect(b.bar, r, r);
         }
         const QRectF label(b.labelTop.x() - 20, b.labelTop.y(), 40, 13);
-        drawLine(p, label, b.day, b.today ? bold : regular, b.today ? colour::paleAmber : withAlpha(Qt::white, 0.54),
+        drawLine(p, label, day, b.today ? bold : regular, b.today ? colour::paleAmber : withAlpha(Qt::white, 0.54),
                  Qt::AlignHCenter | Qt::AlignTop);
     }
     p.restore();

@@ -12,7 +12,6 @@ enum class DrawerAction { navigate, changeBusiness, backup, shareApp, rateApp };
 struct DrawerEntry {
     QString heading{}; // starts a group (with a divider before every group but the first)
     QString label{};
-    bool translated = false; // the label passes through translate()
     DrawerAction action = DrawerAction::navigate;
     QString route{}; // navigate only
     IconKind icon = IconKind::home;

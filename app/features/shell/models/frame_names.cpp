@@ -2,6 +2,7 @@
 
 #include "core/providers/signed_in_user_notifier.h"
 #include "features/business/models/business.h"
+#include "l10n/translate.h"
 
 namespace tv {
 
@@ -17,7 +18,7 @@ QString frameDisplayName(const std::optional<SignedInUser>& user, const std::opt
     if (linkedDeviceName && !linkedDeviceName->trimmed().isEmpty())
         return linkedDeviceName->trimmed();
     if (!user)
-        return QStringLiteral("Business Owner");
+        return translate(QStringLiteral("Business Owner"));
     if (!user->fullName.isEmpty())
         return user->fullName;
     return user->email.section(QLatin1Char('@'), 0, 0);

@@ -1,5 +1,7 @@
 #include "search_results_model.h"
 
+#include "l10n/translate.h"
+
 namespace tv {
 
 namespace {
@@ -40,7 +42,7 @@ SearchRow SearchResultsModel::rowAt(int row) const
 {
     if (!m_matches.customers.isEmpty()) {
         if (row == 0)
-            return {SearchRow::Kind::heading, QStringLiteral("Customers")};
+            return {SearchRow::Kind::heading, translate(QStringLiteral("Customers"))};
         if (row <= m_matches.customers.size()) {
             const SearchCustomer& c = (**m_customers)[m_matches.customers[row - 1]];
             return {SearchRow::Kind::customer, c.name, c.phoneNumber, {}, {}, false, c.id};
@@ -48,11 +50,11 @@ SearchRow SearchResultsModel::rowAt(int row) const
         row -= int(m_matches.customers.size()) + 1;
     }
     if (row == 0)
-        return {SearchRow::Kind::heading, QStringLiteral("Transactions")};
+        return {SearchRow::Kind::heading, translate(QStringLiteral("Transactions"))};
     const SearchEntry& e = (**m_entries)[m_matches.entries[row - 1]];
     const bool up = e.isPositive();
     SearchRow r{SearchRow::Kind::entry};
-    r.title = e.customerId ? m_names.value(*e.customerId, QStringLiteral("Unknown")) : QStringLiteral("Unknown");
+    r.title = e.customerId ? m_names.value(*e.customerId, translate(QStringLiteral("Unknown"))) : translate(QStringLiteral("Unknown"));
     r.subtitle = e.notes ? *e.notes : e.transactionDate.toString(QStringLiteral("dd/MM/yy"));
     r.trailing = (up ? QStringLiteral("+") : QStringLiteral("-")) + m_symbol + QLatin1Char(' ') + e.wholeAmountText();
     r.colour = up ? kRed : kGreen;

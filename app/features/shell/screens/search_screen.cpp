@@ -7,6 +7,7 @@
 #include "core/widgets/scaled_font.h"
 #include "features/shell/state/search_sources.h"
 #include "l10n/currency_notifier.h"
+#include "l10n/translate.h"
 #include "search_results_model.h"
 #include "core/utils/name_initial.h"
 
@@ -126,7 +127,7 @@ SearchScreen::SearchScreen(QWidget* parent) : QWidget(parent)
     });
     m_field = new QLineEdit(bar);
     m_field->setObjectName("searchField");
-    m_field->setPlaceholderText(QStringLiteral("Search customer name, phone, notes, amount..."));
+    m_field->setPlaceholderText(translate(QStringLiteral("Search customer name, phone, notes, amount...")));
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; font-size: 16px; }").arg(kInk.name()));
     m_clear = new QToolButton(bar);
     m_clear->setObjectName("searchClear");
@@ -248,7 +249,7 @@ void SearchScreen::refresh()
     if (m_query.isEmpty()) {
         m_model->setMatches({}, {});
         m_emptyIcon->show();
-        m_message->setText(QStringLiteral("Search Business Registry"));
+        m_message->setText(translate(QStringLiteral("Search Business Registry")));
         m_body->setCurrentIndex(0);
         return;
     }
@@ -257,7 +258,7 @@ void SearchScreen::refresh()
     m_model->setMatches(std::move(found), currencyProvider().state().symbol());
     if (none) {
         m_emptyIcon->hide();
-        m_message->setText(QStringLiteral("No matches found for \"%1\"").arg(m_query));
+        m_message->setText(translate(QStringLiteral("No matches found for \"%1\"")).arg(m_query));
         m_body->setCurrentIndex(0);
     } else {
         m_body->setCurrentIndex(1);

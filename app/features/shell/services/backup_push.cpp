@@ -4,6 +4,7 @@
 
 #include "core/offline/sync_engine.h"
 #include "core/utils/notice_log.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 
@@ -13,14 +14,14 @@ QString BackupPushOutcome::message() const
 {
     switch (kind) {
     case Kind::synced:
-        return QStringLiteral("Data synced with cloud!");
+        return translate(QStringLiteral("Data synced with cloud!"));
     case Kind::offline:
-        return waiting == 0 ? QStringLiteral("Offline: nothing is waiting, your data is already in the cloud.")
-                            : QStringLiteral("Offline: %1 will sync when you are back online.").arg(changeCountText(waiting));
+        return waiting == 0 ? translate(QStringLiteral("Offline: nothing is waiting, your data is already in the cloud."))
+                                : translate(QStringLiteral("Offline: %1 will sync when you are back online.")).arg(changeCountText(waiting));
     case Kind::waiting:
-        return QStringLiteral("%1 could not reach the cloud yet; they will be sent again.").arg(changeCountText(waiting));
+        return translate(QStringLiteral("%1 could not reach the cloud yet; they will be sent again.")).arg(changeCountText(waiting));
     case Kind::signedOut:
-        return QStringLiteral("%1 waiting. ").arg(changeCountText(waiting)) + SyncEngine::kSessionEndedText;
+        return translate(QStringLiteral("%1 waiting. ")).arg(changeCountText(waiting)) + translate(SyncEngine::kSessionEndedText);
     }
     return {};
 }

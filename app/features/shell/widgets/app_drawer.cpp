@@ -51,7 +51,7 @@ AppDrawer::AppDrawer(QWidget* parent) : ModalOverlay(parent)
     names->setSpacing(0);
     auto* name = new QLabel(QStringLiteral("Talvoro"), panel());
     name->setStyleSheet(QStringLiteral("color: %1; font-size: 18px; font-weight: 800;").arg(ink));
-    auto* version = new QLabel(QStringLiteral("Version: 9.5.0"), panel());
+    auto* version = new QLabel(translate(QStringLiteral("Version: ")) + QStringLiteral("9.5.0"), panel());
     version->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
     names->addWidget(name);
     names->addWidget(version);
@@ -68,11 +68,11 @@ AppDrawer::AppDrawer(QWidget* parent) : ModalOverlay(parent)
         if (e.dividerBefore)
             rows->addWidget(divider(list));
         if (!e.heading.isEmpty()) {
-            auto* h = new QLabel(e.heading, list);
+            auto* h = new QLabel(translate(e.heading), list);
             h->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 10px; font-weight: 700; letter-spacing: 2px; padding: 12px 12px 4px 12px;"));
             rows->addWidget(h);
         }
-        const QString label = e.translated ? translate(e.label) : e.label;
+        const QString label = translate(e.label);
         auto* b = new QPushButton(makeIcon(e.icon, QColor::fromRgba(kPrimaryColor), 20), QStringLiteral("   ") + QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), list);
         b->setProperty("tvDrawerLabel", e.label);
         b->setCursor(Qt::PointingHandCursor);
@@ -127,17 +127,17 @@ QCoro::Task<> AppDrawer::runEntry(QWidget* context, DrawerEntry entry)
         FrameActions::openBusinessSheet(shown);
         co_return;
     case DrawerAction::backup: {
-        SnackBar::show(shown, QStringLiteral("Backing up your data to the cloud..."), SnackKind::info);
+        SnackBar::show(shown, translate(QStringLiteral("Backing up your data to the cloud...")), SnackKind::info);
         const BackupPushOutcome outcome = co_await pushBackupNow(SyncEngine::instance());
         SnackBar::show(shown, outcome.message(),
                        outcome.kind == BackupPushOutcome::Kind::synced ? SnackKind::success : SnackKind::warning);
         co_return;
     }
     case DrawerAction::shareApp:
-        SnackBar::show(shown, QStringLiteral("Sharing app link..."), SnackKind::info, kToast);
+        SnackBar::show(shown, translate(QStringLiteral("Sharing app link...")), SnackKind::info, kToast);
         co_return;
     case DrawerAction::rateApp:
-        SnackBar::show(shown, QStringLiteral("Opening Play Store..."), SnackKind::info, kToast);
+        SnackBar::show(shown, translate(QStringLiteral("Opening Play Store...")), SnackKind::info, kToast);
         co_return;
     }
 }

@@ -6,6 +6,7 @@
 #include "core/widgets/labeled_field.h"
 #include "features/business/services/business_logo_storage.h"
 #include "features/business/state/business_notifier.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
@@ -14,7 +15,7 @@
 namespace tv {
 
 BusinessEditDialog::BusinessEditDialog(Business business, QWidget* parent)
-    : AppDialog(QStringLiteral("Edit Business & Logo"), parent), m_business(std::move(business))
+    : AppDialog(translate(QStringLiteral("Edit Business & Logo")), parent), m_business(std::move(business))
 {
     setObjectName("businessEditDialog");
     setFixedCardWidth(460);
@@ -28,9 +29,9 @@ BusinessEditDialog::BusinessEditDialog(Business business, QWidget* parent)
     m_avatar->setRadius(30);
     m_avatar->setEntityKeyName(EntityMediaService::entityKey(MediaKind::businessLogo, m_business.id));
     logoRow->addWidget(m_avatar);
-    m_upload = new KitButton(QStringLiteral("Upload Logo"), ButtonKind::outlined, IconKind::upload, panel());
+    m_upload = new KitButton(translate(QStringLiteral("Upload Logo")), ButtonKind::outlined, IconKind::upload, panel());
     m_upload->setObjectName("businessLogoButton");
-    m_remove = new KitButton(QStringLiteral("Remove"), ButtonKind::danger, panel());
+    m_remove = new KitButton(translate(QStringLiteral("Remove")), ButtonKind::danger, panel());
     m_remove->setObjectName("businessLogoRemove");
     logoRow->addWidget(m_upload);
     logoRow->addWidget(m_remove);
@@ -39,21 +40,21 @@ BusinessEditDialog::BusinessEditDialog(Business business, QWidget* parent)
     connect(m_upload, &QPushButton::clicked, this, [this] { startDetached(pickLogo()); });
     connect(m_remove, &QPushButton::clicked, this, &BusinessEditDialog::chooseRemoval);
 
-    m_name = new LabeledField({.label = QStringLiteral("Business Name"), .icon = IconKind::store}, panel());
+    m_name = new LabeledField({.label = translate(QStringLiteral("Business Name")), .icon = IconKind::store}, panel());
     m_name->setObjectName("businessNameField");
     m_name->setText(m_business.name);
-    m_phone = new LabeledField({.label = QStringLiteral("Phone Number"), .icon = IconKind::phone}, panel());
+    m_phone = new LabeledField({.label = translate(QStringLiteral("Phone Number")), .icon = IconKind::phone}, panel());
     m_phone->setObjectName("businessPhoneField");
     m_phone->setText(m_business.phone.value_or(QString()));
-    m_address = new LabeledField({.label = QStringLiteral("Address"), .icon = IconKind::location, .maxLines = 2}, panel());
+    m_address = new LabeledField({.label = translate(QStringLiteral("Address")), .icon = IconKind::location, .maxLines = 2}, panel());
     m_address->setObjectName("businessAddressField");
     m_address->setText(m_business.address);
     for (LabeledField* f : {m_name, m_phone, m_address})
         contentLayout()->addWidget(f);
     connect(m_name, &LabeledField::textChanged, this, &BusinessEditDialog::refresh);
 
-    m_cancel = addAction(QStringLiteral("Cancel"), ButtonKind::text);
-    m_save = addAction(QStringLiteral("Save Changes"), ButtonKind::filled);
+    m_cancel = addAction(translate(QStringLiteral("Cancel")), ButtonKind::text);
+    m_save = addAction(translate(QStringLiteral("Save Changes")), ButtonKind::filled);
     m_save->setObjectName("businessSaveButton");
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
@@ -79,7 +80,7 @@ void BusinessEditDialog::refresh()
     m_avatar->setName(initial.isEmpty() ? QStringLiteral("B") : initial);
     m_avatar->setBytes(m_removal ? QByteArray() : m_chosen);
     m_avatar->setPhotoUrl(m_removal || !m_chosen.isEmpty() ? std::nullopt : m_currentLogo);
-    m_upload->setText(hasLogo() ? QStringLiteral("Change Logo") : QStringLiteral("Upload Logo"));
+    m_upload->setText(hasLogo() ? translate(QStringLiteral("Change Logo")) : translate(QStringLiteral("Upload Logo")));
     m_remove->setVisible(hasLogo());
 }
 

@@ -12,6 +12,7 @@
 #include "core/widgets/spinner.h"
 #include "features/business/services/business_logo_storage.h"
 #include "features/business/state/business_notifier.h"
+#include "l10n/translate.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QEvent>
@@ -79,7 +80,7 @@ BusinessSelectionSheet::BusinessSelectionSheet(QWidget* parent) : BottomSheet(pa
     back->setAutoRaise(true);
     connect(back, &QToolButton::clicked, this, &QDialog::reject);
     head->addWidget(back);
-    auto* title = new QLabel(QStringLiteral("Select Business"), panel());
+    auto* title = new QLabel(translate(QStringLiteral("Select Business")), panel());
     title->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: 800;"));
     head->addWidget(title, 1);
     m_count = new QLabel(panel());
@@ -100,7 +101,7 @@ BusinessSelectionSheet::BusinessSelectionSheet(QWidget* parent) : BottomSheet(pa
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     contentLayout()->addWidget(scroll, 1);
 
-    m_add = new KitButton(QStringLiteral("Add New Business"), ButtonKind::filled, IconKind::store, panel());
+    m_add = new KitButton(translate(QStringLiteral("Add New Business")), ButtonKind::filled, IconKind::store, panel());
     m_add->setObjectName("addNewBusinessButton");
     connect(m_add, &QPushButton::clicked, this, [this] { startDetached(openAddBusiness()); });
     contentLayout()->addWidget(m_add);
@@ -150,7 +151,7 @@ void BusinessSelectionSheet::refresh()
         spinner->setObjectName("businessSheetSpinner");
         m_list->addWidget(spinner, 0, Qt::AlignCenter);
     } else if (s.businesses.isEmpty()) {
-        auto* empty = new QLabel(QStringLiteral("No business found\nTap \"Add New Business\" to get started"), panel());
+        auto* empty = new QLabel(translate(QStringLiteral("No business found\nTap \"Add New Business\" to get started")), panel());
         empty->setObjectName("businessSheetEmpty");
         empty->setAlignment(Qt::AlignCenter);
         empty->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 14px; padding: 40px;"));
@@ -258,16 +259,16 @@ void BusinessSelectionSheet::showOptions(const Business& business)
         });
         options->contentLayout()->addWidget(b);
     };
-    row("editBusinessOption", QStringLiteral("Edit Name, Address && Logo"), ButtonKind::outlined, [self, business] {
+    row("editBusinessOption", translate(QStringLiteral("Edit Name, Address && Logo")), ButtonKind::outlined, [self, business] {
         if (self)
             BusinessEditDialog::show(self, business);
     });
-    row("setActiveOption", QStringLiteral("Set as Active"), ButtonKind::outlined, [self, business] {
+    row("setActiveOption", translate(QStringLiteral("Set as Active")), ButtonKind::outlined, [self, business] {
         if (self)
             startDetached(self->chooseBusiness(business.id));
     });
     if (businessProvider().state().businesses.size() > 1)
-        row("deleteBusinessOption", QStringLiteral("Delete Business"), ButtonKind::danger, [self, business] {
+        row("deleteBusinessOption", translate(QStringLiteral("Delete Business")), ButtonKind::danger, [self, business] {
             if (self)
                 startDetached(self->confirmDelete(business));
         });
@@ -277,15 +278,15 @@ void BusinessSelectionSheet::showOptions(const Business& business)
 QCoro::Task<> BusinessSelectionSheet::confirmDelete(Business business)
 {
     QPointer<BusinessSelectionSheet> self(this);
-    QPointer<AppDialog> dialog = new AppDialog(QStringLiteral("Delete Business?"), this);
+    QPointer<AppDialog> dialog = new AppDialog(translate(QStringLiteral("Delete Business?")), this);
     dialog->setObjectName("deleteBusinessDialog");
     dialog->setAlwaysDark(true);
-    auto* text = new QLabel(QStringLiteral("This will permanently delete \"%1\" and all its data.").arg(business.name), dialog->panel());
+    auto* text = new QLabel(translate(QStringLiteral("This will permanently delete \"%1\" and all its data.")).arg(business.name), dialog->panel());
     text->setObjectName("deleteBusinessText");
     text->setWordWrap(true);
     dialog->contentLayout()->addWidget(text);
-    KitButton* cancel = dialog->addAction(QStringLiteral("Cancel"), ButtonKind::text);
-    KitButton* del = dialog->addAction(QStringLiteral("Delete"), ButtonKind::danger);
+    KitButton* cancel = dialog->addAction(translate(QStringLiteral("Cancel")), ButtonKind::text);
+    KitButton* del = dialog->addAction(translate(QStringLiteral("Delete")), ButtonKind::danger);
     del->setObjectName("deleteBusinessConfirm");
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     connect(del, &QPushButton::clicked, dialog, &QDialog::accept);

@@ -34,7 +34,7 @@ ComingLaterPage::ComingLaterPage(const QString& title, QWidget* parent) : QWidge
     // Back only when there is a page to go back to; else the drawer, never a dead arrow.
     m_goesBack = routerProvider().canPop();
     m_leading->setIcon(makeIcon(m_goesBack ? IconKind::back : IconKind::menu, Qt::white, 24, layoutDirection()));
-    m_leading->setToolTip(m_goesBack ? QStringLiteral("Back") : QStringLiteral("Menu"));
+    m_leading->setToolTip(m_goesBack ? translate(QStringLiteral("Back")) : translate(QStringLiteral("Menu")));
     connect(m_leading, &QToolButton::clicked, this, [this] {
         if (m_goesBack && routerProvider().canPop())
             routerProvider().pop();

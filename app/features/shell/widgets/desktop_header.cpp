@@ -76,13 +76,13 @@ DesktopHeader::DesktopHeader(std::optional<QString> title, QWidget* parent) : QF
     });
     row->addWidget(m_theme);
     m_bell = roundButton("notificationsButton", this);
-    m_bell->setToolTip(QStringLiteral("Notifications"));
+    m_bell->setToolTip(translate(QStringLiteral("Notifications")));
     connect(m_bell, &QToolButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/notifications"))); });
     row->addWidget(m_bell);
 
     m_account = roundButton("accountMenuButton", this);
     m_account->setFixedSize(44, 44);
-    m_account->setToolTip(QStringLiteral("Account & Device Menu"));
+    m_account->setToolTip(translate(QStringLiteral("Account & Device Menu")));
     m_avatar = new EntityAvatar(m_account);
     m_avatar->setRadius(18);
     m_avatar->setGeometry(4, 4, 36, 36);
@@ -122,18 +122,18 @@ void DesktopHeader::refresh()
     } else {
         // The waving hand only where a font can draw it; a box in its place would look broken.
         const bool hand = QFontMetrics(m_title->font()).inFontUcs4(0x1F44B);
-        m_title->setText(QStringLiteral("Welcome Back, %1").arg(displayName) + (hand ? QStringLiteral(" 👋") : QString()));
+        m_title->setText(translate(QStringLiteral("Welcome Back, %1")).arg(displayName) + (hand ? QStringLiteral(" 👋") : QString()));
         m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 700;").arg(ink));
         m_subtitle->setText(businessName);
         m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(soft));
         m_subtitle->show();
     }
-    m_date->setText(QStringLiteral("  ") + QLocale(QLocale::English).toString(Clock::instance().now().date(), QStringLiteral("dd MMM yyyy")));
+    m_date->setText(QStringLiteral("  ") + QLocale().toString(Clock::instance().now().date(), QStringLiteral("dd MMM yyyy")));
     m_date->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600; padding: 6px 12px; border-radius: 14px;"
                                          " background: %2;")
                               .arg(ink, dark ? "#1F2937" : "#F1F5F9"));
     m_theme->setIcon(makeIcon(dark ? IconKind::sun : IconKind::moon, QColor(ink), 20));
-    m_theme->setToolTip(dark ? QStringLiteral("Switch to Light Mode") : QStringLiteral("Switch to Dark Mode"));
+    m_theme->setToolTip(translate(dark ? QStringLiteral("Switch to Light Mode") : QStringLiteral("Switch to Dark Mode")));
     // The bell's dot is always shown.
     QPixmap bell = makeIcon(IconKind::bell, QColor(ink), 20).pixmap(QSize(20, 20), 2.0);
     {
@@ -171,7 +171,7 @@ void DesktopHeader::buildMenu(const QString& displayName, const QString& busines
     m_menu->addAction(who);
     m_menu->addSeparator();
     const auto entry = [this](const QString& text, const char* value, IconKind icon) {
-        QAction* a = m_menu->addAction(makeIcon(icon, KitTheme::colors().primary, 18), QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction* a = m_menu->addAction(makeIcon(icon, KitTheme::colors().primary, 18), translate(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setData(QString::fromLatin1(value));
         connect(a, &QAction::triggered, this, [this, v = QString::fromLatin1(value)] { runMenuEntry(v); });
         return a;
@@ -183,7 +183,7 @@ void DesktopHeader::buildMenu(const QString& displayName, const QString& busines
     entry(QStringLiteral("Settings & Address"), "settings", IconKind::settings);
     addLanguageMenu();
     m_menu->addSeparator();
-    QAction* logout = m_menu->addAction(makeIcon(IconKind::logout, KitTheme::colors().error, 18), QStringLiteral("Logout"));
+    QAction* logout = m_menu->addAction(makeIcon(IconKind::logout, KitTheme::colors().error, 18), translate(QStringLiteral("Logout")));
     logout->setData(QStringLiteral("logout"));
     connect(logout, &QAction::triggered, this, [this] { runMenuEntry(QStringLiteral("logout")); });
 }

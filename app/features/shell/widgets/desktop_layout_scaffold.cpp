@@ -12,6 +12,7 @@
 #include "features/shell/services/global_scan.h"
 #include "frame_actions.h"
 #include "frame_watch.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QResizeEvent>
@@ -166,12 +167,12 @@ void DesktopLayoutScaffold::showOutcome(const GlobalScanOutcome& outcome)
     case Kind::productAdded:
         if (m_route != QLatin1String("/pos"))
             routerProvider().go(QStringLiteral("/pos"));
-        SnackBar::show(nullptr, QStringLiteral("Scanned %1 — Added to POS Cart!").arg(outcome.product->name), SnackKind::success);
+        SnackBar::show(nullptr, translate(QStringLiteral("Scanned %1 — Added to POS Cart!")).arg(outcome.product->name), SnackKind::success);
         return;
     case Kind::notFound: {
         const QString code = outcome.code;
-        SnackBar::showWithAction(this, QStringLiteral("Scanned \"%1\" — not found in Stock Book or Bill Book.").arg(code), SnackKind::warning,
-                                 QStringLiteral("Add Item"), [code] {
+        SnackBar::showWithAction(this, translate(QStringLiteral("Scanned \"%1\" — not found in Stock Book or Bill Book.")).arg(code), SnackKind::warning,
+                                 translate(QStringLiteral("Add Item")), [code] {
                                      startDetached(routerProvider().push(QStringLiteral("/inventory/add"), QVariantMap{{"initialBarcode", code}}));
                                  });
         return;
@@ -182,7 +183,7 @@ void DesktopLayoutScaffold::showOutcome(const GlobalScanOutcome& outcome)
         } else if (outcome.invoice) {
             startDetached(routerProvider().push(QStringLiteral("/bill_preview"), storedBillExtra(*outcome.invoice)));
         } else {
-            SnackBar::show(this, QStringLiteral("Slip of bill %1 — not in this PC's Bill Book.").arg(outcome.token->invoiceNumber),
+            SnackBar::show(this, translate(QStringLiteral("Slip of bill %1 — not in this PC's Bill Book.")).arg(outcome.token->invoiceNumber),
                            SnackKind::info);
         }
         return;

@@ -13,6 +13,7 @@
 #include "features/business/state/business_notifier.h"
 #include "features/shell/models/frame_names.h"
 #include "frame_actions.h"
+#include "l10n/translate.h"
 #include "sidebar_entry_button.h"
 
 #include <QtCore/QEvent>
@@ -69,7 +70,7 @@ DesktopSidebar::DesktopSidebar(QString currentRoute, QWidget* parent) : QFrame(p
     names->setSpacing(0);
     auto* product = new QLabel(QStringLiteral("Talvoro"), this);
     product->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: 800; background: transparent;"));
-    auto* tagline = new QLabel(QStringLiteral("Smart Account Book"), this);
+    auto* tagline = new QLabel(translate(QStringLiteral("Smart Account Book")), this);
     tagline->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px; background: transparent;"));
     names->addWidget(product);
     names->addWidget(tagline);
@@ -166,7 +167,7 @@ void DesktopSidebar::rebuildEntries(bool owner)
         if (e.ownerOnly && !owner)
             continue;
         if (e.kind == SidebarItemKind::heading) {
-            auto* heading = new QLabel(e.label, this);
+            auto* heading = new QLabel(translate(e.label), this);
             heading->setStyleSheet(QStringLiteral("color: #64748B; font-size: 10px; font-weight: 700; letter-spacing: 1px;"
                                                   " padding: 14px 12px 4px 12px; background: transparent;"));
             m_entries->addWidget(heading);
@@ -174,7 +175,7 @@ void DesktopSidebar::rebuildEntries(bool owner)
         }
         if (e.action == SidebarAction::multiDevice && !multiDevice)
             continue;
-        auto* b = new SidebarEntryButton(e.icon, e.label, e.danger ? KitTheme::colors().error : kInk, this);
+        auto* b = new SidebarEntryButton(e.icon, translate(e.label), e.danger ? KitTheme::colors().error : kInk, this);
         b->setProperty("tvNavLabel", e.label);
         if (e.kind == SidebarItemKind::route) {
             b->setProperty("tvNavRoute", e.route);
@@ -244,7 +245,7 @@ void DesktopSidebar::refresh()
     const std::optional<Business> active = businessProvider().state().activeBusiness();
     const QString name = frameBusinessName(active);
     m_cardName->setText(m_cardName->fontMetrics().elidedText(name, Qt::ElideRight, kWidth - 100));
-    m_cardSubtitle->setText(m_owner ? QStringLiteral("Switch Business ▾") : QStringLiteral("Role: ") + rights.permissionLabel());
+    m_cardSubtitle->setText(m_owner ? translate(QStringLiteral("Switch Business")) + QStringLiteral(" ▾") : translate(QStringLiteral("Role: ")) + translate(rights.permissionLabel()));
     m_card->setCursor(m_owner ? Qt::PointingHandCursor : Qt::ArrowCursor);
 
     // The device's own copy of the logo, else the business's address, else the owner's picture

@@ -8,7 +8,7 @@
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/sign_out_flow.h"
 #include "features/auth/widgets/user_profile_editor_dialog.h"
-#include "features/shell/services/change_count_text.h"
+#include "l10n/translate.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
@@ -56,9 +56,11 @@ void FrameActions::openBusinessSheet(QWidget* context)
 QString FrameActions::logoutQuestion(int unsent)
 {
     if (unsent <= 0)
-        return QStringLiteral("Are you sure you want to logout of Talvoro on this device?");
-    return QStringLiteral("%1 made on this PC %2 not reached the server yet. Send them before you logout, or they are lost.")
-        .arg(changeCountText(unsent), unsent == 1 ? QStringLiteral("has") : QStringLiteral("have"));
+        return translate(QStringLiteral("Are you sure you want to logout of Talvoro on this device?"));
+    if (unsent == 1)
+        return translate(QStringLiteral("1 change made on this PC has not reached the server yet. Send them before you logout, or they are lost."));
+    return translate(QStringLiteral("%1 changes made on this PC have not reached the server yet. Send them before you logout, or they are lost."))
+        .arg(unsent);
 }
 
 QCoro::Task<> FrameActions::confirmLogout(QWidget* context)
@@ -66,7 +68,7 @@ QCoro::Task<> FrameActions::confirmLogout(QWidget* context)
     QPointer<QWidget> shown(context);
     // Counted before asking: the question says what a sign-out would lose.
     const int unsent = SyncEngine::instance().unsyncedCount();
-    QPointer<AppDialog> dialog = new AppDialog(QStringLiteral("Logout"), context);
+    QPointer<AppDialog> dialog = new AppDialog(translate(QStringLiteral("Logout")), context);
     dialog->setObjectName("logoutDialog");
     dialog->setTitleIcon(unsent > 0 ? IconKind::warning : IconKind::logout);
     dialog->setFixedCardWidth(420);
@@ -75,18 +77,18 @@ QCoro::Task<> FrameActions::confirmLogout(QWidget* context)
     text->setWordWrap(true);
     text->setProperty("tvText", "bodyLarge");
     dialog->contentLayout()->addWidget(text);
-    KitButton* cancel = dialog->addAction(QStringLiteral("Cancel"), ButtonKind::text);
+    KitButton* cancel = dialog->addAction(translate(QStringLiteral("Cancel")), ButtonKind::text);
     cancel->setObjectName("logoutCancelButton");
     bool sendFirst = false;
     if (unsent > 0) {
-        KitButton* send = dialog->addAction(QStringLiteral("Send First"), ButtonKind::filled);
+        KitButton* send = dialog->addAction(translate(QStringLiteral("Send First")), ButtonKind::filled);
         send->setObjectName("logoutSendFirstButton");
         QObject::connect(send, &QPushButton::clicked, dialog, [&sendFirst, dialog] {
             sendFirst = true;
             dialog->accept();
         });
     }
-    KitButton* logout = dialog->addAction(unsent > 0 ? QStringLiteral("Logout Anyway") : QStringLiteral("Logout"), ButtonKind::danger);
+    KitButton* logout = dialog->addAction(translate(unsent > 0 ? QStringLiteral("Logout Anyway") : QStringLiteral("Logout")), ButtonKind::danger);
     logout->setObjectName("logoutConfirmButton");
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(logout, &QPushButton::clicked, dialog, &QDialog::accept);
@@ -99,10 +101,10 @@ QCoro::Task<> FrameActions::confirmLogout(QWidget* context)
             co_return;
         if (left > 0) {
             // Nothing is signed out: the changes stay queued until they can go.
-            const QString why = SyncEngine::instance().sessionEnded() ? SyncEngine::kSessionEndedText
-                                                                      : QStringLiteral("Check the connection and try again.");
-            const QString notSent = QStringLiteral("%1 %2 not sent; you are still signed in. ")
-                                        .arg(changeCountText(left), left == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+            const QString why = translate(SyncEngine::instance().sessionEnded() ? SyncEngine::kSessionEndedText
+                                                                                : QStringLiteral("Check the connection and try again."));
+            const QString notSent = left == 1 ? translate(QStringLiteral("1 change was not sent; you are still signed in. "))
+                                              : translate(QStringLiteral("%1 changes were not sent; you are still signed in. ")).arg(left);
             SnackBar::show(shown, notSent + why, SnackKind::error);
             co_return;
         }

@@ -4,6 +4,7 @@
 #include "core/utils/talvoro_logo.h"
 #include "core/widgets/icons.h"
 #include "features/splash/state/splash_navigator.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -123,7 +124,7 @@ void SplashScreen::paintEvent(QPaintEvent*)
     drawLine(QStringLiteral("TALVORO"), title, Qt::white, c.y() + kLogoSize / 2 + 28, 150);
     QFont sub(font());
     sub.setPixelSize(15);
-    drawLine(QStringLiteral("Smart AI Ledger & Ledger Vault"), sub, QColor(0x94, 0xA3, 0xB8), c.y() + kLogoSize / 2 + 76, 250);
+    drawLine(translate(QStringLiteral("Smart AI Ledger & Ledger Vault")), sub, QColor(0x94, 0xA3, 0xB8), c.y() + kLogoSize / 2 + 76, 250);
 
     // Progress ring.
     p.save();
@@ -143,7 +144,7 @@ void SplashScreen::paintEvent(QPaintEvent*)
     small.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     p.setFont(small);
     p.setPen(Qt::white);
-    p.drawText(QRectF(0, r.bottom() - 70, r.width(), 20), Qt::AlignHCenter, QStringLiteral("SECURED WITH MULTI-LAYER PROTECTION"));
+    p.drawText(QRectF(0, r.bottom() - 70, r.width(), 20), Qt::AlignHCenter, translate(QStringLiteral("SECURED WITH MULTI-LAYER PROTECTION")));
     paintIcon(p, IconKind::shield, QRectF(r.center().x() - 9, r.bottom() - 44, 18, 18), Qt::white);
     p.restore();
 

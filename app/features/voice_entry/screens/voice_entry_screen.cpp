@@ -12,6 +12,7 @@
 #include "features/voice_entry/state/voice_entry_session.h"
 #include "features/voice_entry/widgets/mic_button.h"
 #include "l10n/currency_notifier.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
@@ -61,7 +62,7 @@ VoiceEntryScreen::VoiceEntryScreen(VoiceLedger* ledger, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new AppBar(QStringLiteral("AI Voice Accounting"), this);
+    auto* bar = new AppBar(translate(QStringLiteral("AI Voice Accounting")), this);
     connect(bar, &AppBar::backRequested, this, [] { goBackOrDashboard(); });
     column->addWidget(bar);
 
@@ -96,7 +97,7 @@ VoiceEntryScreen::VoiceEntryScreen(VoiceLedger* ledger, QWidget* parent)
     auto* result = new QVBoxLayout(m_result);
     result->setContentsMargins(0, 8, 0, 0);
     result->setSpacing(10);
-    auto* heading = new QLabel(QStringLiteral("AI Detected:"), m_result);
+    auto* heading = new QLabel(translate(QStringLiteral("AI Detected:")), m_result);
     heading->setObjectName("resultHeading");
     heading->setFont(bold(16));
     result->addWidget(heading);
@@ -111,11 +112,11 @@ VoiceEntryScreen::VoiceEntryScreen(VoiceLedger* ledger, QWidget* parent)
         line->setFixedHeight(1);
         rows->addWidget(line);
     };
-    m_customer = buildParsedRow(card, QStringLiteral("Customer"), "detectedCustomer");
+    m_customer = buildParsedRow(card, translate(QStringLiteral("Customer")), "detectedCustomer");
     divider();
-    m_amount = buildParsedRow(card, QStringLiteral("Amount"), "detectedAmount");
+    m_amount = buildParsedRow(card, translate(QStringLiteral("Amount")), "detectedAmount");
     divider();
-    m_type = buildParsedRow(card, QStringLiteral("Type"), "detectedType");
+    m_type = buildParsedRow(card, translate(QStringLiteral("Type")), "detectedType");
     result->addWidget(card);
     m_customerNote = new QLabel(m_result);
     m_customerNote->setObjectName("voiceCustomerNote");
@@ -123,12 +124,12 @@ VoiceEntryScreen::VoiceEntryScreen(VoiceLedger* ledger, QWidget* parent)
     m_customerNote->setWordWrap(true);
     m_customerNote->setStyleSheet(QStringLiteral("color: #FCA5A5;"));
     result->addWidget(m_customerNote);
-    m_pick = new KitButton(QStringLiteral("Pick or Add Customer"), ButtonKind::outlined, m_result);
+    m_pick = new KitButton(translate(QStringLiteral("Pick or Add Customer")), ButtonKind::outlined, m_result);
     m_pick->setObjectName("pickCustomer");
     m_pick->setFixedHeight(44);
     connect(m_pick, &QPushButton::clicked, this, [this] { startDetached(pickCustomer()); });
     result->addWidget(m_pick);
-    m_confirm = new KitButton(QStringLiteral("Confirm && Save"), ButtonKind::filled, m_result);
+    m_confirm = new KitButton(translate(QStringLiteral("Confirm && Save")), ButtonKind::filled, m_result);
     m_confirm->setObjectName("confirmSave");
     m_confirm->setFixedHeight(50);
     connect(m_confirm, &QPushButton::clicked, this, [this] { startDetached(confirmAndSave()); });
@@ -193,16 +194,16 @@ QLabel* VoiceEntryScreen::buildParsedRow(QWidget* card, const QString& label, co
 void VoiceEntryScreen::refresh()
 {
     const VoiceEntrySession& s = *m_session;
-    m_status->setText(s.isListening()    ? QStringLiteral("Listening...")
-                      : s.isProcessing() ? QStringLiteral("Processing AI...")
-                                         : QStringLiteral("Tap the mic and speak in Urdu or English"));
+    m_status->setText(s.isListening()    ? translate(QStringLiteral("Listening..."))
+                      : s.isProcessing() ? translate(QStringLiteral("Processing AI..."))
+                                         : translate(QStringLiteral("Tap the mic and speak in Urdu or English")));
     m_transcript->setText(s.transcript());
     m_transcriptBox->setVisible(!s.transcript().isEmpty());
     m_result->setVisible(s.detected().has_value());
     if (const auto& d = s.detected()) {
         m_customer->setText(m_picked ? m_picked->name : d->customer);
         m_amount->setText(currencyProvider().state().symbol() + u' ' + QString::number(std::llround(d->amount.toDouble())));
-        m_type->setText(d->typeLabel());
+        m_type->setText(translate(d->typeLabel()));
     }
     m_customerNote->setText(m_note);
     m_customerNote->setVisible(!m_note.isEmpty());
@@ -237,11 +238,11 @@ QCoro::Task<> VoiceEntryScreen::confirmAndSave()
         m_offerPick = true;
         const bool noneYet = !customers || customers->isEmpty();
         m_note = noneYet ? QString()
-                         : QStringLiteral("No customer named \"%1\" was found. Pick the customer or add a new one; nothing was saved.")
+                         : translate(QStringLiteral("No customer named \"%1\" was found. Pick the customer or add a new one; nothing was saved."))
                                .arg(detected->customer);
         refresh();
         if (noneYet)
-            SnackBar::show(window(), QStringLiteral("Please add at least one customer first!"), SnackKind::error, kMessageTime);
+            SnackBar::show(window(), translate(QStringLiteral("Please add at least one customer first!")), SnackKind::error, kMessageTime);
         co_return;
     }
     LedgerEntryRequest entry{.amount = detected->amount, .customerId = chosen->id, .notes = voiceEntryNotes(transcript), .type = detected->type};
@@ -251,7 +252,7 @@ QCoro::Task<> VoiceEntryScreen::confirmAndSave()
     if (!saved) {
         m_saving = false;
         refresh();
-        SnackBar::show(window(), QStringLiteral("Failed to save transaction"), SnackKind::error, kMessageTime);
+        SnackBar::show(window(), translate(QStringLiteral("Failed to save transaction")), SnackKind::error, kMessageTime);
         co_return;
     }
     // The button stays busy until the page has closed, so the entry cannot be booked twice.
@@ -262,7 +263,7 @@ QCoro::Task<> VoiceEntryScreen::confirmAndSave()
         qApp,
         [host] {
             goBackOrDashboard();
-            SnackBar::show(host, QStringLiteral("Transaction Saved Successfully!"), SnackKind::success, kMessageTime);
+            SnackBar::show(host, translate(QStringLiteral("Transaction Saved Successfully!")), SnackKind::success, kMessageTime);
         },
         Qt::QueuedConnection);
 }
@@ -276,7 +277,7 @@ QCoro::Task<> VoiceEntryScreen::pickCustomer()
     if (!self || !party)
         co_return;
     if (party->type != LinkedPartyInfo::kCustomer || !party->id) {
-        m_note = QStringLiteral("A voice entry is booked to a customer: pick a customer.");
+        m_note = translate(QStringLiteral("A voice entry is booked to a customer: pick a customer."));
         refresh();
         co_return;
     }

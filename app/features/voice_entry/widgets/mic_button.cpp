@@ -1,6 +1,7 @@
 #include "mic_button.h"
 
 #include "core/widgets/icons.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QPainter>
@@ -12,7 +13,7 @@ MicButton::MicButton(QWidget* parent) : QAbstractButton(parent), m_clock(new QVa
     setObjectName("micButton");
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
-    setToolTip(QStringLiteral("Microphone"));
+    setToolTip(translate(QStringLiteral("Microphone")));
     // One second up, one second down, for as long as the screen lives.
     m_clock->setDuration(2000);
     m_clock->setStartValue(0.0);

@@ -600,14 +600,10 @@ TEST_F(DesktopFrameTest, TheDrawerTranslatesItsModulesAndClosesBeforeItActs)
     framedPage("CustomerListScreen", 600, 800);
     auto* drawer = AppDrawer::open(page.get());
     test::settle();
-    const struct {
-        const char* label;
-        bool translated;
-    } rows[] = {{"Party", true}, {"Bills", true}, {"Settings", true}, {"Change Business", false}, {"Backup Data", false}, {"Rate App", false}};
-    for (const auto& r : rows) {
-        QPushButton* b = drawer->row(r.label);
-        ASSERT_TRUE(b) << r.label;
-        EXPECT_EQ(b->text().trimmed() != QString::fromLatin1(r.label), r.translated) << r.label << " reads " << b->text().toStdString();
+    for (const char* label : {"Party", "Bills", "Settings", "Change Business", "Backup Data", "Rate App", "Share App"}) {
+        QPushButton* b = drawer->row(label);
+        ASSERT_TRUE(b) << label;
+        EXPECT_NE(b->text().trimmed(), QString::fromLatin1(label)) << label << " reads " << b->text().toStdString();
     }
     QPointer<AppDrawer> alive(drawer);
     drawer->row("Change Business")->click();
