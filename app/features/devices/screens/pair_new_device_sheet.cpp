@@ -97,7 +97,7 @@ PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actio
     stepLines->setContentsMargins(14, 10, 14, 10);
     stepLines->setSpacing(4);
     stepLines->addWidget(sheetLabel(translate(QStringLiteral("How follower device connects:")), steps, 13, 800));
-    auto* step1 = sheetLabel(QStringLiteral("1. Tap \"Pair via PIN / QR\" on Login Screen (or enter on PIN screen)."), steps);
+    auto* step1 = sheetLabel(translate(QStringLiteral("1. Tap \"Pair via PIN / QR\" on Login Screen (or enter on PIN screen).")), steps);
     m_step2 = sheetLabel(QString(), steps);
     m_step3 = sheetLabel(QString(), steps);
     for (QLabel* step : {step1, m_step2, m_step3})
