@@ -32,7 +32,7 @@ TEST(TranslateTest, LookupRules)
         {kRoman, "Cash in Hand", "Apka Cash"},            // an exact key beats the folded rule
         {kUrdu, "Cash Book Zebra", u"کیش بک Zebra"_qs},  // replaced inside a longer text
         {kUrdu, "Sales", u"فروختs"_qs},                   // and inside words
-        {kUrdu, "Cashier", u"کیش"_qs + "ier"},
+        {kUrdu, "Cashless", u"کیش"_qs + "less"},
         {kUrdu, "Qwerty zxcv", "Qwerty zxcv"},
         {kRoman, "Qwerty zxcv", "Qwerty zxcv"},
         {AppLocale{"fr", ""}, "Sale", "Sale"},

@@ -12,6 +12,8 @@
 #include "core/widgets/text_label.h"
 #include "features/auth/services/support_request.h"
 #include "features/auth/state/auth_notifier.h"
+#include "l10n/locale_notifier.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QVariantAnimation>
@@ -83,12 +85,14 @@ private:
     double m_phase = 0;
 };
 
-// Urdu lines read right to left whatever the window's direction.
+// Urdu lines read right to left whatever the window's direction. With Urdu chosen the line above
+// already says the same in Urdu, so the second one stays hidden.
 QLabel* urduLabel(const QString& text, const char* look, QWidget* parent, Qt::Alignment alignment)
 {
     QLabel* label = textLabel(text, look, parent, alignment);
     label->setLayoutDirection(Qt::RightToLeft);
     label->setProperty("tvUrdu", true);
+    label->setVisible(!localeProvider().state().isUrdu());
     return label;
 }
 
@@ -119,7 +123,7 @@ AccountBlockedScreen::AccountBlockedScreen(std::optional<QString> email, std::op
     layout->setSpacing(10);
 
     layout->addWidget(new PulsingShield(column), 0, Qt::AlignHCenter);
-    auto* title = textLabel(QStringLiteral("Account Blocked for Security"), "displayMedium", column, Qt::AlignHCenter);
+    auto* title = textLabel(translate(QStringLiteral("Account Blocked for Security")), "displayMedium", column, Qt::AlignHCenter);
     title->setObjectName("blockedTitle");
     layout->addWidget(title);
     layout->addWidget(urduLabel(QStringLiteral("سیکیورٹی وجوہات کی بنا پر اکاؤنٹ بلاک کر دیا گیا ہے"), "bodyLarge", column, Qt::AlignHCenter));
@@ -130,7 +134,7 @@ AccountBlockedScreen::AccountBlockedScreen(std::optional<QString> email, std::op
     auto* infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(16, 14, 16, 14);
     infoColumn->setSpacing(10);
-    auto* english = textLabel(QStringLiteral("Account Blocked for security. Please contact support/admin to verify identity."), "bodyLarge", info);
+    auto* english = textLabel(translate(QStringLiteral("Account Blocked for security. Please contact support/admin to verify identity.")), "bodyLarge", info);
     english->setObjectName("blockedReason");
     infoColumn->addWidget(english);
     infoColumn->addWidget(divider(info));
@@ -145,7 +149,7 @@ AccountBlockedScreen::AccountBlockedScreen(std::optional<QString> email, std::op
     auto* supportColumn = new QVBoxLayout(support);
     supportColumn->setContentsMargins(18, 18, 18, 18);
     supportColumn->setSpacing(10);
-    auto* caption = textLabel(QStringLiteral("OFFICIAL HELPLINE & SUPPORT"), "bodyMedium", support, Qt::AlignHCenter);
+    auto* caption = textLabel(translate(QStringLiteral("OFFICIAL HELPLINE & SUPPORT")), "bodyMedium", support, Qt::AlignHCenter);
     caption->setObjectName("supportCaption");
     supportColumn->addWidget(caption);
     auto* number = textLabel(helplineForReading(supportHelplineNumber()), "displayMedium", support, Qt::AlignHCenter);
@@ -154,10 +158,10 @@ AccountBlockedScreen::AccountBlockedScreen(std::optional<QString> email, std::op
     number->setLayoutDirection(Qt::LeftToRight);
     number->setTextInteractionFlags(Qt::TextSelectableByMouse);
     supportColumn->addWidget(number);
-    auto* call = new KitButton(QStringLiteral("CALL HELPLINE (کال کریں)"), ButtonKind::filled, IconKind::phone, support);
+    auto* call = new KitButton(translate(QStringLiteral("CALL HELPLINE (کال کریں)")), ButtonKind::filled, IconKind::phone, support);
     call->setObjectName("callHelpline");
     call->setMinimumHeight(46);
-    auto* whatsApp = new KitButton(QStringLiteral("WHATSAPP SUPPORT (واٹس ایپ)"), ButtonKind::outlined, IconKind::message, support);
+    auto* whatsApp = new KitButton(translate(QStringLiteral("WHATSAPP SUPPORT (واٹس ایپ)")), ButtonKind::outlined, IconKind::message, support);
     whatsApp->setObjectName("whatsAppSupport");
     whatsApp->setMinimumHeight(46);
     supportColumn->addWidget(call);
@@ -173,7 +177,7 @@ AccountBlockedScreen::AccountBlockedScreen(std::optional<QString> email, std::op
     m_check->setMinimumHeight(46);
     m_check->setBusyShowsText(true);
     layout->addWidget(m_check);
-    auto* toLogin = new KitButton(QStringLiteral("Return to Login Screen"), ButtonKind::text, column);
+    auto* toLogin = new KitButton(translate(QStringLiteral("Return to Login Screen")), ButtonKind::text, column);
     toLogin->setObjectName("returnToLogin");
     layout->addWidget(toLogin, 0, Qt::AlignHCenter);
 
@@ -222,7 +226,7 @@ QString AccountBlockedScreen::whatsAppLink() const
 void AccountBlockedScreen::setChecking(bool checking)
 {
     m_checking = checking;
-    m_check->setText(checking ? QStringLiteral("Checking status...") : QStringLiteral("Check If Admin Unlocked (دوبارہ چیک کریں)"));
+    m_check->setText(checking ? translate(QStringLiteral("Checking status...")) : translate(QStringLiteral("Check If Admin Unlocked (دوبارہ چیک کریں)")));
     m_check->setLeadingIcon(checking ? std::nullopt : std::optional(IconKind::refresh));
     m_check->setBusy(checking);
 }
@@ -251,20 +255,20 @@ QCoro::Task<> AccountBlockedScreen::checkStatus()
     setChecking(false);
     if (answer == AccountBlockCheck::unknown) {
         SnackBar::show(this,
-                       QStringLiteral("This address is not known as an account. Please contact helpline to verify identity.\n"
-                                      "یہ پتہ کسی اکاؤنٹ کا معلوم نہیں۔ برائے مہربانی ہیلپ لائن سے رابطہ کریں۔"),
+                       translate(QStringLiteral("This address is not known as an account. Please contact helpline to verify identity.\n"
+                                                "یہ پتہ کسی اکاؤنٹ کا معلوم نہیں۔ برائے مہربانی ہیلپ لائن سے رابطہ کریں۔")),
                        SnackKind::error, 4s);
         co_return;
     }
     if (answer == AccountBlockCheck::free) {
-        SnackBar::show(this, QStringLiteral("Account unblocked by Admin! You can now log in.\nاکاؤنٹ ان بلاک کر دیا گیا ہے۔"),
+        SnackBar::show(this, translate(QStringLiteral("Account unblocked by Admin! You can now log in.\nاکاؤنٹ ان بلاک کر دیا گیا ہے۔")),
                        SnackKind::success, 4s, IconKind::check);
         routerProvider().go(QStringLiteral("/login"));
         co_return;
     }
     SnackBar::show(this,
-                   QStringLiteral("Account is still blocked. Please contact helpline to verify identity.\n"
-                                  "اکاؤنٹ ابھی بھی بلاک ہے۔ برائے مہربانی ہیلپ لائن سے رابطہ کریں۔"),
+                   translate(QStringLiteral("Account is still blocked. Please contact helpline to verify identity.\n"
+                                            "اکاؤنٹ ابھی بھی بلاک ہے۔ برائے مہربانی ہیلپ لائن سے رابطہ کریں۔")),
                    SnackKind::error, 4s);
 }
 
@@ -280,8 +284,8 @@ QCoro::Task<> AccountBlockedScreen::launch(QString link)
     if (!opened && self) {
         const bool call = url.scheme() == QLatin1String("tel");
         SnackBar::show(this,
-                       call ? QStringLiteral("This PC cannot make phone calls, so please call the helpline from your phone.")
-                            : QStringLiteral("WhatsApp cannot be opened on this PC, so please message the helpline from your phone."),
+                       call ? translate(QStringLiteral("This PC cannot make phone calls, so please call the helpline from your phone."))
+                            : translate(QStringLiteral("WhatsApp cannot be opened on this PC, so please message the helpline from your phone.")),
                        SnackKind::error);
     }
 }

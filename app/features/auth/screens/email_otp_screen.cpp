@@ -13,6 +13,7 @@
 #include "features/auth/widgets/code_entry_panel.h"
 #include "features/auth/widgets/pin_code_field.h"
 #include "features/auth/widgets/sign_out_flow.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
@@ -103,7 +104,7 @@ EmailOtpScreen::EmailOtpScreen(QString email, bool isSignup, bool isForgotPin, b
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 0, 0, 0);
     contentColumn->setSpacing(0);
-    m_bar = new AppBar(title(), content);
+    m_bar = new AppBar(translate(title()), content);
     contentColumn->addWidget(m_bar);
     // Where the code is, as the server said when it was sent: a mail, or the shop server's window.
     m_codeOnServerConsole = authProvider().state().codeOnServerConsole;
@@ -158,8 +159,7 @@ void EmailOtpScreen::startTimer()
 void EmailOtpScreen::refresh()
 {
     const bool warn = m_failedAttempts > 0 && m_failedAttempts < kMaxAttempts;
-    m_panel->setNotice(warn ? QStringLiteral("⚠️ Warning: ") + attemptsLeft(m_failedAttempts)
-                                  + QStringLiteral(" remaining before account lockout!")
+    m_panel->setNotice(warn ? translate(QStringLiteral("⚠️ Warning: %1 remaining before account lockout!")).arg(attemptsLeft(m_failedAttempts))
                             : QString());
     m_panel->setBusy(m_busy);
 }
@@ -226,7 +226,7 @@ QCoro::Task<> EmailOtpScreen::verifyOtp()
     if (accepted) {
         m_failedAttempts = 0;
         setBusy(false);
-        SnackBar::show(this, QStringLiteral("OTP Verified Successfully!"), SnackKind::success, 4s, IconKind::check);
+        SnackBar::show(this, translate(QStringLiteral("OTP Verified Successfully!")), SnackKind::success, 4s, IconKind::check);
         goToModeRoute();
         co_return;
     }
@@ -236,8 +236,7 @@ QCoro::Task<> EmailOtpScreen::verifyOtp()
     if (m_failedAttempts < kMaxAttempts) {
         setBusy(false);
         SnackBar::show(this,
-                       QStringLiteral("Invalid OTP code (") + attemptsLeft(m_failedAttempts)
-                           + QStringLiteral(" remaining before account lockout)."),
+                       translate(QStringLiteral("Invalid OTP code (%1 remaining before account lockout).")).arg(attemptsLeft(m_failedAttempts)),
                        SnackKind::error, 3s, IconKind::warning);
         co_return;
     }
@@ -291,7 +290,7 @@ QCoro::Task<> EmailOtpScreen::resend()
         co_return;
     setBusy(false);
     if (failure) {
-        SnackBar::show(this, QStringLiteral("Failed to resend OTP: ") + *failure, SnackKind::error, 4s, IconKind::warning);
+        SnackBar::show(this, translate(QStringLiteral("Failed to resend OTP: %1")).arg(translate(*failure)), SnackKind::error, 4s, IconKind::warning);
         co_return;
     }
     m_panel->codeField()->clear();
@@ -299,8 +298,8 @@ QCoro::Task<> EmailOtpScreen::resend()
     m_codeOnServerConsole = authProvider().state().codeOnServerConsole;
     m_panel->setPrompt(prompt());
     SnackBar::show(this,
-                   m_codeOnServerConsole ? QStringLiteral("A new 6-digit OTP was printed in the window that runs the shop server.")
-                                         : QStringLiteral("A new 6-digit OTP has been sent to your email."),
+                   m_codeOnServerConsole ? translate(QStringLiteral("A new 6-digit OTP was printed in the window that runs the shop server."))
+                                         : translate(QStringLiteral("A new 6-digit OTP has been sent to your email.")),
                    SnackKind::success, 4s, IconKind::email);
 }
 

@@ -22,6 +22,7 @@
 #include "features/auth/widgets/link_button.h"
 #include "features/auth/widgets/pin_code_field.h"
 #include "features/auth/widgets/sign_out_flow.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QVariantAnimation>
@@ -52,9 +53,16 @@ constexpr int kLogoSide = 84;
 constexpr double kCardRise = 28;
 constexpr double kEntranceMs = 1100;
 
-const QString kNumberLine = QStringLiteral("Enter registered mobile to access your ledger");
+QString numberLine()
+{
+    return translate(QStringLiteral("Enter registered mobile to access your ledger"));
+}
+
 // The account's address is not shown before the code has proved the number's owner.
-const QString kCodeLine = CodeEntryPanel::emailPrompt(QStringLiteral("the e-mail address of this account"));
+QString codeLine()
+{
+    return CodeEntryPanel::emailPrompt(translate(QStringLiteral("the e-mail address of this account")));
+}
 
 // 0 before start, 1 after start + length, eased out in between.
 double eased(double t, double start, double length)
@@ -138,15 +146,17 @@ LoginScreen::LoginScreen(QWidget* parent)
     m_logo = logo;
     layout->addWidget(logo, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
-    auto* title = textLabel(QStringLiteral("TALVORO"), "displayMedium", column, Qt::AlignHCenter);
+    // The brand's name, the same in every language; the capitals are the font's.
+    auto* title = textLabel(QStringLiteral("Talvoro"), "displayMedium", column, Qt::AlignHCenter);
     title->setObjectName("brandTitle");
     QFont spaced = title->font();
+    spaced.setCapitalization(QFont::AllUppercase);
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 6);
     title->setFont(spaced);
     m_title = fading(title);
     layout->addWidget(title);
     layout->addSpacing(4);
-    auto* tagline = textLabel(QStringLiteral("AI-Powered Smart Digital Ledger"), "bodyMedium", column, Qt::AlignHCenter);
+    auto* tagline = textLabel(translate(QStringLiteral("AI-Powered Smart Digital Ledger")), "bodyMedium", column, Qt::AlignHCenter);
     tagline->setObjectName("brandTagline");
     m_tagline = fading(tagline);
     layout->addWidget(tagline);
@@ -171,11 +181,11 @@ LoginScreen::LoginScreen(QWidget* parent)
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(22, 24, 22, 22);
     cardColumn->setSpacing(0);
-    auto* heading = textLabel(QStringLiteral("Secure Login"), "title", card);
+    auto* heading = textLabel(translate(QStringLiteral("Secure Login")), "title", card);
     heading->setObjectName("cardTitle");
     cardColumn->addWidget(heading);
     cardColumn->addSpacing(6);
-    m_stepLine = textLabel(kNumberLine, "bodyMedium", card);
+    m_stepLine = textLabel(numberLine(), "bodyMedium", card);
     m_stepLine->setObjectName("stepLine");
     cardColumn->addWidget(m_stepLine);
     cardColumn->addSpacing(16);
@@ -190,12 +200,12 @@ LoginScreen::LoginScreen(QWidget* parent)
     cardColumn->addWidget(m_steps);
 
     const auto [registerRow, registerNow] =
-        sentenceWithLink(QStringLiteral("Don't have a ledger profile? "), QStringLiteral("Register Now"), column);
+        sentenceWithLink(translate(QStringLiteral("Don't have a ledger profile? ")), translate(QStringLiteral("Register Now")), column);
     registerNow->setObjectName("registerNowLink");
     m_register = fading(registerRow);
     layout->addWidget(registerRow);
     layout->addSpacing(12);
-    auto* pair = new KitButton(QStringLiteral("Pair via PIN / QR"), ButtonKind::outlined, IconKind::devices, column);
+    auto* pair = new KitButton(translate(QStringLiteral("Pair via PIN / QR")), ButtonKind::outlined, IconKind::devices, column);
     pair->setObjectName("pairDeviceButton");
     m_pair = fading(pair);
     layout->addWidget(pair);
@@ -226,7 +236,7 @@ QWidget* LoginScreen::buildNumberPage()
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_mobile = new LabeledField({.label = QStringLiteral("Mobile Number"),
+    m_mobile = new LabeledField({.label = translate(QStringLiteral("Mobile Number")),
                                  .hint = QStringLiteral("300-1234567"),
                                  .icon = IconKind::phone,
                                  .submitOnEnter = true,
@@ -240,11 +250,11 @@ QWidget* LoginScreen::buildNumberPage()
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    m_remember = new QCheckBox(QStringLiteral("Remember"), page);
+    m_remember = new QCheckBox(translate(QStringLiteral("Remember")), page);
     m_remember->setObjectName("rememberBox");
     m_remember->setChecked(true);
     m_remember->setCursor(Qt::PointingHandCursor);
-    m_forgot = linkButton(QStringLiteral("Forgot PIN?"), page);
+    m_forgot = linkButton(translate(QStringLiteral("Forgot PIN?")), page);
     m_forgot->setObjectName("forgotPinLink");
     row->addWidget(m_remember);
     row->addStretch(1);
@@ -252,7 +262,7 @@ QWidget* LoginScreen::buildNumberPage()
     column->addLayout(row);
     column->addSpacing(4);
 
-    m_access = new KitButton(QStringLiteral("SECURE ACCESS"), ButtonKind::filled, page);
+    m_access = new KitButton(translate(QStringLiteral("SECURE ACCESS")), ButtonKind::filled, page);
     m_access->setObjectName("secureAccessButton");
     column->addWidget(m_access);
 
@@ -281,7 +291,7 @@ QWidget* LoginScreen::buildCodePage()
     m_verify->setEnabled(false);
     column->addWidget(m_codePanel);
 
-    m_otherNumber = linkButton(QStringLiteral("Use another number"), page);
+    m_otherNumber = linkButton(translate(QStringLiteral("Use another number")), page);
     m_otherNumber->setObjectName("otherNumberLink");
     column->addWidget(m_otherNumber, 0, Qt::AlignHCenter);
 
@@ -420,7 +430,7 @@ AuthNotifier::DiscardConfirm LoginScreen::discardConfirm()
 void LoginScreen::showFailure()
 {
     const QString why = authProvider().state().errorMessage.value_or(QString()).trimmed();
-    SnackBar::show(this, why.isEmpty() ? QStringLiteral("Login failed.") : inScreenLanguage(why), SnackKind::error, 4s, IconKind::warning);
+    SnackBar::show(this, why.isEmpty() ? translate(QStringLiteral("Login failed.")) : inScreenLanguage(why), SnackKind::error, 4s, IconKind::warning);
 }
 
 void LoginScreen::setBusy(bool busy)
@@ -437,7 +447,7 @@ void LoginScreen::showCodeStep()
 {
     m_step = Step::code;
     m_steps->setCurrentIndex(1);
-    m_stepLine->setText(kCodeLine);
+    m_stepLine->setText(codeLine());
     m_code->clear();
     m_verify->setEnabled(false);
     m_countdown->start(kResendWaitSeconds);
@@ -448,7 +458,7 @@ void LoginScreen::showNumberStep()
 {
     m_step = Step::number;
     m_steps->setCurrentIndex(0);
-    m_stepLine->setText(kNumberLine);
+    m_stepLine->setText(numberLine());
     m_number.clear();
     m_code->clear();
     m_countdown->stop();

@@ -10,6 +10,7 @@
 #include "features/auth/services/resend_countdown.h"
 #include "features/auth/widgets/code_entry_panel.h"
 #include "features/auth/widgets/pin_code_field.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QRandomGenerator>
 #include <QtWidgets/QBoxLayout>
@@ -28,10 +29,10 @@ OtpScreen::OtpScreen(QString mobileNumber, QWidget* parent)
     setProperty("tvRole", "page");
     setAttribute(Qt::WA_StyledBackground);
 
-    auto* bar = new AppBar(QStringLiteral("SMS Verification"), this);
+    auto* bar = new AppBar(translate(QStringLiteral("SMS Verification")), this);
     m_panel = new CodeEntryPanel({.icon = IconKind::message,
                                   .heading = QStringLiteral("Verify Your Mobile"),
-                                  .prompt = QStringLiteral("Enter the 4-digit code sent to +92 ") + m_mobile,
+                                  .prompt = translate(QStringLiteral("Enter the 4-digit code sent to +92 %1")).arg(m_mobile),
                                   .codeLength = kCodeLength,
                                   .confirmText = QStringLiteral("VERIFY MOBILE CODE"),
                                   .resendPrompt = QStringLiteral("Didn't receive the SMS? "),
@@ -42,7 +43,7 @@ OtpScreen::OtpScreen(QString mobileNumber, QWidget* parent)
     auto* infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(14, 12, 14, 12);
     infoColumn->setSpacing(4);
-    auto* heading = textLabel(QStringLiteral("Zuderuv Ezizuv Ovov Udarad"), "bodyLarge", info);
+    auto* heading = textLabel(translate(QStringLiteral("Zuderuv Ezizuv Ovov Udarad")), "bodyLarge", info);
     heading->setObjectName("otpNoteHeading");
     m_note = textLabel(QString(), "bodyMedium", info);
     m_note->setObjectName("otpNoteText");
@@ -98,13 +99,13 @@ void OtpScreen::generateAndSendOtp()
     Clock::instance().schedule(kShowCodeAfter, this, [this, serial] {
         if (serial != m_codeSerial)
             return;
-        SnackBar::show(this, QStringLiteral("Talvoro SMS Code: ") + m_code, SnackKind::success, kCodeBarFor, IconKind::message);
+        SnackBar::show(this, translate(QStringLiteral("Talvoro SMS Code: %1")).arg(m_code), SnackKind::success, kCodeBarFor, IconKind::message);
     });
 }
 
 void OtpScreen::refreshNote()
 {
-    m_note->setText(QStringLiteral("Simulating secure carrier delivery. Code displayed in floating green banner: ") + m_code);
+    m_note->setText(translate(QStringLiteral("Simulating secure carrier delivery. Code displayed in floating green banner: %1")).arg(m_code));
 }
 
 void OtpScreen::resend()
@@ -126,7 +127,7 @@ void OtpScreen::verifyOtp()
     if (m_busy)
         return;
     if (m_panel->codeField()->pin() != m_code) {
-        SnackBar::show(this, QStringLiteral("Invalid SMS OTP. Please check the code and try again."), SnackKind::error, 4s,
+        SnackBar::show(this, translate(QStringLiteral("Invalid SMS OTP. Please check the code and try again.")), SnackKind::error, 4s,
                        IconKind::warning);
         return;
     }
@@ -134,7 +135,7 @@ void OtpScreen::verifyOtp()
     // The clock drops this once the page is gone, so leaving in the meantime goes nowhere.
     Clock::instance().schedule(kLeaveAfter, this, [this] {
         setBusy(false);
-        SnackBar::show(this, QStringLiteral("Mobile number confirmed. Sign in to continue."), SnackKind::success, 4s, IconKind::check);
+        SnackBar::show(this, translate(QStringLiteral("Mobile number confirmed. Sign in to continue.")), SnackKind::success, 4s, IconKind::check);
         routerProvider().go(QStringLiteral("/login"));
     });
 }

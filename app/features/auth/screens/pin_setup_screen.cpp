@@ -13,6 +13,7 @@
 #include "features/auth/state/auth_notifier.h"
 #include "features/auth/widgets/forgot_pin_sheet.h"
 #include "features/auth/widgets/pin_code_field.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QPointer>
@@ -35,7 +36,7 @@ PinSetupScreen::PinSetupScreen(bool isReset, const QString& email, QWidget* pare
     setProperty("tvRole", "page");
     setAttribute(Qt::WA_StyledBackground);
 
-    auto* bar = new AppBar(m_isReset ? QStringLiteral("Reset Security PIN") : QStringLiteral("Security Lock Setup"), this);
+    auto* bar = new AppBar(m_isReset ? translate(QStringLiteral("Reset Security PIN")) : translate(QStringLiteral("Security Lock Setup")), this);
     // Only saving the PIN leads on from here.
     bar->setBackVisible(false);
     bar->titleLabel()->setObjectName("pinScreenTitle");
@@ -83,15 +84,15 @@ PinSetupScreen::PinSetupScreen(bool isReset, const QString& email, QWidget* pare
     fingerprint->setFixedSize(24, 24);
     auto* biometricText = new QVBoxLayout;
     biometricText->setSpacing(2);
-    auto* biometricTitle = textLabel(QStringLiteral("Biometric Authentication"), "bodyLarge", biometricRow);
+    auto* biometricTitle = textLabel(translate(QStringLiteral("Biometric Authentication")), "bodyLarge", biometricRow);
     biometricTitle->setObjectName("biometricTitle");
-    auto* biometricHint = textLabel(QStringLiteral("Enable Fingerprint login fallback"), "bodyMedium", biometricRow);
+    auto* biometricHint = textLabel(translate(QStringLiteral("Enable Fingerprint login fallback")), "bodyMedium", biometricRow);
     biometricHint->setObjectName("biometricHint");
     biometricText->addWidget(biometricTitle);
     biometricText->addWidget(biometricHint);
     m_biometric = new ToggleSwitch(biometricRow);
     m_biometric->setObjectName("biometricSwitch");
-    m_biometric->setAccessibleName(QStringLiteral("biometric authentication"));
+    m_biometric->setAccessibleName(translate(QStringLiteral("biometric authentication")));
     row->addWidget(fingerprint);
     row->addLayout(biometricText, 1);
     row->addWidget(m_biometric);
@@ -104,11 +105,11 @@ PinSetupScreen::PinSetupScreen(bool isReset, const QString& email, QWidget* pare
     m_continue->setMinimumHeight(48);
     cardColumn->addWidget(m_continue);
     layout->addWidget(card);
-    m_backToSetup = new KitButton(QStringLiteral("Back to Setup"), ButtonKind::text, column);
+    m_backToSetup = new KitButton(translate(QStringLiteral("Back to Setup")), ButtonKind::text, column);
     m_backToSetup->setObjectName("pinBackToSetup");
     layout->addWidget(m_backToSetup, 0, Qt::AlignHCenter);
     // Instead of the current PIN: a fresh code to the account's address (the recovery sheet).
-    m_useCode = new KitButton(QStringLiteral("Forgot current PIN? Use an e-mail code"), ButtonKind::text, column);
+    m_useCode = new KitButton(translate(QStringLiteral("Forgot current PIN? Use an e-mail code")), ButtonKind::text, column);
     m_useCode->setObjectName("pinUseEmailCode");
     layout->addWidget(m_useCode, 0, Qt::AlignHCenter);
 
@@ -185,19 +186,19 @@ void PinSetupScreen::refresh()
     const bool confirming = m_stage == Stage::confirm;
     const bool current = m_stage == Stage::current;
     if (current) {
-        m_stageTitle->setText(QStringLiteral("Enter Current PIN"));
-        m_stageHint->setText(m_chosenPin ? QStringLiteral("Enter your current 4-digit PIN to save the new one")
-                                         : QStringLiteral("Enter your current 4-digit PIN to change it"));
+        m_stageTitle->setText(translate(QStringLiteral("Enter Current PIN")));
+        m_stageHint->setText(m_chosenPin ? translate(QStringLiteral("Enter your current 4-digit PIN to save the new one"))
+                                         : translate(QStringLiteral("Enter your current 4-digit PIN to change it")));
     } else {
-        m_stageTitle->setText(confirming ? QStringLiteral("Confirm Security PIN") : QStringLiteral("Create Access PIN"));
-        m_stageHint->setText(confirming ? QStringLiteral("Re-enter your 4-digit PIN to secure your ledger book")
-                                        : QStringLiteral("Set up a quick 4-digit security PIN to prevent unauthorized ledger access"));
+        m_stageTitle->setText(confirming ? translate(QStringLiteral("Confirm Security PIN")) : translate(QStringLiteral("Create Access PIN")));
+        m_stageHint->setText(confirming ? translate(QStringLiteral("Re-enter your 4-digit PIN to secure your ledger book"))
+                                        : translate(QStringLiteral("Set up a quick 4-digit security PIN to prevent unauthorized ledger access")));
     }
     refreshBadge();
     if (current)
-        m_continue->setText(QStringLiteral("VERIFY CURRENT PIN"));
+        m_continue->setText(translate(QStringLiteral("VERIFY CURRENT PIN")));
     else
-        m_continue->setText(confirming ? QStringLiteral("CONFIRM LOCK PIN") : QStringLiteral("CONTINUE"));
+        m_continue->setText(confirming ? translate(QStringLiteral("CONFIRM LOCK PIN")) : translate(QStringLiteral("CONTINUE")));
     m_backToSetup->setVisible(confirming);
     m_useCode->setVisible(current);
     m_useCode->setEnabled(!m_saving);
@@ -239,12 +240,12 @@ void PinSetupScreen::proceed()
         m_pin->clear();
         m_pin->setFocus();
         refresh();
-        SnackBar::show(this, QStringLiteral("Please re-enter your PIN to confirm."), SnackKind::info, std::chrono::seconds(2));
+        SnackBar::show(this, translate(QStringLiteral("Please re-enter your PIN to confirm.")), SnackKind::info, std::chrono::seconds(2));
         return;
     }
     const QString pin = m_pin->pin();
     if (pin != m_firstPin) {
-        SnackBar::show(this, QStringLiteral("PINs do not match. Please try again."), SnackKind::error, std::chrono::seconds(4), IconKind::warning);
+        SnackBar::show(this, translate(QStringLiteral("PINs do not match. Please try again.")), SnackKind::error, std::chrono::seconds(4), IconKind::warning);
         restart();
         return;
     }
@@ -258,7 +259,7 @@ void PinSetupScreen::askCurrentPin(std::optional<QString> chosen)
     m_pin->clear();
     m_pin->setFocus();
     refresh();
-    SnackBar::show(this, QStringLiteral("Please enter your current PIN first."), SnackKind::info, std::chrono::seconds(3));
+    SnackBar::show(this, translate(QStringLiteral("Please enter your current PIN first.")), SnackKind::info, std::chrono::seconds(3));
 }
 
 QCoro::Task<> PinSetupScreen::checkCurrentPin(QString pin)
@@ -274,7 +275,7 @@ QCoro::Task<> PinSetupScreen::checkCurrentPin(QString pin)
     m_pin->setFocus();
     if (!confirmed) {
         const QString why = auth.state().errorMessage.value_or(QString());
-        SnackBar::show(this, why.isEmpty() ? QStringLiteral("Incorrect PIN. Access Denied.") : why, SnackKind::error,
+        SnackBar::show(this, why.isEmpty() ? translate(QStringLiteral("Incorrect PIN. Access Denied.")) : why, SnackKind::error,
                        std::chrono::seconds(4), IconKind::warning);
         co_return;
     }
@@ -309,7 +310,7 @@ QCoro::Task<> PinSetupScreen::savePinAndProceed(QString pin)
             askCurrentPin(pin);
             co_return;
         }
-        SnackBar::show(this, QStringLiteral("Failed to save security PIN."), SnackKind::error, std::chrono::seconds(4), IconKind::warning);
+        SnackBar::show(this, translate(QStringLiteral("Failed to save security PIN.")), SnackKind::error, std::chrono::seconds(4), IconKind::warning);
         co_return;
     }
     if (m_biometric->isChecked() && m_biometric->isVisibleTo(this)) {
@@ -331,7 +332,7 @@ QCoro::Task<> PinSetupScreen::savePinAndProceed(QString pin)
     }
 
     setSaving(false);
-    SnackBar::show(this, m_isReset ? QStringLiteral("PIN reset successfully!") : QStringLiteral("Security PIN created successfully!"),
+    SnackBar::show(this, m_isReset ? translate(QStringLiteral("PIN reset successfully!")) : translate(QStringLiteral("Security PIN created successfully!")),
                    SnackKind::success, std::chrono::seconds(4), IconKind::check);
     auto& router = routerProvider();
     if (m_isReset || hasBusiness)

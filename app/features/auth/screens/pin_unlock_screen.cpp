@@ -18,6 +18,7 @@
 #include "features/auth/widgets/sign_out_flow.h"
 #include "features/auth/widgets/pin_dots.h"
 #include "features/auth/widgets/pin_keypad.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -92,7 +93,7 @@ PinUnlockScreen::PinUnlockScreen(QWidget* parent) : QWidget(parent), m_status(kV
     m_name->setObjectName("userName");
     column->addWidget(m_name);
     column->addSpacing(6);
-    auto* prompt = textLabel(QStringLiteral("Enter your 4-digit PIN or owner device code"), "bodyMedium", card, Qt::AlignHCenter);
+    auto* prompt = textLabel(translate(QStringLiteral("Enter your 4-digit PIN or owner device code")), "bodyMedium", card, Qt::AlignHCenter);
     prompt->setObjectName("unlockPrompt");
     column->addWidget(prompt);
     column->addSpacing(26);
@@ -113,9 +114,9 @@ PinUnlockScreen::PinUnlockScreen(QWidget* parent) : QWidget(parent), m_status(kV
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
-    m_forgot = new KitButton(QStringLiteral("Forgot PIN?"), ButtonKind::text, card);
+    m_forgot = new KitButton(translate(QStringLiteral("Forgot PIN?")), ButtonKind::text, card);
     m_forgot->setObjectName("forgotPinButton");
-    m_logout = new KitButton(QStringLiteral("Logout"), ButtonKind::text, IconKind::logout, card);
+    m_logout = new KitButton(translate(QStringLiteral("Logout")), ButtonKind::text, IconKind::logout, card);
     m_logout->setObjectName("logoutButton");
     actions->addWidget(m_forgot);
     actions->addStretch(1);
@@ -187,7 +188,7 @@ void PinUnlockScreen::refreshUser()
         m_avatar->setEntityKeyName(key);
     if (m_avatar->params().name != name)
         m_avatar->setName(name);
-    m_name->setText(name.isEmpty() ? QStringLiteral("Ledger Manager") : name);
+    m_name->setText(name.isEmpty() ? translate(QStringLiteral("Ledger Manager")) : name);
 }
 
 void PinUnlockScreen::setBusy(bool busy, const QString& status)
@@ -376,8 +377,7 @@ QCoro::Task<> PinUnlockScreen::verifyPin()
     });
     if (m_wrongAttempts < kAttemptsBeforeChallenge) {
         SnackBar::show(this,
-                       QStringLiteral("Incorrect PIN (") + attemptCount(kAttemptsBeforeChallenge - m_wrongAttempts)
-                           + QStringLiteral(" left before OTP challenge)"),
+                       translate(QStringLiteral("Incorrect PIN (%1 left before OTP challenge)")).arg(attemptCount(kAttemptsBeforeChallenge - m_wrongAttempts)),
                        SnackKind::error, 4s, IconKind::lock);
     } else {
         triggerOtpChallenge();
@@ -391,24 +391,24 @@ void PinUnlockScreen::triggerOtpChallenge()
     const auto& user = authProvider().state().currentUser;
     const QString email = user ? user->email.trimmed() : QString();
 
-    auto* dialog = new AppDialog(QStringLiteral("Security Challenge"), this);
+    auto* dialog = new AppDialog(translate(QStringLiteral("Security Challenge")), this);
     dialog->setObjectName("securityChallengeDialog");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setDismissible(false);
     dialog->setTitleIcon(IconKind::shield);
     dialog->setFixedCardWidth(380);
-    auto* why = new QLabel(QStringLiteral("Too many wrong attempts, please verify with Email OTP."), dialog->panel());
+    auto* why = new QLabel(translate(QStringLiteral("Too many wrong attempts, please verify with Email OTP.")), dialog->panel());
     why->setProperty("tvText", "bodyLarge");
     why->setWordWrap(true);
     dialog->contentLayout()->addWidget(why);
-    const QString target = email.isEmpty() ? QStringLiteral("your registered email") : email;
-    auto* where = new QLabel(QStringLiteral("A 6-digit OTP will be sent to:<br><b>%1</b>").arg(target.toHtmlEscaped()), dialog->panel());
+    const QString target = email.isEmpty() ? translate(QStringLiteral("your registered email")) : email;
+    auto* where = new QLabel(translate(QStringLiteral("A 6-digit OTP will be sent to:")) + QStringLiteral("<br><b>%1</b>").arg(target.toHtmlEscaped()), dialog->panel());
     where->setObjectName("challengeTarget");
     where->setProperty("tvText", "bodyMedium");
     where->setTextFormat(Qt::RichText);
     where->setWordWrap(true);
     dialog->contentLayout()->addWidget(where);
-    KitButton* proceed = dialog->addAction(QStringLiteral("PROCEED TO OTP"), ButtonKind::filled);
+    KitButton* proceed = dialog->addAction(translate(QStringLiteral("PROCEED TO OTP")), ButtonKind::filled);
     proceed->setObjectName("proceedToOtpButton");
     connect(proceed, &QPushButton::clicked, this, [this, dialog, email] {
         dialog->accept();
@@ -440,7 +440,7 @@ QCoro::Task<> PinUnlockScreen::navigateToDashboard(bool skipPermissionRefresh)
         routerProvider().go(QStringLiteral("/pos"));
         co_return;
     }
-    SnackBar::show(this, QStringLiteral("Access granted!"), SnackKind::success, 2s, IconKind::check);
+    SnackBar::show(this, translate(QStringLiteral("Access granted!")), SnackKind::success, 2s, IconKind::check);
     routerProvider().go(QStringLiteral("/dashboard"));
 }
 

@@ -20,6 +20,7 @@
 #include "features/auth/widgets/link_button.h"
 #include "features/auth/widgets/profile_picture_sheet.h"
 #include "features/auth/widgets/sign_out_flow.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
@@ -61,7 +62,7 @@ SignupScreen::SignupScreen(QWidget* parent) : QWidget(parent)
 
     auto* back = new QToolButton(column);
     back->setObjectName("backToLogin");
-    back->setToolTip(QStringLiteral("Back"));
+    back->setToolTip(translate(QStringLiteral("Back")));
     back->setIconSize(QSize(22, 22));
     back->setCursor(Qt::PointingHandCursor);
     layout->addWidget(back, 0, Qt::AlignLeading);
@@ -84,10 +85,10 @@ SignupScreen::SignupScreen(QWidget* parent) : QWidget(parent)
     header->addWidget(new IconBadge(IconKind::personAdd, 48, 12, card));
     auto* headings = new QVBoxLayout;
     headings->setSpacing(2);
-    auto* title = textLabel(QStringLiteral("Create Profile"), "title", card);
+    auto* title = textLabel(translate(QStringLiteral("Create Profile")), "title", card);
     title->setObjectName("cardTitle");
     headings->addWidget(title);
-    headings->addWidget(textLabel(QStringLiteral("Register a secure ledger account"), "bodyMedium", card));
+    headings->addWidget(textLabel(translate(QStringLiteral("Register a secure ledger account")), "bodyMedium", card));
     header->addLayout(headings, 1);
     form->addLayout(header);
     auto* divider = new QFrame(card);
@@ -99,19 +100,19 @@ SignupScreen::SignupScreen(QWidget* parent) : QWidget(parent)
     m_avatar->setObjectName("profilePhoto");
     m_avatar->setAvatarClickable(true);
     form->addWidget(m_avatar, 0, Qt::AlignHCenter);
-    auto* photoCaption = textLabel(QStringLiteral("Profile & Default Business Picture (Optional)"), "bodyMedium", card, Qt::AlignHCenter);
+    auto* photoCaption = textLabel(translate(QStringLiteral("Profile & Default Business Picture (Optional)")), "bodyMedium", card, Qt::AlignHCenter);
     photoCaption->setObjectName("photoCaption");
     form->addWidget(photoCaption);
     form->addSpacing(4);
 
     m_name = new LabeledField(
-        {.label = QStringLiteral("Full Name"), .icon = IconKind::person, .maxLength = kNameLimit, .showCounter = true, .iconColor = kNameTint},
+        {.label = translate(QStringLiteral("Full Name")), .icon = IconKind::person, .maxLength = kNameLimit, .showCounter = true, .iconColor = kNameTint},
         card);
     m_name->setObjectName("fullNameField");
-    m_email = new LabeledField({.label = QStringLiteral("Email Address"), .icon = IconKind::email, .iconColor = kEmailTint}, card);
+    m_email = new LabeledField({.label = translate(QStringLiteral("Email Address")), .icon = IconKind::email, .iconColor = kEmailTint}, card);
     m_email->setObjectName("emailField");
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_mobile = new LabeledField({.label = QStringLiteral("Mobile Number"),
+    m_mobile = new LabeledField({.label = translate(QStringLiteral("Mobile Number")),
                                  .hint = QStringLiteral("300-1234567"),
                                  .icon = IconKind::phone,
                                  .prefix = MobileFormatter::kCountryPrefix,
@@ -120,15 +121,15 @@ SignupScreen::SignupScreen(QWidget* parent) : QWidget(parent)
     m_mobile->setObjectName("mobileField");
     m_mobile->setFormatter(&MobileFormatter::formatEditUpdate);
     m_mobile->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_cnic = new LabeledField({.label = QStringLiteral("CNIC / ID Card Number"),
-                               .hint = QStringLiteral("xxxxx-xxxxxxx-x"),
+    m_cnic = new LabeledField({.label = translate(QStringLiteral("CNIC / ID Card Number")),
+                               .hint = translate(QStringLiteral("xxxxx-xxxxxxx-x")),
                                .icon = IconKind::idCard,
                                .iconColor = kCnicTint},
                               card);
     m_cnic->setObjectName("cnicField");
     m_cnic->setFormatter(&CnicFormatter::formatEditUpdate);
     m_cnic->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_address = new LabeledField({.label = QStringLiteral("Business / Home Address"),
+    m_address = new LabeledField({.label = translate(QStringLiteral("Business / Home Address")),
                                   .icon = IconKind::location,
                                   .maxLength = kAddressLimit,
                                   .showCounter = true,
@@ -150,12 +151,12 @@ SignupScreen::SignupScreen(QWidget* parent) : QWidget(parent)
     }
     form->addSpacing(6);
 
-    m_register = new KitButton(QStringLiteral("REGISTER PROFILE"), ButtonKind::filled, card);
+    m_register = new KitButton(translate(QStringLiteral("REGISTER PROFILE")), ButtonKind::filled, card);
     m_register->setObjectName("registerProfileButton");
     form->addWidget(m_register);
 
     layout->addSpacing(18);
-    const auto [loginLine, login] = sentenceWithLink(QStringLiteral("Already have a ledger account? "), QStringLiteral("Secure Login"), column);
+    const auto [loginLine, login] = sentenceWithLink(translate(QStringLiteral("Already have a ledger account? ")), translate(QStringLiteral("Secure Login")), column);
     login->setObjectName("secureLoginLink");
     layout->addWidget(loginLine);
 
@@ -222,9 +223,9 @@ QCoro::Task<> SignupScreen::pickImage(bool preferCamera)
     if (!self)
         co_return;
     if (pick.outcome == PicturePick::Outcome::unsupported)
-        SnackBar::show(this, QStringLiteral("Unsupported image format. Please choose JPG or PNG."), SnackKind::error, 4s, IconKind::warning);
+        SnackBar::show(this, translate(QStringLiteral("Unsupported image format. Please choose JPG or PNG.")), SnackKind::error, 4s, IconKind::warning);
     if (pick.outcome == PicturePick::Outcome::failed)
-        SnackBar::show(this, QStringLiteral("Failed to capture/pick image."), SnackKind::error, 4s, IconKind::warning);
+        SnackBar::show(this, translate(QStringLiteral("Failed to capture/pick image.")), SnackKind::error, 4s, IconKind::warning);
     if (!pick.picked())
         co_return;
     m_photo = pick.bytes;

@@ -1,5 +1,7 @@
 #include "screen_message.h"
 
+#include "l10n/translate.h"
+
 #include <QtCore/QRegularExpression>
 
 namespace tv {
@@ -9,12 +11,12 @@ QString inScreenLanguage(const QString& storeMessage)
     const QString text = storeMessage.trimmed();
     // Matched by their fixed openings: the store adds no detail to these two.
     if (text.startsWith(QLatin1String("Server Connection Error:")))
-        return QStringLiteral("Server connection error: the network could not be reached. Check the internet and try again.");
+        return translate(QStringLiteral("Server connection error: the network could not be reached. Check the internet and try again."));
     if (text.startsWith(QLatin1String("Login Error:")))
-        return QStringLiteral("Login error: could not sign in. Please try again.");
+        return translate(QStringLiteral("Login error: could not sign in. Please try again."));
     static const QRegularExpression notRegistered(QStringLiteral("^Yeh mobile number \\((.*)\\) register nahi hai\\."));
     if (const auto m = notRegistered.match(text); m.hasMatch())
-        return QStringLiteral("This mobile number (") + m.captured(1) + QStringLiteral(") is not registered. Please sign up first with Register Now.");
+        return translate(QStringLiteral("This mobile number (%1) is not registered. Please sign up first with Register Now.")).arg(m.captured(1));
     struct Wording {
         const char* store;
         const char* english;
@@ -29,7 +31,7 @@ QString inScreenLanguage(const QString& storeMessage)
     };
     for (const Wording& w : biometric)
         if (text == QLatin1String(w.store))
-            return QString::fromUtf8(w.english);
+            return translate(QString::fromUtf8(w.english));
     return storeMessage;
 }
 

@@ -5,7 +5,7 @@
 
 namespace tv {
 
-// The English wording of a store message; any other message comes back as it is.
+// The wording of a store message in the chosen language; any other message comes back as it is.
 QString inScreenLanguage(const QString& storeMessage);
 
 } // namespace tv

@@ -3,6 +3,7 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/text_label.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QMouseEvent>
@@ -26,10 +27,10 @@ BusyOverlay::BusyOverlay(const QString& title, const QString& status, QWidget* p
     column->setSpacing(12);
     column->addWidget(new Spinner(40, card), 0, Qt::AlignHCenter);
     column->addSpacing(4);
-    auto* heading = textLabel(title, "title", card, Qt::AlignHCenter);
+    auto* heading = textLabel(translate(title), "title", card, Qt::AlignHCenter);
     heading->setObjectName("busyTitle");
     column->addWidget(heading);
-    m_status = textLabel(status, "bodyMedium", card, Qt::AlignHCenter);
+    m_status = textLabel(translate(status), "bodyMedium", card, Qt::AlignHCenter);
     m_status->setObjectName("busyStatus");
     column->addWidget(m_status);
     centre->addWidget(card, 0, Qt::AlignCenter);
@@ -39,7 +40,7 @@ BusyOverlay::BusyOverlay(const QString& title, const QString& status, QWidget* p
 
 void BusyOverlay::setStatus(const QString& status)
 {
-    m_status->setText(status);
+    m_status->setText(translate(status));
 }
 
 void BusyOverlay::setActive(bool active)

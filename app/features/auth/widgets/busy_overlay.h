@@ -6,7 +6,8 @@ class QLabel;
 namespace tv {
 
 // Covers the whole of its parent while a sign-in is under way, so nothing underneath can be
-// clicked: a dimmed page with a card holding a spinner, a title and a status line.
+// clicked: a dimmed page with a card holding a spinner, a title and a status line, given in
+// English and shown in the chosen language.
 class BusyOverlay : public QWidget {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/text_label.h"
 #include "pin_code_field.h"
+#include "l10n/translate.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
@@ -34,7 +35,7 @@ CodeEntryPanel::CodeEntryPanel(Params params, QWidget* parent) : QWidget(parent)
     m_badge->setObjectName("codeBadge");
     m_column->addWidget(m_badge, 0, Qt::AlignHCenter);
     m_column->addSpacing(6);
-    m_heading = textLabel(m_params.heading, "displayMedium", this, Qt::AlignHCenter);
+    m_heading = textLabel(translate(m_params.heading), "displayMedium", this, Qt::AlignHCenter);
     m_heading->setObjectName("codeHeading");
     m_column->addWidget(m_heading);
     m_prompt = textLabel(m_params.prompt, "bodyMedium", this, Qt::AlignHCenter);
@@ -55,9 +56,9 @@ CodeEntryPanel::CodeEntryPanel(Params params, QWidget* parent) : QWidget(parent)
     cardColumn->setContentsMargins(20, 24, 20, 20);
     cardColumn->setSpacing(20);
     m_code = new PinCodeField(codeLook(m_params.codeLength), card);
-    m_code->setAccessibleName(QStringLiteral("verification code"));
+    m_code->setAccessibleName(translate(QStringLiteral("verification code")));
     cardColumn->addWidget(m_code, 0, Qt::AlignHCenter);
-    m_confirm = new KitButton(m_params.confirmText, ButtonKind::filled, card);
+    m_confirm = new KitButton(translate(m_params.confirmText), ButtonKind::filled, card);
     m_confirm->setObjectName("codeConfirm");
     m_confirm->setMinimumHeight(48);
     cardColumn->addWidget(m_confirm);
@@ -78,7 +79,7 @@ CodeEntryPanel::CodeEntryPanel(Params params, QWidget* parent) : QWidget(parent)
     resendRow->setContentsMargins(0, 0, 0, 0);
     resendRow->setSpacing(2);
     resendRow->addStretch(1);
-    auto* resendPrompt = textLabel(m_params.resendPrompt.trimmed(), "bodyMedium", resendLine);
+    auto* resendPrompt = textLabel(translate(m_params.resendPrompt).trimmed(), "bodyMedium", resendLine);
     resendPrompt->setWordWrap(false);
     m_resend = new QPushButton(resendLine);
     m_resend->setObjectName("resendLink");
@@ -99,12 +100,12 @@ CodeEntryPanel::CodeEntryPanel(Params params, QWidget* parent) : QWidget(parent)
 
 QString CodeEntryPanel::emailPrompt(const QString& destination)
 {
-    return QStringLiteral("Enter the 6-digit secure code sent to:\n") + destination;
+    return translate(QStringLiteral("Enter the 6-digit secure code sent to:")) + u'\n' + destination;
 }
 
 QString CodeEntryPanel::consolePrompt(const QString& destination)
 {
-    return QStringLiteral("Enter the 6-digit secure code for:\n") + destination + QStringLiteral("\n\n") + kCodeOnServerConsole;
+    return translate(QStringLiteral("Enter the 6-digit secure code for:")) + u'\n' + destination + QStringLiteral("\n\n") + translate(kCodeOnServerConsole);
 }
 
 void CodeEntryPanel::restyle()
@@ -128,7 +129,7 @@ void CodeEntryPanel::restyle()
 
 void CodeEntryPanel::setHeading(const QString& heading)
 {
-    m_heading->setText(heading);
+    m_heading->setText(translate(heading));
 }
 
 void CodeEntryPanel::setPrompt(const QString& prompt)
@@ -164,7 +165,7 @@ void CodeEntryPanel::addFooter(QWidget* footer)
 void CodeEntryPanel::refreshResend()
 {
     const bool waiting = m_secondsLeft > 0;
-    m_resend->setText(waiting ? QStringLiteral("Resend in ") + QString::number(m_secondsLeft) + u's' : QStringLiteral("Resend Code"));
+    m_resend->setText(waiting ? translate(QStringLiteral("Resend in %1s")).arg(m_secondsLeft) : translate(QStringLiteral("Resend Code")));
     m_resend->setEnabled(waiting ? !m_params.lockResendWhileWaiting : !m_busy);
     m_resend->setProperty("tvWaiting", waiting);
     m_resend->style()->unpolish(m_resend);

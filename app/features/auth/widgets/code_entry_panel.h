@@ -20,6 +20,8 @@ class PinCodeField;
 class CodeEntryPanel : public QWidget {
     Q_OBJECT
 public:
+    // heading, confirmText and resendPrompt are English and shown in the chosen language; prompt
+    // is shown as given (emailPrompt and consolePrompt give it translated).
     struct Params {
         IconKind icon = IconKind::email;
         QString heading{};
@@ -49,6 +51,7 @@ public:
     QPushButton* resendLink() const { return m_resend; }
     QLabel* noticeBand() const { return m_notice; }
 
+    // English, shown translated.
     void setHeading(const QString& heading);
     void setPrompt(const QString& prompt);
     // Empty hides the band.

@@ -11,6 +11,7 @@
 #include "core/widgets/snack_bar.h"
 #include "features/auth/services/recovery_email.h"
 #include "features/auth/state/auth_notifier.h"
+#include "l10n/translate.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
@@ -43,18 +44,18 @@ ForgotPinSheet::ForgotPinSheet(Variant variant, QWidget* parent) : BottomSheet(p
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     header->addWidget(new IconBadge(IconKind::lockReset, 44, 10, panel()));
-    auto* title = new QLabel(QStringLiteral("Forgot PIN Recovery"), panel());
+    auto* title = new QLabel(translate(QStringLiteral("Forgot PIN Recovery")), panel());
     title->setObjectName("sheetTitle");
     title->setProperty("tvText", "title");
     header->addWidget(title, 1);
     content->addLayout(header);
 
-    auto* line = new QLabel(QStringLiteral("Enter your registered email address to receive a recovery OTP"), panel());
+    auto* line = new QLabel(translate(QStringLiteral("Enter your registered email address to receive a recovery OTP")), panel());
     line->setProperty("tvText", "bodyMedium");
     line->setWordWrap(true);
     content->addWidget(line);
 
-    m_email = new LabeledField({.label = QStringLiteral("Registered Email Address"),
+    m_email = new LabeledField({.label = translate(QStringLiteral("Registered Email Address")),
                                 .hint = QStringLiteral("ali.raza@example.com"),
                                 .icon = IconKind::email,
                                 .submitOnEnter = true},
@@ -64,7 +65,7 @@ ForgotPinSheet::ForgotPinSheet(Variant variant, QWidget* parent) : BottomSheet(p
     content->addWidget(m_email);
     content->addSpacing(4);
 
-    m_send = new KitButton(QStringLiteral("SEND RECOVERY OTP"), ButtonKind::filled, panel());
+    m_send = new KitButton(translate(QStringLiteral("SEND RECOVERY OTP")), ButtonKind::filled, panel());
     m_send->setObjectName("sendRecoveryButton");
     m_send->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     content->addWidget(m_send);
@@ -89,7 +90,7 @@ void ForgotPinSheet::send()
         return;
     const QString address = m_email->text().trimmed();
     if (!isValidRecoveryEmail(address)) {
-        SnackBar::show(this, QStringLiteral("Please enter a valid email address"), SnackKind::error, 4s);
+        SnackBar::show(this, translate(QStringLiteral("Please enter a valid email address")), SnackKind::error, 4s);
         return;
     }
     startDetached(sendRecoveryOtp(address));
@@ -112,11 +113,11 @@ QCoro::Task<> ForgotPinSheet::sendRecoveryOtp(QString address)
     QWidget* host = m_host.data();
     done(sent ? Accepted : Rejected);
     if (sent) {
-        SnackBar::show(host, QStringLiteral("Recovery OTP sent to ") + address + QLatin1Char('!'), SnackKind::success);
+        SnackBar::show(host, translate(QStringLiteral("Recovery OTP sent to %1!")).arg(address), SnackKind::success);
         routerProvider().go(QStringLiteral("/verify-email-otp"), QVariantMap{{"email", address}, {"isForgotPin", true}});
     } else {
         const QString why = auth.state().errorMessage.value_or(QString());
-        SnackBar::show(host, why.isEmpty() ? QStringLiteral("Failed to send OTP") : inScreenLanguage(why), SnackKind::error);
+        SnackBar::show(host, why.isEmpty() ? translate(QStringLiteral("Failed to send OTP")) : inScreenLanguage(why), SnackKind::error);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/widgets/spinner.h"
 #include "core/widgets/text_label.h"
 #include "features/auth/state/auth_notifier.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QBoxLayout>
@@ -48,19 +49,19 @@ PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     // Texts start on the reading side, so an English line sits on the right in Urdu's layout.
-    auto* title = textLabel(QStringLiteral("Pair Staff / Cashier Device"), "title", form);
+    auto* title = textLabel(translate(QStringLiteral("Pair Staff / Cashier Device")), "title", form);
     title->setObjectName("sheetTitle");
     column->addWidget(title);
-    column->addWidget(textLabel(QStringLiteral("Enter Owner mobile and 4-digit PIN from Multi-Device Sync, or scan the Owner QR code."),
+    column->addWidget(textLabel(translate(QStringLiteral("Enter Owner mobile and 4-digit PIN from Multi-Device Sync, or scan the Owner QR code.")),
                                  "bodyMedium", form));
-    m_scan = new KitButton(QStringLiteral("Scan Owner Pairing QR"), ButtonKind::outlined, IconKind::camera, form);
+    m_scan = new KitButton(translate(QStringLiteral("Scan Owner Pairing QR")), ButtonKind::outlined, IconKind::camera, form);
     m_scan->setObjectName("scanPairingQrButton");
     column->addWidget(m_scan);
-    m_mobile = new LabeledField({.label = QStringLiteral("Owner Mobile Number"), .hint = QStringLiteral("03001234567"), .icon = IconKind::phone},
+    m_mobile = new LabeledField({.label = translate(QStringLiteral("Owner Mobile Number")), .hint = QStringLiteral("03001234567"), .icon = IconKind::phone},
                                 form);
     m_mobile->setObjectName("ownerMobileField");
     column->addWidget(m_mobile);
-    m_pin = new LabeledField({.label = QStringLiteral("4-Digit Pairing PIN"), .maxLength = 4, .digitsOnly = true, .submitOnEnter = true}, form);
+    m_pin = new LabeledField({.label = translate(QStringLiteral("4-Digit Pairing PIN")), .maxLength = 4, .digitsOnly = true, .submitOnEnter = true}, form);
     m_pin->setObjectName("pairingPinField");
     if (auto* edit = m_pin->lineEdit()) {
         edit->setAlignment(Qt::AlignCenter);
@@ -73,7 +74,7 @@ PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(
     m_message->setStyleSheet(QStringLiteral("color: #D32F2F;"));
     m_message->hide();
     column->addWidget(m_message);
-    m_pair = new KitButton(QStringLiteral("PAIR NOW"), ButtonKind::filled, IconKind::devices, form);
+    m_pair = new KitButton(translate(QStringLiteral("PAIR NOW")), ButtonKind::filled, IconKind::devices, form);
     m_pair->setObjectName("pairNowButton");
     m_pair->setStyleSheet(QStringLiteral("background: #2E7D32; color: white;"));
     m_pair->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -86,8 +87,8 @@ PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(
     // The busy view keeps the form's height; its three lines stay together in the middle.
     busyColumn->addStretch(1);
     busyColumn->addWidget(new Spinner(36, busy), 0, Qt::AlignHCenter);
-    busyColumn->addWidget(textLabel(QStringLiteral("Signing In With PIN..."), "title", busy, Qt::AlignCenter));
-    busyColumn->addWidget(textLabel(QStringLiteral("Verifying your 4-digit pairing PIN & loading business data..."), "bodyMedium", busy, Qt::AlignCenter));
+    busyColumn->addWidget(textLabel(translate(QStringLiteral("Signing In With PIN...")), "title", busy, Qt::AlignCenter));
+    busyColumn->addWidget(textLabel(translate(QStringLiteral("Verifying your 4-digit pairing PIN & loading business data...")), "bodyMedium", busy, Qt::AlignCenter));
     busyColumn->addStretch(1);
     m_views->addWidget(busy);
 
@@ -130,10 +131,10 @@ QCoro::Task<> PairDeviceSheet::scan()
     QPointer self(this);
     const Scanner scanner = scannerSlot();
     if (!scanner) {
-        setMessage(QStringLiteral("No camera scanner is available on this PC. Enter Owner Mobile + PIN below."));
+        setMessage(translate(QStringLiteral("No camera scanner is available on this PC. Enter Owner Mobile + PIN below.")));
         co_return;
     }
-    const QString text = co_await scanner(this, QStringLiteral("Scan Owner Pairing QR"), QStringLiteral("Point camera at QR inside Owner Multi-Device Sync"));
+    const QString text = co_await scanner(this, translate(QStringLiteral("Scan Owner Pairing QR")), translate(QStringLiteral("Point camera at QR inside Owner Multi-Device Sync")));
     if (!self)
         co_return;
     co_await useScannedText(text);
@@ -145,7 +146,7 @@ QCoro::Task<> PairDeviceSheet::useScannedText(QString text)
         co_return;
     const auto read = DeviceSessionService::parsePairingQrData(text);
     if (!read) {
-        setMessage(QStringLiteral("Invalid pairing QR code. Enter Owner Mobile + PIN below."));
+        setMessage(translate(QStringLiteral("Invalid pairing QR code. Enter Owner Mobile + PIN below.")));
         co_return;
     }
     m_mobile->setText(read->ownerMobile);
@@ -160,7 +161,7 @@ QCoro::Task<> PairDeviceSheet::submitPairing(QString ownerMobile, QString pin)
     pin = pin.trimmed();
     static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
     if (!fourDigits.match(pin).hasMatch()) {
-        setMessage(QStringLiteral("Please enter a valid 4-digit pairing PIN."));
+        setMessage(translate(QStringLiteral("Please enter a valid 4-digit pairing PIN.")));
         co_return;
     }
     QPointer self(this);
@@ -181,7 +182,7 @@ QCoro::Task<> PairDeviceSheet::submitPairing(QString ownerMobile, QString pin)
     if (!answer.value(QStringLiteral("success")).toBool()) {
         setBusy(false);
         const QString why = answer.value(QStringLiteral("message")).toString();
-        setMessage(why.isEmpty() ? QStringLiteral("Could not pair device. Check mobile & PIN.") : why);
+        setMessage(why.isEmpty() ? translate(QStringLiteral("Could not pair device. Check mobile & PIN.")) : why);
         co_return;
     }
     const QVariant profile = answer.value(QStringLiteral("profile"));
@@ -197,7 +198,7 @@ QCoro::Task<> PairDeviceSheet::submitPairing(QString ownerMobile, QString pin)
     const bool cashier = role == QLatin1String("cashier") || devicePermissionProvider().state().isCashier();
     QWidget* host = m_host.data();
     done(Accepted);
-    SnackBar::show(host, QStringLiteral("Paired as ") + role.toUpper() + QLatin1Char('!'), SnackKind::success);
+    SnackBar::show(host, translate(QStringLiteral("Paired as %1!")).arg(translate(role.toUpper())), SnackKind::success);
     routerProvider().go(cashier ? QStringLiteral("/pos") : QStringLiteral("/dashboard"));
 }
 

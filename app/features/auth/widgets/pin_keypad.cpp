@@ -4,6 +4,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/spinner.h"
+#include "l10n/translate.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
@@ -125,7 +126,7 @@ PinKeypad::PinKeypad(QWidget* parent) : QWidget(parent)
     auto* fingerprint = new PadKey(KeyLook::biometric, this);
     fingerprint->setObjectName("biometricKey");
     fingerprint->icon = IconKind::fingerprint;
-    fingerprint->setToolTip(QStringLiteral("Unlock with fingerprint"));
+    fingerprint->setToolTip(translate(QStringLiteral("Unlock with fingerprint")));
     QSizePolicy keep = fingerprint->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     fingerprint->setSizePolicy(keep);
@@ -140,7 +141,7 @@ PinKeypad::PinKeypad(QWidget* parent) : QWidget(parent)
     auto* backspace = new PadKey(KeyLook::plain, this);
     backspace->setObjectName("backspaceKey");
     backspace->icon = IconKind::backspace;
-    backspace->setToolTip(QStringLiteral("Delete"));
+    backspace->setToolTip(translate(QStringLiteral("Delete")));
     connect(backspace, &QAbstractButton::clicked, this, &PinKeypad::deletePressed);
     grid->addWidget(backspace, 3, 2);
     m_backspace = backspace;

@@ -5,6 +5,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/text_label.h"
+#include "l10n/translate.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
@@ -69,15 +70,15 @@ ProfilePictureSheet::ProfilePictureSheet(QWidget* parent) : BottomSheet(parent)
     setObjectName("profilePictureSheet");
     auto* content = contentLayout();
     content->setSpacing(18);
-    auto* title = textLabel(QStringLiteral("Select Profile Picture"), "title", panel(), Qt::AlignHCenter);
+    auto* title = textLabel(translate(QStringLiteral("Select Profile Picture")), "title", panel(), Qt::AlignHCenter);
     title->setObjectName("sheetTitle");
     content->addWidget(title);
 
-    m_camera = new SourceOption(QStringLiteral("Camera"), IconKind::camera, panel());
+    m_camera = new SourceOption(translate(QStringLiteral("Camera")), IconKind::camera, panel());
     m_camera->setObjectName("cameraOption");
     // Offered only where this PC can take a photo; the files are always there.
     m_camera->setVisible(EntityMediaService::canTakePhotos());
-    m_gallery = new SourceOption(QStringLiteral("Gallery"), IconKind::image, panel());
+    m_gallery = new SourceOption(translate(QStringLiteral("Gallery")), IconKind::image, panel());
     m_gallery->setObjectName("galleryOption");
     auto* options = new QHBoxLayout;
     options->setSpacing(32);

@@ -3,6 +3,7 @@
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
 #include "features/auth/state/auth_notifier.h"
+#include "l10n/translate.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
@@ -33,21 +34,26 @@ std::function<QCoro::Task<bool>(int)> discardAsker(QWidget* context, QString ste
 
 QCoro::Task<bool> confirmLosingUnsyncedChanges(QWidget* context, int count, QString step, QString goOn)
 {
-    QPointer<AppDialog> dialog = new AppDialog(QStringLiteral("Lose changes on this PC?"), context);
+    QPointer<AppDialog> dialog = new AppDialog(translate(QStringLiteral("Lose changes on this PC?")), context);
     dialog->setObjectName("signOutLossDialog");
     dialog->setTitleIcon(IconKind::warning);
     dialog->setFixedCardWidth(400);
-    const QString what = count == 1 ? QStringLiteral("1 change has") : QStringLiteral("%1 changes have").arg(count);
-    auto* text = new QLabel(what + QStringLiteral(" not reached the server yet. ") + step
-                                + QStringLiteral(" removes them from this PC. Connect to the internet and wait for sync to keep them."),
-                            dialog->panel());
+    // Whole sentences, so each language keeps its own word order around the count and the step.
+    const QString sentence = count == 1 ? translate(QStringLiteral("1 change has not reached the server yet. %1 removes them from this PC. "
+                                                                   "Connect to the internet and wait for sync to keep them."))
+                                                  .arg(translate(step))
+                                        : translate(QStringLiteral("%1 changes have not reached the server yet. %2 removes them from this PC. "
+                                                                   "Connect to the internet and wait for sync to keep them."))
+                                                  .arg(count)
+                                                  .arg(translate(step));
+    auto* text = new QLabel(sentence, dialog->panel());
     text->setObjectName("signOutLossText");
     text->setWordWrap(true);
     text->setProperty("tvText", "bodyLarge");
     dialog->contentLayout()->addWidget(text);
-    KitButton* keep = dialog->addAction(QStringLiteral("Keep Them"), ButtonKind::text);
+    KitButton* keep = dialog->addAction(translate(QStringLiteral("Keep Them")), ButtonKind::text);
     keep->setObjectName("keepSessionButton");
-    KitButton* leave = dialog->addAction(goOn, ButtonKind::danger);
+    KitButton* leave = dialog->addAction(translate(goOn), ButtonKind::danger);
     leave->setObjectName("signOutAnywayButton");
     QObject::connect(keep, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(leave, &QPushButton::clicked, dialog, &QDialog::accept);

@@ -8,6 +8,7 @@
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/state/auth_notifier.h"
+#include "l10n/translate.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QToolButton>
@@ -23,7 +24,7 @@ constexpr auto kMessageTime = std::chrono::seconds(4);
 } // namespace
 
 UserProfileEditorDialog::UserProfileEditorDialog(UserProfile user, QWidget* context)
-    : AppDialog(QStringLiteral("My Profile & Picture"), context ? context->window() : nullptr), m_user(std::move(user)), m_context(context)
+    : AppDialog(translate(QStringLiteral("My Profile & Picture")), context ? context->window() : nullptr), m_user(std::move(user)), m_context(context)
 {
     setObjectName("userProfileEditor");
     setTitleIcon(IconKind::account);
@@ -32,17 +33,17 @@ UserProfileEditorDialog::UserProfileEditorDialog(UserProfile user, QWidget* cont
     setDismissible(true);
 
     m_picker = new AvatarPicker({.name = m_user.fullName.trimmed(), .radius = 44});
-    m_picker->cameraButton()->setToolTip(QStringLiteral("Take or choose a photo"));
+    m_picker->cameraButton()->setToolTip(translate(QStringLiteral("Take or choose a photo")));
     connect(m_picker, &AvatarPicker::pickRequested, this, [this] { startDetached(pickPhoto(PickMode::strict)); });
     contentLayout()->addWidget(m_picker, 0, Qt::AlignHCenter);
 
     auto* photoRow = new QHBoxLayout;
     photoRow->setSpacing(8);
     photoRow->addStretch(1);
-    m_choose = new KitButton(QStringLiteral("Choose Photo"), ButtonKind::text, IconKind::upload);
+    m_choose = new KitButton(translate(QStringLiteral("Choose Photo")), ButtonKind::text, IconKind::upload);
     m_choose->setObjectName("choosePhoto");
     connect(m_choose, &QPushButton::clicked, this, [this] { startDetached(pickPhoto(PickMode::lenient)); });
-    m_remove = new KitButton(QStringLiteral("Remove"), ButtonKind::text, IconKind::bin);
+    m_remove = new KitButton(translate(QStringLiteral("Remove")), ButtonKind::text, IconKind::bin);
     m_remove->setObjectName("removePhoto");
     // A text button in the error colour: a filled red one would outweigh the form's own Save.
     auto paintRemoveRed = [this] {
@@ -68,32 +69,32 @@ UserProfileEditorDialog::UserProfileEditorDialog(UserProfile user, QWidget* cont
     photoRow->addStretch(1);
     contentLayout()->addLayout(photoRow);
 
-    m_fullName = new LabeledField({.label = QStringLiteral("Full Name"),
-                                   .hint = QStringLiteral("Your name"),
+    m_fullName = new LabeledField({.label = translate(QStringLiteral("Full Name")),
+                                   .hint = translate(QStringLiteral("Your name")),
                                    .icon = IconKind::person,
                                    .maxLength = kNameLimit,
                                    .showCounter = true});
     m_fullName->setObjectName("profileFullName");
     m_fullName->setText(m_user.fullName);
     connect(m_fullName, &LabeledField::textChanged, this, [this] { refresh(); });
-    m_address = new LabeledField({.label = QStringLiteral("Address"),
-                                  .hint = QStringLiteral("Street, area, city"),
+    m_address = new LabeledField({.label = translate(QStringLiteral("Address")),
+                                  .hint = translate(QStringLiteral("Street, area, city")),
                                   .icon = IconKind::location,
                                   .maxLength = kAddressLimit,
                                   .showCounter = true,
                                   .maxLines = 2});
     m_address->setObjectName("profileAddress");
     m_address->setText(m_user.address);
-    m_cnic = new LabeledField({.label = QStringLiteral("CNIC / ID Card Number"), .hint = QStringLiteral("XXXXX-XXXXXXX-X"), .icon = IconKind::idCard});
+    m_cnic = new LabeledField({.label = translate(QStringLiteral("CNIC / ID Card Number")), .hint = translate(QStringLiteral("XXXXX-XXXXXXX-X")), .icon = IconKind::idCard});
     m_cnic->setObjectName("profileCnic");
     m_cnic->setText(m_user.cnic);
     for (QWidget* field : {static_cast<QWidget*>(m_fullName), static_cast<QWidget*>(m_address), static_cast<QWidget*>(m_cnic)})
         contentLayout()->addWidget(field);
 
-    m_cancel = addAction(QStringLiteral("Cancel"), ButtonKind::text);
+    m_cancel = addAction(translate(QStringLiteral("Cancel")), ButtonKind::text);
     m_cancel->setObjectName("profileCancel");
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_save = addAction(QStringLiteral("Save Changes"), ButtonKind::filled);
+    m_save = addAction(translate(QStringLiteral("Save Changes")), ButtonKind::filled);
     m_save->setObjectName("profileSave");
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
     refresh();
@@ -143,7 +144,7 @@ QCoro::Task<> UserProfileEditorDialog::pickPhoto(PickMode mode)
         co_return;
     }
     if (mode == PickMode::strict && pick.outcome == PicturePick::Outcome::unsupported)
-        SnackBar::show(this, QStringLiteral("Unsupported image. Please select JPG or PNG."), SnackKind::error, kMessageTime, IconKind::warning);
+        SnackBar::show(this, translate(QStringLiteral("Unsupported image. Please select JPG or PNG.")), SnackKind::error, kMessageTime, IconKind::warning);
 }
 
 QCoro::Task<> UserProfileEditorDialog::save()
@@ -151,7 +152,7 @@ QCoro::Task<> UserProfileEditorDialog::save()
     QPointer self(this);
     const QString name = m_fullName->text().trimmed();
     if (name.isEmpty()) {
-        SnackBar::show(this, QStringLiteral("Name is required."), SnackKind::error, kMessageTime, IconKind::warning);
+        SnackBar::show(this, translate(QStringLiteral("Name is required.")), SnackKind::error, kMessageTime, IconKind::warning);
         co_return;
     }
     setSaving(true);
@@ -168,14 +169,14 @@ QCoro::Task<> UserProfileEditorDialog::save()
         co_return;
     const QPointer<QWidget> context = m_context;
     accept();
-    SnackBar::show(context, QStringLiteral("Profile & picture updated"), SnackKind::success, kMessageTime, IconKind::check);
+    SnackBar::show(context, translate(QStringLiteral("Profile & picture updated")), SnackKind::success, kMessageTime, IconKind::check);
 }
 
 void showUserProfileEditorDialog(QWidget* context)
 {
     const auto user = authProvider().state().currentUser;
     if (!user) {
-        SnackBar::show(context, QStringLiteral("No active user profile found."), SnackKind::error, kMessageTime, IconKind::warning);
+        SnackBar::show(context, translate(QStringLiteral("No active user profile found.")), SnackKind::error, kMessageTime, IconKind::warning);
         return;
     }
     auto* dialog = new UserProfileEditorDialog(*user, context);

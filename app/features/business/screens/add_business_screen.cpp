@@ -13,6 +13,7 @@
 #include "core/widgets/text_label.h"
 #include "features/business/state/business_notifier.h"
 #include "features/business/widgets/business_type_tile.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QParallelAnimationGroup>
 #include <QtCore/QPointer>
@@ -133,7 +134,7 @@ AddBusinessScreen::AddBusinessScreen(bool isFirstBusiness, QWidget* parent)
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(8);
-    m_title = textLabel(m_isFirstBusiness ? QStringLiteral("Register Your Business") : QStringLiteral("Add New Business"), "title", header);
+    m_title = textLabel(m_isFirstBusiness ? translate(QStringLiteral("Register Your Business")) : translate(QStringLiteral("Add New Business")), "title", header);
     m_title->setObjectName("wizardTitle");
     m_stepText = textLabel(QString(), "bodyMedium", header);
     m_stepText->setObjectName("wizardStep");
@@ -149,7 +150,7 @@ AddBusinessScreen::AddBusinessScreen(bool isFirstBusiness, QWidget* parent)
     // The way out of the first step, where the bar has no Back.
     m_leave = new QToolButton(header);
     m_leave->setObjectName("wizardLeave");
-    m_leave->setToolTip(QStringLiteral("Back"));
+    m_leave->setToolTip(translate(QStringLiteral("Back")));
     m_leave->setIconSize(QSize(22, 22));
     m_leave->setCursor(Qt::PointingHandCursor);
     connect(m_leave, &QToolButton::clicked, this, &AddBusinessScreen::prevStep);
@@ -178,9 +179,9 @@ AddBusinessScreen::AddBusinessScreen(bool isFirstBusiness, QWidget* parent)
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(12);
-    m_back = new KitButton(QStringLiteral("Back"), ButtonKind::outlined, buttons);
+    m_back = new KitButton(translate(QStringLiteral("Back")), ButtonKind::outlined, buttons);
     m_back->setObjectName("wizardBack");
-    m_next = new KitButton(QStringLiteral("Continue"), ButtonKind::filled, buttons);
+    m_next = new KitButton(translate(QStringLiteral("Continue")), ButtonKind::filled, buttons);
     m_next->setObjectName("wizardNext");
     buttonRow->addWidget(m_back, 1);
     buttonRow->addWidget(m_next, 2);
@@ -212,7 +213,7 @@ QWidget* AddBusinessScreen::buildNamePage()
 
     m_logoPicker = new AvatarPicker({.fallbackIcon = IconKind::store, .radius = 48}, page);
     m_logoPicker->setAvatarClickable(true);
-    m_logoPicker->avatar()->setToolTip(QStringLiteral("Choose a logo"));
+    m_logoPicker->avatar()->setToolTip(translate(QStringLiteral("Choose a logo")));
     connect(m_logoPicker, &AvatarPicker::pickRequested, this, [this] { startDetached(pickBusinessLogo()); });
     column->addWidget(m_logoPicker, 0, Qt::AlignHCenter);
 
@@ -224,7 +225,7 @@ QWidget* AddBusinessScreen::buildNamePage()
     connect(m_logoButton, &QPushButton::clicked, this, [this] { startDetached(pickBusinessLogo()); });
     m_removeLogo = new QToolButton(page);
     m_removeLogo->setObjectName("removeLogo");
-    m_removeLogo->setToolTip(QStringLiteral("Remove Logo"));
+    m_removeLogo->setToolTip(translate(QStringLiteral("Remove Logo")));
     m_removeLogo->setIconSize(QSize(18, 18));
     m_removeLogo->setCursor(Qt::PointingHandCursor);
     connect(m_removeLogo, &QToolButton::clicked, this, [this] {
@@ -237,18 +238,18 @@ QWidget* AddBusinessScreen::buildNamePage()
     column->addLayout(logoRow);
     column->addSpacing(8);
 
-    auto* heading = textLabel(QStringLiteral("Business Name"), "bodyLarge", page);
+    auto* heading = textLabel(translate(QStringLiteral("Business Name")), "bodyLarge", page);
     heading->setObjectName("stepHeading");
     column->addWidget(heading);
-    column->addWidget(textLabel(QStringLiteral("Enter the name of your shop or business"), "bodyMedium", page));
-    m_name = new LabeledField({.label = QStringLiteral("Business Name *"),
-                               .hint = QStringLiteral("e.g. Madina General Store"),
+    column->addWidget(textLabel(translate(QStringLiteral("Enter the name of your shop or business")), "bodyMedium", page));
+    m_name = new LabeledField({.label = translate(QStringLiteral("Business Name *")),
+                               .hint = translate(QStringLiteral("e.g. Madina General Store")),
                                .icon = IconKind::store,
                                .maxLength = kNameLimit,
                                .showCounter = true},
                               page);
     m_name->setObjectName("businessName");
-    m_name->setRule([](const QString& name) { return name.trimmed().isEmpty() ? std::optional(kNameMissing) : std::nullopt; });
+    m_name->setRule([](const QString& name) { return name.trimmed().isEmpty() ? std::optional(translate(kNameMissing)) : std::nullopt; });
     connect(m_name, &LabeledField::textChanged, this, [this](const QString& name) { m_logoPicker->avatar()->setName(name.trimmed()); });
     column->addWidget(m_name);
 
@@ -261,7 +262,7 @@ QWidget* AddBusinessScreen::buildNamePage()
     bulb->setObjectName("tipIcon");
     bulb->setFixedSize(20, 20);
     tipRow->addWidget(bulb, 0, Qt::AlignTop);
-    tipRow->addWidget(textLabel(QStringLiteral("Use your registered shop name for easy recognition"), "bodyMedium", m_tip), 1);
+    tipRow->addWidget(textLabel(translate(QStringLiteral("Use your registered shop name for easy recognition")), "bodyMedium", m_tip), 1);
     column->addWidget(m_tip);
     return page;
 }
@@ -272,10 +273,10 @@ QWidget* AddBusinessScreen::buildTypePage()
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(12);
-    auto* heading = textLabel(QStringLiteral("Business Type"), "bodyLarge", page);
+    auto* heading = textLabel(translate(QStringLiteral("Business Type")), "bodyLarge", page);
     heading->setObjectName("stepHeading");
     column->addWidget(heading);
-    column->addWidget(textLabel(QStringLiteral("Select your business category"), "bodyMedium", page));
+    column->addWidget(textLabel(translate(QStringLiteral("Select your business category")), "bodyMedium", page));
 
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
@@ -283,7 +284,8 @@ QWidget* AddBusinessScreen::buildTypePage()
     m_typeGroup->setExclusive(true);
     const QStringList& types = businessTypes();
     for (int i = 0; i < types.size(); ++i) {
-        auto* tile = new BusinessTypeTile(types[i], iconForType(types[i]), page);
+        // The tile shows the type in the chosen language; the English name is what is stored.
+        auto* tile = new BusinessTypeTile(translate(types[i]), iconForType(types[i]), page);
         tile->setObjectName("typeChip");
         tile->setChecked(types[i] == m_businessType);
         m_typeGroup->addButton(tile);
@@ -321,13 +323,13 @@ QWidget* AddBusinessScreen::buildDetailsPage()
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(12);
-    auto* heading = textLabel(QStringLiteral("Business Details"), "bodyLarge", page);
+    auto* heading = textLabel(translate(QStringLiteral("Business Details")), "bodyLarge", page);
     heading->setObjectName("stepHeading");
     column->addWidget(heading);
-    column->addWidget(textLabel(QStringLiteral("Add your contact info (optional)"), "bodyMedium", page));
+    column->addWidget(textLabel(translate(QStringLiteral("Add your contact info (optional)")), "bodyMedium", page));
 
     // The same number field as the sign-in's: what it shows behind "+92 " is what is stored.
-    m_phone = new LabeledField({.label = QStringLiteral("Business Phone (Optional)"),
+    m_phone = new LabeledField({.label = translate(QStringLiteral("Business Phone (Optional)")),
                                 .hint = QStringLiteral("300-1234567"),
                                 .icon = IconKind::phone,
                                 .prefix = QStringLiteral("+92 ")},
@@ -340,8 +342,8 @@ QWidget* AddBusinessScreen::buildDetailsPage()
             return std::optional<QString>();
         return std::optional(PakistaniMobile::kRefusal);
     });
-    m_address = new LabeledField({.label = QStringLiteral("Business Address (Optional)"),
-                                  .hint = QStringLiteral("Shop #, Street, City"),
+    m_address = new LabeledField({.label = translate(QStringLiteral("Business Address (Optional)")),
+                                  .hint = translate(QStringLiteral("Shop #, Street, City")),
                                   .icon = IconKind::location,
                                   .maxLength = kAddressLimit,
                                   .showCounter = true,
@@ -356,9 +358,9 @@ QWidget* AddBusinessScreen::buildDetailsPage()
     auto* summary = new QVBoxLayout(m_summary);
     summary->setContentsMargins(16, 14, 16, 14);
     summary->setSpacing(12);
-    m_summaryName = summaryRow(summary, IconKind::store, QStringLiteral("Business Name"));
+    m_summaryName = summaryRow(summary, IconKind::store, translate(QStringLiteral("Business Name")));
     m_summaryName->setObjectName("summaryName");
-    m_summaryType = summaryRow(summary, IconKind::category, QStringLiteral("Type"));
+    m_summaryType = summaryRow(summary, IconKind::category, translate(QStringLiteral("Type")));
     m_summaryType->setObjectName("summaryType");
     column->addWidget(m_summary);
     return page;
@@ -391,7 +393,7 @@ void AddBusinessScreen::restyle()
 
 void AddBusinessScreen::refresh()
 {
-    m_stepText->setText(QStringLiteral("Step ") + QString::number(m_step + 1) + QStringLiteral(" of ") + QString::number(kStepCount));
+    m_stepText->setText(translate(QStringLiteral("Step %1 of %2")).arg(m_step + 1).arg(kStepCount));
     for (int i = 0; i < m_segments.size(); ++i) {
         QFrame* segment = m_segments[i];
         segment->setProperty("tvFilled", i <= m_step);
@@ -399,16 +401,16 @@ void AddBusinessScreen::refresh()
         segment->style()->polish(segment);
     }
     m_back->setVisible(m_step > 0);
-    m_next->setText(m_step == kStepCount - 1 ? QStringLiteral("Create Business") : QStringLiteral("Continue"));
+    m_next->setText(m_step == kStepCount - 1 ? translate(QStringLiteral("Create Business")) : translate(QStringLiteral("Continue")));
     m_next->setBusy(m_submitting);
     m_back->setEnabled(!m_submitting);
 
     m_logoPicker->avatar()->setBytes(m_logo.value_or(QByteArray()));
-    m_logoButton->setText(m_logo ? QStringLiteral("Change Business Picture") : QStringLiteral("Add Business Logo / Picture (Optional)"));
+    m_logoButton->setText(m_logo ? translate(QStringLiteral("Change Business Picture")) : translate(QStringLiteral("Add Business Logo / Picture (Optional)")));
     m_removeLogo->setVisible(m_logo.has_value());
     const auto orDash = [](const QString& value) { return value.isEmpty() ? QStringLiteral("—") : value; };
     m_summaryName->setText(orDash(m_name->text().trimmed()));
-    m_summaryType->setText(orDash(m_businessType));
+    m_summaryType->setText(orDash(translate(m_businessType)));
 }
 
 void AddBusinessScreen::chooseType(const QString& type)
@@ -509,7 +511,7 @@ QCoro::Task<> AddBusinessScreen::pickBusinessLogo()
     if (!self)
         co_return;
     if (pick.outcome == PicturePick::Outcome::unsupported)
-        showError(QStringLiteral("Unsupported image format."));
+        showError(translate(QStringLiteral("Unsupported image format.")));
     if (!pick.picked())
         co_return;
     showError(QString());
@@ -540,7 +542,7 @@ QCoro::Task<> AddBusinessScreen::submit()
     setSubmitting(false);
     if (!created) {
         const QString why = businessProvider().state().errorMessage.value_or(QString()).trimmed();
-        showError(why.isEmpty() ? QStringLiteral("Failed to add business") : why);
+        showError(why.isEmpty() ? translate(QStringLiteral("Failed to add business")) : why);
         co_return;
     }
     auto& router = routerProvider();

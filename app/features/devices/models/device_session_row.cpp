@@ -1,4 +1,5 @@
 #include "features/devices/models/device_session_row.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QLocale>
 
@@ -49,7 +50,7 @@ int DeviceSessionRow::level() const
 
 QString formatLastActive(const QVariant& value, const QDateTime& now)
 {
-    const QString recently = QStringLiteral("Last Active: Recently");
+    const QString recently = translate(QStringLiteral("Last Active: Recently"));
     if (!value.isValid() || value.isNull())
         return recently;
     QDateTime at = value.metaType().id() == QMetaType::QDateTime ? value.toDateTime()
@@ -60,18 +61,18 @@ QString formatLastActive(const QVariant& value, const QDateTime& now)
         return recently;
     at = at.toLocalTime();
     if (at.date().year() > 2050)
-        return QStringLiteral("Paired • Pending First Login");
+        return translate(QStringLiteral("Paired • Pending First Login"));
     const qint64 seconds = at.secsTo(now);
     const qint64 minutes = seconds / 60; // cut toward zero
     if (seconds >= -60 && minutes < 2)
-        return QStringLiteral("Active just now");
+        return translate(QStringLiteral("Active just now"));
     if (minutes >= 2 && minutes <= 59)
-        return QStringLiteral("Active %1m ago").arg(minutes);
-    // Fixed English names, whatever the system's locale.
-    const QLocale c = QLocale::c();
+        return translate(QStringLiteral("Active %1m ago")).arg(minutes);
+    // Day and month names in the language the interface speaks.
+    const QLocale c;
     const int hour = at.time().hour();
     const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
-    return QStringLiteral("Last Active %1, %2 %3 %4 • %5:%6 %7")
+    return translate(QStringLiteral("Last Active %1, %2 %3 %4 • %5:%6 %7"))
         .arg(c.dayName(at.date().dayOfWeek(), QLocale::ShortFormat))
         .arg(at.date().day())
         .arg(c.monthName(at.date().month(), QLocale::ShortFormat))

@@ -1,23 +1,26 @@
 #include "features/devices/models/device_sheet_texts.h"
 
 #include "features/devices/models/device_levels.h"
+#include "l10n/translate.h"
 
 namespace tv {
 
 QString DeviceSheetTexts::countLine(int sessions)
 {
-    return QStringLiteral("%1 device%2 connected across all locations").arg(sessions).arg(sessions == 1 ? "" : "s");
+    return translate(sessions == 1 ? QStringLiteral("%1 device connected across all locations")
+                                   : QStringLiteral("%1 devices connected across all locations"))
+        .arg(sessions);
 }
 
 QString DeviceSheetTexts::connectedHeader(int listed)
 {
-    return QStringLiteral("CONNECTED DEVICES (%1)").arg(listed);
+    return translate(QStringLiteral("CONNECTED DEVICES (%1)")).arg(listed);
 }
 
 QString DeviceSheetTexts::thisDeviceTitle(const QString& displayName, bool isOwner)
 {
-    return displayName + QStringLiteral(" (This Device • ") + (isOwner ? QStringLiteral("Owner") : QStringLiteral("Follower"))
-           + u')';
+    return displayName + QStringLiteral(" (") + translate(QStringLiteral("This Device")) + QStringLiteral(" • ")
+           + translate(isOwner ? QStringLiteral("Owner") : QStringLiteral("Follower")) + u')';
 }
 
 QString DeviceSheetTexts::thisDeviceRoleLine(const QString& role, bool isCashier, int level)
@@ -29,29 +32,29 @@ QString DeviceSheetTexts::thisDeviceRoleLine(const QString& role, bool isCashier
         label = QStringLiteral("Staff");
     else
         label = role.left(1).toUpper() + role.mid(1);
-    return QStringLiteral("Role: ") + label + QStringLiteral(" • ") + DeviceLevels::title(isCashier ? DeviceLevels::kCashierLevel : level);
+    return translate(QStringLiteral("Role: %1")).arg(translate(label) + QStringLiteral(" • ")
+                                                      + translate(DeviceLevels::title(isCashier ? DeviceLevels::kCashierLevel : level)));
 }
 
 QString DeviceSheetTexts::removedStale(int removed)
 {
-    return QStringLiteral("Removed %1 old/duplicate sessions!").arg(removed);
+    return translate(QStringLiteral("Removed %1 old/duplicate sessions!")).arg(removed);
 }
 
 QString DeviceSheetTexts::roleAssigned(int level)
 {
-    return QStringLiteral("Role Assigned: ") + DeviceLevels::title(level);
+    return translate(QStringLiteral("Role Assigned: %1")).arg(translate(DeviceLevels::title(level)));
 }
 
 QString DeviceSheetTexts::followerStep2(const QString& ownerMobile, const QString& pin)
 {
-    return QStringLiteral("2. Scan this QR or enter Owner Mobile (") + ownerMobile + QStringLiteral(") + PIN (") + pin
-           + QStringLiteral(").");
+    return translate(QStringLiteral("2. Scan this QR or enter Owner Mobile (%1) + PIN (%2).")).arg(ownerMobile, pin);
 }
 
 QString DeviceSheetTexts::followerStep3(int level)
 {
-    return QStringLiteral("3. The device links with ") + DeviceLevels::title(level)
-           + QStringLiteral(" access. The PIN works once: each further device needs a new PIN.");
+    return translate(QStringLiteral("3. The device links with %1 access. The PIN works once: each further device needs a new PIN."))
+        .arg(translate(DeviceLevels::title(level)));
 }
 
 QString DeviceSheetTexts::pairingShareText(const QString& ownerMobile, const QString& pin, int level)
@@ -64,23 +67,22 @@ QString DeviceSheetTexts::pairingShareText(const QString& ownerMobile, const QSt
 
 QString DeviceSheetTexts::nextPinIssued(const QString& spentPin)
 {
-    return QStringLiteral("A device paired with PIN ") + spentPin + QStringLiteral(". This new PIN pairs the next one.");
+    return translate(QStringLiteral("A device paired with PIN %1. This new PIN pairs the next one.")).arg(spentPin);
 }
 
 QString DeviceSheetTexts::nextPinFailed(const QString& spentPin)
 {
-    return QStringLiteral("A device paired with PIN ") + spentPin
-           + QStringLiteral(". Could not issue a new PIN right now. Please try again.");
+    return translate(QStringLiteral("A device paired with PIN %1. Could not issue a new PIN right now. Please try again.")).arg(spentPin);
 }
 
 QString DeviceSheetTexts::qrPinLabel(const QString& pin, const QString& role)
 {
-    return QStringLiteral("ONE-TIME PIN: ") + pin + QStringLiteral("  •  ") + role.toUpper();
+    return translate(QStringLiteral("ONE-TIME PIN: %1")).arg(pin) + QStringLiteral("  •  ") + translate(role.toUpper());
 }
 
 QString DeviceSheetTexts::qrOwnerLine(const QString& ownerMobile)
 {
-    return QStringLiteral("Owner Mobile: ") + ownerMobile + QStringLiteral(" • Pairs One Device");
+    return translate(QStringLiteral("Owner Mobile: %1")).arg(ownerMobile) + QStringLiteral(" • ") + translate(QStringLiteral("Pairs One Device"));
 }
 
 QString DeviceSheetTexts::qrShareText(const QString& ownerMobile, const QString& pin, const QString& role)
@@ -91,33 +93,34 @@ QString DeviceSheetTexts::qrShareText(const QString& ownerMobile, const QString&
 
 QString DeviceSheetTexts::autoSyncLabel(bool on)
 {
-    return QStringLiteral("Auto Sync: ") + (on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    return translate(QStringLiteral("Auto Sync: %1")).arg(translate(on ? QStringLiteral("ON") : QStringLiteral("OFF")));
 }
 
 QString DeviceSheetTexts::updatedRole(int level)
 {
-    return QStringLiteral("Updated role to ") + DeviceLevels::title(level);
+    return translate(QStringLiteral("Updated role to %1")).arg(translate(DeviceLevels::title(level)));
 }
 
 QString DeviceSheetTexts::revokeTitle(const QString& name)
 {
-    return QStringLiteral("Logout & Disconnect ") + name + u'?';
+    return translate(QStringLiteral("Logout & Disconnect %1?")).arg(name);
 }
 
 QString DeviceSheetTexts::disconnected(const QString& name)
 {
-    return name + QStringLiteral(" has been disconnected successfully!");
+    return translate(QStringLiteral("%1 has been disconnected successfully!")).arg(name);
 }
 
 QString DeviceSheetTexts::newPinTitle(const QString& name)
 {
-    return QStringLiteral("New One-Time PIN (") + name + u')';
+    return translate(QStringLiteral("New One-Time PIN (%1)")).arg(name);
 }
 
 QString DeviceSheetTexts::newPinDetails(const QString& ownerMobile, int level)
 {
-    return QStringLiteral("Owner Mobile: ") + ownerMobile + QStringLiteral("\nRole: ") + DeviceLevels::title(level)
-           + QStringLiteral(" • Pairs One Device");
+    return translate(QStringLiteral("Owner Mobile: %1")).arg(ownerMobile) + u'\n'
+           + translate(QStringLiteral("Role: %1")).arg(translate(DeviceLevels::title(level))) + QStringLiteral(" • ")
+           + translate(QStringLiteral("Pairs One Device"));
 }
 
 QString DeviceSheetTexts::resetShareText(const QString& name, const QString& ownerMobile, const QString& pin, int level)
@@ -128,7 +131,7 @@ QString DeviceSheetTexts::resetShareText(const QString& name, const QString& own
 
 QString DeviceSheetTexts::connectedAs(const QString& role)
 {
-    return QStringLiteral("Connected as ") + role.toUpper() + u'!';
+    return translate(QStringLiteral("Connected as %1!")).arg(translate(role.toUpper()));
 }
 
 } // namespace tv

@@ -1,5 +1,6 @@
 #pragma once
-// The composed texts of the device sheets, in one place so each reads the same everywhere.
+// The composed texts of the device sheets, in one place so each reads the same everywhere. Shown
+// texts come in the chosen language; the share texts go to another phone and stay in English.
 #include <QtCore/QString>
 
 namespace tv {

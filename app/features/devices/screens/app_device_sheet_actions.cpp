@@ -11,6 +11,7 @@
 #include "features/auth/state/auth_notifier.h"
 #include "features/business/state/business_notifier.h"
 #include "features/devices/screens/pairing_scan_dialog.h"
+#include "l10n/translate.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -122,7 +123,7 @@ QCoro::Task<std::optional<QString>> AppDeviceSheetActions::scanPairingQr(QWidget
 void AppDeviceSheetActions::showSalesReport(QWidget* host, std::optional<QString>)
 {
     // The cashier sales report lives with the cashier roster, which this build does not have yet.
-    SnackBar::show(host, QStringLiteral("Cashier sales report is not available on this device yet."));
+    SnackBar::show(host, translate(QStringLiteral("Cashier sales report is not available on this device yet.")));
 }
 
 void AppDeviceSheetActions::share(const QString& text)

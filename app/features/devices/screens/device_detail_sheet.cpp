@@ -12,6 +12,7 @@
 #include "features/devices/widgets/device_glyph.h"
 #include "features/devices/widgets/device_sheet_look.h"
 #include "features/devices/widgets/level_option_row.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
@@ -58,12 +59,12 @@ DeviceDetailSheet::DeviceDetailSheet(std::shared_ptr<DeviceSheetActions> actions
     content->addLayout(syncRow);
     m_autoSyncLabel->setText(DeviceSheetTexts::autoSyncLabel(m_autoSync));
 
-    content->addWidget(sheetLabel(QStringLiteral("Assign Role"), panel(), 14, 800));
+    content->addWidget(sheetLabel(translate(QStringLiteral("Assign Role")), panel(), 14, 800));
     auto* line = new QFrame(panel());
     line->setFrameShape(QFrame::HLine);
     content->addWidget(line);
     for (const DeviceLevelOption& option : DeviceLevels::options()) {
-        auto* levelRow = new LevelOptionRow(option.level, option.title, panel());
+        auto* levelRow = new LevelOptionRow(option.level, translate(option.title), panel());
         levelRow->setEnabled(m_ownerControls);
         content->addWidget(levelRow);
         m_levelRows.append(levelRow);
@@ -73,13 +74,13 @@ DeviceDetailSheet::DeviceDetailSheet(std::shared_ptr<DeviceSheetActions> actions
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_sales = new KitButton(QStringLiteral("Today's Sales"), ButtonKind::outlined, panel());
+    m_sales = new KitButton(translate(QStringLiteral("Today's Sales")), ButtonKind::outlined, panel());
     m_sales->setIcon(QIcon(deviceGlyphPixmap(DeviceGlyph::chart, KitTheme::colors().primary, 18)));
     m_sales->setObjectName("todaysSalesButton");
     m_sales->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     buttons->addWidget(m_sales, 1);
     if (m_ownerControls) {
-        m_resetPin = new KitButton(QStringLiteral("Forgot / Reset PIN"), ButtonKind::outlined, panel());
+        m_resetPin = new KitButton(translate(QStringLiteral("Forgot / Reset PIN")), ButtonKind::outlined, panel());
         m_resetPin->setIcon(QIcon(deviceGlyphPixmap(DeviceGlyph::key, KitTheme::colors().primary, 18)));
         m_resetPin->setObjectName("detailResetPinButton");
         m_resetPin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -88,8 +89,8 @@ DeviceDetailSheet::DeviceDetailSheet(std::shared_ptr<DeviceSheetActions> actions
     }
     content->addLayout(buttons);
     if (m_ownerControls) {
-        m_revoke = new KitButton(buttonText(m_row.activeInDetail() ? QStringLiteral("Logout & Disconnect Device")
-                                                                   : QStringLiteral("Remove Device Permanently")),
+        m_revoke = new KitButton(buttonText(m_row.activeInDetail() ? translate(QStringLiteral("Logout & Disconnect Device"))
+                                                                   : translate(QStringLiteral("Remove Device Permanently"))),
                                  ButtonKind::outlined, IconKind::logout, panel());
         m_revoke->setObjectName("revokeDeviceButton");
         m_revoke->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -138,7 +139,7 @@ QCoro::Task<> DeviceDetailSheet::chooseLevel(int level)
         co_return;
     }
     showLevel(before);
-    SnackBar::show(host, QStringLiteral("Could not update device role. Please check connection and try again."), SnackKind::error);
+    SnackBar::show(host, translate(QStringLiteral("Could not update device role. Please check connection and try again.")), SnackKind::error);
 }
 
 void DeviceDetailSheet::setAutoSync(bool on)
@@ -167,7 +168,7 @@ QCoro::Task<> DeviceDetailSheet::resetPin()
     if (pin && !pin->isEmpty())
         emit pinRegenerated(name, mobile, *pin, level);
     else
-        SnackBar::show(parentWidget(), QStringLiteral("Could not reset device PIN right now. Please try again."), SnackKind::error);
+        SnackBar::show(parentWidget(), translate(QStringLiteral("Could not reset device PIN right now. Please try again.")), SnackKind::error);
 }
 
 } // namespace tv

@@ -22,6 +22,7 @@
 #include "features/devices/widgets/device_glyph.h"
 #include "features/devices/widgets/device_item_tile.h"
 #include "features/devices/widgets/device_sheet_look.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPropertyAnimation>
 #include <QtCore/QTimer>
@@ -86,15 +87,15 @@ MultiDeviceSheet::MultiDeviceSheet(std::shared_ptr<DeviceSheetActions> actions, 
     header->addWidget(roundGlyph(DeviceGlyph::laptop, KitTheme::colors().primary, 44, panel()));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(boldLabel(QStringLiteral("Multi Devices Sync"), 18, panel()));
-    auto* subtitle = sheetLabel(QStringLiteral("Real-time Multi-Device Control & Roles"), panel(), 12, 600, DeviceSheetLook::green());
+    titles->addWidget(boldLabel(translate(QStringLiteral("Multi Devices Sync")), 18, panel()));
+    auto* subtitle = sheetLabel(translate(QStringLiteral("Real-time Multi-Device Control & Roles")), panel(), 12, 600, DeviceSheetLook::green());
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
     m_salesReport = sheetIconButton(QIcon(deviceGlyphPixmap(DeviceGlyph::chart, KitTheme::colors().primary, 22)),
-                                 QStringLiteral("Cashier Daily Sales Report"), panel());
+                                 translate(QStringLiteral("Cashier Daily Sales Report")), panel());
     m_salesReport->setObjectName("salesReportButton");
     header->addWidget(m_salesReport);
-    m_close = sheetIconButton(makeIcon(IconKind::close, DeviceSheetLook::text(dark), 22), QStringLiteral("Close"), panel());
+    m_close = sheetIconButton(makeIcon(IconKind::close, DeviceSheetLook::text(dark), 22), translate(QStringLiteral("Close")), panel());
     m_close->setObjectName("closeButton");
     header->addWidget(m_close);
     frame->addLayout(header);
@@ -165,7 +166,7 @@ QWidget* MultiDeviceSheet::buildMainView()
     syncLine->setWordWrap(true);
     const auto showSync = [syncLine] {
         const bool ended = SyncEngine::instance().sessionEnded();
-        syncLine->setText(ended ? SyncEngine::kSessionEndedText : QStringLiteral("Real-time Cloud Sync Active"));
+        syncLine->setText(ended ? translate(SyncEngine::kSessionEndedText) : translate(QStringLiteral("Real-time Cloud Sync Active")));
         syncLine->setStyleSheet(ended ? QStringLiteral("color: %1;").arg(KitTheme::colors().error.name()) : QString());
     };
     showSync();
@@ -180,7 +181,7 @@ QWidget* MultiDeviceSheet::buildMainView()
     statusRow->addWidget(spinner);
     column->addWidget(status);
 
-    m_pairNew = new KitButton(QStringLiteral("+ Pair New Device (4-Digit PIN)"), ButtonKind::filled, view);
+    m_pairNew = new KitButton(translate(QStringLiteral("+ Pair New Device (4-Digit PIN)")), ButtonKind::filled, view);
     m_pairNew->setObjectName("pairNewDeviceButton");
     m_pairNew->setIcon(QIcon(deviceGlyphPixmap(DeviceGlyph::dialpad, Qt::white, 20)));
     m_pairNew->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -203,7 +204,7 @@ QWidget* MultiDeviceSheet::buildMainView()
     m_thisRole->setObjectName("thisDeviceRole");
     currentLines->addWidget(m_thisRole);
     currentRow->addLayout(currentLines, 1);
-    auto* online = new QLabel(QStringLiteral("Online"), current);
+    auto* online = new QLabel(translate(QStringLiteral("Online")), current);
     online->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 9px; padding: 3px 10px;"
                                          " font-size: 11px; font-weight: 700; }")
                               .arg(DeviceSheetLook::green().name()));
@@ -216,13 +217,13 @@ QWidget* MultiDeviceSheet::buildMainView()
     m_connectedHeader = sheetLabel(QString(), view, 12, 800, DeviceSheetLook::muted(dark));
     m_connectedHeader->setObjectName("connectedHeader");
     sectionRow->addWidget(m_connectedHeader, 1);
-    m_pairPin = new KitButton(QStringLiteral("+ Pair PIN"), ButtonKind::text, view);
+    m_pairPin = new KitButton(translate(QStringLiteral("+ Pair PIN")), ButtonKind::text, view);
     m_pairPin->setObjectName("pairPinButton");
     sectionRow->addWidget(m_pairPin);
-    m_cleanStale = sheetIconButton(makeIcon(IconKind::bin, DeviceSheetLook::muted(dark), 20), QStringLiteral("Clean Stale Sessions"), view);
+    m_cleanStale = sheetIconButton(makeIcon(IconKind::bin, DeviceSheetLook::muted(dark), 20), translate(QStringLiteral("Clean Stale Sessions")), view);
     m_cleanStale->setObjectName("cleanStaleButton");
     sectionRow->addWidget(m_cleanStale);
-    m_refresh = sheetIconButton(makeIcon(IconKind::refresh, DeviceSheetLook::muted(dark), 20), QStringLiteral("Refresh devices"), view);
+    m_refresh = sheetIconButton(makeIcon(IconKind::refresh, DeviceSheetLook::muted(dark), 20), translate(QStringLiteral("Refresh devices")), view);
     m_refresh->setObjectName("refreshDevicesButton");
     sectionRow->addWidget(m_refresh);
     column->addLayout(sectionRow);
@@ -235,7 +236,7 @@ QWidget* MultiDeviceSheet::buildMainView()
     m_emptyCard = deviceCard(view);
     auto* emptyLayout = new QVBoxLayout(m_emptyCard);
     emptyLayout->setContentsMargins(20, 22, 20, 22);
-    m_empty = sheetLabel(QStringLiteral("No follower devices paired yet.\nTap \"+ Pair New Device (4-Digit PIN)\" above to connect staff phones."),
+    m_empty = sheetLabel(translate(QStringLiteral("No follower devices paired yet.\nTap \"+ Pair New Device (4-Digit PIN)\" above to connect staff phones.")),
                          m_emptyCard, 12, 400, DeviceSheetLook::muted(dark), Qt::AlignCenter);
     m_empty->setObjectName("emptyDevicesText");
     emptyLayout->addWidget(m_empty);
@@ -243,10 +244,10 @@ QWidget* MultiDeviceSheet::buildMainView()
 
     auto* pairing = new QHBoxLayout;
     pairing->setSpacing(12);
-    m_webQr = new KitButton(QStringLiteral("Web QR Code"), ButtonKind::outlined, view);
+    m_webQr = new KitButton(translate(QStringLiteral("Web QR Code")), ButtonKind::outlined, view);
     m_webQr->setObjectName("webQrButton");
     m_webQr->setIcon(QIcon(deviceGlyphPixmap(DeviceGlyph::qr, KitTheme::colors().primary, 20)));
-    m_scanQr = new KitButton(QStringLiteral("Scan QR Code"), ButtonKind::outlined, IconKind::camera, view);
+    m_scanQr = new KitButton(translate(QStringLiteral("Scan QR Code")), ButtonKind::outlined, IconKind::camera, view);
     m_scanQr->setObjectName("scanQrButton");
     for (KitButton* button : {m_webQr, m_scanQr}) {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -376,10 +377,10 @@ void MultiDeviceSheet::confirmRevoke(const QString& sessionId, const QString& na
     dialog->setObjectName("revokeDeviceDialog");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->contentLayout()->addWidget(
-        textLabel(QStringLiteral("This device will immediately lose access and be logged out of your Talvoro business records."),
+        textLabel(translate(QStringLiteral("This device will immediately lose access and be logged out of your Talvoro business records.")),
                   "bodyMedium", dialog->panel()));
-    connect(dialog->addAction(QStringLiteral("Cancel")), &QPushButton::clicked, dialog, &QDialog::reject);
-    KitButton* disconnect = dialog->addAction(QStringLiteral("Disconnect"), ButtonKind::danger);
+    connect(dialog->addAction(translate(QStringLiteral("Cancel"))), &QPushButton::clicked, dialog, &QDialog::reject);
+    KitButton* disconnect = dialog->addAction(translate(QStringLiteral("Disconnect")), ButtonKind::danger);
     disconnect->setObjectName("disconnectButton");
     connect(disconnect, &QPushButton::clicked, dialog, &QDialog::accept);
     // Dismissing the dialog counts as no.
@@ -410,7 +411,7 @@ QCoro::Task<> MultiDeviceSheet::resetPinFromRow(DeviceSessionRow row)
     if (!self)
         co_return;
     if (!pin || pin->isEmpty()) {
-        SnackBar::show(host, QStringLiteral("Could not reset device PIN right now. Please try again."), SnackKind::error);
+        SnackBar::show(host, translate(QStringLiteral("Could not reset device PIN right now. Please try again.")), SnackKind::error);
         co_return;
     }
     showRegeneratedPin(row.name, mobile, *pin, level);

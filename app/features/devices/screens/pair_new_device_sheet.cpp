@@ -14,6 +14,7 @@
 #include "features/devices/widgets/level_option_row.h"
 #include "features/devices/widgets/pin_boxes.h"
 #include "features/devices/widgets/qr_code_view.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
@@ -39,12 +40,12 @@ PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actio
     content->setSpacing(10);
 
     content->addWidget(deviceGlyphLabel(DeviceGlyph::dialpad, KitTheme::colors().primary, 40, panel()), 0, Qt::AlignHCenter);
-    m_title = new QLabel(kFormTitle, panel());
+    m_title = new QLabel(translate(kFormTitle), panel());
     m_title->setObjectName("pairSheetTitle");
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 800;"));
     content->addWidget(m_title);
-    m_subtitle = new QLabel(kFormSubtitle, panel());
+    m_subtitle = new QLabel(translate(kFormSubtitle), panel());
     m_subtitle->setAlignment(Qt::AlignCenter);
     m_subtitle->setWordWrap(true);
     m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(DeviceSheetLook::muted(dark).name()));
@@ -55,19 +56,19 @@ PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actio
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 6, 0, 0);
     form->setSpacing(8);
-    m_label = new LabeledField({.label = QStringLiteral("Device Name / Label"), .hint = QStringLiteral("e.g. Counter 1, Sales Phone")},
+    m_label = new LabeledField({.label = translate(QStringLiteral("Device Name / Label")), .hint = translate(QStringLiteral("e.g. Counter 1, Sales Phone"))},
                                m_form);
     m_label->setObjectName("deviceLabelField");
     m_label->setText(QStringLiteral("Staff Device"));
     form->addWidget(m_label);
-    form->addWidget(sheetLabel(QStringLiteral("Select Initial Role"), m_form, 13, 800));
+    form->addWidget(sheetLabel(translate(QStringLiteral("Select Initial Role")), m_form, 13, 800));
     for (const DeviceLevelOption& option : DeviceLevels::options()) {
-        auto* row = new LevelOptionRow(option.level, option.title, m_form);
+        auto* row = new LevelOptionRow(option.level, translate(option.title), m_form);
         form->addWidget(row);
         m_levelRows.append(row);
         connect(row, &QAbstractButton::clicked, this, [this, level = option.level] { selectLevel(level); });
     }
-    m_generate = new KitButton(QStringLiteral("GENERATE 4-DIGIT PIN"), ButtonKind::filled, m_form);
+    m_generate = new KitButton(translate(QStringLiteral("GENERATE 4-DIGIT PIN")), ButtonKind::filled, m_form);
     m_generate->setObjectName("generatePinButton");
     m_generate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     form->addWidget(m_generate);
@@ -78,7 +79,7 @@ PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actio
     auto* pinColumn = new QVBoxLayout(m_pinView);
     pinColumn->setContentsMargins(0, 6, 0, 0);
     pinColumn->setSpacing(10);
-    auto* pinHeading = new QLabel(QStringLiteral("4-DIGIT DEVICE PAIRING PIN"), m_pinView);
+    auto* pinHeading = new QLabel(translate(QStringLiteral("4-DIGIT DEVICE PAIRING PIN")), m_pinView);
     pinHeading->setAlignment(Qt::AlignCenter);
     pinHeading->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 12px; letter-spacing: 1px;"));
     pinColumn->addWidget(pinHeading);
@@ -95,8 +96,8 @@ PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actio
     auto* stepLines = new QVBoxLayout(steps);
     stepLines->setContentsMargins(14, 10, 14, 10);
     stepLines->setSpacing(4);
-    stepLines->addWidget(sheetLabel(QStringLiteral("How follower device connects:"), steps, 13, 800));
-    auto* step1 = sheetLabel(QStringLiteral("1. Tap \"Pair via PIN / QR\" on Login Screen (or enter on PIN screen)."), steps);
+    stepLines->addWidget(sheetLabel(translate(QStringLiteral("How follower device connects:")), steps, 13, 800));
+    auto* step1 = sheetLabel(translate(QStringLiteral("1. Tap \"Pair via PIN / QR\" on Login Screen (or enter on PIN screen).")), steps);
     m_step2 = sheetLabel(QString(), steps);
     m_step3 = sheetLabel(QString(), steps);
     for (QLabel* step : {step1, m_step2, m_step3})
@@ -104,14 +105,14 @@ PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actio
     pinColumn->addWidget(steps);
     auto* actionsRow = new QHBoxLayout;
     actionsRow->setSpacing(10);
-    m_share = new KitButton(QStringLiteral("Share Details"), ButtonKind::outlined, m_pinView);
-    m_copy = new KitButton(QStringLiteral("Copy PIN"), ButtonKind::outlined, m_pinView);
+    m_share = new KitButton(translate(QStringLiteral("Share Details")), ButtonKind::outlined, m_pinView);
+    m_copy = new KitButton(translate(QStringLiteral("Copy PIN")), ButtonKind::outlined, m_pinView);
     for (KitButton* button : {m_share, m_copy}) {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         actionsRow->addWidget(button, 1);
     }
     pinColumn->addLayout(actionsRow);
-    m_done = new KitButton(QStringLiteral("Done"), ButtonKind::filled, m_pinView);
+    m_done = new KitButton(translate(QStringLiteral("Done")), ButtonKind::filled, m_pinView);
     m_done->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     pinColumn->addWidget(m_done);
     content->addWidget(m_pinView);
@@ -123,7 +124,7 @@ PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actio
     });
     connect(m_copy, &QPushButton::clicked, this, [this] {
         m_actions->copyToClipboard(m_pin);
-        SnackBar::show(parentWidget(), QStringLiteral("PIN copied to clipboard!"), SnackKind::success, std::chrono::seconds(2));
+        SnackBar::show(parentWidget(), translate(QStringLiteral("PIN copied to clipboard!")), SnackKind::success, std::chrono::seconds(2));
     });
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     connect(&m_actions->stateSource(), &Notifier::changed, this, &PairNewDeviceSheet::watchForPairing);
@@ -188,8 +189,8 @@ void PairNewDeviceSheet::showForm()
 {
     m_pin.clear();
     m_paired.disarm();
-    m_title->setText(kFormTitle);
-    m_subtitle->setText(kFormSubtitle);
+    m_title->setText(translate(kFormTitle));
+    m_subtitle->setText(translate(kFormSubtitle));
     m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(DeviceSheetLook::muted(KitTheme::isDark()).name()));
     m_pinView->hide();
     m_form->show();
@@ -198,8 +199,8 @@ void PairNewDeviceSheet::showForm()
 void PairNewDeviceSheet::showPin(const QString& pin)
 {
     m_pin = pin;
-    m_title->setText(QStringLiteral("Pairing PIN Ready!"));
-    m_subtitle->setText(QStringLiteral("One-Time Code — Pairs One Device"));
+    m_title->setText(translate(QStringLiteral("Pairing PIN Ready!")));
+    m_subtitle->setText(translate(QStringLiteral("One-Time Code — Pairs One Device")));
     m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 700;").arg(DeviceSheetLook::green().name()));
     m_boxes->setPin(pin);
     m_roleAssigned->setText(DeviceSheetTexts::roleAssigned(m_level));

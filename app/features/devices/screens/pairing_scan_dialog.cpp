@@ -2,6 +2,7 @@
 
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/text_label.h"
+#include "l10n/translate.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
@@ -16,14 +17,14 @@ PairingScanDialog::PairingScanDialog(const QString& title, const QString& subtit
     setFixedCardWidth(440);
     auto* content = contentLayout();
     content->addWidget(textLabel(subtitle, "bodyMedium", panel()));
-    content->addWidget(textLabel(QStringLiteral("No camera scanner on this computer: scan the owner's QR with a barcode "
-                                                "scanner into the field below, or paste its text."),
+    content->addWidget(textLabel(translate(QStringLiteral("No camera scanner on this computer: scan the owner's QR with a barcode "
+                                                          "scanner into the field below, or paste its text.")),
                                  "bodySmall", panel()));
-    m_code = new LabeledField({.label = QStringLiteral("Pairing QR text"), .icon = IconKind::camera, .submitOnEnter = true}, panel());
+    m_code = new LabeledField({.label = translate(QStringLiteral("Pairing QR text")), .icon = IconKind::camera, .submitOnEnter = true}, panel());
     m_code->setObjectName("pairingCodeField");
     content->addWidget(m_code);
-    connect(addAction(QStringLiteral("Cancel")), &QPushButton::clicked, this, &QDialog::reject);
-    connect(addAction(QStringLiteral("Use Code"), ButtonKind::filled), &QPushButton::clicked, this, &QDialog::accept);
+    connect(addAction(translate(QStringLiteral("Cancel"))), &QPushButton::clicked, this, &QDialog::reject);
+    connect(addAction(translate(QStringLiteral("Use Code")), ButtonKind::filled), &QPushButton::clicked, this, &QDialog::accept);
     // A handheld scanner ends its text with Enter.
     connect(m_code, &LabeledField::submitted, this, &QDialog::accept);
 }

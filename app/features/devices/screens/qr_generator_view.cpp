@@ -11,6 +11,7 @@
 #include "features/devices/screens/device_sheet_actions.h"
 #include "features/devices/widgets/device_sheet_look.h"
 #include "features/devices/widgets/qr_code_view.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
@@ -27,29 +28,29 @@ QrGeneratorView::QrGeneratorView(std::shared_ptr<DeviceSheetActions> actions, QW
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(sheetLabel(QStringLiteral("Pair Web, Desktop, or Mobile via QR"), this, 17, 800));
-    column->addWidget(sheetLabel(QStringLiteral("Select role & generate a real scannable QR + one-time 4-digit PIN"), this, 12, 400,
+    column->addWidget(sheetLabel(translate(QStringLiteral("Pair Web, Desktop, or Mobile via QR")), this, 17, 800));
+    column->addWidget(sheetLabel(translate(QStringLiteral("Select role & generate a real scannable QR + one-time 4-digit PIN")), this, 12, 400,
                                  DeviceSheetLook::muted(dark)));
 
     m_form = new QWidget(this);
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(10);
-    m_label = new LabeledField({.label = QStringLiteral("Device / Counter Name (e.g. Counter 1 Cashier)")}, m_form);
+    m_label = new LabeledField({.label = translate(QStringLiteral("Device / Counter Name (e.g. Counter 1 Cashier)"))}, m_form);
     m_label->setObjectName("qrLabelField");
     form->addWidget(m_label);
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);
     const auto& table = DeviceLevels::qrRoleChips();
     for (int i = 0; i < table.size(); ++i) {
-        KitButton* chip = chipButton(buttonText(table[i].label), m_form);
+        KitButton* chip = chipButton(buttonText(translate(table[i].label)), m_form);
         chips->addWidget(chip);
         m_chips.append(chip);
         connect(chip, &QPushButton::clicked, this, [this, i] { chooseChip(i); });
     }
     chips->addStretch(1);
     form->addLayout(chips);
-    m_generate = new KitButton(buttonText(QStringLiteral("Generate Pairing QR & PIN")), ButtonKind::filled, m_form);
+    m_generate = new KitButton(buttonText(translate(QStringLiteral("Generate Pairing QR & PIN"))), ButtonKind::filled, m_form);
     m_generate->setObjectName("generateQrButton");
     m_generate->setBusyShowsText(true);
     m_generate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -87,8 +88,8 @@ QrGeneratorView::QrGeneratorView(std::shared_ptr<DeviceSheetActions> actions, QW
     result->addWidget(m_nextNote);
     auto* resultButtons = new QHBoxLayout;
     resultButtons->setSpacing(10);
-    m_newQr = new KitButton(QStringLiteral("New QR"), ButtonKind::outlined, IconKind::refresh, m_result);
-    m_share = new KitButton(QStringLiteral("Share"), ButtonKind::filled, m_result);
+    m_newQr = new KitButton(translate(QStringLiteral("New QR")), ButtonKind::outlined, IconKind::refresh, m_result);
+    m_share = new KitButton(translate(QStringLiteral("Share")), ButtonKind::filled, m_result);
     for (KitButton* button : {m_newQr, m_share}) {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         resultButtons->addWidget(button, 1);
@@ -96,7 +97,7 @@ QrGeneratorView::QrGeneratorView(std::shared_ptr<DeviceSheetActions> actions, QW
     result->addLayout(resultButtons);
     column->addWidget(m_result);
 
-    m_back = new KitButton(QStringLiteral("Back to Connected Devices"), ButtonKind::text, IconKind::back, this);
+    m_back = new KitButton(translate(QStringLiteral("Back to Connected Devices")), ButtonKind::text, IconKind::back, this);
     m_back->setObjectName("backToDevicesButton");
     column->addWidget(m_back, 0, Qt::AlignHCenter);
 
@@ -135,7 +136,7 @@ QCoro::Task<> QrGeneratorView::generateQr()
     if (m_generate->isBusy())
         co_return;
     QPointer self(this);
-    m_generate->setText(QStringLiteral("Generating QR..."));
+    m_generate->setText(translate(QStringLiteral("Generating QR...")));
     m_generate->setBusy(true);
     QString label = m_label->text().trimmed();
     if (label.isEmpty())
@@ -147,7 +148,7 @@ QCoro::Task<> QrGeneratorView::generateQr()
     if (!self)
         co_return;
     m_generate->setBusy(false);
-    m_generate->setText(buttonText(QStringLiteral("Generate Pairing QR & PIN")));
+    m_generate->setText(buttonText(translate(QStringLiteral("Generate Pairing QR & PIN"))));
     m_pin = pin;
     m_ownerMobile = mobile;
     m_nextNote->clear();

@@ -8,6 +8,7 @@
 #include "core/widgets/snack_bar.h"
 #include "features/devices/screens/device_sheet_actions.h"
 #include "features/devices/widgets/device_sheet_look.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
@@ -37,21 +38,21 @@ QrScannerView::QrScannerView(std::shared_ptr<DeviceSheetActions> actions, QWidge
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(sheetLabel(QStringLiteral("Scan Owner Pairing QR Code"), this, 17, 800));
-    column->addWidget(sheetLabel(QStringLiteral("Scan the QR shown on the Owner device or enter Owner Mobile + 4-digit pairing PIN"),
+    column->addWidget(sheetLabel(translate(QStringLiteral("Scan Owner Pairing QR Code")), this, 17, 800));
+    column->addWidget(sheetLabel(translate(QStringLiteral("Scan the QR shown on the Owner device or enter Owner Mobile + 4-digit pairing PIN")),
                                  this, 12, 400, DeviceSheetLook::muted(dark)));
-    m_camera = new KitButton(QStringLiteral("Open Camera QR Scanner"), ButtonKind::filled, IconKind::camera, this);
+    m_camera = new KitButton(translate(QStringLiteral("Open Camera QR Scanner")), ButtonKind::filled, IconKind::camera, this);
     m_camera->setObjectName("openCameraScannerButton");
     m_camera->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_camera);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     column->addWidget(line);
-    m_mobile = new LabeledField({.label = QStringLiteral("Owner Mobile Number"), .icon = IconKind::phone}, this);
+    m_mobile = new LabeledField({.label = translate(QStringLiteral("Owner Mobile Number")), .icon = IconKind::phone}, this);
     m_mobile->setObjectName("ownerMobileField");
     m_mobile->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     column->addWidget(m_mobile);
-    m_pin = new LabeledField({.label = QStringLiteral("4-Digit Pairing PIN"), .maxLength = 4}, this);
+    m_pin = new LabeledField({.label = translate(QStringLiteral("4-Digit Pairing PIN")), .maxLength = 4}, this);
     m_pin->setObjectName("pairPinField");
     m_pin->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_pin->lineEdit()->setAlignment(Qt::AlignCenter);
@@ -61,9 +62,9 @@ QrScannerView::QrScannerView(std::shared_ptr<DeviceSheetActions> actions, QWidge
     column->addWidget(m_pin);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_cancel = new KitButton(QStringLiteral("Cancel"), ButtonKind::outlined, this);
+    m_cancel = new KitButton(translate(QStringLiteral("Cancel")), ButtonKind::outlined, this);
     m_cancel->setObjectName("scannerCancelButton");
-    m_connect = new KitButton(QStringLiteral("Connect Device"), ButtonKind::filled, this);
+    m_connect = new KitButton(translate(QStringLiteral("Connect Device")), ButtonKind::filled, this);
     m_connect->setObjectName("connectDeviceButton");
     m_connect->setBusyShowsText(true);
     m_cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -85,14 +86,14 @@ QCoro::Task<> QrScannerView::scanWithCamera()
     QPointer self(this);
     const auto actions = m_actions;
     const std::optional<QString> scanned = co_await actions->scanPairingQr(
-        this, QStringLiteral("Scan Owner Pairing QR"), QStringLiteral("Point camera at QR in Multi-Device Sync"));
+        this, translate(QStringLiteral("Scan Owner Pairing QR")), translate(QStringLiteral("Point camera at QR in Multi-Device Sync")));
     if (!scanned || scanned->trimmed().isEmpty())
         co_return;
     const std::optional<PairingQrData> content = actions->parsePairingQrData(*scanned);
     if (!self)
         co_return;
     if (!content) {
-        SnackBar::show(this, QStringLiteral("Invalid pairing QR code. Try Owner Mobile + PIN below."), SnackKind::error);
+        SnackBar::show(this, translate(QStringLiteral("Invalid pairing QR code. Try Owner Mobile + PIN below.")), SnackKind::error);
         co_return;
     }
     m_mobile->setText(content->ownerMobile);
@@ -106,7 +107,7 @@ QCoro::Task<> QrScannerView::executePairing(QString ownerMobile, QString pin)
         co_return;
     // The mobile number is the service's to check.
     if (!isFourDigitPin(pin)) {
-        SnackBar::show(this, QStringLiteral("Please enter a valid 4-digit PIN."), SnackKind::error);
+        SnackBar::show(this, translate(QStringLiteral("Please enter a valid 4-digit PIN.")), SnackKind::error);
         co_return;
     }
     QPointer self(this);
@@ -118,7 +119,7 @@ QCoro::Task<> QrScannerView::executePairing(QString ownerMobile, QString pin)
     if (!answer.value(QStringLiteral("success")).toBool()) {
         setConnecting(false);
         const QString message = answer.value(QStringLiteral("message")).toString();
-        SnackBar::show(this, message.isEmpty() ? QStringLiteral("Pairing failed.") : message, SnackKind::error);
+        SnackBar::show(this, message.isEmpty() ? translate(QStringLiteral("Pairing failed.")) : message, SnackKind::error);
         co_return;
     }
     const QVariant profile = answer.value(QStringLiteral("profile"));
@@ -140,7 +141,7 @@ void QrScannerView::setConnecting(bool connecting)
     m_connecting = connecting;
     m_camera->setEnabled(!connecting);
     m_cancel->setEnabled(!connecting);
-    m_connect->setText(connecting ? QStringLiteral("Connecting...") : QStringLiteral("Connect Device"));
+    m_connect->setText(connecting ? translate(QStringLiteral("Connecting...")) : translate(QStringLiteral("Connect Device")));
     m_connect->setBusy(connecting);
 }
 

@@ -6,6 +6,7 @@
 #include "features/devices/screens/device_sheet_actions.h"
 #include "features/devices/widgets/pin_boxes.h"
 #include "features/devices/widgets/qr_code_view.h"
+#include "l10n/translate.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -33,12 +34,12 @@ RegeneratedPinDialog::RegeneratedPinDialog(std::shared_ptr<DeviceSheetActions> a
     m_details->setWordWrap(true);
     content->addWidget(m_details);
 
-    m_copy = addAction(QStringLiteral("Copy PIN"));
-    m_share = addAction(QStringLiteral("Share"));
-    m_done = addAction(QStringLiteral("Done"), ButtonKind::filled);
+    m_copy = addAction(translate(QStringLiteral("Copy PIN")));
+    m_share = addAction(translate(QStringLiteral("Share")));
+    m_done = addAction(translate(QStringLiteral("Done")), ButtonKind::filled);
     connect(m_copy, &QPushButton::clicked, this, [this, actions, pin] {
         actions->copyToClipboard(pin);
-        SnackBar::show(parentWidget(), QStringLiteral("PIN copied!"), SnackKind::success);
+        SnackBar::show(parentWidget(), translate(QStringLiteral("PIN copied!")), SnackKind::success);
     });
     const QString shareText = DeviceSheetTexts::resetShareText(name, ownerMobile, pin, level);
     connect(m_share, &QPushButton::clicked, this, [actions, shareText] { actions->share(shareText); });

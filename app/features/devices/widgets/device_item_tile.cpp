@@ -6,6 +6,7 @@
 #include "features/devices/models/device_levels.h"
 #include "features/devices/widgets/device_glyph.h"
 #include "features/devices/widgets/device_sheet_look.h"
+#include "l10n/translate.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QBoxLayout>
@@ -19,7 +20,7 @@ namespace {
 QLabel* stateBadge(bool active, QWidget* parent)
 {
     const QColor colour = active ? DeviceSheetLook::green() : DeviceSheetLook::red();
-    auto* badge = new QLabel(active ? QStringLiteral("Active") : QStringLiteral("Logged out"), parent);
+    auto* badge = new QLabel(active ? translate(QStringLiteral("Active")) : translate(QStringLiteral("Logged out")), parent);
     badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 2px 8px;"
                                         " font-size: 11px; font-weight: 700; }")
                              .arg(colour.name(), KitTheme::rgba(colour, 0.14)));
@@ -55,16 +56,16 @@ DeviceItemTile::DeviceItemTile(DeviceSessionRow row, const QString& thisFingerpr
     top->addWidget(m_badge);
     lines->addLayout(top);
     m_detail = sheetLabel(formatLastActive(m_row.lastActiveAt, Clock::instance().now()) + QStringLiteral(" • ")
-                              + DeviceLevels::title(m_row.level()),
+                              + translate(DeviceLevels::title(m_row.level())),
                           this, 12, 400, DeviceSheetLook::muted(dark));
     lines->addWidget(m_detail);
     layout->addLayout(lines, 1);
 
     if (m_ownerControls) {
         m_resetPin = sheetIconButton(QIcon(deviceGlyphPixmap(DeviceGlyph::key, QColor(0xF5, 0x9E, 0x0B), 22)),
-                                    QStringLiteral("Forgot / Reset PIN"), this);
+                                    translate(QStringLiteral("Forgot / Reset PIN")), this);
         m_resetPin->setObjectName("resetPinButton");
-        m_remove = sheetIconButton(makeIcon(IconKind::bin, DeviceSheetLook::red(), 22), QStringLiteral("Remove Device"), this);
+        m_remove = sheetIconButton(makeIcon(IconKind::bin, DeviceSheetLook::red(), 22), translate(QStringLiteral("Remove Device")), this);
         m_remove->setObjectName("removeDeviceButton");
         layout->addWidget(m_resetPin);
         layout->addWidget(m_remove);
@@ -80,7 +81,7 @@ DeviceItemTile::DeviceItemTile(DeviceSessionRow row, const QString& thisFingerpr
 
 void DeviceItemTile::elideName()
 {
-    const QString suffix = m_thisDevice ? QStringLiteral(" (This Device)") : QString();
+    const QString suffix = m_thisDevice ? QStringLiteral(" (") + translate(QStringLiteral("This Device")) + u')' : QString();
     const int room = qMax(40, m_name->width());
     m_name->setText(m_name->fontMetrics().elidedText(m_row.name + suffix, Qt::ElideRight, room));
     m_name->setToolTip(m_row.name);

@@ -10,6 +10,7 @@
 #include "features/business/screens/business_pages.h"
 #include "features/business/state/business_notifier.h"
 #include "features/business/widgets/business_type_tile.h"
+#include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QAbstractAnimation>
@@ -378,6 +379,36 @@ TEST_F(AddBusinessScreenTest, Pictures)
         static_cast<AddBusinessScreen&>(w).nextStep();
         return nullptr;
     });
+}
+
+// With Urdu chosen every step speaks Urdu and the tiles name the types in Urdu, while the type
+// kept for the business is its English name.
+TEST_F(AddBusinessScreenTest, InUrduEveryStepSpeaksUrduAndTheTypeIsKeptInEnglish)
+{
+    struct Urdu {
+        Urdu() { test::chooseLanguage(QStringLiteral("ur")); }
+        ~Urdu() { test::chooseLanguage(QStringLiteral("en")); }
+    } urdu;
+    AddBusinessScreen screen(true);
+    screen.resize(1366, 768);
+    screen.show();
+    test::settle();
+    EXPECT_EQ(screen.findChild<QLabel*>("wizardStep")->text(), u"مرحلہ 1 از 3"_qs);
+    EXPECT_EQ(screen.findChild<QLabel*>("wizardTitle")->text(), u"اپنا کاروبار رجسٹر کریں"_qs);
+    EXPECT_EQ(test::englishTextsShown(&screen), QStringList()) << test::textsShown(&screen).join(" | ").toStdString();
+
+    field(screen, "businessName")->setText(u"مدینہ اسٹور"_qs);
+    click(screen, "wizardNext");
+    test::settle();
+    EXPECT_EQ(test::englishTextsShown(&screen), QStringList()) << test::textsShown(&screen).join(" | ").toStdString();
+    chooseType(screen, u"بیکری / مٹھائی"_qs);
+    EXPECT_EQ(screen.businessType(), "Bakery / Sweets");
+
+    click(screen, "wizardNext");
+    test::settle();
+    EXPECT_EQ(screen.findChild<QLabel*>("summaryType")->text(), u"بیکری / مٹھائی"_qs);
+    EXPECT_EQ(button(screen, "wizardNext")->text(), u"کاروبار بنائیں"_qs);
+    EXPECT_EQ(test::englishTextsShown(&screen), QStringList()) << test::textsShown(&screen).join(" | ").toStdString();
 }
 
 } // namespace

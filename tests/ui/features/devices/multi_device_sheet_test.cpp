@@ -17,6 +17,7 @@
 #include "features/devices/widgets/qr_code_view.h"
 #include "support/fake_clock.h"
 #include "ui/core/widgets/kit_test.h"
+#include "ui/features/chosen_language.h"
 #include "ui/features/devices/fake_device_sheet_actions.h"
 
 #include <QtTest/QTest>
@@ -552,6 +553,76 @@ TEST(AppDeviceSheetActionsTest, ReadsBackThePairingQrItDraws)
         EXPECT_TRUE(read->ownerMobile.endsWith("3001234567")) << read->ownerMobile.toStdString();
     }
     EXPECT_FALSE(actions.parsePairingQrData(QStringLiteral("https://example.com/menu")));
+}
+
+// With Urdu chosen the sheet, its detail, pairing and QR views say everything in Urdu; the
+// devices' own names stay as they were typed.
+TEST_F(MultiDeviceSheetTest, TheSheetAndItsViewsSpeakUrdu)
+{
+    struct Urdu {
+        Urdu() { test::chooseLanguage(QStringLiteral("ur")); }
+        ~Urdu() { test::chooseLanguage(QStringLiteral("en")); }
+    } urdu;
+    DevicePermissionState state = ownerState();
+    state.allSessions[1].insert("device_name", u"کاؤنٹر 2"_qs);
+    state.allSessions[2].insert("device_name", u"سیلز فون"_qs);
+    open(state);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->countLine()->text(), u"تمام جگہوں پر 3 آلات جڑے ہوئے ہیں"_qs);
+    EXPECT_EQ(sheet->connectedHeader()->text(), u"جڑے ہوئے آلات (2)"_qs);
+    // The fake names this PC "Main Counter PC": the name is the user's, only the rest is translated.
+    EXPECT_EQ(sheet->thisDeviceTitle()->text(), u"Main Counter PC (یہ آلہ • مالک)"_qs);
+    EXPECT_EQ(sheet->thisDeviceRoleLine()->text(), u"کردار: مالک • دیکھیں، شامل، ترمیم اور حذف"_qs);
+    EXPECT_EQ(tile(0)->badge()->text(), u"فعال"_qs);
+    EXPECT_EQ(tile(0)->detailLine()->text(), u"5 منٹ پہلے فعال • کیشیئر (صرف بل اسکرین)"_qs);
+    EXPECT_EQ(tile(1)->badge()->text(), u"لاگ آؤٹ"_qs);
+    EXPECT_EQ(tile(1)->detailLine()->text(), u"جڑ گیا • پہلے لاگ ان کا انتظار • دیکھیں اور شامل کریں"_qs);
+    EXPECT_EQ(test::englishTextsShown(sheet), QStringList{sheet->thisDeviceTitle()->text()});
+
+    DeviceDetailSheet* detail = openDetail(0);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(test::englishTextsShown(detail), QStringList());
+    EXPECT_TRUE(test::textsShown(detail).contains(u"کردار دیں"_qs));
+    delete detail;
+    test::settle();
+
+    sheet->pairNewButton()->click();
+    test::settle();
+    PairNewDeviceSheet* pair = sheet->pairSheet();
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(test::englishTextsShown(pair), QStringList());
+    EXPECT_TRUE(test::textsShown(pair).contains(u"تابع آلہ جوڑیں"_qs));
+    actions->nextPin = QStringLiteral("4821");
+    pair->generateButton()->click();
+    test::settle();
+    ASSERT_TRUE(pair->showsPin());
+    EXPECT_EQ(test::englishTextsShown(pair), QStringList());
+    EXPECT_TRUE(test::textsShown(pair).contains(u"دیا گیا کردار: دیکھیں اور شامل کریں"_qs));
+    delete pair;
+    test::settle();
+
+    sheet->webQrButton()->click();
+    ASSERT_EQ(sheet->view(), MultiDeviceSheet::View::qrGenerator);
+    EXPECT_EQ(test::englishTextsShown(sheet->qrGenerator()), QStringList());
+    EXPECT_TRUE(test::textsShown(sheet->qrGenerator()).contains(u"کیشیئر (صرف POS)"_qs));
+}
+
+TEST_F(MultiDeviceSheetTest, TheScannerAndItsRefusalsSpeakUrdu)
+{
+    struct Urdu {
+        Urdu() { test::chooseLanguage(QStringLiteral("ur")); }
+        ~Urdu() { test::chooseLanguage(QStringLiteral("en")); }
+    } urdu;
+    open(ownerState(false));
+    sheet->scanQrButton()->click();
+    ASSERT_EQ(sheet->view(), MultiDeviceSheet::View::scanner);
+    QrScannerView* scanner = sheet->scanner();
+    EXPECT_EQ(test::englishTextsShown(scanner), QStringList());
+    scanner->mobileField()->setText(QStringLiteral("03001234567"));
+    scanner->pinField()->setText(QStringLiteral("12"));
+    scanner->connectButton()->click();
+    test::settle();
+    EXPECT_EQ(SnackBar::lastText(), u"براہ کرم درست 4 ہندسوں کا PIN درج کریں۔"_qs);
 }
 
 } // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// Shows the application in another language for a test, as the root view applies it, and reads
+// back the texts a widget shows that are still their English source.
+#include "l10n/app_localizations.h"
+#include "l10n/locale_notifier.h"
+#include "support/test_app.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+namespace tv::test {
+
+// "ur", "ur_roman" or "en": the texts, the toolkit's locale and the reading direction follow.
+inline void chooseLanguage(const QString& code)
+{
+    run(localeProvider().setLocale(code));
+    AppLocalizationsDelegate::applyToToolkit(localeProvider().state());
+    qApp->setLayoutDirection(localeProvider().state().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+inline QString textShownBy(QWidget* w)
+{
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (Qt::mightBeRichText(l->text()) && l->textFormat() != Qt::PlainText) {
+            QTextDocument doc;
+            doc.setHtml(l->text());
+            return doc.toPlainText();
+        }
+        return l->text();
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text().isEmpty() ? e->placeholderText() : QString();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    return {};
+}
+
+// Every text the widget and its visible children show, in the order they were built.
+inline QStringList textsShown(QWidget* root)
+{
+    QStringList texts;
+    const QList<QWidget*> all = QList<QWidget*>{root} + root->findChildren<QWidget*>();
+    for (QWidget* w : all)
+        if (w == root || w->isVisibleTo(root))
+            if (const QString t = textShownBy(w).trimmed(); !t.isEmpty())
+                texts << t;
+    return texts;
+}
+
+// The shown texts with a word of two or more Latin letters left once the abbreviations, the
+// brand and the like, written the same in Urdu, and e-mail addresses (the user's own) are taken out.
+inline QStringList englishTextsShown(QWidget* root)
+{
+    static const QRegularExpression same(QStringLiteral("\\b(PDF|Talvoro|QR|PIN|OTP|SMS|POS|Rs|PKR|CNIC|IBAN|AM|PM|WhatsApp|JPG|PNG)\\b"));
+    static const QRegularExpression address(QStringLiteral("\\S+@\\S+"));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    QStringList english;
+    for (QString text : textsShown(root)) {
+        const QString shown = text;
+        text.remove(QLatin1Char('&')).remove(address).remove(same);
+        if (word.match(text).hasMatch())
+            english << shown;
+    }
+    return english;
+}
+
+} // namespace tv::test
