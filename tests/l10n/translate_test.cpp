@@ -31,7 +31,7 @@ TEST(TranslateTest, LookupRules)
         {kUrdu, "cash in hand", u"کیش ان ہینڈ"_qs},
         {kRoman, "Cash in Hand", "Apka Cash"},            // an exact key beats the folded rule
         {kUrdu, "Cash Book Zebra", u"کیش بک Zebra"_qs},  // replaced inside a longer text
-        {kUrdu, "Sales", u"فروختs"_qs},                   // and inside words
+        {kUrdu, "Saleable", u"فروخت"_qs + "able"},        // and inside words
         {kUrdu, "Cashier", u"کیش"_qs + "ier"},
         {kUrdu, "Qwerty zxcv", "Qwerty zxcv"},
         {kRoman, "Qwerty zxcv", "Qwerty zxcv"},
