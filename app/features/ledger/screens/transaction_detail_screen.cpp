@@ -146,7 +146,7 @@ TransactionDetailScreen::TransactionDetailScreen(Inputs inputs, QWidget* parent)
     backupRow->addWidget(m_backupText, 1);
     rows->addWidget(m_backupBox);
 
-    m_delete = new KitButton(QStringLiteral("DELETE ENTRY"), ButtonKind::danger, IconKind::bin, body);
+    m_delete = new KitButton(translate(QStringLiteral("DELETE ENTRY")), ButtonKind::danger, IconKind::bin, body);
     m_delete->setObjectName(QStringLiteral("detailDeleteEntry"));
     connect(m_delete, &QPushButton::clicked, this, &TransactionDetailScreen::deleteEntry);
     rows->addWidget(m_delete);
@@ -160,7 +160,7 @@ TransactionDetailScreen::TransactionDetailScreen(Inputs inputs, QWidget* parent)
     auto* shareRow = new QHBoxLayout(bottom);
     shareRow->setContentsMargins(16, 10, 16, 14);
     shareRow->setSpacing(12);
-    m_whatsApp = new KitButton(QStringLiteral("WHATSAPP"), ButtonKind::outlined, IconKind::message, bottom);
+    m_whatsApp = new KitButton(translate(QStringLiteral("WHATSAPP")), ButtonKind::outlined, IconKind::message, bottom);
     m_whatsApp->setObjectName(QStringLiteral("detailWhatsApp"));
     m_sms = new KitButton(QStringLiteral("SMS"), ButtonKind::outlined, IconKind::phone, bottom);
     m_sms->setObjectName(QStringLiteral("detailSms"));
