@@ -33,6 +33,9 @@ TEST(TranslateTest, LookupRules)
         {kUrdu, "Cash Book Zebra", u"کیش بک Zebra"_qs},  // replaced inside a longer text
         {kUrdu, "Saleable", u"فروخت"_qs + "able"},        // and inside words
         {kUrdu, "Cashier", u"کیش"_qs + "ier"},
+        {kUrdu, "BOOK Total", "BOOK Total"},              // a key of under four letters only as a word
+        {kUrdu, "Press OK", u"Press ٹھیک ہے"_qs},
+        {kUrdu, "OK, Drive", u"ٹھیک ہے, Drive"_qs},
         {kUrdu, "Qwerty zxcv", "Qwerty zxcv"},
         {kRoman, "Qwerty zxcv", "Qwerty zxcv"},
         {AppLocale{"fr", ""}, "Sale", "Sale"},

@@ -93,9 +93,9 @@ QString ledgerBookRunning(const QString& currencySymbol, Money owed, const AppLo
 {
     const QString amount = ledgerBookAmount(currencySymbol, owed.abs());
     if (owed.isPositive())
-        return amount + QStringLiteral(" (") + translate(locale, QStringLiteral("Get")) + u')';
+        return translate(locale, QStringLiteral("%1 (Get)")).arg(amount);
     if (owed.isNegative())
-        return amount + QStringLiteral(" (") + translate(locale, QStringLiteral("Give")) + u')';
+        return translate(locale, QStringLiteral("%1 (Give)")).arg(amount);
     return amount;
 }
 

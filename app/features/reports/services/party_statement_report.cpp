@@ -104,7 +104,7 @@ QString runningBalanceText(const PartyStatementParty& party, Money running, cons
 {
     PartyStatementParty sign = party;
     sign.balance = running;
-    return amountText(currency, running.abs()) + u' ' + translate(locale, sign.owedToBusiness().isPositive() ? QStringLiteral("Dr") : QStringLiteral("Cr"));
+    return translate(locale, sign.owedToBusiness().isPositive() ? QStringLiteral("%1 Dr") : QStringLiteral("%1 Cr")).arg(amountText(currency, running.abs()));
 }
 
 QString netBalanceText(const PartyStatementParty& party, const QString& currency, const AppLocale& locale)
