@@ -372,7 +372,7 @@ void AddTransactionScreen::refresh()
     else if (!s.attachmentName.isEmpty())
         label = s.attachmentName;
     else if (attached && s.attachmentUrl->startsWith(QLatin1String("data:")))
-        label = s.attachmentUrl->contains(QLatin1String("application/pdf")) ? translate(QStringLiteral("PDF Attached")) : translate(QStringLiteral("Photo Attached"));
+        label = translate(s.attachmentUrl->contains(QLatin1String("application/pdf")) ? QStringLiteral("PDF Attached") : QStringLiteral("Photo Attached"));
     else if (attached)
         label = EntryFormPrefill::attachmentNameOf(*s.attachmentUrl);
     const bool pdf = label.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)

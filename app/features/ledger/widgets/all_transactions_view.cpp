@@ -493,7 +493,9 @@ void AllTransactionsView::refreshFigures()
     m_model->setCurrencySymbol(currencyProvider().state().symbol());
     const Money net = m_ledger.netBalance();
     m_net->setText(withSymbol(net));
-    m_netSide->setText(net.isPositive() ? translate(QStringLiteral("You will get")) : net.isNegative() ? translate(QStringLiteral("You will give")) : translate(QStringLiteral("Settled")));
+    m_netSide->setText(translate(net.isPositive()   ? QStringLiteral("You will get")
+                                 : net.isNegative() ? QStringLiteral("You will give")
+                                                    : QStringLiteral("Settled")));
     colour(m_net, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);
     colour(m_netSide, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);
     m_receivable->setText(withSymbol(m_ledger.receivable()));
@@ -568,7 +570,7 @@ void AllTransactionsView::openRow(int index)
 
 void AllTransactionsView::openReport(bool forPrint)
 {
-    SnackBar::show(this, forPrint ? translate(QStringLiteral("Opening Print Preview...")) : translate(QStringLiteral("Downloading Ledger Book PDF...")),
+    SnackBar::show(this, translate(forPrint ? QStringLiteral("Opening Print Preview...") : QStringLiteral("Downloading Ledger Book PDF...")),
                    SnackKind::info, kReportSnack);
     startDetached(deliverReport(forPrint));
 }

@@ -104,7 +104,8 @@ QString runningBalanceText(const PartyStatementParty& party, Money running, cons
 {
     PartyStatementParty sign = party;
     sign.balance = running;
-    return translate(locale, sign.owedToBusiness().isPositive() ? QStringLiteral("%1 Dr") : QStringLiteral("%1 Cr")).arg(amountText(currency, running.abs()));
+    const QString side = sign.owedToBusiness().isPositive() ? QStringLiteral("%1 Dr") : QStringLiteral("%1 Cr");
+    return translate(locale, side).arg(amountText(currency, running.abs()));
 }
 
 QString netBalanceText(const PartyStatementParty& party, const QString& currency, const AppLocale& locale)
