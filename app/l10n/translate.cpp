@@ -41,10 +41,34 @@ struct Lookup {
             return *it;
         // A later, shorter key may match again inside what an earlier replacement produced.
         QString out = text;
-        for (const auto* e : longestFirst)
-            if (out.contains(e->key))
+        for (const auto* e : longestFirst) {
+            if (!out.contains(e->key))
+                continue;
+            if (e->key.size() < kWholeWordsBelow)
+                replaceWholeWords(out, e->key, e->value);
+            else
                 out.replace(e->key, e->value);
+        }
         return out;
+    }
+
+    // Keys this short ("OK", "To", "Dr") stand inside too many other words ("BOOK", "Total",
+    // "Drive"): they are replaced only where they stand as words of their own.
+    static constexpr qsizetype kWholeWordsBelow = 4;
+
+    static void replaceWholeWords(QString& text, const QString& key, const QString& value)
+    {
+        const auto isWordChar = [](QChar c) { return c.isLetterOrNumber(); };
+        for (qsizetype at = text.indexOf(key); at >= 0; at = text.indexOf(key, at)) {
+            const qsizetype end = at + key.size();
+            const bool whole = (at == 0 || !isWordChar(text[at - 1])) && (end == text.size() || !isWordChar(text[end]));
+            if (!whole) {
+                at = end;
+                continue;
+            }
+            text.replace(at, key.size(), value);
+            at += value.size();
+        }
     }
 };
 

@@ -31,8 +31,11 @@ TEST(TranslateTest, LookupRules)
         {kUrdu, "cash in hand", u"کیش ان ہینڈ"_qs},
         {kRoman, "Cash in Hand", "Apka Cash"},            // an exact key beats the folded rule
         {kUrdu, "Cash Book Zebra", u"کیش بک Zebra"_qs},  // replaced inside a longer text
-        {kUrdu, "Sales", u"فروختs"_qs},                   // and inside words
+        {kUrdu, "Saleable", u"فروخت"_qs + "able"},        // and inside words
         {kUrdu, "Cashless", u"کیش"_qs + "less"},
+        {kUrdu, "BOOK Total", "BOOK Total"},              // a key of under four letters only as a word
+        {kUrdu, "Press OK", u"Press ٹھیک ہے"_qs},
+        {kUrdu, "OK, Drive", u"ٹھیک ہے, Drive"_qs},
         {kUrdu, "Qwerty zxcv", "Qwerty zxcv"},
         {kRoman, "Qwerty zxcv", "Qwerty zxcv"},
         {AppLocale{"fr", ""}, "Sale", "Sale"},

@@ -4,6 +4,7 @@
 #include "features/backup/models/backup_error.h"
 #include "features/backup/models/backup_format.h"
 #include "features/backup/state/backup_notifier.h"
+#include "l10n/locale_notifier.h"
 
 #include "core/platform/plugin_registry.h"
 #include "support/fake_plugins.h"
@@ -338,6 +339,36 @@ TEST_F(BackupRestoreTest, ARoundTripReportsProgressAndQueuesEveryRow)
     EXPECT_EQ(SyncQueue::instance().getPendingCount(), 30);
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.last().stage, "Restoring backup...");
+}
+
+// What a restore and the adoption of its rows report is said in the language chosen.
+TEST_F(BackupRestoreTest, ItsReportsSpeakUrdu)
+{
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    auto* picker = PluginRegistry::instance().get<test::FakeFileSelector>(plugin_names::fileSelector);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    BackupNotifier& notifier = backupProvider();
+    db().run("DELETE FROM customers");
+    QJsonObject own = customerRow("c-own", "Own");
+    own.insert("business_id", kShopA);
+    QJsonObject nobody = customerRow("c-nobody", "Nobody's");
+    nobody.remove("business_id");
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("%1.json").arg(kShopA));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(documentOfShop(kShopA, {own, nobody})).toJson());
+    file.close();
+    picker->nextAnswers = {path};
+    ASSERT_TRUE(test::run(notifier.importFromFile()));
+    ASSERT_TRUE(notifier.state().message);
+    const QString restored = *notifier.state().message;
+    EXPECT_TRUE(restored.contains(QStringLiteral("ریکارڈ بحال ہو گئے۔"))) << restored.toStdString();
+    EXPECT_TRUE(restored.contains(QStringLiteral("1 بحال شدہ ریکارڈ کسی کاروبار کے نہیں"))) << restored.toStdString();
+    EXPECT_FALSE(restored.contains(QStringLiteral("records"))) << restored.toStdString();
+    ASSERT_TRUE(test::run(notifier.adoptUnownedRows()));
+    EXPECT_EQ(notifier.state().message, QStringLiteral("1 ریکارڈ اس کاروبار میں شامل ہو گئے۔"));
+    test::run(localeProvider().setLocale(QStringLiteral("en")));
 }
 
 } // namespace

@@ -41,9 +41,10 @@ const ReportDateRange kMarch{QDateTime(QDate(2025, 3, 1), QTime(15, 0)), QDateTi
 class PartyStatementReportTest : public ::testing::Test {
 protected:
     void SetUp() override { setReportFontDirectory(test::binDir() + QStringLiteral("/data/fonts")); }
-    ReportDocument layout(QList<PartyStatementParty> parties)
+    ReportDocument layout(QList<PartyStatementParty> parties, const AppLocale& locale = {})
     {
         PartyStatementLayout in;
+        in.locale = locale;
         in.businessName = "Ali Traders";
         in.currency = "Rs";
         in.parties = std::move(parties);
@@ -179,6 +180,45 @@ TEST_F(PartyStatementReportTest, PdfHoldsUrduNamesInReadingOrderWithFontsEmbedde
     const std::optional<QStringList> missing = test::unembeddedFonts(pdf);
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->isEmpty()) << missing->join("\n").toStdString();
+}
+
+// The statement's own words in the language; the party's name and phone and the amounts as they are.
+TEST_F(PartyStatementReportTest, OwnWordsFollowTheLanguage)
+{
+    struct Row {
+        AppLocale locale;
+        QStringList words;
+        QStringList english;
+    };
+    const Row table[] = {
+        {AppLocale{"ur", ""},
+         {QStringLiteral("گاہک رپورٹ: Ali Raza (0300 1234567)"), QStringLiteral("کل بیلنس: Rs 500 \u2014 آپ کو ملیں گے"), QStringLiteral("تاریخ"),
+          QStringLiteral("قسم"), QStringLiteral("رقم"), QStringLiteral("آپ نے دیے"), QStringLiteral("Rs 500 بنام"), QStringLiteral("کل اندراجات"),
+          QStringLiteral("کل وصول (منتخب مدت میں)")},
+         {QStringLiteral("Customer Report"), QStringLiteral("Net Balance"), QStringLiteral("You Gave"), QStringLiteral("Total Entries"), QStringLiteral(" Dr")}},
+        {AppLocale{"en", "ROMAN"},
+         {QStringLiteral("Gahak Report: Ali Raza (0300 1234567)"), QStringLiteral("Kul Balance: Rs 500 \u2014 Aap ko milenge"), QStringLiteral("Aap ne diye"),
+          QStringLiteral("Rs 500 Dr (Lene)"), QStringLiteral("Kul Entries")},
+         {QStringLiteral("Customer Report"), QStringLiteral("Net Balance"), QStringLiteral("Total Entries")}},
+        {AppLocale{},
+         {QStringLiteral("Customer Report: Ali Raza (0300 1234567)"), QStringLiteral("Net Balance: Rs 500 \u2014 You will get"), QStringLiteral("You Gave"),
+          QStringLiteral("Rs 500 Dr"), QStringLiteral("Total Entries")},
+         {}},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.locale.languageCode.toStdString() + r.locale.countryCode.toStdString());
+        const QList<LedgerRow> rows{row(Sub::creditEntry, 500, 500, QDateTime(QDate(2025, 3, 4), QTime(9, 0)))};
+        const ReportDocument doc = layout({party(QStringLiteral("Ali Raza"), QStringLiteral("0300 1234567"), 500, rows)}, r.locale);
+        ASSERT_GE(doc.pageCount(), 1);
+        const QString joined = doc.texts(0).join(u' ');
+        for (const QString& want : r.words)
+            EXPECT_TRUE(joined.contains(want)) << want.toStdString() << " in " << joined.toStdString();
+        for (const QString& english : r.english)
+            EXPECT_FALSE(joined.contains(english)) << english.toStdString();
+    }
+    // No statement at all says so in the language too.
+    const ReportDocument none = layout({party(QStringLiteral("Ali Raza"), QStringLiteral("0300"), 0)}, AppLocale{"ur", ""});
+    EXPECT_TRUE(none.texts(0).join(u' ').contains(QStringLiteral("منتخب شرائط کے لیے کوئی ڈیٹا نہیں ملا۔")));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/providers/provider_scope.h"
 #include "core/utils/notice_log.h"
 #include "features/backup/services/google_drive_backup_service.h"
+#include "l10n/translate.h"
 
 #include <functional>
 
@@ -52,13 +53,13 @@ void BackupNotifier::onProgress(const BackupProgress& progress)
 
 QString BackupNotifier::restoredText(const RestoreOutcome& outcome) const
 {
-    QString text = QStringLiteral("Restored %1 records.").arg(outcome.written);
+    QString text = translate(QStringLiteral("Restored %1 records.")).arg(outcome.written);
     if (outcome.keptLocal > 0)
-        text += QStringLiteral(" %1 newer or unsent records on this device were kept.").arg(outcome.keptLocal);
+        text += u' ' + translate(QStringLiteral("%1 newer or unsent records on this device were kept.")).arg(outcome.keptLocal);
     if (outcome.otherBusiness > 0)
-        text += QStringLiteral(" %1 records that another business keeps on this device were left to it.").arg(outcome.otherBusiness);
+        text += u' ' + translate(QStringLiteral("%1 records that another business keeps on this device were left to it.")).arg(outcome.otherBusiness);
     if (const int unowned = outcome.unownedCount(); unowned > 0)
-        text += QStringLiteral(" %1 restored records belong to no business; they join this business only if you agree.").arg(unowned);
+        text += u' ' + translate(QStringLiteral("%1 restored records belong to no business; they join this business only if you agree.")).arg(unowned);
     return text;
 }
 
@@ -107,7 +108,7 @@ QCoro::Task<> BackupNotifier::connectBody()
     const auto account = co_await m_context.service<GoogleDriveBackupService>().signIn();
     update([&](BackupState& s) {
         s.account = account;
-        s.message = QStringLiteral("Google Drive Connected!");
+        s.message = translate(QStringLiteral("Google Drive Connected!"));
     });
 }
 
@@ -136,7 +137,7 @@ QCoro::Task<> BackupNotifier::backupBody()
         s.backups = items;
         s.lastBackupTime = last;
         s.account = service.currentAccount();
-        s.message = QStringLiteral("Backup completed successfully!");
+        s.message = translate(QStringLiteral("Backup completed successfully!"));
     });
 }
 
@@ -155,7 +156,7 @@ QCoro::Task<> BackupNotifier::deleteBody(QString fileId)
         throw std::runtime_error("The backup could not be deleted from Google Drive.");
     update([&](BackupState& s) {
         s.backups.removeIf([&](const DriveBackupItem& item) { return item.id == fileId; });
-        s.message = QStringLiteral("Backup deleted.");
+        s.message = translate(QStringLiteral("Backup deleted."));
     });
 }
 
@@ -164,7 +165,7 @@ QCoro::Task<> BackupNotifier::exportBody(bool* chosen)
     const auto path = co_await m_context.service<GoogleDriveBackupService>().exportLocalBackupFile(progressFn());
     *chosen = path.has_value();
     if (path)
-        update([&](BackupState& s) { s.message = QStringLiteral("Backup saved as %1").arg(*path); });
+        update([&](BackupState& s) { s.message = translate(QStringLiteral("Backup saved as %1")).arg(*path); });
 }
 
 QCoro::Task<> BackupNotifier::importBody(bool* picked)
@@ -185,7 +186,7 @@ QCoro::Task<> BackupNotifier::adoptBody()
     update([&](BackupState& s) {
         if (s.lastRestore)
             s.lastRestore->unowned.clear();
-        s.message = QStringLiteral("Added %1 records to this business.").arg(adopted);
+        s.message = translate(QStringLiteral("Added %1 records to this business.")).arg(adopted);
     });
 }
 

@@ -24,6 +24,7 @@
 #include "features/entry_form/screens/stock_item_picker_screen.h"
 #include "features/parties/widgets/party_selector_sheet.h"
 #include "features/products/state/product_notifier.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
@@ -46,7 +47,7 @@ constexpr int kColumnWidth = 640;
 constexpr int kSideMargin = 12;
 constexpr qint64 kPdfLimit = 2097152;
 const QStringList kAttachmentTypes{"pdf", "jpg", "jpeg", "png", "webp"};
-const QString kAttachmentTitle = QStringLiteral("PDF/Photos");
+const QString kAttachmentTitle = translate(QStringLiteral("PDF/Photos"));
 const QStringList kAttachmentFilters{QStringLiteral("PDF or photo (*.pdf *.jpg *.jpeg *.png *.webp)")};
 const QString kPdfTooLarge = QStringLiteral("PDF must be smaller than 2MB");
 const QString kUploadFailed = QStringLiteral("Upload failed. Please try again.");
@@ -174,7 +175,7 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     m_category = box(QStringLiteral("entryCategory"), m_details);
     m_category->setLayoutDirection(Qt::RightToLeft == qApp->layoutDirection() ? Qt::LeftToRight : Qt::RightToLeft);
     details->addWidget(m_category);
-    m_note = field(QStringLiteral("entryNote"), QStringLiteral("Enter details..."), m_details);
+    m_note = field(QStringLiteral("entryNote"), translate(QStringLiteral("Enter details...")), m_details);
     details->addWidget(m_note);
     auto* partyTime = new QHBoxLayout;
     partyTime->setSpacing(8);
@@ -196,7 +197,7 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     attachInner->addStretch(1);
     m_removeAttachment = crossButton(QStringLiteral("entryRemoveAttachment"), m_attachment);
     attachInner->addWidget(m_removeAttachment);
-    m_billNo = field(QStringLiteral("entryBillNo"), QStringLiteral("Add Bill No."), m_details);
+    m_billNo = field(QStringLiteral("entryBillNo"), translate(QStringLiteral("Add Bill No.")), m_details);
     photoBill->addWidget(m_attachment, 1);
     photoBill->addWidget(m_billNo, 1);
     details->addLayout(photoBill);
@@ -208,7 +209,7 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     auto* itemsHead = new QHBoxLayout;
     m_itemsHeader = new QLabel(m_itemsCard);
     m_itemsHeader->setObjectName(QStringLiteral("entryItemsHeader"));
-    auto* addMore = new QPushButton(QStringLiteral("+ Add More"), m_itemsCard);
+    auto* addMore = new QPushButton(translate(QStringLiteral("+ Add More")), m_itemsCard);
     addMore->setObjectName(QStringLiteral("entryAddMore"));
     addMore->setFlat(true);
     addMore->setFocusPolicy(Qt::StrongFocus);
@@ -228,9 +229,9 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     shortForm->setContentsMargins(0, 0, 0, 0);
     shortForm->setSpacing(8);
     auto* addItems = box(QStringLiteral("entryAddItems"), m_short);
-    addItems->setText(QStringLiteral("Add Items"));
+    addItems->setText(translate(QStringLiteral("Add Items")));
     auto* addDetails = box(QStringLiteral("entryAddDetails"), m_short);
-    addDetails->setText(QStringLiteral("Add Details"));
+    addDetails->setText(translate(QStringLiteral("Add Details")));
     shortForm->addWidget(addItems);
     shortForm->addWidget(addDetails);
     cards->addWidget(m_short);
@@ -247,7 +248,7 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     saveStrip->setStyleSheet(QStringLiteral("QWidget#entrySaveStrip { background: %1; }").arg(kPage));
     m_saveRow = new QHBoxLayout(saveStrip);
     m_saveRow->setContentsMargins(kSideMargin, 4, kSideMargin, 10);
-    m_save = new QPushButton(QStringLiteral("SAVE"), saveStrip);
+    m_save = new QPushButton(translate(QStringLiteral("SAVE")), saveStrip);
     m_save->setObjectName(QStringLiteral("entrySave"));
     m_save->setFixedHeight(kBoxHeight);
     m_save->setCursor(Qt::PointingHandCursor);
@@ -335,14 +336,14 @@ void AddTransactionScreen::refresh()
     m_bar->setStyleSheet(QStringLiteral("QWidget#entryFormBar { background: %1; } QLabel { color: white; font-weight: 700;"
                                         " font-size: 16px; } QToolButton { border: none; }")
                              .arg(theme));
-    m_title->setText(EntryFormHeading::title(s, m_form->params()) + QStringLiteral(" - ")
-                     + QLocale(QLocale::English).toString(s.selectedDate, QStringLiteral("ddd, d MMM yyyy")));
+    m_title->setText(translate(EntryFormHeading::title(s, m_form->params())) + QStringLiteral(" - ")
+                     + QLocale().toString(s.selectedDate, QStringLiteral("ddd, d MMM yyyy")));
     // The title sits beside the back arrow whichever way the language reads.
     m_title->setAlignment((layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
 
     m_details->setVisible(s.showDetails);
     m_short->setVisible(!s.showDetails);
-    m_category->setText(s.category);
+    m_category->setText(EntryCategories::shownName(s.category));
     m_category->setIcon(makeIcon(IconKind::chevron, s.themeColor(), 18));
     m_category->setStyleSheet(boxStyle(m_category->objectName()));
     if (m_note->text() != s.note)
@@ -355,23 +356,23 @@ void AddTransactionScreen::refresh()
     const QString partyType = !s.selectedPartyType.isEmpty() ? s.selectedPartyType
                               : m_form->params().supplierId && !m_form->params().customerId ? LinkedPartyInfo::kSupplier
                                                                                             : LinkedPartyInfo::kCustomer;
-    m_party->setText(party.isEmpty() ? QStringLiteral("Select Party/Bank") : party);
+    m_party->setText(party.isEmpty() ? translate(QStringLiteral("Select Party/Bank")) : party);
     m_party->setIcon(makeIcon(partyIcon(partyType), s.themeColor(), 20));
     m_party->setStyleSheet(boxStyle(m_party->objectName()) + (party.isEmpty() ? QStringLiteral(" QPushButton { color: #80868B; }") : QString()));
     m_clearParty->setVisible(!s.selectedPartyName.trimmed().isEmpty());
     // Isolated left to right, so "3:45 PM" does not turn into "PM 3:45" in Urdu's layout.
-    m_time->setText(QChar(0x2066) + QLocale(QLocale::English).toString(s.selectedTime, QStringLiteral("h:mm AP")) + QChar(0x2069));
+    m_time->setText(QChar(0x2066) + QLocale().toString(s.selectedTime, QStringLiteral("h:mm AP")) + QChar(0x2069));
     m_time->setIcon(makeIcon(IconKind::calendar, s.themeColor(), 20));
     m_time->setStyleSheet(boxStyle(m_time->objectName()));
 
     const bool attached = s.attachmentUrl && !s.attachmentUrl->isEmpty();
-    QString label = QStringLiteral("PDF/Photos");
+    QString label = translate(QStringLiteral("PDF/Photos"));
     if (s.isUploading)
-        label = QStringLiteral("Uploading...");
+        label = translate(QStringLiteral("Uploading..."));
     else if (!s.attachmentName.isEmpty())
         label = s.attachmentName;
     else if (attached && s.attachmentUrl->startsWith(QLatin1String("data:")))
-        label = s.attachmentUrl->contains(QLatin1String("application/pdf")) ? QStringLiteral("PDF Attached") : QStringLiteral("Photo Attached");
+        label = translate(s.attachmentUrl->contains(QLatin1String("application/pdf")) ? QStringLiteral("PDF Attached") : QStringLiteral("Photo Attached"));
     else if (attached)
         label = EntryFormPrefill::attachmentNameOf(*s.attachmentUrl);
     const bool pdf = label.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
@@ -393,7 +394,7 @@ void AddTransactionScreen::refresh()
     }
 
     m_save->setEnabled(!s.isSaving);
-    m_save->setText(s.isSaving ? QString() : QStringLiteral("SAVE"));
+    m_save->setText(s.isSaving ? QString() : translate(QStringLiteral("SAVE")));
     m_saveSpinner->setVisible(s.isSaving);
     m_save->setStyleSheet(QStringLiteral("QPushButton#entrySave { background: %1; color: white; border: none; border-radius: 26px;"
                                          " font-size: 16px; font-weight: 800; letter-spacing: 1.8px; }"
@@ -411,7 +412,7 @@ void AddTransactionScreen::rebuildItems()
         delete item;
     }
     const QString theme = s.themeColor().name();
-    m_itemsHeader->setText(QStringLiteral("Added Items (%1)").arg(s.items.size()));
+    m_itemsHeader->setText(translate(QStringLiteral("Added Items (%1)")).arg(s.items.size()));
     m_itemsHeader->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 12px;").arg(theme));
     m_itemsCard->findChild<QPushButton*>(QStringLiteral("entryAddMore"))
         ->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; font-weight: 700;"
@@ -473,11 +474,11 @@ void AddTransactionScreen::save()
         if (!self)
             co_return;
         if (outcome.saved) {
-            SnackBar::show(self->window(), EntryFormSaver::kSaved, SnackKind::success);
+            SnackBar::show(self->window(), translate(EntryFormSaver::kSaved), SnackKind::success);
             self->leave(true);
             QMetaObject::invokeMethod(qApp, [&scope, outcome] { EntryFormSaver::refreshAfterSave(scope, outcome); }, Qt::QueuedConnection);
         } else if (!outcome.error.isEmpty()) {
-            SnackBar::show(self->window(), outcome.error, SnackKind::error);
+            SnackBar::show(self->window(), translate(outcome.error), SnackKind::error);
         }
     }(self, scope));
 }
@@ -537,7 +538,7 @@ void AddTransactionScreen::pickAttachment()
         auto* picker = PluginRegistry::instance().get<FileSelectorPlugin>(QLatin1String(plugin_names::fileSelector));
         if (!picker)
             co_return;
-        const QString path = co_await picker->openFile(kAttachmentTitle, kAttachmentFilters);
+        const QString path = co_await picker->openFile(translate(kAttachmentTitle), kAttachmentFilters);
         if (!self || path.isEmpty())
             co_return;
         const QFileInfo file(path);
@@ -546,7 +547,7 @@ void AddTransactionScreen::pickAttachment()
         self->form().setUploading(true);
         if (file.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 && file.size() > kPdfLimit) {
             self->form().setUploading(false);
-            SnackBar::show(self->window(), kPdfTooLarge, SnackKind::error);
+            SnackBar::show(self->window(), translate(kPdfTooLarge), SnackKind::error);
             co_return;
         }
         const AttachmentStorage::Upload upload = co_await AttachmentStorage::uploadAttachment(path);
@@ -554,7 +555,7 @@ void AddTransactionScreen::pickAttachment()
             co_return;
         self->form().setUploading(false);
         if (!upload.url || upload.url->isEmpty()) {
-            SnackBar::show(self->window(), upload.error.isEmpty() ? kUploadFailed : upload.error, SnackKind::error);
+            SnackBar::show(self->window(), translate(upload.error.isEmpty() ? kUploadFailed : upload.error), SnackKind::error);
             co_return;
         }
         // A fresh upload this one replaces is no entry's file: it goes now. The edited entry's
@@ -562,14 +563,14 @@ void AddTransactionScreen::pickAttachment()
         if (const QString unstored = self->form().detachAttachment(); !unstored.isEmpty())
             startDetached(AttachmentStorage::deleteAttachment(unstored));
         self->form().attach(*upload.url, file.fileName());
-        SnackBar::show(self->window(), kUploaded, SnackKind::success);
+        SnackBar::show(self->window(), translate(kUploaded), SnackKind::success);
     }(this));
 }
 
 void AddTransactionScreen::removeAttachment()
 {
     const QString unstored = m_form->detachAttachment();
-    SnackBar::show(window(), QStringLiteral("Image has been removed"), SnackKind::warning);
+    SnackBar::show(window(), translate(QStringLiteral("Image has been removed")), SnackKind::warning);
     if (!unstored.isEmpty())
         startDetached(AttachmentStorage::deleteAttachment(unstored));
 }

@@ -7,6 +7,7 @@
 #include "features/entry_form/services/stock_item_line.h"
 #include "features/products/state/product_notifier.h"
 #include "core/utils/name_initial.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
@@ -165,7 +166,7 @@ StockItemPickerScreen::StockItemPickerScreen(QColor themeColor, QWidget* parent)
     m_back->setAutoRaise(true);
     m_back->setIconSize(QSize(24, 24));
     m_back->setIcon(makeIcon(IconKind::back, Qt::white, 24, layoutDirection()));
-    m_back->setToolTip(QStringLiteral("Back"));
+    m_back->setToolTip(translate(QStringLiteral("Back")));
     m_back->setCursor(Qt::PointingHandCursor);
     m_title = new QLabel(bar);
     m_title->setObjectName(QStringLiteral("pickerTitle"));
@@ -173,7 +174,7 @@ StockItemPickerScreen::StockItemPickerScreen(QColor themeColor, QWidget* parent)
     tf.setPixelSize(18);
     tf.setWeight(QFont::DemiBold);
     m_title->setFont(tf);
-    m_customAction = new QPushButton(QStringLiteral("+ Custom"), bar);
+    m_customAction = new QPushButton(translate(QStringLiteral("+ Custom")), bar);
     m_customAction->setObjectName(QStringLiteral("pickerCustom"));
     m_customAction->setCursor(Qt::PointingHandCursor);
     m_customAction->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; font-weight: 600; font-size: 14px; padding: 6px 8px; }"
@@ -204,7 +205,7 @@ QWidget* StockItemPickerScreen::buildList()
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 0);
     column->setSpacing(12);
-    m_search = pickerField(QStringLiteral("Search items..."), "pickerSearch", page);
+    m_search = pickerField(translate(QStringLiteral("Search items...")), "pickerSearch", page);
     m_search->addAction(makeIcon(IconKind::search, kPickerGrey, 20), QLineEdit::LeadingPosition);
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -229,11 +230,11 @@ QWidget* StockItemPickerScreen::buildList()
     auto* icon = new QLabel(empty);
     icon->setPixmap(makeIcon(IconKind::warehouse, kPickerGrey, 56).pixmap(56, 56));
     emptyBox->addWidget(icon, 0, Qt::AlignCenter);
-    auto* none = new QLabel(QStringLiteral("Koi item nahi mila"), empty);
+    auto* none = new QLabel(translate(QStringLiteral("Koi item nahi mila")), empty);
     none->setObjectName(QStringLiteral("pickerEmpty"));
     none->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(kPickerGrey.name()));
     emptyBox->addWidget(none, 0, Qt::AlignCenter);
-    auto* addCustom = new QPushButton(QStringLiteral("Custom item add karein"), empty);
+    auto* addCustom = new QPushButton(translate(QStringLiteral("Custom item add karein")), empty);
     addCustom->setObjectName(QStringLiteral("pickerEmptyCustom"));
     addCustom->setCursor(Qt::PointingHandCursor);
     addCustom->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-weight: 600; font-size: 14px; padding: 8px; }"
@@ -248,12 +249,12 @@ QWidget* StockItemPickerScreen::buildList()
     auto* failed = new QWidget;
     auto* failedBox = new QVBoxLayout(failed);
     failedBox->addStretch(1);
-    auto* failedText = new QLabel(QStringLiteral("Products load nahi hue"), failed);
+    auto* failedText = new QLabel(translate(QStringLiteral("Products load nahi hue")), failed);
     failedText->setObjectName(QStringLiteral("pickerLoadFailed"));
     failedText->setTextFormat(Qt::PlainText);
     failedText->setStyleSheet(QStringLiteral("color: #C62828; font-size: 15px;"));
     failedBox->addWidget(failedText, 0, Qt::AlignCenter);
-    m_retry = new QPushButton(QStringLiteral("Retry"), failed);
+    m_retry = new QPushButton(translate(QStringLiteral("Retry")), failed);
     m_retry->setObjectName(QStringLiteral("pickerRetry"));
     m_retry->setCursor(Qt::PointingHandCursor);
     m_retry->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1; border-radius: 8px;"
@@ -304,14 +305,14 @@ QWidget* StockItemPickerScreen::buildDetail()
         column->addWidget(row);
         return row;
     };
-    m_name = pickerField(QStringLiteral("e.g. Rice 5kg"), "pickerName", form);
-    m_nameRow = labelled(QStringLiteral("Item Name"), m_name);
-    m_quantity = pickerField(QStringLiteral("e.g. 2"), "pickerQuantity", form);
+    m_name = pickerField(translate(QStringLiteral("e.g. Rice 5kg")), "pickerName", form);
+    m_nameRow = labelled(translate(QStringLiteral("Item Name")), m_name);
+    m_quantity = pickerField(translate(QStringLiteral("e.g. 2")), "pickerQuantity", form);
     m_quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    labelled(QStringLiteral("Quantity"), m_quantity);
-    m_rate = pickerField(QStringLiteral("e.g. 500"), "pickerRate", form);
+    labelled(translate(QStringLiteral("Quantity")), m_quantity);
+    m_rate = pickerField(translate(QStringLiteral("e.g. 500")), "pickerRate", form);
     m_rate->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    labelled(QStringLiteral("Rate / Price (Rs)"), m_rate);
+    labelled(translate(QStringLiteral("Rate / Price (Rs)")), m_rate);
 
     auto* totalBox = new QFrame(form);
     totalBox->setObjectName(QStringLiteral("pickerTotalBox"));
@@ -321,7 +322,7 @@ QWidget* StockItemPickerScreen::buildDetail()
                                 .arg(m_theme.blue()));
     auto* totalRow = new QHBoxLayout(totalBox);
     totalRow->setContentsMargins(16, 14, 16, 14);
-    auto* caption = new QLabel(QStringLiteral("Auto Total"), totalBox);
+    auto* caption = new QLabel(translate(QStringLiteral("Auto Total")), totalBox);
     caption->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600; background: transparent;").arg(kPickerInk.name()));
     m_total = new QLabel(totalBox);
     m_total->setObjectName(QStringLiteral("pickerTotal"));
@@ -330,7 +331,7 @@ QWidget* StockItemPickerScreen::buildDetail()
     totalRow->addWidget(m_total);
     column->addWidget(totalBox);
 
-    m_save = new QPushButton(QStringLiteral("Save Item"), form);
+    m_save = new QPushButton(translate(QStringLiteral("Save Item")), form);
     m_save->setObjectName(QStringLiteral("pickerSave"));
     m_save->setMinimumHeight(50);
     m_save->setCursor(Qt::PointingHandCursor);
@@ -393,7 +394,7 @@ void StockItemPickerScreen::refreshList()
         auto* item = new QListWidgetItem(m_list);
         item->setData(kNameRole, p.name);
         item->setData(kPriceRole, QStringLiteral("Rs ") + stock_item_line::wholeNumber(p.sellingPrice.toDouble()));
-        item->setData(kStockRole, QStringLiteral("Qty: ") + stock_item_line::wholeNumber(p.stockQuantity));
+        item->setData(kStockRole, translate(QStringLiteral("Qty: %1")).arg(stock_item_line::wholeNumber(p.stockQuantity)));
         item->setData(kLevelRole, int(stock_item_line::stockLevel(p)));
         item->setData(Qt::AccessibleTextRole, p.name);
     }
@@ -405,11 +406,11 @@ void StockItemPickerScreen::refreshList()
 void StockItemPickerScreen::refreshTitle()
 {
     if (m_view == View::productList)
-        m_title->setText(QStringLiteral("Select Stock Item"));
+        m_title->setText(translate(QStringLiteral("Select Stock Item")));
     else if (m_custom)
-        m_title->setText(QStringLiteral("Custom Item"));
+        m_title->setText(translate(QStringLiteral("Custom Item")));
     else
-        m_title->setText(m_selected ? m_selected->name : QStringLiteral("Item Details"));
+        m_title->setText(m_selected ? m_selected->name : translate(QStringLiteral("Item Details")));
     m_customAction->setVisible(m_view == View::productList);
 }
 
@@ -462,7 +463,7 @@ void StockItemPickerScreen::saveItem()
         return;
     const auto item = stock_item_line::itemFor(m_selected, m_custom, m_name->text(), m_quantity->text(), m_rate->text());
     if (!item) {
-        SnackBar::show(window(), QStringLiteral("Sab fields fill karein"), SnackKind::error);
+        SnackBar::show(window(), translate(QStringLiteral("Sab fields fill karein")), SnackKind::error);
         return;
     }
     m_result = item;

@@ -5,6 +5,7 @@
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/entry_form/state/entry_form_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "l10n/translate.h"
 
 namespace tv {
 
@@ -27,6 +28,12 @@ const QStringList& EntryCategories::baseCategories(bool cashIn)
     static const QStringList in{"Sales", "Payment Received", "Loan", "Investment", "Other"};
     static const QStringList out{"Expense", "Purchase", "Salary", "Loan Repayment", "Other"};
     return cashIn ? in : out;
+}
+
+QString EntryCategories::shownName(const QString& name)
+{
+    const bool builtIn = baseCategories(true).contains(name) || baseCategories(false).contains(name);
+    return builtIn ? translate(name) : name;
 }
 
 QStringList EntryCategories::inUse(const QList<CashEntryModel>& cash, const QList<TransactionModel>& ledger)

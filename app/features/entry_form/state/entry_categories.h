@@ -19,6 +19,8 @@ public:
     // Money in: "Sales", "Payment Received", "Loan", "Investment", "Other"; money out:
     // "Expense", "Purchase", "Salary", "Loan Repayment", "Other".
     static const QStringList& baseCategories(bool cashIn);
+    // A category as the user reads it: the built-in ones in the language, the shop's own as typed.
+    static QString shownName(const QString& name);
     static CategoryType typeOf(bool cashIn) { return cashIn ? CategoryType::partyIn : CategoryType::partyOut; }
     // The categories the entries carry, without repeats: the cash book's first, then the
     // ledger's category tags. Both directions count.

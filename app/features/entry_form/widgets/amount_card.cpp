@@ -3,6 +3,7 @@
 #include "core/widgets/icons.h"
 #include "features/entry_form/services/keypad_arithmetic.h"
 #include "features/entry_form/state/amount_keypad_state.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QKeyEvent>
@@ -38,7 +39,7 @@ public:
         setObjectName("amountClear");
         setFixedSize(28, 28);
         setCursor(Qt::PointingHandCursor);
-        setToolTip(QStringLiteral("Clear"));
+        setToolTip(translate(QStringLiteral("Clear")));
         setFocusPolicy(Qt::NoFocus);
     }
 
@@ -118,7 +119,7 @@ AmountCard::AmountCard(QWidget* parent) : QFrame(parent)
     m_field->setPlaceholderText(QStringLiteral("0"));
     m_field->setFont(large);
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_field->setAccessibleName(QStringLiteral("Amount"));
+    m_field->setAccessibleName(translate(QStringLiteral("Amount")));
     // Digits with one point; a minus only where a worked-out sum put one, so it stays editable.
     m_field->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(KeypadArithmetic::kMaxWholeDigits).arg(KeypadArithmetic::kMaxDecimals)),

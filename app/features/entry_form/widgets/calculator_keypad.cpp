@@ -2,6 +2,7 @@
 
 #include "core/widgets/icons.h"
 #include "features/entry_form/state/amount_keypad_state.h"
+#include "l10n/translate.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -26,11 +27,12 @@ enum class KeyLook { digit, other };
 // One key: a rounded tile with a light shadow, showing its label or its icon.
 class CalcKey : public QAbstractButton {
 public:
-    CalcKey(const QString& label, KeyLook look, QWidget* parent) : QAbstractButton(parent), m_look(look)
+    CalcKey(const QString& label, KeyLook look, QWidget* parent) : QAbstractButton(parent), m_label(label), m_look(look)
     {
-        setText(label);
+        // Shown in the language; the key itself is told by its label.
+        setText(translate(label));
         setObjectName(QStringLiteral("calcKey_") + label);
-        setAccessibleName(label);
+        setAccessibleName(text());
         setFixedHeight(CalculatorKeypad::kKeyHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
@@ -65,18 +67,19 @@ protected:
             paintIcon(p, *icon, QRectF(c.x() - side / 2, c.y() - side / 2, side, side), iconColor);
             return;
         }
-        const bool small = text() == AmountKeypadState::kMemoryPlus || text() == AmountKeypadState::kMemoryMinus;
-        const bool clear = text() == AmountKeypadState::kClear;
+        const bool small = m_label == AmountKeypadState::kMemoryPlus || m_label == AmountKeypadState::kMemoryMinus;
+        const bool clear = m_label == AmountKeypadState::kClear;
         QFont f = font();
         f.setPixelSize(small ? 14 : 19);
         f.setWeight(clear ? QFont::Bold : QFont::Medium);
         p.setFont(f);
         p.setPen(clear ? kClearText : kKeyText);
         // The key's "-" is drawn as a true minus sign, as wide as the plus beside it.
-        p.drawText(tile, Qt::AlignCenter, text() == AmountKeypadState::kMinus ? QStringLiteral("\u2212") : text());
+        p.drawText(tile, Qt::AlignCenter, m_label == AmountKeypadState::kMinus ? QStringLiteral("\u2212") : text());
     }
 
 private:
+    QString m_label;
     KeyLook m_look;
 };
 
@@ -111,10 +114,10 @@ CalculatorKeypad::CalculatorKeypad(QWidget* parent) : QWidget(parent)
         auto* key = new CalcKey(spot.label, digitLike ? KeyLook::digit : KeyLook::other, this);
         if (spot.label == S::kBackspace) {
             key->icon = IconKind::backspace;
-            key->setToolTip(QStringLiteral("Delete"));
+            key->setToolTip(translate(QStringLiteral("Delete")));
         } else if (spot.label == S::kEnter) {
             key->icon = IconKind::check;
-            key->setToolTip(QStringLiteral("Done"));
+            key->setToolTip(translate(QStringLiteral("Done")));
         }
         const QString label = spot.label;
         connect(key, &QAbstractButton::clicked, this, [this, label] { emit keyPressed(label); });

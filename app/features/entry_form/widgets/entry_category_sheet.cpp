@@ -7,6 +7,7 @@
 #include "features/entry_form/state/entry_form_notifier.h"
 
 #include "core/utils/async.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
@@ -21,7 +22,7 @@ namespace tv {
 EntryCategorySheet::EntryCategorySheet(EntryFormNotifier& form, QWidget* parent) : BottomSheet(parent), m_form(form)
 {
     setObjectName(QStringLiteral("entryCategorySheet"));
-    auto* title = new QLabel(kTitle);
+    auto* title = new QLabel(translate(kTitle));
     title->setObjectName(QStringLiteral("categorySheetTitle"));
     title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px; color: %1;").arg(form.state().themeColor().name()));
     contentLayout()->addWidget(title);
@@ -35,7 +36,7 @@ EntryCategorySheet::EntryCategorySheet(EntryFormNotifier& form, QWidget* parent)
     m_rows->setSpacing(2);
     scroll->setWidget(list);
     contentLayout()->addWidget(scroll, 1);
-    auto* add = new KitButton(kAdd, ButtonKind::outlined);
+    auto* add = new KitButton(translate(kAdd), ButtonKind::outlined);
     add->setObjectName(QStringLiteral("categoryAdd"));
     contentLayout()->addWidget(add);
     connect(add, &QPushButton::clicked, this, [this] { startDetached(addNew()); });
@@ -58,7 +59,7 @@ void EntryCategorySheet::rebuild()
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(4, 0, 4, 0);
-        auto* radio = new QRadioButton(name, row);
+        auto* radio = new QRadioButton(EntryCategories::shownName(name), row);
         radio->setObjectName(QStringLiteral("categoryRow"));
         radio->setChecked(name == s.category);
         radio->setAutoExclusive(false);
@@ -72,11 +73,11 @@ void EntryCategorySheet::rebuild()
             auto* edit = new QToolButton(row);
             edit->setObjectName(QStringLiteral("categoryEdit"));
             edit->setIcon(makeIcon(IconKind::receipt, QColor(0x19, 0x76, 0xD2), 18));
-            edit->setToolTip(QStringLiteral("Edit"));
+            edit->setToolTip(translate(QStringLiteral("Edit")));
             auto* del = new QToolButton(row);
             del->setObjectName(QStringLiteral("categoryDelete"));
             del->setIcon(makeIcon(IconKind::bin, QColor(0xD3, 0x2F, 0x2F), 18));
-            del->setToolTip(QStringLiteral("Delete"));
+            del->setToolTip(translate(QStringLiteral("Delete")));
             connect(edit, &QToolButton::clicked, this, [this, name] { startDetached(this->edit(name)); });
             connect(del, &QToolButton::clicked, this, [this, name] { startDetached(EntryCategories::remove(&m_form, name)); });
             h->addWidget(edit);
@@ -90,7 +91,7 @@ void EntryCategorySheet::rebuild()
 QCoro::Task<> EntryCategorySheet::addNew()
 {
     QPointer<EntryCategorySheet> self(this);
-    const auto name = co_await askCategoryName(this, QStringLiteral("Add New Category"), {}, QStringLiteral("ADD"),
+    const auto name = co_await askCategoryName(this, translate(QStringLiteral("Add New Category")), {}, translate(QStringLiteral("ADD")),
                                                m_form.state().themeColor());
     if (!self || !name || name->isEmpty())
         co_return;
@@ -102,7 +103,7 @@ QCoro::Task<> EntryCategorySheet::addNew()
 QCoro::Task<> EntryCategorySheet::edit(QString name)
 {
     QPointer<EntryCategorySheet> self(this);
-    const auto renamed = co_await askCategoryName(this, QStringLiteral("Edit Category"), name, QStringLiteral("UPDATE"),
+    const auto renamed = co_await askCategoryName(this, translate(QStringLiteral("Edit Category")), name, translate(QStringLiteral("UPDATE")),
                                                   m_form.state().themeColor());
     if (!self || !renamed || renamed->isEmpty())
         co_return;
@@ -115,9 +116,9 @@ QCoro::Task<std::optional<QString>> askCategoryName(QWidget* host, QString title
     dialog->titleLabel()->setStyleSheet(QStringLiteral("font-size: 18px; color: %1;").arg(theme.name()));
     auto* field = new QLineEdit(initial);
     field->setObjectName(QStringLiteral("categoryName"));
-    field->setPlaceholderText(QStringLiteral("Category Name"));
+    field->setPlaceholderText(translate(QStringLiteral("Category Name")));
     dialog->contentLayout()->addWidget(field);
-    KitButton* cancel = dialog->addAction(QStringLiteral("CANCEL"));
+    KitButton* cancel = dialog->addAction(translate(QStringLiteral("CANCEL")));
     KitButton* ok = dialog->addAction(action, ButtonKind::filled);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);

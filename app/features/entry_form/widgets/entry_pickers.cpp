@@ -2,6 +2,7 @@
 
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QLineEdit>
@@ -16,8 +17,8 @@ QPointer<AppDialog> pickerDialog(QWidget* host, const QString& title, const QCol
 {
     QPointer<AppDialog> dialog = new AppDialog(title, host);
     dialog->titleLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(theme.name()));
-    KitButton* cancel = dialog->addAction(QStringLiteral("CANCEL"));
-    KitButton* ok = dialog->addAction(QStringLiteral("OK"), ButtonKind::filled);
+    KitButton* cancel = dialog->addAction(translate(QStringLiteral("CANCEL")));
+    KitButton* ok = dialog->addAction(translate(QStringLiteral("OK")), ButtonKind::filled);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     return dialog;
@@ -27,7 +28,7 @@ QPointer<AppDialog> pickerDialog(QWidget* host, const QString& title, const QCol
 
 QCoro::Task<std::optional<QDate>> pickEntryDate(QWidget* host, QDate initial, QDate last, QColor theme)
 {
-    QPointer<AppDialog> dialog = pickerDialog(host, QStringLiteral("Select date"), theme);
+    QPointer<AppDialog> dialog = pickerDialog(host, translate(QStringLiteral("Select date")), theme);
     // Named: temporaries inside a co_await expression are not safe under g++ 12.
     QCoro::Task<std::optional<QDate>> pick = pickDayIn(dialog, QStringLiteral("entryDateCalendar"), initial, QDate(2020, 1, 1), last);
     std::optional<QDate> picked = co_await std::move(pick);
@@ -36,7 +37,7 @@ QCoro::Task<std::optional<QDate>> pickEntryDate(QWidget* host, QDate initial, QD
 
 QCoro::Task<std::optional<QTime>> pickEntryTime(QWidget* host, QTime initial, QColor theme)
 {
-    QPointer<AppDialog> dialog = pickerDialog(host, QStringLiteral("Select time"), theme);
+    QPointer<AppDialog> dialog = pickerDialog(host, translate(QStringLiteral("Select time")), theme);
     auto* edit = new QTimeEdit(initial);
     edit->setObjectName(QStringLiteral("entryTimeEdit"));
     edit->setDisplayFormat(QStringLiteral("h:mm AP"));

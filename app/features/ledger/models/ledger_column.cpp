@@ -1,4 +1,5 @@
 #include "ledger_column.h"
+#include "l10n/translate.h"
 
 namespace tv {
 
@@ -23,7 +24,7 @@ LedgerColumn ledgerColumn(PartyKind kind, TransactionSubType subType, bool merge
 
 QString ledgerColumnText(LedgerColumn column)
 {
-    return column == LedgerColumn::gave ? QStringLiteral("YOU GAVE") : QStringLiteral("YOU GOT");
+    return column == LedgerColumn::gave ? translate(QStringLiteral("YOU GAVE")) : translate(QStringLiteral("YOU GOT"));
 }
 
 } // namespace tv

@@ -16,6 +16,7 @@
 #include "core/widgets/snack_bar.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
+#include "features/entry_form/state/entry_categories.h"
 #include "features/entry_form/state/entry_form_saver.h"
 #include "features/ledger/services/entry_detail_texts.h"
 #include "features/ledger/state/entry_backup.h"
@@ -27,6 +28,7 @@
 #include "features/parties/state/party_list_notifiers.h"
 #include "features/parties/widgets/linked_party_badge.h"
 #include "features/suppliers/state/supplier_notifier.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
@@ -95,7 +97,7 @@ TransactionDetailScreen::Inputs TransactionDetailScreen::Inputs::fromPageArgs(co
     if (!entry)
         throw RouteError(QStringLiteral("\"transaction\" of /transaction-detail is not an entry"));
     in.entry = *entry;
-    in.partyName = extra::text(args, QStringLiteral("partyName")).value_or(QStringLiteral("Unknown"));
+    in.partyName = extra::text(args, QStringLiteral("partyName")).value_or(translate(QStringLiteral("Unknown")));
     const QVariant balance = args.value(QStringLiteral("runningBalance"));
     in.runningBalance = extra::isNumber(balance) ? Money::fromDouble(balance.toDouble()).value_or(Money{}) : Money{};
     const QVariant linked = args.value(QStringLiteral("linkedParty"));
@@ -116,7 +118,7 @@ TransactionDetailScreen::TransactionDetailScreen(Inputs inputs, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_bar = new AppBar(QStringLiteral("Entry Detail"), this);
+    m_bar = new AppBar(translate(QStringLiteral("Entry Detail")), this);
     m_bar->setObjectName(QStringLiteral("detailAppBar"));
     m_bar->setStyleSheet(QStringLiteral("QWidget#detailAppBar { background: %1; }").arg(direction.name()));
     connect(m_bar, &AppBar::backRequested, this, [this] { leave(); });
@@ -144,7 +146,7 @@ TransactionDetailScreen::TransactionDetailScreen(Inputs inputs, QWidget* parent)
     backupRow->addWidget(m_backupText, 1);
     rows->addWidget(m_backupBox);
 
-    m_delete = new KitButton(QStringLiteral("DELETE ENTRY"), ButtonKind::danger, IconKind::bin, body);
+    m_delete = new KitButton(translate(QStringLiteral("DELETE ENTRY")), ButtonKind::danger, IconKind::bin, body);
     m_delete->setObjectName(QStringLiteral("detailDeleteEntry"));
     connect(m_delete, &QPushButton::clicked, this, &TransactionDetailScreen::deleteEntry);
     rows->addWidget(m_delete);
@@ -158,7 +160,7 @@ TransactionDetailScreen::TransactionDetailScreen(Inputs inputs, QWidget* parent)
     auto* shareRow = new QHBoxLayout(bottom);
     shareRow->setContentsMargins(16, 10, 16, 14);
     shareRow->setSpacing(12);
-    m_whatsApp = new KitButton(QStringLiteral("WHATSAPP"), ButtonKind::outlined, IconKind::message, bottom);
+    m_whatsApp = new KitButton(translate(QStringLiteral("WHATSAPP")), ButtonKind::outlined, IconKind::message, bottom);
     m_whatsApp->setObjectName(QStringLiteral("detailWhatsApp"));
     m_sms = new KitButton(QStringLiteral("SMS"), ButtonKind::outlined, IconKind::phone, bottom);
     m_sms->setObjectName(QStringLiteral("detailSms"));
@@ -242,7 +244,7 @@ void TransactionDetailScreen::refresh()
     money->setSpacing(2);
     auto* amount = detailLabel(QStringLiteral("Rs ") + entry_detail::wholeRupees(e.amount), direction, 20, 800, m_card, "detailAmount");
     amount->setAlignment(reading_edges::trailing());
-    auto* way = detailLabel(entry_detail::directionText(e), direction, 12, 600, m_card, "detailDirection");
+    auto* way = detailLabel(translate(entry_detail::directionText(e)), direction, 12, 600, m_card, "detailDirection");
     way->setAlignment(reading_edges::trailing());
     money->addWidget(amount);
     money->addWidget(way);
@@ -262,8 +264,8 @@ void TransactionDetailScreen::refresh()
         auto* box = new QVBoxLayout;
         box->setSpacing(8);
         auto* top = new QHBoxLayout;
-        top->addWidget(detailLabel(m_linked->typeLabel(), kDetailMuted, 13, 600, m_card, "detailLinkedType"), 1);
-        auto* open = new QPushButton(QStringLiteral("Ledger ›"), m_card);
+        top->addWidget(detailLabel(translate(m_linked->typeLabel()), kDetailMuted, 13, 600, m_card, "detailLinkedType"), 1);
+        auto* open = new QPushButton(translate(QStringLiteral("Ledger ›")), m_card);
         open->setObjectName(QStringLiteral("detailLinkedLedger"));
         open->setFlat(true);
         open->setCursor(Qt::PointingHandCursor);
@@ -281,8 +283,8 @@ void TransactionDetailScreen::refresh()
 
     if (const auto category = entry_detail::category(e)) {
         auto* row = new QHBoxLayout;
-        row->addWidget(detailLabel(QStringLiteral("Category"), kDetailMuted, 13, 600, m_card), 1);
-        auto* chip = detailLabel(*category, direction, 12, 600, m_card, "detailCategory");
+        row->addWidget(detailLabel(translate(QStringLiteral("Category")), kDetailMuted, 13, 600, m_card), 1);
+        auto* chip = detailLabel(EntryCategories::shownName(*category), direction, 12, 600, m_card, "detailCategory");
         chip->setStyleSheet(chip->styleSheet()
                             + QStringLiteral("background: %1; border-radius: 10px; padding: 3px 10px;").arg(KitTheme::rgba(direction, 0.12)));
         row->addWidget(chip);
@@ -292,7 +294,7 @@ void TransactionDetailScreen::refresh()
     if (const auto notes = entry_detail::shownNotes(e)) {
         auto* box = new QVBoxLayout;
         box->setSpacing(4);
-        box->addWidget(detailLabel(QStringLiteral("Notes"), kDetailMuted, 12, 600, m_card));
+        box->addWidget(detailLabel(translate(QStringLiteral("Notes")), kDetailMuted, 12, 600, m_card));
         QLabel* text = detailLabel(*notes, kDetailInk, 14, 400, m_card, "detailNotes");
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -302,7 +304,7 @@ void TransactionDetailScreen::refresh()
 
     {
         auto* row = new QHBoxLayout;
-        row->addWidget(detailLabel(QStringLiteral("Running Balance"), kDetailMuted, 13, 600, m_card), 1);
+        row->addWidget(detailLabel(translate(QStringLiteral("Running Balance")), kDetailMuted, 13, 600, m_card), 1);
         const QColor colour = !m_inputs.runningBalance.isNegative() ? kDetailGotGreen : kDetailGaveRed;
         row->addWidget(detailLabel(QStringLiteral("Rs ") + entry_detail::wholeRupees(m_inputs.runningBalance), colour, 15, 700, m_card,
                                    "detailRunningBalance"));
@@ -310,7 +312,7 @@ void TransactionDetailScreen::refresh()
     }
 
     if (mayEdit) {
-        auto* edit = new QPushButton(QStringLiteral("EDIT ENTRY"), m_card);
+        auto* edit = new QPushButton(translate(QStringLiteral("EDIT ENTRY")), m_card);
         edit->setObjectName(QStringLiteral("detailEditEntry"));
         edit->setCursor(Qt::PointingHandCursor);
         edit->setMinimumHeight(48);
@@ -333,7 +335,7 @@ void TransactionDetailScreen::refreshBackup()
         m_backedUp = backedUp;
         const bool yes = backedUp.value_or(false);
         const QColor colour = yes ? kBackedUpGreen : kWaitingAmber;
-        m_backupText->setText(yes ? QStringLiteral("Entry is backed up") : QStringLiteral("Entry is not backed up yet"));
+        m_backupText->setText(yes ? translate(QStringLiteral("Entry is backed up")) : translate(QStringLiteral("Entry is not backed up yet")));
         m_backupText->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; background: transparent;").arg(colour.name()));
         m_backupBox->setStyleSheet(QStringLiteral("QFrame#detailBackupBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
                                        .arg(KitTheme::rgba(colour, 0.08), KitTheme::rgba(colour, 0.30)));
@@ -421,7 +423,7 @@ void TransactionDetailScreen::deleteEntry()
         self->m_busy = false;
         self->m_delete->setBusy(false);
         if (!outcome.done) {
-            SnackBar::show(self->window(), outcome.error, SnackKind::error);
+            SnackBar::show(self->window(), translate(outcome.error), SnackKind::error);
             co_return;
         }
         self->leave(true);
@@ -442,10 +444,10 @@ void TransactionDetailScreen::removeAttachment()
             co_return;
         self->m_busy = false;
         if (!outcome.done) {
-            SnackBar::show(self->window(), outcome.error, SnackKind::error);
+            SnackBar::show(self->window(), translate(outcome.error), SnackKind::error);
             co_return;
         }
-        SnackBar::show(self->window(), QStringLiteral("Image has been removed"), SnackKind::success);
+        SnackBar::show(self->window(), translate(QStringLiteral("Image has been removed")), SnackKind::success);
         self->leave(true);
     }(this));
 }
@@ -474,7 +476,7 @@ void TransactionDetailScreen::shareSms()
             co_return;
         }
         if (self && !opened)
-            SnackBar::show(self->window(), QStringLiteral("Could not launch SMS"), SnackKind::error);
+            SnackBar::show(self->window(), translate(QStringLiteral("Could not launch SMS")), SnackKind::error);
     }(this, entry_detail::smsLink(entry_detail::shareText(m_inputs.entry))));
 }
 
@@ -491,9 +493,9 @@ void TransactionDetailScreen::shareWhatsApp()
         if (!self)
             co_return;
         if (!error.isEmpty())
-            SnackBar::show(self->window(), QStringLiteral("Error: ") + error, SnackKind::error);
+            SnackBar::show(self->window(), translate(QStringLiteral("Error: %1")).arg(error), SnackKind::error);
         else if (!opened)
-            SnackBar::show(self->window(), QStringLiteral("Could not launch WhatsApp"), SnackKind::error);
+            SnackBar::show(self->window(), translate(QStringLiteral("Could not launch WhatsApp")), SnackKind::error);
     }(this, entry_detail::whatsAppLink(entry_detail::shareText(m_inputs.entry))));
 }
 

@@ -102,12 +102,12 @@ QString groupedRupees(Money amount)
 
 QString pageDateText(const QDateTime& when)
 {
-    return english().toString(when, QStringLiteral("ddd, d MMM yy · h:mm AP"));
+    return QLocale().toString(when, QStringLiteral("ddd, d MMM yy · h:mm AP"));
 }
 
 QString dialogDateText(const QDateTime& when)
 {
-    return english().toString(when, QStringLiteral("dddd, dd MMM yyyy • hh:mm AP"));
+    return QLocale().toString(when, QStringLiteral("dddd, dd MMM yyyy • hh:mm AP"));
 }
 
 } // namespace tv::entry_detail

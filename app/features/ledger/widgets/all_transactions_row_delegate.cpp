@@ -3,6 +3,7 @@
 #include "all_transactions_model.h"
 #include "core/widgets/kit_theme.h"
 #include "features/parties/widgets/linked_party_badge.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QLocale>
 #include <QtGui/QPainter>
@@ -38,12 +39,12 @@ QSize AllTransactionsRowDelegate::sizeHint(const QStyleOptionViewItem& option, c
 
 QString AllTransactionsRowDelegate::dateLine(const QDateTime& moment)
 {
-    return QLocale(QLocale::English).toString(moment, QStringLiteral("ddd, dd MMM yy \u2022 hh:mm AP"));
+    return QLocale().toString(moment, QStringLiteral("ddd, dd MMM yy \u2022 hh:mm AP"));
 }
 
 QString AllTransactionsRowDelegate::balanceChip(const QString& symbol, qint64 paisas)
 {
-    return QStringLiteral("Bal. ") + symbol + AllTransactionsModel::wholeAmount(Money::fromPaisas(paisas));
+    return translate(QStringLiteral("Bal.")) + u' ' + symbol + AllTransactionsModel::wholeAmount(Money::fromPaisas(paisas));
 }
 
 void AllTransactionsRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const

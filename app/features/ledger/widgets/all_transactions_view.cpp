@@ -25,6 +25,7 @@
 #include "features/reports/widgets/ledger_book_delivery.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/currency_notifier.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
@@ -71,7 +72,7 @@ QString withSymbol(Money amount)
 
 QString dayText(const QDate& day)
 {
-    return QLocale(QLocale::English).toString(day, QStringLiteral("dd MMM yyyy"));
+    return QLocale().toString(day, QStringLiteral("dd MMM yyyy"));
 }
 
 // Id to name of the records that have an id, in list order.
@@ -98,9 +99,9 @@ QHash<QString, QString> mapOf(const PartyNames& names)
 // Any day from 1 January 2000 to 1 January 2100; none when the picker is closed without one.
 QCoro::Task<std::optional<QDate>> pickDay(QWidget* host, QDate initial)
 {
-    QPointer<AppDialog> dialog = new AppDialog(QStringLiteral("Select date"), host);
-    KitButton* cancel = dialog->addAction(QStringLiteral("CANCEL"));
-    KitButton* ok = dialog->addAction(QStringLiteral("OK"), ButtonKind::filled);
+    QPointer<AppDialog> dialog = new AppDialog(translate(QStringLiteral("Select date")), host);
+    KitButton* cancel = dialog->addAction(translate(QStringLiteral("CANCEL")));
+    KitButton* ok = dialog->addAction(translate(QStringLiteral("OK")), ButtonKind::filled);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     // Named: temporaries inside a co_await expression are not safe under g++ 12.
@@ -118,14 +119,14 @@ AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent) : QWid
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_bar = new AppBar(QStringLiteral("All Transactions"), this);
+    m_bar = new AppBar(translate(QStringLiteral("All Transactions")), this);
     connect(m_bar, &AppBar::backRequested, this, [] { goBackOrDashboard(); });
     column->addWidget(m_bar);
 
     auto* content = new QVBoxLayout;
     content->setContentsMargins(16, 12, 16, 0);
     content->setSpacing(10);
-    m_profitLoss = new KitButton(QStringLiteral("Profit && Loss Report"), ButtonKind::outlined, IconKind::receipt, this);
+    m_profitLoss = new KitButton(translate(QStringLiteral("Profit && Loss Report")), ButtonKind::outlined, IconKind::receipt, this);
     m_profitLoss->setObjectName(QStringLiteral("profitLossButton"));
     connect(m_profitLoss, &QPushButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/reports/profit_loss"))); });
     content->addWidget(m_profitLoss);
@@ -147,7 +148,7 @@ AllTransactionsView::AllTransactionsView(bool isDesktop, QWidget* parent) : QWid
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->installEventFilter(this);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
-    m_empty = new QLabel(kNoRows, this);
+    m_empty = new QLabel(translate(kNoRows), this);
     m_empty->setObjectName(QStringLiteral("noTransactions"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_body = new QStackedWidget(this);
@@ -202,7 +203,7 @@ QWidget* AllTransactionsView::buildSearchBar()
     row->addWidget(icon);
     m_search = new QLineEdit(m_searchBar);
     m_search->setObjectName(QStringLiteral("allEntriesSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search Entries"));
+    m_search->setPlaceholderText(translate(QStringLiteral("Search Entries")));
     m_search->setFrame(false);
     m_search->setFixedHeight(40);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -216,11 +217,11 @@ QWidget* AllTransactionsView::buildSearchBar()
     row->addWidget(divider);
     m_filter = new QComboBox(m_searchBar);
     m_filter->setObjectName(QStringLiteral("allEntriesPartyFilter"));
-    const QList<QPair<QString, EntryPartyFilter>> items{{QStringLiteral("All"), EntryPartyFilter::all},
-                                                       {QStringLiteral("Customers"), EntryPartyFilter::customer},
-                                                       {QStringLiteral("Suppliers"), EntryPartyFilter::supplier},
-                                                       {QStringLiteral("Banks"), EntryPartyFilter::bank},
-                                                       {QStringLiteral("Cash"), EntryPartyFilter::cash}};
+    const QList<QPair<QString, EntryPartyFilter>> items{{translate(QStringLiteral("All")), EntryPartyFilter::all},
+                                                       {translate(QStringLiteral("Customers")), EntryPartyFilter::customer},
+                                                       {translate(QStringLiteral("Suppliers")), EntryPartyFilter::supplier},
+                                                       {translate(QStringLiteral("Banks")), EntryPartyFilter::bank},
+                                                       {translate(QStringLiteral("Cash")), EntryPartyFilter::cash}};
     for (const auto& [text, value] : items)
         m_filter->addItem(text, int(value));
     QFont bold = m_filter->font();
@@ -240,15 +241,15 @@ QWidget* AllTransactionsView::buildDateRow()
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_start = new KitButton(QStringLiteral("Start Date"), ButtonKind::outlined, IconKind::calendar, holder);
+    m_start = new KitButton(translate(QStringLiteral("Start Date")), ButtonKind::outlined, IconKind::calendar, holder);
     m_start->setObjectName(QStringLiteral("startDateButton"));
-    m_end = new KitButton(QStringLiteral("End Date"), ButtonKind::outlined, IconKind::calendar, holder);
+    m_end = new KitButton(translate(QStringLiteral("End Date")), ButtonKind::outlined, IconKind::calendar, holder);
     m_end->setObjectName(QStringLiteral("endDateButton"));
     m_clearDates = new QToolButton(holder);
     m_clearDates->setObjectName(QStringLiteral("clearDatesButton"));
     m_clearDates->setIcon(makeIcon(IconKind::close, AllTransactionsModel::kGave));
     m_clearDates->setAutoRaise(true);
-    m_clearDates->setToolTip(QStringLiteral("Clear"));
+    m_clearDates->setToolTip(translate(QStringLiteral("Clear")));
     m_clearGap = new QWidget(holder);
     m_clearGap->setFixedWidth(8);
     connect(m_start, &QPushButton::clicked, this, [this] { pickDate(true); });
@@ -269,7 +270,7 @@ QWidget* AllTransactionsView::buildSummary()
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(8);
     auto* top = new QHBoxLayout;
-    top->addWidget(label(QStringLiteral("Net Balance"), 15, QFont::DemiBold, m_summary));
+    top->addWidget(label(translate(QStringLiteral("Net Balance")), 15, QFont::DemiBold, m_summary));
     top->addStretch(1);
     m_net = label(QString(), 20, QFont::Bold, m_summary);
     m_net->setObjectName(QStringLiteral("netBalance"));
@@ -301,8 +302,8 @@ QWidget* AllTransactionsView::buildSummary()
         box->addWidget(value);
         figures->addLayout(box, 1);
     };
-    side(QStringLiteral("You Gave"), m_gave, "totalGave", AllTransactionsModel::kGave);
-    side(QStringLiteral("You Got"), m_got, "totalGot", AllTransactionsModel::kGot);
+    side(translate(QStringLiteral("You Gave")), m_gave, "totalGave", AllTransactionsModel::kGave);
+    side(translate(QStringLiteral("You Got")), m_got, "totalGot", AllTransactionsModel::kGot);
     column->addLayout(figures);
     // What the parties owe and are owed, apart: the net alone hides a large payable.
     auto* position = new QHBoxLayout;
@@ -315,8 +316,8 @@ QWidget* AllTransactionsView::buildSummary()
         position->addWidget(value);
         position->addStretch(1);
     };
-    figure(QStringLiteral("Receivable"), m_receivable, "receivable", AllTransactionsModel::kGot);
-    figure(QStringLiteral("Payable"), m_payable, "payable", AllTransactionsModel::kGave);
+    figure(translate(QStringLiteral("Receivable")), m_receivable, "receivable", AllTransactionsModel::kGot);
+    figure(translate(QStringLiteral("Payable")), m_payable, "payable", AllTransactionsModel::kGave);
     column->addLayout(position);
     return m_summary;
 }
@@ -326,9 +327,9 @@ QWidget* AllTransactionsView::buildColumnHeader()
     auto* holder = new QWidget(this);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 4, 0, 0);
-    auto* entries = label(QStringLiteral("Entries"), 12, QFont::DemiBold, holder);
-    auto* gave = label(QStringLiteral("You Gave"), 12, QFont::DemiBold, holder);
-    auto* got = label(QStringLiteral("You Got"), 12, QFont::DemiBold, holder);
+    auto* entries = label(translate(QStringLiteral("Entries")), 12, QFont::DemiBold, holder);
+    auto* gave = label(translate(QStringLiteral("You Gave")), 12, QFont::DemiBold, holder);
+    auto* got = label(translate(QStringLiteral("You Got")), 12, QFont::DemiBold, holder);
     entries->setObjectName(QStringLiteral("columnEntries"));
     gave->setObjectName(QStringLiteral("columnGave"));
     got->setObjectName(QStringLiteral("columnGot"));
@@ -378,7 +379,7 @@ QWidget* AllTransactionsView::buildBottomBar()
     m_pdf->setObjectName(QStringLiteral("ledgerBookPdfButton"));
     m_print = new QToolButton(bar);
     m_print->setObjectName(QStringLiteral("ledgerBookPrintButton"));
-    m_print->setToolTip(QStringLiteral("Print Report"));
+    m_print->setToolTip(translate(QStringLiteral("Print Report")));
     m_print->setIcon(makeIcon(IconKind::printer, Qt::black));
     m_print->setIconSize(QSize(22, 22));
     m_print->setFixedSize(48, 48);
@@ -492,17 +493,19 @@ void AllTransactionsView::refreshFigures()
     m_model->setCurrencySymbol(currencyProvider().state().symbol());
     const Money net = m_ledger.netBalance();
     m_net->setText(withSymbol(net));
-    m_netSide->setText(net.isPositive() ? QStringLiteral("You will get") : net.isNegative() ? QStringLiteral("You will give") : QStringLiteral("Settled"));
+    m_netSide->setText(translate(net.isPositive()   ? QStringLiteral("You will get")
+                                 : net.isNegative() ? QStringLiteral("You will give")
+                                                    : QStringLiteral("Settled")));
     colour(m_net, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);
     colour(m_netSide, net.isNegative() ? AllTransactionsModel::kGave : AllTransactionsModel::kGot);
     m_receivable->setText(withSymbol(m_ledger.receivable()));
     m_payable->setText(withSymbol(m_ledger.payable()));
-    m_entries->setText(QStringLiteral("Entries\n") + QString::number(m_ledger.rowCount()));
+    m_entries->setText(translate(QStringLiteral("Entries")) + u'\n' + QString::number(m_ledger.rowCount()));
     m_gave->setText(withSymbol(m_ledger.totalGave()));
     m_got->setText(withSymbol(m_ledger.totalGot()));
     m_body->setCurrentWidget(m_ledger.rowCount() == 0 ? static_cast<QWidget*>(m_empty) : m_list);
-    m_start->setText(m_filterState.startDate ? dayText(*m_filterState.startDate) : QStringLiteral("Start Date"));
-    m_end->setText(m_filterState.endDate ? dayText(*m_filterState.endDate) : QStringLiteral("End Date"));
+    m_start->setText(m_filterState.startDate ? dayText(*m_filterState.startDate) : translate(QStringLiteral("Start Date")));
+    m_end->setText(m_filterState.endDate ? dayText(*m_filterState.endDate) : translate(QStringLiteral("End Date")));
     const bool dated = m_filterState.startDate || m_filterState.endDate;
     m_clearDates->setVisible(dated);
     m_clearGap->setVisible(!dated);
@@ -567,7 +570,7 @@ void AllTransactionsView::openRow(int index)
 
 void AllTransactionsView::openReport(bool forPrint)
 {
-    SnackBar::show(this, forPrint ? QStringLiteral("Opening Print Preview...") : QStringLiteral("Downloading Ledger Book PDF..."),
+    SnackBar::show(this, translate(forPrint ? QStringLiteral("Opening Print Preview...") : QStringLiteral("Downloading Ledger Book PDF...")),
                    SnackKind::info, kReportSnack);
     startDetached(deliverReport(forPrint));
 }

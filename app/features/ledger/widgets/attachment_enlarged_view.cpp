@@ -1,6 +1,7 @@
 #include "attachment_enlarged_view.h"
 
 #include "core/widgets/icons.h"
+#include "l10n/translate.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -49,12 +50,12 @@ AttachmentEnlargedView::AttachmentEnlargedView(QImage picture, bool dark, std::f
     auto* header = new QHBoxLayout;
     auto* icon = new QLabel(panel());
     icon->setPixmap(makeIcon(IconKind::image, QColor(0x63, 0x66, 0xF1), 22).pixmap(22, 22));
-    auto* title = new QLabel(QStringLiteral("Attachment Preview"), panel());
+    auto* title = new QLabel(translate(QStringLiteral("Attachment Preview")), panel());
     title->setObjectName(QStringLiteral("enlargedTitle"));
     title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 15px;").arg(text.name()));
-    m_external = headerButton(IconKind::download, QStringLiteral("Open in External Viewer"), text, panel());
+    m_external = headerButton(IconKind::download, translate(QStringLiteral("Open in External Viewer")), text, panel());
     m_external->setObjectName(QStringLiteral("enlargedExternal"));
-    m_close = headerButton(IconKind::close, QStringLiteral("Close"), text, panel());
+    m_close = headerButton(IconKind::close, translate(QStringLiteral("Close")), text, panel());
     m_close->setObjectName(QStringLiteral("enlargedClose"));
     header->addWidget(icon);
     header->addWidget(title, 1);

@@ -10,6 +10,7 @@
 #include "core/widgets/pdf_preview_dialog.h"
 #include "core/widgets/snack_bar.h"
 #include "reading_edges.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -57,7 +58,7 @@ public:
         setFixedHeight(kThumbnailHeight);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
-        setAccessibleName(QStringLiteral("Click to enlarge"));
+        setAccessibleName(translate(QStringLiteral("Click to enlarge")));
     }
 
 protected:
@@ -81,7 +82,7 @@ protected:
         QFont f = font();
         f.setPixelSize(11);
         p.setFont(f);
-        const QString text = QStringLiteral("Click to enlarge");
+        const QString text = translate(QStringLiteral("Click to enlarge"));
         const int textWidth = QFontMetrics(f).horizontalAdvance(text);
         const QSizeF badge(textWidth + 34, 24);
         const double x = layoutDirection() == Qt::RightToLeft ? box.left() + 8 : box.right() - 8 - badge.width();
@@ -132,13 +133,13 @@ DesktopAttachmentPreview::DesktopAttachmentPreview(QString reference, std::funct
     auto* header = new QHBoxLayout;
     const QColor accent = isPdf() ? kPdfRed : kPhotoIndigo;
     header->addWidget(iconLabel(isPdf() ? IconKind::pdf : IconKind::image, accent, 18, this));
-    auto* title = new QLabel(isPdf() ? QStringLiteral("PDF Document") : QStringLiteral("Attached Photo / Receipt"), this);
+    auto* title = new QLabel(isPdf() ? translate(QStringLiteral("PDF Document")) : translate(QStringLiteral("Attached Photo / Receipt")), this);
     title->setObjectName(QStringLiteral("attachmentTitle"));
     title->setAlignment(reading_edges::leading());
     title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(accent.name()));
     header->addWidget(title, 1);
     if (m_onRemove) {
-        m_remove = new QPushButton(makeIcon(IconKind::bin, kPdfRed, 16), QStringLiteral("Remove"), this);
+        m_remove = new QPushButton(makeIcon(IconKind::bin, kPdfRed, 16), translate(QStringLiteral("Remove")), this);
         m_remove->setObjectName(QStringLiteral("attachmentRemove"));
         m_remove->setCursor(Qt::PointingHandCursor);
         m_remove->setFlat(true);
@@ -159,10 +160,10 @@ DesktopAttachmentPreview::DesktopAttachmentPreview(QString reference, std::funct
         row->setContentsMargins(12, 10, 12, 10);
         row->addWidget(iconLabel(IconKind::pdf, kPdfRed, 32, tile));
         auto* names = new QVBoxLayout;
-        auto* name = new QLabel(QStringLiteral("Document Attachment.pdf"), tile);
+        auto* name = new QLabel(translate(QStringLiteral("Document Attachment.pdf")), tile);
         name->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(text.name()));
-        auto* tip = new QLabel(m_reference.isReadable() ? QStringLiteral("Click to view / open document")
-                                                        : QStringLiteral("This document is not available on this device"),
+        auto* tip = new QLabel(m_reference.isReadable() ? translate(QStringLiteral("Click to view / open document"))
+                                                        : translate(QStringLiteral("This document is not available on this device")),
                                tile);
         tip->setObjectName(QStringLiteral("attachmentPdfHint"));
         tip->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(hint.name()));
@@ -171,7 +172,7 @@ DesktopAttachmentPreview::DesktopAttachmentPreview(QString reference, std::funct
         names->addWidget(name);
         names->addWidget(tip);
         row->addLayout(names, 1);
-        auto* open = new QPushButton(makeIcon(IconKind::download, Qt::white, 16), QStringLiteral("Open"), tile);
+        auto* open = new QPushButton(makeIcon(IconKind::download, Qt::white, 16), translate(QStringLiteral("Open")), tile);
         open->setObjectName(QStringLiteral("attachmentOpen"));
         open->setCursor(Qt::PointingHandCursor);
         open->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; padding: 6px 14px; font-weight: 600; }"
@@ -218,7 +219,7 @@ QCoro::Task<> DesktopAttachmentPreview::load()
 
 void DesktopAttachmentPreview::cannotOpen(const QString& why)
 {
-    SnackBar::show(window(), QStringLiteral("Could not open attachment: ") + why, SnackKind::error);
+    SnackBar::show(window(), translate(QStringLiteral("Could not open attachment: %1")).arg(why), SnackKind::error);
 }
 
 QCoro::Task<> DesktopAttachmentPreview::openAttachment()
@@ -229,17 +230,17 @@ QCoro::Task<> DesktopAttachmentPreview::openAttachment()
     }
     QPointer<DesktopAttachmentPreview> self(this);
     if (!m_reference.isReadable()) {
-        cannotOpen(QStringLiteral("it is not one of this business's stored files"));
+        cannotOpen(translate(QStringLiteral("it is not one of this business's stored files")));
         co_return;
     }
     const auto read = co_await bytes();
     if (!self)
         co_return;
     if (!read || read->isEmpty()) {
-        cannotOpen(QStringLiteral("the document could not be read"));
+        cannotOpen(translate(QStringLiteral("the document could not be read")));
         co_return;
     }
-    co_await showPdfDocumentPreview(window(), *read, QStringLiteral("Document Attachment.pdf"), QStringLiteral("PDF Document"));
+    co_await showPdfDocumentPreview(window(), *read, QStringLiteral("Document Attachment.pdf"), translate(QStringLiteral("PDF Document")));
 }
 
 void DesktopAttachmentPreview::showEnlargedImage()
@@ -257,7 +258,7 @@ QCoro::Task<> DesktopAttachmentPreview::openExternally()
 {
     QPointer<DesktopAttachmentPreview> self(this);
     if (!m_reference.isReadable()) {
-        cannotOpen(QStringLiteral("it is not one of this business's stored files"));
+        cannotOpen(translate(QStringLiteral("it is not one of this business's stored files")));
         co_return;
     }
     if (m_loading || !m_read) {
@@ -268,7 +269,7 @@ QCoro::Task<> DesktopAttachmentPreview::openExternally()
             m_picture = QImage::fromData(*m_bytes);
     }
     if (m_picture.isNull()) {
-        cannotOpen(QStringLiteral("the picture could not be read"));
+        cannotOpen(translate(QStringLiteral("the picture could not be read")));
         co_return;
     }
     // A fresh encoding of the decoded picture, so the viewer only ever gets a plain image.
@@ -281,7 +282,7 @@ QCoro::Task<> DesktopAttachmentPreview::openExternally()
     }
     auto* launcher = PluginRegistry::instance().get<UrlLauncherPlugin>(QLatin1String(plugin_names::urlLauncher));
     if (!launcher) {
-        cannotOpen(QStringLiteral("no viewer is available"));
+        cannotOpen(translate(QStringLiteral("no viewer is available")));
         co_return;
     }
     co_await launcher->launch(QUrl::fromLocalFile(path));

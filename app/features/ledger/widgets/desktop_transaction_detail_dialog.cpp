@@ -10,9 +10,11 @@
 #include "core/widgets/snack_bar.h"
 #include "desktop_attachment_preview.h"
 #include "entry_detail_confirm.h"
+#include "features/entry_form/state/entry_categories.h"
 #include "features/ledger/services/entry_detail_texts.h"
 #include "features/ledger/state/entry_changes.h"
 #include "reading_edges.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QPainter>
@@ -139,7 +141,7 @@ void DesktopTransactionDetailDialog::build()
     bandRow->addWidget(arrow);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(styled(entry_detail::directionText(e),
+    titles->addWidget(styled(translate(entry_detail::directionText(e)),
                              QStringLiteral("color: %1; font-size: 17px; font-weight: 700;").arg(direction.name()), band, "detailTitle"));
     titles->addWidget(styled(entry_detail::dialogDateText(e.transactionDate),
                              QStringLiteral("color: %1; font-size: 12px;").arg(look.muted.name()), band, "detailDate"));
@@ -148,7 +150,7 @@ void DesktopTransactionDetailDialog::build()
     closeIcon->setObjectName(QStringLiteral("detailCloseIcon"));
     closeIcon->setIcon(makeIcon(IconKind::close, look.muted, 20));
     closeIcon->setAutoRaise(true);
-    closeIcon->setToolTip(QStringLiteral("Close"));
+    closeIcon->setToolTip(translate(QStringLiteral("Close")));
     closeIcon->setCursor(Qt::PointingHandCursor);
     connect(closeIcon, &QToolButton::clicked, this, [this] { finish(TransactionDetailAnswer::closed); });
     bandRow->addWidget(closeIcon, 0, Qt::AlignTop);
@@ -174,7 +176,7 @@ void DesktopTransactionDetailDialog::build()
     who->addWidget(styled(m_inputs.partyName, QStringLiteral("color: %1; font-size: 15px; font-weight: 600;").arg(look.text.name()),
                           summary, "detailPartyName"));
     const QColor balanceColour = !m_inputs.runningBalance.isNegative() ? kGotGreen : kGaveRed;
-    who->addWidget(styled(QStringLiteral("Running Bal: Rs. ") + entry_detail::wholeRupees(m_inputs.runningBalance),
+    who->addWidget(styled(translate(QStringLiteral("Running Bal: Rs. %1")).arg(entry_detail::wholeRupees(m_inputs.runningBalance)),
                           QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(balanceColour.name()), summary,
                           "detailRunningBalance"));
     for (int i = 0; i < who->count(); ++i)
@@ -188,7 +190,7 @@ void DesktopTransactionDetailDialog::build()
     if (const auto notes = entry_detail::shownNotes(e)) {
         auto* block = new QVBoxLayout;
         block->setSpacing(6);
-        block->addWidget(styled(QStringLiteral("NOTES & DETAILS"),
+        block->addWidget(styled(translate(QStringLiteral("NOTES & DETAILS")),
                                 QStringLiteral("color: %1; font-size: 11px; font-weight: 700; letter-spacing: 1px;").arg(look.muted.name()),
                                 content, "detailNotesCaption"));
         QLabel* text = styled(*notes,
@@ -207,9 +209,9 @@ void DesktopTransactionDetailDialog::build()
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(8);
     if (const auto category = entry_detail::category(e))
-        chipRow->addWidget(chip(QStringLiteral("Category: ") + *category, kCategoryBlue, chips, "detailCategoryChip"));
+        chipRow->addWidget(chip(translate(QStringLiteral("Category: %1")).arg(EntryCategories::shownName(*category)), kCategoryBlue, chips, "detailCategoryChip"));
     if (m_inputs.linkedParty)
-        chipRow->addWidget(chip(QStringLiteral("Linked: ") + m_inputs.linkedParty->name, kLinkedViolet, chips, "detailLinkedChip"));
+        chipRow->addWidget(chip(translate(QStringLiteral("Linked: %1")).arg(m_inputs.linkedParty->name), kLinkedViolet, chips, "detailLinkedChip"));
     chipRow->addStretch(1);
     chips->setVisible(chipRow->count() > 1);
     body->addWidget(chips);
@@ -235,7 +237,7 @@ void DesktopTransactionDetailDialog::build()
     auto* actions = new QHBoxLayout;
     actions->setSpacing(10);
     if (DeviceSessionService::instance().canDelete()) {
-        auto* del = new KitButton(QStringLiteral("Delete Entry"), ButtonKind::outlined, IconKind::bin, m_body);
+        auto* del = new KitButton(translate(QStringLiteral("Delete Entry")), ButtonKind::outlined, IconKind::bin, m_body);
         del->setObjectName(QStringLiteral("detailDelete"));
         del->setStyleSheet(QStringLiteral("color: %1; border-color: %1;").arg(kGaveRed.name()));
         connect(del, &QPushButton::clicked, this, [this] { startDetached(handleDelete()); });
@@ -246,13 +248,13 @@ void DesktopTransactionDetailDialog::build()
     }
     actions->addStretch(1);
     if (mayEdit) {
-        auto* edit = new KitButton(QStringLiteral("Edit Entry"), ButtonKind::filled, m_body);
+        auto* edit = new KitButton(translate(QStringLiteral("Edit Entry")), ButtonKind::filled, m_body);
         edit->setObjectName(QStringLiteral("detailEdit"));
         edit->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(kEditIndigo.name()));
         connect(edit, &QPushButton::clicked, this, [this] { finish(TransactionDetailAnswer::edit); });
         actions->addWidget(edit);
     }
-    auto* close = new KitButton(QStringLiteral("Close"), ButtonKind::text, m_body);
+    auto* close = new KitButton(translate(QStringLiteral("Close")), ButtonKind::text, m_body);
     close->setObjectName(QStringLiteral("detailClose"));
     connect(close, &QPushButton::clicked, this, [this] { finish(TransactionDetailAnswer::closed); });
     actions->addWidget(close);
@@ -307,7 +309,7 @@ QCoro::Task<> DesktopTransactionDetailDialog::handleDelete()
         co_return;
     setBusy(false);
     if (!outcome.done)
-        SnackBar::show(parentWidget(), outcome.error, SnackKind::error);
+        SnackBar::show(parentWidget(), translate(outcome.error), SnackKind::error);
     finish(outcome.done ? TransactionDetailAnswer::changed : TransactionDetailAnswer::closed);
 }
 
@@ -327,7 +329,7 @@ QCoro::Task<> DesktopTransactionDetailDialog::handleRemoveAttachment()
         co_return;
     setBusy(false);
     if (!outcome.done)
-        SnackBar::show(parentWidget(), outcome.error, SnackKind::error);
+        SnackBar::show(parentWidget(), translate(outcome.error), SnackKind::error);
     finish(outcome.done ? TransactionDetailAnswer::changed : TransactionDetailAnswer::closed);
 }
 

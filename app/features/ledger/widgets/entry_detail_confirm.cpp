@@ -2,6 +2,7 @@
 
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/text_label.h"
+#include "l10n/translate.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -15,7 +16,7 @@ QCoro::Task<bool> confirm(QWidget* host, QString title, QString question, QStrin
     QPointer<AppDialog> dialog = new AppDialog(title, host);
     dialog->setObjectName(QStringLiteral("entryConfirm"));
     dialog->contentLayout()->addWidget(textLabel(question, "bodyMedium", dialog));
-    KitButton* cancel = dialog->addAction(QStringLiteral("CANCEL"));
+    KitButton* cancel = dialog->addAction(translate(QStringLiteral("CANCEL")));
     cancel->setObjectName(QStringLiteral("confirmCancel"));
     KitButton* ok = dialog->addAction(yes, ButtonKind::danger);
     ok->setObjectName(QStringLiteral("confirmOk"));
@@ -34,13 +35,13 @@ QCoro::Task<bool> confirm(QWidget* host, QString title, QString question, QStrin
 
 QCoro::Task<bool> confirmEntryDelete(QWidget* host)
 {
-    co_return co_await confirm(host, QStringLiteral("Delete Entry"), kEntryDeleteQuestion, QStringLiteral("DELETE"));
+    co_return co_await confirm(host, translate(QStringLiteral("Delete Entry")), translate(kEntryDeleteQuestion), translate(QStringLiteral("DELETE")));
 }
 
 QCoro::Task<bool> confirmAttachmentRemoval(QWidget* host)
 {
-    co_return co_await confirm(host, QStringLiteral("Remove Attachment"), QStringLiteral("Are you sure you want to remove this attachment?"),
-                               QStringLiteral("REMOVE"));
+    co_return co_await confirm(host, translate(QStringLiteral("Remove Attachment")), translate(QStringLiteral("Are you sure you want to remove this attachment?")),
+                               translate(QStringLiteral("REMOVE")));
 }
 
 } // namespace tv

@@ -105,7 +105,7 @@ ReportDateRange ReportDateRange::applied() const
 
 QString ReportDateRange::formatDay(const QDateTime& moment)
 {
-    return QLocale::c().toString(moment.date(), QStringLiteral("dd MMM yyyy"));
+    return QLocale().toString(moment.date(), QStringLiteral("dd MMM yyyy"));
 }
 
 } // namespace tv

@@ -2,6 +2,7 @@
 // The ledger book: the party-ledger entries of a period, one row each with its date, party or
 // details, entry type and the amount under "You Gave" or "You Got", closed by the totals. It
 // serves one party's ledger as well as the list of all entries.
+#include "l10n/app_locale.h"
 #include "core/documents/report_document.h"
 #include "features/ledger/models/transaction_model.h"
 #include "features/reports/models/report_date_range.h"
@@ -87,13 +88,16 @@ QString ledgerBookDetails(const std::optional<QString>& notes, const QString& pa
 // the fraction dropped towards zero ("Rs 99" for 99.99, "Rs. 6,200").
 QString ledgerBookAmount(const QString& currencySymbol, Money amount);
 // What is owed as the screens say it: "Rs. 4,200 — You will get", "… — You will give", "Rs. 0 — Settled".
-QString ledgerBookBalance(const QString& currencySymbol, Money owedToBusiness);
+// The side's words are in the given language.
+QString ledgerBookBalance(const QString& currencySymbol, Money owedToBusiness, const AppLocale& locale = {});
 // A running balance's cell: "Rs. 4,200 (Get)", "Rs. 800 (Give)", "Rs. 0".
-QString ledgerBookRunning(const QString& currencySymbol, Money owedToBusiness);
+QString ledgerBookRunning(const QString& currencySymbol, Money owedToBusiness, const AppLocale& locale = {});
 
-// Pure layout; runs on any thread. progress, when given, is called on the laying-out thread.
+// Pure layout; runs on any thread. progress, when given, is called on the laying-out thread. The
+// book's own words are in the given language; the rows' details are the user's and stay as written.
 ReportDocument layOutLedgerBook(const ReportKit& kit, const ReportHeaderInfo& header, const QString& currencySymbol,
-                                const LedgerBookContent& content, const std::function<void(int, int)>& progress = {});
+                                const LedgerBookContent& content, const std::function<void(int, int)>& progress = {},
+                                const AppLocale& locale = {});
 
 // The finished document; the rows and pages are worked out on the report thread.
 QCoro::Task<ReportDocument> buildLedgerBookPdfDoc(QString businessName, QString currencySymbol, ReportDateRange range,

@@ -7,6 +7,9 @@
 #include "features/reports/services/ledger_book_report.h"
 #include "features/reports/services/party_photo_fetcher.h"
 #include "core/services/report_print_dialog.h"
+#include "core/app_context.h"
+#include "l10n/locale_notifier.h"
+#include "l10n/translate.h"
 
 namespace tv {
 
@@ -32,27 +35,28 @@ QDateTime dayEnd(const QDateTime& moment)
 }
 
 // The ledger's own names for the entry's column, as the party's ledger shows it.
-QString typeCell(const PartyStatementParty& party, const LedgerRow& row)
+QString typeCell(const PartyStatementParty& party, const LedgerRow& row, const AppLocale& locale)
 {
     const TransactionModel& t = row.transaction;
     const PartyKind kind = party.isSupplier() ? PartyKind::supplier : PartyKind::customer;
     QString label = t.isOpeningBalance ? TransactionModel::kOpeningBalance
                     : columnOf(kind, row) == LedgerColumn::gave ? QStringLiteral("You Gave")
                                                                 : QStringLiteral("You Got");
+    label = translate(locale, label);
     if (const auto tagged = PartyLinkHelper::parsePartyFromNotes(t.notes))
         label += QStringLiteral(" (") + tagged->name + u')';
     return label;
 }
 
-ReportDocument noDataPage(const ReportKit& kit)
+ReportDocument noDataPage(const ReportKit& kit, const AppLocale& locale)
 {
     // Standard margins of 2 cm, no header or footer.
     constexpr qreal margin = 56.69;
     ReportDocument doc;
     doc.theme = kit.theme();
-    doc.title = party_statement::kNoData;
+    doc.title = translate(locale, party_statement::kNoData);
     const qreal width = doc.pageSize.width() - 2 * margin;
-    const ReportBlock text = kit.text(party_statement::kNoData, ReportFontRole::regular, 12, kPdfDark, width);
+    const ReportBlock text = kit.text(doc.title, ReportFontRole::regular, 12, kPdfDark, width);
     const ReportBlock stamp = kit.endStamp(width);
     ReportBlock page;
     page.place(text, QPointF(margin + (width - text.size.width()) / 2, margin));
@@ -87,38 +91,41 @@ std::optional<QList<LedgerRow>> rowsToPrint(const PartyStatementParty& party, co
     return rows;
 }
 
-QString titleOf(const PartyStatementParty& party)
+QString titleOf(const PartyStatementParty& party, const AppLocale& locale)
 {
     const QString type = party.type.trimmed().isEmpty() ? QStringLiteral("Customer") : party.type;
+    const QString report = translate(locale, QStringLiteral("%1 Report:")).arg(translate(locale, type));
     // A mark ends an Urdu name's right-to-left run, so the phone after it keeps its order.
     const QString name = party.name.isRightToLeft() ? party.name + QChar(0x200E) : party.name;
-    return type + QStringLiteral(" Report: ") + name + QStringLiteral(" (") + party.phone + u')';
+    return report + u' ' + name + QStringLiteral(" (") + party.phone + u')';
 }
 
-QString runningBalanceText(const PartyStatementParty& party, Money running, const QString& currency)
+QString runningBalanceText(const PartyStatementParty& party, Money running, const QString& currency, const AppLocale& locale)
 {
     PartyStatementParty sign = party;
     sign.balance = running;
-    return amountText(currency, running.abs()) + (sign.owedToBusiness().isPositive() ? QStringLiteral(" Dr") : QStringLiteral(" Cr"));
+    const QString side = sign.owedToBusiness().isPositive() ? QStringLiteral("%1 Dr") : QStringLiteral("%1 Cr");
+    return translate(locale, side).arg(amountText(currency, running.abs()));
 }
 
-QString netBalanceText(const PartyStatementParty& party, const QString& currency)
+QString netBalanceText(const PartyStatementParty& party, const QString& currency, const AppLocale& locale)
 {
-    return QStringLiteral("Net Balance: ") + ledgerBookBalance(currency, party.owedToBusiness());
+    return translate(locale, QStringLiteral("Net Balance:")) + u' ' + ledgerBookBalance(currency, party.owedToBusiness(), locale);
 }
 
 ReportDocument layout(const ReportKit& kit, const PartyStatementLayout& in)
 {
     ReportDocument doc;
     doc.theme = kit.theme();
-    doc.title = QStringLiteral("Party Statement");
+    const auto words = [&in](const QString& text) { return translate(in.locale, text); };
+    doc.title = words(QStringLiteral("Party Statement"));
     for (int i = 0; i < in.parties.size(); ++i) {
         const PartyStatementParty& party = in.parties[i];
         const std::optional<QList<LedgerRow>> rows = rowsToPrint(party, in.range);
         if (!rows)
             continue;
         ReportHeaderInfo header;
-        header.title = titleOf(party);
+        header.title = titleOf(party, in.locale);
         header.start = in.range.start;
         header.end = in.range.end;
         header.businessName = in.businessName;
@@ -129,7 +136,7 @@ ReportDocument layout(const ReportKit& kit, const PartyStatementLayout& in)
         ReportPager pager(kit, header);
 
         const bool red = party.owedToBusiness().isNegative();
-        pager.add(kit.text(netBalanceText(party, in.currency), ReportFontRole::bold, 16, red ? kNetRed : kNetGreen, pager.bodyWidth()));
+        pager.add(kit.text(netBalanceText(party, in.currency, in.locale), ReportFontRole::bold, 16, red ? kNetRed : kNetGreen, pager.bodyWidth()));
         Money received;
         Money given;
         QList<QStringList> cells;
@@ -139,21 +146,22 @@ ReportDocument layout(const ReportKit& kit, const PartyStatementLayout& in)
             // What the entry did to this party's balance decides its side, so the totals move
             // the way the running balance does.
             (row.counted.isNegative() ? received : given) += row.counted.abs();
-            cells.append({QString::number(n + 1), formatReportDate(row.transaction.transactionDate.date()), typeCell(party, row),
+            cells.append({QString::number(n + 1), formatReportDate(row.transaction.transactionDate.date()), typeCell(party, row, in.locale),
                           amountText(in.currency, row.transaction.amount),
-                          runningBalanceText(party, row.runningBalance, in.currency)});
+                          runningBalanceText(party, row.runningBalance, in.currency, in.locale)});
         }
-        pager.addTable({QStringLiteral("#"), QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Amount"), QStringLiteral("Bal.")},
+        pager.addTable({QStringLiteral("#"), words(QStringLiteral("Date")), words(QStringLiteral("Type")), words(QStringLiteral("Amount")),
+                        words(QStringLiteral("Bal."))},
                        cells);
-        pager.addSummary({{QStringLiteral("Total Received (In Range)"), amountText(in.currency, received)},
-                          {QStringLiteral("Total Given (In Range)"), amountText(in.currency, given)},
-                          {QStringLiteral("Total Entries"), QString::number(rows->size())}});
+        pager.addSummary({{words(QStringLiteral("Total Received (In Range)")), amountText(in.currency, received)},
+                          {words(QStringLiteral("Total Given (In Range)")), amountText(in.currency, given)},
+                          {words(QStringLiteral("Total Entries")), QString::number(rows->size())}});
         pager.addEndStamp();
         ReportDocument section = pager.finish();
         doc.pages.append(std::move(section.pages));
     }
     if (doc.pages.isEmpty())
-        return noDataPage(kit);
+        return noDataPage(kit, in.locale);
     return doc;
 }
 
@@ -166,6 +174,7 @@ QCoro::Task<ReportDocument> buildComprehensivePartyPdfDoc(QString businessName, 
     in.businessName = std::move(businessName);
     in.currency = std::move(currency);
     in.range = range;
+    in.locale = AppContext::hasCurrent() ? localeProvider().state() : AppLocale{};
     std::optional<QByteArray> noBytes;
     QCoro::Task<std::optional<QByteArray>> logoLookup = ReportLogoCache::instance().prepareActiveBusinessLogo(noBytes);
     const std::optional<QByteArray> logo = co_await std::move(logoLookup);

@@ -2,6 +2,7 @@
 
 #include "core/utils/clock.h"
 #include "core/widgets/report_delivery.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -14,7 +15,7 @@ QCoro::Task<> generateLedgerBookPdf(QString businessName, QString currencySymbol
 {
     QPointer<QWidget> guard(context);
     const QString fileName = ledgerBookFileName(options.customTitle, Clock::instance().now().date());
-    const QString title = options.customTitle.value_or(kLedgerBookTitle);
+    const QString title = options.customTitle.value_or(translate(kLedgerBookTitle));
     ReportDocument doc = co_await buildLedgerBookPdfDoc(std::move(businessName), std::move(currencySymbol), range,
                                                         std::move(entries), std::move(options));
     if (forPrint)

@@ -6,6 +6,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/text_label.h"
+#include "l10n/translate.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
@@ -43,19 +44,19 @@ ReportDateRangeSheet::ReportDateRangeSheet(ReportDateRange initial, QWidget* par
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(iconLabel(IconKind::pdf, 28, panel()));
-    auto* title = textLabel(QStringLiteral("Download PDF Report"), "title", panel());
+    auto* title = textLabel(translate(QStringLiteral("Download PDF Report")), "title", panel());
     title->setObjectName("sheetTitle");
     header->addWidget(title, 1);
     content->addLayout(header);
-    content->addWidget(textLabel(QStringLiteral("Select date range for the report"), "bodyMedium", panel()));
+    content->addWidget(textLabel(translate(QStringLiteral("Select date range for the report")), "bodyMedium", panel()));
 
     content->addSpacing(2);
-    auto* caption = textLabel(QStringLiteral("Quick Select"), "fieldLabel", panel());
+    auto* caption = textLabel(translate(QStringLiteral("Quick Select")), "fieldLabel", panel());
     content->addWidget(caption);
     auto* chips = new QGridLayout;
     chips->setSpacing(8);
     for (ReportDatePreset preset : ReportDateRange::presets()) {
-        auto* chip = chipButton(ReportDateRange::presetLabel(preset), panel());
+        auto* chip = chipButton(translate(ReportDateRange::presetLabel(preset)), panel());
         chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         const int index = int(m_chips.size());
         chips->addWidget(chip, index / kChipColumns, index % kChipColumns);
@@ -68,14 +69,14 @@ ReportDateRangeSheet::ReportDateRangeSheet(ReportDateRange initial, QWidget* par
     content->addSpacing(2);
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(12);
-    m_fromTile = dateTile(QStringLiteral("From"), m_fromText);
-    m_toTile = dateTile(QStringLiteral("To"), m_toText);
+    m_fromTile = dateTile(translate(QStringLiteral("From")), m_fromText);
+    m_toTile = dateTile(translate(QStringLiteral("To")), m_toText);
     tiles->addWidget(m_fromTile, 1);
     tiles->addWidget(m_toTile, 1);
     content->addLayout(tiles);
 
     content->addSpacing(4);
-    m_apply = new KitButton(QStringLiteral("Generate && Download PDF") /* "&&": a lone "&" would mark a shortcut */, ButtonKind::filled, IconKind::download, panel());
+    m_apply = new KitButton(translate(QStringLiteral("Generate && Download PDF")) /* "&&": a lone "&" would mark a shortcut */, ButtonKind::filled, IconKind::download, panel());
     m_apply->setObjectName("generateReportButton");
     m_apply->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     content->addWidget(m_apply);
@@ -131,7 +132,7 @@ void ReportDateRangeSheet::pickDate(bool from)
     if (m_picker)
         return;
     const QDateTime now = Clock::instance().now();
-    m_picker = new AppDialog(from ? QStringLiteral("From") : QStringLiteral("To"), this);
+    m_picker = new AppDialog(from ? translate(QStringLiteral("From")) : translate(QStringLiteral("To")), this);
     m_picker->setObjectName("reportDatePicker");
     m_picker->setAttribute(Qt::WA_DeleteOnClose);
     m_picker->setAlwaysDark(true);
@@ -151,8 +152,8 @@ void ReportDateRangeSheet::pickDate(bool from)
     m_calendar->setMaximumDate(ReportDateRange::latestPickable(now));
     m_calendar->setSelectedDate((from ? m_range.start : m_range.end).date());
     m_picker->contentLayout()->addWidget(m_calendar);
-    connect(m_picker->addAction(QStringLiteral("Cancel")), &QPushButton::clicked, m_picker, &QDialog::reject);
-    connect(m_picker->addAction(QStringLiteral("OK"), ButtonKind::filled), &QPushButton::clicked, m_picker, &QDialog::accept);
+    connect(m_picker->addAction(translate(QStringLiteral("Cancel"))), &QPushButton::clicked, m_picker, &QDialog::reject);
+    connect(m_picker->addAction(translate(QStringLiteral("OK")), ButtonKind::filled), &QPushButton::clicked, m_picker, &QDialog::accept);
     // Cancelling leaves the tile as it was.
     connect(m_picker, &QDialog::accepted, this, [this, from] {
         const QDate day = m_calendar->selectedDate();

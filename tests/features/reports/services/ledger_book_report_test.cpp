@@ -2,6 +2,7 @@
 #include "core/documents/report_painter.h"
 #include "core/ledger/party_link_helper.h"
 #include "features/reports/services/ledger_book_report.h"
+#include "l10n/locale_notifier.h"
 #include "support/pdf_tools.h"
 #include "support/test_app.h"
 #include "support/test_paths.h"
@@ -290,6 +291,48 @@ TEST_F(LedgerBookDocumentTest, PdfHoldsTheTextsTheUrduNameInOrderEmbeddedFontsAn
     if (const auto missing = test::unembeddedFonts(pdf)) {
         EXPECT_EQ(*missing, QStringList()) << "every face travels with the document";
     }
+}
+
+// The book's own words follow the language; what the user wrote, names and amounts stay as written.
+TEST_F(LedgerBookDocumentTest, TheBooksOwnWordsFollowTheLanguage)
+{
+    struct Row {
+        const char* code;
+        QString title;
+        QStringList words;
+    };
+    const Row table[] = {
+        {"ur", QStringLiteral("Ali Traders - کھاتہ بک رپورٹ"),
+         {QStringLiteral("تاریخ اور وقت"), QStringLiteral("پارٹی / تفصیل"), QStringLiteral("آپ نے دیے (Rs)"), QStringLiteral("آپ نے دیے"),
+          QStringLiteral("کل اندراجات"), QStringLiteral("آپ نے کل دیے"), QStringLiteral("کل بیلنس")}},
+        {"ur_roman", QStringLiteral("Ali Traders - Khata Book Report"),
+         {QStringLiteral("Tareekh aur Waqt"), QStringLiteral("Party / Tafseel"), QStringLiteral("Aap ne diye (Rs)"), QStringLiteral("Aap ne diye"),
+          QStringLiteral("Kul Entries"), QStringLiteral("Aap ne kul diye"), QStringLiteral("Kul Balance")}},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.code);
+        test::run(localeProvider().setLocale(QString::fromLatin1(row.code)));
+        const ReportDocument doc = build({{bookEntry(TransactionSubType::creditEntry, 1500, bookDay(4), QStringLiteral("Rice bags")), QStringLiteral("Khalid")}});
+        ASSERT_EQ(doc.pageCount(), 1);
+        const QStringList texts = doc.texts(0);
+        const QString joined = texts.join(u' ');
+        EXPECT_TRUE(joined.contains(row.title)) << joined.toStdString();
+        for (const QString& want : row.words)
+            EXPECT_TRUE(joined.contains(want)) << want.toStdString() << " in " << joined.toStdString();
+        for (const QString& english : {QStringLiteral("Ledger Book Report"), QStringLiteral("Date & Time"), QStringLiteral("Total Entries")})
+            EXPECT_FALSE(joined.contains(english)) << english.toStdString();
+        EXPECT_TRUE(joined.contains(QStringLiteral("Khalid")) && joined.contains(QStringLiteral("Rice"))) << "the user's words as written";
+        EXPECT_TRUE(texts.contains(QStringLiteral("Rs 1,500")));
+    }
+    // In the PDF itself, read back in reading order.
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    const QByteArray pdf = ReportPainter::toPdf(build({{bookEntry(TransactionSubType::creditEntry, 1500, bookDay(4)), QStringLiteral("Khalid")}}));
+    test::run(localeProvider().setLocale(QStringLiteral("en")));
+    const std::optional<QString> text = test::foldedPdfText(pdf);
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(text->contains(QStringLiteral("کل اندراجات"))) << text->toStdString();
+    EXPECT_TRUE(text->contains(QStringLiteral("آپ نے دیے"))) << text->toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "features/entry_form/widgets/amount_input_binding.h"
 #include "features/entry_form/widgets/calculator_keypad.h"
 #include "support/money_printer.h"
+#include "l10n/locale_notifier.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
@@ -218,6 +219,25 @@ TEST_F(AmountKeypadWidgetsTest, Pictures)
             },
             looks);
     }
+}
+
+// The keys read in the language and still do what their own label says.
+TEST_F(AmountKeypadWidgetsTest, KeysSpeakUrduAndKeepTheirWork)
+{
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    AmountInputHost host;
+    host.resize(400, 700);
+    host.show();
+    test::settle();
+    EXPECT_EQ(host.keypad->key("AC")->text(), QStringLiteral("صاف"));
+    EXPECT_EQ(host.keypad->key("⌫")->toolTip(), QStringLiteral("مٹائیں"));
+    EXPECT_EQ(host.keypad->key("↵")->toolTip(), QStringLiteral("مکمل"));
+    EXPECT_EQ(host.card->amountField()->accessibleName(), QStringLiteral("رقم"));
+    host.tap("7 5");
+    EXPECT_EQ(host.shownAmount(), "75");
+    host.tap("AC");
+    EXPECT_EQ(host.shownAmount(), "") << "the Urdu clear key still clears";
+    test::run(localeProvider().setLocale(QStringLiteral("en")));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "features/entry_form/state/entry_categories.h"
 #include "features/entry_form/state/entry_form_notifier.h"
 #include "features/entry_form/widgets/entry_category_sheet.h"
+#include "l10n/locale_notifier.h"
+#include <QtWidgets/QLabel>
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
@@ -122,6 +124,34 @@ TEST_F(EntryCategorySheetTest, AddedCategoryIsChosenKeptAndShownOnlyInItsBusines
     test::run(EntryCategories::load(back.get(), AppContext::current().scope()));
     EXPECT_EQ(back->state().customCategories, QStringList{"Rent"}) << "back in its own business it is there again";
     test::settle();
+}
+
+// In Urdu the sheet and its fixed categories read Urdu, the shop's own category stays as typed,
+// and a pick stores the category's English name, as every other screen and the server know it.
+TEST_F(EntryCategorySheetTest, SpeaksUrduAndStoresTheCategorysOwnName)
+{
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    auto form = formOf(TransactionSubType::creditEntry);
+    test::run(EntryCategories::add(form.get(), QStringLiteral("Cash Drawer")));
+    form->setCategory(QStringLiteral("Other"));
+    QWidget host;
+    host.resize(400, 800);
+    host.show();
+    auto* sheet = new EntryCategorySheet(*form, &host);
+    sheet->open();
+    test::settle();
+    EXPECT_EQ(sheet->findChild<QLabel*>("categorySheetTitle")->text(), QStringLiteral("ایک زمرہ منتخب کریں"));
+    EXPECT_EQ(sheet->findChild<QPushButton*>("categoryAdd")->text(), QStringLiteral("نیا زمرہ شامل کریں"));
+    EXPECT_EQ(rowsOf(*sheet), (QStringList{QStringLiteral("خرچ"), QStringLiteral("خریداری"), QStringLiteral("تنخواہ"), QStringLiteral("قرض کی واپسی"),
+                                           QStringLiteral("دیگر"), QStringLiteral("Cash Drawer")}));
+    ASSERT_TRUE(rowNamed(*sheet, QStringLiteral("دیگر")));
+    EXPECT_TRUE(rowNamed(*sheet, QStringLiteral("دیگر"))->isChecked()) << "the chosen category is marked in Urdu too";
+    rowNamed(*sheet, QStringLiteral("خریداری"))->click();
+    test::settle();
+    EXPECT_EQ(form->state().category, "Purchase");
+    EXPECT_EQ(EntryCategories::shownName(QStringLiteral("Purchase")), QStringLiteral("خریداری"));
+    EXPECT_EQ(EntryCategories::shownName(QStringLiteral("Cash Drawer")), "Cash Drawer") << "not turned into \"کیش Drawer\"";
+    test::run(localeProvider().setLocale(QStringLiteral("en")));
 }
 
 } // namespace

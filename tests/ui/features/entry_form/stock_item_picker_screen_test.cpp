@@ -8,6 +8,7 @@
 #include "core/utils/async.h"
 #include "features/entry_form/screens/stock_item_picker_screen.h"
 #include "features/products/state/product_notifier.h"
+#include "l10n/locale_notifier.h"
 #include "ui/features/screen_test.h"
 
 #include <QtTest/QTest>
@@ -207,6 +208,38 @@ TEST_F(StockItemPickerScreenTest, Pictures)
         picker()->reject();
         ASSERT_TRUE(test::waitUntil([this] { return answered; }));
     }
+}
+
+// In Urdu the picker, its custom item form and its refusal read Urdu.
+TEST_F(StockItemPickerScreenTest, SpeaksUrdu)
+{
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    addProduct("Basmati rice 5kg", 150, 12);
+    open();
+    EXPECT_EQ(text("pickerTitle"), QStringLiteral("اسٹاک آئٹم منتخب کریں"));
+    EXPECT_EQ(field("pickerSearch")->placeholderText(), QStringLiteral("اشیاء تلاش کریں..."));
+    EXPECT_EQ(picker()->findChild<QPushButton*>("pickerCustom")->text(), QStringLiteral("+ اپنی چیز"));
+    picker()->findChild<QPushButton*>("pickerCustom")->click();
+    test::settle();
+    EXPECT_EQ(text("pickerTitle"), QStringLiteral("اپنی چیز"));
+    const struct {
+        const char* field;
+        QString placeholder;
+    } fields[] = {{"pickerName", QStringLiteral("مثلاً چاول 5kg")}, {"pickerQuantity", QStringLiteral("مثلاً 2")}, {"pickerRate", QStringLiteral("مثلاً 500")}};
+    for (const auto& f : fields)
+        EXPECT_EQ(field(f.field)->placeholderText(), f.placeholder) << f.field;
+    QStringList labels;
+    for (const QLabel* l : picker()->findChildren<QLabel*>())
+        labels << l->text();
+    for (const QString& want : {QStringLiteral("آئٹم کا نام"), QStringLiteral("مقدار"), QStringLiteral("ریٹ / قیمت (Rs)"), QStringLiteral("خودکار کل")})
+        EXPECT_TRUE(labels.contains(want)) << want.toStdString() << " in " << labels.join(u'|').toStdString();
+    EXPECT_EQ(picker()->findChild<QPushButton*>("pickerSave")->text(), QStringLiteral("آئٹم محفوظ کریں"));
+    SnackBar::clearLast();
+    picker()->findChild<QPushButton*>("pickerSave")->click();
+    test::settle();
+    EXPECT_EQ(SnackBar::lastText(), QStringLiteral("تمام خانے پُر کریں"));
+    EXPECT_FALSE(answered);
+    test::run(localeProvider().setLocale(QStringLiteral("en")));
 }
 
 } // namespace

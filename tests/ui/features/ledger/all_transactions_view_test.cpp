@@ -19,6 +19,7 @@
 #include "features/ledger/widgets/all_transactions_model.h"
 #include "features/ledger/widgets/all_transactions_row_delegate.h"
 #include "features/ledger/widgets/all_transactions_view.h"
+#include "l10n/locale_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "support/test_paths.h"
@@ -33,6 +34,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
 namespace tv {
@@ -381,6 +383,42 @@ TEST_F(AllTransactionsViewTest, Pictures)
         {"en_light_phone", false, false, 400, 800},
     };
     renderLooks(QStringLiteral("all_transactions"), [] { return new AllTransactionsScreen; }, {}, looks);
+}
+
+// In Urdu the view's own words, its snack bar and its ledger book read Urdu; names and notes stay
+// as written.
+TEST_F(AllTransactionsViewTest, TheViewItsSnackAndItsBookSpeakUrdu)
+{
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    fillBook();
+    AllTransactionsView view(false);
+    view.resize(400, 800);
+    view.show();
+    test::settle();
+    EXPECT_EQ(view.headerBar()->titleLabel()->text(), QStringLiteral("تمام لین دین"));
+    EXPECT_TRUE(view.entriesLabel()->text().startsWith(QStringLiteral("اندراجات\n"))) << view.entriesLabel()->text().toStdString();
+    EXPECT_EQ(view.searchField()->placeholderText(), QStringLiteral("اندراجات تلاش کریں"));
+    const struct {
+        const char* name;
+        QString shown;
+    } labels[] = {{"columnEntries", QStringLiteral("اندراجات")}, {"columnGave", QStringLiteral("آپ نے دیے")}, {"columnGot", QStringLiteral("آپ کو ملے")}};
+    for (const auto& l : labels)
+        EXPECT_EQ(view.findChild<QLabel*>(QLatin1String(l.name))->text(), l.shown) << l.name;
+    EXPECT_EQ(view.findChild<QPushButton*>("startDateButton")->text(), QStringLiteral("شروع کی تاریخ"));
+    EXPECT_EQ(view.findChild<QPushButton*>("profitLossButton")->text(), QStringLiteral("نفع و نقصان رپورٹ"));
+    EXPECT_TRUE(names(view).contains(QStringLiteral("Shop Two")));
+
+    QTest::mouseClick(view.pdfButton(), Qt::LeftButton);
+    EXPECT_EQ(SnackBar::lastText(), QStringLiteral("کھاتہ بک PDF ڈاؤن لوڈ ہو رہی ہے..."));
+    ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; }, std::chrono::seconds(20)));
+    QPointer<PdfPreviewDialog> preview = shownPreview();
+    const QString text = pdfText(*preview).normalized(QString::NormalizationForm_KC);
+    EXPECT_FALSE(text.contains(QStringLiteral("Ledger Book Report")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Total Entries")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Shop Two (flour)"))) << "the user's words as written";
+    preview->close();
+    EXPECT_TRUE(test::waitUntil([&] { return preview.isNull(); }));
+    test::run(localeProvider().setLocale(QStringLiteral("en")));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "entry_detail_fixture.h"
 #include "features/ledger/widgets/desktop_attachment_preview.h"
 #include "features/ledger/widgets/desktop_transaction_detail_dialog.h"
+#include "core/widgets/app_dialog.h"
+#include "l10n/locale_notifier.h"
 #include "ui/features/layout_faults.h"
 
 #include <QtTest/QTest>
@@ -190,6 +192,58 @@ TEST_F(DesktopTransactionDetailDialogTest, Pictures)
     }
     qApp->setLayoutDirection(Qt::LeftToRight);
     useTheme(false);
+}
+
+// In Urdu the dialog, its category and its delete question read Urdu; the party's name and the
+// entry's notes stay as written, and the category is still stored in English.
+TEST_F(DesktopTransactionDetailDialogTest, SpeaksUrdu)
+{
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    const TransactionModel entry = storedEntry(QStringLiteral("t-urdu"));
+    show(entry, LinkedPartyInfo{LinkedPartyInfo::kSupplier, QStringLiteral("s-1"), QStringLiteral("Madina Traders")});
+    ASSERT_TRUE(dialog());
+    struct Row {
+        const char* part;
+        QString shown;
+    };
+    const Row rows[] = {
+        {"detailTitle", QStringLiteral("آپ نے دیے")},
+        {"detailRunningBalance", QStringLiteral("جاری بیلنس: Rs. 1500")},
+        {"detailNotesCaption", QStringLiteral("نوٹس اور تفصیل")},
+        {"detailNotes", QStringLiteral("Rice bags")},
+        {"detailCategoryChip", QStringLiteral("زمرہ: فروخت")},
+        {"detailLinkedChip", QStringLiteral("منسلک: Madina Traders")},
+        {"detailPartyName", QStringLiteral("Ali Raza")},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(text(row.part), row.shown) << row.part;
+    const struct {
+        const char* part;
+        QString shown;
+    } buttons[] = {
+        {"detailDelete", QStringLiteral("اندراج حذف کریں")},
+        {"detailEdit", QStringLiteral("اندراج میں ترمیم کریں")},
+        {"detailClose", QStringLiteral("بند کریں")},
+    };
+    for (const auto& b : buttons) {
+        auto* button = qobject_cast<QAbstractButton*>(part(b.part));
+        ASSERT_TRUE(button) << b.part;
+        EXPECT_EQ(button->text(), b.shown) << b.part;
+    }
+    static_cast<QAbstractButton*>(part("detailDelete"))->click();
+    test::settle();
+    auto* question = host.findChild<AppDialog*>("entryConfirm");
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->titleLabel()->text(), QStringLiteral("اندراج حذف کریں"));
+    QStringList said;
+    for (const QLabel* l : question->findChildren<QLabel*>())
+        said << l->text();
+    EXPECT_TRUE(said.contains(QStringLiteral("یہ اندراج ری سائیکل بن میں بھیجیں؟ آپ اسے 30 دن تک واپس لا سکتے ہیں۔"))) << said.join(u'|').toStdString();
+    EXPECT_EQ(question->findChild<QPushButton*>("confirmCancel")->text(), QStringLiteral("منسوخ"));
+    EXPECT_EQ(question->findChild<QPushButton*>("confirmOk")->text(), QStringLiteral("حذف کریں"));
+    ASSERT_TRUE(answerQuestion(host, false));
+    EXPECT_TRUE(transactionsProvider().entry(QStringLiteral("t-urdu"))->notes->contains(QStringLiteral("[Category:Sales]")));
+    test::run(localeProvider().setLocale(QStringLiteral("en")));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/utils/async.h"
 #include "core/widgets/router_view.h"
 #include "entry_detail_fixture.h"
+#include "l10n/locale_notifier.h"
 #include "features/ledger/screens/transaction_detail_pages.h"
 #include "features/ledger/screens/transaction_detail_screen.h"
 #include "features/ledger/widgets/desktop_attachment_preview.h"
@@ -319,6 +320,44 @@ TEST_F(TransactionDetailScreenTest, Pictures)
             return nullptr;
         },
         kDetailLooks);
+}
+
+// In Urdu the page's own words read Urdu; the party's name, the notes and the amounts stay as
+// they are written.
+TEST_F(TransactionDetailScreenTest, SpeaksUrdu)
+{
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    TransactionDetailScreen* page = open(storedEntry(QStringLiteral("t-urdu")));
+    ASSERT_TRUE(page);
+    struct Row {
+        const char* part;
+        QString shown;
+    };
+    const Row rows[] = {
+        {"detailDirection", QStringLiteral("آپ نے دیے")},
+        {"detailCategory", QStringLiteral("فروخت")},
+        {"detailBackup", QStringLiteral("اندراج کا ابھی بیک اپ نہیں ہوا")},
+        {"detailPartyName", QStringLiteral("Ali")},
+        {"detailAmount", QStringLiteral("Rs 2500")},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(text(row.part), row.shown) << row.part;
+    const Row buttons[] = {
+        {"detailDeleteEntry", QStringLiteral("اندراج حذف کریں")},
+        {"detailWhatsApp", QStringLiteral("واٹس ایپ")},
+        {"detailEditEntry", QStringLiteral("اندراج میں ترمیم")},
+    };
+    for (const Row& row : buttons) {
+        auto* button = view->findChild<QAbstractButton*>(QLatin1String(row.part));
+        ASSERT_TRUE(button) << row.part;
+        EXPECT_EQ(button->text(), row.shown) << row.part;
+    }
+    QStringList shownTexts;
+    for (const QLabel* l : page->findChildren<QLabel*>())
+        shownTexts << l->text();
+    for (const QString& want : {QStringLiteral("اندراج کی تفصیل"), QStringLiteral("زمرہ"), QStringLiteral("جاری بیلنس")})
+        EXPECT_TRUE(shownTexts.contains(want)) << want.toStdString() << " in " << shownTexts.join(u'|').toStdString();
+    test::run(localeProvider().setLocale(QStringLiteral("en")));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
 #include "features/reports/widgets/report_date_range_sheet.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_notifier.h"
 #include "support/fake_clock.h"
 #include "support/render_png.h"
 #include "ui/core/widgets/kit_test.h"
@@ -158,6 +160,43 @@ TEST_F(ReportDateRangeSheetTest, PicturesLightAndDark)
         sheet->reject();
         test::settle();
     }
+}
+
+// In Urdu the sheet, its quick choices and its date picker read Urdu, and its days are written
+// with the language's month names.
+TEST_F(ReportDateRangeSheetTest, SpeaksUrdu)
+{
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    AppLocalizationsDelegate::applyToToolkit(localeProvider().state());
+    ReportDateRangeSheet* sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->findChild<QLabel*>("sheetTitle")->text(), QStringLiteral("PDF رپورٹ ڈاؤن لوڈ کریں"));
+    EXPECT_EQ(sheet->applyButton()->text(), QStringLiteral("PDF بنائیں اور ڈاؤن لوڈ کریں"));
+    const struct {
+        ReportDatePreset preset;
+        QString shown;
+    } chips[] = {
+        {ReportDatePreset::today, QStringLiteral("آج")},           {ReportDatePreset::last7Days, QStringLiteral("پچھلے 7 دن")},
+        {ReportDatePreset::last30Days, QStringLiteral("پچھلے 30 دن")}, {ReportDatePreset::thisMonth, QStringLiteral("اس مہینے")},
+        {ReportDatePreset::lastMonth, QStringLiteral("پچھلا مہینہ")},  {ReportDatePreset::last3Months, QStringLiteral("پچھلے 3 مہینے")},
+    };
+    for (const auto& chip : chips)
+        EXPECT_EQ(sheet->presetChip(chip.preset)->text(), chip.shown) << int(chip.preset);
+    EXPECT_TRUE(sheet->fromText()->text().contains(QStringLiteral("دسمبر"))) << sheet->fromText()->text().toStdString();
+    EXPECT_FALSE(sheet->fromText()->text().contains(QStringLiteral("Dec")));
+    QTest::mouseClick(sheet->fromTile(), Qt::LeftButton);
+    test::settle();
+    ASSERT_TRUE(sheet->picker());
+    EXPECT_EQ(sheet->picker()->titleLabel()->text(), QStringLiteral("سے"));
+    QStringList actions;
+    for (const QPushButton* b : sheet->picker()->findChildren<QPushButton*>())
+        actions << b->text();
+    EXPECT_TRUE(actions.contains(QStringLiteral("منسوخ کریں"))) << actions.join(u'|').toStdString();
+    EXPECT_TRUE(actions.contains(QStringLiteral("ٹھیک ہے"))) << actions.join(u'|').toStdString();
+    sheet->picker()->reject();
+    test::settle();
+    QLocale::setDefault(QLocale(QLocale::English));
+    test::run(localeProvider().setLocale(QStringLiteral("en")));
 }
 
 } // namespace
