@@ -576,7 +576,7 @@ TEST_F(MultiDeviceSheetTest, TheSheetAndItsViewsSpeakUrdu)
     EXPECT_EQ(tile(0)->badge()->text(), u"فعال"_qs);
     EXPECT_EQ(tile(0)->detailLine()->text(), u"5 منٹ پہلے فعال • کیشیئر (صرف بل اسکرین)"_qs);
     EXPECT_EQ(tile(1)->badge()->text(), u"لاگ آؤٹ"_qs);
-    EXPECT_EQ(tile(1)->detailLine()->text(), u"جڑ گیا • پہلے لاگ ان کا انتظار • دیکھیں اور شامل کریں"_qs);
+    EXPECT_EQ(tile(1)->detailLine()->text(), u"جڑ گیا • پہلے لاگ ان کا انتظار • دیکھیں اور درج کریں"_qs);
     EXPECT_EQ(test::englishTextsShown(sheet), QStringList{sheet->thisDeviceTitle()->text()});
 
     DeviceDetailSheet* detail = openDetail(0);
@@ -597,7 +597,7 @@ TEST_F(MultiDeviceSheetTest, TheSheetAndItsViewsSpeakUrdu)
     test::settle();
     ASSERT_TRUE(pair->showsPin());
     EXPECT_EQ(test::englishTextsShown(pair), QStringList());
-    EXPECT_TRUE(test::textsShown(pair).contains(u"دیا گیا کردار: دیکھیں اور شامل کریں"_qs));
+    EXPECT_TRUE(test::textsShown(pair).contains(u"دیا گیا کردار: دیکھیں اور درج کریں"_qs));
     delete pair;
     test::settle();
 

@@ -230,8 +230,8 @@ TEST_F(AmountKeypadWidgetsTest, KeysSpeakUrduAndKeepTheirWork)
     host.show();
     test::settle();
     EXPECT_EQ(host.keypad->key("AC")->text(), QStringLiteral("صاف"));
-    EXPECT_EQ(host.keypad->key("⌫")->toolTip(), QStringLiteral("مٹائیں"));
-    EXPECT_EQ(host.keypad->key("↵")->toolTip(), QStringLiteral("مکمل"));
+    EXPECT_EQ(host.keypad->key("⌫")->toolTip(), QStringLiteral("حذف کریں"));
+    EXPECT_EQ(host.keypad->key("↵")->toolTip(), QStringLiteral("ہو گیا"));
     EXPECT_EQ(host.card->amountField()->accessibleName(), QStringLiteral("رقم"));
     host.tap("7 5");
     EXPECT_EQ(host.shownAmount(), "75");

@@ -191,7 +191,7 @@ TEST_F(ReportDateRangeSheetTest, SpeaksUrdu)
     QStringList actions;
     for (const QPushButton* b : sheet->picker()->findChildren<QPushButton*>())
         actions << b->text();
-    EXPECT_TRUE(actions.contains(QStringLiteral("منسوخ کریں"))) << actions.join(u'|').toStdString();
+    EXPECT_TRUE(actions.contains(QStringLiteral("منسوخ"))) << actions.join(u'|').toStdString();
     EXPECT_TRUE(actions.contains(QStringLiteral("ٹھیک ہے"))) << actions.join(u'|').toStdString();
     sheet->picker()->reject();
     test::settle();
