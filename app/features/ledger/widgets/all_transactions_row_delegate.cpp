@@ -1,7 +1,9 @@
 #include "all_transactions_row_delegate.h"
 
 #include "all_transactions_model.h"
+#include "core/utils/bidi_text.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/row_text_painter.h"
 #include "features/parties/widgets/linked_party_badge.h"
 #include "l10n/translate.h"
 
@@ -44,7 +46,9 @@ QString AllTransactionsRowDelegate::dateLine(const QDateTime& moment)
 
 QString AllTransactionsRowDelegate::balanceChip(const QString& symbol, qint64 paisas)
 {
-    return translate(QStringLiteral("Bal.")) + u' ' + symbol + AllTransactionsModel::wholeAmount(Money::fromPaisas(paisas));
+    // The minus says what the red of the chip says, for a reader who cannot tell the colours apart.
+    const QString sign = paisas < 0 ? QStringLiteral("-") : QString();
+    return translate(QStringLiteral("Bal.")) + u' ' + bidi_text::leftToRight(sign + symbol + AllTransactionsModel::wholeAmount(Money::fromPaisas(paisas)));
 }
 
 void AllTransactionsRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -72,7 +76,7 @@ void AllTransactionsRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
     p->setFont(small);
     p->setPen(c.bodyMedium);
     const QRectF dateBox(row.left() + kPadX, row.top() + 8, row.width() - 2 * kPadX, 16);
-    p->drawText(placed(dateBox, row, rtl), lead, dateLine(entry.transactionDate));
+    row_text::paintLeftToRight(*p, placed(dateBox, row, rtl), lead, dateLine(entry.transactionDate));
 
     const double inner = row.width() - 2 * kPadX;
     const double first = inner * 5 / 11;
@@ -103,7 +107,7 @@ void AllTransactionsRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
         p->setFont(noteFont);
         p->setPen(c.bodyMedium);
         const QRectF noteBox(row.left() + kPadX, y, first, 16);
-        p->drawText(placed(noteBox, row, rtl), lead, QFontMetricsF(noteFont).elidedText(note, Qt::ElideRight, first));
+        row_text::paintWords(*p, placed(noteBox, row, rtl), lead, note, option.direction);
         y = noteBox.bottom() + 2;
     }
 
@@ -119,14 +123,14 @@ void AllTransactionsRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
     p->fillPath(chipPath, wash);
     p->setFont(chipFont);
     p->setPen(balanceColour);
-    p->drawText(placed(chipBox, row, rtl), Qt::AlignCenter, chipText);
+    row_text::paintWords(*p, placed(chipBox, row, rtl), Qt::AlignCenter, chipText, option.direction);
 
     // The amount under its side.
     const bool got = ledger.isYouGotAt(i);
     const QRectF amountBox(row.left() + kPadX + first + (got ? other : 0), top, other, 20);
     p->setFont(sized(option.font, 14, QFont::Bold));
     p->setPen(got ? AllTransactionsModel::kGot : AllTransactionsModel::kGave);
-    p->drawText(placed(amountBox, row, rtl), trail, AllTransactionsModel::wholeAmount(entry.amount));
+    row_text::paintLeftToRight(*p, placed(amountBox, row, rtl), trail, AllTransactionsModel::wholeAmount(entry.amount));
 
     p->setPen(QPen(c.fieldBorder, 1));
     p->drawLine(QPointF(row.left(), row.bottom() - 0.5), QPointF(row.right(), row.bottom() - 0.5));

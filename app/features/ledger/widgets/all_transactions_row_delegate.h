@@ -17,7 +17,8 @@ public:
 
     // The row's date line: "Wed, 05 Mar 25 • 03:07 PM".
     static QString dateLine(const QDateTime& moment);
-    // The balance chip: "Bal. Rs.1,200" (the symbol without a blank, the amount without its sign).
+    // The balance chip: "Bal. Rs.1,200" (the symbol without a blank), "Bal. -Rs.1,200" below zero;
+    // the figure kept left to right inside Urdu text.
     static QString balanceChip(const QString& symbol, qint64 paisas);
 };
 

@@ -73,6 +73,11 @@ QString wholeUnits(Money amount)
     return QLocale(QLocale::English).toString(qint64(units));
 }
 
+QString runningText(DeskTone runningTone, Money runningBalance)
+{
+    return (runningTone == DeskTone::give ? QStringLiteral("-") : QString()) + wholeUnits(runningBalance);
+}
+
 QList<int> shownParties(PartyKind kind, const QList<PartyBookRow>& parties, const QString& search, PartyBookFilter filter)
 {
     Q_UNUSED(kind)

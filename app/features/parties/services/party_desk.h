@@ -49,6 +49,9 @@ QString rowLabel(DeskTone tone);
 QString headerLabel(DeskTone tone);
 // "12,500": the size in whole units, thousands grouped.
 QString wholeUnits(Money amount);
+// A running balance's chip: its size, after a minus when the shop owes the party ("-12,500"), so
+// the sign does not rest on the chip's colour alone.
+QString runningText(DeskTone runningTone, Money runningBalance);
 
 // The entry stands under "YOU GAVE", by the ledger's one column rule.
 bool gave(PartyKind kind, const LedgerRow& row);

@@ -6,6 +6,7 @@
 #include "core/widgets/entity_avatar.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/row_text_painter.h"
 #include "party_desk_entry_model.h"
 #include "party_desk_kit.h"
 
@@ -89,7 +90,7 @@ public:
 
         p->setFont(small);
         p->setPen(c.bodyMedium);
-        p->drawText(box[0], lead, QChar(0x2066) + party_desk::dateText(t.transactionDate) + QChar(0x2069));
+        row_text::paintLeftToRight(*p, box[0], lead, party_desk::dateText(t.transactionDate));
 
         // Details: clip mark, category chip, then the words, cut to what is left.
         QRectF details = box[1];
@@ -119,21 +120,22 @@ public:
         }
         p->setFont(plain);
         p->setPen(c.bodyLarge);
-        p->drawText(details, lead, QFontMetrics(plain).elidedText(party_desk::details(t), Qt::ElideRight, int(details.width())));
+        row_text::paintWords(*p, details, lead, party_desk::details(t), option.direction);
 
         const bool gave = party_desk::gave(kind, row);
         const auto amountCell = [&](const QRectF& cell, bool shown, const QColor& colour) {
             p->setFont(shown ? bold : plain);
             p->setPen(shown ? colour : c.bodyMedium);
-            p->drawText(cell, trail, shown ? party_desk::wholeUnits(t.amount) : QStringLiteral("-"));
+            row_text::paintLeftToRight(*p, cell, trail, shown ? party_desk::wholeUnits(t.amount) : QStringLiteral("-"));
         };
         amountCell(box[2], gave, desk_kit::kGive);
         amountCell(box[3], !gave, desk_kit::kGet);
 
-        const QColor tone = desk_kit::toneColour(party_desk::runningTone(kind, row.runningBalance));
-        const QString running = party_desk::wholeUnits(row.runningBalance);
+        const DeskTone runningTone = party_desk::runningTone(kind, row.runningBalance);
+        const QColor tone = desk_kit::toneColour(runningTone);
+        const QString running = party_desk::runningText(runningTone, row.runningBalance);
         p->setFont(bold);
-        const double w = QFontMetricsF(bold).horizontalAdvance(running) + 18;
+        const double w = qMin(QFontMetricsF(bold).horizontalAdvance(running) + 18, box[4].width());
         const QRectF chip = rtl ? QRectF(box[4].left(), r.center().y() - 11, w, 22) : QRectF(box[4].right() - w, r.center().y() - 11, w, 22);
         QColor wash = tone;
         wash.setAlphaF(c.dark ? 0.22 : 0.12);
@@ -141,7 +143,7 @@ public:
         p->setBrush(wash);
         p->drawRoundedRect(chip, 11, 11);
         p->setPen(tone);
-        p->drawText(chip, Qt::AlignCenter, running);
+        row_text::paintLeftToRight(*p, chip.adjusted(4, 0, -4, 0), Qt::AlignCenter, running);
         p->restore();
     }
 

@@ -1,8 +1,10 @@
 #include "party_ledger_row_delegate.h"
 
 #include "core/ledger/party_link_helper.h"
+#include "core/utils/bidi_text.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/row_text_painter.h"
 #include "features/parties/widgets/linked_party_badge.h"
 #include "features/parties/widgets/party_ledger_rows_model.h"
 
@@ -59,14 +61,15 @@ std::optional<QString> rowCategoryOf(const TransactionModel& t)
     return CategoryHelper::parseCategory(t.description);
 }
 
-void rowChip(QPainter& p, const QRectF& box, const QColor& colour, const QString& text, const QFont& font, bool dark)
+void rowChip(QPainter& p, const QRectF& box, const QColor& colour, const QString& text, const QFont& font, bool dark,
+             Qt::LayoutDirection direction)
 {
     QPainterPath path;
     path.addRoundedRect(box, 6, 6);
     p.fillPath(path, rowAlpha(colour, dark ? 0.22 : 0.12));
     p.setPen(colour);
     p.setFont(font);
-    p.drawText(box, Qt::AlignCenter, text);
+    row_text::paintWords(p, box, Qt::AlignCenter, text, direction);
 }
 
 } // namespace
@@ -88,9 +91,10 @@ QString PartyLedgerRowDelegate::dateText(const QDateTime& date)
     return QLocale(QLocale::English).toString(date.toLocalTime(), QStringLiteral("ddd, dd MMM yy • hh:mm AP"));
 }
 
-QString PartyLedgerRowDelegate::balanceChipText(const QString& symbol, double runningBalance)
+QString PartyLedgerRowDelegate::balanceChipText(const QString& symbol, double runningBalance, bool owedToShop)
 {
-    return QStringLiteral("Bal. ") + symbol + rowWholeText(runningBalance);
+    // The minus says what the red of the chip says, for a reader who cannot tell the colours apart.
+    return QStringLiteral("Bal. ") + bidi_text::leftToRight((owedToShop ? QString() : QStringLiteral("-")) + symbol + rowWholeText(runningBalance));
 }
 
 PartyLedgerRowDelegate::Layout PartyLedgerRowDelegate::layoutOf(const QStyleOptionViewItem& option, int row) const
@@ -168,7 +172,7 @@ void PartyLedgerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 
     p.setFont(rowSized(option.font, 11));
     p.setPen(c.bodyMedium);
-    p.drawText(l.date, lead, dateText(t.transactionDate));
+    row_text::paintLeftToRight(p, QRectF(l.date), lead, dateText(t.transactionDate));
 
     if (l.hasBadge)
         LinkedPartyBadge::paintChip(p, QRectF(l.badge), *m_model.linkedParty(i), dark, option.font, kRowBadgeFont, rtl);
@@ -179,7 +183,8 @@ void PartyLedgerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
             const QFont f = rowSized(option.font, 10, QFont::DemiBold);
             const int w = std::min(int(QFontMetrics(f).horizontalAdvance(*category)) + 12, l.chips.width() - 20);
             const QRect box(rtl ? x - w : x, l.chips.top(), w, l.chips.height());
-            rowChip(p, QRectF(box), kRowCategory, QFontMetrics(f).elidedText(*category, Qt::ElideRight, w - 8), f, dark);
+            rowChip(p, QRectF(box), kRowCategory, QFontMetrics(f).elidedText(*category, Qt::ElideRight, w - 8), f, dark,
+                    option.direction);
             x = rtl ? box.left() - 6 : box.right() + 6;
         }
         if (!t.attachmentUrl.value_or(QString()).isEmpty())
@@ -190,16 +195,16 @@ void PartyLedgerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         const QFont f = rowSized(option.font, 13);
         p.setFont(f);
         p.setPen(c.bodyLarge);
-        p.drawText(l.note, lead, QFontMetrics(f).elidedText(rowNoteOf(t), Qt::ElideRight, l.note.width()));
+        row_text::paintWords(p, QRectF(l.note), lead, rowNoteOf(t), option.direction);
     }
 
     const double running = row.runningBalance.toDouble();
     const bool owedToShop = !owedToBusiness(m_model.kind(), row.runningBalance).isNegative();
     const QFont chipFont = rowSized(option.font, 11, QFont::DemiBold);
-    const QString chipText = balanceChipText(m_symbol, running);
+    const QString chipText = balanceChipText(m_symbol, running, owedToShop);
     const int chipWidth = std::min(QFontMetrics(chipFont).horizontalAdvance(chipText) + 14, l.balance.width());
     rowChip(p, QRectF(rtl ? l.balance.right() - chipWidth + 1 : l.balance.left(), l.balance.top(), chipWidth, l.balance.height()),
-         owedToShop ? kRowGot : kRowGave, chipText, chipFont, dark);
+         owedToShop ? kRowGot : kRowGave, chipText, chipFont, dark, option.direction);
 
     const bool gave = m_model.gaveSide(i);
     const QRect cell = gave ? l.gave : l.got;
@@ -209,8 +214,9 @@ void PartyLedgerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     p.fillPath(path, rowAlpha(colour, dark ? 0.22 : 0.08));
     p.setFont(rowSized(option.font, 15, QFont::DemiBold));
     p.setPen(colour);
-    p.drawText(cell.adjusted(6, 0, -6, 0), Qt::AlignVCenter | (gave ? Qt::AlignHCenter : (rtl ? Qt::AlignLeft : Qt::AlignRight)),
-               rowWholeText(t.amount.toDouble()));
+    row_text::paintLeftToRight(p, QRectF(cell.adjusted(6, 0, -6, 0)),
+                               Qt::AlignVCenter | (gave ? Qt::AlignHCenter : (rtl ? Qt::AlignLeft : Qt::AlignRight)),
+                               rowWholeText(t.amount.toDouble()));
     p.restore();
 }
 

@@ -17,8 +17,9 @@ public:
     void setCurrencySymbol(const QString& symbol) { m_symbol = symbol; }
     // The entry date as the row shows it ("Wed, 16 Dec 26 • 09:05 AM").
     static QString dateText(const QDateTime& date);
-    // "Bal. Rs.1500": the size of the running balance in whole units.
-    static QString balanceChipText(const QString& symbol, double runningBalance);
+    // "Bal. Rs.1500": the size of the running balance in whole units, "Bal. -Rs.1500" when the
+    // shop owes the party; the figure kept left to right inside Urdu text.
+    static QString balanceChipText(const QString& symbol, double runningBalance, bool owedToShop);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -6,6 +6,7 @@
 #include "core/ledger/party_link_helper.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
+#include "core/utils/bidi_text.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/page_registry.h"
@@ -22,7 +23,9 @@
 #include "l10n/locale_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
+#include "l10n/locale_notifier.h"
 #include "support/test_paths.h"
+#include "ui/features/drawn_text.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QPointer>
@@ -152,14 +155,14 @@ TEST_F(AllTransactionsViewTest, FiltersChangeTheListTheRunningBalanceAndTheSumma
     };
     const QDate today = QDate::currentDate();
     const QList<Row> table{
-        {"customers", {}, 1, std::nullopt, {"Khalid", "Ali", "Ali"}, "Bal. Rs.1,200", "Rs. 1,200 \u2014 You will get", true},
-        {"suppliers", {}, 2, std::nullopt, {"Shop Two"}, "Bal. Rs.2,000", "Rs. 2,000 \u2014 You will get", true},
+        {"customers", {}, 1, std::nullopt, {"Khalid", "Ali", "Ali"}, "Bal. -Rs.1,200", "Rs. 1,200 \u2014 You will get", true},
+        {"suppliers", {}, 2, std::nullopt, {"Shop Two"}, "Bal. -Rs.2,000", "Rs. 2,000 \u2014 You will get", true},
         {"banks: JazzCash in the notes", {}, 3, std::nullopt, {"JazzCash sale"}, "Bal. Rs.400", "Rs. 0 \u2014 Settled", true},
         {"cash: no party at all", {}, 4, std::nullopt, {"JazzCash sale"}, "Bal. Rs.400", "Rs. 0 \u2014 Settled", true},
-        {"search by amount text", QStringLiteral("500"), 0, std::nullopt, {"Ali"}, "Bal. Rs.1,500", "Rs. 1,500 \u2014 You will get", true},
-        {"search by name, any case", QStringLiteral("KHAL"), 0, std::nullopt, {"Khalid"}, "Bal. Rs.700", "Rs. 700 \u2014 You will get", true},
+        {"search by amount text", QStringLiteral("500"), 0, std::nullopt, {"Ali"}, "Bal. -Rs.1,500", "Rs. 1,500 \u2014 You will get", true},
+        {"search by name, any case", QStringLiteral("KHAL"), 0, std::nullopt, {"Khalid"}, "Bal. -Rs.700", "Rs. 700 \u2014 You will get", true},
         {"a start date begins the balance at its first row", {}, 0, today.addDays(-12), {"JazzCash sale", "Shop Two", "Khalid"},
-         "Bal. Rs.2,300", "Rs. 2,700 \u2014 You will get", true},
+         "Bal. -Rs.2,300", "Rs. 2,700 \u2014 You will get", true},
     };
     for (const Row& row : table) {
         view.clearDates();
@@ -173,7 +176,9 @@ TEST_F(AllTransactionsViewTest, FiltersChangeTheListTheRunningBalanceAndTheSumma
         view.applySearchNow();
         EXPECT_EQ(names(view), row.names) << row.what;
         ASSERT_GT(view.ledger().rowCount(), 0) << row.what;
-        EXPECT_EQ(AllTransactionsRowDelegate::balanceChip(QStringLiteral("Rs."), view.ledger().runningBalanceAt(0).paisas()), row.chip)
+        // The chip's figure is set apart to keep its order inside Urdu text.
+        EXPECT_EQ(AllTransactionsRowDelegate::balanceChip(QStringLiteral("Rs."), view.ledger().runningBalanceAt(0).paisas()),
+                  QStringLiteral("Bal. ") + bidi_text::leftToRight(row.chip.mid(5)))
             << row.what;
         EXPECT_EQ(netText(view), row.net) << row.what;
         EXPECT_EQ(view.netBalanceLabel()->styleSheet().contains(AllTransactionsModel::kGot.name()), row.netGreen) << row.what;
@@ -369,6 +374,39 @@ TEST_F(AllTransactionsViewTest, ColumnHeadingsStandOverTheirColumnsInBothDirecti
         EXPECT_EQ(bool(screen.findChild<QLabel*>("entriesCount")->alignment() & Qt::AlignRight), rtl) << rtl;
         EXPECT_EQ(got->x() < gave->x(), rtl) << "You Got is the outermost column on the trailing side";
     }
+}
+
+TEST_F(AllTransactionsViewTest, UrduRowsKeepFiguresInOrderCutNotesAtTheirEndAndSignTheBalance)
+{
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    add(1200, TransactionSubType::creditEntry, 1, ali, {},
+        QStringLiteral("ادھار، اگلے مہینے کے چاول، چینی اور گھی کے حساب میں جمع کی گئی ہے اور رسید بعد میں دی جائے گی"));
+    test::settle();
+    test::run(localeProvider().setLocale("ur"));
+    qApp->setLayoutDirection(Qt::RightToLeft);
+    AllTransactionsView view(false);
+    QListView* list = view.list();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(view.model()->rowCount(), 1);
+    ASSERT_TRUE(view.ledger().runningBalanceAt(0).isNegative()) << "more given than got runs below zero, the chip in red";
+    for (const int width : {400, 900}) {
+        const std::string what = "a row " + std::to_string(width) + " px wide";
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = QRect(0, 0, width, AllTransactionsRowDelegate::kRowHeight);
+        option.direction = Qt::RightToLeft;
+        option.state = QStyle::State_Enabled;
+        test::DrawnTextPage page(option.rect.size());
+        {
+            QPainter painter(&page);
+            list->itemDelegate()->paint(&painter, option, list->model()->index(0, 0));
+        }
+        EXPECT_EQ(test::textOverlapFaults(page, option.rect).join(u"; ").toStdString(), "") << what;
+        EXPECT_EQ(test::rightToLeftCutFaults(page).join(u"; ").toStdString(), "") << what << ": the Urdu note is cut at its end";
+        EXPECT_EQ(page.runsWith(QStringLiteral("-Rs.1,200")).size(), 1) << what << ": the red chip carries its minus too";
+        EXPECT_EQ(page.runsWith(QStringLiteral("1,200")).size(), 2) << what << ": the amount and the chip, each whole";
+    }
+    test::run(localeProvider().setLocale("en"));
 }
 
 TEST_F(AllTransactionsViewTest, Pictures)
