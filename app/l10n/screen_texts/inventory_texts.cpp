@@ -85,6 +85,18 @@ constexpr ScreenText kInventoryTexts[] = {
     {u"Enter the counted quantity (0 or more)", u"گنی ہوئی مقدار درج کریں (0 یا زیادہ)", u"Gini hui miqdar darj karein (0 ya zyada)"},
     {u"Stock not saved. Please try again.", u"اسٹاک محفوظ نہیں ہوا۔ دوبارہ کوشش کریں۔", u"Stock save nahi hua. Dobara koshish karein."},
     {u"saved", u"محفوظ ہو گیا", u"save ho gaya"},
+    {u"PDF Report", u"PDF رپورٹ", u"PDF Report"},
+    {u"Stock Book Report Options", u"اسٹاک بک رپورٹ کے اختیارات", u"Stock Book Report ke Ikhtiyarat"},
+    {u"Select report scope to view, download, or print", u"دیکھنے، ڈاؤن لوڈ یا پرنٹ کے لیے رپورٹ کا دائرہ منتخب کریں",
+     u"Dekhne, download ya print ke liye report ka daira muntakhib karein"},
+    {u"Whole Entries Report (All Stock)", u"مکمل رپورٹ (تمام اسٹاک)", u"Mukammal Report (Tamam Stock)"},
+    {u"Complete report of all items, stock quantities & total valuation", u"تمام آئٹمز، اسٹاک کی مقدار اور کل مالیت کی مکمل رپورٹ",
+     u"Tamam items, stock ki miqdar aur kul maliyat ki mukammal report"},
+    {u"Per Day / Date Range Report", u"روزانہ / تاریخ کی حد کی رپورٹ", u"Rozana / Tareekh ki Had ki Report"},
+    {u"Filter stock report for a specific day or date range", u"کسی خاص دن یا تاریخ کی حد کے لیے اسٹاک رپورٹ",
+     u"Kisi khaas din ya tareekh ki had ke liye stock report"},
+    {u"Whole Stock Report PDF", u"مکمل اسٹاک رپورٹ PDF", u"Mukammal Stock Report PDF"},
+    {u"Per Day Stock Report PDF", u"روزانہ اسٹاک رپورٹ PDF", u"Rozana Stock Report PDF"},
     {u"Coming in a later version", u"اگلے ورژن میں آ رہا ہے", u"Agle version mein aa raha hai"},
 };
 } // namespace

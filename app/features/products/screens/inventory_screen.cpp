@@ -14,6 +14,7 @@
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/product_options_sheet.h"
+#include "features/products/widgets/stock_report_options_sheet.h"
 #include "features/shell/widgets/coming_later_page.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/currency_notifier.h"
@@ -99,10 +100,14 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     studio->setObjectName("inventoryStudio");
     QToolButton* bulk = barTool(IconKind::upload, translate(QStringLiteral("Quick Bulk Entry / CSV")), m_bar);
     bulk->setObjectName("inventoryBulkEntry");
+    QToolButton* report = barTool(IconKind::pdf, translate(QStringLiteral("PDF Report")), m_bar);
+    report->setObjectName("inventoryReport");
     if (auto* row = qobject_cast<QHBoxLayout*>(m_bar->layout())) {
         row->addWidget(studio);
         row->addWidget(bulk);
+        row->addWidget(report);
     }
+    connect(report, &QToolButton::clicked, this, [this] { StockReportOptionsSheet::open(this); });
     connect(studio, &QToolButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/barcode-studio"))); });
     connect(bulk, &QToolButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/inventory/bulk-entry"))); });
     column->addWidget(m_bar);

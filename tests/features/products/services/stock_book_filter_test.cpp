@@ -1,6 +1,9 @@
 // Which products each tab of the stock book lists, and what the adjustment sheet accepts.
 #include "features/products/services/stock_adjustment.h"
 #include "features/products/services/stock_book_filter.h"
+#include "features/products/services/stock_book_report.h"
+#include "core/documents/report_kit.h"
+#include "core/documents/report_theme.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,62 @@ TEST(StockAdjustmentTest, ReasonsAndNotes)
     EXPECT_EQ(out, QStringList({"damage", "expired", "theft", "wastage", "audit"}));
     EXPECT_EQ(stock_adjustment::notesFor("   ", StockReason::theft), "Reason: theft");
     EXPECT_EQ(stock_adjustment::notesFor(" shelf count ", StockReason::audit), "shelf count");
+}
+
+// The report files take the business's name by the one file-name rule: nothing typed can reach
+// another folder or hide the extension.
+TEST(StockBookReportTest, FileNamesAreMadeSafe)
+{
+    struct Case {
+        const char* business;
+        bool daily;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"City Corner Store", false, "City_Corner_Store_AllStockReport.pdf"},
+        {"City Corner Store", true, "City_Corner_Store_DailyStockReport.pdf"},
+        {"", false, "TALVORO_AllStockReport.pdf"},
+        {"   ", true, "TALVORO_DailyStockReport.pdf"},
+        {"../../etc/passwd", false, "______etc_passwd_AllStockReport.pdf"},
+        {"Ali & Sons: Karachi\\Main", true, "Ali___Sons__Karachi_Main_DailyStockReport.pdf"},
+        {"report.pdf.exe", false, "report_pdf_exe_AllStockReport.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.business);
+        EXPECT_EQ(stock_book_report::fileName(QString::fromUtf8(c.business), c.daily), c.file);
+    }
+}
+
+TEST(StockBookReportTest, TotalsAndThePeriod)
+{
+    QList<ProductModel> products = shop();
+    for (ProductModel& p : products) {
+        p.sellingPrice = Money::fromRupees(100);
+        p.purchasePrice = Money::fromRupees(80);
+        p.createdAt = kNow;
+    }
+    products[0].createdAt = kNow.addDays(-40);
+    const StockBookReportTotals t = stock_book_report::totalsOf(products);
+    EXPECT_EQ(t.products, 6);
+    // Stock 3 + 40 + 10.5 + 0 + 10 - 2 = 61.5
+    EXPECT_EQ(t.stockValue, Money::fromRupees(6150));
+    EXPECT_EQ(t.potentialProfit, Money::fromRupees(1230));
+    EXPECT_EQ(t.lowStock, 4) << "Kala Chana, the service at 0, Panadol and the negative ghee";
+    const QList<ProductModel> period = stock_book_report::productsIn(products, kNow.addDays(-1), kNow, true);
+    EXPECT_EQ(period.size(), 5) << "the product created 40 days ago is left out";
+    EXPECT_EQ(stock_book_report::productsIn(products, kNow.addDays(-1), kNow, false).size(), 6);
+
+    ReportHeaderInfo header;
+    header.title = stock_book_report::kWholeTitle;
+    header.businessName = QStringLiteral("City Corner Store");
+    header.start = kNow;
+    header.end = kNow;
+    const ReportDocument doc = stock_book_report::layOut(ReportKit(reportTheme()), header, QStringLiteral("Rs"), products);
+    ASSERT_GE(doc.pageCount(), 1);
+    EXPECT_GT(doc.pageSize.width(), doc.pageSize.height()) << "landscape";
+    EXPECT_TRUE(doc.findText(0, QStringLiteral("Kala Chana")));
+    EXPECT_TRUE(doc.findText(0, QStringLiteral("Rs 6,150")));
+    EXPECT_TRUE(doc.findText(0, QStringLiteral("Potential Profit")));
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/product_options_sheet.h"
 #include "features/products/widgets/stock_adjustment_sheet.h"
+#include "features/products/widgets/stock_report_options_sheet.h"
+#include "core/widgets/pdf_preview_dialog.h"
 #include "features/shell/widgets/desktop_sidebar.h"
 #include "l10n/locale_notifier.h"
 #include "ui/features/screen_test.h"
@@ -22,6 +24,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+#include <QtPdf/QPdfDocument>
 
 namespace tv {
 namespace {
@@ -337,6 +341,62 @@ TEST_F(StockBookTest, TheSidebarsStockBookEntryOpensIt)
         book = view.currentPage()->findChild<InventoryScreen*>();
     ASSERT_TRUE(book) << "the stock book itself, not a placeholder";
     EXPECT_EQ(book->findChild<QTabBar*>("inventoryTabs")->count(), 5);
+}
+
+TEST_F(StockBookTest, TheMovementsTabNamesTheProductOfEveryRow)
+{
+    InventoryScreen& s = open();
+    s.tabs()->setCurrentIndex(InventoryScreen::movementsTab);
+    EXPECT_EQ(shown("inventoryMovementsEmpty"), "No stock movements yet.");
+    const ProductModel sugar = add("Sugar 1kg", 0, 5);
+    StockMovementRequest in;
+    in.direction = StockDirection::stockIn;
+    in.productId = sugar.id;
+    in.quantity = 4;
+    in.notes = QStringLiteral("Reason: purchase");
+    in.reason = StockReason::purchase;
+    ASSERT_TRUE(test::run(productsProvider().addStockMovement(in)));
+    test::run(stockMovementsProvider().reload());
+    test::settle();
+    ASSERT_EQ(s.movementList()->count(), 1);
+    const QString row = s.movementList()->item(0)->text();
+    EXPECT_TRUE(row.startsWith("\u2193 Sugar 1kg   +4 Stock In")) << "a row stored here is named from the catalogue: " << row.toStdString();
+    EXPECT_TRUE(row.contains("\nReason: purchase\nmanual  \u00B7  ")) << row.toStdString();
+}
+
+template <typename T>
+T* shownTopLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (T* t : w->findChildren<T*>(QLatin1String(name)))
+            if (t->isVisible())
+                return t;
+    return nullptr;
+}
+
+TEST_F(StockBookTest, TheReportIsOfferedUnderASafeFileName)
+{
+    add("Kala Chana", 3, 5);
+    InventoryScreen& s = open(1366, 768);
+    s.findChild<QToolButton*>("inventoryReport")->click();
+    test::settle();
+    auto* options = shownTopLevel<StockReportOptionsSheet>("stockReportOptionsSheet");
+    ASSERT_TRUE(options) << "the PDF button opens the report choice";
+    options->reject();
+    test::settle();
+
+    auto* sheet = new StockReportOptionsSheet(productsProvider().state().products, QStringLiteral("City Corner/../Store"), "Rs", s.window());
+    sheet->QDialog::open();
+    EXPECT_EQ(sheet->fileName(true), "City_Corner____Store_DailyStockReport.pdf");
+    sheet->wholeReport()->click();
+    ASSERT_TRUE(test::waitUntil([] { return shownTopLevel<QWidget>("reportActionSheet") != nullptr; }));
+    QTest::mouseClick(shownTopLevel<QWidget>("reportActionSheet")->findChild<QPushButton*>("downloadReportChoice"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([] { return shownTopLevel<PdfPreviewDialog>("pdfPreviewDialog") != nullptr; }, std::chrono::seconds(10)));
+    PdfPreviewDialog* preview = shownTopLevel<PdfPreviewDialog>("pdfPreviewDialog");
+    EXPECT_EQ(preview->fileName(), "City_Corner____Store_AllStockReport.pdf");
+    EXPECT_GE(preview->document()->pageCount(), 1);
+    preview->reject();
+    test::settle();
 }
 
 TEST_F(StockBookTest, InUrduEveryTextIsUrdu)
