@@ -146,6 +146,8 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
 
     connect(m_tabs, &QTabBar::currentChanged, this, &InventoryScreen::refresh);
     connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
+    // The movement rows take their product names from the catalogue.
+    connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
     connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
     connect(&itemAttributesProvider(), &Notifier::changed, this, &InventoryScreen::refreshCategories);
     connect(&stockMovementsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
@@ -343,7 +345,8 @@ void InventoryScreen::refreshCategories()
         QStringList labels{translate(QStringLiteral("All Categories"))};
         labels += names;
         for (int i = 0; i < labels.size(); ++i) {
-            KitButton* chip = chipButton(labels[i], m_categoryBox);
+            // Chosen by the stored name; shown in the language where it is one of the app's own.
+            KitButton* chip = chipButton(i == 0 ? labels[i] : translate(labels[i]), m_categoryBox);
             chip->setObjectName(QStringLiteral("inventoryCategory%1").arg(i));
             m_categoryRow->addWidget(chip);
             m_categoryChips.append(chip);

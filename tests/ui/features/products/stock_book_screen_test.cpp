@@ -20,6 +20,7 @@
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -406,9 +407,35 @@ TEST_F(StockBookTest, InUrduEveryTextIsUrdu)
     InventoryScreen& s = open();
     EXPECT_EQ(s.tabs()->tabText(InventoryScreen::movementsTab), "اسٹاک کی آمد و رفت");
     EXPECT_EQ(shown("inventoryCount"), "1 آئٹمز");
-    EXPECT_EQ(s.search()->placeholderText(), "نام، اردو، بارکوڈ، SKU، ریک تلاش کریں…");
-    EXPECT_EQ(s.findChild<QPushButton*>("inventoryAddItem")->text().isEmpty(), false);
-    EXPECT_NE(s.findChild<QPushButton*>("inventoryAddItem")->text(), "ADD ITEM");
+    EXPECT_EQ(s.search()->placeholderText(), "نام، اردو، بارکوڈ، ایس کے یو، ریک تلاش کریں…");
+    // Every text of the page's own widgets on every tab, the starter categories included; only
+    // the currency's letters may stay Latin.
+    static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+    QStringList english;
+    for (int tab = 0; tab < s.tabs()->count(); ++tab) {
+        s.tabs()->setCurrentIndex(tab);
+        test::settle();
+        QWidget* content = s.findChild<QWidget*>("inventoryContent");
+        for (QWidget* w : content->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(content))
+                continue;
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(w))
+                text = l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                text = b->text();
+            else if (auto* e = qobject_cast<QLineEdit*>(w))
+                text = e->placeholderText();
+            else if (auto* t = qobject_cast<QTabBar*>(w))
+                for (int i = 0; i < t->count(); ++i)
+                    text += t->tabText(i) + u' ';
+            text.remove(QStringLiteral("Rs"));
+            if (latinWord.match(text).hasMatch())
+                english << w->objectName() + QStringLiteral(": ") + text;
+        }
+    }
+    english.removeDuplicates();
+    EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral("\n")).toStdString();
 }
 
 TEST_F(StockBookTest, PicturesShowTheBookAndTheSheetWhole)
