@@ -3,6 +3,7 @@
 // the way in from the sidebar, and its pictures in English, Urdu and at phone width.
 #include "app_main.h"
 #include "core/routing/router_provider.h"
+#include "core/services/device_session_service.h"
 #include "core/utils/clock.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
@@ -290,6 +291,27 @@ TEST_F(StockBookTest, AQuantityTheSheetRefusesBooksNothingAndSaysSo)
     sheet->saveButton()->click();
     test::settle();
     EXPECT_EQ(sheet->quantityField()->error(), "Enter the counted quantity (0 or more)");
+    EXPECT_TRUE(bookedFor(product.id).isEmpty());
+    EXPECT_EQ(productsProvider().productById(product.id)->stockQuantity, 5);
+    sheet->reject();
+}
+
+TEST_F(StockBookTest, ARefusedBookingSaysSoAndKeepsTheInput)
+{
+    const ProductModel product = add("Daal Chana", 5, 1);
+    DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}, {"is_active", true}});
+    QWidget host;
+    host.resize(400, 800);
+    host.show();
+    QPointer<StockAdjustmentSheet> sheet = StockAdjustmentSheet::open(product, StockDirection::stockIn, &host);
+    test::settle();
+    sheet->quantityField()->setText("3");
+    sheet->saveButton()->click();
+    ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
+    EXPECT_EQ(SnackBar::lastText(), "Stock not saved. Please try again.") << "never a success for a booking that did not happen";
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    EXPECT_EQ(sheet->quantityField()->text(), "3");
+    EXPECT_TRUE(sheet->saveButton()->isEnabled()) << "the user may press again";
     EXPECT_TRUE(bookedFor(product.id).isEmpty());
     EXPECT_EQ(productsProvider().productById(product.id)->stockQuantity, 5);
     sheet->reject();
