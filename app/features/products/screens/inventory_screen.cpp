@@ -14,6 +14,7 @@
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/product_options_sheet.h"
+#include "features/products/widgets/stock_book_list_model.h"
 #include "features/products/widgets/stock_report_options_sheet.h"
 #include "features/shell/widgets/coming_later_page.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
@@ -24,6 +25,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
@@ -38,38 +40,6 @@ namespace {
 
 const QColor kStockIn(0x1B, 0x7A, 0x3A);
 const QColor kStockOut(0xDC, 0x26, 0x26);
-
-QString wholeAmount(const QString& symbol, Money amount)
-{
-    return symbol + QString::number(qint64(std::trunc(amount.toDouble())));
-}
-
-QString tileText(const ProductModel& p, const QString& symbol, const QDateTime& now)
-{
-    QString first = p.name;
-    // Here a service at its threshold is flagged too: the tile shows the figure as it stands.
-    if (p.isExpired(now))
-        first += QStringLiteral("   [") + translate(QStringLiteral("EXPIRED")) + u']';
-    else if (p.stockQuantity <= p.lowStockThreshold)
-        first += QStringLiteral("   [") + translate(QStringLiteral("\u26A0 LOW")) + u']';
-    QString prices = translate(QStringLiteral("Retail")) + u' ' + wholeAmount(symbol, p.sellingPrice);
-    if (p.wholesalePrice.isPositive())
-        prices += QStringLiteral(" \u00B7 ") + translate(QStringLiteral("WS")) + u' ' + wholeAmount(symbol, p.wholesalePrice);
-    prices += QStringLiteral(" \u00B7 ") + translate(QStringLiteral("Cost")) + u' ' + wholeAmount(symbol, p.purchasePrice);
-    QStringList details;
-    if (p.sku && !p.sku->isEmpty())
-        details << translate(QStringLiteral("SKU:")) + u' ' + *p.sku;
-    for (const std::optional<QString>* text : {&p.categoryName, &p.brandName})
-        if (*text && !(*text)->isEmpty())
-            details << **text;
-    if (p.rackLocation && !p.rackLocation->isEmpty())
-        details << translate(QStringLiteral("Rack:")) + u' ' + *p.rackLocation;
-    const QString unit = p.saleUnit.isEmpty() ? QStringLiteral("Pcs") : p.saleUnit;
-    QString stock = translate(QStringLiteral("Stock:")) + u' ' + stock_book::quantityText(p.stockQuantity) + u' ' + unit;
-    if (!details.isEmpty())
-        stock += QStringLiteral("   ") + details.join(QStringLiteral(" \u2022 "));
-    return first + u'\n' + prices + u'\n' + stock;
-}
 
 QToolButton* barTool(IconKind icon, const QString& tip, QWidget* parent)
 {
@@ -226,13 +196,17 @@ QWidget* InventoryScreen::buildItemsPage()
     m_empty->setObjectName("inventoryEmpty");
     m_listStates->addWidget(m_empty);
 
-    m_list = new QListWidget;
+    m_model = new StockBookListModel(this);
+    m_list = new QListView;
     m_list->setObjectName("inventoryList");
-    m_list->setWordWrap(true);
+    m_list->setModel(m_model);
+    // Every row is three lines: the view need not measure each of many thousands.
+    m_list->setUniformItemSizes(true);
+    m_list->setTextElideMode(Qt::ElideRight);
     m_list->setSpacing(4);
-    m_list->setUniformItemSizes(false);
-    connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { openRow(m_list->row(item)); });
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { openRow(m_list->row(item)); });
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     m_listStates->addWidget(m_list);
 
     auto* failed = new QWidget;
@@ -390,14 +364,14 @@ void InventoryScreen::refresh()
     if (state.loading) {
         m_count->setText(translate(QStringLiteral("Loading items\u2026")));
         m_listed.clear();
-        m_list->clear();
+        m_model->setProducts({}, symbol, {});
         m_listStates->setCurrentIndex(0);
         return;
     }
     if (state.loadFailed && state.products.isEmpty()) {
         m_count->setText(QStringLiteral("0 ") + translate(QStringLiteral("items")));
         m_listed.clear();
-        m_list->clear();
+        m_model->setProducts({}, symbol, {});
         m_listStates->setCurrentIndex(3);
         return;
     }
@@ -412,13 +386,7 @@ void InventoryScreen::refresh()
     if (!m_listed.isEmpty() && shownTab == StockBookTab::expiring)
         m_pill->setText(translate(QStringLiteral("\u26A0 Expired Items")));
 
-    m_list->clear();
-    for (const ProductModel& p : m_listed) {
-        auto* item = new QListWidgetItem(tileText(p, symbol, now), m_list);
-        item->setData(Qt::UserRole, p.id);
-        const bool flagged = p.isExpired(now) || p.stockQuantity <= p.lowStockThreshold;
-        item->setForeground(flagged ? kStockOut : kStockIn);
-    }
+    m_model->setProducts(m_listed, symbol, now);
     if (m_listed.isEmpty()) {
         m_empty->setText(translate(shownTab == StockBookTab::lowStock   ? QStringLiteral("\u2713 All stock levels OK")
                                    : shownTab == StockBookTab::expiring ? QStringLiteral("\u2713 No expired items")
@@ -455,6 +423,11 @@ void InventoryScreen::refreshMovements()
         item->setForeground(in ? kStockIn : kStockOut);
     }
     m_movementStates->setCurrentIndex(rows.isEmpty() ? 0 : 1);
+}
+
+QString InventoryScreen::rowText(int row) const
+{
+    return m_model->data(m_model->index(row), Qt::DisplayRole).toString();
 }
 
 void InventoryScreen::openRow(int row)

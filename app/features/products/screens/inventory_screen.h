@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QStackedWidget;
 class QTabBar;
@@ -20,6 +21,7 @@ class AppBar;
 class DesktopLayoutScaffold;
 class FlowLayout;
 class KitButton;
+class StockBookListModel;
 
 class InventoryScreen : public QWidget {
     Q_OBJECT
@@ -31,7 +33,9 @@ public:
 
     QTabBar* tabs() const { return m_tabs; }
     QLineEdit* search() const { return m_search; }
-    QListWidget* itemList() const { return m_list; }
+    QListView* itemList() const { return m_list; }
+    // The text the item list shows in that row.
+    QString rowText(int row) const;
     QListWidget* movementList() const { return m_movements; }
     QLabel* countLabel() const { return m_count; }
     QLabel* stockValueLabel() const { return m_value; }
@@ -72,7 +76,8 @@ private:
     QList<KitButton*> m_thresholdChips;
     QStackedWidget* m_listStates;
     QLabel* m_empty;
-    QListWidget* m_list;
+    StockBookListModel* m_model;
+    QListView* m_list;
     QStackedWidget* m_movementStates;
     QListWidget* m_movements;
     QWidget* m_bottom;

@@ -147,7 +147,7 @@ TEST_F(StockBookTest, TabsSearchAndFiltersListTheShop)
         if (s.listed()[i].name == "Panadol")
             panadolAt = i;
     ASSERT_GE(panadolAt, 0);
-    const QString panadol = s.itemList()->item(panadolAt)->text();
+    const QString panadol = s.rowText(panadolAt);
     EXPECT_TRUE(panadol.contains("[EXPIRED]")) << panadol.toStdString();
     EXPECT_FALSE(panadol.contains("LOW")) << "expired wins over low";
 
@@ -180,7 +180,7 @@ TEST_F(StockBookTest, TheOptionsOfARowOpenTheAdjustmentSheet)
 {
     add("Sugar 1kg", 12, 5);
     InventoryScreen& s = open();
-    ASSERT_EQ(s.itemList()->count(), 1);
+    ASSERT_EQ(s.itemList()->model()->rowCount(), 1);
     s.openRow(0);
     test::settle();
     auto* options = s.window()->findChild<ProductOptionsSheet*>();
