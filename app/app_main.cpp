@@ -29,6 +29,7 @@
 #include "features/customers/screens/customer_ledger_pages.h"
 #include "features/suppliers/screens/supplier_ledger_pages.h"
 #include "features/ledger/screens/all_transactions_pages.h"
+#include "features/products/screens/product_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -61,6 +62,7 @@ void registerPages()
     registerPartyPages();
     registerSupplierLedgerPages();
     registerAllTransactionsPages();
+    registerProductPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);

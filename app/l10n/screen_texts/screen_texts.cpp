@@ -11,6 +11,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         authTexts(),
         partyTexts(),
         ledgerTexts(),
+        inventoryTexts(),
     };
     return tables;
 }

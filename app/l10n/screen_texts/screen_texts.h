@@ -8,5 +8,6 @@ std::span<const ScreenText> shellTexts();
 std::span<const ScreenText> authTexts();
 std::span<const ScreenText> partyTexts();
 std::span<const ScreenText> ledgerTexts();
+std::span<const ScreenText> inventoryTexts();
 
 } // namespace tv::l10n

@@ -1,0 +1,440 @@
+#include "inventory_screen.h"
+
+#include "core/routing/router_provider.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/widgets/app_bar.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/flow_layout.h"
+#include "core/widgets/icons.h"
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/spinner.h"
+#include "core/widgets/text_label.h"
+#include "features/products/state/item_attributes_notifier.h"
+#include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_movements_notifier.h"
+#include "features/products/widgets/product_options_sheet.h"
+#include "features/products/widgets/stock_book_list_model.h"
+#include "features/products/widgets/stock_report_options_sheet.h"
+#include "features/shell/widgets/coming_later_page.h"
+#include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "l10n/currency_notifier.h"
+#include "l10n/translate.h"
+
+#include <QtCore/QLocale>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+namespace tv {
+
+namespace {
+
+const QColor kStockIn(0x1B, 0x7A, 0x3A);
+const QColor kStockOut(0xDC, 0x26, 0x26);
+
+QToolButton* barTool(IconKind icon, const QString& tip, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setIcon(makeIcon(icon, Qt::white, 24));
+    b->setIconSize(QSize(24, 24));
+    b->setMinimumSize(40, 40);
+    b->setAutoRaise(true);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    return b;
+}
+
+} // namespace
+
+InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("inventoryScreen");
+    auto* content = new QWidget;
+    content->setObjectName("inventoryContent");
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_bar = new AppBar(translate(QStringLiteral("Stock Book")), content);
+    connect(m_bar, &AppBar::backRequested, this, [] { goBackOrDashboard(); });
+    QToolButton* studio = barTool(IconKind::qrCode, translate(QStringLiteral("Barcode & Label Studio")), m_bar);
+    studio->setObjectName("inventoryStudio");
+    QToolButton* bulk = barTool(IconKind::upload, translate(QStringLiteral("Quick Bulk Entry / CSV")), m_bar);
+    bulk->setObjectName("inventoryBulkEntry");
+    QToolButton* report = barTool(IconKind::pdf, translate(QStringLiteral("PDF Report")), m_bar);
+    report->setObjectName("inventoryReport");
+    if (auto* row = qobject_cast<QHBoxLayout*>(m_bar->layout())) {
+        row->addWidget(studio);
+        row->addWidget(bulk);
+        row->addWidget(report);
+    }
+    connect(report, &QToolButton::clicked, this, [this] { StockReportOptionsSheet::open(this); });
+    connect(studio, &QToolButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/barcode-studio"))); });
+    connect(bulk, &QToolButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/inventory/bulk-entry"))); });
+    column->addWidget(m_bar);
+
+    m_tabs = new QTabBar(content);
+    m_tabs->setObjectName("inventoryTabs");
+    m_tabs->setExpanding(false);
+    m_tabs->setUsesScrollButtons(true);
+    m_tabs->setDrawBase(false);
+    for (const char* label : {"All Items", "Product Profit", "Low Stock", "Expire", "Movements"})
+        m_tabs->addTab(translate(QString::fromLatin1(label)));
+    column->addWidget(m_tabs);
+
+    m_pages = new QStackedWidget(content);
+    m_pages->addWidget(buildItemsPage());
+    auto* profit = new ComingLaterPage(translate(QStringLiteral("Product Profit")), m_pages);
+    profit->setObjectName("inventoryProfitPage");
+    profit->setOwnBarVisible(false);
+    m_pages->addWidget(profit);
+    m_pages->addWidget(buildMovementsPage());
+    column->addWidget(m_pages, 1);
+    m_bottom = buildBottomBar();
+    column->addWidget(m_bottom);
+
+    m_frame = new DesktopLayoutScaffold(content, QStringLiteral("/inventory"), translate(QStringLiteral("Stock Book")), this);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(m_frame);
+    // In the frame the sidebar leads everywhere; the page's own back arrow and bottom bar give way.
+    const auto framed = [this](bool on) {
+        m_bar->setBackVisible(!on);
+        m_bottom->findChild<QWidget*>("inventoryNavigation")->setVisible(!on);
+    };
+    connect(m_frame, &DesktopLayoutScaffold::framedChanged, this, framed);
+    framed(m_frame->isFramed());
+
+    connect(m_tabs, &QTabBar::currentChanged, this, &InventoryScreen::refresh);
+    connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
+    // The movement rows take their product names from the catalogue.
+    connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
+    connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
+    connect(&itemAttributesProvider(), &Notifier::changed, this, &InventoryScreen::refreshCategories);
+    connect(&stockMovementsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
+    refreshCategories();
+    refreshMovements();
+    startDetached(stockMovementsProvider().reload());
+}
+
+QWidget* InventoryScreen::buildItemsPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName("inventoryItemsPage");
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(12, 8, 12, 8);
+    column->setSpacing(8);
+
+    auto* countRow = new QHBoxLayout;
+    m_count = textLabel(QString(), "bodyMedium", page);
+    m_count->setObjectName("inventoryCount");
+    m_pill = textLabel(QString(), "bodyMedium", page);
+    m_pill->setObjectName("inventoryPill");
+    m_pill->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kStockOut.name()));
+    m_value = textLabel(QString(), "bodyMedium", page);
+    m_value->setObjectName("inventoryStockValue");
+    m_value->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    countRow->addWidget(m_count, 1);
+    countRow->addWidget(m_pill);
+    countRow->addWidget(m_value);
+    column->addLayout(countRow);
+
+    m_search = new QLineEdit(page);
+    m_search->setObjectName("inventorySearch");
+    m_search->setPlaceholderText(translate(QStringLiteral("Search name, Urdu, barcode, SKU, rack\u2026")));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMinimumHeight(40);
+    column->addWidget(m_search);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_filter.search = text;
+        refresh();
+    });
+
+    m_categoryBox = new QWidget(page);
+    m_categoryBox->setObjectName("inventoryCategories");
+    m_categoryRow = new FlowLayout(m_categoryBox);
+    m_categoryRow->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_categoryBox);
+
+    m_thresholdBox = new QWidget(page);
+    m_thresholdBox->setObjectName("inventoryThresholds");
+    auto* thresholds = new FlowLayout(m_thresholdBox);
+    thresholds->setContentsMargins(0, 0, 0, 0);
+    QList<std::pair<QString, std::optional<int>>> choices{{translate(QStringLiteral("All")), std::nullopt}};
+    for (int limit : stock_book::kThresholds)
+        choices.append({limit == 0 ? translate(QStringLiteral("Qty")) + QStringLiteral(" 0") : QStringLiteral("<= %1").arg(limit), limit});
+    for (const auto& [label, limit] : choices) {
+        KitButton* chip = chipButton(label, m_thresholdBox);
+        chip->setObjectName(QStringLiteral("inventoryThreshold%1").arg(limit ? QString::number(*limit) : QStringLiteral("All")));
+        thresholds->addWidget(chip);
+        m_thresholdChips.append(chip);
+        connect(chip, &QPushButton::clicked, this, [this, limit = limit] {
+            m_filter.threshold = limit;
+            refresh();
+        });
+    }
+    column->addWidget(m_thresholdBox);
+
+    m_listStates = new QStackedWidget(page);
+    auto* loading = new QWidget;
+    auto* loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addStretch(1);
+    loadingColumn->addWidget(new Spinner(32, loading), 0, Qt::AlignHCenter);
+    loadingColumn->addStretch(1);
+    m_listStates->addWidget(loading);
+
+    m_empty = textLabel(QString(), "bodyLarge", nullptr, Qt::AlignCenter);
+    m_empty->setObjectName("inventoryEmpty");
+    m_listStates->addWidget(m_empty);
+
+    m_model = new StockBookListModel(this);
+    m_list = new QListView;
+    m_list->setObjectName("inventoryList");
+    m_list->setModel(m_model);
+    // Every row is three lines: the view need not measure each of many thousands.
+    m_list->setUniformItemSizes(true);
+    m_list->setTextElideMode(Qt::ElideRight);
+    m_list->setSpacing(4);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    m_listStates->addWidget(m_list);
+
+    auto* failed = new QWidget;
+    failed->setObjectName("inventoryFailed");
+    auto* failedColumn = new QVBoxLayout(failed);
+    failedColumn->addStretch(1);
+    failedColumn->addWidget(textLabel(translate(QStringLiteral("No connection")), "title", failed, Qt::AlignCenter));
+    failedColumn->addWidget(textLabel(translate(QStringLiteral("Showing cached stock data")), "bodyMedium", failed, Qt::AlignCenter));
+    auto* retry = new KitButton(translate(QStringLiteral("Retry")), ButtonKind::outlined, failed);
+    retry->setObjectName("inventoryRetry");
+    connect(retry, &QPushButton::clicked, this, [] { startDetached(productsProvider().loadProducts()); });
+    failedColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    failedColumn->addStretch(1);
+    m_listStates->addWidget(failed);
+    column->addWidget(m_listStates, 1);
+    return page;
+}
+
+QWidget* InventoryScreen::buildMovementsPage()
+{
+    m_movementStates = new QStackedWidget;
+    m_movementStates->setObjectName("inventoryMovementsPage");
+    auto* empty = new QWidget;
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch(1);
+    auto* none = textLabel(translate(QStringLiteral("No stock movements yet.")), "title", empty, Qt::AlignCenter);
+    none->setObjectName("inventoryMovementsEmpty");
+    emptyColumn->addWidget(none);
+    emptyColumn->addWidget(textLabel(translate(QStringLiteral("Use Stock In / Stock Out to record movements.")), "bodyMedium", empty, Qt::AlignCenter));
+    emptyColumn->addStretch(1);
+    m_movementStates->addWidget(empty);
+    m_movements = new QListWidget;
+    m_movements->setObjectName("inventoryMovements");
+    m_movements->setWordWrap(true);
+    m_movements->setSpacing(4);
+    m_movementStates->addWidget(m_movements);
+    return m_movementStates;
+}
+
+QWidget* InventoryScreen::buildBottomBar()
+{
+    auto* bottom = new QWidget;
+    bottom->setObjectName("inventoryBottom");
+    bottom->setProperty("tvBottomBar", true);
+    auto* column = new QVBoxLayout(bottom);
+    column->setContentsMargins(4, 4, 4, 4);
+    auto* addRow = new QHBoxLayout;
+    addRow->addStretch(1);
+    auto* add = new KitButton(translate(QStringLiteral("ADD ITEM")), ButtonKind::filled, IconKind::personAdd, bottom);
+    add->setObjectName("inventoryAddItem");
+    connect(add, &QPushButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/inventory/add"))); });
+    addRow->addWidget(add);
+    column->addLayout(addRow);
+
+    auto* nav = new QWidget(bottom);
+    nav->setObjectName("inventoryNavigation");
+    auto* row = new QHBoxLayout(nav);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    struct Entry {
+        const char* label;
+        IconKind icon;
+        const char* route; // none: this page
+    };
+    for (const Entry& e : {Entry{"CASH", IconKind::cash, "/cash_book"}, Entry{"STOCK", IconKind::warehouse, nullptr},
+                           Entry{"BILL", IconKind::receipt, "/pos"}, Entry{"STAFF", IconKind::people, "/staff_book"},
+                           Entry{"EXPENSE", IconKind::chart, "/expense_book"}}) {
+        auto* b = new QToolButton(nav);
+        b->setObjectName(QStringLiteral("inventoryNav_") + QString::fromLatin1(e.label));
+        b->setText(translate(QString::fromLatin1(e.label)));
+        const QColor colour = e.route ? QColor(Qt::gray) : KitTheme::colors().primary;
+        b->setIcon(makeIcon(e.icon, colour, 24));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        // Five side by side on a phone: small bold labels.
+        QFont f = b->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 0.8);
+        b->setFont(f);
+        b->setAutoRaise(true);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        if (e.route)
+            connect(b, &QToolButton::clicked, this, [route = QString::fromLatin1(e.route)] { startDetached(routerProvider().push(route)); });
+        row->addWidget(b);
+    }
+    column->addWidget(nav);
+    return bottom;
+}
+
+StockBookTab InventoryScreen::itemTab() const
+{
+    switch (m_tabs->currentIndex()) {
+    case lowStockTab:
+        return StockBookTab::lowStock;
+    case expiringTab:
+        return StockBookTab::expiring;
+    default:
+        return StockBookTab::allItems;
+    }
+}
+
+void InventoryScreen::refreshCategories()
+{
+    QStringList names;
+    for (const ItemAttributeModel& a : itemAttributesProvider().ofType(AttributeType::category))
+        names << a.name;
+    if (names != m_categories || m_categoryChips.isEmpty()) {
+        m_categories = names;
+        qDeleteAll(m_categoryChips);
+        m_categoryChips.clear();
+        QStringList labels{translate(QStringLiteral("All Categories"))};
+        labels += names;
+        for (int i = 0; i < labels.size(); ++i) {
+            // Chosen by the stored name; shown in the language where it is one of the app's own.
+            KitButton* chip = chipButton(i == 0 ? labels[i] : translate(labels[i]), m_categoryBox);
+            chip->setObjectName(QStringLiteral("inventoryCategory%1").arg(i));
+            m_categoryRow->addWidget(chip);
+            m_categoryChips.append(chip);
+            const std::optional<QString> category = i == 0 ? std::nullopt : std::optional<QString>(labels[i]);
+            connect(chip, &QPushButton::clicked, this, [this, category] {
+                // The chosen category again clears the choice.
+                m_filter.category = category && m_filter.category == category ? std::nullopt : category;
+                refresh();
+            });
+        }
+    }
+    refresh();
+}
+
+void InventoryScreen::refresh()
+{
+    const int tab = m_tabs->currentIndex();
+    m_pages->setCurrentIndex(tab == profitTab ? 1 : tab == movementsTab ? 2 : 0);
+    const ProductsState& state = productsProvider().state();
+    const QString symbol = currencyProvider().state().symbol();
+
+    const int low = lowStockCount(state);
+    m_tabs->setTabText(lowStockTab, translate(QStringLiteral("Low Stock")) + (low > 0 ? QStringLiteral(" (%1)").arg(low) : QString()));
+    m_value->setText(symbol + u' ' + QLocale(QLocale::English).toString(qint64(std::trunc(stockValue(state).toDouble()))));
+
+    const StockBookTab shownTab = itemTab();
+    m_thresholdBox->setVisible(shownTab == StockBookTab::lowStock);
+    for (int i = 0; i < m_thresholdChips.size(); ++i) {
+        const std::optional<int> limit = i == 0 ? std::nullopt : std::optional<int>(stock_book::kThresholds[i - 1]);
+        if (limit == m_filter.threshold)
+            markChosenChip(m_thresholdChips, i);
+    }
+    m_categoryBox->setVisible(!m_categories.isEmpty() || m_filter.category);
+    int chosenCategory = 0;
+    for (int i = 0; i < m_categories.size(); ++i)
+        if (m_filter.category == m_categories[i])
+            chosenCategory = i + 1;
+    markChosenChip(m_categoryChips, chosenCategory);
+
+    m_pill->clear();
+    if (state.loading) {
+        m_count->setText(translate(QStringLiteral("Loading items\u2026")));
+        m_listed.clear();
+        m_model->setProducts({}, symbol, {});
+        m_listStates->setCurrentIndex(0);
+        return;
+    }
+    if (state.loadFailed && state.products.isEmpty()) {
+        m_count->setText(QStringLiteral("0 ") + translate(QStringLiteral("items")));
+        m_listed.clear();
+        m_model->setProducts({}, symbol, {});
+        m_listStates->setCurrentIndex(3);
+        return;
+    }
+    const QDateTime now = Clock::instance().now();
+    m_listed = stock_book::filtered(state.products, shownTab, m_filter, now);
+    const QString noun = shownTab == StockBookTab::lowStock   ? QStringLiteral("low stock items")
+                         : shownTab == StockBookTab::expiring ? QStringLiteral("expired items")
+                                                              : QStringLiteral("items");
+    m_count->setText(QString::number(m_listed.size()) + u' ' + translate(noun));
+    if (!m_listed.isEmpty() && shownTab == StockBookTab::lowStock)
+        m_pill->setText(translate(QStringLiteral("\u26A0 Reorder needed")));
+    if (!m_listed.isEmpty() && shownTab == StockBookTab::expiring)
+        m_pill->setText(translate(QStringLiteral("\u26A0 Expired Items")));
+
+    m_model->setProducts(m_listed, symbol, now);
+    if (m_listed.isEmpty()) {
+        m_empty->setText(translate(shownTab == StockBookTab::lowStock   ? QStringLiteral("\u2713 All stock levels OK")
+                                   : shownTab == StockBookTab::expiring ? QStringLiteral("\u2713 No expired items")
+                                                                        : QStringLiteral("No items found")));
+        m_listStates->setCurrentIndex(1);
+    } else {
+        m_listStates->setCurrentIndex(2);
+    }
+}
+
+void InventoryScreen::refreshMovements()
+{
+    const QList<StockMovement>& rows = stockMovementsProvider().state();
+    m_movements->clear();
+    const QLocale english(QLocale::English);
+    for (const StockMovement& m : rows) {
+        const bool in = m.direction == StockDirection::stockIn;
+        // Rows stored here carry no product name; the catalogue knows it.
+        QString name = m.productName.value_or(QString());
+        if (const std::optional<ProductModel> product = productsProvider().productById(m.productId); product && name.isEmpty())
+            name = product->name;
+        if (name.isEmpty())
+            name = translate(QStringLiteral("Unknown"));
+        QString text = (in ? QStringLiteral("\u2193 ") : QStringLiteral("\u2191 ")) + name + QStringLiteral("   ")
+                       + (in ? u'+' : u'-') + QString::number(qint64(std::trunc(m.quantity))) + u' '
+                       + translate(in ? QStringLiteral("Stock In") : QStringLiteral("Stock Out"));
+        if (m.notes && !m.notes->isEmpty())
+            text += u'\n' + *m.notes;
+        text += u'\n' + translate(toText(m.referenceType));
+        if (m.movedAt)
+            text += QStringLiteral("  \u00B7  ") + english.toString(m.movedAt->toLocalTime(), QStringLiteral("dd MMM  hh:mm AP"));
+        auto* item = new QListWidgetItem(text, m_movements);
+        item->setData(Qt::UserRole, m.id);
+        item->setForeground(in ? kStockIn : kStockOut);
+    }
+    m_movementStates->setCurrentIndex(rows.isEmpty() ? 0 : 1);
+}
+
+QString InventoryScreen::rowText(int row) const
+{
+    return m_model->data(m_model->index(row), Qt::DisplayRole).toString();
+}
+
+void InventoryScreen::openRow(int row)
+{
+    if (row < 0 || row >= m_listed.size())
+        return;
+    ProductOptionsSheet::open(m_listed[row], this);
+}
+
+} // namespace tv

@@ -1,0 +1,86 @@
+#pragma once
+// The stock book: the products of the active business in tabs of all items, low stock and
+// expiring, with their search and category filters, the latest stock movements, and the way to
+// book stock in, out and counted for a product. Every change goes through the product store.
+#include "features/products/models/product_model.h"
+#include "features/products/services/stock_book_filter.h"
+
+#include <QtWidgets/QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+
+namespace tv {
+
+class AppBar;
+class DesktopLayoutScaffold;
+class FlowLayout;
+class KitButton;
+class StockBookListModel;
+
+class InventoryScreen : public QWidget {
+    Q_OBJECT
+public:
+    // In the order of the tab strip.
+    enum Tab { allItemsTab, profitTab, lowStockTab, expiringTab, movementsTab };
+
+    explicit InventoryScreen(QWidget* parent = nullptr);
+
+    QTabBar* tabs() const { return m_tabs; }
+    QLineEdit* search() const { return m_search; }
+    QListView* itemList() const { return m_list; }
+    // The text the item list shows in that row.
+    QString rowText(int row) const;
+    QListWidget* movementList() const { return m_movements; }
+    QLabel* countLabel() const { return m_count; }
+    QLabel* stockValueLabel() const { return m_value; }
+    // The products the current item tab lists, in the store's order.
+    const QList<ProductModel>& listed() const { return m_listed; }
+    // "All", "Qty 0", "<= 10", "<= 50", "<= 100".
+    const QList<KitButton*>& thresholdChips() const { return m_thresholdChips; }
+    // "All Categories", then one per category of the catalogue.
+    const QList<KitButton*>& categoryChips() const { return m_categoryChips; }
+    // The product options of the row at that place in the list.
+    void openRow(int row);
+
+private:
+    QWidget* buildItemsPage();
+    QWidget* buildMovementsPage();
+    QWidget* buildBottomBar();
+    void refresh();
+    void refreshCategories();
+    void refreshMovements();
+    StockBookTab itemTab() const;
+
+    StockBookFilter m_filter;
+    QList<ProductModel> m_listed;
+    QStringList m_categories;
+
+    AppBar* m_bar;
+    DesktopLayoutScaffold* m_frame;
+    QTabBar* m_tabs;
+    QStackedWidget* m_pages;
+    QLabel* m_count;
+    QLabel* m_pill;
+    QLabel* m_value;
+    QLineEdit* m_search;
+    QWidget* m_categoryBox;
+    FlowLayout* m_categoryRow;
+    QList<KitButton*> m_categoryChips;
+    QWidget* m_thresholdBox;
+    QList<KitButton*> m_thresholdChips;
+    QStackedWidget* m_listStates;
+    QLabel* m_empty;
+    StockBookListModel* m_model;
+    QListView* m_list;
+    QStackedWidget* m_movementStates;
+    QListWidget* m_movements;
+    QWidget* m_bottom;
+};
+
+} // namespace tv

@@ -1,0 +1,89 @@
+#include "stock_book_list_model.h"
+
+#include "features/products/services/stock_book_filter.h"
+#include "l10n/translate.h"
+
+#include <QtGui/QColor>
+
+#include <cmath>
+
+namespace tv {
+
+namespace {
+
+const QColor kInStock(0x1B, 0x7A, 0x3A);
+const QColor kFlagged(0xDC, 0x26, 0x26);
+
+QString wholeAmount(const QString& symbol, Money amount)
+{
+    return symbol + QString::number(qint64(std::trunc(amount.toDouble())));
+}
+
+// Here a service at its threshold is flagged too: the tile shows the figure as it stands.
+bool flagged(const ProductModel& p, const QDateTime& now)
+{
+    return p.isExpired(now) || p.stockQuantity <= p.lowStockThreshold;
+}
+
+} // namespace
+
+void StockBookListModel::setProducts(QList<ProductModel> products, QString currencySymbol, QDateTime now)
+{
+    beginResetModel();
+    m_products = std::move(products);
+    m_symbol = std::move(currencySymbol);
+    m_now = std::move(now);
+    endResetModel();
+}
+
+int StockBookListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_products.size());
+}
+
+QVariant StockBookListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_products.size())
+        return {};
+    const ProductModel& p = m_products[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return tileText(p, m_symbol, m_now);
+    case Qt::AccessibleTextRole:
+        return p.name;
+    case Qt::ForegroundRole:
+        return flagged(p, m_now) ? kFlagged : kInStock;
+    case Qt::UserRole:
+        return p.id;
+    default:
+        return {};
+    }
+}
+
+QString StockBookListModel::tileText(const ProductModel& p, const QString& symbol, const QDateTime& now)
+{
+    QString first = p.name;
+    if (p.isExpired(now))
+        first += QStringLiteral("   [") + translate(QStringLiteral("EXPIRED")) + u']';
+    else if (p.stockQuantity <= p.lowStockThreshold)
+        first += QStringLiteral("   [") + translate(QStringLiteral("\u26A0 LOW")) + u']';
+    QString prices = translate(QStringLiteral("Retail")) + u' ' + wholeAmount(symbol, p.sellingPrice);
+    if (p.wholesalePrice.isPositive())
+        prices += QStringLiteral(" \u00B7 ") + translate(QStringLiteral("WS")) + u' ' + wholeAmount(symbol, p.wholesalePrice);
+    prices += QStringLiteral(" \u00B7 ") + translate(QStringLiteral("Cost")) + u' ' + wholeAmount(symbol, p.purchasePrice);
+    QStringList details;
+    if (p.sku && !p.sku->isEmpty())
+        details << translate(QStringLiteral("SKU:")) + u' ' + *p.sku;
+    for (const std::optional<QString>* text : {&p.categoryName, &p.brandName})
+        if (*text && !(*text)->isEmpty())
+            details << **text;
+    if (p.rackLocation && !p.rackLocation->isEmpty())
+        details << translate(QStringLiteral("Rack:")) + u' ' + *p.rackLocation;
+    const QString unit = p.saleUnit.isEmpty() ? QStringLiteral("Pcs") : p.saleUnit;
+    QString stock = translate(QStringLiteral("Stock:")) + u' ' + stock_book::quantityText(p.stockQuantity) + u' ' + unit;
+    if (!details.isEmpty())
+        stock += QStringLiteral("   ") + details.join(QStringLiteral(" \u2022 "));
+    return first + u'\n' + prices + u'\n' + stock;
+}
+
+} // namespace tv

@@ -1,0 +1,87 @@
+#include "stock_report_options_sheet.h"
+
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/report_delivery.h"
+#include "core/widgets/text_label.h"
+#include "features/business/state/business_notifier.h"
+#include "features/products/services/stock_book_report.h"
+#include "features/products/state/product_notifier.h"
+#include "features/reports/widgets/report_date_range_sheet.h"
+#include "l10n/currency_notifier.h"
+#include "l10n/translate.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tv {
+
+StockReportOptionsSheet::StockReportOptionsSheet(QList<ProductModel> products, QString businessName, QString currencySymbol, QWidget* parent)
+    : BottomSheet(parent), m_products(std::move(products)), m_business(std::move(businessName)), m_symbol(std::move(currencySymbol))
+{
+    setObjectName("stockReportOptionsSheet");
+    QVBoxLayout* content = contentLayout();
+    content->addWidget(textLabel(translate(QStringLiteral("Stock Book Report Options")), "title", panel()));
+    content->addWidget(textLabel(translate(QStringLiteral("Select report scope to view, download, or print")), "bodyMedium", panel()));
+    m_whole = new KitButton(translate(QStringLiteral("Whole Entries Report (All Stock)")), ButtonKind::outlined, IconKind::pdf, panel());
+    m_whole->setObjectName("stockReportWhole");
+    content->addWidget(m_whole);
+    content->addWidget(
+        textLabel(translate(QStringLiteral("Complete report of all items, stock quantities & total valuation")), "bodyMedium", panel()));
+    m_period = new KitButton(translate(QStringLiteral("Per Day / Date Range Report")), ButtonKind::outlined, IconKind::calendar, panel());
+    m_period->setObjectName("stockReportPeriod");
+    content->addWidget(m_period);
+    content->addWidget(textLabel(translate(QStringLiteral("Filter stock report for a specific day or date range")), "bodyMedium", panel()));
+    connect(m_whole, &QPushButton::clicked, this, [this] { startDetached(chooseWhole()); });
+    connect(m_period, &QPushButton::clicked, this, [this] { startDetached(choosePeriod()); });
+}
+
+StockReportOptionsSheet* StockReportOptionsSheet::open(QWidget* context)
+{
+    const std::optional<Business> business = businessProvider().state().activeBusiness();
+    auto* sheet = new StockReportOptionsSheet(productsProvider().state().products, business ? business->name : QString(),
+                                              currencyProvider().state().symbol(), context ? context->window() : nullptr);
+    connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
+    sheet->QDialog::open();
+    return sheet;
+}
+
+QString StockReportOptionsSheet::fileName(bool daily) const
+{
+    return stock_book_report::fileName(m_business, daily);
+}
+
+QCoro::Task<> StockReportOptionsSheet::chooseWhole()
+{
+    QPointer<QWidget> host = parentWidget();
+    const QString file = fileName(false);
+    auto build = [business = m_business, symbol = m_symbol, products = m_products]() -> QCoro::Task<ReportDocument> {
+        return buildStockBookPdfDoc(business, symbol, products, QDateTime(QDate(2020, 1, 1), QTime(0, 0)), Clock::instance().now(), false);
+    };
+    accept();
+    if (host)
+        co_await showReportActionOptionsSheet(host, std::move(build), file, translate(QStringLiteral("Whole Stock Report PDF")));
+}
+
+QCoro::Task<> StockReportOptionsSheet::choosePeriod()
+{
+    QPointer<QWidget> host = parentWidget();
+    const QString file = fileName(true);
+    const QString business = m_business;
+    const QString symbol = m_symbol;
+    const QList<ProductModel> products = m_products;
+    accept();
+    if (!host)
+        co_return;
+    const std::optional<ReportDateRange> range = co_await showReportDateRangePicker(host);
+    if (!range || !host)
+        co_return;
+    auto build = [business, symbol, products, range = *range]() -> QCoro::Task<ReportDocument> {
+        return buildStockBookPdfDoc(business, symbol, products, range.start, range.end, true);
+    };
+    co_await showReportActionOptionsSheet(host, std::move(build), file, translate(QStringLiteral("Per Day Stock Report PDF")));
+}
+
+} // namespace tv

@@ -1,0 +1,489 @@
+// The stock book as the owner uses it: its tabs, search and filters over a small shop, the stock
+// adjustment sheet booking in, out and counted stock as movements, a double tap that books once,
+// the way in from the sidebar, and its pictures in English, Urdu and at phone width.
+#include "app_main.h"
+#include "core/routing/router_provider.h"
+#include "core/services/device_session_service.h"
+#include "core/utils/clock.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/labeled_field.h"
+#include "core/widgets/router_view.h"
+#include "features/products/screens/inventory_screen.h"
+#include "features/products/state/item_attributes_notifier.h"
+#include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_movements_notifier.h"
+#include "features/products/widgets/product_options_sheet.h"
+#include "features/products/widgets/stock_adjustment_sheet.h"
+#include "features/products/widgets/stock_report_options_sheet.h"
+#include "core/widgets/pdf_preview_dialog.h"
+#include "features/shell/widgets/desktop_sidebar.h"
+#include "l10n/locale_notifier.h"
+#include "ui/features/screen_test.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+#include <QtPdf/QPdfDocument>
+
+namespace tv {
+namespace {
+
+class StockBookTest : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading; }));
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        test::settle();
+        test::run(localeProvider().setLocale(QStringLiteral("en")));
+        ScreenTest::TearDown();
+    }
+    static ProductModel add(const char* name, double stock, double threshold, const std::function<void(ProductModel&)>& more = {})
+    {
+        ProductModel draft = ProductNotifier::draft();
+        draft.name = QString::fromUtf8(name);
+        draft.stockQuantity = stock;
+        draft.lowStockThreshold = threshold;
+        draft.sellingPrice = Money::fromRupees(250);
+        draft.purchasePrice = Money::fromRupees(200);
+        if (more)
+            more(draft);
+        EXPECT_TRUE(test::run(productsProvider().addProduct(draft)));
+        for (const ProductModel& p : productsProvider().state().products)
+            if (p.name == draft.name)
+                return p;
+        ADD_FAILURE() << "not listed: " << name;
+        return draft;
+    }
+    // Groceries, a service, a medicine past its date and rice close to it.
+    void stockShop()
+    {
+        const QDateTime now = Clock::instance().now();
+        add("Kala Chana", 3, 5, [](ProductModel& p) {
+            p.alternativeName = QStringLiteral("کالا چنا");
+            p.categoryName = QStringLiteral("Grocery");
+        });
+        add("Basmati Rice", 40, 5, [now](ProductModel& p) {
+            p.categoryName = QStringLiteral("Rice");
+            p.expiryDate = now.addDays(10);
+        });
+        add("Sugar 1kg", 10.5, 2, [](ProductModel& p) { p.categoryName = QStringLiteral("rice"); });
+        add("Mobile repair", 0, 5, [](ProductModel& p) { p.itemType = ItemType::service; });
+        add("Panadol", 10, 10, [now](ProductModel& p) { p.expiryDate = now.addSecs(-3600); });
+    }
+    InventoryScreen& open(int width = 400, int height = 800)
+    {
+        screen = std::make_unique<InventoryScreen>();
+        screen->resize(width, height);
+        screen->show();
+        test::settle();
+        return *screen;
+    }
+    QStringList listedNames() const
+    {
+        QStringList out;
+        for (const ProductModel& p : screen->listed())
+            out << p.name;
+        out.sort();
+        return out;
+    }
+    KitButton* chip(const char* name) const { return screen->findChild<KitButton*>(QLatin1String(name)); }
+    QString shown(const char* name) const { return screen->findChild<QLabel*>(QLatin1String(name))->text(); }
+
+    // The movements booked for a product after its opening stock, oldest first.
+    static QList<StockMovement> bookedFor(const QString& productId)
+    {
+        test::run(stockMovementsProvider().reload());
+        QList<StockMovement> out;
+        for (const StockMovement& m : stockMovementsProvider().state())
+            if (m.productId == productId && m.referenceType != StockReference::opening)
+                out.prepend(m);
+        return out;
+    }
+
+    std::unique_ptr<InventoryScreen> screen;
+};
+
+TEST_F(StockBookTest, TabsSearchAndFiltersListTheShop)
+{
+    stockShop();
+    ASSERT_TRUE(test::run(itemAttributesProvider().addAttribute(AttributeType::category, QStringLiteral("Rice"), std::nullopt)));
+    InventoryScreen& s = open();
+    EXPECT_EQ(shown("inventoryCount"), "5 items");
+    EXPECT_EQ(s.tabs()->tabText(InventoryScreen::lowStockTab), "Low Stock (2)") << "the tab carries the low-stock count";
+    EXPECT_EQ(shown("inventoryStockValue"), "Rs. 15,875") << "selling price × stock of every product";
+
+    s.tabs()->setCurrentIndex(InventoryScreen::lowStockTab);
+    EXPECT_EQ(listedNames(), QStringList({"Kala Chana", "Panadol"})) << "a service is never low under All";
+    EXPECT_EQ(shown("inventoryCount"), "2 low stock items");
+    EXPECT_EQ(shown("inventoryPill"), "\u26A0 Reorder needed");
+    struct Chip {
+        const char* name;
+        QStringList shown;
+    };
+    for (const Chip& c : {Chip{"inventoryThreshold0", {"Mobile repair"}}, Chip{"inventoryThreshold10", {"Kala Chana", "Mobile repair", "Panadol"}},
+                          Chip{"inventoryThresholdAll", {"Kala Chana", "Panadol"}}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(chip(c.name) && chip(c.name)->isVisible());
+        chip(c.name)->click();
+        EXPECT_EQ(listedNames(), c.shown);
+    }
+
+    s.tabs()->setCurrentIndex(InventoryScreen::expiringTab);
+    EXPECT_EQ(listedNames(), QStringList({"Basmati Rice", "Panadol"}));
+    EXPECT_EQ(shown("inventoryCount"), "2 expired items");
+    EXPECT_FALSE(chip("inventoryThreshold0")->isVisible()) << "the quantity chips belong to the low-stock tab";
+    int panadolAt = -1;
+    for (int i = 0; i < s.listed().size(); ++i)
+        if (s.listed()[i].name == "Panadol")
+            panadolAt = i;
+    ASSERT_GE(panadolAt, 0);
+    const QString panadol = s.rowText(panadolAt);
+    EXPECT_TRUE(panadol.contains("[EXPIRED]")) << panadol.toStdString();
+    EXPECT_FALSE(panadol.contains("LOW")) << "expired wins over low";
+
+    s.tabs()->setCurrentIndex(InventoryScreen::allItemsTab);
+    s.search()->setText("  KAL ");
+    EXPECT_EQ(listedNames(), QStringList({"Kala Chana"}));
+    s.tabs()->setCurrentIndex(InventoryScreen::lowStockTab);
+    EXPECT_EQ(listedNames(), QStringList({"Kala Chana"})) << "one search for every item tab";
+    s.search()->setText("zzz");
+    EXPECT_EQ(shown("inventoryEmpty"), "\u2713 All stock levels OK");
+    s.tabs()->setCurrentIndex(InventoryScreen::allItemsTab);
+    EXPECT_EQ(shown("inventoryEmpty"), "No items found");
+    EXPECT_EQ(shown("inventoryCount"), "0 items");
+    s.search()->clear();
+
+    // The category chips follow the catalogue; "Rice" is matched exactly, not "rice".
+    KitButton* rice = nullptr;
+    for (KitButton* c : s.categoryChips())
+        if (c->text() == "Rice")
+            rice = c;
+    ASSERT_TRUE(rice);
+    EXPECT_EQ(s.categoryChips()[0]->text(), "All Categories");
+    rice->click();
+    EXPECT_EQ(listedNames(), QStringList({"Basmati Rice"}));
+    rice->click();
+    EXPECT_EQ(listedNames().size(), 5) << "the chosen category again clears the choice";
+}
+
+TEST_F(StockBookTest, TheOptionsOfARowOpenTheAdjustmentSheet)
+{
+    add("Sugar 1kg", 12, 5);
+    InventoryScreen& s = open();
+    ASSERT_EQ(s.itemList()->model()->rowCount(), 1);
+    s.openRow(0);
+    test::settle();
+    auto* options = s.window()->findChild<ProductOptionsSheet*>();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->findChild<QLabel*>("productOptionsStock")->text(), "Qty: 12  \u00B7  \u2713 In Stock");
+    options->rows()[1]->click();
+    test::settle();
+    auto* sheet = s.window()->findChild<StockAdjustmentSheet*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->findChild<QLabel*>("stockAdjustmentTitle")->text(), "Stock Out \u2013 Sugar 1kg");
+    EXPECT_EQ(sheet->findChild<QLabel*>("stockAdjustmentCurrent")->text(), "Current stock: 12 Pcs");
+    EXPECT_EQ(sheet->reason(), StockReason::damage);
+    EXPECT_EQ(sheet->saveButton()->text(), "SAVE Stock Out");
+    sheet->reject();
+}
+
+TEST_F(StockBookTest, TheSheetBooksEachChangeAsAMovementWithTheStockAfterIt)
+{
+    struct Case {
+        const char* what;
+        StockDirection opened;
+        bool audit;
+        const char* reasonChip; // none: as the mode leaves it
+        const char* quantity;
+        const char* notes;
+        // What is booked: none for a count that matches the shelf.
+        std::optional<StockDirection> booked;
+        double quantityBooked;
+        double stockAfter;
+        StockReason reason;
+        StockReference reference;
+        const char* notesBooked;
+        const char* snack;
+    };
+    const Case cases[] = {
+        {"a purchase in", StockDirection::stockIn, false, nullptr, "3", "", StockDirection::stockIn, 3, 8, StockReason::purchase,
+         StockReference::manual, "Reason: purchase", "Stock In (purchase): saved"},
+        {"a theft out beyond the stock", StockDirection::stockOut, false, "stockReason_theft", "12", "   ", StockDirection::stockOut, 12, -7,
+         StockReason::theft, StockReference::manual, "Reason: theft", "Stock Out (theft): saved"},
+        {"a decimal quantity with notes", StockDirection::stockIn, false, "stockReason_return", " 2.5 ", " Ali returned it ", StockDirection::stockIn,
+         2.5, 7.5, StockReason::customerReturn, StockReference::manual, "Ali returned it", "Stock In (return): saved"},
+        {"a count under the stock opened for stock in", StockDirection::stockIn, true, nullptr, "2", "", StockDirection::stockOut, 3, 2,
+         StockReason::audit, StockReference::audit, "Reason: audit", "Stock In (audit): saved"},
+        {"a count over the stock with another reason", StockDirection::stockOut, true, "stockReason_damage", "9", "shelf count",
+         StockDirection::stockIn, 4, 9, StockReason::damage, StockReference::audit, "shelf count", "Stock Out (damage): saved"},
+        {"a count of 0", StockDirection::stockOut, true, nullptr, "0", "", StockDirection::stockOut, 5, 0, StockReason::audit, StockReference::audit,
+         "Reason: audit", "Stock Out (audit): saved"},
+        {"a count that matches the shelf", StockDirection::stockOut, true, nullptr, "5", "", std::nullopt, 0, 5, StockReason::audit,
+         StockReference::audit, "", "Stock Out (audit): saved"},
+    };
+    QWidget host;
+    host.resize(400, 800);
+    host.show();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SnackBar::clearLast();
+        const ProductModel product = add(QString("Atta %1").arg(++n).toUtf8().constData(), 5, 1);
+        QPointer<StockAdjustmentSheet> sheet = StockAdjustmentSheet::open(product, c.opened, &host);
+        test::settle();
+        if (c.audit)
+            sheet->modeChips()[1]->click();
+        if (c.reasonChip)
+            sheet->findChild<KitButton*>(QLatin1String(c.reasonChip))->click();
+        sheet->quantityField()->setText(QString::fromUtf8(c.quantity));
+        sheet->notesField()->setText(QString::fromUtf8(c.notes));
+        sheet->saveButton()->click();
+        ASSERT_TRUE(test::waitUntil([&] { return !sheet || !sheet->isVisible(); })) << "the sheet closes after the save";
+        EXPECT_EQ(SnackBar::lastText(), c.snack);
+        EXPECT_EQ(productsProvider().productById(product.id)->stockQuantity, c.stockAfter);
+        const QList<StockMovement> booked = bookedFor(product.id);
+        if (!c.booked) {
+            EXPECT_TRUE(booked.isEmpty()) << "a count that matches books nothing";
+            continue;
+        }
+        ASSERT_EQ(booked.size(), 1);
+        const StockMovement& m = booked[0];
+        EXPECT_EQ(m.direction, *c.booked);
+        EXPECT_EQ(m.quantity, c.quantityBooked);
+        EXPECT_EQ(m.previousStock, 5);
+        EXPECT_EQ(m.newStock, c.stockAfter);
+        EXPECT_EQ(m.reason, c.reason);
+        EXPECT_EQ(m.referenceType, c.reference);
+        EXPECT_EQ(m.notes.value_or(QString()), c.notesBooked);
+        EXPECT_EQ(m.unitName.value_or(QString()), "Pcs");
+    }
+}
+
+TEST_F(StockBookTest, AQuantityTheSheetRefusesBooksNothingAndSaysSo)
+{
+    const ProductModel product = add("Daal Masoor", 5, 1);
+    QWidget host;
+    host.resize(400, 800);
+    host.show();
+    QPointer<StockAdjustmentSheet> sheet = StockAdjustmentSheet::open(product, StockDirection::stockIn, &host);
+    test::settle();
+    for (const char* typed : {"", "0", "-2", "2,5", "abc"}) {
+        SCOPED_TRACE(typed);
+        sheet->quantityField()->setText(QString::fromUtf8(typed));
+        sheet->saveButton()->click();
+        test::settle();
+        ASSERT_TRUE(sheet && sheet->isVisible()) << "the sheet stays open with its input";
+        EXPECT_EQ(sheet->quantityField()->error(), "Enter a quantity above 0");
+        EXPECT_EQ(sheet->quantityField()->text(), QString::fromUtf8(typed));
+    }
+    sheet->modeChips()[1]->click();
+    sheet->quantityField()->setText("-1");
+    sheet->saveButton()->click();
+    test::settle();
+    EXPECT_EQ(sheet->quantityField()->error(), "Enter the counted quantity (0 or more)");
+    EXPECT_TRUE(bookedFor(product.id).isEmpty());
+    EXPECT_EQ(productsProvider().productById(product.id)->stockQuantity, 5);
+    sheet->reject();
+}
+
+TEST_F(StockBookTest, ARefusedBookingSaysSoAndKeepsTheInput)
+{
+    const ProductModel product = add("Daal Chana", 5, 1);
+    DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}, {"is_active", true}});
+    QWidget host;
+    host.resize(400, 800);
+    host.show();
+    QPointer<StockAdjustmentSheet> sheet = StockAdjustmentSheet::open(product, StockDirection::stockIn, &host);
+    test::settle();
+    sheet->quantityField()->setText("3");
+    sheet->saveButton()->click();
+    ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
+    EXPECT_EQ(SnackBar::lastText(), "Stock not saved. Please try again.") << "never a success for a booking that did not happen";
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    EXPECT_EQ(sheet->quantityField()->text(), "3");
+    EXPECT_TRUE(sheet->saveButton()->isEnabled()) << "the user may press again";
+    EXPECT_TRUE(bookedFor(product.id).isEmpty());
+    EXPECT_EQ(productsProvider().productById(product.id)->stockQuantity, 5);
+    sheet->reject();
+}
+
+TEST_F(StockBookTest, ADoubleTapBooksOnce)
+{
+    const ProductModel product = add("Cooking Oil 5L", 5, 1);
+    QWidget host;
+    host.resize(400, 800);
+    host.show();
+    for (const bool audit : {false, true}) {
+        SCOPED_TRACE(audit ? "an exact count" : "a stock in");
+        const double before = productsProvider().productById(product.id)->stockQuantity;
+        const qsizetype bookedBefore = bookedFor(product.id).size();
+        QPointer<StockAdjustmentSheet> sheet = StockAdjustmentSheet::open(product, StockDirection::stockIn, &host);
+        test::settle();
+        if (audit)
+            sheet->modeChips()[1]->click();
+        sheet->quantityField()->setText(audit ? "20" : "4");
+        // Two presses in one turn of the event loop, and a third through Enter, before any answer.
+        startDetached(sheet->save());
+        startDetached(sheet->save());
+        sheet->saveButton()->click();
+        ASSERT_TRUE(test::waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+        test::settle();
+        EXPECT_EQ(bookedFor(product.id).size(), bookedBefore + 1);
+        EXPECT_EQ(productsProvider().productById(product.id)->stockQuantity, audit ? 20 : before + 4);
+    }
+}
+
+TEST_F(StockBookTest, TheSidebarsStockBookEntryOpensIt)
+{
+    registerPages();
+    RouterView view(routerProvider());
+    view.resize(1366, 768);
+    view.show();
+    routerProvider().go(QStringLiteral("/customers"));
+    test::settle();
+    auto* sidebar = view.currentPage()->findChild<DesktopSidebar*>();
+    ASSERT_TRUE(sidebar);
+    QPushButton* entry = sidebar->entryButton(QStringLiteral("Stock Book"));
+    ASSERT_TRUE(entry);
+    entry->click();
+    test::settle();
+    EXPECT_EQ(routerProvider().location(), "/inventory");
+    ASSERT_TRUE(view.currentPage());
+    auto* book = qobject_cast<InventoryScreen*>(view.currentPage());
+    if (!book)
+        book = view.currentPage()->findChild<InventoryScreen*>();
+    ASSERT_TRUE(book) << "the stock book itself, not a placeholder";
+    EXPECT_EQ(book->findChild<QTabBar*>("inventoryTabs")->count(), 5);
+}
+
+TEST_F(StockBookTest, TheMovementsTabNamesTheProductOfEveryRow)
+{
+    InventoryScreen& s = open();
+    s.tabs()->setCurrentIndex(InventoryScreen::movementsTab);
+    EXPECT_EQ(shown("inventoryMovementsEmpty"), "No stock movements yet.");
+    const ProductModel sugar = add("Sugar 1kg", 0, 5);
+    StockMovementRequest in;
+    in.direction = StockDirection::stockIn;
+    in.productId = sugar.id;
+    in.quantity = 4;
+    in.notes = QStringLiteral("Reason: purchase");
+    in.reason = StockReason::purchase;
+    ASSERT_TRUE(test::run(productsProvider().addStockMovement(in)));
+    test::run(stockMovementsProvider().reload());
+    test::settle();
+    ASSERT_EQ(s.movementList()->count(), 1);
+    const QString row = s.movementList()->item(0)->text();
+    EXPECT_TRUE(row.startsWith("\u2193 Sugar 1kg   +4 Stock In")) << "a row stored here is named from the catalogue: " << row.toStdString();
+    EXPECT_TRUE(row.contains("\nReason: purchase\nmanual  \u00B7  ")) << row.toStdString();
+}
+
+template <typename T>
+T* shownTopLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (T* t : w->findChildren<T*>(QLatin1String(name)))
+            if (t->isVisible())
+                return t;
+    return nullptr;
+}
+
+TEST_F(StockBookTest, TheReportIsOfferedUnderASafeFileName)
+{
+    add("Kala Chana", 3, 5);
+    InventoryScreen& s = open(1366, 768);
+    s.findChild<QToolButton*>("inventoryReport")->click();
+    test::settle();
+    auto* options = shownTopLevel<StockReportOptionsSheet>("stockReportOptionsSheet");
+    ASSERT_TRUE(options) << "the PDF button opens the report choice";
+    options->reject();
+    test::settle();
+
+    auto* sheet = new StockReportOptionsSheet(productsProvider().state().products, QStringLiteral("City Corner/../Store"), "Rs", s.window());
+    sheet->QDialog::open();
+    EXPECT_EQ(sheet->fileName(true), "City_Corner____Store_DailyStockReport.pdf");
+    sheet->wholeReport()->click();
+    ASSERT_TRUE(test::waitUntil([] { return shownTopLevel<QWidget>("reportActionSheet") != nullptr; }));
+    QTest::mouseClick(shownTopLevel<QWidget>("reportActionSheet")->findChild<QPushButton*>("downloadReportChoice"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([] { return shownTopLevel<PdfPreviewDialog>("pdfPreviewDialog") != nullptr; }, std::chrono::seconds(10)));
+    PdfPreviewDialog* preview = shownTopLevel<PdfPreviewDialog>("pdfPreviewDialog");
+    EXPECT_EQ(preview->fileName(), "City_Corner____Store_AllStockReport.pdf");
+    EXPECT_GE(preview->document()->pageCount(), 1);
+    preview->reject();
+    test::settle();
+}
+
+TEST_F(StockBookTest, InUrduEveryTextIsUrdu)
+{
+    add("Kala Chana", 3, 5);
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    InventoryScreen& s = open();
+    EXPECT_EQ(s.tabs()->tabText(InventoryScreen::movementsTab), "اسٹاک کی آمد و رفت");
+    EXPECT_EQ(shown("inventoryCount"), "1 آئٹمز");
+    EXPECT_EQ(s.search()->placeholderText(), "نام، اردو، بارکوڈ، ایس کے یو، ریک تلاش کریں…");
+    // Every text of the page's own widgets on every tab, the starter categories included; only
+    // the currency's letters may stay Latin.
+    static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+    QStringList english;
+    for (int tab = 0; tab < s.tabs()->count(); ++tab) {
+        s.tabs()->setCurrentIndex(tab);
+        test::settle();
+        QWidget* content = s.findChild<QWidget*>("inventoryContent");
+        for (QWidget* w : content->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(content))
+                continue;
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(w))
+                text = l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                text = b->text();
+            else if (auto* e = qobject_cast<QLineEdit*>(w))
+                text = e->placeholderText();
+            else if (auto* t = qobject_cast<QTabBar*>(w))
+                for (int i = 0; i < t->count(); ++i)
+                    text += t->tabText(i) + u' ';
+            text.remove(QStringLiteral("Rs"));
+            if (latinWord.match(text).hasMatch())
+                english << w->objectName() + QStringLiteral(": ") + text;
+        }
+    }
+    english.removeDuplicates();
+    EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral("\n")).toStdString();
+}
+
+TEST_F(StockBookTest, PicturesShowTheBookAndTheSheetWhole)
+{
+    stockShop();
+    renderLooks(QStringLiteral("stock_book"), [] { return new InventoryScreen; }, {}, kWindowLooks);
+    renderLooks(
+        QStringLiteral("stock_book_low"), [] { return new InventoryScreen; },
+        [](QWidget& w) -> QWidget* {
+            static_cast<InventoryScreen&>(w).tabs()->setCurrentIndex(InventoryScreen::lowStockTab);
+            return nullptr;
+        },
+        kWindowLooks);
+    renderLooks(
+        QStringLiteral("stock_adjustment_sheet"), [] { return new InventoryScreen; },
+        [](QWidget& w) -> QWidget* {
+            const ProductModel product = productsProvider().state().products.first();
+            StockAdjustmentSheet* sheet = StockAdjustmentSheet::open(product, StockDirection::stockOut, &w);
+            test::settle();
+            return sheet;
+        },
+        kWindowLooks);
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    const Look urdu[] = {{"urdu_phone", false, true, 400, 800}, {"urdu_desktop", false, true, 1366, 768}};
+    renderLooks(QStringLiteral("stock_book"), [] { return new InventoryScreen; }, {}, urdu);
+}
+
+} // namespace
+} // namespace tv
