@@ -16,6 +16,7 @@
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "support/money_printer.h"
+#include "support/qt_text_printer.h"
 #include "support/test_app.h"
 
 #include <QtCore/QJsonDocument>
@@ -288,6 +289,29 @@ TEST_F(ProductStoreTest, BulkUpdateBooksEachChangedStock)
     test::run(store().loadProducts());
     EXPECT_EQ(store().productById(a)->sellingPrice, Money::fromRupees(120)) << "a reload shows the bulk-updated values";
     EXPECT_EQ(store().productById(a)->stockQuantity, 12);
+}
+
+TEST_F(ProductStoreTest, KindsThisBuildDoesNotKnowSurviveAnEdit)
+{
+    // As another counter on a newer build stored it.
+    const QString id = QStringLiteral("0e0e0e0e-0000-4000-8000-000000000001");
+    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
+    const QVariantMap newer{{"id", id},           {"business_id", business},     {"name", "Router"},
+                            {"item_type", "bundle_v2"}, {"tax_type", "zero_rated"}, {"barcode_symbology", "DATAMATRIX"}};
+    test::run(OfflineRepository::instance().bulkUpsertFromRemote("products", {newer}, business));
+    test::run(store().loadProducts());
+    ASSERT_TRUE(store().productById(id));
+    EXPECT_EQ(store().productById(id)->itemType, ItemType::standard) << "read as the default";
+    ProductEdit edit;
+    edit.name = "Wifi Router";
+    ASSERT_TRUE(test::run(store().updateProduct(id, edit)));
+    EXPECT_EQ(scalar("SELECT item_type || '|' || tax_type || '|' || barcode_symbology || '|' || name FROM products WHERE id = '" + id + "'"),
+              "bundle_v2|zero_rated|DATAMATRIX|Wifi Router");
+    ProductModel listed = *store().productById(id);
+    listed.sellingPrice = Money::fromRupees(4500);
+    ASSERT_EQ(test::run(store().bulkUpdateProducts({listed})), 1);
+    EXPECT_EQ(scalar("SELECT item_type || '|' || tax_type || '|' || barcode_symbology FROM products WHERE id = '" + id + "'"),
+              "bundle_v2|zero_rated|DATAMATRIX") << "nor by the bulk update";
 }
 
 TEST_F(ProductStoreTest, LoadsMergeTheMetaAndThisDevicesWrites)
