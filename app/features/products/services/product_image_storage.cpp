@@ -210,13 +210,16 @@ void ProductImageStorage::rememberImages(const QString& businessId, const QHash<
     scheduleUpload(businessId);
 }
 
-QCoro::Task<> ProductImageStorage::removeImage(QString businessId, QString productId)
+QCoro::Task<> ProductImageStorage::removeImage(QString businessId, QString productId, std::optional<QString> shownUrl)
 {
     if (businessId.isEmpty() || productId.isEmpty())
         co_return;
     // The tombstone goes to the preferences with the removal, so quitting or being offline before
     // the upload loses nothing: the next sync takes the address out of the file.
-    m_removed[businessId].insert(productId, m_images[businessId].take(productId));
+    QString removed = m_images[businessId].take(productId);
+    if (removed.isEmpty())
+        removed = shownUrl.value_or(QString()).trimmed();
+    m_removed[businessId].insert(productId, removed);
     storePreferences(businessId);
     scheduleUpload(businessId);
 }

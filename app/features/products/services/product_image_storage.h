@@ -53,8 +53,10 @@ public:
     QCoro::Task<> saveImage(QString businessId, QString productId, QString url);
     // Many addresses at once (a pull of the catalogue): one preference write, one upload.
     void rememberImages(const QString& businessId, const QHash<QString, QString>& urls);
-    // Forgets the address and keeps a tombstone of it, so it does not come back from elsewhere.
-    QCoro::Task<> removeImage(QString businessId, QString productId);
+    // Forgets the address and keeps a tombstone of it, so it does not come back from elsewhere;
+    // shownUrl is the address the product showed, for one this map did not hold (without either,
+    // the tombstone stands for any address until a picture is chosen here again).
+    QCoro::Task<> removeImage(QString businessId, QString productId, std::optional<QString> shownUrl = std::nullopt);
     // Whether the address was removed from the product here or on another counter (an empty
     // tombstone stands for any address).
     bool isRemoved(const QString& businessId, const QString& productId, const QString& url) const;

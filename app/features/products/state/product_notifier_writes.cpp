@@ -133,9 +133,12 @@ QCoro::Task<bool> ProductNotifier::updateProduct(QString productId, ProductEdit 
     const std::optional<double> typedStock = edit.stockQuantity;
     edit.stockQuantity.reset();
     edit.categoryId.reset();
-    MakeChanges changes = [this, edit, clearImage](QString, std::optional<ProductModel> listed) -> QCoro::Task<QVariantMap> {
+    // The address the product showed before the edit, for the picture store's tombstone.
+    const auto shownUrl = std::make_shared<std::optional<QString>>();
+    MakeChanges changes = [this, edit, clearImage, shownUrl](QString, std::optional<ProductModel> listed) -> QCoro::Task<QVariantMap> {
         if (!listed)
             throw std::runtime_error("no such product in the list");
+        *shownUrl = listed->imageUrl;
         ProductModel updated = listed->withEdit(edit);
         updated.updatedAt = Clock::instance().now();
         if (clearImage)
@@ -143,14 +146,14 @@ QCoro::Task<bool> ProductNotifier::updateProduct(QString productId, ProductEdit 
         m_writtenMeta.insert(updated.id, updated.toExtendedMetaJson());
         co_return editedColumns(updated);
     };
-    AfterStored after = [this, clearImage](QString, ProductModel stored) -> QCoro::Task<> {
+    AfterStored after = [this, clearImage, shownUrl](QString, ProductModel stored) -> QCoro::Task<> {
         AppContext& c = context();
         const QString business = stored.businessId;
         const QJsonObject meta = m_writtenMeta.take(stored.id);
         co_await ProductMetaMirror::saveProductMeta(c.service<RetailCloudMirror>(), business, stored.id, meta);
         const QString url = stored.imageUrl.value_or(QString()).trimmed();
         if (clearImage)
-            co_await product_pictures::forget(c, business, stored.id);
+            co_await product_pictures::forget(c, business, stored.id, *shownUrl);
         else if (!url.isEmpty())
             co_await product_pictures::remember(c, business, stored.id, url);
     };
@@ -196,7 +199,7 @@ QCoro::Task<bool> ProductNotifier::deleteProduct(QString productId)
             business = listed->businessId;
         else
             business = co_await c.service<BusinessService>().getActiveBusinessId();
-        co_await product_pictures::forget(c, business, id);
+        co_await product_pictures::forget(c, business, id, listed ? listed->imageUrl : std::nullopt);
         if (listed)
             co_await ProductMetaMirror::deleteProductMeta(c.service<RetailCloudMirror>(), business, id);
     };

@@ -159,6 +159,13 @@ TEST_F(ProductImageStorageTest, ARemovedPictureStaysRemovedThroughSyncsAndRestar
     EXPECT_EQ(images().getImage(kImageShopA, "offline"), "https://img/new.jpg");
     test::run(images().saveImage(kImageShopA, "quit at once", "https://img/old.jpg"));
     EXPECT_EQ(images().getImage(kImageShopA, "quit at once"), "https://img/old.jpg") << "chosen again by the user";
+
+    // A product whose address only its row knew: the address it showed is the one kept out.
+    test::run(images().removeImage(kImageShopA, "row only", QStringLiteral(" https://img/row.jpg ")));
+    images().rememberImages(kImageShopA, {{"row only", "https://img/row.jpg"}});
+    EXPECT_FALSE(images().getImage(kImageShopA, "row only"));
+    images().rememberImages(kImageShopA, {{"row only", "https://img/newer.jpg"}});
+    EXPECT_EQ(images().getImage(kImageShopA, "row only"), "https://img/newer.jpg");
 }
 
 TEST_F(ProductImageStorageTest, UnreadablePreferenceEntriesAreSkippedAtStart)

@@ -11,6 +11,7 @@
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/notice_log.h"
 #include "features/products/data/product_meta_mirror.h"
+#include "features/products/services/product_image_storage.h"
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
@@ -359,6 +360,24 @@ TEST_F(ProductStoreTest, ABulkUpdateNeverPutsBackACopyOlderThanASaleBookedMeanwh
     test::run(store().loadProducts());
     EXPECT_EQ(listedStock(shampoo), 7);
     EXPECT_EQ(listedStock(soap), 13);
+}
+
+TEST_F(ProductStoreTest, APictureClearedInTheEditorIsNotLearnedBackFromAStaleRow)
+{
+    ProductModel p = ProductNotifier::draft();
+    p.name = "Kettle";
+    p.imageUrl = "https://img/kettle.jpg";
+    ASSERT_TRUE(test::run(store().addProduct(p)));
+    const ProductModel kettle = store().state().list().first();
+    auto& images = AppContext::current().service<ProductImageStorage>();
+    ASSERT_EQ(images.getImage(kettle.businessId, kettle.id), "https://img/kettle.jpg");
+    ASSERT_TRUE(test::run(store().updateProduct(kettle.id, {}, true)));
+    EXPECT_FALSE(store().productById(kettle.id)->imageUrl);
+    EXPECT_FALSE(images.getImage(kettle.businessId, kettle.id));
+    EXPECT_TRUE(images.isRemoved(kettle.businessId, kettle.id, "https://img/kettle.jpg"));
+    images.rememberImages(kettle.businessId, {{kettle.id, "https://img/kettle.jpg"}});
+    test::run(store().loadProducts());
+    EXPECT_FALSE(store().productById(kettle.id)->imageUrl) << "the store does not fill it in again";
 }
 
 TEST_F(ProductStoreTest, LoadsMergeTheMetaAndThisDevicesWrites)
