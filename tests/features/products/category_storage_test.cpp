@@ -58,17 +58,44 @@ TEST_F(CategoryStorageTest, NamesAreTrimmedAndComparedIgnoringCase)
     EXPECT_EQ(list(kCategoryShopA), (QStringList{"Tea", "Snacks", "Dairy"})) << "same name in other case, or a missing name: nothing";
     test::run(categories().renameCategory(kCategoryShopA, CategoryType::bills, "snacks", " Namkeen "));
     EXPECT_EQ(list(kCategoryShopA), (QStringList{"Tea", "Namkeen", "Dairy"})) << "the renamed entry keeps its place";
-    EXPECT_EQ(tableNames(kCategoryShopA), (QStringList{"Dairy", "Snacks", "Tea"})) << "the table renames only the exact name";
+    EXPECT_EQ(tableNames(kCategoryShopA), (QStringList{"Dairy", "Namkeen", "Tea"})) << "the table renames ignoring case too";
 
     test::run(categories().deleteCategory(kCategoryShopA, CategoryType::bills, "dairy"));
     test::settle();
     EXPECT_EQ(list(kCategoryShopA), (QStringList{"Tea", "Namkeen"}));
     EXPECT_EQ(fileOf(kCategoryShopA).value("bills").toArray(), (QJsonArray{"Tea", "Namkeen"}));
-    EXPECT_EQ(tableNames(kCategoryShopA), (QStringList{"Dairy", "Snacks", "Tea"})) << "the table deletes only the exact name";
+    EXPECT_EQ(tableNames(kCategoryShopA), (QStringList{"Namkeen", "Tea"})) << "the table deletes ignoring case too";
     test::run(categories().deleteCategory(kCategoryShopA, CategoryType::bills, "Snacks"));
     test::run(categories().deleteCategory(kCategoryShopA, CategoryType::bills, "Dairy"));
     restart();
     EXPECT_EQ(list(kCategoryShopA), (QStringList{"Tea", "Namkeen"})) << "the preferences kept the list";
+}
+
+// What the user changed in another letter case is what the next start shows, whichever list and
+// however the table spells it; a rename onto another entry's name is refused and says so.
+TEST_F(CategoryStorageTest, ChangesInAnotherLetterCaseSurviveARestart)
+{
+    bucket.online = false;
+    for (CategoryType type : CategoryStorage::types()) {
+        SCOPED_TRACE(CategoryStorage::typeText(type).toStdString());
+        for (const char* name : {"Tea", "Snacks", "Dairy", "Fruit"})
+            test::run(categories().addCategory(kCategoryShopA, type, name));
+        // Another spelling of a name, as an older build or another counter's sync left it.
+        db().run("INSERT INTO custom_categories (id, business_id, category_type, name, created_at) VALUES (?, ?, ?, 'fruit ', '2026-01-01T08:00:00')",
+                 {CategoryStorage::typeText(type) + "-fruit", kCategoryShopA, CategoryStorage::typeText(type)});
+        EXPECT_EQ(test::run(categories().renameCategory(kCategoryShopA, type, "snacks", "Namkeen")), CategoryRename::renamed);
+        test::run(categories().deleteCategory(kCategoryShopA, type, "DAIRY"));
+        test::run(categories().deleteCategory(kCategoryShopA, type, "FRUIT"));
+        EXPECT_EQ(test::run(categories().renameCategory(kCategoryShopA, type, "Namkeen", " tea ")), CategoryRename::nameTaken);
+        EXPECT_EQ(test::run(categories().renameCategory(kCategoryShopA, type, "Namkeen", "NAMKEEN")), CategoryRename::unchanged);
+        EXPECT_EQ(list(kCategoryShopA, type), (QStringList{"Tea", "Namkeen"}));
+        EXPECT_EQ(tableNames(kCategoryShopA, type), (QStringList{"Namkeen", "Tea"}));
+    }
+    restart();
+    bucket.online = false;
+    test::run(context().service<CategoryStorage>().init(kCategoryShopA));
+    for (CategoryType type : CategoryStorage::types())
+        EXPECT_EQ(list(kCategoryShopA, type), (QStringList{"Tea", "Namkeen"})) << CategoryStorage::typeText(type).toStdString();
 }
 
 TEST_F(CategoryStorageTest, EachBusinessSeesOnlyItsOwnLists)

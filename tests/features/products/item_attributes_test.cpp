@@ -10,6 +10,7 @@
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "core/services/retail_cloud_mirror.h"
+#include "core/utils/notice_log.h"
 #include "support/fake_plugins.h"
 #include "support/qt_text_printer.h"
 #include "support/test_app.h"
@@ -119,6 +120,43 @@ TEST_F(ItemAttributesTest, ABusinessWithoutUnitsGetsTheStarterSet)
     test::run(s.loadAttributes(false));
     EXPECT_EQ(s.state().size(), 20);
     EXPECT_EQ(rowsOf(kAttrShopA), 20);
+}
+
+// The starters never replace what the user made of them: not when the local read fails (the
+// rows are there, only unseen), and not when the units are gone but a renamed starter is held.
+TEST_F(ItemAttributesTest, TheStartersAreNeverWrittenOverTheUsersRows)
+{
+    const QString pcs = QStringLiteral("seed_a0000000_unit_pcs");
+    // A renamed starter unit as a pull from another counter stores it (not in this mirror).
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("item_attributes", pcs, unitRow(pcs, kAttrShopA, "Pieces"))));
+    auto& db = OfflineDatabase::instance().connection();
+    // Every read of whole rows now fails; writes still land.
+    db.run("ALTER TABLE item_attributes ADD COLUMN unreadable TEXT AS (json_extract(name, '$'))");
+    notice_log::clear();
+    auto& s = store();
+    EXPECT_FALSE(notice_log::withPrefix("ItemAttributes local read note: ").isEmpty());
+    EXPECT_EQ(db.scalar("SELECT name FROM item_attributes WHERE id = ?", {pcs}).toString(), "Pieces");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM item_attributes").toInt(), 1) << "no starter written after a failed read";
+    EXPECT_TRUE(s.state().isEmpty());
+    db.run("ALTER TABLE item_attributes DROP COLUMN unreadable");
+    test::run(s.loadAttributes(false));
+    EXPECT_EQ(attributeNames(s.state()), QStringList{"Pieces"});
+
+    // Without a unit the starters come back, but a category renamed meanwhile stays renamed.
+    const QString beverages = QStringLiteral("seed_a0000000_category_cat_bev");
+    ASSERT_TRUE(test::run(s.deleteAttribute(pcs)));
+    test::run(s.loadAttributes(false));
+    ASSERT_EQ(s.state().size(), 20);
+    auto drinks = *std::find_if(s.state().begin(), s.state().end(), [&](const auto& a) { return a.id == beverages; });
+    drinks.name = "Drinks";
+    ASSERT_TRUE(test::run(s.updateAttribute(drinks)));
+    for (const auto& unit : s.ofType(AttributeType::unit))
+        ASSERT_TRUE(test::run(s.deleteAttribute(unit.id)));
+    test::run(s.loadAttributes(false));
+    EXPECT_EQ(s.ofType(AttributeType::unit).size(), 11);
+    EXPECT_TRUE(attributeNames(s.state()).contains("Drinks"));
+    EXPECT_FALSE(attributeNames(s.state()).contains("Beverages"));
+    EXPECT_EQ(db.scalar("SELECT name FROM item_attributes WHERE id = ?", {beverages}).toString(), "Drinks");
 }
 
 TEST_F(ItemAttributesTest, OneUnitIsEnoughToSkipTheStarters)

@@ -90,21 +90,22 @@ QCoro::Task<> EntryCategories::add(QPointer<EntryFormNotifier> form, QString nam
     form->setCategory(name);
 }
 
-QCoro::Task<> EntryCategories::rename(QPointer<EntryFormNotifier> form, QString oldName, QString newName)
+QCoro::Task<CategoryRename> EntryCategories::rename(QPointer<EntryFormNotifier> form, QString oldName, QString newName)
 {
     oldName = oldName.trimmed();
     newName = newName.trimmed();
     if (!form || oldName.isEmpty() || newName.isEmpty())
-        co_return;
+        co_return CategoryRename::unchanged;
     const CategoryType type = typeOf(form->state().isCashIn());
     const QString business = co_await activeBusiness();
-    co_await CategoryStorage::instance().renameCategory(business, type, oldName, newName);
+    const CategoryRename done = co_await CategoryStorage::instance().renameCategory(business, type, oldName, newName);
     const QStringList list = co_await CategoryStorage::instance().getCategories(business, type);
     if (!form)
-        co_return;
+        co_return done;
     form->setCustomCategories(list);
-    if (form->state().category == oldName)
+    if (done == CategoryRename::renamed && form->state().category == oldName)
         form->setCategory(newName);
+    co_return done;
 }
 
 QCoro::Task<> EntryCategories::remove(QPointer<EntryFormNotifier> form, QString name)

@@ -30,8 +30,9 @@ public:
     static QCoro::Task<> load(QPointer<EntryFormNotifier> form, ProviderScope& scope);
     // A new name is chosen; a blank one changes nothing.
     static QCoro::Task<> add(QPointer<EntryFormNotifier> form, QString name);
-    // The chosen category follows its new name.
-    static QCoro::Task<> rename(QPointer<EntryFormNotifier> form, QString oldName, QString newName);
+    // The chosen category follows its new name; a name another category has is refused
+    // (nameTaken) and nothing changes.
+    static QCoro::Task<CategoryRename> rename(QPointer<EntryFormNotifier> form, QString oldName, QString newName);
     // A deleted chosen category gives way to the first fixed one.
     static QCoro::Task<> remove(QPointer<EntryFormNotifier> form, QString name);
 };

@@ -3,6 +3,7 @@
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/icons.h"
+#include "core/widgets/snack_bar.h"
 #include "features/entry_form/state/entry_categories.h"
 #include "features/entry_form/state/entry_form_notifier.h"
 
@@ -107,7 +108,9 @@ QCoro::Task<> EntryCategorySheet::edit(QString name)
                                                   m_form.state().themeColor());
     if (!self || !renamed || renamed->isEmpty())
         co_return;
-    co_await EntryCategories::rename(&m_form, name, *renamed);
+    const CategoryRename done = co_await EntryCategories::rename(&m_form, name, *renamed);
+    if (self && done == CategoryRename::nameTaken)
+        SnackBar::show(self, CategoryStorage::kNameTaken, SnackKind::error, std::chrono::seconds(3));
 }
 
 QCoro::Task<std::optional<QString>> askCategoryName(QWidget* host, QString title, QString initial, QString action, QColor theme)

@@ -39,9 +39,9 @@ QCoro::Task<> remember(AppContext& context, QString businessId, QString productI
     co_await context.service<ProductImageStorage>().saveImage(businessId, productId, url);
 }
 
-QCoro::Task<> forget(AppContext& context, QString businessId, QString productId)
+QCoro::Task<> forget(AppContext& context, QString businessId, QString productId, std::optional<QString> shownUrl)
 {
-    co_await context.service<ProductImageStorage>().removeImage(businessId, productId);
+    co_await context.service<ProductImageStorage>().removeImage(businessId, productId, std::move(shownUrl));
 }
 
 QCoro::Task<> syncWithCloud(AppContext& context, QString businessId)

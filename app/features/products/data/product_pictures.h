@@ -23,7 +23,8 @@ void complete(ProductModel& product, const QHash<QString, QString>& known, QHash
 // The addresses a read learned, told to the store at once.
 void rememberAll(AppContext& context, const QString& businessId, const QHash<QString, QString>& learned);
 QCoro::Task<> remember(AppContext& context, QString businessId, QString productId, QString url);
-QCoro::Task<> forget(AppContext& context, QString businessId, QString productId);
+// shownUrl: the address the product showed, if any (see ProductImageStorage::removeImage).
+QCoro::Task<> forget(AppContext& context, QString businessId, QString productId, std::optional<QString> shownUrl = std::nullopt);
 QCoro::Task<> syncWithCloud(AppContext& context, QString businessId);
 
 } // namespace product_pictures

@@ -229,44 +229,41 @@ QList<ProductModel> merged(std::vector<Decoded>& batches)
 RemoteRead decodeRemote(const QJsonArray& rows, const QJsonObject& meta, const QString& businessId,
                         const QHash<QString, QString>& pictures)
 {
-    struct Part {
-        RemoteRead read;
-        QString failure; // the first unreadable row's, which fails the whole decode
-    };
     constexpr qsizetype kRange = 4096;
     QList<qsizetype> starts;
     for (qsizetype first = 0; first < rows.size(); first += kRange)
         starts.append(first);
-    const std::function<Part(qsizetype)> decodeRange = [&](qsizetype first) {
-        Part part;
+    const std::function<RemoteRead(qsizetype)> decodeRange = [&](qsizetype first) {
+        RemoteRead part;
         const qsizetype last = std::min(first + kRange, rows.size());
-        part.read.products.reserve(last - first);
+        part.products.reserve(last - first);
         for (qsizetype i = first; i < last; ++i) {
+            const QJsonObject row = rows.at(i).toObject();
             QString error;
-            auto p = ProductModel::fromJson(rows.at(i).toObject(), &error);
+            auto p = ProductModel::fromJson(row, &error);
             if (!p) {
-                part.failure = QStringLiteral("unreadable product row: ") + error;
-                break;
+                const QString id = row.value(QStringLiteral("id")).toVariant().toString();
+                part.skipped.append((id.isEmpty() ? QStringLiteral("row ") + QString::number(i) : id) + QStringLiteral(": ") + error);
+                continue;
             }
             const QJsonValue own = meta.value(p->id);
             ProductModel done = own.isObject() ? p->mergeExtendedMeta(own.toObject()) : *p;
             done.businessId = businessId;
-            product_pictures::complete(done, pictures, part.read.learnedPictures);
-            part.read.normalised.append(done.toJson());
-            part.read.products.append(std::move(done));
+            product_pictures::complete(done, pictures, part.learnedPictures);
+            part.normalised.append(done.toJson());
+            part.products.append(std::move(done));
         }
         return part;
     };
-    QList<Part> parts = QtConcurrent::blockingMapped(starts, decodeRange);
+    QList<RemoteRead> parts = QtConcurrent::blockingMapped(starts, decodeRange);
     RemoteRead out;
     out.products.reserve(rows.size());
-    for (Part& part : parts) {
-        if (!part.failure.isEmpty())
-            throw std::runtime_error(part.failure.toStdString());
-        out.products.append(std::move(part.read.products));
-        for (const QJsonValue& row : std::as_const(part.read.normalised))
+    for (RemoteRead& part : parts) {
+        out.products.append(std::move(part.products));
+        for (const QJsonValue& row : std::as_const(part.normalised))
             out.normalised.append(row);
-        out.learnedPictures.insert(part.read.learnedPictures);
+        out.learnedPictures.insert(part.learnedPictures);
+        out.skipped.append(part.skipped);
     }
     return out;
 }

@@ -12,6 +12,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace tv {
 
@@ -35,11 +36,13 @@ struct LocalRead {
 
 // The backend's rows of a business as records, completed like the local ones from the meta and
 // the picture addresses; the same rows normalised for the merge; and the addresses learned.
-// Rows are decoded a range per pool thread; any thread may call it. Throws on an unreadable row.
+// Rows are decoded a range per pool thread; any thread may call it. An unreadable row is left out
+// and named in skipped (its id, if any, and the key that failed), so one bad row costs only itself.
 struct RemoteRead {
     QList<ProductModel> products;
     QJsonArray normalised;
     QHash<QString, QString> learnedPictures;
+    QStringList skipped;
 };
 RemoteRead decodeRemote(const QJsonArray& rows, const QJsonObject& meta, const QString& businessId,
                         const QHash<QString, QString>& pictures);

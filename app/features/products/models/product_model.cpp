@@ -21,6 +21,32 @@ QJsonValue isoOrNull(const std::optional<QDateTime>& when)
 
 double positiveRatio(double ratio) { return ratio > 0 ? ratio : 1.0; }
 
+// The text as stored when it names no kind this build knows (it then read as the default), else
+// empty.
+template <typename Kind>
+QString unknownText(const QString& stored, Kind read)
+{
+    const QString trimmed = stored.trimmed();
+    return !trimmed.isEmpty() && trimmed.compare(toText(read), Qt::CaseInsensitive) != 0 ? stored : QString();
+}
+
+// What a kind is written as: a kept unknown text while the field still holds the default it read as.
+template <typename Kind>
+QString kindText(Kind value, Kind fallback, const QString& unknown)
+{
+    return value == fallback && !unknown.isEmpty() ? unknown : toText(value);
+}
+
+// An edit that sets another kind than the field holds drops the kept unknown text with it.
+template <typename Kind>
+void assignKind(Kind& field, QString& unknown, const std::optional<Kind>& given)
+{
+    if (given && *given != field) {
+        field = *given;
+        unknown.clear();
+    }
+}
+
 // The decoded JSON array of a stored list text; none when the text is blank or is no array.
 std::optional<QJsonArray> storedArray(const std::optional<QString>& text)
 {
@@ -203,12 +229,17 @@ std::optional<ProductModel> ProductModel::fromValues(const std::array<ProductCel
         if (!optionalText(v[c], *field))
             return fail(c);
 
-    p.itemType = itemTypeFromText(textOrDefault(v[cItemType], QString()));
+    const QString itemTypeText = textOrDefault(v[cItemType], QString());
+    const QString taxTypeText = textOrDefault(v[cTaxType], QString());
+    const QString symbologyText = textOrDefault(v[cBarcodeSymbology], QString());
+    p.itemType = itemTypeFromText(itemTypeText);
     p.unitType = unitTypeFromText(textOrDefault(v[cUnitType], QString()));
     p.purchaseUnit = textOrDefault(v[cPurchaseUnit], kPcs);
     p.saleUnit = textOrDefault(v[cSaleUnit], kPcs);
-    p.taxType = taxTypeFromText(textOrDefault(v[cTaxType], QString()));
-    p.barcodeSymbology = barcodeSymbologyFromText(textOrDefault(v[cBarcodeSymbology], QString()));
+    p.taxType = taxTypeFromText(taxTypeText);
+    p.barcodeSymbology = barcodeSymbologyFromText(symbologyText);
+    p.unknownKinds = {unknownText(itemTypeText, p.itemType), unknownText(taxTypeText, p.taxType),
+                      unknownText(symbologyText, p.barcodeSymbology)};
 
     p.unitConversionRatio = positiveRatio(lenientNumber(v[cUnitConversionRatio], 1));
     p.purchasePrice = lenientMoney(v[cPurchasePrice]);
@@ -247,7 +278,7 @@ QJsonObject ProductModel::toUpdateJson() const
                        {"barcode", jsonOrNull(barcode)},
                        {"sku", jsonOrNull(sku)},
                        {"alternative_name", jsonOrNull(alternativeName)},
-                       {"item_type", toText(itemType)},
+                       {"item_type", kindText(itemType, ItemType::standard, unknownKinds.itemType)},
                        {"category_name", jsonOrNull(categoryName)},
                        {"sub_category_name", jsonOrNull(subCategoryName)},
                        {"brand_name", jsonOrNull(brandName)},
@@ -263,7 +294,7 @@ QJsonObject ProductModel::toUpdateJson() const
                        {"wholesale_price", wholesalePrice.toDouble()},
                        {"special_price", specialPrice.toDouble()},
                        {"tax_rate", taxRate},
-                       {"tax_type", toText(taxType)},
+                       {"tax_type", kindText(taxType, TaxType::exclusive, unknownKinds.taxType)},
                        {"discount_percent", discountPercent},
                        {"stock_quantity", stockQuantity},
                        {"low_stock_threshold", lowStockThreshold},
@@ -271,7 +302,7 @@ QJsonObject ProductModel::toUpdateJson() const
                        {"batch_number", jsonOrNull(batchNumber)},
                        {"warranty_text", jsonOrNull(warrantyText)},
                        {"loyalty_points", loyaltyPoints},
-                       {"barcode_symbology", toText(barcodeSymbology)},
+                       {"barcode_symbology", kindText(barcodeSymbology, BarcodeSymbology::code128, unknownKinds.barcodeSymbology)},
                        {"variations_json", jsonOrNull(variationsJson)},
                        {"combo_items_json", jsonOrNull(comboItemsJson)},
                        {"imei_serials_json", jsonOrNull(imeiSerialsJson)},
@@ -285,7 +316,7 @@ QJsonObject ProductModel::toExtendedMetaJson() const
     return QJsonObject{{"category_id", jsonOrNull(categoryId)},
                        {"sku", jsonOrNull(sku)},
                        {"alternative_name", jsonOrNull(alternativeName)},
-                       {"item_type", toText(itemType)},
+                       {"item_type", kindText(itemType, ItemType::standard, unknownKinds.itemType)},
                        {"category_name", jsonOrNull(categoryName)},
                        {"sub_category_name", jsonOrNull(subCategoryName)},
                        {"brand_name", jsonOrNull(brandName)},
@@ -299,12 +330,12 @@ QJsonObject ProductModel::toExtendedMetaJson() const
                        {"wholesale_price", wholesalePrice.toDouble()},
                        {"special_price", specialPrice.toDouble()},
                        {"tax_rate", taxRate},
-                       {"tax_type", toText(taxType)},
+                       {"tax_type", kindText(taxType, TaxType::exclusive, unknownKinds.taxType)},
                        {"discount_percent", discountPercent},
                        {"batch_number", jsonOrNull(batchNumber)},
                        {"warranty_text", jsonOrNull(warrantyText)},
                        {"loyalty_points", loyaltyPoints},
-                       {"barcode_symbology", toText(barcodeSymbology)},
+                       {"barcode_symbology", kindText(barcodeSymbology, BarcodeSymbology::code128, unknownKinds.barcodeSymbology)},
                        {"variations_json", jsonOrNull(variationsJson)},
                        {"combo_items_json", jsonOrNull(comboItemsJson)},
                        {"imei_serials_json", jsonOrNull(imeiSerialsJson)},
@@ -331,18 +362,25 @@ ProductModel ProductModel::mergeExtendedMeta(const QJsonObject& meta) const
     fillText(p.imeiSerialsJson, meta, "imei_serials_json");
 
     // A closed-set or unit field holding its default counts as not set.
-    if (auto t = metaText(meta, "item_type"); t && p.itemType == ItemType::standard)
+    if (auto t = metaText(meta, "item_type"); t && p.itemType == ItemType::standard && p.unknownKinds.itemType.isEmpty()) {
         p.itemType = itemTypeFromText(*t);
+        p.unknownKinds.itemType = unknownText(*t, p.itemType);
+    }
     if (auto t = metaText(meta, "unit_type"); t && p.unitType == UnitType::single)
         p.unitType = unitTypeFromText(*t);
     if (auto t = metaText(meta, "purchase_unit"); t && p.purchaseUnit == kPcs)
         p.purchaseUnit = *t;
     if (auto t = metaText(meta, "sale_unit"); t && p.saleUnit == kPcs)
         p.saleUnit = *t;
-    if (auto t = metaText(meta, "tax_type"); t && p.taxType == TaxType::exclusive)
+    if (auto t = metaText(meta, "tax_type"); t && p.taxType == TaxType::exclusive && p.unknownKinds.taxType.isEmpty()) {
         p.taxType = taxTypeFromText(*t);
-    if (auto t = metaText(meta, "barcode_symbology"); t && p.barcodeSymbology == BarcodeSymbology::code128)
+        p.unknownKinds.taxType = unknownText(*t, p.taxType);
+    }
+    if (auto t = metaText(meta, "barcode_symbology");
+        t && p.barcodeSymbology == BarcodeSymbology::code128 && p.unknownKinds.barcodeSymbology.isEmpty()) {
         p.barcodeSymbology = barcodeSymbologyFromText(*t);
+        p.unknownKinds.barcodeSymbology = unknownText(*t, p.barcodeSymbology);
+    }
 
     if (p.unitConversionRatio == 1 && metaHas(meta, "unit_conversion_ratio"))
         p.unitConversionRatio = positiveRatio(lenientNumber(meta.value(QStringLiteral("unit_conversion_ratio")), 1));
@@ -364,7 +402,7 @@ ProductModel ProductModel::withEdit(const ProductEdit& e) const
     assignGiven(p.barcode, e.barcode);
     assignGiven(p.sku, e.sku);
     assignGiven(p.alternativeName, e.alternativeName);
-    assignGiven(p.itemType, e.itemType);
+    assignKind(p.itemType, p.unknownKinds.itemType, e.itemType);
     assignGiven(p.categoryName, e.categoryName);
     assignGiven(p.subCategoryName, e.subCategoryName);
     assignGiven(p.brandName, e.brandName);
@@ -381,7 +419,7 @@ ProductModel ProductModel::withEdit(const ProductEdit& e) const
     assignGiven(p.wholesalePrice, e.wholesalePrice);
     assignGiven(p.specialPrice, e.specialPrice);
     assignGiven(p.taxRate, e.taxRate);
-    assignGiven(p.taxType, e.taxType);
+    assignKind(p.taxType, p.unknownKinds.taxType, e.taxType);
     assignGiven(p.discountPercent, e.discountPercent);
     assignGiven(p.stockQuantity, e.stockQuantity);
     assignGiven(p.lowStockThreshold, e.lowStockThreshold);
@@ -389,7 +427,7 @@ ProductModel ProductModel::withEdit(const ProductEdit& e) const
     assignGiven(p.batchNumber, e.batchNumber);
     assignGiven(p.warrantyText, e.warrantyText);
     assignGiven(p.loyaltyPoints, e.loyaltyPoints);
-    assignGiven(p.barcodeSymbology, e.barcodeSymbology);
+    assignKind(p.barcodeSymbology, p.unknownKinds.barcodeSymbology, e.barcodeSymbology);
     assignGiven(p.variationsJson, e.variationsJson);
     assignGiven(p.comboItemsJson, e.comboItemsJson);
     assignGiven(p.imeiSerialsJson, e.imeiSerialsJson);

@@ -71,6 +71,16 @@ struct ProductModel {
     // value made would cost a time-zone lookup each).
     QDateTime createdAt{};
     std::optional<QDateTime> updatedAt{};
+    // The stored texts of kinds this build does not know (a newer build's item type, tax type or
+    // symbology). The field then reads as its default and the text is written back as it was, so
+    // an edit here does not turn a newer kind into the default; setting another kind drops it.
+    struct UnknownKinds {
+        QString itemType{};
+        QString taxType{};
+        QString barcodeSymbology{};
+        bool operator==(const UnknownKinds&) const = default;
+    };
+    UnknownKinds unknownKinds{};
 
     // Reads a local row, a backend row or a recycle-bin copy. An optional text holding another
     // kind of value fails the whole read (none, the key in *error). Numbers and amounts also

@@ -24,6 +24,7 @@ struct StockMovementRequest {
     StockReference referenceType = StockReference::manual;
     // Kept only when it is a UUID (a bill number is no document id).
     std::optional<QString> referenceId{};
+    // Without one, the product's purchase price.
     std::optional<Money> unitCost{};
     // Without one, the product's sale unit.
     std::optional<QString> unitName{};

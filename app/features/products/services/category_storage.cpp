@@ -209,26 +209,48 @@ QCoro::Task<> CategoryStorage::addCategory(QString businessId, CategoryType type
     startDetached(uploadCategoriesToCloud(businessId));
 }
 
-QCoro::Task<> CategoryStorage::renameCategory(QString businessId, CategoryType type, QString oldName, QString newName)
+QStringList CategoryStorage::rowsNamed(SqliteConnection& db, const QString& businessId, CategoryType type, const QString& name)
+{
+    QStringList ids;
+    for (const QVariantMap& row :
+         db.query("SELECT id, name FROM custom_categories WHERE business_id = ? AND category_type = ?", {businessId, typeText(type)}))
+        if (row.value(QStringLiteral("name")).toString().trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            ids.append(row.value(QStringLiteral("id")).toString());
+    return ids;
+}
+
+QCoro::Task<CategoryRename> CategoryStorage::renameCategory(QString businessId, CategoryType type, QString oldName, QString newName)
 {
     const QString from = oldName.trimmed();
     const QString to = newName.trimmed();
     if (businessId.isEmpty() || from.isEmpty() || to.isEmpty() || from.compare(to, Qt::CaseInsensitive) == 0)
-        co_return;
+        co_return CategoryRename::unchanged;
     QStringList names = co_await currentList(businessId, type);
     const auto at = std::find_if(names.begin(), names.end(), [&](const QString& n) { return n.compare(from, Qt::CaseInsensitive) == 0; });
     if (at == names.end())
-        co_return;
+        co_return CategoryRename::unchanged;
+    // Two entries of one name would read as one, and the table keeps names unique.
+    if (containsIgnoringCase(names, to))
+        co_return CategoryRename::nameTaken;
     *at = to;
     storeList(businessId, type, names);
     try {
         SqliteConnection* db = co_await database();
-        db->run("UPDATE custom_categories SET name = ? WHERE business_id = ? AND category_type = ? AND name = ?",
-                {to, businessId, typeText(type), from});
+        const QStringList ids = rowsNamed(*db, businessId, type, from);
+        SqliteTransaction tx(*db);
+        // One row keeps the entry under its new name; another spelling of the old one would bring
+        // it back at the next start.
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            if (i == 0)
+                db->run("UPDATE custom_categories SET name = ? WHERE id = ?", {to, ids[i]});
+            else
+                db->run("DELETE FROM custom_categories WHERE id = ?", {ids[i]});
+        tx.commit();
     } catch (...) {
-        // The lists in memory and the preferences already carry the new name.
+        notice(QStringLiteral("Error renaming category in SQLite: "), categoryFailure());
     }
     startDetached(uploadCategoriesToCloud(businessId));
+    co_return CategoryRename::renamed;
 }
 
 QCoro::Task<> CategoryStorage::deleteCategory(QString businessId, CategoryType type, QString name)
@@ -242,9 +264,13 @@ QCoro::Task<> CategoryStorage::deleteCategory(QString businessId, CategoryType t
     storeList(businessId, type, names);
     try {
         SqliteConnection* db = co_await database();
-        db->run("DELETE FROM custom_categories WHERE business_id = ? AND category_type = ? AND name = ?", {businessId, typeText(type), trimmed});
+        const QStringList ids = rowsNamed(*db, businessId, type, trimmed);
+        SqliteTransaction tx(*db);
+        for (const QString& id : ids)
+            db->run("DELETE FROM custom_categories WHERE id = ?", {id});
+        tx.commit();
     } catch (...) {
-        // The lists in memory and the preferences no longer hold the name.
+        notice(QStringLiteral("Error deleting category from SQLite: "), categoryFailure());
     }
     startDetached(uploadCategoriesToCloud(businessId));
 }

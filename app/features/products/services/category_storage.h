@@ -21,6 +21,9 @@ class SqliteConnection;
 
 enum class CategoryType { partyIn, partyOut, bills };
 
+// What a rename did: the screens say when the new name is another entry's already.
+enum class CategoryRename { renamed, unchanged, nameTaken };
+
 class CategoryStorage {
 public:
     static CategoryStorage& instance();
@@ -40,9 +43,15 @@ public:
     QCoro::Task<> init(QString businessId);
     // A copy of the list; empty for an empty business id.
     QCoro::Task<QStringList> getCategories(QString businessId, CategoryType type);
-    // Names are trimmed and compared with the list ignoring case; a blank one changes nothing.
+    // Said when a rename would give an entry the name of another one.
+    static inline const QString kNameTaken = QStringLiteral("A category with this name already exists.");
+
+    // Names are trimmed and compared with the list ignoring case, in every store (the table too,
+    // so a change made in another letter case survives a restart); a blank one changes nothing.
     QCoro::Task<> addCategory(QString businessId, CategoryType type, QString name);
-    QCoro::Task<> renameCategory(QString businessId, CategoryType type, QString oldName, QString newName);
+    // Unchanged for a blank or missing old name, or one that differs from the new only in case;
+    // nameTaken, changing nothing, when another entry already carries the new name.
+    QCoro::Task<CategoryRename> renameCategory(QString businessId, CategoryType type, QString oldName, QString newName);
     QCoro::Task<> deleteCategory(QString businessId, CategoryType type, QString name);
     // Merges the cloud file, the local lists and the names in use by products and cash entries,
     // then uploads when the file differs. Never removes a name.
@@ -63,6 +72,9 @@ private:
     QCoro::Task<SqliteConnection*> database();
     // The names products or cash entries of the business carry for that list.
     QStringList namesInUse(SqliteConnection& db, const QString& businessId, CategoryType type) const;
+    // The ids of the table's rows of that list whose name equals the given one ignoring case
+    // (SQLite's own NOCASE folds only ASCII letters).
+    static QStringList rowsNamed(SqliteConnection& db, const QString& businessId, CategoryType type, const QString& name);
     QCoro::Task<> uploadCategoriesToCloud(QString businessId);
     void startSyncOnce(const QString& businessId);
     QString nowText() const;

@@ -23,6 +23,28 @@ QJsonObject parseObject(const QByteArray& text, bool* ok)
     return doc.object();
 }
 
+// Product id → address texts of a JSON object, trimmed; entries of another kind are skipped.
+QHash<QString, QString> addressesIn(const QJsonObject& object, bool keepBlank)
+{
+    QHash<QString, QString> out;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key().isEmpty() || !it.value().isString())
+            continue;
+        const QString url = it.value().toString().trimmed();
+        if (keepBlank || !url.isEmpty())
+            out.insert(it.key(), url);
+    }
+    return out;
+}
+
+QJsonObject objectOf(const QHash<QString, QString>& entries)
+{
+    QJsonObject object;
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
 } // namespace
 
 ProductImageStorage& ProductImageStorage::instance()
@@ -46,6 +68,14 @@ void ProductImageStorage::loadPreferences()
 {
     auto& prefs = m_context.preferences();
     for (const QString& key : prefs.keys()) {
+        if (key.startsWith(kRemovedPrefPrefix)) {
+            bool ok = false;
+            const QJsonObject stored = parseObject(prefs.getString(key).value_or(QString()).toUtf8(), &ok);
+            const QString business = key.mid(kRemovedPrefPrefix.size());
+            if (ok && !business.isEmpty())
+                m_removed.insert(business, addressesIn(stored, true));
+            continue;
+        }
         if (!key.startsWith(kPrefPrefix))
             continue;
         const QString business = key.mid(kPrefPrefix.size());
@@ -103,12 +133,35 @@ bool ProductImageStorage::put(const QString& businessId, const QString& productI
     return true;
 }
 
+bool ProductImageStorage::isRemoved(const QString& businessId, const QString& productId, const QString& url) const
+{
+    const auto business = m_removed.constFind(businessId);
+    if (business == m_removed.constEnd())
+        return false;
+    const auto removed = business->constFind(productId);
+    return removed != business->constEnd() && (removed->isEmpty() || *removed == url.trimmed());
+}
+
+bool ProductImageStorage::putLearned(const QString& businessId, const QString& productId, const QString& url)
+{
+    if (isRemoved(businessId, productId, url))
+        return false;
+    // Another address than the one removed is a new picture: the tombstone has had its day.
+    if (m_removed.contains(businessId))
+        m_removed[businessId].remove(productId);
+    return put(businessId, productId, url);
+}
+
 QJsonObject ProductImageStorage::documentOf(const QString& businessId) const
 {
-    QJsonObject document;
-    const auto images = m_images.value(businessId);
-    for (auto it = images.begin(); it != images.end(); ++it)
-        document.insert(it.key(), it.value());
+    return objectOf(m_images.value(businessId));
+}
+
+QJsonObject ProductImageStorage::fileDocumentOf(const QString& businessId) const
+{
+    QJsonObject document = documentOf(businessId);
+    if (const auto removed = m_removed.value(businessId); !removed.isEmpty())
+        document.insert(kRemovedKey, objectOf(removed));
     return document;
 }
 
@@ -121,6 +174,12 @@ void ProductImageStorage::storePreferences(const QString& businessId)
                             : prefs.setValue(key, QString::fromUtf8(QJsonDocument(documentOf(businessId)).toJson(QJsonDocument::Compact)));
     if (!stored)
         notice(QStringLiteral("Error saving images of business ") + businessId + QStringLiteral(": "), prefs.filePath());
+    const QString removedKey = kRemovedPrefPrefix + businessId;
+    const auto removed = m_removed.value(businessId);
+    const bool kept = removed.isEmpty() ? prefs.remove(removedKey)
+                                        : prefs.setValue(removedKey, QString::fromUtf8(QJsonDocument(objectOf(removed)).toJson(QJsonDocument::Compact)));
+    if (!kept)
+        notice(QStringLiteral("Error saving removed images of business ") + businessId + QStringLiteral(": "), prefs.filePath());
 }
 
 QCoro::Task<> ProductImageStorage::saveImage(QString businessId, QString productId, QString url)
@@ -128,7 +187,9 @@ QCoro::Task<> ProductImageStorage::saveImage(QString businessId, QString product
     const QString address = url.trimmed();
     if (businessId.isEmpty() || productId.isEmpty() || address.isEmpty())
         co_return;
-    if (put(businessId, productId, address))
+    // Chosen here: a picture set again after a removal is wanted, whatever it was before.
+    const bool lifted = m_removed.contains(businessId) && m_removed[businessId].remove(productId);
+    if (put(businessId, productId, address) || lifted)
         storePreferences(businessId);
     scheduleUpload(businessId);
 }
@@ -141,7 +202,7 @@ void ProductImageStorage::rememberImages(const QString& businessId, const QHash<
     for (auto it = urls.begin(); it != urls.end(); ++it) {
         const QString address = it.value().trimmed();
         if (!it.key().isEmpty() && !address.isEmpty())
-            changed = put(businessId, it.key(), address) || changed;
+            changed = putLearned(businessId, it.key(), address) || changed;
     }
     if (!changed)
         return;
@@ -149,12 +210,17 @@ void ProductImageStorage::rememberImages(const QString& businessId, const QHash<
     scheduleUpload(businessId);
 }
 
-QCoro::Task<> ProductImageStorage::removeImage(QString businessId, QString productId)
+QCoro::Task<> ProductImageStorage::removeImage(QString businessId, QString productId, std::optional<QString> shownUrl)
 {
     if (businessId.isEmpty() || productId.isEmpty())
         co_return;
-    if (m_images[businessId].remove(productId))
-        storePreferences(businessId);
+    // The tombstone goes to the preferences with the removal, so quitting or being offline before
+    // the upload loses nothing: the next sync takes the address out of the file.
+    QString removed = m_images[businessId].take(productId);
+    if (removed.isEmpty())
+        removed = shownUrl.value_or(QString()).trimmed();
+    m_removed[businessId].insert(productId, removed);
+    storePreferences(businessId);
     scheduleUpload(businessId);
 }
 
@@ -172,19 +238,17 @@ void ProductImageStorage::uploadPending()
 {
     const QSet<QString> businesses = std::exchange(m_pendingUploads, {});
     for (const QString& business : businesses)
-        startDetached(uploadToCloud(business, documentOf(business)));
+        startDetached(uploadToCloud(business, fileDocumentOf(business)));
 }
 
 QCoro::Task<> ProductImageStorage::uploadToCloud(QString businessId, QJsonObject document)
 {
     if (businessId.isEmpty())
         co_return;
-    QJsonObject clean;
-    for (auto it = document.begin(); it != document.end(); ++it) {
-        const QString url = it.value().isString() ? it.value().toString().trimmed() : QString();
-        if (!url.isEmpty())
-            clean.insert(it.key(), url);
-    }
+    QJsonObject clean = objectOf(addressesIn(document, false));
+    const int addresses = int(clean.size());
+    if (const QHash<QString, QString> removed = addressesIn(document.value(kRemovedKey).toObject(), true); !removed.isEmpty())
+        clean.insert(kRemovedKey, objectOf(removed));
     const QByteArray body = QJsonDocument(clean).toJson(QJsonDocument::Compact);
     const QString path = cloudPath(businessId);
     const auto result = co_await m_context.service<CloudFiles>().upload(path, body);
@@ -193,7 +257,7 @@ QCoro::Task<> ProductImageStorage::uploadToCloud(QString businessId, QJsonObject
         notice(QStringLiteral("Error uploading product images to cloud: "), result.errorText());
         co_return;
     }
-    debugLine(QStringLiteral("Uploaded ") + QString::number(clean.size()) + QStringLiteral(" product images of ") + businessId
+    debugLine(QStringLiteral("Uploaded ") + QString::number(addresses) + QStringLiteral(" product images of ") + businessId
               + QStringLiteral(" to the cloud."));
 }
 
@@ -211,30 +275,58 @@ QCoro::Task<> ProductImageStorage::syncWithCloud(QString businessId)
     QJsonObject cloud = ok ? parseObject(*downloaded.value, &ok) : QJsonObject();
     if (!ok) {
         // No file yet (or an unreadable one): this device's map becomes the file.
-        if (!m_images.value(businessId).isEmpty())
-            co_await uploadToCloud(businessId, documentOf(businessId));
+        if (!m_images.value(businessId).isEmpty() || !m_removed.value(businessId).isEmpty())
+            co_await uploadToCloud(businessId, fileDocumentOf(businessId));
         co_return;
     }
+    bool changedHere = false;
+    // Removals made on other counters: the same address here goes; a newer one stays.
+    const QHash<QString, QString> removedThere = addressesIn(cloud.value(kRemovedKey).toObject(), true);
+    for (auto it = removedThere.begin(); it != removedThere.end(); ++it) {
+        QHash<QString, QString>& images = m_images[businessId];
+        const auto held = images.constFind(it.key());
+        if (held != images.constEnd() && !it->isEmpty() && *held != *it)
+            continue;
+        if (held != images.constEnd())
+            images.remove(it.key());
+        if (!m_removed[businessId].contains(it.key()))
+            m_removed[businessId].insert(it.key(), *it);
+        changedHere = true;
+    }
     int cameIn = 0;
-    for (auto it = cloud.begin(); it != cloud.end(); ++it) {
-        const QString url = it.value().isString() ? it.value().toString().trimmed() : QString();
-        if (!it.key().isEmpty() && !url.isEmpty() && put(businessId, it.key(), url))
+    const QHash<QString, QString> addresses = addressesIn(cloud, false);
+    for (auto it = addresses.begin(); it != addresses.end(); ++it)
+        if (putLearned(businessId, it.key(), *it))
             ++cameIn;
-    }
-    if (cameIn > 0) {
+    if (cameIn > 0 || changedHere)
         storePreferences(businessId);
+    if (cameIn > 0)
         debugLine(QStringLiteral("ProductImageStorage synced ") + QString::number(cloud.size()) + QStringLiteral(" images from the cloud."));
+
+    // The file as it should be: its addresses less those removed, this device's own added, and
+    // every tombstone known.
+    QJsonObject merged;
+    bool differs = false;
+    for (auto it = addresses.begin(); it != addresses.end(); ++it) {
+        if (isRemoved(businessId, it.key(), *it))
+            differs = true;
+        else
+            merged.insert(it.key(), *it);
     }
-    int wentOut = 0;
     const auto images = m_images.value(businessId);
     for (auto it = images.begin(); it != images.end(); ++it) {
-        if (!cloud.contains(it.key())) {
-            cloud.insert(it.key(), it.value());
-            ++wentOut;
+        if (!merged.contains(it.key())) {
+            merged.insert(it.key(), it.value());
+            differs = true;
         }
     }
-    if (wentOut > 0)
-        co_await uploadToCloud(businessId, cloud);
+    const QHash<QString, QString> removed = m_removed.value(businessId);
+    if (!removed.isEmpty())
+        merged.insert(kRemovedKey, objectOf(removed));
+    if (removed != removedThere)
+        differs = true;
+    if (differs)
+        co_await uploadToCloud(businessId, merged);
 }
 
 } // namespace tv

@@ -1,11 +1,13 @@
 #include "item_attributes_notifier.h"
 
+#include "features/products/data/item_attribute_rows.h"
 #include "features/products/models/starter_attributes.h"
 
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_query.h"
 #include "core/offline/connectivity_service.h"
+#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/app_reset_service.h"
@@ -65,6 +67,7 @@ public:
     {
         return std::any_of(m_list.begin(), m_list.end(), [](const ItemAttributeModel& a) { return a.attrType == AttributeType::unit; });
     }
+    bool contains(const QString& id) const { return m_index.contains(id); }
     const QList<ItemAttributeModel>& list() const { return m_list; }
 
 private:
@@ -137,10 +140,11 @@ QCoro::Task<> ItemAttributesNotifier::loadAttributes(bool pullCloud)
         if (!self || businessId.isEmpty())
             co_return;
         Collected collected;
+        bool localRead = false;
         try {
-            const QList<LocalRow> rows = co_await OfflineRepository::instance().getAll(kTable, businessId, QStringLiteral("name"), true);
-            for (const LocalRow& row : rows)
-                putRead(collected, QJsonObject::fromVariantMap(row.toMap()));
+            for (const QJsonObject& row : item_attribute_rows::readLocal(OfflineDatabase::instance().connection(), businessId))
+                putRead(collected, row);
+            localRead = true;
         } catch (...) {
             notice(QStringLiteral("ItemAttributes local read note: "), attributeFailure());
         }
@@ -163,9 +167,14 @@ QCoro::Task<> ItemAttributesNotifier::loadAttributes(bool pullCloud)
                 for (const QJsonValue& row : *rows.value)
                     putRead(collected, row.toObject());
         }
-        if (!collected.hasUnit()) {
-            // The same ids every time, so seeding twice (or on two devices) stays one set.
+        // Only a table read to the end is known to hold no unit: after a failed read the starters
+        // would be written over the rows it could not see.
+        if (localRead && !collected.hasUnit()) {
+            // The same ids every time, so seeding twice (or on two devices) stays one set; a
+            // starter still held (renamed, say) is the user's and stays as it is.
             for (const ItemAttributeModel& starter : buildStarterAttributes(businessId, nowLocal())) {
+                if (collected.contains(starter.id))
+                    continue;
                 collected.put(starter);
                 co_await OfflineRepository::instance().insertLocal(kTable, starter.id, rowOf(starter));
             }

@@ -239,6 +239,8 @@ QCoro::Task<> ProductNotifier::remotePass(QString business, quint64 startedAt)
         alive.check();
         if (!self)
             co_return;
+        for (const QString& skipped : std::as_const(decoded.skipped))
+            notice(QStringLiteral("Product remote row skipped: "), skipped);
         product_pictures::rememberAll(context(), business, decoded.learnedPictures);
         QList<ProductModel> remote = std::move(decoded.products);
         QJsonArray normalised = std::move(decoded.normalised);

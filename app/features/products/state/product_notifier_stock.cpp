@@ -59,7 +59,8 @@ bool ProductNotifier::addBooking(LocalUnitOfWork& unit, const StockMovementReque
     m.referenceType = request.referenceType;
     if (request.referenceId && BusinessService::isValidUuid(request.referenceId->trimmed()))
         m.referenceId = request.referenceId->trimmed();
-    m.unitCost = request.unitCost;
+    // What the goods cost, as the opening and bulk movements record it; never their selling price.
+    m.unitCost = request.unitCost ? request.unitCost : std::optional<Money>(product->purchasePrice);
     m.reason = request.reason;
     // A quantity counted in another unit was turned into sale units above.
     const QString saleUnit = product->saleUnit.isEmpty() ? QStringLiteral("Pcs") : product->saleUnit;

@@ -133,9 +133,12 @@ QCoro::Task<bool> ProductNotifier::updateProduct(QString productId, ProductEdit 
     const std::optional<double> typedStock = edit.stockQuantity;
     edit.stockQuantity.reset();
     edit.categoryId.reset();
-    MakeChanges changes = [this, edit, clearImage](QString, std::optional<ProductModel> listed) -> QCoro::Task<QVariantMap> {
+    // The address the product showed before the edit, for the picture store's tombstone.
+    const auto shownUrl = std::make_shared<std::optional<QString>>();
+    MakeChanges changes = [this, edit, clearImage, shownUrl](QString, std::optional<ProductModel> listed) -> QCoro::Task<QVariantMap> {
         if (!listed)
             throw std::runtime_error("no such product in the list");
+        *shownUrl = listed->imageUrl;
         ProductModel updated = listed->withEdit(edit);
         updated.updatedAt = Clock::instance().now();
         if (clearImage)
@@ -143,14 +146,14 @@ QCoro::Task<bool> ProductNotifier::updateProduct(QString productId, ProductEdit 
         m_writtenMeta.insert(updated.id, updated.toExtendedMetaJson());
         co_return editedColumns(updated);
     };
-    AfterStored after = [this, clearImage](QString, ProductModel stored) -> QCoro::Task<> {
+    AfterStored after = [this, clearImage, shownUrl](QString, ProductModel stored) -> QCoro::Task<> {
         AppContext& c = context();
         const QString business = stored.businessId;
         const QJsonObject meta = m_writtenMeta.take(stored.id);
         co_await ProductMetaMirror::saveProductMeta(c.service<RetailCloudMirror>(), business, stored.id, meta);
         const QString url = stored.imageUrl.value_or(QString()).trimmed();
         if (clearImage)
-            co_await product_pictures::forget(c, business, stored.id);
+            co_await product_pictures::forget(c, business, stored.id, *shownUrl);
         else if (!url.isEmpty())
             co_await product_pictures::remember(c, business, stored.id, url);
     };
@@ -196,7 +199,7 @@ QCoro::Task<bool> ProductNotifier::deleteProduct(QString productId)
             business = listed->businessId;
         else
             business = co_await c.service<BusinessService>().getActiveBusinessId();
-        co_await product_pictures::forget(c, business, id);
+        co_await product_pictures::forget(c, business, id, listed ? listed->imageUrl : std::nullopt);
         if (listed)
             co_await ProductMetaMirror::deleteProductMeta(c.service<RetailCloudMirror>(), business, id);
     };
@@ -204,21 +207,23 @@ QCoro::Task<bool> ProductNotifier::deleteProduct(QString productId)
 }
 
 // Many records at once: each row is written as an edit is, and the list is published once at the
-// end rather than after every record.
+// end rather than after every record. Each record is compared with the product as the list holds
+// it when its turn comes, and the published stock follows each write at once, so a sale booked
+// while the bulk runs counts from the right figure and stays shown; a record that was not stored
+// leaves its product as the list has it.
 QCoro::Task<int> ProductNotifier::bulkUpdateProducts(QList<ProductModel> records)
 {
     if (!permitted(StoreRight::edit))
         co_return 0;
     QPointer<ProductNotifier> self(this);
-    QHash<QString, ProductModel> latest;
-    for (const ProductModel& p : state().list())
-        if (!latest.contains(p.id))
-            latest.insert(p.id, p);
+    QHash<QString, ProductModel> stored;
     auto& repository = context().service<OfflineRepository>();
     int written = 0;
     for (const ProductModel& record : records) {
+        if (!self)
+            co_return written;
         try {
-            const std::optional<ProductModel> before = latest.contains(record.id) ? std::optional(latest.value(record.id)) : std::nullopt;
+            const std::optional<ProductModel> before = productById(record.id);
             ProductModel after = record;
             after.updatedAt = Clock::instance().now();
             // The row, its movement and its stock figure in one transaction.
@@ -239,9 +244,13 @@ QCoro::Task<int> ProductNotifier::bulkUpdateProducts(QList<ProductModel> records
             QCoro::Task<bool> storing = repository.store(std::move(unit));
             if (!co_await storing)
                 throw std::runtime_error("not stored on this PC");
-            latest.insert(after.id, after);
-            if (stockMoved)
+            if (!self)
+                co_return written + 1;
+            if (stockMoved && before) {
+                moveListedStock(after.id, after.stockQuantity - productById(after.id).value_or(*before).stockQuantity, *after.updatedAt);
                 m_stockMovedAt.insert(after.id, ++m_writeGeneration);
+            }
+            stored.insert(after.id, after);
             const QJsonObject meta = after.toExtendedMetaJson();
             co_await ProductMetaMirror::saveProductMeta(context().service<RetailCloudMirror>(), after.businessId, after.id, meta);
             ++written;
@@ -251,13 +260,16 @@ QCoro::Task<int> ProductNotifier::bulkUpdateProducts(QList<ProductModel> records
     }
     if (!self)
         co_return written;
+    // The stored records over the list as it stands now; the stock is the published one, which
+    // took each write and every movement booked since.
     QList<ProductModel> list = state().list();
     for (ProductModel& p : list)
-        if (const auto it = latest.constFind(p.id); it != latest.cend())
+        if (const auto it = stored.constFind(p.id); it != stored.cend()) {
+            const double stock = p.stockQuantity;
             p = it.value();
-    for (const ProductModel& record : records)
-        if (const auto it = latest.constFind(record.id); it != latest.cend())
-            cache().replaceWhereCached(it.value());
+            p.stockQuantity = stock;
+            cache().replaceWhereCached(p);
+        }
     publishList(std::move(list));
     co_return written;
 }

@@ -3,6 +3,7 @@
 #include "core/offline/offline_repository.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "features/products/data/product_meta_mirror.h"
+#include "features/products/data/product_rows.h"
 #include "features/products/services/product_image_storage.h"
 #include "support/test_app.h"
 
@@ -44,6 +45,23 @@ TEST_F(ProductTablesTest, PulledProductsTakeTheMetaOnlyWhereTheRowIsEmpty)
     EXPECT_EQ(chai->value("rack_location"), "A-3");
     EXPECT_EQ(test::run(repo().getById("products", "p2"))->value("brand_name"), "Olpers") << "the row's own value wins";
     EXPECT_TRUE(test::run(repo().getById("products", "p3"))->value("brand_name").isNull());
+}
+
+// One row the backend sends that this build cannot read costs that row only; it is named in
+// the decode's skipped list, which the load logs.
+TEST_F(ProductTablesTest, AnUnreadablePulledRowIsSkippedAndTheRestDecoded)
+{
+    const QJsonArray rows{QJsonObject{{"id", "p1"}, {"business_id", "b1"}, {"name", "Chai"}},
+                          QJsonObject{{"id", "p2"}, {"business_id", "b1"}, {"name", "Doodh"}, {"barcode", QJsonArray{1}}},
+                          QJsonObject{{"business_id", "b1"}, {"name", "Cheeni"}, {"sku", true}},
+                          QJsonObject{{"id", "p4"}, {"business_id", "b1"}, {"name", "Atta"}}};
+    const product_rows::RemoteRead read = product_rows::decodeRemote(rows, {}, "b1", {});
+    QStringList ids;
+    for (const ProductModel& p : read.products)
+        ids << p.id;
+    EXPECT_EQ(ids, (QStringList{"p1", "p4"}));
+    EXPECT_EQ(read.normalised.size(), 2);
+    EXPECT_EQ(read.skipped, (QStringList{"p2: barcode", "row 2: sku"}));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <QtCore/QJsonDocument>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace tv {
@@ -165,6 +167,49 @@ TEST(ProductModelEdit, GivenFieldsReplaceAndIdentityStays)
     EXPECT_EQ(edited.id, "p1");
     EXPECT_EQ(edited.businessId, "b1");
     EXPECT_EQ(edited.createdAt, p.createdAt);
+}
+
+// A kind written by a newer build reads as the default but is written back as it was stored,
+// by every writer of the record, until an edit picks another kind.
+TEST(ProductModelEdit, KindsThisBuildDoesNotKnowAreWrittenBackAsStored)
+{
+    struct Case {
+        const char* key;
+        const char* stored;
+        std::function<void(ProductEdit&)> sameDefault;
+        std::function<void(ProductEdit&)> another;
+        const char* anotherText;
+    };
+    const Case cases[] = {
+        {"item_type", "bundle_v2", [](ProductEdit& e) { e.itemType = ItemType::standard; }, [](ProductEdit& e) { e.itemType = ItemType::service; }, "service"},
+        {"tax_type", "zero_rated", [](ProductEdit& e) { e.taxType = TaxType::exclusive; }, [](ProductEdit& e) { e.taxType = TaxType::inclusive; }, "inclusive"},
+        {"barcode_symbology", "DATAMATRIX", [](ProductEdit& e) { e.barcodeSymbology = BarcodeSymbology::code128; },
+         [](ProductEdit& e) { e.barcodeSymbology = BarcodeSymbology::ean13; }, "EAN13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        QJsonObject row = json(R"({"id": "p1", "business_id": "b1", "name": "Tea"})");
+        row.insert(QLatin1String(c.key), QLatin1String(c.stored));
+        const ProductModel p = ProductModel::fromJson(row).value();
+        ProductEdit rename;
+        rename.name = "Green Tea";
+        c.sameDefault(rename);
+        const ProductModel edited = p.withEdit(rename);
+        EXPECT_EQ(edited.toUpdateJson().value(QLatin1String(c.key)).toString(), c.stored) << "an edit of another field";
+        EXPECT_EQ(edited.toJson().value(QLatin1String(c.key)).toString(), c.stored);
+        EXPECT_EQ(edited.toExtendedMetaJson().value(QLatin1String(c.key)).toString(), c.stored) << "the meta other counters read";
+        EXPECT_EQ(ProductModel::fromJson(edited.toJson()), edited) << "a round trip keeps it";
+
+        ProductEdit change;
+        c.another(change);
+        EXPECT_EQ(p.withEdit(change).toUpdateJson().value(QLatin1String(c.key)).toString(), c.anotherText) << "a chosen kind replaces it";
+
+        QJsonObject meta;
+        meta.insert(QLatin1String(c.key), QLatin1String(c.stored));
+        const ProductModel plain = read(R"({"id": "p2", "business_id": "b1", "name": "Milk"})");
+        EXPECT_EQ(plain.mergeExtendedMeta(meta).toUpdateJson().value(QLatin1String(c.key)).toString(), c.stored) << "from the meta too";
+    }
+    EXPECT_EQ(read(R"({"item_type": " IMEI "})").toUpdateJson().value("item_type"), "imei") << "a known kind is written in its own spelling";
 }
 
 TEST(ProductModelDerived, StockExpiryPriceAndCodes)

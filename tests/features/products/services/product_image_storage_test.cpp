@@ -7,6 +7,8 @@
 #include "support/fake_cloud_files.h"
 #include "support/test_app.h"
 
+#include <QtCore/QJsonDocument>
+
 namespace tv {
 namespace {
 
@@ -99,6 +101,71 @@ TEST_F(ProductImageStorageTest, WithoutACloudFileTheFirstSyncUploadsTheMap)
     bucket.online = true;
     test::run(images().syncWithCloud(kImageShopA));
     EXPECT_EQ(bucket.object(fileOf(kImageShopA)), (QJsonObject{{"p1", "https://img/p1.jpg"}}));
+}
+
+// A removal outlives the upload that would carry it: quitting before the upload, or being
+// offline, still ends with the picture gone from the map, the preferences and the file.
+TEST_F(ProductImageStorageTest, ARemovedPictureStaysRemovedThroughSyncsAndRestarts)
+{
+    struct Case {
+        const char* what;
+        bool offline;   // the removal's upload fails
+        bool quitAtOnce; // the app ends before the upload is due
+    };
+    const Case cases[] = {{"synced right after", false, false}, {"quit at once", false, true}, {"offline", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString product = QString::fromLatin1(c.what);
+        test::run(images().saveImage(kImageShopA, product, "https://img/old.jpg"));
+        test::run(images().saveImage(kImageShopA, "kept", "https://img/kept.jpg"));
+        clock.advance(ProductImageStorage::kUploadDelay);
+        test::settle();
+        ASSERT_TRUE(bucket.object(fileOf(kImageShopA)).contains(product));
+
+        bucket.online = !c.offline;
+        test::run(images().removeImage(kImageShopA, product));
+        if (!c.quitAtOnce) {
+            clock.advance(ProductImageStorage::kUploadDelay);
+            test::settle();
+        }
+        restart();
+        bucket.online = true;
+        EXPECT_FALSE(images().getImage(kImageShopA, product)) << "after the restart";
+        test::run(images().syncWithCloud(kImageShopA));
+        EXPECT_FALSE(images().getImage(kImageShopA, product)) << "after a sync";
+        EXPECT_FALSE(bucket.object(fileOf(kImageShopA)).contains(product)) << "the file no longer has it";
+        EXPECT_EQ(images().getImage(kImageShopA, "kept"), "https://img/kept.jpg");
+        // A stale row of the product, as a pull brings it, does not bring the address back.
+        images().rememberImages(kImageShopA, {{product, "https://img/old.jpg"}});
+        EXPECT_FALSE(images().getImage(kImageShopA, product));
+        restart();
+        test::run(images().syncWithCloud(kImageShopA));
+        EXPECT_FALSE(images().getImage(kImageShopA, product)) << "nor a second start";
+    }
+
+    // Another counter removed a picture: this one's copy of that address goes at the sync; a new
+    // picture, set here or learned, lifts a tombstone.
+    test::run(images().saveImage(kImageShopA, "theirs", "https://img/t.jpg"));
+    QJsonObject file = bucket.object(fileOf(kImageShopA));
+    QJsonObject removed = file.value(ProductImageStorage::kRemovedKey).toObject();
+    removed.insert("theirs", "https://img/t.jpg");
+    file.insert(ProductImageStorage::kRemovedKey, removed);
+    file.insert("theirs", "https://img/t.jpg");
+    bucket.objects.insert(fileOf(kImageShopA), QJsonDocument(file).toJson());
+    test::run(images().syncWithCloud(kImageShopA));
+    EXPECT_FALSE(images().getImage(kImageShopA, "theirs"));
+    EXPECT_FALSE(bucket.object(fileOf(kImageShopA)).contains("theirs"));
+    images().rememberImages(kImageShopA, {{"offline", "https://img/new.jpg"}});
+    EXPECT_EQ(images().getImage(kImageShopA, "offline"), "https://img/new.jpg");
+    test::run(images().saveImage(kImageShopA, "quit at once", "https://img/old.jpg"));
+    EXPECT_EQ(images().getImage(kImageShopA, "quit at once"), "https://img/old.jpg") << "chosen again by the user";
+
+    // A product whose address only its row knew: the address it showed is the one kept out.
+    test::run(images().removeImage(kImageShopA, "row only", QStringLiteral(" https://img/row.jpg ")));
+    images().rememberImages(kImageShopA, {{"row only", "https://img/row.jpg"}});
+    EXPECT_FALSE(images().getImage(kImageShopA, "row only"));
+    images().rememberImages(kImageShopA, {{"row only", "https://img/newer.jpg"}});
+    EXPECT_EQ(images().getImage(kImageShopA, "row only"), "https://img/newer.jpg");
 }
 
 TEST_F(ProductImageStorageTest, UnreadablePreferenceEntriesAreSkippedAtStart)

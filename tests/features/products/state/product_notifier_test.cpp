@@ -11,11 +11,15 @@
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/notice_log.h"
 #include "features/products/data/product_meta_mirror.h"
+#include "features/products/services/product_image_storage.h"
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
+#include "support/fake_mirror_transport.h"
+#include "support/fake_plugins.h"
 #include "support/money_printer.h"
+#include "support/qt_text_printer.h"
 #include "support/test_app.h"
 
 #include <QtCore/QJsonDocument>
@@ -124,6 +128,15 @@ TEST_F(ProductStoreTest, EveryStockChangeIsABookedMovement)
     EXPECT_EQ(lastMovement(opened), "stock_out|3.0|Pcs|10.0|7.0|audit|-|damage");
     ASSERT_TRUE(test::run(store().adjustStock(opened, 2.5)));
     EXPECT_EQ(lastMovement(opened), "stock_in|2.5|Pcs|7.0|9.5|manual|-|manual");
+    StockMovementRequest priced;
+    priced.productId = opened;
+    priced.quantity = 1;
+    priced.unitCost = Money::fromRupees(95);
+    ASSERT_TRUE(test::run(store().addStockMovement(priced)));
+    // The goods' cost (80), never the selling price (100), unless the caller gives its own.
+    EXPECT_EQ(scalar("SELECT group_concat(unit_cost, '|') FROM (SELECT unit_cost FROM stock_movements WHERE product_id = '" + opened +
+                     "' ORDER BY rowid)"),
+              "80.0|80.0|80.0|95.0");
     EXPECT_FALSE(test::run(store().setExactStock("no-such-product", "", StockReason::audit, 1)));
     StockMovementRequest unknown;
     unknown.productId = "no-such-product";
@@ -288,6 +301,83 @@ TEST_F(ProductStoreTest, BulkUpdateBooksEachChangedStock)
     test::run(store().loadProducts());
     EXPECT_EQ(store().productById(a)->sellingPrice, Money::fromRupees(120)) << "a reload shows the bulk-updated values";
     EXPECT_EQ(store().productById(a)->stockQuantity, 12);
+}
+
+TEST_F(ProductStoreTest, KindsThisBuildDoesNotKnowSurviveAnEdit)
+{
+    // As another counter on a newer build stored it.
+    const QString id = QStringLiteral("0e0e0e0e-0000-4000-8000-000000000001");
+    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
+    const QVariantMap newer{{"id", id},           {"business_id", business},     {"name", "Router"},
+                            {"item_type", "bundle_v2"}, {"tax_type", "zero_rated"}, {"barcode_symbology", "DATAMATRIX"}};
+    test::run(OfflineRepository::instance().bulkUpsertFromRemote("products", {newer}, business));
+    test::run(store().loadProducts());
+    ASSERT_TRUE(store().productById(id));
+    EXPECT_EQ(store().productById(id)->itemType, ItemType::standard) << "read as the default";
+    ProductEdit edit;
+    edit.name = "Wifi Router";
+    ASSERT_TRUE(test::run(store().updateProduct(id, edit)));
+    EXPECT_EQ(scalar("SELECT item_type || '|' || tax_type || '|' || barcode_symbology || '|' || name FROM products WHERE id = '" + id + "'"),
+              "bundle_v2|zero_rated|DATAMATRIX|Wifi Router");
+    ProductModel listed = *store().productById(id);
+    listed.sellingPrice = Money::fromRupees(4500);
+    ASSERT_EQ(test::run(store().bulkUpdateProducts({listed})), 1);
+    EXPECT_EQ(scalar("SELECT item_type || '|' || tax_type || '|' || barcode_symbology FROM products WHERE id = '" + id + "'"),
+              "bundle_v2|zero_rated|DATAMATRIX") << "nor by the bulk update";
+}
+
+// Sales booked while a bulk update waits for the cloud mirror stay shown, on the products it
+// writes and on the others; each written stock is counted from the figure of its own turn.
+TEST_F(ProductStoreTest, ABulkUpdateNeverPutsBackACopyOlderThanASaleBookedMeanwhile)
+{
+    const QString soap = add("Soap", 10);
+    const QString shampoo = add("Shampoo", 10);
+    test::FakeMirrorCloud cloud;
+    test::Gate gate;
+    cloud.downloadGate = &gate;
+    RetailCloudMirror::instance().setTransport(std::make_unique<test::FakeMirrorTransport>(cloud));
+    ProductModel edited = *store().productById(soap);
+    edited.sellingPrice = Money::fromRupees(120);
+    edited.stockQuantity = 15;
+    QCoro::Task<int> bulk = store().bulkUpdateProducts({edited});
+    ASSERT_TRUE(test::waitUntil([&] { return cloud.count("download") > 0; })) << "the bulk waits on the mirror";
+    EXPECT_EQ(listedStock(soap), 15) << "the written stock shows at once";
+
+    for (const auto& [id, sold] : {std::pair{soap, 2.0}, std::pair{shampoo, 3.0}}) {
+        StockMovementRequest sale;
+        sale.productId = id;
+        sale.quantity = sold;
+        sale.reason = StockReason::sale;
+        ASSERT_TRUE(test::run(store().addStockMovement(sale)));
+    }
+    EXPECT_EQ(lastMovement(soap), "stock_out|2.0|Pcs|15.0|13.0|manual|-|sale") << "counted from the bulk's figure";
+    gate.release();
+    EXPECT_EQ(test::run(std::move(bulk)), 1);
+    EXPECT_EQ(listedStock(shampoo), 7) << "a product the bulk did not write keeps its sale";
+    EXPECT_EQ(listedStock(soap), 13);
+    EXPECT_EQ(storedStock(soap), 13);
+    EXPECT_EQ(store().productById(soap)->sellingPrice, Money::fromRupees(120));
+    test::run(store().loadProducts());
+    EXPECT_EQ(listedStock(shampoo), 7);
+    EXPECT_EQ(listedStock(soap), 13);
+}
+
+TEST_F(ProductStoreTest, APictureClearedInTheEditorIsNotLearnedBackFromAStaleRow)
+{
+    ProductModel p = ProductNotifier::draft();
+    p.name = "Kettle";
+    p.imageUrl = "https://img/kettle.jpg";
+    ASSERT_TRUE(test::run(store().addProduct(p)));
+    const ProductModel kettle = store().state().list().first();
+    auto& images = AppContext::current().service<ProductImageStorage>();
+    ASSERT_EQ(images.getImage(kettle.businessId, kettle.id), "https://img/kettle.jpg");
+    ASSERT_TRUE(test::run(store().updateProduct(kettle.id, {}, true)));
+    EXPECT_FALSE(store().productById(kettle.id)->imageUrl);
+    EXPECT_FALSE(images.getImage(kettle.businessId, kettle.id));
+    EXPECT_TRUE(images.isRemoved(kettle.businessId, kettle.id, "https://img/kettle.jpg"));
+    images.rememberImages(kettle.businessId, {{kettle.id, "https://img/kettle.jpg"}});
+    test::run(store().loadProducts());
+    EXPECT_FALSE(store().productById(kettle.id)->imageUrl) << "the store does not fill it in again";
 }
 
 TEST_F(ProductStoreTest, LoadsMergeTheMetaAndThisDevicesWrites)

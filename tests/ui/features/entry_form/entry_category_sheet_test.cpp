@@ -154,5 +154,20 @@ TEST_F(EntryCategorySheetTest, SpeaksUrduAndStoresTheCategorysOwnName)
     test::run(localeProvider().setLocale(QStringLiteral("en")));
 }
 
+TEST_F(EntryCategorySheetTest, ARenameOntoAnotherCategorysNameIsRefusedAndTheChoiceStays)
+{
+    auto form = formOf(TransactionSubType::creditEntry);
+    test::run(EntryCategories::add(form.get(), "Rent"));
+    test::run(EntryCategories::add(form.get(), "Fuel"));
+    ASSERT_EQ(form->state().category, "Fuel");
+    EXPECT_EQ(test::run(EntryCategories::rename(form.get(), "Fuel", " rent ")), CategoryRename::nameTaken);
+    EXPECT_EQ(form->state().category, "Fuel") << "the chosen category does not follow a refused name";
+    EXPECT_EQ(form->state().customCategories, (QStringList{"Rent", "Fuel"}));
+    EXPECT_EQ(test::run(EntryCategories::rename(form.get(), "Fuel", "Petrol")), CategoryRename::renamed);
+    EXPECT_EQ(form->state().category, "Petrol");
+    EXPECT_EQ(form->state().customCategories, (QStringList{"Rent", "Petrol"}));
+    test::settle();
+}
+
 } // namespace
 } // namespace tv
