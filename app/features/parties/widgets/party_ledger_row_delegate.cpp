@@ -1,4 +1,5 @@
 #include "party_ledger_row_delegate.h"
+#include "l10n/translate.h"
 
 #include "core/ledger/party_link_helper.h"
 #include "core/widgets/icons.h"
@@ -85,12 +86,12 @@ PartyLedgerRowDelegate::PartyLedgerRowDelegate(const PartyLedgerRowsModel& model
 
 QString PartyLedgerRowDelegate::dateText(const QDateTime& date)
 {
-    return QLocale(QLocale::English).toString(date.toLocalTime(), QStringLiteral("ddd, dd MMM yy • hh:mm AP"));
+    return QLocale().toString(date.toLocalTime(), QStringLiteral("ddd, dd MMM yy • hh:mm AP"));
 }
 
 QString PartyLedgerRowDelegate::balanceChipText(const QString& symbol, double runningBalance)
 {
-    return QStringLiteral("Bal. ") + symbol + rowWholeText(runningBalance);
+    return translate(QStringLiteral("Bal. ")) + symbol + rowWholeText(runningBalance);
 }
 
 PartyLedgerRowDelegate::Layout PartyLedgerRowDelegate::layoutOf(const QStyleOptionViewItem& option, int row) const

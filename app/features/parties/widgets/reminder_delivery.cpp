@@ -1,4 +1,5 @@
 #include "reminder_delivery.h"
+#include "l10n/translate.h"
 
 #include "features/parties/services/reminder_launcher.h"
 #include "features/parties/widgets/reminder_fallback_dialog.h"
@@ -11,7 +12,7 @@ QCoro::Task<bool> deliverWhatsAppReminder(QWidget* host, QString digits, QString
     const bool opened = co_await ReminderLauncher::openWhatsApp(digits, text);
     if (!opened && page)
         ReminderFallbackDialog::open(page, {.message = failureMessage.isEmpty()
-                                                           ? QStringLiteral("Could not open WhatsApp. Please check if WhatsApp is installed.")
+                                                           ? translate(QStringLiteral("Could not open WhatsApp. Please check if WhatsApp is installed."))
                                                            : failureMessage,
                                             .text = text,
                                             .webLink = ReminderLauncher::whatsAppWebLink(digits, text)});
@@ -23,7 +24,7 @@ QCoro::Task<bool> deliverSmsReminder(QWidget* host, QString storedPhone, QString
     const QPointer<QWidget> page(host);
     const bool opened = co_await ReminderLauncher::openSms(storedPhone, text);
     if (!opened && page)
-        ReminderFallbackDialog::open(page, {.message = failureMessage.isEmpty() ? QStringLiteral("Could not open SMS application.") : failureMessage,
+        ReminderFallbackDialog::open(page, {.message = failureMessage.isEmpty() ? translate(QStringLiteral("Could not open SMS application.")) : failureMessage,
                                             .text = text});
     co_return opened;
 }
