@@ -575,6 +575,9 @@ constexpr ScreenText kPartyTexts[] = {
     {u"Suppliers Ledger",
      u"سپلائرز کا کھاتہ",
      u"Suppliers ka Khata"},
+    {u"%1 selected",
+     u"%1 منتخب",
+     u"%1 muntakhib"},
 };
 } // namespace
 

@@ -253,7 +253,7 @@ ReportDocument PartyPdfGenerator::layout(const ReportKit& kit, const PartyListPd
             progress(i + 1, total);
     }
     ruleColumns();
-    add(kit.endStamp(width));
+    add(kit.endStamp(width, {.label = translate(kPoweredByLabel)}));
 
     const int count = doc.pageCount();
     for (int i = 0; i < count; ++i) {

@@ -210,7 +210,7 @@ void PartySelectionSheet::refreshCounts()
     const bool empty = m_model->rowCount() == 0;
     m_view->setVisible(!empty);
     m_none->setVisible(empty);
-    m_count->setText(QStringLiteral("%1 selected").arg(m_selected.size()));
+    m_count->setText(translate(QStringLiteral("%1 selected")).arg(m_selected.size()));
     m_selectAll->setText(m_selected.size() == parties().size() ? translate(QStringLiteral("Deselect All")) : translate(QStringLiteral("Select All")));
     m_generate->setText(translate(QStringLiteral("Generate Report (%1)")).arg(m_selected.size()));
     m_generate->setEnabled(!m_selected.isEmpty());

@@ -1,0 +1,230 @@
+// With Urdu chosen, the party sheets, dialogs, forms and ledgers say everything in Urdu: each one
+// shows its own texts' Urdu forms and no English word is left but the names written the same in
+// both (PDF, WhatsApp, CNIC …) and what the user typed.
+#include "core/utils/async.h"
+#include "core/widgets/buttons.h"
+#include "features/customers/screens/add_customer_screen.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/customers/widgets/customer_edit_sheet.h"
+#include "features/parties/services/unified_party_list.h"
+#include "features/parties/widgets/ledger_filter_sheet.h"
+#include "features/parties/widgets/party_desk_ledger_pane.h"
+#include "features/parties/widgets/party_filter_sheet.h"
+#include "features/parties/widgets/party_ledger_row_delegate.h"
+#include "features/parties/widgets/party_pdf_settings_sheet.h"
+#include "features/parties/widgets/party_selection_sheet.h"
+#include "features/parties/widgets/party_selector_sheet.h"
+#include "features/parties/widgets/reminder_fallback_dialog.h"
+#include "features/suppliers/screens/supplier_detail_screen.h"
+#include "features/suppliers/screens/supplier_list_screen.h"
+#include "features/suppliers/state/supplier_notifier.h"
+#include "features/suppliers/widgets/add_supplier_dialog.h"
+#include "l10n/locale_notifier.h"
+#include "ui/features/screen_test.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+namespace tv {
+namespace {
+
+// Written the same in Urdu, or typed by the user in these tests.
+const QStringList kSameInBoth = {"PDF", "WhatsApp", "SMS", "CNIC", "IBAN", "Rs", "HBL", "JazzCash", "Easypaisa", "Ctrl", "Talvoro",
+                                 "A-Z", "Z-A", "Ali Raza", "Madina Traders", "wa.me", "https"};
+
+class PartyTextsInUrduTest : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading(); }));
+        ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali Raza", .phone = "0300 1234567", .openingBalance = Money::fromRupees(12500)})));
+        ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Madina Traders", .phone = "0321 7654321", .openingBalance = Money::fromRupees(4500)})));
+        customer = customersProvider().state().listOrEmpty().first();
+        supplierId = *suppliersProvider().state().listOrEmpty().first().id;
+        test::run(localeProvider().setLocale(QStringLiteral("ur")));
+        qApp->setLayoutDirection(Qt::RightToLeft);
+        host.resize(1366, 768);
+        host.show();
+    }
+    void TearDown() override
+    {
+        test::run(localeProvider().setLocale(QStringLiteral("en")));
+        ScreenTest::TearDown();
+    }
+
+    // Every text the widget shows now: labels, buttons, empty fields' hints, list boxes' items.
+    static QStringList shownTexts(QWidget* root)
+    {
+        QStringList texts;
+        QList<QWidget*> widgets = root->findChildren<QWidget*>();
+        widgets.prepend(root);
+        for (QWidget* w : widgets) {
+            if (!w->isVisibleTo(root) && w != root)
+                continue;
+            if (auto* l = qobject_cast<QLabel*>(w))
+                texts << l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                texts << b->text();
+            else if (auto* e = qobject_cast<QLineEdit*>(w))
+                texts << (e->text().isEmpty() ? e->placeholderText() : e->text());
+            else if (auto* c = qobject_cast<QComboBox*>(w))
+                for (int i = 0; i < c->count(); ++i)
+                    texts << c->itemText(i);
+        }
+        texts.removeAll(QString());
+        return texts;
+    }
+    static QStringList stillEnglish(const QStringList& texts)
+    {
+        QStringList english;
+        static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+        for (QString t : texts) {
+            const QString shown = t;
+            t.remove(u'&');
+            for (const QString& same : kSameInBoth)
+                t.remove(same);
+            if (word.match(t).hasMatch())
+                english << shown;
+        }
+        return english;
+    }
+
+public:
+    QWidget host;
+    CustomerModel customer;
+    QString supplierId;
+};
+
+TEST_F(PartyTextsInUrduTest, SheetsDialogsAndLedgersShowTheirUrduTexts)
+{
+    struct Case {
+        const char* what;
+        std::function<QWidget*(PartyTextsInUrduTest&)> build;
+        QStringList urdu; // each shown somewhere in the widget, as part of a text
+    };
+    const Case cases[] = {
+        {"ledger filter",
+         [](auto& t) { return new LedgerFilterSheet(LedgerViewQuery{}, &t.host); },
+         {"فلٹر اور ترتیب", "تاریخ کی حد", "شروع کی تاریخ", "تاریخ: نئی پہلے", "رقم: کم سے زیادہ", "فلٹرز لگائیں"}},
+        {"party filter",
+         [](auto& t) { return new PartyFilterSheet(AppContext::current().scope(), UnifiedPartyList::kCustomers, &t.host); },
+         {"فلٹر بلحاظ", "قابل وصول", "0 حساب برابر", "سب سے نیا", "نام سے (A-Z)", "نتیجہ دیکھیں"}},
+        {"report choice",
+         [](auto& t) { return new PartyPdfSettingsSheet(&t.host); },
+         {"رپورٹ ڈاؤن لوڈ کریں", "بنیادی خلاصہ", "صرف ناموں اور بیلنس کی فہرست۔", "تفصیلی رپورٹ (منتخب)", "شروع کی تاریخ\nمقرر نہیں"}},
+        {"parties for the report",
+         [](auto& t) { return new PartySelectionSheet(AppContext::current().scope(), UnifiedPartyList::kCustomers, {}, &t.host); },
+         {"پارٹیاں منتخب کریں", "سب منتخب کریں", "نام یا فون سے تلاش کریں", "0 منتخب", "رپورٹ بنائیں (0)"}},
+        {"party picker",
+         [](auto& t) { return new PartySelectorSheet(AppContext::current().scope(), QColor(Qt::blue), &t.host); },
+         {"پارٹی منتخب کریں", "تلاش"}},
+        {"reminder by hand",
+         [](auto& t) -> QWidget* {
+             return ReminderFallbackDialog::open(&t.host, {.message = QString(), .text = QStringLiteral("Salam"),
+                                                          .webLink = QUrl(QStringLiteral("https://wa.me/923001234567"))});
+         },
+         {"یاد دہانی خود بھیجیں", "یا یہ WhatsApp لنک براؤزر میں کھولیں:", "لنک کاپی کریں", "تحریر کاپی کریں", "بند کریں"}},
+        {"customer edit",
+         [](auto& t) { return new CustomerEditSheet(t.customer, &t.host); },
+         {"گاہک میں تبدیلی کریں", "نام", "فون نمبر", "شناختی کارڈ (اختیاری)", "پتہ", "نوٹس", "تبدیلیاں محفوظ کریں"}},
+        {"add supplier",
+         [](auto& t) -> QWidget* { return AddSupplierForm::build(&t.host); },
+         {"نیا سپلائر شامل کریں", "سپلائر کا نام *", "فون نمبر *", "سپلائر نے آپ کو دینے ہیں\n(آپ کو ملیں گے)", "ابتدائی بیلنس کی رقم",
+          "سپلائر محفوظ کریں"}},
+        {"add customer",
+         [](auto& t) { return new AddCustomerScreen(&t.host); },
+         {"گاہک شامل کریں", "گاہک کا نام *", "پتہ (اختیاری)", "آپ نے گاہک کو دینے ہیں\n(آپ دیں گے)", "ابتدائی رقم (0 = کوئی بیلنس نہیں)"}},
+        {"supplier ledger",
+         [](auto& t) { return new SupplierDetailScreen(t.supplierId, &t.host); },
+         {"رپورٹ", "یاد دہانی", "کال کریں", "آپ نے دیے", "آپ کو ملے", "آپ دیں گے"}},
+        {"supplier list",
+         [](auto& t) { return new SupplierListScreen(&t.host); },
+         {"سپلائرز", "قابل ادا", "قابل وصول", "آپ دیں گے", "سپلائر شامل کریں"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* shown = c.build(*this);
+        ASSERT_TRUE(shown);
+        shown->show();
+        if (auto* dialog = qobject_cast<QDialog*>(shown))
+            dialog->open();
+        test::settle();
+        QApplication::processEvents();
+        const QStringList texts = shownTexts(shown);
+        for (const QString& urdu : c.urdu)
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(urdu); }))
+                << urdu.toStdString() << " not among:\n  " << texts.join("\n  ").toStdString();
+        const QStringList english = stillEnglish(texts);
+        EXPECT_TRUE(english.isEmpty()) << "still English:\n  " << english.join("\n  ").toStdString();
+        delete shown;
+        test::settle();
+    }
+}
+
+// The desktop ledger pane of a chosen party: its columns, balance words and empty list.
+TEST_F(PartyTextsInUrduTest, DeskLedgerPaneOfAPartyInUrdu)
+{
+    PartyDeskLedgerPane pane(PartyKind::customer, &host);
+    PartyBookRow row{.id = *customer.id, .name = customer.name, .phone = customer.phoneNumber, .cnic = "35202-1234567-1",
+                     .balance = Money::fromRupees(12500), .owed = Money::fromRupees(12500)};
+    pane.showParty(row, Money::fromRupees(12500), {}, QStringLiteral("Rs"));
+    pane.show();
+    test::settle();
+    const QStringList texts = shownTexts(&pane);
+    for (const QString& urdu : {QStringLiteral("تاریخ اور وقت"), QStringLiteral("تفصیل / نوٹس"), QStringLiteral("آپ نے دیے (Rs)"),
+                                QStringLiteral("بیلنس"), QStringLiteral("آپ کو ملیں گے"), QStringLiteral("شناختی کارڈ: "),
+                                QStringLiteral("لین دین کا کوئی اندراج نہیں ملا"), QStringLiteral("کھاتے کے اندراجات میں تلاش کریں...")})
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(urdu); }))
+            << urdu.toStdString() << " not among:\n  " << texts.join("\n  ").toStdString();
+    EXPECT_TRUE(stillEnglish(texts).isEmpty()) << stillEnglish(texts).join("\n  ").toStdString();
+}
+
+// Roman Urdu is a language of its own: the same sheets read in it.
+TEST_F(PartyTextsInUrduTest, RomanUrduSheets)
+{
+    test::run(localeProvider().setLocale(QStringLiteral("ur_roman")));
+    qApp->setLayoutDirection(Qt::LeftToRight);
+    struct Case {
+        const char* what;
+        std::function<QWidget*(PartyTextsInUrduTest&)> build;
+        QStringList roman;
+    };
+    const Case cases[] = {
+        {"report choice", [](auto& t) { return new PartyPdfSettingsSheet(&t.host); }, {"Report Download Karein", "Bunyadi Khulasa"}},
+        {"party filter",
+         [](auto& t) { return new PartyFilterSheet(AppContext::current().scope(), UnifiedPartyList::kCustomers, &t.host); },
+         {"Filter ba-Lihaaz", "NATEEJA DEKHEIN"}},
+        {"supplier ledger", [](auto& t) { return new SupplierDetailScreen(t.supplierId, &t.host); }, {"Call Karein", "Yaad Dahani"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* shown = c.build(*this);
+        shown->show();
+        test::settle();
+        const QStringList texts = shownTexts(shown);
+        for (const QString& roman : c.roman)
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(roman); }))
+                << roman.toStdString() << " not among:\n  " << texts.join("\n  ").toStdString();
+        delete shown;
+        test::settle();
+    }
+}
+
+// The phone ledger's rows write their dates in the language shown.
+TEST_F(PartyTextsInUrduTest, LedgerRowDatesFollowTheLanguage)
+{
+    const QDateTime when(QDate(2026, 12, 16), QTime(10, 5));
+    QLocale::setDefault(QLocale(QLocale::Urdu, QLocale::Pakistan));
+    const QString urdu = PartyLedgerRowDelegate::dateText(when);
+    QLocale::setDefault(QLocale(QLocale::English));
+    EXPECT_TRUE(urdu.contains(QStringLiteral("دسمبر"))) << urdu.toStdString();
+    EXPECT_EQ(PartyLedgerRowDelegate::dateText(when), QStringLiteral("Wed, 16 Dec 26 • 10:05 AM"));
+}
+
+} // namespace
+} // namespace tv
