@@ -4,6 +4,8 @@
 #include "core/utils/async.h"
 #include "core/widgets/buttons.h"
 #include "features/customers/screens/add_customer_screen.h"
+#include "features/customers/screens/customer_detail_screen.h"
+#include "features/customers/screens/customer_list_screen.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/customers/widgets/customer_edit_sheet.h"
 #include "features/parties/services/unified_party_list.h"
@@ -142,6 +144,12 @@ TEST_F(PartyTextsInUrduTest, SheetsDialogsAndLedgersShowTheirUrduTexts)
         {"supplier ledger",
          [](auto& t) { return new SupplierDetailScreen(t.supplierId, &t.host); },
          {"رپورٹ", "یاد دہانی", "کال کریں", "آپ نے دیے", "آپ کو ملے", "آپ دیں گے"}},
+        {"customer ledger",
+         [](auto& t) { return new CustomerDetailScreen(*t.customer.id, &t.host); },
+         {"رپورٹ", "یاد دہانی", "اندراجات", "آپ نے دیے", "آپ کو ملیں گے"}},
+        {"customer list",
+         [](auto& t) { return new CustomerListScreen(&t.host); },
+         {"گاہک", "آپ کو ملیں گے", "قابل وصول", "گاہک شامل کریں"}},
         {"supplier list",
          [](auto& t) { return new SupplierListScreen(&t.host); },
          {"سپلائرز", "قابل ادا", "قابل وصول", "آپ دیں گے", "سپلائر شامل کریں"}},
