@@ -41,9 +41,10 @@ const ReportDateRange kMarch{QDateTime(QDate(2025, 3, 1), QTime(15, 0)), QDateTi
 class PartyStatementReportTest : public ::testing::Test {
 protected:
     void SetUp() override { setReportFontDirectory(test::binDir() + QStringLiteral("/data/fonts")); }
-    ReportDocument layout(QList<PartyStatementParty> parties)
+    ReportDocument layout(QList<PartyStatementParty> parties, const AppLocale& language = {})
     {
         PartyStatementLayout in;
+        in.language = language;
         in.businessName = "Ali Traders";
         in.currency = "Rs";
         in.parties = std::move(parties);
@@ -179,6 +180,28 @@ TEST_F(PartyStatementReportTest, PdfHoldsUrduNamesInReadingOrderWithFontsEmbedde
     const std::optional<QStringList> missing = test::unembeddedFonts(pdf);
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->isEmpty()) << missing->join("\n").toStdString();
+}
+
+// In Urdu the statement's own words are Urdu; the party's name and phone print as stored.
+TEST_F(PartyStatementReportTest, UrduStatementWritesItsOwnWordsInUrdu)
+{
+    const AppLocale urdu{.languageCode = QStringLiteral("ur")};
+    const PartyStatementParty ali = party("Ali", "0300", 1200, {row(Sub::creditEntry, 1200, 1200, QDateTime(QDate(2025, 3, 4), QTime(12, 0)))});
+    EXPECT_EQ(party_statement::titleOf(ali, urdu), QStringLiteral("گاہک رپورٹ: Ali (0300)"));
+    EXPECT_EQ(party_statement::netBalanceText(ali, "Rs", urdu), QStringLiteral("خالص بیلنس: Rs 1,200 \u2014 آپ کو ملیں گے"));
+    EXPECT_EQ(party_statement::runningBalanceText(ali, Money::fromRupees(1200), "Rs", urdu), QStringLiteral("Rs 1,200 بنام"));
+
+    const ReportDocument doc = layout({ali}, urdu);
+    EXPECT_EQ(doc.title, QStringLiteral("پارٹی اسٹیٹمنٹ"));
+    const QString joined = doc.texts(0).join(u' ');
+    for (const QString& t : {QStringLiteral("تاریخ"), QStringLiteral("قسم"), QStringLiteral("رقم"), QStringLiteral("آپ نے دیے"),
+                             QStringLiteral("کل وصولی (منتخب مدت میں)"), QStringLiteral("کل اندراجات"), QStringLiteral("پیشکش: Talvoro")})
+        EXPECT_TRUE(joined.contains(t)) << t.toStdString() << "\n" << joined.toStdString();
+    for (const QString& english : {QStringLiteral("Net Balance"), QStringLiteral("You Gave"), QStringLiteral("Total Entries"), QStringLiteral(" Dr")})
+        EXPECT_FALSE(joined.contains(english)) << english.toStdString();
+
+    const ReportDocument none = layout({}, urdu);
+    EXPECT_EQ(none.title, QStringLiteral("منتخب شرائط پر کوئی ڈیٹا نہیں ملا۔"));
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "core/ledger/party_link_helper.h"
 #include "core/utils/clock.h"
 #include "core/utils/file_names.h"
+#include "core/app_context.h"
+#include "l10n/locale_notifier.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -78,20 +81,20 @@ QString ledgerBookAmount(const QString& currencySymbol, Money amount)
     return currencySymbol + u' ' + QLocale(QLocale::English).toString(amount.paisas() / 100);
 }
 
-QString ledgerBookBalance(const QString& currencySymbol, Money owed)
+QString ledgerBookBalance(const QString& currencySymbol, Money owed, const AppLocale& language)
 {
     const QString side = owed.isPositive() ? QStringLiteral("You will get") : owed.isNegative() ? QStringLiteral("You will give")
                                                                                                : QStringLiteral("Settled");
-    return ledgerBookAmount(currencySymbol, owed.abs()) + QStringLiteral(" \u2014 ") + side;
+    return ledgerBookAmount(currencySymbol, owed.abs()) + QStringLiteral(" \u2014 ") + translate(language, side);
 }
 
-QString ledgerBookRunning(const QString& currencySymbol, Money owed)
+QString ledgerBookRunning(const QString& currencySymbol, Money owed, const AppLocale& language)
 {
     const QString amount = ledgerBookAmount(currencySymbol, owed.abs());
     if (owed.isPositive())
-        return amount + QStringLiteral(" (Get)");
+        return translate(language, QStringLiteral("%1 (Get)")).arg(amount);
     if (owed.isNegative())
-        return amount + QStringLiteral(" (Give)");
+        return translate(language, QStringLiteral("%1 (Give)")).arg(amount);
     return amount;
 }
 
@@ -125,18 +128,22 @@ LedgerBookContent ledgerBookContent(const QList<LedgerBookEntry>& entries, const
 }
 
 ReportDocument layOutLedgerBook(const ReportKit& kit, const ReportHeaderInfo& header, const QString& currencySymbol,
-                                const LedgerBookContent& content, const std::function<void(int, int)>& progress)
+                                const LedgerBookContent& content, const std::function<void(int, int)>& progress, const AppLocale& language)
 {
-    ReportPager pager(kit, header);
+    const auto say = [&language](const QString& english) { return translate(language, english); };
+    ReportPageSetup setup;
+    setup.footerLabel = say(kPoweredByLabel);
+    ReportPager pager(kit, header, setup);
     const qreal width = pager.bodyWidth();
-    QStringList headings{QStringLiteral("#"), QStringLiteral("Date & Time"), QStringLiteral("Party / Details"), QStringLiteral("Type"),
-                         QStringLiteral("You Gave (") + currencySymbol + u')', QStringLiteral("You Got (") + currencySymbol + u')'};
+    QStringList headings{QStringLiteral("#"), say(QStringLiteral("Date & Time")), say(QStringLiteral("Party / Details")), say(QStringLiteral("Type")),
+                         say(QStringLiteral("You Gave")) + QStringLiteral(" (") + currencySymbol + u')',
+                         say(QStringLiteral("You Got")) + QStringLiteral(" (") + currencySymbol + u')'};
     if (content.withBalance)
-        headings.append(QStringLiteral("Balance"));
+        headings.append(say(QStringLiteral("Balance")));
     pager.add(kit.tableHeader(headings, width));
     const int total = int(content.rows.size());
     if (total == 0) {
-        QStringList empty{QStringLiteral("-"), kNoLedgerBookRows, {}, {}, {}, {}};
+        QStringList empty{QStringLiteral("-"), say(kNoLedgerBookRows), {}, {}, {}, {}};
         if (content.withBalance)
             empty.append(QString());
         pager.add(kit.tableRow(empty, width));
@@ -145,38 +152,40 @@ ReportDocument layOutLedgerBook(const ReportKit& kit, const ReportHeaderInfo& he
     for (int i = 0; i < total; ++i) {
         const LedgerBookRow& row = content.rows[i];
         const QString amount = ledgerBookAmount(currencySymbol, row.amount);
-        QStringList cells{QString::number(i + 1), formatReportDateTime(row.date), row.details, row.type, row.got ? dash : amount,
-                          row.got ? amount : dash};
+        QStringList cells{QString::number(i + 1), formatReportDateTime(row.date), row.details == kLedgerEntryText ? say(row.details) : row.details,
+                          say(row.type), row.got ? dash : amount, row.got ? amount : dash};
         if (content.withBalance)
-            cells.append(row.runningBalance ? ledgerBookRunning(currencySymbol, *row.runningBalance) : dash);
+            cells.append(row.runningBalance ? ledgerBookRunning(currencySymbol, *row.runningBalance, language) : dash);
         pager.add(kit.tableRow(cells, width, i % 2 == 1));
         if (progress && ((i + 1) % kProgressStep == 0 || i + 1 == total))
             progress(i + 1, total);
     }
-    QList<ReportSummaryItem> summary{{QStringLiteral("Total Entries"), QString::number(total)},
-                                          {QStringLiteral("Total You Gave"), ledgerBookAmount(currencySymbol, content.totalGave)},
-                                          {QStringLiteral("Total You Got"), ledgerBookAmount(currencySymbol, content.totalGot)}};
+    QList<ReportSummaryItem> summary{{say(QStringLiteral("Total Entries")), QString::number(total)},
+                                     {say(QStringLiteral("Total You Gave")), ledgerBookAmount(currencySymbol, content.totalGave)},
+                                     {say(QStringLiteral("Total You Got")), ledgerBookAmount(currencySymbol, content.totalGot)}};
     if (content.position && content.position->oneParty) {
-        summary.append({QStringLiteral("Balance"), ledgerBookBalance(currencySymbol, content.position->net())});
+        summary.append({say(QStringLiteral("Balance")), ledgerBookBalance(currencySymbol, content.position->net(), language)});
     } else if (content.position) {
-        summary.append({QStringLiteral("Receivable"), ledgerBookAmount(currencySymbol, content.position->receivable)});
-        summary.append({QStringLiteral("Payable"), ledgerBookAmount(currencySymbol, content.position->payable)});
-        summary.append({QStringLiteral("Net Balance"), ledgerBookBalance(currencySymbol, content.position->net())});
+        summary.append({say(QStringLiteral("Receivable")), ledgerBookAmount(currencySymbol, content.position->receivable)});
+        summary.append({say(QStringLiteral("Payable")), ledgerBookAmount(currencySymbol, content.position->payable)});
+        summary.append({say(QStringLiteral("Net Balance")), ledgerBookBalance(currencySymbol, content.position->net(), language)});
     } else {
         // The net's fraction is dropped after the subtraction, not from each side.
-        summary.append({QStringLiteral("Net Balance"), ledgerBookAmount(currencySymbol, content.totalGot - content.totalGave)});
+        summary.append({say(QStringLiteral("Net Balance")), ledgerBookAmount(currencySymbol, content.totalGot - content.totalGave)});
     }
     pager.addSummary(summary);
-    pager.addEndStamp();
+    pager.addEndStamp({.label = say(kPoweredByLabel)});
     return pager.finish();
 }
 
 QCoro::Task<ReportDocument> buildLedgerBookPdfDoc(QString businessName, QString currencySymbol, ReportDateRange range,
                                                  QList<LedgerBookEntry> entries, LedgerBookOptions options)
 {
+    // Read here, on the caller's thread: the worker is handed the language, not the setting.
+    const AppLocale language = AppContext::hasCurrent() ? localeProvider().state() : AppLocale{};
     const std::optional<QByteArray> logo = co_await ReportLogoCache::instance().prepareActiveBusinessLogo(options.businessLogoBytes);
     ReportHeaderInfo header;
-    header.title = givenTitle(options.customTitle).value_or(kLedgerBookTitle);
+    header.title = givenTitle(options.customTitle).value_or(translate(language, kLedgerBookTitle));
     header.start = range.start;
     header.end = range.end;
     header.businessName = businessName;
@@ -186,9 +195,9 @@ QCoro::Task<ReportDocument> buildLedgerBookPdfDoc(QString businessName, QString 
     // The theme is taken here: the worker only reads the faces it names.
     ReportKit kit(reportTheme());
     auto work = [kit = std::move(kit), header = std::move(header), currencySymbol = std::move(currencySymbol), range,
-                 entries = std::move(entries), position = options.position, progress = onGuiThread(std::move(options.progress))] {
+                 entries = std::move(entries), position = options.position, progress = onGuiThread(std::move(options.progress)), language] {
         const LedgerBookContent content = ledgerBookContent(entries, range, position);
-        return layOutLedgerBook(kit, header, currencySymbol, content, progress);
+        return layOutLedgerBook(kit, header, currencySymbol, content, progress, language);
     };
     ReportDocument doc = co_await runInBackground(std::move(work));
     co_return doc;

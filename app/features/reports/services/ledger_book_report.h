@@ -5,6 +5,7 @@
 #include "core/documents/report_document.h"
 #include "features/ledger/models/transaction_model.h"
 #include "features/reports/models/report_date_range.h"
+#include "l10n/app_locale.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
@@ -86,16 +87,20 @@ QString ledgerBookDetails(const std::optional<QString>& notes, const QString& pa
 // An amount as the book prints it: the currency, a blank and the whole units grouped by thousands,
 // the fraction dropped towards zero ("Rs 99" for 99.99, "Rs. 6,200").
 QString ledgerBookAmount(const QString& currencySymbol, Money amount);
-// What is owed as the screens say it: "Rs. 4,200 — You will get", "… — You will give", "Rs. 0 — Settled".
-QString ledgerBookBalance(const QString& currencySymbol, Money owedToBusiness);
+// What is owed as the screens say it: "Rs. 4,200 — You will get", "… — You will give", "Rs. 0 — Settled",
+// in the language given.
+QString ledgerBookBalance(const QString& currencySymbol, Money owedToBusiness, const AppLocale& language = {});
 // A running balance's cell: "Rs. 4,200 (Get)", "Rs. 800 (Give)", "Rs. 0".
-QString ledgerBookRunning(const QString& currencySymbol, Money owedToBusiness);
+QString ledgerBookRunning(const QString& currencySymbol, Money owedToBusiness, const AppLocale& language = {});
 
-// Pure layout; runs on any thread. progress, when given, is called on the laying-out thread.
+// Pure layout; runs on any thread. progress, when given, is called on the laying-out thread. The
+// book's own words are written in the language given; names and notes as they were typed.
 ReportDocument layOutLedgerBook(const ReportKit& kit, const ReportHeaderInfo& header, const QString& currencySymbol,
-                                const LedgerBookContent& content, const std::function<void(int, int)>& progress = {});
+                                const LedgerBookContent& content, const std::function<void(int, int)>& progress = {},
+                                const AppLocale& language = {});
 
-// The finished document; the rows and pages are worked out on the report thread.
+// The finished document, in the language chosen when it is asked for; the rows and pages are
+// worked out on the report thread.
 QCoro::Task<ReportDocument> buildLedgerBookPdfDoc(QString businessName, QString currencySymbol, ReportDateRange range,
                                                  QList<LedgerBookEntry> entries, LedgerBookOptions options = {});
 

@@ -7,6 +7,9 @@
 #include "features/reports/services/ledger_book_report.h"
 #include "features/reports/services/party_photo_fetcher.h"
 #include "core/services/report_print_dialog.h"
+#include "core/app_context.h"
+#include "l10n/locale_notifier.h"
+#include "l10n/translate.h"
 
 namespace tv {
 
@@ -32,28 +35,29 @@ QDateTime dayEnd(const QDateTime& moment)
 }
 
 // The ledger's own names for the entry's column, as the party's ledger shows it.
-QString typeCell(const PartyStatementParty& party, const LedgerRow& row)
+QString typeCell(const PartyStatementParty& party, const LedgerRow& row, const AppLocale& language)
 {
     const TransactionModel& t = row.transaction;
     const PartyKind kind = party.isSupplier() ? PartyKind::supplier : PartyKind::customer;
     QString label = t.isOpeningBalance ? TransactionModel::kOpeningBalance
                     : columnOf(kind, row) == LedgerColumn::gave ? QStringLiteral("You Gave")
                                                                 : QStringLiteral("You Got");
+    label = translate(language, label);
     if (const auto tagged = PartyLinkHelper::parsePartyFromNotes(t.notes))
         label += QStringLiteral(" (") + tagged->name + u')';
     return label;
 }
 
-ReportDocument noDataPage(const ReportKit& kit)
+ReportDocument noDataPage(const ReportKit& kit, const AppLocale& language)
 {
     // Standard margins of 2 cm, no header or footer.
     constexpr qreal margin = 56.69;
     ReportDocument doc;
     doc.theme = kit.theme();
-    doc.title = party_statement::kNoData;
+    doc.title = translate(language, party_statement::kNoData);
     const qreal width = doc.pageSize.width() - 2 * margin;
-    const ReportBlock text = kit.text(party_statement::kNoData, ReportFontRole::regular, 12, kPdfDark, width);
-    const ReportBlock stamp = kit.endStamp(width);
+    const ReportBlock text = kit.text(doc.title, ReportFontRole::regular, 12, kPdfDark, width);
+    const ReportBlock stamp = kit.endStamp(width, {.label = translate(language, kPoweredByLabel)});
     ReportBlock page;
     page.place(text, QPointF(margin + (width - text.size.width()) / 2, margin));
     page.place(stamp, QPointF(margin, margin + text.size.height()));
@@ -87,38 +91,40 @@ std::optional<QList<LedgerRow>> rowsToPrint(const PartyStatementParty& party, co
     return rows;
 }
 
-QString titleOf(const PartyStatementParty& party)
+QString titleOf(const PartyStatementParty& party, const AppLocale& language)
 {
     const QString type = party.type.trimmed().isEmpty() ? QStringLiteral("Customer") : party.type;
     // A mark ends an Urdu name's right-to-left run, so the phone after it keeps its order.
     const QString name = party.name.isRightToLeft() ? party.name + QChar(0x200E) : party.name;
-    return type + QStringLiteral(" Report: ") + name + QStringLiteral(" (") + party.phone + u')';
+    return translate(language, QStringLiteral("%1 Report: %2")).arg(translate(language, type), name) + QStringLiteral(" (") + party.phone + u')';
 }
 
-QString runningBalanceText(const PartyStatementParty& party, Money running, const QString& currency)
+QString runningBalanceText(const PartyStatementParty& party, Money running, const QString& currency, const AppLocale& language)
 {
     PartyStatementParty sign = party;
     sign.balance = running;
-    return amountText(currency, running.abs()) + (sign.owedToBusiness().isPositive() ? QStringLiteral(" Dr") : QStringLiteral(" Cr"));
+    const QString side = sign.owedToBusiness().isPositive() ? QStringLiteral("%1 Dr") : QStringLiteral("%1 Cr");
+    return translate(language, side).arg(amountText(currency, running.abs()));
 }
 
-QString netBalanceText(const PartyStatementParty& party, const QString& currency)
+QString netBalanceText(const PartyStatementParty& party, const QString& currency, const AppLocale& language)
 {
-    return QStringLiteral("Net Balance: ") + ledgerBookBalance(currency, party.owedToBusiness());
+    return translate(language, QStringLiteral("Net Balance")) + QStringLiteral(": ") + ledgerBookBalance(currency, party.owedToBusiness(), language);
 }
 
 ReportDocument layout(const ReportKit& kit, const PartyStatementLayout& in)
 {
     ReportDocument doc;
     doc.theme = kit.theme();
-    doc.title = QStringLiteral("Party Statement");
+    const auto say = [&in](const QString& english) { return translate(in.language, english); };
+    doc.title = say(QStringLiteral("Party Statement"));
     for (int i = 0; i < in.parties.size(); ++i) {
         const PartyStatementParty& party = in.parties[i];
         const std::optional<QList<LedgerRow>> rows = rowsToPrint(party, in.range);
         if (!rows)
             continue;
         ReportHeaderInfo header;
-        header.title = titleOf(party);
+        header.title = titleOf(party, in.language);
         header.start = in.range.start;
         header.end = in.range.end;
         header.businessName = in.businessName;
@@ -126,10 +132,12 @@ ReportDocument layout(const ReportKit& kit, const PartyStatementLayout& in)
         if (const auto it = in.photos.constFind(i); it != in.photos.constEnd())
             header.partyPhoto = *it;
         header.generatedAt = in.generatedAt;
-        ReportPager pager(kit, header);
+        ReportPageSetup setup;
+        setup.footerLabel = say(kPoweredByLabel);
+        ReportPager pager(kit, header, setup);
 
         const bool red = party.owedToBusiness().isNegative();
-        pager.add(kit.text(netBalanceText(party, in.currency), ReportFontRole::bold, 16, red ? kNetRed : kNetGreen, pager.bodyWidth()));
+        pager.add(kit.text(netBalanceText(party, in.currency, in.language), ReportFontRole::bold, 16, red ? kNetRed : kNetGreen, pager.bodyWidth()));
         Money received;
         Money given;
         QList<QStringList> cells;
@@ -139,21 +147,22 @@ ReportDocument layout(const ReportKit& kit, const PartyStatementLayout& in)
             // What the entry did to this party's balance decides its side, so the totals move
             // the way the running balance does.
             (row.counted.isNegative() ? received : given) += row.counted.abs();
-            cells.append({QString::number(n + 1), formatReportDate(row.transaction.transactionDate.date()), typeCell(party, row),
+            cells.append({QString::number(n + 1), formatReportDate(row.transaction.transactionDate.date()), typeCell(party, row, in.language),
                           amountText(in.currency, row.transaction.amount),
-                          runningBalanceText(party, row.runningBalance, in.currency)});
+                          runningBalanceText(party, row.runningBalance, in.currency, in.language)});
         }
-        pager.addTable({QStringLiteral("#"), QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Amount"), QStringLiteral("Bal.")},
+        pager.addTable({QStringLiteral("#"), say(QStringLiteral("Date")), say(QStringLiteral("Type")), say(QStringLiteral("Amount")),
+                        say(QStringLiteral("Bal."))},
                        cells);
-        pager.addSummary({{QStringLiteral("Total Received (In Range)"), amountText(in.currency, received)},
-                          {QStringLiteral("Total Given (In Range)"), amountText(in.currency, given)},
-                          {QStringLiteral("Total Entries"), QString::number(rows->size())}});
-        pager.addEndStamp();
+        pager.addSummary({{say(QStringLiteral("Total Received (In Range)")), amountText(in.currency, received)},
+                          {say(QStringLiteral("Total Given (In Range)")), amountText(in.currency, given)},
+                          {say(QStringLiteral("Total Entries")), QString::number(rows->size())}});
+        pager.addEndStamp({.label = say(kPoweredByLabel)});
         ReportDocument section = pager.finish();
         doc.pages.append(std::move(section.pages));
     }
     if (doc.pages.isEmpty())
-        return noDataPage(kit);
+        return noDataPage(kit, in.language);
     return doc;
 }
 
@@ -163,6 +172,8 @@ QCoro::Task<ReportDocument> buildComprehensivePartyPdfDoc(QString businessName, 
                                                           ReportDateRange range)
 {
     PartyStatementLayout in;
+    // Read here, on the caller's thread: the worker is handed the language, not the setting.
+    in.language = AppContext::hasCurrent() ? localeProvider().state() : AppLocale{};
     in.businessName = std::move(businessName);
     in.currency = std::move(currency);
     in.range = range;

@@ -4,6 +4,7 @@
 #include "core/documents/report_kit.h"
 #include "features/reports/models/party_statement.h"
 #include "features/reports/models/report_date_range.h"
+#include "l10n/app_locale.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QHash>
@@ -19,6 +20,8 @@ struct PartyStatementLayout {
     // Decoded pictures, by index into parties.
     QHash<int, QImage> photos;
     QDateTime generatedAt = QDateTime::currentDateTime();
+    // The statement's own words are written in it; names, phones and notes as they were typed.
+    AppLocale language{};
 };
 
 namespace party_statement {
@@ -33,11 +36,11 @@ bool inRange(const QDateTime& moment, const ReportDateRange& range);
 // a zero balance (it gets no statement then).
 std::optional<QList<LedgerRow>> rowsToPrint(const PartyStatementParty& party, const ReportDateRange& range);
 // "<type> Report: <name> (<phone>)", a customer's when the type is blank.
-QString titleOf(const PartyStatementParty& party);
+QString titleOf(const PartyStatementParty& party, const AppLocale& language = {});
 // "Rs 1,200 Dr": Dr while the party owes the business.
-QString runningBalanceText(const PartyStatementParty& party, Money running, const QString& currency);
+QString runningBalanceText(const PartyStatementParty& party, Money running, const QString& currency, const AppLocale& language = {});
 // "Net Balance: Rs 1,200 — You will get", as the party's ledger states it.
-QString netBalanceText(const PartyStatementParty& party, const QString& currency);
+QString netBalanceText(const PartyStatementParty& party, const QString& currency, const AppLocale& language = {});
 
 // Pure layout; runs on any thread.
 ReportDocument layout(const ReportKit& kit, const PartyStatementLayout& input);

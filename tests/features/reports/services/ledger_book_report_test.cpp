@@ -3,6 +3,7 @@
 #include "core/ledger/party_link_helper.h"
 #include "features/reports/services/ledger_book_report.h"
 #include "support/pdf_tools.h"
+#include "l10n/locale_notifier.h"
 #include "support/test_app.h"
 #include "support/test_paths.h"
 
@@ -290,6 +291,31 @@ TEST_F(LedgerBookDocumentTest, PdfHoldsTheTextsTheUrduNameInOrderEmbeddedFontsAn
     if (const auto missing = test::unembeddedFonts(pdf)) {
         EXPECT_EQ(*missing, QStringList()) << "every face travels with the document";
     }
+}
+
+// With Urdu chosen the book's own words are Urdu; names, notes and amounts print as stored.
+TEST_F(LedgerBookDocumentTest, UrduBookWritesItsOwnWordsInUrdu)
+{
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    QList<LedgerBookEntry> entries{{bookEntry(TransactionSubType::paymentReceived, 2000, bookDay(6)), QStringLiteral("Ali"), true, Money::fromRupees(4200)},
+                                   {bookEntry(TransactionSubType::creditEntry, 6200, bookDay(4)), QStringLiteral("Ali"), false, Money::fromRupees(6200)}};
+    LedgerBookOptions options;
+    options.position = LedgerBookPosition{Money::fromRupees(4200), Money(), true};
+    const ReportDocument doc = build(entries, options);
+    const QStringList texts = doc.texts(0);
+    const QString joined = texts.join(u' ');
+    for (const QString& t : {QStringLiteral("کھاتہ بک رپورٹ"), QStringLiteral("پارٹی / تفصیل"), QStringLiteral("آپ نے دیے (Rs)"),
+                             QStringLiteral("آپ کو ملے (Rs)"), QStringLiteral("کل اندراجات"), QStringLiteral("آپ نے کل دیے"),
+                             QStringLiteral("Rs 6,200 (لینے ہیں)"), QStringLiteral("Rs 4,200 \u2014 آپ کو ملیں گے"), QStringLiteral("پیشکش: Talvoro"),
+                             QStringLiteral("Ali")})
+        EXPECT_TRUE(joined.contains(t)) << t.toStdString() << "\n" << joined.toStdString();
+    for (const QString& english : {QStringLiteral("Party / Details"), QStringLiteral("You Gave"), QStringLiteral("Total Entries"),
+                                   QStringLiteral("(Get)"), QStringLiteral("You will get")})
+        EXPECT_FALSE(joined.contains(english)) << english.toStdString();
+
+    const ReportDocument empty = build({});
+    EXPECT_TRUE(empty.texts(0).join(u' ').contains(QStringLiteral("منتخب تاریخوں میں کوئی لین دین نہیں ملا")));
+    test::run(localeProvider().setLocale(QStringLiteral("en")));
 }
 
 } // namespace
