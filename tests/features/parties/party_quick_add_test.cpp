@@ -68,11 +68,13 @@ TEST_F(PartyQuickAddSaveTest, AnswersReadInTheChosenLanguage)
         const char* missingCustomer;
         const char* missingBank;
         const char* added;
+        const char* refused;
     };
     const Case cases[] = {
-        {"ur", "گاہک کا نام ضروری ہے", "بینک کا نام ضروری ہے", "سپلائر \"Madina\" شامل اور منتخب ہو گیا!"},
-        {"ur_roman", "Gahak ka naam zaroori hai", "Bank ka naam zaroori hai", "Supplier (Maal Dene Wala) \"Madina\" shamil aur muntakhib ho gaya!"},
-        {"en", "Customer name is required", "Bank name is required", "Supplier \"Madina\" added and selected!"},
+        {"ur", "گاہک کا نام ضروری ہے", "بینک کا نام ضروری ہے", "سپلائر \"Madina\" شامل اور منتخب ہو گیا!", "اجازت نہیں: شامل کرنے کی اجازت نہیں۔"},
+        {"ur_roman", "Gahak ka naam zaroori hai", "Bank ka naam zaroori hai", "Supplier (Maal Dene Wala) \"Madina\" shamil aur muntakhib ho gaya!",
+         "Ijazat nahi: Shamil karne ki ijazat nahi."},
+        {"en", "Customer name is required", "Bank name is required", "Supplier \"Madina\" added and selected!", "Permission denied: Add not allowed."},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -84,6 +86,12 @@ TEST_F(PartyQuickAddSaveTest, AnswersReadInTheChosenLanguage)
                                                                                      .phone = QString::number(300 + ++n)}));
         ASSERT_TRUE(s.added);
         EXPECT_EQ(s.message, QString::fromUtf8(c.added));
+        const QVariantMap owner = DeviceSessionService::instance().session();
+        DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}});
+        const QuickAddOutcome refused = test::run(PartyQuickAdd::save(context().scope(), {.kind = PickerTab::customers, .name = "Zara"}));
+        DeviceSessionService::instance().setSession(owner);
+        EXPECT_FALSE(refused.added);
+        EXPECT_EQ(refused.message, QString::fromUtf8(c.refused)) << "the store's reason, in the language shown";
     }
 }
 

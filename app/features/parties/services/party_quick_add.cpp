@@ -100,7 +100,7 @@ QCoro::Task<QuickAddOutcome> PartyQuickAdd::save(ProviderScope& scope, QuickAddI
     if (out.added)
         out.message = translate(QStringLiteral("%1 \"%2\" added and selected!")).arg(translate(kindWord(in.kind)), out.name);
     else
-        out.message = storeError && !storeError->isEmpty() ? *storeError
+        out.message = storeError && !storeError->isEmpty() ? translate(*storeError)
                                                            : translate(QStringLiteral("Failed to add %1")).arg(translate(kindWord(in.kind)).toLower());
     co_return out;
 }

@@ -8,6 +8,8 @@
 #include "features/customers/screens/customer_list_screen.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/customers/widgets/customer_edit_sheet.h"
+#include "features/parties/services/ledger_report_request.h"
+#include "features/parties/services/party_desk.h"
 #include "features/parties/services/unified_party_list.h"
 #include "features/parties/widgets/ledger_filter_sheet.h"
 #include "features/parties/widgets/party_desk_ledger_pane.h"
@@ -232,6 +234,20 @@ TEST_F(PartyTextsInUrduTest, LedgerRowDatesFollowTheLanguage)
     QLocale::setDefault(QLocale(QLocale::English));
     EXPECT_TRUE(urdu.contains(QStringLiteral("دسمبر"))) << urdu.toStdString();
     EXPECT_EQ(PartyLedgerRowDelegate::dateText(when), QStringLiteral("Wed, 16 Dec 26 • 10:05 AM"));
+}
+
+// The ledger reports are titled by the party's name and what it is, in the language shown.
+TEST_F(PartyTextsInUrduTest, ReportTitlesSayWhatThePartyIs)
+{
+    const QDateTime now(QDate(2026, 12, 16), QTime(10, 0));
+    EXPECT_EQ(LedgerReportRequest::build(PartyKind::customer, QStringLiteral("c1"), QStringLiteral("Ali"), {}, {}, now).title,
+              QStringLiteral("Ali (گاہک)"));
+    EXPECT_EQ(LedgerReportRequest::build(PartyKind::supplier, QStringLiteral("s1"), QStringLiteral("Madina"), {}, {}, now).title,
+              QStringLiteral("Madina (سپلائر)"));
+    const PartyBookRow madina{.id = QStringLiteral("s1"), .name = QStringLiteral("Madina")};
+    EXPECT_EQ(party_desk::reportRequest(PartyKind::supplier, madina, {}, {}, now).title, QStringLiteral("Madina (سپلائر کھاتہ)"));
+    test::run(localeProvider().setLocale(QStringLiteral("en")));
+    EXPECT_EQ(party_desk::reportRequest(PartyKind::customer, madina, {}, {}, now).title, QStringLiteral("Madina (Customer Ledger)"));
 }
 
 } // namespace
