@@ -233,7 +233,7 @@ PartySelectorSheet::PartySelectorSheet(ProviderScope& scope, QColor accentColor,
     m_tabs->setDrawBase(false);
     m_tabs->setFocusPolicy(Qt::TabFocus);
     for (const char* tab : {"Customers", "Suppliers", "Banks"})
-        m_tabs->addTab(QString::fromLatin1(tab));
+        m_tabs->addTab(translate(QString::fromLatin1(tab)));
     layout->addWidget(m_tabs);
 
     m_model = new PickerListModel(this);

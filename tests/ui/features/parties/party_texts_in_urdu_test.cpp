@@ -31,6 +31,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabBar>
 
 namespace tv {
 namespace {
@@ -61,7 +62,7 @@ protected:
         ScreenTest::TearDown();
     }
 
-    // Every text the widget shows now: labels, buttons, empty fields' hints, list boxes' items.
+    // Every text the widget shows now: labels, buttons, empty fields' hints, list boxes' items, tabs.
     static QStringList shownTexts(QWidget* root)
     {
         QStringList texts;
@@ -79,6 +80,9 @@ protected:
             else if (auto* c = qobject_cast<QComboBox*>(w))
                 for (int i = 0; i < c->count(); ++i)
                     texts << c->itemText(i);
+            else if (auto* tabs = qobject_cast<QTabBar*>(w))
+                for (int i = 0; i < tabs->count(); ++i)
+                    texts << tabs->tabText(i);
         }
         texts.removeAll(QString());
         return texts;
@@ -126,7 +130,7 @@ TEST_F(PartyTextsInUrduTest, SheetsDialogsAndLedgersShowTheirUrduTexts)
          {"پارٹیاں منتخب کریں", "سب منتخب کریں", "نام یا فون سے تلاش کریں", "0 منتخب", "رپورٹ بنائیں (0)"}},
         {"party picker",
          [](auto& t) { return new PartySelectorSheet(AppContext::current().scope(), QColor(Qt::blue), &t.host); },
-         {"پارٹی منتخب کریں", "تلاش"}},
+         {"پارٹی منتخب کریں", "تلاش", "گاہک", "سپلائرز", "بینک"}},
         {"reminder by hand",
          [](auto& t) -> QWidget* {
              return ReminderFallbackDialog::open(&t.host, {.message = QString(), .text = QStringLiteral("Salam"),
