@@ -8,6 +8,7 @@
 #include "features/customers/screens/customer_list_screen.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/customers/widgets/customer_edit_sheet.h"
+#include "features/customers/widgets/desktop_customer_master_detail_view.h"
 #include "features/parties/services/ledger_report_request.h"
 #include "features/parties/services/party_desk.h"
 #include "features/parties/services/unified_party_list.h"
@@ -27,10 +28,14 @@
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtGui/QPaintEngine>
+#include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTabBar>
 
 namespace tv {
@@ -39,6 +44,60 @@ namespace {
 // Written the same in Urdu, or typed by the user in these tests.
 const QStringList kSameInBoth = {"PDF", "WhatsApp", "SMS", "CNIC", "IBAN", "Rs", "HBL", "JazzCash", "Easypaisa", "Ctrl", "Talvoro",
                                  "A-Z", "Z-A", "Ali Raza", "Madina Traders", "wa.me", "https"};
+
+// A paint device that keeps the texts drawn on it: what a painted list row says.
+class TextRecorder : public QPaintDevice {
+public:
+    QStringList texts() const { return m_engine.texts; }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 900;
+        case PdmHeight: return 200;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+        QStringList texts;
+    };
+    mutable Engine m_engine;
+};
+
+// The texts the list's delegate paints for one row.
+QStringList paintedRow(QListView* list, int row)
+{
+    TextRecorder device;
+    {
+        QPainter p(&device);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = QRect(0, 0, 900, list->itemDelegate()->sizeHint(option, list->model()->index(row, 0)).height());
+        list->itemDelegate()->paint(&p, option, list->model()->index(row, 0));
+    }
+    return device.texts();
+}
 
 class PartyTextsInUrduTest : public test::ScreenTest {
 protected:
@@ -252,6 +311,47 @@ TEST_F(PartyTextsInUrduTest, ReportTitlesSayWhatThePartyIs)
     EXPECT_EQ(party_desk::reportRequest(PartyKind::supplier, madina, {}, {}, now).title, QStringLiteral("Madina (سپلائر کھاتہ)"));
     test::run(localeProvider().setLocale(QStringLiteral("en")));
     EXPECT_EQ(party_desk::reportRequest(PartyKind::customer, madina, {}, {}, now).title, QStringLiteral("Madina (Customer Ledger)"));
+}
+
+// Painted rows say their words in Urdu too: the desk's party list, the party book and the picker.
+TEST_F(PartyTextsInUrduTest, PaintedRowsSpeakUrdu)
+{
+    struct Case {
+        const char* what;
+        std::function<QWidget*(PartyTextsInUrduTest&)> build;
+        const char* list;
+        int row;
+        QStringList urdu;
+    };
+    const Case cases[] = {
+        {"desk party list", [](auto& t) { return new DesktopCustomerMasterDetailView(std::nullopt, &t.host); }, "deskPartyList", 0,
+         {"Ali Raza", "آپ کو ملیں گے"}},
+        {"party book", [](auto& t) { return new CustomerListScreen(&t.host); }, "bookList", 0, {"Ali Raza", "آپ کو ملیں گے"}},
+        {"picker's add row", [](auto& t) { return new PartySelectorSheet(AppContext::current().scope(), QColor(Qt::blue), &t.host); },
+         "pickerList", 0, {"نیا گاہک شامل کریں"}},
+        {"picker's party row", [](auto& t) { return new PartySelectorSheet(AppContext::current().scope(), QColor(Qt::blue), &t.host); },
+         "pickerList", 1, {"Ali Raza", "آپ کو ملیں گے"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* shown = c.build(*this);
+        shown->resize(1000, 700);
+        shown->show();
+        if (auto* dialog = qobject_cast<QDialog*>(shown))
+            dialog->open();
+        test::settle();
+        auto* list = shown->findChild<QListView*>(QLatin1String(c.list));
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(test::waitUntil([&] { return list->model()->rowCount() > c.row; }));
+        const QStringList painted = paintedRow(list, c.row);
+        // A text drawn in two faces (Urdu letters, the fallback's marks) arrives in pieces.
+        const QString drawn = painted.join(QString());
+        for (const QString& urdu : c.urdu)
+            EXPECT_TRUE(drawn.contains(urdu)) << urdu.toStdString() << " not in " << drawn.toStdString();
+        EXPECT_TRUE(stillEnglish(painted).isEmpty()) << "still English:\n  " << stillEnglish(painted).join("\n  ").toStdString();
+        delete shown;
+        test::settle();
+    }
 }
 
 } // namespace
