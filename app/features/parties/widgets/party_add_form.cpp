@@ -133,7 +133,8 @@ PartyAddForm::PartyAddForm(PartyAddFormSetup setup, QWidget* parent) : QWidget(p
     choices->addWidget(m_setup.owesFirst ? m_owed : m_owes, 1);
     column->addLayout(choices);
 
-    m_amount = new LabeledField(LabeledField::Params{.label = translate(m_setup.amountLabel), .icon = IconKind::cash, .prefix = m_setup.amountPrefix}, this);
+    m_amount = new LabeledField(
+        LabeledField::Params{.label = translate(m_setup.amountLabel), .icon = IconKind::cash, .prefix = m_setup.amountPrefix}, this);
     m_amount->setObjectName("formAmount");
     m_amount->setFormatter(plainAmount);
     m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

@@ -264,8 +264,8 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
     auto* titles = new QHBoxLayout(m_tableHeader);
     titles->setContentsMargins(kSidePadding + 4, 8, kSidePadding + 4, 8);
     titles->setSpacing(8);
-    const QStringList names{translate(QStringLiteral("DATE & TIME")), translate(QStringLiteral("DETAILS / NOTES")), translate(QStringLiteral("YOU GAVE")),
-                            translate(QStringLiteral("YOU GOT")), translate(QStringLiteral("BALANCE"))};
+    const QStringList names{translate(QStringLiteral("DATE & TIME")), translate(QStringLiteral("DETAILS / NOTES")),
+                            translate(QStringLiteral("YOU GAVE")), translate(QStringLiteral("YOU GOT")), translate(QStringLiteral("BALANCE"))};
     for (int i = 0; i < names.size(); ++i) {
         auto* title = new QLabel(names[i], m_tableHeader);
         title->setObjectName(QStringLiteral("deskColumn%1").arg(i));

@@ -97,8 +97,8 @@ PartyPdfSettingsSheet::PartyPdfSettingsSheet(QWidget* parent) : BottomSheet(pare
         {IconKind::check, "Detailed Report (Selected)", "Full transaction history for SPECIFIC parties.", Choice::detailedSelected},
     };
     for (const Option& o : options) {
-        auto* card = new KitButton(translate(QString::fromLatin1(o.title)) + u'\n' + translate(QString::fromLatin1(o.description)), ButtonKind::outlined, o.icon,
-                                   panel());
+        const QString text = translate(QString::fromLatin1(o.title)) + u'\n' + translate(QString::fromLatin1(o.description));
+        auto* card = new KitButton(text, ButtonKind::outlined, o.icon, panel());
         card->setObjectName(QStringLiteral("partyReportOption%1").arg(int(o.choice)));
         card->setMinimumHeight(58);
         card->setStyleSheet(QStringLiteral("text-align: left;"));

@@ -421,12 +421,14 @@ QCoro::Task<> PartySelectorSheet::openAddForm(PickerTab kind)
     LabeledField* accountTitle = nullptr;
     LabeledField* accountNumber = nullptr;
     if (kind == PickerTab::banks) {
-        name = addField(dialog, translate(QStringLiteral("Bank Name *")), translate(QStringLiteral("e.g. HBL, Meezan Bank, JazzCash, Easypaisa")), "addName");
+        name = addField(dialog, translate(QStringLiteral("Bank Name *")), translate(QStringLiteral("e.g. HBL, Meezan Bank, JazzCash, Easypaisa")),
+                        "addName");
         accountTitle = addField(dialog, translate(QStringLiteral("Account Title")), translate(QStringLiteral("Account holder name")), "addTitle");
-        accountNumber = addField(dialog, translate(QStringLiteral("Account / Phone Number")), samplePhone + translate(QStringLiteral(" or IBAN")), "addNumber");
+        accountNumber = addField(dialog, translate(QStringLiteral("Account / Phone Number")), samplePhone + translate(QStringLiteral(" or IBAN")),
+                                 "addNumber");
     } else {
-        name = addField(dialog, kind == PickerTab::customers ? translate(QStringLiteral("Customer Name *")) : translate(QStringLiteral("Supplier Name *")),
-                        translate(QStringLiteral("Enter name")), "addName");
+        const QString label = translate(kind == PickerTab::customers ? QStringLiteral("Customer Name *") : QStringLiteral("Supplier Name *"));
+        name = addField(dialog, label, translate(QStringLiteral("Enter name")), "addName");
         phone = addField(dialog, translate(QStringLiteral("Phone Number")), samplePhone, "addPhone");
         if (kind == PickerTab::customers)
             cnic = addField(dialog, translate(QStringLiteral("CNIC (Optional)")), QStringLiteral("35202-1234567-1"), "addCnic");
