@@ -213,5 +213,18 @@ TEST(PartyDeskTest, EntryScreenMapsNameThePartyAndTheLinkedBank)
     }
 }
 
+// Dates on screen are written in the language the toolkit's locale follows.
+TEST(PartyDeskTest, DatesReadInTheLanguageShown)
+{
+    const QDateTime when(QDate(2026, 12, 16), QTime(10, 5));
+    QLocale::setDefault(QLocale(QLocale::English));
+    EXPECT_EQ(party_desk::dateText(when), QStringLiteral("16 Dec 2026 \u2022 10:05 AM"));
+    QLocale::setDefault(QLocale(QLocale::Urdu, QLocale::Pakistan));
+    const QString urdu = party_desk::dateText(when);
+    QLocale::setDefault(QLocale(QLocale::English));
+    EXPECT_TRUE(urdu.contains(QStringLiteral("دسمبر"))) << urdu.toStdString();
+    EXPECT_TRUE(urdu.startsWith(QStringLiteral("16 "))) << urdu.toStdString();
+}
+
 } // namespace
 } // namespace tv

@@ -2,7 +2,9 @@
 // pages, and what the PDF file holds (texts, Urdu in reading order, fonts embedded).
 #include "core/documents/report_painter.h"
 #include "features/parties/services/party_list_pdf.h"
+#include "l10n/locale_notifier.h"
 #include "support/pdf_tools.h"
+#include "support/test_app.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,44 @@ TEST_F(PartyListPdfTest, PdfTextsUrduOrderAndEmbeddedFonts)
     const std::optional<QStringList> missing = test::unembeddedFonts(pdf);
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->isEmpty()) << missing->join("\n").toStdString();
+}
+
+// With Urdu chosen the PDF's own words are Urdu; the parties' names and numbers print as stored.
+class PartyListPdfUrduTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        setReportFontDirectory(test::binDir() + QStringLiteral("/data/fonts"));
+        test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    }
+};
+
+TEST_F(PartyListPdfUrduTest, HeadingsBalancesAndFooterReadInUrdu)
+{
+    const UnifiedPartyItem owes = item("c1", "Ali Raza", PartyItemType::customer, 12500);
+    const UnifiedPartyItem owed = item("s1", "Madina", PartyItemType::supplier, 45000);
+    EXPECT_EQ(PartyPdfGenerator::balanceText(owes, "Rs"), QStringLiteral("Rs 12,500 (لینے ہیں)"));
+    EXPECT_EQ(PartyPdfGenerator::balanceText(owed, "Rs"), QStringLiteral("Rs 45,000 (دینے ہیں)"));
+
+    PartyListPdfInput in;
+    in.businessName = "Ali Traders";
+    in.currency = "Rs";
+    in.title = "Customers";
+    in.parties = {owes, owed};
+    in.today = QDate(2026, 5, 4);
+    const ReportDocument doc = PartyPdfGenerator::layout(ReportKit(reportTheme()), in);
+    for (const QString& t : {QStringLiteral("تصویر"), QStringLiteral("نام"), QStringLiteral("قسم"), QStringLiteral("فون"), QStringLiteral("بیلنس"),
+                             QStringLiteral("گاہک"), QStringLiteral("سپلائر"), QStringLiteral("صفحہ 1 از 1"), QStringLiteral("پیشکش: Talvoro"), QStringLiteral("Ali Raza")})
+        EXPECT_TRUE(doc.findText(0, t)) << t.toStdString();
+    for (const QString& english : {QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Page 1 of 1"), QStringLiteral("Powered by: Talvoro")})
+        EXPECT_FALSE(doc.findText(0, english)) << english.toStdString();
+
+    const std::optional<QString> text = test::foldedPdfText(ReportPainter::toPdf(doc));
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not installed";
+    for (const QString& t : {QStringLiteral("قسم"), QStringLiteral("تصویر"), QStringLiteral("Talvoro")})
+        EXPECT_TRUE(text->contains(t)) << t.toStdString() << "\n" << text->toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/parties/services/party_quick_add.h"
 #include "features/suppliers/state/supplier_notifier.h"
+#include "l10n/locale_notifier.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
 
@@ -57,6 +58,41 @@ TEST_F(PartyQuickAddSaveTest, EachKindReachesItsStore)
     EXPECT_EQ(refused.message, BankNotifier::kAddRefused) << "the store's own reason";
     const QuickAddOutcome refusedCustomer = test::run(PartyQuickAdd::save(scope, {.kind = PickerTab::customers, .name = "Zara"}));
     EXPECT_EQ(refusedCustomer.message, CustomerNotifier::kAddRefused);
+}
+
+// The picker's answers read in the chosen language; the typed name stays as typed.
+TEST_F(PartyQuickAddSaveTest, AnswersReadInTheChosenLanguage)
+{
+    struct Case {
+        const char* locale;
+        const char* missingCustomer;
+        const char* missingBank;
+        const char* added;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"ur", "گاہک کا نام ضروری ہے", "بینک کا نام ضروری ہے", "سپلائر \"Madina\" شامل اور منتخب ہو گیا!", "اجازت نہیں: شامل کرنے کی اجازت نہیں۔"},
+        {"ur_roman", "Gahak ka naam zaroori hai", "Bank ka naam zaroori hai", "Supplier (Maal Dene Wala) \"Madina\" shamil aur muntakhib ho gaya!",
+         "Ijazat nahi: Shamil karne ki ijazat nahi."},
+        {"en", "Customer name is required", "Bank name is required", "Supplier \"Madina\" added and selected!", "Permission denied: Add not allowed."},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        test::run(localeProvider().setLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(PartyQuickAdd::missingName({.kind = PickerTab::customers, .name = "  "}), QString::fromUtf8(c.missingCustomer));
+        EXPECT_EQ(PartyQuickAdd::missingName({.kind = PickerTab::banks}), QString::fromUtf8(c.missingBank));
+        const QuickAddOutcome s = test::run(PartyQuickAdd::save(context().scope(), {.kind = PickerTab::suppliers, .name = "Madina",
+                                                                                     .phone = QString::number(300 + ++n)}));
+        ASSERT_TRUE(s.added);
+        EXPECT_EQ(s.message, QString::fromUtf8(c.added));
+        const QVariantMap owner = DeviceSessionService::instance().session();
+        DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}});
+        const QuickAddOutcome refused = test::run(PartyQuickAdd::save(context().scope(), {.kind = PickerTab::customers, .name = "Zara"}));
+        DeviceSessionService::instance().setSession(owner);
+        EXPECT_FALSE(refused.added);
+        EXPECT_EQ(refused.message, QString::fromUtf8(c.refused)) << "the store's reason, in the language shown";
+    }
 }
 
 } // namespace

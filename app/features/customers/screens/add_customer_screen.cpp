@@ -1,4 +1,5 @@
 #include "add_customer_screen.h"
+#include "l10n/translate.h"
 
 #include "core/app_context.h"
 #include "core/routing/router_provider.h"
@@ -69,7 +70,7 @@ AddCustomerScreen::AddCustomerScreen(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_bar = new AppBar(QStringLiteral("Add Customer"), this);
+    m_bar = new AppBar(translate(QStringLiteral("Add Customer")), this);
     column->addWidget(m_bar);
     m_form = new PartyAddForm(formSetup());
     column->addWidget(scrollColumn(m_form, ScrollColumnParams{.maxWidth = 560, .margins = {20, 20, 20, 28}}), 1);
@@ -134,7 +135,7 @@ QCoro::Task<> AddCustomerScreen::saveNow()
     m_running = false;
     m_form->setSaving(false);
     if (added) {
-        SnackBar::show(window(), QStringLiteral("Customer added successfully!"), SnackKind::success);
+        SnackBar::show(window(), translate(QStringLiteral("Customer added successfully!")), SnackKind::success);
         AppRouter& router = routerProvider();
         if (router.canPop())
             router.pop(true);

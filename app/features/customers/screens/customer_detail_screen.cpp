@@ -1,4 +1,5 @@
 #include "customer_detail_screen.h"
+#include "l10n/translate.h"
 
 #include "core/services/device_session_service.h"
 #include "core/services/entity_media_service.h"
@@ -33,8 +34,7 @@ CustomerDetailScreen::CustomerDetailScreen(QString customerId, QWidget* parent)
                               .fallbackTitle = QStringLiteral("Customer"),
                               .placeholderIcon = IconKind::person,
                               .thirdTileLabel = QStringLiteral("SMS"),
-                              .thirdTileIcon = IconKind::message,
-                              .translatesTexts = true},
+                              .thirdTileIcon = IconKind::message},
                         parent)
 {
     setObjectName("customerDetailScreen");
@@ -83,7 +83,7 @@ QCoro::Task<> CustomerDetailScreen::openWhatsApp()
     const std::optional<CustomerModel> customer = customerWithId(scope(), customerId());
     const QString digits = ReminderLinks::whatsAppDigits(customer ? customer->phoneNumber : QString());
     if (digits.isEmpty()) {
-        SnackBar::show(this, QStringLiteral("Customer phone number is missing or empty."), SnackKind::error);
+        SnackBar::show(this, translate(QStringLiteral("Customer phone number is missing or empty.")), SnackKind::error);
         co_return;
     }
     co_await deliverWhatsAppReminder(self, digits, reminderText(true));

@@ -1,4 +1,5 @@
 #include "customer_ledger_pages.h"
+#include "l10n/translate.h"
 
 #include "core/widgets/app_bar.h"
 #include "core/widgets/page_registry.h"
@@ -12,7 +13,7 @@ namespace tv {
 QWidget* buildCustomerLedgerPage(const QVariantMap& args)
 {
     auto* screen = new CustomerDetailScreen(args.value(QStringLiteral("customerId")).toString());
-    return inPartyFrame(screen, QStringLiteral("/customers"), QStringLiteral("Customer Ledger"),
+    return inPartyFrame(screen, QStringLiteral("/customers"), translate(QStringLiteral("Customer Ledger")),
                         screen->appBar()->findChild<QToolButton*>("appBarBack"));
 }
 

@@ -23,7 +23,7 @@ void registerCustomerPages()
     pages.add(QStringLiteral("CustomerListScreen"), buildCustomerListPage);
     pages.add(QStringLiteral("AddCustomerScreen"), [](const QVariantMap&) {
         auto* screen = new AddCustomerScreen;
-        return inPartyFrame(screen, QStringLiteral("/customers"), QStringLiteral("Add Customer"));
+        return inPartyFrame(screen, QStringLiteral("/customers"), translate(QStringLiteral("Add Customer")));
     });
 }
 

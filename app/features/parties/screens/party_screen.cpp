@@ -239,7 +239,7 @@ void PartyScreen::restyle()
     const bool rtl = localeProvider().state().isRightToLeft();
     setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     m_bar->setTitle(translate(QStringLiteral("Party")));
-    m_collection->setText(QStringLiteral("COLLECTION"));
+    m_collection->setText(translate(QStringLiteral("COLLECTION")));
     m_collection->setIcon(makeIcon(IconKind::bell, Qt::white, 18));
     m_collection->setStyleSheet(QStringLiteral("QToolButton { color: white; background: %1; border-radius: 12px; padding: 3px 10px; font-weight: 600; }")
                                     .arg(KitTheme::rgba(Qt::white, 0.18)));

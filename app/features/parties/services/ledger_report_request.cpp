@@ -1,4 +1,5 @@
 #include "ledger_report_request.h"
+#include "l10n/translate.h"
 
 #include "core/ledger/party_link_helper.h"
 
@@ -9,7 +10,7 @@ LedgerReportRequest LedgerReportRequest::build(PartyKind kind, const QString& pa
 {
     LedgerReportRequest request;
     request.kind = kind;
-    request.title = partyName + (kind == PartyKind::customer ? QStringLiteral(" (Customer)") : QStringLiteral(" (Supplier)"));
+    request.title = partyName + (kind == PartyKind::customer ? translate(QStringLiteral(" (Customer)")) : translate(QStringLiteral(" (Supplier)")));
     if (rows.isEmpty()) {
         request.periodStart = now.addSecs(-kEmptySpanSeconds);
         request.periodEnd = now;

@@ -1,4 +1,5 @@
 #include "party_desk.h"
+#include "l10n/translate.h"
 
 #include "core/ledger/party_link_helper.h"
 #include "features/cashbook/models/cash_entry_model.h"
@@ -110,7 +111,7 @@ TransactionSubType gotSubType(PartyKind kind)
 
 QString dateText(const QDateTime& when)
 {
-    return QLocale(QLocale::English).toString(when, QStringLiteral("dd MMM yyyy \u2022 hh:mm AP"));
+    return QLocale().toString(when, QStringLiteral("dd MMM yyyy \u2022 hh:mm AP"));
 }
 
 std::optional<QString> category(const TransactionModel& entry)
@@ -137,7 +138,7 @@ LedgerReportRequest reportRequest(PartyKind kind, const PartyBookRow& party, con
                                   const QDateTime& now)
 {
     LedgerReportRequest request = LedgerReportRequest::build(kind, party.id, party.name, rows, names, now);
-    request.title = party.name + PartyDeskTexts::of(kind).reportTitleSuffix;
+    request.title = party.name + translate(PartyDeskTexts::of(kind).reportTitleSuffix);
     if (rows.isEmpty()) {
         request.periodStart = now.addSecs(-kEmptyReportSpanSeconds);
         request.periodEnd = now;

@@ -1,4 +1,5 @@
 #include "party_list_pdf.h"
+#include "l10n/translate.h"
 
 #include "core/documents/report_background.h"
 #include "core/documents/report_logo_cache.h"
@@ -85,8 +86,8 @@ ReportBlock heading(const ReportKit& kit, const PartyListPdfInput& in, qreal wid
 
 ReportBlock headerRow(const ReportKit& kit, const QList<qreal>& widths, qreal width)
 {
-    static const QStringList titles{QStringLiteral("Photo"), QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Phone"),
-                                    QStringLiteral("Balance")};
+    const QStringList titles{translate(QStringLiteral("Photo")), translate(QStringLiteral("Name")), translate(QStringLiteral("Type")),
+                             translate(QStringLiteral("Phone")), translate(QStringLiteral("Balance"))};
     QList<ReportBlock> cells;
     qreal tallest = 0;
     for (int i = 0; i < titles.size(); ++i) {
@@ -115,7 +116,7 @@ ReportBlock partyRow(const ReportKit& kit, const PartyListPdfInput& in, const Un
     const QColor ink(0x21, 0x21, 0x21);
     QList<ReportBlock> cells{
         kit.text(party.name, ReportFontRole::regular, 10, ink, widths[1] - 2 * kPad),
-        kit.text(party.typeText(), ReportFontRole::regular, 10, ink, widths[2] - 2 * kPad),
+        kit.text(translate(party.typeText()), ReportFontRole::regular, 10, ink, widths[2] - 2 * kPad),
         kit.text(party.phone, ReportFontRole::regular, 10, ink, widths[3] - 2 * kPad),
         kit.text(PartyPdfGenerator::balanceText(party, in.currency), ReportFontRole::bold, 10, ink, widths[4] - 2 * kPad),
     };
@@ -150,8 +151,8 @@ ReportBlock partyRow(const ReportKit& kit, const PartyListPdfInput& in, const Un
 ReportBlock footer(const ReportKit& kit, int page, int count, qreal width)
 {
     ReportBlock block;
-    ReportTextRun label = run(kit, kPoweredByLabel, ReportFontRole::regular, 8.5, kSubtitle);
-    ReportTextRun pages = run(kit, QStringLiteral("Page %1 of %2").arg(page).arg(count), ReportFontRole::regular, 8.5, kPageNumber);
+    ReportTextRun label = run(kit, translate(kPoweredByLabel), ReportFontRole::regular, 8.5, kSubtitle);
+    ReportTextRun pages = run(kit, translate(QStringLiteral("Page %1 of %2")).arg(page).arg(count), ReportFontRole::regular, 8.5, kPageNumber);
     const qreal height = std::max<qreal>(14, label.box.height());
     block.add(ReportImage{QRectF(0, (height - 14) / 2, 14, 14), talvoroLogo(), 0, false, false});
     label.box.moveTopLeft(QPointF(14 + 6, (height - label.box.height()) / 2));
@@ -180,9 +181,9 @@ QString PartyPdfGenerator::balanceText(const UnifiedPartyItem& party, const QStr
     const qint64 units = qint64(std::llround(std::abs(party.balance.toDouble())));
     QString text = currency + u' ' + QLocale(QLocale::English).toString(units);
     if (party.isReceivable())
-        text += QStringLiteral(" (Get)");
-    else if (party.isPayable())
-        text += QStringLiteral(" (Give)");
+        return translate(QStringLiteral("%1 (Get)")).arg(text);
+    if (party.isPayable())
+        return translate(QStringLiteral("%1 (Give)")).arg(text);
     return text;
 }
 
@@ -252,7 +253,7 @@ ReportDocument PartyPdfGenerator::layout(const ReportKit& kit, const PartyListPd
             progress(i + 1, total);
     }
     ruleColumns();
-    add(kit.endStamp(width));
+    add(kit.endStamp(width, {.label = translate(kPoweredByLabel)}));
 
     const int count = doc.pageCount();
     for (int i = 0; i < count; ++i) {

@@ -1,4 +1,5 @@
 #include "party_picker_rows.h"
+#include "l10n/translate.h"
 
 #include "features/banks/models/bank_account_model.h"
 #include "features/customers/models/customer_model.h"
@@ -39,7 +40,7 @@ QList<PickerRow> peopleRows(const QList<Record>& records, PartyItemType type, co
         row.type = type;
         row.id = r.id.value_or(QString());
         row.name = r.name;
-        row.subtitle = r.phoneNumber.trimmed().isEmpty() ? QStringLiteral("No phone") : r.phoneNumber;
+        row.subtitle = r.phoneNumber.trimmed().isEmpty() ? translate(QStringLiteral("No phone")) : r.phoneNumber;
         row.initialsFrom = r.name;
         row.photoUrl = r.photoUrl;
         row.balance = sources.balanceOf ? sources.balanceOf(type, row.id) : Money();

@@ -1,4 +1,5 @@
 #include "party_quick_add.h"
+#include "l10n/translate.h"
 
 #include "core/utils/text_values.h"
 #include "features/banks/state/bank_notifier.h"
@@ -36,7 +37,7 @@ std::optional<QString> PartyQuickAdd::missingName(const QuickAddInput& input)
 {
     if (!input.name.trimmed().isEmpty())
         return std::nullopt;
-    return kindWord(input.kind) + QStringLiteral(" name is required");
+    return translate(QStringLiteral("%1 name is required")).arg(translate(kindWord(input.kind)));
 }
 
 Money PartyQuickAdd::openingOf(const QString& text)
@@ -97,10 +98,10 @@ QCoro::Task<QuickAddOutcome> PartyQuickAdd::save(ProviderScope& scope, QuickAddI
     }
     }
     if (out.added)
-        out.message = kindWord(in.kind) + QStringLiteral(" \"") + out.name + QStringLiteral("\" added and selected!");
+        out.message = translate(QStringLiteral("%1 \"%2\" added and selected!")).arg(translate(kindWord(in.kind)), out.name);
     else
-        out.message = storeError && !storeError->isEmpty() ? *storeError
-                                                           : QStringLiteral("Failed to add ") + kindWord(in.kind).toLower();
+        out.message = storeError && !storeError->isEmpty() ? translate(*storeError)
+                                                           : translate(QStringLiteral("Failed to add %1")).arg(translate(kindWord(in.kind)).toLower());
     co_return out;
 }
 

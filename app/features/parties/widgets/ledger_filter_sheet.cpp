@@ -1,4 +1,5 @@
 #include "ledger_filter_sheet.h"
+#include "l10n/translate.h"
 
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
@@ -21,7 +22,7 @@ constexpr LedgerSort kFilterSorts[] = {LedgerSort::newest, LedgerSort::oldest, L
 
 QString filterDayText(const std::optional<QDate>& day, const QString& none)
 {
-    return day ? QLocale(QLocale::English).toString(*day, QStringLiteral("dd MMM yyyy")) : none;
+    return day ? QLocale().toString(*day, QStringLiteral("dd MMM yyyy")) : none;
 }
 
 } // namespace
@@ -31,8 +32,8 @@ LedgerFilterSheet::LedgerFilterSheet(LedgerViewQuery current, QWidget* parent) :
     setObjectName("ledgerFilterSheet");
     QVBoxLayout* column = contentLayout();
     column->setSpacing(12);
-    column->addWidget(textLabel(QStringLiteral("Filter & Sort"), "title", panel()));
-    column->addWidget(textLabel(QStringLiteral("Date Range"), "bodyMedium", panel()));
+    column->addWidget(textLabel(translate(QStringLiteral("Filter & Sort")), "title", panel()));
+    column->addWidget(textLabel(translate(QStringLiteral("Date Range")), "bodyMedium", panel()));
     auto* dates = new QHBoxLayout;
     m_from = new KitButton(QString(), ButtonKind::outlined, IconKind::calendar, panel());
     m_from->setObjectName("ledgerFromDate");
@@ -44,20 +45,20 @@ LedgerFilterSheet::LedgerFilterSheet(LedgerViewQuery current, QWidget* parent) :
     connect(m_from, &QPushButton::clicked, this, [this] { pickDate(true); });
     connect(m_to, &QPushButton::clicked, this, [this] { pickDate(false); });
 
-    column->addWidget(textLabel(QStringLiteral("Sort By"), "bodyMedium", panel()));
+    column->addWidget(textLabel(translate(QStringLiteral("Sort By")), "bodyMedium", panel()));
     m_sort = new QComboBox(panel());
     m_sort->setObjectName("ledgerSort");
     for (const LedgerSort sort : kFilterSorts)
-        m_sort->addItem(LedgerViewQuery::label(sort), int(sort));
+        m_sort->addItem(translate(LedgerViewQuery::label(sort)), int(sort));
     m_sort->setCurrentIndex(m_sort->findData(int(m_working.sort)));
     connect(m_sort, &QComboBox::currentIndexChanged, this, [this](int i) { m_working.sort = LedgerSort(m_sort->itemData(i).toInt()); });
     column->addWidget(m_sort);
 
     auto* actions = new QHBoxLayout;
-    auto* reset = new KitButton(QStringLiteral("Reset"), ButtonKind::text, panel());
+    auto* reset = new KitButton(translate(QStringLiteral("Reset")), ButtonKind::text, panel());
     reset->setObjectName("ledgerFilterReset");
     reset->setStyleSheet(QStringLiteral("color: #EF4444;"));
-    auto* apply = new KitButton(QStringLiteral("Apply Filters"), ButtonKind::filled, panel());
+    auto* apply = new KitButton(translate(QStringLiteral("Apply Filters")), ButtonKind::filled, panel());
     apply->setObjectName("ledgerFilterApply");
     actions->addWidget(reset);
     actions->addStretch(1);
@@ -78,15 +79,15 @@ LedgerFilterSheet::LedgerFilterSheet(LedgerViewQuery current, QWidget* parent) :
 
 void LedgerFilterSheet::showDates()
 {
-    m_from->setText(filterDayText(m_working.startDate, QStringLiteral("From Date")));
-    m_to->setText(filterDayText(m_working.endDate, QStringLiteral("To Date")));
+    m_from->setText(filterDayText(m_working.startDate, translate(QStringLiteral("From Date"))));
+    m_to->setText(filterDayText(m_working.endDate, translate(QStringLiteral("To Date"))));
 }
 
 void LedgerFilterSheet::pickDate(bool start)
 {
     if (m_picker)
         return;
-    m_picker = new AppDialog(start ? QStringLiteral("From Date") : QStringLiteral("To Date"), this);
+    m_picker = new AppDialog(start ? translate(QStringLiteral("From Date")) : translate(QStringLiteral("To Date")), this);
     m_picker->setObjectName("ledgerDatePicker");
     m_picker->setAttribute(Qt::WA_DeleteOnClose);
     m_calendar = new QCalendarWidget(m_picker);
@@ -96,8 +97,8 @@ void LedgerFilterSheet::pickDate(bool start)
     const std::optional<QDate>& chosen = start ? m_working.startDate : m_working.endDate;
     m_calendar->setSelectedDate(chosen.value_or(QDate::currentDate()));
     m_picker->contentLayout()->addWidget(m_calendar);
-    connect(m_picker->addAction(QStringLiteral("Cancel")), &QPushButton::clicked, m_picker, &QDialog::reject);
-    connect(m_picker->addAction(QStringLiteral("OK"), ButtonKind::filled), &QPushButton::clicked, m_picker, &QDialog::accept);
+    connect(m_picker->addAction(translate(QStringLiteral("Cancel"))), &QPushButton::clicked, m_picker, &QDialog::reject);
+    connect(m_picker->addAction(translate(QStringLiteral("OK")), ButtonKind::filled), &QPushButton::clicked, m_picker, &QDialog::accept);
     connect(m_calendar, &QCalendarWidget::activated, m_picker, &QDialog::accept);
     connect(m_picker, &QDialog::accepted, this, [this, start] {
         (start ? m_working.startDate : m_working.endDate) = m_calendar->selectedDate();

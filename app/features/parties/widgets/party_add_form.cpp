@@ -1,4 +1,5 @@
 #include "party_add_form.h"
+#include "l10n/translate.h"
 
 #include "core/utils/async.h"
 #include "core/widgets/buttons.h"
@@ -93,30 +94,30 @@ PartyAddForm::PartyAddForm(PartyAddFormSetup setup, QWidget* parent) : QWidget(p
         f->setObjectName(QLatin1String(name));
         return f;
     };
-    m_name = field(m_setup.nameLabel, IconKind::person, "formName");
-    m_phone = field(m_setup.phoneLabel, IconKind::phone, "formPhone");
+    m_name = field(translate(m_setup.nameLabel), IconKind::person, "formName");
+    m_phone = field(translate(m_setup.phoneLabel), IconKind::phone, "formPhone");
     m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     if (m_setup.requiredMessages) {
         m_name->setRule([](const QString& t) -> std::optional<QString> {
-            return t.trimmed().isEmpty() ? std::optional<QString>(QStringLiteral("Name is required")) : std::nullopt;
+            return t.trimmed().isEmpty() ? std::optional<QString>(translate(QStringLiteral("Name is required"))) : std::nullopt;
         });
         m_phone->setRule([](const QString& t) -> std::optional<QString> {
-            return t.trimmed().isEmpty() ? std::optional<QString>(QStringLiteral("Phone is required")) : std::nullopt;
+            return t.trimmed().isEmpty() ? std::optional<QString>(translate(QStringLiteral("Phone is required"))) : std::nullopt;
         });
     }
     column->addWidget(m_name);
     column->addWidget(m_phone);
     if (!m_setup.cnicLabel.isEmpty()) {
-        m_cnic = field(m_setup.cnicLabel, IconKind::idCard, "formCnic");
+        m_cnic = field(translate(m_setup.cnicLabel), IconKind::idCard, "formCnic");
         m_cnic->setHint(m_setup.cnicHint);
         column->addWidget(m_cnic);
     }
-    m_address = field(m_setup.addressLabel, IconKind::location, "formAddress");
-    m_notes = field(m_setup.notesLabel, IconKind::message, "formNotes", m_setup.notesLines);
+    m_address = field(translate(m_setup.addressLabel), IconKind::location, "formAddress");
+    m_notes = field(translate(m_setup.notesLabel), IconKind::message, "formNotes", m_setup.notesLines);
     column->addWidget(m_address);
     column->addWidget(m_notes);
 
-    m_section = new QLabel(QStringLiteral("Opening Balance"), this);
+    m_section = new QLabel(translate(QStringLiteral("Opening Balance")), this);
     QFont sf = m_section->font();
     sf.setBold(true);
     m_section->setFont(sf);
@@ -126,13 +127,14 @@ PartyAddForm::PartyAddForm(PartyAddFormSetup setup, QWidget* parent) : QWidget(p
     choices->setSpacing(10);
     m_owes = choiceBox(QStringLiteral("formOwes"), this);
     m_owed = choiceBox(QStringLiteral("formOwed"), this);
-    m_owes->setText(m_setup.owesLabel + u'\n' + m_setup.owesNote);
-    m_owed->setText(m_setup.owedLabel + u'\n' + m_setup.owedNote);
+    m_owes->setText(translate(m_setup.owesLabel) + u'\n' + translate(m_setup.owesNote));
+    m_owed->setText(translate(m_setup.owedLabel) + u'\n' + translate(m_setup.owedNote));
     choices->addWidget(m_setup.owesFirst ? m_owes : m_owed, 1);
     choices->addWidget(m_setup.owesFirst ? m_owed : m_owes, 1);
     column->addLayout(choices);
 
-    m_amount = new LabeledField(LabeledField::Params{.label = m_setup.amountLabel, .icon = IconKind::cash, .prefix = m_setup.amountPrefix}, this);
+    m_amount = new LabeledField(
+        LabeledField::Params{.label = translate(m_setup.amountLabel), .icon = IconKind::cash, .prefix = m_setup.amountPrefix}, this);
     m_amount->setObjectName("formAmount");
     m_amount->setFormatter(plainAmount);
     m_amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -153,7 +155,7 @@ PartyAddForm::PartyAddForm(PartyAddFormSetup setup, QWidget* parent) : QWidget(p
     rule->setFrameShape(QFrame::HLine);
     items->addWidget(rule);
     auto* totalRow = new QHBoxLayout;
-    auto* totalCaption = new QLabel(QStringLiteral("Opening Balance Total"), m_itemsBox);
+    auto* totalCaption = new QLabel(translate(QStringLiteral("Opening Balance Total")), m_itemsBox);
     totalCaption->setFont(sf);
     m_itemsTotal = new QLabel(m_itemsBox);
     m_itemsTotal->setObjectName("formItemsTotal");
@@ -162,12 +164,12 @@ PartyAddForm::PartyAddForm(PartyAddFormSetup setup, QWidget* parent) : QWidget(p
     totalRow->addWidget(m_itemsTotal);
     items->addLayout(totalRow);
     column->addWidget(m_itemsBox);
-    m_itemsNote = new QLabel(QStringLiteral("Opening Balance is calculated from added items."), this);
+    m_itemsNote = new QLabel(translate(QStringLiteral("Opening Balance is calculated from added items.")), this);
     column->addWidget(m_itemsNote, 0, Qt::AlignLeft);
 
     m_addItems = new QToolButton(this);
     m_addItems->setObjectName("formAddItems");
-    m_addItems->setText(QStringLiteral("Add Items"));
+    m_addItems->setText(translate(QStringLiteral("Add Items")));
     m_addItems->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_addItems->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_addItems->setMinimumHeight(48);
@@ -175,7 +177,7 @@ PartyAddForm::PartyAddForm(PartyAddFormSetup setup, QWidget* parent) : QWidget(p
     m_addItems->setFocusPolicy(Qt::StrongFocus);
     column->addWidget(m_addItems);
 
-    m_save = new KitButton(m_setup.saveLabel, ButtonKind::filled, this);
+    m_save = new KitButton(translate(m_setup.saveLabel), ButtonKind::filled, this);
     m_save->setObjectName("formSave");
     m_save->setMinimumHeight(50);
     column->addWidget(m_save);
@@ -289,7 +291,7 @@ void PartyAddForm::refreshAvatar()
     m_avatar->setName(m_name->text().trimmed());
     const ThemeColors& c = KitTheme::colors();
     m_badge->setIcon(makeIcon(m_photo ? IconKind::close : IconKind::camera, Qt::white));
-    m_badge->setToolTip(m_photo ? QStringLiteral("Remove photo") : QStringLiteral("Choose photo"));
+    m_badge->setToolTip(m_photo ? translate(QStringLiteral("Remove photo")) : translate(QStringLiteral("Choose photo")));
     m_badge->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 15px; border: 2px solid %2; }")
                                .arg(m_photo ? kFormGive.name() : c.primary.name(), c.card.name()));
 }
@@ -314,7 +316,7 @@ void PartyAddForm::rebuildItems()
         auto* remove = new QToolButton(row);
         remove->setObjectName(QStringLiteral("formItemRemove%1").arg(i));
         remove->setIcon(makeIcon(IconKind::close, kFormGive, 18));
-        remove->setToolTip(QStringLiteral("Remove item"));
+        remove->setToolTip(translate(QStringLiteral("Remove item")));
         remove->setAutoRaise(true);
         remove->setFocusPolicy(Qt::StrongFocus);
         connect(remove, &QToolButton::clicked, this, [this, i] { removeItem(i); });
@@ -326,7 +328,7 @@ void PartyAddForm::rebuildItems()
         m_itemRows->addWidget(row);
     }
     const bool any = !m_items.isEmpty();
-    m_itemsHeading->setText(QStringLiteral("Added Items (%1)").arg(m_items.size()));
+    m_itemsHeading->setText(translate(QStringLiteral("Added Items (%1)")).arg(m_items.size()));
     m_itemsTotal->setText(QStringLiteral("Rs ") + wholeRupees(openingItemsTotal(m_items)));
     m_itemsBox->setVisible(any);
     m_itemsNote->setVisible(any);

@@ -1,4 +1,5 @@
 #include "party_book_delegate.h"
+#include "l10n/translate.h"
 
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/scaled_font.h"
@@ -127,7 +128,7 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     p->drawText(QRectF(text.left(), top + lineHeight, text.width(), lineHeight), lead, QChar(0x2066) + row.phone + QChar(0x2069));
     if (!row.cnic.isEmpty())
         p->drawText(QRectF(text.left(), top + 2 * lineHeight, text.width(), lineHeight), lead,
-                    QChar(0x2066) + QStringLiteral("CNIC: ") + row.cnic + QChar(0x2069));
+                    QChar(0x2066) + translate(QStringLiteral("CNIC: ")) + row.cnic + QChar(0x2069));
 
     const QColor colour = standingColour(row.owed);
     QFont amountFont = option.font;
@@ -139,7 +140,7 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
                 party_book::amountText(currencyProvider().state().symbol(), row.balance));
     p->setFont(small);
     p->drawText(QRectF(amount.left(), amountTop + lineHeight, amount.width(), lineHeight), trail,
-                party_book::standingText(party_book::standing(row.owed)));
+                translate(party_book::standingText(party_book::standing(row.owed))));
 
     p->setPen(QPen(c.fieldBorder, 1));
     const double lineY = option.rect.bottom() + 0.5;

@@ -1,4 +1,5 @@
 #include "party_book_page.h"
+#include "l10n/translate.h"
 #include "core/widgets/scaled_font.h"
 #include "features/shell/widgets/device_right_gate.h"
 
@@ -330,9 +331,9 @@ void PartyBookPage::refresh()
         m_texts = m_setup.texts();
     m_title->setText(m_archive ? m_texts.archivedTitle : m_texts.title);
     m_search->setPlaceholderText(m_texts.searchHint);
-    m_archiveButton->setToolTip(m_archive ? QStringLiteral("Show Active") : QStringLiteral("Show Archived"));
-    m_searchButton->setToolTip(m_searchMode ? QStringLiteral("Close search") : QStringLiteral("Search"));
-    m_refreshButton->setToolTip(QStringLiteral("Refresh"));
+    m_archiveButton->setToolTip(m_archive ? translate(QStringLiteral("Show Active")) : translate(QStringLiteral("Show Archived")));
+    m_searchButton->setToolTip(m_searchMode ? translate(QStringLiteral("Close search")) : translate(QStringLiteral("Search")));
+    m_refreshButton->setToolTip(translate(QStringLiteral("Refresh")));
     m_getCaption->setText(m_texts.getTotal);
     m_giveCaption->setText(m_texts.giveTotal);
     const QString symbol = currencyProvider().state().symbol();
@@ -341,7 +342,7 @@ void PartyBookPage::refresh()
     for (int i = 0; i < m_tabs.size(); ++i)
         m_tabs[i]->setText(m_texts.tabLabels.value(i));
     m_add->setText(m_texts.addLabel);
-    m_offlineTitle->setText(QStringLiteral("No connection"));
+    m_offlineTitle->setText(translate(QStringLiteral("No connection")));
     m_offlineNote->setText(m_texts.cachedNote);
 
     switch (m_book->status()) {

@@ -1,4 +1,5 @@
 #include "party_desk_ledger_pane.h"
+#include "l10n/translate.h"
 #include "core/widgets/scaled_font.h"
 #include "features/shell/widgets/device_right_gate.h"
 
@@ -177,7 +178,7 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
     m_photo->setFixedSize(52, 52);
     m_photo->setFlat(true);
     m_photo->setCursor(Qt::PointingHandCursor);
-    m_photo->setToolTip(QStringLiteral("Click to add / edit photo"));
+    m_photo->setToolTip(translate(QStringLiteral("Click to add / edit photo")));
     m_photo->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"
                                           "QPushButton:focus { border: 2px dashed palette(highlight); border-radius: 26px; }"));
     m_avatar = new EntityAvatar(m_photo);
@@ -234,15 +235,15 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
     tools->setSpacing(8);
     m_search = new QLineEdit(toolbar);
     m_search->setObjectName(QStringLiteral("deskLedgerSearch"));
-    m_search->setPlaceholderText(PartyDeskTexts::of(kind).ledgerSearchHint);
+    m_search->setPlaceholderText(translate(PartyDeskTexts::of(kind).ledgerSearchHint));
     m_search->setClearButtonEnabled(false);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { emit ledgerSearchChanged(text.trimmed()); });
     tools->addWidget(m_search, 1);
-    m_report = desk_kit::pill(QStringLiteral("Report"), desk_kit::kOrange, IconKind::pdf, toolbar);
+    m_report = desk_kit::pill(translate(QStringLiteral("Report")), desk_kit::kOrange, IconKind::pdf, toolbar);
     m_report->setObjectName(QStringLiteral("deskReport"));
-    m_print = desk_kit::pill(QStringLiteral("Print"), desk_kit::kIndigo, IconKind::printer, toolbar);
+    m_print = desk_kit::pill(translate(QStringLiteral("Print")), desk_kit::kIndigo, IconKind::printer, toolbar);
     m_print->setObjectName(QStringLiteral("deskPrint"));
-    m_whatsApp = desk_kit::pill(kind == PartyKind::customer ? QStringLiteral("Reminder") : QStringLiteral("WhatsApp"), desk_kit::kGet,
+    m_whatsApp = desk_kit::pill(kind == PartyKind::customer ? translate(QStringLiteral("Reminder")) : QStringLiteral("WhatsApp"), desk_kit::kGet,
                                 IconKind::message, toolbar);
     m_whatsApp->setObjectName(QStringLiteral("deskWhatsApp"));
     connect(m_report, &QPushButton::clicked, this, [this] { emit reportRequested(false); });
@@ -252,7 +253,7 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
     tools->addWidget(m_print);
     tools->addWidget(m_whatsApp);
     if (kind == PartyKind::customer) {
-        m_sms = desk_kit::pill(QStringLiteral("SMS"), desk_kit::kBlue, IconKind::message, toolbar);
+        m_sms = desk_kit::pill(translate(QStringLiteral("SMS")), desk_kit::kBlue, IconKind::message, toolbar);
         m_sms->setObjectName(QStringLiteral("deskSms"));
         connect(m_sms, &QPushButton::clicked, this, &PartyDeskLedgerPane::smsRequested);
         tools->addWidget(m_sms);
@@ -265,8 +266,8 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
     auto* titles = new QHBoxLayout(m_tableHeader);
     titles->setContentsMargins(kSidePadding + 4, 8, kSidePadding + 4, 8);
     titles->setSpacing(8);
-    const QStringList names{QStringLiteral("DATE & TIME"), QStringLiteral("DETAILS / NOTES"), QStringLiteral("YOU GAVE"),
-                            QStringLiteral("YOU GOT"), QStringLiteral("BALANCE")};
+    const QStringList names{translate(QStringLiteral("DATE & TIME")), translate(QStringLiteral("DETAILS / NOTES")),
+                            translate(QStringLiteral("YOU GAVE")), translate(QStringLiteral("YOU GOT")), translate(QStringLiteral("BALANCE"))};
     for (int i = 0; i < names.size(); ++i) {
         auto* title = new QLabel(names[i], m_tableHeader);
         title->setObjectName(QStringLiteral("deskColumn%1").arg(i));
@@ -295,7 +296,7 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
     };
     connect(m_list, &QListView::clicked, this, choose);
     connect(m_list, &QListView::activated, this, choose);
-    m_empty = new QLabel(QStringLiteral("No transaction entries found"), m_body);
+    m_empty = new QLabel(translate(QStringLiteral("No transaction entries found")), m_body);
     m_empty->setObjectName(QStringLiteral("deskNoEntries"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_body->addWidget(m_list);
@@ -333,16 +334,16 @@ void PartyDeskLedgerPane::showParty(const PartyBookRow& party, Money balance, QL
     m_avatar->setEntityKeyName(party.id.isEmpty() ? std::nullopt : std::optional<QString>(EntityMediaService::entityKey(media, party.id)));
     m_name->setText(party.name);
     const QString cnic = party.cnic.trimmed();
-    m_cnic->setText(QStringLiteral("CNIC: ") + cnic);
+    m_cnic->setText(translate(QStringLiteral("CNIC: ")) + cnic);
     m_cnic->setVisible(!cnic.isEmpty());
-    m_phone->setText(party.phone.isEmpty() ? QStringLiteral("No phone number") : party.phone);
+    m_phone->setText(party.phone.isEmpty() ? translate(QStringLiteral("No phone number")) : party.phone);
     m_tone = party_desk::tone(m_kind, balance);
     m_balanceAmount->setText(party_book::amountText(symbol, balance));
-    m_balanceLabel->setText(party_desk::headerLabel(m_tone));
-    m_titles[2]->setText(colouredTitle(QStringLiteral("YOU GAVE"), symbol));
-    m_titles[3]->setText(colouredTitle(QStringLiteral("YOU GOT"), symbol));
-    m_gave->setText(colouredTitle(QStringLiteral("YOU GAVE"), symbol));
-    m_got->setText(colouredTitle(QStringLiteral("YOU GOT"), symbol));
+    m_balanceLabel->setText(translate(party_desk::headerLabel(m_tone)));
+    m_titles[2]->setText(colouredTitle(translate(QStringLiteral("YOU GAVE")), symbol));
+    m_titles[3]->setText(colouredTitle(translate(QStringLiteral("YOU GOT")), symbol));
+    m_gave->setText(colouredTitle(translate(QStringLiteral("YOU GAVE")), symbol));
+    m_got->setText(colouredTitle(translate(QStringLiteral("YOU GOT")), symbol));
     const bool empty = rows.isEmpty();
     m_model->setRows(m_kind, std::move(rows));
     m_body->setCurrentWidget(empty ? static_cast<QWidget*>(m_empty) : m_list);

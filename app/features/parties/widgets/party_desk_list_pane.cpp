@@ -1,4 +1,5 @@
 #include "party_desk_list_pane.h"
+#include "l10n/translate.h"
 #include "core/widgets/scaled_font.h"
 #include "features/shell/widgets/device_right_gate.h"
 
@@ -98,7 +99,7 @@ public:
         small = scaledFont(small, 0.85);
         p->setFont(small);
         p->setPen(c.bodyMedium);
-        const QString phone = party.phone.isEmpty() ? QStringLiteral("No phone") : QChar(0x2066) + party.phone + QChar(0x2069);
+        const QString phone = party.phone.isEmpty() ? translate(QStringLiteral("No phone")) : QChar(0x2066) + party.phone + QChar(0x2069);
         p->drawText(QRectF(text.left(), bottom.top(), text.width(), bottom.height()), lead, phone);
 
         const DeskTone tone = party_desk::tone(m_kind, party.balance);
@@ -110,7 +111,7 @@ public:
         p->drawText(QRectF(amount.left(), top.top(), amount.width(), top.height()), trail,
                     party_book::amountText(*m_symbol, party.balance));
         p->setFont(small);
-        p->drawText(QRectF(amount.left(), bottom.top(), amount.width(), bottom.height()), trail, party_desk::rowLabel(tone));
+        p->drawText(QRectF(amount.left(), bottom.top(), amount.width(), bottom.height()), trail, translate(party_desk::rowLabel(tone)));
         p->restore();
     }
 
@@ -152,8 +153,8 @@ PartyDeskListPane::PartyDeskListPane(PartyKind kind, QWidget* parent) : QWidget(
 
     auto* totals = new QHBoxLayout;
     totals->setSpacing(10);
-    m_totalBoxes << totalBox(QStringLiteral("You Will Give"), desk_kit::kGive, m_giveAmount, this)
-                 << totalBox(QStringLiteral("You Will Get"), desk_kit::kGet, m_getAmount, this);
+    m_totalBoxes << totalBox(translate(QStringLiteral("You Will Give")), desk_kit::kGive, m_giveAmount, this)
+                 << totalBox(translate(QStringLiteral("You Will Get")), desk_kit::kGet, m_getAmount, this);
     m_giveAmount->setObjectName(QStringLiteral("deskGiveTotal"));
     m_getAmount->setObjectName(QStringLiteral("deskGetTotal"));
     for (QWidget* box : m_totalBoxes)
@@ -169,12 +170,12 @@ PartyDeskListPane::PartyDeskListPane(PartyKind kind, QWidget* parent) : QWidget(
     lens->setObjectName(QStringLiteral("deskSearchIcon"));
     m_search = new QLineEdit(searchRow);
     m_search->setObjectName(QStringLiteral("deskPartySearch"));
-    m_search->setPlaceholderText(texts.listSearchHint);
+    m_search->setPlaceholderText(translate(texts.listSearchHint));
     m_search->setFrame(false);
     m_clear = new QToolButton(searchRow);
     m_clear->setObjectName(QStringLiteral("deskPartySearchClear"));
     m_clear->setAutoRaise(true);
-    m_clear->setToolTip(QStringLiteral("Clear"));
+    m_clear->setToolTip(translate(QStringLiteral("Clear")));
     m_clear->setVisible(false);
     searchLayout->addWidget(lens);
     searchLayout->addWidget(m_search, 1);
@@ -193,12 +194,12 @@ PartyDeskListPane::PartyDeskListPane(PartyKind kind, QWidget* parent) : QWidget(
     chips->setSpacing(8);
     // Customers list what they owe first, suppliers what the shop owes them.
     const QList<QPair<QString, PartyBookFilter>> order = kind == PartyKind::customer
-        ? QList<QPair<QString, PartyBookFilter>>{{QStringLiteral("All"), PartyBookFilter::all},
-                                            {QStringLiteral("Receivable"), PartyBookFilter::receivable},
-                                            {QStringLiteral("Payable"), PartyBookFilter::payable}}
-        : QList<QPair<QString, PartyBookFilter>>{{QStringLiteral("All"), PartyBookFilter::all},
-                                            {QStringLiteral("Payable"), PartyBookFilter::payable},
-                                            {QStringLiteral("Receivable"), PartyBookFilter::receivable}};
+        ? QList<QPair<QString, PartyBookFilter>>{{translate(QStringLiteral("All")), PartyBookFilter::all},
+                                            {translate(QStringLiteral("Receivable")), PartyBookFilter::receivable},
+                                            {translate(QStringLiteral("Payable")), PartyBookFilter::payable}}
+        : QList<QPair<QString, PartyBookFilter>>{{translate(QStringLiteral("All")), PartyBookFilter::all},
+                                            {translate(QStringLiteral("Payable")), PartyBookFilter::payable},
+                                            {translate(QStringLiteral("Receivable")), PartyBookFilter::receivable}};
     for (const auto& [label, filter] : order) {
         KitButton* chip = chipButton(label, this);
         chip->setObjectName(QStringLiteral("deskChip_") + label.toLower());
@@ -226,7 +227,7 @@ PartyDeskListPane::PartyDeskListPane(PartyKind kind, QWidget* parent) : QWidget(
     auto* emptyIcon = new QLabel(m_empty);
     emptyIcon->setObjectName(QStringLiteral("deskEmptyIcon"));
     emptyIcon->setAlignment(Qt::AlignCenter);
-    auto* emptyText = new QLabel(texts.noParties, m_empty);
+    auto* emptyText = new QLabel(translate(texts.noParties), m_empty);
     emptyText->setObjectName(QStringLiteral("deskNoParties"));
     emptyText->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(emptyIcon);
@@ -255,7 +256,7 @@ PartyDeskListPane::PartyDeskListPane(PartyKind kind, QWidget* parent) : QWidget(
     connect(m_list, &QListView::clicked, this, choose);
     connect(m_list, &QListView::activated, this, choose);
 
-    m_add = desk_kit::mainButton(texts.addParty, KitTheme::colors().primary, desk_kit::Mark::arrowUp, this);
+    m_add = desk_kit::mainButton(translate(texts.addParty), KitTheme::colors().primary, desk_kit::Mark::arrowUp, this);
     m_add->setObjectName(QStringLiteral("deskAddParty"));
     m_add->setIcon(makeIcon(kind == PartyKind::customer ? IconKind::personAdd : IconKind::store, Qt::white, 18));
     connect(m_add, &QPushButton::clicked, this, &PartyDeskListPane::addRequested);
@@ -311,7 +312,7 @@ void PartyDeskListPane::setParties(const ListState<PartyBookRow>& state, QList<P
     m_symbol = symbol;
     if (!state.list) {
         if (state.status == ListState<PartyBookRow>::Status::error) {
-            m_error->setText(QStringLiteral("Error: ") + state.error.value_or(QString()));
+            m_error->setText(translate(QStringLiteral("Error: ")) + state.error.value_or(QString()));
             m_body->setCurrentWidget(m_error);
         } else {
             m_body->setCurrentWidget(m_loading);

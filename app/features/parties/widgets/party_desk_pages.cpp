@@ -1,4 +1,5 @@
 #include "party_desk_pages.h"
+#include "l10n/translate.h"
 
 #include "core/widgets/breakpoint_page.h"
 #include "core/widgets/page_registry.h"
@@ -18,7 +19,7 @@ void wrapWithDeskView(const QString& page, const QString& route, const QString& 
                 id = args.value(idKey).toString();
             return new BreakpointPage(
                 DesktopLayoutScaffold::kWideFrom, [narrow, args] { return narrow(args); },
-                [route, title, view, id] { return new DesktopLayoutScaffold(view(id), route, title); });
+                [route, title, view, id] { return new DesktopLayoutScaffold(view(id), route, translate(title)); });
         };
     });
 }

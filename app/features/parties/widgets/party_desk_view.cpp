@@ -1,4 +1,5 @@
 #include "party_desk_view.h"
+#include "l10n/translate.h"
 
 #include "core/app_context.h"
 #include "core/providers/notifier.h"
@@ -43,10 +44,10 @@ QWidget* deskEmptyState(PartyKind kind, QWidget* parent)
     column->addStretch();
     auto* icon = new QLabel(box);
     icon->setAlignment(Qt::AlignCenter);
-    auto* prompt = new QLabel(texts.pickPrompt, box);
+    auto* prompt = new QLabel(translate(texts.pickPrompt), box);
     prompt->setObjectName(QStringLiteral("deskPickPrompt"));
     prompt->setAlignment(Qt::AlignCenter);
-    auto* hint = new QLabel(texts.pickHint, box);
+    auto* hint = new QLabel(translate(texts.pickHint), box);
     hint->setObjectName(QStringLiteral("deskPickHint"));
     hint->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
@@ -313,9 +314,9 @@ QCoro::Task<> PartyDeskView::pickPhoto()
     if (!self)
         co_return;
     if (saved)
-        SnackBar::show(self, PartyDeskTexts::of(self->kind()).photoSaved, SnackKind::success);
+        SnackBar::show(self, translate(PartyDeskTexts::of(self->kind()).photoSaved), SnackKind::success);
     else
-        SnackBar::show(self, QStringLiteral("Could not update photo."), SnackKind::error);
+        SnackBar::show(self, translate(QStringLiteral("Could not update photo.")), SnackKind::error);
 }
 
 QString PartyDeskView::reminderText(bool forWhatsApp) const
@@ -341,12 +342,12 @@ QCoro::Task<> PartyDeskView::sendWhatsApp()
         co_return;
     const QString digits = ReminderLinks::whatsAppDigits(party->phone);
     if (digits.isEmpty()) {
-        SnackBar::show(this, kind() == PartyKind::supplier ? QStringLiteral("Supplier phone number is missing or empty.")
-                                                           : QStringLiteral("Customer phone number is missing or empty."),
+        SnackBar::show(this, kind() == PartyKind::supplier ? translate(QStringLiteral("Supplier phone number is missing or empty."))
+                                                           : translate(QStringLiteral("Customer phone number is missing or empty.")),
                        SnackKind::error);
         co_return;
     }
-    const QString failure = kind() == PartyKind::supplier ? QStringLiteral("Could not open WhatsApp. Please ensure WhatsApp is installed.")
+    const QString failure = kind() == PartyKind::supplier ? translate(QStringLiteral("Could not open WhatsApp. Please ensure WhatsApp is installed."))
                                                           : QString();
     auto task = deliverWhatsAppReminder(this, digits, reminderText(true), failure);
     co_await std::move(task);

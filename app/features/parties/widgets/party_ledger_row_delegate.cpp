@@ -1,4 +1,5 @@
 #include "party_ledger_row_delegate.h"
+#include "l10n/translate.h"
 
 #include "core/ledger/party_link_helper.h"
 #include "core/utils/bidi_text.h"
@@ -88,13 +89,13 @@ PartyLedgerRowDelegate::PartyLedgerRowDelegate(const PartyLedgerRowsModel& model
 
 QString PartyLedgerRowDelegate::dateText(const QDateTime& date)
 {
-    return QLocale(QLocale::English).toString(date.toLocalTime(), QStringLiteral("ddd, dd MMM yy • hh:mm AP"));
+    return QLocale().toString(date.toLocalTime(), QStringLiteral("ddd, dd MMM yy • hh:mm AP"));
 }
 
 QString PartyLedgerRowDelegate::balanceChipText(const QString& symbol, double runningBalance, bool owedToShop)
 {
     // The minus says what the red of the chip says, for a reader who cannot tell the colours apart.
-    return QStringLiteral("Bal. ") + bidi_text::leftToRight((owedToShop ? QString() : QStringLiteral("-")) + symbol + rowWholeText(runningBalance));
+    return translate(QStringLiteral("Bal. ")) + bidi_text::leftToRight((owedToShop ? QString() : QStringLiteral("-")) + symbol + rowWholeText(runningBalance));
 }
 
 PartyLedgerRowDelegate::Layout PartyLedgerRowDelegate::layoutOf(const QStyleOptionViewItem& option, int row) const

@@ -109,22 +109,17 @@ PartyLedgerScreen::PartyLedgerScreen(Setup setup, QWidget* parent)
 
 PartyLedgerScreen::~PartyLedgerScreen() = default;
 
-QString PartyLedgerScreen::text(const QString& english) const
-{
-    return m_setup.translatesTexts ? translate(english) : english;
-}
-
 void PartyLedgerScreen::build()
 {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    m_bar = new AppBar(m_setup.fallbackTitle, this);
+    m_bar = new AppBar(translate(m_setup.fallbackTitle), this);
     connect(m_bar, &AppBar::backRequested, this, [this] { goBack(); });
     auto* barRow = qobject_cast<QHBoxLayout*>(m_bar->layout());
-    auto* refreshButton = ledgerBarAction(IconKind::refresh, QStringLiteral("Refresh entries"), "ledgerRefresh", m_bar);
-    m_settings = ledgerBarAction(IconKind::settings, QStringLiteral("Settings"), "ledgerSettings", m_bar);
+    auto* refreshButton = ledgerBarAction(IconKind::refresh, translate(QStringLiteral("Refresh entries")), "ledgerRefresh", m_bar);
+    m_settings = ledgerBarAction(IconKind::settings, translate(QStringLiteral("Settings")), "ledgerSettings", m_bar);
     barRow->insertWidget(barRow->count() - 1, refreshButton);
     barRow->insertWidget(barRow->count() - 1, m_settings);
     connect(refreshButton, &QToolButton::clicked, this, [this] { refreshLedger(); });
@@ -188,9 +183,9 @@ void PartyLedgerScreen::build()
 
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(10);
-    auto* report = ledgerActionTile(QStringLiteral("Report"), IconKind::pdf, kLedgerGaveColour, "ledgerReport", content);
-    auto* reminder = ledgerActionTile(QStringLiteral("Reminder"), IconKind::message, kLedgerWhatsAppGreen, "ledgerReminder", content);
-    auto* third = ledgerActionTile(m_setup.thirdTileLabel, m_setup.thirdTileIcon, KitTheme::colors().primary, "ledgerThirdAction", content);
+    auto* report = ledgerActionTile(translate(QStringLiteral("Report")), IconKind::pdf, kLedgerGaveColour, "ledgerReport", content);
+    auto* reminder = ledgerActionTile(translate(QStringLiteral("Reminder")), IconKind::message, kLedgerWhatsAppGreen, "ledgerReminder", content);
+    auto* third = ledgerActionTile(translate(m_setup.thirdTileLabel), m_setup.thirdTileIcon, KitTheme::colors().primary, "ledgerThirdAction", content);
     m_tiles = {report, reminder, third};
     for (QToolButton* tile : m_tiles)
         tiles->addWidget(tile);
@@ -202,12 +197,12 @@ void PartyLedgerScreen::build()
     auto* searchRow = new QHBoxLayout;
     m_search = new QLineEdit(content);
     m_search->setObjectName("ledgerSearch");
-    m_search->setPlaceholderText(QStringLiteral("Search"));
+    m_search->setPlaceholderText(translate(QStringLiteral("Search")));
     m_search->addAction(makeIcon(IconKind::search, KitTheme::colors().bodyMedium, 18), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     m_filter = new QToolButton(content);
     m_filter->setObjectName("ledgerFilter");
-    m_filter->setToolTip(QStringLiteral("Filter & Sort"));
+    m_filter->setToolTip(translate(QStringLiteral("Filter & Sort")));
     m_filter->setIconSize(QSize(22, 22));
     m_filter->setCursor(Qt::PointingHandCursor);
     searchRow->addWidget(m_search, 1);
@@ -221,9 +216,9 @@ void PartyLedgerScreen::build()
 
     auto* heads = new QHBoxLayout;
     heads->setContentsMargins(12, 0, 12, 0);
-    heads->addWidget(textLabel(QStringLiteral("Entries"), "bodyMedium", content), 2);
-    heads->addWidget(textLabel(QStringLiteral("You Gave"), "bodyMedium", content, Qt::AlignCenter), 1);
-    heads->addWidget(textLabel(QStringLiteral("You Got"), "bodyMedium", content, Qt::AlignRight | Qt::AlignVCenter), 1);
+    heads->addWidget(textLabel(translate(QStringLiteral("Entries")), "bodyMedium", content), 2);
+    heads->addWidget(textLabel(translate(QStringLiteral("You Gave")), "bodyMedium", content, Qt::AlignCenter), 1);
+    heads->addWidget(textLabel(translate(QStringLiteral("You Got")), "bodyMedium", content, Qt::AlignRight | Qt::AlignVCenter), 1);
     column->addLayout(heads);
 
     m_model = new PartyLedgerRowsModel(m_setup.kind, this);
@@ -240,7 +235,7 @@ void PartyLedgerScreen::build()
     m_list->setBatchSize(200);
     connect(m_list, &QListView::activated, this, [this](const QModelIndex& i) { startDetached(openEntry(i.row())); });
     connect(m_delegate, &PartyLedgerRowDelegate::badgeClicked, this, [this](int row) { openLinkedParty(row); });
-    m_empty = textLabel(QStringLiteral("No transactions yet"), "bodyMedium", content, Qt::AlignHCenter | Qt::AlignTop);
+    m_empty = textLabel(translate(QStringLiteral("No transactions yet")), "bodyMedium", content, Qt::AlignHCenter | Qt::AlignTop);
     m_empty->setObjectName("ledgerEmpty");
     m_empty->setContentsMargins(0, 100, 0, 0);
     column->addWidget(m_list, 1);
@@ -388,7 +383,7 @@ void PartyLedgerScreen::showHeader(const LedgerPartyView& party, Money balance)
     m_balance->setAlignment(start);
     m_caption->setAlignment(start);
     m_balance->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    m_caption->setText(text(owed.isPositive() ? QStringLiteral("You will get")
+    m_caption->setText(translate(owed.isPositive() ? QStringLiteral("You will get")
                                               : owed.isNegative() ? QStringLiteral("You will give") : QStringLiteral("Settled")));
     const QString cnic = party.cnic.value_or(QString()).trimmed();
     m_cnic->setVisible(!cnic.isEmpty());
@@ -401,20 +396,20 @@ void PartyLedgerScreen::refresh()
 {
     const LedgerPartyView party = partyView();
     const bool found = party.status == LedgerPartyView::Status::found;
-    m_bar->setTitle(found ? party.name : m_setup.fallbackTitle);
+    m_bar->setTitle(found ? party.name : translate(m_setup.fallbackTitle));
     m_settings->setVisible(found && offersSettings());
     const QString symbol = currencySymbol();
     // In a right-to-left reading the symbol keeps its own left-to-right order ("Rs." not ".Rs").
     const QString shownSymbol = isRightToLeft() ? QChar(0x2066) + symbol + QChar(0x2069) : symbol;
-    m_gave->setText(text(QStringLiteral("YOU GAVE")) + u' ' + shownSymbol);
-    m_got->setText(text(QStringLiteral("YOU GOT")) + u' ' + shownSymbol);
+    m_gave->setText(translate(QStringLiteral("YOU GAVE")) + u' ' + shownSymbol);
+    m_got->setText(translate(QStringLiteral("YOU GOT")) + u' ' + shownSymbol);
     m_filter->setIcon(makeIcon(IconKind::menu, m_query.narrows() ? KitTheme::colors().primary : KitTheme::colors().bodyMedium, 22));
     m_filter->setProperty("tvHighlighted", m_query.narrows());
 
     if (!found) {
         m_body->setCurrentIndex(0);
         const bool failed = party.status == LedgerPartyView::Status::error;
-        m_message->setText(failed ? QStringLiteral("Error: ") + party.error : QString());
+        m_message->setText(failed ? translate(QStringLiteral("Error: ")) + party.error : QString());
         m_message->setVisible(failed);
         m_body->widget(0)->findChild<Spinner*>()->setVisible(!failed);
         emit refreshed();

@@ -52,7 +52,6 @@ public:
         IconKind placeholderIcon = IconKind::person;
         QString thirdTileLabel{};         // "SMS" or "Call"
         IconKind thirdTileIcon = IconKind::message;
-        bool translatesTexts = false;     // the button and balance words through translate
     };
 
     explicit PartyLedgerScreen(Setup setup, QWidget* parent = nullptr);
@@ -120,7 +119,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The request for the ledger-book report of the listed rows.
     LedgerReportRequest reportRequest(const QList<LedgerRow>& rows) const;
-    QString text(const QString& english) const;
     void refresh();
 
 private:

@@ -1,4 +1,5 @@
 #include "party_pdf_settings_sheet.h"
+#include "l10n/translate.h"
 
 #include "core/utils/async.h"
 #include "core/documents/report_theme.h"
@@ -20,7 +21,7 @@ namespace {
 
 QString dayText(const std::optional<QDate>& day)
 {
-    return day ? formatReportDate(*day) : QStringLiteral("Not Set");
+    return day ? formatReportDate(*day) : translate(QStringLiteral("Not Set"));
 }
 
 // The picked day, or nothing when the picker was left.
@@ -34,8 +35,8 @@ QCoro::Task<std::optional<QDate>> pickDay(QWidget* parent, QDate initial)
     calendar->setSelectedDate(initial);
     calendar->setGridVisible(false);
     dialog->contentLayout()->addWidget(calendar);
-    QObject::connect(dialog->addAction(QStringLiteral("CANCEL")), &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(dialog->addAction(QStringLiteral("OK"), ButtonKind::filled), &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(dialog->addAction(translate(QStringLiteral("CANCEL"))), &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(dialog->addAction(translate(QStringLiteral("OK")), ButtonKind::filled), &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     auto finished = qCoro(dialog.data(), &QDialog::finished);
     dialog->open();
@@ -56,17 +57,17 @@ PartyPdfSettingsSheet::PartyPdfSettingsSheet(QWidget* parent) : BottomSheet(pare
 {
     setObjectName("partyPdfSettingsSheet");
     QVBoxLayout* content = contentLayout();
-    auto* title = new QLabel(QStringLiteral("Download Report"), panel());
+    auto* title = new QLabel(translate(QStringLiteral("Download Report")), panel());
     QFont big = title->font();
     big.setBold(true);
     big = scaledFont(big, 1.3);
     title->setFont(big);
     content->addWidget(title);
-    auto* line = new QLabel(QStringLiteral("Choose the type of PDF report you want to generate."), panel());
+    auto* line = new QLabel(translate(QStringLiteral("Choose the type of PDF report you want to generate.")), panel());
     line->setWordWrap(true);
     content->addWidget(line);
     content->addSpacing(6);
-    auto* rangeTitle = new QLabel(QStringLiteral("Date Range (Optional for Detailed Reports)"), panel());
+    auto* rangeTitle = new QLabel(translate(QStringLiteral("Date Range (Optional for Detailed Reports)")), panel());
     QFont bold = rangeTitle->font();
     bold.setBold(true);
     rangeTitle->setFont(bold);
@@ -96,8 +97,8 @@ PartyPdfSettingsSheet::PartyPdfSettingsSheet(QWidget* parent) : BottomSheet(pare
         {IconKind::check, "Detailed Report (Selected)", "Full transaction history for SPECIFIC parties.", Choice::detailedSelected},
     };
     for (const Option& o : options) {
-        auto* card = new KitButton(QString::fromLatin1(o.title) + u'\n' + QString::fromLatin1(o.description), ButtonKind::outlined, o.icon,
-                                   panel());
+        const QString text = translate(QString::fromLatin1(o.title)) + u'\n' + translate(QString::fromLatin1(o.description));
+        auto* card = new KitButton(text, ButtonKind::outlined, o.icon, panel());
         card->setObjectName(QStringLiteral("partyReportOption%1").arg(int(o.choice)));
         card->setMinimumHeight(58);
         card->setStyleSheet(QStringLiteral("text-align: left;"));
@@ -131,8 +132,8 @@ void PartyPdfSettingsSheet::setToDate(const QDate& day)
 
 void PartyPdfSettingsSheet::refresh()
 {
-    m_fromBox->setText(QStringLiteral("From Date\n") + dayText(m_from));
-    m_toBox->setText(QStringLiteral("To Date\n") + dayText(m_to));
+    m_fromBox->setText(translate(QStringLiteral("From Date")) + u'\n' + dayText(m_from));
+    m_toBox->setText(translate(QStringLiteral("To Date")) + u'\n' + dayText(m_to));
 }
 
 void PartyPdfSettingsSheet::pick(bool from)

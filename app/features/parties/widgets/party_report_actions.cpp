@@ -1,4 +1,5 @@
 #include "party_report_actions.h"
+#include "l10n/translate.h"
 
 #include "core/providers/provider_scope.h"
 #include "core/services/report_print_dialog.h"
@@ -30,9 +31,9 @@ namespace {
 QCoro::Task<> basicSummary(QPointer<QWidget> context, QString business, QString currency, QList<UnifiedPartyItem> parties, QString title)
 {
     QLabel* line = nullptr;
-    QPointer<AppDialog> progress = openReportProgress(context, QStringLiteral("Generating ") + title + QStringLiteral("..."), "partyReportProgress", &line);
+    const QString head = translate(QStringLiteral("Generating %1")).arg(title);
+    QPointer<AppDialog> progress = openReportProgress(context, head + QStringLiteral("..."), "partyReportProgress", &line);
     QPointer<QLabel> label(line);
-    const QString head = QStringLiteral("Generating ") + title;
     // Rows are laid out on a worker; their count comes back through the label's own thread.
     PartyPdfGenerator::Progress onProgress = [label, head](int done, int total) {
         QMetaObject::invokeMethod(
@@ -83,7 +84,7 @@ QCoro::Task<> runDetailedReport(QWidget* context, ProviderScope& scope, QList<Un
     QPointer<QWidget> guard(context);
     if (!guard)
         co_return;
-    QPointer<AppDialog> progress = openReportProgress(context, QStringLiteral("Generating report..."), "partyReportProgress");
+    QPointer<AppDialog> progress = openReportProgress(context, translate(QStringLiteral("Generating report...")), "partyReportProgress");
     std::exception_ptr failure;
     try {
         const QDateTime now = Clock::instance().now().toLocalTime();
@@ -103,7 +104,7 @@ QCoro::Task<> runDetailedReport(QWidget* context, ProviderScope& scope, QList<Un
     const QString error = reportErrorText(failure);
     notice(kErrorPrefix, error);
     if (guard && guard->isVisible())
-        SnackBar::show(guard, kErrorPrefix + error, SnackKind::error);
+        SnackBar::show(guard, translate(kErrorPrefix) + error, SnackKind::error);
 }
 
 QCoro::Task<> openReportChooser(QWidget* context, ProviderScope& scope, QString tabName, QString basicTitle)

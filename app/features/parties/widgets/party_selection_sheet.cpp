@@ -1,4 +1,5 @@
 #include "party_selection_sheet.h"
+#include "l10n/translate.h"
 
 #include "core/widgets/buttons.h"
 #include "core/widgets/kit_theme.h"
@@ -66,9 +67,9 @@ QString PartySelectionSheet::amountText(const UnifiedPartyItem& item)
 {
     const QString units = QString::number(qint64(std::llround(std::abs(item.balance.toDouble()))));
     if (item.isReceivable())
-        return units + QStringLiteral(" Get");
+        return translate(QStringLiteral("%1 Get")).arg(units);
     if (item.isPayable())
-        return units + QStringLiteral(" Give");
+        return translate(QStringLiteral("%1 Give")).arg(units);
     return units;
 }
 
@@ -79,13 +80,13 @@ PartySelectionSheet::PartySelectionSheet(ProviderScope& scope, QString tabName, 
     setObjectName("partySelectionSheet");
     QVBoxLayout* content = contentLayout();
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Select Parties"), panel());
+    auto* title = new QLabel(translate(QStringLiteral("Select Parties")), panel());
     QFont big = title->font();
     big.setBold(true);
     big = scaledFont(big, 1.2);
     title->setFont(big);
     header->addWidget(title, 1);
-    m_selectAll = new KitButton(QStringLiteral("Select All"), ButtonKind::text, panel());
+    m_selectAll = new KitButton(translate(QStringLiteral("Select All")), ButtonKind::text, panel());
     m_selectAll->setObjectName("partySelectAll");
     header->addWidget(m_selectAll);
     content->addLayout(header);
@@ -94,7 +95,7 @@ PartySelectionSheet::PartySelectionSheet(ProviderScope& scope, QString tabName, 
     content->addWidget(m_count);
     m_search = new QLineEdit(panel());
     m_search->setObjectName("partySelectionSearch");
-    m_search->setPlaceholderText(QStringLiteral("Search by name or phone"));
+    m_search->setPlaceholderText(translate(QStringLiteral("Search by name or phone")));
     m_search->setClearButtonEnabled(true);
     content->addWidget(m_search);
     m_model = new QStandardItemModel(this);
@@ -106,7 +107,7 @@ PartySelectionSheet::PartySelectionSheet(ProviderScope& scope, QString tabName, 
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setFrameShape(QFrame::NoFrame);
     content->addWidget(m_view, 1);
-    m_none = new QLabel(QStringLiteral("No parties found"), panel());
+    m_none = new QLabel(translate(QStringLiteral("No parties found")), panel());
     m_none->setAlignment(Qt::AlignCenter);
     content->addWidget(m_none, 1);
     m_generate = new KitButton(QString(), ButtonKind::filled, panel());
@@ -209,9 +210,9 @@ void PartySelectionSheet::refreshCounts()
     const bool empty = m_model->rowCount() == 0;
     m_view->setVisible(!empty);
     m_none->setVisible(empty);
-    m_count->setText(QStringLiteral("%1 selected").arg(m_selected.size()));
-    m_selectAll->setText(m_selected.size() == parties().size() ? QStringLiteral("Deselect All") : QStringLiteral("Select All"));
-    m_generate->setText(QStringLiteral("Generate Report (%1)").arg(m_selected.size()));
+    m_count->setText(translate(QStringLiteral("%1 selected")).arg(m_selected.size()));
+    m_selectAll->setText(m_selected.size() == parties().size() ? translate(QStringLiteral("Deselect All")) : translate(QStringLiteral("Select All")));
+    m_generate->setText(translate(QStringLiteral("Generate Report (%1)")).arg(m_selected.size()));
     m_generate->setEnabled(!m_selected.isEmpty());
 }
 

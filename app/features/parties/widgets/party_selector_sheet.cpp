@@ -1,4 +1,5 @@
 #include "party_selector_sheet.h"
+#include "l10n/translate.h"
 
 #include "core/app_context.h"
 #include "core/providers/provider_scope.h"
@@ -153,7 +154,7 @@ public:
             p->drawText(QRectF(amount.left(), amount.top() + 10, amount.width(), amount.height() / 2 - 8), trail, shown);
             p->setFont(small);
             p->setPen(c.bodyMedium);
-            p->drawText(QRectF(amount.left(), amount.center().y(), amount.width(), amount.height() / 2 - 10), trail, r.caption);
+            p->drawText(QRectF(amount.left(), amount.center().y(), amount.width(), amount.height() / 2 - 10), trail, translate(r.caption));
         }
         p->restore();
     }
@@ -203,7 +204,7 @@ PartySelectorSheet::PartySelectorSheet(ProviderScope& scope, QColor accentColor,
     layout->setSpacing(10);
 
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Select Party"));
+    auto* title = new QLabel(translate(QStringLiteral("Select Party")));
     title->setObjectName(QStringLiteral("pickerTitle"));
     QFont titleFont = title->font();
     titleFont = scaledFont(titleFont, 1.25);
@@ -212,7 +213,7 @@ PartySelectorSheet::PartySelectorSheet(ProviderScope& scope, QColor accentColor,
     m_close = new QToolButton;
     m_close->setObjectName(QStringLiteral("pickerClose"));
     m_close->setAutoRaise(true);
-    m_close->setToolTip(QStringLiteral("Close"));
+    m_close->setToolTip(translate(QStringLiteral("Close")));
     m_close->setFocusPolicy(Qt::TabFocus);
     header->addWidget(title, 1);
     header->addWidget(m_close);
@@ -220,7 +221,7 @@ PartySelectorSheet::PartySelectorSheet(ProviderScope& scope, QColor accentColor,
 
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("pickerSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search"));
+    m_search->setPlaceholderText(translate(QStringLiteral("Search")));
     m_search->setClearButtonEnabled(true);
     m_search->installEventFilter(this);
     m_searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
@@ -232,7 +233,7 @@ PartySelectorSheet::PartySelectorSheet(ProviderScope& scope, QColor accentColor,
     m_tabs->setDrawBase(false);
     m_tabs->setFocusPolicy(Qt::TabFocus);
     for (const char* tab : {"Customers", "Suppliers", "Banks"})
-        m_tabs->addTab(QString::fromLatin1(tab));
+        m_tabs->addTab(translate(QString::fromLatin1(tab)));
     layout->addWidget(m_tabs);
 
     m_model = new PickerListModel(this);
@@ -405,9 +406,9 @@ void PartySelectorSheet::choose(const QString& name, const QString& type, const 
 QCoro::Task<> PartySelectorSheet::openAddForm(PickerTab kind)
 {
     QPointer<PartySelectorSheet> self(this);
-    const QString title = kind == PickerTab::customers   ? QStringLiteral("Add New Customer")
-                          : kind == PickerTab::suppliers ? QStringLiteral("Add New Supplier")
-                                                         : QStringLiteral("Add New Bank");
+    const QString title = kind == PickerTab::customers   ? translate(QStringLiteral("Add New Customer"))
+                          : kind == PickerTab::suppliers ? translate(QStringLiteral("Add New Supplier"))
+                                                         : translate(QStringLiteral("Add New Bank"));
     QPointer<AppDialog> dialog = new AppDialog(title, parentWidget());
     dialog->setObjectName(QStringLiteral("pickerAddForm"));
     dialog->setFixedCardWidth(420);
@@ -420,20 +421,22 @@ QCoro::Task<> PartySelectorSheet::openAddForm(PickerTab kind)
     LabeledField* accountTitle = nullptr;
     LabeledField* accountNumber = nullptr;
     if (kind == PickerTab::banks) {
-        name = addField(dialog, QStringLiteral("Bank Name *"), QStringLiteral("e.g. HBL, Meezan Bank, JazzCash, Easypaisa"), "addName");
-        accountTitle = addField(dialog, QStringLiteral("Account Title"), QStringLiteral("Account holder name"), "addTitle");
-        accountNumber = addField(dialog, QStringLiteral("Account / Phone Number"), samplePhone + QStringLiteral(" or IBAN"), "addNumber");
+        name = addField(dialog, translate(QStringLiteral("Bank Name *")), translate(QStringLiteral("e.g. HBL, Meezan Bank, JazzCash, Easypaisa")),
+                        "addName");
+        accountTitle = addField(dialog, translate(QStringLiteral("Account Title")), translate(QStringLiteral("Account holder name")), "addTitle");
+        accountNumber = addField(dialog, translate(QStringLiteral("Account / Phone Number")), samplePhone + translate(QStringLiteral(" or IBAN")),
+                                 "addNumber");
     } else {
-        name = addField(dialog, kind == PickerTab::customers ? QStringLiteral("Customer Name *") : QStringLiteral("Supplier Name *"),
-                        QStringLiteral("Enter name"), "addName");
-        phone = addField(dialog, QStringLiteral("Phone Number"), samplePhone, "addPhone");
+        const QString label = translate(kind == PickerTab::customers ? QStringLiteral("Customer Name *") : QStringLiteral("Supplier Name *"));
+        name = addField(dialog, label, translate(QStringLiteral("Enter name")), "addName");
+        phone = addField(dialog, translate(QStringLiteral("Phone Number")), samplePhone, "addPhone");
         if (kind == PickerTab::customers)
-            cnic = addField(dialog, QStringLiteral("CNIC (Optional)"), QStringLiteral("35202-1234567-1"), "addCnic");
-        opening = addField(dialog, QStringLiteral("Opening Balance (Optional)"), QStringLiteral("0"), "addOpening");
+            cnic = addField(dialog, translate(QStringLiteral("CNIC (Optional)")), QStringLiteral("35202-1234567-1"), "addCnic");
+        opening = addField(dialog, translate(QStringLiteral("Opening Balance (Optional)")), QStringLiteral("0"), "addOpening");
     }
-    KitButton* cancel = dialog->addAction(QStringLiteral("CANCEL"), ButtonKind::text);
+    KitButton* cancel = dialog->addAction(translate(QStringLiteral("CANCEL")), ButtonKind::text);
     // "&&" shows one ampersand rather than marking a shortcut letter.
-    KitButton* save = dialog->addAction(QStringLiteral("SAVE && SELECT"), ButtonKind::filled);
+    KitButton* save = dialog->addAction(translate(QStringLiteral("SAVE && SELECT")), ButtonKind::filled);
     cancel->setObjectName(QStringLiteral("addCancel"));
     save->setObjectName(QStringLiteral("addSave"));
     const auto text = [](LabeledField* f) { return f ? f->text() : QString(); };

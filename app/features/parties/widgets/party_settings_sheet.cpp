@@ -29,7 +29,7 @@ PartySettingsSheet::PartySettingsSheet(Params params, QWidget* parent) : BottomS
     column->setContentsMargins(0, 0, 0, 20);
     column->setSpacing(12);
     auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(m_params.title, body);
+    auto* title = new QLabel(translate(m_params.title), body);
     QFont tf = title->font();
     tf = scaledFont(tf, 1.3);
     tf.setBold(true);
@@ -40,7 +40,7 @@ PartySettingsSheet::PartySettingsSheet(Params params, QWidget* parent) : BottomS
         m_delete->setObjectName("settingsDelete");
         m_delete->setIcon(makeIcon(IconKind::bin, QColor(0xDC, 0x26, 0x26), 22));
         m_delete->setIconSize(QSize(22, 22));
-        m_delete->setToolTip(QStringLiteral("Delete"));
+        m_delete->setToolTip(translate(QStringLiteral("Delete")));
         m_delete->setAutoRaise(true);
         connect(m_delete, &QToolButton::clicked, this, [this] {
             const std::function<void()> remove = m_params.remove;
@@ -62,14 +62,14 @@ PartySettingsSheet::PartySettingsSheet(Params params, QWidget* parent) : BottomS
     camera->setObjectName("settingsCamera");
     camera->setGeometry(66, 66, 28, 28);
     camera->setIcon(makeIcon(IconKind::camera, Qt::white, 16));
-    camera->setToolTip(QStringLiteral("Choose photo"));
+    camera->setToolTip(translate(QStringLiteral("Choose photo")));
     camera->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 14px; }").arg(panelColors().primary.name()));
     connect(camera, &QToolButton::clicked, this, [this] {
         if (!m_saving)
             startDetached(pickPhoto());
     });
     column->addWidget(photo, 0, Qt::AlignHCenter);
-    m_remove = new QPushButton(QStringLiteral("Remove Photo"), body);
+    m_remove = new QPushButton(translate(QStringLiteral("Remove Photo")), body);
     m_remove->setObjectName("settingsRemovePhoto");
     m_remove->setFlat(true);
     m_remove->setCursor(Qt::PointingHandCursor);
@@ -78,7 +78,7 @@ PartySettingsSheet::PartySettingsSheet(Params params, QWidget* parent) : BottomS
     column->addWidget(m_remove, 0, Qt::AlignHCenter);
 
     for (const Field& f : m_params.fields) {
-        auto* field = new LabeledField(LabeledField::Params{.label = f.label, .icon = f.icon}, body);
+        auto* field = new LabeledField(LabeledField::Params{.label = translate(f.label), .icon = f.icon}, body);
         field->setObjectName(QLatin1String(f.objectName));
         field->setText(f.text);
         if (!f.requiredText.isEmpty())
@@ -90,7 +90,7 @@ PartySettingsSheet::PartySettingsSheet(Params params, QWidget* parent) : BottomS
         if (m_fields.size() == 1)
             connect(field, &LabeledField::textChanged, this, [this] { redraw(); });
     }
-    m_save = new KitButton(QStringLiteral("Save Changes"), ButtonKind::filled, body);
+    m_save = new KitButton(translate(QStringLiteral("Save Changes")), ButtonKind::filled, body);
     m_save->setObjectName("settingsSave");
     m_save->setMinimumHeight(48);
     column->addWidget(m_save);

@@ -1,4 +1,5 @@
 #include "picker_list_model.h"
+#include "l10n/translate.h"
 
 namespace tv {
 
@@ -18,9 +19,9 @@ int PickerListModel::rowCount(const QModelIndex& parent) const
 QString PickerListModel::addText() const
 {
     switch (m_tab) {
-    case PickerTab::customers: return QStringLiteral("Add New Customer");
-    case PickerTab::suppliers: return QStringLiteral("Add New Supplier");
-    case PickerTab::banks: return QStringLiteral("Add New Bank");
+    case PickerTab::customers: return translate(QStringLiteral("Add New Customer"));
+    case PickerTab::suppliers: return translate(QStringLiteral("Add New Supplier"));
+    case PickerTab::banks: return translate(QStringLiteral("Add New Bank"));
     }
     return {};
 }

@@ -1,4 +1,5 @@
 #include "reminder_delivery.h"
+#include "l10n/translate.h"
 
 #include "features/parties/services/reminder_launcher.h"
 #include "features/parties/widgets/reminder_fallback_dialog.h"
@@ -10,11 +11,11 @@ QCoro::Task<bool> deliverWhatsAppReminder(QWidget* host, QString digits, QString
     const QPointer<QWidget> page(host);
     const bool opened = co_await ReminderLauncher::openWhatsApp(digits, text);
     if (!opened && page)
-        ReminderFallbackDialog::open(page, {.message = failureMessage.isEmpty()
-                                                           ? QStringLiteral("Could not open WhatsApp. Please check if WhatsApp is installed.")
-                                                           : failureMessage,
-                                            .text = text,
-                                            .webLink = ReminderLauncher::whatsAppWebLink(digits, text)});
+        ReminderFallbackDialog::open(
+            page, {.message = failureMessage.isEmpty() ? translate(QStringLiteral("Could not open WhatsApp. Please check if WhatsApp is installed."))
+                                                       : failureMessage,
+                   .text = text,
+                   .webLink = ReminderLauncher::whatsAppWebLink(digits, text)});
     co_return opened;
 }
 
@@ -23,8 +24,8 @@ QCoro::Task<bool> deliverSmsReminder(QWidget* host, QString storedPhone, QString
     const QPointer<QWidget> page(host);
     const bool opened = co_await ReminderLauncher::openSms(storedPhone, text);
     if (!opened && page)
-        ReminderFallbackDialog::open(page, {.message = failureMessage.isEmpty() ? QStringLiteral("Could not open SMS application.") : failureMessage,
-                                            .text = text});
+        ReminderFallbackDialog::open(
+            page, {.message = failureMessage.isEmpty() ? translate(QStringLiteral("Could not open SMS application.")) : failureMessage, .text = text});
     co_return opened;
 }
 

@@ -1,4 +1,5 @@
 #include "reminder_fallback_dialog.h"
+#include "l10n/translate.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -33,7 +34,7 @@ ReminderFallbackDialog* ReminderFallbackDialog::open(QWidget* host, Params param
 }
 
 ReminderFallbackDialog::ReminderFallbackDialog(Params params, QWidget* parent)
-    : AppDialog(QStringLiteral("Send the reminder yourself"), parent)
+    : AppDialog(translate(QStringLiteral("Send the reminder yourself")), parent)
 {
     setObjectName("reminderFallbackDialog");
     setTitleIcon(IconKind::message);
@@ -43,7 +44,7 @@ ReminderFallbackDialog::ReminderFallbackDialog(Params params, QWidget* parent)
     auto* why = wrappedLabel(params.message, "bodyLarge", panel());
     why->setObjectName("reminderFailure");
     column->addWidget(why);
-    column->addWidget(wrappedLabel(QStringLiteral("Copy the reminder and send it from WhatsApp or your phone:"), "bodyMedium", panel()));
+    column->addWidget(wrappedLabel(translate(QStringLiteral("Copy the reminder and send it from WhatsApp or your phone:")), "bodyMedium", panel()));
 
     m_text = new QPlainTextEdit(params.text, panel());
     m_text->setObjectName("reminderText");
@@ -52,7 +53,7 @@ ReminderFallbackDialog::ReminderFallbackDialog(Params params, QWidget* parent)
     column->addWidget(m_text);
 
     if (params.webLink) {
-        column->addWidget(wrappedLabel(QStringLiteral("Or open this WhatsApp link in a browser:"), "bodyMedium", panel()));
+        column->addWidget(wrappedLabel(translate(QStringLiteral("Or open this WhatsApp link in a browser:")), "bodyMedium", panel()));
         m_link = new QLineEdit(QString::fromLatin1(params.webLink->toEncoded()), panel());
         m_link->setObjectName("reminderLink");
         m_link->setReadOnly(true);
@@ -65,16 +66,16 @@ ReminderFallbackDialog::ReminderFallbackDialog(Params params, QWidget* parent)
     m_copied->setMinimumHeight(m_copied->fontMetrics().lineSpacing() * 2);
     column->addWidget(m_copied);
     if (m_link) {
-        m_copyLink = addAction(QStringLiteral("COPY LINK"), ButtonKind::outlined);
+        m_copyLink = addAction(translate(QStringLiteral("COPY LINK")), ButtonKind::outlined);
         m_copyLink->setObjectName("copyReminderLink");
         connect(m_copyLink, &QPushButton::clicked, this,
-                [this] { copy(m_link->text(), QStringLiteral("The link is on the clipboard.")); });
+                [this] { copy(m_link->text(), translate(QStringLiteral("The link is on the clipboard."))); });
     }
-    m_copyText = addAction(QStringLiteral("COPY TEXT"), ButtonKind::filled);
+    m_copyText = addAction(translate(QStringLiteral("COPY TEXT")), ButtonKind::filled);
     m_copyText->setObjectName("copyReminderText");
     connect(m_copyText, &QPushButton::clicked, this,
-            [this] { copy(m_text->toPlainText(), QStringLiteral("The reminder is on the clipboard.")); });
-    KitButton* close = addAction(QStringLiteral("CLOSE"), ButtonKind::text);
+            [this] { copy(m_text->toPlainText(), translate(QStringLiteral("The reminder is on the clipboard."))); });
+    KitButton* close = addAction(translate(QStringLiteral("CLOSE")), ButtonKind::text);
     close->setObjectName("closeReminderFallback");
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -85,7 +86,7 @@ void ReminderFallbackDialog::copy(const QString& value, const QString& copiedTex
     if (clipboard)
         clipboard->setText(value);
     const bool there = clipboard && clipboard->text() == value;
-    m_copied->setText(there ? copiedText : QStringLiteral("Could not copy: select the text and copy it with Ctrl+C."));
+    m_copied->setText(there ? copiedText : translate(QStringLiteral("Could not copy: select the text and copy it with Ctrl+C.")));
 }
 
 } // namespace tv

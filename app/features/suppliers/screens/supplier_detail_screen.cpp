@@ -1,4 +1,5 @@
 #include "supplier_detail_screen.h"
+#include "l10n/translate.h"
 
 #include "core/platform/plugin_registry.h"
 #include "core/platform/url_launcher_plugin.h"
@@ -60,8 +61,7 @@ SupplierDetailScreen::SupplierDetailScreen(QString supplierId, QWidget* parent)
                               .fallbackTitle = QStringLiteral("Supplier"),
                               .placeholderIcon = IconKind::car,
                               .thirdTileLabel = QStringLiteral("Call"),
-                              .thirdTileIcon = IconKind::phone,
-                              .translatesTexts = false},
+                              .thirdTileIcon = IconKind::phone},
                         parent)
 {
     setObjectName("supplierDetailScreen");
@@ -106,10 +106,11 @@ QCoro::Task<> SupplierDetailScreen::openWhatsApp()
     const std::optional<SupplierModel> supplier = supplierWithId(scope(), supplierId());
     const QString digits = ReminderLinks::whatsAppDigits(supplier ? supplier->phoneNumber : QString());
     if (digits.isEmpty()) {
-        SnackBar::show(this, QStringLiteral("Supplier phone number is missing or empty."), SnackKind::error);
+        SnackBar::show(this, translate(QStringLiteral("Supplier phone number is missing or empty.")), SnackKind::error);
         co_return;
     }
-    co_await deliverWhatsAppReminder(self, digits, reminderText(), QStringLiteral("Could not open WhatsApp. Please ensure WhatsApp is installed."));
+    co_await deliverWhatsAppReminder(self, digits, reminderText(),
+                                     translate(QStringLiteral("Could not open WhatsApp. Please ensure WhatsApp is installed.")));
 }
 
 QCoro::Task<> SupplierDetailScreen::makeCall()
@@ -166,14 +167,14 @@ QCoro::Task<> SupplierDetailScreen::openSettings()
 QCoro::Task<> SupplierDetailScreen::confirmDelete()
 {
     QPointer<SupplierDetailScreen> self(this);
-    QPointer<AppDialog> dialog = new AppDialog(kDeleteTitle, this);
+    QPointer<AppDialog> dialog = new AppDialog(translate(kDeleteTitle), this);
     dialog->setObjectName("supplierDeleteConfirm");
-    auto* text = new QLabel(kDeleteText, dialog);
+    auto* text = new QLabel(translate(kDeleteText), dialog);
     text->setObjectName("supplierDeleteText");
     text->setWordWrap(true);
     dialog->contentLayout()->addWidget(text);
-    connect(dialog->addAction(QStringLiteral("Cancel")), &QPushButton::clicked, dialog, &QDialog::reject);
-    KitButton* remove = dialog->addAction(QStringLiteral("Delete"), ButtonKind::danger);
+    connect(dialog->addAction(translate(QStringLiteral("Cancel"))), &QPushButton::clicked, dialog, &QDialog::reject);
+    KitButton* remove = dialog->addAction(translate(QStringLiteral("Delete")), ButtonKind::danger);
     remove->setObjectName("supplierDeleteYes");
     connect(remove, &QPushButton::clicked, dialog, &QDialog::accept);
     dialog->open();

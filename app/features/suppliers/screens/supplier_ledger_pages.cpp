@@ -1,4 +1,5 @@
 #include "supplier_ledger_pages.h"
+#include "l10n/translate.h"
 
 #include "core/widgets/app_bar.h"
 #include "core/widgets/page_registry.h"
@@ -12,7 +13,7 @@ namespace tv {
 QWidget* buildSupplierLedgerPage(const QVariantMap& args)
 {
     auto* screen = new SupplierDetailScreen(args.value(QStringLiteral("supplierId")).toString());
-    return inPartyFrame(screen, QStringLiteral("/suppliers"), QStringLiteral("Suppliers Ledger"),
+    return inPartyFrame(screen, QStringLiteral("/suppliers"), translate(QStringLiteral("Suppliers Ledger")),
                         screen->appBar()->findChild<QToolButton*>("appBarBack"));
 }
 

@@ -1,4 +1,5 @@
 #include "supplier_list_screen.h"
+#include "l10n/translate.h"
 
 #include "core/app_context.h"
 #include "core/utils/async.h"
@@ -15,15 +16,15 @@ PartyBookSetup SupplierListScreen::setup()
     s.kind = PartyKind::supplier;
     s.texts = [] {
         PartyBookTexts t;
-        t.title = QStringLiteral("Suppliers");
-        t.searchHint = QStringLiteral("Search supplier by name or phone...");
-        t.getTotal = QStringLiteral("You Will Get");
-        t.giveTotal = QStringLiteral("You Will Give");
-        t.tabLabels = {QStringLiteral("All"), QStringLiteral("Payable"), QStringLiteral("Receivable")};
-        t.cachedNote = QStringLiteral("Showing cached supplier data");
-        t.emptyTitle = QStringLiteral("No suppliers added yet.");
-        t.notFoundPrefix = QStringLiteral("No suppliers found for ");
-        t.addLabel = QStringLiteral("Add Supplier");
+        t.title = translate(QStringLiteral("Suppliers"));
+        t.searchHint = translate(QStringLiteral("Search supplier by name or phone..."));
+        t.getTotal = translate(QStringLiteral("You Will Get"));
+        t.giveTotal = translate(QStringLiteral("You Will Give"));
+        t.tabLabels = {translate(QStringLiteral("All")), translate(QStringLiteral("Payable")), translate(QStringLiteral("Receivable"))};
+        t.cachedNote = translate(QStringLiteral("Showing cached supplier data"));
+        t.emptyTitle = translate(QStringLiteral("No suppliers added yet."));
+        t.notFoundPrefix = translate(QStringLiteral("No suppliers found for "));
+        t.addLabel = translate(QStringLiteral("Add Supplier"));
         return t;
     };
     // What the business owes a supplier is payable.
@@ -38,7 +39,7 @@ PartyBookSetup SupplierListScreen::setup()
     // The reports list the hub's supplier tab (its own search, filter and sort), not this page's.
     s.reports = [](QWidget* page) {
         startDetached(party_reports::openReportChooser(page, AppContext::current().scope(), UnifiedPartyList::kSuppliers,
-                                                       QStringLiteral("Suppliers Report")));
+                                                       translate(QStringLiteral("Suppliers Report"))));
     };
     return s;
 }

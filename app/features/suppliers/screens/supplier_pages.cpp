@@ -1,4 +1,5 @@
 #include "supplier_pages.h"
+#include "l10n/translate.h"
 
 #include "core/widgets/page_registry.h"
 #include "features/parties/widgets/party_page_frame.h"
@@ -11,7 +12,7 @@ namespace tv {
 QWidget* buildSupplierListPage(const QVariantMap&)
 {
     auto* screen = new SupplierListScreen;
-    return inPartyFrame(screen, QStringLiteral("/suppliers"), QStringLiteral("Suppliers"), screen->findChild<QToolButton*>("bookBack"));
+    return inPartyFrame(screen, QStringLiteral("/suppliers"), translate(QStringLiteral("Suppliers")), screen->findChild<QToolButton*>("bookBack"));
 }
 
 void registerSupplierPages()

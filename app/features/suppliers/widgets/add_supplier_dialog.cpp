@@ -1,4 +1,5 @@
 #include "add_supplier_dialog.h"
+#include "l10n/translate.h"
 
 #include "core/app_context.h"
 #include "core/utils/async.h"
@@ -40,7 +41,7 @@ QCoro::Task<> saveSupplier(QPointer<ModalOverlay> overlay, QPointer<PartyAddForm
         co_return;
     const PartyAddValues v = form->values();
     if (v.name.trimmed().isEmpty() || v.phone.trimmed().isEmpty()) {
-        SnackBar::show(overlay, QString::fromLatin1(AddSupplierForm::kMissingNameOrPhone), SnackKind::error);
+        SnackBar::show(overlay, translate(QString::fromLatin1(AddSupplierForm::kMissingNameOrPhone)), SnackKind::error);
         co_return;
     }
     ProviderScope& scope = AppContext::current().scope();
@@ -122,7 +123,7 @@ ModalOverlay* AddSupplierForm::build(QWidget* host)
     const ThemeColors& c = overlay->panelColors();
 
     auto* head = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Add New Supplier"));
+    auto* title = new QLabel(translate(QStringLiteral("Add New Supplier")));
     QFont tf = title->font();
     tf = scaledFont(tf, 1.25);
     tf.setBold(true);
@@ -132,7 +133,7 @@ ModalOverlay* AddSupplierForm::build(QWidget* host)
     close->setObjectName("addSupplierClose");
     close->setIcon(makeIcon(IconKind::close, c.bodyLarge));
     close->setAutoRaise(true);
-    close->setToolTip(QStringLiteral("Close"));
+    close->setToolTip(translate(QStringLiteral("Close")));
     head->addWidget(title, 1);
     head->addWidget(close);
     content->addLayout(head);
