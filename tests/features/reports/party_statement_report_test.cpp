@@ -194,11 +194,11 @@ TEST_F(PartyStatementReportTest, OwnWordsFollowTheLanguage)
         {AppLocale{"ur", ""},
          {QStringLiteral("گاہک رپورٹ: Ali Raza (0300 1234567)"), QStringLiteral("کل بیلنس: Rs 500 \u2014 آپ کو ملیں گے"), QStringLiteral("تاریخ"),
           QStringLiteral("قسم"), QStringLiteral("رقم"), QStringLiteral("آپ نے دیے"), QStringLiteral("Rs 500 بنام"), QStringLiteral("کل اندراجات"),
-          QStringLiteral("کل وصول (منتخب مدت میں)")},
+          QStringLiteral("کل وصولی (منتخب مدت میں)")},
          {QStringLiteral("Customer Report"), QStringLiteral("Net Balance"), QStringLiteral("You Gave"), QStringLiteral("Total Entries"), QStringLiteral(" Dr")}},
         {AppLocale{"en", "ROMAN"},
          {QStringLiteral("Gahak Report: Ali Raza (0300 1234567)"), QStringLiteral("Kul Balance: Rs 500 \u2014 Aap ko milenge"), QStringLiteral("Aap ne diye"),
-          QStringLiteral("Rs 500 Dr (Lene)"), QStringLiteral("Kul Entries")},
+          QStringLiteral("Rs 500 Banaam"), QStringLiteral("Kul Entries")},
          {QStringLiteral("Customer Report"), QStringLiteral("Net Balance"), QStringLiteral("Total Entries")}},
         {AppLocale{},
          {QStringLiteral("Customer Report: Ali Raza (0300 1234567)"), QStringLiteral("Net Balance: Rs 500 \u2014 You will get"), QStringLiteral("You Gave"),
@@ -218,7 +218,7 @@ TEST_F(PartyStatementReportTest, OwnWordsFollowTheLanguage)
     }
     // No statement at all says so in the language too.
     const ReportDocument none = layout({party(QStringLiteral("Ali Raza"), QStringLiteral("0300"), 0)}, AppLocale{"ur", ""});
-    EXPECT_TRUE(none.texts(0).join(u' ').contains(QStringLiteral("منتخب شرائط کے لیے کوئی ڈیٹا نہیں ملا۔")));
+    EXPECT_TRUE(none.texts(0).join(u' ').contains(QStringLiteral("منتخب شرائط پر کوئی ڈیٹا نہیں ملا۔")));
 }
 
 } // namespace

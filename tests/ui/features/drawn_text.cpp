@@ -43,6 +43,18 @@ const QList<DrawnRun>& DrawnTextPage::runs() const
     return m_engine->runs;
 }
 
+bool DrawnTextPage::drawnWithMinus(const QString& figure) const
+{
+    for (const DrawnRun& shown : runsWith(figure)) {
+        if (shown.text.contains(QLatin1Char('-') + figure))
+            return true;
+        for (const DrawnRun& minus : runs())
+            if (minus.text.trimmed() == QLatin1String("-") && qAbs(minus.box.right() - shown.box.left()) < 1.0)
+                return true;
+    }
+    return false;
+}
+
 QList<DrawnRun> DrawnTextPage::runsWith(const QString& text) const
 {
     QList<DrawnRun> found;

@@ -27,6 +27,9 @@ public:
     const QList<DrawnRun>& runs() const;
     // The runs whose characters contain the text.
     QList<DrawnRun> runsWith(const QString& text) const;
+    // Whether the figure is drawn with a minus right before it, in one run or as a run of its own
+    // (a word of another script beside them splits a text into runs).
+    bool drawnWithMinus(const QString& figure) const;
 
     QPaintEngine* paintEngine() const override;
 

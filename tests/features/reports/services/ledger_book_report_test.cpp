@@ -304,10 +304,10 @@ TEST_F(LedgerBookDocumentTest, TheBooksOwnWordsFollowTheLanguage)
     const Row table[] = {
         {"ur", QStringLiteral("Ali Traders - کھاتہ بک رپورٹ"),
          {QStringLiteral("تاریخ اور وقت"), QStringLiteral("پارٹی / تفصیل"), QStringLiteral("آپ نے دیے (Rs)"), QStringLiteral("آپ نے دیے"),
-          QStringLiteral("کل اندراجات"), QStringLiteral("آپ نے کل دیے"), QStringLiteral("کل بیلنس")}},
+          QStringLiteral("کل اندراجات"), QStringLiteral("آپ نے کل دیے"), QStringLiteral("خالص بیلنس")}},
         {"ur_roman", QStringLiteral("Ali Traders - Khata Book Report"),
          {QStringLiteral("Tareekh aur Waqt"), QStringLiteral("Party / Tafseel"), QStringLiteral("Aap ne diye (Rs)"), QStringLiteral("Aap ne diye"),
-          QStringLiteral("Kul Entries"), QStringLiteral("Aap ne kul diye"), QStringLiteral("Kul Balance")}},
+          QStringLiteral("Kul Entries"), QStringLiteral("Aap ne Kul Diye"), QStringLiteral("Khalis Balance")}},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.code);

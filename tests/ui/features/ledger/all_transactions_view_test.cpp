@@ -403,19 +403,7 @@ TEST_F(AllTransactionsViewTest, UrduRowsKeepFiguresInOrderCutNotesAtTheirEndAndS
         }
         EXPECT_EQ(test::textOverlapFaults(page, option.rect).join(u"; ").toStdString(), "") << what;
         EXPECT_EQ(test::rightToLeftCutFaults(page).join(u"; ").toStdString(), "") << what << ": the Urdu note is cut at its end";
-        // The minus stands right before the figure, whether the text engine draws them as one run
-        // or two (the Urdu word beside them splits the chip into runs by script).
-        const auto signedFigureDrawn = [&page] {
-            for (const test::DrawnRun& figure : page.runsWith(QStringLiteral("Rs.1,200"))) {
-                if (figure.text.contains(QStringLiteral("-Rs.1,200")))
-                    return true;
-                for (const test::DrawnRun& minus : page.runs())
-                    if (minus.text.trimmed() == QLatin1String("-") && qAbs(minus.box.right() - figure.box.left()) < 1.0)
-                        return true;
-            }
-            return false;
-        };
-        EXPECT_TRUE(signedFigureDrawn()) << what << ": the red chip carries its minus too";
+        EXPECT_TRUE(page.drawnWithMinus(QStringLiteral("Rs.1,200"))) << what << ": the red chip carries its minus too";
         EXPECT_EQ(page.runsWith(QStringLiteral("1,200")).size(), 2) << what << ": the amount and the chip, each whole";
     }
     test::run(localeProvider().setLocale("en"));

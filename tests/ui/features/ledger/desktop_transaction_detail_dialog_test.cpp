@@ -239,7 +239,7 @@ TEST_F(DesktopTransactionDetailDialogTest, SpeaksUrdu)
     for (const QLabel* l : question->findChildren<QLabel*>())
         said << l->text();
     EXPECT_TRUE(said.contains(QStringLiteral("یہ اندراج ری سائیکل بن میں بھیجیں؟ آپ اسے 30 دن تک واپس لا سکتے ہیں۔"))) << said.join(u'|').toStdString();
-    EXPECT_EQ(question->findChild<QPushButton*>("confirmCancel")->text(), QStringLiteral("منسوخ"));
+    EXPECT_EQ(question->findChild<QPushButton*>("confirmCancel")->text(), QStringLiteral("منسوخ کریں"));
     EXPECT_EQ(question->findChild<QPushButton*>("confirmOk")->text(), QStringLiteral("حذف کریں"));
     ASSERT_TRUE(answerQuestion(host, false));
     EXPECT_TRUE(transactionsProvider().entry(QStringLiteral("t-urdu"))->notes->contains(QStringLiteral("[Category:Sales]")));

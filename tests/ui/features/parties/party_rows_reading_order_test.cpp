@@ -6,6 +6,7 @@
 #include "features/parties/widgets/party_ledger_row_delegate.h"
 #include "features/parties/widgets/party_ledger_rows_model.h"
 #include "l10n/locale_notifier.h"
+#include "l10n/translate.h"
 #include "ui/features/drawn_text.h"
 #include "ui/features/screen_test.h"
 
@@ -119,7 +120,7 @@ TEST_F(PartyRowsReadingOrderTest, LedgerRowsKeepTheDateInItsColumnAndCutTheNoteA
         EXPECT_LE(date[0].box.right(), option.rect.right() + 0.5) << what;
         EXPECT_EQ(test::textOverlapFaults(page, option.rect).join(u"; ").toStdString(), "") << what;
         EXPECT_EQ(test::rightToLeftCutFaults(page).join(u"; ").toStdString(), "") << what << ": the Urdu note is cut at its end";
-        EXPECT_EQ(page.runsWith(QStringLiteral("-Rs.1500")).size(), 1) << what << ": the advance's chip carries its minus";
+        EXPECT_TRUE(page.drawnWithMinus(QStringLiteral("Rs.1500"))) << what << ": the advance's chip carries its minus";
     }
 }
 
@@ -139,7 +140,7 @@ TEST_F(PartyRowsReadingOrderTest, BalanceChipsSayBelowZeroWithAMinusKeptBeforeTh
     };
     for (const Case& c : cases)
         EXPECT_EQ(PartyLedgerRowDelegate::balanceChipText(QStringLiteral("Rs."), c.running, c.owedToShop),
-                  QStringLiteral("Bal. ") + QChar(0x2066) + c.figure + QChar(0x2069))
+                  translate(QStringLiteral("Bal. ")) + QChar(0x2066) + c.figure + QChar(0x2069))
             << c.what;
     EXPECT_EQ(party_desk::runningText(DeskTone::give, Money::fromRupees(-1500)), "-1,500");
     EXPECT_EQ(party_desk::runningText(DeskTone::get, Money::fromRupees(1500)), "1,500");
