@@ -8,6 +8,8 @@
 
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +40,10 @@ public:
     QWidget* shortForm() const { return m_short; }
     QPushButton* saveButton() const { return m_save; }
     QLabel* titleLabel() const { return m_title; }
+    QWidget* keypadBand() const { return m_keypadBand; }
+    QToolButton* keypadToggle() const { return m_keypadToggle; }
+    // The keypad sits beside the form on a wide window, under it otherwise.
+    bool keypadDocked() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -55,6 +61,7 @@ private:
     void removeAttachment();
     void pickItem();
     void rebuildItems();
+    void placeKeypad();
 
     EntryFormNotifier* m_form;
     QWidget* m_bar;
@@ -78,9 +85,11 @@ private:
     QPushButton* m_save;
     Spinner* m_saveSpinner;
     CalculatorKeypad* m_keypad;
-    QHBoxLayout* m_centred;
-    QHBoxLayout* m_keypadRow;
-    QHBoxLayout* m_saveRow;
+    QWidget* m_keypadBand;
+    QToolButton* m_keypadToggle;
+    QHBoxLayout* m_sides;
+    // The user's own choice to open or fold the keypad under the form, once made.
+    std::optional<bool> m_keypadOpened;
     int m_shownItems = -1;
 };
 

@@ -5,6 +5,7 @@
 #include "features/entry_form/state/amount_keypad_state.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRegularExpressionValidator>
@@ -24,6 +25,8 @@ const QColor kHint(0xBD, 0xBD, 0xBD);
 const QColor kExpression(0x75, 0x75, 0x75);
 const QColor kClearFill(0xE0, 0xE0, 0xE0);
 const QColor kClearCross(0x61, 0x61, 0x61);
+constexpr int kAmountPixels = 46;
+constexpr int kLeastAmountPixels = 18;
 
 QString colorName(const QColor& c)
 {
@@ -110,7 +113,7 @@ AmountCard::AmountCard(QWidget* parent) : QFrame(parent)
     row->addWidget(m_prefix, 0, Qt::AlignVCenter);
 
     QFont large = font();
-    large.setPixelSize(46);
+    large.setPixelSize(kAmountPixels);
     large.setWeight(QFont::Bold);
     m_field = new QLineEdit(this);
     m_field->setObjectName("amountField");
@@ -131,6 +134,9 @@ AmountCard::AmountCard(QWidget* parent) : QFrame(parent)
     m_itemsTotal->setObjectName("amountItemsTotal");
     m_itemsTotal->setFont(large);
     m_itemsTotal->hide();
+    m_itemsTotal->installEventFilter(this);
+    // Its width is the row's to give; the digits shrink to fit it rather than widen the form.
+    m_itemsTotal->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_itemsTotal, 1);
 
     m_clear = new ClearButton(this);
@@ -172,6 +178,22 @@ void AmountCard::showAmount(const AmountKeypadState& keypad, std::optional<Money
     m_clear->setVisible(!items && !shown.isEmpty() && shown != u"0");
     m_empty = shown.isEmpty();
     restyle(m_empty);
+    fitDigits();
+}
+
+void AmountCard::fitDigits()
+{
+    QWidget* shown = m_itemsTotal->isVisibleTo(this) ? static_cast<QWidget*>(m_itemsTotal) : m_field;
+    const QString text = shown == m_field ? m_field->text() : m_itemsTotal->text();
+    // The field keeps a little room for its cursor and its inner margins.
+    const int room = shown->contentsRect().width() - 8;
+    QFont f = shown->font();
+    int pixels = kAmountPixels;
+    f.setPixelSize(pixels);
+    while (pixels > kLeastAmountPixels && QFontMetrics(f).horizontalAdvance(text) > room)
+        f.setPixelSize(--pixels);
+    if (shown->font().pixelSize() != pixels)
+        shown->setFont(f);
 }
 
 void AmountCard::restyle(bool empty)
@@ -188,6 +210,8 @@ void AmountCard::restyle(bool empty)
 
 bool AmountCard::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == m_field || watched == m_itemsTotal) && event->type() == QEvent::Resize)
+        fitDigits();
     // Operators typed on a keyboard work like the keypad's keys; Enter is left to the form.
     if (watched == m_field && event->type() == QEvent::KeyPress) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
