@@ -44,6 +44,8 @@ const QString kPage = QStringLiteral("#F2F3F5");
 constexpr int kBoxHeight = 52;
 constexpr int kColumnWidth = 640;
 constexpr int kSideMargin = 12;
+constexpr int kColumnTop = 10;
+constexpr int kCardGap = 8;
 // From this width on the keypad sits beside the form rather than under it.
 constexpr int kKeypadBesideFrom = 850;
 constexpr int kDockedKeypadWidth = 360;
@@ -186,8 +188,8 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     column->setMaximumWidth(kColumnWidth);
     bodyColumn->addLayout(centred(column), 1);
     auto* cards = new QVBoxLayout(column);
-    cards->setContentsMargins(kSideMargin, 10, kSideMargin, 16);
-    cards->setSpacing(8);
+    cards->setContentsMargins(kSideMargin, kColumnTop, kSideMargin, 16);
+    cards->setSpacing(kCardGap);
     m_card = new AmountCard(body);
     cards->addWidget(m_card);
 
@@ -276,8 +278,7 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     m_sides->addWidget(formSide, 1);
     page->addLayout(m_sides, 1);
 
-    // SAVE stays in sight above the keypad, however long the form above it scrolls (the detailed
-    // form with the keypad is taller than a 768-pixel desktop window).
+    // SAVE stays in sight under the form, however long the form above it scrolls.
     auto* saveStrip = new QWidget(this);
     saveStrip->setObjectName(QStringLiteral("entrySaveStrip"));
     saveStrip->setAttribute(Qt::WA_StyledBackground);
@@ -383,8 +384,7 @@ void AddTransactionScreen::placeKeypad()
     }
     // Under the form the keypad takes the height of six keys; on a window too short for it and
     // the amount, category, note and party above SAVE it waits until the user opens it.
-    const QMargins cards(0, 10, 0, 0);
-    const int form = cards.top() + m_card->sizeHint().height() + 3 * (8 + kBoxHeight);
+    const int form = kColumnTop + m_card->sizeHint().height() + 3 * (kCardGap + kBoxHeight);
     const int under = m_bar->height() + form + m_save->parentWidget()->sizeHint().height() + m_keypadBand->sizeHint().height();
     const bool room = height() >= under;
     const bool shown = docked || m_keypadOpened.value_or(room);

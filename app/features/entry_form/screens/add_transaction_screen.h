@@ -2,8 +2,9 @@
 // The entry form on "/add-transaction": its title ("YOU GAVE", "Cash In" …) with the date in a bar of the
 // form's colour, the amount card, then either the detailed form (category, note, party and time,
 // attachment and bill number, item lines) or the short one ("Add Items", "Add Details") in a
-// scrolling column, then the SAVE button and the calculator keypad fixed underneath it. Enter
-// saves, Escape leaves.
+// scrolling column, then the SAVE button. The calculator keypad sits beside the form on a wide
+// window and under it on a narrow one, where it waits to be opened from the bar when the window
+// is too short for it and the form's first fields together. Enter saves, Escape leaves.
 #include "features/entry_form/models/entry_form_params.h"
 
 #include <QtWidgets/QWidget>
