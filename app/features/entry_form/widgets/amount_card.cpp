@@ -1,11 +1,11 @@
 #include "amount_card.h"
 
+#include "core/widgets/fitted_text.h"
 #include "core/widgets/icons.h"
 #include "features/entry_form/services/keypad_arithmetic.h"
 #include "features/entry_form/state/amount_keypad_state.h"
 
 #include <QtCore/QRegularExpression>
-#include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRegularExpressionValidator>
@@ -187,13 +187,12 @@ void AmountCard::fitDigits()
     const QString text = shown == m_field ? m_field->text() : m_itemsTotal->text();
     // The field keeps a little room for its cursor and its inner margins.
     const int room = shown->contentsRect().width() - 8;
-    QFont f = shown->font();
-    int pixels = kAmountPixels;
-    f.setPixelSize(pixels);
-    while (pixels > kLeastAmountPixels && QFontMetrics(f).horizontalAdvance(text) > room)
-        f.setPixelSize(--pixels);
-    if (shown->font().pixelSize() != pixels)
+    const int pixels = fittingPixelSize(shown->font(), text, room, kAmountPixels, kLeastAmountPixels);
+    if (shown->font().pixelSize() != pixels) {
+        QFont f = shown->font();
+        f.setPixelSize(pixels);
         shown->setFont(f);
+    }
 }
 
 void AmountCard::restyle(bool empty)
