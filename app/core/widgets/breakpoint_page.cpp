@@ -12,6 +12,14 @@ BreakpointPage::BreakpointPage(int wideFrom, Builder narrow, Builder wide, QWidg
     layout->setSpacing(0);
 }
 
+QSize BreakpointPage::minimumSizeHint() const
+{
+    QSize least = QWidget::minimumSizeHint();
+    if (m_current && m_wide)
+        least.setWidth(0);
+    return least;
+}
+
 void BreakpointPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -41,6 +49,7 @@ void BreakpointPage::follow()
     m_current = next;
     layout()->addWidget(next);
     next->show();
+    updateGeometry();
 }
 
 } // namespace tv

@@ -18,6 +18,11 @@ public:
     QWidget* current() const { return m_current; }
     bool isWide() const { return m_wide; }
 
+    // The wide form gives way to the narrow one below the breakpoint, so while it shows the
+    // page asks for no width of its own: the window can narrow until the narrow form takes over
+    // (and then asks for what that one needs).
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -59,7 +59,9 @@ ErrorView::ErrorView(QWidget* parent) : QWidget(parent)
     text->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.70); font-size: 14px;"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setFixedWidth(440);
+    // A column of its own on a desktop, the window's width on a phone.
+    text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    text->setMaximumWidth(440);
     column->addWidget(text, 0, Qt::AlignHCenter);
 
     auto* button = new QPushButton(makeIcon(IconKind::home, Qt::white), uiText(QStringLiteral("Return to Dashboard")), this);

@@ -72,7 +72,10 @@ PinUnlockScreen::PinUnlockScreen(QWidget* parent) : QWidget(parent), m_status(kV
     m_card = card;
     card->setObjectName("unlockCard");
     card->setProperty("tvRole", "card");
-    card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // As wide as a phone allows, never wider than a comfortable column on a desktop; it asks
+    // only for what its keys need, so the window can narrow to a phone's width.
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    card->setMaximumWidth(kCardWidth);
     auto* shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(28);
     shadow->setOffset(0, 6);
@@ -125,7 +128,12 @@ PinUnlockScreen::PinUnlockScreen(QWidget* parent) : QWidget(parent), m_status(kV
     connect(m_forgot, &QPushButton::clicked, this, &PinUnlockScreen::openForgotPin);
     connect(m_logout, &QPushButton::clicked, this, [this] { startDetached(logout()); });
 
-    outer->addWidget(card, 0, Qt::AlignHCenter);
+    // In the middle of the page; the stretches beside it take only what the card leaves.
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(card, 100);
+    centred->addStretch(1);
+    outer->addLayout(centred);
     outer->addStretch(1);
 
     // Covers the screen while a PIN or fingerprint is being turned into a session.
@@ -230,13 +238,6 @@ void PinUnlockScreen::stopListening()
         m_listening = false;
     }
     m_pulse->stop();
-}
-
-void PinUnlockScreen::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // As wide as a phone allows, never wider than a comfortable column on a desktop.
-    m_card->setFixedWidth(std::min(kCardWidth, width() - 2 * kPageMargin));
 }
 
 bool PinUnlockScreen::modalLayerOpen() const

@@ -45,6 +45,11 @@ const QString kPage = QStringLiteral("#F2F3F5");
 constexpr int kBoxHeight = 52;
 constexpr int kColumnWidth = 640;
 constexpr int kSideMargin = 12;
+constexpr int kColumnTop = 10;
+constexpr int kCardGap = 8;
+// From this width on the keypad sits beside the form rather than under it.
+constexpr int kKeypadBesideFrom = 850;
+constexpr int kDockedKeypadWidth = 360;
 constexpr qint64 kPdfLimit = 2097152;
 const QStringList kAttachmentTypes{"pdf", "jpg", "jpeg", "png", "webp"};
 const QString kAttachmentTitle = translate(QStringLiteral("PDF/Photos"));
@@ -96,6 +101,19 @@ QToolButton* crossButton(const QString& name, QWidget* parent)
     return b;
 }
 
+// A widget held to its maximum width in the middle of the row; the stretches beside it take
+// only what it leaves, so it asks for no width beyond its own.
+QHBoxLayout* centred(QWidget* w)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    row->addWidget(w, 100);
+    row->addStretch(1);
+    return row;
+}
+
 IconKind partyIcon(const QString& type)
 {
     if (type == LinkedPartyInfo::kBank)
@@ -143,8 +161,17 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     m_calendar->setIcon(makeIcon(IconKind::calendar, Qt::white, 22));
     m_calendar->setAutoRaise(true);
     m_calendar->setFocusPolicy(Qt::StrongFocus);
+    // Where the keypad would cover the form, it is folded away until the user opens it here.
+    m_keypadToggle = new QToolButton(m_bar);
+    m_keypadToggle->setObjectName(QStringLiteral("entryKeypadToggle"));
+    m_keypadToggle->setIcon(makeIcon(IconKind::dialpad, Qt::white, 22));
+    m_keypadToggle->setCheckable(true);
+    m_keypadToggle->setAutoRaise(true);
+    m_keypadToggle->setFocusPolicy(Qt::StrongFocus);
+    m_keypadToggle->setToolTip(QStringLiteral("Calculator"));
     bar->addWidget(m_back);
     bar->addWidget(m_title, 1);
+    bar->addWidget(m_keypadToggle);
     bar->addWidget(m_calendar);
     page->addWidget(m_bar);
 
@@ -156,13 +183,14 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     body->setObjectName(QStringLiteral("entryFormBody"));
     body->setStyleSheet(QStringLiteral("QWidget#entryFormBody { background: %1; }").arg(kPage));
     // On a wide window the form stays a readable column in the middle.
-    m_centred = new QHBoxLayout(body);
-    m_centred->setContentsMargins(0, 0, 0, 0);
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
     auto* column = new QWidget(body);
-    m_centred->addWidget(column, 1);
+    column->setMaximumWidth(kColumnWidth);
+    bodyColumn->addLayout(centred(column), 1);
     auto* cards = new QVBoxLayout(column);
-    cards->setContentsMargins(kSideMargin, 10, kSideMargin, 16);
-    cards->setSpacing(8);
+    cards->setContentsMargins(kSideMargin, kColumnTop, kSideMargin, 16);
+    cards->setSpacing(kCardGap);
     m_card = new AmountCard(body);
     cards->addWidget(m_card);
 
@@ -238,19 +266,30 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
 
     cards->addStretch(1);
     scroll->setWidget(body);
-    page->addWidget(scroll, 1);
+    // The form and its SAVE on one side; the keypad under them, or beside them on a wide window.
+    auto* formSide = new QWidget(this);
+    formSide->setObjectName(QStringLiteral("entryFormSide"));
+    auto* formColumn = new QVBoxLayout(formSide);
+    formColumn->setContentsMargins(0, 0, 0, 0);
+    formColumn->setSpacing(0);
+    formColumn->addWidget(scroll, 1);
+    m_sides = new QHBoxLayout;
+    m_sides->setContentsMargins(0, 0, 0, 0);
+    m_sides->setSpacing(0);
+    m_sides->addWidget(formSide, 1);
+    page->addLayout(m_sides, 1);
 
-    // SAVE stays in sight above the keypad, however long the form above it scrolls (the detailed
-    // form with the keypad is taller than a 768-pixel desktop window).
+    // SAVE stays in sight under the form, however long the form above it scrolls.
     auto* saveStrip = new QWidget(this);
     saveStrip->setObjectName(QStringLiteral("entrySaveStrip"));
     saveStrip->setAttribute(Qt::WA_StyledBackground);
     saveStrip->setStyleSheet(QStringLiteral("QWidget#entrySaveStrip { background: %1; }").arg(kPage));
-    m_saveRow = new QHBoxLayout(saveStrip);
-    m_saveRow->setContentsMargins(kSideMargin, 4, kSideMargin, 10);
+    auto* saveRow = new QVBoxLayout(saveStrip);
+    saveRow->setContentsMargins(kSideMargin, 4, kSideMargin, 10);
     m_save = new QPushButton(translate(QStringLiteral("SAVE")), saveStrip);
     m_save->setObjectName(QStringLiteral("entrySave"));
     m_save->setFixedHeight(kBoxHeight);
+    m_save->setMaximumWidth(kColumnWidth - 2 * kSideMargin);
     m_save->setCursor(Qt::PointingHandCursor);
     auto* saveInner = new QHBoxLayout(m_save);
     m_saveSpinner = new Spinner(20, m_save);
@@ -258,18 +297,20 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
     saveInner->addStretch(1);
     saveInner->addWidget(m_saveSpinner);
     saveInner->addStretch(1);
-    m_saveRow->addWidget(m_save);
-    page->addWidget(saveStrip);
+    saveRow->addLayout(centred(m_save));
+    formColumn->addWidget(saveStrip);
 
-    auto* band = new QWidget(this);
-    band->setObjectName(QStringLiteral("entryKeypadBand"));
-    band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(QStringLiteral("QWidget#entryKeypadBand { background: #CED0D4; }"));
-    m_keypadRow = new QHBoxLayout(band);
-    m_keypadRow->setContentsMargins(0, 0, 0, 0);
-    m_keypad = new CalculatorKeypad(band);
-    m_keypadRow->addWidget(m_keypad, 1);
-    page->addWidget(band);
+    m_keypadBand = new QWidget(this);
+    m_keypadBand->setObjectName(QStringLiteral("entryKeypadBand"));
+    m_keypadBand->setAttribute(Qt::WA_StyledBackground);
+    m_keypadBand->setStyleSheet(QStringLiteral("QWidget#entryKeypadBand { background: #CED0D4; }"));
+    auto* keypadColumn = new QVBoxLayout(m_keypadBand);
+    keypadColumn->setContentsMargins(0, 0, 0, 0);
+    m_keypad = new CalculatorKeypad(m_keypadBand);
+    m_keypad->setMaximumWidth(kColumnWidth);
+    keypadColumn->addLayout(centred(m_keypad));
+    keypadColumn->addStretch(1);
+    page->addWidget(m_keypadBand);
     bindAmountInput(*m_card, *m_keypad, *m_form);
 
     // The keyboard walks the form top to bottom; the keypad is for the mouse and touch.
@@ -286,6 +327,10 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
 
     connect(m_back, &QToolButton::clicked, this, &AddTransactionScreen::goBack);
     connect(m_calendar, &QToolButton::clicked, this, &AddTransactionScreen::pickDate);
+    connect(m_keypadToggle, &QToolButton::clicked, this, [this](bool open) {
+        m_keypadOpened = open;
+        placeKeypad();
+    });
     connect(m_time, &QPushButton::clicked, this, &AddTransactionScreen::pickTime);
     connect(m_party, &QPushButton::clicked, this, &AddTransactionScreen::pickParty);
     connect(m_clearParty, &QToolButton::clicked, m_form, &EntryFormNotifier::clearParty);
@@ -315,10 +360,38 @@ AddTransactionScreen::AddTransactionScreen(EntryFormParams params, QWidget* pare
 void AddTransactionScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int side = std::max(0, (width() - kColumnWidth) / 2);
-    m_centred->setContentsMargins(side, 0, side, 0);
-    m_keypadRow->setContentsMargins(side, 0, side, 0);
-    m_saveRow->setContentsMargins(side + kSideMargin, 4, side + kSideMargin, 10);
+    placeKeypad();
+}
+
+bool AddTransactionScreen::keypadDocked() const
+{
+    return width() >= kKeypadBesideFrom;
+}
+
+void AddTransactionScreen::placeKeypad()
+{
+    auto* page = static_cast<QVBoxLayout*>(layout());
+    const bool docked = keypadDocked();
+    if (docked && m_sides->indexOf(m_keypadBand) < 0) {
+        page->removeWidget(m_keypadBand);
+        // Up to its width as the room allows; it asks no more than its keys need, so the
+        // window can still narrow until the keypad moves under the form.
+        m_sides->addWidget(m_keypadBand, 1);
+        m_keypadBand->setMaximumWidth(kDockedKeypadWidth);
+    } else if (!docked && page->indexOf(m_keypadBand) < 0) {
+        m_sides->removeWidget(m_keypadBand);
+        page->addWidget(m_keypadBand);
+        m_keypadBand->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    // Under the form the keypad takes the height of six keys; on a window too short for it and
+    // the amount, category, note and party above SAVE it waits until the user opens it.
+    const int form = kColumnTop + m_card->sizeHint().height() + 3 * (kCardGap + kBoxHeight);
+    const int under = m_bar->height() + form + m_save->parentWidget()->sizeHint().height() + m_keypadBand->sizeHint().height();
+    const bool room = height() >= under;
+    const bool shown = docked || m_keypadOpened.value_or(room);
+    m_keypadBand->setVisible(shown);
+    m_keypadToggle->setVisible(!docked);
+    m_keypadToggle->setChecked(shown);
 }
 
 void AddTransactionScreen::showEvent(QShowEvent* event)

@@ -2,11 +2,14 @@
 // The entry form on "/add-transaction": its title ("YOU GAVE", "Cash In" …) with the date in a bar of the
 // form's colour, the amount card, then either the detailed form (category, note, party and time,
 // attachment and bill number, item lines) or the short one ("Add Items", "Add Details") in a
-// scrolling column, then the SAVE button and the calculator keypad fixed underneath it. Enter
-// saves, Escape leaves.
+// scrolling column, then the SAVE button. The calculator keypad sits beside the form on a wide
+// window and under it on a narrow one, where it waits to be opened from the bar when the window
+// is too short for it and the form's first fields together. Enter saves, Escape leaves.
 #include "features/entry_form/models/entry_form_params.h"
 
 #include <QtWidgets/QWidget>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -38,6 +41,10 @@ public:
     QWidget* shortForm() const { return m_short; }
     QPushButton* saveButton() const { return m_save; }
     QLabel* titleLabel() const { return m_title; }
+    QWidget* keypadBand() const { return m_keypadBand; }
+    QToolButton* keypadToggle() const { return m_keypadToggle; }
+    // The keypad sits beside the form on a wide window, under it otherwise.
+    bool keypadDocked() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -55,6 +62,7 @@ private:
     void removeAttachment();
     void pickItem();
     void rebuildItems();
+    void placeKeypad();
 
     EntryFormNotifier* m_form;
     QWidget* m_bar;
@@ -78,9 +86,11 @@ private:
     QPushButton* m_save;
     Spinner* m_saveSpinner;
     CalculatorKeypad* m_keypad;
-    QHBoxLayout* m_centred;
-    QHBoxLayout* m_keypadRow;
-    QHBoxLayout* m_saveRow;
+    QWidget* m_keypadBand;
+    QToolButton* m_keypadToggle;
+    QHBoxLayout* m_sides;
+    // The user's own choice to open or fold the keypad under the form, once made.
+    std::optional<bool> m_keypadOpened;
     int m_shownItems = -1;
 };
 

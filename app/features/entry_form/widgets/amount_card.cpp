@@ -1,5 +1,6 @@
 #include "amount_card.h"
 
+#include "core/widgets/fitted_text.h"
 #include "core/widgets/icons.h"
 #include "features/entry_form/services/keypad_arithmetic.h"
 #include "features/entry_form/state/amount_keypad_state.h"
@@ -25,6 +26,8 @@ const QColor kHint(0xBD, 0xBD, 0xBD);
 const QColor kExpression(0x75, 0x75, 0x75);
 const QColor kClearFill(0xE0, 0xE0, 0xE0);
 const QColor kClearCross(0x61, 0x61, 0x61);
+constexpr int kAmountPixels = 46;
+constexpr int kLeastAmountPixels = 18;
 
 QString colorName(const QColor& c)
 {
@@ -111,7 +114,7 @@ AmountCard::AmountCard(QWidget* parent) : QFrame(parent)
     row->addWidget(m_prefix, 0, Qt::AlignVCenter);
 
     QFont large = font();
-    large.setPixelSize(46);
+    large.setPixelSize(kAmountPixels);
     large.setWeight(QFont::Bold);
     m_field = new QLineEdit(this);
     m_field->setObjectName("amountField");
@@ -132,6 +135,9 @@ AmountCard::AmountCard(QWidget* parent) : QFrame(parent)
     m_itemsTotal->setObjectName("amountItemsTotal");
     m_itemsTotal->setFont(large);
     m_itemsTotal->hide();
+    m_itemsTotal->installEventFilter(this);
+    // Its width is the row's to give; the digits shrink to fit it rather than widen the form.
+    m_itemsTotal->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_itemsTotal, 1);
 
     m_clear = new ClearButton(this);
@@ -173,6 +179,21 @@ void AmountCard::showAmount(const AmountKeypadState& keypad, std::optional<Money
     m_clear->setVisible(!items && !shown.isEmpty() && shown != u"0");
     m_empty = shown.isEmpty();
     restyle(m_empty);
+    fitDigits();
+}
+
+void AmountCard::fitDigits()
+{
+    QWidget* shown = m_itemsTotal->isVisibleTo(this) ? static_cast<QWidget*>(m_itemsTotal) : m_field;
+    const QString text = shown == m_field ? m_field->text() : m_itemsTotal->text();
+    // The field keeps a little room for its cursor and its inner margins.
+    const int room = shown->contentsRect().width() - 8;
+    const int pixels = fittingPixelSize(shown->font(), text, room, kAmountPixels, kLeastAmountPixels);
+    if (shown->font().pixelSize() != pixels) {
+        QFont f = shown->font();
+        f.setPixelSize(pixels);
+        shown->setFont(f);
+    }
 }
 
 void AmountCard::restyle(bool empty)
@@ -189,6 +210,8 @@ void AmountCard::restyle(bool empty)
 
 bool AmountCard::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == m_field || watched == m_itemsTotal) && event->type() == QEvent::Resize)
+        fitDigits();
     // Operators typed on a keyboard work like the keypad's keys; Enter is left to the form.
     if (watched == m_field && event->type() == QEvent::KeyPress) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();

@@ -45,6 +45,8 @@ protected:
 
 private:
     void restyle(bool empty);
+    // The largest size, up to the card's own, at which the shown amount fits its width.
+    void fitDigits();
 
     QLabel* m_expression;
     QLabel* m_prefix;

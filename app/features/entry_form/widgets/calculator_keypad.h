@@ -8,7 +8,7 @@ class QAbstractButton;
 
 namespace tv {
 
-// The entry form's calculator keypad, fixed under the form: six rows of equal-width keys on a
+// The entry form's calculator keypad: six rows of equal-width keys on a
 // light grey band (AC M+ M- ⌫ / % ÷ × - / 7 8 9 + / 4 5 6 = / 1 2 3 ↵ / 0 .). It only reports
 // which key was tapped; the sum is the keypad state's. Keeps its left-to-right order in
 // right-to-left languages, as calculators do.

@@ -31,6 +31,11 @@ constexpr int kEntryRowHeight = 48;
 constexpr int kColumnShares[] = {3, 4, 2, 2, 2};
 constexpr int kColumnShareSum = 13;
 constexpr int kSidePadding = 18;
+constexpr int kToolbarMargin = 20;
+constexpr int kToolSpacing = 8;
+constexpr int kLeastSearchWidth = 120;
+// A toolbar button with its icon alone: the icon and the pill's padding.
+constexpr int kIconPillWidth = 40;
 
 // The x-spans of the five columns across a row, leading edge first.
 QList<QRectF> columnBoxes(const QRectF& row, bool rtl)
@@ -231,8 +236,8 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
     auto* toolbar = new QFrame(this);
     toolbar->setObjectName(QStringLiteral("deskLedgerToolbar"));
     auto* tools = new QHBoxLayout(toolbar);
-    tools->setContentsMargins(20, 10, 20, 10);
-    tools->setSpacing(8);
+    tools->setContentsMargins(kToolbarMargin, 10, kToolbarMargin, 10);
+    tools->setSpacing(kToolSpacing);
     m_search = new QLineEdit(toolbar);
     m_search->setObjectName(QStringLiteral("deskLedgerSearch"));
     m_search->setPlaceholderText(translate(PartyDeskTexts::of(kind).ledgerSearchHint));
@@ -259,6 +264,14 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
         tools->addWidget(m_sms);
     }
     column->addWidget(toolbar);
+    // A button asks only for its icon's room, so the pane can narrow past the named toolbar;
+    // below that it drops its name (resizeEvent).
+    for (QPushButton* pill : {m_report, m_print, m_whatsApp, m_sms}) {
+        if (!pill)
+            continue;
+        pill->setProperty("tvFullText", pill->text());
+        pill->setMinimumWidth(kIconPillWidth);
+    }
 
     // Table header.
     m_tableHeader = new QFrame(this);
@@ -273,6 +286,8 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
         title->setObjectName(QStringLiteral("deskColumn%1").arg(i));
         if (i >= 2)
             title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Beside the list in the smallest frame a title takes two lines rather than more room.
+        title->setWordWrap(true);
         titles->addWidget(title, kColumnShares[i]);
         m_titles << title;
     }
@@ -323,6 +338,29 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
 
     restyle();
     KitTheme::follow(this, [this] { restyle(); });
+}
+
+void PartyDeskLedgerPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Where the toolbar cannot hold the search and four named buttons, the buttons show their
+    // icons alone and say their names as tips.
+    int named = 2 * kToolbarMargin + kLeastSearchWidth;
+    for (QPushButton* pill : {m_report, m_print, m_whatsApp, m_sms}) {
+        if (!pill)
+            continue;
+        const QString name = pill->property("tvFullText").toString();
+        named += kToolSpacing + pill->fontMetrics().horizontalAdvance(name) + pill->iconSize().width() + kIconPillWidth;
+    }
+    const bool compact = width() < named;
+    for (QPushButton* pill : {m_report, m_print, m_whatsApp, m_sms}) {
+        if (!pill)
+            continue;
+        const QString name = pill->property("tvFullText").toString();
+        pill->setText(compact ? QString() : name);
+        pill->setToolTip(compact ? name : QString());
+        pill->setAccessibleName(name);
+    }
 }
 
 void PartyDeskLedgerPane::showParty(const PartyBookRow& party, Money balance, QList<LedgerRow> rows, const QString& symbol)

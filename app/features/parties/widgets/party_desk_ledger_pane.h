@@ -55,6 +55,9 @@ signals:
     void entryChosen(int row);
     void addRequested(tv::TransactionSubType subType);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void restyle();
 

@@ -4,6 +4,7 @@
 #include "features/shell/widgets/device_right_gate.h"
 
 #include "core/widgets/buttons.h"
+#include "core/widgets/fitted_text.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/spinner.h"
@@ -121,6 +122,9 @@ private:
     QString m_initial;
 };
 
+constexpr int kTotalPixels = 17;
+constexpr int kLeastTotalPixels = 11;
+
 QWidget* totalBox(const QString& label, const QColor& colour, QLabel*& amount, QWidget* parent)
 {
     auto* box = new QFrame(parent);
@@ -132,8 +136,13 @@ QWidget* totalBox(const QString& label, const QColor& colour, QLabel*& amount, Q
     auto* title = new QLabel(label, box);
     title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 12px; background: transparent;").arg(colour.name()));
     amount = new QLabel(box);
-    amount->setStyleSheet(QStringLiteral("color: %1; font-weight: 800; font-size: 17px; background: transparent;").arg(colour.name()));
-    amount->setMinimumWidth(10);
+    amount->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    QFont digits = amount->font();
+    digits.setPixelSize(kTotalPixels);
+    digits.setWeight(QFont::ExtraBold);
+    amount->setFont(digits);
+    // Its width is the box's to give; the digits shrink to fit it.
+    amount->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(title);
     column->addWidget(amount);
     return box;
@@ -146,7 +155,8 @@ PartyDeskListPane::PartyDeskListPane(PartyKind kind, QWidget* parent) : QWidget(
     const PartyDeskTexts texts = PartyDeskTexts::of(kind);
     setObjectName(QStringLiteral("deskListPane"));
     setAttribute(Qt::WA_StyledBackground);
-    setFixedWidth(kWidth);
+    // kWidth where the window has room; narrower beside an open ledger in the smallest frame.
+    setMaximumWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(10);
@@ -299,11 +309,35 @@ void PartyDeskListPane::setTotals(const NetLedgerBalance& totals, const QString&
 {
     const auto put = [](QLabel* label, const QString& text) {
         label->setToolTip(text);
-        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, qMax(40, label->width())));
+        label->setText(text);
         label->setProperty("tvFullText", text);
     };
     put(m_giveAmount, party_book::amountText(symbol, totals.toGive));
     put(m_getAmount, party_book::amountText(symbol, totals.toGet));
+    fitTotals();
+}
+
+void PartyDeskListPane::fitTotals()
+{
+    for (QLabel* label : {m_giveAmount, m_getAmount}) {
+        const int pixels = fittingPixelSize(label->font(), label->text(), label->contentsRect().width(), kTotalPixels, kLeastTotalPixels);
+        if (label->font().pixelSize() != pixels) {
+            QFont f = label->font();
+            f.setPixelSize(pixels);
+            label->setFont(f);
+        }
+    }
+}
+
+void PartyDeskListPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitTotals();
+}
+
+QSize PartyDeskListPane::sizeHint() const
+{
+    return {kWidth, QWidget::sizeHint().height()};
 }
 
 void PartyDeskListPane::setParties(const ListState<PartyBookRow>& state, QList<PartyBookRow> shown, const QString& selectedId,

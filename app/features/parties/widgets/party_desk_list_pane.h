@@ -26,6 +26,8 @@ public:
 
     PartyDeskListPane(PartyKind kind, QWidget* parent = nullptr);
 
+    QSize sizeHint() const override;
+
     void setTotals(const NetLedgerBalance& totals, const QString& symbol);
     // The store's state (loading, error, data) and the parties shown now.
     void setParties(const ListState<PartyBookRow>& state, QList<PartyBookRow> shown, const QString& selectedId, const QString& symbol);
@@ -48,7 +50,11 @@ signals:
     void partyChosen(const QString& id);
     void addRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitTotals();
     void restyle();
 
     PartyKind m_kind;

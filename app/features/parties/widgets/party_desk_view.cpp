@@ -47,9 +47,11 @@ QWidget* deskEmptyState(PartyKind kind, QWidget* parent)
     auto* prompt = new QLabel(translate(texts.pickPrompt), box);
     prompt->setObjectName(QStringLiteral("deskPickPrompt"));
     prompt->setAlignment(Qt::AlignCenter);
+    prompt->setWordWrap(true);
     auto* hint = new QLabel(translate(texts.pickHint), box);
     hint->setObjectName(QStringLiteral("deskPickHint"));
     hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
     column->addWidget(icon);
     column->addSpacing(8);
     column->addWidget(prompt);

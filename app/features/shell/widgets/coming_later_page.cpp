@@ -61,6 +61,7 @@ ComingLaterPage::ComingLaterPage(const QString& title, QWidget* parent) : QWidge
     heading->setObjectName("comingLaterTitle");
     heading->setProperty("tvText", "displayMedium");
     heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
     column->addWidget(heading);
     column->addSpacing(6);
     auto* note = new QLabel(translate(kNote), this);

@@ -58,6 +58,8 @@ DesktopHeader::DesktopHeader(std::optional<QString> title, QWidget* parent) : QF
     texts->setSpacing(0);
     m_title = new QLabel(this);
     m_title->setObjectName("headerTitle");
+    // A long title takes a second line rather than holding the window wide.
+    m_title->setWordWrap(true);
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName("headerSubtitle");
     texts->addStretch(1);

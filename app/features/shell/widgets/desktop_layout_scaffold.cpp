@@ -17,6 +17,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLayoutItem>
 #include <QtWidgets/QVBoxLayout>
 
 namespace tv {
@@ -102,6 +103,14 @@ void DesktopLayoutScaffold::setTitle(std::optional<QString> title)
     m_header->setFixedTitle(std::move(title));
 }
 
+QSize DesktopLayoutScaffold::minimumSizeHint() const
+{
+    QSize least = QWidget::minimumSizeHint();
+    if (m_framed)
+        least.setWidth(std::min(least.width(), QWidgetItem(m_child).minimumSize().width()));
+    return least;
+}
+
 void DesktopLayoutScaffold::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -121,8 +130,10 @@ void DesktopLayoutScaffold::updateMode()
     if (QWidget* focus = window()->focusWidget(); !framed && focus && (m_sidebar->isAncestorOf(focus) || m_header->isAncestorOf(focus)))
         focus->clearFocus();
     m_listener->setEnabled(capturesScans());
-    if (changed)
+    if (changed) {
+        updateGeometry();
         emit framedChanged(framed);
+    }
 }
 
 void DesktopLayoutScaffold::refresh()

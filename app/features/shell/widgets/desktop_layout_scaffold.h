@@ -44,6 +44,11 @@ signals:
     // The frame came or went (width, device role); the page's own bar shows while it is gone.
     void framedChanged(bool framed);
 
+public:
+    // Below the breakpoint the page stands alone, so the frame asks only for the page's own
+    // width: the window can narrow past the sidebar and the header to the phone layout.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

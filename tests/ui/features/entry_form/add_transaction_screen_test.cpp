@@ -17,6 +17,7 @@
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QFile>
+#include <QtGui/QFontMetrics>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -362,18 +363,25 @@ TEST_F(AddTransactionScreenTest, ASaveThatThrowsStaysOpenBeforeTheWriteAndCounts
 
 TEST_F(AddTransactionScreenTest, SaveIsInSightWithoutScrollingOnADesktopWindow)
 {
+    // The keypad under the form where there is room for it, beside the form on a wide window,
+    // folded away (and opened from the bar) where it would cover the form.
+    enum class Keypad { under, beside, folded };
     struct Row {
         const char* what;
         int width;
         int height;
         bool detailed;
         int lines;
+        Keypad keypad;
     };
     const Row rows[] = {
-        {"detailed form with two lines at 1366x768", 1366, 768, true, 2},
-        {"detailed form without lines at 1366x768", 1366, 768, true, 0},
-        {"short form at 1366x768", 1366, 768, false, 0},
-        {"detailed form on a phone", 400, 800, true, 1},
+        {"detailed form with two lines at 1366x768", 1366, 768, true, 2, Keypad::beside},
+        {"detailed form without lines at 1366x768", 1366, 768, true, 0, Keypad::beside},
+        {"short form at 1366x768", 1366, 768, false, 0, Keypad::beside},
+        {"detailed form at the breakpoint", 850, 768, true, 0, Keypad::beside},
+        {"detailed form just under the breakpoint", 849, 768, true, 0, Keypad::under},
+        {"detailed form on a short phone", 400, 640, true, 0, Keypad::folded},
+        {"detailed form on a phone", 400, 800, true, 1, Keypad::under},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -386,10 +394,94 @@ TEST_F(AddTransactionScreenTest, SaveIsInSightWithoutScrollingOnADesktopWindow)
         screen.resize(row.width, row.height);
         screen.show();
         test::settle();
-        QPushButton* save = screen.saveButton();
-        const QRect inScreen(save->mapTo(&screen, QPoint(0, 0)), save->size());
-        EXPECT_TRUE(screen.rect().contains(inScreen)) << "SAVE lies inside the window";
-        EXPECT_EQ(save->visibleRegion().boundingRect().size(), save->size()) << "no part of SAVE is scrolled out of sight";
+        test::settleLayout();
+        // Whole on the window, no part scrolled away or covered by the keypad.
+        auto expectInSight = [&screen](QWidget* w, const char* name) {
+            ASSERT_TRUE(w) << name;
+            const QRect inScreen(w->mapTo(&screen, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(w->isVisible()) << name << " is shown";
+            EXPECT_TRUE(screen.rect().contains(inScreen)) << name << " lies inside the window";
+            EXPECT_EQ(w->visibleRegion().boundingRect().size(), w->size()) << "no part of " << name << " is scrolled out of sight";
+            const QWidget* band = screen.keypadBand();
+            if (band->isVisible())
+                EXPECT_FALSE(QRect(band->mapTo(&screen, QPoint(0, 0)), band->size()).intersects(inScreen)) << "the keypad covers " << name;
+        };
+        expectInSight(screen.saveButton(), "SAVE");
+        expectInSight(screen.findChild<QWidget*>(row.lines > 0 ? "amountItemsTotal" : "amountField"), "the amount");
+        if (row.detailed) {
+            expectInSight(screen.findChild<QWidget*>("entryCategory"), "the category");
+            expectInSight(screen.findChild<QWidget*>("entryNote"), "the note");
+            expectInSight(screen.findChild<QWidget*>("entryParty"), "the party");
+        }
+
+        QWidget* band = screen.keypadBand();
+        switch (row.keypad) {
+        case Keypad::beside: {
+            EXPECT_TRUE(band->isVisible()) << "the keypad docks beside the form";
+            EXPECT_FALSE(screen.keypadToggle()->isVisible()) << "a docked keypad needs no opener";
+            const QRect form(screen.saveButton()->mapTo(&screen, QPoint(0, 0)), screen.saveButton()->size());
+            const QRect keypad(band->mapTo(&screen, QPoint(0, 0)), band->size());
+            EXPECT_TRUE(keypad.left() >= form.right() || keypad.right() <= form.left()) << "beside the form, not under it";
+            break;
+        }
+        case Keypad::under:
+            EXPECT_TRUE(band->isVisible()) << "the keypad is under the form";
+            EXPECT_GE(band->mapTo(&screen, QPoint(0, 0)).y(), screen.saveButton()->mapTo(&screen, QPoint(0, 0)).y() + screen.saveButton()->height());
+            break;
+        case Keypad::folded:
+            EXPECT_FALSE(band->isVisible()) << "the keypad waits until the user opens it";
+            ASSERT_TRUE(screen.keypadToggle()->isVisible()) << "the bar offers the keypad";
+            QTest::mouseClick(screen.keypadToggle(), Qt::LeftButton);
+            test::settleLayout();
+            EXPECT_TRUE(band->isVisible()) << "a click on the bar's keypad button opens it";
+            screen.resize(row.width, row.height + 1);
+            test::settleLayout();
+            EXPECT_TRUE(band->isVisible()) << "the keypad the user opened stays open";
+            QTest::mouseClick(screen.keypadToggle(), Qt::LeftButton);
+            test::settleLayout();
+            EXPECT_FALSE(band->isVisible()) << "a second click folds it again";
+            break;
+        }
+        test::expectSoundLayout(QString::fromLatin1(row.what), screen);
+    }
+}
+
+TEST_F(AddTransactionScreenTest, TheAmountsDigitsAreNeverCut)
+{
+    // The widest amounts the keypad takes, and an item lines' total as wide, on a phone and on
+    // a desktop: the digits shrink until they fit the card.
+    struct Row {
+        const char* what;
+        int width;
+        bool items;
+    };
+    const Row rows[] = {
+        {"typed on a phone", 400, false},
+        {"typed on a desktop", 1366, false},
+        {"item lines' total on a phone", 400, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        AddTransactionScreen screen(EntryFormParams{.initialSubType = TransactionSubType::paymentReceived, .customerId = "c0",
+                                                    .customerName = "Sajid"});
+        screen.resize(row.width, 800);
+        screen.show();
+        test::settle();
+        if (row.items) {
+            screen.form().addItem(TransactionItem{.productId = {}, .name = QStringLiteral("Gold"), .quantity = 1000,
+                                                  .rate = Money::fromRupees(9'876'543'210)});
+        } else {
+            for (const char* key : {"9", "8", "7", "6", "5", "4", "3", "2", "1", "0", "1", "2", "3", ".", "4", "5"})
+                screen.form().pressKey(key);
+        }
+        test::settleLayout();
+        QWidget* shown = row.items ? screen.findChild<QWidget*>("amountItemsTotal") : screen.findChild<QWidget*>("amountField");
+        ASSERT_TRUE(shown && shown->isVisible());
+        const QString text = row.items ? qobject_cast<QLabel*>(shown)->text() : qobject_cast<QLineEdit*>(shown)->text();
+        ASSERT_GE(text.size(), 15) << "a long amount: " << text.toStdString();
+        EXPECT_LE(QFontMetrics(shown->font()).horizontalAdvance(text), shown->contentsRect().width())
+            << text.toStdString() << " fits its " << shown->width() << " px";
+        test::expectSoundLayout(QString::fromLatin1(row.what), screen);
     }
 }
 

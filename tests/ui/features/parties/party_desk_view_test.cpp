@@ -309,5 +309,46 @@ TEST_F(PartyDeskViewTest, Pictures)
     renderLooks("desk_suppliers_empty", [] { return new DesktopSupplierMasterDetailView(); }, {}, looks);
 }
 
+TEST_F(PartyDeskViewTest, ALedgerFitsBesideTheSidebarOfANarrowDesktopWindow)
+{
+    // Beside the frame's sidebar on a 1000 px window the list and an open ledger share 750 px
+    // in either reading direction: the list narrows, the toolbar's buttons keep their icons and
+    // say their names as tips, and the totals keep every digit.
+    const QString green = add("Green Valley Store", "0321-7654321", -1247500);
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction({.amount = Money::fromRupees(1250000), .customerId = green,
+                                                                  .notes = QStringLiteral("Rice bags [Category:Sales]"),
+                                                                  .subType = TransactionSubType::creditEntry})));
+    struct Row {
+        const char* what;
+        int width;
+        bool urdu;
+        bool named; // the toolbar's buttons show their names
+    };
+    const Row rows[] = {
+        {"beside the sidebar of a 1000 px window", 750, false, false},
+        {"beside the sidebar of a 1000 px window in Urdu", 750, true, false},
+        {"at full screen", 1366, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        qApp->setLayoutDirection(row.urdu ? Qt::RightToLeft : Qt::LeftToRight);
+        DesktopCustomerMasterDetailView view(green);
+        view.resize(row.width, 704);
+        view.show();
+        test::settle();
+        test::settleLayout();
+        EXPECT_EQ(view.width(), row.width) << "the desk takes the room the frame leaves it";
+        ASSERT_EQ(view.rightPane(), view.ledgerPane());
+        for (QLabel* total : {view.listPane()->giveTotal(), view.listPane()->getTotal()}) {
+            EXPECT_EQ(total->text(), total->property("tvFullText").toString()) << "a total is shown whole";
+            EXPECT_LE(total->fontMetrics().horizontalAdvance(total->text()), total->contentsRect().width()) << total->text().toStdString();
+        }
+        QPushButton* report = view.ledgerPane()->reportButton();
+        EXPECT_EQ(report->text().isEmpty(), !row.named);
+        EXPECT_EQ(row.named ? report->text() : report->toolTip(), QStringLiteral("Report")) << "the button says what it does";
+        test::expectSoundLayout(QString::fromLatin1(row.what), view);
+    }
+}
+
 } // namespace
 } // namespace tv
