@@ -6,6 +6,7 @@ namespace tv::l10n {
 
 namespace {
 constexpr ScreenText kLedgerTexts[] = {
+    {u"All Transactions Ledger", u"تمام لین دین کا کھاتہ", u"Tamam Len Den ka Khata"},
         {u"Profit && Loss Report",
      u"نفع و نقصان رپورٹ",
      u"Nafa Nuqsan Report"},
