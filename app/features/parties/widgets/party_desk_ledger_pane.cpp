@@ -276,19 +276,16 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
     // Table header.
     m_tableHeader = new QFrame(this);
     m_tableHeader->setObjectName(QStringLiteral("deskTableHeader"));
-    auto* titles = new QHBoxLayout(m_tableHeader);
-    titles->setContentsMargins(kSidePadding + 4, 8, kSidePadding + 4, 8);
-    titles->setSpacing(8);
+    // The titles stand over the columns the rows paint, in either direction: they are placed by
+    // the same boxes, not by a layout that shares out room by each title's own width.
+    m_tableHeader->installEventFilter(this);
     const QStringList names{translate(QStringLiteral("DATE & TIME")), translate(QStringLiteral("DETAILS / NOTES")),
                             translate(QStringLiteral("YOU GAVE")), translate(QStringLiteral("YOU GOT")), translate(QStringLiteral("BALANCE"))};
     for (int i = 0; i < names.size(); ++i) {
         auto* title = new QLabel(names[i], m_tableHeader);
         title->setObjectName(QStringLiteral("deskColumn%1").arg(i));
-        if (i >= 2)
-            title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // Beside the list in the smallest frame a title takes two lines rather than more room.
         title->setWordWrap(true);
-        titles->addWidget(title, kColumnShares[i]);
         m_titles << title;
     }
     column->addWidget(m_tableHeader);
@@ -299,6 +296,7 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
     m_list->setObjectName(QStringLiteral("deskEntryList"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new DeskEntryDelegate(m_model, m_list));
+    m_list->viewport()->installEventFilter(this);
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
@@ -338,6 +336,43 @@ PartyDeskLedgerPane::PartyDeskLedgerPane(PartyKind kind, QWidget* parent) : QWid
 
     restyle();
     KitTheme::follow(this, [this] { restyle(); });
+}
+
+bool PartyDeskLedgerPane::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool placing = event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange
+                         || event->type() == QEvent::Show;
+    if (placing && (watched == m_tableHeader || (m_list && watched == m_list->viewport())))
+        placeTitles();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Each title over its column, as wide as the rows' column: the rows' box in the header's own
+// coordinates, so a scroll bar beside the rows moves the titles with them.
+void PartyDeskLedgerPane::placeTitles()
+{
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    QRectF row(0, 0, m_tableHeader->width(), m_tableHeader->height());
+    if (m_list && m_list->viewport()->width() > 0) {
+        const QPoint at = m_list->viewport()->mapTo(this, QPoint(0, 0)) - m_tableHeader->mapTo(this, QPoint(0, 0));
+        row = QRectF(at.x(), 0, m_list->viewport()->width(), m_tableHeader->height());
+    }
+    const QList<QRectF> boxes = columnBoxes(row, rtl);
+    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute;
+    const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute;
+    int height = 0;
+    for (int i = 0; i < m_titles.size() && i < boxes.size(); ++i) {
+        QLabel* title = m_titles[i];
+        // The amounts and the balance stand at the trailing edge of their column, their titles too.
+        title->setAlignment(i >= 2 ? trail : lead);
+        const int w = qMax(1, int(boxes[i].width()));
+        height = qMax(height, title->heightForWidth(w) > 0 ? title->heightForWidth(w) : title->sizeHint().height());
+    }
+    const int band = height + 16;
+    if (m_tableHeader->minimumHeight() != band)
+        m_tableHeader->setFixedHeight(band);
+    for (int i = 0; i < m_titles.size() && i < boxes.size(); ++i)
+        m_titles[i]->setGeometry(QRect(int(boxes[i].left()), 8, qMax(1, int(boxes[i].width())), height));
 }
 
 void PartyDeskLedgerPane::resizeEvent(QResizeEvent* event)

@@ -57,6 +57,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void restyle();
@@ -78,10 +79,11 @@ private:
     QPushButton* m_print;
     QPushButton* m_whatsApp;
     QPushButton* m_sms = nullptr;
+    void placeTitles();
     QWidget* m_tableHeader;
     QList<QLabel*> m_titles;
     QStackedWidget* m_body;
-    QListView* m_list;
+    QListView* m_list = nullptr;
     PartyDeskEntryModel* m_model;
     QLabel* m_empty;
     QPushButton* m_gave;

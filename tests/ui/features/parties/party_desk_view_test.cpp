@@ -21,14 +21,17 @@
 #include "features/suppliers/widgets/desktop_supplier_master_detail_view.h"
 #include "support/fake_plugins.h"
 #include "ui/features/parties/reminder_fallback_check.h"
+#include "ui/features/drawn_text.h"
 #include "ui/features/screen_test.h"
 
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 
 namespace tv {
@@ -287,6 +290,55 @@ TEST_F(PartyDeskViewTest, AReminderNothingOnThePcTakesIsOfferedToCopy)
         test::settle();
     }
     launcher.refuse = false;
+}
+
+// The column titles stand over the figures the rows paint, right to left as left to right: an
+// amount ends where its title ends.
+TEST_F(PartyDeskViewTest, ColumnTitlesStandOverTheirFigures)
+{
+    const QString green = add("Green Valley Store", "0321-7654321");
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction(
+        {.amount = Money::fromRupees(2500), .customerId = green, .notes = QStringLiteral("Rice"), .subType = TransactionSubType::creditEntry})));
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        const bool rtl = direction == Qt::RightToLeft;
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        qApp->setLayoutDirection(direction);
+        for (const int width : {1100, 1366}) {
+            DesktopCustomerMasterDetailView view(green);
+            view.resize(width, 768);
+            view.show();
+            test::settle();
+            PartyDeskLedgerPane* pane = view.ledgerPane();
+            auto* list = pane->findChild<QListView*>(QStringLiteral("deskEntryList"));
+            ASSERT_TRUE(list);
+            ASSERT_GT(list->model()->rowCount(), 0);
+            QWidget* viewport = list->viewport();
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            option.rect = list->visualRect(list->model()->index(0, 0));
+            option.rect.moveTo(0, 0);
+            option.state = QStyle::State_Enabled;
+            test::DrawnTextPage page(option.rect.size());
+            {
+                QPainter painter(&page);
+                list->itemDelegate()->paint(&painter, option, list->model()->index(0, 0));
+            }
+            const QList<test::DrawnRun> amount = page.runsWith(QStringLiteral("2,500"));
+            ASSERT_FALSE(amount.isEmpty()) << width;
+            const double offset = viewport->mapTo(pane, QPoint(0, 0)).x();
+            QLabel* gave = pane->columnTitles().at(2);
+            const QRect title(gave->mapTo(pane, QPoint(0, 0)), gave->size());
+            // The title's text stands at its trailing edge, where the amount's figure ends.
+            const Qt::Alignment shown = QStyle::visualAlignment(gave->layoutDirection(), gave->alignment());
+            EXPECT_TRUE(shown & (rtl ? Qt::AlignLeft : Qt::AlignRight)) << width << " px: the title at its column's trailing edge";
+            const double titleEnd = rtl ? title.left() : title.right();
+            bool under = false;
+            for (const test::DrawnRun& run : amount)
+                under = under || qAbs((rtl ? run.box.left() : run.box.right()) + offset - titleEnd) <= 6;
+            EXPECT_TRUE(under) << width << " px: the amount ends where the title ends, at " << titleEnd;
+        }
+    }
+    qApp->setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(PartyDeskViewTest, Pictures)
