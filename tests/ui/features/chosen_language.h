@@ -10,8 +10,10 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabBar>
 
 namespace tv::test {
 
@@ -39,6 +41,14 @@ inline QString textShownBy(QWidget* w)
         return e->text().isEmpty() ? e->placeholderText() : QString();
     if (auto* c = qobject_cast<QComboBox*>(w))
         return c->currentText();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
+    if (auto* t = qobject_cast<QTabBar*>(w)) {
+        QStringList tabs;
+        for (int i = 0; i < t->count(); ++i)
+            tabs << t->tabText(i);
+        return tabs.join(QLatin1Char('|'));
+    }
     return {};
 }
 
@@ -54,20 +64,25 @@ inline QStringList textsShown(QWidget* root)
     return texts;
 }
 
-// The shown texts with a word of two or more Latin letters left once the abbreviations, the
-// brand and the like, written the same in Urdu, and e-mail addresses (the user's own) are taken out.
-inline QStringList englishTextsShown(QWidget* root)
+// Whether a text still holds a word of two or more Latin letters once the words written the same
+// in Urdu (abbreviations, the brand, file kinds: a short, reviewed list) and e-mail addresses
+// (the user's own) are taken out.
+inline bool stillEnglish(QString text)
 {
     static const QRegularExpression same(QStringLiteral("\\b(PDF|Talvoro|QR|PIN|OTP|SMS|POS|Rs|PKR|CNIC|IBAN|AM|PM|WhatsApp|JPG|PNG)\\b"));
     static const QRegularExpression address(QStringLiteral("\\S+@\\S+"));
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    text.remove(QLatin1Char('&')).remove(address).remove(same);
+    return word.match(text).hasMatch();
+}
+
+// The shown texts that are still English.
+inline QStringList englishTextsShown(QWidget* root)
+{
     QStringList english;
-    for (QString text : textsShown(root)) {
-        const QString shown = text;
-        text.remove(QLatin1Char('&')).remove(address).remove(same);
-        if (word.match(text).hasMatch())
-            english << shown;
-    }
+    for (const QString& text : textsShown(root))
+        if (stillEnglish(text))
+            english << text;
     return english;
 }
 

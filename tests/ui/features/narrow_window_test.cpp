@@ -10,6 +10,7 @@
 #include "core/widgets/snack_bar.h"
 #include "support/test_app.h"
 #include "ui/features/layout_faults.h"
+#include "ui/features/routed_pages.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QApplication>
@@ -22,24 +23,6 @@ namespace tv {
 namespace {
 
 constexpr int kPhoneWidth = 400;
-
-// The pages a test can open by path alone: parameters filled with an id no record has.
-QStringList routedPaths()
-{
-    RouteMemory memory;
-    QStringList paths;
-    std::function<void(const QList<RouteDef>&, const QString&)> walk = [&](const QList<RouteDef>& rows, const QString& prefix) {
-        for (const RouteDef& r : rows) {
-            const QString path = prefix.isEmpty() || prefix == QLatin1String("/") ? r.path : prefix + QLatin1Char('/') + r.path;
-            if (path != QLatin1String("/"))
-                paths << QString(path).replace(QRegularExpression(QStringLiteral(":\\w+")), QStringLiteral("none"));
-            walk(r.children, path);
-        }
-    };
-    walk(appRoutes(memory), QString());
-    paths.removeDuplicates();
-    return paths;
-}
 
 // The horizontal scroll bars a user would see on the window.
 QStringList sidewaysScrollBars(QWidget& window)
@@ -81,7 +64,7 @@ TEST_F(NarrowWindowTest, EveryPageWorksFromPhoneWidthToFullScreen)
     window.resize(1366, 768);
     window.show();
     int pages = 0;
-    for (const QString& path : routedPaths()) {
+    for (const QString& path : test::routedPaths()) {
         routerProvider().go(path);
         test::settle();
         ++pages;

@@ -92,8 +92,11 @@ void EntryCategorySheet::rebuild()
 QCoro::Task<> EntryCategorySheet::addNew()
 {
     QPointer<EntryCategorySheet> self(this);
-    const auto name = co_await askCategoryName(this, translate(QStringLiteral("Add New Category")), {}, translate(QStringLiteral("ADD")),
-                                               m_form.state().themeColor());
+    // The texts are named before the await: g++ 12 mishandles temporaries inside a co_await.
+    const QString title = translate(QStringLiteral("Add New Category"));
+    const QString action = translate(QStringLiteral("ADD"));
+    const QString none;
+    const auto name = co_await askCategoryName(this, title, none, action, m_form.state().themeColor());
     if (!self || !name || name->isEmpty())
         co_return;
     co_await EntryCategories::add(&m_form, *name);
@@ -104,8 +107,9 @@ QCoro::Task<> EntryCategorySheet::addNew()
 QCoro::Task<> EntryCategorySheet::edit(QString name)
 {
     QPointer<EntryCategorySheet> self(this);
-    const auto renamed = co_await askCategoryName(this, translate(QStringLiteral("Edit Category")), name, translate(QStringLiteral("UPDATE")),
-                                                  m_form.state().themeColor());
+    const QString title = translate(QStringLiteral("Edit Category"));
+    const QString action = translate(QStringLiteral("UPDATE"));
+    const auto renamed = co_await askCategoryName(this, title, name, action, m_form.state().themeColor());
     if (!self || !renamed || renamed->isEmpty())
         co_return;
     const CategoryRename done = co_await EntryCategories::rename(&m_form, name, *renamed);

@@ -199,7 +199,9 @@ QCoro::Task<bool> ProductNotifier::deleteProduct(QString productId)
             business = listed->businessId;
         else
             business = co_await c.service<BusinessService>().getActiveBusinessId();
-        co_await product_pictures::forget(c, business, id, listed ? listed->imageUrl : std::nullopt);
+        // Named before the await: g++ 12 mishandles a temporary built inside a co_await expression.
+        const std::optional<QString> shownPicture = listed ? listed->imageUrl : std::nullopt;
+        co_await product_pictures::forget(c, business, id, shownPicture);
         if (listed)
             co_await ProductMetaMirror::deleteProductMeta(c.service<RetailCloudMirror>(), business, id);
     };
