@@ -138,17 +138,23 @@ void PairNewDeviceSheet::selectLevel(int level)
         row->setSelected(row->level() == level);
 }
 
+// A PIN for the name and level the form holds now; nothing of the sheet is read after the wait.
+// An empty label is sent as it is: the service names the device then.
+QCoro::Task<std::optional<QString>> PairNewDeviceSheet::pinForForm()
+{
+    const QString label = m_label->text().trimmed();
+    const int level = m_level;
+    const auto actions = m_actions;
+    co_return co_await actions->generatePin(label, level, DeviceLevels::roleOf(level));
+}
+
 QCoro::Task<> PairNewDeviceSheet::generate()
 {
     if (m_generate->isBusy() || showsPin())
         co_return;
     QPointer self(this);
     m_generate->setBusy(true);
-    // An empty label is sent as it is: the service names the device then.
-    const QString label = m_label->text().trimmed();
-    const int level = m_level;
-    const auto actions = m_actions;
-    const std::optional<QString> pin = co_await actions->generatePin(label, level, DeviceLevels::roleOf(level));
+    const std::optional<QString> pin = co_await pinForForm();
     if (!self)
         co_return;
     m_generate->setBusy(false);
@@ -169,10 +175,7 @@ QCoro::Task<> PairNewDeviceSheet::issueNext()
     QPointer self(this);
     m_issuing = true;
     const QString spent = m_pin;
-    const QString label = m_label->text().trimmed();
-    const int level = m_level;
-    const auto actions = m_actions;
-    const std::optional<QString> pin = co_await actions->generatePin(label, level, DeviceLevels::roleOf(level));
+    const std::optional<QString> pin = co_await pinForForm();
     if (!self)
         co_return;
     m_issuing = false;

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -46,6 +47,7 @@ public:
     KitButton* doneButton() const { return m_done; }
 
     void selectLevel(int level);
+    QCoro::Task<std::optional<QString>> pinForForm();
     QCoro::Task<> generate();
 
 private:
