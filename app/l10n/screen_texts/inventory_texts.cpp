@@ -94,6 +94,16 @@ constexpr ScreenText kInventoryTexts[] = {
      u"Kisi khaas din ya tareekh ki had ke liye stock report"},
     {u"Whole Stock Report PDF", u"مکمل اسٹاک رپورٹ PDF", u"Mukammal Stock Report PDF"},
     {u"Per Day Stock Report PDF", u"روزانہ اسٹاک رپورٹ PDF", u"Rozana Stock Report PDF"},
+    // The profit tab.
+    {u"TOTAL STOCK PROFIT MARGIN", u"اسٹاک میں کل منافع", u"Stock mein kul munafa"},
+    {u"Search profit breakdown…", u"منافع کی تفصیل تلاش کریں…", u"Munafe ki tafseel talaash karein…"},
+    {u"No products found", u"کوئی پروڈکٹ نہیں ملی", u"Koi product nahi mili"},
+    {u" items sold", u" آئٹمز فروخت ہوئے", u" items farokht hue"},
+    {u"% margin", u"% منافع", u"% munafa"},
+    {u"Profit / Unit", u"منافع / فی یونٹ", u"Munafa / fi unit"},
+    {u"Sell vs Buy", u"فروخت بمقابلہ خرید", u"Farokht bamuqabla khareed"},
+    {u"Est. Stock Profit", u"اسٹاک کا اندازاً منافع", u"Stock ka andazan munafa"},
+    {u"The stored products could not be read.", u"محفوظ پروڈکٹس پڑھی نہیں جا سکیں۔", u"Mehfooz products parhi nahi ja sakin."},
     };
 } // namespace
 

@@ -14,9 +14,9 @@
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/product_options_sheet.h"
+#include "features/products/widgets/product_profit_tab.h"
 #include "features/products/widgets/stock_book_list_model.h"
 #include "features/products/widgets/stock_report_options_sheet.h"
-#include "features/shell/widgets/coming_later_page.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
@@ -93,10 +93,12 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
 
     m_pages = new QStackedWidget(content);
     m_pages->addWidget(buildItemsPage());
-    auto* profit = new ComingLaterPage(translate(QStringLiteral("Product Profit")), m_pages);
-    profit->setObjectName("inventoryProfitPage");
-    profit->setOwnBarVisible(false);
-    m_pages->addWidget(profit);
+    m_profit = new ProductProfitTab(m_pages);
+    connect(m_profit, &ProductProfitTab::searchEdited, this, [this](const QString& text) {
+        m_filter.search = text;
+        refresh();
+    });
+    m_pages->addWidget(m_profit);
     m_pages->addWidget(buildMovementsPage());
     column->addWidget(m_pages, 1);
     m_bottom = buildBottomBar();
@@ -341,6 +343,9 @@ void InventoryScreen::refresh()
     m_pages->setCurrentIndex(tab == profitTab ? 1 : tab == movementsTab ? 2 : 0);
     const ProductsState& state = productsProvider().state();
     const QString symbol = currencyProvider().state().symbol();
+    // No bill store is kept on this device yet, so the profit tab reads the bills as not loaded.
+    if (tab == profitTab)
+        m_profit->fill(state, std::nullopt, symbol, m_filter.search);
 
     const int low = lowStockCount(state);
     m_tabs->setTabText(lowStockTab, translate(QStringLiteral("Low Stock")) + (low > 0 ? QStringLiteral(" (%1)").arg(low) : QString()));

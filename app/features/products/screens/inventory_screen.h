@@ -21,6 +21,7 @@ class AppBar;
 class DesktopLayoutScaffold;
 class FlowLayout;
 class KitButton;
+class ProductProfitTab;
 class StockBookListModel;
 
 class InventoryScreen : public QWidget {
@@ -37,6 +38,7 @@ public:
     // The text the item list shows in that row.
     QString rowText(int row) const;
     QListWidget* movementList() const { return m_movements; }
+    ProductProfitTab* profitPage() const { return m_profit; }
     QLabel* countLabel() const { return m_count; }
     QLabel* stockValueLabel() const { return m_value; }
     // The products the current item tab lists, in the store's order.
@@ -77,6 +79,7 @@ private:
     QStackedWidget* m_listStates;
     QLabel* m_empty;
     StockBookListModel* m_model;
+    ProductProfitTab* m_profit;
     QListView* m_list;
     QStackedWidget* m_movementStates;
     QListWidget* m_movements;

@@ -6,17 +6,21 @@
 #include "core/services/device_session_service.h"
 #include "core/utils/clock.h"
 #include "core/widgets/buttons.h"
+#include "core/widgets/entity_avatar.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/spinner.h"
 #include "core/widgets/router_view.h"
 #include "features/products/screens/inventory_screen.h"
 #include "features/products/state/item_attributes_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/product_options_sheet.h"
+#include "features/products/widgets/product_profit_tab.h"
 #include "features/products/widgets/stock_adjustment_sheet.h"
 #include "features/products/widgets/stock_report_options_sheet.h"
 #include "core/widgets/pdf_preview_dialog.h"
 #include "features/shell/widgets/desktop_sidebar.h"
+#include "l10n/currency_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "ui/features/screen_test.h"
 
@@ -483,6 +487,206 @@ TEST_F(StockBookTest, PicturesShowTheBookAndTheSheetWhole)
     test::run(localeProvider().setLocale(QStringLiteral("ur")));
     const Look urdu[] = {{"urdu_phone", false, true, 400, 800}, {"urdu_desktop", false, true, 1366, 768}};
     renderLooks(QStringLiteral("stock_book"), [] { return new InventoryScreen; }, {}, urdu);
+}
+
+// What one product card of the profit tab shows.
+struct ProfitCardText {
+    QString sold, margin, unit, sellBuy, stock;
+    bool marginRed = false;
+};
+
+std::optional<ProfitCardText> profitCard(const ProductProfitTab& tab, const QString& name)
+{
+    for (QWidget* card : tab.findChildren<QWidget*>("profitCard")) {
+        if (card->findChild<QWidget*>("profitName")->accessibleName() != name)
+            continue;
+        auto text = [card](const char* object) { return card->findChild<QLabel*>(QLatin1String(object))->text(); };
+        QLabel* margin = card->findChild<QLabel*>("profitMargin");
+        return ProfitCardText{text("profitSold"), margin->text(), text("profitUnit"), text("profitSellBuy"), text("profitStock"),
+                              margin->styleSheet().contains(QStringLiteral("#dc2626"))};
+    }
+    return std::nullopt;
+}
+
+QStringList profitNames(const ProductProfitTab& tab)
+{
+    QStringList out;
+    for (const ProductModel& p : tab.listed())
+        out << p.name;
+    out.sort();
+    return out;
+}
+
+class ProductProfitTabTest : public StockBookTest {
+protected:
+    static void priced(const char* name, double stock, qint64 sellPaisas, qint64 buyPaisas)
+    {
+        add(name, stock, 0, [=](ProductModel& p) {
+            p.sellingPrice = Money::fromPaisas(sellPaisas);
+            p.purchasePrice = Money::fromPaisas(buyPaisas);
+        });
+    }
+    // Rice earns, oil sells at a loss, the bag cost nothing, ghee is sold below zero stock and
+    // sugar earns a fraction of a rupee on each unit.
+    void profitShop()
+    {
+        priced("Basmati Rice", 4, 25000, 20000);
+        priced("Cooking Oil", 4, 15000, 20000);
+        priced("Shopping Bag", 2, 3000, 0);
+        priced("Desi Ghee", -3, 25000, 20000);
+        priced("Sugar", 1, 16275, 15000);
+    }
+    InventoryScreen& openProfit(int width = 400, int height = 800)
+    {
+        InventoryScreen& s = open(width, height);
+        s.tabs()->setCurrentIndex(InventoryScreen::profitTab);
+        test::settle();
+        return s;
+    }
+};
+
+TEST_F(ProductProfitTabTest, EachProductShowsItsProfitAndTheTotalCountsEarnersOnly)
+{
+    profitShop();
+    InventoryScreen& s = openProfit();
+    ProductProfitTab& tab = *s.profitPage();
+    ASSERT_TRUE(tab.isVisible()) << "the Product Profit tab shows the profit page";
+    const QString rs = currencyProvider().state().symbol();
+    // 200 from rice, 60 from the bag, 12.75 from sugar, less 150 for ghee sold below zero; the
+    // oil's loss adds nothing.
+    EXPECT_EQ(tab.totalLabel()->text(), rs + QStringLiteral(" 122"));
+    EXPECT_TRUE(tab.totalLabel()->isVisible());
+
+    const struct {
+        const char* name;
+        const char* margin;
+        bool red;
+        const char* unit;
+        const char* sell;
+        const char* buy;
+        const char* stock;
+    } cases[] = {
+        {"Basmati Rice", "25.0% margin", false, " 50", "250", "200", " 200"},
+        {"Cooking Oil", "-25.0% margin", true, " -50", "150", "200", " -200"},
+        {"Shopping Bag", "0.0% margin", false, " 30", "30", "0", " 60"},
+        {"Desi Ghee", "25.0% margin", false, " 50", "250", "200", " -150"},
+        {"Sugar", "8.5% margin", false, " 12", "162", "150", " 12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ProfitCardText> card = profitCard(tab, QString::fromUtf8(c.name));
+        ASSERT_TRUE(card.has_value());
+        // No bill store answers on this device, so nothing counts as sold.
+        EXPECT_EQ(card->sold, "0 items sold");
+        EXPECT_EQ(card->margin, c.margin);
+        EXPECT_EQ(card->marginRed, c.red);
+        EXPECT_EQ(card->unit, rs + QString::fromUtf8(c.unit));
+        EXPECT_EQ(card->sellBuy, rs + QLatin1String(c.sell) + QStringLiteral(" / ") + rs + QLatin1String(c.buy));
+        EXPECT_EQ(card->stock, rs + QString::fromUtf8(c.stock));
+    }
+}
+
+TEST_F(ProductProfitTabTest, SoldQuantitiesComeFromTheBillsOnceTheyAreLoaded)
+{
+    ProductModel rice;
+    rice.id = QStringLiteral("rice");
+    rice.name = QStringLiteral("Basmati Rice");
+    ProductModel ghee;
+    ghee.id = QStringLiteral("ghee");
+    ghee.name = QString();
+    InvoiceItemModel sold;
+    sold.productId = QStringLiteral("rice");
+    sold.quantity = 10.5;
+    InvoiceItemModel returned = sold;
+    returned.quantity = -2;
+    InvoiceModel bill;
+    bill.items = QList<InvoiceItemModel>{sold, returned};
+
+    ProductProfitTab tab;
+    tab.resize(400, 800);
+    tab.show();
+    const ProductsState state = ProductsState::data({rice, ghee});
+    tab.fill(state, QList<InvoiceModel>{bill}, QStringLiteral("Rs"), QString());
+    EXPECT_EQ(profitCard(tab, QStringLiteral("Basmati Rice"))->sold, "8 items sold");
+    EXPECT_EQ(profitCard(tab, QString())->sold, "0 items sold");
+    // A product without a name shows P in its avatar.
+    EXPECT_EQ(tab.findChildren<EntityAvatar*>().last()->fallbackText(), "P");
+
+    tab.fill(state, std::nullopt, QStringLiteral("Rs"), QString());
+    EXPECT_EQ(profitCard(tab, QStringLiteral("Basmati Rice"))->sold, "0 items sold");
+
+    // While the products load there is no total and no card, only the spinner.
+    tab.fill(ProductsState{}, QList<InvoiceModel>{bill}, QStringLiteral("Rs"), QString());
+    EXPECT_TRUE(tab.listed().isEmpty());
+    EXPECT_FALSE(tab.totalLabel()->isVisibleTo(&tab));
+    EXPECT_TRUE(tab.findChildren<QWidget*>("profitCard").isEmpty());
+    EXPECT_TRUE(tab.findChild<Spinner*>()->isVisibleTo(&tab));
+
+    ProductsState failed = ProductsState::data({rice});
+    failed.loadFailed = true;
+    tab.fill(failed, std::nullopt, QStringLiteral("Rs"), QString());
+    QLabel* error = tab.findChild<QLabel*>("profitError");
+    EXPECT_TRUE(error->isVisibleTo(&tab));
+    EXPECT_TRUE(error->text().startsWith(QStringLiteral("Error: "))) << error->text().toStdString();
+    EXPECT_FALSE(tab.totalLabel()->isVisibleTo(&tab));
+}
+
+TEST_F(ProductProfitTabTest, OneSearchTextFiltersTheProfitListAndTheItemTabs)
+{
+    profitShop();
+    InventoryScreen& s = openProfit();
+    ProductProfitTab& tab = *s.profitPage();
+    const QString total = tab.totalLabel()->text();
+
+    QTest::keyClicks(tab.search(), QStringLiteral("RICE"));
+    test::settle();
+    EXPECT_EQ(profitNames(tab), QStringList{"Basmati Rice"});
+    EXPECT_EQ(tab.findChildren<QWidget*>("profitCard").size(), 1);
+    EXPECT_EQ(tab.totalLabel()->text(), total) << "the total ignores the search";
+
+    s.tabs()->setCurrentIndex(InventoryScreen::allItemsTab);
+    test::settle();
+    EXPECT_EQ(listedNames(), QStringList{"Basmati Rice"});
+
+    s.search()->setText(QStringLiteral("oil"));
+    s.tabs()->setCurrentIndex(InventoryScreen::profitTab);
+    test::settle();
+    EXPECT_EQ(profitNames(tab), QStringList{"Cooking Oil"});
+    EXPECT_EQ(tab.search()->text(), "RICE") << "the profit box shows only what was typed into it";
+
+    tab.search()->setText(QStringLiteral("paneer"));
+    test::settle();
+    EXPECT_TRUE(tab.listed().isEmpty());
+    QLabel* empty = tab.findChild<QLabel*>("profitEmpty");
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), "No products found");
+}
+
+TEST_F(ProductProfitTabTest, InUrduTheTabSpeaksUrdu)
+{
+    priced("Basmati Rice", 4, 25000, 20000);
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    InventoryScreen& s = openProfit();
+    ProductProfitTab& tab = *s.profitPage();
+    EXPECT_EQ(tab.search()->placeholderText(), "منافع کی تفصیل تلاش کریں…");
+    const std::optional<ProfitCardText> card = profitCard(tab, QStringLiteral("Basmati Rice"));
+    ASSERT_TRUE(card.has_value());
+    EXPECT_EQ(card->sold, "0 آئٹمز فروخت ہوئے");
+    EXPECT_EQ(card->margin, "25.0% منافع");
+}
+
+TEST_F(ProductProfitTabTest, PicturesShowTheProfitTabWhole)
+{
+    profitShop();
+    priced("Extra Long Product Name Of A Basmati Rice Sack Of Fifty Kilograms", 1200, 1250000, 1000000);
+    const auto profit = [](QWidget& w) -> QWidget* {
+        static_cast<InventoryScreen&>(w).tabs()->setCurrentIndex(InventoryScreen::profitTab);
+        return nullptr;
+    };
+    renderLooks(QStringLiteral("stock_book_profit"), [] { return new InventoryScreen; }, profit, kWindowLooks);
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    const Look urdu[] = {{"urdu_phone", false, true, 400, 800}, {"urdu_desktop", false, true, 1366, 768}};
+    renderLooks(QStringLiteral("stock_book_profit"), [] { return new InventoryScreen; }, profit, urdu);
 }
 
 } // namespace
