@@ -126,6 +126,13 @@ constexpr ScreenText kInventoryTexts[] = {
     {u"Not saved. Please try again.", u"محفوظ نہیں ہوا۔ دوبارہ کوشش کریں۔", u"Save nahi hua. Dobara koshish karein."},
     {u"Not deleted. Please try again.", u"حذف نہیں ہوا۔ دوبارہ کوشش کریں۔", u"Delete nahi hua. Dobara koshish karein."},
     {u"A category with this name already exists.", u"اس نام کی کیٹیگری پہلے سے موجود ہے۔", u"Is naam ki category pehle se mojood hai."},
+    {u"Add Category", u"کیٹیگری شامل کریں", u"Category shamil karein"},
+    {u"Add Sub-Category", u"ذیلی کیٹیگری شامل کریں", u"Sub-Category shamil karein"},
+    {u"Add Brand", u"برانڈ شامل کریں", u"Brand shamil karein"},
+    {u"Add Rack / Shelf", u"ریک / شیلف شامل کریں", u"Rack / Shelf shamil karein"},
+    {u"Add Unit", u"یونٹ شامل کریں", u"Unit shamil karein"},
+    {u"Name *", u"نام *", u"Naam *"},
+    {u"Manage All", u"سب کا انتظام", u"Sab ka Intezam"},
     };
 } // namespace
 

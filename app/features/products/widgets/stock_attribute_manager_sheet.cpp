@@ -303,9 +303,9 @@ QWidget* StockAttributeManagerSheet::entryRow(const ItemAttributeModel& entry)
     return row;
 }
 
-bool StockAttributeManagerSheet::nameTaken(const QString& name, const QString& exceptId) const
+bool StockAttributeManagerSheet::nameTaken(AttributeType type, const QString& name, const QString& exceptId)
 {
-    for (const ItemAttributeModel& a : itemAttributesProvider().ofType(m_selected))
+    for (const ItemAttributeModel& a : itemAttributesProvider().ofType(type))
         if (a.id != exceptId && a.name.trimmed().compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -316,7 +316,7 @@ QCoro::Task<> StockAttributeManagerSheet::addAttribute()
     const QString name = m_name->text().trimmed();
     if (name.isEmpty())
         co_return;
-    if (nameTaken(name, QString())) {
+    if (nameTaken(m_selected, name, QString())) {
         SnackBar::show(this, translate(CategoryStorage::kNameTaken), SnackKind::error, std::chrono::seconds(3));
         co_return;
     }
@@ -366,7 +366,7 @@ QCoro::Task<> StockAttributeManagerSheet::renameAttribute(ItemAttributeModel ent
     const bool accepted = co_await openAndAwaitAccepted(dialog);
     if (!self || !accepted || typed.isEmpty() || typed == entry.name)
         co_return;
-    if (nameTaken(typed, entry.id)) {
+    if (nameTaken(m_selected, typed, entry.id)) {
         SnackBar::show(this, translate(CategoryStorage::kNameTaken), SnackKind::error, std::chrono::seconds(3));
         co_return;
     }

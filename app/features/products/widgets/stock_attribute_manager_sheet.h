@@ -33,6 +33,8 @@ public:
     static const QList<AttributeType>& types();
     // The second line of an entry's row; empty when it has none.
     static QString detailLine(const ItemAttributeModel& entry);
+    // Whether another entry of the list (not exceptId) carries the name, ignoring case and spaces.
+    static bool nameTaken(AttributeType type, const QString& name, const QString& exceptId);
 
     AttributeType selectedType() const { return m_selected; }
     void selectType(AttributeType type);
@@ -57,7 +59,6 @@ private:
     void refreshParents();
     void showChosenTab();
     QWidget* entryRow(const ItemAttributeModel& entry);
-    bool nameTaken(const QString& name, const QString& exceptId) const;
 
     AttributeType m_selected;
     QList<KitButton*> m_tabs;

@@ -7,7 +7,9 @@
 #include "features/products/screens/inventory_screen.h"
 #include "features/products/services/category_storage.h"
 #include "features/products/state/item_attributes_notifier.h"
+#include "features/products/widgets/quick_add_attribute_dialog.h"
 #include "features/products/widgets/stock_attribute_manager_sheet.h"
+#include "core/utils/async.h"
 #include "l10n/locale_notifier.h"
 #include "ui/features/screen_test.h"
 
@@ -273,6 +275,96 @@ TEST_F(StockAttributeManagerTest, ARefusedChangeSaysSoAndKeepsTheInput)
     EXPECT_EQ(SnackBar::lastText(), "Not deleted. Please try again.");
     EXPECT_TRUE(stored(AttributeType::rack, "A-1"));
     EXPECT_TRUE(row("A-1"));
+}
+
+// Starts the quick-add dialog over the host and answers the dialog shown, with the answer filled in once it closes.
+struct QuickAdd {
+    std::optional<std::optional<QString>> answer;
+    QPointer<AppDialog> dialog;
+};
+
+void startQuickAdd(QuickAdd& run, QWidget* host, AttributeType type, std::optional<QString> parent = std::nullopt)
+{
+    startDetached([](QuickAdd* run, QWidget* host, AttributeType type, std::optional<QString> parent) -> QCoro::Task<> {
+        run->answer = co_await showQuickAddAttributeDialog(host, type, parent);
+    }(&run, host, type, parent));
+    test::settle();
+    run.dialog = host->findChild<AppDialog*>("quickAddAttributeDialog");
+}
+
+TEST_F(StockAttributeManagerTest, QuickAddAnswersTheAddedName)
+{
+    struct Case {
+        AttributeType type;
+        const char* title;
+        const char* name;
+    };
+    const Case cases[] = {
+        {AttributeType::category, "Add Category", "Dairy"},
+        {AttributeType::subCategory, "Add Sub-Category", "Yogurt"},
+        {AttributeType::brand, "Add Brand", "Olpers"},
+        {AttributeType::rack, "Add Rack / Shelf", "C-3"},
+        {AttributeType::unit, "Add Unit", "Tray"},
+        {AttributeType::tax, "Add Category", "Zero Rated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        QuickAdd run;
+        startQuickAdd(run, host.get(), c.type);
+        ASSERT_TRUE(run.dialog);
+        EXPECT_EQ(run.dialog->titleLabel()->text(), c.title);
+        auto* add = run.dialog->findChild<KitButton*>("quickAddAdd");
+        add->click();
+        test::settle();
+        EXPECT_FALSE(run.answer) << "a blank name adds nothing and keeps the dialog";
+        run.dialog->findChild<QLineEdit*>("quickAddName")->setText(QStringLiteral("  %1 ").arg(QString::fromUtf8(c.name)));
+        add->click();
+        ASSERT_TRUE(test::waitUntil([&] { return run.answer.has_value(); }));
+        EXPECT_EQ(*run.answer, QString::fromUtf8(c.name));
+        ASSERT_TRUE(stored(c.type, QString::fromUtf8(c.name)));
+        EXPECT_EQ(stored(c.type, QString::fromUtf8(c.name))->conversionRatio, 1);
+    }
+}
+
+TEST_F(StockAttributeManagerTest, QuickAddTakesTheParentRefusesTakenNamesAndLeadsToTheLists)
+{
+    QuickAdd sub;
+    startQuickAdd(sub, host.get(), AttributeType::subCategory, QStringLiteral("Beverages"));
+    ASSERT_TRUE(sub.dialog);
+    auto* parent = sub.dialog->findChild<QComboBox*>("quickAddParent");
+    ASSERT_TRUE(parent) << "the store holds categories";
+    EXPECT_EQ(parent->currentText(), "Beverages");
+    sub.dialog->findChild<QLineEdit*>("quickAddName")->setText(QStringLiteral("Soda"));
+    sub.dialog->findChild<KitButton*>("quickAddAdd")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return sub.answer.has_value(); }));
+    ASSERT_TRUE(stored(AttributeType::subCategory, "Soda"));
+    EXPECT_EQ(stored(AttributeType::subCategory, "Soda")->parentName, "Beverages");
+
+    QuickAdd taken;
+    startQuickAdd(taken, host.get(), AttributeType::subCategory);
+    ASSERT_TRUE(taken.dialog);
+    taken.dialog->findChild<QLineEdit*>("quickAddName")->setText(QStringLiteral("soda"));
+    SnackBar::clearLast();
+    taken.dialog->findChild<KitButton*>("quickAddAdd")->click();
+    test::settle();
+    EXPECT_EQ(SnackBar::lastText(), CategoryStorage::kNameTaken);
+    EXPECT_FALSE(taken.answer);
+    ASSERT_TRUE(taken.dialog && taken.dialog->isVisible()) << "the typed name stays to be mended";
+    EXPECT_EQ(countNamed(AttributeType::subCategory, "Soda"), 1);
+    taken.dialog->findChild<KitButton*>("quickAddCancel")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return taken.answer.has_value(); }));
+    EXPECT_FALSE(*taken.answer);
+
+    QuickAdd manage;
+    startQuickAdd(manage, host.get(), AttributeType::brand);
+    ASSERT_TRUE(manage.dialog);
+    manage.dialog->findChild<KitButton*>("quickAddManageAll")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return manage.answer.has_value(); }));
+    EXPECT_FALSE(*manage.answer);
+    test::settle();
+    sheet = host->findChild<StockAttributeManagerSheet*>();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    EXPECT_EQ(sheet->selectedType(), AttributeType::brand);
 }
 
 TEST_F(StockAttributeManagerTest, TheStockBookOpensTheListsAtCategories)
