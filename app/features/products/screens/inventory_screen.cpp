@@ -16,6 +16,7 @@
 #include "features/products/widgets/product_options_sheet.h"
 #include "features/products/widgets/product_profit_tab.h"
 #include "features/products/widgets/stock_book_list_model.h"
+#include "features/products/widgets/stock_attribute_manager_sheet.h"
 #include "features/products/widgets/stock_report_options_sheet.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/currency_notifier.h"
@@ -70,14 +71,18 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     studio->setObjectName("inventoryStudio");
     QToolButton* bulk = barTool(IconKind::upload, translate(QStringLiteral("Quick Bulk Entry / CSV")), m_bar);
     bulk->setObjectName("inventoryBulkEntry");
+    QToolButton* lists = barTool(IconKind::category, translate(QStringLiteral("Categories, Units, Brands & Racks")), m_bar);
+    lists->setObjectName("inventoryAttributes");
     QToolButton* report = barTool(IconKind::pdf, translate(QStringLiteral("PDF Report")), m_bar);
     report->setObjectName("inventoryReport");
     if (auto* row = qobject_cast<QHBoxLayout*>(m_bar->layout())) {
         row->addWidget(studio);
         row->addWidget(bulk);
+        row->addWidget(lists);
         row->addWidget(report);
     }
     connect(report, &QToolButton::clicked, this, [this] { StockReportOptionsSheet::open(this); });
+    connect(lists, &QToolButton::clicked, this, [this] { StockAttributeManagerSheet::open(this); });
     connect(studio, &QToolButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/barcode-studio"))); });
     connect(bulk, &QToolButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/inventory/bulk-entry"))); });
     column->addWidget(m_bar);
