@@ -95,6 +95,8 @@ public:
         setObjectName("barcodeScannerSheet");
         setAlwaysDark(true);
         m_busyTimer.setSingleShot(true);
+        // A coarse timer may end the pause up to a twentieth early.
+        m_busyTimer.setTimerType(Qt::PreciseTimer);
         m_busyTimer.setInterval(kCameraPauseMs);
         connect(&m_busyTimer, &QTimer::timeout, this, [this] { m_busy = false; });
         build();
