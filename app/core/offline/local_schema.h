@@ -55,6 +55,9 @@ inline const ColumnAddition invoiceTaxColumns[] = {
     {"invoices", "fbr_qr_code TEXT"}, {"invoices", "fbr_pos_id TEXT"}};
 inline const QStringList voucherIndexes{"idx_vouchers_biz", "idx_vouchers_type", "idx_vouchers_date", "idx_vouchers_status",
                                         "idx_voucher_items_v", "idx_voucher_entries_v", "idx_voucher_entries_acc", "idx_voucher_audit_v"};
+// One voucher number per business. Made on its own: a file written before numbers were unique
+// may hold a repeated one, and then the index waits (the save checks the number itself).
+inline const QString voucherNumberIndex{"idx_vouchers_number"};
 
 // The 58 additions that bring any older file to the version-4 columns.
 inline const ColumnAddition v4Columns[] = {

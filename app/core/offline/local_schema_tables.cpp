@@ -677,6 +677,7 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_voucher_entries_v"), "CREATE INDEX IF NOT EXISTS idx_voucher_entries_v ON voucher_entries(voucher_id)"},
         {QStringLiteral("idx_voucher_entries_acc"), "CREATE INDEX IF NOT EXISTS idx_voucher_entries_acc ON voucher_entries(business_id, account_id)"},
         {QStringLiteral("idx_voucher_audit_v"), "CREATE INDEX IF NOT EXISTS idx_voucher_audit_v ON voucher_audit_logs(voucher_id)"},
+        {QStringLiteral("idx_vouchers_number"), "CREATE UNIQUE INDEX IF NOT EXISTS idx_vouchers_number ON vouchers(business_id, voucher_number)"},
     };
     return i;
 }

@@ -135,6 +135,11 @@ void repair(SqliteConnection& c)
             addColumn(c, a);
     } catch (const SqliteError&) {
     }
+    try {
+        c.exec(createIndex(voucherNumberIndex));
+    } catch (const SqliteError& e) {
+        notice(QStringLiteral("OfflineDatabase notice: "), QStringLiteral("voucher numbers repeat in this file; left without the unique index: ") + QString::fromUtf8(e.what()));
+    }
     ensureV4Schema(c);
     c.forgetLayout();
 }

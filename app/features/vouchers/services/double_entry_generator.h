@@ -1,0 +1,32 @@
+#pragma once
+// The ledger lines of an approved voucher that came without any, one rule per voucher type.
+// Amounts are worked in paisas from the voucher's total and paid amount, so the debits equal the
+// credits by construction.
+#include "features/vouchers/models/voucher_entry_model.h"
+
+#include <QtCore/QList>
+
+namespace tv {
+
+struct VoucherModel;
+
+// The fixed accounts the rules book against, beside the voucher's own party and money account.
+namespace voucher_accounts {
+inline const QString kSalesRevenue = QStringLiteral("sales_revenue");
+inline const QString kPurchases = QStringLiteral("purchases_account");
+inline const QString kSalesReturns = QStringLiteral("sales_returns");
+inline const QString kPurchaseReturns = QStringLiteral("purchase_returns");
+inline const QString kInventory = QStringLiteral("inventory_account");
+inline const QString kInventoryVariance = QStringLiteral("inventory_variance");
+inline const QString kSalaryExpense = QStringLiteral("salary_expense");
+inline const QString kGeneralExpense = QStringLiteral("general_expense");
+inline const QString kOtherIncome = QStringLiteral("other_income");
+inline const QString kBankDestination = QStringLiteral("bank_destination");
+inline const QString kPartyDefault = QStringLiteral("party_default");
+} // namespace voucher_accounts
+
+// Debit lines first, then credit lines; each with a new id, the voucher's id and business and
+// the voucher date. No database is touched.
+QList<VoucherEntryModel> generateDoubleEntries(const VoucherModel& voucher);
+
+} // namespace tv
