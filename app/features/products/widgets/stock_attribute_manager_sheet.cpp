@@ -5,6 +5,7 @@
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/scroll_into_sight.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
 #include "features/products/services/category_storage.h"
@@ -232,7 +233,7 @@ void StockAttributeManagerSheet::selectType(AttributeType type)
 void StockAttributeManagerSheet::showChosenTab()
 {
     if (KitButton* chip = m_tabs.value(int(types().indexOf(m_selected))))
-        m_tabScroll->ensureWidgetVisible(chip);
+        scrollIntoSight(m_tabScroll, chip);
 }
 
 bool StockAttributeManagerSheet::eventFilter(QObject* watched, QEvent* event)
