@@ -166,6 +166,20 @@ QWidget* InventoryScreen::buildItemsPage()
         refresh();
     });
 
+    // Straight to the master lists the item filters draw on.
+    auto* lists = new QWidget(page);
+    lists->setObjectName("inventoryListChips");
+    auto* listRow = new FlowLayout(lists);
+    listRow->setContentsMargins(0, 0, 0, 0);
+    for (AttributeType type : {AttributeType::category, AttributeType::subCategory, AttributeType::brand, AttributeType::rack}) {
+        KitButton* chip = chipButton(StockAttributeManagerSheet::tabLabel(type), lists);
+        chip->setObjectName(QStringLiteral("inventoryList_") + toText(type));
+        listRow->addWidget(chip);
+        m_listChips.append(chip);
+        connect(chip, &QPushButton::clicked, this, [this, type] { StockAttributeManagerSheet::open(this, toText(type)); });
+    }
+    column->addWidget(lists);
+
     m_categoryBox = new QWidget(page);
     m_categoryBox->setObjectName("inventoryCategories");
     m_categoryRow = new FlowLayout(m_categoryBox);

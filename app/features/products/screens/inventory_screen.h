@@ -47,6 +47,8 @@ public:
     const QList<KitButton*>& thresholdChips() const { return m_thresholdChips; }
     // "All Categories", then one per category of the catalogue.
     const QList<KitButton*>& categoryChips() const { return m_categoryChips; }
+    // "Categories", "Sub-Cat", "Brands", "Racks": each opens the catalogue's lists at its own.
+    const QList<KitButton*>& listChips() const { return m_listChips; }
     // The product options of the row at that place in the list.
     void openRow(int row);
 
@@ -74,6 +76,7 @@ private:
     QWidget* m_categoryBox;
     FlowLayout* m_categoryRow;
     QList<KitButton*> m_categoryChips;
+    QList<KitButton*> m_listChips;
     QWidget* m_thresholdBox;
     QList<KitButton*> m_thresholdChips;
     QStackedWidget* m_listStates;

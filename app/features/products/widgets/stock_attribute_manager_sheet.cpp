@@ -83,6 +83,11 @@ const QList<AttributeType>& StockAttributeManagerSheet::types()
     return all;
 }
 
+QString StockAttributeManagerSheet::tabLabel(AttributeType type)
+{
+    return translate(QString::fromLatin1(textsOf(type).tab));
+}
+
 QString StockAttributeManagerSheet::detailLine(const ItemAttributeModel& entry)
 {
     QStringList parts;
@@ -125,9 +130,8 @@ StockAttributeManagerSheet::StockAttributeManagerSheet(QString initialType, QWid
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     for (AttributeType type : types()) {
-        const ListTexts& t = textsOf(type);
-        KitButton* chip = chipButton(translate(QString::fromLatin1(t.tab)), chips);
-        chip->setLeadingIcon(t.icon);
+        KitButton* chip = chipButton(tabLabel(type), chips);
+        chip->setLeadingIcon(textsOf(type).icon);
         chip->setObjectName(QStringLiteral("attributeTab_") + toText(type));
         connect(chip, &QPushButton::clicked, this, [this, type] { selectType(type); });
         chipRow->addWidget(chip);

@@ -17,6 +17,7 @@
 #include "features/products/widgets/product_options_sheet.h"
 #include "features/products/widgets/product_profit_tab.h"
 #include "features/products/widgets/stock_adjustment_sheet.h"
+#include "features/products/widgets/stock_attribute_manager_sheet.h"
 #include "features/products/widgets/stock_report_options_sheet.h"
 #include "core/widgets/pdf_preview_dialog.h"
 #include "features/shell/widgets/desktop_sidebar.h"
@@ -178,6 +179,37 @@ TEST_F(StockBookTest, TabsSearchAndFiltersListTheShop)
     EXPECT_EQ(listedNames(), QStringList({"Basmati Rice"}));
     rice->click();
     EXPECT_EQ(listedNames().size(), 5) << "the chosen category again clears the choice";
+}
+
+TEST_F(StockBookTest, TheListChipsOpenTheCatalogueListsEachAtItsOwn)
+{
+    struct Case {
+        const char* label;
+        AttributeType opens;
+    };
+    const Case cases[] = {
+        {"Categories", AttributeType::category},
+        {"Sub-Cat", AttributeType::subCategory},
+        {"Brands", AttributeType::brand},
+        {"Racks", AttributeType::rack},
+    };
+    InventoryScreen& s = open();
+    ASSERT_EQ(s.listChips().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.label);
+        KitButton* chip = s.listChips()[int(i)];
+        EXPECT_EQ(chip->text(), c.label);
+        ASSERT_TRUE(chip->isVisible());
+        chip->click();
+        test::settle();
+        QPointer<StockAttributeManagerSheet> sheet = s.window()->findChild<StockAttributeManagerSheet*>();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        EXPECT_EQ(sheet->selectedType(), c.opens);
+        sheet->reject();
+        test::settle();
+        EXPECT_FALSE(sheet) << "the sheet is gone once closed";
+    }
 }
 
 TEST_F(StockBookTest, TheOptionsOfARowOpenTheAdjustmentSheet)
