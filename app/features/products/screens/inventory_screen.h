@@ -42,7 +42,7 @@ public:
     QLabel* countLabel() const { return m_count; }
     QLabel* stockValueLabel() const { return m_value; }
     // The products the current item tab lists, in the store's order.
-    const QList<ProductModel>& listed() const { return m_listed; }
+    QList<ProductModel> listed() const;
     // "All", "Qty 0", "<= 10", "<= 50", "<= 100".
     const QList<KitButton*>& thresholdChips() const { return m_thresholdChips; }
     // "All Categories", then one per category of the catalogue.
@@ -57,12 +57,18 @@ private:
     QWidget* buildMovementsPage();
     QWidget* buildBottomBar();
     void refresh();
+    // The low-stock count and the stock value: worked out when the store or the currency
+    // changes, not on every keystroke.
+    void refreshSummary();
     void refreshCategories();
     void refreshMovements();
     StockBookTab itemTab() const;
 
     StockBookFilter m_filter;
-    QList<ProductModel> m_listed;
+    // The positions in the store's list of the listed products, chosen again on every change of
+    // the list; the list itself is read from the store, never held, so a sale can still move a
+    // stock in place.
+    QList<int> m_listed;
     QStringList m_categories;
 
     AppBar* m_bar;

@@ -212,6 +212,32 @@ TEST_F(StockBookTest, TheListChipsOpenTheCatalogueListsEachAtItsOwn)
     }
 }
 
+// A sale at the counter moves one stock while the book stays open: the row shows the new stock
+// at once, and the book holds no share of the store's list that would make the store copy the
+// whole catalogue for that one figure.
+TEST_F(StockBookTest, ASaleWhileTheBookIsOpenShowsTheNewStockInPlace)
+{
+    const ProductModel rice = add("Basmati Rice", 10, 2);
+    add("Kala Chana", 3, 5);
+    InventoryScreen& s = open();
+    s.search()->setText(QStringLiteral("basmati"));
+    ASSERT_EQ(s.itemList()->model()->rowCount(), 1);
+    EXPECT_TRUE(s.rowText(0).contains("Stock: 10 Pcs")) << s.rowText(0).toStdString();
+    const ProductModel* before = productsProvider().state().list().constData();
+
+    ASSERT_TRUE(test::run(productsProvider().adjustStock(rice.id, -3)));
+    EXPECT_EQ(productsProvider().state().list().constData(), before) << "the stock moved in the store's own list";
+    ASSERT_EQ(s.itemList()->model()->rowCount(), 1);
+    EXPECT_TRUE(s.rowText(0).contains("Stock: 7 Pcs")) << s.rowText(0).toStdString();
+    EXPECT_EQ(s.listed().first().stockQuantity, 7);
+
+    s.search()->clear();
+    EXPECT_EQ(s.itemList()->model()->rowCount(), 2);
+    ASSERT_TRUE(test::run(productsProvider().deleteProduct(rice.id)));
+    EXPECT_EQ(s.itemList()->model()->rowCount(), 1) << "a deleted product leaves the list";
+    EXPECT_EQ(s.rowText(0).section(u'\n', 0, 0).trimmed(), "Kala Chana   [\u26A0 LOW]");
+}
+
 TEST_F(StockBookTest, TheOptionsOfARowOpenTheAdjustmentSheet)
 {
     add("Sugar 1kg", 12, 5);
