@@ -122,12 +122,15 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     framed(m_frame->isFramed());
 
     connect(m_tabs, &QTabBar::currentChanged, this, &InventoryScreen::refresh);
+    connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refreshSummary);
     connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
     // The movement rows take their product names from the catalogue.
     connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
+    connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refreshSummary);
     connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
     connect(&itemAttributesProvider(), &Notifier::changed, this, &InventoryScreen::refreshCategories);
     connect(&stockMovementsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
+    refreshSummary();
     refreshCategories();
     refreshMovements();
     startDetached(stockMovementsProvider().reload());
@@ -165,6 +168,20 @@ QWidget* InventoryScreen::buildItemsPage()
         m_filter.search = text;
         refresh();
     });
+
+    // Straight to the master lists the item filters draw on.
+    auto* lists = new QWidget(page);
+    lists->setObjectName("inventoryListChips");
+    auto* listRow = new FlowLayout(lists);
+    listRow->setContentsMargins(0, 0, 0, 0);
+    for (AttributeType type : {AttributeType::category, AttributeType::subCategory, AttributeType::brand, AttributeType::rack}) {
+        KitButton* chip = chipButton(StockAttributeManagerSheet::tabLabel(type), lists);
+        chip->setObjectName(QStringLiteral("inventoryList_") + toText(type));
+        listRow->addWidget(chip);
+        m_listChips.append(chip);
+        connect(chip, &QPushButton::clicked, this, [this, type] { StockAttributeManagerSheet::open(this, toText(type)); });
+    }
+    column->addWidget(lists);
 
     m_categoryBox = new QWidget(page);
     m_categoryBox->setObjectName("inventoryCategories");
@@ -342,6 +359,15 @@ void InventoryScreen::refreshCategories()
     refresh();
 }
 
+void InventoryScreen::refreshSummary()
+{
+    const ProductsState& state = productsProvider().state();
+    const int low = lowStockCount(state);
+    m_tabs->setTabText(lowStockTab, translate(QStringLiteral("Low Stock")) + (low > 0 ? QStringLiteral(" (%1)").arg(low) : QString()));
+    m_value->setText(currencyProvider().state().symbol() + u' '
+                     + QLocale(QLocale::English).toString(qint64(std::trunc(stockValue(state).toDouble()))));
+}
+
 void InventoryScreen::refresh()
 {
     const int tab = m_tabs->currentIndex();
@@ -351,10 +377,6 @@ void InventoryScreen::refresh()
     // No bill store is kept on this device yet, so the profit tab reads the bills as not loaded.
     if (tab == profitTab)
         m_profit->fill(state, std::nullopt, symbol, m_filter.search);
-
-    const int low = lowStockCount(state);
-    m_tabs->setTabText(lowStockTab, translate(QStringLiteral("Low Stock")) + (low > 0 ? QStringLiteral(" (%1)").arg(low) : QString()));
-    m_value->setText(symbol + u' ' + QLocale(QLocale::English).toString(qint64(std::trunc(stockValue(state).toDouble()))));
 
     const StockBookTab shownTab = itemTab();
     m_thresholdBox->setVisible(shownTab == StockBookTab::lowStock);
@@ -386,7 +408,7 @@ void InventoryScreen::refresh()
         return;
     }
     const QDateTime now = Clock::instance().now();
-    m_listed = stock_book::filtered(state.products, shownTab, m_filter, now);
+    m_listed = stock_book::positions(state.products, productsProvider().searchStockBook(m_filter.search), shownTab, m_filter, now);
     const QString noun = shownTab == StockBookTab::lowStock   ? QStringLiteral("low stock items")
                          : shownTab == StockBookTab::expiring ? QStringLiteral("expired items")
                                                               : QStringLiteral("items");
@@ -396,7 +418,7 @@ void InventoryScreen::refresh()
     if (!m_listed.isEmpty() && shownTab == StockBookTab::expiring)
         m_pill->setText(translate(QStringLiteral("\u26A0 Expired Items")));
 
-    m_model->setProducts(m_listed, symbol, now);
+    m_model->setRows([]() -> const QList<ProductModel>& { return productsProvider().state().list(); }, m_listed, symbol, now);
     if (m_listed.isEmpty()) {
         m_empty->setText(translate(shownTab == StockBookTab::lowStock   ? QStringLiteral("\u2713 All stock levels OK")
                                    : shownTab == StockBookTab::expiring ? QStringLiteral("\u2713 No expired items")
@@ -440,11 +462,20 @@ QString InventoryScreen::rowText(int row) const
     return m_model->data(m_model->index(row), Qt::DisplayRole).toString();
 }
 
+QList<ProductModel> InventoryScreen::listed() const
+{
+    QList<ProductModel> out;
+    out.reserve(m_listed.size());
+    for (int row = 0; row < m_listed.size(); ++row)
+        if (const ProductModel* p = m_model->productAt(row))
+            out.append(*p);
+    return out;
+}
+
 void InventoryScreen::openRow(int row)
 {
-    if (row < 0 || row >= m_listed.size())
-        return;
-    ProductOptionsSheet::open(m_listed[row], this);
+    if (const ProductModel* p = m_model->productAt(row))
+        ProductOptionsSheet::open(*p, this);
 }
 
 } // namespace tv

@@ -42,11 +42,13 @@ public:
     QLabel* countLabel() const { return m_count; }
     QLabel* stockValueLabel() const { return m_value; }
     // The products the current item tab lists, in the store's order.
-    const QList<ProductModel>& listed() const { return m_listed; }
+    QList<ProductModel> listed() const;
     // "All", "Qty 0", "<= 10", "<= 50", "<= 100".
     const QList<KitButton*>& thresholdChips() const { return m_thresholdChips; }
     // "All Categories", then one per category of the catalogue.
     const QList<KitButton*>& categoryChips() const { return m_categoryChips; }
+    // "Categories", "Sub-Cat", "Brands", "Racks": each opens the catalogue's lists at its own.
+    const QList<KitButton*>& listChips() const { return m_listChips; }
     // The product options of the row at that place in the list.
     void openRow(int row);
 
@@ -55,12 +57,18 @@ private:
     QWidget* buildMovementsPage();
     QWidget* buildBottomBar();
     void refresh();
+    // The low-stock count and the stock value: worked out when the store or the currency
+    // changes, not on every keystroke.
+    void refreshSummary();
     void refreshCategories();
     void refreshMovements();
     StockBookTab itemTab() const;
 
     StockBookFilter m_filter;
-    QList<ProductModel> m_listed;
+    // The positions in the store's list of the listed products, chosen again on every change of
+    // the list; the list itself is read from the store, never held, so a sale can still move a
+    // stock in place.
+    QList<int> m_listed;
     QStringList m_categories;
 
     AppBar* m_bar;
@@ -74,6 +82,7 @@ private:
     QWidget* m_categoryBox;
     FlowLayout* m_categoryRow;
     QList<KitButton*> m_categoryChips;
+    QList<KitButton*> m_listChips;
     QWidget* m_thresholdBox;
     QList<KitButton*> m_thresholdChips;
     QStackedWidget* m_listStates;

@@ -1,5 +1,7 @@
 #include "product_name_index.h"
 
+#include <QtCore/QStringView>
+
 namespace tv {
 
 namespace {
@@ -19,30 +21,43 @@ void append(QString& out, const std::optional<QString>& field)
 void ProductNameIndex::rebuild(const QList<ProductModel>& products)
 {
     m_texts.clear();
+    m_counterLength.clear();
     m_active.clear();
     m_texts.reserve(products.size());
+    m_counterLength.reserve(products.size());
     m_active.reserve(products.size());
     for (const ProductModel& p : products) {
         QString text;
-        text.reserve(64);
+        text.reserve(80);
         append(text, p.name);
         append(text, p.alternativeName);
         append(text, p.barcode);
         append(text, p.sku);
         append(text, p.brandName);
         append(text, p.rackLocation);
+        m_counterLength.append(int(text.size()));
+        append(text, p.categoryName);
         m_texts.append(std::move(text));
         m_active.append(p.isActive);
     }
-    m_lastValid = false;
+    for (LastQuery& last : m_last)
+        last.valid = false;
 }
 
-QList<int> ProductNameIndex::scan(const QString& needle, const QList<int>* among, int limit) const
+QList<int> ProductNameIndex::scan(const QString& needle, const QList<int>* among, int limit, Scope scope) const
 {
+    const bool counter = scope == Scope::counter;
     QList<int> hits;
     const auto consider = [&](int i) {
-        if (!m_active[i] || (!needle.isEmpty() && !m_texts[i].contains(needle)))
+        if (counter && !m_active[i])
             return true;
+        if (!needle.isEmpty()) {
+            QStringView text(m_texts[i]);
+            if (counter)
+                text = text.first(m_counterLength[i]);
+            if (!text.contains(needle))
+                return true;
+        }
         hits.append(i);
         return limit < 0 || hits.size() < limit;
     };
@@ -58,16 +73,17 @@ QList<int> ProductNameIndex::scan(const QString& needle, const QList<int>* among
     return hits;
 }
 
-QList<int> ProductNameIndex::search(const QString& query, int limit)
+QList<int> ProductNameIndex::search(const QString& query, int limit, Scope scope)
 {
     QString needle = query.trimmed().toLower();
     needle.remove(kSeparator);
+    LastQuery& last = m_last[scope == Scope::counter ? 0 : 1];
     // Every product holding the longer text also holds the shorter one it extends.
-    const bool narrows = m_lastValid && !m_lastQuery.isEmpty() && needle.contains(m_lastQuery);
-    QList<int> all = scan(needle, narrows ? &m_lastHits : nullptr, -1);
-    m_lastQuery = needle;
-    m_lastHits = all;
-    m_lastValid = true;
+    const bool narrows = last.valid && !last.query.isEmpty() && needle.contains(last.query);
+    QList<int> all = scan(needle, narrows ? &last.hits : nullptr, -1, scope);
+    last.query = needle;
+    last.hits = all;
+    last.valid = true;
     if (limit >= 0 && all.size() > limit)
         all.resize(limit);
     return all;

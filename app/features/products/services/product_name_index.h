@@ -1,35 +1,50 @@
 #pragma once
-// The counter's search over a catalogue: which active products hold a typed text in their name,
-// alternative name, barcode, SKU, brand or rack, in list order. The lower-cased texts are kept per
-// product and built again only when the list changes, and a query that extends the previous one
-// (the next keystroke) looks only among the previous matches.
+// The catalogue's text search: which products hold a typed text in their searched fields, in
+// list order. The counter looks among active products by name, alternative name, barcode, SKU,
+// brand and rack; the stock book among every product, by the category too. The lower-cased texts
+// are kept per product and built again only when the list changes, and a query that extends the
+// previous one of the same scope (the next keystroke) looks only among the previous matches.
 #include "features/products/models/product_model.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <array>
+
 namespace tv {
 
 class ProductNameIndex {
 public:
+    enum class Scope {
+        counter,   // active products; name, alternative name, barcode, SKU, brand, rack
+        stockBook, // every product; those fields and the category
+    };
+
     // Builds the texts of the list; the list must stay the one searched until the next rebuild.
     void rebuild(const QList<ProductModel>& products);
     int size() const { return int(m_texts.size()); }
 
     // Positions in the list of the matching products, at most `limit` of them (all when
-    // negative). The query is trimmed and lower-cased; an empty one matches every active product.
-    QList<int> search(const QString& query, int limit = -1);
+    // negative). The query is trimmed and lower-cased; an empty one matches every product of the
+    // scope.
+    QList<int> search(const QString& query, int limit = -1, Scope scope = Scope::counter);
 
 private:
-    QList<int> scan(const QString& needle, const QList<int>* among, int limit) const;
+    struct LastQuery {
+        QString query;
+        QList<int> hits;
+        bool valid = false;
+    };
+    QList<int> scan(const QString& needle, const QList<int>* among, int limit, Scope scope) const;
 
-    // Per product its searched fields, lower-cased, each closed by a separator no typed text holds.
+    // Per product its searched fields, lower-cased, each closed by a separator no typed text
+    // holds: the counter's fields first, then the category.
     QList<QString> m_texts;
+    // Per product the length of the counter's part of its text.
+    QList<int> m_counterLength;
     QList<bool> m_active;
-    // The last query that was answered in full, and its matches.
-    QString m_lastQuery;
-    QList<int> m_lastHits;
-    bool m_lastValid = false;
+    // Per scope the last query that was answered in full, and its matches.
+    std::array<LastQuery, 2> m_last{};
 };
 
 } // namespace tv

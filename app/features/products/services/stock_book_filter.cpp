@@ -18,23 +18,39 @@ bool matchesSearch(const ProductModel& product, const QString& search)
     return false;
 }
 
+namespace {
+
+// The tab's and the category's tests, the search apart.
+bool passes(const ProductModel& p, StockBookTab tab, const StockBookFilter& filter, const QDateTime& now)
+{
+    if (filter.category && p.categoryName != filter.category)
+        return false;
+    if (tab == StockBookTab::lowStock)
+        return filter.threshold ? p.stockQuantity <= *filter.threshold : p.isLowStock();
+    if (tab == StockBookTab::expiring)
+        return p.isExpired(now) || p.isExpiringSoon(now);
+    return true;
+}
+
+} // namespace
+
 QList<ProductModel> filtered(const QList<ProductModel>& products, StockBookTab tab, const StockBookFilter& filter, const QDateTime& now)
 {
     QList<ProductModel> shown;
-    for (const ProductModel& p : products) {
-        if (filter.category && p.categoryName != filter.category)
-            continue;
-        if (!matchesSearch(p, filter.search))
-            continue;
-        if (tab == StockBookTab::lowStock) {
-            const bool low = filter.threshold ? p.stockQuantity <= *filter.threshold : p.isLowStock();
-            if (!low)
-                continue;
-        }
-        if (tab == StockBookTab::expiring && !p.isExpired(now) && !p.isExpiringSoon(now))
-            continue;
-        shown.append(p);
-    }
+    for (const ProductModel& p : products)
+        if (matchesSearch(p, filter.search) && passes(p, tab, filter, now))
+            shown.append(p);
+    return shown;
+}
+
+QList<int> positions(const QList<ProductModel>& products, const QList<int>& found, StockBookTab tab, const StockBookFilter& filter,
+                     const QDateTime& now)
+{
+    QList<int> shown;
+    shown.reserve(found.size());
+    for (int i : found)
+        if (i >= 0 && i < products.size() && passes(products[i], tab, filter, now))
+            shown.append(i);
     return shown;
 }
 

@@ -30,6 +30,11 @@ inline constexpr int kThresholds[] = {0, 10, 50, 100};
 
 bool matchesSearch(const ProductModel& product, const QString& search);
 QList<ProductModel> filtered(const QList<ProductModel>& products, StockBookTab tab, const StockBookFilter& filter, const QDateTime& now);
+// The same choice as positions in the list, taken among `found`, the positions the search text
+// already found (so the search is not tested again here): a catalogue of many thousands is
+// narrowed without copying a product.
+QList<int> positions(const QList<ProductModel>& products, const QList<int>& found, StockBookTab tab, const StockBookFilter& filter,
+                     const QDateTime& now);
 // Without decimals when whole, else with two ("3", "2.50").
 QString quantityText(double quantity);
 

@@ -1,5 +1,7 @@
 #include "product_notifier.h"
 
+#include <numeric>
+
 #include "product_write_cache.h"
 
 #include "core/app_context.h"
@@ -26,6 +28,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
+
+#include <numeric>
 
 namespace tv {
 
@@ -304,13 +308,29 @@ QString ProductNotifier::generateBarcode(BarcodeSymbology symbology)
     return m_scan.generateBarcode(state().list(), symbology, Clock::instance().now().toMSecsSinceEpoch());
 }
 
-QList<int> ProductNotifier::searchProducts(const QString& query, int limit)
+ProductNameIndex& ProductNotifier::currentIndex()
 {
     if (m_indexedAt != m_listGeneration || m_index.size() != state().list().size()) {
         m_index.rebuild(state().list());
         m_indexedAt = m_listGeneration;
     }
-    return m_index.search(query, limit);
+    return m_index;
+}
+
+QList<int> ProductNotifier::searchProducts(const QString& query, int limit)
+{
+    return currentIndex().search(query, limit, ProductNameIndex::Scope::counter);
+}
+
+QList<int> ProductNotifier::searchStockBook(const QString& query)
+{
+    // No text lists everything: no need to bring the texts up to an edited list first.
+    if (query.trimmed().isEmpty()) {
+        QList<int> all(state().list().size());
+        std::iota(all.begin(), all.end(), 0);
+        return all;
+    }
+    return currentIndex().search(query, -1, ProductNameIndex::Scope::stockBook);
 }
 
 ProductNotifier& productsProvider(ProviderScope& scope)

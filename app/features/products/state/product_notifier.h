@@ -79,6 +79,9 @@ public:
 
     // Positions in the list of the active products the counter's search text finds.
     QList<int> searchProducts(const QString& query, int limit = -1);
+    // Positions in the list of every product (active or not) the stock book's search text finds,
+    // by its category too.
+    QList<int> searchStockBook(const QString& query);
     std::optional<ProductModel> productById(const QString& id) const;
     // The product (and variation) a scanned or typed code names; exact codes first.
     std::optional<ScanMatch> resolveScannedCode(const QString& text);
@@ -132,6 +135,8 @@ private:
     QHash<QString, QJsonObject> m_writtenMeta;
 
     RecycleBinSink m_recycleBin;
+    // The search texts, brought up to the published list first.
+    ProductNameIndex& currentIndex();
     ProductNameIndex m_index;
     ScanResolution m_scan;
     quint64 m_indexedAt = 0;

@@ -5,6 +5,7 @@
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/scroll_into_sight.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
 #include "features/products/services/category_storage.h"
@@ -82,6 +83,11 @@ const QList<AttributeType>& StockAttributeManagerSheet::types()
     return all;
 }
 
+QString StockAttributeManagerSheet::tabLabel(AttributeType type)
+{
+    return translate(QString::fromLatin1(textsOf(type).tab));
+}
+
 QString StockAttributeManagerSheet::detailLine(const ItemAttributeModel& entry)
 {
     QStringList parts;
@@ -124,9 +130,8 @@ StockAttributeManagerSheet::StockAttributeManagerSheet(QString initialType, QWid
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     for (AttributeType type : types()) {
-        const ListTexts& t = textsOf(type);
-        KitButton* chip = chipButton(translate(QString::fromLatin1(t.tab)), chips);
-        chip->setLeadingIcon(t.icon);
+        KitButton* chip = chipButton(tabLabel(type), chips);
+        chip->setLeadingIcon(textsOf(type).icon);
         chip->setObjectName(QStringLiteral("attributeTab_") + toText(type));
         connect(chip, &QPushButton::clicked, this, [this, type] { selectType(type); });
         chipRow->addWidget(chip);
@@ -232,7 +237,7 @@ void StockAttributeManagerSheet::selectType(AttributeType type)
 void StockAttributeManagerSheet::showChosenTab()
 {
     if (KitButton* chip = m_tabs.value(int(types().indexOf(m_selected))))
-        m_tabScroll->ensureWidgetVisible(chip);
+        scrollIntoSight(m_tabScroll, chip);
 }
 
 bool StockAttributeManagerSheet::eventFilter(QObject* watched, QEvent* event)

@@ -31,6 +31,8 @@ public:
 
     // The six lists in tab order.
     static const QList<AttributeType>& types();
+    // A list's tab label, as the sheet shows it and as the chips that lead to it show it elsewhere.
+    static QString tabLabel(AttributeType type);
     // The second line of an entry's row; empty when it has none.
     static QString detailLine(const ItemAttributeModel& entry);
     // Whether another entry of the list (not exceptId) carries the name, ignoring case and spaces.

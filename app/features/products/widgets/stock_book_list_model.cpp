@@ -6,6 +6,7 @@
 #include <QtGui/QColor>
 
 #include <cmath>
+#include <numeric>
 
 namespace tv {
 
@@ -30,22 +31,46 @@ bool flagged(const ProductModel& p, const QDateTime& now)
 void StockBookListModel::setProducts(QList<ProductModel> products, QString currencySymbol, QDateTime now)
 {
     beginResetModel();
+    m_rows.resize(products.size());
+    std::iota(m_rows.begin(), m_rows.end(), 0);
     m_products = std::move(products);
+    m_source = nullptr;
     m_symbol = std::move(currencySymbol);
     m_now = std::move(now);
     endResetModel();
 }
 
+void StockBookListModel::setRows(Source source, QList<int> rows, QString currencySymbol, QDateTime now)
+{
+    beginResetModel();
+    m_products.clear();
+    m_source = std::move(source);
+    m_rows = std::move(rows);
+    m_symbol = std::move(currencySymbol);
+    m_now = std::move(now);
+    endResetModel();
+}
+
+const ProductModel* StockBookListModel::productAt(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return nullptr;
+    const QList<ProductModel>& products = list();
+    const int at = m_rows[row];
+    return at >= 0 && at < products.size() ? &products[at] : nullptr;
+}
+
 int StockBookListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_products.size());
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QVariant StockBookListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_products.size())
+    const ProductModel* listed = index.isValid() ? productAt(index.row()) : nullptr;
+    if (!listed)
         return {};
-    const ProductModel& p = m_products[index.row()];
+    const ProductModel& p = *listed;
     switch (role) {
     case Qt::DisplayRole:
         return tileText(p, m_symbol, m_now);

@@ -1,10 +1,14 @@
 #pragma once
 // The rows of the stock book's item list: one product each, its text made only when the row is
-// drawn, so a catalogue of many thousands lists at once.
+// drawn, and the products held as positions in a list read where it is published (neither copied
+// nor shared, so the store may still move a stock in place), so a catalogue of many thousands
+// lists at once.
 #include "features/products/models/product_model.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QDateTime>
+
+#include <functional>
 
 namespace tv {
 
@@ -13,8 +17,15 @@ class StockBookListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // The list as its publisher holds it now.
+    using Source = std::function<const QList<ProductModel>&()>;
+
     void setProducts(QList<ProductModel> products, QString currencySymbol, QDateTime now);
-    const QList<ProductModel>& products() const { return m_products; }
+    // The rows are the products at these positions of the source's list, in this order; they are
+    // set again whenever that list changes.
+    void setRows(Source source, QList<int> rows, QString currencySymbol, QDateTime now);
+    // The product of the row, or none when the row or its position is not listed.
+    const ProductModel* productAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // Display: name and flag, prices, stock and details; foreground: red when expired or low;
@@ -25,7 +36,11 @@ public:
     static QString tileText(const ProductModel& product, const QString& currencySymbol, const QDateTime& now);
 
 private:
+    const QList<ProductModel>& list() const { return m_source ? m_source() : m_products; }
+
     QList<ProductModel> m_products;
+    Source m_source;
+    QList<int> m_rows;
     QString m_symbol;
     QDateTime m_now;
 };

@@ -1,4 +1,5 @@
 // Which products each tab of the stock book lists, and what the adjustment sheet accepts.
+#include "features/products/services/product_name_index.h"
 #include "features/products/services/stock_adjustment.h"
 #include "features/products/services/stock_book_filter.h"
 #include "features/products/services/stock_book_report.h"
@@ -81,9 +82,18 @@ TEST(StockBookFilterTest, EachTabListsItsProductsInTheStoresOrder)
         {"nothing matches", StockBookTab::allItems, {.search = "zzz"}, {}},
     };
     const QList<ProductModel> products = shop();
+    // The screen's way over a big catalogue: the search from the kept texts, then the tab's
+    // tests over the positions found; it must choose exactly the same products.
+    ProductNameIndex index;
+    index.rebuild(products);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(names(stock_book::filtered(products, c.tab, c.filter, kNow)), c.shown);
+        const QList<int> found = index.search(c.filter.search, -1, ProductNameIndex::Scope::stockBook);
+        QStringList chosen;
+        for (int at : stock_book::positions(products, found, c.tab, c.filter, kNow))
+            chosen << products[at].name;
+        EXPECT_EQ(chosen, c.shown) << "by positions";
     }
 }
 

@@ -520,6 +520,44 @@ TEST_F(ProductStoreTest, CounterSearchFindsActiveProductsByAnyCode)
     EXPECT_EQ(store().searchProducts("", 1).size(), 1);
 }
 
+// The stock book searches every product, put away ones too, and by category as well; the
+// counter's search beside it keeps to active products and their codes, and neither search
+// narrows from the other's last matches.
+TEST_F(ProductStoreTest, StockBookSearchFindsEveryProductByItsCategoryToo)
+{
+    const QString milk = add("Milk Pak 1L", 5);
+    ProductEdit dairy;
+    dairy.categoryName = "Dairy";
+    ASSERT_TRUE(test::run(store().updateProduct(milk, dairy)));
+    add("Bread", 5);
+    const QString old = add("Old Milk", 5);
+    ProductEdit off;
+    off.isActive = false;
+    ASSERT_TRUE(test::run(store().updateProduct(old, off)));
+
+    const auto names = [](const QList<int>& hits) {
+        QStringList out;
+        for (int i : hits)
+            out.append(store().state().list()[i].name);
+        out.sort();
+        return out;
+    };
+    struct Case {
+        const char* query;
+        QStringList stockBook;
+        QStringList counter;
+    };
+    // In this order: each query extends the one before it, so a search that narrowed from the
+    // other scope's matches would lose the put-away product.
+    for (const Case& c : {Case{"mi", {"Milk Pak 1L", "Old Milk"}, {"Milk Pak 1L"}}, Case{"mil", {"Milk Pak 1L", "Old Milk"}, {"Milk Pak 1L"}},
+                          Case{" DAIRY ", {"Milk Pak 1L"}, {}}, Case{"dairy x", {}, {}},
+                          Case{"", {"Bread", "Milk Pak 1L", "Old Milk"}, {"Bread", "Milk Pak 1L"}}}) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(names(store().searchProducts(c.query)), c.counter);
+        EXPECT_EQ(names(store().searchStockBook(c.query)), c.stockBook);
+    }
+}
+
 // A sale moves one product's stock in the published list: searches, scans and lookups by id
 // see the new stock at once, and an edit afterwards still brings them up to date.
 TEST_F(ProductStoreTest, AfterASaleTheListsLookupsFollowAndAnEditStillUpdatesThem)

@@ -17,6 +17,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
 
 namespace tv {
@@ -395,6 +396,49 @@ TEST_F(StockAttributeManagerTest, InUrduTheSheetSpeaksUrdu)
     EXPECT_EQ(s.tabs()[0]->text(), "کیٹیگریز");
     EXPECT_EQ(s.nameInput()->placeholderText(), "ٹیکس پروفائل کا نام");
     EXPECT_EQ(s.addButton()->text(), "شامل کریں");
+}
+
+// In Urdu the tab row runs right to left and overflows a phone: the open tab must be scrolled
+// into sight, whether the sheet opens on it or it is picked.
+TEST_F(StockAttributeManagerTest, TheOpenTabIsAlwaysInSight)
+{
+    struct Case {
+        const char* locale;
+        const char* opensOn;
+        QList<AttributeType> picks;
+    };
+    const Case cases[] = {
+        {"ur", "tax", {AttributeType::category, AttributeType::rack, AttributeType::subCategory, AttributeType::tax}},
+        {"ur", "rack", {AttributeType::brand, AttributeType::tax}},
+        {"ur", "category", {AttributeType::tax, AttributeType::category}},
+        {"en", "tax", {AttributeType::category, AttributeType::tax}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.opensOn);
+        test::run(localeProvider().setLocale(QString::fromLatin1(c.locale)));
+        // As the application mirrors itself for Urdu.
+        qApp->setLayoutDirection(c.locale == std::string("ur") ? Qt::RightToLeft : Qt::LeftToRight);
+        StockAttributeManagerSheet& s = open(QString::fromLatin1(c.opensOn));
+        auto* scroll = s.findChild<QScrollArea*>("attributeTabs");
+        ASSERT_TRUE(scroll);
+        const auto inSight = [&](AttributeType type) {
+            QWidget* chip = s.tabs()[int(StockAttributeManagerSheet::types().indexOf(type))];
+            const QRect at(chip->mapTo(scroll->viewport(), QPoint(0, 0)), chip->size());
+            return scroll->viewport()->rect().contains(at);
+        };
+        if (c.locale == std::string("ur"))
+            ASSERT_GT(scroll->widget()->width(), scroll->viewport()->width()) << "the row overflows a phone";
+        EXPECT_TRUE(inSight(s.selectedType())) << "as the sheet opens";
+        for (AttributeType type : c.picks) {
+            SCOPED_TRACE(toText(type).toStdString());
+            s.tabs()[int(StockAttributeManagerSheet::types().indexOf(type))]->click();
+            test::settle();
+            ASSERT_EQ(s.selectedType(), type);
+            EXPECT_TRUE(inSight(type));
+        }
+        s.reject();
+        test::settle();
+    }
 }
 
 TEST_F(StockAttributeManagerTest, PicturesShowTheSheetWhole)

@@ -17,6 +17,7 @@
 #include "features/products/widgets/product_options_sheet.h"
 #include "features/products/widgets/product_profit_tab.h"
 #include "features/products/widgets/stock_adjustment_sheet.h"
+#include "features/products/widgets/stock_attribute_manager_sheet.h"
 #include "features/products/widgets/stock_report_options_sheet.h"
 #include "core/widgets/pdf_preview_dialog.h"
 #include "features/shell/widgets/desktop_sidebar.h"
@@ -178,6 +179,63 @@ TEST_F(StockBookTest, TabsSearchAndFiltersListTheShop)
     EXPECT_EQ(listedNames(), QStringList({"Basmati Rice"}));
     rice->click();
     EXPECT_EQ(listedNames().size(), 5) << "the chosen category again clears the choice";
+}
+
+TEST_F(StockBookTest, TheListChipsOpenTheCatalogueListsEachAtItsOwn)
+{
+    struct Case {
+        const char* label;
+        AttributeType opens;
+    };
+    const Case cases[] = {
+        {"Categories", AttributeType::category},
+        {"Sub-Cat", AttributeType::subCategory},
+        {"Brands", AttributeType::brand},
+        {"Racks", AttributeType::rack},
+    };
+    InventoryScreen& s = open();
+    ASSERT_EQ(s.listChips().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.label);
+        KitButton* chip = s.listChips()[int(i)];
+        EXPECT_EQ(chip->text(), c.label);
+        ASSERT_TRUE(chip->isVisible());
+        chip->click();
+        test::settle();
+        QPointer<StockAttributeManagerSheet> sheet = s.window()->findChild<StockAttributeManagerSheet*>();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        EXPECT_EQ(sheet->selectedType(), c.opens);
+        sheet->reject();
+        test::settle();
+        EXPECT_FALSE(sheet) << "the sheet is gone once closed";
+    }
+}
+
+// A sale at the counter moves one stock while the book stays open: the row shows the new stock
+// at once, and the book holds no share of the store's list that would make the store copy the
+// whole catalogue for that one figure.
+TEST_F(StockBookTest, ASaleWhileTheBookIsOpenShowsTheNewStockInPlace)
+{
+    const ProductModel rice = add("Basmati Rice", 10, 2);
+    add("Kala Chana", 3, 5);
+    InventoryScreen& s = open();
+    s.search()->setText(QStringLiteral("basmati"));
+    ASSERT_EQ(s.itemList()->model()->rowCount(), 1);
+    EXPECT_TRUE(s.rowText(0).contains("Stock: 10 Pcs")) << s.rowText(0).toStdString();
+    const ProductModel* before = productsProvider().state().list().constData();
+
+    ASSERT_TRUE(test::run(productsProvider().adjustStock(rice.id, -3)));
+    EXPECT_EQ(productsProvider().state().list().constData(), before) << "the stock moved in the store's own list";
+    ASSERT_EQ(s.itemList()->model()->rowCount(), 1);
+    EXPECT_TRUE(s.rowText(0).contains("Stock: 7 Pcs")) << s.rowText(0).toStdString();
+    EXPECT_EQ(s.listed().first().stockQuantity, 7);
+
+    s.search()->clear();
+    EXPECT_EQ(s.itemList()->model()->rowCount(), 2);
+    ASSERT_TRUE(test::run(productsProvider().deleteProduct(rice.id)));
+    EXPECT_EQ(s.itemList()->model()->rowCount(), 1) << "a deleted product leaves the list";
+    EXPECT_EQ(s.rowText(0).section(u'\n', 0, 0).trimmed(), "Kala Chana   [\u26A0 LOW]");
 }
 
 TEST_F(StockBookTest, TheOptionsOfARowOpenTheAdjustmentSheet)
