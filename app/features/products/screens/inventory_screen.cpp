@@ -13,6 +13,7 @@
 #include "features/products/state/item_attributes_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
+#include "features/products/widgets/desktop_inventory_master_detail_view.h"
 #include "features/products/widgets/product_options_sheet.h"
 #include "features/products/widgets/product_profit_tab.h"
 #include "features/products/widgets/stock_book_list_model.h"
@@ -109,17 +110,16 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     m_bottom = buildBottomBar();
     column->addWidget(m_bottom);
 
-    m_frame = new DesktopLayoutScaffold(content, QStringLiteral("/inventory"), translate(QStringLiteral("Stock Book")), this);
+    m_narrow = content;
+    m_layouts = new QStackedWidget;
+    m_layouts->setObjectName("inventoryLayouts");
+    m_layouts->addWidget(content);
+    m_frame = new DesktopLayoutScaffold(m_layouts, QStringLiteral("/inventory"), translate(QStringLiteral("Stock Book")), this);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(m_frame);
-    // In the frame the sidebar leads everywhere; the page's own back arrow and bottom bar give way.
-    const auto framed = [this](bool on) {
-        m_bar->setBackVisible(!on);
-        m_bottom->findChild<QWidget*>("inventoryNavigation")->setVisible(!on);
-    };
-    connect(m_frame, &DesktopLayoutScaffold::framedChanged, this, framed);
-    framed(m_frame->isFramed());
+    connect(m_frame, &DesktopLayoutScaffold::framedChanged, this, &InventoryScreen::showLayoutFor);
+    showLayoutFor(m_frame->isFramed());
 
     connect(m_tabs, &QTabBar::currentChanged, this, &InventoryScreen::refresh);
     connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
@@ -300,6 +300,23 @@ QWidget* InventoryScreen::buildBottomBar()
     }
     column->addWidget(nav);
     return bottom;
+}
+
+void InventoryScreen::showLayoutFor(bool framed)
+{
+    // In the frame the desktop stock view takes the page; it is built the first time it is wanted.
+    if (framed && !m_desk) {
+        m_desk = new DesktopInventoryMasterDetailView;
+        m_layouts->addWidget(m_desk);
+    }
+    m_layouts->setCurrentWidget(framed ? static_cast<QWidget*>(m_desk) : m_narrow);
+    m_bar->setBackVisible(!framed);
+    m_bottom->findChild<QWidget*>("inventoryNavigation")->setVisible(!framed);
+}
+
+bool InventoryScreen::showsDesktopView() const
+{
+    return m_desk && m_layouts->currentWidget() == m_desk;
 }
 
 StockBookTab InventoryScreen::itemTab() const

@@ -18,6 +18,7 @@ class QToolButton;
 namespace tv {
 
 class AppBar;
+class DesktopInventoryMasterDetailView;
 class DesktopLayoutScaffold;
 class FlowLayout;
 class KitButton;
@@ -49,6 +50,11 @@ public:
     const QList<KitButton*>& categoryChips() const { return m_categoryChips; }
     // The product options of the row at that place in the list.
     void openRow(int row);
+    // The narrow stock book, or from 850 px on the desktop stock view, whichever shows.
+    QWidget* narrowLayout() const { return m_narrow; }
+    // Null until the window was first wide enough.
+    DesktopInventoryMasterDetailView* desktopView() const { return m_desk; }
+    bool showsDesktopView() const;
 
 private:
     QWidget* buildItemsPage();
@@ -63,8 +69,13 @@ private:
     QList<ProductModel> m_listed;
     QStringList m_categories;
 
+    void showLayoutFor(bool framed);
+
     AppBar* m_bar;
     DesktopLayoutScaffold* m_frame;
+    QStackedWidget* m_layouts;
+    QWidget* m_narrow;
+    DesktopInventoryMasterDetailView* m_desk = nullptr;
     QTabBar* m_tabs;
     QStackedWidget* m_pages;
     QLabel* m_count;
