@@ -14,7 +14,7 @@ constexpr ScreenText kStockDeskTexts[] = {
     {u"Search name, Urdu, barcode, SKU, rack...", u"نام، اردو، بارکوڈ، ایس کے یو، ریک تلاش کریں...", u"Naam, Urdu, barcode, SKU, rack talaash karein..."},
     {u"Scan Barcode", u"بارکوڈ اسکین کریں", u"Barcode Scan Karein"},
     {u"Stock Report", u"اسٹاک رپورٹ", u"Stock Report"},
-    {u"Bulk Edit / CSV", u"بلک ترمیم / CSV", u"Bulk Tarmeem / CSV"},
+    {u"Bulk Edit / CSV", u"بلک ترمیم / سی ایس وی", u"Bulk Tarmeem / CSV"},
     {u"No stock items found", u"کوئی اسٹاک آئٹم نہیں ملا", u"Koi stock item nahi mila"},
     {u"+ ADD ITEM", u"+ آئٹم شامل کریں", u"+ ITEM SHAMIL KAREIN"},
     {u"Sell:", u"فروخت:", u"Farokht:"},

@@ -111,9 +111,13 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     column->addWidget(m_bottom);
 
     m_narrow = content;
-    m_layouts = new QStackedWidget;
+    // Not a stack: a hidden layout must not ask for its width, so the window can narrow to a phone's.
+    m_layouts = new QWidget;
     m_layouts->setObjectName("inventoryLayouts");
-    m_layouts->addWidget(content);
+    auto* layouts = new QVBoxLayout(m_layouts);
+    layouts->setContentsMargins(0, 0, 0, 0);
+    layouts->setSpacing(0);
+    layouts->addWidget(content);
     m_frame = new DesktopLayoutScaffold(m_layouts, QStringLiteral("/inventory"), translate(QStringLiteral("Stock Book")), this);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -306,17 +310,19 @@ void InventoryScreen::showLayoutFor(bool framed)
 {
     // In the frame the desktop stock view takes the page; it is built the first time it is wanted.
     if (framed && !m_desk) {
-        m_desk = new DesktopInventoryMasterDetailView;
-        m_layouts->addWidget(m_desk);
+        m_desk = new DesktopInventoryMasterDetailView(m_layouts);
+        m_layouts->layout()->addWidget(m_desk);
     }
-    m_layouts->setCurrentWidget(framed ? static_cast<QWidget*>(m_desk) : m_narrow);
+    if (m_desk)
+        m_desk->setVisible(framed);
+    m_narrow->setVisible(!framed);
     m_bar->setBackVisible(!framed);
     m_bottom->findChild<QWidget*>("inventoryNavigation")->setVisible(!framed);
 }
 
 bool InventoryScreen::showsDesktopView() const
 {
-    return m_desk && m_layouts->currentWidget() == m_desk;
+    return m_desk && !m_desk->isHidden();
 }
 
 StockBookTab InventoryScreen::itemTab() const

@@ -73,7 +73,7 @@ private:
 
     AppBar* m_bar;
     DesktopLayoutScaffold* m_frame;
-    QStackedWidget* m_layouts;
+    QWidget* m_layouts;
     QWidget* m_narrow;
     DesktopInventoryMasterDetailView* m_desk = nullptr;
     QTabBar* m_tabs;

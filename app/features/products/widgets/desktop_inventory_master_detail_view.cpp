@@ -113,6 +113,11 @@ DesktopInventoryMasterDetailView::DesktopInventoryMasterDetailView(QWidget* pare
 
 DesktopInventoryMasterDetailView::~DesktopInventoryMasterDetailView() = default;
 
+QSize DesktopInventoryMasterDetailView::minimumSizeHint() const
+{
+    return {0, QWidget::minimumSizeHint().height()};
+}
+
 QWidget* DesktopInventoryMasterDetailView::buildListPane()
 {
     auto* pane = new QWidget(this);

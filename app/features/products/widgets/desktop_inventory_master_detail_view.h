@@ -56,6 +56,10 @@ public:
     // In the order of the shortcut row: report, the four catalogue lists, studio, bulk entry.
     const QList<KitButton*>& shortcutChips() const { return m_shortcuts; }
 
+    // The narrow stock book takes over below the frame's breakpoint, so the view asks for no width
+    // of its own: the window can narrow until it does.
+    QSize minimumSizeHint() const override;
+
     // The actions as their buttons run them; each reloads the store's data when it is done.
     QCoro::Task<> showQuickStockDialog(bool stockIn);
     QCoro::Task<> addItem();
