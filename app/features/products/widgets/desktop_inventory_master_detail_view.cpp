@@ -5,6 +5,7 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/widgets/app_dialog.h"
+#include "core/widgets/barcode_scanner_sheet.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/entity_avatar.h"
 #include "core/widgets/flow_layout.h"
@@ -584,7 +585,15 @@ QCoro::Task<> DesktopInventoryMasterDetailView::editItem()
 
 QCoro::Task<> DesktopInventoryMasterDetailView::scan()
 {
-    co_return;
+    const QPointer<DesktopInventoryMasterDetailView> self(this);
+    auto sheet = showUniversalBarcodeScanner(this);
+    const std::optional<QString> code = co_await std::move(sheet);
+    if (!code || !self)
+        co_return;
+    // The field's own change stores the trimmed code as the search.
+    self->m_listSearch->setText(*code);
+    if (const std::optional<ScanMatch> match = productsProvider().resolveScannedCode(*code))
+        self->select(match->product.id);
 }
 
 void DesktopInventoryMasterDetailView::showStockReport()

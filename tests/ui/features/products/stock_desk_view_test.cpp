@@ -16,9 +16,12 @@
 #include "features/products/widgets/stock_report_options_sheet.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/locale_notifier.h"
+#include "support/fake_clock.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
@@ -119,6 +122,9 @@ protected:
         r.quantity = quantity;
         r.notes = notes;
         r.referenceType = reference;
+        // A minute after the last booking, so the history's newest-first order is certain.
+        static int minutes = 0;
+        test::FakeClock clock(QDateTime::currentDateTimeUtc().addSecs(60 * ++minutes));
         return test::run(productsProvider().addStockMovement(r));
     }
     // The product's movements after its opening stock, newest first.
@@ -363,6 +369,50 @@ TEST_F(DesktopStockViewTest, ARefusedBookingKeepsTheDialogAndADoubleTapBooksOnce
     test::settle();
     EXPECT_EQ(bookedFor(oil.id).size(), 1);
     EXPECT_DOUBLE_EQ(productsProvider().productById(oil.id)->stockQuantity, 8);
+}
+
+// Types the code into the scanner sheet's field as a USB scanner would, and sends it.
+void scanIn(const QString& code)
+{
+    test::settle();
+    QDialog* sheet = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == QLatin1String("barcodeScannerSheet"))
+            sheet = d;
+    ASSERT_TRUE(sheet) << "the scan button opens the scanner sheet";
+    auto* field = sheet->findChild<QLineEdit*>("scannerManualField");
+    ASSERT_TRUE(field);
+    if (code.isEmpty()) {
+        sheet->reject();
+    } else {
+        field->setText(code);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    test::settle();
+}
+
+TEST_F(DesktopStockViewTest, AScannedCodeSearchesAndChoosesItsProduct)
+{
+    stockShop();
+    open();
+    DesktopInventoryMasterDetailView& v = desk();
+    ASSERT_EQ(v.selectedId(), named("Kala Chana")->id);
+    const ProductModel rice = add("Sella Rice", 9, 2, [](ProductModel& p) { p.barcode = QStringLiteral("8964000222"); });
+    test::settle();
+    v.scanButton()->click();
+    scanIn(QStringLiteral(" 8964000222 "));
+    EXPECT_EQ(v.listSearch()->text(), "8964000222");
+    EXPECT_EQ(listedNames(), QStringList({"Sella Rice"}));
+    EXPECT_EQ(v.selectedId(), rice.id) << "the scanned product is chosen";
+
+    // A code no product answers to only filters; a dismissed sheet changes nothing.
+    v.scanButton()->click();
+    scanIn(QStringLiteral("0000"));
+    EXPECT_TRUE(listedNames().isEmpty());
+    EXPECT_EQ(v.selectedId(), rice.id);
+    v.scanButton()->click();
+    scanIn(QString());
+    EXPECT_EQ(v.listSearch()->text(), "0000");
 }
 
 TEST_F(DesktopStockViewTest, TheReportIsNamedAfterTheBusiness)
