@@ -1,6 +1,7 @@
 #include "quick_stock_dialog.h"
 
 #include "core/utils/async.h"
+#include "core/utils/bidi_text.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/snack_bar.h"
@@ -67,9 +68,9 @@ QuickStockDialog::QuickStockDialog(ProductModel product, StockDirection directio
     m_quantity->setObjectName("quickStockQuantity");
     m_quantity->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     content->addWidget(m_quantity);
-    // The label names the selected currency, whatever it is.
+    // The label names the selected currency, whatever it is; its dot stays in place in Urdu.
     const QString priceLabel = translate(in ? QStringLiteral("Unit Cost") : QStringLiteral("Selling Price")) + QStringLiteral(" (")
-                               + currencySymbol + u')';
+                               + bidi_text::leftToRight(currencySymbol) + u')';
     m_price = new LabeledField({.label = priceLabel, .submitOnEnter = true}, panel());
     m_price->setObjectName("quickStockPrice");
     m_price->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -83,6 +84,9 @@ QuickStockDialog::QuickStockDialog(ProductModel product, StockDirection directio
     m_cancel->setObjectName("quickStockCancel");
     m_confirm = addAction(translate(in ? QStringLiteral("Add Stock") : QStringLiteral("Reduce Stock")), in ? ButtonKind::filled : ButtonKind::danger);
     m_confirm->setObjectName("quickStockConfirm");
+    // Green for stock coming in, as on the view's own button.
+    if (in)
+        m_confirm->setStyleSheet(QStringLiteral("background: #16A34A;"));
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (!m_saving)
             reject();

@@ -336,7 +336,7 @@ TEST_F(DesktopStockViewTest, TheQuickDialogsPriceNamesTheChosenCurrency)
     ASSERT_TRUE(dialog);
     const QString symbol = currencyProvider().state().symbol();
     ASSERT_NE(symbol, "Rs.");
-    EXPECT_EQ(dialog->priceField()->findChild<QLabel*>()->text(), "Unit Cost (" + symbol + ")");
+    EXPECT_EQ(plain(dialog->priceField()->findChild<QLabel*>()->text()), "Unit Cost (" + symbol + ")");
     dialog->reject();
     test::settle();
     test::run(currencyProvider().setCurrency(CurrencyInfo::fromCode("PKR")));
