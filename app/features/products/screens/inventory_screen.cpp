@@ -13,6 +13,7 @@
 #include "features/products/state/item_attributes_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
+#include "features/products/widgets/desktop_inventory_master_detail_view.h"
 #include "features/products/widgets/product_options_sheet.h"
 #include "features/products/widgets/product_profit_tab.h"
 #include "features/products/widgets/stock_book_list_model.h"
@@ -109,17 +110,20 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     m_bottom = buildBottomBar();
     column->addWidget(m_bottom);
 
-    m_frame = new DesktopLayoutScaffold(content, QStringLiteral("/inventory"), translate(QStringLiteral("Stock Book")), this);
+    m_narrow = content;
+    // Not a stack: a hidden layout must not ask for its width, so the window can narrow to a phone's.
+    m_layouts = new QWidget;
+    m_layouts->setObjectName("inventoryLayouts");
+    auto* layouts = new QVBoxLayout(m_layouts);
+    layouts->setContentsMargins(0, 0, 0, 0);
+    layouts->setSpacing(0);
+    layouts->addWidget(content);
+    m_frame = new DesktopLayoutScaffold(m_layouts, QStringLiteral("/inventory"), translate(QStringLiteral("Stock Book")), this);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(m_frame);
-    // In the frame the sidebar leads everywhere; the page's own back arrow and bottom bar give way.
-    const auto framed = [this](bool on) {
-        m_bar->setBackVisible(!on);
-        m_bottom->findChild<QWidget*>("inventoryNavigation")->setVisible(!on);
-    };
-    connect(m_frame, &DesktopLayoutScaffold::framedChanged, this, framed);
-    framed(m_frame->isFramed());
+    connect(m_frame, &DesktopLayoutScaffold::framedChanged, this, &InventoryScreen::showLayoutFor);
+    showLayoutFor(m_frame->isFramed());
 
     connect(m_tabs, &QTabBar::currentChanged, this, &InventoryScreen::refresh);
     connect(&productsProvider(), &Notifier::changed, this, &InventoryScreen::refreshSummary);
@@ -317,6 +321,25 @@ QWidget* InventoryScreen::buildBottomBar()
     }
     column->addWidget(nav);
     return bottom;
+}
+
+void InventoryScreen::showLayoutFor(bool framed)
+{
+    // In the frame the desktop stock view takes the page; it is built the first time it is wanted.
+    if (framed && !m_desk) {
+        m_desk = new DesktopInventoryMasterDetailView(m_layouts);
+        m_layouts->layout()->addWidget(m_desk);
+    }
+    if (m_desk)
+        m_desk->setVisible(framed);
+    m_narrow->setVisible(!framed);
+    m_bar->setBackVisible(!framed);
+    m_bottom->findChild<QWidget*>("inventoryNavigation")->setVisible(!framed);
+}
+
+bool InventoryScreen::showsDesktopView() const
+{
+    return m_desk && !m_desk->isHidden();
 }
 
 StockBookTab InventoryScreen::itemTab() const

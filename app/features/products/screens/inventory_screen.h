@@ -18,6 +18,7 @@ class QToolButton;
 namespace tv {
 
 class AppBar;
+class DesktopInventoryMasterDetailView;
 class DesktopLayoutScaffold;
 class FlowLayout;
 class KitButton;
@@ -51,6 +52,11 @@ public:
     const QList<KitButton*>& listChips() const { return m_listChips; }
     // The product options of the row at that place in the list.
     void openRow(int row);
+    // The narrow stock book, or from 850 px on the desktop stock view, whichever shows.
+    QWidget* narrowLayout() const { return m_narrow; }
+    // Null until the window was first wide enough.
+    DesktopInventoryMasterDetailView* desktopView() const { return m_desk; }
+    bool showsDesktopView() const;
 
 private:
     QWidget* buildItemsPage();
@@ -71,8 +77,13 @@ private:
     QList<int> m_listed;
     QStringList m_categories;
 
+    void showLayoutFor(bool framed);
+
     AppBar* m_bar;
     DesktopLayoutScaffold* m_frame;
+    QWidget* m_layouts;
+    QWidget* m_narrow;
+    DesktopInventoryMasterDetailView* m_desk = nullptr;
     QTabBar* m_tabs;
     QStackedWidget* m_pages;
     QLabel* m_count;

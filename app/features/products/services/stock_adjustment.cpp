@@ -18,7 +18,27 @@ constexpr StockAdjustmentReason kOutReasons[] = {
     {StockReason::wastage, u"Wastage"},
     {StockReason::audit, u"Audit Less"},
 };
+constexpr StockAdjustmentReason kQuickInReasons[] = {
+    {StockReason::purchase, u"Purchase"},
+    {StockReason::customerReturn, u"Return"},
+    {StockReason::opening, u"Opening"},
+    {StockReason::audit, u"Audit +"},
+};
+constexpr StockAdjustmentReason kQuickOutReasons[] = {
+    {StockReason::damage, u"Damage"},
+    {StockReason::expired, u"Expired"},
+    {StockReason::theft, u"Theft"},
+    {StockReason::wastage, u"Wastage"},
+    {StockReason::audit, u"Audit -"},
+};
 } // namespace
+
+std::span<const StockAdjustmentReason> quickReasonsFor(StockDirection direction)
+{
+    if (direction == StockDirection::stockIn)
+        return kQuickInReasons;
+    return kQuickOutReasons;
+}
 
 std::span<const StockAdjustmentReason> reasonsFor(StockDirection direction)
 {

@@ -19,6 +19,8 @@ namespace stock_adjustment {
 
 // In the order the sheet shows them.
 std::span<const StockAdjustmentReason> reasonsFor(StockDirection direction);
+// The same codes in the same order, with the shorter chip labels of the desktop quick dialog.
+std::span<const StockAdjustmentReason> quickReasonsFor(StockDirection direction);
 // Purchase for a stock in, damage for a stock out.
 StockReason defaultReason(StockDirection direction);
 // The quantity typed, trimmed, as a plain decimal number ("2,5" is none): above 0 for a stock in

@@ -18,31 +18,52 @@
 
 namespace tv {
 
-StockReportOptionsSheet::StockReportOptionsSheet(QList<ProductModel> products, QString businessName, QString currencySymbol, QWidget* parent)
+StockReportWording StockReportWording::stockBook()
+{
+    return {.title = QStringLiteral("Stock Book Report Options"),
+            .subtitle = QStringLiteral("Select report scope to view, download, or print"),
+            .whole = QStringLiteral("Whole Entries Report (All Stock)"),
+            .wholeHint = QStringLiteral("Complete report of all items, stock quantities & total valuation"),
+            .period = QStringLiteral("Per Day / Date Range Report"),
+            .periodHint = QStringLiteral("Filter stock report for a specific day or date range")};
+}
+
+StockReportWording StockReportWording::desk()
+{
+    return {.title = QStringLiteral("Stock Report (with Category, Brand & Rack)"),
+            .subtitle = QString(),
+            .whole = QStringLiteral("Whole Stock Book Report"),
+            .wholeHint = QStringLiteral("All items with Category, Sub-Category, Brand, Rack & Valuation"),
+            .period = QStringLiteral("Date Range Stock Report"),
+            .periodHint = QStringLiteral("Filter stock items by date with Category, Sub-Category, Brand & Rack")};
+}
+
+StockReportOptionsSheet::StockReportOptionsSheet(QList<ProductModel> products, QString businessName, QString currencySymbol, QWidget* parent,
+                                                 const StockReportWording& wording)
     : BottomSheet(parent), m_products(std::move(products)), m_business(std::move(businessName)), m_symbol(std::move(currencySymbol))
 {
     setObjectName("stockReportOptionsSheet");
     QVBoxLayout* content = contentLayout();
-    content->addWidget(textLabel(translate(QStringLiteral("Stock Book Report Options")), "title", panel()));
-    content->addWidget(textLabel(translate(QStringLiteral("Select report scope to view, download, or print")), "bodyMedium", panel()));
-    m_whole = new KitButton(translate(QStringLiteral("Whole Entries Report (All Stock)")), ButtonKind::outlined, IconKind::pdf, panel());
+    content->addWidget(textLabel(translate(wording.title), "title", panel()));
+    if (!wording.subtitle.isEmpty())
+        content->addWidget(textLabel(translate(wording.subtitle), "bodyMedium", panel()));
+    m_whole = new KitButton(translate(wording.whole), ButtonKind::outlined, IconKind::pdf, panel());
     m_whole->setObjectName("stockReportWhole");
     content->addWidget(m_whole);
-    content->addWidget(
-        textLabel(translate(QStringLiteral("Complete report of all items, stock quantities & total valuation")), "bodyMedium", panel()));
-    m_period = new KitButton(translate(QStringLiteral("Per Day / Date Range Report")), ButtonKind::outlined, IconKind::calendar, panel());
+    content->addWidget(textLabel(translate(wording.wholeHint), "bodyMedium", panel()));
+    m_period = new KitButton(translate(wording.period), ButtonKind::outlined, IconKind::calendar, panel());
     m_period->setObjectName("stockReportPeriod");
     content->addWidget(m_period);
-    content->addWidget(textLabel(translate(QStringLiteral("Filter stock report for a specific day or date range")), "bodyMedium", panel()));
+    content->addWidget(textLabel(translate(wording.periodHint), "bodyMedium", panel()));
     connect(m_whole, &QPushButton::clicked, this, [this] { startDetached(chooseWhole()); });
     connect(m_period, &QPushButton::clicked, this, [this] { startDetached(choosePeriod()); });
 }
 
-StockReportOptionsSheet* StockReportOptionsSheet::open(QWidget* context)
+StockReportOptionsSheet* StockReportOptionsSheet::open(QWidget* context, const StockReportWording& wording, const QString& unnamedBusiness)
 {
     const std::optional<Business> business = businessProvider().state().activeBusiness();
-    auto* sheet = new StockReportOptionsSheet(productsProvider().state().products, business ? business->name : QString(),
-                                              currencyProvider().state().symbol(), context ? context->window() : nullptr);
+    auto* sheet = new StockReportOptionsSheet(productsProvider().state().products, business ? business->name : unnamedBusiness,
+                                              currencyProvider().state().symbol(), context ? context->window() : nullptr, wording);
     connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
     sheet->QDialog::open();
     return sheet;

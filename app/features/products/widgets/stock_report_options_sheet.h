@@ -10,14 +10,31 @@ namespace tv {
 
 class KitButton;
 
+// What the sheet calls its two reports: the stock book's words, or the desktop stock view's,
+// which name the catalogue columns the report carries.
+struct StockReportWording {
+    QString title;
+    QString subtitle; // empty: none
+    QString whole;
+    QString wholeHint;
+    QString period;
+    QString periodHint;
+
+    static StockReportWording stockBook();
+    static StockReportWording desk();
+};
+
 class StockReportOptionsSheet : public BottomSheet {
     Q_OBJECT
 public:
     // The products, the business name and the symbol as they were when the sheet opened.
-    StockReportOptionsSheet(QList<ProductModel> products, QString businessName, QString currencySymbol, QWidget* parent = nullptr);
+    StockReportOptionsSheet(QList<ProductModel> products, QString businessName, QString currencySymbol, QWidget* parent = nullptr,
+                            const StockReportWording& wording = StockReportWording::stockBook());
 
-    // Opens it over the context's window with the store's products and the active business.
-    static StockReportOptionsSheet* open(QWidget* context);
+    // Opens it over the context's window with the store's products and the active business;
+    // without one the report is headed by unnamedBusiness (the report kit's own name when empty).
+    static StockReportOptionsSheet* open(QWidget* context, const StockReportWording& wording = StockReportWording::stockBook(),
+                                         const QString& unnamedBusiness = QString());
 
     KitButton* wholeReport() const { return m_whole; }
     KitButton* periodReport() const { return m_period; }

@@ -1,0 +1,25 @@
+#pragma once
+// What the desktop stock view lists: the products its search finds (sub-category included) on its
+// two tabs, and one product's stock history narrowed by a search over notes and document kind.
+// Both keep the order they are given.
+#include "features/products/models/product_model.h"
+#include "features/products/models/stock_movement.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+namespace tv::stock_desk {
+
+enum class Tab { allItems, lowStock };
+
+// The stock book's search over name, Urdu name, barcode, SKU, brand, rack and category, and here
+// the sub-category as well.
+bool matchesSearch(const ProductModel& product, const QString& search);
+// On the low-stock tab the plain rule: stock at or under the threshold, services and negative
+// stock included (the low-stock count leaves services out).
+QList<ProductModel> listed(const QList<ProductModel>& products, const QString& search, Tab tab);
+// The product's movements, newest first as given; the search, lower-cased, is looked for in the
+// notes and in the stored document kind ("bulk" finds "bulk_update").
+QList<StockMovement> history(const QList<StockMovement>& movements, const QString& productId, const QString& search);
+
+} // namespace tv::stock_desk

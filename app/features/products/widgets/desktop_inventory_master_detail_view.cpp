@@ -1,0 +1,604 @@
+#include "desktop_inventory_master_detail_view.h"
+
+#include "core/routing/router_provider.h"
+#include "core/services/entity_media_service.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/widgets/app_dialog.h"
+#include "core/widgets/barcode_scanner_sheet.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/entity_avatar.h"
+#include "core/widgets/flow_layout.h"
+#include "core/widgets/icons.h"
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/spinner.h"
+#include "core/widgets/text_label.h"
+#include "features/products/services/stock_desk_lines.h"
+#include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_movements_notifier.h"
+#include "features/products/widgets/quick_stock_dialog.h"
+#include "features/products/widgets/stock_attribute_manager_sheet.h"
+#include "features/products/widgets/stock_desk_list_model.h"
+#include "features/products/widgets/stock_history_model.h"
+#include "features/products/widgets/stock_report_options_sheet.h"
+#include "l10n/currency_notifier.h"
+#include "l10n/translate.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tv {
+
+namespace {
+
+const QColor kGreen(0x16, 0xA3, 0x4A);
+const QColor kRed(0xDC, 0x26, 0x26);
+
+// Styles now and again after every change of theme.
+void styled(QObject* receiver, const std::function<void()>& restyle)
+{
+    restyle();
+    KitTheme::follow(receiver, restyle);
+}
+
+QFrame* card(const char* name, QWidget* parent)
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(QLatin1String(name));
+    styled(box, [box] {
+        const ThemeColors& c = KitTheme::colors();
+        box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                               .arg(box->objectName(), c.card.name(), c.fieldBorder.name()));
+    });
+    return box;
+}
+
+QToolButton* toolButton(IconKind icon, const QString& tip, const char* name, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIconSize(QSize(22, 22));
+    b->setMinimumSize(36, 36);
+    b->setAutoRaise(true);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    styled(b, [b, icon] { b->setIcon(makeIcon(icon, KitTheme::colors().primary, 22)); });
+    return b;
+}
+
+void colour(QLabel* label, const QColor& c, bool bold)
+{
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;%2").arg(c.name(), bold ? QStringLiteral(" font-weight: bold;") : QString()));
+}
+
+QWidget* centred(QWidget* inner, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->addStretch(1);
+    column->addWidget(inner, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return box;
+}
+
+QString avatarKey(const ProductModel& product)
+{
+    return EntityMediaService::entityKey(MediaKind::product, product.id);
+}
+
+} // namespace
+
+DesktopInventoryMasterDetailView::DesktopInventoryMasterDetailView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("desktopInventoryMasterDetailView");
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildListPane());
+    row->addWidget(buildRightPane(), 1);
+
+    connect(&productsProvider(), &Notifier::changed, this, &DesktopInventoryMasterDetailView::scheduleRefresh);
+    connect(&stockMovementsProvider(), &Notifier::changed, this, &DesktopInventoryMasterDetailView::scheduleRefresh);
+    connect(&currencyProvider(), &Notifier::changed, this, &DesktopInventoryMasterDetailView::scheduleRefresh);
+    KitTheme::follow(this, [this] { scheduleRefresh(); });
+    refresh();
+}
+
+DesktopInventoryMasterDetailView::~DesktopInventoryMasterDetailView() = default;
+
+QSize DesktopInventoryMasterDetailView::minimumSizeHint() const
+{
+    return {0, QWidget::minimumSizeHint().height()};
+}
+
+QWidget* DesktopInventoryMasterDetailView::buildListPane()
+{
+    auto* pane = new QWidget(this);
+    pane->setObjectName("stockDeskListPane");
+    // The list keeps its width while the window allows; on the narrowest frame it gives some up.
+    pane->setMaximumWidth(kListPaneWidth);
+    pane->setMinimumWidth(300);
+    pane->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    styled(pane, [pane] {
+        const ThemeColors& c = KitTheme::colors();
+        pane->setStyleSheet(QStringLiteral("#stockDeskListPane { background: %1; border-right: 1px solid %2; }").arg(c.surface.name(), c.fieldBorder.name()));
+    });
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(8);
+    QFrame* valueCard = card("stockDeskValueCard", pane);
+    auto* valueColumn = new QVBoxLayout(valueCard);
+    valueColumn->setContentsMargins(10, 8, 10, 8);
+    m_valueTitle = textLabel(translate(QStringLiteral("Stock Value")), "bodyMedium", valueCard);
+    m_value = textLabel(QString(), "bodyLarge", valueCard);
+    m_value->setStyleSheet(QStringLiteral("font-weight: bold; background: transparent;"));
+    m_value->setObjectName("stockDeskValue");
+    valueColumn->addWidget(m_valueTitle);
+    valueColumn->addWidget(m_value);
+    QFrame* healthCard = card("stockDeskHealthCard", pane);
+    auto* healthColumn = new QVBoxLayout(healthCard);
+    healthColumn->setContentsMargins(10, 8, 10, 8);
+    m_healthTitle = textLabel(QString(), "bodyMedium", healthCard);
+    m_healthTitle->setObjectName("stockDeskHealthTitle");
+    m_health = textLabel(QString(), "bodyLarge", healthCard);
+    m_health->setObjectName("stockDeskHealth");
+    healthColumn->addWidget(m_healthTitle);
+    healthColumn->addWidget(m_health);
+    figures->addWidget(valueCard, 1);
+    figures->addWidget(healthCard, 1);
+    column->addLayout(figures);
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setSpacing(4);
+    m_listSearch = new QLineEdit(pane);
+    m_listSearch->setObjectName("stockDeskSearch");
+    m_listSearch->setPlaceholderText(translate(QStringLiteral("Search name, Urdu, barcode, SKU, rack...")));
+    m_listSearch->setClearButtonEnabled(true);
+    m_listSearch->setMinimumHeight(52);
+    connect(m_listSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_listQuery = text.trimmed();
+        refreshList();
+    });
+    searchRow->addWidget(m_listSearch, 1);
+    m_scan = toolButton(IconKind::qrCode, translate(QStringLiteral("Scan Barcode")), "stockDeskScan", pane);
+    connect(m_scan, &QToolButton::clicked, this, [this] { startDetached(scan()); });
+    searchRow->addWidget(m_scan);
+    column->addLayout(searchRow);
+
+    auto* shortcuts = new QWidget(pane);
+    auto* flow = new FlowLayout(shortcuts, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    struct Shortcut {
+        const char* label;
+        const char* name;
+    };
+    for (const Shortcut& s : {Shortcut{"Stock Report", "stockDeskReport"}, Shortcut{"Categories", "stockDeskCategories"},
+                              Shortcut{"Sub-Cat", "stockDeskSubCategories"}, Shortcut{"Brands", "stockDeskBrands"},
+                              Shortcut{"Racks", "stockDeskRacks"}, Shortcut{"Barcode Studio", "stockDeskStudio"},
+                              Shortcut{"Bulk Edit / CSV", "stockDeskBulk"}}) {
+        KitButton* chip = chipButton(translate(QString::fromLatin1(s.label)), shortcuts);
+        chip->setObjectName(QLatin1String(s.name));
+        flow->addWidget(chip);
+        m_shortcuts.append(chip);
+    }
+    connect(m_shortcuts[0], &QPushButton::clicked, this, &DesktopInventoryMasterDetailView::showStockReport);
+    const char* lists[] = {"category", "sub_category", "brand", "rack"};
+    for (int i = 0; i < 4; ++i)
+        connect(m_shortcuts[i + 1], &QPushButton::clicked, this,
+                [this, type = QString::fromLatin1(lists[i])] { StockAttributeManagerSheet::open(this, type); });
+    connect(m_shortcuts[5], &QPushButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/barcode-studio"))); });
+    connect(m_shortcuts[6], &QPushButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/inventory/bulk-entry"))); });
+    column->addWidget(shortcuts);
+
+    auto* tabs = new QHBoxLayout;
+    tabs->setSpacing(6);
+    for (const stock_desk::Tab tab : {stock_desk::Tab::allItems, stock_desk::Tab::lowStock}) {
+        KitButton* chip = chipButton(QString(), pane);
+        chip->setObjectName(tab == stock_desk::Tab::allItems ? "stockDeskAllTab" : "stockDeskLowTab");
+        chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        tabs->addWidget(chip, 1);
+        m_tabChips.append(chip);
+        connect(chip, &QPushButton::clicked, this, [this, tab] { setTab(tab); });
+    }
+    column->addLayout(tabs);
+
+    m_listStates = new QStackedWidget(pane);
+    m_listStates->addWidget(centred(new Spinner(32), m_listStates));
+    auto* empty = new QWidget;
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch(1);
+    auto* box = new QLabel(empty);
+    box->setAlignment(Qt::AlignCenter);
+    styled(box, [box] { box->setPixmap(makeIcon(IconKind::warehouse, KitTheme::colors().bodyMedium, 48).pixmap(48, 48)); });
+    emptyColumn->addWidget(box);
+    auto* none = textLabel(translate(QStringLiteral("No stock items found")), "bodyLarge", empty, Qt::AlignCenter);
+    none->setObjectName("stockDeskListEmpty");
+    emptyColumn->addWidget(none);
+    emptyColumn->addStretch(1);
+    m_listStates->addWidget(empty);
+    m_listError = textLabel(QString(), "bodyMedium", nullptr, Qt::AlignCenter);
+    m_listError->setObjectName("stockDeskListError");
+    m_listError->setWordWrap(true);
+    m_listStates->addWidget(m_listError);
+    m_listModel = new StockDeskListModel(this);
+    m_productList = new QListView;
+    m_productList->setObjectName("stockDeskList");
+    m_productList->setModel(m_listModel);
+    m_productList->setItemDelegate(new StockDeskRowDelegate(m_productList));
+    // Every row has the same height: the view need not measure each of many thousands.
+    m_productList->setUniformItemSizes(true);
+    m_productList->setMouseTracking(true);
+    m_productList->setFrameShape(QFrame::NoFrame);
+    m_productList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const auto choose = [this](const QModelIndex& index) { select(index.data(StockDeskListModel::IdRole).toString()); };
+    connect(m_productList, &QListView::clicked, this, choose);
+    connect(m_productList, &QListView::activated, this, choose);
+    m_listStates->addWidget(m_productList);
+    column->addWidget(m_listStates, 1);
+
+    auto* add = new KitButton(translate(QStringLiteral("+ ADD ITEM")), ButtonKind::filled, pane);
+    add->setObjectName("stockDeskAddItem");
+    connect(add, &QPushButton::clicked, this, [this] { startDetached(addItem()); });
+    column->addWidget(add);
+    return pane;
+}
+
+QWidget* DesktopInventoryMasterDetailView::buildRightPane()
+{
+    m_right = new QStackedWidget(this);
+    m_right->setObjectName("stockDeskRightPane");
+    m_right->setMinimumWidth(0);
+
+    m_emptyState = new QWidget(m_right);
+    m_emptyState->setObjectName("stockDeskEmptyState");
+    auto* column = new QVBoxLayout(m_emptyState);
+    column->addStretch(1);
+    auto* icon = new QLabel(m_emptyState);
+    icon->setAlignment(Qt::AlignCenter);
+    styled(icon, [icon] { icon->setPixmap(makeIcon(IconKind::warehouse, KitTheme::colors().bodyMedium, 84).pixmap(84, 84)); });
+    column->addWidget(icon);
+    auto* prompt = textLabel(translate(QStringLiteral("Select a stock item to view history")), "title", m_emptyState, Qt::AlignCenter);
+    prompt->setObjectName("stockDeskPickPrompt");
+    prompt->setWordWrap(true);
+    column->addWidget(prompt);
+    auto* hint = textLabel(translate(QStringLiteral("Choose any item from the left list or add a new stock item")), "bodyMedium", m_emptyState,
+                           Qt::AlignCenter);
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+    column->addStretch(1);
+    m_right->addWidget(m_emptyState);
+
+    m_loading = centred(new Spinner(32), m_right);
+    m_right->addWidget(m_loading);
+    m_detail = buildDetail();
+    m_right->addWidget(m_detail);
+    return m_right;
+}
+
+QWidget* DesktopInventoryMasterDetailView::buildDetail()
+{
+    auto* pane = new QWidget(m_right);
+    pane->setObjectName("stockDeskDetail");
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    m_avatar = new EntityAvatar(EntityAvatar::Params{.fallbackIcon = IconKind::warehouse, .radius = 26}, pane);
+    m_avatar->setObjectName("stockDeskAvatar");
+    header->addWidget(m_avatar);
+    m_name = textLabel(QString(), "title", pane);
+    m_name->setObjectName("stockDeskName");
+    m_name->setWordWrap(true);
+    header->addWidget(m_name, 1);
+    QToolButton* edit = toolButton(IconKind::settings, translate(QStringLiteral("Edit Item")), "stockDeskEdit", pane);
+    connect(edit, &QToolButton::clicked, this, [this] { startDetached(editItem()); });
+    header->addWidget(edit);
+    QToolButton* label = toolButton(IconKind::printer, translate(QStringLiteral("Print Barcode Label")), "stockDeskLabel", pane);
+    connect(label, &QToolButton::clicked, this, [this] {
+        const std::optional<ProductModel> product = m_selected ? productsProvider().productById(*m_selected) : std::nullopt;
+        if (product)
+            startDetached(routerProvider().push(QStringLiteral("/barcode-studio"), QVariantMap{{"product", QVariant::fromValue(*product)}}));
+    });
+    header->addWidget(label);
+    column->addLayout(header);
+
+    m_prices = textLabel(QString(), "bodyMedium", pane);
+    m_prices->setObjectName("stockDeskPrices");
+    m_prices->setWordWrap(true);
+    column->addWidget(m_prices);
+    m_attributes = textLabel(QString(), "bodyMedium", pane);
+    m_attributes->setObjectName("stockDeskAttributes");
+    m_attributes->setWordWrap(true);
+    column->addWidget(m_attributes);
+
+    m_stockCard = card("stockDeskStockCard", pane);
+    auto* stockColumn = new QVBoxLayout(m_stockCard);
+    stockColumn->setContentsMargins(12, 8, 12, 8);
+    m_stock = textLabel(QString(), "title", m_stockCard);
+    m_stock->setObjectName("stockDeskStock");
+    m_stockCaption = textLabel(translate(QStringLiteral("Stock In Hand")), "bodyMedium", m_stockCard);
+    stockColumn->addWidget(m_stock);
+    stockColumn->addWidget(m_stockCaption);
+    column->addWidget(m_stockCard);
+
+    auto* searchRow = new QHBoxLayout;
+    m_historySearch = new QLineEdit(pane);
+    m_historySearch->setObjectName("stockDeskHistorySearch");
+    m_historySearch->setPlaceholderText(translate(QStringLiteral("Search stock in/out history...")));
+    m_historySearch->setClearButtonEnabled(true);
+    m_historySearch->setMinimumHeight(52);
+    connect(m_historySearch, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_historyQuery = text.trimmed();
+        refreshDetail();
+    });
+    searchRow->addWidget(m_historySearch, 1);
+    QToolButton* reload = toolButton(IconKind::refresh, translate(QStringLiteral("Refresh movements")), "stockDeskRefresh", pane);
+    connect(reload, &QToolButton::clicked, this, &DesktopInventoryMasterDetailView::refreshStockData);
+    searchRow->addWidget(reload);
+    column->addLayout(searchRow);
+
+    auto* heads = new QHBoxLayout;
+    heads->setContentsMargins(12, 0, 12, 0);
+    struct Head {
+        const char* text;
+        int weight;
+        std::optional<QColor> tone;
+    };
+    for (const Head& h : {Head{"DATE & TIME", StockHistoryRowDelegate::kColumnWeights[0], std::nullopt},
+                          Head{"DETAILS / NOTES", StockHistoryRowDelegate::kColumnWeights[1], std::nullopt},
+                          Head{"IN / BUY", StockHistoryRowDelegate::kColumnWeights[2], kGreen},
+                          Head{"OUT / SELL", StockHistoryRowDelegate::kColumnWeights[3], kRed}}) {
+        auto* head = textLabel(translate(QString::fromLatin1(h.text)), "bodyMedium", pane, h.tone ? Qt::AlignTrailing | Qt::AlignVCenter : Qt::Alignment{});
+        head->setWordWrap(true);
+        head->setMinimumWidth(0);
+        head->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        if (h.tone)
+            colour(head, *h.tone, true);
+        else
+            head->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        heads->addWidget(head, h.weight);
+    }
+    column->addLayout(heads);
+
+    m_historyStates = new QStackedWidget(pane);
+    auto* none = textLabel(translate(QStringLiteral("No stock movements recorded yet")), "bodyMedium", nullptr, Qt::AlignCenter);
+    none->setObjectName("stockDeskHistoryEmpty");
+    none->setWordWrap(true);
+    m_historyStates->addWidget(none);
+    m_historyModel = new StockHistoryModel(this);
+    m_historyList = new QListView;
+    m_historyList->setObjectName("stockDeskHistory");
+    m_historyList->setModel(m_historyModel);
+    m_historyList->setItemDelegate(new StockHistoryRowDelegate(m_historyList));
+    m_historyList->setUniformItemSizes(true);
+    m_historyList->setFrameShape(QFrame::NoFrame);
+    m_historyList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_historyList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_historyStates->addWidget(m_historyList);
+    column->addWidget(m_historyStates, 1);
+
+    auto* bottom = new QHBoxLayout;
+    auto* in = new KitButton(translate(QStringLiteral("IN / BUY")), ButtonKind::filled, IconKind::arrowDown, pane);
+    in->setObjectName("stockDeskIn");
+    in->setStyleSheet(QStringLiteral("background: %1;").arg(kGreen.name()));
+    auto* out = new KitButton(translate(QStringLiteral("OUT / SELL")), ButtonKind::danger, IconKind::arrowUp, pane);
+    out->setObjectName("stockDeskOut");
+    for (KitButton* b : {in, out}) {
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setMinimumWidth(0);
+        bottom->addWidget(b, 1);
+    }
+    connect(in, &QPushButton::clicked, this, [this] { startDetached(showQuickStockDialog(true)); });
+    connect(out, &QPushButton::clicked, this, [this] { startDetached(showQuickStockDialog(false)); });
+    column->addLayout(bottom);
+    return pane;
+}
+
+void DesktopInventoryMasterDetailView::setTab(stock_desk::Tab tab)
+{
+    m_tab = tab;
+    refreshList();
+}
+
+void DesktopInventoryMasterDetailView::select(const QString& productId)
+{
+    if (productId.isEmpty())
+        return;
+    m_selected = productId;
+    m_listModel->setSelectedId(productId);
+    refreshDetail();
+}
+
+const QList<ProductModel>& DesktopInventoryMasterDetailView::listed() const
+{
+    return m_listModel->products();
+}
+
+const QList<StockMovement>& DesktopInventoryMasterDetailView::history() const
+{
+    return m_historyModel->movements();
+}
+
+QWidget* DesktopInventoryMasterDetailView::rightPane() const
+{
+    return m_right->currentWidget();
+}
+
+void DesktopInventoryMasterDetailView::scheduleRefresh()
+{
+    // A reload publishes several lists in a row; one rebuild after them is enough.
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshQueued = false;
+        refresh();
+    });
+}
+
+void DesktopInventoryMasterDetailView::refresh()
+{
+    refreshList();
+    refreshDetail();
+}
+
+void DesktopInventoryMasterDetailView::refreshList()
+{
+    const ProductsState& state = productsProvider().state();
+    const QString symbol = currencyProvider().state().symbol();
+    // A list that failed to load counts as no stock: the figures must not claim one.
+    const bool failed = state.loadFailed && state.products.isEmpty();
+    const int low = failed ? 0 : lowStockCount(state);
+    m_value->setText(stock_desk::amount(symbol, failed ? Money{} : stockValue(state)));
+    if (low == 0) {
+        m_healthTitle->setText(translate(QStringLiteral("Stock Health")));
+        m_health->setText(translate(QStringLiteral("Optimal")));
+        colour(m_health, kGreen, true);
+    } else {
+        m_healthTitle->setText(translate(QStringLiteral("Low Stock Alerts")));
+        m_health->setText(QString::number(low) + u' ' + translate(QStringLiteral("Items Low")));
+        colour(m_health, kRed, true);
+    }
+    m_tabChips[0]->setText(translate(QStringLiteral("All Items")));
+    m_tabChips[1]->setText(translate(QStringLiteral("Low Stock")) + QStringLiteral(" (%1)").arg(low));
+    markChosenChip(m_tabChips, m_tab == stock_desk::Tab::allItems ? 0 : 1);
+
+    if (state.loading) {
+        m_listModel->setProducts({}, symbol, m_selected.value_or(QString()));
+        m_listStates->setCurrentIndex(0);
+        return;
+    }
+    if (failed) {
+        m_listModel->setProducts({}, symbol, m_selected.value_or(QString()));
+        m_listError->setText(translate(QStringLiteral("Error:")) + u' ' + translate(QStringLiteral("The stock list could not be read on this PC.")));
+        m_listStates->setCurrentIndex(2);
+        return;
+    }
+    QList<ProductModel> shown = stock_desk::listed(state.products, m_listQuery, m_tab);
+    const bool empty = shown.isEmpty();
+    m_listModel->setProducts(std::move(shown), symbol, m_selected.value_or(QString()));
+    m_listStates->setCurrentIndex(empty ? 1 : 3);
+    if (!empty && !m_selected)
+        chooseFirstLater();
+}
+
+void DesktopInventoryMasterDetailView::chooseFirstLater()
+{
+    if (m_firstChoiceQueued)
+        return;
+    m_firstChoiceQueued = true;
+    // After the list is drawn: a tap in the same turn wins, and the list as it is then decides.
+    QTimer::singleShot(0, this, [this] {
+        m_firstChoiceQueued = false;
+        if (!m_selected && !listed().isEmpty())
+            select(listed().first().id);
+    });
+}
+
+void DesktopInventoryMasterDetailView::refreshDetail()
+{
+    if (!m_selected) {
+        m_right->setCurrentWidget(m_emptyState);
+        return;
+    }
+    const std::optional<ProductModel> found = productsProvider().productById(*m_selected);
+    if (!found) {
+        m_right->setCurrentWidget(m_loading);
+        return;
+    }
+    const ProductModel& p = *found;
+    const QString symbol = currencyProvider().state().symbol();
+    m_avatar->setName(p.name);
+    m_avatar->setEntityKeyName(avatarKey(p));
+    m_avatar->setPhotoUrl(p.imageUrl);
+    m_name->setText(p.name);
+    m_prices->setText(stock_desk::priceLine(p, symbol));
+    const std::optional<QString> attributes = stock_desk::attributeLine(p);
+    m_attributes->setVisible(attributes.has_value());
+    m_attributes->setText(attributes.value_or(QString()));
+    const QColor tone = stock_desk::isLow(p) ? kRed : kGreen;
+    m_stock->setText(stock_desk::itemsText(p.stockQuantity));
+    colour(m_stock, tone, true);
+    colour(m_stockCaption, tone, false);
+
+    QList<StockMovement> rows = stock_desk::history(stockMovementsProvider().state(), p.id, m_historyQuery);
+    const bool none = rows.isEmpty();
+    m_historyModel->setMovements(std::move(rows), Clock::instance().now());
+    m_historyStates->setCurrentIndex(none ? 0 : 1);
+    m_right->setCurrentWidget(m_detail);
+}
+
+void DesktopInventoryMasterDetailView::refreshStockData()
+{
+    startDetached(productsProvider().loadProducts());
+    startDetached(stockMovementsProvider().reload());
+    refresh();
+}
+
+QCoro::Task<> DesktopInventoryMasterDetailView::showQuickStockDialog(bool stockIn)
+{
+    const std::optional<ProductModel> product = m_selected ? productsProvider().productById(*m_selected) : std::nullopt;
+    if (!product)
+        co_return;
+    const QPointer<DesktopInventoryMasterDetailView> self(this);
+    const StockDirection direction = stockIn ? StockDirection::stockIn : StockDirection::stockOut;
+    QPointer<AppDialog> dialog = new QuickStockDialog(*product, direction, currencyProvider().state().symbol(), window());
+    const bool booked = co_await openAndAwaitAccepted(dialog);
+    if (booked && self)
+        self->refreshStockData();
+}
+
+QCoro::Task<> DesktopInventoryMasterDetailView::addItem()
+{
+    const QPointer<DesktopInventoryMasterDetailView> self(this);
+    auto editor = routerProvider().push(QStringLiteral("/inventory/add"));
+    co_await std::move(editor);
+    if (self)
+        self->refreshStockData();
+}
+
+QCoro::Task<> DesktopInventoryMasterDetailView::editItem()
+{
+    const std::optional<ProductModel> product = m_selected ? productsProvider().productById(*m_selected) : std::nullopt;
+    if (!product)
+        co_return;
+    const QPointer<DesktopInventoryMasterDetailView> self(this);
+    const QVariantMap extra{{"product", QVariant::fromValue(*product)}};
+    auto editor = routerProvider().push(QStringLiteral("/inventory/add"), extra);
+    co_await std::move(editor);
+    if (self)
+        self->refreshStockData();
+}
+
+QCoro::Task<> DesktopInventoryMasterDetailView::scan()
+{
+    const QPointer<DesktopInventoryMasterDetailView> self(this);
+    auto sheet = showUniversalBarcodeScanner(this);
+    const std::optional<QString> code = co_await std::move(sheet);
+    if (!code || !self)
+        co_return;
+    // The field's own change stores the trimmed code as the search.
+    self->m_listSearch->setText(*code);
+    if (const std::optional<ScanMatch> match = productsProvider().resolveScannedCode(*code))
+        self->select(match->product.id);
+}
+
+void DesktopInventoryMasterDetailView::showStockReport()
+{
+    StockReportOptionsSheet::open(this, StockReportWording::desk(), QStringLiteral("My Business"));
+}
+
+} // namespace tv

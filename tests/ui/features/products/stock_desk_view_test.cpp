@@ -1,0 +1,509 @@
+// The stock book in a wide window as the owner uses it: the figures, the product list with its
+// search and tabs, the first product chosen by itself, the chosen product's prices, attributes
+// and stock history, the quick stock in and out dialog booking through the product store, the
+// switch to the narrow stock book and back, and its pictures in English and Urdu.
+#include "core/services/device_session_service.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/labeled_field.h"
+#include "features/products/screens/inventory_screen.h"
+#include "features/products/services/stock_desk_lines.h"
+#include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_movements_notifier.h"
+#include "features/products/widgets/desktop_inventory_master_detail_view.h"
+#include "features/products/widgets/quick_stock_dialog.h"
+#include "features/products/widgets/stock_desk_list_model.h"
+#include "features/products/widgets/stock_history_model.h"
+#include "features/products/widgets/stock_report_options_sheet.h"
+#include "l10n/currency_notifier.h"
+#include "l10n/locale_notifier.h"
+#include "support/fake_clock.h"
+#include "ui/features/screen_test.h"
+
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+
+namespace tv {
+namespace {
+
+// A text as read, without the marks that keep a signed number in order inside Urdu.
+QString plain(QString text)
+{
+    return text.remove(QChar(0x2066)).remove(QChar(0x2069));
+}
+
+class DesktopStockViewTest : public test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading; }));
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        test::settle();
+        test::run(localeProvider().setLocale(QStringLiteral("en")));
+        ScreenTest::TearDown();
+    }
+    static ProductModel add(const char* name, double stock, double threshold, const std::function<void(ProductModel&)>& more = {})
+    {
+        ProductModel draft = ProductNotifier::draft();
+        draft.name = QString::fromUtf8(name);
+        draft.stockQuantity = stock;
+        draft.lowStockThreshold = threshold;
+        draft.sellingPrice = Money::fromRupees(250);
+        draft.purchasePrice = Money::fromRupees(200);
+        if (more)
+            more(draft);
+        EXPECT_TRUE(test::run(productsProvider().addProduct(draft)));
+        for (const ProductModel& p : productsProvider().state().products)
+            if (p.name == draft.name)
+                return p;
+        ADD_FAILURE() << "not listed: " << name;
+        return draft;
+    }
+    // A grocery with all its catalogue fields, a low pulse, a service and a sack of rice; the store
+    // lists the newest first, so they are listed in this order.
+    void stockShop()
+    {
+        add("Mobile repair", 0, 5, [](ProductModel& p) { p.itemType = ItemType::service; });
+        add("Basmati Rice", 40, 5, [](ProductModel& p) { p.purchasePrice = *Money::fromDouble(1399.6); });
+        add("Kala Chana", 3, 5, [](ProductModel& p) {
+            p.alternativeName = QStringLiteral("کالا چنا");
+            p.categoryName = QStringLiteral("Grocery");
+            p.subCategoryName = QStringLiteral("Pulses");
+            p.sku = QStringLiteral("KC-1");
+            p.barcode = QStringLiteral("8964000111");
+            p.brandName = QStringLiteral("Mitchells");
+            p.rackLocation = QStringLiteral("A2");
+            p.wholesalePrice = Money::fromRupees(230);
+        });
+    }
+    InventoryScreen& open(int width = 1366, int height = 768)
+    {
+        screen = std::make_unique<InventoryScreen>();
+        screen->resize(width, height);
+        screen->show();
+        test::settle();
+        return *screen;
+    }
+    DesktopInventoryMasterDetailView& desk()
+    {
+        DesktopInventoryMasterDetailView* view = screen->desktopView();
+        EXPECT_TRUE(view && screen->showsDesktopView());
+        return *view;
+    }
+    QStringList listedNames()
+    {
+        QStringList out;
+        for (const ProductModel& p : desk().listed())
+            out << p.name;
+        return out;
+    }
+    QString shown(const char* name) { return desk().findChild<QLabel*>(QLatin1String(name))->text(); }
+    static std::optional<ProductModel> named(const QString& name)
+    {
+        for (const ProductModel& p : productsProvider().state().products)
+            if (p.name == name)
+                return p;
+        return std::nullopt;
+    }
+    static bool book(const ProductModel& p, StockDirection direction, double quantity, const QString& notes,
+                     StockReference reference = StockReference::manual)
+    {
+        StockMovementRequest r;
+        r.direction = direction;
+        r.productId = p.id;
+        r.quantity = quantity;
+        r.notes = notes;
+        r.referenceType = reference;
+        // A minute after the last booking, so the history's newest-first order is certain.
+        static int minutes = 0;
+        test::FakeClock clock(QDateTime::currentDateTimeUtc().addSecs(60 * ++minutes));
+        return test::run(productsProvider().addStockMovement(r));
+    }
+    // The product's movements after its opening stock, newest first.
+    static QList<StockMovement> bookedFor(const QString& productId)
+    {
+        test::run(stockMovementsProvider().reload());
+        QList<StockMovement> out;
+        for (const StockMovement& m : stockMovementsProvider().state())
+            if (m.productId == productId && m.referenceType != StockReference::opening)
+                out.append(m);
+        return out;
+    }
+    QuickStockDialog* openQuick(bool in)
+    {
+        startDetached(desk().showQuickStockDialog(in));
+        test::settle();
+        return screen->window()->findChild<QuickStockDialog*>();
+    }
+
+    std::unique_ptr<InventoryScreen> screen;
+};
+
+TEST_F(DesktopStockViewTest, ShowsTheFiguresTheListAndTheFirstProductsHistory)
+{
+    stockShop();
+    const ProductModel chana = *named("Kala Chana");
+    ASSERT_TRUE(book(chana, StockDirection::stockIn, 4, QStringLiteral("Bill 12")));
+    ASSERT_TRUE(book(chana, StockDirection::stockOut, 2, QString()));
+    test::run(stockMovementsProvider().reload());
+    open();
+    DesktopInventoryMasterDetailView& v = desk();
+    EXPECT_EQ(shown("stockDeskValue"), "Rs. 11,250") << "selling price × stock over every product";
+    EXPECT_EQ(shown("stockDeskHealthTitle"), "Low Stock Alerts");
+    EXPECT_EQ(shown("stockDeskHealth"), "1 Items Low") << "the service is no low-stock alert";
+    EXPECT_EQ(v.tabChips()[1]->text(), "Low Stock (1)");
+    EXPECT_EQ(listedNames(), QStringList({"Kala Chana", "Basmati Rice", "Mobile repair"}));
+    const QAbstractItemModel* rows = v.productList()->model();
+    EXPECT_EQ(rows->index(0, 0).data().toString(), "Kala Chana\nSell: Rs. 250\n5 Items\nLow Stock");
+    EXPECT_EQ(rows->index(1, 0).data().toString(), "Basmati Rice\nSell: Rs. 250\n40 Items\nIn Stock");
+
+    ASSERT_EQ(v.selectedId(), chana.id) << "the first listed product is chosen by itself";
+    EXPECT_EQ(v.rightPane(), v.detailPane());
+    EXPECT_EQ(shown("stockDeskName"), "Kala Chana");
+    EXPECT_EQ(shown("stockDeskPrices"), "Purchase: Rs. 200 \u2022 Selling: Rs. 250 \u2022 Wholesale: Rs. 230");
+    EXPECT_EQ(shown("stockDeskAttributes"),
+              "SKU: KC-1 \u2022 Code: 8964000111 \u2022 Cat: Grocery \u2022 Sub-Cat: Pulses \u2022 Brand: Mitchells \u2022 Rack: A2");
+    EXPECT_EQ(shown("stockDeskStock"), "5 Items");
+    const QAbstractItemModel* history = v.historyList()->model();
+    ASSERT_EQ(history->rowCount(), 3) << "the opening stock and both bookings";
+    EXPECT_EQ(history->index(0, 0).data(StockHistoryModel::NotesRole).toString(), "Stock Deducted") << "newest first";
+    EXPECT_EQ(history->index(0, 0).data(StockHistoryModel::InRole).toString(), "-");
+    EXPECT_EQ(plain(history->index(0, 0).data(StockHistoryModel::OutRole).toString()), "-2 Items");
+    EXPECT_EQ(history->index(1, 0).data(StockHistoryModel::NotesRole).toString(), "Bill 12");
+    EXPECT_EQ(plain(history->index(1, 0).data(StockHistoryModel::InRole).toString()), "+4 Items");
+    EXPECT_EQ(history->index(1, 0).data(StockHistoryModel::OutRole).toString(), "-");
+
+    // Another product: the lines follow it; a wholesale price of 0 and no attributes leave them out.
+    v.select(named("Basmati Rice")->id);
+    EXPECT_EQ(shown("stockDeskPrices"), "Purchase: Rs. 1,400 \u2022 Selling: Rs. 250");
+    EXPECT_FALSE(v.findChild<QLabel*>("stockDeskAttributes")->isVisible());
+    EXPECT_EQ(history->rowCount(), 1);
+}
+
+TEST_F(DesktopStockViewTest, TheListSearchesEveryFieldAndTheLowTabKeepsServices)
+{
+    stockShop();
+    open();
+    DesktopInventoryMasterDetailView& v = desk();
+    struct Search {
+        const char* typed;
+        QStringList found;
+    };
+    for (const Search& s : {Search{"  pulses ", {"Kala Chana"}}, Search{"mitch", {"Kala Chana"}}, Search{"kc-1", {"Kala Chana"}},
+                            Search{"8964", {"Kala Chana"}}, Search{"a2", {"Kala Chana"}}, Search{"کالا", {"Kala Chana"}},
+                            Search{"grocery", {"Kala Chana"}}, Search{"RICE", {"Basmati Rice"}}, Search{"", {"Kala Chana", "Basmati Rice", "Mobile repair"}}}) {
+        SCOPED_TRACE(s.typed);
+        v.listSearch()->setText(QString::fromUtf8(s.typed));
+        EXPECT_EQ(listedNames(), s.found);
+    }
+
+    v.tabChips()[1]->click();
+    EXPECT_EQ(listedNames(), QStringList({"Kala Chana", "Mobile repair"})) << "stock at or under its threshold, a service too";
+    EXPECT_EQ(v.tabChips()[1]->text(), "Low Stock (1)") << "the count leaves the service out";
+    const QAbstractItemModel* rows = v.productList()->model();
+    EXPECT_TRUE(rows->index(1, 0).data().toString().endsWith("0 Items\nLow Stock"));
+
+    // Nothing low left: the list says so and the right pane keeps the product it showed.
+    const QString chosen = *v.selectedId();
+    v.listSearch()->setText("rice");
+    EXPECT_TRUE(listedNames().isEmpty());
+    EXPECT_EQ(shown("stockDeskListEmpty"), "No stock items found");
+    EXPECT_EQ(v.selectedId(), chosen);
+    EXPECT_EQ(v.rightPane(), v.detailPane());
+}
+
+TEST_F(DesktopStockViewTest, WithNothingListedNothingIsChosen)
+{
+    open();
+    DesktopInventoryMasterDetailView& v = desk();
+    EXPECT_FALSE(v.selectedId());
+    EXPECT_EQ(v.rightPane(), v.emptyState());
+    EXPECT_EQ(shown("stockDeskPickPrompt"), "Select a stock item to view history");
+    EXPECT_EQ(shown("stockDeskHealth"), "Optimal");
+    EXPECT_EQ(shown("stockDeskValue"), "Rs. 0");
+}
+
+TEST_F(DesktopStockViewTest, TheHistorySearchLooksInNotesAndDocumentKind)
+{
+    const ProductModel sugar = add("Sugar 1kg", 10, 2);
+    ASSERT_TRUE(book(sugar, StockDirection::stockIn, 5, QStringLiteral("Bill 77 from Metro")));
+    ASSERT_TRUE(book(sugar, StockDirection::stockOut, 1, QStringLiteral("Counted after the sale"), StockReference::bulkUpdate));
+    test::run(stockMovementsProvider().reload());
+    open();
+    DesktopInventoryMasterDetailView& v = desk();
+    ASSERT_EQ(v.selectedId(), sugar.id);
+    struct Case {
+        const char* typed;
+        QStringList notes;
+    };
+    for (const Case& c : {Case{"bulk", {"Counted after the sale"}}, Case{" METRO ", {"Bill 77 from Metro"}},
+                          Case{"opening", {"Opening stock"}}, Case{"nothing like it", {}}}) {
+        SCOPED_TRACE(c.typed);
+        v.historySearch()->setText(QString::fromLatin1(c.typed));
+        QStringList notes;
+        for (const StockMovement& m : v.history())
+            notes << stock_desk::movementNotes(m);
+        if (QString::fromLatin1(c.typed) == "opening") {
+            ASSERT_EQ(notes.size(), 1) << "the opening stock is found by its kind";
+            continue;
+        }
+        EXPECT_EQ(notes, c.notes);
+    }
+    EXPECT_EQ(shown("stockDeskHistoryEmpty"), "No stock movements recorded yet");
+}
+
+TEST_F(DesktopStockViewTest, TheQuickDialogBooksOnlyAQuantityAboveZero)
+{
+    stockShop();
+    open();
+    const ProductModel rice = *named("Basmati Rice");
+    desk().select(rice.id);
+    QPointer<QuickStockDialog> dialog = openQuick(true);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->titleLabel()->text(), "Stock In (Buy)");
+    EXPECT_EQ(dialog->priceField()->text(), "1400") << "the purchase price without decimals";
+    EXPECT_EQ(dialog->reason(), StockReason::purchase);
+    for (const char* typed : {"", "0", "-3", "abc", "2,5"}) {
+        SCOPED_TRACE(typed);
+        dialog->quantityField()->setText(QString::fromLatin1(typed));
+        dialog->confirmButton()->click();
+        test::settle();
+        ASSERT_TRUE(dialog && dialog->isVisible()) << "the press does nothing";
+        EXPECT_EQ(dialog->quantityField()->error(), "Enter a quantity above 0");
+    }
+    EXPECT_TRUE(bookedFor(rice.id).isEmpty());
+
+    dialog->quantityField()->setText(" 2.5 ");
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    test::settle();
+    const QList<StockMovement> booked = bookedFor(rice.id);
+    ASSERT_EQ(booked.size(), 1);
+    EXPECT_EQ(booked[0].direction, StockDirection::stockIn);
+    EXPECT_DOUBLE_EQ(booked[0].quantity, 2.5);
+    EXPECT_EQ(booked[0].reason, StockReason::purchase);
+    EXPECT_EQ(booked[0].notes, "Reason: purchase");
+    EXPECT_EQ(booked[0].referenceType, StockReference::manual);
+    EXPECT_EQ(booked[0].unitCost, Money::fromRupees(1400)) << "the prefilled cost as it stood";
+    EXPECT_DOUBLE_EQ(productsProvider().productById(rice.id)->stockQuantity, 42.5);
+    EXPECT_EQ(shown("stockDeskStock"), "42.50 Items") << "the view shows the booked stock";
+    EXPECT_EQ(desk().history().size(), 2);
+}
+
+TEST_F(DesktopStockViewTest, AStockOutIsWorthWhatTheProductCost)
+{
+    stockShop();
+    open();
+    const ProductModel rice = *named("Basmati Rice");
+    desk().select(rice.id);
+    QPointer<QuickStockDialog> dialog = openQuick(false);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->titleLabel()->text(), "Stock Out / Adjust");
+    EXPECT_EQ(dialog->priceField()->text(), "250") << "the selling price, for information";
+    EXPECT_EQ(dialog->reason(), StockReason::damage);
+    QStringList chips;
+    for (KitButton* c : dialog->reasonChips())
+        chips << c->text();
+    EXPECT_EQ(chips, QStringList({"Damage", "Expired", "Theft", "Wastage", "Audit -"}));
+    dialog->reasonChips()[2]->click();
+    dialog->quantityField()->setText("3");
+    dialog->notesField()->setText("  Missing after Eid  ");
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    const QList<StockMovement> booked = bookedFor(rice.id);
+    ASSERT_EQ(booked.size(), 1);
+    EXPECT_EQ(booked[0].direction, StockDirection::stockOut);
+    EXPECT_EQ(booked[0].reason, StockReason::theft);
+    EXPECT_EQ(booked[0].notes, "Missing after Eid");
+    EXPECT_EQ(booked[0].unitCost, Money::fromDouble(1399.6)) << "stock going out is valued at its cost, not its selling price";
+    EXPECT_DOUBLE_EQ(productsProvider().productById(rice.id)->stockQuantity, 37);
+}
+
+TEST_F(DesktopStockViewTest, TheQuickDialogsPriceNamesTheChosenCurrency)
+{
+    stockShop();
+    test::run(currencyProvider().setCurrency(CurrencyInfo::fromCode("USD")));
+    open();
+    QPointer<QuickStockDialog> dialog = openQuick(true);
+    ASSERT_TRUE(dialog);
+    const QString symbol = currencyProvider().state().symbol();
+    ASSERT_NE(symbol, "Rs.");
+    EXPECT_EQ(plain(dialog->priceField()->findChild<QLabel*>()->text()), "Unit Cost (" + symbol + ")");
+    dialog->reject();
+    test::settle();
+    test::run(currencyProvider().setCurrency(CurrencyInfo::fromCode("PKR")));
+}
+
+TEST_F(DesktopStockViewTest, ARefusedBookingKeepsTheDialogAndADoubleTapBooksOnce)
+{
+    const ProductModel oil = add("Cooking Oil 5L", 5, 1);
+    open();
+    DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}, {"is_active", true}});
+    QPointer<QuickStockDialog> dialog = openQuick(true);
+    ASSERT_TRUE(dialog);
+    dialog->quantityField()->setText("3");
+    dialog->notesField()->setText("Bill 9");
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
+    EXPECT_EQ(SnackBar::lastText(), "Stock not saved. Please try again.") << "never silent about a booking that did not happen";
+    ASSERT_TRUE(dialog && dialog->isVisible()) << "the input is kept for another try";
+    EXPECT_EQ(dialog->quantityField()->text(), "3");
+    EXPECT_EQ(dialog->notesField()->text(), "Bill 9");
+    EXPECT_TRUE(dialog->confirmButton()->isEnabled());
+    EXPECT_TRUE(bookedFor(oil.id).isEmpty());
+
+    DeviceSessionService::instance().setSession({{"role", "owner"}, {"permission_level", 4}, {"is_active", true}});
+    // Two presses in one turn of the event loop, and a third through Enter, before any answer.
+    startDetached(dialog->confirm());
+    startDetached(dialog->confirm());
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(test::waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    test::settle();
+    EXPECT_EQ(bookedFor(oil.id).size(), 1);
+    EXPECT_DOUBLE_EQ(productsProvider().productById(oil.id)->stockQuantity, 8);
+}
+
+// Types the code into the scanner sheet's field as a USB scanner would, and sends it.
+void scanIn(const QString& code)
+{
+    test::settle();
+    QDialog* sheet = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == QLatin1String("barcodeScannerSheet"))
+            sheet = d;
+    ASSERT_TRUE(sheet) << "the scan button opens the scanner sheet";
+    auto* field = sheet->findChild<QLineEdit*>("scannerManualField");
+    ASSERT_TRUE(field);
+    if (code.isEmpty()) {
+        sheet->reject();
+    } else {
+        field->setText(code);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    test::settle();
+}
+
+TEST_F(DesktopStockViewTest, AScannedCodeSearchesAndChoosesItsProduct)
+{
+    stockShop();
+    open();
+    DesktopInventoryMasterDetailView& v = desk();
+    ASSERT_EQ(v.selectedId(), named("Kala Chana")->id);
+    const ProductModel rice = add("Sella Rice", 9, 2, [](ProductModel& p) { p.barcode = QStringLiteral("8964000222"); });
+    test::settle();
+    v.scanButton()->click();
+    scanIn(QStringLiteral(" 8964000222 "));
+    EXPECT_EQ(v.listSearch()->text(), "8964000222");
+    EXPECT_EQ(listedNames(), QStringList({"Sella Rice"}));
+    EXPECT_EQ(v.selectedId(), rice.id) << "the scanned product is chosen";
+
+    // A code no product answers to only filters; a dismissed sheet changes nothing.
+    v.scanButton()->click();
+    scanIn(QStringLiteral("0000"));
+    EXPECT_TRUE(listedNames().isEmpty());
+    EXPECT_EQ(v.selectedId(), rice.id);
+    v.scanButton()->click();
+    scanIn(QString());
+    EXPECT_EQ(v.listSearch()->text(), "0000");
+}
+
+TEST_F(DesktopStockViewTest, TheReportIsNamedAfterTheBusiness)
+{
+    add("Kala Chana", 3, 5);
+    open();
+    struct Case {
+        const char* business;
+        const char* whole;
+        const char* daily;
+    };
+    for (const Case& c : {Case{"City Mart", "City_Mart_AllStockReport.pdf", "City_Mart_DailyStockReport.pdf"},
+                          Case{"My Business", "My_Business_AllStockReport.pdf", "My_Business_DailyStockReport.pdf"},
+                          Case{"Ali/../Store", "Ali____Store_AllStockReport.pdf", "Ali____Store_DailyStockReport.pdf"}}) {
+        SCOPED_TRACE(c.business);
+        StockReportOptionsSheet sheet({}, QString::fromLatin1(c.business), "Rs.", nullptr, StockReportWording::desk());
+        EXPECT_EQ(sheet.fileName(false), c.whole);
+        EXPECT_EQ(sheet.fileName(true), c.daily);
+    }
+    desk().shortcutChips()[0]->click();
+    test::settle();
+    auto* sheet = screen->window()->findChild<StockReportOptionsSheet*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->wholeReport()->text(), "Whole Stock Book Report");
+    EXPECT_EQ(sheet->periodReport()->text(), "Date Range Stock Report");
+    EXPECT_EQ(sheet->fileName(false), "My_Business_AllStockReport.pdf") << "no business is active here";
+    sheet->reject();
+    test::settle();
+}
+
+TEST_F(DesktopStockViewTest, ResizingSwitchesBetweenTheDeskAndTheNarrowBook)
+{
+    stockShop();
+    InventoryScreen& s = open(1366, 768);
+    ASSERT_TRUE(s.showsDesktopView());
+    EXPECT_TRUE(s.desktopView()->isVisible());
+    EXPECT_FALSE(s.narrowLayout()->isVisible());
+    const QString chosen = *s.desktopView()->selectedId();
+    s.resize(849, 768);
+    test::settle();
+    EXPECT_FALSE(s.showsDesktopView());
+    EXPECT_TRUE(s.narrowLayout()->isVisible());
+    EXPECT_TRUE(s.tabs()->isVisible()) << "the narrow stock book with its tabs";
+    s.resize(1366, 768);
+    test::settle();
+    ASSERT_TRUE(s.showsDesktopView());
+    EXPECT_EQ(s.desktopView()->selectedId(), chosen) << "the view is kept while the window narrows";
+}
+
+TEST_F(DesktopStockViewTest, PicturesShowTheDeskWholeInEnglishAndUrdu)
+{
+    stockShop();
+    const ProductModel chana = *named("Kala Chana");
+    ASSERT_TRUE(book(chana, StockDirection::stockIn, 4, QStringLiteral("Bill 12")));
+    ASSERT_TRUE(book(chana, StockDirection::stockOut, 2, QString()));
+    test::run(stockMovementsProvider().reload());
+    const auto build = [] { return new InventoryScreen; };
+    const auto check = [](QWidget& w) -> QWidget* {
+        auto& s = static_cast<InventoryScreen&>(w);
+        test::settle();
+        EXPECT_TRUE(s.showsDesktopView());
+        DesktopInventoryMasterDetailView* v = s.desktopView();
+        EXPECT_TRUE(v && v->detailPane()->isVisible()) << "the first product's pane";
+        if (v) {
+            EXPECT_EQ(v->productList()->model()->rowCount(), 3);
+            EXPECT_EQ(v->historyList()->model()->rowCount(), 3);
+            EXPECT_TRUE(v->findChild<QLabel*>("stockDeskAttributes")->isVisible());
+            EXPECT_TRUE(v->findChild<QLabel*>("stockDeskPrices")->text().contains("Rs. 230"));
+        }
+        return nullptr;
+    };
+    const Look wide[] = {{"en_desktop", false, false, 1366, 768}, {"en_frame_edge", false, false, 850, 768}};
+    renderLooks(QStringLiteral("stock_desk"), build, check, wide);
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    const Look urdu[] = {{"urdu_desktop", false, true, 1366, 768}};
+    renderLooks(QStringLiteral("stock_desk"), build, check, urdu);
+    renderLooks(
+        QStringLiteral("stock_desk_quick_in"), build,
+        [](QWidget& w) -> QWidget* {
+            auto& s = static_cast<InventoryScreen&>(w);
+            test::settle();
+            startDetached(s.desktopView()->showQuickStockDialog(true));
+            test::settle();
+            auto* dialog = w.window()->findChild<QuickStockDialog*>();
+            EXPECT_TRUE(dialog);
+            if (dialog)
+                EXPECT_EQ(dialog->titleLabel()->text(), "اسٹاک آمد (خرید)");
+            return dialog;
+        },
+        urdu);
+}
+
+} // namespace
+} // namespace tv
