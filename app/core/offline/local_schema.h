@@ -44,7 +44,9 @@ inline const ColumnAddition openStepColumns[] = {
     {"suppliers", "is_archived INTEGER DEFAULT 0"}, {"products", "image_url TEXT"}, {"products", "expiry_date TEXT"},
     {"staff_accounts", "permissions TEXT"},
     // Set by the application on a party's opening balance entry.
-    {"transactions", "is_opening_balance INTEGER DEFAULT 0"}};
+    {"transactions", "is_opening_balance INTEGER DEFAULT 0"},
+    // Marks the sales voucher of a POS bill, whose stock the bill has moved.
+    {"vouchers", "is_pos INTEGER DEFAULT 0"}};
 inline const ColumnAddition installmentColumns[] = {
     {"installments", "customer_phone TEXT"}, {"installments", "item_name TEXT"}, {"installments", "down_payment REAL DEFAULT 0.0"},
     {"installments", "financed_amount REAL DEFAULT 0.0"}, {"installments", "frequency TEXT DEFAULT 'monthly'"},

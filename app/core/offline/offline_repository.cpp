@@ -197,21 +197,32 @@ QCoro::Task<bool> OfflineRepository::upsertLocal(QString table, QString id, QVar
     });
 }
 
+void OfflineRepository::writeUnit(SqliteConnection& c, const LocalUnitOfWork& unit)
+{
+    for (const LocalUnitOfWork::Step& step : unit.steps()) {
+        switch (step.kind) {
+        case LocalUnitOfWork::Kind::insert: writeInsert(c, step.table, step.id, step.data); break;
+        case LocalUnitOfWork::Kind::update: writeUpdate(c, step.table, step.id, step.data); break;
+        case LocalUnitOfWork::Kind::upsert: writeUpsert(c, step.table, step.id, step.data); break;
+        case LocalUnitOfWork::Kind::remove: writeDelete(c, step.table, step.id); break;
+        case LocalUnitOfWork::Kind::write: step.statement(c); break;
+        }
+    }
+}
+
+void OfflineRepository::unitStored(const LocalUnitOfWork& unit)
+{
+    triggerSyncIfOnline();
+    unit.stored();
+}
+
 QCoro::Task<bool> OfflineRepository::store(LocalUnitOfWork unit)
 {
     if (unit.isEmpty())
         co_return true;
     const bool stored = storeChange("store", unit.steps().first().table, [&](SqliteConnection& c) {
         SqliteTransaction tx(c);
-        for (const LocalUnitOfWork::Step& step : unit.steps()) {
-            switch (step.kind) {
-            case LocalUnitOfWork::Kind::insert: writeInsert(c, step.table, step.id, step.data); break;
-            case LocalUnitOfWork::Kind::update: writeUpdate(c, step.table, step.id, step.data); break;
-            case LocalUnitOfWork::Kind::upsert: writeUpsert(c, step.table, step.id, step.data); break;
-            case LocalUnitOfWork::Kind::remove: writeDelete(c, step.table, step.id); break;
-            case LocalUnitOfWork::Kind::write: step.statement(c); break;
-            }
-        }
+        writeUnit(c, unit);
         tx.commit();
     });
     if (stored)

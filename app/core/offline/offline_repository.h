@@ -42,6 +42,12 @@ public:
     // Every step of the unit with its queued change in one transaction; false (logged, nothing
     // stored) when any of them fails. The unit's followers run once it is stored.
     QCoro::Task<bool> store(LocalUnitOfWork unit);
+    // The unit's steps with their queued changes on a transaction the caller holds open, for an
+    // action whose own rows are written beside them (a voucher and its postings); throws, and the
+    // caller's rollback takes everything back. Once the caller has committed, unitStored runs the
+    // unit's followers and asks for a push.
+    void writeUnit(SqliteConnection& c, const LocalUnitOfWork& unit);
+    void unitStored(const LocalUnitOfWork& unit);
     // Whether the last write that failed found the disk full (what the user is told then differs).
     bool lastFailureWasDiskFull() const { return m_diskFull; }
 

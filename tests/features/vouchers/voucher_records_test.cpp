@@ -41,6 +41,7 @@ VoucherModel fullVoucher()
     v.remainingBalance = Money::fromPaisas(86668);
     v.cancelledAt = QDateTime(QDate(2025, 12, 2), QTime(8, 0));
     v.isReversed = true;
+    v.isPos = true;
     v.createdAt = QDateTime(QDate(2025, 12, 1), QTime(14, 6));
     return v;
 }

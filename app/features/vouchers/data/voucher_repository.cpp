@@ -4,6 +4,7 @@
 
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
 #include "core/offline/row_writer.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/device_session_service.h"
@@ -131,6 +132,9 @@ QCoro::Task<VoucherSaveOutcome> VoucherRepository::saveVoucher(VoucherModel vouc
         SqliteTransaction tx(*c);
         VoucherModel stored = storeInTransaction(*c, std::move(voucher), isNew, tag);
         tx.commit();
+        // Its postings wait in the queue; they may be sent now that they are committed.
+        if (stored.isApproved())
+            m_context.service<OfflineRepository>().unitStored({});
         co_return VoucherSaveOutcome{std::move(stored), {}};
     } catch (const VoucherRefused& e) {
         const QString why = QString::fromUtf8(e.what());
@@ -220,7 +224,7 @@ VoucherModel VoucherRepository::storeInTransaction(SqliteConnection& c, VoucherM
 
     // Posted at the save that approves it, and only then: an earlier save was a draft or none.
     if (v.isApproved())
-        postVoucherToBooks(c, v);
+        postVoucherToBooks(m_context, c, v);
     return v;
 }
 

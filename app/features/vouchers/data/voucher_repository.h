@@ -22,6 +22,12 @@ struct VoucherSaveOutcome {
     bool ok() const { return voucher.has_value(); }
 };
 
+// A cancel's answer: done, or why nothing was changed.
+struct VoucherCancelOutcome {
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
 class VoucherRepository {
 public:
     static VoucherRepository& instance();
@@ -41,11 +47,21 @@ public:
     // row has the id or it cannot be read.
     QCoro::Task<std::optional<VoucherModel>> getVoucherById(QString id);
 
+    // Marks the voucher cancelled with the reason, stores its reversing ledger lines under a new
+    // reversal id and an audit row and, when it was approved, takes back everything its posting
+    // wrote into the other books: one transaction. Refused with "Voucher not found" (also for a
+    // voucher of another business) or "Voucher is already cancelled", changing nothing. Never throws.
+    QCoro::Task<VoucherCancelOutcome> cancelOrReverseVoucher(QString voucherId, QString businessId, QString reason);
+
 private:
     // This counter's tag in voucher numbers, from the device fingerprint (read once).
     QCoro::Task<QString> counterTag();
     // Everything of one save on the open transaction; throws with the reason to show.
     VoucherModel storeInTransaction(SqliteConnection& c, VoucherModel voucher, bool isNew, const QString& tag);
+    // Everything of one cancel on the open transaction; throws with the reason to show.
+    void cancelInTransaction(SqliteConnection& c, const VoucherModel& voucher, const QString& businessId, const QString& reason);
+    // Takes back what the voucher's posting wrote into the other books.
+    void reverseExternalLedgers(SqliteConnection& c, const VoucherModel& voucher);
 
     AppContext& m_context;
     QString m_tag;

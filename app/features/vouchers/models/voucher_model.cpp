@@ -13,7 +13,7 @@ const QStringList& VoucherModel::columns()
         "party_name", "party_phone", "account_id", "account_name", "payment_method", "reference_no", "narration",
         "subtotal", "discount", "tax_amount", "total_amount", "paid_amount", "remaining_balance", "attachment_url",
         "created_by", "approved_by", "cancelled_by", "cancelled_reason", "cancelled_at", "is_reversed",
-        "reversed_voucher_id", "created_at"};
+        "reversed_voucher_id", "created_at", "is_pos"};
     return list;
 }
 
@@ -58,8 +58,12 @@ std::optional<VoucherModel> VoucherModel::fromMap(const QJsonObject& row, QList<
     v.createdAt = voucher_rows::readDate(row, "created_at").value_or(voucher_rows::now());
     v.cancelledAt = voucher_rows::readDate(row, "cancelled_at");
     // Only 1 and true: a text "1" is not a stored flag.
-    const QJsonValue reversed = row.value(QLatin1String("is_reversed"));
-    v.isReversed = (reversed.isBool() && reversed.toBool()) || (reversed.isDouble() && reversed.toDouble() == 1.0);
+    const auto flag = [&](const char* key) {
+        const QJsonValue value = row.value(QLatin1String(key));
+        return (value.isBool() && value.toBool()) || (value.isDouble() && value.toDouble() == 1.0);
+    };
+    v.isReversed = flag("is_reversed");
+    v.isPos = flag("is_pos");
 
     if (!read.finish(error))
         return std::nullopt;
@@ -108,6 +112,7 @@ QJsonObject VoucherModel::toMap() const
         {QStringLiteral("is_reversed"), isReversed ? 1 : 0},
         {QStringLiteral("reversed_voucher_id"), textOrNull(reversedVoucherId)},
         {QStringLiteral("created_at"), voucher_rows::dateText(createdAt)},
+        {QStringLiteral("is_pos"), isPos ? 1 : 0},
     };
 }
 

@@ -59,13 +59,16 @@ struct VoucherModel {
     bool isReversed = false;
     std::optional<QString> reversedVoucherId{};
     QDateTime createdAt{};
+    // The sales voucher of a POS bill: the bill's store has booked its stock already, so its
+    // posting and its cancel move none.
+    bool isPos = false;
 
     QList<VoucherItemModel> items{};
     QList<VoucherEntryModel> entries{};
     // Oldest first.
     QList<VoucherAuditModel> auditLogs{};
 
-    // The 30 columns of `vouchers`, in table order.
+    // The 31 columns of `vouchers`, in table order.
     static const QStringList& columns();
 
     // The header from a row or mirror document, with the lines the caller read from their own

@@ -1,0 +1,15 @@
+#pragma once
+// What a cancel writes into the other books: everything the voucher's posting wrote is taken back.
+// Its ledger and cash-book rows are deleted through the offline repository (so the deletes reach
+// the backend too), and each stock movement gets its counter-movement, moving the stock back, as
+// stock travels between counters only as movements.
+namespace tv {
+
+class LocalUnitOfWork;
+class SqliteConnection;
+struct VoucherModel;
+
+// The rows found on the open connection; nothing for a voucher whose posting wrote nothing.
+LocalUnitOfWork reversalWrites(SqliteConnection& c, const VoucherModel& voucher);
+
+} // namespace tv

@@ -1,0 +1,156 @@
+// A counter saving approved sales vouchers is killed with SIGKILL again and again until it has
+// saved 1,000: the file opens clean, every voucher has its lines, its audit row and every posting
+// it makes, no posting is there without its voucher, each posted row has its queued change, and
+// every voucher the counter had finished is there.
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "features/products/state/product_notifier.h"
+#include "features/vouchers/data/voucher_repository.h"
+#include "support/child_routine.h"
+#include "support/test_app.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
+
+namespace tv {
+namespace {
+
+constexpr int kVouchers = 1000;
+const QString kRice = QStringLiteral("Rice");
+// A customer of another counter, not pulled here yet: the posting keeps its ledger entry all the same.
+const QByteArray kFull = "full";
+const QString kCustomer = QStringLiteral("8d3f2a61-5b0e-4c8a-9f1d-2e7b6c4a9d30");
+
+// Sales of one bag each, part paid in cash, until the file holds kVouchers of them; then it says
+// so and waits to be killed.
+int saveVouchersUntilKilled()
+{
+    test::installFakePlugins();
+    test::fakeConnectivity().set(false);
+    AppContext context(qEnvironmentVariable("TALVORO_HOME"));
+    auto& products = productsProvider(context.scope());
+    if (!test::waitUntil([&] { return !products.state().loading; }, std::chrono::seconds(20)))
+        return 3;
+    QString rice;
+    for (const ProductModel& p : products.state().list())
+        if (p.name == kRice)
+            rice = p.id;
+    if (rice.isEmpty()) {
+        ProductModel p = ProductNotifier::draft();
+        p.name = kRice;
+        p.stockQuantity = 100000;
+        if (!test::run(products.addProduct(p)))
+            return 4;
+        rice = products.state().list().first().id;
+    }
+    SqliteConnection& c = context.service<OfflineDatabase>().connection();
+    const QString business = c.scalar("SELECT business_id FROM products WHERE id = ?", {rice}).toString();
+    auto& vouchers = context.service<VoucherRepository>();
+    while (c.scalar("SELECT count(*) FROM vouchers").toInt() < kVouchers) {
+        VoucherModel v;
+        v.businessId = business;
+        v.voucherType = VoucherType::sales;
+        v.partyType = QStringLiteral("customer");
+        v.partyId = kCustomer;
+        v.partyName = QStringLiteral("Ali");
+        v.accountId = VoucherModel::kCashInHand;
+        v.totalAmount = Money::fromRupees(250);
+        v.paidAmount = Money::fromRupees(100);
+        VoucherItemModel bag;
+        bag.productId = rice;
+        bag.productName = kRice;
+        bag.quantity = 1;
+        bag.rate = Money::fromRupees(250);
+        bag.totalAmount = Money::fromRupees(250);
+        v.items = {bag};
+        const VoucherSaveOutcome saved = test::run(vouchers.saveVoucher(v, true));
+        if (saved.ok())
+            test::acknowledge(saved.voucher->id.toUtf8());
+    }
+    // Whatever count the parent waits for, it is reached now.
+    for (int i = 0; i < kVouchers; ++i)
+        test::acknowledge(kFull);
+    test::waitUntil([] { return false; }, std::chrono::minutes(2));
+    return 0;
+}
+
+const bool registered = test::registerChildRoutine("voucher-counter", saveVouchersUntilKilled);
+
+TEST(KilledVoucherCounterTest, EveryVoucherIsWholeWithItsPostings)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("TALVORO_HOME", home.path());
+    QSet<QString> acknowledged;
+    // Killed at a different point of its work each time; the last round reaches the thousand.
+    for (const int acks : {137, 251, 389, 223}) {
+        const QByteArrayList acked = test::runAndKill("voucher-counter", env, acks, std::chrono::seconds(90));
+        ASSERT_FALSE(acked.isEmpty()) << "the counter did not get going";
+        for (const QByteArray& id : acked)
+            if (id != kFull)
+                acknowledged.insert(QString::fromUtf8(id));
+    }
+
+    auto c = OfflineDatabase::openFile(home.path() + "/talvoro_offline.db");
+    EXPECT_EQ(c->scalar("PRAGMA integrity_check").toString(), "ok");
+    const int vouchers = c->scalar("SELECT count(*) FROM vouchers").toInt();
+    EXPECT_EQ(vouchers, kVouchers);
+
+    // Each voucher whole: its line, its balanced ledger lines and its audit row.
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM vouchers v WHERE (SELECT count(*) FROM voucher_items i WHERE i.voucher_id = v.id) != 1").toInt(), 0);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM vouchers v WHERE (SELECT count(*) FROM voucher_audit_logs a WHERE a.voucher_id = v.id) != 1").toInt(), 0);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM vouchers v WHERE (SELECT count(*) FROM voucher_entries e WHERE e.voucher_id = v.id) < 2 OR "
+                        "(SELECT round(sum(debit) - sum(credit), 2) FROM voucher_entries e WHERE e.voucher_id = v.id) != 0")
+                  .toInt(),
+              0);
+
+    // Each with every posting it makes: the customer's entry for what is owed, the cash taken,
+    // the bag sold; and none of them without its voucher.
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM vouchers v WHERE (SELECT count(*) FROM transactions t WHERE t.customer_id = ? AND "
+                        "t.sub_type = 'credit_entry' AND t.amount = 150 AND t.notes = 'Sale Invoice: ' || v.voucher_number || ' - ') != 1",
+                        {kCustomer})
+                  .toInt(),
+              0);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM vouchers v WHERE (SELECT count(*) FROM cash_entries e WHERE e.amount = 100 AND "
+                        "e.description = 'Sales Invoice Cash Received: ' || v.voucher_number) != 1")
+                  .toInt(),
+              0);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM vouchers v WHERE (SELECT count(*) FROM stock_movements m WHERE m.reference_id = v.id AND "
+                        "m.direction = 'stock_out' AND m.quantity = 1) != 1")
+                  .toInt(),
+              0);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM transactions").toInt(), vouchers);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM cash_entries").toInt(), vouchers);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM stock_movements WHERE reference_type = 'sales'").toInt(), vouchers);
+
+    // The stock is what its movements add up to.
+    const QVariantMap rice = c->query("SELECT id, stock_quantity FROM products WHERE name = 'Rice'").value(0);
+    const double moved = c->scalar("SELECT sum(CASE direction WHEN 'stock_in' THEN quantity ELSE -quantity END) FROM stock_movements "
+                                   "WHERE product_id = ?",
+                                   {rice.value("id")})
+                             .toDouble();
+    EXPECT_EQ(rice.value("stock_quantity").toDouble(), moved);
+    EXPECT_EQ(moved, 100000 - vouchers);
+
+    // Offline all along: every posted row waits with its queued change, and every queued change has its row.
+    for (const char* table : {"transactions", "cash_entries", "stock_movements"}) {
+        SCOPED_TRACE(table);
+        const int rows = c->scalar(QByteArray("SELECT count(*) FROM ") + table).toInt();
+        const int matched = c->scalar(QByteArray("SELECT count(DISTINCT q.record_id) FROM _sync_queue q JOIN ") + table +
+                                      " r ON r.id = q.record_id WHERE q.table_name = '" + table + "'")
+                                .toInt();
+        const int queued = c->scalar(QByteArray("SELECT count(DISTINCT record_id) FROM _sync_queue WHERE table_name = '") + table + "'").toInt();
+        EXPECT_EQ(matched, rows) << "rows without their queued change";
+        EXPECT_EQ(queued, rows) << "queued changes without their row";
+    }
+
+    // Every voucher the counter had finished before a kill is there.
+    QSet<QString> stored;
+    for (const QVariantMap& r : c->query("SELECT id FROM vouchers"))
+        stored.insert(r.value("id").toString());
+    EXPECT_TRUE(acknowledged.subtract(stored).isEmpty()) << acknowledged.size() << " finished vouchers were lost";
+}
+
+} // namespace
+} // namespace tv

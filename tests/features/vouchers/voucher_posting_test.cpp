@@ -1,0 +1,371 @@
+// An approved voucher posted into the other books and cancelled again, on a real local database
+// with a customer, a supplier, a bank account and two products made through their own stores:
+// every balance moves by what the voucher says, once; its rows wait in the sync queue like any
+// other write; a cancel puts every figure back; and a failed posting stores nothing of the save.
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "features/banks/services/bank_ledger.h"
+#include "features/banks/state/bank_notifier.h"
+#include "features/cashbook/services/combined_cash_entries.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/ledger/services/party_ledger.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/products/state/product_notifier.h"
+#include "features/suppliers/state/supplier_notifier.h"
+#include "features/vouchers/data/voucher_repository.h"
+#include "support/money_printer.h"
+#include "support/test_app.h"
+
+namespace tv {
+namespace {
+
+// The figures of every book the posting reaches.
+struct Books {
+    Money customer;
+    Money supplier;
+    double chai = 0;
+    double sugar = 0;
+    // The cash book's own entries that are not a bank's.
+    Money cash;
+    Money bank;
+    bool operator==(const Books&) const = default;
+};
+
+void PrintTo(const Books& b, std::ostream* out)
+{
+    *out << "{customer ";
+    tv::PrintTo(b.customer, out);
+    *out << ", supplier ";
+    tv::PrintTo(b.supplier, out);
+    *out << ", chai " << b.chai << ", sugar " << b.sugar << ", cash ";
+    tv::PrintTo(b.cash, out);
+    *out << ", bank ";
+    tv::PrintTo(b.bank, out);
+    *out << "}";
+}
+
+class VoucherPostingTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] {
+            return !customersProvider().state().isLoading() && !suppliersProvider().state().isLoading() && !bankAccountsProvider().state().isLoading()
+                   && !productsProvider().state().loading && !transactionsProvider().state().isLoading && !cashEntryProvider().state().isLoading;
+        }));
+        ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223", .openingBalance = test::rs(300)})));
+        ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Metro Wholesale", .phone = "0423555111", .openingBalance = test::rs(700)})));
+        ASSERT_TRUE(test::run(bankAccountsProvider().addBank(
+            {.accountNumber = "0012", .accountTitle = "Shop", .bankName = "HBL", .openingBalance = test::rs(5000)})));
+        for (const auto& [name, stock] : {std::pair{"Chai", 50}, std::pair{"Sugar", 20}}) {
+            ProductModel p = ProductNotifier::draft();
+            p.name = name;
+            p.stockQuantity = stock;
+            ASSERT_TRUE(test::run(productsProvider().addProduct(p)));
+        }
+        ali = *customersProvider().state().listOrEmpty().first().id;
+        metro = *suppliersProvider().state().listOrEmpty().first().id;
+        hbl = *bankAccountsProvider().state().listOrEmpty().first().id;
+        for (const ProductModel& p : productsProvider().state().list())
+            (p.name == "Chai" ? chai : sugar) = p.id;
+        business = db().scalar("SELECT business_id FROM customers WHERE id = ?", {ali}).toString();
+        ASSERT_FALSE(business.isEmpty());
+    }
+
+    SqliteConnection& db() { return context().service<OfflineDatabase>().connection(); }
+    VoucherRepository& repository() { return context().service<VoucherRepository>(); }
+    qint64 count(const QByteArray& sql, const QVariantList& args = {}) { return db().scalar(sql, args).toLongLong(); }
+
+    QList<QVariantMap> live(const char* table)
+    {
+        return db().query(QByteArray("SELECT * FROM ") + table + " WHERE business_id = ? AND coalesce(_sync_status, '') != 'pending_delete'",
+                          {business});
+    }
+
+    Books books()
+    {
+        QList<TransactionModel> ledger;
+        for (const QVariantMap& row : live("transactions"))
+            ledger.append(*TransactionModel::fromRow(row));
+        QList<CashEntryModel> cash;
+        for (const QVariantMap& row : live("cash_entries"))
+            cash.append(*CashEntryModel::fromRow(row));
+        QList<BankAccountModel> banks;
+        for (const QVariantMap& row : live("bank_accounts"))
+            banks.append(*BankAccountModel::fromRow(row));
+
+        PartyLedger parties;
+        parties.setParties(PartyKind::customer, {LedgerParty{.id = ali, .businessId = business, .name = "Ali", .phone = "03001112223"}});
+        parties.setParties(PartyKind::supplier, {LedgerParty{.id = metro, .businessId = business, .name = "Metro Wholesale", .phone = "0423555111"}});
+        parties.setEntries(ledger);
+
+        Books b;
+        b.customer = parties.balanceOf(PartyKind::customer, ali);
+        b.supplier = parties.balanceOf(PartyKind::supplier, metro);
+        b.chai = db().scalar("SELECT stock_quantity FROM products WHERE id = ?", {chai}).toDouble();
+        b.sugar = db().scalar("SELECT stock_quantity FROM products WHERE id = ?", {sugar}).toDouble();
+        for (const CashEntryModel& e : cash)
+            if (e.partyType != CashEntryModel::kBank)
+                b.cash += e.signedAmount();
+        b.bank = BankLedger::balances(banks, combined_cash_entries::build(cash, ledger, {})).value(hbl);
+        return b;
+    }
+
+    // Every row of the books is waiting for the backend with its queued change, and every queued
+    // change has its row.
+    void expectEveryRowQueued()
+    {
+        for (const char* table : {"transactions", "cash_entries", "stock_movements"}) {
+            SCOPED_TRACE(table);
+            const QByteArray t(table);
+            EXPECT_EQ(count("SELECT count(*) FROM " + t + " WHERE coalesce(_sync_status, 'synced') = 'synced'"), 0) << "rows the backend never gets";
+            EXPECT_EQ(count("SELECT count(*) FROM " + t + " r WHERE NOT EXISTS (SELECT 1 FROM _sync_queue q WHERE q.table_name = '" + t
+                            + "' AND q.record_id = r.id)"),
+                      0)
+                << "rows without their queued change";
+            EXPECT_EQ(count("SELECT count(DISTINCT q.record_id) FROM _sync_queue q WHERE q.table_name = '" + t + "' AND NOT EXISTS (SELECT 1 FROM "
+                            + t + " r WHERE r.id = q.record_id)"),
+                      0)
+                << "queued changes without their row";
+        }
+    }
+
+    VoucherSaveOutcome save(VoucherModel v) { return test::run(repository().saveVoucher(std::move(v), true)); }
+    VoucherCancelOutcome cancel(const QString& id, const QString& reason = "Entered twice")
+    {
+        return test::run(repository().cancelOrReverseVoucher(id, business, reason));
+    }
+
+    VoucherItemModel line(const QString& product, double quantity, qint64 rate, std::optional<QString> adjustment = std::nullopt)
+    {
+        VoucherItemModel item;
+        item.productId = product;
+        item.productName = product == chai ? "Chai" : "Sugar";
+        item.quantity = quantity;
+        item.rate = test::rs(rate);
+        item.totalAmount = test::rs(qint64(quantity * double(rate)));
+        item.adjustmentType = std::move(adjustment);
+        return item;
+    }
+
+    QString ali, metro, hbl, chai, sugar, business;
+};
+
+TEST_F(VoucherPostingTest, EachVoucherMovesEveryBookOnceAndItsCancelPutsThemBack)
+{
+    enum class Account { none, cash, bank };
+    enum class Party { none, customer, supplier, bankAsDestination, cashAsDestination };
+    enum class Goods { none, fourChaiIn, fourChaiOut, twoChaiBack, twoSugarOut, adjustment };
+    struct Case {
+        const char* what;
+        VoucherType type;
+        qint64 total;
+        qint64 paid;
+        const char* method;
+        Account account;
+        Party party;
+        Goods goods;
+        bool pos;
+        // What each figure moves by.
+        qint64 customer, supplier;
+        double chai, sugar;
+        qint64 cash, bank;
+    };
+    using T = VoucherType;
+    const Case cases[] = {
+        {"cash receipt from a customer", T::receipt, 500, 0, "cash", Account::cash, Party::customer, Goods::none, false, -500, 0, 0, 0, 0, 0},
+        {"receipt from a customer into the bank", T::receipt, 500, 0, "bank", Account::bank, Party::customer, Goods::none, false, -500, 0, 0, 0, 0, 500},
+        {"receipt from a supplier is the supplier's", T::receipt, 300, 0, "cash", Account::cash, Party::supplier, Goods::none, false, 0, 300, 0, 0, 0, 0},
+        {"payment to a supplier from the bank", T::payment, 800, 0, "bank", Account::bank, Party::supplier, Goods::none, false, 0, -800, 0, 0, 0, -800},
+        {"payment to a customer in cash", T::payment, 200, 0, "cash", Account::cash, Party::customer, Goods::none, false, 200, 0, 0, 0, 0, 0},
+        {"credit sale, part paid in cash", T::sales, 1000, 400, "cash", Account::cash, Party::customer, Goods::fourChaiOut, false, 600, 0, -4, 0, 400, 0},
+        {"fully paid cash sale", T::sales, 1000, 1000, "cash", Account::none, Party::customer, Goods::fourChaiOut, false, 0, 0, -4, 0, 1000, 0},
+        {"overpaid cash sale books the total", T::sales, 1000, 1500, "cash", Account::cash, Party::customer, Goods::fourChaiOut, false, 0, 0, -4, 0, 1000, 0},
+        {"sale part paid into the bank", T::sales, 1000, 400, "bank", Account::bank, Party::customer, Goods::fourChaiOut, false, 600, 0, -4, 0, 0, 400},
+        {"cash sale taken into the bank counts once", T::sales, 1000, 1000, "cash", Account::bank, Party::customer, Goods::none, false, 0, 0, 0, 0, 0, 1000},
+        {"overpaid sale into the bank books the total", T::sales, 1000, 1200, "bank", Account::bank, Party::none, Goods::none, false, 0, 0, 0, 0, 0, 1000},
+        {"credit sale to a supplier", T::sales, 700, 0, "credit", Account::none, Party::supplier, Goods::none, false, 0, -700, 0, 0, 0, 0},
+        {"POS sale books money only", T::sales, 500, 500, "cash", Account::cash, Party::customer, Goods::fourChaiOut, true, 0, 0, 0, 0, 500, 0},
+        {"credit purchase part paid from the bank", T::purchase, 1000, 300, "bank", Account::bank, Party::supplier, Goods::fourChaiIn, false, 0, 700, 4, 0, 0, -300},
+        {"purchase fully paid from the bank", T::purchase, 1000, 1000, "bank", Account::bank, Party::supplier, Goods::none, false, 0, 0, 0, 0, 0, -1000},
+        {"sales return as credit", T::salesReturn, 300, 0, "credit", Account::none, Party::customer, Goods::twoChaiBack, false, -300, 0, 2, 0, 0, 0},
+        {"purchase return", T::purchaseReturn, 400, 0, "credit", Account::none, Party::supplier, Goods::twoSugarOut, false, 0, -400, 0, -2, 0, 0},
+        {"stock adjustment: excess and damage", T::stockAdjustment, 0, 0, "cash", Account::none, Party::none, Goods::adjustment, false, 0, 0, 5, -2, 0, 0},
+        {"expense from the bank", T::expense, 250, 0, "bank", Account::bank, Party::none, Goods::none, false, 0, 0, 0, 0, 0, -250},
+        {"income into the bank", T::income, 150, 0, "bank", Account::bank, Party::none, Goods::none, false, 0, 0, 0, 0, 0, 150},
+        {"contra from cash into the bank", T::contra, 2000, 0, "cash", Account::cash, Party::bankAsDestination, Goods::none, false, 0, 0, 0, 0, 0, 2000},
+        {"contra from the bank to cash", T::contra, 2000, 0, "bank", Account::bank, Party::cashAsDestination, Goods::none, false, 0, 0, 0, 0, 0, -2000},
+        {"journal with a customer stays in the voucher book", T::journal, 100, 0, "cash", Account::cash, Party::customer, Goods::none, false, 0, 0, 0, 0, 0, 0},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoucherModel v;
+        v.businessId = business;
+        v.voucherType = c.type;
+        v.voucherDate = QDateTime(QDate(2025, 12, 9), QTime(16, 45));
+        v.totalAmount = test::rs(c.total);
+        v.paidAmount = test::rs(c.paid);
+        v.paymentMethod = c.method;
+        v.narration = "Counter 1";
+        v.isPos = c.pos;
+        switch (c.account) {
+        case Account::none: break;
+        case Account::cash: v.accountId = VoucherModel::kCashInHand, v.accountName = "Cash in Hand"; break;
+        case Account::bank: v.accountId = hbl, v.accountName = "HBL"; break;
+        }
+        switch (c.party) {
+        case Party::none: break;
+        case Party::customer: v.partyType = "customer", v.partyId = ali, v.partyName = "Ali"; break;
+        case Party::supplier: v.partyType = "supplier", v.partyId = metro, v.partyName = "Metro Wholesale"; break;
+        case Party::bankAsDestination: v.partyType = "bank", v.partyId = hbl, v.partyName = "HBL"; break;
+        case Party::cashAsDestination: v.partyId = VoucherModel::kCashInHand, v.partyName = "Cash in Hand"; break;
+        }
+        switch (c.goods) {
+        case Goods::none: break;
+        case Goods::fourChaiIn:
+        case Goods::fourChaiOut: v.items = {line(chai, 4, 250)}; break;
+        case Goods::twoChaiBack: v.items = {line(chai, 2, 150)}; break;
+        case Goods::twoSugarOut: v.items = {line(sugar, 2, 200)}; break;
+        case Goods::adjustment:
+            v.items = {line(chai, 5, 100, VoucherItemModel::kExcess), line(sugar, 2, 100, QStringLiteral("damaged"))};
+            v.totalAmount = v.bookedTotal();
+            break;
+        }
+
+        const Books before = books();
+        const VoucherSaveOutcome saved = save(v);
+        ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+        const Books after = books();
+        EXPECT_EQ(after.customer - before.customer, test::rs(c.customer)) << "customer";
+        EXPECT_EQ(after.supplier - before.supplier, test::rs(c.supplier)) << "supplier";
+        EXPECT_EQ(after.chai - before.chai, c.chai) << "chai";
+        EXPECT_EQ(after.sugar - before.sugar, c.sugar) << "sugar";
+        EXPECT_EQ(after.cash - before.cash, test::rs(c.cash)) << "cash";
+        EXPECT_EQ(after.bank - before.bank, test::rs(c.bank)) << "bank";
+        expectEveryRowQueued();
+
+        const VoucherCancelOutcome cancelled = cancel(saved.voucher->id);
+        EXPECT_TRUE(cancelled.ok()) << cancelled.error.toStdString();
+        EXPECT_EQ(books(), before) << "the cancel left the voucher's effect";
+        expectEveryRowQueued();
+
+        const VoucherCancelOutcome again = cancel(saved.voucher->id);
+        EXPECT_EQ(again.error, "Voucher is already cancelled");
+        EXPECT_EQ(books(), before);
+    }
+}
+
+TEST_F(VoucherPostingTest, ACancelMarksTheVoucherAndStoresItsReversingLines)
+{
+    VoucherModel v;
+    v.businessId = business;
+    v.voucherType = VoucherType::receipt;
+    v.partyType = "customer";
+    v.partyId = ali;
+    v.partyName = "Ali";
+    v.accountId = VoucherModel::kCashInHand;
+    v.totalAmount = test::rs(500);
+    const VoucherSaveOutcome saved = save(v);
+    ASSERT_TRUE(saved.ok());
+
+    EXPECT_EQ(cancel("no-such-voucher").error, "Voucher not found");
+    EXPECT_EQ(test::run(repository().cancelOrReverseVoucher(saved.voucher->id, "another-business", "x")).error, "Voucher not found");
+    ASSERT_TRUE(cancel(saved.voucher->id, "Wrong customer").ok());
+
+    const std::optional<VoucherModel> back = test::run(repository().getVoucherById(saved.voucher->id));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->isCancelled());
+    EXPECT_TRUE(back->isReversed);
+    EXPECT_EQ(back->cancelledBy, "Admin");
+    EXPECT_EQ(back->cancelledReason, "Wrong customer");
+    ASSERT_TRUE(back->reversedVoucherId);
+    EXPECT_EQ(back->auditLogs.last().action, "cancelled_and_reversed");
+    EXPECT_EQ(back->auditLogs.last().details, "Cancelled & Reversed voucher with reason: Wrong customer");
+
+    // Each ledger line turned round under the reversal id, which no header carries.
+    const QList<QVariantMap> reversing =
+        db().query("SELECT account_id, debit, credit, narration FROM voucher_entries WHERE voucher_id = ? ORDER BY rowid", {*back->reversedVoucherId});
+    ASSERT_EQ(reversing.size(), back->entries.size());
+    for (int i = 0; i < reversing.size(); ++i) {
+        EXPECT_EQ(reversing[i].value("account_id").toString(), back->entries[i].accountId);
+        EXPECT_EQ(reversing[i].value("debit").toDouble(), back->entries[i].credit.toDouble());
+        EXPECT_EQ(reversing[i].value("credit").toDouble(), back->entries[i].debit.toDouble());
+        EXPECT_EQ(reversing[i].value("narration").toString(), "Reversal of " + back->voucherNumber + ": Wrong customer");
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM vouchers WHERE id = ?", {*back->reversedVoucherId}), 0);
+}
+
+TEST_F(VoucherPostingTest, ADraftTouchesNoOtherBookNorDoesItsCancel)
+{
+    VoucherModel v;
+    v.businessId = business;
+    v.voucherType = VoucherType::sales;
+    v.status = VoucherModel::kDraft;
+    v.partyType = "customer";
+    v.partyId = ali;
+    v.totalAmount = test::rs(1000);
+    v.paidAmount = test::rs(400);
+    v.items = {line(chai, 4, 250)};
+    const Books before = books();
+    const qint64 queued = count("SELECT count(*) FROM _sync_queue");
+    const VoucherSaveOutcome saved = save(v);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(books(), before);
+    ASSERT_TRUE(cancel(saved.voucher->id).ok());
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(count("SELECT count(*) FROM _sync_queue"), queued) << "a draft's cancel wrote to another book";
+    EXPECT_EQ(cancel(saved.voucher->id).error, "Voucher is already cancelled");
+}
+
+TEST_F(VoucherPostingTest, TheMarkOfAPosSaleSurvivesItsRowAndItsCancelMovesNoStock)
+{
+    VoucherModel v;
+    v.businessId = business;
+    v.voucherType = VoucherType::sales;
+    v.voucherNumber = "SV-1042";
+    v.partyType = "customer";
+    v.partyId = ali;
+    v.accountId = VoucherModel::kCashInHand;
+    v.totalAmount = test::rs(500);
+    v.paidAmount = test::rs(500);
+    v.items = {line(chai, 2, 250)};
+    v.isPos = true;
+    const VoucherSaveOutcome saved = save(v);
+    ASSERT_TRUE(saved.ok());
+    const std::optional<VoucherModel> back = test::run(repository().getVoucherById(saved.voucher->id));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->isPos);
+    EXPECT_EQ(count("SELECT count(*) FROM stock_movements WHERE reference_id = ?", {saved.voucher->id}), 0);
+    const double stock = books().chai;
+    ASSERT_TRUE(cancel(saved.voucher->id).ok());
+    EXPECT_EQ(books().chai, stock);
+}
+
+TEST_F(VoucherPostingTest, AFailingPostingStatementLeavesNothingOfTheSave)
+{
+    db().exec("CREATE TRIGGER refuse_movements BEFORE INSERT ON stock_movements BEGIN SELECT RAISE(ABORT, 'movement refused'); END");
+    VoucherModel v;
+    v.businessId = business;
+    v.voucherType = VoucherType::sales;
+    v.partyType = "customer";
+    v.partyId = ali;
+    v.accountId = VoucherModel::kCashInHand;
+    v.totalAmount = test::rs(1000);
+    v.paidAmount = test::rs(400);
+    v.items = {line(chai, 4, 250)};
+    const Books before = books();
+    const qint64 queued = count("SELECT count(*) FROM _sync_queue");
+    const VoucherSaveOutcome saved = save(v);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.error.contains("movement refused")) << saved.error.toStdString();
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(count("SELECT count(*) FROM _sync_queue"), queued);
+    for (const char* table : {"vouchers", "voucher_items", "voucher_entries", "voucher_audit_logs"})
+        EXPECT_EQ(count(QByteArray("SELECT count(*) FROM ") + table), 0) << table;
+}
+
+} // namespace
+} // namespace tv
