@@ -98,6 +98,11 @@ constexpr ScreenText kEditorTexts[] = {
     {u"IMEI / Serial Numbers", u"آئی ایم ای آئی / سیریل نمبرز", u"IMEI / Serial Numbers"},
     {u"Enter or Scan IMEI / Serial", u"آئی ایم ای آئی / سیریل درج یا اسکین کریں", u"IMEI / Serial darj ya scan karein"},
     {u"Scan IMEI / Serial Number", u"آئی ایم ای آئی / سیریل نمبر اسکین کریں", u"IMEI / Serial Number scan karein"},
+    {u"Scan Product Barcode", u"پراڈکٹ کا بارکوڈ اسکین کریں", u"Product ka Barcode scan karein"},
+    {u"Point camera at item barcode or use USB scanner", u"کیمرہ آئٹم کے بارکوڈ کی طرف کریں یا یو ایس بی اسکینر استعمال کریں",
+     u"Camera item ke barcode ki taraf karein ya USB scanner istemal karein"},
+    {u"Supports EAN-13, UPC, Code 128, Code 39, QR & USB Scanners", u"ای اے این-13، یو پی سی، کوڈ 128، کوڈ 39، کیو آر اور یو ایس بی اسکینرز کے ساتھ کام کرتا ہے",
+     u"EAN-13, UPC, Code 128, Code 39, QR aur USB Scanners ke saath kaam karta hai"},
 };
 } // namespace
 

@@ -14,6 +14,8 @@
 #include "core/widgets/scroll_column.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"
+#include "core/widgets/barcode_scanner_sheet.h"
+#include "features/products/services/barcode_label_helper.h"
 #include "features/products/services/product_image_storage.h"
 #include "features/products/state/item_attributes_notifier.h"
 #include "features/products/state/product_notifier.h"
@@ -180,9 +182,7 @@ AddInventoryScreen::AddInventoryScreen(std::optional<ProductModel> product, QStr
     sections->addWidget(m_serials);
     connect(m_variations, &ProductVariationsSection::addRequested, this, [this] { startDetached(addVariationDialog()); });
     connect(m_bundle, &ProductBundleSection::addRequested, this, [this] { startDetached(addComboItemDialog()); });
-    // No scanner sheet in this build yet: the scan buttons stay out rather than do nothing.
-    m_scan->setVisible(false);
-    m_serials->scanButton()->setVisible(false);
+    connect(m_serials, &ProductSerialsSection::scanRequested, this, [this] { startDetached(scanIntoSerials()); });
     m_save = new KitButton(translate(isEditing() ? QStringLiteral("Update Product") : QStringLiteral("Save Product")), ButtonKind::filled,
                            IconKind::check);
     m_save->setObjectName("addInventorySave");
@@ -352,6 +352,9 @@ QWidget* AddInventoryScreen::buildBarcode()
     m_previewText->setObjectName("addInventoryPreviewText");
     m_previewText->setAlignment(Qt::AlignCenter);
     m_previewText->setTextFormat(Qt::PlainText);
+    QFont small = m_previewText->font();
+    small.setPointSize(11);
+    m_previewText->setFont(small);
     m_previewNote = new QLabel(translate(QStringLiteral("Using Code 128 preview (data format differs from selected numeric symbology)")));
     m_previewNote->setObjectName("addInventoryPreviewNote");
     m_previewNote->setWordWrap(true);
@@ -662,8 +665,16 @@ void AddInventoryScreen::refreshExpiry()
 
 void AddInventoryScreen::refreshBarcodePreview()
 {
-    // Drawn once the label helper is in; until then the panel stays out of the way.
-    m_preview->setVisible(false);
+    const QString text = field("addInventoryBarcode")->text().trimmed();
+    m_preview->setVisible(!text.isEmpty());
+    if (text.isEmpty())
+        return;
+    const SafeBarcode code = BarcodeLabelHelper::resolveSafeBarcode(toText(m_form.barcodeSymbology), text);
+    const QImage drawn = drawSafeBarcode(code, QSize(220, 58));
+    m_previewImage->setPixmap(drawn.isNull() ? QPixmap() : QPixmap::fromImage(drawn));
+    m_previewImage->setVisible(!drawn.isNull());
+    m_previewText->setText(code.data);
+    m_previewNote->setVisible(code.fellBack);
 }
 
 void AddInventoryScreen::restyle()
@@ -710,7 +721,28 @@ void AddInventoryScreen::autoGenerateBarcode()
 
 QCoro::Task<> AddInventoryScreen::scanIntoBarcode()
 {
-    co_return;
+    const std::weak_ptr<bool> alive = m_alive;
+    BarcodeScannerOptions options;
+    options.title = translate(QStringLiteral("Scan Product Barcode"));
+    options.subtitle = translate(QStringLiteral("Point camera at item barcode or use USB scanner"));
+    QCoro::Task<std::optional<QString>> scanning = showUniversalBarcodeScanner(this, std::move(options));
+    const std::optional<QString> code = co_await std::move(scanning);
+    if (alive.expired() || !code)
+        co_return;
+    field("addInventoryBarcode")->setText(*code);
+}
+
+QCoro::Task<> AddInventoryScreen::scanIntoSerials()
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    BarcodeScannerOptions options;
+    options.title = translate(QStringLiteral("Scan IMEI / Serial Number"));
+    options.subtitle = translate(options.subtitle);
+    QCoro::Task<std::optional<QString>> scanning = showUniversalBarcodeScanner(this, std::move(options));
+    const std::optional<QString> code = co_await std::move(scanning);
+    if (alive.expired() || !code)
+        co_return;
+    m_serials->addScanned(*code);
 }
 
 QCoro::Task<> AddInventoryScreen::quickAdd(int which)
@@ -813,7 +845,9 @@ QCoro::Task<> AddInventoryScreen::addComboItemDialog()
 
 QCoro::Task<> AddInventoryScreen::saveItem()
 {
-    if (m_saving)
+    // A tap that lands after a save went through, while the page is closing, must not add the
+    // product a second time.
+    if (m_saving || m_saved)
         co_return;
     const ProductFormValues v = values();
     if (const std::optional<QString> refused = product_form::refusal(v, m_uploading)) {
@@ -840,6 +874,8 @@ QCoro::Task<> AddInventoryScreen::saveItem()
         SnackBar::show(window(), translate(QStringLiteral("Could not save item (check permissions)")), SnackKind::error, std::chrono::seconds(4));
         co_return;
     }
+    m_saved = true;
+    m_save->setEnabled(false);
     SnackBar::show(window(), translate(isEditing() ? QStringLiteral("Item updated & synced!") : QStringLiteral("Item saved & synced!")),
                    SnackKind::success);
     close(true);

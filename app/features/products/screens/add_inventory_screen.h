@@ -51,6 +51,7 @@ public:
     void clearExpiryDate();
     void autoGenerateBarcode();
     QCoro::Task<> scanIntoBarcode();
+    QCoro::Task<> scanIntoSerials();
     QCoro::Task<> addVariationDialog();
     QCoro::Task<> addComboItemDialog();
 
@@ -64,6 +65,8 @@ public:
     QLabel* marginLine() const { return m_margin; }
     QLabel* packRetailLine() const { return m_packRetail; }
     QLabel* expiryText() const { return m_expiryText; }
+    QWidget* barcodePreview() const { return m_preview; }
+    QLabel* barcodePreviewNote() const { return m_previewNote; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -93,6 +96,7 @@ private:
     ProductFormValues m_opened;
     bool m_uploading = false;
     bool m_saving = false;
+    bool m_saved = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
     AppBar* m_bar = nullptr;
