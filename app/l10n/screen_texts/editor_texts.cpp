@@ -32,6 +32,8 @@ constexpr ScreenText kEditorTexts[] = {
     {u"Units & Pack Conversion", u"یونٹس اور پیک کی تبدیلی", u"Units aur Pack ki Tabdeeli"},
     {u"Single Unit", u"ایک یونٹ", u"Aik Unit"},
     {u"Dual Unit (Buy Carton / Sell Pcs)", u"دو یونٹ (کارٹن خریدیں / پیس بیچیں)", u"Do Unit (Carton khareedein / Pcs bechein)"},
+    // The starter unit every product starts with, shown in the language; stored as "Pcs".
+    {u"Pcs", u"عدد", u"Adad"},
     {u"Purchase Unit", u"خریداری یونٹ", u"Khareedari Unit"},
     {u"Unit", u"یونٹ", u"Unit"},
     {u"Sale Unit", u"فروخت یونٹ", u"Farokht Unit"},

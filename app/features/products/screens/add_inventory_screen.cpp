@@ -9,6 +9,7 @@
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/entity_avatar.h"
+#include "core/widgets/flow_layout.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/scroll_column.h"
@@ -94,14 +95,15 @@ QStringList attributeNames(AttributeType type, const std::function<bool(const It
 
 // Fills a drop-down of names after its first item; shows the value when it is listed, else the
 // first item, and the form keeps its value until the user picks.
-void fillNames(QComboBox* box, const QString& first, const QStringList& names, const std::optional<QString>& value)
+void fillNames(QComboBox* box, const QString& first, const QStringList& names, const std::optional<QString>& value,
+               const std::function<QString(const QString&)>& shown = {})
 {
     const QSignalBlocker quiet(box);
     box->clear();
     if (!first.isEmpty())
         box->addItem(first, QVariant());
     for (const QString& n : names)
-        box->addItem(n, n);
+        box->addItem(shown ? shown(n) : n, n);
     const int at = value ? box->findData(*value) : -1;
     box->setCurrentIndex(at < 0 ? 0 : at);
 }
@@ -110,6 +112,14 @@ std::optional<QString> pickedName(QComboBox* box, int index)
 {
     const QVariant v = box->itemData(index);
     return v.isValid() && !v.toString().isEmpty() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+
+// The unit every product starts with shows in the language; the shop's own units show as typed
+// (never through the dictionary, which would replace words inside them). The stored value is
+// always the unit's own name.
+QString shownUnit(const QString& unit)
+{
+    return unit == QLatin1String("Pcs") ? translate(unit) : unit;
 }
 
 QToolButton* labelBarTool(IconKind icon, const QString& tip, QWidget* parent)
@@ -371,8 +381,10 @@ QWidget* AddInventoryScreen::buildBarcode()
 QWidget* AddInventoryScreen::buildUnits()
 {
     EditorSection s = editorSection(IconKind::warehouse, translate(QStringLiteral("Units & Pack Conversion")), "unitsSection");
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(8);
+    auto* chipRow = new QWidget;
+    chipRow->setObjectName("addInventoryUnitChips");
+    auto* chips = new FlowLayout(chipRow);
+    chips->setContentsMargins(0, 0, 0, 0);
     KitButton* single = chipButton(translate(QStringLiteral("Single Unit")), nullptr);
     single->setObjectName("addInventorySingleUnit");
     KitButton* dual = chipButton(translate(QStringLiteral("Dual Unit (Buy Carton / Sell Pcs)")), nullptr);
@@ -380,8 +392,7 @@ QWidget* AddInventoryScreen::buildUnits()
     m_unitChips = {single, dual};
     chips->addWidget(single);
     chips->addWidget(dual);
-    chips->addStretch(1);
-    s.body->addLayout(chips);
+    s.body->addWidget(chipRow);
     connect(single, &QPushButton::clicked, this, [this] { setUnitType(UnitType::single); });
     connect(dual, &QPushButton::clicked, this, [this] { setUnitType(UnitType::dual); });
 
@@ -394,11 +405,11 @@ QWidget* AddInventoryScreen::buildUnits()
     row->add(ratio);
     s.body->addWidget(row);
     connect(purchase->combo(), &QComboBox::activated, this, [this, purchase](int index) {
-        m_form.purchaseUnit = purchase->combo()->itemText(index);
+        m_form.purchaseUnit = purchase->combo()->itemData(index).toString();
         refreshUnits();
     });
     connect(sale->combo(), &QComboBox::activated, this, [this, sale](int index) {
-        m_form.saleUnit = sale->combo()->itemText(index);
+        m_form.saleUnit = sale->combo()->itemData(index).toString();
         if (m_form.unitType == UnitType::single)
             m_form.purchaseUnit = m_form.saleUnit;
         refreshUnits();
@@ -440,6 +451,7 @@ QWidget* AddInventoryScreen::buildPricing()
     m_packRetail = new QLabel;
     m_packRetail->setObjectName("addInventoryPackRetail");
     m_packRetail->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    m_packRetail->setWordWrap(true);
     line->addWidget(m_margin, 1);
     line->addWidget(m_packRetail);
     s.body->addWidget(m_marginBox);
@@ -573,8 +585,8 @@ void AddInventoryScreen::refreshChoices()
     QStringList units = attributeNames(AttributeType::unit);
     if (!units.contains(QStringLiteral("Pcs")))
         units.prepend(QStringLiteral("Pcs"));
-    fillNames(choice("addInventoryPurchaseUnit")->combo(), QString(), units, m_form.purchaseUnit);
-    fillNames(choice("addInventorySaleUnit")->combo(), QString(), units, m_form.saleUnit);
+    fillNames(choice("addInventoryPurchaseUnit")->combo(), QString(), units, m_form.purchaseUnit, shownUnit);
+    fillNames(choice("addInventorySaleUnit")->combo(), QString(), units, m_form.saleUnit, shownUnit);
 
     EditorChoice* supplier = choice("addInventorySupplier");
     QComboBox* box = supplier->combo();
@@ -620,9 +632,9 @@ void AddInventoryScreen::refreshUnits()
     choice("addInventorySaleUnit")->setLabel(translate(dual ? QStringLiteral("Sale Unit") : QStringLiteral("Unit")));
     LabeledField* ratio = field("addInventoryRatio");
     ratio->setVisible(dual);
-    ratio->setLabel(QStringLiteral("1 ") + m_form.purchaseUnit + QStringLiteral(" = ? ") + m_form.saleUnit);
+    ratio->setLabel(QStringLiteral("1 ") + shownUnit(m_form.purchaseUnit) + QStringLiteral(" = ? ") + shownUnit(m_form.saleUnit));
     const QString stockLabel = translate(isEditing() ? QStringLiteral("Current Stock") : QStringLiteral("Opening Stock"));
-    field("addInventoryStock")->setLabel(stockLabel + QStringLiteral(" (") + m_form.saleUnit + u')');
+    field("addInventoryStock")->setLabel(stockLabel + QStringLiteral(" (") + shownUnit(m_form.saleUnit) + u')');
     refreshMargin();
 }
 
@@ -635,14 +647,14 @@ void AddInventoryScreen::refreshMargin()
         return;
     const QString symbol = currencyProvider().state().symbol();
     m_margin->setText(translate(QStringLiteral("Profit Margin:")) + u' ' + QString::number(m->percent, 'f', 1) + QStringLiteral("% (") + symbol
-                      + u' ' + QString::number(m->perUnit, 'f', 2) + QStringLiteral(" / ") + v.saleUnit + u')');
+                      + u' ' + QString::number(m->perUnit, 'f', 2) + QStringLiteral(" / ") + shownUnit(v.saleUnit) + u')');
     const QColor tint = m->percent >= 0 ? kMarginGain : kMarginLoss;
     m_margin->setProperty("loss", m->percent < 0);
     m_margin->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(tint.name()));
     m_marginBox->setStyleSheet(QStringLiteral("QFrame#addInventoryMarginBox { background: %1; border-radius: 8px; }").arg(KitTheme::rgba(tint, 0.1)));
     m_packRetail->setVisible(m->packRetail.has_value());
     if (m->packRetail)
-        m_packRetail->setText(QStringLiteral("1 ") + v.purchaseUnit + u' ' + translate(QStringLiteral("Retail:")) + u' ' + QString::number(*m->packRetail, 'f', 0));
+        m_packRetail->setText(QStringLiteral("1 ") + shownUnit(v.purchaseUnit) + u' ' + translate(QStringLiteral("Retail:")) + u' ' + QString::number(*m->packRetail, 'f', 0));
 }
 
 void AddInventoryScreen::refreshPhoto()
@@ -679,7 +691,11 @@ void AddInventoryScreen::refreshBarcodePreview()
 
 void AddInventoryScreen::restyle()
 {
-    setStyleSheet(QStringLiteral("#addInventoryScreen { background: %1; }").arg(KitTheme::colors().background.name()));
+    const ThemeColors& c = KitTheme::colors();
+    setStyleSheet(QStringLiteral("#addInventoryScreen { background: %1; }").arg(c.background.name()));
+    m_photo->setStyleSheet(QStringLiteral("QPushButton#addInventoryPhoto { background: %1; border: 1px dashed %2; border-radius: 14px; }")
+                               .arg(c.fieldFill.name(), c.fieldBorder.name()));
+    m_photoCaption->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(c.bodyMedium.name()));
     refreshExpiry();
 }
 

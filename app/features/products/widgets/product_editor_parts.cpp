@@ -61,6 +61,8 @@ LabeledField* editorField(const QString& label, const char* objectName, bool num
 {
     auto* field = new LabeledField(LabeledField::Params{.label = label});
     field->setObjectName(QLatin1String(objectName));
+    // Long labels (Urdu ones above all) wrap rather than widen the page.
+    field->label()->setWordWrap(true);
     if (numeric && field->lineEdit())
         field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     return field;
@@ -74,6 +76,8 @@ EditorChoice::EditorChoice(const QString& label, const char* objectName, bool wi
     column->setSpacing(6);
     m_label = new QLabel(label, this);
     m_label->setObjectName(QLatin1String(objectName) + QStringLiteral("Label"));
+    m_label->setProperty("tvText", "fieldLabel");
+    m_label->setWordWrap(true);
     column->addWidget(m_label);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
@@ -82,13 +86,13 @@ EditorChoice::EditorChoice(const QString& label, const char* objectName, bool wi
     m_combo->setAccessibleName(label);
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combo->setMinimumContentsLength(6);
-    m_combo->setMinimumHeight(40);
+    m_combo->setMinimumHeight(48);
     line->addWidget(m_combo, 1);
     if (withAdd) {
         m_add = new QToolButton(this);
         m_add->setObjectName(QLatin1String(objectName) + QStringLiteral("Add"));
         m_add->setText(QStringLiteral("+"));
-        m_add->setFixedSize(40, 40);
+        m_add->setFixedSize(48, 48);
         m_add->setToolTip(translate(QStringLiteral("Add new")) + u' ' + label);
         m_add->setAccessibleName(m_add->toolTip());
         line->addWidget(m_add);
@@ -117,6 +121,17 @@ void EditorRow::add(QWidget* widget, int stretch)
 bool EditorRow::stacked() const
 {
     return m_layout->direction() == QBoxLayout::TopToBottom;
+}
+
+QSize EditorRow::minimumSizeHint() const
+{
+    QSize hint = QWidget::minimumSizeHint();
+    int widest = 0;
+    for (int i = 0; i < m_layout->count(); ++i)
+        if (QWidget* w = m_layout->itemAt(i)->widget(); w && !w->isHidden())
+            widest = std::max(widest, w->minimumSizeHint().width());
+    hint.setWidth(widest);
+    return hint;
 }
 
 void EditorRow::resizeEvent(QResizeEvent* event)

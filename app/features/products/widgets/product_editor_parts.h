@@ -54,6 +54,8 @@ public:
     explicit EditorRow(int stackBelow = 560, QWidget* parent = nullptr);
     void add(QWidget* widget, int stretch = 1);
     bool stacked() const;
+    // As narrow as its widest child: the row stacks rather than widen the page.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

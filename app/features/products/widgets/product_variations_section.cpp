@@ -125,6 +125,7 @@ QCoro::Task<std::optional<ProductVariation>> showAddVariantDialog(QWidget* host,
     QPointer<AppDialog> dialog = new AppDialog(translate(QStringLiteral("Add Variant")), host);
     dialog->setObjectName("addVariantDialog");
     dialog->setScrollable(true);
+    dialog->setFixedCardWidth(480);
     const QString code = productsProvider().generateBarcode(prefill.symbology);
     LabeledField* name = editorField(translate(QStringLiteral("Variant Name (e.g. Red / XL) *")), "variantName");
     LabeledField* sku = editorField(translate(QStringLiteral("SKU / Code")), "variantSku");
@@ -141,11 +142,11 @@ QCoro::Task<std::optional<ProductVariation>> showAddVariantDialog(QWidget* host,
     dialog->contentLayout()->addWidget(name);
     dialog->contentLayout()->addWidget(sku);
     dialog->contentLayout()->addWidget(barcode);
-    auto* prices = new EditorRow(360);
+    auto* prices = new EditorRow(320);
     prices->add(cost);
     prices->add(retail);
     dialog->contentLayout()->addWidget(prices);
-    auto* more = new EditorRow(360);
+    auto* more = new EditorRow(320);
     more->add(wholesale);
     more->add(stock);
     dialog->contentLayout()->addWidget(more);

@@ -29,6 +29,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 namespace tv {
 namespace {
@@ -616,6 +618,26 @@ TEST_F(AddInventoryScreenTest, PicturesShowTheEditorWhole)
     const Look urdu[] = {{"urdu_phone", false, true, 400, 800}, {"urdu_desktop", false, true, 1366, 768}};
     renderLooks(QStringLiteral("product_editor_imei"), [phone] { return new AddInventoryScreen(phone); }, {}, urdu);
     Q_UNUSED(soap);
+}
+
+// The Urdu labels are longer than the English ones; at phone width they wrap, and the page never
+// scrolls sideways (which the pictures' checks do not see inside a scrolling column).
+TEST_F(AddInventoryScreenTest, AtPhoneWidthInUrduNoSectionIsWiderThanTheWindow)
+{
+    test::run(localeProvider().setLocale(QStringLiteral("ur")));
+    qApp->setLayoutDirection(Qt::RightToLeft);
+    for (const ItemType kind : {ItemType::imei, ItemType::variation, ItemType::combo}) {
+        ProductModel p = ProductNotifier::draft();
+        p.name = "Infinix Hot 40";
+        p.itemType = kind;
+        p.barcode = "8961234567890";
+        p.unitType = UnitType::dual;
+        AddInventoryScreen& s = open(p, {}, 400);
+        auto* area = s.findChild<QScrollArea*>();
+        ASSERT_TRUE(area);
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "kind " << int(kind);
+        EXPECT_LE(area->widget()->width(), area->viewport()->width());
+    }
 }
 
 } // namespace
