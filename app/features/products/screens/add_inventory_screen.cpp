@@ -477,10 +477,16 @@ QWidget* AddInventoryScreen::buildStock()
     expiryLine->setSpacing(4);
     m_expiry = new QPushButton;
     m_expiry->setObjectName("addInventoryExpiry");
-    m_expiry->setMinimumHeight(44);
-    m_expiry->setIcon(makeIcon(IconKind::calendar, KitTheme::colors().primary, 20));
+    m_expiry->setMinimumHeight(50);
+    m_expiry->setAccessibleName(translate(QStringLiteral("Set Expiry Date")));
     auto* expiryInner = new QHBoxLayout(m_expiry);
-    expiryInner->setContentsMargins(36, 0, 8, 0);
+    expiryInner->setContentsMargins(12, 0, 8, 0);
+    expiryInner->setSpacing(8);
+    auto* calendarMark = new QLabel(m_expiry);
+    calendarMark->setObjectName("addInventoryExpiryIcon");
+    calendarMark->setPixmap(makeIcon(IconKind::calendar, KitTheme::colors().primary, 20).pixmap(20, 20));
+    calendarMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    expiryInner->addWidget(calendarMark);
     m_expiryText = new QLabel(m_expiry);
     m_expiryText->setObjectName("addInventoryExpiryText");
     m_expiryText->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -493,7 +499,8 @@ QWidget* AddInventoryScreen::buildStock()
     m_expiryClear->setAccessibleName(m_expiryClear->toolTip());
     expiryLine->addWidget(m_expiry, 1);
     expiryLine->addWidget(m_expiryClear);
-    batchRow->add(expiryBox);
+    // Level with the batch field, which has its label above it.
+    batchRow->add(expiryBox, 1, Qt::AlignBottom);
     s.body->addWidget(batchRow);
     connect(m_expiry, &QPushButton::clicked, this, [this] { startDetached(pickExpiryDate()); });
     connect(m_expiryClear, &QToolButton::clicked, this, &AddInventoryScreen::clearExpiryDate);
@@ -671,7 +678,8 @@ void AddInventoryScreen::refreshExpiry()
     const bool set = m_form.expiryDate.has_value();
     m_expiryText->setText(set ? translate(QStringLiteral("Exp:")) + u' ' + QLocale::c().toString(m_form.expiryDate->date(), QStringLiteral("dd MMM yyyy"))
                               : translate(QStringLiteral("Set Expiry Date")));
-    m_expiryText->setStyleSheet(set ? QString() : QStringLiteral("color: %1;").arg(KitTheme::colors().bodyMedium.name()));
+    const ThemeColors& c = KitTheme::colors();
+    m_expiryText->setStyleSheet(QStringLiteral("color: %1;").arg((set ? c.onSurface : c.bodyMedium).name()));
     m_expiryClear->setVisible(set);
 }
 
@@ -696,6 +704,8 @@ void AddInventoryScreen::restyle()
     m_photo->setStyleSheet(QStringLiteral("QPushButton#addInventoryPhoto { background: %1; border: 1px dashed %2; border-radius: 14px; }")
                                .arg(c.fieldFill.name(), c.fieldBorder.name()));
     m_photoCaption->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(c.bodyMedium.name()));
+    m_expiry->setStyleSheet(QStringLiteral("QPushButton#addInventoryExpiry { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                                .arg(c.fieldFill.name(), c.fieldBorder.name()));
     refreshExpiry();
 }
 

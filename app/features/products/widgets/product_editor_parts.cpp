@@ -113,9 +113,9 @@ EditorRow::EditorRow(int stackBelow, QWidget* parent) : QWidget(parent), m_stack
     m_layout->setSpacing(12);
 }
 
-void EditorRow::add(QWidget* widget, int stretch)
+void EditorRow::add(QWidget* widget, int stretch, Qt::Alignment alignment)
 {
-    m_layout->addWidget(widget, stretch, Qt::AlignTop);
+    m_layout->addWidget(widget, stretch, alignment);
 }
 
 bool EditorRow::stacked() const

@@ -52,7 +52,7 @@ class EditorRow : public QWidget {
     Q_OBJECT
 public:
     explicit EditorRow(int stackBelow = 560, QWidget* parent = nullptr);
-    void add(QWidget* widget, int stretch = 1);
+    void add(QWidget* widget, int stretch = 1, Qt::Alignment alignment = Qt::AlignTop);
     bool stacked() const;
     // As narrow as its widest child: the row stacks rather than widen the page.
     QSize minimumSizeHint() const override;
