@@ -640,5 +640,78 @@ TEST_F(AddInventoryScreenTest, AtPhoneWidthInUrduNoSectionIsWiderThanTheWindow)
     }
 }
 
+TEST_F(AddInventoryScreenTest, TheScanButtonsPutTheScannedCodeInPlace)
+{
+    AddInventoryScreen& s = open();
+    type("addInventoryBarcode", "OLD-1");
+    const auto scanned = [](const char* code) {
+        auto* sheet = findShown<QDialog>("barcodeScannerSheet");
+        EXPECT_TRUE(sheet);
+        if (!sheet)
+            return QStringList();
+        const QStringList titles{sheet->findChild<QLabel*>("scannerTitle")->text(), sheet->findChild<QLabel*>("scannerSubtitle")->text()};
+        if (code) {
+            sheet->findChild<QLineEdit*>("scannerManualField")->setText(QString::fromLatin1(code));
+            sheet->findChild<QToolButton*>("scannerSubmitButton")->click();
+        } else {
+            sheet->reject();
+        }
+        return titles;
+    };
+    for (const char* code : {static_cast<const char*>(nullptr), "8964000000017"}) {
+        QCoro::Task<> scanning = s.scanIntoBarcode();
+        test::settle();
+        EXPECT_EQ(scanned(code), QStringList({"Scan Product Barcode", "Point camera at item barcode or use USB scanner"}));
+        test::run(std::move(scanning));
+        EXPECT_EQ(s.values().barcode, code ? "8964000000017" : "OLD-1") << "a cancelled scan changes nothing";
+    }
+
+    pick("addInventoryItemType", "IMEI Tracked");
+    QCoro::Task<> serial = s.scanIntoSerials();
+    test::settle();
+    EXPECT_EQ(scanned("356938035643809"),
+              QStringList({"Scan IMEI / Serial Number", "Supports EAN-13, UPC, Code 128, Code 39, QR & USB Scanners"}));
+    test::run(std::move(serial));
+    EXPECT_EQ(s.serialsSection()->serials(), QStringList({"356938035643809"}));
+}
+
+TEST_F(AddInventoryScreenTest, ThePlusButtonsAddAnEntryAndChooseIt)
+{
+    ASSERT_TRUE(test::run(itemAttributesProvider().addAttribute(AttributeType::category, QStringLiteral("Grocery"), std::nullopt)));
+    ASSERT_TRUE(test::run(itemAttributesProvider().addAttribute(AttributeType::subCategory, QStringLiteral("Rice"), QStringLiteral("Grocery"))));
+    AddInventoryScreen& s = open();
+    pick("addInventoryCategory", "Grocery");
+    pick("addInventorySubCategory", "Rice");
+    EXPECT_EQ(s.choice("addInventoryCategory")->addButton()->toolTip(), "Add new Category");
+
+    s.choice("addInventorySubCategory")->addButton()->click();
+    test::settle();
+    auto* dialog = findShown<AppDialog>("quickAddAttributeDialog");
+    ASSERT_TRUE(dialog);
+    auto* parent = dialog->findChild<QComboBox*>("quickAddParent");
+    ASSERT_TRUE(parent);
+    EXPECT_EQ(parent->currentText(), "Grocery") << "the chosen category goes along as the parent";
+    dialog->findChild<QLineEdit*>("quickAddName")->setText("Pulses");
+    dialog->findChild<KitButton*>("quickAddAdd")->click();
+    ASSERT_TRUE(test::waitUntil([&s] { return s.values().subCategoryName == QStringLiteral("Pulses"); }));
+    EXPECT_EQ(shownIn("addInventorySubCategory"), "Pulses");
+
+    s.choice("addInventoryCategory")->addButton()->click();
+    test::settle();
+    dialog = findShown<AppDialog>("quickAddAttributeDialog");
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QLineEdit*>("quickAddName")->setText("Beverages 2");
+    dialog->findChild<KitButton*>("quickAddAdd")->click();
+    ASSERT_TRUE(test::waitUntil([&s] { return s.values().categoryName == QStringLiteral("Beverages 2"); }));
+    EXPECT_FALSE(s.values().subCategoryName) << "a new category clears the sub-category";
+
+    s.findChild<QToolButton*>("addInventoryLists")->click();
+    test::settle();
+    auto* lists = findShown<QDialog>("stockAttributeManagerSheet");
+    ASSERT_TRUE(lists) << "Lists opens the master lists";
+    lists->reject();
+    test::settle();
+}
+
 } // namespace
 } // namespace tv
