@@ -713,5 +713,24 @@ TEST_F(AddInventoryScreenTest, ThePlusButtonsAddAnEntryAndChooseIt)
     test::settle();
 }
 
+TEST_F(AddInventoryScreenTest, AValueTheListsDoNotHoldIsKeptUntilTheUserPicks)
+{
+    const ProductModel gold = add("Gold Ring", 3, [](ProductModel& p) {
+        p.saleUnit = "Tola";
+        p.purchaseUnit = "Tola";
+        p.rackLocation = "Locker 2";
+    });
+    AddInventoryScreen& s = open(gold);
+    QComboBox* units = s.choice("addInventorySaleUnit")->combo();
+    EXPECT_EQ(units->currentIndex(), 0) << "the first unit shows";
+    EXPECT_EQ(units->findText("Tola"), -1);
+    EXPECT_EQ(shownIn("addInventoryRack"), "Unassigned");
+    EXPECT_EQ(s.field("addInventoryStock")->params().label, "Current Stock (Tola)");
+    test::run(s.saveItem());
+    const ProductModel saved = *productsProvider().productById(gold.id);
+    EXPECT_EQ(saved.saleUnit, "Tola") << "the product's own unit is saved";
+    EXPECT_EQ(saved.rackLocation, "Locker 2");
+}
+
 } // namespace
 } // namespace tv
