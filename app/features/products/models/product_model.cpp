@@ -130,6 +130,16 @@ void assignGiven(std::optional<T>& field, const std::optional<T>& given)
         field = given;
 }
 
+// A field the edit clears loses its value unless the edit also gives one.
+template <typename T>
+void assignGiven(std::optional<T>& field, const std::optional<T>& given, const ProductEdit& edit, ProductEdit::Field which)
+{
+    if (given)
+        field = given;
+    else if (edit.clears(which))
+        field.reset();
+}
+
 } // namespace
 
 namespace {
@@ -399,16 +409,16 @@ ProductModel ProductModel::withEdit(const ProductEdit& e) const
     ProductModel p = *this;
     assignGiven(p.categoryId, e.categoryId);
     assignGiven(p.name, e.name);
-    assignGiven(p.barcode, e.barcode);
-    assignGiven(p.sku, e.sku);
-    assignGiven(p.alternativeName, e.alternativeName);
+    assignGiven(p.barcode, e.barcode, e, ProductEdit::Field::barcode);
+    assignGiven(p.sku, e.sku, e, ProductEdit::Field::sku);
+    assignGiven(p.alternativeName, e.alternativeName, e, ProductEdit::Field::alternativeName);
     assignKind(p.itemType, p.unknownKinds.itemType, e.itemType);
-    assignGiven(p.categoryName, e.categoryName);
-    assignGiven(p.subCategoryName, e.subCategoryName);
-    assignGiven(p.brandName, e.brandName);
-    assignGiven(p.rackLocation, e.rackLocation);
-    assignGiven(p.supplierId, e.supplierId);
-    assignGiven(p.supplierName, e.supplierName);
+    assignGiven(p.categoryName, e.categoryName, e, ProductEdit::Field::categoryName);
+    assignGiven(p.subCategoryName, e.subCategoryName, e, ProductEdit::Field::subCategoryName);
+    assignGiven(p.brandName, e.brandName, e, ProductEdit::Field::brandName);
+    assignGiven(p.rackLocation, e.rackLocation, e, ProductEdit::Field::rackLocation);
+    assignGiven(p.supplierId, e.supplierId, e, ProductEdit::Field::supplierId);
+    assignGiven(p.supplierName, e.supplierName, e, ProductEdit::Field::supplierName);
     assignGiven(p.unitType, e.unitType);
     assignGiven(p.purchaseUnit, e.purchaseUnit);
     assignGiven(p.saleUnit, e.saleUnit);
@@ -423,14 +433,14 @@ ProductModel ProductModel::withEdit(const ProductEdit& e) const
     assignGiven(p.discountPercent, e.discountPercent);
     assignGiven(p.stockQuantity, e.stockQuantity);
     assignGiven(p.lowStockThreshold, e.lowStockThreshold);
-    assignGiven(p.expiryDate, e.expiryDate);
-    assignGiven(p.batchNumber, e.batchNumber);
-    assignGiven(p.warrantyText, e.warrantyText);
+    assignGiven(p.expiryDate, e.expiryDate, e, ProductEdit::Field::expiryDate);
+    assignGiven(p.batchNumber, e.batchNumber, e, ProductEdit::Field::batchNumber);
+    assignGiven(p.warrantyText, e.warrantyText, e, ProductEdit::Field::warrantyText);
     assignGiven(p.loyaltyPoints, e.loyaltyPoints);
     assignKind(p.barcodeSymbology, p.unknownKinds.barcodeSymbology, e.barcodeSymbology);
-    assignGiven(p.variationsJson, e.variationsJson);
-    assignGiven(p.comboItemsJson, e.comboItemsJson);
-    assignGiven(p.imeiSerialsJson, e.imeiSerialsJson);
+    assignGiven(p.variationsJson, e.variationsJson, e, ProductEdit::Field::variationsJson);
+    assignGiven(p.comboItemsJson, e.comboItemsJson, e, ProductEdit::Field::comboItemsJson);
+    assignGiven(p.imeiSerialsJson, e.imeiSerialsJson, e, ProductEdit::Field::imeiSerialsJson);
     assignGiven(p.isActive, e.isActive);
     assignGiven(p.imageUrl, e.imageUrl);
     assignGiven(p.updatedAt, e.updatedAt);

@@ -106,7 +106,8 @@ struct ProductModel {
     // what the record lacks; `is_active` is the one key on which the meta wins.
     ProductModel mergeExtendedMeta(const QJsonObject& meta) const;
     // A copy with every field the edit gives replaced; `id`, `businessId` and `createdAt` are
-    // always kept, and a field the edit leaves out keeps its value (no edit clears a field).
+    // always kept, a field the edit leaves out keeps its value, and a field it names as cleared
+    // loses it.
     ProductModel withEdit(const ProductEdit& edit) const;
 
     // A service is never low; anything else is low at or below its threshold (0 of 0 is low).
@@ -132,8 +133,29 @@ struct ProductModel {
     bool operator==(const ProductModel&) const = default;
 };
 
-// The fields of a product that an edit may replace; what is left out keeps its value.
+// The fields of a product that an edit may replace; what is left out keeps its value, unless
+// the edit names it as cleared.
 struct ProductEdit {
+    // The optional fields an edit can empty: a text the user erased, a choice set back to none,
+    // a removed expiry date, a list emptied of its last entry.
+    enum class Field {
+        barcode,
+        sku,
+        alternativeName,
+        categoryName,
+        subCategoryName,
+        brandName,
+        rackLocation,
+        supplierId,
+        supplierName,
+        expiryDate,
+        batchNumber,
+        warrantyText,
+        variationsJson,
+        comboItemsJson,
+        imeiSerialsJson,
+    };
+
     std::optional<QString> categoryId{};
     std::optional<QString> name{};
     std::optional<QString> barcode{};
@@ -170,6 +192,15 @@ struct ProductEdit {
     std::optional<bool> isActive{};
     std::optional<QString> imageUrl{};
     std::optional<QDateTime> updatedAt{};
+    // Emptied by this edit; a value given for the same field wins.
+    QList<Field> cleared{};
+
+    void clear(Field field)
+    {
+        if (!cleared.contains(field))
+            cleared << field;
+    }
+    bool clears(Field field) const { return cleared.contains(field); }
 };
 
 } // namespace tv

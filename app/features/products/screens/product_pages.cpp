@@ -1,5 +1,6 @@
 #include "product_pages.h"
 
+#include "add_inventory_screen.h"
 #include "inventory_screen.h"
 
 #include "core/widgets/page_registry.h"
@@ -9,6 +10,13 @@ namespace tv {
 void registerProductPages()
 {
     PageRegistry::instance().add(QStringLiteral("InventoryScreen"), [](const QVariantMap&) { return new InventoryScreen; });
+    PageRegistry::instance().add(QStringLiteral("AddInventoryScreen"), [](const QVariantMap& args) {
+        const QVariant product = args.value(QStringLiteral("product"));
+        std::optional<ProductModel> edited;
+        if (product.canConvert<ProductModel>())
+            edited = product.value<ProductModel>();
+        return new AddInventoryScreen(edited, args.value(QStringLiteral("initialBarcode")).toString());
+    });
 }
 
 } // namespace tv

@@ -169,6 +169,25 @@ TEST(ProductModelEdit, GivenFieldsReplaceAndIdentityStays)
     EXPECT_EQ(edited.createdAt, p.createdAt);
 }
 
+TEST(ProductModelEdit, ClearedFieldsLoseTheirValueUnlessTheEditGivesOne)
+{
+    ProductModel p = read(R"({"id": "p1", "business_id": "b1", "name": "Panadol", "sku": "PN-10", "brand_name": "GSK",
+                              "batch_number": "B-77", "expiry_date": "2027-03-05T00:00:00", "imei_serials_json": "[\"111\"]"})");
+    ProductEdit edit;
+    edit.clear(ProductEdit::Field::sku);
+    edit.clear(ProductEdit::Field::expiryDate);
+    edit.clear(ProductEdit::Field::imeiSerialsJson);
+    edit.clear(ProductEdit::Field::brandName);
+    edit.brandName = "Haleon";
+    const ProductModel edited = p.withEdit(edit);
+    EXPECT_FALSE(edited.sku);
+    EXPECT_FALSE(edited.expiryDate);
+    EXPECT_TRUE(edited.imeiSerials().isEmpty());
+    EXPECT_EQ(edited.brandName, "Haleon") << "a given value wins over the clearing";
+    EXPECT_EQ(edited.batchNumber, "B-77") << "what the edit does not name stays";
+    EXPECT_FALSE(edited.toUpdateJson().contains("sku") && !edited.toUpdateJson().value("sku").isNull()) << "the row is written without it";
+}
+
 // A kind written by a newer build reads as the default but is written back as it was stored,
 // by every writer of the record, until an edit picks another kind.
 TEST(ProductModelEdit, KindsThisBuildDoesNotKnowAreWrittenBackAsStored)

@@ -619,3 +619,39 @@ TEST_F(ProductStoreTest, DeletedProductsAndSuppliersReachTheRecycleBinAndScansFi
 
 } // namespace
 } // namespace tv
+
+namespace tv {
+namespace {
+
+// An emptied field is written empty to the file and to the mirror's meta, so a reload, which
+// fills what the row lacks from the meta, does not bring it back.
+TEST_F(ProductStoreTest, AFieldAnEditClearsStaysClearedAfterAReload)
+{
+    ProductModel p = ProductNotifier::draft();
+    p.name = "Panadol";
+    p.sku = "PN-10";
+    p.batchNumber = "B-77";
+    p.supplierId = "s1";
+    p.supplierName = "Khalid Traders";
+    p.expiryDate = QDateTime(QDate(2027, 3, 5), QTime(0, 0));
+    ASSERT_TRUE(test::run(store().addProduct(p)));
+    const QString id = store().state().list().first().id;
+
+    ProductEdit edit;
+    for (ProductEdit::Field f : {ProductEdit::Field::sku, ProductEdit::Field::batchNumber, ProductEdit::Field::supplierId,
+                                 ProductEdit::Field::supplierName, ProductEdit::Field::expiryDate})
+        edit.clear(f);
+    ASSERT_TRUE(test::run(store().updateProduct(id, edit)));
+    test::run(store().loadProducts());
+    const ProductModel reloaded = store().productById(id).value();
+    EXPECT_FALSE(reloaded.sku);
+    EXPECT_FALSE(reloaded.batchNumber);
+    EXPECT_FALSE(reloaded.supplierId);
+    EXPECT_FALSE(reloaded.supplierName);
+    EXPECT_FALSE(reloaded.expiryDate);
+    EXPECT_EQ(reloaded.name, "Panadol");
+    EXPECT_EQ(scalar("SELECT coalesce(sku, '-') || '|' || coalesce(batch_number, '-') FROM products WHERE id = '" + id + "'"), "-|-");
+}
+
+} // namespace
+} // namespace tv
