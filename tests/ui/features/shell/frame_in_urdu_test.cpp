@@ -3,6 +3,8 @@
 // date names its month in Urdu.
 #include "app_main.h"
 #include "core/routing/router_provider.h"
+#include "core/theme/theme_notifier.h"
+#include "core/utils/async.h"
 #include "core/widgets/error_view.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/not_found_page.h"
