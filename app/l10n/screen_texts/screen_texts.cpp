@@ -12,6 +12,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         partyTexts(),
         ledgerTexts(),
         inventoryTexts(),
+        bulkEntryTexts(),
     };
     return tables;
 }

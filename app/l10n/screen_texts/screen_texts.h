@@ -9,5 +9,6 @@ std::span<const ScreenText> authTexts();
 std::span<const ScreenText> partyTexts();
 std::span<const ScreenText> ledgerTexts();
 std::span<const ScreenText> inventoryTexts();
+std::span<const ScreenText> bulkEntryTexts();
 
 } // namespace tv::l10n
