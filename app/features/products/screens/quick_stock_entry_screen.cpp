@@ -23,6 +23,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
@@ -71,6 +72,8 @@ QuickStockEntryScreen::QuickStockEntryScreen(QWidget* parent) : QWidget(parent)
 
     m_bar = new AppBar(translate(QStringLiteral("Quick Bulk Entry & Audit")), this);
     m_bar->setObjectName("quickStockBar");
+    // The long title takes two lines on a phone rather than pushing the import button out.
+    m_bar->titleLabel()->setWordWrap(true);
     connect(m_bar, &AppBar::backRequested, this, [] {
         auto& router = routerProvider();
         if (router.canPop())
@@ -263,11 +266,14 @@ void QuickStockEntryScreen::showCsvTemplateDialog()
                             QStringLiteral("Basmati Rice 5kg,8960011223344,SKU-101,1400,1650,1550,40,Grocery,Zelvar,Bag,Rack A1"),
                             QString(),
                             translate(QStringLiteral("A cell holding a comma goes in double quotes. A row with the barcode, SKU or name of an item you have updates that item."))};
-    QLabel* text = textLabel(lines.join(u'\n'), "bodyMedium", nullptr);
+    // Selectable so the column line can be copied; the column line has no spaces, so it wraps
+    // anywhere on a narrow window rather than running out of the dialog.
+    auto* text = new QPlainTextEdit(lines.join(u'\n'));
     text->setObjectName("quickStockCsvFormatText");
-    text->setTextFormat(Qt::PlainText);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text->setWordWrap(true);
+    text->setReadOnly(true);
+    text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text->setFrameShape(QFrame::NoFrame);
+    text->setMinimumHeight(text->fontMetrics().lineSpacing() * 12);
     dialog->contentLayout()->addWidget(text);
     KitButton* close = dialog->addAction(translate(QStringLiteral("Close")));
     close->setObjectName("quickStockCsvClose");

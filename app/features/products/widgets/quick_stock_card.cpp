@@ -3,6 +3,7 @@
 #include "core/widgets/flow_layout.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -43,6 +44,7 @@ QuickStockCard::QuickStockCard(QWidget* parent) : QFrame(parent)
     m_name->setFont(bold);
     m_name->setTextFormat(Qt::PlainText);
     m_name->setMinimumWidth(40);
+    m_name->installEventFilter(this);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_unit = new QLabel(this);
     m_unit->setObjectName("quickStockUnit");
@@ -95,8 +97,8 @@ void QuickStockCard::bind(const ProductModel& product, const QuickStockDrafts& d
         for (QLineEdit* f : m_fields)
             if (f->hasFocus())
                 f->clearFocus();
-    m_name->setText(product.name);
     m_name->setToolTip(product.name);
+    fitName();
     QString unit = product.saleUnit;
     if (product.brandName && !product.brandName->isEmpty())
         unit += QStringLiteral(" \u2022 ") + *product.brandName;
@@ -113,15 +115,29 @@ void QuickStockCard::bind(const ProductModel& product, const QuickStockDrafts& d
     setChanged(drafts.isChanged(product.id));
 }
 
+bool QuickStockCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_name && event->type() == QEvent::Resize)
+        fitName();
+    return QFrame::eventFilter(watched, event);
+}
+
+void QuickStockCard::fitName()
+{
+    const QString name = m_product.name;
+    m_name->setText(m_name->fontMetrics().elidedText(name, Qt::ElideRight, std::max(0, m_name->width())));
+    m_name->setAccessibleName(name);
+}
+
 void QuickStockCard::setChanged(bool changed)
 {
     if (m_styled && changed == m_changed)
         return;
     m_styled = true;
     m_changed = changed;
-    setStyleSheet(QStringLiteral("QFrame#quickStockCard { border: %1px solid %2; border-radius: 10px; }")
-                      .arg(changed ? 2 : 1)
-                      .arg(changed ? kChangedBorder : QStringLiteral("rgba(128,128,128,90)")));
+    // One border width in both states, so a changed card is exactly as tall as the others.
+    setStyleSheet(QStringLiteral("QFrame#quickStockCard { border: 2px solid %1; border-radius: 10px; }")
+                      .arg(changed ? kChangedBorder : QStringLiteral("rgba(128,128,128,70)")));
 }
 
 } // namespace tv

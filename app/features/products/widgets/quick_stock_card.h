@@ -28,10 +28,16 @@ public:
     void setChanged(bool changed);
     bool isChanged() const { return m_changed; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void edited(const ProductModel& product, DraftField field, const QString& text);
 
 private:
+    // The name, cut with an ellipsis to the room it has; the whole name is its tooltip.
+    void fitName();
+
     ProductModel m_product;
     QLabel* m_name;
     QLabel* m_unit;

@@ -72,23 +72,16 @@ void QuickStockCardList::scrollContentsBy(int, int)
     placeCards();
 }
 
-bool QuickStockCardList::viewportEvent(QEvent* event)
-{
-    // The fonts or the language changed: the cards are measured again.
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
-        m_measuredWidth = -1;
-    return QAbstractScrollArea::viewportEvent(event);
-}
-
 void QuickStockCardList::measure()
 {
     const int width = std::max(0, viewport()->width() - 2 * kSide);
-    if (width == m_measuredWidth && m_cardHeight > 0)
-        return;
-    m_measuredWidth = width;
     QuickStockCard* probe = m_pool.isEmpty() ? makeCard() : m_pool.first();
     if (!m_products.isEmpty() && probe->product().id.isEmpty())
         probe->bind(m_products.first(), m_drafts);
+    // Measured as drawn: the style sheet sizes the fields once they are polished.
+    probe->ensurePolished();
+    for (QWidget* w : probe->findChildren<QWidget*>())
+        w->ensurePolished();
     // Every card holds the same fields, so one measure fits them all.
     m_cardHeight = probe->hasHeightForWidth() ? probe->heightForWidth(width) : probe->sizeHint().height();
     m_cardHeight = std::max(m_cardHeight, probe->minimumSizeHint().height());

@@ -36,7 +36,6 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    bool viewportEvent(QEvent* event) override;
 
 private:
     QuickStockCard* makeCard();
@@ -47,7 +46,6 @@ private:
     QList<ProductModel> m_products;
     QList<QuickStockCard*> m_pool;
     int m_cardHeight = 0;
-    int m_measuredWidth = -1;
 };
 
 } // namespace tv
