@@ -134,6 +134,8 @@ private:
     // Moves a listed product's stock in place (false when it is not listed): the list is not
     // copied, and the search texts and scan index go on fitting it.
     bool moveListedStock(const QString& id, double change, const QDateTime& when);
+    // The same for many products at once, with one publish (an import's batch).
+    void moveListedStocks(const QList<std::pair<QString, double>>& changes, const QDateTime& when);
     // The search texts and scan index built off the GUI thread for the list just published.
     void adoptIndexes(product_rows::LocalRead read);
     void replaceInList(const ProductModel& product);

@@ -6,6 +6,7 @@
 #include "core/app_context.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "core/services/retail_cloud_mirror.h"
@@ -347,7 +348,8 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
             }
             batch << p;
         }
-        QCoro::Task<bool> storing = repository.store(std::move(unit));
+        // New products only: nothing else writes them, so the worker may take its time.
+        QCoro::Task<bool> storing = repository.storeOnWorker(std::move(unit));
         const bool stored = co_await storing;
         if (!self)
             co_return outcome;
@@ -369,51 +371,84 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
             co_return outcome;
     }
 
-    for (qsizetype from = 0; from < edits.size(); from += kImportBatch) {
-        const qsizetype to = std::min<qsizetype>(edits.size(), from + kImportBatch);
-        const QDateTime now = Clock::instance().now();
+    // An edit's movement counts from the stock its batch was built with. The batch is stored on
+    // the worker only while every stored stock is still that figure; when a sale got in between,
+    // the batch is built again from the list and stored here, where nothing can get in between.
+    struct EditBatch {
         LocalUnitOfWork unit;
-        QList<std::pair<ProductModel, bool>> batch; // the record and whether its stock moved
+        QList<std::pair<ProductModel, bool>> records; // the record and whether its stock moved
+        int gone = 0;
+    };
+    const auto buildEdits = [&](qsizetype from, qsizetype to, const QDateTime& now, bool checked) {
+        EditBatch b;
+        QList<std::pair<QString, double>> expected;
         for (qsizetype i = from; i < to; ++i) {
             const std::optional<ProductModel> before = productById(edits[i].first);
             if (!before) {
-                ++outcome.refused;
+                ++b.gone;
                 continue;
             }
             ProductModel after = before->withEdit(edits[i].second);
             after.updatedAt = now;
-            unit.update(kTable, after.id, editedColumns(after));
+            b.unit.update(kTable, after.id, editedColumns(after));
             const bool stockMoved = before->stockQuantity != after.stockQuantity;
             if (stockMoved) {
+                expected.append({after.id, before->stockQuantity});
                 StockMovement moved = StockMovement::bulkUpdate(*before, after, newUuid(), now);
-                unit.insert(kMovementsTable, moved.id, moved.toJson().toVariantMap());
-                unit.write(kTable, [id = after.id, stock = after.stockQuantity, now](SqliteConnection& c) {
+                b.unit.insert(kMovementsTable, moved.id, moved.toJson().toVariantMap());
+                b.unit.write(kTable, [id = after.id, stock = after.stockQuantity, now](SqliteConnection& c) {
                     product_stock_rows::writeLocalStock(c, id, stock, now);
                 });
             }
-            batch.append({after, stockMoved});
+            b.records.append({after, stockMoved});
         }
-        QCoro::Task<bool> storing = repository.store(std::move(unit));
-        const bool stored = co_await storing;
+        if (checked && !expected.isEmpty()) {
+            LocalUnitOfWork guarded;
+            guarded.write(kTable, [expected](SqliteConnection& c) {
+                for (const auto& [id, stock] : expected)
+                    if (c.scalar("SELECT stock_quantity FROM products WHERE id = ?", {id}).toDouble() != stock)
+                        throw std::runtime_error("a stock moved while the import ran");
+            });
+            guarded.append(b.unit);
+            b.unit = std::move(guarded);
+        }
+        return b;
+    };
+    for (qsizetype from = 0; from < edits.size(); from += kImportBatch) {
+        const qsizetype to = std::min<qsizetype>(edits.size(), from + kImportBatch);
+        QDateTime now = Clock::instance().now();
+        EditBatch batch = buildEdits(from, to, now, true);
+        QCoro::Task<bool> storing = repository.storeOnWorker(std::move(batch.unit));
+        bool stored = co_await storing;
         if (!self)
             co_return outcome;
+        if (!stored) {
+            now = Clock::instance().now();
+            batch = buildEdits(from, to, now, false);
+            QCoro::Task<bool> again = repository.store(std::move(batch.unit));
+            stored = co_await again;
+            if (!self)
+                co_return outcome;
+        }
+        outcome.refused += batch.gone;
         if (stored) {
-            outcome.updated += int(batch.size());
-            for (const auto& [after, stockMoved] : batch) {
+            outcome.updated += int(batch.records.size());
+            QList<std::pair<QString, double>> moves;
+            for (const auto& [after, stockMoved] : batch.records) {
                 if (stockMoved) {
-                    const std::optional<ProductModel> listed = productById(after.id);
-                    if (listed)
-                        moveListedStock(after.id, after.stockQuantity - listed->stockQuantity, now);
+                    if (const std::optional<ProductModel> listed = productById(after.id))
+                        moves.append({after.id, after.stockQuantity - listed->stockQuantity});
                     m_stockMovedAt.insert(after.id, ++m_writeGeneration);
                 }
                 edited.insert(after.id, after);
                 metas.insert(after.id, after.toExtendedMetaJson());
             }
+            moveListedStocks(moves, now);
         } else {
             notice(QStringLiteral("Error updating product: "), QStringLiteral("an import batch was not stored on this PC"));
-            outcome.failed += int(batch.size());
+            outcome.failed += int(batch.records.size());
         }
-        QCoro::Task<> turning = nextTurn(int(batch.size()));
+        QCoro::Task<> turning = nextTurn(int(batch.records.size()) + batch.gone);
         co_await turning;
         if (!self)
             co_return outcome;
@@ -426,13 +461,15 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
         madeIds.insert(p.id);
     QList<ProductModel> list = state().list();
     list.removeIf([&](const ProductModel& p) { return madeIds.contains(p.id); });
+    QHash<QString, ProductModel> shown;
     for (ProductModel& p : list)
         if (const auto it = edited.constFind(p.id); it != edited.cend()) {
             const double stock = p.stockQuantity;
             p = it.value();
             p.stockQuantity = stock;
-            cache().replaceWhereCached(p);
+            shown.insert(p.id, p);
         }
+    cache().replaceWhereCached(shown);
     for (auto it = made.crbegin(); it != made.crend(); ++it)
         cache().putFront(*it);
     list = made + list;

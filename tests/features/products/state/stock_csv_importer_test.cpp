@@ -2,6 +2,7 @@
 // updates the products it made instead of making them again, a changed stock travels as one
 // movement to the file's figure, bad rows are named by line while the rest is imported, and a
 // device that may not add imports nothing and says so.
+#include "core/offline/database_worker.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/device_session_service.h"
@@ -13,6 +14,10 @@
 #include "support/money_printer.h"
 #include "support/qt_text_printer.h"
 #include "support/test_app.h"
+
+#include <QtCore/QThread>
+
+#include <atomic>
 
 namespace tv {
 namespace {
@@ -102,6 +107,42 @@ TEST_F(StockCsvImporterTest, ImportingTheSameFileAgainUpdatesTheSameProducts)
     const std::optional<QJsonObject> meta =
         ProductMetaMirror::getCachedProductMeta(RetailCloudMirror::instance(), rice.businessId, rice.id);
     ASSERT_TRUE(meta.has_value()) << "the extended fields reach the mirror";
+}
+
+// A sale booked while an import's batch waits for the database worker: the batch is not written
+// over it there, but built again from the list (which has the sale) and stored.
+TEST_F(StockCsvImporterTest, ASaleBookedWhileABatchWaitsIsNotOverwritten)
+{
+    ProductModel p = ProductNotifier::draft();
+    p.name = QStringLiteral("Sugar");
+    p.sku = QStringLiteral("SKU-7");
+    p.stockQuantity = 10;
+    p.sellingPrice = Money::fromRupees(160);
+    ASSERT_TRUE(test::run(store().addProduct(p)));
+    const QString id = store().state().list().first().id;
+    // The worker is busy with another long job until the sale is in.
+    std::atomic<bool> release{false};
+    std::function<int(SqliteConnection&)> hold = [&release](SqliteConnection&) {
+        while (!release)
+            QThread::msleep(1);
+        return 0;
+    };
+    QCoro::Task<int> holding = DatabaseWorker::run(OfflineDatabase::instance(), std::move(hold));
+    QCoro::Task<StockImportReport> importing = importStockCsv(store(), kImportFileHeader + "Sugar,,SKU-7,,165,,15\r\n");
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    StockMovementRequest sale;
+    sale.productId = id;
+    sale.quantity = 2;
+    sale.reason = StockReason::sale;
+    ASSERT_TRUE(test::run(store().addStockMovement(sale)));
+    release = true;
+    test::run(std::move(holding));
+    const StockImportReport report = test::run(std::move(importing));
+    EXPECT_EQ(report.updated, 1);
+    EXPECT_EQ(store().productById(id)->stockQuantity, 15);
+    EXPECT_EQ(scalar("SELECT stock_quantity FROM products WHERE id = '" + id + "'").toDouble(), 15);
+    EXPECT_EQ(movementsOf(id), "stock_in|10.0|0.0|10.0|opening;stock_out|2.0|10.0|8.0|manual;stock_in|7.0|8.0|15.0|bulk_update")
+        << "the movements add up: the count counts from the figure after the sale";
 }
 
 TEST_F(StockCsvImporterTest, BadRowsAreSaidByLineAndTheRestIsImported)
