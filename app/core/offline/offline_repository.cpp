@@ -250,7 +250,8 @@ QCoro::Task<bool> OfflineRepository::storeOnWorker(LocalUnitOfWork unit)
         }
     };
     const QString table = unit.steps().first().table;
-    const int stored = co_await DatabaseWorker::run(database(), std::move(job));
+    QCoro::Task<int> storing = DatabaseWorker::run(database(), std::move(job));
+    const int stored = co_await storing;
     if (!stored) {
         m_diskFull = failure->has_value() && (*failure)->diskFull;
         notice(QStringLiteral("OfflineRepository storeOnWorker fallback (%1): ").arg(table), failure->has_value() ? (*failure)->text : QString());

@@ -323,7 +323,9 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
         done += written;
         if (progress)
             progress(done, total);
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        // Named: g++ 12 mishandles a temporary built inside a co_await expression.
+        const std::chrono::milliseconds none{0};
+        co_await QCoro::sleepFor(none);
     };
 
     for (qsizetype from = 0; from < added.size(); from += kImportBatch) {

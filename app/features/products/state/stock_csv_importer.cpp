@@ -65,7 +65,8 @@ QCoro::Task<StockImportReport> importStockCsv(ProductNotifier& store, QByteArray
             out.plan = StockImportPlan::of(out.file.rows, listed);
         return out;
     };
-    Prepared prepared = co_await runInBackground(QThreadPool::globalInstance(), std::move(work));
+    QCoro::Task<Prepared> preparing = runInBackground(QThreadPool::globalInstance(), std::move(work));
+    Prepared prepared = co_await preparing;
     StockImportReport report;
     report.tooShort = prepared.file.tooShort;
     report.skipped = prepared.file.skipped;
