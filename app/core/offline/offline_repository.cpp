@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
+#include "database_worker.h"
 #include "offline_database.h"
 #include "remote_merge.h"
 #include "row_writer.h"
@@ -13,6 +14,10 @@
 #include "table_description.h"
 
 #include <QtCore/QJsonObject>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace tv {
 
@@ -108,7 +113,7 @@ void OfflineRepository::writeInsert(SqliteConnection& c, const QString& table, c
     row.insert(kUpdated, utcNowText());
     checkColumns(c, table, row.keys());
     RowWriter(c, table).replace(row.keys(), row.values());
-    queue().enqueue(SyncOperation::insert, id, table, payload);
+    SyncQueue::enqueueOn(c, SyncOperation::insert, id, table, payload, utcNowText());
 }
 
 QCoro::Task<bool> OfflineRepository::insertLocal(QString table, QString id, QVariantMap data)
@@ -137,7 +142,7 @@ void OfflineRepository::writeUpdate(SqliteConnection& c, const QString& table, c
          << QStringLiteral("_local_updated_at = ?");
     values << utcNowText() << id;
     c.run(("UPDATE " + table + " SET " + sets.join(", ") + " WHERE id = ?").toUtf8(), values);
-    queue().enqueue(SyncOperation::update, id, table, payload);
+    SyncQueue::enqueueOn(c, SyncOperation::update, id, table, payload, utcNowText());
 }
 
 QCoro::Task<bool> OfflineRepository::updateLocal(QString table, QString id, QVariantMap data)
@@ -183,9 +188,9 @@ void OfflineRepository::writeUpsert(SqliteConnection& c, const QString& table, c
         it = it->isNull() ? whole.erase(it) : std::next(it);
     change.remove(QStringLiteral("id"));
     if (unsent)
-        queue().enqueue(SyncOperation::insert, id, table, whole);
+        SyncQueue::enqueueOn(c, SyncOperation::insert, id, table, whole, utcNowText());
     else
-        queue().enqueue(SyncOperation::update, id, table, change);
+        SyncQueue::enqueueOn(c, SyncOperation::update, id, table, change, utcNowText());
 }
 
 QCoro::Task<bool> OfflineRepository::upsertLocal(QString table, QString id, QVariantMap data)
@@ -216,18 +221,56 @@ void OfflineRepository::unitStored(const LocalUnitOfWork& unit)
     unit.stored();
 }
 
+void OfflineRepository::writeSteps(SqliteConnection& c, const LocalUnitOfWork& unit)
+{
+    SqliteTransaction tx(c);
+    writeUnit(c, unit);
+    tx.commit();
+}
+
 QCoro::Task<bool> OfflineRepository::store(LocalUnitOfWork unit)
 {
     if (unit.isEmpty())
         co_return true;
-    const bool stored = storeChange("store", unit.steps().first().table, [&](SqliteConnection& c) {
-        SqliteTransaction tx(c);
-        writeUnit(c, unit);
-        tx.commit();
-    });
+    const bool stored = storeChange("store", unit.steps().first().table, [&](SqliteConnection& c) { writeSteps(c, unit); });
     if (stored)
         unit.stored();
     co_return stored;
+}
+
+QCoro::Task<bool> OfflineRepository::storeOnWorker(LocalUnitOfWork unit)
+{
+    if (unit.isEmpty())
+        co_return true;
+    for (const LocalUnitOfWork::Step& step : unit.steps())
+        if (step.kind == LocalUnitOfWork::Kind::remove)
+            throw std::logic_error("a delete is not stored on a worker");
+    struct Failure {
+        QString text;
+        bool diskFull = false;
+    };
+    const auto failure = std::make_shared<std::optional<Failure>>();
+    std::function<int(SqliteConnection&)> job = [this, unit, failure](SqliteConnection& c) -> int {
+        try {
+            writeSteps(c, unit);
+            return 1;
+        } catch (const std::exception& e) {
+            const auto* sqlite = dynamic_cast<const SqliteError*>(&e);
+            *failure = Failure{QString::fromUtf8(e.what()), sqlite && sqlite->diskFull};
+            return 0;
+        }
+    };
+    const QString table = unit.steps().first().table;
+    QCoro::Task<int> storing = DatabaseWorker::run(database(), std::move(job));
+    const int stored = co_await storing;
+    if (!stored) {
+        m_diskFull = failure->has_value() && (*failure)->diskFull;
+        notice(QStringLiteral("OfflineRepository storeOnWorker fallback (%1): ").arg(table), failure->has_value() ? (*failure)->text : QString());
+        co_return false;
+    }
+    triggerSyncIfOnline();
+    unit.stored();
+    co_return database().isPersistent();
 }
 
 void OfflineRepository::writeDelete(SqliteConnection& c, const QString& table, const QString& id)

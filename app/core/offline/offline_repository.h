@@ -48,6 +48,10 @@ public:
     // unit's followers and asks for a push.
     void writeUnit(SqliteConnection& c, const LocalUnitOfWork& unit);
     void unitStored(const LocalUnitOfWork& unit);
+    // The same on a worker thread's own connection, for a unit too large for one frame (an import
+    // of thousands of rows): the GUI thread's writes wait for its transaction. Its statements run
+    // on that thread; deletes are not stored there. The followers run back on the caller's thread.
+    QCoro::Task<bool> storeOnWorker(LocalUnitOfWork unit);
     // Whether the last write that failed found the disk full (what the user is told then differs).
     bool lastFailureWasDiskFull() const { return m_diskFull; }
 
@@ -65,6 +69,8 @@ private:
     // Runs a local write with its queue entry; logs a failure with the operation's prefix and
     // answers whether the change was stored (and will survive).
     bool storeChange(const char* op, const QString& table, const std::function<void(SqliteConnection&)>& write);
+    // Every step of the unit in one transaction on the connection given; throws.
+    void writeSteps(SqliteConnection& c, const LocalUnitOfWork& unit);
     // One row's write with its queue entry, inside the caller's transaction; they throw.
     void writeInsert(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data);
     void writeUpdate(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data);

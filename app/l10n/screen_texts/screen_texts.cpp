@@ -15,6 +15,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         stockDeskTexts(),
         editorTexts(),
         scannerTexts(),
+        bulkEntryTexts(),
     };
     return tables;
 }

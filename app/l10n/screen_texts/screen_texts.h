@@ -12,5 +12,6 @@ std::span<const ScreenText> inventoryTexts();
 std::span<const ScreenText> stockDeskTexts();
 std::span<const ScreenText> editorTexts();
 std::span<const ScreenText> scannerTexts();
+std::span<const ScreenText> bulkEntryTexts();
 
 } // namespace tv::l10n

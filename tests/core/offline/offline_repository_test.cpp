@@ -40,6 +40,30 @@ TEST_F(OfflineRepositoryTest, WritesMarkQueueAndDropNestedValues)
     EXPECT_EQ(SyncQueue::instance().getPending().first().payload->value("name"), "Ali Raza");
 }
 
+TEST_F(OfflineRepositoryTest, AUnitStoredOnAWorkerLandsWithItsQueueOrNotAtAll)
+{
+    LocalUnitOfWork unit;
+    unit.insert("customers", "w1", customer("Ali"));
+    unit.insert("customers", "w2", customer("Sara"));
+    unit.write("customers", [](SqliteConnection& c) { c.run("UPDATE customers SET phone_number = '0311' WHERE id = 'w2'"); });
+    bool followed = false;
+    unit.onStored([&] { followed = true; });
+    ASSERT_TRUE(test::run(repo().storeOnWorker(unit)));
+    EXPECT_TRUE(followed) << "the followers run once it is stored";
+    EXPECT_EQ(status("customers", "w1"), "pending_create");
+    EXPECT_EQ(db().scalar("SELECT phone_number FROM customers WHERE id = 'w2'").toString(), "0311");
+    EXPECT_EQ(SyncQueue::instance().getPendingCount(), 2) << "each row with its queued change";
+
+    LocalUnitOfWork failing;
+    failing.update("customers", "w1", {{"name", "Ali Raza"}});
+    failing.insert("customers", "w3", customer("Khalid"));
+    failing.write("customers", [](SqliteConnection&) { throw std::runtime_error("refused"); });
+    EXPECT_FALSE(test::run(repo().storeOnWorker(failing)));
+    EXPECT_EQ(db().scalar("SELECT name FROM customers WHERE id = 'w1'").toString(), "Ali") << "nothing of a failed unit stays";
+    EXPECT_FALSE(test::run(repo().getById("customers", "w3")).has_value());
+    EXPECT_EQ(SyncQueue::instance().getPendingCount(), 2);
+}
+
 TEST_F(OfflineRepositoryTest, DeleteBeforeAndAfterThePush)
 {
     test::run(repo().insertLocal("customers", "fresh", customer("Khalid")));

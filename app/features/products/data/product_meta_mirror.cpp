@@ -36,6 +36,17 @@ QCoro::Task<> ProductMetaMirror::saveProductMeta(RetailCloudMirror& mirror, QStr
     co_await mirror.saveDomain(businessId, kDomain, all);
 }
 
+QCoro::Task<> ProductMetaMirror::saveProductMetas(RetailCloudMirror& mirror, QString businessId, QHash<QString, QJsonObject> metas)
+{
+    if (businessId.isEmpty() || metas.isEmpty())
+        co_return;
+    QJsonObject all = co_await getAllProductMeta(mirror, businessId, false);
+    for (auto it = metas.cbegin(); it != metas.cend(); ++it)
+        if (!it.key().isEmpty())
+            all.insert(it.key(), it.value());
+    co_await mirror.saveDomain(businessId, kDomain, all);
+}
+
 QCoro::Task<> ProductMetaMirror::deleteProductMeta(RetailCloudMirror& mirror, QString businessId, QString productId)
 {
     if (businessId.isEmpty() || productId.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "add_inventory_screen.h"
 #include "inventory_screen.h"
+#include "quick_stock_entry_screen.h"
 
 #include "core/widgets/page_registry.h"
 
@@ -17,6 +18,7 @@ void registerProductPages()
             edited = product.value<ProductModel>();
         return new AddInventoryScreen(edited, args.value(QStringLiteral("initialBarcode")).toString());
     });
+    PageRegistry::instance().add(QStringLiteral("QuickStockEntryScreen"), [](const QVariantMap&) { return new QuickStockEntryScreen; });
 }
 
 } // namespace tv

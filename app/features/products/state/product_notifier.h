@@ -60,6 +60,24 @@ public:
     // The records as edited; answers how many were stored. A changed stock books a movement.
     QCoro::Task<int> bulkUpdateProducts(QList<ProductModel> records);
 
+    // An import: new products (with their opening movements; a missing barcode is generated) and
+    // edits of listed products (a changed stock booked as a "bulk_update" movement to the new
+    // figure), written in batches of one transaction each with a turn of the event loop between
+    // them, so a file of thousands of rows neither freezes the screens nor waits on thousands of
+    // single writes; the product meta is saved once at the end. progress hears (written, total).
+    struct ImportOutcome {
+        int added = 0;
+        int updated = 0;
+        // Not written: the device may not add (or edit), or the product left the list.
+        int refused = 0;
+        // Not stored on this PC.
+        int failed = 0;
+    };
+    using ImportEdit = std::pair<QString, ProductEdit>;
+    QCoro::Task<ImportOutcome> importProducts(QList<ProductModel> added, QList<ImportEdit> edits,
+                                              std::function<void(int, int)> progress = {});
+    static constexpr int kImportBatch = 500;
+
     // Books the movement and moves the stock with it; false when the device may not add and
     // edit, the product is not in the list, or the movement was not stored.
     QCoro::Task<bool> addStockMovement(StockMovementRequest request);
@@ -119,6 +137,8 @@ private:
     // Moves a listed product's stock in place (false when it is not listed): the list is not
     // copied, and the search texts and scan index go on fitting it.
     bool moveListedStock(const QString& id, double change, const QDateTime& when);
+    // The same for many products at once, with one publish (an import's batch).
+    void moveListedStocks(const QList<std::pair<QString, double>>& changes, const QDateTime& when);
     // The search texts and scan index built off the GUI thread for the list just published.
     void adoptIndexes(product_rows::LocalRead read);
     void replaceInList(const ProductModel& product);

@@ -37,6 +37,25 @@ bool ProductNotifier::moveListedStock(const QString& id, double change, const QD
     return true;
 }
 
+void ProductNotifier::moveListedStocks(const QList<std::pair<QString, double>>& changes, const QDateTime& when)
+{
+    QList<std::pair<qsizetype, double>> at;
+    for (const auto& [id, change] : changes)
+        if (const qsizetype i = positionOf(id); i >= 0)
+            at.append({i, change});
+    if (at.isEmpty())
+        return;
+    m_scan.releaseList(state().list());
+    QList<ProductModel> list = takeState().products;
+    for (const auto& [i, change] : at) {
+        ProductModel& p = list[i];
+        p.stockQuantity += change;
+        p.updatedAt = when;
+    }
+    m_scan.keepFor(list);
+    publishList(std::move(list), true);
+}
+
 bool ProductNotifier::addBooking(LocalUnitOfWork& unit, const StockMovementRequest& request, const QString& businessId,
                                  QHash<QString, double>& pending)
 {

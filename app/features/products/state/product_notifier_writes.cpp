@@ -6,6 +6,7 @@
 #include "core/app_context.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "core/services/retail_cloud_mirror.h"
@@ -18,8 +19,12 @@
 #include "features/products/data/product_pictures.h"
 #include "features/products/data/product_stock_rows.h"
 
+#include <QCoro/QCoroTimer>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -274,6 +279,212 @@ QCoro::Task<int> ProductNotifier::bulkUpdateProducts(QList<ProductModel> records
         }
     publishList(std::move(list));
     co_return written;
+}
+
+// The import writes in batches: each batch is one transaction (its products with their
+// movements), and the event loop turns between batches so a sale at the counter and the progress
+// line go on. A product is compared with the list as it stands when its batch is built, as in the
+// bulk update, so a sale booked meanwhile counts from the right figure.
+QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QList<ProductModel> added, QList<ImportEdit> edits,
+                                                                          std::function<void(int, int)> progress)
+{
+    ImportOutcome outcome;
+    const int total = int(added.size() + edits.size());
+    if (!added.isEmpty() && !permitted(StoreRight::add)) {
+        outcome.refused += int(added.size());
+        added.clear();
+    }
+    if (!edits.isEmpty() && !permitted(StoreRight::edit)) {
+        outcome.refused += int(edits.size());
+        edits.clear();
+    }
+    if (added.isEmpty() && edits.isEmpty())
+        co_return outcome;
+    const QPointer<ProductNotifier> self(this);
+    QString business;
+    try {
+        QCoro::Task<QString> asking = businessForWrite();
+        business = co_await asking;
+    } catch (...) {
+        notice(QStringLiteral("Error adding product: "), error_hooks::currentExceptionText());
+    }
+    if (!self)
+        co_return outcome;
+    if (business.isEmpty()) {
+        outcome.failed += int(added.size() + edits.size());
+        co_return outcome;
+    }
+    auto& repository = context().service<OfflineRepository>();
+    QHash<QString, QJsonObject> metas;
+    QList<ProductModel> made;
+    QHash<QString, ProductModel> edited;
+    int done = outcome.refused;
+    const auto nextTurn = [&](int written) -> QCoro::Task<> {
+        done += written;
+        if (progress)
+            progress(done, total);
+        // Named: g++ 12 mishandles a temporary built inside a co_await expression.
+        const std::chrono::milliseconds none{0};
+        co_await QCoro::sleepFor(none);
+    };
+
+    for (qsizetype from = 0; from < added.size(); from += kImportBatch) {
+        const qsizetype to = std::min<qsizetype>(added.size(), from + kImportBatch);
+        const QDateTime now = Clock::instance().now();
+        LocalUnitOfWork unit;
+        QList<ProductModel> batch;
+        for (qsizetype i = from; i < to; ++i) {
+            ProductModel p = added[i];
+            p.id = newUuid();
+            p.businessId = business;
+            p.createdAt = now;
+            p.updatedAt = now;
+            if (!(p.unitConversionRatio > 0))
+                p.unitConversionRatio = 1;
+            if (!p.barcode || p.barcode->trimmed().isEmpty())
+                p.barcode = generateBarcode(p.barcodeSymbology);
+            unit.insert(kTable, p.id, p.toJson().toVariantMap());
+            if (p.stockQuantity > 0 && !p.isService()) {
+                const StockMovement opening = StockMovement::opening(p, newUuid());
+                unit.insert(kMovementsTable, opening.id, opening.toJson().toVariantMap());
+            }
+            batch << p;
+        }
+        // New products only: nothing else writes them, so the worker may take its time.
+        QCoro::Task<bool> storing = repository.storeOnWorker(std::move(unit));
+        const bool stored = co_await storing;
+        if (!self)
+            co_return outcome;
+        if (stored) {
+            outcome.added += int(batch.size());
+            for (const ProductModel& p : batch) {
+                const QJsonObject meta = p.toExtendedMetaJson();
+                metas.insert(p.id, meta);
+                m_writtenMeta.insert(p.id, meta);
+            }
+            made += batch;
+        } else {
+            notice(QStringLiteral("Error adding product: "), QStringLiteral("an import batch was not stored on this PC"));
+            outcome.failed += int(batch.size());
+        }
+        QCoro::Task<> turning = nextTurn(int(batch.size()));
+        co_await turning;
+        if (!self)
+            co_return outcome;
+    }
+
+    // An edit's movement counts from the stock its batch was built with. The batch is stored on
+    // the worker only while every stored stock is still that figure; when a sale got in between,
+    // the batch is built again from the list and stored here, where nothing can get in between.
+    struct EditBatch {
+        LocalUnitOfWork unit;
+        QList<std::pair<ProductModel, bool>> records; // the record and whether its stock moved
+        int gone = 0;
+    };
+    const auto buildEdits = [&](qsizetype from, qsizetype to, const QDateTime& now, bool checked) {
+        EditBatch b;
+        QList<std::pair<QString, double>> expected;
+        for (qsizetype i = from; i < to; ++i) {
+            const std::optional<ProductModel> before = productById(edits[i].first);
+            if (!before) {
+                ++b.gone;
+                continue;
+            }
+            ProductModel after = before->withEdit(edits[i].second);
+            after.updatedAt = now;
+            b.unit.update(kTable, after.id, editedColumns(after));
+            const bool stockMoved = before->stockQuantity != after.stockQuantity;
+            if (stockMoved) {
+                expected.append({after.id, before->stockQuantity});
+                StockMovement moved = StockMovement::bulkUpdate(*before, after, newUuid(), now);
+                b.unit.insert(kMovementsTable, moved.id, moved.toJson().toVariantMap());
+                b.unit.write(kTable, [id = after.id, stock = after.stockQuantity, now](SqliteConnection& c) {
+                    product_stock_rows::writeLocalStock(c, id, stock, now);
+                });
+            }
+            b.records.append({after, stockMoved});
+        }
+        if (checked && !expected.isEmpty()) {
+            LocalUnitOfWork guarded;
+            guarded.write(kTable, [expected](SqliteConnection& c) {
+                for (const auto& [id, stock] : expected)
+                    if (c.scalar("SELECT stock_quantity FROM products WHERE id = ?", {id}).toDouble() != stock)
+                        throw std::runtime_error("a stock moved while the import ran");
+            });
+            guarded.append(b.unit);
+            b.unit = std::move(guarded);
+        }
+        return b;
+    };
+    for (qsizetype from = 0; from < edits.size(); from += kImportBatch) {
+        const qsizetype to = std::min<qsizetype>(edits.size(), from + kImportBatch);
+        QDateTime now = Clock::instance().now();
+        EditBatch batch = buildEdits(from, to, now, true);
+        QCoro::Task<bool> storing = repository.storeOnWorker(std::move(batch.unit));
+        bool stored = co_await storing;
+        if (!self)
+            co_return outcome;
+        if (!stored) {
+            now = Clock::instance().now();
+            batch = buildEdits(from, to, now, false);
+            QCoro::Task<bool> again = repository.store(std::move(batch.unit));
+            stored = co_await again;
+            if (!self)
+                co_return outcome;
+        }
+        outcome.refused += batch.gone;
+        if (stored) {
+            outcome.updated += int(batch.records.size());
+            QList<std::pair<QString, double>> moves;
+            for (const auto& [after, stockMoved] : batch.records) {
+                if (stockMoved) {
+                    if (const std::optional<ProductModel> listed = productById(after.id))
+                        moves.append({after.id, after.stockQuantity - listed->stockQuantity});
+                    m_stockMovedAt.insert(after.id, ++m_writeGeneration);
+                }
+                edited.insert(after.id, after);
+                metas.insert(after.id, after.toExtendedMetaJson());
+            }
+            moveListedStocks(moves, now);
+        } else {
+            notice(QStringLiteral("Error updating product: "), QStringLiteral("an import batch was not stored on this PC"));
+            outcome.failed += int(batch.records.size());
+        }
+        QCoro::Task<> turning = nextTurn(int(batch.records.size()) + batch.gone);
+        co_await turning;
+        if (!self)
+            co_return outcome;
+    }
+
+    // One list for the whole file: the new products first in file order, the edits in place with
+    // the stock the list holds now (it took each write and every movement booked since).
+    QSet<QString> madeIds;
+    for (const ProductModel& p : made)
+        madeIds.insert(p.id);
+    QList<ProductModel> list = state().list();
+    list.removeIf([&](const ProductModel& p) { return madeIds.contains(p.id); });
+    QHash<QString, ProductModel> shown;
+    for (ProductModel& p : list)
+        if (const auto it = edited.constFind(p.id); it != edited.cend()) {
+            const double stock = p.stockQuantity;
+            p = it.value();
+            p.stockQuantity = stock;
+            shown.insert(p.id, p);
+        }
+    cache().replaceWhereCached(shown);
+    for (auto it = made.crbegin(); it != made.crend(); ++it)
+        cache().putFront(*it);
+    list = made + list;
+    publishList(std::move(list));
+    if (!metas.isEmpty()) {
+        QCoro::Task<> saving = ProductMetaMirror::saveProductMetas(context().service<RetailCloudMirror>(), business, metas);
+        co_await saving;
+        if (!self)
+            co_return outcome;
+    }
+    for (const ProductModel& p : made)
+        m_writtenMeta.remove(p.id);
+    co_return outcome;
 }
 
 } // namespace tv

@@ -21,6 +21,15 @@ void ProductWriteCache::replaceWhereCached(const ProductModel& product)
         }
 }
 
+void ProductWriteCache::replaceWhereCached(const QHash<QString, ProductModel>& products)
+{
+    if (products.isEmpty())
+        return;
+    for (ProductModel& copy : m_copies)
+        if (const auto it = products.constFind(copy.id); it != products.cend())
+            copy = it.value();
+}
+
 void ProductWriteCache::removeAll(const QString& id)
 {
     m_copies.removeIf([&id](const ProductModel& p) { return p.id == id; });

@@ -4,6 +4,7 @@
 // disposed product store and belongs to one context, so two devices in one process never share it.
 #include "features/products/models/product_model.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 
 namespace tv {
@@ -21,6 +22,8 @@ public:
     void replaceOrPutFront(const ProductModel& product);
     // The copy of that id replaced; nothing when it has none.
     void replaceWhereCached(const ProductModel& product);
+    // The same for many, in one pass over the copies (an import).
+    void replaceWhereCached(const QHash<QString, ProductModel>& products);
     void removeAll(const QString& id);
     void clear() { m_copies.clear(); }
 

@@ -1,0 +1,143 @@
+#include "quick_stock_card.h"
+
+#include "core/widgets/flow_layout.h"
+#include "l10n/translate.h"
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tv {
+
+namespace {
+
+struct FieldLook {
+    const char* name;
+    int width;
+    bool number;
+};
+
+constexpr FieldLook kFieldLooks[kDraftFields] = {
+    {"quickCost", 105, true},         {"quickRetail", 105, true},   {"quickWholesale", 105, true},
+    {"quickStock", 105, true},       {"quickLowAlert", 105, true}, {"quickRack", 100, false},
+    {"quickBarcode", 140, false},
+};
+
+const QString kChangedBorder = QStringLiteral("#16a34a");
+
+} // namespace
+
+QuickStockCard::QuickStockCard(QWidget* parent) : QFrame(parent)
+{
+    setObjectName("quickStockCard");
+    setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 8, 12, 10);
+    column->setSpacing(6);
+    auto* head = new QHBoxLayout;
+    m_name = new QLabel(this);
+    m_name->setObjectName("quickStockName");
+    QFont bold = m_name->font();
+    bold.setBold(true);
+    m_name->setFont(bold);
+    m_name->setTextFormat(Qt::PlainText);
+    m_name->setMinimumWidth(40);
+    m_name->installEventFilter(this);
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_unit = new QLabel(this);
+    m_unit->setObjectName("quickStockUnit");
+    m_unit->setTextFormat(Qt::PlainText);
+    head->addWidget(m_name, 1);
+    head->addWidget(m_unit);
+    column->addLayout(head);
+
+    auto* box = new QWidget(this);
+    box->setObjectName("quickStockFields");
+    auto* flow = new FlowLayout(box, 8, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < kDraftFields; ++i) {
+        const FieldLook& look = kFieldLooks[i];
+        auto* cell = new QWidget(box);
+        auto* cellColumn = new QVBoxLayout(cell);
+        cellColumn->setContentsMargins(0, 0, 0, 0);
+        cellColumn->setSpacing(2);
+        m_captions[i] = new QLabel(translate(QuickStockDrafts::fieldLabel(DraftField(i))), cell);
+        m_captions[i]->setObjectName(QStringLiteral("%1Label").arg(QLatin1String(look.name)));
+        m_captions[i]->setProperty("tvLook", "bodyMedium");
+        QFont small = m_captions[i]->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        m_captions[i]->setFont(small);
+        m_fields[i] = new QLineEdit(cell);
+        m_fields[i]->setObjectName(QLatin1String(look.name));
+        m_fields[i]->setFixedWidth(look.width);
+        m_fields[i]->setAccessibleName(m_captions[i]->text());
+        if (look.number)
+            m_fields[i]->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        cellColumn->addWidget(m_captions[i]);
+        cellColumn->addWidget(m_fields[i]);
+        flow->addWidget(cell);
+        const auto field = DraftField(i);
+        connect(m_fields[i], &QLineEdit::textEdited, this, [this, field](const QString& text) {
+            if (!m_binding)
+                emit edited(m_product, field, text);
+        });
+    }
+    column->addWidget(box);
+    setChanged(false);
+}
+
+void QuickStockCard::bind(const ProductModel& product, const QuickStockDrafts& drafts)
+{
+    const bool another = product.id != m_product.id;
+    m_product = product;
+    m_binding = true;
+    if (another)
+        for (QLineEdit* f : m_fields)
+            if (f->hasFocus())
+                f->clearFocus();
+    m_name->setToolTip(product.name);
+    fitName();
+    QString unit = product.saleUnit;
+    if (product.brandName && !product.brandName->isEmpty())
+        unit += QStringLiteral(" \u2022 ") + *product.brandName;
+    m_unit->setText(unit);
+    const QString stockCaption = translate(QStringLiteral("Stock")) + QStringLiteral(" (") + product.saleUnit + u')';
+    m_captions[int(DraftField::stock)]->setText(stockCaption);
+    m_fields[int(DraftField::stock)]->setAccessibleName(stockCaption);
+    for (int i = 0; i < kDraftFields; ++i) {
+        const QString text = drafts.text(product, DraftField(i));
+        if (m_fields[i]->text() != text || another)
+            m_fields[i]->setText(text);
+    }
+    m_binding = false;
+    setChanged(drafts.isChanged(product.id));
+}
+
+bool QuickStockCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_name && event->type() == QEvent::Resize)
+        fitName();
+    return QFrame::eventFilter(watched, event);
+}
+
+void QuickStockCard::fitName()
+{
+    const QString name = m_product.name;
+    m_name->setText(m_name->fontMetrics().elidedText(name, Qt::ElideRight, std::max(0, m_name->width())));
+    m_name->setAccessibleName(name);
+}
+
+void QuickStockCard::setChanged(bool changed)
+{
+    if (m_styled && changed == m_changed)
+        return;
+    m_styled = true;
+    m_changed = changed;
+    // One border width in both states, so a changed card is exactly as tall as the others.
+    setStyleSheet(QStringLiteral("QFrame#quickStockCard { border: 2px solid %1; border-radius: 10px; }")
+                      .arg(changed ? kChangedBorder : QStringLiteral("rgba(128,128,128,70)")));
+}
+
+} // namespace tv

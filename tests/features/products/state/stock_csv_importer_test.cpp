@@ -1,0 +1,195 @@
+// The stock import through the product store on a real local database: a file imported twice
+// updates the products it made instead of making them again, a changed stock travels as one
+// movement to the file's figure, bad rows are named by line while the rest is imported, and a
+// device that may not add imports nothing and says so.
+#include "core/offline/database_worker.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/services/device_session_service.h"
+#include "core/services/retail_cloud_mirror.h"
+#include "features/products/data/product_meta_mirror.h"
+#include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_csv_importer.h"
+#include "support/fake_plugins.h"
+#include "support/money_printer.h"
+#include "support/qt_text_printer.h"
+#include "support/test_app.h"
+
+#include <QtCore/QThread>
+
+#include <atomic>
+
+namespace tv {
+namespace {
+
+const QByteArray kImportFileHeader = "name,barcode,sku,purchase_price,selling_price,wholesale_price,opening_stock,category,brand,unit,rack\r\n";
+
+class StockCsvImporterTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading; }));
+    }
+    static ProductNotifier& store() { return productsProvider(); }
+    static QString scalar(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
+    static StockImportReport import(const QByteArray& content) { return test::run(importStockCsv(store(), content)); }
+    static std::optional<ProductModel> named(const QString& name)
+    {
+        for (const ProductModel& p : store().state().list())
+            if (p.name == name)
+                return p;
+        return std::nullopt;
+    }
+    static QString movementsOf(const QString& id)
+    {
+        return scalar("SELECT group_concat(direction || '|' || quantity || '|' || previous_stock || '|' || new_stock || '|' || reference_type, ';') "
+                      "FROM (SELECT * FROM stock_movements WHERE product_id = '" + id + "' ORDER BY rowid)");
+    }
+};
+
+TEST_F(StockCsvImporterTest, ImportingTheSameFileAgainUpdatesTheSameProducts)
+{
+    const QByteArray first = kImportFileHeader +
+                             "\"Rice, Basmati 5kg\",8960011223344,SKU-101,1400,1650,1550,40,Grocery,Zelvar,Bag,Rack A1\r\n"
+                             "Sugar,,SKU-7,140,160,,10\r\n"
+                             "\xDA\x86\xD8\xA7\xD8\xA6\xDB\x92,,,300,350,,0\r\n"; // چائے: no barcode, no SKU
+    const StockImportReport once = import(first);
+    EXPECT_EQ(once.added, 3);
+    EXPECT_EQ(once.updated, 0);
+    EXPECT_EQ(store().state().list().size(), 3);
+    const ProductModel rice = named("Rice, Basmati 5kg").value();
+    EXPECT_EQ(rice.saleUnit, "Bag");
+    EXPECT_EQ(rice.purchaseUnit, "Bag");
+    EXPECT_EQ(rice.categoryName, "Grocery");
+    EXPECT_EQ(rice.lowStockThreshold, 5);
+    EXPECT_EQ(movementsOf(rice.id), "stock_in|40.0|0.0|40.0|opening");
+    const ProductModel tea = named(QStringLiteral("چائے")).value();
+    ASSERT_TRUE(tea.barcode.has_value()) << "a product without a barcode gets one";
+    EXPECT_TRUE(tea.barcode->startsWith("TV"));
+    EXPECT_EQ(movementsOf(tea.id), "") << "no opening stock, no movement";
+    const ProductModel sugar = named("Sugar").value();
+    EXPECT_NE(sugar.barcode, tea.barcode) << "generated barcodes never repeat within one file";
+
+    // The same file from the spreadsheet, with new prices and stock; the tea row is matched by
+    // its name in any letter case and spacing.
+    const QByteArray again = kImportFileHeader +
+                             "\"Rice, Basmati 5kg\",8960011223344,SKU-101,1450,1700,,35,Grocery,Zelvar,Bag,Rack B2\r\n"
+                             "SUGAR WHITE,,SKU-7,,165,,12\r\n"
+                             "  \xDA\x86\xD8\xA7\xD8\xA6\xDB\x92  ,,,,360\r\n";
+    const StockImportReport twice = import(again);
+    EXPECT_EQ(twice.added, 0);
+    EXPECT_EQ(twice.updated, 3);
+    EXPECT_EQ(store().state().list().size(), 3) << "nothing is duplicated";
+    EXPECT_EQ(scalar("SELECT count(*) FROM products"), "3");
+    const ProductModel rice2 = *store().productById(rice.id);
+    EXPECT_EQ(rice2.purchasePrice, Money::fromRupees(1450));
+    EXPECT_EQ(rice2.sellingPrice, Money::fromRupees(1700));
+    EXPECT_EQ(rice2.wholesalePrice, Money::fromRupees(1550)) << "an empty cell keeps the value";
+    EXPECT_EQ(rice2.rackLocation, "Rack B2");
+    EXPECT_EQ(rice2.stockQuantity, 35);
+    EXPECT_EQ(scalar("SELECT stock_quantity FROM products WHERE id = '" + rice.id + "'").toDouble(), 35);
+    EXPECT_EQ(movementsOf(rice.id), "stock_in|40.0|0.0|40.0|opening;stock_out|5.0|40.0|35.0|bulk_update") << "the stock moves as a movement";
+    const ProductModel sugar2 = *store().productById(sugar.id);
+    EXPECT_EQ(sugar2.name, "SUGAR WHITE") << "matched by its SKU, renamed";
+    EXPECT_EQ(sugar2.purchasePrice, Money::fromRupees(140));
+    EXPECT_EQ(sugar2.stockQuantity, 12);
+    EXPECT_EQ(sugar2.barcode, sugar.barcode);
+    const ProductModel tea2 = *store().productById(tea.id);
+    EXPECT_EQ(tea2.sellingPrice, Money::fromRupees(360));
+    EXPECT_EQ(tea2.name, QStringLiteral("چائے"));
+    EXPECT_EQ(movementsOf(tea.id), "") << "no stock cell: the stock stays";
+
+    test::run(store().loadProducts());
+    EXPECT_EQ(store().state().list().size(), 3);
+    EXPECT_EQ(store().productById(rice.id)->rackLocation, "Rack B2") << "a reload shows the import";
+    const std::optional<QJsonObject> meta =
+        ProductMetaMirror::getCachedProductMeta(RetailCloudMirror::instance(), rice.businessId, rice.id);
+    ASSERT_TRUE(meta.has_value()) << "the extended fields reach the mirror";
+}
+
+// A sale booked while an import's batch waits for the database worker: the batch is not written
+// over it there, but built again from the list (which has the sale) and stored.
+TEST_F(StockCsvImporterTest, ASaleBookedWhileABatchWaitsIsNotOverwritten)
+{
+    ProductModel p = ProductNotifier::draft();
+    p.name = QStringLiteral("Sugar");
+    p.sku = QStringLiteral("SKU-7");
+    p.stockQuantity = 10;
+    p.sellingPrice = Money::fromRupees(160);
+    ASSERT_TRUE(test::run(store().addProduct(p)));
+    const QString id = store().state().list().first().id;
+    // The worker is busy with another long job until the sale is in.
+    std::atomic<bool> release{false};
+    std::function<int(SqliteConnection&)> hold = [&release](SqliteConnection&) {
+        while (!release)
+            QThread::msleep(1);
+        return 0;
+    };
+    QCoro::Task<int> holding = DatabaseWorker::run(OfflineDatabase::instance(), std::move(hold));
+    QCoro::Task<StockImportReport> importing = importStockCsv(store(), kImportFileHeader + "Sugar,,SKU-7,,165,,15\r\n");
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    StockMovementRequest sale;
+    sale.productId = id;
+    sale.quantity = 2;
+    sale.reason = StockReason::sale;
+    ASSERT_TRUE(test::run(store().addStockMovement(sale)));
+    release = true;
+    test::run(std::move(holding));
+    const StockImportReport report = test::run(std::move(importing));
+    EXPECT_EQ(report.updated, 1);
+    EXPECT_EQ(store().productById(id)->stockQuantity, 15);
+    EXPECT_EQ(scalar("SELECT stock_quantity FROM products WHERE id = '" + id + "'").toDouble(), 15);
+    EXPECT_EQ(movementsOf(id), "stock_in|10.0|0.0|10.0|opening;stock_out|2.0|10.0|8.0|manual;stock_in|7.0|8.0|15.0|bulk_update")
+        << "the movements add up: the count counts from the figure after the sale";
+}
+
+TEST_F(StockCsvImporterTest, BadRowsAreSaidByLineAndTheRestIsImported)
+{
+    const QByteArray content = kImportFileHeader +
+                               "Rice,,,,300\r\n"
+                               "Tea,,,,\r\n"
+                               ",,,,50\r\n"
+                               "Milk,,,Rs 100,180\r\n"
+                               "Daal,,,,240\r\n"
+                               "Daal,,,,250,,4\r\n"; // the same name again: the product of the line above
+    const StockImportReport report = import(content);
+    EXPECT_EQ(report.added, 2);
+    EXPECT_EQ(store().state().list().size(), 2);
+    EXPECT_EQ(named("Daal")->sellingPrice, Money::fromRupees(250));
+    EXPECT_EQ(named("Daal")->stockQuantity, 4);
+    EXPECT_EQ(report.summary(), "Imported 2 items (2 new, 0 updated). 3 rows skipped: line 3 (no selling price), line 4 (no name), "
+                                "line 5 (unreadable number)");
+
+    const StockImportReport tooShort = import(kImportFileHeader);
+    EXPECT_TRUE(tooShort.tooShort);
+}
+
+TEST_F(StockCsvImporterTest, ADeviceThatMayNotAddImportsNothingAndSaysSo)
+{
+    DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}, {"is_active", true}});
+    const StockImportReport report = import(kImportFileHeader + "Rice,,,,300\r\nSugar,,,,160\r\n");
+    EXPECT_EQ(report.imported(), 0);
+    EXPECT_EQ(report.refused, 2);
+    EXPECT_TRUE(store().state().list().isEmpty());
+    EXPECT_EQ(report.summary(), "Imported 0 items (0 new, 0 updated). 2 rows not imported: this device may not add or edit items.");
+}
+
+TEST_F(StockCsvImporterTest, AThousandRowsAreWrittenInBatchesWithTheEventLoopTurning)
+{
+    QByteArray content = kImportFileHeader;
+    for (int i = 0; i < 1200; ++i)
+        content += QStringLiteral("Item %1,896%2,,10,12,,3\n").arg(i).arg(1000000000 + i).toUtf8();
+    QList<std::pair<int, int>> heard;
+    const StockImportReport report = test::run(importStockCsv(store(), content, [&](int done, int total) { heard.append({done, total}); }));
+    EXPECT_EQ(report.added, 1200);
+    EXPECT_EQ(scalar("SELECT count(*) FROM products"), "1200");
+    EXPECT_EQ(scalar("SELECT count(*) FROM stock_movements WHERE reference_type = 'opening'"), "1200");
+    ASSERT_GE(heard.size(), 3) << "progress after each batch";
+    EXPECT_EQ(heard.last(), std::make_pair(1200, 1200));
+    EXPECT_EQ(store().state().list().first().name, "Item 0") << "the new products first, in file order";
+}
+
+} // namespace
+} // namespace tv
