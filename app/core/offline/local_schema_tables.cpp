@@ -420,6 +420,7 @@ const QHash<QString, QByteArray>& tables()
     "  is_reversed INTEGER DEFAULT 0,\n"
     "  reversed_voucher_id TEXT,\n"
     "  created_at TEXT,\n"
+    "  updated_at TEXT,\n"
     "  _sync_status TEXT DEFAULT 'synced',\n"
     "  _local_updated_at TEXT\n"
     ")\n"},

@@ -10,5 +10,6 @@ std::span<const ScreenText> partyTexts();
 std::span<const ScreenText> ledgerTexts();
 std::span<const ScreenText> inventoryTexts();
 std::span<const ScreenText> scannerTexts();
+std::span<const ScreenText> voucherTexts();
 
 } // namespace tv::l10n

@@ -131,6 +131,7 @@ QCoro::Task<VoucherSaveOutcome> VoucherRepository::saveVoucher(VoucherModel vouc
         SqliteTransaction tx(*c);
         VoucherModel stored = storeInTransaction(*c, std::move(voucher), isNew, tag);
         tx.commit();
+        afterVoucherStored(stored);
         co_return VoucherSaveOutcome{std::move(stored), {}};
     } catch (const VoucherRefused& e) {
         const QString why = QString::fromUtf8(e.what());
@@ -155,6 +156,7 @@ VoucherModel VoucherRepository::storeInTransaction(SqliteConnection& c, VoucherM
         v.voucherDate = now;
     if (!v.createdAt.isValid())
         v.createdAt = now;
+    v.updatedAt = Clock::instance().now().toUTC();
 
     // A voucher once approved has been posted: saving it again would post it twice or leave the
     // books out of step with its lines.

@@ -6,6 +6,9 @@
 #include "features/vouchers/models/voucher_model.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QJsonArray>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <optional>
@@ -25,7 +28,7 @@ struct VoucherSaveOutcome {
 class VoucherRepository {
 public:
     static VoucherRepository& instance();
-    explicit VoucherRepository(AppContext& context) : m_context(context) {}
+    explicit VoucherRepository(AppContext& context);
 
     // isNew chooses the audit action only. Refused, with nothing stored: an approved voucher
     // whose lines do not balance to the paisa, a number another voucher of the business holds,
@@ -41,7 +44,33 @@ public:
     // row has the id or it cannot be read.
     QCoro::Task<std::optional<VoucherModel>> getVoucherById(QString id);
 
+    // The cloud mirror and the backend copy (voucher_repository_mirror.cpp).
+
+    // What follows every committed save or cancellation: the business's mirror document is
+    // rewritten shortly after (saves close together share one rewrite) and, when asked, the
+    // header is copied to the backend. Returns at once: a checkout never waits for an upload.
+    void afterVoucherStored(const VoucherModel& voucher, bool copyToBackend = true);
+    // Rewrites the business's "vouchers_full" document: this device's vouchers merged with the
+    // document as last seen here, the newer copy of each voucher kept, so vouchers another
+    // counter put there stay. Stored locally at once; the upload runs on without being awaited
+    // (it merges again with what storage holds). Never fails.
+    QCoro::Task<> mirrorBusinessVouchers(QString businessId);
+    // Once per business and run (until clearSessionCache): takes the document's vouchers over
+    // into the local tables, each only where it is newer than the local copy. Offline it does
+    // nothing and is not tried again in this run. Never fails.
+    QCoro::Task<> takeOverFromMirror(QString businessId);
+    // Forgets which businesses were taken over, on the current application context; the reset
+    // on a business switch or a wipe calls it.
+    static void clearSessionCache();
+    // Upserts the header's backend copy when the backend is set up and the device online; only
+    // logged, never retried. Never fails.
+    QCoro::Task<> pushToBackend(VoucherModel voucher);
+
 private:
+    // One take-over's writes, in one transaction; skipped vouchers are logged.
+    void storeMirrorVouchers(SqliteConnection& c, const QString& businessId, const QJsonArray& vouchers);
+    void runPendingMirrors();
+
     // This counter's tag in voucher numbers, from the device fingerprint (read once).
     QCoro::Task<QString> counterTag();
     // Everything of one save on the open transaction; throws with the reason to show.
@@ -49,6 +78,10 @@ private:
 
     AppContext& m_context;
     QString m_tag;
+    QSet<QString> m_takenOver;
+    QSet<QString> m_mirrorPending;
+    // Owns the timer of the pending rewrites, so none fires after the repository is gone.
+    QObject m_mirrorTimerOwner;
 };
 
 } // namespace tv

@@ -59,13 +59,16 @@ struct VoucherModel {
     bool isReversed = false;
     std::optional<QString> reversedVoucherId{};
     QDateTime createdAt{};
+    // The last save or cancellation, in UTC: devices of a business merge their copies of a
+    // voucher by it, so an older copy never replaces a newer one.
+    std::optional<QDateTime> updatedAt{};
 
     QList<VoucherItemModel> items{};
     QList<VoucherEntryModel> entries{};
     // Oldest first.
     QList<VoucherAuditModel> auditLogs{};
 
-    // The 30 columns of `vouchers`, in table order.
+    // The 31 columns of `vouchers`, in table order.
     static const QStringList& columns();
 
     // The header from a row or mirror document, with the lines the caller read from their own
