@@ -4,6 +4,7 @@
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/services/app_reset_service.h"
 #include "core/services/device_session_service.h"
 #include "core/services/preferences.h"
 #include "core/services/retail_cloud_mirror.h"
@@ -268,6 +269,15 @@ TEST_F(VoucherMirrorTest, AnOfflineTakeOverStoresNothingAndWaitsForTheSessionToB
     VoucherRepository::clearSessionCache();
     test::run(repository().takeOverFromMirror(kShop));
     EXPECT_EQ(localIds(context()), QStringList{"v-a"});
+
+    // A switch of the business empties the set as well.
+    putDocument({element(receipt("v-a", "RV-202512-AAAA-0001", "First"), "2025-12-10T04:00:00.000Z"),
+                 element(receipt("v-c", "RV-202512-AAAA-0003", "Third"), "2025-12-10T04:20:00.000Z")});
+    test::run(repository().takeOverFromMirror(kShop));
+    EXPECT_EQ(localIds(context()), QStringList{"v-a"});
+    context().service<AppResetService>().resetAllProvidersForBusinessSwitch();
+    test::run(repository().takeOverFromMirror(kShop));
+    EXPECT_EQ(localIds(context()), (QStringList{"v-a", "v-c"}));
 }
 
 TEST_F(VoucherMirrorTest, TheNewerCopyOfAVoucherWinsEitherWay)
