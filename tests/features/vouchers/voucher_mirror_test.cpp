@@ -237,6 +237,35 @@ TEST_F(VoucherMirrorTest, SavesCloseTogetherShareOneRewrite)
     EXPECT_EQ(cloud.count("upload"), 1) << cloud.calls.join(", ").toStdString();
 }
 
+TEST_F(VoucherMirrorTest, EveryLocalVoucherReachesTheDocumentWhateverThisDeviceKeptOfIt)
+{
+    const VoucherModel first = save(sale(100));
+    ASSERT_TRUE(test::waitUntil([&] { return stored().size() == 1; }));
+    // The copy kept here is lost (a damaged preference file), and so is storage's.
+    context().service<RetailCloudMirror>().clearMemoryCaches();
+    context().preferences().remove(RetailCloudMirror::prefsKey(kShop, voucher_mirror::kDomain));
+    context().preferences().remove(RetailCloudMirror::syncedKey(kShop, voucher_mirror::kDomain));
+    cloud.objects.clear();
+
+    const VoucherModel second = save(sale(200));
+    test::run(repository().flushMirrorRewrites());
+    QStringList both{first.id, second.id};
+    both.sort();
+    EXPECT_EQ(ids(keptOn(context())), both) << "written from the whole book again";
+    ASSERT_TRUE(test::waitUntil([&] { return stored().size() == 2; }));
+
+    // Restarted: the first rewrite of the run writes the whole book too.
+    restartApp();
+    attach(context());
+    db().run("UPDATE vouchers SET narration = 'Edited offline' WHERE id = ?", {first.id});
+    const VoucherModel third = save(sale(300));
+    test::run(repository().flushMirrorRewrites());
+    for (const QJsonValue& v : keptOn(context()))
+        if (v.toObject().value("id").toString() == first.id)
+            EXPECT_EQ(v.toObject().value("narration").toString(), "Edited offline");
+    EXPECT_EQ(keptOn(context()).size(), 3);
+}
+
 TEST_F(VoucherMirrorTest, ATakeOverOnAnEmptyDeviceStoresTheVouchersWithTheirLines)
 {
     putDocument({element(receipt("v-a", "RV-202512-AAAA-0001", "First"), "2025-12-10T04:00:00.000Z", 2),

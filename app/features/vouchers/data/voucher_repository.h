@@ -6,6 +6,7 @@
 #include "features/vouchers/models/voucher_model.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
@@ -55,6 +56,8 @@ public:
     // counter put there stay. Stored locally at once; the upload runs on without being awaited
     // (it merges again with what storage holds). Never fails.
     QCoro::Task<> mirrorBusinessVouchers(QString businessId);
+    // Runs the rewrites still waiting for their delay now, and waits for them (closing, tests).
+    QCoro::Task<> flushMirrorRewrites();
     // Once per business and run (until clearSessionCache): takes the document's vouchers over
     // into the local tables, each only where it is newer than the local copy. Offline it does
     // nothing and is not tried again in this run. Never fails.
@@ -70,6 +73,9 @@ private:
     // One take-over's writes, in one transaction; skipped vouchers are logged.
     void storeMirrorVouchers(SqliteConnection& c, const QString& businessId, const QJsonArray& vouchers);
     void runPendingMirrors();
+    // The rewrite after saves: only the changed vouchers are read and set into the document this
+    // device last wrote; the whole book the first time in a run.
+    QCoro::Task<> mirrorChangedVouchers(QString businessId, QSet<QString> voucherIds);
 
     // This counter's tag in voucher numbers, from the device fingerprint (read once).
     QCoro::Task<QString> counterTag();
@@ -79,7 +85,10 @@ private:
     AppContext& m_context;
     QString m_tag;
     QSet<QString> m_takenOver;
-    QSet<QString> m_mirrorPending;
+    // Business → vouchers saved since the last rewrite.
+    QHash<QString, QSet<QString>> m_mirrorPending;
+    // Businesses whose whole book this device has written into its document in this run.
+    QSet<QString> m_mirroredWhole;
     // Owns the timer of the pending rewrites, so none fires after the repository is gone.
     QObject m_mirrorTimerOwner;
 };

@@ -33,7 +33,7 @@ namespace {
 using namespace voucher_mirror;
 
 // Saves this close together (a busy counter's sales) share one rewrite of the document.
-constexpr std::chrono::milliseconds kMirrorDelay{300};
+constexpr std::chrono::milliseconds kMirrorDelay{1000};
 
 const QString kMirrorNote = QStringLiteral("Voucher mirror save note: ");
 const QString kTakeOverNote = QStringLiteral("Voucher mirror take-over note: ");
@@ -86,8 +86,10 @@ VoucherRepository::VoucherRepository(AppContext& context)
 {
     QPointer<QObject> alive(&m_mirrorTimerOwner);
     m_context.service<AppResetService>().registerSessionCache(QStringLiteral("vouchers_taken_over"), [this, alive] {
-        if (alive)
-            m_takenOver.clear();
+        if (!alive)
+            return;
+        m_takenOver.clear();
+        m_mirroredWhole.clear();
     });
 }
 
@@ -103,16 +105,58 @@ void VoucherRepository::afterVoucherStored(const VoucherModel& voucher, bool cop
     if (copyToBackend)
         startDetached(pushToBackend(voucher));
     const bool scheduled = !m_mirrorPending.isEmpty();
-    m_mirrorPending.insert(voucher.businessId);
+    m_mirrorPending[voucher.businessId].insert(voucher.id);
     if (!scheduled)
         QTimer::singleShot(kMirrorDelay, &m_mirrorTimerOwner, [this] { runPendingMirrors(); });
 }
 
 void VoucherRepository::runPendingMirrors()
 {
-    const QSet<QString> pending = std::exchange(m_mirrorPending, {});
-    for (const QString& businessId : pending)
-        startDetached(mirrorBusinessVouchers(businessId));
+    const QHash<QString, QSet<QString>> pending = std::exchange(m_mirrorPending, {});
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+        startDetached(mirrorChangedVouchers(it.key(), it.value()));
+}
+
+QCoro::Task<> VoucherRepository::flushMirrorRewrites()
+{
+    const QHash<QString, QSet<QString>> pending = std::exchange(m_mirrorPending, {});
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+        co_await mirrorChangedVouchers(it.key(), it.value());
+}
+
+QCoro::Task<> VoucherRepository::mirrorChangedVouchers(QString businessId, QSet<QString> voucherIds)
+{
+    // The document kept here holds every voucher of an earlier whole rewrite; without one (a new
+    // run, a reset) the whole book is written, so the document never lacks a local voucher.
+    if (!m_mirroredWhole.contains(businessId)) {
+        co_await mirrorBusinessVouchers(businessId);
+        co_return;
+    }
+    try {
+        const ContextAlive alive = ContextAlive::of(m_context);
+        RetailCloudMirror& mirror = m_context.service<RetailCloudMirror>();
+        const QJsonValue held = co_await mirror.loadDomain(businessId, kDomain, false);
+        alive.check();
+        const QJsonArray heldVouchers = vouchersOf(held);
+        if (heldVouchers.isEmpty()) {
+            co_await mirrorBusinessVouchers(businessId);
+            co_return;
+        }
+        SqliteConnection* c = co_await m_context.service<OfflineDatabase>().database();
+        alive.check();
+        QJsonArray changed;
+        for (const QString& id : voucherIds) {
+            const QList<QVariantMap> header = c->query("SELECT * FROM vouchers WHERE id = ? AND business_id = ? LIMIT 1", {id, businessId});
+            if (header.isEmpty())
+                continue;
+            changed.append(element(header.first(), c->query("SELECT * FROM voucher_items WHERE voucher_id = ? ORDER BY rowid", {id}),
+                                   c->query("SELECT * FROM voucher_entries WHERE voucher_id = ? ORDER BY rowid", {id}),
+                                   c->query("SELECT * FROM voucher_audit_logs WHERE voucher_id = ? ORDER BY timestamp ASC, rowid", {id})));
+        }
+        startDetached(mirror.saveDomain(businessId, kDomain, document(merge(changed, heldVouchers))));
+    } catch (const std::exception& e) {
+        notice(kMirrorNote, QString::fromUtf8(e.what()));
+    }
 }
 
 QCoro::Task<> VoucherRepository::mirrorBusinessVouchers(QString businessId)
@@ -140,6 +184,7 @@ QCoro::Task<> VoucherRepository::mirrorBusinessVouchers(QString businessId)
         alive.check();
         // Kept here at once; the upload goes on by itself and merges with storage's copy.
         startDetached(mirror.saveDomain(businessId, kDomain, document(merge(local, vouchersOf(held)))));
+        m_mirroredWhole.insert(businessId);
     } catch (const std::exception& e) {
         notice(kMirrorNote, QString::fromUtf8(e.what()));
     }
