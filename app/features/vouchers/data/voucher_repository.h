@@ -50,6 +50,8 @@ public:
     // What follows every committed save or cancellation: the business's mirror document is
     // rewritten shortly after (saves close together share one rewrite) and, when asked, the
     // header is copied to the backend. Returns at once: a checkout never waits for an upload.
+    // A cancellation stamps updated_at (UTC, now) in its own transaction, so other devices take
+    // its state over, and then calls this without the backend copy.
     void afterVoucherStored(const VoucherModel& voucher, bool copyToBackend = true);
     // Rewrites the business's "vouchers_full" document: this device's vouchers merged with the
     // document as last seen here, the newer copy of each voucher kept, so vouchers another
