@@ -421,6 +421,7 @@ const QHash<QString, QByteArray>& tables()
     "  reversed_voucher_id TEXT,\n"
     "  created_at TEXT,\n"
     "  is_pos INTEGER DEFAULT 0,\n"
+    "  updated_at TEXT,\n"
     "  _sync_status TEXT DEFAULT 'synced',\n"
     "  _local_updated_at TEXT\n"
     ")\n"},

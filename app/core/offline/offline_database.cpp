@@ -125,6 +125,8 @@ void repair(SqliteConnection& c)
     try {
         for (const char* t : {"vouchers", "voucher_items", "voucher_entries", "voucher_audit_logs"})
             c.exec(createTable(QString::fromLatin1(t)));
+        for (const auto& a : voucherColumns)
+            addColumn(c, a);
         for (const QString& i : voucherIndexes)
             c.exec(createIndex(i));
         c.exec(createTable("fbr_settings"));

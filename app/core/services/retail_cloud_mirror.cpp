@@ -311,8 +311,8 @@ QJsonValue RetailCloudMirror::syncedValue(const QString& businessId, const QStri
 
 void RetailCloudMirror::setSynced(const QString& businessId, const QString& domain, const QJsonValue& value)
 {
-    // Only a list is merged against it.
-    if (value.isArray())
+    // Only a record list is merged against it.
+    if (mirrorRecordList(value))
         m_context.preferences().setValue(syncedKey(businessId, domain), QString::fromUtf8(canonicalJson(value)));
     else
         m_context.preferences().remove(syncedKey(businessId, domain));

@@ -59,6 +59,18 @@ QJsonObject newerRecord(const QJsonObject& ours, const QJsonObject& theirs, cons
 
 } // namespace
 
+std::optional<QJsonArray> mirrorRecordList(const QJsonValue& value)
+{
+    if (value.isArray())
+        return value.toArray();
+    if (value.isObject()) {
+        const QJsonValue items = value.toObject().value(QStringLiteral("items"));
+        if (items.isArray())
+            return items.toArray();
+    }
+    return std::nullopt;
+}
+
 QString mirrorRecordId(const QJsonObject& record)
 {
     const QJsonValue id = record.value(QStringLiteral("id"));
@@ -127,13 +139,22 @@ MirrorReconciliation reconcileMirrorDocuments(const QJsonObject& local, const st
     if (ours == theirs)
         return {Outcome::takeRemote, {}};
     const bool remoteNewer = mirrorDocumentTime(remote->toObject()) > mirrorDocumentTime(local);
-    if (ours.isArray() && theirs.isArray()) {
-        QJsonArray merged = mergeMirrorLists(synced.toArray(), ours.toArray(), theirs.toArray(), remoteNewer);
-        if (merged == theirs.toArray())
+    const std::optional<QJsonArray> ourList = mirrorRecordList(ours);
+    const std::optional<QJsonArray> theirList = mirrorRecordList(theirs);
+    if (ourList && theirList && ours.isArray() == theirs.isArray()) {
+        const QJsonArray merged = mergeMirrorLists(mirrorRecordList(synced).value_or(QJsonArray()), *ourList, *theirList, remoteNewer);
+        // A map keeps the newer document's other keys around the merged list.
+        QJsonValue value = merged;
+        if (ours.isObject()) {
+            QJsonObject around = (remoteNewer ? theirs : ours).toObject();
+            around.insert(QStringLiteral("items"), merged);
+            value = around;
+        }
+        if (value == theirs)
             return {Outcome::takeRemote, {}};
-        if (merged == ours.toArray())
+        if (value == ours)
             return {Outcome::sendLocal, {}};
-        return {Outcome::sendMerged, std::move(merged)};
+        return {Outcome::sendMerged, std::move(value)};
     }
     return {remoteNewer ? Outcome::takeRemote : Outcome::sendLocal, {}};
 }

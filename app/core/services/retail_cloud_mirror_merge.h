@@ -17,11 +17,17 @@ struct MirrorReconciliation {
         sendMerged, // a merge of both goes up and becomes this device's copy
     };
     Outcome outcome = Outcome::sendLocal;
-    QJsonArray merged; // the records of sendMerged
+    QJsonValue merged; // the value of sendMerged
 };
+
+// The record list a document holds: the value itself when it is a list, or the list under
+// "items" of a map ({"items": [...]}, a book kept as one document); none otherwise.
+std::optional<QJsonArray> mirrorRecordList(const QJsonValue& value);
 
 // local: the document kept here; remote: the stored one, none when storage has none; synced: the
 // value both sides last agreed on (storage's after the last download or upload), or null.
+// Two record lists (bare or under "items") are merged record by record; other values are
+// taken whole from the newer document.
 MirrorReconciliation reconcileMirrorDocuments(const QJsonObject& local, const std::optional<QJsonValue>& remote, const QJsonValue& synced);
 
 // Three-way merge by "id" against the last agreed list: a record added on either side is kept

@@ -16,6 +16,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         editorTexts(),
         scannerTexts(),
         bulkEntryTexts(),
+        voucherTexts(),
     };
     return tables;
 }

@@ -13,5 +13,6 @@ std::span<const ScreenText> stockDeskTexts();
 std::span<const ScreenText> editorTexts();
 std::span<const ScreenText> scannerTexts();
 std::span<const ScreenText> bulkEntryTexts();
+std::span<const ScreenText> voucherTexts();
 
 } // namespace tv::l10n

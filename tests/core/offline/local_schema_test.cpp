@@ -102,6 +102,21 @@ TEST_F(LocalSchemaTest, OlderFilesAreBroughtForward)
     EXPECT_EQ(c->scalar("SELECT name FROM products WHERE id = 'p1'").toString(), "Chai") << "old rows stay";
 }
 
+TEST_F(LocalSchemaTest, VouchersOfAnOlderFileGainTheirChangeStamp)
+{
+    {
+        auto c = OfflineDatabase::openFile(home() + "/stampless.db");
+        c->exec("DROP INDEX idx_vouchers_number");
+        c->exec("ALTER TABLE vouchers DROP COLUMN updated_at");
+        c->exec("INSERT INTO vouchers (id, business_id, voucher_number, voucher_type, voucher_date, total_amount) "
+                "VALUES ('v1', 'b1', 'RV-202512-0001', 'receipt', '2025-12-01T10:00:00.000', 500)");
+    }
+    auto c = OfflineDatabase::openFile(home() + "/stampless.db");
+    EXPECT_TRUE(c->columns("vouchers").contains("updated_at"));
+    EXPECT_EQ(c->scalar("SELECT voucher_number FROM vouchers WHERE id = 'v1'").toString(), "RV-202512-0001") << "old rows stay";
+    EXPECT_TRUE(c->scalar("SELECT updated_at FROM vouchers WHERE id = 'v1'").isNull());
+}
+
 TEST_F(LocalSchemaTest, ADamagedFileIsRepairedOnOpen)
 {
     {

@@ -96,5 +96,28 @@ TEST(RetailCloudMirrorMerge, TheNewerDocumentIsKeptAndOnlyNewsIsSent)
     EXPECT_EQ(text(both.merged), text(list(R"([{"id":"a"},{"id":"b"}])")));
 }
 
+TEST(RetailCloudMirrorMerge, ABookKeptUnderItemsMergesLikeAList)
+{
+    using Outcome = MirrorReconciliation::Outcome;
+    const QString earlier = "2026-01-15T09:00:00.000Z";
+    const QString later = "2026-01-15T10:00:00.000Z";
+    const auto book = [](const char* json) { return QJsonObject{{"items", list(json)}}; };
+
+    // Each counter added its own voucher: both stay, this counter's first.
+    const auto added = reconcileMirrorDocuments(document(book(R"([{"id":"a"}])"), earlier), document(book(R"([{"id":"b"}])"), later), QJsonValue());
+    EXPECT_EQ(int(added.outcome), int(Outcome::sendMerged));
+    EXPECT_EQ(text(added.merged), text(book(R"([{"id":"a"},{"id":"b"}])")));
+
+    // One voucher changed on both sides: its own stamp decides, not the document's.
+    const auto changed = reconcileMirrorDocuments(
+        document(book(R"([{"id":"a","status":"cancelled","updated_at":"2026-01-15T09:30:00.000Z"}])"), earlier),
+        document(book(R"([{"id":"a","status":"approved","updated_at":"2026-01-15T09:10:00.000Z"}])"), later), QJsonValue());
+    EXPECT_EQ(int(changed.outcome), int(Outcome::sendLocal));
+
+    // A map holding no list under "items" is still taken whole from the newer document.
+    const auto settings = reconcileMirrorDocuments(document(QJsonObject{{"items", 3}}, earlier), document(QJsonObject{{"items", 4}}, later), QJsonValue());
+    EXPECT_EQ(int(settings.outcome), int(Outcome::takeRemote));
+}
+
 } // namespace
 } // namespace tv

@@ -43,6 +43,7 @@ VoucherModel fullVoucher()
     v.isReversed = true;
     v.isPos = true;
     v.createdAt = QDateTime(QDate(2025, 12, 1), QTime(14, 6));
+    v.updatedAt = QDateTime(QDate(2025, 12, 2), QTime(3, 0), Qt::UTC);
     return v;
 }
 
@@ -57,6 +58,7 @@ TEST_F(VoucherRecordsTest, AHeaderSurvivesItsRowExactly)
     EXPECT_EQ(row.value("voucher_date").toString(), "2025-12-01T14:05:09.120");
     EXPECT_EQ(row.value("is_reversed").toInt(), 1);
     EXPECT_EQ(row.value("total_amount").toDouble(), 1200.01);
+    EXPECT_EQ(row.value("updated_at").toString(), "2025-12-02T03:00:00.000Z") << "a change stamp any device reads alike";
 
     const std::optional<VoucherModel> back = VoucherModel::fromMap(row);
     ASSERT_TRUE(back);
@@ -68,6 +70,7 @@ TEST_F(VoucherRecordsTest, AHeaderRowThatLacksFieldsReadsWithTheirDefaults)
     const std::optional<VoucherModel> v = VoucherModel::fromMap(QJsonObject{{"id", "v1"}, {"total_amount", 250}});
     ASSERT_TRUE(v);
     EXPECT_TRUE(v->isApproved());
+    EXPECT_FALSE(v->updatedAt) << "a row of an older app has no change stamp";
     EXPECT_EQ(v->paymentMethod, "cash");
     EXPECT_EQ(v->voucherType, VoucherType::receipt);
     EXPECT_EQ(v->voucherDate, clock.now().toLocalTime()) << "a missing date is the time of reading";

@@ -135,6 +135,7 @@ QCoro::Task<VoucherSaveOutcome> VoucherRepository::saveVoucher(VoucherModel vouc
         // Its postings wait in the queue; they may be sent now that they are committed.
         if (stored.isApproved())
             m_context.service<OfflineRepository>().unitStored({});
+        afterVoucherStored(stored);
         co_return VoucherSaveOutcome{std::move(stored), {}};
     } catch (const VoucherRefused& e) {
         const QString why = QString::fromUtf8(e.what());
@@ -159,6 +160,7 @@ VoucherModel VoucherRepository::storeInTransaction(SqliteConnection& c, VoucherM
         v.voucherDate = now;
     if (!v.createdAt.isValid())
         v.createdAt = now;
+    v.updatedAt = Clock::instance().now().toUTC();
 
     // A voucher once approved has been posted: saving it again would post it twice or leave the
     // books out of step with its lines.

@@ -6,6 +6,10 @@
 #include "features/vouchers/models/voucher_model.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QHash>
+#include <QtCore/QJsonArray>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <optional>
@@ -31,7 +35,7 @@ struct VoucherCancelOutcome {
 class VoucherRepository {
 public:
     static VoucherRepository& instance();
-    explicit VoucherRepository(AppContext& context) : m_context(context) {}
+    explicit VoucherRepository(AppContext& context);
 
     // isNew chooses the audit action only. Refused, with nothing stored: an approved voucher
     // whose lines do not balance to the paisa, a number another voucher of the business holds,
@@ -52,19 +56,59 @@ public:
     // wrote into the other books: one transaction. Refused with "Voucher not found" (also for a
     // voucher of another business) or "Voucher is already cancelled", changing nothing. Never throws.
     QCoro::Task<VoucherCancelOutcome> cancelOrReverseVoucher(QString voucherId, QString businessId, QString reason);
+    // The cloud mirror and the backend copy (voucher_repository_mirror.cpp).
+
+    // What follows every committed save or cancellation: the business's mirror document is
+    // rewritten shortly after (saves close together share one rewrite) and, when asked, the
+    // header is copied to the backend. Returns at once: a checkout never waits for an upload.
+    // A cancellation stamps updated_at (UTC, now) in its own transaction, so other devices take
+    // its state over, and then calls this without the backend copy.
+    void afterVoucherStored(const VoucherModel& voucher, bool copyToBackend = true);
+    // Rewrites the business's "vouchers_full" document: this device's vouchers merged with the
+    // document as last seen here, the newer copy of each voucher kept, so vouchers another
+    // counter put there stay. Stored locally at once; the upload runs on without being awaited
+    // (it merges again with what storage holds). Never fails.
+    QCoro::Task<> mirrorBusinessVouchers(QString businessId);
+    // Runs the rewrites still waiting for their delay now, and waits for them (closing, tests).
+    QCoro::Task<> flushMirrorRewrites();
+    // Once per business and run (until clearSessionCache): takes the document's vouchers over
+    // into the local tables, each only where it is newer than the local copy. Offline it does
+    // nothing and is not tried again in this run. Never fails.
+    QCoro::Task<> takeOverFromMirror(QString businessId);
+    // Forgets which businesses were taken over, on the current application context; the reset
+    // on a business switch or a wipe calls it.
+    static void clearSessionCache();
+    // Upserts the header's backend copy when the backend is set up and the device online; only
+    // logged, never retried. Never fails.
+    QCoro::Task<> pushToBackend(VoucherModel voucher);
 
 private:
+    // One take-over's writes, in one transaction; skipped vouchers are logged.
+    void storeMirrorVouchers(SqliteConnection& c, const QString& businessId, const QJsonArray& vouchers);
+    void runPendingMirrors();
+    // The rewrite after saves: only the changed vouchers are read and set into the document this
+    // device last wrote; the whole book the first time in a run.
+    QCoro::Task<> mirrorChangedVouchers(QString businessId, QSet<QString> voucherIds);
+
     // This counter's tag in voucher numbers, from the device fingerprint (read once).
     QCoro::Task<QString> counterTag();
     // Everything of one save on the open transaction; throws with the reason to show.
     VoucherModel storeInTransaction(SqliteConnection& c, VoucherModel voucher, bool isNew, const QString& tag);
     // Everything of one cancel on the open transaction; throws with the reason to show.
-    void cancelInTransaction(SqliteConnection& c, const VoucherModel& voucher, const QString& businessId, const QString& reason);
+    void cancelInTransaction(SqliteConnection& c, const VoucherModel& voucher, const QString& businessId, const QString& reason,
+                             const QDateTime& stamp);
     // Takes back what the voucher's posting wrote into the other books.
     void reverseExternalLedgers(SqliteConnection& c, const VoucherModel& voucher);
 
     AppContext& m_context;
     QString m_tag;
+    QSet<QString> m_takenOver;
+    // Business → vouchers saved since the last rewrite.
+    QHash<QString, QSet<QString>> m_mirrorPending;
+    // Businesses whose whole book this device has written into its document in this run.
+    QSet<QString> m_mirroredWhole;
+    // Owns the timer of the pending rewrites, so none fires after the repository is gone.
+    QObject m_mirrorTimerOwner;
 };
 
 } // namespace tv

@@ -9,6 +9,7 @@
 #include "core/offline/offline_repository.h"
 #include "core/offline/row_writer.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
@@ -49,9 +50,16 @@ QCoro::Task<VoucherCancelOutcome> VoucherRepository::cancelOrReverseVoucher(QStr
         SqliteConnection* c = co_await m_context.service<OfflineDatabase>().database();
         alive.check();
         SqliteTransaction tx(*c);
-        cancelInTransaction(*c, *voucher, businessId, reason);
+        const QDateTime stamp = Clock::instance().now().toUTC();
+        cancelInTransaction(*c, *voucher, businessId, reason, stamp);
         tx.commit();
         m_context.service<OfflineRepository>().unitStored({});
+        // Other counters take the cancellation over by its stamp; the backend copy keeps the
+        // status of the last save.
+        VoucherModel cancelled = *voucher;
+        cancelled.status = VoucherModel::kCancelled;
+        cancelled.updatedAt = stamp;
+        afterVoucherStored(cancelled, false);
         co_return VoucherCancelOutcome{};
     } catch (const CancelRefused& e) {
         co_return VoucherCancelOutcome{QString::fromUtf8(e.what())};
@@ -65,7 +73,8 @@ QCoro::Task<VoucherCancelOutcome> VoucherRepository::cancelOrReverseVoucher(QStr
     }
 }
 
-void VoucherRepository::cancelInTransaction(SqliteConnection& c, const VoucherModel& v, const QString& businessId, const QString& reason)
+void VoucherRepository::cancelInTransaction(SqliteConnection& c, const VoucherModel& v, const QString& businessId, const QString& reason,
+                                            const QDateTime& stamp)
 {
     // Read again inside the transaction: another cancel may have finished since the voucher was read.
     const QVariant status = c.scalar("SELECT status FROM vouchers WHERE id = ? AND business_id = ? LIMIT 1", {v.id, businessId});
@@ -78,9 +87,9 @@ void VoucherRepository::cancelInTransaction(SqliteConnection& c, const VoucherMo
 
     const QDateTime now = voucher_rows::now();
     const QString reversalId = newUuid();
-    c.run("UPDATE vouchers SET status = ?, is_reversed = 1, cancelled_by = ?, cancelled_reason = ?, cancelled_at = ?, reversed_voucher_id = ? "
-          "WHERE id = ?",
-          {VoucherModel::kCancelled, kCancelledBy, reason, voucher_rows::dateText(now), reversalId, v.id});
+    c.run("UPDATE vouchers SET status = ?, is_reversed = 1, cancelled_by = ?, cancelled_reason = ?, cancelled_at = ?, reversed_voucher_id = ?, "
+          "updated_at = ? WHERE id = ?",
+          {VoucherModel::kCancelled, kCancelledBy, reason, voucher_rows::dateText(now), reversalId, voucher_rows::utcStampText(stamp), v.id});
 
     for (const VoucherEntryModel& line : v.entries) {
         VoucherEntryModel back = line;

@@ -13,7 +13,7 @@ const QStringList& VoucherModel::columns()
         "party_name", "party_phone", "account_id", "account_name", "payment_method", "reference_no", "narration",
         "subtotal", "discount", "tax_amount", "total_amount", "paid_amount", "remaining_balance", "attachment_url",
         "created_by", "approved_by", "cancelled_by", "cancelled_reason", "cancelled_at", "is_reversed",
-        "reversed_voucher_id", "created_at", "is_pos"};
+        "reversed_voucher_id", "created_at", "is_pos", "updated_at"};
     return list;
 }
 
@@ -57,6 +57,7 @@ std::optional<VoucherModel> VoucherModel::fromMap(const QJsonObject& row, QList<
     v.voucherDate = voucher_rows::readDate(row, "voucher_date").value_or(voucher_rows::now());
     v.createdAt = voucher_rows::readDate(row, "created_at").value_or(voucher_rows::now());
     v.cancelledAt = voucher_rows::readDate(row, "cancelled_at");
+    v.updatedAt = voucher_rows::readDate(row, "updated_at");
     // Only 1 and true: a text "1" is not a stored flag.
     const auto flag = [&](const char* key) {
         const QJsonValue value = row.value(QLatin1String(key));
@@ -113,6 +114,7 @@ QJsonObject VoucherModel::toMap() const
         {QStringLiteral("reversed_voucher_id"), textOrNull(reversedVoucherId)},
         {QStringLiteral("created_at"), voucher_rows::dateText(createdAt)},
         {QStringLiteral("is_pos"), isPos ? 1 : 0},
+        {QStringLiteral("updated_at"), updatedAt ? QJsonValue(voucher_rows::utcStampText(*updatedAt)) : QJsonValue(QJsonValue::Null)},
     };
 }
 

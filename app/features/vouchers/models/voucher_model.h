@@ -62,6 +62,9 @@ struct VoucherModel {
     // The sales voucher of a POS bill: the bill's store has booked its stock already, so its
     // posting and its cancel move none.
     bool isPos = false;
+    // The last save or cancellation, in UTC: devices of a business merge their copies of a
+    // voucher by it, so an older copy never replaces a newer one.
+    std::optional<QDateTime> updatedAt{};
 
     QList<VoucherItemModel> items{};
     QList<VoucherEntryModel> entries{};

@@ -34,6 +34,11 @@ QJsonValue dateOrNull(const std::optional<QDateTime>& when)
     return when ? QJsonValue(dateText(*when)) : QJsonValue(QJsonValue::Null);
 }
 
+QString utcStampText(const QDateTime& when)
+{
+    return when.toUTC().toString(Qt::ISODateWithMs);
+}
+
 std::optional<QString> optionalText(const QJsonObject& row, const char* key, bool& ok)
 {
     const QJsonValue v = row.value(QLatin1String(key));

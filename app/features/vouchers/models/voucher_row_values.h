@@ -16,6 +16,8 @@ std::optional<QDateTime> readDate(const QJsonObject& row, const char* key);
 // The local date-time without zone, milliseconds included ("2025-03-01T10:00:00.000").
 QString dateText(const QDateTime& when);
 QJsonValue dateOrNull(const std::optional<QDateTime>& when);
+// A change stamp in UTC with its zone ("2025-03-01T05:00:00.000Z"), comparable across devices.
+QString utcStampText(const QDateTime& when);
 // Any plain value in its text form; none when missing or null. A list or map fails the read
 // (ok set false).
 std::optional<QString> optionalText(const QJsonObject& row, const char* key, bool& ok);

@@ -1,0 +1,70 @@
+#include "load_demo_vouchers.h"
+
+#include "core/app_context.h"
+#include "core/services/business_service.h"
+#include "core/widgets/app_dialog.h"
+#include "core/widgets/buttons.h"
+#include "core/widgets/snack_bar.h"
+#include "features/vouchers/services/demo_business.h"
+#include "features/vouchers/services/voucher_sample_data_seeder.h"
+#include "l10n/translate.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace tv {
+
+namespace {
+
+QCoro::Task<bool> confirmDemoLoad(QWidget* screen)
+{
+    QPointer<AppDialog> dialog = new AppDialog(translate(QStringLiteral("Load Demo Vouchers?")), screen);
+    dialog->setObjectName("demoVouchersDialog");
+    dialog->setFixedCardWidth(420);
+    auto* text = new QLabel(translate(QStringLiteral("Sixteen sample vouchers, one of each type, will be saved into a separate demo "
+                                                     "business. Your live books are not changed.")),
+                            dialog->panel());
+    text->setObjectName("demoVouchersText");
+    text->setWordWrap(true);
+    text->setProperty("tvText", "bodyLarge");
+    dialog->contentLayout()->addWidget(text);
+    KitButton* cancel = dialog->addAction(translate(QStringLiteral("Cancel")), ButtonKind::text);
+    cancel->setObjectName("demoVouchersCancel");
+    KitButton* load = dialog->addAction(translate(QStringLiteral("Load Demo Vouchers")), ButtonKind::filled);
+    load->setObjectName("demoVouchersLoad");
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(load, &QPushButton::clicked, dialog, &QDialog::accept);
+    co_return co_await openAndAwaitAccepted(dialog);
+}
+
+} // namespace
+
+QCoro::Task<DemoVoucherLoad> loadDemoVouchers(QWidget* screen)
+{
+    QPointer<QWidget> shown(screen);
+    DemoVoucherLoad out;
+    out.confirmed = co_await confirmDemoLoad(screen);
+    if (!out.confirmed)
+        co_return out;
+    AppContext& context = AppContext::current();
+    const QString live = co_await context.service<BusinessService>().getActiveBusinessId();
+    const std::optional<QString> demo = co_await demo_business::findOrCreate(context, live);
+    if (!demo) {
+        if (shown)
+            SnackBar::show(shown, translate(QStringLiteral("The demo business could not be made: no demo vouchers were saved.")),
+                           SnackKind::error);
+        co_return out;
+    }
+    out.businessId = *demo;
+    out.saved = co_await VoucherSampleDataSeeder::seedAll16Vouchers(*demo);
+    if (shown) {
+        if (out.saved > 0)
+            SnackBar::show(shown, translate(QStringLiteral("%1 demo vouchers saved in the demo business.")).arg(out.saved), SnackKind::success);
+        else
+            SnackBar::show(shown, translate(QStringLiteral("No demo vouchers could be saved.")), SnackKind::error);
+    }
+    co_return out;
+}
+
+} // namespace tv
