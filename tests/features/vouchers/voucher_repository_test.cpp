@@ -3,6 +3,7 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/device_session_service.h"
+#include "core/services/preferences.h"
 #include "features/vouchers/data/voucher_repository.h"
 #include "features/vouchers/services/voucher_numbering.h"
 #include "support/fake_clock.h"
