@@ -104,18 +104,20 @@ void fill(SqliteConnection& c)
     c.exec("ANALYZE");
 }
 
-int countStatement(unsigned, void* count, void*, void*)
+int countQuery(unsigned, void* count, void*, void* text)
 {
-    ++*static_cast<int*>(count);
+    if (QByteArrayView(static_cast<const char*>(text)).startsWith("SELECT"))
+        ++*static_cast<int*>(count);
     return 0;
 }
 
-// The statements one read of a page runs, counted on a connection of its own.
+// The queries one read of a page runs (its snapshot's savepoint aside), counted on a connection
+// of its own.
 int statementsOfPage(const QString& path, const VoucherFilter& page)
 {
     SqliteConnection c(path);
     int count = 0;
-    sqlite3_trace_v2(c.raw(), SQLITE_TRACE_STMT, countStatement, &count);
+    sqlite3_trace_v2(c.raw(), SQLITE_TRACE_STMT, countQuery, &count);
     voucher_books::vouchers(c, kBusiness, page);
     sqlite3_trace_v2(c.raw(), 0, nullptr, nullptr);
     return count;
@@ -183,7 +185,7 @@ int main(int argc, char** argv)
             r.time("page", [&] { listed = int(QCoro::waitFor(repository.getVouchers(kBusiness, page)).value.value_or(QList<VoucherModel>()).size()); });
             r.record("stall", watch.stop());
         });
-        std::printf("  register page of %d at offset %d: %s, %d statements (goal: no query per row, 1 + one per line table = 4), GUI gap %s\n",
+        std::printf("  register page of %d at offset %d: %s, %d queries (goal: no query per row, 1 + one per line table = 4), GUI gap %s\n",
                     listed, offset, describe(pages.spread("page")).c_str(), statementsOfPage(path, page),
                     describe(pages.spread("stall")).c_str());
     }
@@ -192,7 +194,7 @@ int main(int argc, char** argv)
     const Rounds whole = runRounds(3, [&](Rounds& r) {
         r.time("all", [&] { QCoro::waitFor(repository.getVouchers(kBusiness, all)); });
     });
-    std::printf("  whole register, %d vouchers with their lines: %s, %d statements (goal: no query per row, 1 + 3 per %d vouchers)\n",
+    std::printf("  whole register, %d vouchers with their lines: %s, %d queries (goal: no query per row, 1 + 3 per %d vouchers)\n",
                 kVouchers, describe(whole.spread("all")).c_str(), statementsOfPage(path, all), voucher_books::kLinePage);
     return 0;
 }

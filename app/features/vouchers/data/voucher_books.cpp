@@ -6,7 +6,14 @@
 #include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace tv::voucher_books {
 
@@ -48,9 +55,38 @@ QByteArray placeholders(qsizetype n)
     return marks;
 }
 
-QJsonObject jsonOf(const LocalRow& row)
+// Rows straight into the map form the records read, with no variant map between: a register of
+// a hundred thousand vouchers is mostly this.
+QList<QJsonObject> jsonRows(SqliteConnection& c, const QByteArray& sql, const QVariantList& binds)
 {
-    return QJsonObject::fromVariantMap(row.toMap());
+    QList<QJsonObject> rows;
+    QStringList names;
+    c.eachRow(sql, binds, [&rows, &names](const SqliteCells& cells) {
+        const int n = cells.count();
+        if (names.isEmpty())
+            for (int i = 0; i < n; ++i)
+                names << cells.name(i);
+        QJsonObject row;
+        for (int i = 0; i < n; ++i) {
+            switch (cells.kind(i)) {
+            case SqliteCells::Kind::null:
+                row.insert(names.at(i), QJsonValue::Null);
+                break;
+            case SqliteCells::Kind::integer:
+                row.insert(names.at(i), cells.integer(i));
+                break;
+            case SqliteCells::Kind::real:
+                row.insert(names.at(i), cells.real(i));
+                break;
+            case SqliteCells::Kind::text:
+            case SqliteCells::Kind::blob:
+                row.insert(names.at(i), QString::fromUtf8(cells.bytes(i)));
+                break;
+            }
+        }
+        rows.append(std::move(row));
+    });
+    return rows;
 }
 
 [[noreturn]] void unreadable(const char* what, const QString& key)
@@ -77,8 +113,8 @@ QHash<QString, QList<Line>> linesOf(SqliteConnection& c, const char* table, cons
     const QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE voucher_id IN (" + placeholders(ids.size()) + ") ORDER BY " + order;
     QHash<QString, QList<Line>> byVoucher;
     QString error;
-    for (const LocalRow& row : c.rows(sql, QVariantList(ids.cbegin(), ids.cend()))) {
-        std::optional<Line> line = Line::fromMap(jsonOf(row), &error);
+    for (const QJsonObject& row : jsonRows(c, sql, QVariantList(ids.cbegin(), ids.cend()))) {
+        std::optional<Line> line = Line::fromMap(row, &error);
         if (!line)
             unreadable(what, error);
         byVoucher[line->voucherId].append(std::move(*line));
@@ -101,8 +137,7 @@ QList<VoucherBookLine> bookLines(SqliteConnection& c, const QByteArray& accountC
     QList<VoucherBookLine> lines;
     QString error;
     bool textsOk = true;
-    for (const LocalRow& row : c.rows(sql, binds)) {
-        const QJsonObject cells = jsonOf(row);
+    for (const QJsonObject& cells : jsonRows(c, sql, binds)) {
         std::optional<VoucherEntryModel> entry = VoucherEntryModel::fromMap(cells, &error);
         if (!entry)
             unreadable("ledger line", error);
@@ -154,7 +189,9 @@ QList<VoucherModel> vouchers(SqliteConnection& c, const QString& businessId, con
         sql += " LIMIT -1 OFFSET ?";
         binds << filter.offset;
     }
-    const QList<LocalRow> headers = c.rows(sql, binds);
+    // The headers and their lines from one snapshot, so a save in between cannot split them.
+    SqliteSavepoint snapshot(c);
+    const QList<QJsonObject> headers = jsonRows(c, sql, binds);
 
     QList<VoucherModel> list;
     list.reserve(headers.size());
@@ -163,39 +200,81 @@ QList<VoucherModel> vouchers(SqliteConnection& c, const QString& businessId, con
         QStringList ids;
         ids.reserve(n);
         for (qsizetype i = first; i < first + n; ++i)
-            ids << headers.at(i).value(QStringLiteral("id")).toString();
+            ids << headers.at(i).value(QLatin1String("id")).toString();
         QHash<QString, QList<VoucherItemModel>> items = linesOf<VoucherItemModel>(c, "voucher_items", "rowid", ids, "item line");
         QHash<QString, QList<VoucherEntryModel>> entries = linesOf<VoucherEntryModel>(c, "voucher_entries", "rowid", ids, "ledger line");
         QHash<QString, QList<VoucherAuditModel>> audits =
             linesOf<VoucherAuditModel>(c, "voucher_audit_logs", "timestamp ASC, rowid ASC", ids, "audit row");
         for (qsizetype i = first; i < first + n; ++i) {
             const QString& id = ids.at(i - first);
-            list.append(headerOf(jsonOf(headers.at(i)), items.take(id), entries.take(id), audits.take(id)));
+            list.append(headerOf(headers.at(i), items.take(id), entries.take(id), audits.take(id)));
         }
     }
+    snapshot.release();
     return list;
 }
 
 QList<TrialBalanceRow> trialBalance(SqliteConnection& c, const QString& businessId, const QDateTime& asOf)
 {
-    // Summed as whole paisas, each line rounded once, so no total drifts by a fraction.
+    // Each line rounded once to whole paisas and summed as integers, so no total drifts by a
+    // fraction. The lines are read in storage order and summed here, checked against the set of
+    // booked vouchers: a join or a sort of every line by its three texts costs more than the read.
+    SqliteSavepoint snapshot(c);
+    std::unordered_set<std::string> booked;
+    c.eachRow("SELECT id FROM vouchers WHERE business_id = ? AND lower(status) = 'approved' AND id NOT IN "
+              "(SELECT reversed_voucher_id FROM vouchers WHERE business_id = ? AND reversed_voucher_id IS NOT NULL)",
+              {businessId, businessId}, [&booked](const SqliteCells& cells) {
+                  const QByteArrayView id = cells.bytes(0);
+                  booked.emplace(id.data(), std::size_t(id.size()));
+              });
     const QByteArray sql =
-        "SELECT ve.account_id, ve.account_name, ve.account_type, "
-        "SUM(CAST(ROUND(ve.debit * 100) AS INTEGER)), SUM(CAST(ROUND(ve.credit * 100) AS INTEGER)) "
-        "FROM voucher_entries ve JOIN vouchers v ON ve.voucher_id = v.id "
-        "WHERE ve.business_id = ? AND v.business_id = ? AND ve.entry_date <= ? AND lower(v.status) = 'approved'" + kNotReversal +
-        " GROUP BY ve.account_id, ve.account_name, ve.account_type"
-        " ORDER BY ve.account_type ASC, ve.account_name ASC";
-    QList<TrialBalanceRow> rows;
-    c.eachRow(sql, {businessId, businessId, voucher_rows::dateText(asOf), businessId}, [&rows](const SqliteCells& cells) {
-        TrialBalanceRow row;
-        row.accountId = QString::fromUtf8(cells.bytes(0));
-        row.accountName = QString::fromUtf8(cells.bytes(1));
-        row.accountType = voucher_account_type::fromText(QString::fromUtf8(cells.bytes(2)));
-        row.totalDebit = Money::fromPaisas(cells.integer(3));
-        row.totalCredit = Money::fromPaisas(cells.integer(4));
-        rows.append(std::move(row));
+        "SELECT voucher_id, account_id, account_name, account_type, "
+        "CAST(ROUND(debit * 100) AS INTEGER), CAST(ROUND(credit * 100) AS INTEGER) "
+        "FROM voucher_entries NOT INDEXED WHERE business_id = ? AND entry_date <= ?";
+    struct Account {
+        QByteArray id, name, type;
+        qint64 debit = 0;
+        qint64 credit = 0;
+    };
+    std::unordered_map<std::string, std::size_t> index;
+    std::vector<Account> accounts;
+    std::string key;
+    c.eachRow(sql, {businessId, voucher_rows::dateText(asOf)}, [&](const SqliteCells& cells) {
+        const QByteArrayView voucherId = cells.bytes(0);
+        key.assign(voucherId.data(), std::size_t(voucherId.size()));
+        if (!booked.count(key))
+            return;
+        const QByteArrayView id = cells.bytes(1), name = cells.bytes(2), type = cells.bytes(3);
+        // Lengths first, so no two different accounts share a key whatever their texts hold.
+        key.clear();
+        for (const QByteArrayView part : {id, name, type}) {
+            const std::uint32_t n = std::uint32_t(part.size());
+            key.append(reinterpret_cast<const char*>(&n), sizeof n);
+            key.append(part.data(), std::size_t(part.size()));
+        }
+        auto [at, added] = index.try_emplace(key, accounts.size());
+        if (added)
+            accounts.push_back({id.toByteArray(), name.toByteArray(), type.toByteArray()});
+        Account& account = accounts[at->second];
+        account.debit += cells.integer(4);
+        account.credit += cells.integer(5);
     });
+    snapshot.release();
+    // By the stored type (asset, expense, liability, revenue), then the name.
+    std::sort(accounts.begin(), accounts.end(), [](const Account& a, const Account& b) {
+        return std::tie(a.type, a.name, a.id) < std::tie(b.type, b.name, b.id);
+    });
+    QList<TrialBalanceRow> rows;
+    rows.reserve(qsizetype(accounts.size()));
+    for (const Account& a : accounts) {
+        TrialBalanceRow row;
+        row.accountId = QString::fromUtf8(a.id);
+        row.accountName = QString::fromUtf8(a.name);
+        row.accountType = voucher_account_type::fromText(QString::fromUtf8(a.type));
+        row.totalDebit = Money::fromPaisas(a.debit);
+        row.totalCredit = Money::fromPaisas(a.credit);
+        rows.append(std::move(row));
+    }
     return rows;
 }
 
@@ -209,8 +288,7 @@ QList<DayBookRow> dayBook(SqliteConnection& c, const QString& businessId, QDate 
         "ORDER BY v.voucher_date ASC, v.created_at ASC, v.rowid ASC, ve.rowid ASC";
     const QDateTime start(day, QTime(0, 0));
     QList<DayBookRow> rows;
-    for (const LocalRow& row : c.rows(sql, {businessId, lowerBound(start), upperBound(start), businessId})) {
-        QJsonObject cells = jsonOf(row);
+    for (QJsonObject cells : jsonRows(c, sql, {businessId, lowerBound(start), upperBound(start), businessId})) {
         const QJsonValue account = cells.take(QLatin1String("entry_account"));
         const QJsonValue debit = cells.take(QLatin1String("entry_debit"));
         const QJsonValue credit = cells.take(QLatin1String("entry_credit"));
