@@ -310,6 +310,24 @@ TEST_F(VoucherBooksTest, TheTrialBalanceCountsApprovedLinesUpToNowByTheirChosenA
     EXPECT_EQ(rent->totalDebit, Money::fromPaisas(15025 + 9900));
 }
 
+TEST_F(VoucherBooksTest, OneAccountIdUnderTwoNamesGivesTwoRows)
+{
+    VoucherModel credit = voucher("CN-1", VoucherType::creditNote, at(kToday, 7), 60);
+    credit.partyId = "c1";
+    credit.partyName = "Ali";
+    save(credit);
+    VoucherModel back = voucher("SRV-1", VoucherType::salesReturn, at(kToday, 7, 30), 25);
+    back.partyId = "c1";
+    back.partyName = "Ali";
+    back.paymentMethod = "credit";
+    save(back);
+    QStringList returns;
+    for (const TrialBalanceRow& r : trialBalance())
+        if (r.accountId == "sales_returns")
+            returns << QStringLiteral("%1 %2").arg(r.accountName).arg(r.totalDebit.paisas());
+    EXPECT_EQ(returns, (QStringList{"Sales Return Account 2500", "Sales Returns & Allowances 6000"}));
+}
+
 TEST_F(VoucherBooksTest, TrialBalanceTotalsAreExactInPaisas)
 {
     // Ten lines of 0.10 sum to 0.9999999999999999 in REAL arithmetic.

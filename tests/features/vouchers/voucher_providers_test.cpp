@@ -157,6 +157,8 @@ TEST_F(VoucherProvidersTest, ABusinessSwitchShowsTheNewBusinesssVouchersAndBooks
     EXPECT_EQ(settled(trialBalanceReportProvider(scope())).size(), 2);
 
     switchTo(kShopB);
+    EXPECT_FALSE(vouchersListProvider(scope()).state().list) << "shop-a's vouchers are not kept while shop-b's load";
+    EXPECT_FALSE(day.state().list);
     EXPECT_EQ(listed(), QStringList{"RV-B"});
     EXPECT_EQ(settled(day).first().voucher.voucherNumber, "RV-B");
     EXPECT_EQ(settled(cash).first().voucherNumber, "RV-B");

@@ -2,7 +2,7 @@
 // A read of the voucher book for the active business, published as a list state: loading (with
 // the last list), the list, or the read's failure. It reads on creation and again on every
 // invalidate(); an answer overtaken by a newer read is dropped. The application reset (business
-// switch, clearing all data) invalidates it, so it never shows another business's book.
+// switch, clearing all data) empties it and reads again, so it never shows another business's book.
 #include "features/vouchers/data/voucher_query_outcome.h"
 
 #include "core/app_context.h"
@@ -34,7 +34,7 @@ public:
         store.name = std::move(name);
         store.resetState = [self] {
             if (self)
-                self->invalidate();
+                self->forgetAndRead();
         };
         context.service<AppResetService>().registerStore(std::move(store), this);
         invalidate();
@@ -51,6 +51,14 @@ public:
     }
 
 private:
+    // The rows of the business or the data that was there are dropped at once, not kept beside
+    // the loading state, so no screen shows them while the new book is read.
+    void forgetAndRead()
+    {
+        this->setState({});
+        invalidate();
+    }
+
     static bool current(const QPointer<VoucherQueryNotifier>& self, int generation) { return self && self->m_generation == generation; }
 
     static QCoro::Task<> compute(QPointer<VoucherQueryNotifier> self, int generation)
