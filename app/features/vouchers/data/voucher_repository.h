@@ -3,6 +3,9 @@
 // lines (generated for an approved voucher that came without any) and an audit row in one
 // transaction, together with the voucher's posting into the other books. Voucher numbers are
 // taken inside that transaction, so no two saves share one.
+#include "features/vouchers/data/voucher_query_outcome.h"
+#include "features/vouchers/models/voucher_book_rows.h"
+#include "features/vouchers/models/voucher_filter.h"
 #include "features/vouchers/models/voucher_model.h"
 
 #include <QCoro/QCoroTask>
@@ -81,6 +84,18 @@ public:
     // Upserts the header's backend copy when the backend is set up and the device online; only
     // logged, never retried. Never fails.
     QCoro::Task<> pushToBackend(VoucherModel voucher);
+    // The read side, off the GUI thread; a failed read answers its reason. Only approved
+    // vouchers are booked in the trial balance and the cash and bank books; no book shows a
+    // cancelled voucher or the lines that reverse it.
+    // The register's vouchers newest first, each with its lines and audit rows.
+    QCoro::Task<VoucherQueryOutcome<QList<VoucherModel>>> getVouchers(QString businessId, VoucherFilter filter = {});
+    // One row per account over the lines dated up to now.
+    QCoro::Task<VoucherQueryOutcome<QList<TrialBalanceRow>>> getTrialBalance(QString businessId);
+    // The lines of the vouchers of the day's calendar date, drafts included.
+    QCoro::Task<VoucherQueryOutcome<QList<DayBookRow>>> getDayBook(QString businessId, QDateTime day);
+    // The cash accounts' and the bank accounts' lines from `from` to the end of the day of `to`.
+    QCoro::Task<VoucherQueryOutcome<QList<VoucherBookLine>>> getCashBook(QString businessId, QDateTime from, QDateTime to);
+    QCoro::Task<VoucherQueryOutcome<QList<VoucherBookLine>>> getBankBook(QString businessId, QDateTime from, QDateTime to);
 
 private:
     // One take-over's writes, in one transaction; skipped vouchers are logged.

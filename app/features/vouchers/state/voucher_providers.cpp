@@ -11,4 +11,66 @@ VoucherRepository& voucherRepositoryProvider(ProviderScope& scope)
     return scope.context().service<VoucherRepository>();
 }
 
+VoucherSearchQueryNotifier& voucherSearchQueryProvider(ProviderScope& scope)
+{
+    return scope.get<VoucherSearchQueryNotifier>([] { return new VoucherSearchQueryNotifier(QString()); }, KeepAlive::yes);
+}
+
+VoucherFilterTypeNotifier& voucherFilterTypeProvider(ProviderScope& scope)
+{
+    return scope.get<VoucherFilterTypeNotifier>([] { return new VoucherFilterTypeNotifier(std::nullopt); }, KeepAlive::yes);
+}
+
+VoucherFilterStatusNotifier& voucherFilterStatusProvider(ProviderScope& scope)
+{
+    return scope.get<VoucherFilterStatusNotifier>([] { return new VoucherFilterStatusNotifier(std::nullopt); }, KeepAlive::yes);
+}
+
+VoucherFilterDateRangeNotifier& voucherFilterDateRangeProvider(ProviderScope& scope)
+{
+    return scope.get<VoucherFilterDateRangeNotifier>([] { return new VoucherFilterDateRangeNotifier(std::nullopt); }, KeepAlive::yes);
+}
+
+VoucherFilter voucherRegisterFilter(ProviderScope& scope)
+{
+    VoucherFilter filter;
+    filter.type = voucherFilterTypeProvider(scope).state();
+    filter.status = voucherFilterStatusProvider(scope).state();
+    if (const std::optional<VoucherDateRange>& range = voucherFilterDateRangeProvider(scope).state()) {
+        filter.start = range->start;
+        filter.end = range->end;
+    }
+    filter.search = voucherSearchQueryProvider(scope).state();
+    return filter;
+}
+
+VouchersListNotifier& vouchersListProvider(ProviderScope& scope)
+{
+    return scope.get<VouchersListNotifier>([&scope] {
+        auto* list = new VouchersListNotifier(scope.context(), QStringLiteral("vouchersList"), [&scope](QString businessId) {
+            return voucherRepositoryProvider(scope).getVouchers(std::move(businessId), voucherRegisterFilter(scope));
+        });
+        const QList<Notifier*> cells{&voucherSearchQueryProvider(scope), &voucherFilterTypeProvider(scope),
+                                     &voucherFilterStatusProvider(scope), &voucherFilterDateRangeProvider(scope)};
+        for (Notifier* cell : cells)
+            QObject::connect(cell, &Notifier::changed, list, [list] { list->invalidate(); });
+        return list;
+    }, KeepAlive::yes);
+}
+
+SingleVoucherNotifier& singleVoucherProvider(ProviderScope& scope, const QString& voucherId)
+{
+    return scope.get<SingleVoucherNotifier>([&scope, voucherId] {
+        return new SingleVoucherNotifier(scope.context(), QStringLiteral("singleVoucher"), [&scope, voucherId](QString businessId)
+                                             -> QCoro::Task<VoucherQueryOutcome<QList<VoucherModel>>> {
+            // Another business's voucher is not shown, even under a known id.
+            const std::optional<VoucherModel> voucher = co_await voucherRepositoryProvider(scope).getVoucherById(voucherId);
+            QList<VoucherModel> found;
+            if (voucher && voucher->businessId == businessId)
+                found.append(*voucher);
+            co_return VoucherQueryOutcome<QList<VoucherModel>>{std::move(found), {}};
+        });
+    }, KeepAlive::yes, voucherId);
+}
+
 } // namespace tv

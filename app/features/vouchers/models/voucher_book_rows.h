@@ -1,0 +1,50 @@
+#pragma once
+// The rows of the voucher books from which the accounting reports are drawn: the trial
+// balance, the day book and the cash and bank books. Amounts are summed in paisas.
+#include "voucher_entry_model.h"
+#include "voucher_model.h"
+#include "voucher_type.h"
+
+#include "core/utils/money.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace tv {
+
+// One account of the trial balance: an id under two names gives two rows.
+struct TrialBalanceRow {
+    QString accountId{};
+    QString accountName{};
+    VoucherAccountType accountType = VoucherAccountType::asset;
+    Money totalDebit{};
+    Money totalCredit{};
+
+    Money netBalance() const { return totalDebit - totalCredit; }
+    bool operator==(const TrialBalanceRow&) const = default;
+};
+
+// One line of a day's vouchers with its voucher's header; a voucher without lines gives one row
+// without an account or amounts.
+struct DayBookRow {
+    VoucherModel voucher{};
+    std::optional<QString> entryAccount{};
+    std::optional<Money> debit{};
+    std::optional<Money> credit{};
+
+    bool operator==(const DayBookRow&) const = default;
+};
+
+// One ledger line of the cash or bank book with what its voucher says about it.
+struct VoucherBookLine {
+    VoucherEntryModel entry{};
+    QString voucherNumber{};
+    VoucherType voucherType = VoucherType::receipt;
+    std::optional<QString> partyName{};
+    std::optional<QString> referenceNo{};
+
+    bool operator==(const VoucherBookLine&) const = default;
+};
+
+} // namespace tv
