@@ -17,7 +17,7 @@ namespace tv {
 namespace {
 
 // Business ids are UUIDs; anything else is never taken as the active business.
-const QString kShop = QStringLiteral("6f1c2a8e-3b4d-4e5f-8a9b-0c1d2e3f4a5b");
+const QString kProvidersShop = QStringLiteral("6f1c2a8e-3b4d-4e5f-8a9b-0c1d2e3f4a5b");
 const QString kShopA = QStringLiteral("11111111-2222-4333-8444-555555555555");
 const QString kShopB = QStringLiteral("aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee");
 const QDateTime kNow(QDate(2025, 12, 10), QTime(18, 0));
@@ -87,7 +87,7 @@ protected:
 TEST_F(VoucherProvidersTest, ABusinessWithoutVouchersHasAnEmptyListAndEmptyBooks)
 {
     // Another business's voucher; the one made active at start has none.
-    receipt(kShop, "RV-1");
+    receipt(kProvidersShop, "RV-1");
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_TRUE(vouchersListProvider(scope()).state().loaded());
     EXPECT_TRUE(settled(trialBalanceReportProvider(scope())).isEmpty());
@@ -98,10 +98,10 @@ TEST_F(VoucherProvidersTest, ABusinessWithoutVouchersHasAnEmptyListAndEmptyBooks
 
 TEST_F(VoucherProvidersTest, TheListFollowsEachFilterCell)
 {
-    activate(kShop);
-    receipt(kShop, "RV-1");
-    receipt(kShop, "RV-DRAFT", VoucherModel::kDraft);
-    receipt(kShop, "RV-OLD");
+    activate(kProvidersShop);
+    receipt(kProvidersShop, "RV-1");
+    receipt(kProvidersShop, "RV-DRAFT", VoucherModel::kDraft);
+    receipt(kProvidersShop, "RV-OLD");
     EXPECT_EQ(listed().size(), 3);
 
     voucherFilterStatusProvider(scope()).setState(QStringLiteral("draft"));
@@ -125,11 +125,11 @@ TEST_F(VoucherProvidersTest, TheListFollowsEachFilterCell)
 
 TEST_F(VoucherProvidersTest, AnInvalidatedListAndTrialBalanceShowTheNewVoucher)
 {
-    activate(kShop);
+    activate(kProvidersShop);
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_TRUE(settled(trialBalanceReportProvider(scope())).isEmpty());
 
-    receipt(kShop, "RV-1");
+    receipt(kProvidersShop, "RV-1");
     EXPECT_TRUE(listed().isEmpty()) << "cached until invalidated";
     vouchersListProvider(scope()).invalidate();
     trialBalanceReportProvider(scope()).invalidate();
@@ -178,8 +178,8 @@ TEST_F(VoucherProvidersTest, ABusinessSwitchShowsTheNewBusinesssVouchersAndBooks
 
 TEST_F(VoucherProvidersTest, AFailedReadBecomesTheErrorStateWithTheLastList)
 {
-    activate(kShop);
-    receipt(kShop, "RV-1");
+    activate(kProvidersShop);
+    receipt(kProvidersShop, "RV-1");
     EXPECT_EQ(listed(), QStringList{"RV-1"});
     auto& c = *test::run(context().service<OfflineDatabase>().database());
     c.run("UPDATE vouchers SET total_amount = 'plenty'");

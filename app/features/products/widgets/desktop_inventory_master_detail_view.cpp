@@ -39,8 +39,8 @@ namespace tv {
 
 namespace {
 
-const QColor kGreen(0x16, 0xA3, 0x4A);
-const QColor kRed(0xDC, 0x26, 0x26);
+const QColor kDeskGreen(0x16, 0xA3, 0x4A);
+const QColor kDeskRed(0xDC, 0x26, 0x26);
 
 // Styles now and again after every change of theme.
 void styled(QObject* receiver, const std::function<void()>& restyle)
@@ -359,8 +359,8 @@ QWidget* DesktopInventoryMasterDetailView::buildDetail()
     };
     for (const Head& h : {Head{"DATE & TIME", StockHistoryRowDelegate::kColumnWeights[0], std::nullopt},
                           Head{"DETAILS / NOTES", StockHistoryRowDelegate::kColumnWeights[1], std::nullopt},
-                          Head{"IN / BUY", StockHistoryRowDelegate::kColumnWeights[2], kGreen},
-                          Head{"OUT / SELL", StockHistoryRowDelegate::kColumnWeights[3], kRed}}) {
+                          Head{"IN / BUY", StockHistoryRowDelegate::kColumnWeights[2], kDeskGreen},
+                          Head{"OUT / SELL", StockHistoryRowDelegate::kColumnWeights[3], kDeskRed}}) {
         auto* head = textLabel(translate(QString::fromLatin1(h.text)), "bodyMedium", pane, h.tone ? Qt::AlignTrailing | Qt::AlignVCenter : Qt::Alignment{});
         head->setWordWrap(true);
         head->setMinimumWidth(0);
@@ -393,7 +393,7 @@ QWidget* DesktopInventoryMasterDetailView::buildDetail()
     auto* bottom = new QHBoxLayout;
     auto* in = new KitButton(translate(QStringLiteral("IN / BUY")), ButtonKind::filled, IconKind::arrowDown, pane);
     in->setObjectName("stockDeskIn");
-    in->setStyleSheet(QStringLiteral("background: %1;").arg(kGreen.name()));
+    in->setStyleSheet(QStringLiteral("background: %1;").arg(kDeskGreen.name()));
     auto* out = new KitButton(translate(QStringLiteral("OUT / SELL")), ButtonKind::danger, IconKind::arrowUp, pane);
     out->setObjectName("stockDeskOut");
     for (KitButton* b : {in, out}) {
@@ -466,11 +466,11 @@ void DesktopInventoryMasterDetailView::refreshList()
     if (low == 0) {
         m_healthTitle->setText(translate(QStringLiteral("Stock Health")));
         m_health->setText(translate(QStringLiteral("Optimal")));
-        colour(m_health, kGreen, true);
+        colour(m_health, kDeskGreen, true);
     } else {
         m_healthTitle->setText(translate(QStringLiteral("Low Stock Alerts")));
         m_health->setText(QString::number(low) + u' ' + translate(QStringLiteral("Items Low")));
-        colour(m_health, kRed, true);
+        colour(m_health, kDeskRed, true);
     }
     m_tabChips[0]->setText(translate(QStringLiteral("All Items")));
     m_tabChips[1]->setText(translate(QStringLiteral("Low Stock")) + QStringLiteral(" (%1)").arg(low));
@@ -529,7 +529,7 @@ void DesktopInventoryMasterDetailView::refreshDetail()
     const std::optional<QString> attributes = stock_desk::attributeLine(p);
     m_attributes->setVisible(attributes.has_value());
     m_attributes->setText(attributes.value_or(QString()));
-    const QColor tone = stock_desk::isLow(p) ? kRed : kGreen;
+    const QColor tone = stock_desk::isLow(p) ? kDeskRed : kDeskGreen;
     m_stock->setText(stock_desk::itemsText(p.stockQuantity));
     colour(m_stock, tone, true);
     colour(m_stockCaption, tone, false);
