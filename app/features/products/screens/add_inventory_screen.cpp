@@ -902,7 +902,7 @@ QCoro::Task<> AddInventoryScreen::saveItem()
     }
     m_saved = true;
     m_save->setEnabled(false);
-    SnackBar::show(window(), translate(isEditing() ? QStringLiteral("Item updated & synced!") : QStringLiteral("Item saved & synced!")),
+    SnackBar::show(window(), translate(isEditing() ? QStringLiteral("Item updated!") : QStringLiteral("Item saved!")),
                    SnackKind::success);
     close(true);
 }

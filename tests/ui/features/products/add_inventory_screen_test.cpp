@@ -203,7 +203,7 @@ TEST_F(AddInventoryScreenTest, EveryItemKindIsSavedAndReadBackInEditMode)
         pick("addInventoryItemType", QString::fromLatin1(c.kind));
         c.fill(s);
         test::run(s.saveItem());
-        EXPECT_EQ(SnackBar::lastText(), "Item saved & synced!");
+        EXPECT_EQ(SnackBar::lastText(), "Item saved!");
         const std::optional<ProductModel> saved = listed(c.name);
         ASSERT_TRUE(saved) << "saved to the store";
         const QList<StockMovement> booked = movementsOf(saved->id);
@@ -226,7 +226,7 @@ TEST_F(AddInventoryScreenTest, EveryItemKindIsSavedAndReadBackInEditMode)
         EXPECT_EQ(back.lowStock, "4");
         c.expect(back, *saved);
         test::run(edit.saveItem());
-        EXPECT_EQ(SnackBar::lastText(), "Item updated & synced!");
+        EXPECT_EQ(SnackBar::lastText(), "Item updated!");
         EXPECT_EQ(movementsOf(saved->id).size(), booked.size()) << "an untouched stock books nothing";
     }
 }
