@@ -117,6 +117,7 @@ DesktopInventoryMasterDetailView::DesktopInventoryMasterDetailView(QWidget* pare
         refresh();
     });
     KitTheme::follow(this, [this] { scheduleRefresh(); });
+    markChosenChip(m_tabChips, 0);
     refreshSummary();
     refresh();
 }
@@ -419,6 +420,8 @@ QWidget* DesktopInventoryMasterDetailView::buildDetail()
 void DesktopInventoryMasterDetailView::setTab(stock_desk::Tab tab)
 {
     m_tab = tab;
+    // Restyling the chips costs a style pass: done when the tab changes, not per keystroke.
+    markChosenChip(m_tabChips, m_tab == stock_desk::Tab::allItems ? 0 : 1);
     refreshList();
 }
 
@@ -488,7 +491,6 @@ void DesktopInventoryMasterDetailView::refreshList()
 {
     const ProductsState& state = productsProvider().state();
     const QString symbol = currencyProvider().state().symbol();
-    markChosenChip(m_tabChips, m_tab == stock_desk::Tab::allItems ? 0 : 1);
     const PositionsInList<ProductModel>::Source store = []() -> const QList<ProductModel>& { return productsProvider().state().list(); };
 
     if (state.loading) {
