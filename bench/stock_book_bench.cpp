@@ -172,6 +172,8 @@ void benchDesk(QApplication& app)
         desk->tabChips()[0]->click();
         desk->listSearch()->clear();
         (void)screen.grab();
+        // What a paint of the whole window costs alone, for scale beside the figures below.
+        r.time("paint", [&] { (void)screen.grab(); });
         for (const QString& text : typed)
             r.time("keystroke", [&] {
                 desk->listSearch()->setText(text);
@@ -214,6 +216,7 @@ void benchDesk(QApplication& app)
     });
     std::printf("last search listed %lld rows, the Low Stock tab %lld, the last chosen product %lld movements\n",
                 static_cast<long long>(hits), static_cast<long long>(low), static_cast<long long>(history));
+    printFigure("the window painted again, nothing changed", rounds.spread("paint"), "none set; told for scale");
     printFigure("search keystroke (filter, paint)", rounds.spread("keystroke"), "< 16 ms");
     printFigure("search cleared (all items again, paint)", rounds.spread("clear"), "< 16 ms");
     printFigure("to the Low Stock tab (filter, paint)", rounds.spread("low stock"), "< 16 ms");
