@@ -120,8 +120,9 @@ QCoro::Task<> StockMovementsNotifier::reload()
             notice(QStringLiteral("Stock movement history notice: "), QString::fromUtf8(e.what()));
         }
         alive.check();
-        // The reads run off the GUI thread and may end out of order: only the newest publishes.
-        if (!self || asked != m_reloadsAsked)
+        // The reads run off the GUI thread and may end out of order: one that a newer read has
+        // already published over publishes nothing (what it read is older).
+        if (!self || asked <= m_reloadPublished)
             co_return;
         tellSkipped(read.skipped);
         if (read.movements.isEmpty() && read.skipped.isEmpty() && m_context.service<ConnectivityService>().isOnline()
@@ -141,7 +142,8 @@ QCoro::Task<> StockMovementsNotifier::reload()
             read = readAll(rows);
             tellSkipped(read.skipped);
         }
-        if (self && asked == m_reloadsAsked) {
+        if (self && asked > m_reloadPublished) {
+            m_reloadPublished = asked;
             m_builtPositions = std::move(read.byProduct);
             setState(std::move(read.movements));
         }

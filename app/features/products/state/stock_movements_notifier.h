@@ -33,8 +33,10 @@ public:
 
 private:
     AppContext& m_context;
-    // Reloads begun so far; a read that a newer one overtook publishes nothing.
+    // Reloads begun so far, and the newest of them that published; a read that a newer one
+    // overtook publishes nothing.
     quint64 m_reloadsAsked = 0;
+    quint64 m_reloadPublished = 0;
     // Per product id its positions in the list; made when first asked after a change.
     mutable QHash<QString, QList<int>> m_byProduct;
     mutable bool m_byProductFits = false;
