@@ -1,7 +1,10 @@
-// The stock book of a big shop: 100,000 products loaded from the local file as after a start,
-// the "/inventory" screen opened on them at phone width (built, filled and first painted), one
-// search keystroke at a time, and the switch to the Low Stock and Expire tabs, each painted.
-// Each figure is a median of rounds, printed beside its goal.
+// The stock book of a big shop: 100,000 products and 200,000 stock movements loaded from the
+// local file as after a start, the "/inventory" screen opened on them at phone width (built,
+// filled and first painted), one search keystroke at a time, and the switch to the Low Stock and
+// Expire tabs, each painted; then the same at a shop PC's 1366 x 768, where the desktop stock view
+// shows: opened, its list search typed into, its Low Stock tab, a product chosen with its history
+// from the movements, and a sale booked while it is open. Each figure is a median of rounds,
+// printed beside its goal.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "core/app_context.h"
@@ -11,8 +14,12 @@
 #include "core/offline/sync_columns.h"
 #include "core/platform/plugin_registry.h"
 #include "core/services/business_service.h"
+#include "core/widgets/buttons.h"
 #include "features/products/screens/inventory_screen.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_movements_notifier.h"
+#include "features/products/widgets/desktop_inventory_master_detail_view.h"
+#include "features/products/widgets/stock_desk_list_model.h"
 #include "startup/synced_tables.h"
 #include "support/fake_plugins.h"
 
@@ -33,6 +40,7 @@ using namespace tv::bench;
 namespace {
 
 constexpr int kProducts = 100000;
+constexpr int kMovements = 200000;
 constexpr int kOpenRounds = 7;
 constexpr int kRounds = 9;
 const QString kBusiness = QStringLiteral("5f0c1d2e-3a4b-4c5d-8e6f-7a8b9c0d1e2f");
@@ -79,12 +87,143 @@ void fillProducts(SqliteConnection& c)
     tx.commit();
 }
 
+// Two movements a product on average, newest first by time, a few products with many.
+void fillMovements(SqliteConnection& c)
+{
+    QRandomGenerator rng(11);
+    const QDateTime start(QDate(2026, 1, 6), QTime(9, 0), Qt::UTC);
+    SqliteTransaction tx(c);
+    RowWriter writer(c, QStringLiteral("stock_movements"));
+    for (int i = 0; i < kMovements; ++i) {
+        const int product = i % 50 == 0 ? int(rng.bounded(20)) : int(rng.bounded(kProducts));
+        const bool in = rng.bounded(3) == 0;
+        QVariantMap row{{"id", QStringLiteral("m-%1").arg(i)},
+                        {"business_id", kBusiness},
+                        {"product_id", QStringLiteral("p-%1").arg(product)},
+                        {"direction", in ? "stock_in" : "stock_out"},
+                        {"quantity", double(1 + rng.bounded(5))},
+                        {"reference_type", in ? "supplier" : "invoice"},
+                        {"reason", in ? "purchase" : "sale"},
+                        {"previous_stock", 10.0},
+                        {"new_stock", 8.0},
+                        {"notes", in ? QStringLiteral("Bill %1").arg(i) : QString()},
+                        {"moved_at", start.addSecs(i * 60).toString(Qt::ISODateWithMs)},
+                        {sync_columns::kStatus, "synced"},
+                        {sync_columns::kUpdated, "2026-01-05T10:00:00.000Z"}};
+        writer.replace(row.keys(), row.values());
+    }
+    tx.commit();
+}
+
 void printFigure(const char* figure, const Spread& s, const char* goal)
 {
     std::printf("  %-44s %-44s goal %s\n", figure, describe(s).c_str(), goal);
 }
 
 } // namespace
+
+// Each opening reloads the movements off the GUI thread; the figures after it are taken once the
+// last of those reads is in, as a shop's screen stands a moment after it opened.
+void settleMovements(QApplication& app)
+{
+    QCoro::waitFor(stockMovementsProvider().reload());
+    app.processEvents();
+}
+
+// The wide window a shop PC shows: the desktop stock view in the page.
+void benchDesk(QApplication& app)
+{
+    std::printf("the stock book at 1366 x 768 (the desktop stock view)\n");
+    qsizetype listed = 0;
+    const Rounds open = runRounds(kOpenRounds, [&](Rounds& r) {
+        InventoryScreen* screen = nullptr;
+        r.time("open", [&] {
+            screen = new InventoryScreen;
+            screen->resize(1366, 768);
+            screen->show();
+            (void)screen->grab();
+        });
+        // The first product is chosen once the list is drawn.
+        app.processEvents();
+        listed = screen->desktopView() ? screen->desktopView()->productList()->model()->rowCount() : -1;
+        delete screen;
+        app.processEvents();
+    });
+    std::printf("opened with %lld rows listed\n", static_cast<long long>(listed));
+    printFigure("open \"/inventory\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
+    settleMovements(app);
+
+    InventoryScreen screen;
+    screen.resize(1366, 768);
+    screen.show();
+    (void)screen.grab();
+    app.processEvents();
+    DesktopInventoryMasterDetailView* desk = screen.desktopView();
+    if (!desk) {
+        std::printf("the desktop stock view did not show\n");
+        return;
+    }
+    QAbstractItemModel* rows = desk->productList()->model();
+    const QStringList typed{"m", "mi", "mil", "milk", "milk ", "milk t"};
+    qsizetype hits = 0;
+    qsizetype low = 0;
+    qsizetype history = 0;
+    const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
+        desk->tabChips()[0]->click();
+        desk->listSearch()->clear();
+        (void)screen.grab();
+        // What a paint of the whole window costs alone, for scale beside the figures below.
+        r.time("paint", [&] { (void)screen.grab(); });
+        for (const QString& text : typed)
+            r.time("keystroke", [&] {
+                desk->listSearch()->setText(text);
+                (void)screen.grab();
+            });
+        hits = rows->rowCount();
+        r.time("clear", [&] {
+            desk->listSearch()->clear();
+            (void)screen.grab();
+        });
+        r.time("low stock", [&] {
+            desk->tabChips()[1]->click();
+            (void)screen.grab();
+        });
+        low = rows->rowCount();
+        r.time("all items", [&] {
+            desk->tabChips()[0]->click();
+            (void)screen.grab();
+        });
+        // Rows down the list, and one of the products with many movements.
+        for (const QString& id : {rows->index(3, 0).data(StockDeskListModel::IdRole).toString(),
+                                  rows->index(11, 0).data(StockDeskListModel::IdRole).toString(), QStringLiteral("p-7")})
+            r.time("select", [&] {
+                desk->select(id);
+                (void)screen.grab();
+            });
+        history = desk->historyList()->model()->rowCount();
+        // A sale of the chosen product while the desk is open: the store moves its stock in place.
+        StockMovementRequest sale;
+        sale.direction = StockDirection::stockOut;
+        sale.productId = QStringLiteral("p-7");
+        sale.quantity = 1;
+        sale.reason = StockReason::sale;
+        sale.referenceType = StockReference::invoice;
+        r.time("sale", [&] {
+            QCoro::waitFor(productsProvider().addStockMovement(sale));
+            app.processEvents();
+            (void)screen.grab();
+        });
+    });
+    std::printf("last search listed %lld rows, the Low Stock tab %lld, the last chosen product %lld movements\n",
+                static_cast<long long>(hits), static_cast<long long>(low), static_cast<long long>(history));
+    printFigure("the window painted again, nothing changed", rounds.spread("paint"), "none set; told for scale");
+    printFigure("search keystroke (filter, paint)", rounds.spread("keystroke"), "< 16 ms");
+    printFigure("search cleared (all items again, paint)", rounds.spread("clear"), "< 16 ms");
+    printFigure("to the Low Stock tab (filter, paint)", rounds.spread("low stock"), "< 16 ms");
+    printFigure("back to All Items (filter, paint)", rounds.spread("all items"), "< 16 ms");
+    printFigure("choose a product (details, history, paint)", rounds.spread("select"), "< 16 ms");
+    printFigure("a sale while open (store, write, repaint)", rounds.spread("sale"), "none set; told for scale");
+}
 
 int main(int argc, char** argv)
 {
@@ -101,10 +240,13 @@ int main(int argc, char** argv)
         QCoro::waitFor(OfflineDatabase::instance().database());
         QCoro::waitFor(BusinessService::instance().setActiveBusinessId(kBusiness));
         fillProducts(OfflineDatabase::instance().connection());
+        fillMovements(OfflineDatabase::instance().connection());
         QCoro::waitFor(productsProvider().loadProducts());
+        QCoro::waitFor(stockMovementsProvider().reload());
         app.processEvents();
-        std::printf("stock_book_bench: %lld products in the store, the stock book at 400 x 800\n",
-                    static_cast<long long>(productsProvider().state().list().size()));
+        std::printf("stock_book_bench: %lld products and %lld stock movements in the store, the stock book at 400 x 800\n",
+                    static_cast<long long>(productsProvider().state().list().size()),
+                    static_cast<long long>(stockMovementsProvider().state().size()));
 
         qsizetype listed = 0;
         const Rounds open = runRounds(kOpenRounds, [&](Rounds& r) {
@@ -121,7 +263,10 @@ int main(int argc, char** argv)
         });
         std::printf("opened with %lld rows listed\n", static_cast<long long>(listed));
         printFigure("open \"/inventory\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
+        settleMovements(app);
 
+        // The narrow screen is closed before the wide one opens, as a window shows one of them.
+        {
         InventoryScreen screen;
         screen.resize(400, 800);
         screen.show();
@@ -156,6 +301,9 @@ int main(int argc, char** argv)
         printFigure("search cleared (all items again, paint)", rounds.spread("clear"), "< 16 ms");
         printFigure("to the Low Stock tab (filter, paint)", rounds.spread("low stock"), "< 16 ms");
         printFigure("to the Expire tab (filter, paint)", rounds.spread("expire"), "< 16 ms");
+        }
+        app.processEvents();
+        benchDesk(app);
     }
     PluginRegistry::instance().clear();
     return 0;

@@ -234,8 +234,13 @@ KitButton* chipButton(const QString& text, QWidget* parent)
 
 void markChosenChip(const QList<KitButton*>& chips, int chosen)
 {
-    for (int i = 0; i < chips.size(); ++i)
-        chips[i]->setKind(i == chosen ? ButtonKind::filled : ButtonKind::outlined);
+    // Screens mark their chips on every refresh (a keystroke); a restyle is a style pass, so only
+    // the chips whose look changes take one.
+    for (int i = 0; i < chips.size(); ++i) {
+        const ButtonKind kind = i == chosen ? ButtonKind::filled : ButtonKind::outlined;
+        if (chips[i]->kind() != kind)
+            chips[i]->setKind(kind);
+    }
 }
 
 } // namespace tv

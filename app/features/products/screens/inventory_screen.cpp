@@ -333,6 +333,7 @@ void InventoryScreen::showLayoutFor(bool framed)
     if (m_desk)
         m_desk->setVisible(framed);
     m_narrow->setVisible(!framed);
+    fillMovementsIfShown();
     m_bar->setBackVisible(!framed);
     m_bottom->findChild<QWidget*>("inventoryNavigation")->setVisible(!framed);
 }
@@ -395,6 +396,7 @@ void InventoryScreen::refresh()
 {
     const int tab = m_tabs->currentIndex();
     m_pages->setCurrentIndex(tab == profitTab ? 1 : tab == movementsTab ? 2 : 0);
+    fillMovementsIfShown();
     const ProductsState& state = productsProvider().state();
     const QString symbol = currencyProvider().state().symbol();
     // No bill store is kept on this device yet, so the profit tab reads the bills as not loaded.
@@ -454,6 +456,15 @@ void InventoryScreen::refresh()
 
 void InventoryScreen::refreshMovements()
 {
+    m_movementsStale = true;
+    fillMovementsIfShown();
+}
+
+void InventoryScreen::fillMovementsIfShown()
+{
+    if (!m_movementsStale || m_tabs->currentIndex() != movementsTab || m_narrow->isHidden())
+        return;
+    m_movementsStale = false;
     const QList<StockMovement>& rows = stockMovementsProvider().state();
     m_movements->clear();
     const QLocale english(QLocale::English);

@@ -67,7 +67,10 @@ private:
     // changes, not on every keystroke.
     void refreshSummary();
     void refreshCategories();
+    // Marks the movement rows out of date and makes them again when their tab shows: a big
+    // shop's history takes long to write out, and at desk width the tab is not shown at all.
     void refreshMovements();
+    void fillMovementsIfShown();
     StockBookTab itemTab() const;
 
     StockBookFilter m_filter;
@@ -102,6 +105,7 @@ private:
     ProductProfitTab* m_profit;
     QListView* m_list;
     QStackedWidget* m_movementStates;
+    bool m_movementsStale = true;
     QListWidget* m_movements;
     QWidget* m_bottom;
 };

@@ -22,13 +22,15 @@ void ProductNameIndex::rebuild(const QList<ProductModel>& products)
 {
     m_texts.clear();
     m_counterLength.clear();
+    m_bookLength.clear();
     m_active.clear();
     m_texts.reserve(products.size());
     m_counterLength.reserve(products.size());
+    m_bookLength.reserve(products.size());
     m_active.reserve(products.size());
     for (const ProductModel& p : products) {
         QString text;
-        text.reserve(80);
+        text.reserve(96);
         append(text, p.name);
         append(text, p.alternativeName);
         append(text, p.barcode);
@@ -37,6 +39,8 @@ void ProductNameIndex::rebuild(const QList<ProductModel>& products)
         append(text, p.rackLocation);
         m_counterLength.append(int(text.size()));
         append(text, p.categoryName);
+        m_bookLength.append(int(text.size()));
+        append(text, p.subCategoryName);
         m_texts.append(std::move(text));
         m_active.append(p.isActive);
     }
@@ -55,6 +59,8 @@ QList<int> ProductNameIndex::scan(const QString& needle, const QList<int>* among
             QStringView text(m_texts[i]);
             if (counter)
                 text = text.first(m_counterLength[i]);
+            else if (scope == Scope::stockBook)
+                text = text.first(m_bookLength[i]);
             if (!text.contains(needle))
                 return true;
         }
@@ -77,7 +83,7 @@ QList<int> ProductNameIndex::search(const QString& query, int limit, Scope scope
 {
     QString needle = query.trimmed().toLower();
     needle.remove(kSeparator);
-    LastQuery& last = m_last[scope == Scope::counter ? 0 : 1];
+    LastQuery& last = m_last[std::size_t(scope)];
     // Every product holding the longer text also holds the shorter one it extends.
     const bool narrows = last.valid && !last.query.isEmpty() && needle.contains(last.query);
     QList<int> all = scan(needle, narrows ? &last.hits : nullptr, -1, scope);

@@ -1,7 +1,8 @@
 #pragma once
 // The catalogue's text search: which products hold a typed text in their searched fields, in
 // list order. The counter looks among active products by name, alternative name, barcode, SKU,
-// brand and rack; the stock book among every product, by the category too. The lower-cased texts
+// brand and rack; the stock book among every product, by the category too; the desktop stock view
+// by the sub-category as well. The lower-cased texts
 // are kept per product and built again only when the list changes, and a query that extends the
 // previous one of the same scope (the next keystroke) looks only among the previous matches.
 #include "features/products/models/product_model.h"
@@ -18,6 +19,7 @@ public:
     enum class Scope {
         counter,   // active products; name, alternative name, barcode, SKU, brand, rack
         stockBook, // every product; those fields and the category
+        stockDesk, // every product; those fields, the category and the sub-category
     };
 
     // Builds the texts of the list; the list must stay the one searched until the next rebuild.
@@ -38,13 +40,14 @@ private:
     QList<int> scan(const QString& needle, const QList<int>* among, int limit, Scope scope) const;
 
     // Per product its searched fields, lower-cased, each closed by a separator no typed text
-    // holds: the counter's fields first, then the category.
+    // holds: the counter's fields first, then the category, then the sub-category.
     QList<QString> m_texts;
-    // Per product the length of the counter's part of its text.
+    // Per product the length of the counter's part of its text, and of the stock book's.
     QList<int> m_counterLength;
+    QList<int> m_bookLength;
     QList<bool> m_active;
     // Per scope the last query that was answered in full, and its matches.
-    std::array<LastQuery, 2> m_last{};
+    std::array<LastQuery, 3> m_last{};
 };
 
 } // namespace tv

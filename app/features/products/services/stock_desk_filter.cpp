@@ -12,29 +12,33 @@ bool matchesSearch(const ProductModel& product, const QString& search)
     return product.subCategoryName && product.subCategoryName->toLower().contains(q);
 }
 
-QList<ProductModel> listed(const QList<ProductModel>& products, const QString& search, Tab tab)
+bool listedOn(const ProductModel& product, Tab tab)
 {
-    QList<ProductModel> shown;
-    for (const ProductModel& p : products) {
-        if (!matchesSearch(p, search))
-            continue;
-        if (tab == Tab::lowStock && !(p.stockQuantity <= p.lowStockThreshold))
-            continue;
-        shown.append(p);
-    }
+    return tab != Tab::lowStock || product.stockQuantity <= product.lowStockThreshold;
+}
+
+QList<int> listed(const QList<ProductModel>& products, const QList<int>& found, Tab tab)
+{
+    QList<int> shown;
+    shown.reserve(found.size());
+    for (int i : found)
+        if (i >= 0 && i < products.size() && listedOn(products[i], tab))
+            shown.append(i);
     return shown;
 }
 
-QList<StockMovement> history(const QList<StockMovement>& movements, const QString& productId, const QString& search)
+QList<int> history(const QList<StockMovement>& movements, const QList<int>& ofProduct, const QString& search)
 {
     const QString q = search.trimmed().toLower();
-    QList<StockMovement> rows;
-    for (const StockMovement& m : movements) {
-        if (m.productId != productId)
+    QList<int> rows;
+    rows.reserve(ofProduct.size());
+    for (int i : ofProduct) {
+        if (i < 0 || i >= movements.size())
             continue;
+        const StockMovement& m = movements[i];
         if (!q.isEmpty() && !(m.notes && m.notes->toLower().contains(q)) && !toText(m.referenceType).toLower().contains(q))
             continue;
-        rows.append(m);
+        rows.append(i);
     }
     return rows;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the desktop stock view lists: the products its search finds (sub-category included) on its
 // two tabs, and one product's stock history narrowed by a search over notes and document kind.
-// Both keep the order they are given.
+// Both are positions in the store's lists, in the order they are given.
 #include "features/products/models/product_model.h"
 #include "features/products/models/stock_movement.h"
 
@@ -17,9 +17,12 @@ enum class Tab { allItems, lowStock };
 bool matchesSearch(const ProductModel& product, const QString& search);
 // On the low-stock tab the plain rule: stock at or under the threshold, services and negative
 // stock included (the low-stock count leaves services out).
-QList<ProductModel> listed(const QList<ProductModel>& products, const QString& search, Tab tab);
-// The product's movements, newest first as given; the search, lower-cased, is looked for in the
-// notes and in the stored document kind ("bulk" finds "bulk_update").
-QList<StockMovement> history(const QList<StockMovement>& movements, const QString& productId, const QString& search);
+bool listedOn(const ProductModel& product, Tab tab);
+// The positions the tab lists, taken among `found`, the positions the search already found.
+QList<int> listed(const QList<ProductModel>& products, const QList<int>& found, Tab tab);
+// Among `ofProduct`, the positions of one product's movements (newest first), those the search
+// finds; lower-cased, it is looked for in the notes and in the stored document kind ("bulk" finds
+// "bulk_update").
+QList<int> history(const QList<StockMovement>& movements, const QList<int>& ofProduct, const QString& search);
 
 } // namespace tv::stock_desk

@@ -322,7 +322,7 @@ QList<int> ProductNotifier::searchProducts(const QString& query, int limit)
     return currentIndex().search(query, limit, ProductNameIndex::Scope::counter);
 }
 
-QList<int> ProductNotifier::searchStockBook(const QString& query)
+QList<int> ProductNotifier::searchEveryProduct(const QString& query, ProductNameIndex::Scope scope)
 {
     // No text lists everything: no need to bring the texts up to an edited list first.
     if (query.trimmed().isEmpty()) {
@@ -330,7 +330,17 @@ QList<int> ProductNotifier::searchStockBook(const QString& query)
         std::iota(all.begin(), all.end(), 0);
         return all;
     }
-    return currentIndex().search(query, -1, ProductNameIndex::Scope::stockBook);
+    return currentIndex().search(query, -1, scope);
+}
+
+QList<int> ProductNotifier::searchStockBook(const QString& query)
+{
+    return searchEveryProduct(query, ProductNameIndex::Scope::stockBook);
+}
+
+QList<int> ProductNotifier::searchStockDesk(const QString& query)
+{
+    return searchEveryProduct(query, ProductNameIndex::Scope::stockDesk);
 }
 
 ProductNotifier& productsProvider(ProviderScope& scope)

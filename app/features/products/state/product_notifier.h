@@ -100,6 +100,8 @@ public:
     // Positions in the list of every product (active or not) the stock book's search text finds,
     // by its category too.
     QList<int> searchStockBook(const QString& query);
+    // The same for the desktop stock view, which finds by the sub-category as well.
+    QList<int> searchStockDesk(const QString& query);
     std::optional<ProductModel> productById(const QString& id) const;
     // The product (and variation) a scanned or typed code names; exact codes first.
     std::optional<ScanMatch> resolveScannedCode(const QString& text);
@@ -157,6 +159,7 @@ private:
     RecycleBinSink m_recycleBin;
     // The search texts, brought up to the published list first.
     ProductNameIndex& currentIndex();
+    QList<int> searchEveryProduct(const QString& query, ProductNameIndex::Scope scope);
     ProductNameIndex m_index;
     ScanResolution m_scan;
     quint64 m_indexedAt = 0;

@@ -105,10 +105,20 @@ DesktopInventoryMasterDetailView::DesktopInventoryMasterDetailView(QWidget* pare
     row->addWidget(buildListPane());
     row->addWidget(buildRightPane(), 1);
 
-    connect(&productsProvider(), &Notifier::changed, this, &DesktopInventoryMasterDetailView::scheduleRefresh);
-    connect(&stockMovementsProvider(), &Notifier::changed, this, &DesktopInventoryMasterDetailView::scheduleRefresh);
-    connect(&currencyProvider(), &Notifier::changed, this, &DesktopInventoryMasterDetailView::scheduleRefresh);
+    // The lists hold positions in the stores' lists, so they are set again as soon as those
+    // change, before anything draws them.
+    connect(&productsProvider(), &Notifier::changed, this, [this] {
+        refreshSummary();
+        refresh();
+    });
+    connect(&stockMovementsProvider(), &Notifier::changed, this, &DesktopInventoryMasterDetailView::refreshDetail);
+    connect(&currencyProvider(), &Notifier::changed, this, [this] {
+        refreshSummary();
+        refresh();
+    });
     KitTheme::follow(this, [this] { scheduleRefresh(); });
+    markChosenChip(m_tabChips, 0);
+    refreshSummary();
     refresh();
 }
 
@@ -410,6 +420,8 @@ QWidget* DesktopInventoryMasterDetailView::buildDetail()
 void DesktopInventoryMasterDetailView::setTab(stock_desk::Tab tab)
 {
     m_tab = tab;
+    // Restyling the chips costs a style pass: done when the tab changes, not per keystroke.
+    markChosenChip(m_tabChips, m_tab == stock_desk::Tab::allItems ? 0 : 1);
     refreshList();
 }
 
@@ -422,12 +434,12 @@ void DesktopInventoryMasterDetailView::select(const QString& productId)
     refreshDetail();
 }
 
-const QList<ProductModel>& DesktopInventoryMasterDetailView::listed() const
+QList<ProductModel> DesktopInventoryMasterDetailView::listed() const
 {
     return m_listModel->products();
 }
 
-const QList<StockMovement>& DesktopInventoryMasterDetailView::history() const
+QList<StockMovement> DesktopInventoryMasterDetailView::history() const
 {
     return m_historyModel->movements();
 }
@@ -439,7 +451,7 @@ QWidget* DesktopInventoryMasterDetailView::rightPane() const
 
 void DesktopInventoryMasterDetailView::scheduleRefresh()
 {
-    // A reload publishes several lists in a row; one rebuild after them is enough.
+    // A change of theme restyles many widgets in a row; one rebuild after them is enough.
     if (m_refreshQueued)
         return;
     m_refreshQueued = true;
@@ -455,14 +467,13 @@ void DesktopInventoryMasterDetailView::refresh()
     refreshDetail();
 }
 
-void DesktopInventoryMasterDetailView::refreshList()
+void DesktopInventoryMasterDetailView::refreshSummary()
 {
     const ProductsState& state = productsProvider().state();
-    const QString symbol = currencyProvider().state().symbol();
     // A list that failed to load counts as no stock: the figures must not claim one.
     const bool failed = state.loadFailed && state.products.isEmpty();
     const int low = failed ? 0 : lowStockCount(state);
-    m_value->setText(stock_desk::amount(symbol, failed ? Money{} : stockValue(state)));
+    m_value->setText(stock_desk::amount(currencyProvider().state().symbol(), failed ? Money{} : stockValue(state)));
     if (low == 0) {
         m_healthTitle->setText(translate(QStringLiteral("Stock Health")));
         m_health->setText(translate(QStringLiteral("Optimal")));
@@ -474,22 +485,28 @@ void DesktopInventoryMasterDetailView::refreshList()
     }
     m_tabChips[0]->setText(translate(QStringLiteral("All Items")));
     m_tabChips[1]->setText(translate(QStringLiteral("Low Stock")) + QStringLiteral(" (%1)").arg(low));
-    markChosenChip(m_tabChips, m_tab == stock_desk::Tab::allItems ? 0 : 1);
+}
+
+void DesktopInventoryMasterDetailView::refreshList()
+{
+    const ProductsState& state = productsProvider().state();
+    const QString symbol = currencyProvider().state().symbol();
+    const PositionsInList<ProductModel>::Source store = []() -> const QList<ProductModel>& { return productsProvider().state().list(); };
 
     if (state.loading) {
-        m_listModel->setProducts({}, symbol, m_selected.value_or(QString()));
+        m_listModel->setRows({}, symbol, m_selected.value_or(QString()));
         m_listStates->setCurrentIndex(0);
         return;
     }
-    if (failed) {
-        m_listModel->setProducts({}, symbol, m_selected.value_or(QString()));
+    if (state.loadFailed && state.products.isEmpty()) {
+        m_listModel->setRows({}, symbol, m_selected.value_or(QString()));
         m_listError->setText(translate(QStringLiteral("Error:")) + u' ' + translate(QStringLiteral("The stock list could not be read on this PC.")));
         m_listStates->setCurrentIndex(2);
         return;
     }
-    QList<ProductModel> shown = stock_desk::listed(state.products, m_listQuery, m_tab);
+    QList<int> shown = stock_desk::listed(state.list(), productsProvider().searchStockDesk(m_listQuery), m_tab);
     const bool empty = shown.isEmpty();
-    m_listModel->setProducts(std::move(shown), symbol, m_selected.value_or(QString()));
+    m_listModel->setRows(PositionsInList<ProductModel>(store, std::move(shown)), symbol, m_selected.value_or(QString()));
     m_listStates->setCurrentIndex(empty ? 1 : 3);
     if (!empty && !m_selected)
         chooseFirstLater();
@@ -503,8 +520,8 @@ void DesktopInventoryMasterDetailView::chooseFirstLater()
     // After the list is drawn: a tap in the same turn wins, and the list as it is then decides.
     QTimer::singleShot(0, this, [this] {
         m_firstChoiceQueued = false;
-        if (!m_selected && !listed().isEmpty())
-            select(listed().first().id);
+        if (const ProductModel* first = m_listModel->productAt(0); !m_selected && first)
+            select(first->id);
     });
 }
 
@@ -516,6 +533,7 @@ void DesktopInventoryMasterDetailView::refreshDetail()
     }
     const std::optional<ProductModel> found = productsProvider().productById(*m_selected);
     if (!found) {
+        m_historyModel->setRows({}, Clock::instance().now());
         m_right->setCurrentWidget(m_loading);
         return;
     }
@@ -534,9 +552,11 @@ void DesktopInventoryMasterDetailView::refreshDetail()
     colour(m_stock, tone, true);
     colour(m_stockCaption, tone, false);
 
-    QList<StockMovement> rows = stock_desk::history(stockMovementsProvider().state(), p.id, m_historyQuery);
+    const StockMovementsNotifier& movements = stockMovementsProvider();
+    QList<int> rows = stock_desk::history(movements.state(), movements.positionsOf(p.id), m_historyQuery);
     const bool none = rows.isEmpty();
-    m_historyModel->setMovements(std::move(rows), Clock::instance().now());
+    const PositionsInList<StockMovement>::Source store = []() -> const QList<StockMovement>& { return stockMovementsProvider().state(); };
+    m_historyModel->setRows(PositionsInList<StockMovement>(store, std::move(rows)), Clock::instance().now());
     m_historyStates->setCurrentIndex(none ? 0 : 1);
     m_right->setCurrentWidget(m_detail);
 }

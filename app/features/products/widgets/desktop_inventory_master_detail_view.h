@@ -39,8 +39,8 @@ public:
     void select(const QString& productId);
 
     // What the two lists hold now, in their order.
-    const QList<ProductModel>& listed() const;
-    const QList<StockMovement>& history() const;
+    QList<ProductModel> listed() const;
+    QList<StockMovement> history() const;
 
     QLineEdit* listSearch() const { return m_listSearch; }
     QLineEdit* historySearch() const { return m_historySearch; }
@@ -74,6 +74,9 @@ private:
     QWidget* buildDetail();
     void scheduleRefresh();
     void refresh();
+    // The stock value, the low-stock figure and the tab's count: worked out when the store or the
+    // currency changes, not on every keystroke.
+    void refreshSummary();
     void refreshList();
     void refreshDetail();
     void chooseFirstLater();

@@ -31,10 +31,10 @@ bool flagged(const ProductModel& p, const QDateTime& now)
 void StockBookListModel::setProducts(QList<ProductModel> products, QString currencySymbol, QDateTime now)
 {
     beginResetModel();
-    m_rows.resize(products.size());
-    std::iota(m_rows.begin(), m_rows.end(), 0);
+    QList<int> rows(products.size());
+    std::iota(rows.begin(), rows.end(), 0);
     m_products = std::move(products);
-    m_source = nullptr;
+    m_rows = PositionsInList<ProductModel>([this]() -> const QList<ProductModel>& { return m_products; }, std::move(rows));
     m_symbol = std::move(currencySymbol);
     m_now = std::move(now);
     endResetModel();
@@ -44,8 +44,7 @@ void StockBookListModel::setRows(Source source, QList<int> rows, QString currenc
 {
     beginResetModel();
     m_products.clear();
-    m_source = std::move(source);
-    m_rows = std::move(rows);
+    m_rows = PositionsInList<ProductModel>(std::move(source), std::move(rows));
     m_symbol = std::move(currencySymbol);
     m_now = std::move(now);
     endResetModel();
@@ -53,11 +52,7 @@ void StockBookListModel::setRows(Source source, QList<int> rows, QString currenc
 
 const ProductModel* StockBookListModel::productAt(int row) const
 {
-    if (row < 0 || row >= m_rows.size())
-        return nullptr;
-    const QList<ProductModel>& products = list();
-    const int at = m_rows[row];
-    return at >= 0 && at < products.size() ? &products[at] : nullptr;
+    return m_rows.at(row);
 }
 
 int StockBookListModel::rowCount(const QModelIndex& parent) const

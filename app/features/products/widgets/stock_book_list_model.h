@@ -3,12 +3,11 @@
 // drawn, and the products held as positions in a list read where it is published (neither copied
 // nor shared, so the store may still move a stock in place), so a catalogue of many thousands
 // lists at once.
+#include "core/utils/positions_in_list.h"
 #include "features/products/models/product_model.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QDateTime>
-
-#include <functional>
 
 namespace tv {
 
@@ -18,7 +17,7 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     // The list as its publisher holds it now.
-    using Source = std::function<const QList<ProductModel>&()>;
+    using Source = PositionsInList<ProductModel>::Source;
 
     void setProducts(QList<ProductModel> products, QString currencySymbol, QDateTime now);
     // The rows are the products at these positions of the source's list, in this order; they are
@@ -36,11 +35,9 @@ public:
     static QString tileText(const ProductModel& product, const QString& currencySymbol, const QDateTime& now);
 
 private:
-    const QList<ProductModel>& list() const { return m_source ? m_source() : m_products; }
-
+    // Products set by value are held here, and listed from here.
     QList<ProductModel> m_products;
-    Source m_source;
-    QList<int> m_rows;
+    PositionsInList<ProductModel> m_rows;
     QString m_symbol;
     QDateTime m_now;
 };

@@ -16,10 +16,10 @@ const QColor kHealthy(0x16, 0xA3, 0x4A);
 const QColor kLow(0xDC, 0x26, 0x26);
 } // namespace
 
-void StockDeskListModel::setProducts(QList<ProductModel> products, QString currencySymbol, QString selectedId)
+void StockDeskListModel::setRows(PositionsInList<ProductModel> rows, QString currencySymbol, QString selectedId)
 {
     beginResetModel();
-    m_products = std::move(products);
+    m_rows = std::move(rows);
     m_symbol = std::move(currencySymbol);
     m_selected = std::move(selectedId);
     endResetModel();
@@ -30,20 +30,21 @@ void StockDeskListModel::setSelectedId(const QString& id)
     if (id == m_selected)
         return;
     m_selected = id;
-    if (!m_products.isEmpty())
-        emit dataChanged(index(0), index(int(m_products.size()) - 1), {SelectedRole});
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(m_rows.size() - 1), {SelectedRole});
 }
 
 int StockDeskListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_products.size());
+    return parent.isValid() ? 0 : m_rows.size();
 }
 
 QVariant StockDeskListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_products.size())
+    const ProductModel* listed = index.isValid() ? m_rows.at(index.row()) : nullptr;
+    if (!listed)
         return {};
-    const ProductModel& p = m_products[index.row()];
+    const ProductModel& p = *listed;
     const bool low = stock_desk::isLow(p);
     switch (role) {
     case NameRole:

@@ -1,7 +1,9 @@
 #pragma once
 // The product rows of the desktop stock view: the product's initial, its name and selling price,
-// and its stock with "Low Stock" or "In Stock". A row's text is made only when it is drawn, so a
-// catalogue of many thousands lists at once; the delegate paints it.
+// and its stock with "Low Stock" or "In Stock". A row's text is made only when it is drawn, and
+// the products are positions in the store's list read where it is published, so a catalogue of
+// many thousands lists at once and a sale moves a stock in place; the delegate paints it.
+#include "core/utils/positions_in_list.h"
 #include "features/products/models/product_model.h"
 
 #include <QtCore/QAbstractListModel>
@@ -16,17 +18,22 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    void setProducts(QList<ProductModel> products, QString currencySymbol, QString selectedId);
+    // The rows are the products at these positions of the source's list, in this order; they are
+    // set again whenever that list changes.
+    void setRows(PositionsInList<ProductModel> rows, QString currencySymbol, QString selectedId);
     // Repaints the rows for a new selection without rebuilding the list.
     void setSelectedId(const QString& id);
-    const QList<ProductModel>& products() const { return m_products; }
+    // The product of the row, or none when the row is not listed.
+    const ProductModel* productAt(int row) const { return m_rows.at(row); }
+    // Copies of the listed products, in their order.
+    QList<ProductModel> products() const { return m_rows.values(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // Display: the row's lines joined by new lines, as read aloud and by tests.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<ProductModel> m_products;
+    PositionsInList<ProductModel> m_rows;
     QString m_symbol;
     QString m_selected;
 };

@@ -15,24 +15,25 @@ const QColor kOut(0xDC, 0x26, 0x26);
 const QString kNone = QStringLiteral("-");
 } // namespace
 
-void StockHistoryModel::setMovements(QList<StockMovement> movements, QDateTime now)
+void StockHistoryModel::setRows(PositionsInList<StockMovement> rows, QDateTime now)
 {
     beginResetModel();
-    m_movements = std::move(movements);
+    m_rows = std::move(rows);
     m_now = std::move(now);
     endResetModel();
 }
 
 int StockHistoryModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_movements.size());
+    return parent.isValid() ? 0 : m_rows.size();
 }
 
 QVariant StockHistoryModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_movements.size())
+    const StockMovement* listed = index.isValid() ? m_rows.at(index.row()) : nullptr;
+    if (!listed)
         return {};
-    const StockMovement& m = m_movements[index.row()];
+    const StockMovement& m = *listed;
     const bool in = m.direction == StockDirection::stockIn;
     switch (role) {
     case TimeRole:

@@ -1,7 +1,9 @@
 #pragma once
 // The stock movement rows of the product the desktop stock view shows: when, what for, and the
-// quantity in the IN or the OUT column. Built lazily like the product list; the delegate paints
-// the columns in widths 3 : 4 : 2 : 2 with alternating shades.
+// quantity in the IN or the OUT column. Built lazily like the product list, the movements held as
+// positions in the movement store's list; the delegate paints the columns in widths 3 : 4 : 2 : 2
+// with alternating shades.
+#include "core/utils/positions_in_list.h"
 #include "features/products/models/stock_movement.h"
 
 #include <QtCore/QAbstractListModel>
@@ -18,15 +20,16 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     // now: what a movement without a time shows.
-    void setMovements(QList<StockMovement> movements, QDateTime now);
-    const QList<StockMovement>& movements() const { return m_movements; }
+    void setRows(PositionsInList<StockMovement> rows, QDateTime now);
+    // Copies of the listed movements, in their order.
+    QList<StockMovement> movements() const { return m_rows.values(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // Display: the four columns joined by " | ".
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<StockMovement> m_movements;
+    PositionsInList<StockMovement> m_rows;
     QDateTime m_now;
 };
 

@@ -3,6 +3,7 @@
 #include "features/products/services/stock_adjustment.h"
 #include "features/products/services/stock_book_filter.h"
 #include "features/products/services/stock_book_report.h"
+#include "features/products/services/stock_desk_filter.h"
 #include "core/documents/report_kit.h"
 #include "core/documents/report_theme.h"
 
@@ -94,6 +95,59 @@ TEST(StockBookFilterTest, EachTabListsItsProductsInTheStoresOrder)
         for (int at : stock_book::positions(products, found, c.tab, c.filter, kNow))
             chosen << products[at].name;
         EXPECT_EQ(chosen, c.shown) << "by positions";
+    }
+}
+
+// The desktop stock view lists by positions found in the kept texts (the sub-category too) and
+// narrowed from the last keystroke; tab by tab it must list exactly the products its search and
+// tab rule choose one by one, and in the store's order.
+TEST(StockDeskFilterTest, TheSearchAndTheLowTabChooseTheSameProductsByPosition)
+{
+    QList<ProductModel> products = shop();
+    products[0].subCategoryName = QStringLiteral("Pulses");
+    products[2].subCategoryName = QStringLiteral("Cheeni");
+    struct Case {
+        const char* typed;
+        QStringList all;
+        QStringList low;
+    };
+    // In this order: each query but the cleared ones extends the one before it.
+    const Case cases[] = {
+        {"", {"Kala Chana", "Basmati Rice", "Sugar 1kg", "Mobile repair", "Panadol", "Ghee 1kg"},
+         {"Kala Chana", "Mobile repair", "Panadol", "Ghee 1kg"}},
+        {"p", {"Kala Chana", "Mobile repair", "Panadol"}, {"Kala Chana", "Mobile repair", "Panadol"}},
+        {"pu", {"Kala Chana"}, {"Kala Chana"}},
+        {"  PULSES ", {"Kala Chana"}, {"Kala Chana"}},
+        {"pulses x", {}, {}},
+        {"cheeni", {"Sugar 1kg"}, {}},
+        {"rice", {"Basmati Rice", "Sugar 1kg"}, {}},
+        {"gsk", {"Panadol"}, {"Panadol"}},
+        {"k2", {"Panadol"}, {"Panadol"}},
+        {"چنا", {"Kala Chana"}, {"Kala Chana"}},
+        {"8964", {"Sugar 1kg"}, {}},
+        {"", {"Kala Chana", "Basmati Rice", "Sugar 1kg", "Mobile repair", "Panadol", "Ghee 1kg"},
+         {"Kala Chana", "Mobile repair", "Panadol", "Ghee 1kg"}},
+    };
+    ProductNameIndex index;
+    index.rebuild(products);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        const QList<int> found = index.search(typed, -1, ProductNameIndex::Scope::stockDesk);
+        for (const stock_desk::Tab tab : {stock_desk::Tab::allItems, stock_desk::Tab::lowStock}) {
+            QStringList one;
+            for (const ProductModel& p : products)
+                if (stock_desk::matchesSearch(p, typed) && stock_desk::listedOn(p, tab))
+                    one << p.name;
+            QStringList chosen;
+            for (int at : stock_desk::listed(products, found, tab))
+                chosen << products[at].name;
+            EXPECT_EQ(chosen, one) << "by positions, as one by one";
+            EXPECT_EQ(chosen, tab == stock_desk::Tab::allItems ? c.all : c.low);
+        }
+        // The stock book's own search never looks at the sub-category.
+        if (typed.trimmed().toLower() == "pulses")
+            EXPECT_TRUE(index.search(typed, -1, ProductNameIndex::Scope::stockBook).isEmpty());
     }
 }
 

@@ -26,6 +26,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 
+#include <algorithm>
+
 namespace tv {
 namespace {
 
@@ -325,6 +327,48 @@ TEST_F(DesktopStockViewTest, AStockOutIsWorthWhatTheProductCost)
     EXPECT_EQ(booked[0].notes, "Missing after Eid");
     EXPECT_EQ(booked[0].unitCost, Money::fromDouble(1399.6)) << "stock going out is valued at its cost, not its selling price";
     EXPECT_DOUBLE_EQ(productsProvider().productById(rice.id)->stockQuantity, 37);
+}
+
+// The rows read the store's list where it is published: a sale moves the stock in place (the
+// store's list is not copied for it), and a list published anew is what the rows show at once,
+// before anything could draw the old positions.
+TEST_F(DesktopStockViewTest, TheListFollowsASaleInPlaceAndANewListAtOnce)
+{
+    stockShop();
+    open();
+    DesktopInventoryMasterDetailView& v = desk();
+    const ProductModel chana = *named("Kala Chana");
+    ASSERT_EQ(v.selectedId(), chana.id);
+    const QAbstractItemModel* rows = v.productList()->model();
+    const QAbstractItemModel* history = v.historyList()->model();
+    const ProductModel* stored = productsProvider().state().list().constData();
+
+    ASSERT_TRUE(book(chana, StockDirection::stockOut, 1, QStringLiteral("Sold at the counter")));
+    EXPECT_EQ(productsProvider().state().list().constData(), stored) << "the sale moved the stock in the published list";
+    EXPECT_EQ(rows->index(0, 0).data().toString(), "Kala Chana\nSell: Rs. 250\n2 Items\nLow Stock");
+    EXPECT_EQ(shown("stockDeskStock"), "2 Items");
+    test::run(stockMovementsProvider().reload());
+    ASSERT_EQ(history->rowCount(), 2) << "the opening stock and the sale";
+    EXPECT_EQ(history->index(0, 0).data(StockHistoryModel::NotesRole).toString(), "Sold at the counter");
+
+    // A list without the chosen product and with another stock, read in the same turn.
+    QList<ProductModel> list = productsProvider().state().list();
+    list.removeFirst();
+    list[0].stockQuantity = 7;
+    productsProvider().setState(ProductsState::data(list));
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->index(0, 0).data().toString(), "Basmati Rice\nSell: Rs. 250\n7 Items\nIn Stock");
+    EXPECT_EQ(rows->index(1, 0).data(StockDeskListModel::NameRole).toString(), "Mobile repair");
+    EXPECT_EQ(v.tabChips()[1]->text(), "Low Stock (0)");
+    EXPECT_NE(v.rightPane(), v.detailPane()) << "the chosen product is no longer listed";
+
+    // Movements published in another order: the history reads them afresh too.
+    QList<StockMovement> movements = stockMovementsProvider().state();
+    std::reverse(movements.begin(), movements.end());
+    v.select(named("Basmati Rice")->id);
+    stockMovementsProvider().setState(movements);
+    ASSERT_EQ(history->rowCount(), 1);
+    EXPECT_EQ(history->index(0, 0).data(StockHistoryModel::IsInRole).toBool(), true) << "Basmati Rice's opening stock";
 }
 
 TEST_F(DesktopStockViewTest, TheQuickDialogsPriceNamesTheChosenCurrency)
