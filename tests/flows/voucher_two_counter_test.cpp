@@ -25,6 +25,24 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// What both counters must agree on: the party balances by the ledger, the stock, the bank's
+// cash-book rows (id, direction, amount).
+struct Books {
+    Money ali, bilal;
+    double chai = 0, sugar = 0;
+    QStringList bankRows;
+    bool operator==(const Books&) const = default;
+};
+
+void PrintTo(const Books& b, std::ostream* out)
+{
+    *out << "{Ali ";
+    tv::PrintTo(b.ali, out);
+    *out << ", Bilal ";
+    tv::PrintTo(b.bilal, out);
+    *out << ", chai " << b.chai << ", sugar " << b.sugar << ", bank rows [" << b.bankRows.join(", ").toStdString() << "]}";
+}
+
 class VoucherTwoCounterTest : public test::TwoCounterTest {
 protected:
     void SetUp() override
@@ -70,8 +88,9 @@ protected:
         }));
     }
 
-    // The three vouchers a counter keeps in a day, its own narration on each.
-    QList<VoucherModel> saveDay(const QString& counter)
+    // The three vouchers a counter keeps in a day (a cash receipt, a credit sale of two products, a
+    // bank payment), its own narration on each.
+    QList<VoucherModel> dayOf(const QString& counter) const
     {
         VoucherModel receipt;
         receipt.businessId = business;
@@ -119,8 +138,12 @@ protected:
         payment.totalAmount = test::rs(400);
         payment.paidAmount = test::rs(400);
 
+        return {receipt, sale, payment};
+    }
+    QList<VoucherModel> save(const QList<VoucherModel>& vouchers, const QString& counter)
+    {
         QList<VoucherModel> saved;
-        for (VoucherModel& v : QList<VoucherModel>{receipt, sale, payment}) {
+        for (const VoucherModel& v : vouchers) {
             const VoucherSaveOutcome out = test::run(VoucherRepository::instance().saveVoucher(v));
             EXPECT_TRUE(out.ok()) << counter.toStdString() << ": " << out.error.toStdString();
             if (out.ok())
@@ -129,13 +152,6 @@ protected:
         return saved;
     }
 
-    // What both counters must agree on, read on the current one.
-    struct Books {
-        Money ali, bilal;
-        double chai = 0, sugar = 0;
-        QStringList bankRows;
-        bool operator==(const Books&) const = default;
-    };
     Books books()
     {
         Books out;
@@ -149,15 +165,29 @@ protected:
             out.bankRows << r.value("id").toString() + " " + r.value("direction").toString() + " " + r.value("amount").toString();
         return out;
     }
-    static std::string text(const Books& b)
+    // The shop's parties, bank and stock, made on counter A and synced to both.
+    void openShopOnBothCounters()
     {
-        return QStringLiteral("Ali %1, Bilal %2, chai %3, sugar %4, bank rows [%5]")
-            .arg(b.ali.paisas() / 100.0)
-            .arg(b.bilal.paisas() / 100.0)
-            .arg(b.chai)
-            .arg(b.sugar)
-            .arg(b.bankRows.join(", "))
-            .toStdString();
+        ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "0300 1234567"})));
+        ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Bilal Traders", .phone = "0321 7654321"})));
+        ASSERT_TRUE(test::run(bankAccountsProvider().addBank({.accountNumber = "0101", .accountTitle = "Green Mart", .bankName = "Meezan Bank"})));
+        for (const auto& [name, stock] : {std::pair{"Chai Patti", 50.0}, std::pair{"Sugar", 20.0}}) {
+            ProductModel p = ProductNotifier::draft();
+            p.name = name;
+            p.sellingPrice = test::rs(100);
+            p.stockQuantity = stock;
+            ASSERT_TRUE(test::run(productsProvider().addProduct(p))) << name;
+        }
+        ali = idOf("customers", "name", "Ali");
+        bilal = idOf("suppliers", "name", "Bilal Traders");
+        meezan = idOf("bank_accounts", "bank_name", "Meezan Bank");
+        chaiId = idOf("products", "name", "Chai Patti");
+        sugarId = idOf("products", "name", "Sugar");
+        ASSERT_FALSE(ali.isEmpty() || bilal.isEmpty() || meezan.isEmpty() || chaiId.isEmpty() || sugarId.isEmpty());
+        sync();
+        openCounterB();
+        sync();
+        ASSERT_EQ(db().scalar("SELECT stock_quantity FROM products WHERE id = ?", {chaiId}).toDouble(), 50.0);
     }
 
     QString ali, bilal, meezan, chaiId, sugarId;
@@ -167,34 +197,16 @@ TEST_F(VoucherTwoCounterTest, VouchersKeptOfflineOnTwoCountersMeetInBothRegister
 {
     if (!harness)
         GTEST_SKIP() << "no backend harness";
-    // The shop's parties, bank and stock, made on counter A and synced to both.
-    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "0300 1234567"})));
-    ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Bilal Traders", .phone = "0321 7654321"})));
-    ASSERT_TRUE(test::run(bankAccountsProvider().addBank({.accountNumber = "0101", .accountTitle = "Green Mart", .bankName = "Meezan Bank"})));
-    for (const auto& [name, stock] : {std::pair{"Chai Patti", 50.0}, std::pair{"Sugar", 20.0}}) {
-        ProductModel p = ProductNotifier::draft();
-        p.name = name;
-        p.sellingPrice = test::rs(100);
-        p.stockQuantity = stock;
-        ASSERT_TRUE(test::run(productsProvider().addProduct(p))) << name;
-    }
-    ali = idOf("customers", "name", "Ali");
-    bilal = idOf("suppliers", "name", "Bilal Traders");
-    meezan = idOf("bank_accounts", "bank_name", "Meezan Bank");
-    chaiId = idOf("products", "name", "Chai Patti");
-    sugarId = idOf("products", "name", "Sugar");
-    ASSERT_FALSE(ali.isEmpty() || bilal.isEmpty() || meezan.isEmpty() || chaiId.isEmpty() || sugarId.isEmpty());
-    sync();
-    openCounterB();
-    sync();
-    ASSERT_EQ(db().scalar("SELECT stock_quantity FROM products WHERE id = ?", {chaiId}).toDouble(), 50.0);
+    openShopOnBothCounters();
+    if (HasFatalFailure())
+        return;
 
     // Both counters lose the connection and keep working.
     setOnline(false);
     counterA->makeCurrent();
-    const QList<VoucherModel> onA = saveDay("counter A");
+    const QList<VoucherModel> onA = save(dayOf("counter A"), "counter A");
     counterB->makeCurrent();
-    const QList<VoucherModel> onB = saveDay("counter B");
+    const QList<VoucherModel> onB = save(dayOf("counter B"), "counter B");
     ASSERT_EQ(onA.size(), 3);
     ASSERT_EQ(onB.size(), 3);
     QSet<QString> numbers;
@@ -232,12 +244,12 @@ TEST_F(VoucherTwoCounterTest, VouchersKeptOfflineOnTwoCountersMeetInBothRegister
     const Books onCounterA = books();
     counterB->makeCurrent();
     const Books onCounterB = books();
-    EXPECT_EQ(onCounterA, onCounterB) << "A: " << text(onCounterA) << "\nB: " << text(onCounterB);
-    EXPECT_EQ(onCounterA.ali, test::rs(2 * (650 - 300))) << text(onCounterA);
-    EXPECT_EQ(onCounterA.bilal.abs(), test::rs(800)) << text(onCounterA);
-    EXPECT_EQ(onCounterA.chai, 50.0 - 10) << text(onCounterA);
-    EXPECT_EQ(onCounterA.sugar, 20.0 - 6) << text(onCounterA);
-    EXPECT_EQ(onCounterA.bankRows.size(), 2) << text(onCounterA);
+    EXPECT_EQ(onCounterA, onCounterB);
+    EXPECT_EQ(onCounterA.ali, test::rs(2 * (650 - 300)));
+    EXPECT_EQ(onCounterA.bilal.abs(), test::rs(800));
+    EXPECT_EQ(onCounterA.chai, 50.0 - 10);
+    EXPECT_EQ(onCounterA.sugar, 20.0 - 6);
+    EXPECT_EQ(onCounterA.bankRows.size(), 2);
 
     // Counter A cancels the sale counter B made; B sees it after its next take-over.
     counterA->makeCurrent();
@@ -246,9 +258,9 @@ TEST_F(VoucherTwoCounterTest, VouchersKeptOfflineOnTwoCountersMeetInBothRegister
     ASSERT_TRUE(cancelled.ok()) << cancelled.error.toStdString();
     sync();
     const Books afterCancelOnA = books();
-    EXPECT_EQ(afterCancelOnA.ali, test::rs(2 * (650 - 300) - 650)) << text(afterCancelOnA);
-    EXPECT_EQ(afterCancelOnA.chai, 50.0 - 5) << text(afterCancelOnA);
-    EXPECT_EQ(afterCancelOnA.sugar, 20.0 - 3) << text(afterCancelOnA);
+    EXPECT_EQ(afterCancelOnA.ali, test::rs(2 * (650 - 300) - 650));
+    EXPECT_EQ(afterCancelOnA.chai, 50.0 - 5);
+    EXPECT_EQ(afterCancelOnA.sugar, 20.0 - 3);
 
     // B keeps selling before its restart: its rewrite of the document must keep A's cancellation.
     counterB->makeCurrent();
@@ -270,10 +282,10 @@ TEST_F(VoucherTwoCounterTest, VouchersKeptOfflineOnTwoCountersMeetInBothRegister
     EXPECT_EQ(sale->cancelledReason.value_or(""), "Goods returned");
     EXPECT_EQ(onBAfter.size(), 7);
     const Books afterCancelOnB = books();
-    EXPECT_EQ(afterCancelOnB.ali, afterCancelOnA.ali - test::rs(50)) << text(afterCancelOnB);
-    EXPECT_EQ(afterCancelOnB.chai, afterCancelOnA.chai) << text(afterCancelOnB);
-    EXPECT_EQ(afterCancelOnB.sugar, afterCancelOnA.sugar) << text(afterCancelOnB);
-    EXPECT_EQ(afterCancelOnB.bankRows, afterCancelOnA.bankRows) << text(afterCancelOnB);
+    EXPECT_EQ(afterCancelOnB.ali, afterCancelOnA.ali - test::rs(50));
+    EXPECT_EQ(afterCancelOnB.chai, afterCancelOnA.chai);
+    EXPECT_EQ(afterCancelOnB.sugar, afterCancelOnA.sugar);
+    EXPECT_EQ(afterCancelOnB.bankRows, afterCancelOnA.bankRows);
 
     // And A, after its own restart, still shows the sale cancelled beside B's later receipt.
     counterA->makeCurrent();
@@ -283,7 +295,50 @@ TEST_F(VoucherTwoCounterTest, VouchersKeptOfflineOnTwoCountersMeetInBothRegister
     const auto saleOnA = std::find_if(onAAfter.cbegin(), onAAfter.cend(), [&](const VoucherModel& v) { return v.id == saleOfB.id; });
     ASSERT_NE(saleOnA, onAAfter.cend());
     EXPECT_TRUE(saleOnA->isCancelled()) << saleOnA->status.toStdString();
-    EXPECT_EQ(books(), afterCancelOnB) << "A: " << text(books()) << "\nB: " << text(afterCancelOnB);
+    EXPECT_EQ(books(), afterCancelOnB) << "counter A after its restart";
+}
+
+TEST_F(VoucherTwoCounterTest, AVoucherCancelledBeforeItsPostingsArrivedIsTakenBackOnBothCounters)
+{
+    if (!harness)
+        GTEST_SKIP() << "no backend harness";
+    openShopOnBothCounters();
+    if (HasFatalFailure())
+        return;
+    counterA->makeCurrent();
+    const Books before = books();
+
+    // B sells on credit while offline and sends it all once online.
+    setOnline(false);
+    counterB->makeCurrent();
+    const QList<VoucherModel> saved = save({dayOf("counter B").at(1)}, "counter B");
+    ASSERT_EQ(saved.size(), 1);
+    const VoucherModel sale = saved.first();
+    setOnline(true);
+    sync();
+
+    // A's register takes the sale over before A's pull has brought the sale's postings in, and
+    // A cancels it there and then.
+    counterA->makeCurrent();
+    const QList<VoucherModel> listed = registerAfterRestart();
+    ASSERT_TRUE(std::any_of(listed.cbegin(), listed.cend(), [&](const VoucherModel& v) { return v.id == sale.id; }));
+    const bool postingsHereYet = db().scalar("SELECT COUNT(*) FROM stock_movements WHERE reference_id = ?", {sale.id}).toLongLong() > 0;
+    ASSERT_TRUE(test::run(VoucherRepository::instance().cancelOrReverseVoucher(sale.id, business, "Entered twice")).ok());
+    sync();
+    const Books onA = books();
+    EXPECT_EQ(onA, before) << "postings here before the cancel: " << postingsHereYet << "\nbefore: " << "\nA: ";
+
+    counterB->makeCurrent();
+    sync();
+    const QList<VoucherModel> onB = registerAfterRestart();
+    const auto cancelled = std::find_if(onB.cbegin(), onB.cend(), [&](const VoucherModel& v) { return v.id == sale.id; });
+    ASSERT_NE(cancelled, onB.cend());
+    EXPECT_TRUE(cancelled->isCancelled());
+    sync();
+    EXPECT_EQ(books(), before) << "counter B";
+    counterA->makeCurrent();
+    sync();
+    EXPECT_EQ(books(), before) << "counter A";
 }
 
 } // namespace

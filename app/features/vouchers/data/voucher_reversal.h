@@ -2,7 +2,8 @@
 // What a cancel writes into the other books: everything the voucher's posting wrote is taken back.
 // Its ledger and cash-book rows are deleted through the offline repository (so the deletes reach
 // the backend too), and each stock movement gets its counter-movement, moving the stock back, as
-// stock travels between counters only as movements.
+// stock travels between counters only as movements. A voucher another counter posted may be
+// cancelled here before its rows have arrived: what to take back follows from the voucher itself.
 namespace tv {
 
 class LocalUnitOfWork;
