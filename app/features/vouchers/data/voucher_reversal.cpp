@@ -11,6 +11,7 @@
 #include "features/vouchers/services/voucher_book_effects.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QJsonObject>
 
 #include <cmath>
 
@@ -105,6 +106,20 @@ LocalUnitOfWork reversalWrites(SqliteConnection& c, const VoucherModel& v)
                      {"notes", QStringLiteral("Reversal of voucher ") + v.voucherNumber},
                      {"moved_at", now}});
         unit.write(QStringLiteral("products"), [product, change](SqliteConnection& conn) { moveStock(conn, product, change); });
+    }
+    return unit;
+}
+
+LocalUnitOfWork leftoverPostingDeletes(SqliteConnection& c, const QString& businessId)
+{
+    LocalUnitOfWork unit;
+    for (const QVariantMap& row : c.query("SELECT * FROM vouchers WHERE business_id = ? AND lower(status) = ?", {businessId, VoucherModel::kCancelled})) {
+        const std::optional<VoucherModel> v = VoucherModel::fromMap(QJsonObject::fromVariantMap(row));
+        if (!v)
+            continue;
+        for (const auto& [table, id] : postedRows(*v))
+            if (!unit.writes(table, id) && isLive(c, table, id, businessId))
+                unit.remove(table, id);
     }
     return unit;
 }
