@@ -326,7 +326,7 @@ TEST_F(VoucherTwoCounterTest, AVoucherCancelledBeforeItsPostingsArrivedIsTakenBa
     ASSERT_TRUE(test::run(VoucherRepository::instance().cancelOrReverseVoucher(sale.id, business, "Entered twice")).ok());
     sync();
     const Books onA = books();
-    EXPECT_EQ(onA, before) << "postings here before the cancel: " << postingsHereYet << "\nbefore: " << "\nA: ";
+    EXPECT_EQ(onA, before) << "counter A; the sale's postings were here before the cancel: " << (postingsHereYet ? "yes" : "no");
 
     counterB->makeCurrent();
     sync();
