@@ -6,7 +6,9 @@
 #include "core/backend/backend_client.h"
 #include "core/offline/connectivity_service.h"
 #include "core/services/business_service.h"
+#include "core/services/device_session_service.h"
 #include "support/backend_app_test.h"
+#include "support/fake_plugins.h"
 #include "support/test_app.h"
 
 #include <QtCore/QJsonObject>
@@ -41,9 +43,16 @@ protected:
             counterA->makeCurrent();
         BackendAppTest::TearDown();
     }
-    // Counter B: its own data folder, the same owner and business.
+    // Counter B: its own data folder and device fingerprint (a PC of its own), the same owner
+    // and business. The fake keyring is shared by the process: A settles its fingerprint, which
+    // then leaves the keyring so that B draws one of its own.
     void openCounterB()
     {
+        if (counterA) {
+            counterA->makeCurrent();
+            test::run(DeviceSessionService::instance().getDeviceFingerprint());
+        }
+        test::fakeSecureStorage().values.remove(DeviceSessionService::kFingerprintKey);
         counterB = std::make_unique<AppContext>(home() + "/counter-b");
         openCounter();
         test::run(BusinessService::instance().setActiveBusinessId(business));

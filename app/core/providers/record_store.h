@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace tv {
 
@@ -95,8 +96,11 @@ public:
             const QList<QVariantMap> local = co_await reading;
             if (guard.stale())
                 co_return;
-            if (const std::optional<QList<Record>> read = records(local); read && !read->isEmpty())
-                publish(*read);
+            // An empty local list waits for the backend's rows (a new device's first load) rather
+            // than showing empty first; it is the list all the same once nothing else comes.
+            std::optional<QList<Record>> waiting = records(local);
+            if (waiting && !waiting->isEmpty())
+                publish(*std::exchange(waiting, std::nullopt));
             if (record_store_steps::backendReachable(m_context)) {
                 try {
                     QCoro::Task<bool> pulling = pullRemote(business);
@@ -108,13 +112,18 @@ public:
                         const QList<QVariantMap> merged = co_await rereading;
                         if (guard.stale())
                             co_return;
-                        if (const std::optional<QList<Record>> read = records(merged); read && !read->isEmpty())
+                        // Empty too: the last row deleted on another device leaves none.
+                        if (const std::optional<QList<Record>> read = records(merged)) {
                             publish(*read);
+                            waiting.reset();
+                        }
                     }
                 } catch (...) {
                     notice(m_table.noun + QStringLiteral(" remote sync error (using local data): "), error_hooks::currentExceptionText());
                 }
             }
+            if (waiting)
+                publish(*waiting);
         } catch (...) {
             record_store_steps::log(m_table, QStringLiteral("loading"), error_hooks::currentExceptionText());
         }

@@ -208,6 +208,22 @@ TEST_F(RecordStoreTest, TheListShowsWhatTheTableKept)
     EXPECT_EQ(m_store->lastError(), std::nullopt) << "a later success clears the reason";
 }
 
+TEST_F(RecordStoreTest, ALoadDropsRowsGoneFromTheTableTheLastOneToo)
+{
+    // As a pull's sweep removes rows deleted on another device, the table changes under the store.
+    ASSERT_TRUE(test::run(m_store->add("n2", "Bilal")));
+    sql("DELETE FROM _sync_queue");
+    sql("UPDATE notes SET _sync_status = 'synced'");
+    sql("DELETE FROM notes WHERE id = 'n2'");
+    test::run(m_store->load());
+    EXPECT_EQ(texts(), QStringList{"Ali's khata"});
+    sql("DELETE FROM notes WHERE id = 'n1'");
+    test::run(m_store->load());
+    EXPECT_EQ(texts(), QStringList{}) << "an emptied table is an empty list, not the last one shown";
+    EXPECT_TRUE(m_store->state().loaded());
+    EXPECT_FALSE(m_store->record("n1").has_value());
+}
+
 TEST_F(RecordStoreTest, AFullDiskIsSaidPlainlyAndLosesNothing)
 {
     // The file may not grow past what it holds now.

@@ -343,6 +343,34 @@ TEST_F(VoucherMirrorTest, TheNewerCopyOfAVoucherWinsEitherWay)
     }
 }
 
+TEST_F(VoucherMirrorTest, ACancellationTakenOverDeletesThePostingsStillHere)
+{
+    // Cancelled on another counter before this counter's postings of it reached the backend:
+    // they are still live here and would come back everywhere with the next push.
+    const VoucherModel local = save(sale(200));
+    const auto live = [&] {
+        return db().scalar("SELECT (SELECT COUNT(*) FROM transactions WHERE business_id = ?1 AND _sync_status != 'pending_delete') + "
+                           "(SELECT COUNT(*) FROM cash_entries WHERE business_id = ?1 AND _sync_status != 'pending_delete')",
+                           {kShop})
+            .toLongLong();
+    };
+    const qint64 posted = live();
+    ASSERT_GT(posted, 0);
+    db().exec("DELETE FROM _sync_queue");
+    db().exec("UPDATE transactions SET _sync_status = 'synced'");
+    db().exec("UPDATE cash_entries SET _sync_status = 'synced'");
+
+    VoucherModel theirs = local;
+    theirs.status = VoucherModel::kCancelled;
+    putDocument({element(theirs, stampIn(30))});
+    VoucherRepository::clearSessionCache();
+    test::run(repository().takeOverFromMirror(kShop));
+
+    ASSERT_TRUE(test::run(repository().getVoucherById(local.id))->isCancelled());
+    EXPECT_EQ(live(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM _sync_queue WHERE operation = 'delete'").toLongLong(), posted) << "the deletes go to the backend";
+}
+
 TEST_F(VoucherMirrorTest, LocalVouchersTheDocumentLacksStay)
 {
     const VoucherModel mine = save(sale(300));

@@ -258,6 +258,78 @@ TEST_F(VoucherPostingTest, EachVoucherMovesEveryBookOnceAndItsCancelPutsThemBack
     }
 }
 
+TEST_F(VoucherPostingTest, ACancelOfAVoucherWhosePostingHasNotArrivedStillTakesItBack)
+{
+    // A counter that took another counter's voucher over from the document before its rows came
+    // in: every row the posting wrote elsewhere gets its queued delete, every line's stock its
+    // counter-movement, so the books come right wherever both meet.
+    struct Case {
+        const char* name;
+        VoucherType type;
+        std::optional<QString> account;
+        QString paymentMethod;
+        bool goods;
+    };
+    const Case cases[] = {
+        {"credit sale of two products", VoucherType::sales, std::nullopt, "credit", true},
+        {"cash receipt", VoucherType::receipt, VoucherModel::kCashInHand, "cash", false},
+        {"bank payment", VoucherType::payment, QString("bank"), "bank", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoucherModel v;
+        v.businessId = business;
+        v.voucherType = c.type;
+        const bool supplier = c.type == VoucherType::payment;
+        v.partyType = supplier ? "supplier" : "customer";
+        v.partyId = supplier ? metro : ali;
+        v.partyName = supplier ? "Metro Wholesale" : "Ali";
+        v.accountId = c.account && *c.account == "bank" ? std::optional<QString>(hbl) : c.account;
+        v.paymentMethod = c.paymentMethod;
+        v.totalAmount = test::rs(650);
+        v.paidAmount = c.type == VoucherType::sales ? Money() : test::rs(650);
+        if (c.goods)
+            v.items = {line(chai, 5, 100), line(sugar, 3, 50)};
+        const Books before = books();
+        // What the shop holds has reached the backend; only the voucher's rows are queued below.
+        db().run("DELETE FROM _sync_queue");
+        const VoucherSaveOutcome saved = save(v);
+        ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+        const QString id = saved.voucher->id;
+        // Its rows as they are on the counter that did not post it: not here yet.
+        QStringList posted;
+        for (const QVariantMap& r : db().query("SELECT record_id FROM _sync_queue WHERE table_name IN ('transactions', 'cash_entries')"))
+            posted << r.value("record_id").toString();
+        ASSERT_FALSE(posted.isEmpty());
+        for (const char* table : {"transactions", "cash_entries"})
+            db().run(QByteArray("DELETE FROM ") + table + " WHERE id IN (SELECT record_id FROM _sync_queue)");
+        db().run("DELETE FROM stock_movements WHERE reference_id = ?", {id});
+        db().run("UPDATE products SET stock_quantity = ? WHERE id = ?", {before.chai, chai});
+        db().run("UPDATE products SET stock_quantity = ? WHERE id = ?", {before.sugar, sugar});
+        db().run("DELETE FROM _sync_queue");
+
+        ASSERT_TRUE(cancel(id).ok());
+        QStringList deleted;
+        for (const QVariantMap& r : db().query("SELECT record_id FROM _sync_queue WHERE operation = 'delete' ORDER BY rowid"))
+            deleted << r.value("record_id").toString();
+        posted.sort();
+        deleted.sort();
+        EXPECT_EQ(deleted.join(", "), posted.join(", ")) << "each row the posting wrote is deleted on the backend too";
+        const QList<QVariantMap> back =
+            db().query("SELECT product_id, direction, quantity FROM stock_movements WHERE reference_id = ? ORDER BY rowid", {id});
+        if (c.goods) {
+            ASSERT_EQ(back.size(), 2);
+            EXPECT_EQ(back[0].value("product_id").toString(), chai);
+            EXPECT_EQ(back[0].value("direction").toString(), "stock_in");
+            EXPECT_EQ(back[0].value("quantity").toDouble(), 5.0);
+            EXPECT_EQ(back[1].value("quantity").toDouble(), 3.0);
+            EXPECT_EQ(books().chai, before.chai + 5) << "the sale's own movement, still to come, takes these 5 out";
+        } else {
+            EXPECT_TRUE(back.isEmpty());
+        }
+    }
+}
+
 TEST_F(VoucherPostingTest, ACancelMarksTheVoucherAndStoresItsReversingLines)
 {
     VoucherModel v;

@@ -2,6 +2,7 @@
 
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/clock.h"
+#include "features/vouchers/models/voucher_model.h"
 
 #include <QtCore/QUuid>
 
@@ -38,6 +39,25 @@ QStringList allIds(const QString& voucherId)
 {
     return {partyEntryId(voucherId), moneyMoveId(voucherId, VoucherMoneyMove::Role::account),
             moneyMoveId(voucherId, VoucherMoneyMove::Role::contraDestination), moneyMoveId(voucherId, VoucherMoneyMove::Role::cashSale)};
+}
+
+QString moneyMoveRowId(const VoucherModel& v, const VoucherMoneyMove& move, bool hasPartyEntry)
+{
+    // A receipt or payment through a bank is the party's money: its bank row is the ledger entry's
+    // mirror and shares its id.
+    const bool partyMoney = hasPartyEntry && (v.voucherType == VoucherType::receipt || v.voucherType == VoucherType::payment);
+    return partyMoney && move.role == VoucherMoneyMove::Role::account ? partyEntryId(v.id) : moneyMoveId(v.id, move.role);
+}
+
+QList<std::pair<QString, QString>> postedRows(const VoucherModel& v)
+{
+    QList<std::pair<QString, QString>> out;
+    const bool hasPartyEntry = voucher_book_effects::partyEntry(v).has_value();
+    if (hasPartyEntry)
+        out.append({kTransactions, partyEntryId(v.id)});
+    for (const VoucherMoneyMove& m : voucher_book_effects::moneyMoves(v))
+        out.append({kCashEntries, moneyMoveRowId(v, m, hasPartyEntry)});
+    return out;
 }
 
 void moveStock(SqliteConnection& c, const QString& productId, double change)

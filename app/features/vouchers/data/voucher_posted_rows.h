@@ -4,12 +4,16 @@
 // wrote without a record of its own. Stock movements name the voucher in their reference instead.
 #include "features/vouchers/services/voucher_book_effects.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+
+#include <utility>
 
 namespace tv {
 
 class SqliteConnection;
+struct VoucherModel;
 
 namespace voucher_posted_rows {
 
@@ -23,6 +27,11 @@ QString partyEntryId(const QString& voucherId);
 QString moneyMoveId(const QString& voucherId, VoucherMoneyMove::Role role);
 // Every id the posting may have given a ledger or cash-book row.
 QStringList allIds(const QString& voucherId);
+// The id of the cash-book row of one money movement of the voucher.
+QString moneyMoveRowId(const VoucherModel& v, const VoucherMoneyMove& move, bool hasPartyEntry);
+// The ledger and cash-book rows (table, id) the voucher's posting writes, from the voucher alone:
+// the same on every counter, whether or not the rows have arrived there.
+QList<std::pair<QString, QString>> postedRows(const VoucherModel& v);
 
 // Moves a product's stock figure by a booked movement's change, as the product store does: the
 // figure is a cache of the movements and is never queued itself. An unknown id changes nothing.

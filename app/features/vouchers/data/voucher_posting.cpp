@@ -65,10 +65,8 @@ LocalUnitOfWork postingWrites(SqliteConnection& c, const VoucherModel& v)
                      {"created_at", now}});
     }
 
-    const bool partyMoney = party && (v.voucherType == VoucherType::receipt || v.voucherType == VoucherType::payment);
     for (const VoucherMoneyMove& m : effects::moneyMoves(v)) {
-        const QString id = partyMoney && m.role == VoucherMoneyMove::Role::account ? partyEntryId(v.id) : moneyMoveId(v.id, m.role);
-        unit.insert(kCashEntries, id,
+        unit.insert(kCashEntries, moneyMoveRowId(v, m, party.has_value()),
                     {{"business_id", v.businessId},
                      {"amount", m.signedAmount.abs().toDouble()},
                      {"direction", m.signedAmount.isPositive() ? QStringLiteral("cash_in") : QStringLiteral("cash_out")},

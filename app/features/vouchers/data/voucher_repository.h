@@ -75,8 +75,9 @@ public:
     // Runs the rewrites still waiting for their delay now, and waits for them (closing, tests).
     QCoro::Task<> flushMirrorRewrites();
     // Once per business and run (until clearSessionCache): takes the document's vouchers over
-    // into the local tables, each only where it is newer than the local copy. Offline it does
-    // nothing and is not tried again in this run. Never fails.
+    // into the local tables, each only where it is newer than the local copy, and deletes the
+    // ledger and cash-book rows still live here of vouchers cancelled. Offline it does nothing and
+    // is not tried again in this run. Never fails.
     QCoro::Task<> takeOverFromMirror(QString businessId);
     // Forgets which businesses were taken over, on the current application context; the reset
     // on a business switch or a wipe calls it.

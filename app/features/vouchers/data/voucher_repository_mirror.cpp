@@ -4,12 +4,15 @@
 
 #include "voucher_backend_row.h"
 #include "voucher_mirror_document.h"
+#include "voucher_reversal.h"
 
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_query.h"
 #include "core/offline/connectivity_service.h"
+#include "core/offline/local_unit_of_work.h"
 #include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
 #include "core/offline/row_writer.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/app_reset_service.h"
@@ -214,7 +217,11 @@ QCoro::Task<> VoucherRepository::takeOverFromMirror(QString businessId)
         if (!vouchers.isEmpty()) {
             SqliteTransaction tx(*c);
             storeMirrorVouchers(*c, businessId, vouchers);
+            const LocalUnitOfWork leftovers = leftoverPostingDeletes(*c, businessId);
+            m_context.service<OfflineRepository>().writeUnit(*c, leftovers);
             tx.commit();
+            if (!leftovers.isEmpty())
+                m_context.service<OfflineRepository>().unitStored({});
         } else if (c->scalar("SELECT COUNT(*) FROM vouchers WHERE business_id = ?", {businessId}).toLongLong() > 0) {
             co_await mirrorBusinessVouchers(businessId);
         }
