@@ -689,16 +689,19 @@ QCoro::Task<> RetailCloudMirror::saveDomain(QString businessId, QString domain, 
     keepLocal(businessId, domain, document);
     const quint64 revision = m_revisions.value(k);
 
-    const ContextAlive alive = ContextAlive::of(m_context);
-    QList<QJsonValue> saved{value};
-    const QList<QByteArray> savedTexts = co_await canonicalTexts(std::move(saved));
-    const QByteArray valueText = savedTexts.constFirst();
-    alive.check();
-    // A later save of the domain was made meanwhile: what happens next is its to decide.
-    if (m_revisions.value(k) != revision)
-        co_return;
-    const auto last = m_lastJson.constFind(k);
-    if (last != m_lastJson.constEnd() && *last == valueText) {
+    // Compared with what storage was last known to hold; with nothing known the text is not needed.
+    bool alreadyStored = false;
+    if (m_lastJson.contains(k)) {
+        const ContextAlive alive = ContextAlive::of(m_context);
+        QList<QJsonValue> saved{value};
+        const QList<QByteArray> savedTexts = co_await canonicalTexts(std::move(saved));
+        alive.check();
+        // A later save of the domain was made meanwhile: what happens next is its to decide.
+        if (m_revisions.value(k) != revision)
+            co_return;
+        alreadyStored = m_lastJson.value(k) == savedTexts.constFirst();
+    }
+    if (alreadyStored) {
         // Storage already holds this value; nothing to send but the notice.
         setUnsent(businessId, domain, false);
         co_await broadcastDomainChange(businessId, domain);
