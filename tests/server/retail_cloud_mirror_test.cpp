@@ -8,11 +8,14 @@
 #include "core/offline/connectivity_service.h"
 #include "core/backend/realtime_channel.h"
 #include "core/backend/realtime_client.h"
+#include "core/services/mirror_document_store.h"
 #include "core/services/preferences.h"
 #include "core/utils/notice_log.h"
 #include "server_fixture.h"
 #include "support/backend_app_test.h"
 #include "support/test_app.h"
+
+#include <QtCore/QFile>
 
 namespace tv {
 namespace {
@@ -77,6 +80,14 @@ protected:
     QString email;
 };
 
+// The text of the document a counter keeps of the domain, once its writes are done.
+QByteArray keptText(RetailCloudMirror& mirror, const QString& business, const QString& domain)
+{
+    mirror.documents().waitForWrites();
+    QFile file(mirror.documentPath(business, domain));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QJsonObject record(const QString& id, const QString& name, const QString& updatedAt)
 {
     return {{"id", id}, {"name", name}, {"updated_at", updatedAt}};
@@ -125,14 +136,15 @@ TEST_F(RetailCloudMirrorServerTest, ASaveOnOneCounterReachesTheOther)
     first.makeCurrent();
     const QJsonObject settings{{"receipt_footer", "Shukriya, phir aayiye"}, {"tax_rate", 17}};
     test::run(RetailCloudMirror::instance().saveDomain(business, "pos_settings", settings));
-    const QString uploaded = *first.preferences().getString(RetailCloudMirror::prefsKey(business, "pos_settings"));
+    const QByteArray uploaded = keptText(RetailCloudMirror::instance(), business, "pos_settings");
+    ASSERT_FALSE(uploaded.isEmpty());
     EXPECT_FALSE(RetailCloudMirror::instance().hasUnsent(business, "pos_settings"));
 
     ASSERT_TRUE(test::waitUntil([&heard] { return heard.contains("pos_settings"); }));
     second->makeCurrent();
     EXPECT_EQ(test::run(secondMirror.loadDomain(business, "pos_settings")), settings);
     // The same document, byte for byte, is what the second counter keeps.
-    EXPECT_EQ(second->preferences().getString(RetailCloudMirror::prefsKey(business, "pos_settings")), uploaded);
+    EXPECT_EQ(keptText(secondMirror, business, "pos_settings"), uploaded);
 
     second.reset();
     first.makeCurrent();

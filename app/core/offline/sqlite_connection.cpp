@@ -370,9 +370,10 @@ void SqliteTransaction::commit()
     m_open = false;
 }
 
+// Opened and released once per queued change of a big import: prepared once, not parsed each time.
 SqliteSavepoint::SqliteSavepoint(SqliteConnection& c) : m_conn(c)
 {
-    m_conn.exec("SAVEPOINT tv_nested");
+    m_conn.run("SAVEPOINT tv_nested");
 }
 
 SqliteSavepoint::~SqliteSavepoint()
@@ -388,7 +389,7 @@ SqliteSavepoint::~SqliteSavepoint()
 
 void SqliteSavepoint::release()
 {
-    m_conn.exec("RELEASE tv_nested");
+    m_conn.run("RELEASE tv_nested");
     m_open = false;
 }
 

@@ -1,6 +1,7 @@
 #include "retail_cloud_mirror.h"
 
 #include "business_service.h"
+#include "mirror_document_store.h"
 #include "mirror_domains.h"
 #include "retail_cloud_mirror_merge.h"
 #include "core/app_context.h"
@@ -9,6 +10,7 @@
 #include "core/backend/backend_storage.h"
 #include "core/backend/realtime_channel.h"
 #include "core/backend/realtime_client.h"
+#include "core/documents/report_background.h"
 #include "core/offline/connectivity_service.h"
 #include "core/utils/async.h"
 #include "core/utils/context_alive.h"
@@ -19,6 +21,7 @@
 #include <QCoro/QCoroSignal>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -173,6 +176,31 @@ bool isMissingObject(const BackendError& error)
         || (error.httpStatus != 0 && error.message.contains(QStringLiteral("not found"), Qt::CaseInsensitive));
 }
 
+// A list or map of this many entries takes longer than a frame to write out as text.
+constexpr qsizetype kBigDocumentEntries = 256;
+
+bool isBigDocument(const QJsonValue& value)
+{
+    const QJsonValue data = RetailCloudMirror::unwrapData(value);
+    return (data.isArray() && data.toArray().size() > kBigDocumentEntries)
+        || (data.isObject() && data.toObject().size() > kBigDocumentEntries);
+}
+
+// The canonical texts of the values, written on a pool thread when any of them is big.
+QCoro::Task<QList<QByteArray>> canonicalTexts(QList<QJsonValue> values)
+{
+    const auto write = [values] {
+        QList<QByteArray> texts;
+        for (const QJsonValue& value : values)
+            texts.append(RetailCloudMirror::canonicalJson(value));
+        return texts;
+    };
+    if (std::none_of(values.cbegin(), values.cend(), isBigDocument))
+        co_return write();
+    co_return co_await runInBackground(QThreadPool::globalInstance(), write);
+}
+
+const QString kSyncedCopy = QStringLiteral("synced");
 const QString kUnsentPrefix = QStringLiteral("retail_mirror_unsent_");
 const QString kCloudNote = QStringLiteral("RetailCloudMirror saveDomain(%1) cloud note: ");
 const QString kPullNote = QStringLiteral("RetailCloudMirror pullDomain(%1) note: ");
@@ -185,6 +213,7 @@ struct RetailCloudMirror::PendingPull : detail::Settled {
 
 RetailCloudMirror::RetailCloudMirror(AppContext& context)
     : m_context(context)
+    , m_documents(std::make_unique<MirrorDocumentStore>(context.home() + QStringLiteral("/mirror")))
     , m_transport(std::make_unique<BackendTransport>(context))
 {
     // Saves made offline go up as soon as the network is back, not at their domain's next
@@ -255,6 +284,16 @@ QJsonValue RetailCloudMirror::unwrapData(const QJsonValue& value)
     return value;
 }
 
+QString RetailCloudMirror::documentPath(const QString& businessId, const QString& domain) const
+{
+    return m_documents->filePath(businessId, domain);
+}
+
+QString RetailCloudMirror::syncedPath(const QString& businessId, const QString& domain) const
+{
+    return m_documents->filePath(businessId, domain, kSyncedCopy);
+}
+
 void RetailCloudMirror::setTransport(std::unique_ptr<Transport> transport)
 {
     m_transport = std::move(transport);
@@ -300,39 +339,78 @@ QList<std::pair<QString, QString>> RetailCloudMirror::unsentDomains() const
     return out;
 }
 
-QJsonValue RetailCloudMirror::syncedValue(const QString& businessId, const QString& domain) const
+namespace {
+// A copy an older install kept in the preferences, moved to its file on first read; an
+// unreadable one stays where it is, so nothing is lost.
+MirrorDocumentStore::Read takeFromPreferences(Preferences& preferences, const QString& key)
 {
-    const auto text = m_context.preferences().getString(syncedKey(businessId, domain));
+    const auto text = preferences.getString(key);
     if (!text || text->isEmpty())
-        return QJsonValue();
+        return {};
     bool ok = false;
-    return parseJson(text->toUtf8(), &ok);
+    const QJsonValue value = parseJson(text->toUtf8(), &ok);
+    if (!ok)
+        return {MirrorDocumentStore::Read::Status::unreadable, QJsonValue()};
+    return {MirrorDocumentStore::Read::Status::found, value};
+}
+} // namespace
+
+QJsonValue RetailCloudMirror::syncedValue(const QString& businessId, const QString& domain)
+{
+    MirrorDocumentStore::Read kept = m_documents->read(businessId, domain, kSyncedCopy);
+    if (kept.status == MirrorDocumentStore::Read::Status::missing) {
+        kept = takeFromPreferences(m_context.preferences(), syncedKey(businessId, domain));
+        if (kept.found()) {
+            m_documents->write(businessId, domain, kept.value, kSyncedCopy);
+            m_context.preferences().remove(syncedKey(businessId, domain));
+        }
+    }
+    return kept.found() ? kept.value : QJsonValue();
 }
 
 void RetailCloudMirror::setSynced(const QString& businessId, const QString& domain, const QJsonValue& value)
 {
     // Only a record list is merged against it.
     if (mirrorRecordList(value))
-        m_context.preferences().setValue(syncedKey(businessId, domain), QString::fromUtf8(canonicalJson(value)));
+        m_documents->write(businessId, domain, value, kSyncedCopy);
     else
+        m_documents->remove(businessId, domain, kSyncedCopy);
+    if (m_context.preferences().contains(syncedKey(businessId, domain)))
         m_context.preferences().remove(syncedKey(businessId, domain));
 }
 
-void RetailCloudMirror::keepStored(const QString& businessId, const QString& domain, const QJsonValue& value, const QByteArray& documentText)
+void RetailCloudMirror::keepStored(const QString& businessId, const QString& domain, const QJsonValue& value, const QJsonValue& document)
 {
     m_memory[businessId].insert(domain, value);
     m_lastJson.insert(key(businessId, domain), canonicalJson(value));
-    m_context.preferences().setValue(prefsKey(businessId, domain), QString::fromUtf8(documentText));
+    m_documents->write(businessId, domain, document);
     setSynced(businessId, domain, value);
 }
 
-QJsonObject RetailCloudMirror::storedDocument(const QString& businessId, const QString& domain) const
+void RetailCloudMirror::keepLocal(const QString& businessId, const QString& domain, const QJsonObject& document)
 {
-    const auto text = m_context.preferences().getString(prefsKey(businessId, domain));
-    if (!text || text->isEmpty())
-        return {};
-    bool ok = false;
-    return parseJson(text->toUtf8(), &ok).toObject();
+    m_documents->write(businessId, domain, document);
+    ++m_revisions[key(businessId, domain)];
+}
+
+QJsonValue RetailCloudMirror::localCopy(const QString& businessId, const QString& domain, bool* unreadable)
+{
+    MirrorDocumentStore::Read kept = m_documents->read(businessId, domain);
+    if (kept.status == MirrorDocumentStore::Read::Status::missing) {
+        kept = takeFromPreferences(m_context.preferences(), prefsKey(businessId, domain));
+        if (kept.found()) {
+            m_documents->write(businessId, domain, kept.value);
+            m_context.preferences().remove(prefsKey(businessId, domain));
+        }
+    }
+    if (unreadable)
+        *unreadable = kept.status == MirrorDocumentStore::Read::Status::unreadable;
+    return kept.found() ? kept.value : QJsonValue();
+}
+
+QJsonObject RetailCloudMirror::storedDocument(const QString& businessId, const QString& domain)
+{
+    return localCopy(businessId, domain).toObject();
 }
 
 QCoro::Task<> RetailCloudMirror::init()
@@ -506,16 +584,16 @@ QCoro::Task<QJsonValue> RetailCloudMirror::exchange(QString businessId, QString 
             stored.reset(); // what this device saved replaces it
     }
     if (unsent)
-        co_return co_await reconcileUnsent(businessId, domain, stored, storedText, notify, note);
+        co_return co_await reconcileUnsent(businessId, domain, stored, notify, note);
     const QJsonValue value = unwrapData(*stored);
-    keepStored(businessId, domain, value, storedText);
+    keepStored(businessId, domain, value, *stored);
     if (notify)
         emit changes(domain);
     co_return value;
 }
 
 QCoro::Task<QJsonValue> RetailCloudMirror::reconcileUnsent(QString businessId, QString domain, std::optional<QJsonValue> stored,
-                                                           QByteArray storedText, bool notify, QString note)
+                                                           bool notify, QString note)
 {
     const QString k = key(businessId, domain);
     const QJsonObject local = storedDocument(businessId, domain);
@@ -525,7 +603,7 @@ QCoro::Task<QJsonValue> RetailCloudMirror::reconcileUnsent(QString businessId, Q
         if (!stored)
             co_return QJsonValue();
         const QJsonValue value = unwrapData(*stored);
-        keepStored(businessId, domain, value, storedText);
+        keepStored(businessId, domain, value, *stored);
         co_return value;
     }
     const QJsonValue before = unwrapData(local);
@@ -533,7 +611,7 @@ QCoro::Task<QJsonValue> RetailCloudMirror::reconcileUnsent(QString businessId, Q
     if (plan.outcome == MirrorReconciliation::Outcome::takeRemote) {
         // Storage holds a newer document of another device (or the same value): it stays.
         const QJsonValue value = unwrapData(*stored);
-        keepStored(businessId, domain, value, storedText);
+        keepStored(businessId, domain, value, *stored);
         setUnsent(businessId, domain, false);
         if (notify || value != before)
             emit changes(domain);
@@ -544,21 +622,25 @@ QCoro::Task<QJsonValue> RetailCloudMirror::reconcileUnsent(QString businessId, Q
         document = QJsonObject{{QStringLiteral("updated_at"), now().toUTC().toString(Qt::ISODateWithMs)},
                                {QStringLiteral("data"), plan.merged}};
         m_memory[businessId].insert(domain, plan.merged);
-        m_context.preferences().setValue(prefsKey(businessId, domain), QString::fromUtf8(canonicalJson(document)));
+        keepLocal(businessId, domain, document);
     }
+    // What is sent is this revision of the document; a save made while it is under way waits for its own.
+    const quint64 revision = m_revisions.value(k);
     const QJsonValue value = unwrapData(document);
-    const QByteArray text = canonicalJson(document);
     const ContextAlive alive = ContextAlive::of(m_context);
+    QList<QJsonValue> sent{document, value};
+    const QList<QByteArray> texts = co_await canonicalTexts(std::move(sent));
+    alive.check();
+    const QByteArray& text = texts[0];
     const auto answer = co_await m_transport->upload(storagePath(businessId, domain), text);
     alive.check();
     if (!answer.ok()) {
         notice(note, answer.errorText());
     } else {
-        m_lastJson.insert(k, canonicalJson(value));
+        m_lastJson.insert(k, texts[1]);
         m_lastPullAt.insert(k, now());
         setSynced(businessId, domain, value);
-        // A save made while this upload ran still waits for its own.
-        if (canonicalJson(storedDocument(businessId, domain)) == text)
+        if (m_revisions.value(k) == revision)
             setUnsent(businessId, domain, false);
         if (m_subscribedBusinessId == businessId)
             sendBroadcast(domain);
@@ -582,15 +664,14 @@ QCoro::Task<QJsonValue> RetailCloudMirror::loadDomain(QString businessId, QStrin
     const QJsonValue cached = m_memory.value(businessId).value(domain);
     if (!cached.isNull() && !cached.isUndefined())
         co_return cached;
-    const auto text = m_context.preferences().getString(prefsKey(businessId, domain));
-    if (!text || text->isEmpty())
-        co_return QJsonValue();
-    bool ok = false;
-    const QJsonValue stored = parseJson(text->toUtf8(), &ok);
-    if (!ok) {
+    bool unreadable = false;
+    const QJsonValue stored = localCopy(businessId, domain, &unreadable);
+    if (unreadable) {
         notice(QStringLiteral("RetailCloudMirror loadDomain(%1) note: ").arg(domain), QStringLiteral("unreadable local copy"));
         co_return QJsonValue();
     }
+    if (stored.isNull() || stored.isUndefined())
+        co_return QJsonValue();
     const QJsonValue value = unwrapData(stored);
     m_memory[businessId].insert(domain, value);
     co_return value;
@@ -602,14 +683,25 @@ QCoro::Task<> RetailCloudMirror::saveDomain(QString businessId, QString domain, 
         co_return;
     const QString k = key(businessId, domain);
     m_memory[businessId].insert(domain, value);
-    const QByteArray valueText = canonicalJson(value);
     const QJsonObject document{{QStringLiteral("updated_at"), now().toUTC().toString(Qt::ISODateWithMs)},
                                {QStringLiteral("data"), value}};
-    const QByteArray documentText = canonicalJson(document);
-    m_context.preferences().setValue(prefsKey(businessId, domain), QString::fromUtf8(documentText));
+    // Answered from memory at once; the file is written behind.
+    keepLocal(businessId, domain, document);
+    const quint64 revision = m_revisions.value(k);
 
-    const auto last = m_lastJson.constFind(k);
-    if (last != m_lastJson.constEnd() && *last == valueText) {
+    // Compared with what storage was last known to hold; with nothing known the text is not needed.
+    bool alreadyStored = false;
+    if (m_lastJson.contains(k)) {
+        const ContextAlive alive = ContextAlive::of(m_context);
+        QList<QJsonValue> saved{value};
+        const QList<QByteArray> savedTexts = co_await canonicalTexts(std::move(saved));
+        alive.check();
+        // A later save of the domain was made meanwhile: what happens next is its to decide.
+        if (m_revisions.value(k) != revision)
+            co_return;
+        alreadyStored = m_lastJson.value(k) == savedTexts.constFirst();
+    }
+    if (alreadyStored) {
         // Storage already holds this value; nothing to send but the notice.
         setUnsent(businessId, domain, false);
         co_await broadcastDomainChange(businessId, domain);
@@ -701,6 +793,7 @@ QJsonValue RetailCloudMirror::cachedValue(const QString& businessId, const QStri
 void RetailCloudMirror::clearMemoryCaches()
 {
     m_memory.clear();
+    m_documents->forgetWritten();
     m_lastPullAt.clear();
     m_lastJson.clear();
     // A download still running finishes for its waiters but is no longer shared.

@@ -22,8 +22,9 @@
 namespace tv {
 
 class AppContext;
+class MirrorDocumentStore;
 
-// Keeps each domain of a business in object storage, in memory and in the preferences, so that it
+// Keeps each domain of a business in object storage, in memory and in a file of its own, so that it
 // reads offline and travels to the other devices. Every write is announced to the other devices
 // over the business's broadcast channel; this device's stores hear of changes through changes().
 // Nothing here throws: a failure is one notice line and the cached value (or null) comes back.
@@ -65,11 +66,11 @@ public:
     static bool isAcceptedDomain(const QString& domain);
 
     static QString storagePath(const QString& businessId, const QString& domain);
+    // Where an older install kept the document; read once and moved to its file.
     static QString prefsKey(const QString& businessId, const QString& domain);
     // Marks a document saved here that storage does not have yet.
     static QString unsentKey(const QString& businessId, const QString& domain);
-    // The list both sides last agreed on (downloaded or uploaded), which tells an addition on
-    // one side from a deletion on the other when an unsent list meets storage's.
+    // Where an older install kept the list both sides last agreed on; read once and moved to its file.
     static QString syncedKey(const QString& businessId, const QString& domain);
     static QString channelName(const QString& businessId);
 
@@ -78,6 +79,13 @@ public:
     static QByteArray canonicalJson(const QJsonValue& value);
     // A stored document {"updated_at", "data"} gives its data; anything else is the value itself.
     static QJsonValue unwrapData(const QJsonValue& value);
+
+    // This device's copies: the saved documents and the agreed lists, a file each.
+    MirrorDocumentStore& documents() { return *m_documents; }
+    // The file holding the document saved here.
+    QString documentPath(const QString& businessId, const QString& domain) const;
+    // The file holding the list both sides last agreed on.
+    QString syncedPath(const QString& businessId, const QString& domain) const;
 
     // Replaces the backend transport (tests). The mirror owns it.
     void setTransport(std::unique_ptr<Transport> transport);
@@ -101,7 +109,7 @@ public:
     // copy, for a worker to read.
     QJsonValue cachedValue(const QString& businessId, const QString& domain) const;
 
-    // Forgets the memory copies and leaves the channel; the preference copies stay.
+    // Forgets the memory copies and leaves the channel; the file copies stay.
     void clearMemoryCaches();
 
     // Uploads every domain of every business that holds a save storage has not seen; runs on
@@ -130,21 +138,29 @@ private:
     QCoro::Task<QJsonValue> exchange(QString businessId, QString domain, bool notify, QString note);
     // The unsent document against storage's (none when storage has none): what is kept here.
     QCoro::Task<QJsonValue> reconcileUnsent(QString businessId, QString domain, std::optional<QJsonValue> stored,
-                                            QByteArray storedText, bool notify, QString note);
+                                            bool notify, QString note);
     // Waits for the exchange of the domain under way, then sends the unsent save, if any is left.
     QCoro::Task<> sendUnsent(QString businessId, QString domain);
     void setUnsent(const QString& businessId, const QString& domain, bool unsent);
     QList<std::pair<QString, QString>> unsentDomains() const;
-    QJsonValue syncedValue(const QString& businessId, const QString& domain) const;
+    // The list both sides last agreed on (downloaded or uploaded), which tells an addition on
+    // one side from a deletion on the other when an unsent list meets storage's.
+    QJsonValue syncedValue(const QString& businessId, const QString& domain);
     void setSynced(const QString& businessId, const QString& domain, const QJsonValue& value);
-    // Storage's document becomes this device's copy: memory, preferences and the agreed list.
-    void keepStored(const QString& businessId, const QString& domain, const QJsonValue& value, const QByteArray& documentText);
-    // The document kept in the preferences, or null.
-    QJsonObject storedDocument(const QString& businessId, const QString& domain) const;
+    // Storage's document becomes this device's copy: memory, file and the agreed list.
+    void keepStored(const QString& businessId, const QString& domain, const QJsonValue& value, const QJsonValue& document);
+    // The copy kept on this device (a document, or a bare value of an older form), or null;
+    // unreadable tells a copy that cannot be parsed from none.
+    QJsonValue localCopy(const QString& businessId, const QString& domain, bool* unreadable = nullptr);
+    // The document kept on this device, or an empty one.
+    QJsonObject storedDocument(const QString& businessId, const QString& domain);
+    // Kept as this device's document; counted, so an upload tells whether a save came after it.
+    void keepLocal(const QString& businessId, const QString& domain, const QJsonObject& document);
     void sendBroadcast(const QString& domain);
     void unsubscribe();
 
     AppContext& m_context;
+    std::unique_ptr<MirrorDocumentStore> m_documents;
     std::unique_ptr<Transport> m_transport;
     bool m_initialized = false;
     std::optional<QString> m_subscribedBusinessId;
@@ -152,6 +168,7 @@ private:
     QHash<QString, QDateTime> m_lastPullAt;
     QHash<QString, QByteArray> m_lastJson;
     QHash<QString, std::shared_ptr<PendingPull>> m_inFlight;
+    QHash<QString, quint64> m_revisions;
 };
 
 } // namespace tv

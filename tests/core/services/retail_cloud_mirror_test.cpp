@@ -2,6 +2,7 @@
 #include "core/services/retail_cloud_mirror.h"
 
 #include "core/app_context.h"
+#include "core/services/mirror_document_store.h"
 #include "core/services/preferences.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
@@ -9,7 +10,10 @@
 #include "support/fake_mirror_transport.h"
 #include "support/test_app.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QSemaphore>
+#include <QtCore/QTimer>
 
 namespace tv {
 namespace {
@@ -22,6 +26,12 @@ QJsonValue parse(const QByteArray& text)
 {
     const auto doc = QJsonDocument::fromJson(text);
     return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+}
+
+QByteArray fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class RetailCloudMirrorTest : public test::AppTest {
@@ -46,9 +56,11 @@ protected:
     {
         cloud.objects.insert(path(domain), RetailCloudMirror::canonicalJson(QJsonObject{{"updated_at", updatedAt}, {"data", data}}));
     }
+    // What this device's file of the domain holds once its writes are done.
     QJsonValue localDocument(const QString& domain)
     {
-        return parse(context().preferences().getString(RetailCloudMirror::prefsKey(kShop, domain)).value_or(QString()).toUtf8());
+        mirror().documents().waitForWrites();
+        return parse(fileText(mirror().documentPath(kShop, domain)));
     }
     QStringList ids(const QList<QJsonObject>& records)
     {
@@ -217,10 +229,11 @@ TEST_F(RetailCloudMirrorTest, APullResumedUnderAnotherCurrentContextKeepsToItsOw
     gate.release();
     EXPECT_EQ(test::run(std::move(pull)), (QJsonObject{{"tax_rate", 17}}));
 
-    const QString key = RetailCloudMirror::prefsKey(kShop, "pos_settings");
-    EXPECT_TRUE(counterA->preferences().contains(key));
-    EXPECT_FALSE(counterB->preferences().contains(key)) << "counter B's preferences are not counter A's";
-    EXPECT_FALSE(context().preferences().contains(key));
+    const QString file = MirrorDocumentStore::fileName(kShop, "pos_settings");
+    mirrorOfA.documents().waitForWrites();
+    EXPECT_TRUE(QFile::exists(counterA->home() + "/mirror/" + file));
+    EXPECT_FALSE(QFile::exists(counterB->home() + "/mirror/" + file)) << "counter B's files are not counter A's";
+    EXPECT_FALSE(QFile::exists(context().home() + "/mirror/" + file));
     cloud.downloadGate = nullptr;
     counterB.reset();
     counterA.reset();
@@ -323,25 +336,146 @@ TEST_F(RetailCloudMirrorTest, FullRefreshPullsTheNineDomainsThenAnnouncesAllOnce
     EXPECT_EQ(cloud.subscribed, "retail_sync_" + kShop);
 }
 
-TEST_F(RetailCloudMirrorTest, ReadsFallBackToThePreferenceCopy)
+TEST_F(RetailCloudMirrorTest, AnOlderInstallsPreferenceCopyIsReadAndMovedToItsFile)
 {
     struct Case {
         const char* name;
         QString stored;
         QJsonValue expected;
+        bool moved;
     };
     const Case cases[] = {
-        {"document", R"({"data":[{"id":"a1"}],"updated_at":"2026-01-15T09:00:00Z"})", QJsonArray{QJsonObject{{"id", "a1"}}}},
-        {"bare list", R"([{"id":"a2"}])", QJsonArray{QJsonObject{{"id", "a2"}}}},
-        {"corrupt", "{not json", QJsonValue()},
+        {"document", R"({"data":[{"id":"a1"}],"updated_at":"2026-01-15T09:00:00Z"})", QJsonArray{QJsonObject{{"id", "a1"}}}, true},
+        {"bare list", R"([{"id":"a2"}])", QJsonArray{QJsonObject{{"id", "a2"}}}, true},
+        {"corrupt: left where it is", "{not json", QJsonValue(), false},
     };
+    const QString key = RetailCloudMirror::prefsKey(kShop, "item_attributes");
     for (const auto& c : cases) {
-        mirror().clearMemoryCaches();
-        context().preferences().setValue(RetailCloudMirror::prefsKey(kShop, "item_attributes"), c.stored);
+        QFile::remove(mirror().documentPath(kShop, "item_attributes"));
+        restartApp();
+        attach();
+        context().preferences().setValue(key, c.stored);
         EXPECT_EQ(test::run(mirror().loadDomain(kShop, "item_attributes")), c.expected) << c.name;
+        EXPECT_EQ(context().preferences().contains(key), !c.moved) << c.name;
+
+        // The next start reads the file, not the preferences.
+        restartApp();
+        attach();
+        EXPECT_EQ(test::run(mirror().loadDomain(kShop, "item_attributes")), c.expected) << c.name;
+        EXPECT_EQ(QFile::exists(mirror().documentPath(kShop, "item_attributes")), c.moved) << c.name;
     }
     EXPECT_TRUE(cloud.calls.isEmpty());
     EXPECT_TRUE(test::run(mirror().loadDomain(QString(), "item_attributes")).isNull());
+}
+
+// Holds the mirror's file writer until released, so a test sees a write still pending.
+class HeldWriter {
+public:
+    explicit HeldWriter(MirrorDocumentStore& store)
+    {
+        store.writer().start([started = m_started, gate = m_gate] {
+            started->release();
+            gate->acquire();
+        });
+        m_started->acquire();
+    }
+    ~HeldWriter() { release(); }
+    void release()
+    {
+        if (!m_released)
+            m_gate->release();
+        m_released = true;
+    }
+
+private:
+    std::shared_ptr<QSemaphore> m_started = std::make_shared<QSemaphore>();
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+    bool m_released = false;
+};
+
+// A book of a few thousand vouchers: megabytes of text.
+QJsonArray bigBook(int count, const QString& note)
+{
+    QJsonArray book;
+    for (int i = 0; i < count; ++i)
+        book.append(QJsonObject{{"id", QStringLiteral("v-%1").arg(i)}, {"number", i}, {"note", note},
+                                {"lines", QJsonArray{QJsonObject{{"item", "Basmati chawal 5kg"}, {"qty", 2}, {"rate", 1850.5}},
+                                                     QJsonObject{{"item", "Desi ghee 1kg"}, {"qty", 1}, {"rate", 2400}}}},
+                                {"created_at", "2026-01-15T10:00:00.000Z"}});
+    return book;
+}
+
+TEST_F(RetailCloudMirrorTest, ASavedDomainLivesInItsOwnFileAndSurvivesARestart)
+{
+    cloud.online = false;
+    const QJsonObject settings{{"receipt_footer", "Shukriya"}, {"tax_rate", 17}};
+    test::run(mirror().saveDomain(kShop, "pos_settings", settings));
+    // Closed at once: the write still queued is finished before the context goes.
+    restartApp();
+    attach();
+
+    EXPECT_EQ(test::run(mirror().loadDomain(kShop, "pos_settings")), settings);
+    EXPECT_EQ(RetailCloudMirror::unwrapData(parse(fileText(mirror().documentPath(kShop, "pos_settings")))), settings);
+    EXPECT_FALSE(context().preferences().contains(RetailCloudMirror::prefsKey(kShop, "pos_settings")))
+        << "the document is not kept in the preferences";
+    EXPECT_FALSE(fileText(context().preferences().filePath()).contains("Shukriya"));
+    EXPECT_TRUE(mirror().hasUnsent(kShop, "pos_settings"));
+}
+
+TEST_F(RetailCloudMirrorTest, ABigSaveReturnsAndTheLoopTurnsBeforeItsFileIsWritten)
+{
+    cloud.online = false;
+    const QString domain = "staff_attendance";
+    const QJsonArray book = bigBook(3000, QStringLiteral("Ali Traders, Saddar Bazaar. ").repeated(10));
+    QStringList order;
+    {
+        HeldWriter held(mirror().documents());
+        QTimer::singleShot(0, [&] { order << "loop turned"; });
+        test::run(mirror().saveDomain(kShop, domain, book));
+        order << "save returned";
+        test::settle();
+        if (!QFile::exists(mirror().documentPath(kShop, domain)))
+            order << "file not yet written";
+        // Memory answers meanwhile, even with its cache of values dropped.
+        mirror().clearMemoryCaches();
+        EXPECT_EQ(test::run(mirror().loadDomain(kShop, domain)), book);
+    }
+    mirror().documents().waitForWrites();
+    order << "file written";
+    // The save may give the loop a turn of its own while its text is made; the file waits either way.
+    order.removeAll("loop turned");
+    EXPECT_EQ(order, (QStringList{"save returned", "file not yet written", "file written"}));
+    EXPECT_GT(fileText(mirror().documentPath(kShop, domain)).size(), 1'000'000);
+    EXPECT_EQ(RetailCloudMirror::unwrapData(localDocument(domain)), book);
+}
+
+TEST_F(RetailCloudMirrorTest, QuickSavesOfOneDomainEndWithTheLatestOnDisk)
+{
+    struct Case {
+        const char* name;
+        bool writerHeld;
+        int entries;
+    };
+    const Case cases[] = {
+        {"small saves while the writer is busy", true, 3},
+        {"small saves as they come", false, 3},
+        {"big saves while the writer is busy", true, 2000},
+        {"big saves as they come", false, 2000},
+    };
+    cloud.online = false;
+    const QString domain = "staff_attendance";
+    for (const auto& c : cases) {
+        std::optional<HeldWriter> held;
+        if (c.writerHeld)
+            held.emplace(mirror().documents());
+        // Started together, not one after the other: the later one may overtake the earlier.
+        startDetached(mirror().saveDomain(kShop, domain, bigBook(c.entries, "first")));
+        startDetached(mirror().saveDomain(kShop, domain, bigBook(c.entries, "second")));
+        held.reset();
+        test::waitUntil([&] { return test::run(mirror().loadDomain(kShop, domain)) == bigBook(c.entries, "second"); });
+        EXPECT_EQ(RetailCloudMirror::unwrapData(localDocument(domain)), bigBook(c.entries, "second")) << c.name;
+        EXPECT_TRUE(mirror().hasUnsent(kShop, domain)) << c.name;
+    }
 }
 
 } // namespace

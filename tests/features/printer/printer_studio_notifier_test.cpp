@@ -4,11 +4,13 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
+#include "core/services/mirror_document_store.h"
 #include "core/services/preferences.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "features/printer/state/printer_studio_notifier.h"
 #include "support/test_app.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 
 namespace tv {
@@ -66,7 +68,8 @@ TEST_F(PrinterStudioNotifierTest, ASavedProfileIsWhatTheNextStartLoads)
     ASSERT_TRUE(test::run(store().selectSystemPrinter(QStringLiteral("XP-58"), QStringLiteral("ipp://xp58"))));
     EXPECT_EQ(stored(kShopA).value("paper_size_key"), "58mm");
     EXPECT_EQ(posPaperSize(kShopA), "58mm");
-    EXPECT_TRUE(context().preferences().contains(RetailCloudMirror::prefsKey(kShopA, PrinterStudioNotifier::kDomain)));
+    RetailCloudMirror::instance().documents().waitForWrites();
+    EXPECT_TRUE(QFile::exists(RetailCloudMirror::instance().documentPath(kShopA, PrinterStudioNotifier::kDomain)));
 
     restartApp();
     const PrinterStudioSettingsModel loaded = store().state();

@@ -6,6 +6,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/device_session_service.h"
+#include "core/services/mirror_document_store.h"
 #include "core/services/preferences.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "features/vouchers/data/voucher_backend_row.h"
@@ -17,6 +18,7 @@
 #include "support/money_printer.h"
 #include "support/test_app.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QUuid>
 
@@ -174,8 +176,11 @@ protected:
     QJsonArray stored() const { return voucher_mirror::vouchersOf(RetailCloudMirror::unwrapData(parse(cloud.objects.value(path())))); }
     static QJsonArray keptOn(AppContext& device)
     {
-        const QString text = device.preferences().getString(RetailCloudMirror::prefsKey(kShop, voucher_mirror::kDomain)).value_or(QString());
-        return voucher_mirror::vouchersOf(RetailCloudMirror::unwrapData(parse(text.toUtf8())));
+        RetailCloudMirror& mirror = device.service<RetailCloudMirror>();
+        mirror.documents().waitForWrites();
+        QFile file(mirror.documentPath(kShop, voucher_mirror::kDomain));
+        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return voucher_mirror::vouchersOf(RetailCloudMirror::unwrapData(parse(text)));
     }
     static QStringList ids(const QJsonArray& vouchers)
     {
@@ -241,10 +246,12 @@ TEST_F(VoucherMirrorTest, EveryLocalVoucherReachesTheDocumentWhateverThisDeviceK
 {
     const VoucherModel first = save(sale(100));
     ASSERT_TRUE(test::waitUntil([&] { return stored().size() == 1; }));
-    // The copy kept here is lost (a damaged preference file), and so is storage's.
-    context().service<RetailCloudMirror>().clearMemoryCaches();
-    context().preferences().remove(RetailCloudMirror::prefsKey(kShop, voucher_mirror::kDomain));
-    context().preferences().remove(RetailCloudMirror::syncedKey(kShop, voucher_mirror::kDomain));
+    // The copy kept here is lost (a damaged data folder), and so is storage's.
+    RetailCloudMirror& mirror = context().service<RetailCloudMirror>();
+    mirror.documents().waitForWrites();
+    mirror.clearMemoryCaches();
+    QFile::remove(mirror.documentPath(kShop, voucher_mirror::kDomain));
+    QFile::remove(mirror.syncedPath(kShop, voucher_mirror::kDomain));
     cloud.objects.clear();
 
     const VoucherModel second = save(sale(200));

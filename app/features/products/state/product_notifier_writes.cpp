@@ -328,11 +328,14 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
         co_await QCoro::sleepFor(none);
     };
 
-    for (qsizetype from = 0; from < added.size(); from += kImportBatch) {
+    struct AddBatch {
+        LocalUnitOfWork unit;
+        QList<ProductModel> products;
+    };
+    const auto buildAdded = [&](qsizetype from) {
         const qsizetype to = std::min<qsizetype>(added.size(), from + kImportBatch);
         const QDateTime now = Clock::instance().now();
-        LocalUnitOfWork unit;
-        QList<ProductModel> batch;
+        AddBatch b;
         for (qsizetype i = from; i < to; ++i) {
             ProductModel p = added[i];
             p.id = newUuid();
@@ -343,18 +346,30 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
                 p.unitConversionRatio = 1;
             if (!p.barcode || p.barcode->trimmed().isEmpty())
                 p.barcode = generateBarcode(p.barcodeSymbology);
-            unit.insert(kTable, p.id, p.toJson().toVariantMap());
+            b.unit.insert(kTable, p.id, p.toJson().toVariantMap());
             if (p.stockQuantity > 0 && !p.isService()) {
                 const StockMovement opening = StockMovement::opening(p, newUuid());
-                unit.insert(kMovementsTable, opening.id, opening.toJson().toVariantMap());
+                b.unit.insert(kMovementsTable, opening.id, opening.toJson().toVariantMap());
             }
-            batch << p;
+            b.products << p;
         }
-        // New products only: nothing else writes them, so the worker may take its time.
-        QCoro::Task<bool> storing = repository.storeOnWorker(std::move(unit));
+        return b;
+    };
+    // New products only: nothing else writes them, so the worker may take its time, and the next
+    // batch is built here while it stores the one before.
+    std::optional<AddBatch> next;
+    if (!added.isEmpty())
+        next = buildAdded(0);
+    for (qsizetype from = 0; from < added.size(); from += kImportBatch) {
+        AddBatch current = std::move(*next);
+        next.reset();
+        QCoro::Task<bool> storing = repository.storeOnWorker(std::move(current.unit));
+        if (from + kImportBatch < added.size())
+            next = buildAdded(from + kImportBatch);
         const bool stored = co_await storing;
         if (!self)
             co_return outcome;
+        const QList<ProductModel>& batch = current.products;
         if (stored) {
             outcome.added += int(batch.size());
             for (const ProductModel& p : batch) {
@@ -416,11 +431,23 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
         }
         return b;
     };
+    // The next batch is built while the worker stores the one before; should that one move a
+    // stock the next counts from, the next one's check fails and it is built again.
+    std::optional<std::pair<EditBatch, QDateTime>> nextEdits;
+    const auto buildNextEdits = [&](qsizetype from) {
+        const QDateTime now = Clock::instance().now();
+        nextEdits.emplace(buildEdits(from, std::min<qsizetype>(edits.size(), from + kImportBatch), now, true), now);
+    };
+    if (!edits.isEmpty())
+        buildNextEdits(0);
     for (qsizetype from = 0; from < edits.size(); from += kImportBatch) {
         const qsizetype to = std::min<qsizetype>(edits.size(), from + kImportBatch);
-        QDateTime now = Clock::instance().now();
-        EditBatch batch = buildEdits(from, to, now, true);
+        EditBatch batch = std::move(nextEdits->first);
+        QDateTime now = nextEdits->second;
+        nextEdits.reset();
         QCoro::Task<bool> storing = repository.storeOnWorker(std::move(batch.unit));
+        if (to < edits.size())
+            buildNextEdits(to);
         bool stored = co_await storing;
         if (!self)
             co_return outcome;

@@ -145,6 +145,42 @@ TEST_F(StockCsvImporterTest, ASaleBookedWhileABatchWaitsIsNotOverwritten)
         << "the movements add up: the count counts from the figure after the sale";
 }
 
+// The import builds its next batch while the worker stores the one before: a sale booked then on
+// a product of that next batch still counts, the batch built again from the list that has it.
+TEST_F(StockCsvImporterTest, ASaleBookedWhileAnEarlierBatchIsStoredCountsInTheNextBatch)
+{
+    const auto supplierList = [](int stock) {
+        QByteArray content = kImportFileHeader;
+        for (int i = 0; i < ProductNotifier::kImportBatch + 100; ++i)
+            content += QStringLiteral("Item %1,896%2,,10,12,,%3\n").arg(i).arg(1000000000 + i).arg(stock).toUtf8();
+        return content;
+    };
+    ASSERT_EQ(import(supplierList(3)).added, ProductNotifier::kImportBatch + 100);
+    const QString id = named(QStringLiteral("Item %1").arg(ProductNotifier::kImportBatch + 50))->id;
+    std::atomic<bool> release{false};
+    std::function<int(SqliteConnection&)> hold = [&release](SqliteConnection&) {
+        while (!release)
+            QThread::msleep(1);
+        return 0;
+    };
+    QCoro::Task<int> holding = DatabaseWorker::run(OfflineDatabase::instance(), std::move(hold));
+    QCoro::Task<StockImportReport> importing = importStockCsv(store(), supplierList(6));
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    StockMovementRequest sale;
+    sale.productId = id;
+    sale.quantity = 1;
+    sale.reason = StockReason::sale;
+    ASSERT_TRUE(test::run(store().addStockMovement(sale)));
+    release = true;
+    test::run(std::move(holding));
+    const StockImportReport report = test::run(std::move(importing));
+    EXPECT_EQ(report.updated, ProductNotifier::kImportBatch + 100);
+    EXPECT_EQ(store().productById(id)->stockQuantity, 6);
+    EXPECT_EQ(scalar("SELECT stock_quantity FROM products WHERE id = '" + id + "'").toDouble(), 6);
+    EXPECT_EQ(movementsOf(id), "stock_in|3.0|0.0|3.0|opening;stock_out|1.0|3.0|2.0|manual;stock_in|4.0|2.0|6.0|bulk_update")
+        << "the count counts from the figure after the sale";
+}
+
 TEST_F(StockCsvImporterTest, BadRowsAreSaidByLineAndTheRestIsImported)
 {
     const QByteArray content = kImportFileHeader +
