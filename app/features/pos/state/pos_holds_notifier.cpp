@@ -42,9 +42,11 @@ QCoro::Task<> reloadIfAlive(QPointer<PosHoldsNotifier> self, bool pullCloud)
         co_await self->loadHolds(pullCloud);
 }
 
-// Held bills by id from the sources in turn, and the ids that some source says were deleted.
+// Held bills by id in the order first seen (a later source replaces a record in its place), and
+// the ids that some source says were deleted.
 struct Collected {
-    QHash<QString, PosHeldBillModel> byId;
+    QList<PosHeldBillModel> list;
+    QHash<QString, qsizetype> index;
     QSet<QString> deleted;
 
     void put(const QJsonObject& record)
@@ -53,13 +55,20 @@ struct Collected {
             deleted.insert(record.value("id").toVariant().toString());
             return;
         }
-        if (auto h = PosHeldBillModel::fromJson(record); h && !h->id.isEmpty())
-            byId.insert(h->id, *h);
+        auto h = PosHeldBillModel::fromJson(record);
+        if (!h || h->id.isEmpty())
+            return;
+        if (const auto it = index.constFind(h->id); it != index.constEnd()) {
+            list[*it] = *h;
+            return;
+        }
+        index.insert(h->id, list.size());
+        list.append(*h);
     }
     QList<PosHeldBillModel> newestFirst() const
     {
         QList<PosHeldBillModel> out;
-        for (const PosHeldBillModel& h : byId)
+        for (const PosHeldBillModel& h : list)
             if (!deleted.contains(h.id))
                 out.append(h);
         std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.createdAt > b.createdAt; });
