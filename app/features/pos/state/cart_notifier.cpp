@@ -31,9 +31,10 @@ QCoro::Task<> restoreIfAlive(QPointer<CartNotifier> self)
 
 CartNotifier::CartNotifier(QObject* parent) : StateNotifier({}, parent)
 {
-    // A burst of scans costs one write of the kept basket, after the burst.
+    // A burst of scans costs one write of the kept basket (a few milliseconds), after the burst;
+    // the destructor writes what is still pending.
     m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(0);
+    m_saveTimer.setInterval(kSaveDelay);
     connect(&m_saveTimer, &QTimer::timeout, this, [this] { flushSaved(); });
     QPointer self(this);
     AppResetService::instance().registerStore({QStringLiteral("cart"), [self] { if (self) self->resetForBusinessSwitch(); },

@@ -11,6 +11,7 @@
 #include <QtCore/QList>
 #include <QtCore/QTimer>
 
+#include <chrono>
 #include <optional>
 
 namespace tv {
@@ -24,6 +25,7 @@ class CartNotifier : public StateNotifier<CartState> {
     Q_OBJECT
 public:
     static inline const QString kPrefsKeyPrefix = QStringLiteral("tv_pos_cart_");
+    static constexpr std::chrono::milliseconds kSaveDelay{250};
 
     // Starts with the empty basket and brings back the active business's kept basket.
     explicit CartNotifier(QObject* parent = nullptr);
