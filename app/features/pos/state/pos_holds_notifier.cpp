@@ -232,12 +232,25 @@ QCoro::Task<bool> PosHoldsNotifier::deleteHold(QString id)
             const QString at = Clock::instance().now().toLocalTime().toString(Qt::ISODateWithMs);
             const QJsonObject tombstone{{"id", id}, {"business_id", removed->businessId}, {kDeletedAt, at}, {"updated_at", at}};
             co_await RetailCloudMirror::instance().upsertListRecord(removed->businessId, kDomain, id, tombstone);
+            co_await pruneTombstones(removed->businessId);
         }
         co_return true;
     } catch (...) {
         notice(QStringLiteral("deleteHold error: "), holdsFailure());
     }
     co_return false;
+}
+
+QCoro::Task<> PosHoldsNotifier::pruneTombstones(QString businessId)
+{
+    const QDateTime oldest = Clock::instance().now().addSecs(-std::chrono::duration_cast<std::chrono::seconds>(kTombstoneKeep).count());
+    for (const QJsonObject& record : co_await RetailCloudMirror::instance().loadListRecords(businessId, kDomain, false)) {
+        if (!isTombstone(record))
+            continue;
+        const QDateTime at = QDateTime::fromString(record.value(kDeletedAt).toString(), Qt::ISODateWithMs);
+        if (at.isValid() && at < oldest)
+            co_await RetailCloudMirror::instance().deleteListRecord(businessId, kDomain, record.value("id").toVariant().toString());
+    }
 }
 
 PosHoldsNotifier& posHoldsProvider(ProviderScope& scope)

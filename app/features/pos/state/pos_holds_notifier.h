@@ -27,6 +27,9 @@ public:
     // Marks a mirror record as the tombstone of a deleted held bill; its value is the deletion time.
     static inline const QString kDeletedAt = QStringLiteral("deleted_at");
     static constexpr std::chrono::seconds kBackendReadLimit{4};
+    // How long a tombstone stays in the mirror's list: long past the time any counter could
+    // still hold the bill unsent.
+    static constexpr std::chrono::days kTombstoneKeep{30};
 
     explicit PosHoldsNotifier(QObject* parent = nullptr);
     ~PosHoldsNotifier() override;
@@ -47,6 +50,8 @@ public:
 
 private:
     void resetForBusinessSwitch();
+    // Drops the business's tombstones older than kTombstoneKeep from the mirror's list.
+    static QCoro::Task<> pruneTombstones(QString businessId);
 
     QMetaObject::Connection m_mirrorChanges;
     quint64 m_generation = 0;

@@ -188,5 +188,31 @@ TEST_F(PosHoldsTest, ADeletedHeldBillStaysDeletedOnEveryCounter)
     EXPECT_EQ(cloud.objects.value(path()), before);
 }
 
+TEST_F(PosHoldsTest, TombstonesAreKeptForAMonth)
+{
+    const auto tombstones = [] {
+        QStringList out;
+        for (const QJsonObject& r : test::run(RetailCloudMirror::instance().loadListRecords(kHoldShop, PosHoldsNotifier::kDomain)))
+            if (PosHoldsNotifier::isTombstone(r))
+                out << r.value("id").toString();
+        out.sort();
+        return out;
+    };
+    const PosHeldBillModel first = park("First");
+    const PosHeldBillModel second = park("Second");
+    const PosHeldBillModel third = park("Third");
+    ASSERT_TRUE(test::run(posHoldsProvider().deleteHold(first.id)));
+    clock.advance(std::chrono::days(29));
+    ASSERT_TRUE(test::run(posHoldsProvider().deleteHold(second.id)));
+    QStringList both{first.id, second.id};
+    both.sort();
+    EXPECT_EQ(tombstones(), both);
+    clock.advance(std::chrono::days(2));
+    ASSERT_TRUE(test::run(posHoldsProvider().deleteHold(third.id)));
+    QStringList recent{second.id, third.id};
+    recent.sort();
+    EXPECT_EQ(tombstones(), recent) << "the month-old one goes";
+}
+
 } // namespace
 } // namespace tv
