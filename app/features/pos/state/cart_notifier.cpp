@@ -29,7 +29,7 @@ QCoro::Task<> restoreIfAlive(QPointer<CartNotifier> self)
 
 } // namespace
 
-CartNotifier::CartNotifier(QObject* parent) : StateNotifier({}, parent)
+CartNotifier::CartNotifier(QObject* parent) : StateNotifier({}, parent), m_preferences(AppContext::current().preferences())
 {
     // A burst of scans costs one write of the kept basket (a few milliseconds), after the burst;
     // the destructor writes what is still pending.
@@ -67,7 +67,7 @@ QCoro::Task<> CartNotifier::restore()
             flushSaved();
             co_return;
         }
-        const std::optional<QString> kept = Preferences::instance().getString(prefsKey(businessId));
+        const std::optional<QString> kept = m_preferences.getString(prefsKey(businessId));
         if (!kept || kept->isEmpty())
             co_return;
         const QJsonDocument doc = QJsonDocument::fromJson(kept->toUtf8());
@@ -88,8 +88,8 @@ bool CartNotifier::flushSaved()
         return false;
     const QString key = prefsKey(m_businessId);
     const bool stored = state().lines.isEmpty() && !state().customerId && !state().heldBillId
-        ? Preferences::instance().remove(key)
-        : Preferences::instance().setValue(key, QString::fromUtf8(QJsonDocument(state().toJson()).toJson(QJsonDocument::Compact)));
+        ? m_preferences.remove(key)
+        : m_preferences.setValue(key, QString::fromUtf8(QJsonDocument(state().toJson()).toJson(QJsonDocument::Compact)));
     if (!stored)
         notice(QStringLiteral("Cart save error: "), QStringLiteral("the basket could not be kept on this device"));
     return stored;

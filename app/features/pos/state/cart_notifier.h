@@ -16,6 +16,7 @@
 
 namespace tv {
 
+class Preferences;
 class ProviderScope;
 struct PosHeldBillModel;
 struct ProductModel;
@@ -58,6 +59,8 @@ private:
     void publish(CartState next);
     void resetForBusinessSwitch();
 
+    // This device's preferences, also when another context is current at a later write.
+    Preferences& m_preferences;
     QTimer m_saveTimer;
     QString m_businessId;
     bool m_restored = false;
