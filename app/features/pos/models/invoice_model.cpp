@@ -1,5 +1,6 @@
 #include "invoice_model.h"
 
+#include "core/utils/clock.h"
 #include "core/utils/json_row_reader.h"
 
 #include <QtCore/QJsonArray>
@@ -95,8 +96,8 @@ std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject& row, QStri
     bill.status = invoiceStatusFromText(status);
     bill.invoiceMode = invoiceModeFromText(invoiceMode);
     bill.dueDate = read.dateTime("due_date");
-    if (auto created = read.dateTime("created_at"))
-        bill.createdAt = *created;
+    // The time of reading comes from the app's clock, like every other "now" of the records.
+    bill.createdAt = read.dateTime("created_at").value_or(Clock::instance().now().toLocalTime());
     return bill;
 }
 

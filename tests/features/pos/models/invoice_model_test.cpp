@@ -1,5 +1,6 @@
 // Saved bills read from table rows, and the totals every bill view derives from them.
 #include "features/pos/models/invoice_model.h"
+#include "support/fake_clock.h"
 #include "support/money_printer.h"
 
 #include <QtCore/QJsonArray>
@@ -70,6 +71,16 @@ TEST(InvoiceModelRead, ReadsRowsWithTheirDefaults)
     ASSERT_TRUE(unordered);
     EXPECT_EQ((*unordered->items)[0].id, "2") << "lines without sort orders keep the order read";
     EXPECT_FALSE(InvoiceModel::fromJson(row(R"({"id": "x"})"))->items) << "no joined lines: none, not empty";
+}
+
+TEST(InvoiceModelRead, ABillWithoutATimeIsStampedByTheAppsClock)
+{
+    test::FakeClock clock(QDateTime(QDate(2025, 6, 1), QTime(9, 30), Qt::UTC));
+    Clock::setInstance(&clock);
+    const auto bill = InvoiceModel::fromJson(row(R"({"id": "x", "created_at": "yesterday"})"));
+    Clock::setInstance(nullptr);
+    ASSERT_TRUE(bill);
+    EXPECT_EQ(bill->createdAt, clock.now().toLocalTime());
 }
 
 TEST(InvoiceModelRead, AValueOfTheWrongKindFailsTheRead)

@@ -1,0 +1,167 @@
+#include "pos_settings_notifier.h"
+
+#include "core/app_context.h"
+#include "core/backend/backend_client.h"
+#include "core/backend/backend_query.h"
+#include "core/offline/connectivity_service.h"
+#include "core/offline/offline_repository.h"
+#include "core/providers/provider_scope.h"
+#include "core/services/app_reset_service.h"
+#include "core/services/business_service.h"
+#include "core/services/retail_cloud_mirror.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QPointer>
+
+#include <optional>
+
+namespace tv {
+
+namespace {
+
+QString settingsFailure()
+{
+    return error_hooks::currentExceptionText();
+}
+
+QCoro::Task<> reloadIfAlive(QPointer<PosSettingsNotifier> self, bool pullCloud)
+{
+    if (self)
+        co_await self->loadSettings(pullCloud);
+}
+
+// The newest record of the sources seen so far. A record without a readable stamp is older than
+// any stamped one: reading it as "now" would let a stale copy win over every real change.
+class Newest {
+public:
+    void offer(const QJsonObject& json)
+    {
+        const QDateTime stamp = QDateTime::fromString(json.value("updated_at").toString(), Qt::ISODateWithMs);
+        if (m_record && stamp.isValid() && m_stamp.isValid() && stamp < m_stamp)
+            return;
+        if (m_record && !stamp.isValid() && m_stamp.isValid())
+            return;
+        m_record = PosSettingsModel::fromJson(json);
+        m_stamp = stamp;
+    }
+    PosSettingsModel recordOr(const PosSettingsModel& fallback) const { return m_record.value_or(fallback); }
+
+private:
+    std::optional<PosSettingsModel> m_record;
+    QDateTime m_stamp;
+};
+
+} // namespace
+
+PosSettingsNotifier::PosSettingsNotifier(QObject* parent) : StateNotifier(PosSettingsModel::defaults({}), parent)
+{
+    QPointer self(this);
+    AppResetService::instance().registerStore({QStringLiteral("posSettings"), [self] { if (self) self->resetForBusinessSwitch(); },
+                                               [self] { return reloadIfAlive(self, true); }},
+                                              this);
+    startDetached(loadSettings(true));
+    m_mirrorChanges = connect(&RetailCloudMirror::instance(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
+        if (domain == kDomain || domain == RetailCloudMirror::kAll)
+            startDetached(loadSettings(false));
+    });
+}
+
+PosSettingsNotifier::~PosSettingsNotifier() = default;
+
+void PosSettingsNotifier::dispose()
+{
+    disconnect(m_mirrorChanges);
+}
+
+void PosSettingsNotifier::resetForBusinessSwitch()
+{
+    ++m_generation;
+    setState(PosSettingsModel::defaults({}));
+}
+
+QCoro::Task<> PosSettingsNotifier::loadSettings(bool pullCloud)
+{
+    QPointer self(this);
+    const quint64 generation = m_generation;
+    try {
+        const QString businessId = co_await BusinessService::instance().getActiveBusinessId();
+        if (!self || businessId.isEmpty())
+            co_return;
+        Newest newest;
+        try {
+            if (const auto row = co_await OfflineRepository::instance().getById(kTable, businessId))
+                newest.offer(QJsonObject::fromVariantMap(*row));
+        } catch (...) {
+            notice(QStringLiteral("PosSettings local read note: "), settingsFailure());
+        }
+        try {
+            const QJsonValue document = co_await RetailCloudMirror::instance().loadDomain(businessId, kDomain, pullCloud);
+            if (document.isObject())
+                newest.offer(document.toObject());
+        } catch (...) {
+            // The other sources still count.
+        }
+        if (pullCloud && ConnectivityService::instance().isOnline()) {
+            try {
+                const auto rows = co_await BackendClient::instance()
+                                      .from(kTable)
+                                      .select()
+                                      .eq(QStringLiteral("business_id"), businessId)
+                                      .limit(1)
+                                      .timeout(kBackendReadLimit)
+                                      .execute();
+                if (rows.ok() && rows.value && !rows.value->isEmpty() && rows.value->first().isObject())
+                    newest.offer(rows.value->first().toObject());
+            } catch (...) {
+                // Offline or slow: the settings stand on the other sources.
+            }
+        }
+        if (!self || generation != m_generation)
+            co_return;
+        setState(newest.recordOr(PosSettingsModel::defaults(businessId)));
+    } catch (...) {
+        notice(QStringLiteral("PosSettings load error: "), settingsFailure());
+    }
+}
+
+QCoro::Task<bool> PosSettingsNotifier::saveSettings(PosSettingsModel model)
+{
+    QPointer self(this);
+    try {
+        QString businessId = model.businessId;
+        if (businessId.isEmpty())
+            businessId = co_await BusinessService::instance().getActiveBusinessId();
+        if (!self || businessId.isEmpty())
+            co_return false;
+        model.id = model.businessId = businessId;
+        model.updatedAt = Clock::instance().now().toLocalTime();
+        const QJsonObject json = model.toJson();
+        if (!co_await OfflineRepository::instance().upsertLocal(kTable, businessId, json.toVariantMap())) {
+            notice(QStringLiteral("PosSettings save error: "), QStringLiteral("not stored on this device"));
+            co_return false;
+        }
+        if (self)
+            setState(PosSettingsModel::fromJson(json));
+        co_await RetailCloudMirror::instance().saveDomain(businessId, kDomain, json);
+        co_return true;
+    } catch (...) {
+        notice(QStringLiteral("PosSettings save error: "), settingsFailure());
+    }
+    co_return false;
+}
+
+PosSettingsNotifier& posSettingsProvider(ProviderScope& scope)
+{
+    return scope.get<PosSettingsNotifier>([] { return new PosSettingsNotifier; }, KeepAlive::yes);
+}
+
+PosSettingsNotifier& posSettingsProvider()
+{
+    return posSettingsProvider(AppContext::current().scope());
+}
+
+} // namespace tv
