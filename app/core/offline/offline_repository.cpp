@@ -13,8 +13,11 @@
 #include "sync_queue.h"
 #include "table_description.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -59,6 +62,72 @@ void checkColumns(SqliteConnection& c, const QString& table, const QStringList& 
         if (!layout.contains(col))
             throw SqliteError(("table " + table + " has no column named " + col).toStdString());
 }
+
+
+// The row of an insert as it is queued: its flat values and its id.
+QVariantMap insertPayload(const QString& id, const QVariantMap& data)
+{
+    QVariantMap row = withoutNested(data);
+    row.insert(QStringLiteral("id"), id);
+    return row;
+}
+
+// Inserts of one table's rows, their columns checked against the layout once per column set.
+class InsertWriter {
+public:
+    InsertWriter(SqliteConnection& c, QString table) : m_conn(c), m_table(table), m_rows(c, std::move(table)) {}
+
+    // The row as it is stored: the queued values, marked never sent.
+    void insert(QVariantMap row)
+    {
+        row.insert(kStatus, QStringLiteral("pending_create"));
+        row.insert(kUpdated, utcNowText());
+        QStringList columns = row.keys();
+        if (columns != m_checked) {
+            checkColumns(m_conn, m_table, columns);
+            m_checked = columns;
+        }
+        m_rows.replace(columns, row.values());
+    }
+
+private:
+    SqliteConnection& m_conn;
+    QString m_table;
+    RowWriter m_rows;
+    QStringList m_checked;
+};
+
+// Updates of one table's rows, building the statement text once per column set.
+class UpdateWriter {
+public:
+    UpdateWriter(SqliteConnection& c, QString table) : m_conn(c), m_table(std::move(table)) {}
+
+    void update(const QString& id, const QVariantMap& change)
+    {
+        const QStringList columns = change.keys();
+        if (m_sql.isEmpty() || columns != m_columns) {
+            checkColumns(m_conn, m_table, QStringList(columns) << kStatus << kUpdated);
+            QStringList sets;
+            for (const QString& col : columns)
+                sets << col + QStringLiteral(" = ?");
+            // A record the backend has never been sent stays "pending_create": deleting it then
+            // needs nothing from the backend.
+            sets << QStringLiteral("_sync_status = CASE WHEN _sync_status = 'pending_create' THEN 'pending_create' ELSE 'pending_update' END")
+                 << QStringLiteral("_local_updated_at = ?");
+            m_sql = ("UPDATE " + m_table + " SET " + sets.join(", ") + " WHERE id = ?").toUtf8();
+            m_columns = columns;
+        }
+        QVariantList values = change.values();
+        values << utcNowText() << id;
+        m_conn.run(m_sql, values);
+    }
+
+private:
+    SqliteConnection& m_conn;
+    QString m_table;
+    QStringList m_columns;
+    QByteArray m_sql;
+};
 
 } // namespace
 
@@ -106,13 +175,8 @@ void OfflineRepository::triggerSyncIfOnline()
 
 void OfflineRepository::writeInsert(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data)
 {
-    QVariantMap row = withoutNested(data);
-    row.insert(QStringLiteral("id"), id);
-    const QVariantMap payload = row;
-    row.insert(kStatus, QStringLiteral("pending_create"));
-    row.insert(kUpdated, utcNowText());
-    checkColumns(c, table, row.keys());
-    RowWriter(c, table).replace(row.keys(), row.values());
+    const QVariantMap payload = insertPayload(id, data);
+    InsertWriter(c, table).insert(payload);
     SyncQueue::enqueueOn(c, SyncOperation::insert, id, table, payload, utcNowText());
 }
 
@@ -129,19 +193,7 @@ QCoro::Task<bool> OfflineRepository::insertLocal(QString table, QString id, QVar
 void OfflineRepository::writeUpdate(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data)
 {
     const QVariantMap payload = changeOf(data);
-    checkColumns(c, table, payload.keys() << kStatus << kUpdated);
-    QStringList sets;
-    QVariantList values;
-    for (auto it = payload.cbegin(); it != payload.cend(); ++it) {
-        sets << it.key() + QStringLiteral(" = ?");
-        values << it.value();
-    }
-    // A record the backend has never been sent stays "pending_create": deleting it then needs
-    // nothing from the backend.
-    sets << QStringLiteral("_sync_status = CASE WHEN _sync_status = 'pending_create' THEN 'pending_create' ELSE 'pending_update' END")
-         << QStringLiteral("_local_updated_at = ?");
-    values << utcNowText() << id;
-    c.run(("UPDATE " + table + " SET " + sets.join(", ") + " WHERE id = ?").toUtf8(), values);
+    UpdateWriter(c, table).update(id, payload);
     SyncQueue::enqueueOn(c, SyncOperation::update, id, table, payload, utcNowText());
 }
 
@@ -202,17 +254,21 @@ QCoro::Task<bool> OfflineRepository::upsertLocal(QString table, QString id, QVar
     });
 }
 
+void OfflineRepository::writeStep(SqliteConnection& c, const LocalUnitOfWork::Step& step)
+{
+    switch (step.kind) {
+    case LocalUnitOfWork::Kind::insert: writeInsert(c, step.table, step.id, step.data); break;
+    case LocalUnitOfWork::Kind::update: writeUpdate(c, step.table, step.id, step.data); break;
+    case LocalUnitOfWork::Kind::upsert: writeUpsert(c, step.table, step.id, step.data); break;
+    case LocalUnitOfWork::Kind::remove: writeDelete(c, step.table, step.id); break;
+    case LocalUnitOfWork::Kind::write: step.statement(c); break;
+    }
+}
+
 void OfflineRepository::writeUnit(SqliteConnection& c, const LocalUnitOfWork& unit)
 {
-    for (const LocalUnitOfWork::Step& step : unit.steps()) {
-        switch (step.kind) {
-        case LocalUnitOfWork::Kind::insert: writeInsert(c, step.table, step.id, step.data); break;
-        case LocalUnitOfWork::Kind::update: writeUpdate(c, step.table, step.id, step.data); break;
-        case LocalUnitOfWork::Kind::upsert: writeUpsert(c, step.table, step.id, step.data); break;
-        case LocalUnitOfWork::Kind::remove: writeDelete(c, step.table, step.id); break;
-        case LocalUnitOfWork::Kind::write: step.statement(c); break;
-        }
-    }
+    for (const LocalUnitOfWork::Step& step : unit.steps())
+        writeStep(c, step);
 }
 
 void OfflineRepository::unitStored(const LocalUnitOfWork& unit)
@@ -225,6 +281,61 @@ void OfflineRepository::writeSteps(SqliteConnection& c, const LocalUnitOfWork& u
 {
     SqliteTransaction tx(c);
     writeUnit(c, unit);
+    tx.commit();
+}
+
+void OfflineRepository::writeStepsAtOnce(SqliteConnection& c, const LocalUnitOfWork& unit)
+{
+    using Kind = LocalUnitOfWork::Kind;
+    const QList<LocalUnitOfWork::Step>& steps = unit.steps();
+    // A record written once in the unit has, when its turn comes, the waiting rows it has now:
+    // no other step touches its queue rows (a plain write queues nothing). A record written more
+    // than once folds step by step, as a plain store does.
+    QHash<std::pair<QString, QString>, int> writesOf;
+    for (const LocalUnitOfWork::Step& step : steps)
+        if (step.kind != Kind::write)
+            ++writesOf[{step.table, step.id}];
+    struct Prepared {
+        qsizetype step;
+        QVariantMap payload;
+        QList<QVariantMap> waiting;
+        SyncQueue::ReadyChange ready{};
+    };
+    SqliteTransaction tx(c);
+    QList<Prepared> prepared;
+    QHash<qsizetype, qsizetype> preparedOf;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const LocalUnitOfWork::Step& step = steps[i];
+        if ((step.kind != Kind::insert && step.kind != Kind::update) || writesOf.value({step.table, step.id}) != 1)
+            continue;
+        preparedOf.insert(i, prepared.size());
+        prepared.append({i, {}, c.query(SyncQueue::waitingOfRecordSql(), {step.table, step.id})});
+    }
+    // Turning thousands of payloads into text is most of such a unit's time: done side by side,
+    // by the very function a plain store uses, so every text is the same to the byte.
+    QtConcurrent::blockingMap(prepared, [&steps](Prepared& p) {
+        const LocalUnitOfWork::Step& step = steps[p.step];
+        const bool insert = step.kind == Kind::insert;
+        p.payload = insert ? insertPayload(step.id, step.data) : changeOf(step.data);
+        p.ready = SyncQueue::readyChange(p.waiting, insert ? SyncOperation::insert : SyncOperation::update, p.payload);
+        p.waiting.clear();
+    });
+    std::map<QString, InsertWriter> inserts;
+    std::map<QString, UpdateWriter> updates;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const LocalUnitOfWork::Step& step = steps[i];
+        const auto ready = preparedOf.constFind(i);
+        if (ready == preparedOf.cend()) {
+            writeStep(c, step);
+            continue;
+        }
+        const Prepared& p = prepared[*ready];
+        if (step.kind == Kind::insert)
+            inserts.try_emplace(step.table, c, step.table).first->second.insert(p.payload);
+        else
+            updates.try_emplace(step.table, c, step.table).first->second.update(step.id, p.payload);
+        SyncQueue::writeReadyOn(c, step.id, step.table, p.ready, utcNowText());
+    }
     tx.commit();
 }
 
@@ -252,7 +363,7 @@ QCoro::Task<bool> OfflineRepository::storeOnWorker(LocalUnitOfWork unit)
     const auto failure = std::make_shared<std::optional<Failure>>();
     std::function<int(SqliteConnection&)> job = [this, unit, failure](SqliteConnection& c) -> int {
         try {
-            writeSteps(c, unit);
+            writeStepsAtOnce(c, unit);
             return 1;
         } catch (const std::exception& e) {
             const auto* sqlite = dynamic_cast<const SqliteError*>(&e);

@@ -71,6 +71,10 @@ private:
     bool storeChange(const char* op, const QString& table, const std::function<void(SqliteConnection&)>& write);
     // Every step of the unit in one transaction on the connection given; throws.
     void writeSteps(SqliteConnection& c, const LocalUnitOfWork& unit);
+    // The same for a big unit: the queued texts are made side by side before the rows are
+    // written, each the same to the byte as writeSteps makes it.
+    void writeStepsAtOnce(SqliteConnection& c, const LocalUnitOfWork& unit);
+    void writeStep(SqliteConnection& c, const LocalUnitOfWork::Step& step);
     // One row's write with its queue entry, inside the caller's transaction; they throw.
     void writeInsert(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data);
     void writeUpdate(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data);

@@ -83,21 +83,33 @@ void SyncQueue::enqueueOn(SqliteConnection& c, SyncOperation operation, const QS
                           const std::optional<QVariantMap>& payload, const QString& createdAt)
 {
     SqliteSavepoint tx(c);
+    writeReadyOn(c, recordId, table, readyChange(c.query(kWaitingOfRecord, {table, recordId}), operation, payload), createdAt);
+    tx.release();
+}
+
+SyncQueue::ReadyChange SyncQueue::readyChange(const QList<QVariantMap>& waitingRows, SyncOperation operation,
+                                              const std::optional<QVariantMap>& payload)
+{
     Change change{operation, operation == SyncOperation::remove ? std::nullopt : payload};
-    const QList<QVariantMap> rows = c.query(kWaitingOfRecord, {table, recordId});
-    if (!rows.isEmpty()) {
+    if (!waitingRows.isEmpty()) {
         std::optional<Change> folded;
-        for (const QVariantMap& row : rows)
+        for (const QVariantMap& row : waitingRows)
             if (const auto item = itemOf(row))
                 folded = folded ? fold(*folded, changeOf(*item)) : changeOf(*item);
         if (folded)
             change = fold(*folded, change);
-        c.run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed')", {table, recordId});
     }
+    return {change.operation, payloadText(change.payload), !waitingRows.isEmpty()};
+}
+
+void SyncQueue::writeReadyOn(SqliteConnection& c, const QString& recordId, const QString& table, const ReadyChange& change,
+                             const QString& createdAt)
+{
+    if (change.replacesWaiting)
+        c.run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed')", {table, recordId});
     c.run("INSERT OR REPLACE INTO _sync_queue (table_name, record_id, operation, payload, created_at, retry_count, status) "
           "VALUES (?, ?, ?, ?, ?, 0, 'pending')",
-          {table, recordId, toText(change.operation), payloadText(change.payload), createdAt});
-    tx.release();
+          {table, recordId, toText(change.operation), change.payloadText, createdAt});
 }
 
 std::optional<SyncQueueItem> SyncQueue::waitingOf(const QString& table, const QString& recordId)

@@ -28,6 +28,20 @@ public:
     static void enqueueOn(SqliteConnection& c, SyncOperation operation, const QString& recordId, const QString& table,
                           const std::optional<QVariantMap>& payload, const QString& createdAt);
 
+    // What a change queues once the record's waiting rows (as waitingOfRecordSql reads them) are
+    // folded in, its payload already turned into text. Touches no connection, so the texts of a
+    // big unit can be made side by side; writeReadyOn then stores one inside the caller's
+    // transaction (no savepoint of its own: on a throw the caller rolls everything back).
+    struct ReadyChange {
+        SyncOperation operation;
+        QVariant payloadText;
+        bool replacesWaiting = false;
+    };
+    static ReadyChange readyChange(const QList<QVariantMap>& waitingRows, SyncOperation operation,
+                                   const std::optional<QVariantMap>& payload);
+    static void writeReadyOn(SqliteConnection& c, const QString& recordId, const QString& table, const ReadyChange& change,
+                             const QString& createdAt);
+
     // The record's waiting change, without its payload.
     std::optional<SyncQueueItem> waitingOf(const QString& table, const QString& recordId);
     // Waiting changes (pending or failed), oldest first, without their payloads.

@@ -3,7 +3,10 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_queue.h"
 #include "core/utils/notice_log.h"
+#include "support/fake_clock.h"
 #include "support/test_app.h"
+
+#include <functional>
 
 namespace tv {
 namespace {
@@ -143,6 +146,93 @@ TEST_F(OfflineRepositoryTest, PullsNeverOverwritePendingRows)
     EXPECT_TRUE(test::run(repo().getById("customers", "new")).has_value()) << "an unpushed row stays";
     EXPECT_EQ(test::run(repo().getById("customers", "c2"))->value("name"), "Khalid") << "an unknown backend column does not fail the batch";
     EXPECT_EQ(status("customers", "c2"), "synced");
+}
+
+// A worker stores a big unit by its own path; what it leaves behind — rows, queued operations,
+// payload texts, stamps and order — must be what a plain store leaves, byte for byte.
+TEST_F(OfflineRepositoryTest, AUnitStoredOnAWorkerQueuesWhatAPlainStoreQueues)
+{
+    test::FakeClock clock;
+    const QVariantMap pulled{{"id", "p1"}, {"business_id", "b1"}, {"name", "Pulled"}, {"phone_number", "1"}, {"credit_limit", 2500.75}};
+    QVariantMap odd = customer(QStringLiteral("Ali \"Chacha\" — علی, 1/2 kg\n"));
+    odd.insert("credit_limit", 99.99);
+    odd.insert("risk_score", 1e-7);
+    odd.insert("is_archived", true);
+    odd.insert("notes", QVariant());
+    odd.insert("tags", QVariantList{"dropped"});
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void(LocalUnitOfWork&)> unit;
+    };
+    const Case cases[] = {
+        {"new records", [] {},
+         [&](LocalUnitOfWork& u) {
+             u.insert("customers", "n1", odd);
+             u.insert("customers", "n2", customer("Sara"));
+         }},
+        {"an update folded into a waiting insert", [&] { test::run(repo().insertLocal("customers", "w1", odd)); },
+         [](LocalUnitOfWork& u) { u.update("customers", "w1", {{"name", "Ali Raza"}, {"credit_limit", 12.5}, {"_sync_status", "synced"}}); }},
+        {"an update of a synced record", [&] { test::run(repo().bulkUpsertFromRemote("customers", {pulled})); },
+         [](LocalUnitOfWork& u) { u.update("customers", "p1", {{"phone_number", "0321"}}); }},
+        {"an update folded into a waiting update",
+         [&] {
+             test::run(repo().bulkUpsertFromRemote("customers", {pulled}));
+             test::run(repo().updateLocal("customers", "p1", {{"notes", "first"}}));
+         },
+         [](LocalUnitOfWork& u) { u.update("customers", "p1", {{"name", "Second"}}); }},
+        {"an update folded into a failed insert",
+         [&] {
+             test::run(repo().insertLocal("customers", "f1", customer("Failed")));
+             auto& queue = SyncQueue::instance();
+             queue.markFailed(*queue.claim(*queue.waitingOf("customers", "f1")->id)->id, "offline");
+         },
+         [](LocalUnitOfWork& u) { u.update("customers", "f1", {{"name", "Retried"}}); }},
+        {"an insert over a waiting one", [&] { test::run(repo().insertLocal("customers", "r1", customer("Old"))); },
+         [&](LocalUnitOfWork& u) { u.insert("customers", "r1", customer("New")); }},
+        {"upserts of a new and a synced record", [&] { test::run(repo().bulkUpsertFromRemote("customers", {pulled})); },
+         [&](LocalUnitOfWork& u) {
+             u.upsert("customers", "u1", odd);
+             u.upsert("customers", "p1", customer("Upserted"));
+         }},
+        {"one record written twice in the unit, others between", [] {},
+         [&](LocalUnitOfWork& u) {
+             u.insert("customers", "t1", customer("Twice"));
+             u.insert("customers", "t2", odd);
+             u.update("customers", "t1", {{"name", "Twice more"}});
+             u.write("customers", [](SqliteConnection& c) { c.run("UPDATE customers SET cached_balance = 7 WHERE id = 't2'"); });
+             u.update("customers", "t2", {{"notes", "later"}});
+         }},
+    };
+    const auto left = [&] {
+        QStringList out;
+        for (const QVariantMap& r : db().query("SELECT table_name, record_id, operation, payload, created_at, status, retry_count "
+                                               "FROM _sync_queue ORDER BY id"))
+            out << QStringList{r.value("table_name").toString(), r.value("record_id").toString(), r.value("operation").toString(),
+                               r.value("payload").toString(), r.value("created_at").toString(), r.value("status").toString(),
+                               r.value("retry_count").toString()}
+                       .join(QLatin1Char('|'));
+        for (const QVariantMap& r : db().query("SELECT * FROM customers ORDER BY id"))
+            for (auto it = r.cbegin(); it != r.cend(); ++it)
+                out << r.value("id").toString() + "." + it.key() + "=" + it.value().toString();
+        db().exec("DELETE FROM _sync_queue");
+        db().exec("DELETE FROM customers");
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList plain;
+        for (const bool onWorker : {false, true}) {
+            c.before();
+            LocalUnitOfWork unit;
+            c.unit(unit);
+            ASSERT_TRUE(test::run(onWorker ? repo().storeOnWorker(unit) : repo().store(unit)));
+            if (!onWorker)
+                plain = left();
+            else
+                EXPECT_EQ(left(), plain);
+        }
+    }
 }
 
 } // namespace
