@@ -355,21 +355,26 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
         }
         return b;
     };
-    // New products only: nothing else writes them, so the worker may take its time, and the next
-    // batch is built here while it stores the one before.
-    std::optional<AddBatch> next;
-    if (!added.isEmpty())
-        next = buildAdded(0);
+    // New products only: nothing else writes them, so the worker may take its time. The next
+    // batch is built here while it stores the one before, and handed to it before this thread
+    // follows up the one stored, so the worker never waits for this thread.
+    std::optional<AddBatch> current;
+    std::optional<QCoro::Task<bool>> storing;
+    if (!added.isEmpty()) {
+        current = buildAdded(0);
+        storing.emplace(repository.storeOnWorker(std::move(current->unit)));
+    }
     for (qsizetype from = 0; from < added.size(); from += kImportBatch) {
-        AddBatch current = std::move(*next);
-        next.reset();
-        QCoro::Task<bool> storing = repository.storeOnWorker(std::move(current.unit));
+        std::optional<AddBatch> next;
         if (from + kImportBatch < added.size())
             next = buildAdded(from + kImportBatch);
-        const bool stored = co_await storing;
+        QCoro::Task<bool>& waiting = *storing;
+        const bool stored = co_await waiting;
         if (!self)
             co_return outcome;
-        const QList<ProductModel>& batch = current.products;
+        if (next)
+            storing.emplace(repository.storeOnWorker(std::move(next->unit)));
+        const QList<ProductModel>& batch = current->products;
         if (stored) {
             outcome.added += int(batch.size());
             for (const ProductModel& p : batch) {
@@ -383,6 +388,7 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
             outcome.failed += int(batch.size());
         }
         QCoro::Task<> turning = nextTurn(int(batch.size()));
+        current = std::move(next);
         co_await turning;
         if (!self)
             co_return outcome;
@@ -438,17 +444,25 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
         const QDateTime now = Clock::instance().now();
         nextEdits.emplace(buildEdits(from, std::min<qsizetype>(edits.size(), from + kImportBatch), now, true), now);
     };
-    if (!edits.isEmpty())
+    // It is handed to the worker before this thread follows up the one stored, unless that one
+    // had to be stored here: then the next waits until it is.
+    std::optional<QCoro::Task<bool>> storingEdits;
+    std::optional<std::pair<EditBatch, QDateTime>> currentEdits;
+    if (!edits.isEmpty()) {
         buildNextEdits(0);
+        currentEdits = std::move(nextEdits);
+        nextEdits.reset();
+        storingEdits.emplace(repository.storeOnWorker(std::move(currentEdits->first.unit)));
+    }
     for (qsizetype from = 0; from < edits.size(); from += kImportBatch) {
         const qsizetype to = std::min<qsizetype>(edits.size(), from + kImportBatch);
-        EditBatch batch = std::move(nextEdits->first);
-        QDateTime now = nextEdits->second;
-        nextEdits.reset();
-        QCoro::Task<bool> storing = repository.storeOnWorker(std::move(batch.unit));
+        EditBatch batch = std::move(currentEdits->first);
+        QDateTime now = currentEdits->second;
+        currentEdits.reset();
         if (to < edits.size())
             buildNextEdits(to);
-        bool stored = co_await storing;
+        QCoro::Task<bool>& waiting = *storingEdits;
+        bool stored = co_await waiting;
         if (!self)
             co_return outcome;
         if (!stored) {
@@ -458,6 +472,11 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
             stored = co_await again;
             if (!self)
                 co_return outcome;
+        }
+        if (nextEdits) {
+            currentEdits = std::move(nextEdits);
+            nextEdits.reset();
+            storingEdits.emplace(repository.storeOnWorker(std::move(currentEdits->first.unit)));
         }
         outcome.refused += batch.gone;
         if (stored) {
