@@ -12,10 +12,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QUuid>
-#include <QtWidgets/QFrame>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace tv {
