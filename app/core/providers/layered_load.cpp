@@ -46,4 +46,13 @@ QCoro::Task<bool> run(LayeredLoad load, LayeredLoad::Merge merge)
     co_return localRead;
 }
 
+QMetaObject::Connection reloadOnMirrorChange(QObject* receiver, const QString& domain, std::function<void()> reload)
+{
+    return QObject::connect(&RetailCloudMirror::instance(), &RetailCloudMirror::changes, receiver,
+                            [domain, reload = std::move(reload)](const QString& changed) {
+                                if (changed == domain || changed == RetailCloudMirror::kAll)
+                                    reload();
+                            });
+}
+
 } // namespace tv::layered_load

@@ -7,6 +7,7 @@
 #include "core/backend/backend_query.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QMetaObject>
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
@@ -39,6 +40,10 @@ namespace layered_load {
 
 // Whether the local rows were read to the end.
 QCoro::Task<bool> run(LayeredLoad load, LayeredLoad::Merge merge);
+
+// Calls `reload` while `receiver` lives, each time the mirror's copy of the domain changes (its
+// notice after a full pull is "all": its local copy is fresh then, so the reload need not pull).
+QMetaObject::Connection reloadOnMirrorChange(QObject* receiver, const QString& domain, std::function<void()> reload);
 
 } // namespace layered_load
 

@@ -90,10 +90,7 @@ PosHoldsNotifier::PosHoldsNotifier(QObject* parent) : StateNotifier({}, parent)
                                                [self] { return reloadIfAlive(self, true); }},
                                               this);
     startDetached(loadHolds(true));
-    m_mirrorChanges = connect(&RetailCloudMirror::instance(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
-        if (domain == kDomain || domain == RetailCloudMirror::kAll)
-            startDetached(loadHolds(false));
-    });
+    m_mirrorChanges = layered_load::reloadOnMirrorChange(this, kDomain, [this] { startDetached(loadHolds(false)); });
 }
 
 PosHoldsNotifier::~PosHoldsNotifier() = default;

@@ -64,10 +64,7 @@ PosSettingsNotifier::PosSettingsNotifier(QObject* parent) : StateNotifier(PosSet
                                                [self] { return reloadIfAlive(self, true); }},
                                               this);
     startDetached(loadSettings(true));
-    m_mirrorChanges = connect(&RetailCloudMirror::instance(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
-        if (domain == kDomain || domain == RetailCloudMirror::kAll)
-            startDetached(loadSettings(false));
-    });
+    m_mirrorChanges = layered_load::reloadOnMirrorChange(this, kDomain, [this] { startDetached(loadSettings(false)); });
 }
 
 PosSettingsNotifier::~PosSettingsNotifier() = default;

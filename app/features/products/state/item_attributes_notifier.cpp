@@ -96,10 +96,7 @@ ItemAttributesNotifier::ItemAttributesNotifier(QObject* parent) : StateNotifier(
                                                [self] { return reloadIfAlive(self, true); }},
                                               this);
     startDetached(loadAttributes(true));
-    m_mirrorChanges = connect(&RetailCloudMirror::instance(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
-        if (domain == kDomain || domain == RetailCloudMirror::kAll)
-            startDetached(loadAttributes(false));
-    });
+    m_mirrorChanges = layered_load::reloadOnMirrorChange(this, kDomain, [this] { startDetached(loadAttributes(false)); });
 }
 
 ItemAttributesNotifier::~ItemAttributesNotifier() = default;
