@@ -3,6 +3,7 @@
 // and the language set back to English after each test, and products added as the owner adds them.
 #include "core/utils/money.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_movements_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "ui/features/screen_test.h"
 
@@ -58,6 +59,26 @@ protected:
             return *p;
         ADD_FAILURE() << "not listed: " << name;
         return draft;
+    }
+
+    // A product with its low-stock threshold.
+    static ProductModel add(const char* name, double stock, double threshold, const std::function<void(ProductModel&)>& more = {})
+    {
+        return addListed(name, stock, [&](ProductModel& p) {
+            p.lowStockThreshold = threshold;
+            if (more)
+                more(p);
+        });
+    }
+    // The product's movements after its opening stock, oldest first.
+    static QList<StockMovement> bookedFor(const QString& productId)
+    {
+        run(stockMovementsProvider().reload());
+        QList<StockMovement> out;
+        for (const StockMovement& m : stockMovementsProvider().state())
+            if (m.productId == productId && m.referenceType != StockReference::opening)
+                out.prepend(m);
+        return out;
     }
 
     std::unique_ptr<Screen> screen;

@@ -74,15 +74,6 @@ protected:
         screen->saveButton()->click();
         ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
     }
-    static QList<StockMovement> bookedFor(const QString& productId)
-    {
-        test::run(stockMovementsProvider().reload());
-        QList<StockMovement> out;
-        for (const StockMovement& m : stockMovementsProvider().state())
-            if (m.productId == productId && m.referenceType != StockReference::opening)
-                out.prepend(m);
-        return out;
-    }
 };
 
 TEST_F(QuickStockEntryTest, SavingBooksEachChangedStockAsOneMovementOfTheDifference)

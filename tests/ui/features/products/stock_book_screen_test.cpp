@@ -40,14 +40,6 @@ namespace {
 
 class StockBookTest : public test::ProductsScreenTest<InventoryScreen> {
 protected:
-    static ProductModel add(const char* name, double stock, double threshold, const std::function<void(ProductModel&)>& more = {})
-    {
-        return addListed(name, stock, [&](ProductModel& p) {
-            p.lowStockThreshold = threshold;
-            if (more)
-                more(p);
-        });
-    }
     // Groceries, a service, a medicine past its date and rice close to it.
     void stockShop()
     {
@@ -82,18 +74,6 @@ protected:
     }
     KitButton* chip(const char* name) const { return screen->findChild<KitButton*>(QLatin1String(name)); }
     QString shown(const char* name) const { return screen->findChild<QLabel*>(QLatin1String(name))->text(); }
-
-    // The movements booked for a product after its opening stock, oldest first.
-    static QList<StockMovement> bookedFor(const QString& productId)
-    {
-        test::run(stockMovementsProvider().reload());
-        QList<StockMovement> out;
-        for (const StockMovement& m : stockMovementsProvider().state())
-            if (m.productId == productId && m.referenceType != StockReference::opening)
-                out.prepend(m);
-        return out;
-    }
-
 };
 
 TEST_F(StockBookTest, TabsSearchAndFiltersListTheShop)

@@ -40,14 +40,6 @@ QString plain(QString text)
 
 class DesktopStockViewTest : public test::ProductsScreenTest<InventoryScreen> {
 protected:
-    static ProductModel add(const char* name, double stock, double threshold, const std::function<void(ProductModel&)>& more = {})
-    {
-        return addListed(name, stock, [&](ProductModel& p) {
-            p.lowStockThreshold = threshold;
-            if (more)
-                more(p);
-        });
-    }
     // A grocery with all its catalogue fields, a low pulse, a service and a sack of rice; the store
     // lists the newest first, so they are listed in this order.
     void stockShop()
