@@ -3,16 +3,12 @@
 // equals its movements, each entry has its cash-book row and its goods' movement, and every sale
 // the counter had finished is there.
 #include "core/offline/offline_database.h"
-#include "core/offline/sqlite_connection.h"
 #include "core/utils/notice_log.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
-#include "features/products/state/product_notifier.h"
 #include "support/child_routine.h"
-#include "support/test_app.h"
+#include "support/killed_counter.h"
 
-#include <QtCore/QSet>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 
 #include <csignal>
@@ -33,28 +29,19 @@ int sellUntilKilled()
     auto& ledger = transactionsProvider(context.scope());
     if (!test::waitUntil([&] { return !products.state().loading && !ledger.state().isLoading; }, std::chrono::seconds(20)))
         return 3;
-    QString rice;
-    for (const ProductModel& p : products.state().list())
-        if (p.name == kRice)
-            rice = p.id;
-    if (rice.isEmpty()) {
-        ProductModel p = ProductNotifier::draft();
-        p.name = kRice;
-        p.stockQuantity = 100000;
-        if (!test::run(products.addProduct(p)))
-            return 4;
-        rice = products.state().list().first().id;
-    }
+    const std::optional<QString> rice = test::productOfCounter(products, kRice, 100000);
+    if (!rice)
+        return 4;
     for (int i = 0;; ++i) {
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        StockMovementRequest bag{.direction = StockDirection::stockOut, .productId = rice, .quantity = 1,
+        StockMovementRequest bag{.direction = StockDirection::stockOut, .productId = *rice, .quantity = 1,
                                  .referenceType = StockReference::transaction, .referenceId = id};
         TransactionNotifier::NewEntry sale{.amount = Money::fromRupees(250), .customId = id};
         sale.alongside = products.bookingsOf({bag});
         if (test::run(ledger.addTransaction(sale)))
             test::acknowledge(id.toUtf8());
         if (i % 5 == 4) {
-            StockMovementRequest delivery{.direction = StockDirection::stockIn, .productId = rice, .quantity = 2};
+            StockMovementRequest delivery{.direction = StockDirection::stockIn, .productId = *rice, .quantity = 2};
             test::run(products.addStockMovement(delivery));
         }
     }
@@ -93,8 +80,7 @@ TEST(KilledCounterTest, EverySaleIsWholeAndTheStockIsItsMovements)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("TALVORO_HOME", home.path());
+    const QProcessEnvironment env = test::counterEnvironment(home);
     QSet<QString> acknowledged;
     constexpr int kKills = 20;
     for (int round = 0; round < kKills; ++round) {
@@ -109,24 +95,11 @@ TEST(KilledCounterTest, EverySaleIsWholeAndTheStockIsItsMovements)
     EXPECT_EQ(c->scalar("PRAGMA integrity_check").toString(), "ok");
 
     // Offline all along: every row waits with its change queued, and every queued change has its row.
-    for (const char* table : {"transactions", "cash_entries", "stock_movements", "products"}) {
-        SCOPED_TRACE(table);
-        const int rows = c->scalar(QByteArray("SELECT count(*) FROM ") + table).toInt();
-        const int matched = c->scalar(QByteArray("SELECT count(DISTINCT q.record_id) FROM _sync_queue q JOIN ") + table +
-                                      " r ON r.id = q.record_id WHERE q.table_name = '" + table + "'")
-                                .toInt();
-        const int queued = c->scalar(QByteArray("SELECT count(DISTINCT record_id) FROM _sync_queue WHERE table_name = '") + table + "'").toInt();
-        EXPECT_EQ(matched, rows) << "rows without their queued change";
-        EXPECT_EQ(queued, rows) << "queued changes without their row";
-    }
+    test::expectEveryRowQueued(*c, {"transactions", "cash_entries", "stock_movements", "products"});
 
     // The stock is what its movements add up to.
-    const QVariantMap rice = c->query("SELECT id, stock_quantity FROM products WHERE name = 'Rice'").value(0);
-    const double moved = c->scalar("SELECT sum(CASE direction WHEN 'stock_in' THEN quantity ELSE -quantity END) FROM stock_movements "
-                                   "WHERE product_id = ?",
-                                   {rice.value("id")})
-                             .toDouble();
-    EXPECT_EQ(rice.value("stock_quantity").toDouble(), moved);
+    const test::StockAgainstMovements stock = test::stockAgainstMovements(*c, kRice);
+    EXPECT_EQ(stock.held, stock.moved);
 
     // Each entry with its cash-book row and its bag, and no bag sold without its entry.
     EXPECT_EQ(c->scalar("SELECT count(*) FROM transactions t WHERE NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = t.id)").toInt(), 0);
@@ -139,18 +112,15 @@ TEST(KilledCounterTest, EverySaleIsWholeAndTheStockIsItsMovements)
               0);
 
     // Every sale the counter had finished before a kill is there.
-    QSet<QString> stored;
-    for (const QVariantMap& r : c->query("SELECT id FROM transactions"))
-        stored.insert(r.value("id").toString());
-    EXPECT_TRUE(acknowledged.subtract(stored).isEmpty()) << acknowledged.size() << " finished sales were lost";
+    const QSet<QString> lost = test::acknowledgedButLost(*c, "transactions", acknowledged);
+    EXPECT_TRUE(lost.isEmpty()) << lost.size() << " finished sales were lost";
 }
 
 TEST(KilledCounterTest, AfterARunThatNeverClosedTheStockIsPutBackToItsMovements)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("TALVORO_HOME", home.path());
+    const QProcessEnvironment env = test::counterEnvironment(home);
     const QByteArrayList acked = test::runAndKill("stock-left-apart", env, 1);
     ASSERT_EQ(acked.size(), 1);
     const QString rice = QString::fromUtf8(acked.first());

@@ -3,14 +3,9 @@
 // it makes, no posting is there without its voucher, each posted row has its queued change, and
 // every voucher the counter had finished is there.
 #include "core/offline/offline_database.h"
-#include "core/offline/sqlite_connection.h"
-#include "features/products/state/product_notifier.h"
 #include "features/vouchers/data/voucher_repository.h"
 #include "support/child_routine.h"
-#include "support/test_app.h"
-
-#include <QtCore/QSet>
-#include <QtCore/QTemporaryDir>
+#include "support/killed_counter.h"
 
 namespace tv {
 namespace {
@@ -31,20 +26,11 @@ int saveVouchersUntilKilled()
     auto& products = productsProvider(context.scope());
     if (!test::waitUntil([&] { return !products.state().loading; }, std::chrono::seconds(20)))
         return 3;
-    QString rice;
-    for (const ProductModel& p : products.state().list())
-        if (p.name == kRice)
-            rice = p.id;
-    if (rice.isEmpty()) {
-        ProductModel p = ProductNotifier::draft();
-        p.name = kRice;
-        p.stockQuantity = 100000;
-        if (!test::run(products.addProduct(p)))
-            return 4;
-        rice = products.state().list().first().id;
-    }
+    const std::optional<QString> rice = test::productOfCounter(products, kRice, 100000);
+    if (!rice)
+        return 4;
     SqliteConnection& c = context.service<OfflineDatabase>().connection();
-    const QString business = c.scalar("SELECT business_id FROM products WHERE id = ?", {rice}).toString();
+    const QString business = c.scalar("SELECT business_id FROM products WHERE id = ?", {*rice}).toString();
     auto& vouchers = context.service<VoucherRepository>();
     while (c.scalar("SELECT count(*) FROM vouchers").toInt() < kVouchers) {
         VoucherModel v;
@@ -57,7 +43,7 @@ int saveVouchersUntilKilled()
         v.totalAmount = Money::fromRupees(250);
         v.paidAmount = Money::fromRupees(100);
         VoucherItemModel bag;
-        bag.productId = rice;
+        bag.productId = *rice;
         bag.productName = kRice;
         bag.quantity = 1;
         bag.rate = Money::fromRupees(250);
@@ -80,8 +66,7 @@ TEST(KilledVoucherCounterTest, EveryVoucherIsWholeWithItsPostings)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("TALVORO_HOME", home.path());
+    const QProcessEnvironment env = test::counterEnvironment(home);
     QSet<QString> acknowledged;
     // Killed at a different point of its work each time; the last round reaches the thousand.
     for (const int acks : {137, 251, 389, 223}) {
@@ -125,31 +110,16 @@ TEST(KilledVoucherCounterTest, EveryVoucherIsWholeWithItsPostings)
     EXPECT_EQ(c->scalar("SELECT count(*) FROM stock_movements WHERE reference_type = 'sales'").toInt(), vouchers);
 
     // The stock is what its movements add up to.
-    const QVariantMap rice = c->query("SELECT id, stock_quantity FROM products WHERE name = 'Rice'").value(0);
-    const double moved = c->scalar("SELECT sum(CASE direction WHEN 'stock_in' THEN quantity ELSE -quantity END) FROM stock_movements "
-                                   "WHERE product_id = ?",
-                                   {rice.value("id")})
-                             .toDouble();
-    EXPECT_EQ(rice.value("stock_quantity").toDouble(), moved);
-    EXPECT_EQ(moved, 100000 - vouchers);
+    const test::StockAgainstMovements stock = test::stockAgainstMovements(*c, kRice);
+    EXPECT_EQ(stock.held, stock.moved);
+    EXPECT_EQ(stock.moved, 100000 - vouchers);
 
     // Offline all along: every posted row waits with its queued change, and every queued change has its row.
-    for (const char* table : {"transactions", "cash_entries", "stock_movements"}) {
-        SCOPED_TRACE(table);
-        const int rows = c->scalar(QByteArray("SELECT count(*) FROM ") + table).toInt();
-        const int matched = c->scalar(QByteArray("SELECT count(DISTINCT q.record_id) FROM _sync_queue q JOIN ") + table +
-                                      " r ON r.id = q.record_id WHERE q.table_name = '" + table + "'")
-                                .toInt();
-        const int queued = c->scalar(QByteArray("SELECT count(DISTINCT record_id) FROM _sync_queue WHERE table_name = '") + table + "'").toInt();
-        EXPECT_EQ(matched, rows) << "rows without their queued change";
-        EXPECT_EQ(queued, rows) << "queued changes without their row";
-    }
+    test::expectEveryRowQueued(*c, {"transactions", "cash_entries", "stock_movements"});
 
     // Every voucher the counter had finished before a kill is there.
-    QSet<QString> stored;
-    for (const QVariantMap& r : c->query("SELECT id FROM vouchers"))
-        stored.insert(r.value("id").toString());
-    EXPECT_TRUE(acknowledged.subtract(stored).isEmpty()) << acknowledged.size() << " finished vouchers were lost";
+    const QSet<QString> lost = test::acknowledgedButLost(*c, "vouchers", acknowledged);
+    EXPECT_TRUE(lost.isEmpty()) << lost.size() << " finished vouchers were lost";
 }
 
 } // namespace

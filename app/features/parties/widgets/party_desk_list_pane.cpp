@@ -4,6 +4,7 @@
 #include "features/shell/widgets/device_right_gate.h"
 
 #include "core/widgets/buttons.h"
+#include "core/widgets/desk_row_painting.h"
 #include "core/widgets/fitted_text.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
@@ -50,33 +51,14 @@ public:
         const QRectF r = option.rect;
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
-        if (selected) {
-            QColor tint = c.primary;
-            tint.setAlphaF(c.dark ? 0.20 : 0.08);
-            p->fillRect(r, tint);
-            p->fillRect(rtl ? QRectF(r.right() - 4, r.top(), 4, r.height()) : QRectF(r.left(), r.top(), 4, r.height()), c.primary);
-        } else if (option.state & QStyle::State_MouseOver) {
-            p->fillRect(r, c.fieldFill);
-        }
-        if (option.state & QStyle::State_HasFocus) {
-            p->setPen(QPen(c.primary, 1, Qt::DashLine));
-            p->drawRect(r.adjusted(1, 1, -2, -2));
-        }
-        p->setPen(QPen(c.fieldBorder, 1));
-        p->drawLine(QPointF(r.left() + 12, r.bottom()), QPointF(r.right() - 12, r.bottom()));
+        desk_row::paintGround(*p, option, selected);
 
         const double d = 40;
-        const QRectF circle(rtl ? r.right() - 16 - d : r.left() + 16, r.center().y() - d / 2, d, d);
-        p->setPen(Qt::NoPen);
-        p->setBrush(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 36));
-        p->drawEllipse(circle);
         QFont letter = option.font;
         letter.setBold(true);
         letter = scaledFont(letter, 1.15);
-        p->setFont(letter);
-        p->setPen(c.primary);
         const QString initial = nameInitial(party.name);
-        p->drawText(circle, Qt::AlignCenter, initial.isEmpty() ? m_initial : initial);
+        desk_row::paintInitial(*p, option, 16, d, letter, initial.isEmpty() ? m_initial : initial);
 
         const double amountWidth = 110;
         const double start = 16 + d + 12;

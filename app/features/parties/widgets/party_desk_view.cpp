@@ -24,7 +24,6 @@
 #include "party_desk_list_pane.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -151,14 +150,7 @@ void PartyDeskView::select(const QString& id)
 
 void PartyDeskView::scheduleRefresh()
 {
-    // A reload publishes several lists in a row; one rebuild after them is enough.
-    if (m_refreshQueued)
-        return;
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    });
+    m_refreshCall.request();
 }
 
 void PartyDeskView::refresh()
@@ -185,19 +177,17 @@ void PartyDeskView::refreshList()
 void PartyDeskView::chooseFirstLater(const QString& firstId)
 {
     Q_UNUSED(firstId)
-    if (m_firstChoiceQueued)
+    m_firstChoiceCall.request();
+}
+
+void PartyDeskView::chooseFirst()
+{
+    if (m_selected)
         return;
-    m_firstChoiceQueued = true;
-    // After the frame: a tap in the same frame wins, and the list as it is then decides.
-    QTimer::singleShot(0, this, [this] {
-        m_firstChoiceQueued = false;
-        if (m_selected)
-            return;
-        const QList<PartyBookRow> all = m_source.parties().listOrEmpty();
-        const QList<int> shown = party_desk::shownParties(kind(), all, m_listQuery, m_filter);
-        if (!shown.isEmpty())
-            select(all[shown.first()].id);
-    });
+    const QList<PartyBookRow> all = m_source.parties().listOrEmpty();
+    const QList<int> shown = party_desk::shownParties(kind(), all, m_listQuery, m_filter);
+    if (!shown.isEmpty())
+        select(all[shown.first()].id);
 }
 
 void PartyDeskView::refreshLedger()

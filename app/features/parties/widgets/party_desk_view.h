@@ -4,6 +4,7 @@
 // searches and filter, apart from the narrow screens', and re-reads the stores after every action
 // that may have changed them.
 #include "core/ledger/linked_party_info.h"
+#include "core/utils/next_turn_call.h"
 #include "features/parties/services/party_desk.h"
 #include "features/parties/state/party_desk_source.h"
 
@@ -70,6 +71,7 @@ private:
     void refreshLedger();
     void scheduleRefresh();
     void chooseFirstLater(const QString& firstId);
+    void chooseFirst();
 
     PartyDeskSource m_source;
     PartyDeskHooks m_hooks;
@@ -77,8 +79,10 @@ private:
     QString m_listQuery;
     QString m_ledgerQuery;
     PartyBookFilter m_filter = PartyBookFilter::all;
-    bool m_refreshQueued = false;
-    bool m_firstChoiceQueued = false;
+    // A reload publishes several lists in a row; one rebuild after them is enough.
+    NextTurnCall m_refreshCall{this, [this] { refresh(); }};
+    // After the frame: a tap in the same frame wins, and the list as it is then decides.
+    NextTurnCall m_firstChoiceCall{this, [this] { chooseFirst(); }};
 
     PartyDeskListPane* m_listPane;
     QStackedWidget* m_right;

@@ -326,13 +326,7 @@ void PartyLedgerScreen::watch(Notifier& notifier)
 
 void PartyLedgerScreen::scheduleRefresh()
 {
-    if (m_refreshQueued)
-        return;
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    });
+    m_refreshCall.request();
 }
 
 void PartyLedgerScreen::setQuery(LedgerViewQuery query)

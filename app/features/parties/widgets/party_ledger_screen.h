@@ -4,6 +4,7 @@
 // each, and "YOU GAVE" / "YOU GOT". What differs between the two kinds of party (the record, the
 // actions, the texts) comes from the screen that derives from it.
 #include "core/widgets/icons.h"
+#include "core/utils/next_turn_call.h"
 #include "features/ledger/services/party_ledger.h"
 #include "features/parties/services/ledger_view_query.h"
 
@@ -130,7 +131,7 @@ private:
     Setup m_setup;
     ProviderScope& m_scope;
     LedgerViewQuery m_query;
-    bool m_refreshQueued = false;
+    NextTurnCall m_refreshCall{this, [this] { refresh(); }};
     AppBar* m_bar = nullptr;
     QToolButton* m_settings = nullptr;
     QStackedWidget* m_body = nullptr;

@@ -3,11 +3,11 @@
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_query.h"
-#include "core/offline/connectivity_service.h"
 #include "core/offline/local_row.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/providers/layered_load.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
@@ -90,10 +90,7 @@ PosHoldsNotifier::PosHoldsNotifier(QObject* parent) : StateNotifier({}, parent)
                                                [self] { return reloadIfAlive(self, true); }},
                                               this);
     startDetached(loadHolds(true));
-    m_mirrorChanges = connect(&RetailCloudMirror::instance(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
-        if (domain == kDomain || domain == RetailCloudMirror::kAll)
-            startDetached(loadHolds(false));
-    });
+    m_mirrorChanges = layered_load::reloadOnMirrorChange(this, kDomain, [this] { startDetached(loadHolds(false)); });
 }
 
 PosHoldsNotifier::~PosHoldsNotifier() = default;
@@ -119,42 +116,27 @@ QCoro::Task<> PosHoldsNotifier::loadHolds(bool pullCloud)
             co_return;
         Collected collected;
         QSet<QString> localIds;
-        try {
+        LayeredLoad load{.businessId = businessId, .domain = kDomain, .pullCloud = pullCloud,
+                         .localNote = QStringLiteral("PosHolds local read note: "),
+                         .backend = BackendClient::instance()
+                                        .from(kTable)
+                                        .select()
+                                        .eq(QStringLiteral("business_id"), businessId)
+                                        .order(QStringLiteral("created_at"), false),
+                         .backendLimit = kBackendReadLimit};
+        load.local = [&collected, &localIds, businessId](const LayeredLoad::Merge& merge) -> QCoro::Task<> {
             const QList<LocalRow> rows = co_await OfflineRepository::instance().getAll(kTable, businessId, QStringLiteral("created_at"), false);
             for (const LocalRow& row : rows) {
                 const QJsonObject record = QJsonObject::fromVariantMap(row.toMap());
-                collected.put(record);
+                merge(record);
                 localIds.insert(record.value("id").toVariant().toString());
             }
             // A delete not yet carried to the backend still counts as a delete here.
             for (const QVariantMap& row : OfflineDatabase::instance().connection().query(
                      "SELECT id FROM pos_held_bills WHERE business_id = ? AND _sync_status = 'pending_delete'", {businessId}))
                 collected.deleted.insert(row.value("id").toString());
-        } catch (...) {
-            notice(QStringLiteral("PosHolds local read note: "), holdsFailure());
-        }
-        try {
-            for (const QJsonObject& record : co_await RetailCloudMirror::instance().loadListRecords(businessId, kDomain, pullCloud))
-                collected.put(record);
-        } catch (...) {
-            // The other sources still fill the list.
-        }
-        if (pullCloud && ConnectivityService::instance().isOnline()) {
-            try {
-                const auto rows = co_await BackendClient::instance()
-                                      .from(kTable)
-                                      .select()
-                                      .eq(QStringLiteral("business_id"), businessId)
-                                      .order(QStringLiteral("created_at"), false)
-                                      .timeout(kBackendReadLimit)
-                                      .execute();
-                if (rows.ok() && rows.value)
-                    for (const QJsonValue& row : *rows.value)
-                        collected.put(row.toObject());
-            } catch (...) {
-                // Offline or slow: the list stands on the other sources.
-            }
-        }
+        };
+        co_await layered_load::run(std::move(load), [&collected](const QJsonObject& record) { collected.put(record); });
         if (!self || generation != m_generation)
             co_return;
         setState(collected.newestFirst());

@@ -3,8 +3,8 @@
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_query.h"
-#include "core/offline/connectivity_service.h"
 #include "core/offline/offline_repository.h"
+#include "core/providers/layered_load.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
@@ -64,10 +64,7 @@ PosSettingsNotifier::PosSettingsNotifier(QObject* parent) : StateNotifier(PosSet
                                                [self] { return reloadIfAlive(self, true); }},
                                               this);
     startDetached(loadSettings(true));
-    m_mirrorChanges = connect(&RetailCloudMirror::instance(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
-        if (domain == kDomain || domain == RetailCloudMirror::kAll)
-            startDetached(loadSettings(false));
-    });
+    m_mirrorChanges = layered_load::reloadOnMirrorChange(this, kDomain, [this] { startDetached(loadSettings(false)); });
 }
 
 PosSettingsNotifier::~PosSettingsNotifier() = default;
@@ -92,34 +89,15 @@ QCoro::Task<> PosSettingsNotifier::loadSettings(bool pullCloud)
         if (!self || businessId.isEmpty())
             co_return;
         Newest newest;
-        try {
+        LayeredLoad load{.businessId = businessId, .domain = kDomain, .mirrorCopy = LayeredLoad::MirrorCopy::document,
+                         .pullCloud = pullCloud, .localNote = QStringLiteral("PosSettings local read note: "),
+                         .backend = BackendClient::instance().from(kTable).select().eq(QStringLiteral("business_id"), businessId).limit(1),
+                         .backendLimit = kBackendReadLimit};
+        load.local = [businessId](const LayeredLoad::Merge& merge) -> QCoro::Task<> {
             if (const auto row = co_await OfflineRepository::instance().getById(kTable, businessId))
-                newest.offer(QJsonObject::fromVariantMap(*row));
-        } catch (...) {
-            notice(QStringLiteral("PosSettings local read note: "), settingsFailure());
-        }
-        try {
-            const QJsonValue document = co_await RetailCloudMirror::instance().loadDomain(businessId, kDomain, pullCloud);
-            if (document.isObject())
-                newest.offer(document.toObject());
-        } catch (...) {
-            // The other sources still count.
-        }
-        if (pullCloud && ConnectivityService::instance().isOnline()) {
-            try {
-                const auto rows = co_await BackendClient::instance()
-                                      .from(kTable)
-                                      .select()
-                                      .eq(QStringLiteral("business_id"), businessId)
-                                      .limit(1)
-                                      .timeout(kBackendReadLimit)
-                                      .execute();
-                if (rows.ok() && rows.value && !rows.value->isEmpty() && rows.value->first().isObject())
-                    newest.offer(rows.value->first().toObject());
-            } catch (...) {
-                // Offline or slow: the settings stand on the other sources.
-            }
-        }
+                merge(QJsonObject::fromVariantMap(*row));
+        };
+        co_await layered_load::run(std::move(load), [&newest](const QJsonObject& record) { newest.offer(record); });
         if (!self || generation != m_generation)
             co_return;
         setState(newest.recordOr(PosSettingsModel::defaults(businessId)));

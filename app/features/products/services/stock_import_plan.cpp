@@ -49,58 +49,33 @@ struct Index {
 
 Money rupees(double value) { return Money::fromRupees(value); }
 
-// The row's values over a new product.
-void fill(ProductModel& p, const stock_csv::ImportRow& row)
+// The row's values over a product: a new one (ProductModel) or an edit of an existing one
+// (ProductEdit), where an empty cell keeps what the product holds.
+template <typename Target>
+void fill(Target& t, const stock_csv::ImportRow& row)
 {
-    p.name = row.name;
+    t.name = row.name;
     if (row.barcode)
-        p.barcode = row.barcode;
+        t.barcode = row.barcode;
     if (row.sku)
-        p.sku = row.sku;
+        t.sku = row.sku;
     if (row.purchasePrice)
-        p.purchasePrice = rupees(*row.purchasePrice);
-    p.sellingPrice = rupees(row.sellingPrice);
+        t.purchasePrice = rupees(*row.purchasePrice);
+    t.sellingPrice = rupees(row.sellingPrice);
     if (row.wholesalePrice)
-        p.wholesalePrice = rupees(*row.wholesalePrice);
+        t.wholesalePrice = rupees(*row.wholesalePrice);
     if (row.openingStock)
-        p.stockQuantity = *row.openingStock;
+        t.stockQuantity = *row.openingStock;
     if (row.category)
-        p.categoryName = row.category;
+        t.categoryName = row.category;
     if (row.brand)
-        p.brandName = row.brand;
+        t.brandName = row.brand;
     if (row.unit) {
-        p.purchaseUnit = *row.unit;
-        p.saleUnit = *row.unit;
+        t.purchaseUnit = *row.unit;
+        t.saleUnit = *row.unit;
     }
     if (row.rack)
-        p.rackLocation = row.rack;
-}
-
-// The row's values as an edit of an existing product: an empty cell keeps what it holds.
-void fill(ProductEdit& e, const stock_csv::ImportRow& row)
-{
-    e.name = row.name;
-    if (row.barcode)
-        e.barcode = row.barcode;
-    if (row.sku)
-        e.sku = row.sku;
-    if (row.purchasePrice)
-        e.purchasePrice = rupees(*row.purchasePrice);
-    e.sellingPrice = rupees(row.sellingPrice);
-    if (row.wholesalePrice)
-        e.wholesalePrice = rupees(*row.wholesalePrice);
-    if (row.openingStock)
-        e.stockQuantity = *row.openingStock;
-    if (row.category)
-        e.categoryName = row.category;
-    if (row.brand)
-        e.brandName = row.brand;
-    if (row.unit) {
-        e.purchaseUnit = *row.unit;
-        e.saleUnit = *row.unit;
-    }
-    if (row.rack)
-        e.rackLocation = row.rack;
+        t.rackLocation = row.rack;
 }
 
 } // namespace

@@ -6,9 +6,9 @@
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_query.h"
-#include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
+#include "core/providers/layered_load.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
@@ -96,10 +96,7 @@ ItemAttributesNotifier::ItemAttributesNotifier(QObject* parent) : StateNotifier(
                                                [self] { return reloadIfAlive(self, true); }},
                                               this);
     startDetached(loadAttributes(true));
-    m_mirrorChanges = connect(&RetailCloudMirror::instance(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
-        if (domain == kDomain || domain == RetailCloudMirror::kAll)
-            startDetached(loadAttributes(false));
-    });
+    m_mirrorChanges = layered_load::reloadOnMirrorChange(this, kDomain, [this] { startDetached(loadAttributes(false)); });
 }
 
 ItemAttributesNotifier::~ItemAttributesNotifier() = default;
@@ -140,33 +137,21 @@ QCoro::Task<> ItemAttributesNotifier::loadAttributes(bool pullCloud)
         if (!self || businessId.isEmpty())
             co_return;
         Collected collected;
-        bool localRead = false;
-        try {
+        LayeredLoad load{.businessId = businessId, .domain = kDomain, .pullCloud = pullCloud,
+                         .localNote = QStringLiteral("ItemAttributes local read note: "),
+                         .backend = BackendClient::instance()
+                                        .from(kTable)
+                                        .select()
+                                        .eq(QStringLiteral("business_id"), businessId)
+                                        .order(QStringLiteral("name"), true),
+                         .backendLimit = kBackendReadLimit};
+        load.local = [businessId](const LayeredLoad::Merge& merge) -> QCoro::Task<> {
             for (const QJsonObject& row : item_attribute_rows::readLocal(OfflineDatabase::instance().connection(), businessId))
-                putRead(collected, row);
-            localRead = true;
-        } catch (...) {
-            notice(QStringLiteral("ItemAttributes local read note: "), attributeFailure());
-        }
-        try {
-            const QList<QJsonObject> records = co_await RetailCloudMirror::instance().loadListRecords(businessId, kDomain, pullCloud);
-            for (const QJsonObject& record : records)
-                putRead(collected, record);
-        } catch (...) {
-            // The other sources still fill the list.
-        }
-        if (pullCloud && ConnectivityService::instance().isOnline()) {
-            const BackendQuery query = BackendClient::instance()
-                                           .from(kTable)
-                                           .select()
-                                           .eq(QStringLiteral("business_id"), businessId)
-                                           .order(QStringLiteral("name"), true)
-                                           .timeout(kBackendReadLimit);
-            const auto rows = co_await query.execute();
-            if (rows.ok() && rows.value)
-                for (const QJsonValue& row : *rows.value)
-                    putRead(collected, row.toObject());
-        }
+                merge(row);
+            co_return;
+        };
+        const bool localRead =
+            co_await layered_load::run(std::move(load), [&collected](const QJsonObject& record) { putRead(collected, record); });
         // Only a table read to the end is known to hold no unit: after a failed read the starters
         // would be written over the rows it could not see.
         if (localRead && !collected.hasUnit()) {

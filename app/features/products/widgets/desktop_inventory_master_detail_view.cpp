@@ -25,7 +25,6 @@
 #include "l10n/translate.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -451,14 +450,7 @@ QWidget* DesktopInventoryMasterDetailView::rightPane() const
 
 void DesktopInventoryMasterDetailView::scheduleRefresh()
 {
-    // A change of theme restyles many widgets in a row; one rebuild after them is enough.
-    if (m_refreshQueued)
-        return;
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    });
+    m_refreshCall.request();
 }
 
 void DesktopInventoryMasterDetailView::refresh()
@@ -514,15 +506,13 @@ void DesktopInventoryMasterDetailView::refreshList()
 
 void DesktopInventoryMasterDetailView::chooseFirstLater()
 {
-    if (m_firstChoiceQueued)
-        return;
-    m_firstChoiceQueued = true;
-    // After the list is drawn: a tap in the same turn wins, and the list as it is then decides.
-    QTimer::singleShot(0, this, [this] {
-        m_firstChoiceQueued = false;
-        if (const ProductModel* first = m_listModel->productAt(0); !m_selected && first)
-            select(first->id);
-    });
+    m_firstChoiceCall.request();
+}
+
+void DesktopInventoryMasterDetailView::chooseFirst()
+{
+    if (const ProductModel* first = m_listModel->productAt(0); !m_selected && first)
+        select(first->id);
 }
 
 void DesktopInventoryMasterDetailView::refreshDetail()

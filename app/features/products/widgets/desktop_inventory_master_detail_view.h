@@ -4,6 +4,7 @@
 // attributes and stock with its movement history, and the quick stock in and out. It keeps only
 // its selection, searches and tab; products and movements come from the product store, and every
 // change goes through it.
+#include "core/utils/next_turn_call.h"
 #include "features/products/models/product_model.h"
 #include "features/products/services/stock_desk_filter.h"
 
@@ -80,13 +81,16 @@ private:
     void refreshList();
     void refreshDetail();
     void chooseFirstLater();
+    void chooseFirst();
 
     std::optional<QString> m_selected;
     QString m_listQuery;
     QString m_historyQuery;
     stock_desk::Tab m_tab = stock_desk::Tab::allItems;
-    bool m_refreshQueued = false;
-    bool m_firstChoiceQueued = false;
+    // A change of theme restyles many widgets in a row; one rebuild after them is enough.
+    NextTurnCall m_refreshCall{this, [this] { refresh(); }};
+    // After the list is drawn: a tap in the same turn wins, and the list as it is then decides.
+    NextTurnCall m_firstChoiceCall{this, [this] { chooseFirst(); }};
 
     QLabel* m_valueTitle = nullptr;
     QLabel* m_value = nullptr;

@@ -1,5 +1,6 @@
 #include "product_bundle_section.h"
 
+#include "editor_list_section.h"
 #include "product_editor_parts.h"
 
 #include "core/widgets/app_dialog.h"
@@ -10,27 +11,18 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QFrame>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace tv {
 
 ProductBundleSection::ProductBundleSection(QWidget* parent) : QWidget(parent)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    EditorSection s = editorSection(IconKind::basket, QString(), "bundleSection");
-    m_title = s.title;
-    outer->addWidget(s.card);
-    m_rows = new QVBoxLayout;
-    m_rows->setSpacing(8);
-    s.body->addLayout(m_rows);
-    m_add = new KitButton(translate(QStringLiteral("Add Bundle Product")), ButtonKind::outlined, this);
-    m_add->setObjectName("bundleAdd");
-    s.body->addWidget(m_add);
+    const EditorListFrame frame =
+        editorListFrame(this, IconKind::basket, "bundleSection", translate(QStringLiteral("Add Bundle Product")), "bundleAdd");
+    m_title = frame.title;
+    m_rows = frame.rows;
+    m_add = frame.add;
     connect(m_add, &QPushButton::clicked, this, &ProductBundleSection::addRequested);
     rebuild();
 }
@@ -50,46 +42,19 @@ void ProductBundleSection::append(const ProductComboItem& item)
 
 void ProductBundleSection::rebuild()
 {
-    m_title->setText(translate(QStringLiteral("Combo / Bundle Items")) + QStringLiteral(" (%1)").arg(m_items.size()));
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    setCountedTitle(m_title, translate(QStringLiteral("Combo / Bundle Items")), m_items.size());
+    clearRows(m_rows);
     for (int i = 0; i < m_items.size(); ++i) {
         const ProductComboItem& item = m_items[i];
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("bundleRow%1").arg(i));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* name = new QLabel(item.name);
-        name->setObjectName("bundleName");
-        name->setTextFormat(Qt::PlainText);
-        auto* amount = new QLabel(product_form::decimalText(item.quantity) + u' ' + item.unit);
-        amount->setObjectName("bundleQuantity");
-        amount->setTextFormat(Qt::PlainText);
-        texts->addWidget(name);
-        texts->addWidget(amount);
-        line->addLayout(texts, 1);
-        auto* remove = new QToolButton;
-        remove->setObjectName("bundleDelete");
-        remove->setIcon(makeIcon(IconKind::bin, QColor(0xDC, 0x26, 0x26), 20));
-        remove->setAutoRaise(true);
-        remove->setToolTip(translate(QStringLiteral("Delete")));
-        remove->setAccessibleName(remove->toolTip());
-        line->addWidget(remove, 0, Qt::AlignVCenter);
-        connect(remove, &QToolButton::clicked, this, [this, i] {
-            // Queued: the row that was clicked is deleted by the rebuild.
-            QMetaObject::invokeMethod(this, [this, i] {
-                if (i < m_items.size()) {
-                    m_items.removeAt(i);
-                    rebuild();
-                    emit changed();
-                }
-            }, Qt::QueuedConnection);
-        });
-        m_rows->addWidget(row);
+        addEditorListRow(m_rows, QStringLiteral("bundleRow%1").arg(i), plainLabel(item.name, "bundleName"),
+                         plainLabel(product_form::decimalText(item.quantity) + u' ' + item.unit, "bundleQuantity"), "bundleDelete", this,
+                         [this, i] {
+                             if (i < m_items.size()) {
+                                 m_items.removeAt(i);
+                                 rebuild();
+                                 emit changed();
+                             }
+                         });
     }
 }
 

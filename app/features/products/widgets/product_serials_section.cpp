@@ -1,5 +1,6 @@
 #include "product_serials_section.h"
 
+#include "editor_list_section.h"
 #include "product_editor_parts.h"
 
 #include "core/widgets/buttons.h"
@@ -89,11 +90,8 @@ void ProductSerialsSection::remove(const QString& serial)
 
 void ProductSerialsSection::rebuild()
 {
-    m_title->setText(translate(QStringLiteral("IMEI / Serial Numbers")) + QStringLiteral(" (%1)").arg(m_serials.size()));
-    while (QLayoutItem* item = m_flow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    setCountedTitle(m_title, translate(QStringLiteral("IMEI / Serial Numbers")), m_serials.size());
+    clearRows(m_flow);
     for (const QString& serial : m_serials) {
         auto* chip = new QFrame;
         chip->setObjectName("serialChip");
@@ -101,10 +99,7 @@ void ProductSerialsSection::rebuild()
         auto* row = new QHBoxLayout(chip);
         row->setContentsMargins(10, 2, 4, 2);
         row->setSpacing(4);
-        auto* text = new QLabel(serial);
-        text->setObjectName("serialChipText");
-        text->setTextFormat(Qt::PlainText);
-        row->addWidget(text);
+        row->addWidget(plainLabel(serial, "serialChipText"));
         auto* cross = new QToolButton;
         cross->setObjectName("serialChipDelete");
         cross->setIcon(makeIcon(IconKind::close, KitTheme::colors().error, 16));
@@ -112,10 +107,7 @@ void ProductSerialsSection::rebuild()
         cross->setToolTip(translate(QStringLiteral("Delete")));
         cross->setAccessibleName(cross->toolTip());
         row->addWidget(cross);
-        connect(cross, &QToolButton::clicked, this, [this, serial] {
-            // Queued: the chip that was clicked is deleted by the rebuild.
-            QMetaObject::invokeMethod(this, [this, serial] { remove(serial); }, Qt::QueuedConnection);
-        });
+        removeWhenClicked(cross, this, [this, serial] { remove(serial); });
         m_flow->addWidget(chip);
     }
     m_chips->setVisible(!m_serials.isEmpty());

@@ -1,5 +1,6 @@
 #include "product_variations_section.h"
 
+#include "editor_list_section.h"
 #include "product_editor_parts.h"
 
 #include "core/widgets/app_dialog.h"
@@ -11,10 +12,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QUuid>
-#include <QtWidgets/QFrame>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace tv {
@@ -36,17 +34,11 @@ Money variantMoney(const QString& text)
 
 ProductVariationsSection::ProductVariationsSection(QWidget* parent) : QWidget(parent)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    EditorSection s = editorSection(IconKind::category, QString(), "variationsSection");
-    m_title = s.title;
-    outer->addWidget(s.card);
-    m_rows = new QVBoxLayout;
-    m_rows->setSpacing(8);
-    s.body->addLayout(m_rows);
-    m_add = new KitButton(translate(QStringLiteral("Add Variation (Size / Color / Pack)")), ButtonKind::outlined, this);
-    m_add->setObjectName("variationsAdd");
-    s.body->addWidget(m_add);
+    const EditorListFrame frame = editorListFrame(this, IconKind::category, "variationsSection",
+                                                  translate(QStringLiteral("Add Variation (Size / Color / Pack)")), "variationsAdd");
+    m_title = frame.title;
+    m_rows = frame.rows;
+    m_add = frame.add;
     connect(m_add, &QPushButton::clicked, this, &ProductVariationsSection::addRequested);
     rebuild();
 }
@@ -73,50 +65,23 @@ void ProductVariationsSection::append(const ProductVariation& variation)
 
 void ProductVariationsSection::rebuild()
 {
-    m_title->setText(translate(QStringLiteral("Product Variations")) + QStringLiteral(" (%1)").arg(m_variations.size()));
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    setCountedTitle(m_title, translate(QStringLiteral("Product Variations")), m_variations.size());
+    clearRows(m_rows);
     for (int i = 0; i < m_variations.size(); ++i) {
         const ProductVariation& v = m_variations[i];
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("variationRow%1").arg(i));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* name = new QLabel(v.name);
-        name->setObjectName("variationName");
-        name->setTextFormat(Qt::PlainText);
+        QLabel* name = plainLabel(v.name, "variationName");
         QFont bold = name->font();
         bold.setBold(true);
         name->setFont(bold);
-        auto* detail = new QLabel(detailLine(v));
-        detail->setObjectName("variationDetail");
-        detail->setTextFormat(Qt::PlainText);
+        QLabel* detail = plainLabel(detailLine(v), "variationDetail");
         detail->setWordWrap(true);
-        texts->addWidget(name);
-        texts->addWidget(detail);
-        line->addLayout(texts, 1);
-        auto* remove = new QToolButton;
-        remove->setObjectName("variationDelete");
-        remove->setIcon(makeIcon(IconKind::bin, QColor(0xDC, 0x26, 0x26), 20));
-        remove->setAutoRaise(true);
-        remove->setToolTip(translate(QStringLiteral("Delete")));
-        remove->setAccessibleName(remove->toolTip());
-        line->addWidget(remove, 0, Qt::AlignVCenter);
-        connect(remove, &QToolButton::clicked, this, [this, i] {
-            // Queued: the row that was clicked is deleted by the rebuild.
-            QMetaObject::invokeMethod(this, [this, i] {
-                if (i < m_variations.size()) {
-                    m_variations.removeAt(i);
-                    rebuild();
-                    emit changed();
-                }
-            }, Qt::QueuedConnection);
+        addEditorListRow(m_rows, QStringLiteral("variationRow%1").arg(i), name, detail, "variationDelete", this, [this, i] {
+            if (i < m_variations.size()) {
+                m_variations.removeAt(i);
+                rebuild();
+                emit changed();
+            }
         });
-        m_rows->addWidget(row);
     }
 }
 

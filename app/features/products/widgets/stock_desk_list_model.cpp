@@ -1,6 +1,7 @@
 #include "stock_desk_list_model.h"
 
 #include "core/utils/name_initial.h"
+#include "core/widgets/desk_row_painting.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/row_text_painter.h"
 #include "core/widgets/scaled_font.h"
@@ -84,31 +85,12 @@ void StockDeskRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const QRectF r = option.rect;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    if (selected) {
-        QColor tint = c.primary;
-        tint.setAlphaF(c.dark ? 0.20 : 0.08);
-        p->fillRect(r, tint);
-        p->fillRect(rtl ? QRectF(r.right() - 4, r.top(), 4, r.height()) : QRectF(r.left(), r.top(), 4, r.height()), c.primary);
-    } else if (option.state & QStyle::State_MouseOver) {
-        p->fillRect(r, c.fieldFill);
-    }
-    if (option.state & QStyle::State_HasFocus) {
-        p->setPen(QPen(c.primary, 1, Qt::DashLine));
-        p->drawRect(r.adjusted(1, 1, -2, -2));
-    }
-    p->setPen(QPen(c.fieldBorder, 1));
-    p->drawLine(QPointF(r.left() + 12, r.bottom()), QPointF(r.right() - 12, r.bottom()));
+    desk_row::paintGround(*p, option, selected);
 
     const QString name = index.data(StockDeskListModel::NameRole).toString();
     const double d = 40;
-    const QRectF circle(rtl ? r.right() - 14 - d : r.left() + 14, r.center().y() - d / 2, d, d);
-    p->setPen(Qt::NoPen);
-    p->setBrush(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 36));
-    p->drawEllipse(circle);
-    p->setFont(scaledFont(option.font, 1.1));
-    p->setPen(c.primary);
     const QString initial = nameInitial(name);
-    p->drawText(circle, Qt::AlignCenter, initial.isEmpty() ? QStringLiteral("P") : initial);
+    desk_row::paintInitial(*p, option, 14, d, scaledFont(option.font, 1.1), initial.isEmpty() ? QStringLiteral("P") : initial);
 
     const double stockWidth = 96;
     const double start = 14 + d + 10;

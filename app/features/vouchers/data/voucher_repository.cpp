@@ -58,6 +58,21 @@ QString nextNumber(SqliteConnection& c, const QString& businessId, VoucherType t
     return voucher_numbering::number(prefix, lastSequence(c, businessId, prefix) + 1);
 }
 
+// The voucher's rows of one table; a row that does not read throws, naming what it was.
+template <typename Line>
+QList<Line> readLines(SqliteConnection& c, const QByteArray& sql, const QString& voucherId, const char* what)
+{
+    QString error;
+    QList<Line> lines;
+    for (const QVariantMap& row : c.query(sql, {voucherId})) {
+        std::optional<Line> line = Line::fromMap(QJsonObject::fromVariantMap(row), &error);
+        if (!line)
+            throw std::runtime_error((what + error).toStdString());
+        lines.append(*line);
+    }
+    return lines;
+}
+
 // Line ids stay as given unless empty, repeated within the voucher or held by another voucher's
 // line: a replacing insert would otherwise take that line away from its voucher.
 template <typename Line>
@@ -239,28 +254,13 @@ QCoro::Task<std::optional<VoucherModel>> VoucherRepository::getVoucherById(QStri
         const QList<QVariantMap> header = c->query("SELECT * FROM vouchers WHERE id = ? LIMIT 1", {id});
         if (header.isEmpty())
             co_return std::nullopt;
+        QList<VoucherItemModel> items = readLines<VoucherItemModel>(
+            *c, "SELECT * FROM voucher_items WHERE voucher_id = ? ORDER BY rowid", id, "unreadable item line: ");
+        QList<VoucherEntryModel> entries = readLines<VoucherEntryModel>(
+            *c, "SELECT * FROM voucher_entries WHERE voucher_id = ? ORDER BY rowid", id, "unreadable ledger line: ");
+        QList<VoucherAuditModel> audits = readLines<VoucherAuditModel>(
+            *c, "SELECT * FROM voucher_audit_logs WHERE voucher_id = ? ORDER BY timestamp ASC, rowid", id, "unreadable audit row: ");
         QString error;
-        QList<VoucherItemModel> items;
-        for (const QVariantMap& row : c->query("SELECT * FROM voucher_items WHERE voucher_id = ? ORDER BY rowid", {id})) {
-            std::optional<VoucherItemModel> line = VoucherItemModel::fromMap(QJsonObject::fromVariantMap(row), &error);
-            if (!line)
-                throw std::runtime_error(("unreadable item line: " + error).toStdString());
-            items.append(*line);
-        }
-        QList<VoucherEntryModel> entries;
-        for (const QVariantMap& row : c->query("SELECT * FROM voucher_entries WHERE voucher_id = ? ORDER BY rowid", {id})) {
-            std::optional<VoucherEntryModel> line = VoucherEntryModel::fromMap(QJsonObject::fromVariantMap(row), &error);
-            if (!line)
-                throw std::runtime_error(("unreadable ledger line: " + error).toStdString());
-            entries.append(*line);
-        }
-        QList<VoucherAuditModel> audits;
-        for (const QVariantMap& row : c->query("SELECT * FROM voucher_audit_logs WHERE voucher_id = ? ORDER BY timestamp ASC, rowid", {id})) {
-            std::optional<VoucherAuditModel> audit = VoucherAuditModel::fromMap(QJsonObject::fromVariantMap(row), &error);
-            if (!audit)
-                throw std::runtime_error(("unreadable audit row: " + error).toStdString());
-            audits.append(*audit);
-        }
         std::optional<VoucherModel> voucher =
             VoucherModel::fromMap(QJsonObject::fromVariantMap(header.first()), std::move(items), std::move(entries), std::move(audits), &error);
         if (!voucher)

@@ -21,6 +21,7 @@
 #include "features/products/widgets/product_serials_section.h"
 #include "features/products/widgets/product_variations_section.h"
 #include "l10n/locale_notifier.h"
+#include "ui/features/products/products_screen_fixture.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QRegularExpression>
@@ -35,39 +36,15 @@
 namespace tv {
 namespace {
 
-class AddInventoryScreenTest : public test::ScreenTest {
+class AddInventoryScreenTest : public test::ProductsScreenTest<AddInventoryScreen> {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading; }));
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        test::settle();
-        test::run(localeProvider().setLocale(QStringLiteral("en")));
-        ScreenTest::TearDown();
-    }
     static ProductModel add(const char* name, double stock, const std::function<void(ProductModel&)>& more = {})
     {
-        ProductModel draft = ProductNotifier::draft();
-        draft.name = QString::fromUtf8(name);
-        draft.stockQuantity = stock;
-        draft.sellingPrice = Money::fromRupees(250);
-        draft.purchasePrice = Money::fromRupees(200);
+        ProductModel draft = draftOf(name, stock);
         if (more)
             more(draft);
         EXPECT_TRUE(test::run(productsProvider().addProduct(draft)));
         return listed(name).value_or(draft);
-    }
-    static std::optional<ProductModel> listed(const char* name)
-    {
-        for (const ProductModel& p : productsProvider().state().products)
-            if (p.name == QString::fromUtf8(name))
-                return p;
-        return std::nullopt;
     }
     AddInventoryScreen& open(std::optional<ProductModel> product = std::nullopt, const QString& code = {}, int width = 1366)
     {
@@ -120,7 +97,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<AddInventoryScreen> screen;
 };
 
 // One kind of item as the owner fills it in, and what edit mode must read back.

@@ -18,6 +18,7 @@
 #include "features/products/widgets/quick_stock_card_list.h"
 #include "l10n/locale_notifier.h"
 #include "ui/features/chosen_language.h"
+#include "ui/features/products/products_screen_fixture.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QFile>
@@ -29,29 +30,12 @@
 namespace tv {
 namespace {
 
-class QuickStockEntryTest : public test::ScreenTest {
+class QuickStockEntryTest : public test::ProductsScreenTest<QuickStockEntryScreen> {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading; }));
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        test::settle();
-        test::run(localeProvider().setLocale(QStringLiteral("en")));
-        ScreenTest::TearDown();
-    }
     static ProductModel add(const char* name, double stock, double threshold = 5)
     {
-        ProductModel draft = ProductNotifier::draft();
-        draft.name = QString::fromUtf8(name);
-        draft.stockQuantity = stock;
+        ProductModel draft = draftOf(name, stock);
         draft.lowStockThreshold = threshold;
-        draft.sellingPrice = Money::fromRupees(250);
-        draft.purchasePrice = Money::fromRupees(200);
         draft.brandName = QStringLiteral("Zelvar");
         EXPECT_TRUE(test::run(productsProvider().addProduct(draft)));
         return productsProvider().state().list().first();
@@ -90,16 +74,6 @@ protected:
         screen->saveButton()->click();
         ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
     }
-    static QList<StockMovement> bookedFor(const QString& productId)
-    {
-        test::run(stockMovementsProvider().reload());
-        QList<StockMovement> out;
-        for (const StockMovement& m : stockMovementsProvider().state())
-            if (m.productId == productId && m.referenceType != StockReference::opening)
-                out.prepend(m);
-        return out;
-    }
-    std::unique_ptr<QuickStockEntryScreen> screen;
 };
 
 TEST_F(QuickStockEntryTest, SavingBooksEachChangedStockAsOneMovementOfTheDifference)

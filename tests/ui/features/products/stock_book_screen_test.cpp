@@ -23,6 +23,7 @@
 #include "features/shell/widgets/desktop_sidebar.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/locale_notifier.h"
+#include "ui/features/products/products_screen_fixture.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QPointer>
@@ -37,38 +38,8 @@
 namespace tv {
 namespace {
 
-class StockBookTest : public test::ScreenTest {
+class StockBookTest : public test::ProductsScreenTest<InventoryScreen> {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading; }));
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        test::settle();
-        test::run(localeProvider().setLocale(QStringLiteral("en")));
-        ScreenTest::TearDown();
-    }
-    static ProductModel add(const char* name, double stock, double threshold, const std::function<void(ProductModel&)>& more = {})
-    {
-        ProductModel draft = ProductNotifier::draft();
-        draft.name = QString::fromUtf8(name);
-        draft.stockQuantity = stock;
-        draft.lowStockThreshold = threshold;
-        draft.sellingPrice = Money::fromRupees(250);
-        draft.purchasePrice = Money::fromRupees(200);
-        if (more)
-            more(draft);
-        EXPECT_TRUE(test::run(productsProvider().addProduct(draft)));
-        for (const ProductModel& p : productsProvider().state().products)
-            if (p.name == draft.name)
-                return p;
-        ADD_FAILURE() << "not listed: " << name;
-        return draft;
-    }
     // Groceries, a service, a medicine past its date and rice close to it.
     void stockShop()
     {
@@ -103,19 +74,6 @@ protected:
     }
     KitButton* chip(const char* name) const { return screen->findChild<KitButton*>(QLatin1String(name)); }
     QString shown(const char* name) const { return screen->findChild<QLabel*>(QLatin1String(name))->text(); }
-
-    // The movements booked for a product after its opening stock, oldest first.
-    static QList<StockMovement> bookedFor(const QString& productId)
-    {
-        test::run(stockMovementsProvider().reload());
-        QList<StockMovement> out;
-        for (const StockMovement& m : stockMovementsProvider().state())
-            if (m.productId == productId && m.referenceType != StockReference::opening)
-                out.prepend(m);
-        return out;
-    }
-
-    std::unique_ptr<InventoryScreen> screen;
 };
 
 TEST_F(StockBookTest, TabsSearchAndFiltersListTheShop)

@@ -17,6 +17,7 @@
 #include "l10n/currency_notifier.h"
 #include "l10n/locale_notifier.h"
 #include "support/fake_clock.h"
+#include "ui/features/products/products_screen_fixture.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QPointer>
@@ -37,38 +38,8 @@ QString plain(QString text)
     return text.remove(QChar(0x2066)).remove(QChar(0x2069));
 }
 
-class DesktopStockViewTest : public test::ScreenTest {
+class DesktopStockViewTest : public test::ProductsScreenTest<InventoryScreen> {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading; }));
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        test::settle();
-        test::run(localeProvider().setLocale(QStringLiteral("en")));
-        ScreenTest::TearDown();
-    }
-    static ProductModel add(const char* name, double stock, double threshold, const std::function<void(ProductModel&)>& more = {})
-    {
-        ProductModel draft = ProductNotifier::draft();
-        draft.name = QString::fromUtf8(name);
-        draft.stockQuantity = stock;
-        draft.lowStockThreshold = threshold;
-        draft.sellingPrice = Money::fromRupees(250);
-        draft.purchasePrice = Money::fromRupees(200);
-        if (more)
-            more(draft);
-        EXPECT_TRUE(test::run(productsProvider().addProduct(draft)));
-        for (const ProductModel& p : productsProvider().state().products)
-            if (p.name == draft.name)
-                return p;
-        ADD_FAILURE() << "not listed: " << name;
-        return draft;
-    }
     // A grocery with all its catalogue fields, a low pulse, a service and a sack of rice; the store
     // lists the newest first, so they are listed in this order.
     void stockShop()
@@ -146,7 +117,6 @@ protected:
         return screen->window()->findChild<QuickStockDialog*>();
     }
 
-    std::unique_ptr<InventoryScreen> screen;
 };
 
 TEST_F(DesktopStockViewTest, ShowsTheFiguresTheListAndTheFirstProductsHistory)

@@ -1,0 +1,50 @@
+#pragma once
+// A store's records read layer over layer: its local rows, then the cloud mirror's copy, then
+// (when asked to pull and online) the backend's rows within a time limit. Every record goes to
+// the store's own merge rule in that order, so a later layer can replace what an earlier one
+// gave (whole, or only when newer, or as a tombstone). A layer that cannot be read leaves the
+// others standing.
+#include "core/backend/backend_query.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QMetaObject>
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace tv {
+
+struct LayeredLoad {
+    using Merge = std::function<void(const QJsonObject& record)>;
+
+    // How the mirror keeps the domain: a list of records, or one document.
+    enum class MirrorCopy { list, document };
+
+    QString businessId;
+    QString domain;
+    MirrorCopy mirrorCopy = MirrorCopy::list;
+    bool pullCloud = false;
+    // Hands the stored rows to the merge rule; throws when they cannot be read.
+    std::function<QCoro::Task<>(const Merge& merge)> local;
+    // Written before the reason when the local rows cannot be read.
+    QString localNote;
+    // The backend's rows of the business; asked only when pulling and online.
+    std::optional<BackendQuery> backend;
+    std::chrono::milliseconds backendLimit{0};
+};
+
+namespace layered_load {
+
+// Whether the local rows were read to the end.
+QCoro::Task<bool> run(LayeredLoad load, LayeredLoad::Merge merge);
+
+// Calls `reload` while `receiver` lives, each time the mirror's copy of the domain changes (its
+// notice after a full pull is "all": its local copy is fresh then, so the reload need not pull).
+QMetaObject::Connection reloadOnMirrorChange(QObject* receiver, const QString& domain, std::function<void()> reload);
+
+} // namespace layered_load
+
+} // namespace tv

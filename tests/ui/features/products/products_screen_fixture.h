@@ -1,0 +1,87 @@
+#pragma once
+// The fixture of the stock screens' tests: offline, the product store loaded, the screen closed
+// and the language set back to English after each test, and products added as the owner adds them.
+#include "core/utils/money.h"
+#include "features/products/state/product_notifier.h"
+#include "features/products/state/stock_movements_notifier.h"
+#include "l10n/locale_notifier.h"
+#include "ui/features/screen_test.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tv::test {
+
+template <typename Screen>
+class ProductsScreenTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        fakeConnectivity().set(false);
+        ASSERT_TRUE(waitUntil([] { return !productsProvider().state().loading; }));
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        settle();
+        run(localeProvider().setLocale(QStringLiteral("en")));
+        ScreenTest::TearDown();
+    }
+
+    // A new product of that name and stock, sold at Rs 250 and bought at Rs 200.
+    static ProductModel draftOf(const char* name, double stock)
+    {
+        ProductModel draft = ProductNotifier::draft();
+        draft.name = QString::fromUtf8(name);
+        draft.stockQuantity = stock;
+        draft.sellingPrice = Money::fromRupees(250);
+        draft.purchasePrice = Money::fromRupees(200);
+        return draft;
+    }
+    static std::optional<ProductModel> listed(const QString& name)
+    {
+        for (const ProductModel& p : productsProvider().state().products)
+            if (p.name == name)
+                return p;
+        return std::nullopt;
+    }
+    static std::optional<ProductModel> listed(const char* name) { return listed(QString::fromUtf8(name)); }
+    // The draft, changed by `more`, saved and read back from the store's list.
+    static ProductModel addListed(const char* name, double stock, const std::function<void(ProductModel&)>& more = {})
+    {
+        ProductModel draft = draftOf(name, stock);
+        if (more)
+            more(draft);
+        EXPECT_TRUE(run(productsProvider().addProduct(draft)));
+        if (std::optional<ProductModel> p = listed(draft.name))
+            return *p;
+        ADD_FAILURE() << "not listed: " << name;
+        return draft;
+    }
+
+    // A product with its low-stock threshold.
+    static ProductModel add(const char* name, double stock, double threshold, const std::function<void(ProductModel&)>& more = {})
+    {
+        return addListed(name, stock, [&](ProductModel& p) {
+            p.lowStockThreshold = threshold;
+            if (more)
+                more(p);
+        });
+    }
+    // The product's movements after its opening stock, oldest first.
+    static QList<StockMovement> bookedFor(const QString& productId)
+    {
+        run(stockMovementsProvider().reload());
+        QList<StockMovement> out;
+        for (const StockMovement& m : stockMovementsProvider().state())
+            if (m.productId == productId && m.referenceType != StockReference::opening)
+                out.prepend(m);
+        return out;
+    }
+
+    std::unique_ptr<Screen> screen;
+};
+
+} // namespace tv::test
