@@ -129,6 +129,29 @@ private:
     QByteArray m_sql;
 };
 
+// No automatic checkpoint on the connection while it lives; the setting it had comes back
+// however the write ends (the connection may be the GUI thread's own).
+class AutoCheckpointOff {
+public:
+    explicit AutoCheckpointOff(SqliteConnection& c) : m_conn(c), m_pages(c.scalar("PRAGMA wal_autocheckpoint").toInt())
+    {
+        m_conn.exec("PRAGMA wal_autocheckpoint=0");
+    }
+    ~AutoCheckpointOff()
+    {
+        try {
+            m_conn.exec("PRAGMA wal_autocheckpoint=" + QByteArray::number(m_pages));
+        } catch (...) {
+        }
+    }
+    AutoCheckpointOff(const AutoCheckpointOff&) = delete;
+    AutoCheckpointOff& operator=(const AutoCheckpointOff&) = delete;
+
+private:
+    SqliteConnection& m_conn;
+    int m_pages;
+};
+
 } // namespace
 
 OfflineRepository& OfflineRepository::instance()
@@ -361,8 +384,11 @@ QCoro::Task<bool> OfflineRepository::storeOnWorker(LocalUnitOfWork unit)
         bool diskFull = false;
     };
     const auto failure = std::make_shared<std::optional<Failure>>();
-    std::function<int(SqliteConnection&)> job = [this, unit, failure](SqliteConnection& c) -> int {
+    std::function<int(SqliteConnection&)> job = [this, unit, failure, deferred = m_checkpointsDeferred > 0](SqliteConnection& c) -> int {
         try {
+            std::optional<AutoCheckpointOff> off;
+            if (deferred)
+                off.emplace(c);
             writeStepsAtOnce(c, unit);
             return 1;
         } catch (const std::exception& e) {
@@ -382,6 +408,25 @@ QCoro::Task<bool> OfflineRepository::storeOnWorker(LocalUnitOfWork unit)
     triggerSyncIfOnline();
     unit.stored();
     co_return database().isPersistent();
+}
+
+QCoro::Task<> OfflineRepository::checkpointDeferred()
+{
+    if (m_checkpointsDeferred == 0 || --m_checkpointsDeferred > 0)
+        co_return;
+    // PASSIVE: a reader at the counter is never waited for; what it holds back the next
+    // automatic checkpoint takes.
+    std::function<int(SqliteConnection&)> job = [](SqliteConnection& c) -> int {
+        try {
+            c.exec("PRAGMA wal_checkpoint(PASSIVE)");
+            return 1;
+        } catch (const std::exception& e) {
+            notice(QStringLiteral("OfflineRepository checkpoint fallback: "), QString::fromUtf8(e.what()));
+            return 0;
+        }
+    };
+    QCoro::Task<int> checkpointing = DatabaseWorker::run(database(), std::move(job));
+    co_await checkpointing;
 }
 
 void OfflineRepository::writeDelete(SqliteConnection& c, const QString& table, const QString& id)

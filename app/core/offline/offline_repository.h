@@ -52,6 +52,11 @@ public:
     // of thousands of rows): the GUI thread's writes wait for its transaction. Its statements run
     // on that thread; deletes are not stored there. The followers run back on the caller's thread.
     QCoro::Task<bool> storeOnWorker(LocalUnitOfWork unit);
+    // For a run of worker stores (an import's batches): while deferred, their commits leave the
+    // WAL file to grow instead of copying it back after every batch; checkpointDeferred ends the
+    // run with one checkpoint on the worker, so the GUI thread's next commit finds none waiting.
+    void deferCheckpoints() { ++m_checkpointsDeferred; }
+    QCoro::Task<> checkpointDeferred();
     // Whether the last write that failed found the disk full (what the user is told then differs).
     bool lastFailureWasDiskFull() const { return m_diskFull; }
 
@@ -87,6 +92,7 @@ private:
 
     AppContext& m_context;
     bool m_diskFull = false;
+    int m_checkpointsDeferred = 0;
 };
 
 } // namespace tv

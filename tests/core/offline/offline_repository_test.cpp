@@ -67,6 +67,32 @@ TEST_F(OfflineRepositoryTest, AUnitStoredOnAWorkerLandsWithItsQueueOrNotAtAll)
     EXPECT_EQ(SyncQueue::instance().getPendingCount(), 2);
 }
 
+TEST_F(OfflineRepositoryTest, WorkerStoresWithDeferredCheckpointsLeaveNoneWaiting)
+{
+    const int pages = db().scalar("PRAGMA wal_autocheckpoint").toInt();
+    repo().deferCheckpoints();
+    for (int batch = 0; batch < 4; ++batch) {
+        LocalUnitOfWork unit;
+        for (int i = 0; i < 400; ++i) {
+            QVariantMap row = customer(QString(200, QChar('a' + batch)));
+            unit.insert("customers", QStringLiteral("d%1-%2").arg(batch).arg(i), row);
+        }
+        ASSERT_TRUE(test::run(repo().storeOnWorker(unit)));
+    }
+    LocalUnitOfWork failing;
+    failing.insert("customers", "d-x", customer("Khalid"));
+    failing.write("customers", [](SqliteConnection&) { throw std::runtime_error("refused"); });
+    EXPECT_FALSE(test::run(repo().storeOnWorker(failing)));
+    test::run(repo().checkpointDeferred());
+
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM customers").toInt(), 1600);
+    EXPECT_EQ(db().scalar("PRAGMA wal_autocheckpoint").toInt(), pages) << "the GUI thread's connection keeps its setting";
+    // After a finished checkpoint the next write starts the WAL file over.
+    ASSERT_TRUE(test::run(repo().updateLocal("customers", "d0-0", {{"name", "Ali"}})));
+    EXPECT_LT(db().query("PRAGMA wal_checkpoint(PASSIVE)").first().value("log").toInt(), 20) << "nothing left for the GUI thread's commit";
+    test::run(repo().checkpointDeferred()); // an extra end changes nothing
+}
+
 TEST_F(OfflineRepositoryTest, DeleteBeforeAndAfterThePush)
 {
     test::run(repo().insertLocal("customers", "fresh", customer("Khalid")));

@@ -19,7 +19,11 @@
 #include "features/products/data/product_pictures.h"
 #include "features/products/data/product_stock_rows.h"
 
+#include "features/products/services/product_positions.h"
+
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 
@@ -39,6 +43,71 @@ QVariantMap editedColumns(const ProductModel& product)
     QJsonObject columns = product.toUpdateJson();
     columns.remove(QStringLiteral("stock_quantity"));
     return columns.toVariantMap();
+}
+
+// One batch of an import's edits: the transaction and, per record, whether its stock moved.
+struct ImportEditBatch {
+    LocalUnitOfWork unit;
+    QList<std::pair<ProductModel, bool>> records;
+    int gone = 0;
+};
+
+// An edit's movement counts from the stock `find` gives; `checked` makes the transaction refuse
+// itself when a stored stock is no longer that figure. Pure but for the ids it draws.
+template <typename Find>
+ImportEditBatch importEditBatch(const QList<ProductNotifier::ImportEdit>& edits, const QDateTime& now, bool checked, Find&& find)
+{
+    const QString& table = ProductNotifier::kTable;
+    ImportEditBatch b;
+    QList<std::pair<QString, double>> expected;
+    for (const auto& [id, edit] : edits) {
+        const std::optional<ProductModel> before = find(id);
+        if (!before) {
+            ++b.gone;
+            continue;
+        }
+        ProductModel after = before->withEdit(edit);
+        after.updatedAt = now;
+        b.unit.update(table, after.id, editedColumns(after));
+        const bool stockMoved = before->stockQuantity != after.stockQuantity;
+        if (stockMoved) {
+            expected.append({after.id, before->stockQuantity});
+            StockMovement moved = StockMovement::bulkUpdate(*before, after, newUuid(), now);
+            b.unit.insert(ProductNotifier::kMovementsTable, moved.id, moved.toJson().toVariantMap());
+            b.unit.write(table, [id = after.id, stock = after.stockQuantity, now](SqliteConnection& c) {
+                product_stock_rows::writeLocalStock(c, id, stock, now);
+            });
+        }
+        b.records.append({after, stockMoved});
+    }
+    if (checked && !expected.isEmpty()) {
+        LocalUnitOfWork guarded;
+        guarded.write(table, [expected](SqliteConnection& c) {
+            for (const auto& [id, stock] : expected)
+                if (c.scalar("SELECT stock_quantity FROM products WHERE id = ?", {id}).toDouble() != stock)
+                    throw std::runtime_error("a stock moved while the import ran");
+        });
+        guarded.append(b.unit);
+        b.unit = std::move(guarded);
+    }
+    return b;
+}
+
+// The checked batch built from a copy of the list, off the GUI thread. The copy is emptied before
+// the batch is handed back (whoever still holds the pointer), so the GUI thread's next stock move
+// does not copy the whole list.
+ImportEditBatch importEditBatchFromCopy(std::shared_ptr<QList<ProductModel>> copy, QList<ProductNotifier::ImportEdit> edits, QDateTime now)
+{
+    const QList<ProductModel>& list = *copy;
+    const ProductPositions positions = ProductPositions::of(list);
+    ImportEditBatch b = importEditBatch(edits, now, true, [&](const QString& id) -> std::optional<ProductModel> {
+        const qsizetype at = positions.find(list, id);
+        if (at < 0)
+            return std::nullopt;
+        return list.at(at);
+    });
+    *copy = {};
+    return b;
 }
 
 QString stockText(double stock)
@@ -315,6 +384,18 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
         co_return outcome;
     }
     auto& repository = context().service<OfflineRepository>();
+    // The batches' commits leave the checkpoint to one at the end; a way out before it still
+    // ends the deferral.
+    repository.deferCheckpoints();
+    struct CheckpointAtEnd {
+        OfflineRepository& repository;
+        bool done = false;
+        ~CheckpointAtEnd()
+        {
+            if (!done)
+                startDetached(repository.checkpointDeferred());
+        }
+    } checkpointAtEnd{repository};
     QHash<QString, QJsonObject> metas;
     QList<ProductModel> made;
     QHash<QString, ProductModel> edited;
@@ -397,66 +478,38 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
     // An edit's movement counts from the stock its batch was built with. The batch is stored on
     // the worker only while every stored stock is still that figure; when a sale got in between,
     // the batch is built again from the list and stored here, where nothing can get in between.
-    struct EditBatch {
-        LocalUnitOfWork unit;
-        QList<std::pair<ProductModel, bool>> records; // the record and whether its stock moved
-        int gone = 0;
-    };
-    const auto buildEdits = [&](qsizetype from, qsizetype to, const QDateTime& now, bool checked) {
-        EditBatch b;
-        QList<std::pair<QString, double>> expected;
-        for (qsizetype i = from; i < to; ++i) {
-            const std::optional<ProductModel> before = productById(edits[i].first);
-            if (!before) {
-                ++b.gone;
-                continue;
-            }
-            ProductModel after = before->withEdit(edits[i].second);
-            after.updatedAt = now;
-            b.unit.update(kTable, after.id, editedColumns(after));
-            const bool stockMoved = before->stockQuantity != after.stockQuantity;
-            if (stockMoved) {
-                expected.append({after.id, before->stockQuantity});
-                StockMovement moved = StockMovement::bulkUpdate(*before, after, newUuid(), now);
-                b.unit.insert(kMovementsTable, moved.id, moved.toJson().toVariantMap());
-                b.unit.write(kTable, [id = after.id, stock = after.stockQuantity, now](SqliteConnection& c) {
-                    product_stock_rows::writeLocalStock(c, id, stock, now);
-                });
-            }
-            b.records.append({after, stockMoved});
-        }
-        if (checked && !expected.isEmpty()) {
-            LocalUnitOfWork guarded;
-            guarded.write(kTable, [expected](SqliteConnection& c) {
-                for (const auto& [id, stock] : expected)
-                    if (c.scalar("SELECT stock_quantity FROM products WHERE id = ?", {id}).toDouble() != stock)
-                        throw std::runtime_error("a stock moved while the import ran");
-            });
-            guarded.append(b.unit);
-            b.unit = std::move(guarded);
-        }
-        return b;
-    };
     // The next batch is built while the worker stores the one before; should that one move a
     // stock the next counts from, the next one's check fails and it is built again.
-    std::optional<std::pair<EditBatch, QDateTime>> nextEdits;
+    // It is built on a pool thread from a copy of the list as it stands, so this thread only
+    // hands it on.
+    std::optional<std::pair<QFuture<ImportEditBatch>, QDateTime>> nextEdits;
     const auto buildNextEdits = [&](qsizetype from) {
         const QDateTime now = Clock::instance().now();
-        nextEdits.emplace(buildEdits(from, std::min<qsizetype>(edits.size(), from + kImportBatch), now, true), now);
+        const qsizetype to = std::min<qsizetype>(edits.size(), from + kImportBatch);
+        nextEdits.emplace(QtConcurrent::run(importEditBatchFromCopy, std::make_shared<QList<ProductModel>>(state().list()), edits.mid(from, to - from), now), now);
+    };
+    const auto takeNextEdits = [&]() -> QCoro::Task<std::pair<ImportEditBatch, QDateTime>> {
+        QFuture<ImportEditBatch> building = nextEdits->first;
+        const QDateTime now = nextEdits->second;
+        nextEdits.reset();
+        ImportEditBatch built = co_await building;
+        co_return std::pair{std::move(built), now};
     };
     // It is handed to the worker before this thread follows up the one stored, unless that one
     // had to be stored here: then the next waits until it is.
     std::optional<QCoro::Task<bool>> storingEdits;
-    std::optional<std::pair<EditBatch, QDateTime>> currentEdits;
+    std::optional<std::pair<ImportEditBatch, QDateTime>> currentEdits;
     if (!edits.isEmpty()) {
         buildNextEdits(0);
-        currentEdits = std::move(nextEdits);
-        nextEdits.reset();
+        QCoro::Task<std::pair<ImportEditBatch, QDateTime>> first = takeNextEdits();
+        currentEdits = co_await first;
+        if (!self)
+            co_return outcome;
         storingEdits.emplace(repository.storeOnWorker(std::move(currentEdits->first.unit)));
     }
     for (qsizetype from = 0; from < edits.size(); from += kImportBatch) {
         const qsizetype to = std::min<qsizetype>(edits.size(), from + kImportBatch);
-        EditBatch batch = std::move(currentEdits->first);
+        ImportEditBatch batch = std::move(currentEdits->first);
         QDateTime now = currentEdits->second;
         currentEdits.reset();
         if (to < edits.size())
@@ -467,15 +520,18 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
             co_return outcome;
         if (!stored) {
             now = Clock::instance().now();
-            batch = buildEdits(from, to, now, false);
+            batch = importEditBatch(edits.mid(from, to - from), now, false,
+                                    [this](const QString& id) { return productById(id); });
             QCoro::Task<bool> again = repository.store(std::move(batch.unit));
             stored = co_await again;
             if (!self)
                 co_return outcome;
         }
         if (nextEdits) {
-            currentEdits = std::move(nextEdits);
-            nextEdits.reset();
+            QCoro::Task<std::pair<ImportEditBatch, QDateTime>> built = takeNextEdits();
+            currentEdits = co_await built;
+            if (!self)
+                co_return outcome;
             storingEdits.emplace(repository.storeOnWorker(std::move(currentEdits->first.unit)));
         }
         outcome.refused += batch.gone;
@@ -530,6 +586,10 @@ QCoro::Task<ProductNotifier::ImportOutcome> ProductNotifier::importProducts(QLis
     }
     for (const ProductModel& p : made)
         m_writtenMeta.remove(p.id);
+    // Last, after the details' rows too: the GUI thread's next commit finds nothing to copy back.
+    checkpointAtEnd.done = true;
+    QCoro::Task<> checkpointing = repository.checkpointDeferred();
+    co_await checkpointing;
     co_return outcome;
 }
 

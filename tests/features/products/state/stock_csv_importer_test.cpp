@@ -15,9 +15,11 @@
 #include "support/qt_text_printer.h"
 #include "support/test_app.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QThread>
 
 #include <atomic>
+#include <cstring>
 
 namespace tv {
 namespace {
@@ -225,6 +227,43 @@ TEST_F(StockCsvImporterTest, AThousandRowsAreWrittenInBatchesWithTheEventLoopTur
     ASSERT_GE(heard.size(), 3) << "progress after each batch";
     EXPECT_EQ(heard.last(), std::make_pair(1200, 1200));
     EXPECT_EQ(store().state().list().first().name, "Item 0") << "the new products first, in file order";
+}
+
+// Frames of the WAL file not yet copied back into the database, read from the WAL index without
+// touching it: its header's last frame (offset 16) less the checkpoint's backfill (offset 96).
+int walFramesWaiting()
+{
+    QFile index(OfflineDatabase::instance().connection().path() + QStringLiteral("-shm"));
+    if (!index.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray head = index.read(100);
+    if (head.size() < 100)
+        return -1;
+    quint32 last = 0;
+    quint32 backfilled = 0;
+    std::memcpy(&last, head.constData() + 16, sizeof last);
+    std::memcpy(&backfilled, head.constData() + 96, sizeof backfilled);
+    return int(last) - int(backfilled);
+}
+
+TEST_F(StockCsvImporterTest, AnImportLeavesNoCheckpointWaitingAndTheSettingAsItWas)
+{
+    const auto supplierList = [](int stock) {
+        QByteArray content = kImportFileHeader;
+        for (int i = 0; i < 1200; ++i)
+            content += QStringLiteral("Item %1,896%2,,10,12,,%3\n").arg(i).arg(1000000000 + i).arg(stock).toUtf8();
+        return content;
+    };
+    SqliteConnection& gui = OfflineDatabase::instance().connection();
+    const int pages = gui.scalar("PRAGMA wal_autocheckpoint").toInt();
+    for (const int stock : {3, 6}) {
+        SCOPED_TRACE(stock);
+        const StockImportReport report = import(supplierList(stock));
+        EXPECT_EQ(report.added + report.updated, 1200);
+        EXPECT_EQ(walFramesWaiting(), 0) << "the import's WAL frames were copied back before it ended";
+        EXPECT_EQ(gui.scalar("PRAGMA wal_autocheckpoint").toInt(), pages);
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM stock_movements WHERE reference_type = 'bulk_update'"), "1200");
 }
 
 } // namespace
