@@ -402,6 +402,9 @@ void InventoryScreen::refresh()
     const int tab = m_tabs->currentIndex();
     m_pages->setCurrentIndex(tab == profitTab ? 1 : tab == movementsTab ? 2 : 0);
     fillMovementsIfShown();
+    // The item list is hidden behind the movements and is chosen afresh when its tab is back.
+    if (tab == movementsTab)
+        return;
     const ProductsState& state = productsProvider().state();
     const QString symbol = currencyProvider().state().symbol();
     // No bill store is kept on this device yet, so the profit tab reads the bills as not loaded.
