@@ -1,10 +1,10 @@
 // The stock book of a big shop: 100,000 products and 200,000 stock movements loaded from the
 // local file as after a start, the "/inventory" screen opened on them at phone width (built,
-// filled and first painted), one search keystroke at a time, and the switch to the Low Stock and
-// Expire tabs, each painted; then the same at a shop PC's 1366 x 768, where the desktop stock view
-// shows: opened, its list search typed into, its Low Stock tab, a product chosen with its history
-// from the movements, and a sale booked while it is open. Each figure is a median of rounds,
-// printed beside its goal.
+// filled and first painted), one search keystroke at a time, and the switch to the Low Stock,
+// Expire and Movements tabs, each painted; then the same at a shop PC's 1366 x 768, where the
+// desktop stock view shows: opened, its list search typed into, its Low Stock tab, a product
+// chosen with its history from the movements, and a sale booked while it is open. Each figure is
+// a median of rounds, printed beside its goal.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "core/app_context.h"
@@ -297,10 +297,28 @@ int main(int argc, char** argv)
             });
         });
         std::printf("last search listed %lld rows\n", static_cast<long long>(hits));
+        // The movement rows are made when their tab first shows after a change: a fresh screen
+        // each round, switched to the tab and painted.
+        qsizetype moved = 0;
+        const Rounds movements = runRounds(kOpenRounds, [&](Rounds& r) {
+            auto* fresh = new InventoryScreen;
+            fresh->resize(400, 800);
+            fresh->show();
+            (void)fresh->grab();
+            r.time("movements", [&] {
+                fresh->tabs()->setCurrentIndex(InventoryScreen::movementsTab);
+                (void)fresh->grab();
+            });
+            moved = fresh->movementRowCount();
+            delete fresh;
+            app.processEvents();
+        });
+        std::printf("the Movements tab listed %lld rows\n", static_cast<long long>(moved));
         printFigure("search keystroke (filter, paint)", rounds.spread("keystroke"), "< 16 ms");
         printFigure("search cleared (all items again, paint)", rounds.spread("clear"), "< 16 ms");
         printFigure("to the Low Stock tab (filter, paint)", rounds.spread("low stock"), "< 16 ms");
         printFigure("to the Expire tab (filter, paint)", rounds.spread("expire"), "< 16 ms");
+        printFigure("to the Movements tab (narrow)", movements.spread("movements"), "< 16 ms");
         }
         app.processEvents();
         benchDesk(app);

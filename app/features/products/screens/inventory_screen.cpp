@@ -17,6 +17,7 @@
 #include "features/products/widgets/product_options_sheet.h"
 #include "features/products/widgets/product_profit_tab.h"
 #include "features/products/widgets/stock_book_list_model.h"
+#include "features/products/widgets/stock_movement_list_model.h"
 #include "features/products/widgets/stock_attribute_manager_sheet.h"
 #include "features/products/widgets/stock_report_options_sheet.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
@@ -28,7 +29,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
-#include <QtWidgets/QListWidget>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
@@ -40,7 +40,6 @@ namespace tv {
 
 namespace {
 
-const QColor kStockIn(0x1B, 0x7A, 0x3A);
 const QColor kStockOut(0xDC, 0x26, 0x26);
 
 QToolButton* barTool(IconKind icon, const QString& tip, QWidget* parent)
@@ -266,10 +265,16 @@ QWidget* InventoryScreen::buildMovementsPage()
     emptyColumn->addWidget(textLabel(translate(QStringLiteral("Use Stock In / Stock Out to record movements.")), "bodyMedium", empty, Qt::AlignCenter));
     emptyColumn->addStretch(1);
     m_movementStates->addWidget(empty);
-    m_movements = new QListWidget;
+    m_movementModel = new StockMovementListModel(this);
+    m_movements = new QListView;
     m_movements->setObjectName("inventoryMovements");
+    m_movements->setModel(m_movementModel);
+    // One row measured for all: a big shop's history lists at once.
+    m_movements->setUniformItemSizes(true);
+    m_movements->setItemDelegate(new StockMovementRowDelegate(m_movements));
     m_movements->setWordWrap(true);
     m_movements->setSpacing(4);
+    m_movements->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_movementStates->addWidget(m_movements);
     return m_movementStates;
 }
@@ -397,6 +402,9 @@ void InventoryScreen::refresh()
     const int tab = m_tabs->currentIndex();
     m_pages->setCurrentIndex(tab == profitTab ? 1 : tab == movementsTab ? 2 : 0);
     fillMovementsIfShown();
+    // The item list is hidden behind the movements and is chosen afresh when its tab is back.
+    if (tab == movementsTab)
+        return;
     const ProductsState& state = productsProvider().state();
     const QString symbol = currencyProvider().state().symbol();
     // No bill store is kept on this device yet, so the profit tab reads the bills as not loaded.
@@ -465,35 +473,28 @@ void InventoryScreen::fillMovementsIfShown()
     if (!m_movementsStale || m_tabs->currentIndex() != movementsTab || m_narrow->isHidden())
         return;
     m_movementsStale = false;
-    const QList<StockMovement>& rows = stockMovementsProvider().state();
-    m_movements->clear();
-    const QLocale english(QLocale::English);
-    for (const StockMovement& m : rows) {
-        const bool in = m.direction == StockDirection::stockIn;
-        // Rows stored here carry no product name; the catalogue knows it.
-        QString name = m.productName.value_or(QString());
-        if (const std::optional<ProductModel> product = productsProvider().productById(m.productId); product && name.isEmpty())
-            name = product->name;
-        if (name.isEmpty())
-            name = translate(QStringLiteral("Unknown"));
-        QString text = (in ? QStringLiteral("\u2193 ") : QStringLiteral("\u2191 ")) + name + QStringLiteral("   ")
-                       + (in ? u'+' : u'-') + QString::number(qint64(std::trunc(m.quantity))) + u' '
-                       + translate(in ? QStringLiteral("Stock In") : QStringLiteral("Stock Out"));
-        if (m.notes && !m.notes->isEmpty())
-            text += u'\n' + *m.notes;
-        text += u'\n' + translate(toText(m.referenceType));
-        if (m.movedAt)
-            text += QStringLiteral("  \u00B7  ") + english.toString(m.movedAt->toLocalTime(), QStringLiteral("dd MMM  hh:mm AP"));
-        auto* item = new QListWidgetItem(text, m_movements);
-        item->setData(Qt::UserRole, m.id);
-        item->setForeground(in ? kStockIn : kStockOut);
-    }
-    m_movementStates->setCurrentIndex(rows.isEmpty() ? 0 : 1);
+    const qsizetype count = stockMovementsProvider().state().size();
+    m_movementModel->setRows([]() -> const QList<StockMovement>& { return stockMovementsProvider().state(); }, count,
+                             [](const QString& productId) {
+                                 const std::optional<ProductModel> product = productsProvider().productById(productId);
+                                 return product ? product->name : QString();
+                             });
+    m_movementStates->setCurrentIndex(count == 0 ? 0 : 1);
 }
 
 QString InventoryScreen::rowText(int row) const
 {
     return m_model->data(m_model->index(row), Qt::DisplayRole).toString();
+}
+
+int InventoryScreen::movementRowCount() const
+{
+    return m_movementModel->rowCount();
+}
+
+QString InventoryScreen::movementRowText(int row) const
+{
+    return m_movementModel->data(m_movementModel->index(row), Qt::DisplayRole).toString();
 }
 
 QList<ProductModel> InventoryScreen::listed() const

@@ -10,7 +10,6 @@
 class QLabel;
 class QLineEdit;
 class QListView;
-class QListWidget;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -24,6 +23,7 @@ class FlowLayout;
 class KitButton;
 class ProductProfitTab;
 class StockBookListModel;
+class StockMovementListModel;
 
 class InventoryScreen : public QWidget {
     Q_OBJECT
@@ -38,7 +38,10 @@ public:
     QListView* itemList() const { return m_list; }
     // The text the item list shows in that row.
     QString rowText(int row) const;
-    QListWidget* movementList() const { return m_movements; }
+    QListView* movementList() const { return m_movements; }
+    int movementRowCount() const;
+    // The text the movement list shows in that row.
+    QString movementRowText(int row) const;
     ProductProfitTab* profitPage() const { return m_profit; }
     QLabel* countLabel() const { return m_count; }
     QLabel* stockValueLabel() const { return m_value; }
@@ -67,8 +70,8 @@ private:
     // changes, not on every keystroke.
     void refreshSummary();
     void refreshCategories();
-    // Marks the movement rows out of date and makes them again when their tab shows: a big
-    // shop's history takes long to write out, and at desk width the tab is not shown at all.
+    // Marks the movement rows out of date and lists them again when their tab shows: at desk
+    // width the tab is not shown at all.
     void refreshMovements();
     void fillMovementsIfShown();
     StockBookTab itemTab() const;
@@ -106,7 +109,8 @@ private:
     QListView* m_list;
     QStackedWidget* m_movementStates;
     bool m_movementsStale = true;
-    QListWidget* m_movements;
+    StockMovementListModel* m_movementModel;
+    QListView* m_movements;
     QWidget* m_bottom;
 };
 

@@ -30,7 +30,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <QtPdf/QPdfDocument>
@@ -401,10 +401,42 @@ TEST_F(StockBookTest, TheMovementsTabNamesTheProductOfEveryRow)
     ASSERT_TRUE(test::run(productsProvider().addStockMovement(in)));
     test::run(stockMovementsProvider().reload());
     test::settle();
-    ASSERT_EQ(s.movementList()->count(), 1);
-    const QString row = s.movementList()->item(0)->text();
+    ASSERT_EQ(s.movementRowCount(), 1);
+    const QString row = s.movementRowText(0);
     EXPECT_TRUE(row.startsWith("\u2193 Sugar 1kg   +4 Stock In")) << "a row stored here is named from the catalogue: " << row.toStdString();
     EXPECT_TRUE(row.contains("\nReason: purchase\nmanual  \u00B7  ")) << row.toStdString();
+}
+
+TEST_F(StockBookTest, TheMovementsTabListsAWholeHistoryAndFollowsItsStore)
+{
+    const ProductModel rice = add("Basmati Rice", 0, 5);
+    InventoryScreen& s = open();
+    QList<StockMovement> history;
+    for (int i = 0; i < 30000; ++i) {
+        StockMovement m;
+        m.id = QStringLiteral("m-%1").arg(i);
+        m.productId = i % 2 == 0 ? rice.id : QStringLiteral("not-in-the-catalogue");
+        m.direction = i % 2 == 0 ? StockDirection::stockIn : StockDirection::stockOut;
+        m.quantity = 1 + i % 3;
+        history.append(m);
+    }
+    stockMovementsProvider().setState(history);
+    s.tabs()->setCurrentIndex(InventoryScreen::movementsTab);
+    test::settle();
+    ASSERT_EQ(s.movementRowCount(), 30000);
+    EXPECT_TRUE(s.movementList()->isVisible());
+    EXPECT_EQ(s.movementRowText(0), "\u2193 Basmati Rice   +1 Stock In\nmanual");
+    EXPECT_EQ(s.movementRowText(29999), "\u2191 Unknown   -3 Stock Out\nmanual");
+    EXPECT_EQ(s.movementList()->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0xDC, 0x26, 0x26));
+
+    // A new history published while the tab shows lists at once; none shows the empty state.
+    history.remove(1, 29998);
+    stockMovementsProvider().setState(history);
+    ASSERT_EQ(s.movementRowCount(), 2);
+    EXPECT_EQ(s.movementRowText(1), "\u2191 Unknown   -3 Stock Out\nmanual");
+    stockMovementsProvider().setState({});
+    EXPECT_EQ(s.movementRowCount(), 0);
+    EXPECT_TRUE(s.findChild<QLabel*>("inventoryMovementsEmpty")->isVisible());
 }
 
 template <typename T>
