@@ -1,11 +1,14 @@
 #include "layered_load.h"
 
 #include "core/offline/connectivity_service.h"
+#include "core/services/app_reset_service.h"
+#include "core/utils/async.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QPointer>
 
 namespace tv::layered_load {
 
@@ -53,6 +56,28 @@ QMetaObject::Connection reloadOnMirrorChange(QObject* receiver, const QString& d
                                 if (changed == domain || changed == RetailCloudMirror::kAll)
                                     reload();
                             });
+}
+
+namespace {
+
+QCoro::Task<> loadWhileAlive(QPointer<QObject> store, std::function<QCoro::Task<>(bool)> load, bool pullCloud)
+{
+    if (store)
+        co_await load(pullCloud);
+}
+
+} // namespace
+
+QMetaObject::Connection attach(QObject* store, StoreLife life)
+{
+    QPointer<QObject> self(store);
+    const auto load = life.load;
+    const auto reset = life.reset;
+    AppResetService::instance().registerStore({life.name, [self, reset] { if (self) reset(); },
+                                               [self, load] { return loadWhileAlive(self, load, true); }},
+                                              store);
+    startDetached(load(true));
+    return reloadOnMirrorChange(store, life.domain, [self, load] { startDetached(loadWhileAlive(self, load, false)); });
 }
 
 } // namespace tv::layered_load

@@ -45,6 +45,19 @@ QCoro::Task<bool> run(LayeredLoad load, LayeredLoad::Merge merge);
 // notice after a full pull is "all": its local copy is fresh then, so the reload need not pull).
 QMetaObject::Connection reloadOnMirrorChange(QObject* receiver, const QString& domain, std::function<void()> reload);
 
+// How a layered store lives with the business: emptied on a switch, loaded with a pull now and
+// after each reset, loaded again without one whenever the mirror's copy of its domain changes.
+struct StoreLife {
+    QString name;
+    QString domain;
+    std::function<void()> reset;
+    std::function<QCoro::Task<>(bool pullCloud)> load;
+};
+
+// Sets that up for `store` (nothing runs once it is gone); the answer is the mirror watch, to be
+// disconnected when the store is disposed.
+QMetaObject::Connection attach(QObject* store, StoreLife life);
+
 } // namespace layered_load
 
 } // namespace tv

@@ -36,12 +36,6 @@ QString holdsFailure()
     return error_hooks::currentExceptionText();
 }
 
-QCoro::Task<> reloadIfAlive(QPointer<PosHoldsNotifier> self, bool pullCloud)
-{
-    if (self)
-        co_await self->loadHolds(pullCloud);
-}
-
 // Held bills by id in the order first seen (a later source replaces a record in its place), and
 // the ids that some source says were deleted.
 struct Collected {
@@ -85,12 +79,8 @@ QString holdNumberAt(const QDateTime& t)
 
 PosHoldsNotifier::PosHoldsNotifier(QObject* parent) : StateNotifier({}, parent)
 {
-    QPointer self(this);
-    AppResetService::instance().registerStore({QStringLiteral("posHolds"), [self] { if (self) self->resetForBusinessSwitch(); },
-                                               [self] { return reloadIfAlive(self, true); }},
-                                              this);
-    startDetached(loadHolds(true));
-    m_mirrorChanges = layered_load::reloadOnMirrorChange(this, kDomain, [this] { startDetached(loadHolds(false)); });
+    m_mirrorChanges = layered_load::attach(this, {QStringLiteral("posHolds"), kDomain, [this] { resetForBusinessSwitch(); },
+                                                  [this](bool pullCloud) { return loadHolds(pullCloud); }});
 }
 
 PosHoldsNotifier::~PosHoldsNotifier() = default;

@@ -28,12 +28,6 @@ QString settingsFailure()
     return error_hooks::currentExceptionText();
 }
 
-QCoro::Task<> reloadIfAlive(QPointer<PosSettingsNotifier> self, bool pullCloud)
-{
-    if (self)
-        co_await self->loadSettings(pullCloud);
-}
-
 // The newest record of the sources seen so far. A record without a readable stamp is older than
 // any stamped one: reading it as "now" would let a stale copy win over every real change.
 class Newest {
@@ -59,12 +53,8 @@ private:
 
 PosSettingsNotifier::PosSettingsNotifier(QObject* parent) : StateNotifier(PosSettingsModel::defaults({}), parent)
 {
-    QPointer self(this);
-    AppResetService::instance().registerStore({QStringLiteral("posSettings"), [self] { if (self) self->resetForBusinessSwitch(); },
-                                               [self] { return reloadIfAlive(self, true); }},
-                                              this);
-    startDetached(loadSettings(true));
-    m_mirrorChanges = layered_load::reloadOnMirrorChange(this, kDomain, [this] { startDetached(loadSettings(false)); });
+    m_mirrorChanges = layered_load::attach(this, {QStringLiteral("posSettings"), kDomain, [this] { resetForBusinessSwitch(); },
+                                                  [this](bool pullCloud) { return loadSettings(pullCloud); }});
 }
 
 PosSettingsNotifier::~PosSettingsNotifier() = default;

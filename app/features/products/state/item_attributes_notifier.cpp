@@ -81,22 +81,12 @@ void putRead(Collected& into, const QJsonObject& json)
         into.put(*a);
 }
 
-QCoro::Task<> reloadIfAlive(QPointer<ItemAttributesNotifier> self, bool pullCloud)
-{
-    if (self)
-        co_await self->loadAttributes(pullCloud);
-}
-
 } // namespace
 
 ItemAttributesNotifier::ItemAttributesNotifier(QObject* parent) : StateNotifier({}, parent)
 {
-    QPointer self(this);
-    AppResetService::instance().registerStore({QStringLiteral("itemAttributes"), [self] { if (self) self->resetForBusinessSwitch(); },
-                                               [self] { return reloadIfAlive(self, true); }},
-                                              this);
-    startDetached(loadAttributes(true));
-    m_mirrorChanges = layered_load::reloadOnMirrorChange(this, kDomain, [this] { startDetached(loadAttributes(false)); });
+    m_mirrorChanges = layered_load::attach(this, {QStringLiteral("itemAttributes"), kDomain, [this] { resetForBusinessSwitch(); },
+                                                  [this](bool pullCloud) { return loadAttributes(pullCloud); }});
 }
 
 ItemAttributesNotifier::~ItemAttributesNotifier() = default;
