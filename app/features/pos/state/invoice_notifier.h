@@ -1,0 +1,120 @@
+#pragma once
+// The invoice store: the active business's saved bills, newest first, for every screen that
+// lists, finds, prints or reports bills, and the only writer of bills and their lines. A sale is
+// stored in one local transaction with everything it moves (its lines, the stock, the open
+// shift, the sales voucher and the queue entries of all of them), so a crash leaves all or none.
+#include "features/pos/models/invoice_model.h"
+#include "features/pos/services/sale_input.h"
+
+#include "core/providers/derived_value.h"
+#include "core/providers/list_state.h"
+#include "core/providers/record_store.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QHash>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
+#include <QtCore/QMetaObject>
+#include <QtCore/QSet>
+#include <QtCore/QTimer>
+
+#include <chrono>
+#include <optional>
+
+namespace tv {
+
+class AppContext;
+class ProviderScope;
+
+using InvoicesState = ListState<InvoiceModel>;
+
+class InvoiceNotifier : public RecordStore<InvoiceModel, InvoicesState> {
+    Q_OBJECT
+public:
+    static inline const QString kTable = QStringLiteral("invoices");
+    static inline const QString kItemsTable = QStringLiteral("invoice_items");
+    // The cloud-mirror document of the cashier and payment details of each bill, by bill id.
+    static inline const QString kCashierMetaDomain = QStringLiteral("invoice_cashier_meta");
+    // Announced to the other counters after a sale; they reload their bills.
+    static inline const QString kChangedDomain = QStringLiteral("invoices");
+    // A burst of notices of changed bills causes one reload this long after the last one.
+    static constexpr std::chrono::milliseconds kReloadDelay{1500};
+    // Said when this PC did not keep the bill; the details go to the log.
+    static inline const QString kNotSaved = QStringLiteral("The bill could not be saved on this PC. Please try again.");
+
+    // Starts a load without waiting; reloads (after kReloadDelay) when bills of the active
+    // business arrive from another counter or the mirror announces "invoices" or "all".
+    explicit InvoiceNotifier(AppContext& context, QObject* parent = nullptr);
+    ~InvoiceNotifier() override;
+
+    // Local bills first (read off the GUI thread, the lines of all bills in one query), then,
+    // when online, the backend's bills and lines stored locally and read again. Never fails.
+    QCoro::Task<> loadInvoices();
+    QCoro::Task<> load() override { return loadInvoices(); }
+    QList<InvoiceModel> allInvoices() const { return state().listOrEmpty(); }
+    // Forgets the bills (business switch); loading is published.
+    void resetState() override;
+    // Stops the reload timer and the subscriptions.
+    void dispose();
+
+    // Stores the sale. true when it is stored, or when the same bill (id or number) is already
+    // stored or being stored; false when the device may not add, or the sale was refused or not
+    // stored (the reason in lastError, nothing written). See lastSaved for the bill as stored.
+    QCoro::Task<bool> createInvoice(NewSale sale);
+    // The bill of the last createInvoice that stored one, as stored (its final number).
+    const std::optional<InvoiceModel>& lastSaved() const { return m_lastSaved; }
+    // The number this counter gives its next bill of the active business: "INV-", this counter's
+    // tag and a sequence ("INV-K7Q2-0042"), so counters that sell offline at once never share
+    // one. Nothing is reserved. Empty when no business is active.
+    QCoro::Task<QString> nextBillNumber();
+
+    // An edit with returns: the kept lines replace the bill's lines, each returned line follows
+    // them with a negative quantity, the returned goods go back into stock and the refund (or
+    // the credit) is booked in the party's ledger, all in one transaction. Lines are checked
+    // before anything is removed. false (reason in lastError) when refused or not stored.
+    QCoro::Task<bool> updateInvoice(QString invoiceId, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status,
+                                    Money discount, Money refundAmount, Money taxAmount, Money totalAmount);
+    // "paid" books what is still unpaid of the bill as a payment received, "unpaid" takes back
+    // what was received (a customer's bill only); marking a bill with the status it has books
+    // nothing. Any other status is stored and books nothing.
+    QCoro::Task<bool> updatePaymentStatus(QString invoiceId, QString status);
+    // The bill goes to the recycle bin and everything it moved is taken back in one transaction:
+    // its stock comes back, its sales voucher is cancelled, the ledger entries booked for it are
+    // removed and, while its shift is open, the shift forgets it.
+    QCoro::Task<bool> deleteInvoice(QString invoiceId);
+    // Puts a deleted bill back from its recycle-bin copy, with everything its delete took back.
+    QCoro::Task<bool> restoreInvoice(QJsonObject data);
+
+protected:
+    void placeNew(const InvoiceModel& stored) override;
+
+private:
+    // The reload kReloadDelay after the last of a burst of notices.
+    void reloadSoon();
+    void watchChanges();
+
+    QSet<QString> m_inFlightIds;
+    QSet<QString> m_inFlightNumbers;
+    // Business → the highest sequence this counter handed out in this run (the store may not
+    // have committed it when the next number is asked for).
+    QHash<QString, qint64> m_lastSequence;
+    std::optional<InvoiceModel> m_lastSaved;
+    QTimer m_reloadTimer;
+    QMetaObject::Connection m_mirrorChanges;
+    QMetaObject::Connection m_rowsPulled;
+};
+
+InvoiceNotifier& invoicesProvider(ProviderScope& scope);
+InvoiceNotifier& invoicesProvider();
+
+// The net sales of the current calendar month: the bills of this month that are no return and
+// not returned, at their amount after returns. 0 while the bills load.
+Money monthlySalesTotal(const QList<InvoiceModel>& bills, const QDateTime& now);
+class MonthlySalesTotalNotifier : public DerivedValue<Money> {
+    Q_OBJECT
+public:
+    using DerivedValue::DerivedValue;
+};
+MonthlySalesTotalNotifier& monthlySalesTotalProvider(ProviderScope& scope);
+
+} // namespace tv
