@@ -1,0 +1,124 @@
+#include "invoice_notifier.h"
+
+#include "core/app_context.h"
+#include "core/offline/sync_engine.h"
+#include "core/providers/layered_load.h"
+#include "core/providers/provider_scope.h"
+#include "core/services/app_reset_service.h"
+#include "core/services/business_service.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+
+namespace tv {
+
+namespace {
+
+RecordTable invoiceTable()
+{
+    return RecordTable{.name = InvoiceNotifier::kTable,
+                       .noun = QStringLiteral("invoice"),
+                       .orderBy = QStringLiteral("created_at"),
+                       .ascending = false,
+                       .newFirst = true,
+                       .notSaved = InvoiceNotifier::kNotSaved};
+}
+
+} // namespace
+
+InvoiceNotifier::InvoiceNotifier(AppContext& context, QObject* parent) : RecordStore(context, invoiceTable(), parent)
+{
+    m_reloadTimer.setSingleShot(true);
+    m_reloadTimer.setInterval(kReloadDelay);
+    connect(&m_reloadTimer, &QTimer::timeout, this, [this] { startDetached(loadInvoices()); });
+    watchChanges();
+    startDetached(loadInvoices());
+}
+
+InvoiceNotifier::~InvoiceNotifier() = default;
+
+void InvoiceNotifier::resetState()
+{
+    m_reloadTimer.stop();
+    m_lastSaved.reset();
+    RecordStore::resetState();
+}
+
+void InvoiceNotifier::dispose()
+{
+    m_reloadTimer.stop();
+    disconnect(m_mirrorChanges);
+    disconnect(m_rowsPulled);
+}
+
+void InvoiceNotifier::reloadSoon()
+{
+    m_reloadTimer.start();
+}
+
+void InvoiceNotifier::watchChanges()
+{
+    // Another counter's sale is announced on the mirror ("invoices"); a full refresh says "all".
+    m_mirrorChanges = layered_load::reloadOnMirrorChange(this, kChangedDomain, [this] { reloadSoon(); });
+    // Bill rows of the active business that the sync engine pulled (its live channel follows the
+    // active business and moves with a business switch).
+    m_rowsPulled = connect(&context().service<SyncEngine>(), &SyncEngine::rowsPulled, this,
+                           [this](const QString& businessId, const QStringList& tables) {
+                               if (businessId != context().service<SyncEngine>().watchedBusiness())
+                                   return;
+                               if (tables.contains(kTable) || tables.contains(kItemsTable))
+                                   reloadSoon();
+                           });
+}
+
+void InvoiceNotifier::placeNew(const InvoiceModel& stored)
+{
+    QList<InvoiceModel> list = state().listOrEmpty();
+    list.removeIf([&](const InvoiceModel& b) { return b.id == stored.id; });
+    list.prepend(stored);
+    publish(std::move(list));
+}
+
+Money monthlySalesTotal(const QList<InvoiceModel>& bills, const QDateTime& now)
+{
+    const QDate today = now.toLocalTime().date();
+    Money total;
+    for (const InvoiceModel& bill : bills) {
+        const QDate day = bill.createdAt.toLocalTime().date();
+        if (day.year() != today.year() || day.month() != today.month())
+            continue;
+        if (bill.returnedFromInvoiceId || bill.status == InvoiceStatus::returned)
+            continue;
+        total += bill.effectiveNetTotal();
+    }
+    return total;
+}
+
+InvoiceNotifier& invoicesProvider(ProviderScope& scope)
+{
+    return scope.get<InvoiceNotifier>([&scope] {
+        auto* owner = qobject_cast<AppContext*>(scope.parent());
+        AppContext& context = owner ? *owner : AppContext::current();
+        auto* store = new InvoiceNotifier(context);
+        context.service<AppResetService>().registerStore(
+            {.name = InvoiceNotifier::kTable, .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadInvoices(); }},
+            store);
+        return store;
+    }, KeepAlive::yes);
+}
+
+InvoiceNotifier& invoicesProvider()
+{
+    return invoicesProvider(AppContext::current().scope());
+}
+
+MonthlySalesTotalNotifier& monthlySalesTotalProvider(ProviderScope& scope)
+{
+    return scope.get<MonthlySalesTotalNotifier>([&scope] {
+        InvoiceNotifier& bills = invoicesProvider(scope);
+        return new MonthlySalesTotalNotifier(
+            [&bills] { return bills.state().loaded() ? monthlySalesTotal(bills.allInvoices(), Clock::instance().now()) : Money{}; },
+            {&bills});
+    });
+}
+
+} // namespace tv
