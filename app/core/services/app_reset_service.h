@@ -49,6 +49,9 @@ public:
     QCoro::Task<> reloadAllAppData();
     // Sign-out or another user: starts the wipe of the local data and resets every store once.
     void clearAllAppData();
+    // The stores showing one of these tables load again: rows of them arrived from the backend,
+    // or an action of another store wrote into them (a sale's voucher posting its ledger rows).
+    void reloadShowing(const QStringList& tables);
 
 private:
     struct Registered {
@@ -59,7 +62,6 @@ private:
     QList<FeatureStore> liveStores();
     void resetStores(bool signOut);
     void invalidateDerived();
-    void reloadShowing(const QStringList& tables);
 
     AppContext& m_context;
     QList<Registered> m_stores;

@@ -92,6 +92,8 @@ std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject& row, QStri
     if (!read.finish(error))
         return std::nullopt;
     bill.paymentMethod = paymentMethodFromText(paymentMethod);
+    if (!paymentMethod.trimmed().isEmpty() && toText(bill.paymentMethod).compare(paymentMethod.trimmed(), Qt::CaseInsensitive) != 0)
+        bill.unknownPaymentMethod = paymentMethod;
     bill.priceTier = priceTierFromText(priceTier);
     bill.status = invoiceStatusFromText(status);
     bill.invoiceMode = invoiceModeFromText(invoiceMode);
@@ -118,7 +120,7 @@ QJsonObject InvoiceModel::toJson() const
                        {"party_name", jsonOrNull(partyName)},
                        {"party_phone", jsonOrNull(partyPhone)},
                        {"other_charges", otherCharges.toDouble()},
-                       {"payment_method", toText(paymentMethod)},
+                       {"payment_method", paymentMethodText()},
                        {"notes", jsonOrNull(notes)},
                        {"price_tier", toText(priceTier)},
                        {"cashier_name", jsonOrNull(cashierName)},

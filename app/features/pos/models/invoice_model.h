@@ -26,6 +26,9 @@ struct InvoiceModel {
     std::optional<Money> changeAmount{};
     Money otherCharges{};
     PaymentMethod paymentMethod = PaymentMethod::cash;
+    // The stored text of a method this build does not know ("Mobile Wallet"): the method then
+    // reads as cash for the figures, and the text is written back as it was. Empty otherwise.
+    QString unknownPaymentMethod{};
     std::optional<QString> bankName{};
     std::optional<QString> referenceNo{};
     std::optional<QString> partyName{};
@@ -55,6 +58,9 @@ struct InvoiceModel {
     static std::optional<InvoiceModel> fromJson(const QJsonObject& row, QString* error = nullptr);
     // The `invoices` row, without lines.
     QJsonObject toJson() const;
+
+    // The method as stored: the known method's text, or the unknown one kept as it was.
+    QString paymentMethodText() const { return unknownPaymentMethod.isEmpty() ? toText(paymentMethod) : unknownPaymentMethod; }
 
     // Each line's value is rounded to the paisa before the lines are added up, as the bill
     // prints them.

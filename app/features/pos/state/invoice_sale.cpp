@@ -1,17 +1,238 @@
 // The invoice store's sale: one bill with everything it moves, in one local transaction.
 #include "invoice_notifier.h"
 
+#include "features/pos/services/cashier_allocation.h"
+#include "features/pos/services/sale_rows.h"
+#include "features/pos/state/pos_shifts_notifier.h"
+#include "features/products/state/product_notifier.h"
+#include "features/vouchers/data/voucher_posted_rows.h"
+#include "features/vouchers/data/voucher_repository.h"
+#include "features/vouchers/state/voucher_providers.h"
+#include "features/vouchers/state/voucher_report_providers.h"
+
+#include "core/app_context.h"
+#include "core/offline/local_unit_of_work.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/providers/provider_scope.h"
+#include "core/providers/record_store_steps.h"
+#include "core/services/app_reset_service.h"
+#include "core/services/device_session_service.h"
+#include "core/services/retail_cloud_mirror.h"
+#include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/context_alive.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
+#include "core/utils/text_values.h"
+
+#include <QtCore/QJsonValue>
+#include <QtCore/QPointer>
+
+#include <memory>
+
 namespace tv {
 
-QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
+namespace {
+
+const QString kSaleError = QStringLiteral("Error creating invoice: ");
+const QString kVoucherNotice = QStringLiteral("Double entry automatic voucher posting: ");
+
+// The highest sequence under this counter's prefix among the business's stored bills.
+qint64 storedBillSequence(SqliteConnection& c, const QString& business, const QString& prefix)
 {
-    Q_UNUSED(sale);
-    co_return false;
+    const QVariant last = c.scalar("SELECT MAX(CAST(substr(invoice_number, ?) AS INTEGER)) FROM invoices "
+                                   "WHERE business_id = ? AND substr(invoice_number, 1, ?) = ?",
+                                   {int(prefix.size()) + 1, business, int(prefix.size()), prefix});
+    return last.isNull() ? 0 : last.toLongLong();
 }
+
+bool billNumberTaken(SqliteConnection& c, const QString& business, const QString& number, const QString& id)
+{
+    return !c.scalar("SELECT 1 FROM invoices WHERE business_id = ? AND invoice_number = ? AND id <> ? LIMIT 1", {business, number, id})
+                .isNull();
+}
+
+// Ends the sale's in-flight marks on every way out.
+struct InFlight {
+    QPointer<QObject> owner;
+    QSet<QString>& ids;
+    QSet<QString>& numbers;
+    QString id;
+    QString number;
+    ~InFlight()
+    {
+        if (owner) {
+            ids.remove(id);
+            numbers.remove(number);
+        }
+    }
+};
+
+} // namespace
 
 QCoro::Task<QString> InvoiceNotifier::nextBillNumber()
 {
+    try {
+        const ContextAlive alive = ContextAlive::of(context());
+        QCoro::Task<QString> asking = record_store_steps::business(context());
+        const QString business = co_await asking;
+        alive.check();
+        QCoro::Task<QString> tagging = voucherRepositoryProvider(context().scope()).counterTag();
+        const QString tag = co_await tagging;
+        alive.check();
+        SqliteConnection* c = co_await context().service<OfflineDatabase>().database();
+        alive.check();
+        const QString prefix = sale_rows::billNumberPrefix(tag);
+        const qint64 last = std::max(storedBillSequence(*c, business, prefix), m_lastSequence.value(business + prefix));
+        co_return sale_rows::billNumber(prefix, last + 1);
+    } catch (...) {
+        notice(QStringLiteral("Error numbering invoice: "), error_hooks::currentExceptionText());
+    }
     co_return QString();
+}
+
+QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
+{
+    if (!permitted(StoreRight::add))
+        co_return false;
+    AppContext& ctx = context();
+    const QString id = sale.draftId.trimmed().isEmpty() ? newUuid() : sale.draftId.trimmed();
+    QString number = sale.billNumber.trimmed();
+    // A second tap on save, or a second save started while the first waits, stores nothing.
+    if (m_inFlightIds.contains(id) || (!number.isEmpty() && m_inFlightNumbers.contains(number)) || record(id))
+        co_return true;
+    m_inFlightIds.insert(id);
+    m_inFlightNumbers.insert(number);
+    InFlight marks{QPointer<QObject>(this), m_inFlightIds, m_inFlightNumbers, id, number};
+    const QPointer<InvoiceNotifier> self(this);
+
+    InvoiceModel bill;
+    LocalUnitOfWork unit;
+    auto voucher = std::make_shared<std::optional<VoucherModel>>();
+    QString business;
+    try {
+        const ContextAlive alive = ContextAlive::of(ctx);
+        QCoro::Task<QString> asking = record_store_steps::business(ctx, true);
+        business = co_await asking;
+        alive.check();
+        QCoro::Task<QString> tagging = voucherRepositoryProvider(ctx.scope()).counterTag();
+        const QString tag = co_await tagging;
+        alive.check();
+        if (!self)
+            co_return false;
+        SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
+        // A bill stored before the list was loaded counts as saved too.
+        if (!c.scalar("SELECT 1 FROM invoices WHERE id = ? LIMIT 1", {id}).isNull())
+            co_return true;
+        // This counter's own number when none was given, or when another bill of the business
+        // already holds the one given: two counters selling offline never share a number.
+        const QString prefix = sale_rows::billNumberPrefix(tag);
+        if (number.isEmpty() || billNumberTaken(c, business, number, id)) {
+            if (!number.isEmpty())
+                notice(QStringLiteral("Invoice number taken, numbered afresh: "), number);
+            const qint64 next = std::max(storedBillSequence(c, business, prefix), m_lastSequence.value(business + prefix)) + 1;
+            m_lastSequence.insert(business + prefix, next);
+            number = sale_rows::billNumber(prefix, next);
+            m_inFlightNumbers.insert(number);
+            marks.number = number;
+        }
+
+        const DeviceSessionService& device = ctx.service<DeviceSessionService>();
+        PosShiftsNotifier& shifts = posShiftsProvider(ctx.scope());
+        const std::optional<PosShiftModel> shift = shifts.activeShift();
+        const std::optional<CashierAllocationModel> allocation = activeAllocation(ctx);
+        sale_rows::CashierCandidates who;
+        who.given = sale.cashierName;
+        who.givenSlot = sale.cashierSlot;
+        if (allocation) {
+            who.allocationName = allocation->cashierName;
+            who.allocationSlot = allocation->slotDisplay();
+        }
+        if (shift)
+            who.shiftCashier = shift->cashierName;
+        who.cashierDevice = device.isCashier();
+        who.deviceName = device.activeDeviceDisplayName();
+        who.deviceSlot = device.cachedCashierSlot();
+        const QDateTime createdAt = Clock::instance().now().toLocalTime();
+        bill = sale_rows::billOf(sale, id, number, business, createdAt, sale_rows::resolveCashier(who),
+                                 shift ? std::optional<QString>(shift->id) : std::nullopt);
+
+        // The bill first, so its lines never reach the backend before it.
+        unit.insert(kTable, id, sale_rows::billRow(bill));
+        for (const InvoiceItemModel& line : *bill.items)
+            unit.insert(kItemsTable, line.id, sale_rows::lineRow(line));
+        unit.append(productsProvider(ctx.scope()).bookingsOf(sale_rows::saleMovements(sale, bill))(business));
+        if (shift)
+            unit.append(shifts.shiftWrites(
+                PosShiftsNotifier::withTransaction(*shift, false, bill.paymentMethodText(), sale.totalAmount, sale.paidAmount)));
+        // The voucher books the sale's money in the double-entry books. A voucher the books
+        // refuse is logged and left out: the sale itself is never lost for it.
+        VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
+        unit.write(QStringLiteral("vouchers"), [&vouchers, draft = sale_rows::salesVoucherOf(sale, bill), tag, voucher](SqliteConnection& conn) {
+            conn.exec("SAVEPOINT sale_voucher");
+            try {
+                *voucher = vouchers.storeWithin(conn, draft, tag);
+                conn.exec("RELEASE sale_voucher");
+            } catch (const std::exception& e) {
+                conn.exec("ROLLBACK TO sale_voucher");
+                conn.exec("RELEASE sale_voucher");
+                voucher->reset();
+                notice(kVoucherNotice, QString::fromUtf8(e.what()));
+            }
+        });
+    } catch (...) {
+        notice(kSaleError, error_hooks::currentExceptionText());
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
+        co_return false;
+    }
+
+    QCoro::Task<bool> storing = ctx.service<OfflineRepository>().store(unit);
+    const bool stored = co_await storing;
+    if (!self)
+        co_return stored;
+    if (!stored) {
+        notice(kSaleError, QStringLiteral("the bill and its lines were not stored on this PC"));
+        setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(ctx) ? kDiskFull : kNotSaved));
+        co_return false;
+    }
+    setOutcome(StoreOutcome::done());
+    m_lastSaved = bill;
+    placeNew(bill);
+    record_store_steps::nudge(ctx, table(), id, QStringLiteral("insert"));
+
+    if (*voucher) {
+        voucherRepositoryProvider(ctx.scope()).afterVoucherStored(**voucher);
+        // The posting wrote ledger and cash-book rows beside their stores' own paths.
+        ctx.service<AppResetService>().reloadShowing({voucher_posted_rows::kTransactions, voucher_posted_rows::kCashEntries});
+        ProviderScope& scope = ctx.scope();
+        if (scope.contains<VouchersListNotifier>())
+            vouchersListProvider(scope).invalidate();
+        if (scope.contains<TrialBalanceReportNotifier>())
+            trialBalanceReportProvider(scope).invalidate();
+    }
+    // The other counters keep the cashier details even where a backend row lacks them.
+    startDetached([](AppContext& ctx, QString business, QString id, QJsonObject entry) -> QCoro::Task<> {
+        try {
+            const ContextAlive alive = ContextAlive::of(ctx);
+            RetailCloudMirror& mirror = ctx.service<RetailCloudMirror>();
+            QCoro::Task<QJsonValue> loading = mirror.loadDomain(business, kCashierMetaDomain);
+            const QJsonValue stored = co_await loading;
+            alive.check();
+            QJsonObject meta = stored.isObject() ? stored.toObject() : QJsonObject();
+            meta.insert(id, entry);
+            QCoro::Task<> saving = mirror.saveDomain(business, kCashierMetaDomain, meta);
+            co_await saving;
+            alive.check();
+            QCoro::Task<> telling = mirror.broadcastDomainChange(business, kChangedDomain);
+            co_await telling;
+        } catch (...) {
+            notice(QStringLiteral("Invoice cashier meta notice: "), error_hooks::currentExceptionText());
+        }
+    }(ctx, business, id, sale_rows::cashierMetaEntry(bill, ctx.service<DeviceSessionService>().currentRole(),
+                                                     ctx.service<DeviceSessionService>().activeDeviceDisplayName())));
+    co_return true;
 }
 
 } // namespace tv

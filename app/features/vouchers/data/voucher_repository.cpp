@@ -251,25 +251,30 @@ QCoro::Task<std::optional<VoucherModel>> VoucherRepository::getVoucherById(QStri
         const ContextAlive alive = ContextAlive::of(m_context);
         SqliteConnection* c = co_await m_context.service<OfflineDatabase>().database();
         alive.check();
-        const QList<QVariantMap> header = c->query("SELECT * FROM vouchers WHERE id = ? LIMIT 1", {id});
-        if (header.isEmpty())
-            co_return std::nullopt;
-        QList<VoucherItemModel> items = readLines<VoucherItemModel>(
-            *c, "SELECT * FROM voucher_items WHERE voucher_id = ? ORDER BY rowid", id, "unreadable item line: ");
-        QList<VoucherEntryModel> entries = readLines<VoucherEntryModel>(
-            *c, "SELECT * FROM voucher_entries WHERE voucher_id = ? ORDER BY rowid", id, "unreadable ledger line: ");
-        QList<VoucherAuditModel> audits = readLines<VoucherAuditModel>(
-            *c, "SELECT * FROM voucher_audit_logs WHERE voucher_id = ? ORDER BY timestamp ASC, rowid", id, "unreadable audit row: ");
-        QString error;
-        std::optional<VoucherModel> voucher =
-            VoucherModel::fromMap(QJsonObject::fromVariantMap(header.first()), std::move(items), std::move(entries), std::move(audits), &error);
-        if (!voucher)
-            throw std::runtime_error(("unreadable voucher: " + error).toStdString());
-        co_return voucher;
+        co_return readVoucher(*c, id);
     } catch (const std::exception& e) {
         notice(QStringLiteral("VoucherRepository getVoucherById error: "), QString::fromUtf8(e.what()));
     }
     co_return std::nullopt;
+}
+
+std::optional<VoucherModel> VoucherRepository::readVoucher(SqliteConnection& c, const QString& id)
+{
+    const QList<QVariantMap> header = c.query("SELECT * FROM vouchers WHERE id = ? LIMIT 1", {id});
+    if (header.isEmpty())
+        return std::nullopt;
+    QList<VoucherItemModel> items =
+        readLines<VoucherItemModel>(c, "SELECT * FROM voucher_items WHERE voucher_id = ? ORDER BY rowid", id, "unreadable item line: ");
+    QList<VoucherEntryModel> entries =
+        readLines<VoucherEntryModel>(c, "SELECT * FROM voucher_entries WHERE voucher_id = ? ORDER BY rowid", id, "unreadable ledger line: ");
+    QList<VoucherAuditModel> audits = readLines<VoucherAuditModel>(
+        c, "SELECT * FROM voucher_audit_logs WHERE voucher_id = ? ORDER BY timestamp ASC, rowid", id, "unreadable audit row: ");
+    QString error;
+    std::optional<VoucherModel> voucher =
+        VoucherModel::fromMap(QJsonObject::fromVariantMap(header.first()), std::move(items), std::move(entries), std::move(audits), &error);
+    if (!voucher)
+        throw std::runtime_error(("unreadable voucher: " + error).toStdString());
+    return voucher;
 }
 
 } // namespace tv

@@ -46,6 +46,20 @@ public:
     // (it has been posted; it is cancelled by reversal instead). Never throws.
     QCoro::Task<VoucherSaveOutcome> saveVoucher(VoucherModel voucher, bool isNew = true);
 
+    // A save, or a cancellation, as one step of another action's transaction (a sale with its
+    // voucher, a deleted bill): the same checks and rows as saveVoucher and
+    // cancelOrReverseVoucher, on the open transaction. They throw with the reason, which rolls
+    // the whole action back. Once the action is committed, call afterVoucherStored with what
+    // they answer.
+    VoucherModel storeWithin(SqliteConnection& c, VoucherModel voucher, const QString& tag)
+    {
+        return storeInTransaction(c, std::move(voucher), true, tag);
+    }
+    // The voucher as cancelled; throws "Voucher not found" for none of this id in the business.
+    VoucherModel cancelWithin(SqliteConnection& c, const QString& voucherId, const QString& businessId, const QString& reason);
+    // This counter's tag in voucher and bill numbers, from the device fingerprint (read once).
+    QCoro::Task<QString> counterTag();
+
     // The number the next save of this type on this counter would take this month; nothing is
     // reserved. Empty when the database cannot be read.
     QCoro::Task<QString> generateVoucherNumber(QString businessId, VoucherType type);
@@ -106,8 +120,9 @@ private:
     // device last wrote; the whole book the first time in a run.
     QCoro::Task<> mirrorChangedVouchers(QString businessId, QSet<QString> voucherIds);
 
-    // This counter's tag in voucher numbers, from the device fingerprint (read once).
-    QCoro::Task<QString> counterTag();
+    // The voucher with its lines and audit rows; none when no row has the id. Throws for one
+    // that does not read.
+    std::optional<VoucherModel> readVoucher(SqliteConnection& c, const QString& id);
     // Everything of one save on the open transaction; throws with the reason to show.
     VoucherModel storeInTransaction(SqliteConnection& c, VoucherModel voucher, bool isNew, const QString& tag);
     // Everything of one cancel on the open transaction; throws with the reason to show.

@@ -73,6 +73,19 @@ QCoro::Task<VoucherCancelOutcome> VoucherRepository::cancelOrReverseVoucher(QStr
     }
 }
 
+VoucherModel VoucherRepository::cancelWithin(SqliteConnection& c, const QString& voucherId, const QString& businessId, const QString& reason)
+{
+    const std::optional<VoucherModel> voucher = readVoucher(c, voucherId);
+    if (!voucher || voucher->businessId != businessId)
+        throw CancelRefused(kNotFound);
+    const QDateTime stamp = Clock::instance().now().toUTC();
+    cancelInTransaction(c, *voucher, businessId, reason, stamp);
+    VoucherModel cancelled = *voucher;
+    cancelled.status = VoucherModel::kCancelled;
+    cancelled.updatedAt = stamp;
+    return cancelled;
+}
+
 void VoucherRepository::cancelInTransaction(SqliteConnection& c, const VoucherModel& v, const QString& businessId, const QString& reason,
                                             const QDateTime& stamp)
 {

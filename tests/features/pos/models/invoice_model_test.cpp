@@ -238,10 +238,17 @@ TEST(InvoiceKinds, StoredTextsReadAndWriteBack)
         EXPECT_EQ(bill->invoiceMode, r.mode);
         const QJsonObject back = bill->toJson();
         EXPECT_EQ(back.value("status").toString(), toText(r.status));
-        EXPECT_EQ(back.value("payment_method").toString(), toText(r.method));
+        // A method this build does not know is written back as it was stored, not as cash.
+        const bool knownMethod = stored.trimmed().compare(toText(r.method), Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(back.value("payment_method").toString(), knownMethod || stored.isEmpty() ? toText(r.method) : stored);
         EXPECT_EQ(back.value("price_tier").toString(), toText(r.tier));
         EXPECT_EQ(back.value("invoice_mode").toString(), toText(r.mode));
     }
+    const auto wallet = InvoiceModel::fromJson(QJsonObject{{"payment_method", "Mobile Wallet"}});
+    ASSERT_TRUE(wallet);
+    EXPECT_EQ(wallet->paymentMethod, PaymentMethod::cash) << "its figures count as cash";
+    EXPECT_EQ(wallet->paymentMethodText(), "Mobile Wallet");
+    EXPECT_EQ(wallet->toJson().value("payment_method").toString(), "Mobile Wallet") << "an edit keeps the stored method";
     // Every known value is written as spelled before the sets became enums, and reads back as itself.
     const std::pair<PaymentMethod, const char*> methods[] = {
         {PaymentMethod::cash, "cash"}, {PaymentMethod::bank, "Bank"}, {PaymentMethod::bankTransfer, "Bank Transfer"},

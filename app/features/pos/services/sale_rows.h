@@ -1,0 +1,65 @@
+#pragma once
+// What one sale writes, worked out before anything is written: the bill with its lines, the
+// stock each line takes, the sales voucher that books its money, and the cashier details kept
+// for the other counters. Pure, so every rule is tested without a database.
+#include "features/pos/models/invoice_model.h"
+#include "features/pos/services/sale_input.h"
+#include "features/products/models/stock_movement_request.h"
+#include "features/vouchers/models/voucher_model.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QVariantMap>
+
+#include <optional>
+
+namespace tv::sale_rows {
+
+// "INV-K7Q2-": this counter's bill numbers before their sequence.
+QString billNumberPrefix(const QString& counterTag);
+// The prefix and the sequence, at least four digits.
+QString billNumber(const QString& prefix, qint64 sequence);
+
+// Who made the sale.
+struct Cashier {
+    std::optional<QString> name{};
+    std::optional<QString> slot{};
+};
+struct CashierCandidates {
+    std::optional<QString> given{};
+    std::optional<QString> givenSlot{};
+    std::optional<QString> allocationName{};
+    std::optional<QString> allocationSlot{};
+    std::optional<QString> shiftCashier{};
+    bool cashierDevice = false;
+    QString deviceName{};
+    QString deviceSlot{};
+};
+// The first name that is not a generic label ("Owner", "POS Cashier" …): given, the allocation's,
+// the open shift's, and on a cashier device its own name ("Cashier" when it has none). No name,
+// no slot; else the first slot that is not blank: given, the allocation's, the device's.
+Cashier resolveCashier(const CashierCandidates& candidates);
+
+// The stored bill: its row fields and its lines (new line ids, in input order). The customer
+// is kept only when it is a UUID, as is each line's product.
+InvoiceModel billOf(const NewSale& sale, const QString& id, const QString& number, const QString& business,
+                    const QDateTime& createdAt, const Cashier& cashier, const std::optional<QString>& shiftId);
+// The `invoices` row as a sale writes it (no due date, no signature).
+QVariantMap billRow(const InvoiceModel& bill);
+QVariantMap lineRow(const InvoiceItemModel& line);
+
+// One stock-out per line naming a product (any id, the store checks it), in base units.
+QList<StockMovementRequest> saleMovements(const NewSale& sale, const InvoiceModel& bill);
+
+// The approved sales voucher that books the sale's money: what was paid, and what stays owed
+// by the party. It moves no stock (the sale's own movements do).
+VoucherModel salesVoucherOf(const NewSale& sale, const InvoiceModel& bill);
+// "SV-" and the bill number without "INV-".
+QString salesVoucherNumber(const QString& billNumber);
+
+// The bill's entry in the cashier-meta document.
+QJsonObject cashierMetaEntry(const InvoiceModel& bill, const QString& role, const QString& deviceName);
+
+} // namespace tv::sale_rows
