@@ -2,6 +2,8 @@
 
 #include "core/utils/json_row_reader.h"
 
+#include <QtCore/QTime>
+
 namespace tv {
 
 namespace {
@@ -16,6 +18,13 @@ void optionalText(JsonRowReader& reader, const QJsonObject& json, const char* ke
     out = text;
 }
 
+QString allocationTwelveHour(const QString& time)
+{
+    const QString text = time.trimmed();
+    const QTime parsed = QTime::fromString(text, QStringLiteral("H:mm"));
+    return parsed.isValid() ? parsed.toString(QStringLiteral("h:mm AP")) : text;
+}
+
 } // namespace
 
 std::optional<CashierAllocationModel> CashierAllocationModel::fromJson(const QJsonObject& json, QString* error)
@@ -25,6 +34,7 @@ std::optional<CashierAllocationModel> CashierAllocationModel::fromJson(const QJs
     r.anyText("id", m.id);
     r.anyText("business_id", m.businessId);
     r.anyText("cashier_name", m.cashierName);
+    r.anyText("counter_name", m.counterName);
     r.anyText("slot_name", m.slotName);
     r.anyText("start_time", m.startTime);
     r.anyText("end_time", m.endTime);
@@ -44,6 +54,11 @@ QString CashierAllocationModel::deviceSlotLabel() const
     if (slot.isEmpty() || start.isEmpty() || end.isEmpty())
         return {};
     return slot + QStringLiteral(" (") + start + QStringLiteral(" - ") + end + QLatin1Char(')');
+}
+
+QString CashierAllocationModel::slotDisplay() const
+{
+    return slotName + QStringLiteral(" (") + allocationTwelveHour(startTime) + QStringLiteral(" - ") + allocationTwelveHour(endTime) + QLatin1Char(')');
 }
 
 } // namespace tv

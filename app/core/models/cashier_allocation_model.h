@@ -1,7 +1,7 @@
 #pragma once
 // One entry of a business's cashier roster as the devices of the business read it: who the
-// cashier is, the PIN and device session the entry is bound to, its slot and whether the owner
-// lets it work. Only the fields the device sign-in reads; the roster keeps the rest.
+// cashier is, the counter, the PIN and device session the entry is bound to, its slot and whether
+// the owner lets it work. Only the fields the devices read; the roster keeps the rest.
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
@@ -13,6 +13,7 @@ struct CashierAllocationModel {
     QString id{};
     QString businessId{};
     QString cashierName = QStringLiteral("Cashier");
+    QString counterName = QStringLiteral("Main Counter");
     QString slotName = QStringLiteral("Morning Shift");
     QString startTime = QStringLiteral("08:00");
     QString endTime = QStringLiteral("16:00");
@@ -28,6 +29,9 @@ struct CashierAllocationModel {
     // "Morning Shift (08:00 - 16:00)", the label a cashier's device keeps for its sales; empty
     // when the slot name or a time is blank.
     QString deviceSlotLabel() const;
+    // "Morning (8:00 AM - 4:00 PM)", the slot as the counter shows it; a time that is no "HH:mm"
+    // is shown as written.
+    QString slotDisplay() const;
 };
 
 } // namespace tv
