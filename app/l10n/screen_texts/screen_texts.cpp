@@ -17,6 +17,10 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         scannerTexts(),
         bulkEntryTexts(),
         voucherTexts(),
+        counterTexts(),
+        counterScanTexts(),
+        counterCartTexts(),
+        posDialogTexts(),
     };
     return tables;
 }

@@ -14,5 +14,9 @@ std::span<const ScreenText> editorTexts();
 std::span<const ScreenText> scannerTexts();
 std::span<const ScreenText> bulkEntryTexts();
 std::span<const ScreenText> voucherTexts();
+std::span<const ScreenText> counterTexts();
+std::span<const ScreenText> counterScanTexts();
+std::span<const ScreenText> counterCartTexts();
+std::span<const ScreenText> posDialogTexts();
 
 } // namespace tv::l10n
