@@ -54,17 +54,19 @@ bool billNumberTaken(SqliteConnection& c, const QString& business, const QString
                 .isNull();
 }
 
-// Ends the sale's in-flight marks on every way out.
+// Ends the sale's in-flight marks on every way out: the number given and the one it got.
 struct InFlight {
     QPointer<QObject> owner;
     QSet<QString>& ids;
     QSet<QString>& numbers;
     QString id;
-    QString number;
+    QString givenNumber;
+    QString number{};
     ~InFlight()
     {
         if (owner) {
             ids.remove(id);
+            numbers.remove(givenNumber);
             numbers.remove(number);
         }
     }
@@ -112,6 +114,14 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
     LocalUnitOfWork unit;
     auto voucher = std::make_shared<std::optional<VoucherModel>>();
     QString business;
+    QString prefix;
+    // The sequence this sale was given, if it was numbered here. A sale that is not stored gives
+    // it back unless a later one took the next already: no gap in the counter's bill numbers.
+    std::optional<qint64> handedOut;
+    const auto giveNumberBack = [&] {
+        if (self && handedOut && m_lastSequence.value(business + prefix) == *handedOut)
+            m_lastSequence.insert(business + prefix, *handedOut - 1);
+    };
     try {
         const ContextAlive alive = ContextAlive::of(ctx);
         QCoro::Task<QString> asking = record_store_steps::business(ctx, true);
@@ -128,12 +138,13 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
             co_return true;
         // This counter's own number when none was given, or when another bill of the business
         // already holds the one given: two counters selling offline never share a number.
-        const QString prefix = sale_rows::billNumberPrefix(tag);
+        prefix = sale_rows::billNumberPrefix(tag);
         if (number.isEmpty() || billNumberTaken(c, business, number, id)) {
             if (!number.isEmpty())
                 notice(QStringLiteral("Invoice number taken, numbered afresh: "), number);
             const qint64 next = std::max(storedBillSequence(c, business, prefix), m_lastSequence.value(business + prefix)) + 1;
             m_lastSequence.insert(business + prefix, next);
+            handedOut = next;
             number = sale_rows::billNumber(prefix, next);
             m_inFlightNumbers.insert(number);
             marks.number = number;
@@ -183,6 +194,7 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
             }
         });
     } catch (...) {
+        giveNumberBack();
         notice(kSaleError, error_hooks::currentExceptionText());
         setOutcome(StoreOutcome::notSaved(kNotSaved));
         co_return false;
@@ -193,6 +205,7 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
     if (!self)
         co_return stored;
     if (!stored) {
+        giveNumberBack();
         notice(kSaleError, QStringLiteral("the bill and its lines were not stored on this PC"));
         setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(ctx) ? kDiskFull : kNotSaved));
         co_return false;

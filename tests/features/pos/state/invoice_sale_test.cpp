@@ -1,14 +1,39 @@
-// A sale stored whole on the counter: its bill, lines, stock, shift and sales voucher.
+// A sale stored whole on the counter: its bill, lines, stock, shift and sales voucher, each row
+// with its queued change; numbered by this counter; stored once however often it is saved; and
+// when a write fails, nothing of it at all.
+#include "features/customers/state/customer_notifier.h"
+#include "features/ledger/models/transaction_model.h"
+#include "features/ledger/services/party_ledger.h"
 #include "features/pos/state/invoice_notifier.h"
+#include "features/pos/state/pos_shifts_notifier.h"
 #include "features/products/state/product_notifier.h"
+#include "features/vouchers/data/voucher_repository.h"
+#include "features/vouchers/state/voucher_providers.h"
 
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/services/device_session_service.h"
+#include "support/killed_counter.h"
 #include "support/money_printer.h"
 #include "support/test_app.h"
 
 namespace tv {
 namespace {
+
+// The tables a sale writes into, each row waiting for the backend with its queued change.
+const std::initializer_list<const char*> kSaleTables = {"invoices", "invoice_items", "stock_movements", "transactions", "cash_entries"};
+
+// What is stored of the sales of a test: the sale's own rows and their queue entries.
+struct SaleWritten {
+    qint64 bills, lines, saleMovements, vouchers, ledger, cash, queued;
+    bool operator==(const SaleWritten&) const = default;
+};
+
+void PrintTo(const SaleWritten& w, std::ostream* out)
+{
+    *out << "{bills " << w.bills << ", lines " << w.lines << ", movements " << w.saleMovements << ", vouchers " << w.vouchers << ", ledger "
+         << w.ledger << ", cash " << w.cash << ", queued " << w.queued << "}";
+}
 
 class InvoiceSaleTest : public test::AppTest {
 protected:
@@ -16,34 +41,81 @@ protected:
     {
         AppTest::SetUp();
         test::fakeConnectivity().set(false);
-        ASSERT_TRUE(test::waitUntil([] { return !productsProvider().state().loading && invoicesProvider().state().loaded(); }));
-        ProductModel p = ProductNotifier::draft();
-        p.name = "Chai";
-        p.stockQuantity = 10;
-        ASSERT_TRUE(test::run(productsProvider().addProduct(p)));
-        chai = productsProvider().state().list().first().id;
+        ASSERT_TRUE(test::waitUntil([] {
+            return !productsProvider().state().loading && invoicesProvider().state().loaded() && !customersProvider().state().isLoading();
+        }));
+        chai = addProduct("Chai", 10);
+        business = db().scalar("SELECT business_id FROM products WHERE id = ?", {chai}).toString();
+        ASSERT_FALSE(business.isEmpty());
+        tag = test::run(voucherRepositoryProvider(context().scope()).counterTag());
+        ASSERT_FALSE(tag.isEmpty());
     }
     SqliteConnection& db() { return context().service<OfflineDatabase>().connection(); }
-    NewSale sale(double quantity)
+    qint64 count(const QByteArray& sql, const QVariantList& args = {}) { return db().scalar(sql, args).toLongLong(); }
+    double stockOf(const QString& id) { return db().scalar("SELECT stock_quantity FROM products WHERE id = ?", {id}).toDouble(); }
+
+    QString addProduct(const QString& name, double stock)
+    {
+        ProductModel p = ProductNotifier::draft();
+        p.name = name;
+        p.stockQuantity = stock;
+        EXPECT_TRUE(test::run(productsProvider().addProduct(p)));
+        return productsProvider().state().list().first().id;
+    }
+    static SaleLine line(const QString& product, double quantity, qint64 price = 50, double multiplier = 1)
+    {
+        SaleLine l;
+        l.productId = product;
+        l.productName = QStringLiteral("Item");
+        l.quantity = quantity;
+        l.unitPrice = test::rs(price);
+        l.unitMultiplier = multiplier;
+        return l;
+    }
+    static NewSale saleOf(QList<SaleLine> lines)
     {
         NewSale s;
-        SaleLine line;
-        line.productId = chai;
-        line.productName = QStringLiteral("Chai");
-        line.quantity = quantity;
-        line.unitPrice = test::rs(50);
-        s.items = {line};
-        s.totalAmount = s.subtotal = s.paidAmount = line.lineTotal();
+        s.items = std::move(lines);
+        for (const SaleLine& l : s.items)
+            s.totalAmount += l.lineTotal();
+        s.subtotal = s.paidAmount = s.totalAmount;
         return s;
     }
-    QString chai;
+    NewSale sale(double quantity) { return saleOf({line(chai, quantity)}); }
+    bool create(NewSale s) { return test::run(invoicesProvider().createInvoice(std::move(s))); }
+    QString numbered(int sequence) const { return QStringLiteral("INV-%1-%2").arg(tag).arg(sequence, 4, 10, QLatin1Char('0')); }
+
+    SaleWritten written()
+    {
+        return {count("SELECT count(*) FROM invoices"),
+                count("SELECT count(*) FROM invoice_items"),
+                count("SELECT count(*) FROM stock_movements WHERE reference_type = 'invoice'"),
+                count("SELECT count(*) FROM vouchers"),
+                count("SELECT count(*) FROM transactions"),
+                count("SELECT count(*) FROM cash_entries"),
+                count("SELECT count(*) FROM _sync_queue WHERE table_name IN ('invoices', 'invoice_items', 'transactions', 'cash_entries') "
+                      "OR (table_name = 'stock_movements' AND record_id IN (SELECT id FROM stock_movements WHERE reference_type = 'invoice'))")};
+    }
+
+    Money customerBalance(const QString& id)
+    {
+        QList<TransactionModel> ledger;
+        for (const QVariantMap& row : db().query("SELECT * FROM transactions WHERE business_id = ?", {business}))
+            ledger.append(*TransactionModel::fromRow(row));
+        PartyLedger parties;
+        parties.setParties(PartyKind::customer, {LedgerParty{.id = id, .businessId = business, .name = "Ali"}});
+        parties.setEntries(ledger);
+        return parties.balanceOf(PartyKind::customer, id);
+    }
+
+    QString chai, business, tag;
 };
 
 TEST_F(InvoiceSaleTest, ASaleOfThreeFromTenLeavesSeven)
 {
-    ASSERT_TRUE(test::run(invoicesProvider().createInvoice(sale(3))));
+    ASSERT_TRUE(create(sale(3)));
     EXPECT_EQ(productsProvider().productById(chai)->stockQuantity, 7);
-    EXPECT_EQ(db().scalar("SELECT stock_quantity FROM products WHERE id = ?", {chai}).toDouble(), 7);
+    EXPECT_EQ(stockOf(chai), 7);
     const QList<InvoiceModel> bills = invoicesProvider().allInvoices();
     ASSERT_EQ(bills.size(), 1);
     ASSERT_TRUE(bills.first().items);
@@ -54,6 +126,208 @@ TEST_F(InvoiceSaleTest, ASaleOfThreeFromTenLeavesSeven)
                           {QStringLiteral("SV-") + bills.first().invoiceNumber.mid(4)})
                   .toInt(),
               1);
+}
+
+TEST_F(InvoiceSaleTest, TheBillIsStoredWholeWithEveryRowQueued)
+{
+    const QString biscuits = addProduct("Biscuits", 100);
+    NewSale s = saleOf({line(chai, 3), line(biscuits, 2, 600, 12)});
+    s.totalAmount = s.subtotal = s.paidAmount = test::rs(150 + 1200);
+    ASSERT_TRUE(create(s));
+    ASSERT_TRUE(create(sale(1)));
+
+    // The newest bill first, each with its lines in the order sold.
+    const QList<InvoiceModel> bills = invoicesProvider().allInvoices();
+    ASSERT_EQ(bills.size(), 2);
+    const InvoiceModel bill = bills.at(1);
+    EXPECT_EQ(bills.at(0).invoiceNumber, numbered(2));
+    EXPECT_EQ(bill.invoiceNumber, numbered(1));
+    ASSERT_TRUE(bill.items);
+    ASSERT_EQ(bill.items->size(), 2);
+    EXPECT_EQ(bill.items->at(0).productId, chai);
+    EXPECT_EQ(bill.items->at(1).productId, biscuits);
+    EXPECT_EQ(bill.items->at(1).quantity, 2);
+    EXPECT_EQ(bill.totalAmount, test::rs(1350));
+
+    // A line of two dozen moves 24 base units; each product line its one movement against the bill.
+    EXPECT_EQ(stockOf(chai), 10 - 3 - 1);
+    EXPECT_EQ(stockOf(biscuits), 100 - 24);
+    EXPECT_EQ(count("SELECT count(*) FROM stock_movements WHERE reference_type = 'invoice' AND reference_id = ? AND direction = 'stock_out'",
+                    {bill.id}),
+              2);
+    EXPECT_EQ(db().scalar("SELECT sum(quantity) FROM stock_movements WHERE reference_id = ? AND product_id = ?", {bill.id, biscuits}).toDouble(),
+              24);
+
+    // Stored as listed.
+    EXPECT_EQ(db().scalar("SELECT invoice_number FROM invoices WHERE id = ?", {bill.id}).toString(), bill.invoiceNumber);
+    EXPECT_EQ(count("SELECT count(*) FROM invoice_items WHERE invoice_id = ?", {bill.id}), 2);
+
+    // The sales voucher: approved, POS, numbered after the bill, and it moves no second stock.
+    const QVariantMap voucher = db().query("SELECT * FROM vouchers WHERE voucher_number = ?", {"SV-" + tag + "-0001"}).value(0);
+    ASSERT_FALSE(voucher.isEmpty());
+    EXPECT_EQ(voucher.value("status").toString(), "approved");
+    EXPECT_EQ(voucher.value("is_pos").toInt(), 1);
+    EXPECT_EQ(voucher.value("voucher_type").toString(), "sales");
+    EXPECT_EQ(count("SELECT count(*) FROM stock_movements WHERE reference_id = ?", {voucher.value("id")}), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM stock_movements WHERE reference_type != 'invoice' AND direction = 'stock_out'"), 0);
+
+    // Offline: every row of the sale waits with its queued change.
+    test::expectEveryRowQueued(db(), kSaleTables);
+}
+
+TEST_F(InvoiceSaleTest, ACashSaleReachesTheCashBookOnceACreditSaleTheCustomersLedger)
+{
+    ASSERT_TRUE(create(sale(2)));
+    EXPECT_EQ(count("SELECT count(*) FROM cash_entries"), 1);
+    EXPECT_EQ(db().scalar("SELECT sum(amount) FROM cash_entries WHERE direction = 'cash_in'").toDouble(), 100);
+    EXPECT_EQ(count("SELECT count(*) FROM transactions"), 0) << "a walk-in cash sale owes nothing";
+
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223", .openingBalance = test::rs(300)})));
+    const QString ali = *customersProvider().state().listOrEmpty().first().id;
+    const Money before = customerBalance(ali);
+    NewSale credit = sale(4);
+    credit.customerId = ali;
+    credit.paymentMethod = "Credit";
+    credit.status = "unpaid";
+    credit.paidAmount = Money{};
+    ASSERT_TRUE(create(credit));
+    EXPECT_EQ(customerBalance(ali) - before, test::rs(200));
+    EXPECT_EQ(count("SELECT count(*) FROM cash_entries"), 1) << "a credit sale takes no cash";
+    EXPECT_EQ(invoicesProvider().allInvoices().first().customerId, ali);
+    test::expectEveryRowQueued(db(), kSaleTables);
+}
+
+TEST_F(InvoiceSaleTest, TheOpenShiftGetsTheSale)
+{
+    const auto opened = test::run(posShiftsProvider().openShift("", "", test::rs(1000)));
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(create(sale(3)));
+    const InvoiceModel bill = invoicesProvider().allInvoices().first();
+    EXPECT_EQ(bill.shiftId, opened->id);
+    EXPECT_EQ(db().scalar("SELECT shift_id FROM invoices WHERE id = ?", {bill.id}).toString(), opened->id);
+    const auto shift = posShiftsProvider().activeShift();
+    ASSERT_TRUE(shift);
+    EXPECT_EQ(shift->cashSales, test::rs(150));
+    EXPECT_EQ(shift->expectedCash, test::rs(1150));
+    const QVariantMap row = db().query("SELECT * FROM pos_shifts WHERE id = ?", {opened->id}).value(0);
+    EXPECT_EQ(row.value("cash_sales").toDouble(), 150);
+    EXPECT_EQ(row.value("expected_cash").toDouble(), 1150);
+    test::expectEveryRowQueued(db(), {"pos_shifts"});
+}
+
+TEST_F(InvoiceSaleTest, EachCounterNumbersItsBillsAndAGivenNumberInUseIsNumberedAfresh)
+{
+    ASSERT_TRUE(create(sale(1)));
+    EXPECT_EQ(invoicesProvider().lastSaved()->invoiceNumber, numbered(1));
+    ASSERT_TRUE(create(sale(1)));
+    EXPECT_EQ(invoicesProvider().lastSaved()->invoiceNumber, numbered(2));
+
+    NewSale given = sale(1);
+    given.billNumber = " INV-SHOP-77 ";
+    ASSERT_TRUE(create(given));
+    EXPECT_EQ(invoicesProvider().lastSaved()->invoiceNumber, "INV-SHOP-77");
+
+    // Held by another bill: numbered afresh, and the number stays free for nobody but that bill.
+    for (const QString& next : {numbered(3), numbered(4)}) {
+        NewSale again = sale(1);
+        again.billNumber = "INV-SHOP-77";
+        ASSERT_TRUE(create(again));
+        EXPECT_EQ(invoicesProvider().lastSaved()->invoiceNumber, next);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM invoices"), 5);
+    EXPECT_EQ(count("SELECT count(DISTINCT invoice_number) FROM invoices"), 5);
+    EXPECT_EQ(stockOf(chai), 5);
+}
+
+TEST_F(InvoiceSaleTest, TheSameDraftIsStoredOnce)
+{
+    NewSale s = sale(2);
+    s.draftId = "6f1c1e0a-3c2b-4d0e-9a51-3f7d2b8c9e10";
+    ASSERT_TRUE(create(s));
+    const SaleWritten once = written();
+    EXPECT_TRUE(create(s)) << "a second tap on save answers saved";
+    EXPECT_EQ(written(), once);
+
+    // Both started before either is awaited.
+    NewSale other = sale(1);
+    other.draftId = "0b9e6a52-7d44-4f1e-8c2a-5e6f7a8b9c01";
+    QCoro::Task<bool> first = invoicesProvider().createInvoice(other);
+    QCoro::Task<bool> second = invoicesProvider().createInvoice(other);
+    EXPECT_TRUE(test::run(std::move(first)));
+    EXPECT_TRUE(test::run(std::move(second)));
+    EXPECT_EQ(count("SELECT count(*) FROM invoices WHERE id = ?", {other.draftId}), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM invoice_items"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM vouchers"), 2);
+    EXPECT_EQ(stockOf(chai), 10 - 2 - 1);
+    EXPECT_EQ(invoicesProvider().allInvoices().size(), 2);
+
+    // Stored before this run of the app listed it: still saved, not written again.
+    restartApp();
+    test::fakeConnectivity().set(false);
+    EXPECT_TRUE(create(s));
+    EXPECT_EQ(count("SELECT count(*) FROM invoices"), 2);
+    EXPECT_EQ(stockOf(chai), 7);
+}
+
+TEST_F(InvoiceSaleTest, WithoutTheAddRightNothingIsWritten)
+{
+    context().service<DeviceSessionService>().setSession({{"role", "viewer"}, {"permission_level", 1}});
+    ASSERT_FALSE(context().service<DeviceSessionService>().canAdd());
+    const SaleWritten before = written();
+    EXPECT_FALSE(create(sale(3)));
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(stockOf(chai), 10);
+    EXPECT_TRUE(invoicesProvider().allInvoices().isEmpty());
+}
+
+TEST_F(InvoiceSaleTest, AFailedLocalWriteStoresNothingOfTheSale)
+{
+    const auto opened = test::run(posShiftsProvider().openShift("", "", test::rs(1000)));
+    ASSERT_TRUE(opened);
+    for (const char* table : {"invoice_items", "stock_movements"}) {
+        SCOPED_TRACE(table);
+        db().exec(QByteArray("CREATE TRIGGER refuse_sale BEFORE INSERT ON ") + table + " BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
+        const SaleWritten before = written();
+        const qint64 queueBefore = count("SELECT count(*) FROM _sync_queue");
+        EXPECT_FALSE(create(sale(3)));
+        ASSERT_TRUE(invoicesProvider().lastError());
+        EXPECT_EQ(*invoicesProvider().lastError(), InvoiceNotifier::kNotSaved);
+        EXPECT_TRUE(invoicesProvider().allInvoices().isEmpty());
+        EXPECT_EQ(written(), before);
+        EXPECT_EQ(count("SELECT count(*) FROM _sync_queue"), queueBefore) << "no queued change of the sale";
+        EXPECT_EQ(count("SELECT count(*) FROM voucher_items"), 0);
+        EXPECT_EQ(stockOf(chai), 10);
+        EXPECT_EQ(productsProvider().productById(chai)->stockQuantity, 10);
+        EXPECT_EQ(db().scalar("SELECT cash_sales FROM pos_shifts WHERE id = ?", {opened->id}).toDouble(), 0);
+        EXPECT_EQ(posShiftsProvider().activeShift()->cashSales, Money{});
+        db().exec("DROP TRIGGER refuse_sale");
+    }
+
+    // Once the disk takes writes again the sale stores as if nothing had happened.
+    ASSERT_TRUE(create(sale(3)));
+    EXPECT_EQ(invoicesProvider().lastSaved()->invoiceNumber, numbered(1));
+    EXPECT_EQ(stockOf(chai), 7);
+}
+
+TEST_F(InvoiceSaleTest, AVoucherTheBooksRefuseLeavesTheSaleStored)
+{
+    const auto opened = test::run(posShiftsProvider().openShift("", "", test::rs(1000)));
+    ASSERT_TRUE(opened);
+    db().exec("CREATE TRIGGER refuse_voucher BEFORE INSERT ON voucher_entries BEGIN SELECT RAISE(ABORT, 'books closed'); END");
+    ASSERT_TRUE(create(sale(3)));
+    const InvoiceModel bill = invoicesProvider().allInvoices().value(0);
+    ASSERT_FALSE(bill.id.isEmpty());
+    EXPECT_EQ(count("SELECT count(*) FROM invoices WHERE id = ?", {bill.id}), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM invoice_items WHERE invoice_id = ?", {bill.id}), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM stock_movements WHERE reference_id = ?", {bill.id}), 1);
+    EXPECT_EQ(stockOf(chai), 7);
+    EXPECT_EQ(db().scalar("SELECT cash_sales FROM pos_shifts WHERE id = ?", {opened->id}).toDouble(), 150);
+    // Nothing of the refused voucher stays behind.
+    EXPECT_EQ(count("SELECT count(*) FROM vouchers"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM voucher_items"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM cash_entries"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM _sync_queue WHERE table_name LIKE 'voucher%'"), 0);
+    test::expectEveryRowQueued(db(), kSaleTables);
 }
 
 } // namespace
