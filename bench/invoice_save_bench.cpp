@@ -1,8 +1,8 @@
 // A 30-line bill saved at a counter in its usual state (a catalogue of 2,000 products loaded,
 // 3,000 earlier bills): createInvoice (numbering, the bill, its lines, the stock of each line, the
-// sales voucher and every queued change in one transaction) beside the same bill, lines and
-// movements inserted raw in one transaction with prepared statements, taking turns. Each figure
-// is a median of rounds; the goal is a ratio of at most 3.
+// sales voucher and every queued change in one transaction) beside every row that save wrote
+// (queue entries and voucher rows too) inserted again raw in one transaction with prepared
+// statements, taking turns. Each figure is a median of rounds; the goal is a ratio of at most 3.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "core/app_context.h"
@@ -69,8 +69,9 @@ NewSale billOf30(int round)
     return s;
 }
 
-// The bill, its lines and one movement a line, as createInvoice stores them, with no queue entries.
-void writeRaw(SqliteConnection& c, const NewSale& sale, const QString& number)
+// The bill, its lines and one movement a line, as createInvoice stores them, with no queue
+// entries: the earlier bills of the book.
+void writeEarlier(SqliteConnection& c, const NewSale& sale, const QString& number)
 {
     const QString id = newId();
     const InvoiceModel bill = sale_rows::billOf(sale, id, number, kShop, QDateTime::currentDateTime(), {}, std::nullopt);
@@ -78,19 +79,53 @@ void writeRaw(SqliteConnection& c, const NewSale& sale, const QString& number)
     write(c, QStringLiteral("invoices"), sale_rows::billRow(bill));
     for (const InvoiceItemModel& line : *bill.items)
         write(c, QStringLiteral("invoice_items"), sale_rows::lineRow(line));
-    for (const StockMovementRequest& m : sale_rows::saleMovements(sale, bill))
-        write(c, QStringLiteral("stock_movements"),
-              QVariantMap{{"id", newId()},
-                          {"business_id", kShop},
-                          {"product_id", m.productId},
-                          {"direction", "stock_out"},
-                          {"quantity", m.quantity * m.unitMultiplier},
-                          {"reference_type", "invoice"},
-                          {"reference_id", id},
-                          {"reason", "sale"},
-                          {"notes", m.notes},
-                          {"moved_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
-                          {"_sync_status", "pending_create"}});
+    tx.commit();
+}
+
+// Every table a sale writes into.
+const char* const kSaleTables[] = {"invoices",   "invoice_items",      "stock_movements", "vouchers",     "voucher_items",
+                                   "voucher_entries", "voucher_audit_logs", "cash_entries", "transactions", "_sync_queue"};
+
+QHash<QString, qint64> lastRowids(SqliteConnection& c)
+{
+    QHash<QString, qint64> last;
+    for (const char* table : kSaleTables)
+        last.insert(table, c.scalar(QByteArray("SELECT coalesce(max(rowid), 0) FROM ") + table).toLongLong());
+    return last;
+}
+
+// The rows one sale wrote, table by table, as the raw side writes them again.
+struct SaleRows {
+    QList<std::pair<QString, QVariantMap>> rows;
+    QList<std::pair<QString, double>> stockMoves;
+};
+
+SaleRows rowsWrittenSince(SqliteConnection& c, const QHash<QString, qint64>& before)
+{
+    SaleRows out;
+    for (const char* table : kSaleTables)
+        for (QVariantMap row : c.query(QByteArray("SELECT * FROM ") + table + " WHERE rowid > ?", {before.value(table)})) {
+            if (row.contains("product_id") && QByteArray(table) == "stock_movements")
+                out.stockMoves.append({row.value("product_id").toString(), row.value("quantity").toDouble()});
+            out.rows.append({QString::fromLatin1(table), row});
+        }
+    return out;
+}
+
+// The same rows as the sale wrote, each under a new id, with the same stock figures moved, raw in
+// one transaction with prepared statements.
+void writeRaw(SqliteConnection& c, const SaleRows& sale)
+{
+    SqliteTransaction tx(c);
+    for (auto [table, row] : sale.rows) {
+        if (table == QLatin1String("_sync_queue"))
+            row.remove("id");
+        else
+            row.insert("id", newId());
+        write(c, table, row);
+    }
+    for (const auto& [product, quantity] : sale.stockMoves)
+        c.run("UPDATE products SET stock_quantity = stock_quantity - ? WHERE id = ?", {quantity, product});
     tx.commit();
 }
 
@@ -128,7 +163,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < kEarlierBills; ++i) {
             NewSale earlier = billOf30(i);
             earlier.items = earlier.items.mid(0, 3);
-            writeRaw(c, earlier, QStringLiteral("INV-OLD-%1").arg(i, 5, 10, QLatin1Char('0')));
+            writeEarlier(c, earlier, QStringLiteral("INV-OLD-%1").arg(i, 5, 10, QLatin1Char('0')));
         }
         ProductNotifier& products = productsProvider();
         QCoro::waitFor(products.loadProducts());
@@ -136,17 +171,16 @@ int main(int argc, char** argv)
         QCoro::waitFor(invoices.loadInvoices());
         if (products.state().list().size() != kCatalogue)
             std::printf("the catalogue loaded %d products, not %d\n", int(products.state().list().size()), kCatalogue);
-        // The counter's tag is read once, at its first save.
+        // The counter's tag is read once, at its first save; what that save wrote is what the raw
+        // side writes again.
+        const QHash<QString, qint64> before = lastRowids(c);
         QCoro::waitFor(invoices.createInvoice(billOf30(0)));
+        const SaleRows written = rowsWrittenSince(c, before);
 
-        int raw = 0, saved = 1, refused = 0;
+        int saved = 1, refused = 0;
         const auto rounds = runAlternating(
             kRounds,
-            [&](Rounds& r) {
-                const NewSale sale = billOf30(raw);
-                const QString number = QStringLiteral("INV-RAW-%1").arg(raw++);
-                r.time("raw", [&] { writeRaw(c, sale, number); });
-            },
+            [&](Rounds& r) { r.time("raw", [&] { writeRaw(c, written); }); },
             [&](Rounds& r) {
                 const NewSale sale = billOf30(saved++);
                 r.time("save", [&] {
@@ -156,9 +190,10 @@ int main(int argc, char** argv)
             });
         const Spread rawSpread = rounds.first.spread("raw");
         const Spread saveSpread = rounds.second.spread("save");
-        std::printf("a %d-line bill saved with %d products and %d bills stored: createInvoice %s; the same rows raw in one "
-                    "transaction %s; ratio %.2fx (goal <= 3x)%s\n",
-                    kLines, kCatalogue, kEarlierBills, describe(saveSpread).c_str(), describe(rawSpread).c_str(),
+        std::printf("a %d-line bill saved with %d products and %d bills stored: createInvoice %s; the same %d rows (and %d stock "
+                    "figures) raw in one transaction %s; ratio %.2fx (goal <= 3x)%s\n",
+                    kLines, kCatalogue, kEarlierBills, describe(saveSpread).c_str(), int(written.rows.size()),
+                    int(written.stockMoves.size()), describe(rawSpread).c_str(),
                     saveSpread.median / rawSpread.median, refused ? " SOME SAVES FAILED" : "");
     }
     PluginRegistry::instance().clear();
