@@ -214,6 +214,23 @@ QVariantMap chgLineRow(const InvoiceItemModel& line, const QDateTime& now)
     return row;
 }
 
+const InvoiceItemModel* chgLineById(const QList<InvoiceItemModel>& lines, const QString& id)
+{
+    for (const InvoiceItemModel& l : lines)
+        if (!id.isEmpty() && l.id == id)
+            return &l;
+    return nullptr;
+}
+
+// The stored line that sold the product: its returns count in the unit it was sold in.
+const InvoiceItemModel* chgSoldLineOf(const QList<InvoiceItemModel>& lines, const QString& productId)
+{
+    for (const InvoiceItemModel& l : lines)
+        if (!productId.isEmpty() && l.productId == productId && l.quantity > 0)
+            return &l;
+    return nullptr;
+}
+
 bool chgLinesAreSound(const QList<KeptLine>& kept, const QList<ReturnedLine>& returned)
 {
     for (const KeptLine& k : kept)
@@ -269,19 +286,6 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
         }
         const QDateTime now = Clock::instance().now().toLocalTime();
         const QList<InvoiceItemModel> stored = bill->items.value_or(QList<InvoiceItemModel>());
-        auto storedLine = [&stored](const QString& id) -> const InvoiceItemModel* {
-            for (const InvoiceItemModel& l : stored)
-                if (!id.isEmpty() && l.id == id)
-                    return &l;
-            return nullptr;
-        };
-        // The unit a product was sold in, from its stored line: returns count in it too.
-        auto soldLineOf = [&stored](const QString& productId) -> const InvoiceItemModel* {
-            for (const InvoiceItemModel& l : stored)
-                if (!productId.isEmpty() && l.productId == productId && l.quantity > 0)
-                    return &l;
-            return nullptr;
-        };
 
         // The bill row first, so its lines never reach the backend before it.
         const bool paidBefore = chgStoredStatus(c, invoiceId) == toText(InvoiceStatus::paid);
@@ -297,7 +301,7 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
         QSet<QString> keptIds;
         int position = 0;
         for (const KeptLine& k : kept) {
-            const InvoiceItemModel* old = storedLine(k.id);
+            const InvoiceItemModel* old = chgLineById(stored, k.id);
             InvoiceItemModel line = old ? *old : InvoiceItemModel{};
             line.id = old ? old->id : (k.id.isEmpty() ? newUuid() : k.id);
             line.invoiceId = invoiceId;
@@ -329,7 +333,7 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
         for (const ReturnedLine& r : returned) {
             if (!(r.quantity > 0))
                 continue;
-            const InvoiceItemModel* sold = soldLineOf(r.productId);
+            const InvoiceItemModel* sold = chgSoldLineOf(stored, r.productId);
             InvoiceItemModel line;
             line.id = newUuid();
             line.invoiceId = invoiceId;
