@@ -152,16 +152,8 @@ QCoro::Task<bool> TransactionNotifier::addTransaction(NewEntry in)
         NewRow made{t.id, row};
         if (in.alongside)
             made.alongside.append(in.alongside(business));
-        // An entry settled in cash is in the cash book too, under the same id.
-        if (t.paymentMethod == LedgerPaymentMethod::cash && !in.skipCashMirror) {
-            const CashEntryModel cash = cash_mirror::cashEntryOf(t, now);
-            made.alongside.insert(CashEntryNotifier::kTable, cash.id, cash.toRow());
-            made.alongside.onStored([&c, cash] {
-                if (c.service<ConnectivityService>().isOnline())
-                    pushInBackground(c, CashEntryNotifier::kTable, cash.id, QStringLiteral("Direct cash_entries mirror insert"));
-                cashEntryProvider(c.scope()).putEntry(cash);
-            });
-        }
+        if (!in.skipCashMirror)
+            made.alongside.append(cashCopyWrites(t, now));
         co_return made;
     };
     co_return co_await addRecord(std::move(make));
@@ -183,6 +175,48 @@ LocalUnitOfWork TransactionNotifier::entryWrites(const NewEntry& in, const QStri
         if (const std::optional<TransactionModel> stored = TransactionModel::fromRow(row))
             self->placeNew(*stored);
         record_store_steps::nudge(c, self->table(), id, QStringLiteral("insert"));
+    });
+    return unit;
+}
+
+LocalUnitOfWork TransactionNotifier::cashCopyWrites(const TransactionModel& t, const QDateTime& now)
+{
+    LocalUnitOfWork unit;
+    // An entry settled in cash is in the cash book too, under the same id.
+    if (t.paymentMethod != LedgerPaymentMethod::cash)
+        return unit;
+    AppContext& c = context();
+    const CashEntryModel cash = cash_mirror::cashEntryOf(t, now);
+    unit.insert(CashEntryNotifier::kTable, cash.id, cash.toRow());
+    unit.onStored([&c, cash] {
+        if (c.service<ConnectivityService>().isOnline())
+            pushInBackground(c, CashEntryNotifier::kTable, cash.id, QStringLiteral("Direct cash_entries mirror insert"));
+        cashEntryProvider(c.scope()).putEntry(cash);
+    });
+    return unit;
+}
+
+LocalUnitOfWork TransactionNotifier::mirroredEntryWrites(const NewEntry& entry, const QString& business)
+{
+    LocalUnitOfWork unit = entryWrites(entry, business);
+    if (unit.isEmpty() || entry.skipCashMirror)
+        return unit;
+    if (const std::optional<TransactionModel> t = TransactionModel::fromRow(unit.steps().first().data))
+        unit.append(cashCopyWrites(*t, t->createdAt.value_or(Clock::instance().now())));
+    return unit;
+}
+
+LocalUnitOfWork TransactionNotifier::mirroredRemoveWrites(const QString& id, bool hasCashCopy)
+{
+    LocalUnitOfWork unit = removeWrites(id);
+    if (!hasCashCopy)
+        return unit;
+    AppContext& c = context();
+    unit.remove(CashEntryNotifier::kTable, id);
+    unit.onStored([&c, id] {
+        auto& cash = cashEntryProvider(c.scope());
+        if (cash.contains(id))
+            cash.dropEntry(id);
     });
     return unit;
 }

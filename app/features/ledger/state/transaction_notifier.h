@@ -89,6 +89,11 @@ public:
     LocalUnitOfWork editWrites(const EntryEdit& edit, const QString& business);
     // The entry's delete in another store's action (a cash-book entry that lost its party).
     LocalUnitOfWork removeWrites(const QString& id) { return removeWritesOf(id); }
+    // The same two as addTransaction and a delete store them: with the entry's cash-book copy
+    // (an entry settled in cash, unless it skips the mirror), so another store's action moves
+    // the cash book exactly once each way. The copy is removed only when one is stored.
+    LocalUnitOfWork mirroredEntryWrites(const NewEntry& entry, const QString& business);
+    LocalUnitOfWork mirroredRemoveWrites(const QString& id, bool hasCashCopy);
 
     // Removes one row a ledger view shows: a stored entry (with its cash-book mirror), a party's
     // made-up opening balance ("opening_" or "opening_supp_" and the party id), or a cash-book
@@ -127,6 +132,8 @@ protected:
     void removeRefused(const QString& id) override;
 
 private:
+    // The cash-book copy of a new entry settled in cash, under the entry's id; nothing otherwise.
+    LocalUnitOfWork cashCopyWrites(const TransactionModel& entry, const QDateTime& now);
     // The cash book's copy follows an edit, whatever the payment method now is, in its transaction.
     LocalUnitOfWork cashCopyWrites(const EntryEdit& edit, const TransactionModel& edited, const QString& business);
     // A row shown as an entry that is not one: a cash-book entry or an expense. None when the id

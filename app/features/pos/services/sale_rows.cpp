@@ -6,6 +6,7 @@
 #include "core/utils/text_values.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tv::sale_rows {
 
@@ -157,6 +158,56 @@ QList<StockMovementRequest> saleMovements(const NewSale& sale, const InvoiceMode
         moves.append(r);
     }
     return moves;
+}
+
+NewSale saleOf(const InvoiceModel& bill)
+{
+    NewSale sale;
+    sale.draftId = bill.id;
+    sale.billNumber = bill.invoiceNumber;
+    sale.customerId = bill.customerId;
+    for (const InvoiceItemModel& in : bill.items.value_or(QList<InvoiceItemModel>())) {
+        if (in.quantity == 0)
+            continue;
+        SaleLine l;
+        l.productId = in.productId.value_or(QString());
+        l.productName = in.productName;
+        l.quantity = std::abs(in.quantity);
+        l.unitPrice = in.unitPrice;
+        l.unitMultiplier = in.unitMultiplier;
+        l.discountAmount = in.discountAmount;
+        l.taxAmount = in.taxAmount;
+        l.unitName = in.unitName;
+        l.imeiSerial = in.imeiSerial;
+        l.batchNumber = in.batchNumber;
+        l.totalPrice = in.totalPrice.abs();
+        sale.items.append(l);
+        sale.subtotal += in.totalPrice.abs();
+    }
+    sale.totalAmount = bill.totalAmount + bill.computedReturnedTotal();
+    sale.discount = bill.discount;
+    sale.taxAmount = bill.taxAmount;
+    sale.otherCharges = bill.otherCharges;
+    sale.paidAmount = bill.paidAmount;
+    sale.receivedAmount = bill.receivedAmount;
+    sale.changeAmount = bill.changeAmount;
+    sale.remainingBalance = std::max(sale.totalAmount - bill.paidAmount, Money{});
+    sale.paymentMethod = bill.paymentMethodText();
+    sale.bankName = bill.bankName;
+    sale.referenceNo = bill.referenceNo;
+    sale.partyName = bill.partyName;
+    sale.partyPhone = bill.partyPhone;
+    sale.notes = bill.notes;
+    sale.priceTier = toText(bill.priceTier);
+    sale.status = toText(bill.status);
+    sale.cashierName = bill.cashierName;
+    sale.cashierSlot = bill.cashierSlot;
+    sale.invoiceMode = toText(bill.invoiceMode);
+    sale.fbrInvoiceNumber = bill.fbrInvoiceNumber;
+    sale.fbrStatus = bill.fbrStatus;
+    sale.fbrQrCode = bill.fbrQrCode;
+    sale.fbrPosId = bill.fbrPosId;
+    return sale;
 }
 
 QString salesVoucherNumber(const QString& billNumber)

@@ -56,6 +56,10 @@ QList<StockMovementRequest> saleMovements(const NewSale& sale, const InvoiceMode
 // The approved sales voucher that books the sale's money: what was paid, and what stays owed
 // by the party. It moves no stock (the sale's own movements do).
 VoucherModel salesVoucherOf(const NewSale& sale, const InvoiceModel& bill);
+// The sale a stored bill records, as it was made before its returns: each sold line, and each
+// returned line's goods as a line sold again; the total is the stored one plus what came back.
+// For the sales voucher of a restored bill (salesVoucherOf).
+NewSale saleOf(const InvoiceModel& bill);
 // "SV-" and the bill number without "INV-".
 QString salesVoucherNumber(const QString& billNumber);
 

@@ -1,32 +1,700 @@
-// The invoice store's changes to a saved bill: returns, payment status, delete and restore.
+// The invoice store's changes to a saved bill: returns, payment status, delete and restore. Each
+// is one local transaction of every row it moves with their queue entries: the backend learns
+// of them only through the sync queue.
 #include "invoice_notifier.h"
 
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/pos/services/sale_rows.h"
+#include "features/pos/state/pos_shifts_notifier.h"
+#include "features/products/state/product_notifier.h"
+#include "features/vouchers/data/voucher_repository.h"
+#include "features/vouchers/models/voucher_type.h"
+#include "features/vouchers/state/voucher_providers.h"
+
+#include "core/app_context.h"
+#include "core/offline/local_unit_of_work.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/providers/provider_scope.h"
+#include "core/providers/record_store_steps.h"
+#include "core/services/business_service.h"
+#include "core/utils/clock.h"
+#include "core/utils/context_alive.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
+#include "core/utils/text_values.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QPointer>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
 namespace tv {
+
+namespace {
+
+const QString kChgUpdateError = QStringLiteral("Error updating invoice: ");
+const QString kChgStatusError = QStringLiteral("Error updating payment status: ");
+const QString kChgDeleteError = QStringLiteral("Error deleting invoice: ");
+const QString kChgRestoreError = QStringLiteral("Error restoring invoice: ");
+const QString kChgVoucherNotice = QStringLiteral("Double entry automatic voucher posting: ");
+const QString kChgBadLine = QStringLiteral("A line of the bill has a quantity or price that is not a number, or is below 0. Nothing was changed.");
+const QString kChgNoBill = QStringLiteral("This bill no longer exists.");
+const QString kChgBadCopy = QStringLiteral("The deleted bill's copy could not be read.");
+// Whether a removed ledger entry had its cash-book copy, kept beside it in the recycle bin.
+const QString kChgCashCopyKey = QStringLiteral("_cash_copy");
+
+// The system's notes on the ledger entries booked for a bill; the bill number is unique per
+// business, so they find exactly the bill's own entries.
+QString chgReceivedNotes(const QString& number) { return QStringLiteral("Payment received for ") + number; }
+QString chgUnpaidNotes(const QString& number) { return QStringLiteral("Invoice ") + number + QStringLiteral(" marked unpaid"); }
+QString chgRefundNotes(const QString& number) { return QStringLiteral("Cash refund for return on ") + number; }
+QString chgCreditNotes(const QString& number) { return QStringLiteral("Credit adjustment for return on ") + number; }
+
+std::optional<QString> chgUuidOrNone(const QString& text)
+{
+    const QString t = text.trimmed();
+    return !t.isEmpty() && BusinessService::isValidUuid(t) ? std::optional<QString>(t) : std::nullopt;
+}
+
+QList<InvoiceItemModel> chgStoredLines(SqliteConnection& c, const QString& billId)
+{
+    QList<InvoiceItemModel> lines;
+    for (const QVariantMap& row : c.query("SELECT * FROM invoice_items WHERE invoice_id = ? AND coalesce(_sync_status, '') <> 'pending_delete' "
+                                          "ORDER BY sort_order",
+                                          {billId}))
+        if (const std::optional<InvoiceItemModel> line = InvoiceItemModel::fromJson(QJsonObject::fromVariantMap(row)))
+            lines.append(*line);
+    return lines;
+}
+
+// The live bill of the business with its lines; none when there is none (or it is deleted).
+std::optional<InvoiceModel> chgLiveBill(SqliteConnection& c, const QString& id, const QString& business)
+{
+    const QList<QVariantMap> rows =
+        c.query("SELECT * FROM invoices WHERE id = ? AND business_id = ? AND coalesce(_sync_status, '') <> 'pending_delete' LIMIT 1", {id, business});
+    if (rows.isEmpty())
+        return std::nullopt;
+    std::optional<InvoiceModel> bill = InvoiceModel::fromJson(QJsonObject::fromVariantMap(rows.first()));
+    if (bill)
+        bill->items = chgStoredLines(c, id);
+    return bill;
+}
+
+QString chgStoredStatus(SqliteConnection& c, const QString& id)
+{
+    return c.scalar("SELECT status FROM invoices WHERE id = ? LIMIT 1", {id}).toString();
+}
+
+// The live ledger entries the bill's payment-status changes and returns booked.
+QList<TransactionModel> chgBillEntries(SqliteConnection& c, const QString& business, const QString& number)
+{
+    QList<TransactionModel> entries;
+    for (const QVariantMap& row : c.query("SELECT * FROM transactions WHERE business_id = ? AND notes IN (?, ?, ?, ?) "
+                                          "AND coalesce(_sync_status, '') <> 'pending_delete' ORDER BY created_at",
+                                          {business, chgReceivedNotes(number), chgUnpaidNotes(number), chgRefundNotes(number), chgCreditNotes(number)}))
+        if (const std::optional<TransactionModel> t = TransactionModel::fromRow(row))
+            entries.append(*t);
+    return entries;
+}
+
+bool chgHasCashCopy(SqliteConnection& c, const QString& id)
+{
+    return !c.scalar("SELECT 1 FROM cash_entries WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete' LIMIT 1", {id}).isNull();
+}
+
+// The amount the sale itself booked into the shift and the books: the stored total plus what
+// came back by returns (an edit lowers the total by the goods returned).
+Money chgSaleTotal(const InvoiceModel& bill)
+{
+    return bill.totalAmount + bill.computedReturnedTotal();
+}
+
+// What was paid at the sale: the stored paid amount without what the bill's own entries moved
+// since (a payment marked, a payment taken back, a cash refund).
+Money chgSalePaid(const InvoiceModel& bill, const QList<TransactionModel>& entries)
+{
+    Money paid = bill.paidAmount;
+    for (const TransactionModel& e : entries) {
+        const QString notes = e.notes.value_or(QString());
+        if (notes == chgReceivedNotes(bill.invoiceNumber))
+            paid -= e.amount;
+        else if (notes == chgUnpaidNotes(bill.invoiceNumber) || notes == chgRefundNotes(bill.invoiceNumber))
+            paid += e.amount;
+    }
+    return std::clamp(paid, Money{}, std::max(chgSaleTotal(bill), Money{}));
+}
+
+// One movement per product the bill still sells, in base units: the sold lines hold what stays
+// after returns.
+QList<StockMovementRequest> chgNetMovements(const InvoiceModel& bill, StockDirection direction, StockReason reason, const QString& notes)
+{
+    std::map<QString, double> perProduct;
+    QStringList order;
+    for (const InvoiceItemModel& line : bill.items.value_or(QList<InvoiceItemModel>())) {
+        if (!line.productId || line.productId->isEmpty() || !(line.quantity > 0))
+            continue;
+        if (!perProduct.count(*line.productId))
+            order.append(*line.productId);
+        perProduct[*line.productId] += line.quantity * line.unitMultiplier;
+    }
+    QList<StockMovementRequest> moves;
+    for (const QString& product : order) {
+        StockMovementRequest r;
+        r.direction = direction;
+        r.productId = product;
+        r.quantity = perProduct[product];
+        r.notes = notes;
+        r.reason = reason;
+        r.referenceType = StockReference::invoice;
+        r.referenceId = bill.id;
+        moves.append(r);
+    }
+    return moves;
+}
+
+// The shift this device has open, when it is the bill's.
+std::optional<PosShiftModel> chgBillsOpenShift(PosShiftsNotifier& shifts, const InvoiceModel& bill)
+{
+    const std::optional<PosShiftModel> open = shifts.activeShift();
+    if (!open || !bill.shiftId || *bill.shiftId != open->id)
+        return std::nullopt;
+    return open;
+}
+
+// The bill's sales voucher still in force: its own number, else the latest sales voucher
+// referring to the bill.
+QString chgSalesVoucherId(SqliteConnection& c, const QString& business, const InvoiceModel& bill)
+{
+    const QString type = voucher_type::name(VoucherType::sales);
+    QVariant id = c.scalar("SELECT id FROM vouchers WHERE business_id = ? AND voucher_number = ? AND lower(status) <> ? LIMIT 1",
+                           {business, sale_rows::salesVoucherNumber(bill.invoiceNumber), VoucherModel::kCancelled});
+    if (id.isNull())
+        id = c.scalar("SELECT id FROM vouchers WHERE business_id = ? AND voucher_type = ? AND reference_no = ? AND lower(status) <> ? "
+                      "ORDER BY created_at DESC LIMIT 1",
+                      {business, type, bill.invoiceNumber, VoucherModel::kCancelled});
+    return id.toString();
+}
+
+// The bill's voucher number, or the first "-R<n>" of it no voucher of the business holds.
+QString chgFreeVoucherNumber(SqliteConnection& c, const QString& business, const QString& billNumber)
+{
+    const QString base = sale_rows::salesVoucherNumber(billNumber);
+    QString number = base;
+    for (int n = 1; !c.scalar("SELECT 1 FROM vouchers WHERE business_id = ? AND voucher_number = ? LIMIT 1", {business, number}).isNull(); ++n)
+        number = base + QStringLiteral("-R") + QString::number(n);
+    return number;
+}
+
+// A removed entry as the ledger writes it again (a new id, its own date).
+TransactionNotifier::NewEntry chgEntryAgain(const TransactionModel& t, bool cashCopy)
+{
+    TransactionNotifier::NewEntry e;
+    e.amount = t.amount;
+    e.customerId = t.customerId;
+    e.supplierId = t.supplierId;
+    e.notes = t.notes;
+    e.type = t.type;
+    e.subType = t.subType;
+    e.description = t.description;
+    e.paymentMethod = t.paymentMethod;
+    e.date = t.transactionDate;
+    e.skipCashMirror = !cashCopy;
+    return e;
+}
+
+QVariantMap chgLineRow(const InvoiceItemModel& line, const QDateTime& now)
+{
+    QVariantMap row = sale_rows::lineRow(line);
+    row.insert(QStringLiteral("_local_updated_at"), now.toString(Qt::ISODateWithMs));
+    return row;
+}
+
+const InvoiceItemModel* chgLineById(const QList<InvoiceItemModel>& lines, const QString& id)
+{
+    for (const InvoiceItemModel& l : lines)
+        if (!id.isEmpty() && l.id == id)
+            return &l;
+    return nullptr;
+}
+
+// The stored line that sold the product: its returns count in the unit it was sold in.
+const InvoiceItemModel* chgSoldLineOf(const QList<InvoiceItemModel>& lines, const QString& productId)
+{
+    for (const InvoiceItemModel& l : lines)
+        if (!productId.isEmpty() && l.productId == productId && l.quantity > 0)
+            return &l;
+    return nullptr;
+}
+
+bool chgLinesAreSound(const QList<KeptLine>& kept, const QList<ReturnedLine>& returned)
+{
+    for (const KeptLine& k : kept)
+        if (!std::isfinite(k.quantity) || k.quantity < 0 || k.unitPrice.isNegative())
+            return false;
+    for (const ReturnedLine& r : returned)
+        if (!std::isfinite(r.quantity) || r.unitPrice.isNegative())
+            return false;
+    return true;
+}
+
+} // namespace
+
+void InvoiceNotifier::showStored(const InvoiceModel& bill)
+{
+    QList<InvoiceModel> list = state().listOrEmpty();
+    const auto it = std::find_if(list.begin(), list.end(), [&](const InvoiceModel& b) { return b.id == bill.id; });
+    if (it == list.end()) {
+        placeNew(bill);
+        return;
+    }
+    *it = bill;
+    publish(std::move(list));
+}
 
 QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status,
                                                  Money discount, Money refundAmount, Money taxAmount, Money totalAmount)
 {
-    Q_UNUSED(invoiceId); Q_UNUSED(kept); Q_UNUSED(returned); Q_UNUSED(status);
-    Q_UNUSED(discount); Q_UNUSED(refundAmount); Q_UNUSED(taxAmount); Q_UNUSED(totalAmount);
-    co_return false;
+    if (!permitted(StoreRight::edit))
+        co_return false;
+    // Every line is checked before anything is written: a bad one refuses the whole edit.
+    if (!chgLinesAreSound(kept, returned) || discount.isNegative() || taxAmount.isNegative() || totalAmount.isNegative()) {
+        notice(kChgUpdateError, QStringLiteral("a line or amount that is not a number or below 0 on ") + invoiceId);
+        setOutcome(StoreOutcome::refused(kChgBadLine));
+        co_return false;
+    }
+    AppContext& ctx = context();
+    const QPointer<InvoiceNotifier> self(this);
+    LocalUnitOfWork unit;
+    try {
+        const ContextAlive alive = ContextAlive::of(ctx);
+        QCoro::Task<QString> asking = record_store_steps::business(ctx);
+        const QString business = co_await asking;
+        alive.check();
+        if (!self)
+            co_return false;
+        SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
+        const std::optional<InvoiceModel> bill = chgLiveBill(c, invoiceId, business);
+        if (!bill) {
+            notice(kChgUpdateError, QStringLiteral("no bill ") + invoiceId);
+            setOutcome(StoreOutcome::refused(kChgNoBill));
+            co_return false;
+        }
+        const QDateTime now = Clock::instance().now().toLocalTime();
+        const QList<InvoiceItemModel> stored = bill->items.value_or(QList<InvoiceItemModel>());
+
+        // The bill row first, so its lines never reach the backend before it.
+        const bool paidBefore = chgStoredStatus(c, invoiceId) == toText(InvoiceStatus::paid);
+        const bool cashRefund = refundAmount.isPositive() && paidBefore;
+        QVariantMap billChange{{"total_amount", totalAmount.toDouble()},
+                               {"discount", discount.toDouble()},
+                               {"tax_amount", taxAmount.toDouble()},
+                               {"status", status}};
+        if (cashRefund)
+            billChange.insert(QStringLiteral("paid_amount"), std::max(bill->paidAmount - refundAmount, Money{}).toDouble());
+        unit.update(kTable, invoiceId, billChange);
+
+        QSet<QString> keptIds;
+        int position = 0;
+        for (const KeptLine& k : kept) {
+            const InvoiceItemModel* old = chgLineById(stored, k.id);
+            InvoiceItemModel line = old ? *old : InvoiceItemModel{};
+            line.id = old ? old->id : (k.id.isEmpty() ? newUuid() : k.id);
+            line.invoiceId = invoiceId;
+            line.productId = chgUuidOrNone(k.productId);
+            line.productName = k.name;
+            line.sortOrder = position++;
+            const bool unchanged = old && old->quantity == k.quantity && old->unitPrice == k.unitPrice;
+            line.quantity = k.quantity;
+            line.unitPrice = k.unitPrice;
+            line.totalPrice = unchanged ? old->totalPrice : k.unitPrice.times(k.quantity);
+            keptIds.insert(line.id);
+            if (old)
+                unit.upsert(kItemsTable, line.id, chgLineRow(line, now));
+            else
+                unit.insert(kItemsTable, line.id, chgLineRow(line, now));
+        }
+        for (const InvoiceItemModel& old : stored) {
+            if (keptIds.contains(old.id))
+                continue;
+            if (old.quantity < 0) {
+                // A return of an earlier edit stays on the bill, after the kept lines.
+                unit.update(kItemsTable, old.id, {{"sort_order", position++}});
+                continue;
+            }
+            unit.remove(kItemsTable, old.id);
+        }
+
+        QList<StockMovementRequest> back;
+        for (const ReturnedLine& r : returned) {
+            if (!(r.quantity > 0))
+                continue;
+            const InvoiceItemModel* sold = chgSoldLineOf(stored, r.productId);
+            InvoiceItemModel line;
+            line.id = newUuid();
+            line.invoiceId = invoiceId;
+            line.productId = chgUuidOrNone(r.productId);
+            line.productName = r.name;
+            line.sortOrder = position++;
+            line.quantity = -r.quantity;
+            line.unitPrice = r.unitPrice;
+            line.totalPrice = -r.unitPrice.times(r.quantity);
+            if (sold) {
+                line.unitName = sold->unitName;
+                line.unitMultiplier = sold->unitMultiplier;
+            }
+            unit.insert(kItemsTable, line.id, chgLineRow(line, now));
+            if (r.productId.isEmpty())
+                continue;
+            StockMovementRequest in;
+            in.direction = StockDirection::stockIn;
+            in.productId = r.productId;
+            in.quantity = r.quantity;
+            in.unitMultiplier = sold ? sold->unitMultiplier : 1;
+            in.notes = QStringLiteral("Return from Bill ") + bill->invoiceNumber;
+            in.referenceType = StockReference::invoiceReturn;
+            in.referenceId = invoiceId;
+            back.append(in);
+        }
+        unit.append(productsProvider(ctx.scope()).bookingsOf(back)(business));
+
+        // The refund paid out in cash, or the credit the customer gets instead.
+        TransactionNotifier& ledger = transactionsProvider(ctx.scope());
+        if (cashRefund) {
+            TransactionNotifier::NewEntry e;
+            e.amount = refundAmount;
+            e.customerId = bill->customerId;
+            e.notes = chgRefundNotes(bill->invoiceNumber);
+            e.type = TransactionType::expense;
+            unit.append(ledger.mirroredEntryWrites(e, business));
+        } else if (refundAmount.isPositive() && bill->customerId && !bill->customerId->isEmpty()) {
+            TransactionNotifier::NewEntry e;
+            e.amount = refundAmount;
+            e.customerId = bill->customerId;
+            e.notes = chgCreditNotes(bill->invoiceNumber);
+            e.type = TransactionType::debit;
+            // No money moves: the cash book keeps out of it.
+            e.skipCashMirror = true;
+            unit.append(ledger.entryWrites(e, business));
+        }
+    } catch (...) {
+        notice(kChgUpdateError, error_hooks::currentExceptionText());
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
+        co_return false;
+    }
+
+    QCoro::Task<bool> storing = ctx.service<OfflineRepository>().store(unit);
+    const bool storedAll = co_await storing;
+    if (!self)
+        co_return storedAll;
+    if (!storedAll) {
+        notice(kChgUpdateError, QStringLiteral("the edit of the bill was not stored on this PC"));
+        setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(ctx) ? kDiskFull : kNotSaved));
+        co_return false;
+    }
+    setOutcome(StoreOutcome::done());
+    try {
+        SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
+        const QString business = c.scalar("SELECT business_id FROM invoices WHERE id = ?", {invoiceId}).toString();
+        if (const std::optional<InvoiceModel> now = chgLiveBill(c, invoiceId, business))
+            showStored(*now);
+    } catch (...) {
+        notice(kChgUpdateError, error_hooks::currentExceptionText());
+    }
+    record_store_steps::nudge(ctx, table(), invoiceId, QStringLiteral("update"));
+    QCoro::Task<> reloading = loadInvoices();
+    co_await reloading;
+    co_return true;
 }
 
 QCoro::Task<bool> InvoiceNotifier::updatePaymentStatus(QString invoiceId, QString status)
 {
-    Q_UNUSED(invoiceId); Q_UNUSED(status);
-    co_return false;
+    if (!permitted(StoreRight::edit))
+        co_return false;
+    AppContext& ctx = context();
+    const QPointer<InvoiceNotifier> self(this);
+    LocalUnitOfWork unit;
+    try {
+        const ContextAlive alive = ContextAlive::of(ctx);
+        QCoro::Task<QString> asking = record_store_steps::business(ctx);
+        const QString business = co_await asking;
+        alive.check();
+        if (!self)
+            co_return false;
+        SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
+        const std::optional<InvoiceModel> bill = chgLiveBill(c, invoiceId, business);
+        if (!bill) {
+            notice(kChgStatusError, QStringLiteral("no bill ") + invoiceId);
+            setOutcome(StoreOutcome::refused(kChgNoBill));
+            co_return false;
+        }
+        // A second tap, or a bill that already has the status: nothing to book.
+        if (chgStoredStatus(c, invoiceId) == status) {
+            setOutcome(StoreOutcome::done());
+            co_return true;
+        }
+        QVariantMap change{{"status", status}};
+        TransactionNotifier& ledger = transactionsProvider(ctx.scope());
+        if (status == toText(InvoiceStatus::paid)) {
+            const Money net = bill->effectiveNetTotal();
+            TransactionNotifier::NewEntry e;
+            e.amount = net - bill->paidAmount;
+            e.customerId = bill->customerId;
+            e.notes = chgReceivedNotes(bill->invoiceNumber);
+            e.type = TransactionType::income;
+            e.subType = TransactionSubType::paymentReceived;
+            change.insert(QStringLiteral("paid_amount"), net.toDouble());
+            unit.update(kTable, invoiceId, change);
+            unit.append(ledger.mirroredEntryWrites(e, business));
+        } else if (status == toText(InvoiceStatus::unpaid) && bill->customerId && !bill->customerId->isEmpty()) {
+            TransactionNotifier::NewEntry e;
+            e.amount = bill->paidAmount;
+            e.customerId = bill->customerId;
+            e.notes = chgUnpaidNotes(bill->invoiceNumber);
+            e.type = TransactionType::credit;
+            change.insert(QStringLiteral("paid_amount"), 0.0);
+            unit.update(kTable, invoiceId, change);
+            unit.append(ledger.mirroredEntryWrites(e, business));
+        } else {
+            unit.update(kTable, invoiceId, change);
+        }
+    } catch (...) {
+        notice(kChgStatusError, error_hooks::currentExceptionText());
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
+        co_return false;
+    }
+
+    QCoro::Task<bool> storing = ctx.service<OfflineRepository>().store(unit);
+    const bool storedAll = co_await storing;
+    if (!self)
+        co_return storedAll;
+    if (!storedAll) {
+        notice(kChgStatusError, QStringLiteral("the status of the bill was not stored on this PC"));
+        setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(ctx) ? kDiskFull : kNotSaved));
+        co_return false;
+    }
+    setOutcome(StoreOutcome::done());
+    try {
+        SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
+        const QString business = c.scalar("SELECT business_id FROM invoices WHERE id = ?", {invoiceId}).toString();
+        if (const std::optional<InvoiceModel> now = chgLiveBill(c, invoiceId, business))
+            showStored(*now);
+    } catch (...) {
+        notice(kChgStatusError, error_hooks::currentExceptionText());
+    }
+    record_store_steps::nudge(ctx, table(), invoiceId, QStringLiteral("update"));
+    QCoro::Task<> reloading = loadInvoices();
+    co_await reloading;
+    co_return true;
 }
 
 QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
 {
-    Q_UNUSED(invoiceId);
-    co_return false;
+    if (!permitted(StoreRight::remove))
+        co_return false;
+    AppContext& ctx = context();
+    const QPointer<InvoiceNotifier> self(this);
+    LocalUnitOfWork unit;
+    auto cancelled = std::make_shared<std::optional<VoucherModel>>();
+    RecycleBinNotifier::NewItem copy;
+    try {
+        const ContextAlive alive = ContextAlive::of(ctx);
+        QCoro::Task<QString> asking = record_store_steps::business(ctx);
+        const QString business = co_await asking;
+        alive.check();
+        if (!self)
+            co_return false;
+        SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
+        const std::optional<InvoiceModel> bill = chgLiveBill(c, invoiceId, business);
+        if (!bill) {
+            notice(kChgDeleteError, QStringLiteral("no bill ") + invoiceId);
+            setOutcome(StoreOutcome::refused(kChgNoBill));
+            co_return false;
+        }
+        const QList<TransactionModel> entries = chgBillEntries(c, business, bill->invoiceNumber);
+
+        unit.append(productsProvider(ctx.scope()).bookingsOf(chgNetMovements(*bill, StockDirection::stockIn, StockReason::manual,
+                                                                             QStringLiteral("Deleted Invoice ") + bill->invoiceNumber))(business));
+        // The books forget the sale with the bill: a voucher that cannot be cancelled keeps the
+        // bill too, so the books never show a sale that is gone (or lose one that is not).
+        const QString voucherId = chgSalesVoucherId(c, business, *bill);
+        if (!voucherId.isEmpty()) {
+            VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
+            const QString reason = QStringLiteral("Invoice ") + bill->invoiceNumber + QStringLiteral(" deleted");
+            unit.write(QStringLiteral("vouchers"), [&vouchers, voucherId, business, reason, cancelled](SqliteConnection& conn) {
+                *cancelled = vouchers.cancelWithin(conn, voucherId, business, reason);
+            });
+        }
+        TransactionNotifier& ledger = transactionsProvider(ctx.scope());
+        QJsonArray removedEntries;
+        for (const TransactionModel& e : entries) {
+            const bool cashCopy = chgHasCashCopy(c, e.id);
+            unit.append(ledger.mirroredRemoveWrites(e.id, cashCopy));
+            QJsonObject kept = QJsonObject::fromVariantMap(e.toRow());
+            kept.insert(kChgCashCopyKey, cashCopy);
+            removedEntries.append(kept);
+        }
+        PosShiftsNotifier& shifts = posShiftsProvider(ctx.scope());
+        if (const std::optional<PosShiftModel> shift = chgBillsOpenShift(shifts, *bill))
+            unit.append(shifts.shiftWrites(PosShiftsNotifier::withoutTransaction(*shift, false, bill->paymentMethodText(), chgSaleTotal(*bill),
+                                                                                 chgSalePaid(*bill, entries))));
+        // The lines stay in invoice_items, so a restore shows them again.
+        unit.remove(kTable, invoiceId);
+
+        copy.title = QStringLiteral("Invoice #") + bill->invoiceNumber;
+        copy.amountOrDetails = QStringLiteral("Rs ") + QString::number(bill->totalAmount.paisas() / 100) + QStringLiteral(" • ")
+                               + chgStoredStatus(c, invoiceId).toUpper();
+        copy.entityType = QStringLiteral("invoice");
+        copy.moduleCategory = QStringLiteral("bills");
+        copy.originalData = bill->toJson();
+        copy.originalData.insert(kRemovedEntriesKey, removedEntries);
+    } catch (...) {
+        notice(kChgDeleteError, error_hooks::currentExceptionText());
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
+        co_return false;
+    }
+
+    QCoro::Task<bool> storing = ctx.service<OfflineRepository>().store(unit);
+    const bool storedAll = co_await storing;
+    if (!self)
+        co_return storedAll;
+    if (!storedAll) {
+        notice(kChgDeleteError, QStringLiteral("the delete of the bill was not stored on this PC"));
+        setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(ctx) ? kDiskFull : kNotSaved));
+        co_return false;
+    }
+    setOutcome(StoreOutcome::done());
+    if (m_recycleBin)
+        m_recycleBin(std::move(copy));
+    QList<InvoiceModel> list = state().listOrEmpty();
+    list.removeIf([&](const InvoiceModel& b) { return b.id == invoiceId; });
+    publish(std::move(list));
+    record_store_steps::pushRemoval(ctx, table(), invoiceId, [self] {
+        if (self)
+            self->reloadSoon();
+    });
+    if (*cancelled)
+        afterVouchersChanged({**cancelled});
+    co_return true;
 }
 
 QCoro::Task<bool> InvoiceNotifier::restoreInvoice(QJsonObject data)
 {
-    Q_UNUSED(data);
-    co_return false;
+    AppContext& ctx = context();
+    const QPointer<InvoiceNotifier> self(this);
+    LocalUnitOfWork unit;
+    auto voucher = std::make_shared<std::optional<VoucherModel>>();
+    InvoiceModel bill;
+    try {
+        const ContextAlive alive = ContextAlive::of(ctx);
+        QCoro::Task<QString> asking = record_store_steps::business(ctx, true);
+        const QString business = co_await asking;
+        alive.check();
+        QCoro::Task<QString> tagging = voucherRepositoryProvider(ctx.scope()).counterTag();
+        const QString tag = co_await tagging;
+        alive.check();
+        if (!self)
+            co_return false;
+        SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
+        const QString given = data.value(QStringLiteral("id")).toString().trimmed();
+        const QString id = given.isEmpty() ? newUuid() : given;
+        // A second tap on restore: the bill is back already.
+        if (chgLiveBill(c, id, business)) {
+            setOutcome(StoreOutcome::done());
+            co_return true;
+        }
+        // Only the bill's own columns are stored; the rest of the copy is the delete's record.
+        const QJsonObject columns = InvoiceModel{}.toJson();
+        QJsonObject row;
+        for (auto it = data.constBegin(); it != data.constEnd(); ++it)
+            if (columns.contains(it.key()))
+                row.insert(it.key(), it.value());
+        row.insert(QStringLiteral("id"), id);
+        row.insert(QStringLiteral("business_id"), business);
+        const QString createdAt = data.value(QStringLiteral("created_at")).toString();
+        if (createdAt.trimmed().isEmpty())
+            row.insert(QStringLiteral("created_at"), Clock::instance().now().toLocalTime().toString(Qt::ISODateWithMs));
+        QString error;
+        const std::optional<InvoiceModel> read = InvoiceModel::fromJson(row, &error);
+        if (!read) {
+            notice(kChgRestoreError, QStringLiteral("unreadable copy: ") + error);
+            setOutcome(StoreOutcome::refused(kChgBadCopy));
+            co_return false;
+        }
+        bill = *read;
+        bill.items = chgStoredLines(c, id);
+
+        QList<TransactionModel> entries;
+        QList<bool> cashCopies;
+        for (const QJsonValue& v : data.value(kRemovedEntriesKey).toArray()) {
+            const QJsonObject kept = v.toObject();
+            if (const std::optional<TransactionModel> t = TransactionModel::fromRow(kept.toVariantMap())) {
+                entries.append(*t);
+                cashCopies.append(kept.value(kChgCashCopyKey).toBool());
+            }
+        }
+        const Money salePaid = chgSalePaid(bill, entries);
+
+        // The bill row first, so the rows that follow it never reach the backend before it.
+        unit.insert(kTable, id, row.toVariantMap());
+        unit.append(productsProvider(ctx.scope()).bookingsOf(chgNetMovements(bill, StockDirection::stockOut, StockReason::sale,
+                                                                             QStringLiteral("Restored Invoice ") + bill.invoiceNumber))(business));
+        TransactionNotifier& ledger = transactionsProvider(ctx.scope());
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            unit.append(ledger.mirroredEntryWrites(chgEntryAgain(entries[i], cashCopies[i]), business));
+        PosShiftsNotifier& shifts = posShiftsProvider(ctx.scope());
+        if (const std::optional<PosShiftModel> shift = chgBillsOpenShift(shifts, bill))
+            unit.append(shifts.shiftWrites(
+                PosShiftsNotifier::withTransaction(*shift, false, bill.paymentMethodText(), chgSaleTotal(bill), salePaid)));
+
+        // The sale's voucher again, as the sale made it. As at the sale, a voucher the books
+        // refuse is logged and left out: the bill itself is never lost for it.
+        InvoiceModel asSold = bill;
+        asSold.paidAmount = salePaid;
+        const Money saleTotal = chgSaleTotal(bill);
+        asSold.status = salePaid >= saleTotal ? InvoiceStatus::paid : salePaid.isPositive() ? InvoiceStatus::partial : InvoiceStatus::unpaid;
+        VoucherModel draft = sale_rows::salesVoucherOf(sale_rows::saleOf(asSold), asSold);
+        draft.voucherNumber = chgFreeVoucherNumber(c, business, bill.invoiceNumber);
+        VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
+        unit.write(QStringLiteral("vouchers"), [&vouchers, draft, tag, voucher](SqliteConnection& conn) {
+            conn.exec("SAVEPOINT restore_voucher");
+            try {
+                *voucher = vouchers.storeWithin(conn, draft, tag);
+                conn.exec("RELEASE restore_voucher");
+            } catch (const std::exception& e) {
+                conn.exec("ROLLBACK TO restore_voucher");
+                conn.exec("RELEASE restore_voucher");
+                voucher->reset();
+                notice(kChgVoucherNotice, QString::fromUtf8(e.what()));
+            }
+        });
+    } catch (...) {
+        notice(kChgRestoreError, error_hooks::currentExceptionText());
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
+        co_return false;
+    }
+
+    QCoro::Task<bool> storing = ctx.service<OfflineRepository>().store(unit);
+    const bool storedAll = co_await storing;
+    if (!self)
+        co_return storedAll;
+    if (!storedAll) {
+        notice(kChgRestoreError, QStringLiteral("the restored bill was not stored on this PC"));
+        setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(ctx) ? kDiskFull : kNotSaved));
+        co_return false;
+    }
+    setOutcome(StoreOutcome::done());
+    showStored(bill);
+    record_store_steps::nudge(ctx, table(), bill.id, QStringLiteral("insert"));
+    if (*voucher)
+        afterVouchersChanged({**voucher});
+    QCoro::Task<> reloading = loadInvoices();
+    co_await reloading;
+    co_return true;
 }
 
 } // namespace tv

@@ -99,6 +99,7 @@ InvoiceNotifier& invoicesProvider(ProviderScope& scope)
         auto* owner = qobject_cast<AppContext*>(scope.parent());
         AppContext& context = owner ? *owner : AppContext::current();
         auto* store = new InvoiceNotifier(context);
+        store->setRecycleBin([&scope](RecycleBinNotifier::NewItem copy) { startDetached(recycleBinProvider(scope).addItem(std::move(copy))); });
         context.service<AppResetService>().registerStore(
             {.name = InvoiceNotifier::kTable, .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadInvoices(); }},
             store);

@@ -5,6 +5,8 @@
 // shift, the sales voucher and the queue entries of all of them), so a crash leaves all or none.
 #include "features/pos/models/invoice_model.h"
 #include "features/pos/services/sale_input.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
+#include "features/vouchers/models/voucher_model.h"
 
 #include "core/providers/derived_value.h"
 #include "core/providers/list_state.h"
@@ -19,6 +21,7 @@
 #include <QtCore/QTimer>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace tv {
@@ -68,22 +71,36 @@ public:
     // one. Nothing is reserved. Empty when no business is active.
     QCoro::Task<QString> nextBillNumber();
 
-    // An edit with returns: the kept lines replace the bill's lines, each returned line follows
-    // them with a negative quantity, the returned goods go back into stock and the refund (or
-    // the credit) is booked in the party's ledger, all in one transaction. Lines are checked
-    // before anything is removed. false (reason in lastError) when refused or not stored.
+    // An edit with returns: the kept lines replace the bill's sold lines (what the sheet does not
+    // pass, such as the unit and the batch, carried over from the stored line), each returned
+    // line follows them with a negative quantity, the returned goods go back into stock in base
+    // units and the refund (or the credit) is booked in the party's ledger, all in one
+    // transaction with their queue entries. Returned lines of earlier edits stay on the bill. A
+    // cash refund on a paid bill lowers its paid amount. Every line is checked before anything
+    // is written. false (reason in lastError) when refused or not stored.
     QCoro::Task<bool> updateInvoice(QString invoiceId, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status,
                                     Money discount, Money refundAmount, Money taxAmount, Money totalAmount);
-    // "paid" books what is still unpaid of the bill as a payment received, "unpaid" takes back
-    // what was received (a customer's bill only); marking a bill with the status it has books
-    // nothing. Any other status is stored and books nothing.
+    // "paid" books what is still unpaid of the bill as a payment received and makes it fully
+    // paid, "unpaid" takes back what was received (a customer's bill only) and makes it owed;
+    // marking a bill with the status it has stores and books nothing. Any other status is
+    // stored and books nothing. Status, paid amount and entry in one transaction.
     QCoro::Task<bool> updatePaymentStatus(QString invoiceId, QString status);
     // The bill goes to the recycle bin and everything it moved is taken back in one transaction:
     // its stock comes back, its sales voucher is cancelled, the ledger entries booked for it are
     // removed and, while its shift is open, the shift forgets it.
     QCoro::Task<bool> deleteInvoice(QString invoiceId);
-    // Puts a deleted bill back from its recycle-bin copy, with everything its delete took back.
+    // Puts a deleted bill back from its recycle-bin copy, with everything its delete took back:
+    // its stock out again, a new sales voucher, its ledger entries and its place in the shift
+    // (while that shift is this counter's open one). A bill that is already live: true, nothing
+    // written. Keys that are no bill column are not stored.
     QCoro::Task<bool> restoreInvoice(QJsonObject data);
+
+    // The key of a deleted bill's recycle-bin copy under which the ledger entries its delete
+    // removed are kept, for the restore.
+    static inline const QString kRemovedEntriesKey = QStringLiteral("removed_ledger_entries");
+    // Where a deleted bill's copy goes (the recycle bin); nothing is kept without one.
+    using RecycleBinSink = std::function<void(RecycleBinNotifier::NewItem)>;
+    void setRecycleBin(RecycleBinSink keep) { m_recycleBin = std::move(keep); }
 
 protected:
     void placeNew(const InvoiceModel& stored) override;
@@ -92,6 +109,13 @@ private:
     // The reload kReloadDelay after the last of a burst of notices.
     void reloadSoon();
     void watchChanges();
+    // What follows a committed action that posted or cancelled vouchers: the voucher's own
+    // follow-up, and the views of the rows the posting wrote beside their stores.
+    void afterVouchersChanged(const QList<VoucherModel>& vouchers);
+    // The stored bill (with its lines) replaces the listed one, or goes first.
+    void showStored(const InvoiceModel& bill);
+
+    RecycleBinSink m_recycleBin;
 
     QSet<QString> m_inFlightIds;
     QSet<QString> m_inFlightNumbers;

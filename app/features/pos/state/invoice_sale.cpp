@@ -74,6 +74,22 @@ struct InFlight {
 
 } // namespace
 
+void InvoiceNotifier::afterVouchersChanged(const QList<VoucherModel>& vouchers)
+{
+    if (vouchers.isEmpty())
+        return;
+    AppContext& ctx = context();
+    for (const VoucherModel& v : vouchers)
+        voucherRepositoryProvider(ctx.scope()).afterVoucherStored(v, !v.isCancelled());
+    // The posting wrote ledger and cash-book rows beside their stores' own paths.
+    ctx.service<AppResetService>().reloadShowing({voucher_posted_rows::kTransactions, voucher_posted_rows::kCashEntries});
+    ProviderScope& scope = ctx.scope();
+    if (scope.contains<VouchersListNotifier>())
+        vouchersListProvider(scope).invalidate();
+    if (scope.contains<TrialBalanceReportNotifier>())
+        trialBalanceReportProvider(scope).invalidate();
+}
+
 QCoro::Task<QString> InvoiceNotifier::nextBillNumber()
 {
     try {
@@ -215,16 +231,8 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
     placeNew(bill);
     record_store_steps::nudge(ctx, table(), id, QStringLiteral("insert"));
 
-    if (*voucher) {
-        voucherRepositoryProvider(ctx.scope()).afterVoucherStored(**voucher);
-        // The posting wrote ledger and cash-book rows beside their stores' own paths.
-        ctx.service<AppResetService>().reloadShowing({voucher_posted_rows::kTransactions, voucher_posted_rows::kCashEntries});
-        ProviderScope& scope = ctx.scope();
-        if (scope.contains<VouchersListNotifier>())
-            vouchersListProvider(scope).invalidate();
-        if (scope.contains<TrialBalanceReportNotifier>())
-            trialBalanceReportProvider(scope).invalidate();
-    }
+    if (*voucher)
+        afterVouchersChanged({**voucher});
     // The other counters keep the cashier details even where a backend row lacks them.
     startDetached([](AppContext& ctx, QString business, QString id, QJsonObject entry) -> QCoro::Task<> {
         try {

@@ -1,0 +1,436 @@
+// A saved bill changed after its sale, on the shop's real books: each change moves the stock,
+// the party's ledger, the cash book, the open shift and the vouchers by exactly what it means,
+// once, and a delete and its restore take all of it away and bring it back.
+#include "features/pos/state/invoice_notifier.h"
+#include "features/pos/state/pos_shifts_notifier.h"
+#include "support/shop_books.h"
+
+#include "core/services/device_session_service.h"
+
+#include <QtCore/QJsonArray>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+
+namespace tv {
+namespace {
+
+using test::Books;
+
+// The voucher lines of the business summed per account, debit less credit, in paisas; accounts
+// that net to zero are left out, so cancelled vouchers and their reversals vanish.
+using VoucherLines = std::map<QString, qint64>;
+
+// What a shift holds of the sales, in paisas.
+struct ShiftFigures {
+    qint64 cashSales = 0, creditSales = 0, returns = 0, expectedCash = 0;
+    bool operator==(const ShiftFigures&) const = default;
+};
+void PrintTo(const ShiftFigures& s, std::ostream* out)
+{
+    *out << "{cash " << s.cashSales << ", credit " << s.creditSales << ", returns " << s.returns << ", expected " << s.expectedCash << "}";
+}
+
+class InvoiceChangesTest : public test::ShopBooksTest {
+protected:
+    void SetUp() override
+    {
+        ShopBooksTest::SetUp();
+        ASSERT_TRUE(test::waitUntil([] { return invoicesProvider().state().loaded(); }));
+        invoicesProvider().setRecycleBin([this](RecycleBinNotifier::NewItem item) { binned.append(item); });
+        ASSERT_TRUE(test::run(posShiftsProvider().openShift("Asad", "Counter 1", test::rs(1000))));
+    }
+
+    InvoiceNotifier& bills() { return invoicesProvider(); }
+
+    static SaleLine lineOf(const QString& product, const char* name, double quantity, qint64 price)
+    {
+        SaleLine l;
+        l.productId = product;
+        l.productName = QString::fromLatin1(name);
+        l.quantity = quantity;
+        l.unitPrice = test::rs(price);
+        return l;
+    }
+    // A sale of the lines: on credit to a customer (unpaid), else paid in cash.
+    QString sell(QList<SaleLine> lines, std::optional<QString> customer, Money total = {})
+    {
+        NewSale s;
+        s.items = lines;
+        for (const SaleLine& l : lines)
+            s.subtotal += l.lineTotal();
+        s.totalAmount = total.isZero() ? s.subtotal : total;
+        s.customerId = customer;
+        if (customer) {
+            s.paymentMethod = "Credit";
+            s.status = "unpaid";
+            s.remainingBalance = s.totalAmount;
+        } else {
+            s.paidAmount = s.totalAmount;
+        }
+        EXPECT_TRUE(test::run(bills().createInvoice(s)));
+        return bills().lastSaved() ? bills().lastSaved()->id : QString();
+    }
+    InvoiceModel stored(const QString& id)
+    {
+        const QList<QVariantMap> rows = db().query("SELECT * FROM invoices WHERE id = ?", {id});
+        EXPECT_EQ(rows.size(), 1);
+        InvoiceModel bill = rows.isEmpty() ? InvoiceModel{} : *InvoiceModel::fromJson(QJsonObject::fromVariantMap(rows.first()));
+        QList<InvoiceItemModel> lines;
+        for (const QVariantMap& row : db().query("SELECT * FROM invoice_items WHERE invoice_id = ? ORDER BY sort_order", {id}))
+            lines.append(*InvoiceItemModel::fromJson(QJsonObject::fromVariantMap(row)));
+        bill.items = lines;
+        return bill;
+    }
+    static KeptLine keep(const InvoiceItemModel& line, double quantity)
+    {
+        return KeptLine{.id = line.id, .productId = line.productId.value_or(QString()), .name = line.productName, .quantity = quantity,
+                        .unitPrice = line.unitPrice};
+    }
+    static ReturnedLine giveBack(const InvoiceItemModel& line, double quantity)
+    {
+        return ReturnedLine{.productId = line.productId.value_or(QString()), .name = line.productName, .quantity = quantity, .unitPrice = line.unitPrice};
+    }
+    VoucherLines voucherLines()
+    {
+        VoucherLines out;
+        for (const QVariantMap& row : db().query("SELECT account_name, SUM(debit) - SUM(credit) AS net FROM voucher_entries WHERE business_id = ? "
+                                                 "GROUP BY account_name",
+                                                 {business}))
+            if (const qint64 paisas = std::llround(row.value("net").toDouble() * 100); paisas != 0)
+                out[row.value("account_name").toString()] = paisas;
+        return out;
+    }
+    ShiftFigures shift()
+    {
+        const std::optional<PosShiftModel> s = posShiftsProvider().activeShift();
+        EXPECT_TRUE(s);
+        if (!s)
+            return {};
+        return {s->cashSales.paisas(), s->creditSales.paisas(), s->returnsTotal.paisas(), s->expectedCash.paisas()};
+    }
+    QList<QVariantMap> entriesNoted(const QString& notes) { return db().query("SELECT * FROM transactions WHERE notes = ?", {notes}); }
+    // Every row an action writes reaches the backend through the queue.
+    void expectBillRowsQueued() { expectEveryRowQueued({"invoices", "invoice_items", "transactions", "cash_entries", "stock_movements", "pos_shifts"}); }
+    // Everything a refused change could have touched.
+    QList<QList<QVariantMap>> everything()
+    {
+        QList<QList<QVariantMap>> all;
+        for (const char* t : {"invoices", "invoice_items", "transactions", "cash_entries", "stock_movements", "products", "vouchers", "_sync_queue"})
+            all.append(db().query(QByteArray("SELECT * FROM ") + t + " ORDER BY 1"));
+        return all;
+    }
+
+    QList<RecycleBinNotifier::NewItem> binned;
+};
+
+TEST_F(InvoiceChangesTest, OneBillWalkedFromSaleToRestoreMovesEveryBookByWhatEachStepMeans)
+{
+    const Books start = books();
+    const ShiftFigures open{.expectedCash = 100000};
+    QString id;
+    VoucherLines sold;
+    QJsonObject binCopy;
+    struct Step {
+        const char* what;
+        std::function<bool()> act;
+        // Moves against the start.
+        double chai;
+        qint64 customer, cash;
+        ShiftFigures shift;
+        enum class Vouchers { sale, none } vouchers;
+    };
+    const ShiftFigures onCredit{.creditSales = 30000, .expectedCash = 100000};
+    const QList<Step> steps{
+        {"a credit sale of 3 Chai at 100 to Ali", [&] {
+             id = sell({lineOf(chai, "Chai", 3, 100)}, ali);
+             sold = voucherLines();
+             return !id.isEmpty();
+         },
+         -3, 300, 0, onCredit, Step::Vouchers::sale},
+        {"1 Chai comes back, credited to Ali", [&] {
+             const InvoiceModel b = stored(id);
+             return test::run(bills().updateInvoice(id, {keep(b.items->at(0), 2)}, {giveBack(b.items->at(0), 1)}, "unpaid", {}, test::rs(100), {},
+                                                    test::rs(200)));
+         },
+         -2, 200, 0, onCredit, Step::Vouchers::sale},
+        {"marked paid: the 200 still owed is received in cash", [&] { return test::run(bills().updatePaymentStatus(id, "paid")); },
+         -2, 0, 200, onCredit, Step::Vouchers::sale},
+        {"marked paid again: nothing more", [&] { return test::run(bills().updatePaymentStatus(id, "paid")); },
+         -2, 0, 200, onCredit, Step::Vouchers::sale},
+        {"marked unpaid: the 200 is taken back", [&] { return test::run(bills().updatePaymentStatus(id, "unpaid")); },
+         -2, 200, 0, onCredit, Step::Vouchers::sale},
+        {"deleted", [&] {
+             const bool done = test::run(bills().deleteInvoice(id));
+             if (!binned.isEmpty())
+                 binCopy = binned.last().originalData;
+             return done;
+         },
+         0, 0, 0, open, Step::Vouchers::none},
+        {"restored from the recycle bin", [&] { return test::run(bills().restoreInvoice(binCopy)); },
+         -2, 200, 0, onCredit, Step::Vouchers::sale},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(step.act()) << bills().lastError().value_or(QString()).toStdString();
+        const Books now = books();
+        EXPECT_EQ(now.chai, start.chai + step.chai);
+        EXPECT_EQ(now.customer, start.customer + test::rs(step.customer));
+        EXPECT_EQ(now.cash, start.cash + test::rs(step.cash));
+        EXPECT_EQ(now.sugar, start.sugar);
+        EXPECT_EQ(now.supplier, start.supplier);
+        EXPECT_EQ(shift(), step.shift);
+        if (step.vouchers == Step::Vouchers::sale) {
+            EXPECT_EQ(voucherLines(), sold);
+        } else {
+            EXPECT_TRUE(voucherLines().empty()) << "a cancelled voucher and its reversal net to nothing";
+        }
+        expectBillRowsQueued();
+    }
+    ASSERT_FALSE(sold.empty()) << "the sale posted its voucher";
+    EXPECT_EQ(entriesNoted("Payment received for " + stored(id).invoiceNumber).size(), 1) << "the second mark booked nothing";
+    const InvoiceModel back = stored(id);
+    EXPECT_EQ(back.paidAmount, Money{});
+    EXPECT_EQ(back.status, InvoiceStatus::unpaid);
+    ASSERT_EQ(back.items->size(), 2);
+    ASSERT_TRUE(bills().record(id)) << "the restored bill is listed";
+    EXPECT_EQ(bills().record(id)->totalAmount, test::rs(200));
+}
+
+TEST_F(InvoiceChangesTest, AnEditKeepsLinesWholeAndPutsTheReturnAfterThemInBaseUnits)
+{
+    SaleLine packs = lineOf(sugar, "Sugar", 2, 50);
+    packs.unitName = QString("pack");
+    packs.unitMultiplier = 2;
+    packs.batchNumber = QString("B-7");
+    const QString id = sell({lineOf(chai, "Chai", 3, 100), packs}, std::nullopt);
+    const InvoiceModel before = stored(id);
+    const Books start = books();
+
+    ASSERT_TRUE(test::run(bills().updateInvoice(id, {keep(before.items->at(0), 3), keep(before.items->at(1), 1)}, {giveBack(before.items->at(1), 1)},
+                                                "paid", {}, test::rs(50), {}, test::rs(350))));
+    const InvoiceModel after = stored(id);
+    ASSERT_EQ(after.items->size(), 3);
+    const QList<InvoiceItemModel>& l = *after.items;
+    EXPECT_EQ(l[0].id, before.items->at(0).id);
+    EXPECT_EQ(l[0].sortOrder, 0);
+    EXPECT_EQ(l[0].quantity, 3);
+    EXPECT_EQ(l[1].id, before.items->at(1).id);
+    EXPECT_EQ(l[1].sortOrder, 1);
+    EXPECT_EQ(l[1].quantity, 1);
+    EXPECT_EQ(l[1].totalPrice, test::rs(50));
+    EXPECT_EQ(l[1].unitName, QString("pack")) << "what the sheet does not pass is carried over";
+    EXPECT_EQ(l[1].unitMultiplier, 2);
+    EXPECT_EQ(l[1].batchNumber, QString("B-7"));
+    EXPECT_EQ(l[2].sortOrder, 2);
+    EXPECT_EQ(l[2].quantity, -1);
+    EXPECT_EQ(l[2].totalPrice, -test::rs(50));
+    EXPECT_EQ(l[2].productId, QString(sugar));
+    EXPECT_EQ(after.totalAmount, test::rs(350));
+
+    const Books now = books();
+    EXPECT_EQ(now.sugar, start.sugar + 2) << "one pack of two back";
+    EXPECT_EQ(now.chai, start.chai);
+    EXPECT_EQ(count("SELECT count(*) FROM stock_movements WHERE reference_type = 'invoice_return' AND reference_id = ?", {id}), 1);
+    // A paid walk-in bill refunds in cash: an expense of no customer, out of the cash book.
+    const QList<QVariantMap> refund = entriesNoted("Cash refund for return on " + after.invoiceNumber);
+    ASSERT_EQ(refund.size(), 1);
+    EXPECT_EQ(refund.first().value("type").toString(), "expense");
+    EXPECT_TRUE(refund.first().value("customer_id").isNull());
+    EXPECT_EQ(refund.first().value("amount").toDouble(), 50);
+    EXPECT_EQ(now.cash, start.cash - test::rs(50));
+    EXPECT_EQ(after.paidAmount, test::rs(350)) << "what was really received";
+    const std::optional<InvoiceModel> listed = bills().record(id);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->totalAmount, test::rs(350)) << "the list shows the bill as stored";
+    expectBillRowsQueued();
+}
+
+TEST_F(InvoiceChangesTest, EditEdgesWriteOnlyWhatTheyMean)
+{
+    // A returned quantity of 0 writes no line and books no stock; a kept line whose product is
+    // no UUID is stored without one.
+    const QString walkIn = sell({lineOf(chai, "Chai", 2, 100)}, std::nullopt);
+    const InvoiceModel w = stored(walkIn);
+    KeptLine odd = keep(w.items->at(0), 2);
+    odd.productId = "CHAI-01";
+    const double chaiBefore = books().chai;
+    ASSERT_TRUE(test::run(bills().updateInvoice(walkIn, {odd}, {giveBack(w.items->at(0), 0)}, "paid", {}, {}, {}, test::rs(200))));
+    const InvoiceModel w2 = stored(walkIn);
+    ASSERT_EQ(w2.items->size(), 1);
+    EXPECT_FALSE(w2.items->at(0).productId);
+    EXPECT_EQ(books().chai, chaiBefore);
+    EXPECT_EQ(count("SELECT count(*) FROM stock_movements WHERE reference_type = 'invoice_return'"), 0);
+
+    // The refund of an unpaid bill: a debit for its customer, and nothing without one.
+    struct Case {
+        const char* what;
+        bool customer;
+        qsizetype credits;
+    };
+    for (const Case& c : {Case{"a customer's unpaid bill", true, 1}, Case{"an unpaid bill without customer", false, 0}}) {
+        SCOPED_TRACE(c.what);
+        NewSale s;
+        s.items = {lineOf(sugar, "Sugar", 4, 50)};
+        s.totalAmount = s.subtotal = test::rs(200);
+        s.paymentMethod = "Credit";
+        s.status = "unpaid";
+        if (c.customer)
+            s.customerId = ali;
+        ASSERT_TRUE(test::run(bills().createInvoice(s)));
+        const InvoiceModel b = stored(bills().lastSaved()->id);
+        const Books start = books();
+        ASSERT_TRUE(test::run(bills().updateInvoice(b.id, {keep(b.items->at(0), 3)}, {giveBack(b.items->at(0), 1)}, "unpaid", {}, test::rs(50), {},
+                                                    test::rs(150))));
+        const QList<QVariantMap> credit = entriesNoted("Credit adjustment for return on " + b.invoiceNumber);
+        ASSERT_EQ(credit.size(), c.credits);
+        EXPECT_EQ(books().cash, start.cash) << "no money moved";
+        if (c.customer) {
+            EXPECT_EQ(credit.first().value("type").toString(), "debit");
+            EXPECT_EQ(credit.first().value("customer_id").toString(), ali);
+            EXPECT_EQ(books().customer, start.customer - test::rs(50));
+        }
+        EXPECT_EQ(count("SELECT count(*) FROM transactions WHERE notes LIKE 'Cash refund%'"), 0);
+    }
+    expectBillRowsQueued();
+}
+
+TEST_F(InvoiceChangesTest, ABadLineRefusesTheWholeEditAndChangesNothing)
+{
+    const QString id = sell({lineOf(chai, "Chai", 3, 100)}, std::nullopt);
+    const InvoiceModel b = stored(id);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        QList<KeptLine> kept;
+        QList<ReturnedLine> returned;
+    };
+    KeptLine negative = keep(b.items->at(0), -1);
+    KeptLine notANumber = keep(b.items->at(0), nan);
+    KeptLine belowZeroPrice = keep(b.items->at(0), 2);
+    belowZeroPrice.unitPrice = -test::rs(1);
+    ReturnedLine infinite = giveBack(b.items->at(0), std::numeric_limits<double>::infinity());
+    ReturnedLine cheapReturn = giveBack(b.items->at(0), 1);
+    cheapReturn.unitPrice = -test::rs(5);
+    const QList<Case> cases{
+        {"a kept quantity below 0", {negative}, {}},
+        {"a kept quantity that is no number", {notANumber}, {giveBack(b.items->at(0), 1)}},
+        {"a kept price below 0", {belowZeroPrice}, {giveBack(b.items->at(0), 1)}},
+        {"a returned quantity that is not finite", {keep(b.items->at(0), 2)}, {infinite}},
+        {"a returned price below 0", {keep(b.items->at(0), 2)}, {cheapReturn}},
+    };
+    const auto before = everything();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(test::run(bills().updateInvoice(id, c.kept, c.returned, "paid", {}, test::rs(100), {}, test::rs(200))));
+        EXPECT_TRUE(bills().lastError()) << "the reason is given";
+        EXPECT_EQ(everything(), before);
+        ASSERT_TRUE(bills().record(id));
+        EXPECT_EQ(bills().record(id)->totalAmount, test::rs(300));
+    }
+}
+
+TEST_F(InvoiceChangesTest, WithoutTheRightNoChangeHappens)
+{
+    const QString id = sell({lineOf(chai, "Chai", 3, 100)}, ali);
+    const InvoiceModel b = stored(id);
+    const auto before = everything();
+    DeviceSessionService::instance().setSession({{"role", "viewer"}, {"permission_level", 1}});
+    EXPECT_FALSE(test::run(bills().updateInvoice(id, {keep(b.items->at(0), 2)}, {giveBack(b.items->at(0), 1)}, "unpaid", {}, test::rs(100), {},
+                                                 test::rs(200))));
+    EXPECT_FALSE(test::run(bills().updatePaymentStatus(id, "paid")));
+    EXPECT_FALSE(test::run(bills().deleteInvoice(id)));
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(binned.isEmpty());
+}
+
+TEST_F(InvoiceChangesTest, PaymentStatusBooksOnlyWhatChangesHands)
+{
+    // Without a customer, "unpaid" changes only the status; another status books nothing.
+    const QString walkIn = sell({lineOf(chai, "Chai", 1, 100)}, std::nullopt);
+    const qint64 entries = count("SELECT count(*) FROM transactions");
+    ASSERT_TRUE(test::run(bills().updatePaymentStatus(walkIn, "unpaid")));
+    EXPECT_EQ(stored(walkIn).status, InvoiceStatus::unpaid);
+    EXPECT_EQ(count("SELECT count(*) FROM transactions"), entries);
+    ASSERT_TRUE(test::run(bills().updatePaymentStatus(walkIn, "overdue")));
+    EXPECT_EQ(db().scalar("SELECT status FROM invoices WHERE id = ?", {walkIn}).toString(), "overdue");
+    EXPECT_EQ(count("SELECT count(*) FROM transactions"), entries);
+
+    // A paid bill of a customer marked paid again books nothing: nothing is unpaid.
+    NewSale s;
+    s.items = {lineOf(sugar, "Sugar", 2, 50)};
+    s.totalAmount = s.subtotal = s.paidAmount = test::rs(100);
+    s.customerId = ali;
+    ASSERT_TRUE(test::run(bills().createInvoice(s)));
+    const QString paid = bills().lastSaved()->id;
+    const qint64 queued = count("SELECT count(*) FROM _sync_queue");
+    ASSERT_TRUE(test::run(bills().updatePaymentStatus(paid, "paid")));
+    EXPECT_EQ(count("SELECT count(*) FROM _sync_queue"), queued) << "nothing stored";
+    ASSERT_TRUE(test::run(bills().updatePaymentStatus(paid, "unpaid")));
+    const QList<QVariantMap> back = entriesNoted("Invoice " + stored(paid).invoiceNumber + " marked unpaid");
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back.first().value("amount").toDouble(), 100) << "what was received";
+    EXPECT_EQ(back.first().value("type").toString(), "credit");
+    EXPECT_EQ(stored(paid).paidAmount, Money{});
+    expectBillRowsQueued();
+}
+
+TEST_F(InvoiceChangesTest, TheRecycleBinCopyCutsTheTotalAndARestoreWithoutIdOrTimeGetsNewOnes)
+{
+    NewSale s;
+    s.items = {lineOf(chai, "Chai", 1, 1500)};
+    s.subtotal = test::rs(1500);
+    s.totalAmount = s.paidAmount = *Money::fromDouble(1500.75);
+    ASSERT_TRUE(test::run(bills().createInvoice(s)));
+    const InvoiceModel bill = stored(bills().lastSaved()->id);
+    const double chaiSold = books().chai;
+    ASSERT_TRUE(test::run(bills().deleteInvoice(bill.id)));
+    EXPECT_FALSE(bills().record(bill.id));
+    EXPECT_EQ(books().chai, chaiSold + 1);
+    ASSERT_EQ(binned.size(), 1);
+    EXPECT_EQ(binned[0].title, "Invoice #" + bill.invoiceNumber);
+    EXPECT_EQ(binned[0].amountOrDetails, "Rs 1500 • PAID");
+    EXPECT_EQ(binned[0].entityType, "invoice");
+    EXPECT_EQ(binned[0].moduleCategory, "bills");
+    EXPECT_EQ(binned[0].originalData.value("invoice_number").toString(), bill.invoiceNumber);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM invoice_items WHERE invoice_id = ?", {bill.id}).toInt(), 1) << "the lines stay";
+
+    QJsonObject copy = binned[0].originalData;
+    copy.remove("id");
+    copy.remove("created_at");
+    copy.insert("not_a_column", "ignored");
+    ASSERT_TRUE(test::run(bills().restoreInvoice(copy))) << bills().lastError().value_or(QString()).toStdString();
+    const QList<QVariantMap> rows = db().query("SELECT id, created_at FROM invoices WHERE invoice_number = ?", {bill.invoiceNumber});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_NE(rows[0].value("id").toString(), bill.id);
+    const QDateTime restoredAt = QDateTime::fromString(rows[0].value("created_at").toString(), Qt::ISODateWithMs);
+    EXPECT_LE(std::abs(restoredAt.secsTo(Clock::instance().now())), 5) << "now";
+
+    // The same copy with its id restores once; a second tap writes nothing.
+    const auto before = everything();
+    QJsonObject again = binned[0].originalData;
+    again.insert("id", rows[0].value("id").toString());
+    ASSERT_TRUE(test::run(bills().restoreInvoice(again)));
+    EXPECT_EQ(everything(), before);
+    expectBillRowsQueued();
+}
+
+TEST_F(InvoiceChangesTest, ARestoredBillPostsItsVoucherUnderAFreeNumber)
+{
+    const QString id = sell({lineOf(chai, "Chai", 2, 100)}, std::nullopt);
+    const InvoiceModel bill = stored(id);
+    ASSERT_TRUE(test::run(bills().deleteInvoice(id)));
+    ASSERT_TRUE(test::run(bills().restoreInvoice(binned.last().originalData)));
+    const QString number = "SV-" + bill.invoiceNumber.mid(4);
+    EXPECT_EQ(db().scalar("SELECT status FROM vouchers WHERE voucher_number = ?", {number}).toString(), "cancelled");
+    EXPECT_EQ(db().scalar("SELECT status FROM vouchers WHERE voucher_number = ?", {number + "-R1"}).toString(), "approved");
+    ASSERT_TRUE(test::run(bills().deleteInvoice(id)));
+    ASSERT_TRUE(test::run(bills().restoreInvoice(binned.last().originalData)));
+    EXPECT_EQ(db().scalar("SELECT status FROM vouchers WHERE voucher_number = ?", {number + "-R1"}).toString(), "cancelled");
+    EXPECT_EQ(db().scalar("SELECT status FROM vouchers WHERE voucher_number = ?", {number + "-R2"}).toString(), "approved");
+}
+
+} // namespace
+} // namespace tv
