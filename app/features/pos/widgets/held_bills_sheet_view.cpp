@@ -146,16 +146,15 @@ QWidget* HeldBillsSheet::cardOf(const PosHeldBillModel& bill)
     card->setObjectName("heldBillCard");
     card->setFrameShape(QFrame::StyledPanel);
     card->setProperty("holdId", bill.id);
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(12, 10, 8, 10);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    // Texts over the whole width, the actions under them: a phone's width leaves no room beside.
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 10, 8, 8);
+    column->setSpacing(4);
     auto* titleRow = new QHBoxLayout;
     auto* title = new QLabel(titleOf(bill), card);
     title->setObjectName("heldBillTitle");
     title->setTextFormat(Qt::PlainText);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title->setMinimumWidth(40);
+    title->setWordWrap(true);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -165,27 +164,27 @@ QWidget* HeldBillsSheet::cardOf(const PosHeldBillModel& bill)
     tier->setStyleSheet(QStringLiteral("QLabel { border-radius: 6px; padding: 1px 6px; font-size: 11px; font-weight: 600; color: %1; background: %2; }")
                             .arg(KitTheme::colors().primary.name(), KitTheme::rgba(KitTheme::colors().primary, 0.14)));
     titleRow->addWidget(title, 1);
-    titleRow->addWidget(tier);
-    texts->addLayout(titleRow);
+    titleRow->addWidget(tier, 0, Qt::AlignTop);
+    column->addLayout(titleRow);
     auto* details = new QLabel(detailsOf(bill), card);
     details->setObjectName("heldBillDetails");
     details->setTextFormat(Qt::PlainText);
-    details->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    details->setMinimumWidth(40);
+    details->setWordWrap(true);
     details->setProperty("tvText", "bodyMedium");
-    texts->addWidget(details);
+    column->addWidget(details);
+    auto* actions = new QHBoxLayout;
     auto* total = new QLabel(m_prefix + counter_amounts::wholeRupees(bill.totalAmount), card);
     total->setObjectName("heldBillTotal");
     total->setTextFormat(Qt::PlainText);
     total->setStyleSheet(QStringLiteral("QLabel { color: #16a34a; font-weight: 700; font-size: 15px; }"));
-    texts->addWidget(total);
-    row->addLayout(texts, 1);
+    actions->addWidget(total, 1);
     QToolButton* discard = heldSheetIconButton(IconKind::bin, translate(QStringLiteral("Discard Hold")), "heldBillDiscard", card);
     discard->setIcon(makeIcon(IconKind::bin, KitTheme::colors().error));
     auto* resume = new KitButton(translate(QStringLiteral("Resume")), ButtonKind::filled, IconKind::forward, card);
     resume->setObjectName("heldBillResume");
-    row->addWidget(discard);
-    row->addWidget(resume);
+    actions->addWidget(discard);
+    actions->addWidget(resume);
+    column->addLayout(actions);
     const QString id = bill.id;
     connect(discard, &QToolButton::clicked, this, [this, id] { startDetached(discardHold(this, id)); });
     connect(resume, &QPushButton::clicked, this, [this, bill] {
