@@ -1,0 +1,15 @@
+#pragma once
+// How the counter's basket and held bills write their figures: whole rupees for prices on cards,
+// quantities without decimals when whole.
+#include "core/utils/money.h"
+
+#include <QtCore/QString>
+
+namespace tv::counter_amounts {
+
+// The amount rounded half away from zero to whole rupees ("1500" for 1499.60).
+QString wholeRupees(Money amount);
+// "2" for a whole quantity, else two decimals ("1.25", "0.50").
+QString quantity(double quantity);
+
+} // namespace tv::counter_amounts

@@ -1,0 +1,132 @@
+#include "live_cart_line_delegate.h"
+
+#include "features/pos/widgets/live_cart_lines_model.h"
+
+#include "core/widgets/kit_theme.h"
+#include "core/widgets/row_text_painter.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+namespace tv {
+
+namespace {
+
+constexpr int kPadX = 10;
+constexpr int kTotalWidth = 78;
+const QColor kTotalGreen{0x16, 0xA3, 0x4A};
+
+QFont cartCardFont(QFont f, int pixels, QFont::Weight weight = QFont::Normal)
+{
+    f.setPixelSize(pixels);
+    f.setWeight(weight);
+    return f;
+}
+
+void paintStepButton(QPainter& p, const QRect& box, bool plus, const ThemeColors& c)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    QColor fill = c.primary;
+    fill.setAlphaF(KitTheme::isDark() ? 0.28 : 0.12);
+    p.fillPath(shape, fill);
+    p.setPen(QPen(c.primary, 2, Qt::SolidLine, Qt::RoundCap));
+    const QPointF mid = QRectF(box).center();
+    p.drawLine(QPointF(mid.x() - 6, mid.y()), QPointF(mid.x() + 6, mid.y()));
+    if (plus)
+        p.drawLine(QPointF(mid.x(), mid.y() - 6), QPointF(mid.x(), mid.y() + 6));
+}
+
+} // namespace
+
+LiveCartLineDelegate::Layout LiveCartLineDelegate::layoutOf(const QRect& row, Qt::LayoutDirection direction)
+{
+    Layout l;
+    l.card = row.adjusted(0, kGap / 2, 0, -kGap / 2);
+    const bool rtl = direction == Qt::RightToLeft;
+    const QRect inner = l.card.adjusted(kPadX, 0, -kPadX, 0);
+    const int buttonsTop = l.card.top() + (l.card.height() - kButton) / 2;
+    // Leading: the texts; trailing: the total, minus, plus (mirrored right to left).
+    int x = rtl ? inner.left() : inner.right() + 1;
+    auto take = [&](int width) {
+        QRect r = rtl ? QRect(x, 0, width, 0) : QRect(x - width, 0, width, 0);
+        x = rtl ? x + width + 6 : x - width - 6;
+        return r;
+    };
+    const QRect plus = take(kButton);
+    const QRect minus = take(kButton);
+    const QRect total = take(kTotalWidth);
+    l.plus = QRect(plus.left(), buttonsTop, kButton, kButton);
+    l.minus = QRect(minus.left(), buttonsTop, kButton, kButton);
+    l.total = QRect(total.left(), l.card.top(), kTotalWidth, l.card.height());
+    const int textLeft = rtl ? x : inner.left();
+    const int textRight = rtl ? inner.right() : x;
+    const int textWidth = std::max(0, textRight - textLeft + 1);
+    l.name = QRect(textLeft, l.card.top() + 10, textWidth, 20);
+    l.priceLine = QRect(textLeft, l.card.top() + 31, textWidth, 18);
+    return l;
+}
+
+QSize LiveCartLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return QSize(std::max(option.rect.width(), 200), kCardHeight + kGap);
+}
+
+void LiveCartLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const Layout l = layoutOf(option.rect, option.direction);
+    const ThemeColors& c = KitTheme::colors();
+    const bool rtl = option.direction == Qt::RightToLeft;
+    const Qt::Alignment lead = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    QPainter& p = *painter;
+    p.save();
+    // The parts are placed for the reading direction above; alignments below are meant as drawn.
+    p.setLayoutDirection(Qt::LeftToRight);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(l.card).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    p.fillPath(card, c.card);
+    QColor border = c.bodyMedium;
+    border.setAlphaF(option.state & (QStyle::State_Selected | QStyle::State_HasFocus) ? 0.6 : 0.2);
+    p.setPen(QPen(option.state & QStyle::State_HasFocus ? c.primary : border, 1));
+    p.drawPath(card);
+
+    p.setFont(cartCardFont(option.font, 14, QFont::DemiBold));
+    p.setPen(c.bodyLarge);
+    row_text::paintWords(p, QRectF(l.name), lead, index.data(Qt::DisplayRole).toString(), option.direction);
+    p.setFont(cartCardFont(option.font, 12));
+    p.setPen(c.bodyMedium);
+    row_text::paintLeftToRight(p, QRectF(l.priceLine), lead, index.data(LiveCartLinesModel::PriceLineRole).toString());
+    p.setFont(cartCardFont(option.font, 14, QFont::Bold));
+    p.setPen(kTotalGreen);
+    row_text::paintLeftToRight(p, QRectF(l.total), Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight),
+                               index.data(LiveCartLinesModel::LineTotalRole).toString());
+    paintStepButton(p, l.minus, false, c);
+    paintStepButton(p, l.plus, true, c);
+    p.restore();
+}
+
+bool LiveCartLineDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const Layout l = layoutOf(option.rect, option.direction);
+    const QPoint at = mouse->position().toPoint();
+    const QString key = index.data(LiveCartLinesModel::LineKeyRole).toString();
+    if (l.minus.contains(at))
+        emit minusClicked(key);
+    else if (l.plus.contains(at))
+        emit plusClicked(key);
+    else if (l.card.contains(at))
+        emit cardClicked(key);
+    else
+        return false;
+    return true;
+}
+
+} // namespace tv
