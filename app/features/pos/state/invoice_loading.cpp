@@ -11,11 +11,22 @@
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 
+#include <QtCore/QThreadPool>
+
+#include <stdexcept>
+
 namespace tv {
 
 namespace {
 
 const QString kInvoiceRemoteError = QStringLiteral("Invoice remote sync error (using local data): ");
+
+// Freeing a book of hundreds of thousands of bills takes longer than a frame: the list a load
+// replaces is let go on the pool (unless a screen still holds it).
+void releaseOffThread(QList<InvoiceModel> previous)
+{
+    QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous = {}; });
+}
 
 } // namespace
 
@@ -26,8 +37,11 @@ QCoro::Task<> InvoiceNotifier::loadInvoices()
     try {
         QCoro::Task<QString> asking = record_store_steps::business(context);
         const QString business = co_await asking;
-        if (guard.stale() || business.isEmpty())
+        if (guard.stale())
             co_return;
+        // Signed out or no business chosen yet: there is nothing to read, and the list ends empty.
+        if (business.isEmpty())
+            throw std::runtime_error("no active business");
 
         try {
             QCoro::Task<InvoiceLocalRead> reading = invoice_local_read::readOffThread(context, business);
@@ -39,11 +53,16 @@ QCoro::Task<> InvoiceNotifier::loadInvoices()
                 const QJsonValue meta = co_await loadingMeta;
                 if (guard.stale())
                     co_return;
+                QList<InvoiceModel> previous = state().listOrEmpty();
                 publish(invoice_cashier_meta::overlay(std::move(local.bills), meta));
+                releaseOffThread(std::move(previous));
             }
         } catch (...) {
             record_store_steps::log(table(), QStringLiteral("loading"), error_hooks::currentExceptionText());
         }
+        // A read that failed because the device closed leaves nothing to ask.
+        if (guard.stale())
+            co_return;
 
         if (record_store_steps::backendReachable(context)) {
             try {
@@ -71,7 +90,9 @@ QCoro::Task<> InvoiceNotifier::loadInvoices()
                     if (guard.stale())
                         co_return;
                     // Empty too: the last bill deleted on another counter leaves none.
+                    QList<InvoiceModel> previous = state().listOrEmpty();
                     publish(invoice_cashier_meta::overlay(std::move(stored.bills), meta));
+                    releaseOffThread(std::move(previous));
                 }
             } catch (...) {
                 notice(kInvoiceRemoteError, error_hooks::currentExceptionText());
