@@ -60,9 +60,16 @@ std::vector<T> decodeInBatches(SqliteConnection& c, const QByteArray& sql, const
                                const std::function<T(const Batch& batch)>& decode, int batchRows = 4096)
 {
     QList<QFuture<T>> decoding;
-    detail::readBatches(c, sql, binds, batchRows, [&decoding, &decode](Batch batch) {
-        decoding.append(QtConcurrent::run(detail::decodePool(), [decode, batch = std::move(batch)] { return decode(batch); }));
-    });
+    try {
+        detail::readBatches(c, sql, binds, batchRows, [&decoding, &decode](Batch batch) {
+            decoding.append(QtConcurrent::run(detail::decodePool(), [decode, batch = std::move(batch)] { return decode(batch); }));
+        });
+    } catch (...) {
+        // What the decoders use may end with the caller: none of them outlives the failed read.
+        for (QFuture<T>& f : decoding)
+            f.waitForFinished();
+        throw;
+    }
     std::vector<T> out;
     out.reserve(std::size_t(decoding.size()));
     for (QFuture<T>& f : decoding)
