@@ -374,7 +374,6 @@ protected:
             publish(std::move(list));
     }
 
-private:
     // What an operation checks after each wait: the store and its context still there, and the
     // list still the one of the business the operation began in.
     struct Guard {
@@ -386,6 +385,8 @@ private:
         bool stale() const { return gone() || *generation != began; }
     };
     Guard guard() { return Guard{QPointer<QObject>(this), m_context.aliveToken(), &m_generation, m_generation}; }
+
+private:
 
     bool begin(StoreRight right)
     {

@@ -1,0 +1,104 @@
+#include "invoice_remote_lines.h"
+
+#include "core/app_context.h"
+#include "core/backend/backend_client.h"
+#include "core/backend/backend_query.h"
+#include "core/offline/database_worker.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_queue.h"
+#include "core/offline/table_description.h"
+#include "core/utils/context_alive.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+#include <functional>
+#include <memory>
+
+namespace tv::invoice_remote_lines {
+
+namespace {
+
+const QString kRemoteLinesTable = QStringLiteral("invoice_items");
+
+QString remoteLinesJsonText(const QJsonArray& values)
+{
+    return QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact));
+}
+
+// The answer split into its bills' ids and their lines, and the merge that stores the lines and
+// lets go of those the answered bills no longer have.
+RemoteRows remoteLinesOf(const QJsonArray& billsWithLines)
+{
+    QJsonArray billIds;
+    QJsonArray lines;
+    QJsonArray lineIds;
+    for (const QJsonValue& b : billsWithLines) {
+        const QJsonObject bill = b.toObject();
+        const QString id = bill.value(QStringLiteral("id")).toVariant().toString();
+        if (id.isEmpty())
+            continue;
+        billIds.append(id);
+        for (const QJsonValue& l : bill.value(kRemoteLinesTable).toArray()) {
+            QJsonObject line = l.toObject();
+            // The line's own bill, whatever the embed carried.
+            line.insert(QStringLiteral("invoice_id"), id);
+            lineIds.append(line.value(QStringLiteral("id")));
+            lines.append(std::move(line));
+        }
+    }
+    const TableSpec& spec = TableSpecs::of(kRemoteLinesTable);
+    RemoteRows remote;
+    remote.table = kRemoteLinesTable;
+    remote.rows = std::move(lines);
+    remote.rule = spec.merge;
+    remote.stamp = utcNowText();
+    const QString bills = remoteLinesJsonText(billIds);
+    const QString kept = remoteLinesJsonText(lineIds);
+    remote.afterMerge = [bills, kept](SqliteConnection& c, const QString&, const QJsonArray&) -> TableSpec::AfterPullStep {
+        c.run(QByteArray("DELETE FROM invoice_items WHERE invoice_id IN (SELECT value FROM json_each(?)) "
+                         "AND id NOT IN (SELECT value FROM json_each(?)) "
+                         "AND (_sync_status IS NULL OR _sync_status = 'synced') AND id NOT IN (")
+                  + SyncQueue::recordsWithChangesSql() + ")",
+              {bills, kept, kRemoteLinesTable});
+        return {};
+    };
+    return remote;
+}
+
+} // namespace
+
+MergeOutcome store(SqliteConnection& c, const QJsonArray& billsWithLines)
+{
+    return mergeRemoteRows(c, remoteLinesOf(billsWithLines));
+}
+
+QCoro::Task<std::optional<QString>> pull(AppContext& context, QString businessId)
+{
+    const ContextAlive alive = ContextAlive::of(context);
+    auto query = context.service<BackendClient>().from(QStringLiteral("invoices"));
+    query.select(QStringLiteral("id,invoice_items(*)")).eq(QStringLiteral("business_id"), businessId);
+    QCoro::Task<BackendResult<QJsonArray>> asking = query.execute();
+    BackendResult<QJsonArray> answer = co_await asking;
+    alive.check();
+    if (!answer.ok())
+        co_return answer.errorText();
+    // The split and the merge run where the rows are stored, never on the GUI thread.
+    auto rows = std::make_shared<QJsonArray>(std::move(answer.value).value_or(QJsonArray()));
+    std::function<int(SqliteConnection&)> job = [rows](SqliteConnection& c) {
+        const MergeOutcome merged = store(c, *rows);
+        *rows = QJsonArray();
+        return merged.stored;
+    };
+    try {
+        QCoro::Task<int> storing = DatabaseWorker::run(context.service<OfflineDatabase>(), std::move(job));
+        co_await storing;
+    } catch (const std::exception& e) {
+        co_return QStringLiteral("the lines could not be stored: ") + QString::fromUtf8(e.what());
+    }
+    alive.check();
+    co_return std::nullopt;
+}
+
+} // namespace tv::invoice_remote_lines

@@ -1,0 +1,29 @@
+#pragma once
+// The backend's lines of the business's bills, stored in the local `invoice_items` table so that
+// a bill shows its lines offline too. One request for all of them, one transaction on the
+// database worker. A line with a local change waiting keeps its local state; a line the backend
+// no longer has for a bill it answered leaves, unless it waits to be sent; the lines of a bill the
+// backend does not have at all (a sale not yet sent) stay.
+#include "core/offline/remote_merge.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QJsonArray>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace tv {
+
+class AppContext;
+class SqliteConnection;
+
+namespace invoice_remote_lines {
+
+// The reason when the backend did not answer or the lines could not be stored; none when stored.
+QCoro::Task<std::optional<QString>> pull(AppContext& context, QString businessId);
+// One answer of the backend (bills with their lines embedded under "invoice_items") stored on the
+// connection given, in one transaction; throws SqliteError (nothing stored then).
+MergeOutcome store(SqliteConnection& c, const QJsonArray& billsWithLines);
+
+} // namespace invoice_remote_lines
+} // namespace tv

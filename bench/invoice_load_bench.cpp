@@ -1,0 +1,122 @@
+// The invoice store's local read over a shop's book of 200,000 bills of 3 lines each: the bills
+// and all their lines turned into records, as every load and every reload does. Figures are
+// printed, never checked.
+#include "core/utils/local_time_zone.h"
+#include "bench_rounds.h"
+#include "gui_gap_watch.h"
+
+#include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/services/business_service.h"
+#include "features/pos/services/invoice_local_read.h"
+#include "startup/synced_tables.h"
+#include "support/fake_plugins.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+#include <QtCore/QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <optional>
+
+using namespace tv;
+using namespace tv::bench;
+
+namespace {
+
+constexpr int kBills = 200'000;
+constexpr int kLinesPerBill = 3;
+constexpr int kProducts = 2'000;
+constexpr int kRounds = 5;
+constexpr int kTickMs = 4;
+const QString kShop = QStringLiteral("b0000000-0000-4000-8000-0000000000ib");
+
+QString idOf(char kind, int n)
+{
+    return QStringLiteral("%1%2-0000-4000-8000-000000000000").arg(QLatin1Char(kind)).arg(n, 7, 10, QLatin1Char('0'));
+}
+
+void fill(SqliteConnection& c)
+{
+    SqliteTransaction tx(c);
+    for (int p = 0; p < kProducts; ++p)
+        c.run("INSERT INTO products (id, business_id, name, selling_price) VALUES (?, ?, ?, ?)",
+              {idOf('p', p), kShop, QStringLiteral("Product %1").arg(p), 100.0 + p});
+    const QDateTime start(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC);
+    for (int b = 0; b < kBills; ++b) {
+        const QString bill = idOf('b', b);
+        c.run("INSERT INTO invoices (id, business_id, invoice_number, total_amount, paid_amount, status, cashier_name, created_at, "
+              "_sync_status) VALUES (?, ?, ?, 450, 450, 'paid', 'Sana', ?, 'synced')",
+              {bill, kShop, QStringLiteral("INV-%1").arg(b), start.addSecs(qint64(b) * 240).toString(Qt::ISODateWithMs)});
+        for (int l = 0; l < kLinesPerBill; ++l) {
+            // Every third line stores no name of its own and shows its product's.
+            const QVariant name = l == 2 ? QVariant() : QVariant(QStringLiteral("Item %1").arg(l));
+            c.run("INSERT INTO invoice_items (id, invoice_id, product_id, product_name, sort_order, quantity, unit_price, total_price, "
+                  "_sync_status) VALUES (?, ?, ?, ?, ?, 1, 150, 150, 'synced')",
+                  {idOf('l', b * kLinesPerBill + l), bill, idOf('p', (b + l) % kProducts), name, kLinesPerBill - l});
+        }
+    }
+    tx.commit();
+}
+
+int countStatement(unsigned, void* count, void*, void*)
+{
+    ++*static_cast<int*>(count);
+    return 0;
+}
+
+// The statements one read runs, counted by SQLite itself on a connection of its own.
+int statementsOfRead(const QString& path)
+{
+    SqliteConnection c(path);
+    int count = 0;
+    sqlite3_trace_v2(c.raw(), SQLITE_TRACE_STMT, countStatement, &count);
+    invoice_local_read::read(c, kShop);
+    sqlite3_trace_v2(c.raw(), 0, nullptr, nullptr);
+    return count;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tv::readLocalTimeZoneOnce();
+    QCoreApplication app(argc, argv);
+    test::installFakePlugins();
+    registerSyncedTables();
+
+    QTemporaryDir home;
+    AppContext device(home.path());
+    OfflineDatabase& database = device.service<OfflineDatabase>();
+    QCoro::waitFor(database.database());
+    QCoro::waitFor(device.service<BusinessService>().setActiveBusinessId(kShop));
+    const double filling = millisecondsOf([&] { fill(database.connection()); });
+    std::printf("invoice_load_bench: %d bills, %d lines (filled in %.0f ms)\n", kBills, kBills * kLinesPerBill, filling);
+
+    qsizetype bills = 0;
+    qsizetype lines = 0;
+    const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
+        std::optional<InvoiceLocalRead> read;
+        GuiGapWatch watch(kTickMs);
+        r.time("read", [&] { read = QCoro::waitFor(invoice_local_read::readOffThread(device, kShop)); });
+        r.record("stall", watch.stop());
+        bills = read->bills.size();
+        lines = 0;
+        for (const InvoiceModel& b : read->bills)
+            lines += b.items ? b.items->size() : 0;
+        // The store lets go of a replaced list on the pool; timed apart.
+        r.time("release", [&] { read.reset(); });
+    });
+    std::printf("  local read of %lld bills with %lld lines: %s   goal: reads all lines in one query, off the GUI thread\n",
+                static_cast<long long>(bills), static_cast<long long>(lines), describe(rounds.spread("read")).c_str());
+    std::printf("  SQL statements the read ran: %d (the bills, then all their lines; one query a bill would be %d)\n",
+                statementsOfRead(database.connection().path()), kBills + 1);
+    std::printf("  letting go of the list read (the store does it on the pool): %s\n", describe(rounds.spread("release")).c_str());
+    std::printf("  GUI thread's longest gap between %d ms ticks during the read: %s (goal: under a 16 ms frame)\n", kTickMs,
+                describe(rounds.spread("stall")).c_str());
+    return 0;
+}

@@ -1,0 +1,94 @@
+// The backend's lines stored locally: they replace the synced local copies, leave the local lines
+// their bill no longer has, and never touch a line with a change waiting or the lines of a bill
+// the backend has not got yet.
+#include "features/pos/services/invoice_remote_lines.h"
+
+#include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/services/business_service.h"
+#include "support/fake_plugins.h"
+#include "support/qt_text_printer.h"
+#include "support/test_app.h"
+
+#include <QtCore/QJsonObject>
+
+namespace tv {
+namespace {
+
+const QString kLinesShop = QStringLiteral("f1000000-0000-4000-8000-0000000000f1");
+
+class InvoiceRemoteLinesTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        test::fakeConnectivity().set(false);
+        test::run(BusinessService::instance().setActiveBusinessId(kLinesShop));
+    }
+    void TearDown() override
+    {
+        test::fakeConnectivity().set(true);
+        AppTest::TearDown();
+    }
+    static SqliteConnection& db() { return OfflineDatabase::instance().connection(); }
+    // A line as a pull left it: stored and synced.
+    static void syncedLine(const QString& id, const QString& bill, const QString& name)
+    {
+        db().run("INSERT INTO invoice_items (id, invoice_id, product_name, quantity, unit_price, total_price, _sync_status) "
+                 "VALUES (?, ?, ?, 1, 10, 10, 'synced')",
+                 {id, bill, name});
+    }
+    static QJsonObject remoteLine(const QString& id, const QString& name)
+    {
+        return QJsonObject{{"id", id}, {"product_name", name}, {"quantity", 2}, {"unit_price", 10}, {"total_price", 20},
+                           {"products", QJsonObject{{"name", "nested"}}}};
+    }
+    static QString nameOf(const QString& id)
+    {
+        const QVariant v = db().scalar("SELECT product_name FROM invoice_items WHERE id = ?", {id});
+        return v.isValid() ? v.toString() : QStringLiteral("(gone)");
+    }
+};
+
+TEST_F(InvoiceRemoteLinesTest, TheBackendsLinesReplaceTheSyncedOnesAndPendingChangesStay)
+{
+    syncedLine("l-kept", "b-1", "Old");
+    syncedLine("l-dropped", "b-1", "Dropped on the backend");
+    syncedLine("l-unsent-bill", "b-local", "Sold offline");
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal(
+        "invoice_items", "l-waiting", {{"invoice_id", "b-1"}, {"product_name", "Mine"}, {"quantity", 1.0}, {"unit_price", 5.0}, {"total_price", 5.0}})));
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal(
+        "invoice_items", "l-edited", {{"invoice_id", "b-1"}, {"product_name", "Edited here"}, {"quantity", 1.0}, {"unit_price", 5.0}, {"total_price", 5.0}})));
+
+    const QJsonArray answer{
+        QJsonObject{{"id", "b-1"}, {"invoice_items", QJsonArray{remoteLine("l-kept", "New"), remoteLine("l-edited", "Theirs"), remoteLine("l-new", "Fresh")}}},
+        QJsonObject{{"id", "b-2"}, {"invoice_items", QJsonArray{}}},
+    };
+    const MergeOutcome merged = invoice_remote_lines::store(db(), answer);
+
+    struct Case {
+        const char* line;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"l-kept", "New"},
+        {"l-new", "Fresh"},
+        {"l-edited", "Edited here"},
+        {"l-waiting", "Mine"},
+        {"l-dropped", "(gone)"},
+        {"l-unsent-bill", "Sold offline"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(nameOf(c.line), c.name);
+    }
+    EXPECT_EQ(merged.stored, 2);
+    EXPECT_EQ(merged.kept, 1);
+    EXPECT_EQ(db().scalar("SELECT invoice_id FROM invoice_items WHERE id = 'l-new'").toString(), "b-1");
+    EXPECT_EQ(db().scalar("SELECT _sync_status FROM invoice_items WHERE id = 'l-new'").toString(), "synced");
+    EXPECT_EQ(db().scalar("SELECT quantity FROM invoice_items WHERE id = 'l-kept'").toDouble(), 2.0);
+}
+
+} // namespace
+} // namespace tv
