@@ -3,6 +3,7 @@
 #include "add_exchange_item_dialog.h"
 
 #include "core/utils/async.h"
+#include "core/utils/bidi_text.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/snack_bar.h"
@@ -143,9 +144,9 @@ EditBillReturnSheet::EditBillReturnSheet(InvoiceModel bill, QString partyName, B
     m_cancel = new KitButton(translate(QStringLiteral("Cancel")), ButtonKind::outlined, panel());
     m_cancel->setObjectName("editBillCancel");
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_confirm = new KitButton(translate(QStringLiteral("Confirm Return & Save")), ButtonKind::filled, panel());
+    m_confirm = new KitButton(translate(QStringLiteral("Confirm Return && Save")), ButtonKind::filled, panel());
     m_confirm->setObjectName("editBillConfirm");
-    m_confirm->setBusyShowsText(false);
+    m_confirm->setBusyShowsText(true);
     connect(m_confirm, &QPushButton::clicked, this, [this] { startDetached(save()); });
     footer->addWidget(m_cancel, 1);
     footer->addWidget(m_confirm, 2);
@@ -165,9 +166,11 @@ QRect EditBillReturnSheet::panelGeometry(const QSize& overlay) const
     return QRect((overlay.width() - w) / 2, overlay.height() - h, w, h);
 }
 
-QString EditBillReturnSheet::money(Money amount) const
+QString EditBillReturnSheet::money(Money amount, QChar sign) const
 {
-    return currencyProvider().format(amount);
+    // Set apart, so an Urdu line keeps the sign before the symbol.
+    const QString text = currencyProvider().format(amount);
+    return bidi_text::leftToRight(sign.isNull() ? text : sign + text);
 }
 
 void EditBillReturnSheet::addCard(int index)
@@ -239,7 +242,8 @@ void EditBillReturnSheet::addCard(int index)
 
     card->strip = new QFrame(card->frame);
     card->strip->setObjectName(QStringLiteral("billItemReturnStrip_") + n);
-    card->strip->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 8px; }").arg(KitTheme::rgba(colours.error, 0.12)));
+    card->strip->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 8px; }")
+                                   .arg(card->strip->objectName(), KitTheme::rgba(colours.error, 0.12)));
     auto* stripRow = new QHBoxLayout(card->strip);
     card->stripText = textLabel(QString(), "bodyMedium", card->strip);
     card->stripText->setObjectName(QStringLiteral("billItemReturning_") + n);
@@ -251,19 +255,6 @@ void EditBillReturnSheet::addCard(int index)
 
     m_cardsLayout->addWidget(card->frame);
     m_cards.append(card);
-}
-
-QList<std::pair<QString, QString>> EditBillReturnSheet::summaryRows() const
-{
-    QList<std::pair<QString, QString>> rows;
-    for (QWidget* row : m_summary->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (row->property("summaryRow").toBool() && !row->isHidden()) {
-            const auto labels = row->findChildren<QLabel*>();
-            if (labels.size() == 2)
-                rows.append({labels[0]->text(), labels[1]->text()});
-        }
-    }
-    return rows;
 }
 
 void EditBillReturnSheet::refresh()
@@ -287,17 +278,18 @@ void EditBillReturnSheet::refresh()
         card.returned->setText(wholeUnits(item.returnQty));
         card.strip->setVisible(returning);
         card.stripText->setText(translate(QStringLiteral("Returning %1 unit(s) to stock")).arg(wholeUnits(item.returnQty)));
-        card.stripAmount->setText(u'-' + money(item.unitPrice.times(item.returnQty)));
+        card.stripAmount->setText(money(item.unitPrice.times(item.returnQty), u'-'));
     }
 
     // The summary is small: it is laid out afresh each time.
     for (QWidget* old : m_summary->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         delete old;
     const InvoiceModel& bill = m_edit.bill();
+    m_summaryRows.clear();
     const auto row = [this](const QString& label, const QString& amount, const char* name, const char* look) {
+        m_summaryRows.append({label, amount});
         auto* line = new QWidget(m_summary);
         line->setObjectName(QLatin1String(name));
-        line->setProperty("summaryRow", true);
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(textLabel(label, look, line), 1);
@@ -310,13 +302,13 @@ void EditBillReturnSheet::refresh()
     m_summaryLayout->addWidget(heading);
     row(translate(QStringLiteral("Original Bill Subtotal")), money(m_edit.originalSubtotal()), "summaryOriginal", "bodyMedium");
     if (bill.discount.isPositive())
-        row(translate(QStringLiteral("Discount")), u'-' + money(bill.discount), "summaryDiscount", "bodyMedium");
+        row(translate(QStringLiteral("Discount")), money(bill.discount, u'-'), "summaryDiscount", "bodyMedium");
     if (bill.taxAmount.isPositive())
-        row(translate(QStringLiteral("Tax")), u'+' + money(bill.taxAmount), "summaryTax", "bodyMedium");
+        row(translate(QStringLiteral("Tax")), money(bill.taxAmount, u'+'), "summaryTax", "bodyMedium");
     if (bill.otherCharges.isPositive())
-        row(translate(QStringLiteral("Other Charges")), u'+' + money(bill.otherCharges), "summaryOther", "bodyMedium");
+        row(translate(QStringLiteral("Other Charges")), money(bill.otherCharges, u'+'), "summaryOther", "bodyMedium");
     if (m_edit.totalReturnedValue().isPositive()) {
-        QWidget* returned = row(translate(QStringLiteral("Returned Value (Deducted)")), u'-' + money(m_edit.totalReturnedValue()), "summaryReturned",
+        QWidget* returned = row(translate(QStringLiteral("Returned Value (Deducted)")), money(m_edit.totalReturnedValue(), u'-'), "summaryReturned",
                                 "bodyLarge");
         returned->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(colours.error.name()));
     }
@@ -331,7 +323,7 @@ void EditBillReturnSheet::refresh()
     }
 
     m_confirm->setBusy(m_saving);
-    m_confirm->setText(translate(m_saving ? QStringLiteral("Updating Bill...") : QStringLiteral("Confirm Return & Save")));
+    m_confirm->setText(translate(m_saving ? QStringLiteral("Updating Bill...") : QStringLiteral("Confirm Return && Save")));
     m_cancel->setEnabled(!m_saving);
 }
 

@@ -43,7 +43,7 @@ public:
     KitButton* cancelButton() const { return m_cancel; }
     KitButton* addButton() const { return m_addItem; }
     // The summary rows as shown: label → amount text, in order, only the rows that show.
-    QList<std::pair<QString, QString>> summaryRows() const;
+    const QList<std::pair<QString, QString>>& summaryRows() const { return m_summaryRows; }
 
     // Saves the edit; a press while a save runs is ignored. Completes with whether it was stored.
     QCoro::Task<bool> save();
@@ -57,7 +57,8 @@ private:
     struct ItemCard;
     void addCard(int index);
     void refresh();
-    QString money(Money amount) const;
+    // The amount in the selected currency, with its sign (or none) before the symbol.
+    QString money(Money amount, QChar sign = {}) const;
 
     BillReturnEdit m_edit;
     QString m_partyName;
@@ -67,6 +68,7 @@ private:
 
     QVBoxLayout* m_cardsLayout;
     QList<std::shared_ptr<ItemCard>> m_cards;
+    QList<std::pair<QString, QString>> m_summaryRows;
     QWidget* m_summary;
     QVBoxLayout* m_summaryLayout;
     KitButton* m_addItem;

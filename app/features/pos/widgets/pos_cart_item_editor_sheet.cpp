@@ -1,5 +1,6 @@
 #include "pos_cart_item_editor_sheet.h"
 
+#include "core/utils/bidi_text.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/text_label.h"
@@ -37,7 +38,8 @@ PosCartItemEditorSheet::PosCartItemEditorSheet(QString currencyPrefix, CartLineI
     name->setTextFormat(Qt::PlainText);
     content->addWidget(name);
     if (m_product) {
-        QString stock = translate(QStringLiteral("Stock: ")) + cart_line_edit::plainRealText(m_product->stockQuantity) + u' ' + m_product->saleUnit;
+        QString stock = translate(QStringLiteral("Stock: "))
+                        + bidi_text::leftToRight(cart_line_edit::plainRealText(m_product->stockQuantity) + u' ' + m_product->saleUnit);
         if (m_product->rackLocation && !m_product->rackLocation->trimmed().isEmpty())
             stock += QStringLiteral(" \u2022 ") + translate(QStringLiteral("Rack")) + u' ' + *m_product->rackLocation;
         auto* stockLine = textLabel(stock, "bodyMedium", panel());

@@ -21,7 +21,6 @@ PosWeightCalculatorDialog::PosWeightCalculatorDialog(QString currencyPrefix, QSt
     setObjectName("posWeightCalculatorDialog");
     setTitle(translate(QStringLiteral("Weight & Scale Calculator")));
     setTitleIcon(IconKind::basket);
-    setScrollable(true);
     QVBoxLayout* content = contentLayout();
 
     auto* pickerLabel = textLabel(translate(QStringLiteral("Select Product")), "bodyMedium", this);
