@@ -325,6 +325,7 @@ void EditBillReturnSheet::refresh()
     m_confirm->setBusy(m_saving);
     m_confirm->setText(translate(m_saving ? QStringLiteral("Updating Bill...") : QStringLiteral("Confirm Return && Save")));
     m_cancel->setEnabled(!m_saving);
+    m_addItem->setEnabled(!m_saving);
 }
 
 QCoro::Task<bool> EditBillReturnSheet::save()
@@ -376,6 +377,9 @@ QCoro::Task<bool> EditBillReturnSheet::save()
 
 QCoro::Task<> EditBillReturnSheet::addOrExchange()
 {
+    // The edit being saved is the one the store receives; nothing joins it meanwhile.
+    if (m_saving)
+        co_return;
     const QList<ProductModel> products = m_actions.products ? m_actions.products() : QList<ProductModel>{};
     if (products.isEmpty()) {
         SnackBar::show(window(), translate(QStringLiteral("No products available in inventory.")), SnackKind::error);

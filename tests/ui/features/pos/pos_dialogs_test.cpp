@@ -14,6 +14,7 @@
 #include "ui/features/chosen_language.h"
 #include "ui/features/screen_test.h"
 
+#include <QCoro/QCoroTimer>
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
@@ -132,6 +133,8 @@ protected:
 // What the fake stores were asked.
 struct SaveCalls {
     bool answer = true;
+    // How long the store takes to answer.
+    std::chrono::milliseconds delay{0};
     int updates = 0;
     QString id, status;
     QList<KeptLine> kept;
@@ -155,6 +158,8 @@ BillReturnActions fakeActions(std::shared_ptr<SaveCalls> calls)
             calls->refund = refund;
             calls->tax = tax;
             calls->total = total;
+            if (calls->delay.count() > 0)
+                co_await QCoro::sleepFor(calls->delay);
             co_return calls->answer;
         },
         .recordReturn = [calls](QString method, Money refund) -> QCoro::Task<bool> {
@@ -421,6 +426,29 @@ TEST_F(PosDialogsTest, AFailedSaveKeepsTheSheetAndSaysSo)
     EXPECT_EQ(sheet->findChild<QLabel*>("returnQty_0")->text(), "1") << "the edit stays";
     EXPECT_EQ(callbacks, 0);
     EXPECT_TRUE(calls->returnsBooked.isEmpty()) << "nothing is booked in the shift";
+}
+
+TEST_F(PosDialogsTest, WhileASaveRunsTheSheetTakesNoSecondSave)
+{
+    auto calls = std::make_shared<SaveCalls>();
+    calls->delay = std::chrono::milliseconds(300);
+    int callbacks = 0;
+    QPointer<EditBillReturnSheet> sheet =
+        new EditBillReturnSheet(atta(2), QStringLiteral("Khalid"), [&](auto, auto, Money) { ++callbacks; }, fakeActions(calls), host.get());
+    sheet->open();
+    test::settle();
+    sheet->findChild<QToolButton*>("returnPlus_0")->click();
+    sheet->confirmButton()->click();
+    test::settle();
+    EXPECT_TRUE(sheet->isSaving());
+    EXPECT_FALSE(sheet->confirmButton()->isEnabled());
+    EXPECT_FALSE(sheet->cancelButton()->isEnabled());
+    EXPECT_EQ(sheet->confirmButton()->text(), "Updating Bill...");
+    sheet->confirmButton()->click();
+    sheet->findChild<QToolButton*>("returnPlus_0")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return callbacks == 1; }));
+    EXPECT_EQ(calls->updates, 1) << "one save";
+    EXPECT_EQ(calls->returned[0].quantity, 1) << "a press while saving changes nothing";
 }
 
 TEST_F(PosDialogsTest, AnExchangeAddsAProductAndAnEmptyCatalogueSaysSo)
