@@ -7,6 +7,7 @@
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
+#include "core/services/preferences.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/clock.h"
 #include "support/fake_clock.h"

@@ -1,0 +1,79 @@
+#pragma once
+// The sheet that changes a saved sales bill: units taken back, units put back on, products added
+// in exchange, the new amounts and the refund due shown while editing. It writes nothing itself:
+// "Confirm Return & Save" hands the edit to the invoice store, and a refund to the open shift.
+#include "pos_dialog_launchers.h"
+
+#include "core/widgets/bottom_sheet.h"
+#include "features/pos/services/bill_return_edit.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace tv {
+
+class KitButton;
+
+// Where the sheet's save goes; the stores' own operations unless a test puts others in.
+struct BillReturnActions {
+    std::function<QCoro::Task<bool>(QString invoiceId, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status, Money discount,
+                                    Money refund, Money taxAmount, Money total)>
+        updateInvoice;
+    // Books a refund in the open shift as a return.
+    std::function<QCoro::Task<bool>(QString paymentMethod, Money refund)> recordReturn;
+    // The products offered for an exchange; empty while none are loaded.
+    std::function<QList<ProductModel>()> products;
+
+    static BillReturnActions fromStores();
+};
+
+class EditBillReturnSheet : public BottomSheet {
+    Q_OBJECT
+public:
+    EditBillReturnSheet(InvoiceModel bill, QString partyName, BillReturnSaved onSaved, BillReturnActions actions = BillReturnActions::fromStores(),
+                        QWidget* parent = nullptr);
+
+    const BillReturnEdit& edit() const { return m_edit; }
+    bool isSaving() const { return m_saving; }
+    KitButton* confirmButton() const { return m_confirm; }
+    KitButton* cancelButton() const { return m_cancel; }
+    KitButton* addButton() const { return m_addItem; }
+    // The summary rows as shown: label → amount text, in order, only the rows that show.
+    const QList<std::pair<QString, QString>>& summaryRows() const { return m_summaryRows; }
+
+    // Saves the edit; a press while a save runs is ignored. Completes with whether it was stored.
+    QCoro::Task<bool> save();
+    // Opens the add / exchange dialog, or says there are no products.
+    QCoro::Task<> addOrExchange();
+
+protected:
+    QRect panelGeometry(const QSize& overlay) const override;
+
+private:
+    struct ItemCard;
+    void addCard(int index);
+    void refresh();
+    // The amount in the selected currency, with its sign (or none) before the symbol.
+    QString money(Money amount, QChar sign = {}) const;
+
+    BillReturnEdit m_edit;
+    QString m_partyName;
+    BillReturnSaved m_onSaved;
+    BillReturnActions m_actions;
+    bool m_saving = false;
+
+    QVBoxLayout* m_cardsLayout;
+    QList<std::shared_ptr<ItemCard>> m_cards;
+    QList<std::pair<QString, QString>> m_summaryRows;
+    QWidget* m_summary;
+    QVBoxLayout* m_summaryLayout;
+    KitButton* m_addItem;
+    KitButton* m_cancel;
+    KitButton* m_confirm;
+};
+
+} // namespace tv

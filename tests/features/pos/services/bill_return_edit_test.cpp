@@ -1,0 +1,145 @@
+// An edit of a saved bill: the steppers, the figures and refund it shows, and the kept and
+// returned lines handed to the invoice store.
+#include "features/pos/services/bill_return_edit.h"
+
+#include "support/money_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+InvoiceItemModel returnEditLine(const char* id, const char* product, const char* name, double quantity, qint64 rupees)
+{
+    InvoiceItemModel l;
+    l.id = QString::fromUtf8(id);
+    if (product)
+        l.productId = QString::fromUtf8(product);
+    if (name)
+        l.productName = QString::fromUtf8(name);
+    l.quantity = quantity;
+    l.unitPrice = Money::fromRupees(rupees);
+    l.totalPrice = Money::fromRupees(rupees).times(quantity);
+    return l;
+}
+
+InvoiceModel returnEditBill(QList<InvoiceItemModel> lines, qint64 total)
+{
+    InvoiceModel b;
+    b.id = QStringLiteral("bill-1");
+    b.invoiceNumber = QStringLiteral("INV-0001");
+    b.totalAmount = Money::fromRupees(total);
+    b.items = std::move(lines);
+    return b;
+}
+
+TEST(BillReturnEdit, ReturningOneOfThreeRefundsItsValue)
+{
+    BillReturnEdit edit(returnEditBill({returnEditLine("l1", "p-atta", "Atta", 3, 100)}, 300));
+    edit.raiseReturn(0);
+    ASSERT_EQ(edit.items().size(), 1);
+    EXPECT_EQ(edit.items()[0].activeQty, 2);
+    EXPECT_EQ(edit.items()[0].returnQty, 1);
+    EXPECT_EQ(edit.totalReturnedValue(), Money::fromRupees(100));
+    EXPECT_EQ(edit.newGrandTotal(), Money::fromRupees(200));
+    EXPECT_EQ(edit.refundDue(), Money::fromRupees(100));
+    ASSERT_EQ(edit.keptLines().size(), 1);
+    EXPECT_EQ(edit.keptLines()[0].id, "l1");
+    EXPECT_EQ(edit.keptLines()[0].quantity, 2);
+    ASSERT_EQ(edit.returnedLines().size(), 1);
+    EXPECT_EQ(edit.returnedLines()[0].productId, "p-atta");
+    EXPECT_EQ(edit.returnedLines()[0].quantity, 1);
+    EXPECT_EQ(edit.returnedLines()[0].unitPrice, Money::fromRupees(100));
+}
+
+TEST(BillReturnEdit, StepsNeverTakeAQuantityBelowZero)
+{
+    BillReturnEdit edit(returnEditBill({returnEditLine("l1", "p-atta", "Atta", 1, 100), returnEditLine("l2", "p-rice", "Rice", 1.5, 200)}, 400));
+    edit.lowerReturn(0);
+    EXPECT_EQ(edit.items()[0].returnQty, 0) << "return minus does nothing with nothing returned";
+    edit.raiseReturn(0);
+    edit.raiseReturn(0);
+    EXPECT_EQ(edit.items()[0].activeQty, 0) << "return plus does nothing once nothing is active";
+    EXPECT_EQ(edit.items()[0].returnQty, 1);
+    // A weighed line steps its remainder below one unit.
+    edit.raiseReturn(1);
+    edit.raiseReturn(1);
+    EXPECT_EQ(edit.items()[1].activeQty, 0);
+    EXPECT_EQ(edit.items()[1].returnQty, 1.5);
+    edit.raiseActive(1);
+    edit.raiseActive(1);
+    EXPECT_EQ(edit.items()[1].returnQty, 0);
+    EXPECT_EQ(edit.items()[1].activeQty, 1.5);
+    edit.raiseActive(1);
+    EXPECT_EQ(edit.items()[1].activeQty, 2.5) << "with no return pending, plus sells more";
+    edit.lowerActive(7);
+    edit.raiseActive(-1);
+    EXPECT_EQ(edit.items().size(), 2) << "a step of no item changes nothing";
+}
+
+TEST(BillReturnEdit, FiguresKeepTheBillsOwnDiscountTaxAndCharges)
+{
+    InvoiceModel bill = returnEditBill({returnEditLine("l1", "p-atta", "Atta", 3, 100)}, 290);
+    bill.discount = Money::fromRupees(50);
+    bill.taxAmount = Money::fromRupees(30);
+    bill.otherCharges = Money::fromRupees(10);
+    BillReturnEdit edit(bill);
+    for (int i = 0; i < 3; ++i)
+        edit.raiseReturn(0);
+    EXPECT_TRUE(edit.keptLines().isEmpty());
+    EXPECT_EQ(edit.newGrandTotal(), Money{}) << "30 + 10 - 50 is below 0";
+    EXPECT_EQ(edit.refundDue(), Money::fromRupees(290));
+
+    bill.discount = Money{};
+    BillReturnEdit all(bill);
+    for (int i = 0; i < 3; ++i)
+        all.raiseReturn(0);
+    EXPECT_EQ(all.newGrandTotal(), Money::fromRupees(40)) << "tax and charges stay on the bill";
+}
+
+TEST(BillReturnEdit, AnExchangeRaisesTheBillAndRefundsNothing)
+{
+    BillReturnEdit edit(returnEditBill({returnEditLine("l1", "p-atta", "Atta", 1, 100)}, 100));
+    edit.raiseReturn(0);
+    edit.addItem(QStringLiteral("p-ghee"), QStringLiteral("Ghee"), 1, Money::fromRupees(150));
+    EXPECT_EQ(edit.newGrandTotal(), Money::fromRupees(150));
+    EXPECT_EQ(edit.refundDue(), Money{});
+    EXPECT_EQ(edit.originalSubtotal(), Money::fromRupees(100)) << "added products are not in the original";
+    ASSERT_EQ(edit.keptLines().size(), 1);
+    EXPECT_EQ(edit.keptLines()[0].id, "") << "an added product has no line yet";
+    const QJsonObject kept = BillReturnEdit::toJson(edit.keptLines()[0]);
+    EXPECT_TRUE(kept.value("id").isNull());
+    EXPECT_EQ(kept.value("productId").toString(), "p-ghee");
+    EXPECT_EQ(kept.value("unitPrice").toDouble(), 150);
+}
+
+TEST(BillReturnEdit, ANamelessLineIsProduct)
+{
+    BillReturnEdit edit(returnEditBill({returnEditLine("l1", nullptr, nullptr, 2, 100), returnEditLine("l0", nullptr, nullptr, 0, 100)}, 200));
+    ASSERT_EQ(edit.items().size(), 1) << "a line of quantity 0 is not shown";
+    EXPECT_EQ(edit.items()[0].name, "Product");
+    EXPECT_EQ(edit.keptLines()[0].name, "Product");
+}
+
+TEST(BillReturnEdit, ABillReturnedBeforeIsNotReturnedAgainBySavingItUnchanged)
+{
+    // Sold 3, one returned by an earlier edit: the store keeps 2 on the line and the return of 1.
+    InvoiceModel bill = returnEditBill({returnEditLine("l1", "p-atta", "Atta", 2, 100), returnEditLine("r1", "p-atta", "Atta", -1, 100),
+                                        returnEditLine("r2", "p-lost", "Gone", -4, 10)},
+                                       200);
+    BillReturnEdit edit(bill);
+    ASSERT_EQ(edit.items().size(), 1) << "a return without its sold line is not shown";
+    EXPECT_EQ(edit.items()[0].activeQty, 2) << "the units on the line are the ones that stayed";
+    EXPECT_EQ(edit.items()[0].returnedBefore, 1);
+    EXPECT_EQ(edit.items()[0].returnQty, 0);
+    EXPECT_TRUE(edit.returnedLines().isEmpty()) << "the earlier return is not booked again";
+    EXPECT_EQ(edit.keptLines()[0].quantity, 2);
+    EXPECT_EQ(edit.refundDue(), Money{});
+    edit.raiseReturn(0);
+    ASSERT_EQ(edit.returnedLines().size(), 1);
+    EXPECT_EQ(edit.returnedLines()[0].quantity, 1) << "only this edit's return";
+    EXPECT_EQ(edit.refundDue(), Money::fromRupees(100));
+}
+
+} // namespace
+} // namespace tv
