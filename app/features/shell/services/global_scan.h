@@ -11,7 +11,8 @@
 namespace tv {
 
 struct GlobalScanOutcome {
-    enum class Kind { ignored, productAdded, slip, notFound };
+    // notAdded: the product was found but the basket could not take it.
+    enum class Kind { ignored, productAdded, notAdded, slip, notFound };
     Kind kind = Kind::ignored;
     QString code{};
     double quantity = 1;

@@ -1,6 +1,8 @@
 #include "product_scan_catalog.h"
 
 #include "core/providers/provider_scope.h"
+#include "features/pos/state/cart_notifier.h"
+#include "features/pos/state/invoice_notifier.h"
 #include "features/products/state/product_notifier.h"
 
 namespace tv {
@@ -42,6 +44,26 @@ std::optional<ScannedProduct> ProductScanCatalog::resolveScannedCode(const QStri
     if (match->variation)
         found.variationId = match->variation->id;
     return found;
+}
+
+bool ProductScanCatalog::addToCart(const ScannedProduct& product, double quantity)
+{
+    const std::optional<ProductModel> found = productsProvider(m_scope).productById(product.id);
+    if (!found)
+        return false;
+    std::optional<ProductVariation> variation;
+    if (product.variationId) {
+        for (const ProductVariation& v : found->variations())
+            if (v.id == *product.variationId)
+                variation = v;
+    }
+    cartProvider(m_scope).addProduct(*found, quantity, variation ? &*variation : nullptr);
+    return true;
+}
+
+QList<InvoiceModel> ProductScanCatalog::invoices() const
+{
+    return invoicesProvider(m_scope).allInvoices();
 }
 
 } // namespace tv

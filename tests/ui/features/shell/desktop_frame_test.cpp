@@ -69,7 +69,11 @@ public:
             return ScannedProduct{"p2", "<u>Rice</u> <img src=x>", {}};
         return std::nullopt;
     }
-    void addToCart(const ScannedProduct& p, double quantity) override { added.append({p.name, quantity}); }
+    bool addToCart(const ScannedProduct& p, double quantity) override
+    {
+        added.append({p.name, quantity});
+        return true;
+    }
     QList<InvoiceModel> invoices() const override
     {
         InvoiceModel bill;
