@@ -11,6 +11,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
 
 #include <cmath>
 
@@ -94,10 +95,14 @@ ScannedSlipActionSheet::ScannedSlipActionSheet(QWidget* parent, QString activeBu
     line->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg((m_verdict.altered ? red : kGreen).name()));
     titles->addWidget(line);
     header->addLayout(titles, 1);
-    auto* close = new KitButton(QString(), ButtonKind::text, IconKind::close, panel());
+    auto* close = new QToolButton(panel());
     close->setObjectName("slipCloseButton");
+    close->setAutoRaise(true);
+    close->setFocusPolicy(Qt::TabFocus);
+    close->setIcon(makeIcon(IconKind::close, colours.bodyLarge, 22));
+    close->setIconSize(QSize(22, 22));
     close->setToolTip(translate(QStringLiteral("Close")));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
     header->addWidget(close, 0, Qt::AlignTop);
     content->addLayout(header);
 
@@ -179,8 +184,9 @@ void ScannedSlipActionSheet::addRow(const QString& label, const QString& value, 
     auto* right = new QLabel(value, row);
     right->setObjectName("slipRowValue");
     right->setTextFormat(Qt::PlainText);
-    right->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    right->setWordWrap(true);
+    // A label aligns by its own text's direction: a Latin value in an Urdu row would sit beside
+    // its label, so the far edge is named absolutely.
+    right->setAlignment((row->isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter);
     QString style;
     if (bold)
         style += QStringLiteral("font-weight: 700;");
