@@ -3,6 +3,7 @@
 #include "core/utils/parsed_barcode_scan.h"
 #include "features/pos/models/pos_settings_model.h"
 #include "features/pos/state/cart_state.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -68,6 +69,12 @@ bool counterSearchSubmitsAsScan(const QString& text, const CounterScanContext& c
     if (looksLikeBarcodeOrSlipToken(code))
         return true;
     return ReceiptQrHelper().findMatchingInvoice(code, context.bills).has_value();
+}
+
+QString stockLimitText(const ProductModel& product)
+{
+    const double left = std::max(std::trunc(product.stockQuantity), 0.0);
+    return translate(QStringLiteral("Stock limit reached for %1 (%2 left)")).arg(product.name, scanQuantityText(left));
 }
 
 QString scanQuantityText(double quantity)

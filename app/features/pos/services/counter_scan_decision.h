@@ -56,6 +56,9 @@ bool looksLikeBarcodeOrSlipToken(const QString& text);
 // product filter (false: it names no product or bill and looks like no code).
 bool counterSearchSubmitsAsScan(const QString& text, const CounterScanContext& context);
 
+// "Stock limit reached for <name> (<stock left, fraction cut off> left)", in the screen's language.
+QString stockLimitText(const ProductModel& product);
+
 // A scanned quantity as the counter prints it: whole without decimals, else the shortest
 // decimal text ("1.5").
 QString scanQuantityText(double quantity);

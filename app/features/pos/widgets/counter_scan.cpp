@@ -48,9 +48,7 @@ void handleCounterScan(const QString& payload, const CounterScanHooks& hooks)
         return;
     case Kind::stockLimit:
         vibrate();
-        SnackBar::show(screen, translate(QStringLiteral("Stock limit reached for %1 (%2 left)"))
-                                   .arg(d.match->product.name, scanQuantityText(d.stockLeft)),
-                       SnackKind::refused);
+        SnackBar::show(screen, stockLimitText(d.match->product), SnackKind::refused);
         return;
     case Kind::addProduct: {
         const ProductVariation* variation = d.match->variation ? &*d.match->variation : nullptr;

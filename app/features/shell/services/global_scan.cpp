@@ -18,7 +18,7 @@ QCoro::Task<GlobalScanOutcome> resolveGlobalScan(ScanCatalog& catalog, QString r
             co_return out;
     }
     if (auto product = catalog.resolveScannedCode(out.code)) {
-        const bool added = catalog.addToCart(*product, out.quantity);
+        const bool added = catalog.addToCart(*product, out.quantity, &out.refusal);
         out.kind = added ? GlobalScanOutcome::Kind::productAdded : GlobalScanOutcome::Kind::notAdded;
         out.product = std::move(product);
         co_return out;

@@ -19,6 +19,8 @@ struct GlobalScanOutcome {
     std::optional<ScannedProduct> product{};
     std::optional<InvoiceModel> invoice{};
     std::optional<ReceiptQrParseResult> token{};
+    // notAdded: why the basket refused it (the stock limit), or empty.
+    QString refusal{};
 };
 
 // stillShown is asked after the product load: a page closed meanwhile drops the scan.

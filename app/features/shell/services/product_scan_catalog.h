@@ -17,7 +17,8 @@ public:
     bool hasProducts() const override;
     QCoro::Task<> loadProducts() override;
     std::optional<ScannedProduct> resolveScannedCode(const QString& code) const override;
-    bool addToCart(const ScannedProduct& product, double quantity) override;
+    // Within the stock the shop allows, as at the counter.
+    bool addToCart(const ScannedProduct& product, double quantity, QString* refusal) override;
     QList<InvoiceModel> invoices() const override;
 
     // Makes it the capture's catalogue, one per provider scope.

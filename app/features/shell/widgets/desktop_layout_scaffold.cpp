@@ -167,7 +167,10 @@ void DesktopLayoutScaffold::showOutcome(const GlobalScanOutcome& outcome)
         SnackBar::show(nullptr, translate(QStringLiteral("Scanned %1 — Added to POS Cart!")).arg(outcome.product->name), SnackKind::success);
         return;
     case Kind::notAdded:
-        SnackBar::show(this, translate(QStringLiteral("%1 could not be added to the basket.")).arg(outcome.product->name), SnackKind::error);
+        if (!outcome.refusal.isEmpty())
+            SnackBar::show(this, outcome.refusal, SnackKind::refused);
+        else
+            SnackBar::show(this, translate(QStringLiteral("%1 could not be added to the basket.")).arg(outcome.product->name), SnackKind::error);
         return;
     case Kind::notFound: {
         const QString code = outcome.code;

@@ -69,7 +69,7 @@ public:
             return ScannedProduct{"p2", "<u>Rice</u> <img src=x>", {}};
         return std::nullopt;
     }
-    bool addToCart(const ScannedProduct& p, double quantity) override
+    bool addToCart(const ScannedProduct& p, double quantity, QString*) override
     {
         added.append({p.name, quantity});
         return true;

@@ -48,9 +48,10 @@ protected:
         Clock::setInstance(nullptr);
         AppTest::TearDown();
     }
-    void addProduct(const QString& name, const QString& barcode, std::optional<QString> variationsJson = std::nullopt)
+    void addProduct(const QString& name, const QString& barcode, std::optional<QString> variationsJson = std::nullopt, double stock = 100)
     {
         ProductModel draft = ProductNotifier::draft();
+        draft.stockQuantity = stock;
         draft.name = name;
         draft.barcode = barcode;
         draft.variationsJson = std::move(variationsJson);
@@ -129,6 +130,17 @@ TEST_F(ProductScanCatalogTest, TheScannedProductIsReallyInTheBasket)
     ASSERT_TRUE(shirt);
     EXPECT_EQ(shirt->variationId, "v-red");
     EXPECT_DOUBLE_EQ(shirt->quantity, 1);
+}
+
+TEST_F(ProductScanCatalogTest, TheBasketKeepsToTheStockAsAtTheCounter)
+{
+    addProduct("Empty Jar", "2002", std::nullopt, 0);
+    framedCustomerPage();
+    scan("2002");
+    EXPECT_EQ(SnackBar::lastText(), "Stock limit reached for Empty Jar (0 left)");
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::refused);
+    EXPECT_TRUE(cartProvider().state().lines.isEmpty());
+    EXPECT_EQ(routerProvider().location(), "/customers") << "nothing was added: the counter does not open";
 }
 
 TEST_F(ProductScanCatalogTest, ABillNumberOpensTheScannedSlipSheet)
