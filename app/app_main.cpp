@@ -29,6 +29,7 @@
 #include "features/customers/screens/customer_ledger_pages.h"
 #include "features/suppliers/screens/supplier_ledger_pages.h"
 #include "features/ledger/screens/all_transactions_pages.h"
+#include "features/pos/widgets/scanned_slip_launch.h"
 #include "features/products/screens/product_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
@@ -72,6 +73,7 @@ void registerPages()
     registerCustomerDeskPages();
     registerSupplierDeskPages();
     ProductScanCatalog::install();
+    installFrameSlipSheet();
     DesktopLayoutScaffold::setMultiDeviceOpener([](QWidget* host) { openMultiDeviceSheet(host); });
 }
 

@@ -63,9 +63,13 @@ bool HardwareBarcodeListener::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !listensTo(watched))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat())
+        return false;
     const QDateTime now = Clock::instance().now();
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (auto code = m_buffer.finish(now)) {
+            // The click that tells the cashier the scan was read; this desktop has no vibration.
+            QApplication::beep();
             emit scanned(*code);
             return true;
         }
@@ -74,6 +78,8 @@ bool HardwareBarcodeListener::eventFilter(QObject* watched, QEvent* event)
     const QString text = key->text();
     if (!text.isEmpty() && text.at(0).isPrint())
         m_buffer.addCharacter(text, now);
+    else
+        m_buffer.addOtherKey(now);
     return false;
 }
 

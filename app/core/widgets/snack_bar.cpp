@@ -44,6 +44,8 @@ QColor background(SnackKind kind)
         return KitTheme::colors().error.darker(165);
     case SnackKind::warning:
         return QColor(0xD9, 0x77, 0x06);
+    case SnackKind::refused:
+        return QColor(0xEA, 0x58, 0x0C);
     }
     return QColor(0x1E, 0x29, 0x3B);
 }
@@ -235,7 +237,7 @@ void SnackBar::show(QWidget* context, const QString& text, SnackKind kind, std::
 }
 
 void SnackBar::showWithAction(QWidget* context, const QString& text, SnackKind kind, const QString& actionLabel,
-                              std::function<void()> action)
+                              std::function<void()> action, std::chrono::milliseconds duration)
 {
     last() = {text, kind};
     dismiss();
@@ -245,7 +247,7 @@ void SnackBar::showWithAction(QWidget* context, const QString& text, SnackKind k
     auto* view = new SnackBarView(window, text, kind, {});
     view->addAction(actionLabel, std::move(action));
     showing() = view;
-    view->start(std::chrono::milliseconds(0));
+    view->start(duration);
 }
 
 void SnackBar::dismiss()

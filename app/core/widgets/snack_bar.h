@@ -12,7 +12,8 @@ class QWidget;
 
 namespace tv {
 
-enum class SnackKind { info, success, error, errorDark, warning };
+// refused (orange): an action the shop's rules did not allow; warning (amber): heed this.
+enum class SnackKind { info, success, error, errorDark, warning, refused };
 
 class SnackBar {
 public:
@@ -22,9 +23,10 @@ public:
     // text is only recorded.
     static void show(QWidget* context, const QString& text, SnackKind kind = SnackKind::info,
                      std::chrono::milliseconds duration = std::chrono::seconds(4), std::optional<IconKind> icon = {});
-    // A bar with one action button that stays until the action or another bar takes its place.
+    // A bar with one action button that stays until the action or another bar takes its place,
+    // or, given a duration, until it ends.
     static void showWithAction(QWidget* context, const QString& text, SnackKind kind, const QString& actionLabel,
-                               std::function<void()> action);
+                               std::function<void()> action, std::chrono::milliseconds duration = std::chrono::milliseconds(0));
     // Takes the bar off the screen now, if one is showing.
     static void dismiss();
 

@@ -91,6 +91,30 @@ TEST(WedgeScanBuffer, ScannerSpeedMakesACodeAndTypingSpeedDoesNot)
     EXPECT_EQ(b.finish(t0.addMSecs(320)), QString("bc"));
 }
 
+TEST(WedgeScanBuffer, EnterAndKeysWithoutACharacterCountForThePause)
+{
+    const QDateTime t0 = QDateTime::fromString("2024-03-05T10:00:00", Qt::ISODate);
+    // Enter 250 ms after the last character: a person typing, whose pause empties the buffer.
+    WedgeScanBuffer late;
+    late.addCharacter("1", t0);
+    late.addCharacter("2", t0.addMSecs(20));
+    EXPECT_EQ(late.finish(t0.addMSecs(270)), std::nullopt);
+    // A Shift between two characters keeps the run going, each gap under 200 ms.
+    WedgeScanBuffer shifted;
+    shifted.addCharacter("a", t0);
+    shifted.addOtherKey(t0.addMSecs(150));
+    shifted.addCharacter("B", t0.addMSecs(300));
+    EXPECT_EQ(shifted.finish(t0.addMSecs(310)), QString("aB"));
+    // A key without a character after a long pause starts again as well.
+    WedgeScanBuffer paused;
+    paused.addCharacter("a", t0);
+    paused.addCharacter("b", t0.addMSecs(10));
+    paused.addOtherKey(t0.addMSecs(250));
+    paused.addCharacter("c", t0.addMSecs(260));
+    paused.addCharacter("d", t0.addMSecs(270));
+    EXPECT_EQ(paused.finish(t0.addMSecs(280)), QString("cd"));
+}
+
 TEST(PageFrames, TitlesFollowTheirArgumentsAndUnknownPagesReadAsWords)
 {
     EXPECT_EQ(pageFrameFor("PartyScreen", {{"initialTab", 2}})->currentRoute, "/party?tab=banks");

@@ -18,8 +18,8 @@ QCoro::Task<GlobalScanOutcome> resolveGlobalScan(ScanCatalog& catalog, QString r
             co_return out;
     }
     if (auto product = catalog.resolveScannedCode(out.code)) {
-        catalog.addToCart(*product, out.quantity);
-        out.kind = GlobalScanOutcome::Kind::productAdded;
+        const bool added = catalog.addToCart(*product, out.quantity, &out.refusal);
+        out.kind = added ? GlobalScanOutcome::Kind::productAdded : GlobalScanOutcome::Kind::notAdded;
         out.product = std::move(product);
         co_return out;
     }

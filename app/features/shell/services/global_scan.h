@@ -11,13 +11,16 @@
 namespace tv {
 
 struct GlobalScanOutcome {
-    enum class Kind { ignored, productAdded, slip, notFound };
+    // notAdded: the product was found but the basket could not take it.
+    enum class Kind { ignored, productAdded, notAdded, slip, notFound };
     Kind kind = Kind::ignored;
     QString code{};
     double quantity = 1;
     std::optional<ScannedProduct> product{};
     std::optional<InvoiceModel> invoice{};
     std::optional<ReceiptQrParseResult> token{};
+    // notAdded: why the basket refused it (the stock limit), or empty.
+    QString refusal{};
 };
 
 // stillShown is asked after the product load: a page closed meanwhile drops the scan.

@@ -1,6 +1,10 @@
 #include "product_scan_catalog.h"
 
 #include "core/providers/provider_scope.h"
+#include "features/pos/services/counter_scan_decision.h"
+#include "features/pos/state/cart_notifier.h"
+#include "features/pos/state/pos_settings_notifier.h"
+#include "features/pos/state/invoice_notifier.h"
 #include "features/products/state/product_notifier.h"
 
 namespace tv {
@@ -42,6 +46,33 @@ std::optional<ScannedProduct> ProductScanCatalog::resolveScannedCode(const QStri
     if (match->variation)
         found.variationId = match->variation->id;
     return found;
+}
+
+bool ProductScanCatalog::addToCart(const ScannedProduct& product, double quantity, QString* refusal)
+{
+    const std::optional<ProductModel> found = productsProvider(m_scope).productById(product.id);
+    if (!found)
+        return false;
+    CartNotifier& cart = cartProvider(m_scope);
+    const bool allowNegative = posSettingsProvider(m_scope).state().allowNegativeStock;
+    if (exceedsStock(*found, cart.state().quantityForProduct(found->id), quantity, allowNegative)) {
+        if (refusal)
+            *refusal = stockLimitText(*found);
+        return false;
+    }
+    std::optional<ProductVariation> variation;
+    if (product.variationId) {
+        for (const ProductVariation& v : found->variations())
+            if (v.id == *product.variationId)
+                variation = v;
+    }
+    cart.addProduct(*found, quantity, variation ? &*variation : nullptr);
+    return true;
+}
+
+QList<InvoiceModel> ProductScanCatalog::invoices() const
+{
+    return invoicesProvider(m_scope).allInvoices();
 }
 
 } // namespace tv

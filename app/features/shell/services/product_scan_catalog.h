@@ -1,7 +1,7 @@
 #pragma once
-// The global barcode capture's catalogue answered by the product store: whether products are
-// loaded, loading them, and the product (or variation) a code names. The POS cart and the bill
-// list stay empty here until the POS keeps them.
+// The global barcode capture's catalogue answered by the product store, the counter's basket
+// and the invoice store: whether products are loaded, loading them, the product (or variation) a
+// code names, putting it into the basket, and the bills of this PC.
 #include "features/shell/services/scan_catalog.h"
 
 
@@ -17,13 +17,15 @@ public:
     bool hasProducts() const override;
     QCoro::Task<> loadProducts() override;
     std::optional<ScannedProduct> resolveScannedCode(const QString& code) const override;
-    void addToCart(const ScannedProduct&, double) override {}
-    QList<InvoiceModel> invoices() const override { return {}; }
+    // Within the stock the shop allows, as at the counter.
+    bool addToCart(const ScannedProduct& product, double quantity, QString* refusal) override;
+    QList<InvoiceModel> invoices() const override;
 
     // Makes it the capture's catalogue, one per provider scope.
     static void install();
 
 private:
-    ProviderScope& m_scope;};
+    ProviderScope& m_scope;
+};
 
 } // namespace tv

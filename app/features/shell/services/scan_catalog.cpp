@@ -11,7 +11,7 @@ public:
     bool hasProducts() const override { return false; }
     QCoro::Task<> loadProducts() override { co_return; }
     std::optional<ScannedProduct> resolveScannedCode(const QString&) const override { return std::nullopt; }
-    void addToCart(const ScannedProduct&, double) override {}
+    bool addToCart(const ScannedProduct&, double, QString*) override { return false; }
     QList<InvoiceModel> invoices() const override { return {}; }
 };
 

@@ -28,7 +28,9 @@ public:
     virtual QCoro::Task<> loadProducts() = 0;
     // A product (or one of its variations) whose code is this one.
     virtual std::optional<ScannedProduct> resolveScannedCode(const QString& code) const = 0;
-    virtual void addToCart(const ScannedProduct& product, double quantity) = 0;
+    // Whether a basket line now holds it; false when the product is gone from the catalogue or
+    // the basket refused it, with the reason for the cashier in *refusal when there is one.
+    virtual bool addToCart(const ScannedProduct& product, double quantity, QString* refusal) = 0;
     // The bills this PC holds, to find a scanned slip or bill number in.
     virtual QList<InvoiceModel> invoices() const = 0;
 

@@ -9,6 +9,7 @@
 #include "core/widgets/snack_bar.h"
 #include "desktop_header.h"
 #include "desktop_sidebar.h"
+#include "features/pos/services/bill_preview_extra.h"
 #include "features/shell/services/global_scan.h"
 #include "frame_actions.h"
 #include "frame_watch.h"
@@ -27,21 +28,6 @@ std::function<void(QWidget*, const GlobalScanOutcome&)>& slipOpener()
 {
     static std::function<void(QWidget*, const GlobalScanOutcome&)> opener;
     return opener;
-}
-
-// The bill's preview as the bill book opens a stored bill.
-QVariantMap storedBillExtra(const InvoiceModel& bill)
-{
-    QVariantMap m{{"billNo", bill.invoiceNumber},
-                  {"invoiceId", bill.id},
-                  {"total", bill.totalAmount.toDouble()},
-                  {"discount", bill.discount.toDouble()},
-                  {"tax", bill.taxAmount.toDouble()},
-                  {"isExistingInvoice", true}};
-    if (bill.customerId)
-        m.insert("customerId", *bill.customerId);
-    m.insert("partyName", bill.partyName.value_or(QStringLiteral("Walk-in / Cash Customer")));
-    return m;
 }
 } // namespace
 
@@ -180,6 +166,12 @@ void DesktopLayoutScaffold::showOutcome(const GlobalScanOutcome& outcome)
             routerProvider().go(QStringLiteral("/pos"));
         SnackBar::show(nullptr, translate(QStringLiteral("Scanned %1 — Added to POS Cart!")).arg(outcome.product->name), SnackKind::success);
         return;
+    case Kind::notAdded:
+        if (!outcome.refusal.isEmpty())
+            SnackBar::show(this, outcome.refusal, SnackKind::refused);
+        else
+            SnackBar::show(this, translate(QStringLiteral("%1 could not be added to the basket.")).arg(outcome.product->name), SnackKind::error);
+        return;
     case Kind::notFound: {
         const QString code = outcome.code;
         SnackBar::showWithAction(this, translate(QStringLiteral("Scanned \"%1\" — not found in Stock Book or Bill Book.")).arg(code), SnackKind::warning,
@@ -192,7 +184,7 @@ void DesktopLayoutScaffold::showOutcome(const GlobalScanOutcome& outcome)
         if (auto& open = slipOpener()) {
             open(this, outcome);
         } else if (outcome.invoice) {
-            startDetached(routerProvider().push(QStringLiteral("/bill_preview"), storedBillExtra(*outcome.invoice)));
+            startDetached(routerProvider().push(QStringLiteral("/bill_preview"), buildBillPreviewExtra(*outcome.invoice)));
         } else {
             SnackBar::show(this, translate(QStringLiteral("Slip of bill %1 — not in this PC's Bill Book.")).arg(outcome.token->invoiceNumber),
                            SnackKind::info);

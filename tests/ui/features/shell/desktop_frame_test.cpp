@@ -69,7 +69,11 @@ public:
             return ScannedProduct{"p2", "<u>Rice</u> <img src=x>", {}};
         return std::nullopt;
     }
-    void addToCart(const ScannedProduct& p, double quantity) override { added.append({p.name, quantity}); }
+    bool addToCart(const ScannedProduct& p, double quantity, QString*) override
+    {
+        added.append({p.name, quantity});
+        return true;
+    }
     QList<InvoiceModel> invoices() const override
     {
         InvoiceModel bill;
@@ -442,8 +446,17 @@ TEST_F(DesktopFrameTest, UnknownCodesAndBillsAndTypingInFields)
     framedPage("CustomerListScreen");
     page->setFocus();
     scan("#INV-1042");
-    EXPECT_EQ(routerProvider().location(), "/bill_preview") << "a bill number opens its bill";
+    // A bill number opens the scanned-slip sheet, whose open action shows the bill.
+    QDialog* slip = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (slip = page->window()->findChild<QDialog*>("scannedSlipSheet")) != nullptr; }));
+    EXPECT_EQ(slip->findChild<QLabel*>("slipVerdict")->text(), "Matched Bill Record in Bill Book");
     EXPECT_TRUE(fakeCatalog().added.isEmpty());
+    auto* openBill = slip->findChild<QPushButton*>("slipOpenButton");
+    ASSERT_TRUE(openBill);
+    openBill->click();
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/bill_preview"; }));
+    EXPECT_EQ(routerProvider().stack().last().extra.toMap().value("billNo"), "INV-1042");
+    EXPECT_EQ(routerProvider().stack().last().extra.toMap().value("isExistingInvoice"), true);
 
     // With the keys in a text field they are the user's.
     routerProvider().go("/installments");

@@ -1,0 +1,18 @@
+#pragma once
+// The route data of "/bill_preview" for a stored bill: the preview shows the bill as it was
+// saved and never saves it again.
+#include "features/customers/models/customer_model.h"
+
+#include <QtCore/QVariantMap>
+
+#include <optional>
+
+namespace tv {
+
+struct InvoiceModel;
+
+// The bill's number, date, party, lines (sold and returned apart), totals and payment, with
+// "invoiceId" set and "isExistingInvoice" true; the customer's name and phone when one is given.
+QVariantMap buildBillPreviewExtra(const InvoiceModel& bill, const std::optional<CustomerModel>& customer = std::nullopt);
+
+} // namespace tv
