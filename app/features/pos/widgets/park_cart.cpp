@@ -16,6 +16,26 @@ namespace tv {
 
 namespace {
 
+// What was parked leaves the basket; a scan that came in while the held bill was being stored
+// stays, so nothing the cashier did is lost to the park.
+void takeParkedLines(const CartState& parked)
+{
+    CartNotifier& cart = cartProvider();
+    if (cart.state() == parked) {
+        cart.clearCart();
+        return;
+    }
+    for (const CartLineItem& line : parked.lines) {
+        const CartLineItem* now = cart.state().lines.find(line.lineKey);
+        if (!now)
+            continue;
+        // A quantity of 0 or less takes the line out.
+        CartLineItem rest = *now;
+        rest.quantity = now->quantity - line.quantity;
+        cart.updateLineItem(line.lineKey, rest);
+    }
+}
+
 struct ParkRequest {
     CartState basket;
     QList<QJsonObject> lines;
@@ -68,7 +88,7 @@ QCoro::Task<> parkCurrentCart(QWidget* parent)
             SnackBar::show(context, translate(QStringLiteral("The bill could not be parked. The basket is unchanged.")), SnackKind::error);
         co_return;
     }
-    cartProvider().clearCart();
+    takeParkedLines(request->basket);
     if (context)
         SnackBar::show(context, translate(QStringLiteral("Bill parked (%1)")).arg(held->referenceNote.value_or(held->holdNumber.value_or(QString()))),
                        SnackKind::warning);

@@ -70,6 +70,21 @@ TEST_F(ParkCartTest, CancelKeepsTheBasketAndParksNothing)
     EXPECT_TRUE(posHoldsProvider().state().isEmpty());
 }
 
+TEST_F(ParkCartTest, AScanWhileTheBillIsStoredStaysInTheBasket)
+{
+    cart().addProduct(product("chai", 150), 2);
+    // The held bill is in the store before parking goes on: a scan lands right then.
+    QMetaObject::Connection scan = QObject::connect(&posHoldsProvider(), &Notifier::changed, [this] {
+        if (!posHoldsProvider().state().isEmpty())
+            cart().addProduct(product("rice", 80), 1);
+    });
+    ASSERT_TRUE(park(QStringLiteral("Table 2")));
+    QObject::disconnect(scan);
+    ASSERT_EQ(posHoldsProvider().state().size(), 1);
+    ASSERT_EQ(cart().state().lines.size(), 1) << "the parked lines left, the new scan stayed";
+    EXPECT_EQ(cart().state().lines.list().first().productId, "rice");
+}
+
 TEST_F(ParkCartTest, TheHeldBillCarriesTheBasketsFiguresAsAmounts)
 {
     struct Case {
