@@ -30,6 +30,7 @@
 #include "features/suppliers/screens/supplier_ledger_pages.h"
 #include "features/ledger/screens/all_transactions_pages.h"
 #include "features/products/screens/product_pages.h"
+#include "features/pos/screens/pos_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -63,6 +64,7 @@ void registerPages()
     registerSupplierLedgerPages();
     registerAllTransactionsPages();
     registerProductPages();
+    registerPosPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);
