@@ -34,7 +34,7 @@ constexpr ScreenText kCounterTexts[] = {
     {u"List View", u"فہرست ویو", u"List View"},
     {u"Cashier Hub", u"کیشیئر مرکز", u"Cashier Hub"},
     {u"Cashier Hub: %1 (%2)", u"کیشیئر مرکز: %1 (%2)", u"Cashier Hub: %1 (%2)"},
-    {u"Scan barcode (e.g. 5*code), SKU, Urdu or item name...", u"بارکوڈ اسکین کریں (مثلاً 5*code)، SKU، اردو یا آئٹم کا نام...",
+    {u"Scan barcode (e.g. 5*code), SKU, Urdu or item name...", u"بارکوڈ اسکین کریں (مثلاً 5*کوڈ)، ایس کے یو، اردو یا آئٹم کا نام...",
      u"Barcode scan karein (maslan 5*code), SKU, Urdu ya item ka naam..."},
     {u"Continuous Camera / USB Barcode Scanner", u"مسلسل کیمرہ / USB بارکوڈ اسکینر", u"Musalsal Camera / USB Barcode Scanner"},
     {u"Offline Mode", u"آف لائن موڈ", u"Offline Mode"},

@@ -1,0 +1,127 @@
+// The billing counter's frame: the cashier's confinement (no bottom navigation, back opens the
+// terminal dialog), the held-bills badge, and the counter's pictures in every window.
+#include "core/providers/device_permission_notifier.h"
+#include "core/widgets/hardware_barcode_listener.h"
+#include "features/pos/screens/pos_billing_screen.h"
+#include "features/pos/state/cart_notifier.h"
+#include "features/pos/state/pos_holds_notifier.h"
+#include "features/pos/widgets/live_cart_pane.h"
+#include "features/pos/widgets/sale_product_model.h"
+#include "features/pos/widgets/sale_tab.h"
+#include "ui/features/products/products_screen_fixture.h"
+
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTabBar>
+
+namespace tv {
+namespace {
+
+using namespace test;
+
+class PosBillingScreenTest : public test::ProductsScreenTest<POSBillingScreen> {
+protected:
+    void SetUp() override
+    {
+        ProductsScreenTest::SetUp();
+        cartProvider().clearCart();
+        m_permissions = devicePermissionProvider().state();
+    }
+    void TearDown() override
+    {
+        devicePermissionProvider().setState(m_permissions);
+        cartProvider().clearCart();
+        ProductsScreenTest::TearDown();
+    }
+    void beCashier()
+    {
+        DevicePermissionState cashier = devicePermissionProvider().state();
+        cashier.isOwner = false;
+        cashier.role = "cashier";
+        devicePermissionProvider().setState(cashier);
+    }
+    void open(int width, int height = 768)
+    {
+        screen = std::make_unique<POSBillingScreen>();
+        screen->resize(width, height);
+        screen->show();
+        settle();
+    }
+    DevicePermissionState m_permissions;
+};
+
+TEST_F(PosBillingScreenTest, ACashierStaysAtTheCounter)
+{
+    beCashier();
+    open(400, 800);
+    EXPECT_FALSE(screen->bottomNavigation()->isVisible()) << "no bottom navigation on a cashier device";
+    EXPECT_TRUE(screen->header()->isVisible());
+    screen->requestBack();
+    settle();
+    auto* dialog = screen->window()->findChild<QDialog*>("cashierTerminalDialog");
+    ASSERT_TRUE(dialog && dialog->isVisible()) << "back opens the terminal dialog";
+    dialog->reject();
+    settle();
+
+    screen.reset();
+    open(1366);
+    EXPECT_TRUE(screen->header()->isVisible()) << "a cashier on a wide window keeps the counter's header";
+    EXPECT_TRUE(screen->saleTab()->toolbar()->isVisible()) << "beside the sale tab's toolbar";
+}
+
+TEST_F(PosBillingScreenTest, AnOwnerGetsTheFrameOnWideWindowsAndTheNavigationOnNarrowOnes)
+{
+    open(400, 800);
+    EXPECT_TRUE(screen->bottomNavigation()->isVisible());
+    EXPECT_TRUE(screen->header()->isVisible());
+    EXPECT_FALSE(screen->saleTab()->toolbar()->isVisible()) << "no toolbar below 850 px";
+    screen->resize(1366, 768);
+    settle();
+    EXPECT_FALSE(screen->bottomNavigation()->isVisible());
+    EXPECT_FALSE(screen->header()->isVisible()) << "the desktop frame's header stands in";
+    EXPECT_TRUE(screen->saleTab()->liveCartPane()->isVisible()) << "the live basket from 960 px";
+
+    EXPECT_TRUE(screen->scanListener()->isEnabled());
+    screen->tabs()->setCurrentIndex(1);
+    EXPECT_FALSE(screen->scanListener()->isEnabled()) << "the scanner is off while Bills shows";
+    EXPECT_TRUE(screen->findChild<QWidget*>("comingLaterPage")->isVisible());
+    screen->tabs()->setCurrentIndex(0);
+    EXPECT_TRUE(screen->scanListener()->isEnabled());
+}
+
+TEST_F(PosBillingScreenTest, TheHeldBillBadgeCountsHeldBills)
+{
+    const ProductModel tea = addListed("Tapal Tea", 20);
+    open(400, 800);
+    auto badge = [this] { return screen->findChild<QLabel*>("posHeldBadge"); };
+    ASSERT_TRUE(badge());
+    EXPECT_FALSE(badge()->isVisibleTo(screen.get())) << "hidden with no held bills";
+    for (int i = 0; i < 3; ++i) {
+        cartProvider().addProduct(tea, 1);
+        ASSERT_TRUE(run(posHoldsProvider().holdBill(std::nullopt, cartProvider().exportLinesForHold(), CartState::kRetail, QString(),
+                                                    Money(), Money(), Money(), Money::fromRupees(250))));
+        cartProvider().clearCart();
+    }
+    settle();
+    ASSERT_TRUE(badge());
+    EXPECT_TRUE(badge()->isVisibleTo(screen.get()));
+    EXPECT_EQ(badge()->text(), QStringLiteral("3"));
+}
+
+TEST_F(PosBillingScreenTest, TheCounterLooksRightInEveryWindow)
+{
+    const ProductModel tea = addListed("Tapal Danedar 950g", 20);
+    addListed("Dalda Cooking Oil 1L", 8);
+    addListed("Lux Soap", 0);
+    cartProvider().addProduct(tea, 2);
+    renderLooks(QStringLiteral("pos_counter"), [] { return new POSBillingScreen; }, {}, kWindowLooks);
+    open(1366);
+    EXPECT_TRUE(screen->saleTab()->liveCartPane()->isVisible());
+    EXPECT_EQ(screen->saleTab()->productModel()->rowCount(), 4);
+}
+
+} // namespace
+} // namespace tv
