@@ -32,7 +32,6 @@ constexpr ScreenText kCounterTexts[] = {
     {u"Held Bills (%1)", u"روکے گئے بل (%1)", u"Rokay Gaye Bills (%1)"},
     {u"Grid View", u"گرڈ ویو", u"Grid View"},
     {u"List View", u"فہرست ویو", u"List View"},
-    {u"Cashier Hub", u"کیشیئر مرکز", u"Cashier Hub"},
     {u"Cashier Hub: %1 (%2)", u"کیشیئر مرکز: %1 (%2)", u"Cashier Hub: %1 (%2)"},
     {u"Scan barcode (e.g. 5*code), SKU, Urdu or item name...", u"بارکوڈ اسکین کریں (مثلاً 5*کوڈ)، ایس کے یو، اردو یا آئٹم کا نام...",
      u"Barcode scan karein (maslan 5*code), SKU, Urdu ya item ka naam..."},
