@@ -7,6 +7,7 @@
 #include "core/widgets/hardware_barcode_listener.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/overflow_tool_row.h"
 #include "core/widgets/text_label.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/pos/state/cart_notifier.h"
@@ -149,12 +150,9 @@ QWidget* POSBillingScreen::buildHeader()
     m_cashierLine->setObjectName("posHeaderCashier");
     titles->addWidget(m_cashierLine);
     row->addLayout(titles, 1);
-    m_toolsBox = new QWidget(bar);
-    m_toolsBox->setObjectName("posHeaderTools");
-    auto* tools = new QHBoxLayout(m_toolsBox);
-    tools->setContentsMargins(0, 0, 0, 0);
-    tools->setSpacing(2);
-    row->addWidget(m_toolsBox);
+    m_tools = new OverflowToolRow(makeIcon(IconKind::more, Qt::white, 22), translate(QStringLiteral("More")), bar);
+    m_tools->setObjectName("posHeaderTools");
+    row->addWidget(m_tools);
     auto* basket = new QLabel(bar);
     basket->setPixmap(makeIcon(IconKind::basket, Qt::white, 22).pixmap(22, 22));
     row->addWidget(basket);
@@ -171,38 +169,34 @@ void POSBillingScreen::refreshHeader()
         m_cashierLine->setText(counterCashierLine(counterCashier()) + translate(QStringLiteral(" • POS Only")));
     m_cashierLine->setVisible(cashier);
 
-    auto* tools = static_cast<QHBoxLayout*>(m_toolsBox->layout());
-    while (QLayoutItem* item = tools->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    OverflowToolRow* tools = m_tools;
+    tools->clearTools();
     const PosSettingsModel& settings = posSettingsProvider().state();
     if (settings.enableWholesaleToggle) {
         const bool wholesale = cartProvider().state().priceTier == CartState::kWholesale;
-        auto* tier = new QToolButton(m_toolsBox);
+        auto* tier = new QToolButton(tools);
         tier->setObjectName("posHeaderTier");
         tier->setText(translate(wholesale ? QStringLiteral("WHOLESALE") : QStringLiteral("RETAIL")));
         tier->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; border-radius: 12px; padding: 4px 10px; background: %1; }")
                                 .arg(wholesale ? QStringLiteral("#F59E0B") : QStringLiteral("rgba(255,255,255,40)")));
         connect(tier, &QToolButton::clicked, m_sale, &SaleTab::toggleTier);
-        tools->addWidget(tier);
+        tools->addTool(tier);
     }
     if (settings.showWeightCalculator) {
-        QToolButton* weight = headerTool(IconKind::chart, translate(QStringLiteral("Weight / Scale Calculator")), "posHeaderWeight", m_toolsBox);
+        QToolButton* weight = headerTool(IconKind::chart, translate(QStringLiteral("Weight / Scale Calculator")), "posHeaderWeight", tools);
         connect(weight, &QToolButton::clicked, m_sale, [this] { startDetached(m_sale->openWeightCalculator()); });
-        tools->addWidget(weight);
+        tools->addTool(weight);
     }
     if (settings.showCashRegister) {
         const bool open = SaleTab::registerOpen();
         QToolButton* reg = headerTool(IconKind::cash, translate(open ? QStringLiteral("Cash Register (Open)") : QStringLiteral("Open Cash Register Shift")),
-                                      "posHeaderRegister", m_toolsBox);
+                                      "posHeaderRegister", tools);
         reg->setIcon(makeIcon(IconKind::cash, open ? QColor(0x4A, 0xDE, 0x80) : QColor(0xFB, 0xBF, 0x24), 22));
         reg->setProperty("registerOpen", open);
         connect(reg, &QToolButton::clicked, m_sale, [this] { startDetached(m_sale->openRegister()); });
-        tools->addWidget(reg);
+        tools->addTool(reg);
     }
-    QToolButton* held = headerTool(IconKind::receipt, translate(QStringLiteral("Held / Parked Bills")), "posHeaderHeld", m_toolsBox);
+    QToolButton* held = headerTool(IconKind::receipt, translate(QStringLiteral("Held / Parked Bills")), "posHeaderHeld", tools);
     const int count = SaleTab::heldBillCount();
     auto* badge = new QLabel(QString::number(count), held);
     badge->setObjectName("posHeldBadge");
@@ -212,13 +206,13 @@ void POSBillingScreen::refreshHeader()
     badge->move(held->minimumWidth() - 18, 0);
     badge->setVisible(count > 0);
     connect(held, &QToolButton::clicked, m_sale, [this] { startDetached(m_sale->openHeldBills()); });
-    tools->addWidget(held);
+    tools->addTool(held);
     const bool compact = m_sale->isCompactList();
     QToolButton* view = headerTool(compact ? IconKind::category : IconKind::menu,
                                    translate(compact ? QStringLiteral("Switch to Grid View") : QStringLiteral("Switch to Compact List View")), "posHeaderView",
-                                   m_toolsBox);
+                                   tools);
     connect(view, &QToolButton::clicked, m_sale, [this] { m_sale->setCompactList(!m_sale->isCompactList()); });
-    tools->addWidget(view);
+    tools->addTool(view);
     if (!cashier) {
         struct Route {
             IconKind icon;
@@ -229,9 +223,9 @@ void POSBillingScreen::refreshHeader()
         for (const Route& r : {Route{IconKind::people, "Cashier Hub & Reports", "posHeaderHub", "/cashier-dashboard"},
                                Route{IconKind::printer, "Printer Studio", "posHeaderPrinter", "/printer-studio"},
                                Route{IconKind::settings, "POS & Receipt Settings", "posHeaderSettings", "/pos-settings"}}) {
-            QToolButton* b = headerTool(r.icon, translate(QString::fromLatin1(r.tip)), r.name, m_toolsBox);
+            QToolButton* b = headerTool(r.icon, translate(QString::fromLatin1(r.tip)), r.name, tools);
             connect(b, &QToolButton::clicked, this, [path = QString::fromLatin1(r.path)] { startDetached(routerProvider().push(path)); });
-            tools->addWidget(b);
+            tools->addTool(b);
         }
     }
 }

@@ -15,6 +15,7 @@ namespace tv {
 
 class DesktopLayoutScaffold;
 class HardwareBarcodeListener;
+class OverflowToolRow;
 class SaleTab;
 
 class POSBillingScreen : public QWidget {
@@ -29,6 +30,8 @@ public:
     QTabBar* tabs() const { return m_tabs; }
     QWidget* header() const { return m_header; }
     QWidget* bottomNavigation() const { return m_bottomNav; }
+    // The header's tools: those a narrow window has no room for wait in its "more" menu.
+    OverflowToolRow* headerTools() const { return m_tools; }
     HardwareBarcodeListener* scanListener() const { return m_listener; }
     DesktopLayoutScaffold* frame() const { return m_frame; }
 
@@ -53,7 +56,7 @@ private:
     QWidget* m_header;
     QToolButton* m_lead = nullptr;
     QLabel* m_cashierLine = nullptr;
-    QWidget* m_toolsBox = nullptr;
+    OverflowToolRow* m_tools = nullptr;
     QTabBar* m_tabs;
     QStackedWidget* m_pages;
     SaleTab* m_sale;

@@ -388,6 +388,24 @@ void SaleTab::layoutGrid()
     m_products->viewport()->update();
 }
 
+QSize SaleTab::minimumSizeHint() const
+{
+    QSize least = QWidget::minimumSizeHint();
+    int width = 0;
+    QLayout* column = layout();
+    for (int i = 0; i < column->count(); ++i) {
+        QLayoutItem* item = column->itemAt(i);
+        if (item->widget() == m_toolbar)
+            continue;
+        int itemWidth = item->minimumSize().width();
+        if (item->layout() && m_liveCart->isVisibleTo(this))
+            itemWidth -= LiveCartPane::kWidth;
+        width = std::max(width, itemWidth);
+    }
+    least.setWidth(width);
+    return least;
+}
+
 void SaleTab::followWidth()
 {
     const int width = window()->width();

@@ -60,6 +60,10 @@ public:
     static bool registerOpen();
     static int heldBillCount();
 
+    // The toolbar and the live basket give way below their breakpoints, so while they show the
+    // tab asks only for the width of its narrow form: the window can narrow until they go.
+    QSize minimumSizeHint() const override;
+
 signals:
     void viewModeChanged(bool compact);
 

@@ -2,6 +2,7 @@
 // terminal dialog), the held-bills badge, and the counter's pictures in every window.
 #include "core/providers/device_permission_notifier.h"
 #include "core/widgets/hardware_barcode_listener.h"
+#include "core/widgets/overflow_tool_row.h"
 #include "features/pos/screens/pos_billing_screen.h"
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/state/pos_holds_notifier.h"
@@ -11,6 +12,8 @@
 #include "ui/features/products/products_screen_fixture.h"
 
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
@@ -90,6 +93,53 @@ TEST_F(PosBillingScreenTest, AnOwnerGetsTheFrameOnWideWindowsAndTheNavigationOnN
     EXPECT_TRUE(screen->findChild<QWidget*>("comingLaterPage")->isVisible());
     screen->tabs()->setCurrentIndex(0);
     EXPECT_TRUE(screen->scanListener()->isEnabled());
+}
+
+TEST_F(PosBillingScreenTest, EveryHeaderToolIsReachableFromPhoneWidth)
+{
+    const QStringList names = {"posHeaderTier", "posHeaderWeight", "posHeaderRegister", "posHeaderHeld",
+                               "posHeaderView", "posHeaderHub", "posHeaderPrinter", "posHeaderSettings"};
+    open(400, 800);
+    EXPECT_EQ(screen->width(), 400) << "the header does not hold the window wider";
+    OverflowToolRow* tools = screen->headerTools();
+    QToolButton* more = tools->moreButton();
+    ASSERT_TRUE(more->isVisible()) << "the tools that do not fit wait behind the more button";
+    EXPECT_TRUE(screen->rect().contains(QRect(more->mapTo(screen.get(), QPoint()), more->size())));
+    QStringList inMenu;
+    for (QAction* action : tools->moreMenu()->actions())
+        inMenu << action->objectName();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        auto* tool = screen->findChild<QAbstractButton*>(name);
+        ASSERT_TRUE(tool);
+        const bool inRow = tool->isVisible();
+        EXPECT_NE(inRow, inMenu.contains(name)) << "in the row or in the menu, once";
+        if (inRow)
+            EXPECT_TRUE(tools->rect().contains(QRect(tool->mapTo(tools, QPoint()), tool->size()))) << "not cut by the row";
+    }
+    EXPECT_FALSE(inMenu.isEmpty());
+    for (QAction* action : tools->moreMenu()->actions())
+        EXPECT_FALSE(action->text().isEmpty()) << "listed by its tooltip";
+    expectSoundLayout(QStringLiteral("pos_header_phone"), *screen);
+
+    // A tool in the menu does what it does in the row.
+    QAction* view = nullptr;
+    for (QAction* action : tools->moreMenu()->actions())
+        if (action->objectName() == QLatin1String("posHeaderView"))
+            view = action;
+    ASSERT_TRUE(view) << "the view toggle waits in the menu at phone width";
+    EXPECT_EQ(view->text(), QStringLiteral("Switch to Compact List View"));
+    const bool compact = screen->saleTab()->isCompactList();
+    view->trigger();
+    settle();
+    EXPECT_NE(screen->saleTab()->isCompactList(), compact);
+
+    // Wide enough, every tool shows in the row and the more button goes.
+    beCashier();
+    screen->resize(1366, 768);
+    settle();
+    EXPECT_FALSE(screen->headerTools()->moreButton()->isVisible());
+    EXPECT_TRUE(screen->headerTools()->overflowed().isEmpty());
 }
 
 TEST_F(PosBillingScreenTest, TheHeldBillBadgeCountsHeldBills)
