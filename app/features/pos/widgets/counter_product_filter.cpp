@@ -4,15 +4,23 @@
 
 namespace tv {
 
+namespace {
+
+bool filedUnder(const ProductModel& product, const QString& category)
+{
+    if (product.categoryId && *product.categoryId == category)
+        return true;
+    return product.categoryName && product.categoryName->size() == category.size() &&
+           product.categoryName->compare(category, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 bool inCounterCategory(const ProductModel& product, const QString& category)
 {
     if (category == kAllCategories)
         return true;
-    if (product.categoryId && *product.categoryId == category)
-        return true;
-    if (product.categoryName && product.categoryName->compare(category, Qt::CaseInsensitive) == 0)
-        return true;
-    return product.name.contains(category, Qt::CaseInsensitive);
+    return filedUnder(product, category) || product.name.contains(category, Qt::CaseInsensitive);
 }
 
 QList<int> counterProductPositions(ProductNotifier& store, const QString& query, const QString& category)
@@ -20,10 +28,12 @@ QList<int> counterProductPositions(ProductNotifier& store, const QString& query,
     QList<int> hits = store.searchProducts(query);
     if (category == kAllCategories)
         return hits;
-    const QList<ProductModel>& products = store.state().list();
+    // Matched in the store's lower-cased texts, not on the products: a case-blind compare over
+    // 100,000 products folds every letter again and reads every product from memory.
+    const QString lowered = category.toLower();
     qsizetype kept = 0;
     for (int position : std::as_const(hits))
-        if (position >= 0 && position < products.size() && inCounterCategory(products[position], category))
+        if (store.ofCategory(position, category, lowered))
             hits[kept++] = position;
     hits.resize(kept);
     return hits;

@@ -78,6 +78,21 @@ QToolButton* iconTool(IconKind icon, const QString& tip, const char* name, QWidg
     return b;
 }
 
+// The basket's subtotal from its own products only: a lookup table of the whole catalogue would
+// be built on every change of the basket.
+Money basketSubtotal(const CartState& cart, const ProductNotifier& store)
+{
+    QHash<QString, ProductModel> products;
+    for (const CartLineItem& line : cart.lines)
+        if (!products.contains(line.productId))
+            if (std::optional<ProductModel> product = store.productById(line.productId))
+                products.insert(line.productId, std::move(*product));
+    return cart.computeSubtotal([&products](const QString& id) {
+        const auto it = products.constFind(id);
+        return it == products.cend() ? nullptr : &*it;
+    });
+}
+
 } // namespace
 
 SaleTab::SaleTab(QWidget* parent) : QWidget(parent)
@@ -106,7 +121,7 @@ SaleTab::SaleTab(QWidget* parent) : QWidget(parent)
     m_summary = buildSummaryBar();
     column->addWidget(m_summary);
 
-    connect(m_rail, &CounterCategoryRail::selectionChanged, this, &SaleTab::refreshProducts);
+    connect(m_rail, &CounterCategoryRail::selectionChanged, this, &SaleTab::showProducts);
     connect(&productsProvider(), &Notifier::changed, this, &SaleTab::refreshProducts);
     connect(&cartProvider(), &Notifier::changed, this, &SaleTab::refreshBasket);
     connect(&currencyProvider(), &Notifier::changed, this, &SaleTab::refreshBasket);
@@ -231,7 +246,7 @@ QWidget* SaleTab::buildSearchBar()
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_query = text;
         m_clear->setVisible(!text.isEmpty());
-        refreshProducts();
+        showProducts();
     });
     connect(m_search, &QLineEdit::returnPressed, this, [this] { submitCounterSearch(m_search->text(), scanHooks()); });
     connect(m_clear, &QToolButton::clicked, m_search, &QLineEdit::clear);
@@ -319,22 +334,28 @@ QWidget* SaleTab::buildSummaryBar()
 
 void SaleTab::refreshProducts()
 {
+    if (showProducts())
+        refreshBasket();
+}
+
+bool SaleTab::showProducts()
+{
     ProductNotifier& store = productsProvider();
     const ProductsState& state = store.state();
     if (state.loading && state.products.isEmpty()) {
         m_productStates->setCurrentIndex(loadingState);
         m_summary->hide();
-        return;
+        return false;
     }
     if (state.loadFailed && state.products.isEmpty()) {
         m_productStates->setCurrentIndex(failedState);
         m_summary->hide();
-        return;
+        return false;
     }
     m_productStates->setCurrentIndex(listState);
     m_summary->show();
     m_model->setProducts(state.products, counterProductPositions(store, m_query, m_rail->selectedCategory()));
-    refreshBasket();
+    return true;
 }
 
 void SaleTab::refreshBasket()
@@ -346,7 +367,7 @@ void SaleTab::refreshBasket()
     m_model->setBasket(std::move(inBasket), {symbol(), cart.priceTier, posSettingsProvider().state().showUrduNames});
 
     const double units = cart.totalUnitsCount();
-    const Money total = cart.computeGrandTotal(cart.computeSubtotal(productsProvider().state().list()));
+    const Money total = cart.computeGrandTotal(basketSubtotal(cart, productsProvider()));
     m_units->setText(translate(QStringLiteral("%1 Units")).arg(counterShortForm(units)));
     m_total->setText(currencyProvider().format(total));
     const QColor colour = units > 0 ? kGreen : QColor(Qt::gray);

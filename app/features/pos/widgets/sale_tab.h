@@ -77,7 +77,10 @@ private:
     QWidget* buildSearchBar();
     QWidget* buildProductArea();
     QWidget* buildSummaryBar();
+    // The store changed: the products shown again and the basket's totals with them.
     void refreshProducts();
+    // The search or the category changed: the products shown again; false while none can be.
+    bool showProducts();
     void refreshBasket();
     void refreshTools();
     void layoutGrid();

@@ -322,6 +322,11 @@ QList<int> ProductNotifier::searchProducts(const QString& query, int limit)
     return currentIndex().search(query, limit, ProductNameIndex::Scope::counter);
 }
 
+bool ProductNotifier::ofCategory(int position, const QString& category, QStringView lowered)
+{
+    return currentIndex().ofCategory(position, category, lowered);
+}
+
 QList<int> ProductNotifier::searchEveryProduct(const QString& query, ProductNameIndex::Scope scope)
 {
     // No text lists everything: no need to bring the texts up to an edited list first.
