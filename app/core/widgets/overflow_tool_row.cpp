@@ -43,10 +43,11 @@ OverflowToolRow::OverflowToolRow(const QIcon& moreIcon, const QString& moreTip, 
     m_more->hide();
 }
 
-void OverflowToolRow::addTool(QAbstractButton* tool)
+void OverflowToolRow::addTool(QAbstractButton* tool, bool keep)
 {
     tool->setParent(this);
     m_tools << tool;
+    m_keep << keep;
     tool->show();
     updateGeometry();
     relayout();
@@ -59,6 +60,7 @@ void OverflowToolRow::clearTools()
         tool->deleteLater();
     }
     m_tools.clear();
+    m_keep.clear();
     updateGeometry();
     relayout();
 }
@@ -122,24 +124,38 @@ void OverflowToolRow::relayout()
     const bool allFit = sizeHint().width() <= available;
     const int room = allFit ? available : available - moreWidth - m_spacing;
     const int height = rowHeight();
+    // Which tools show: the kept ones first, then the others in their order while they fit;
+    // once one waits in the menu, those after it wait too.
+    QList<bool> shown(m_tools.size(), false);
+    int used = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        bool full = false;
+        for (qsizetype i = 0; i < m_tools.size(); ++i) {
+            if (m_keep[i] != (pass == 0))
+                continue;
+            const int w = toolSize(m_tools[i]).width() + (used > 0 ? m_spacing : 0);
+            full = full || used + w > room;
+            if (!full) {
+                shown[i] = true;
+                used += w;
+            }
+        }
+    }
     int x = 0;
-    bool full = false;
     auto place = [&](QWidget* w, int toolWidth) {
         const int h = toolSize(w).height();
         const QRect box(x, (height - h) / 2, toolWidth, h);
         w->setGeometry(QStyle::visualRect(layoutDirection(), rect(), box));
         x += toolWidth + m_spacing;
     };
-    for (QAbstractButton* tool : std::as_const(m_tools)) {
-        const int w = toolSize(tool).width();
-        // The row keeps its order: once one tool waits in the menu, those after it wait too.
-        full = full || x + w > room;
-        tool->setVisible(!full);
-        if (!full)
-            place(tool, w);
+    for (qsizetype i = 0; i < m_tools.size(); ++i) {
+        m_tools[i]->setVisible(shown[i]);
+        if (shown[i])
+            place(m_tools[i], toolSize(m_tools[i]).width());
     }
-    m_more->setVisible(full);
-    if (full) {
+    const bool overflowing = shown.contains(false);
+    m_more->setVisible(overflowing);
+    if (overflowing) {
         x = available - moreWidth;
         place(m_more, moreWidth);
     }

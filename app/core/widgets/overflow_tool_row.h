@@ -16,8 +16,9 @@ class OverflowToolRow : public QWidget {
 public:
     OverflowToolRow(const QIcon& moreIcon, const QString& moreTip, QWidget* parent = nullptr);
 
-    // Takes the tool into the row, after the ones already there.
-    void addTool(QAbstractButton* tool);
+    // Takes the tool into the row, after the ones already there. A kept tool stays in the row
+    // while the row has room for it and the more button, before any other is shown.
+    void addTool(QAbstractButton* tool, bool keep = false);
     // Deletes every tool (later, so a tool may clear the row from its own click).
     void clearTools();
     void setSpacing(int spacing);
@@ -41,6 +42,7 @@ private:
     int rowHeight() const;
 
     QList<QAbstractButton*> m_tools;
+    QList<bool> m_keep;
     QToolButton* m_more;
     QMenu* m_menu;
     int m_spacing = 2;

@@ -145,6 +145,8 @@ QWidget* POSBillingScreen::buildHeader()
     titles->setSpacing(0);
     auto* title = textLabel(translate(QStringLiteral("Talvoro POS")), "title", bar);
     title->setObjectName("posHeaderTitle");
+    // The title keeps its line: the tools that do not fit beside it wait in the "more" menu.
+    title->setWordWrap(false);
     titles->addWidget(title);
     m_cashierLine = textLabel(QString(), "bodyMedium", bar);
     m_cashierLine->setObjectName("posHeaderCashier");
@@ -206,7 +208,8 @@ void POSBillingScreen::refreshHeader()
     badge->move(held->minimumWidth() - 18, 0);
     badge->setVisible(count > 0);
     connect(held, &QToolButton::clicked, m_sale, [this] { startDetached(m_sale->openHeldBills()); });
-    tools->addTool(held);
+    // The parked bills' count stays in sight: a cashier who cannot see it forgets a waiting customer.
+    tools->addTool(held, true);
     const bool compact = m_sale->isCompactList();
     QToolButton* view = headerTool(compact ? IconKind::category : IconKind::menu,
                                    translate(compact ? QStringLiteral("Switch to Grid View") : QStringLiteral("Switch to Compact List View")), "posHeaderView",

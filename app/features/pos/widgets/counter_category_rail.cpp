@@ -96,10 +96,16 @@ protected:
         // Two lines at most, the second cut with an ellipsis.
         const QFontMetrics fm(f);
         QString shown = m_name;
-        if (fm.boundingRect(text, Qt::TextWordWrap | Qt::AlignCenter, m_name).height() > fm.lineSpacing() * 2) {
+        const int wrapped = fm.boundingRect(text, Qt::TextWordWrap | Qt::AlignCenter, m_name).height();
+        // Whole lines, not pixels: two lines measure a pixel or so beyond twice the line spacing.
+        if ((wrapped + fm.lineSpacing() / 2) / fm.lineSpacing() > 2) {
             int cut = 0;
             while (cut < m_name.size() && fm.horizontalAdvance(m_name.left(cut + 1)) <= text.width())
                 ++cut;
+            // The first line ends at a blank where one fits, so no word is split.
+            const int blank = int(m_name.left(cut + 1).lastIndexOf(u' '));
+            if (blank > 0)
+                cut = blank;
             shown = m_name.left(cut) + u'\n' + fm.elidedText(m_name.mid(cut).trimmed(), Qt::ElideRight, text.width());
         }
         p.drawText(text, Qt::AlignCenter | Qt::TextWordWrap, shown);

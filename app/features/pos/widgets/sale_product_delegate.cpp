@@ -54,6 +54,8 @@ QSize SaleProductDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
 {
     if (m_compact)
         return QSize(option.rect.width(), kRowHeight + kRowGap);
+    if (m_cell.isValid())
+        return m_cell;
     return QSize(kTileMaxWidth + kTileGap, int(kTileMaxWidth / kTileAspect) + kTileGap);
 }
 

@@ -17,6 +17,8 @@ public:
     explicit SaleProductDelegate(QObject* parent = nullptr);
 
     void setCompact(bool compact) { m_compact = compact; }
+    // The grid's cell: a tile is painted in it, so tiles never reach into their neighbours.
+    void setTileCell(QSize cell) { m_cell = cell; }
     bool isCompact() const { return m_compact; }
 
     // The add button of a tile (grid) or of a row (list) inside the item's rectangle.
@@ -30,6 +32,7 @@ private:
     void paintRow(QPainter& p, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     bool m_compact = false;
+    QSize m_cell;
 };
 
 } // namespace tv

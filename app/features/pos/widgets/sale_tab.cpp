@@ -236,7 +236,8 @@ QWidget* SaleTab::buildSearchBar()
     m_search = new QLineEdit(bar);
     m_search->setObjectName("counterSearch");
     m_search->setPlaceholderText(translate(QStringLiteral("Scan barcode (e.g. 5*code), SKU, Urdu or item name...")));
-    m_search->setMinimumHeight(40);
+    // No minimum of its own: the theme's padding sets its height, and a squeezed column must
+    // not press the field below it and cut its text.
     row->addWidget(m_search, 1);
     m_clear = iconTool(IconKind::close, translate(QStringLiteral("Clear")), "counterSearchClear", bar);
     m_clear->hide();
@@ -314,13 +315,25 @@ QWidget* SaleTab::buildSummaryBar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(8);
-    m_units = textLabel(QString(), "bodyLarge", bar);
+    // The count over the amount, each on one line, so a phone's bar keeps room for its buttons.
+    auto* figures = new QVBoxLayout;
+    figures->setSpacing(0);
+    auto* count = new QHBoxLayout;
+    count->setSpacing(4);
+    m_basketIcon = new QLabel(bar);
+    m_basketIcon->setObjectName("saleBasketIcon");
+    count->addWidget(m_basketIcon);
+    m_units = textLabel(QString(), "bodyMedium", bar);
     m_units->setObjectName("saleUnits");
-    row->addWidget(m_units);
-    row->addStretch(1);
+    m_units->setWordWrap(false);
+    count->addWidget(m_units, 1);
+    figures->addLayout(count);
     m_total = textLabel(QString(), "title", bar);
     m_total->setObjectName("saleTotal");
-    row->addWidget(m_total);
+    m_total->setWordWrap(false);
+    figures->addWidget(m_total);
+    row->addLayout(figures);
+    row->addStretch(1);
     m_hold = new KitButton(translate(QStringLiteral("Hold")), ButtonKind::outlined, bar);
     m_hold->setObjectName("saleHold");
     m_checkout = new KitButton(translate(QStringLiteral("Checkout →")), ButtonKind::filled, bar);
@@ -371,6 +384,7 @@ void SaleTab::refreshBasket()
     m_units->setText(translate(QStringLiteral("%1 Units")).arg(counterShortForm(units)));
     m_total->setText(currencyProvider().format(total));
     const QColor colour = units > 0 ? kGreen : QColor(Qt::gray);
+    m_basketIcon->setPixmap(makeIcon(IconKind::basket, colour, 18).pixmap(18, 18));
     for (QLabel* l : {m_units, m_total})
         l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
     m_hold->setVisible(units > 0);
@@ -398,12 +412,16 @@ void SaleTab::layoutGrid()
     } else {
         m_products->setFlow(QListView::LeftToRight);
         m_products->setWrapping(true);
-        const int width = qMax(1, m_products->viewport()->width() - 1);
+        // The view places its items as though its scroll bar showed: the columns leave it room.
+        const int bar = m_products->verticalScrollBar()->sizeHint().width();
+        const int width = qMax(1, m_products->maximumViewportSize().width() - bar - 1);
         const int step = SaleProductDelegate::kTileMaxWidth + SaleProductDelegate::kTileGap;
         const int columns = qMax(1, (width + SaleProductDelegate::kTileGap + step - 1) / step);
         const int cell = qMax(60, width / columns);
         const int tile = cell - SaleProductDelegate::kTileGap;
-        m_products->setGridSize(QSize(cell, int(tile / SaleProductDelegate::kTileAspect) + SaleProductDelegate::kTileGap));
+        const QSize grid(cell, int(tile / SaleProductDelegate::kTileAspect) + SaleProductDelegate::kTileGap);
+        m_delegate->setTileCell(grid);
+        m_products->setGridSize(grid);
     }
     m_products->doItemsLayout();
     m_products->viewport()->update();

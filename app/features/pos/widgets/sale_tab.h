@@ -97,6 +97,7 @@ private:
     SaleProductDelegate* m_delegate = nullptr;
     LiveCartPane* m_liveCart;
     QWidget* m_summary;
+    QLabel* m_basketIcon = nullptr;
     QLabel* m_units = nullptr;
     QLabel* m_total = nullptr;
     KitButton* m_hold = nullptr;

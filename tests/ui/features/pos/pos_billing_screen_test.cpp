@@ -15,6 +15,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>
 
 #include <QtWidgets/QLabel>
@@ -99,8 +100,13 @@ TEST_F(PosBillingScreenTest, EveryHeaderToolIsReachableFromPhoneWidth)
 {
     const QStringList names = {"posHeaderTier", "posHeaderWeight", "posHeaderRegister", "posHeaderHeld",
                                "posHeaderView", "posHeaderHub", "posHeaderPrinter", "posHeaderSettings"};
+    // With a line in the basket, so the summary bar shows its buttons too.
+    cartProvider().addProduct(addListed("Tapal Danedar 950g", 20), 12);
     open(400, 800);
-    EXPECT_EQ(screen->width(), 400) << "the header does not hold the window wider";
+    EXPECT_EQ(screen->width(), 400) << "neither the header nor the summary bar holds the window wider";
+    EXPECT_TRUE(screen->findChild<QWidget*>("saleCheckout")->isVisible());
+    for (const char* name : {"posHeaderHeld", "posHeaderTitle"})
+        EXPECT_TRUE(screen->findChild<QWidget*>(name)->isVisible()) << name << " stays in the row";
     OverflowToolRow* tools = screen->headerTools();
     QToolButton* more = tools->moreButton();
     ASSERT_TRUE(more->isVisible()) << "the tools that do not fit wait behind the more button";
@@ -161,6 +167,28 @@ TEST_F(PosBillingScreenTest, TheHeldBillBadgeCountsHeldBills)
     EXPECT_EQ(badge()->text(), QStringLiteral("3"));
 }
 
+// The grid's tiles sit side by side in the product area: none reaches into another or out of
+// the area's width (the area scrolls down), and a row leaves less than a tile's width unused.
+void expectTilesFillTheArea(QListView& view, const char* shown)
+{
+    SCOPED_TRACE(shown);
+    const QRect area = view.viewport()->rect();
+    QList<QRect> tiles;
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        tiles << view.visualRect(view.model()->index(row, 0));
+    ASSERT_GE(tiles.size(), 3);
+    int rowEnd = 0;
+    for (int i = 0; i < tiles.size(); ++i) {
+        EXPECT_TRUE(tiles[i].left() >= area.left() && tiles[i].right() <= area.right()) << "tile " << i << " within the area's width";
+        for (int j = i + 1; j < tiles.size(); ++j)
+            EXPECT_FALSE(tiles[i].intersects(tiles[j])) << "tiles " << i << " and " << j << " overlap";
+        if (tiles[i].top() == tiles[0].top())
+            rowEnd = std::max(rowEnd, tiles[i].right());
+    }
+    if (tiles.last().top() > tiles[0].top())
+        EXPECT_LT(area.width() - rowEnd, tiles[0].width()) << "a full row leaves no tile's room unused";
+}
+
 TEST_F(PosBillingScreenTest, TheCounterLooksRightInEveryWindow)
 {
     const ProductModel tea = addListed("Tapal Danedar 950g", 20);
@@ -171,6 +199,16 @@ TEST_F(PosBillingScreenTest, TheCounterLooksRightInEveryWindow)
     open(1366);
     EXPECT_TRUE(screen->saleTab()->liveCartPane()->isVisible());
     EXPECT_EQ(screen->saleTab()->productModel()->rowCount(), 4);
+    for (int i = 0; i < 6; ++i)
+        addListed(QStringLiteral("Item %1").arg(i).toUtf8().constData(), 5);
+    settle();
+    expectTilesFillTheArea(*screen->saleTab()->productView(), "1366 px");
+    EXPECT_GE(screen->saleTab()->searchField()->height(), screen->saleTab()->searchField()->minimumSizeHint().height())
+        << "the search field is not pressed below its text";
+    screen.reset();
+    open(400, 800);
+    expectTilesFillTheArea(*screen->saleTab()->productView(), "400 px");
+    EXPECT_GE(screen->saleTab()->searchField()->height(), screen->saleTab()->searchField()->minimumSizeHint().height());
 }
 
 } // namespace
