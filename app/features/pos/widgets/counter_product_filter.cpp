@@ -28,15 +28,9 @@ QList<int> counterProductPositions(ProductNotifier& store, const QString& query,
     QList<int> hits = store.searchProducts(query);
     if (category == kAllCategories)
         return hits;
-    // Matched in the store's lower-cased texts, not on the products: a case-blind compare over
+    // Told from the store's lower-cased texts, not from the products: a case-blind compare over
     // 100,000 products folds every letter again and reads every product from memory.
-    const QString lowered = category.toLower();
-    qsizetype kept = 0;
-    for (int position : std::as_const(hits))
-        if (store.ofCategory(position, category, lowered))
-            hits[kept++] = position;
-    hits.resize(kept);
-    return hits;
+    return store.ofCategory(std::move(hits), category);
 }
 
 } // namespace tv

@@ -69,6 +69,17 @@ bool ProductNameIndex::ofCategory(int position, const QString& category, QString
     return text.first(m_nameLength[position]).contains(lowered);
 }
 
+QList<int> ProductNameIndex::ofCategory(QList<int> positions, const QString& category) const
+{
+    const QString lowered = category.toLower();
+    qsizetype kept = 0;
+    for (int position : std::as_const(positions))
+        if (ofCategory(position, category, lowered))
+            positions[kept++] = position;
+    positions.resize(kept);
+    return positions;
+}
+
 QList<int> ProductNameIndex::scan(const QString& needle, const QList<int>* among, int limit, Scope scope) const
 {
     const bool counter = scope == Scope::counter;

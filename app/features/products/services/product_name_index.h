@@ -34,6 +34,8 @@ public:
     // in any letter case, or named with it ("Milk" holds "Milk Pak 1L"). lowered is the category
     // lower-cased, once for the whole list; the products themselves are not read.
     bool ofCategory(int position, const QString& category, QStringView lowered) const;
+    // Of the positions, those of the products of the category, in their order.
+    QList<int> ofCategory(QList<int> positions, const QString& category) const;
 
 private:
     struct LastQuery {

@@ -322,9 +322,9 @@ QList<int> ProductNotifier::searchProducts(const QString& query, int limit)
     return currentIndex().search(query, limit, ProductNameIndex::Scope::counter);
 }
 
-bool ProductNotifier::ofCategory(int position, const QString& category, QStringView lowered)
+QList<int> ProductNotifier::ofCategory(QList<int> positions, const QString& category)
 {
-    return currentIndex().ofCategory(position, category, lowered);
+    return currentIndex().ofCategory(std::move(positions), category);
 }
 
 QList<int> ProductNotifier::searchEveryProduct(const QString& query, ProductNameIndex::Scope scope)
