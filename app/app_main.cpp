@@ -31,6 +31,7 @@
 #include "features/ledger/screens/all_transactions_pages.h"
 #include "features/pos/widgets/scanned_slip_launch.h"
 #include "features/products/screens/product_pages.h"
+#include "features/pos/screens/pos_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -64,6 +65,7 @@ void registerPages()
     registerSupplierLedgerPages();
     registerAllTransactionsPages();
     registerProductPages();
+    registerPosPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);

@@ -21,10 +21,14 @@ void append(QString& out, const std::optional<QString>& field)
 void ProductNameIndex::rebuild(const QList<ProductModel>& products)
 {
     m_texts.clear();
+    m_nameLength.clear();
+    m_categoryIds.clear();
     m_counterLength.clear();
     m_bookLength.clear();
     m_active.clear();
     m_texts.reserve(products.size());
+    m_nameLength.reserve(products.size());
+    m_categoryIds.reserve(products.size());
     m_counterLength.reserve(products.size());
     m_bookLength.reserve(products.size());
     m_active.reserve(products.size());
@@ -32,6 +36,8 @@ void ProductNameIndex::rebuild(const QList<ProductModel>& products)
         QString text;
         text.reserve(96);
         append(text, p.name);
+        m_nameLength.append(int(text.size()) - 1);
+        m_categoryIds.append(p.categoryId.value_or(QString()));
         append(text, p.alternativeName);
         append(text, p.barcode);
         append(text, p.sku);
@@ -46,6 +52,32 @@ void ProductNameIndex::rebuild(const QList<ProductModel>& products)
     }
     for (LastQuery& last : m_last)
         last.valid = false;
+}
+
+bool ProductNameIndex::ofCategory(int position, const QString& category, QStringView lowered) const
+{
+    if (position < 0 || position >= m_texts.size())
+        return false;
+    if (!category.isEmpty() && m_categoryIds[position] == category)
+        return true;
+    const QStringView text(m_texts[position]);
+    // The category's field, closed by its separator, right after the counter's fields.
+    const int from = m_counterLength[position];
+    const int length = m_bookLength[position] - from - 1;
+    if (length == lowered.size() && text.sliced(from, length) == lowered)
+        return true;
+    return text.first(m_nameLength[position]).contains(lowered);
+}
+
+QList<int> ProductNameIndex::ofCategory(QList<int> positions, const QString& category) const
+{
+    const QString lowered = category.toLower();
+    qsizetype kept = 0;
+    for (int position : std::as_const(positions))
+        if (ofCategory(position, category, lowered))
+            positions[kept++] = position;
+    positions.resize(kept);
+    return positions;
 }
 
 QList<int> ProductNameIndex::scan(const QString& needle, const QList<int>* among, int limit, Scope scope) const

@@ -30,6 +30,12 @@ public:
     // negative). The query is trimmed and lower-cased; an empty one matches every product of the
     // scope.
     QList<int> search(const QString& query, int limit = -1, Scope scope = Scope::counter);
+    // Whether the product at the position is of the category: filed under it by id, or by name
+    // in any letter case, or named with it ("Milk" holds "Milk Pak 1L"). lowered is the category
+    // lower-cased, once for the whole list; the products themselves are not read.
+    bool ofCategory(int position, const QString& category, QStringView lowered) const;
+    // Of the positions, those of the products of the category, in their order.
+    QList<int> ofCategory(QList<int> positions, const QString& category) const;
 
 private:
     struct LastQuery {
@@ -43,6 +49,8 @@ private:
     // holds: the counter's fields first, then the category, then the sub-category.
     QList<QString> m_texts;
     // Per product the length of the counter's part of its text, and of the stock book's.
+    QList<int> m_nameLength;
+    QList<QString> m_categoryIds;
     QList<int> m_counterLength;
     QList<int> m_bookLength;
     QList<bool> m_active;

@@ -151,6 +151,45 @@ TEST(StockDeskFilterTest, TheSearchAndTheLowTabChooseTheSameProductsByPosition)
     }
 }
 
+TEST(StockBookFilterTest, TheIndexTellsAProductsCategoryFromItsTexts)
+{
+    ProductModel milk = product("Milk Pak 1L", 5, 1);
+    milk.categoryName = QStringLiteral("DAIRY");
+    ProductModel oil = product("Sunflower", 5, 1);
+    oil.categoryId = QStringLiteral("Oil");
+    ProductModel olive = product("Olive OIL Tin", 5, 1);
+    ProductModel branded = product("Cheddar", 5, 1);
+    branded.brandName = QStringLiteral("Dairy");
+    branded.categoryName = QStringLiteral("Dairy Fresh");
+    ProductModel bare = product("Rusk", 5, 1);
+    const QList<ProductModel> products{milk, oil, olive, branded, bare};
+    ProductNameIndex index;
+    index.rebuild(products);
+    struct Case {
+        const char* category;
+        QStringList of;
+    };
+    const Case cases[] = {
+        {"Dairy", {"Milk Pak 1L"}},        // by its category's name in any case; a brand or a longer category is not it
+        {"Oil", {"Sunflower", "Olive OIL Tin"}}, // by id, and by a name that holds it
+        {"oil", {"Olive OIL Tin"}},        // the id is matched exactly
+        {"Milk", {"Milk Pak 1L"}},
+        {"Rusk", {"Rusk"}},                // no category at all: by its name only
+        {"Tea", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        const QString category = QString::fromUtf8(c.category);
+        QStringList of;
+        for (int at = 0; at < products.size(); ++at)
+            if (index.ofCategory(at, category, category.toLower()))
+                of << products[at].name;
+        EXPECT_EQ(of, c.of);
+    }
+    EXPECT_FALSE(index.ofCategory(-1, QStringLiteral("Oil"), u"oil"));
+    EXPECT_FALSE(index.ofCategory(int(products.size()), QStringLiteral("Oil"), u"oil"));
+}
+
 TEST(StockBookFilterTest, QuantitiesShowDecimalsOnlyWhenNotWhole)
 {
     EXPECT_EQ(stock_book::quantityText(3.0), "3");

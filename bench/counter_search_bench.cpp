@@ -1,0 +1,155 @@
+// The billing counter of a big shop: 100,000 products loaded from the local file as after a
+// start, the Sale tab shown at a shop PC's 1366 x 768, one search keystroke at a time (the text
+// set, the product area's model refreshed and the tiles in sight painted), the search cleared,
+// and a change of category on the rail, each painted. Each figure is a median of rounds, printed
+// beside its goal; figures are told, never checked.
+#include "core/utils/local_time_zone.h"
+#include "bench_rounds.h"
+#include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/row_writer.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_columns.h"
+#include "core/platform/plugin_registry.h"
+#include "core/services/business_service.h"
+#include "features/pos/screens/pos_billing_screen.h"
+#include "features/pos/widgets/counter_category_rail.h"
+#include "features/pos/widgets/counter_product_filter.h"
+#include "features/pos/widgets/sale_product_model.h"
+#include "features/pos/widgets/sale_tab.h"
+#include "features/products/state/product_notifier.h"
+#include "startup/synced_tables.h"
+#include "support/fake_plugins.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QDir>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+
+#include <cstdio>
+
+using namespace tv;
+using namespace tv::bench;
+
+namespace {
+
+constexpr int kProducts = 100000;
+constexpr int kRounds = 9;
+const QString kBusiness = QStringLiteral("5f0c1d2e-3a4b-4c5d-8e6f-7a8b9c0d1e2c");
+
+const char* const kWords[] = {"Milk", "Rice", "Sugar", "Tea", "Ghee", "Soap", "Shampoo", "Biscuit", "Flour", "Oil",
+                              "Dal", "Salt", "Chilli", "Juice", "Water", "Bread", "Butter", "Jam", "Honey", "Dates"};
+const char* const kCategories[] = {"Grocery", "Dairy", "Beverages", "Personal Care", "Bakery", "Spices"};
+
+void fillProducts(SqliteConnection& c)
+{
+    QRandomGenerator rng(7);
+    SqliteTransaction tx(c);
+    RowWriter writer(c, QStringLiteral("products"));
+    for (int i = 0; i < kProducts; ++i) {
+        const QString name = QStringLiteral("%1 %2 %3g").arg(QString::fromLatin1(kWords[rng.bounded(20)]),
+                                                              QString::fromLatin1(kWords[rng.bounded(20)]))
+                                 .arg(50 + rng.bounded(950));
+        QVariantMap row{{"id", QStringLiteral("p-%1").arg(i)},
+                        {"business_id", kBusiness},
+                        {"name", name},
+                        {"barcode", QStringLiteral("896%1").arg(1000000000 + i)},
+                        {"sku", QStringLiteral("SKU-%1").arg(i)},
+                        {"item_type", "standard"},
+                        {"category_name", QString::fromLatin1(kCategories[i % 6])},
+                        {"sale_unit", "Pcs"},
+                        {"purchase_price", 80.5},
+                        {"selling_price", 99.99},
+                        {"wholesale_price", 95.0},
+                        {"stock_quantity", double(rng.bounded(200))},
+                        {"low_stock_threshold", 5.0},
+                        {"is_active", 1},
+                        {"created_at", "2026-01-05T10:00:00.000"},
+                        {sync_columns::kStatus, "synced"},
+                        {sync_columns::kUpdated, "2026-01-05T10:00:00.000Z"}};
+        writer.replace(row.keys(), row.values());
+    }
+    tx.commit();
+}
+
+void printFigure(const char* figure, const Spread& s, const char* goal)
+{
+    std::printf("  %-46s %-44s goal %s\n", figure, describe(s).c_str(), goal);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tv::readLocalTimeZoneOnce();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    test::installFakePlugins();
+    registerSyncedTables();
+    QTemporaryDir home(QDir::homePath() + "/.cache/talvoro-bench-XXXXXX");
+    {
+        AppContext context(home.path());
+        QCoro::waitFor(OfflineDatabase::instance().database());
+        QCoro::waitFor(BusinessService::instance().setActiveBusinessId(kBusiness));
+        fillProducts(OfflineDatabase::instance().connection());
+        QCoro::waitFor(productsProvider().loadProducts());
+        app.processEvents();
+        std::printf("counter_search_bench: %lld products in the store, the Sale tab at 1366 x 768\n",
+                    static_cast<long long>(productsProvider().state().list().size()));
+
+        POSBillingScreen screen;
+        screen.resize(1366, 768);
+        screen.show();
+        app.processEvents();
+        // The counter brings the catalogue up to date once shown; its figures are taken after.
+        QCoro::waitFor(productsProvider().loadProducts());
+        app.processEvents();
+        SaleTab* sale = screen.saleTab();
+        QListView* view = sale->productView();
+        (void)view->grab();
+        const QStringList typed{"m", "mi", "mil", "milk", "milk ", "milk t"};
+        qsizetype hits = 0;
+        qsizetype inCategory = 0;
+        const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
+            sale->rail()->select(kAllCategories);
+            sale->searchField()->clear();
+            (void)view->grab();
+            r.time("paint", [&] { (void)view->grab(); });
+            for (const QString& text : typed)
+                r.time("keystroke", [&] {
+                    sale->searchField()->setText(text);
+                    (void)view->grab();
+                });
+            hits = sale->productModel()->productCount();
+            r.time("clear", [&] {
+                sale->searchField()->clear();
+                (void)view->grab();
+            });
+            r.time("category", [&] {
+                sale->rail()->select(QStringLiteral("Dairy"));
+                (void)view->grab();
+            });
+            inCategory = sale->productModel()->productCount();
+            r.time("category filter", [&] { (void)counterProductPositions(productsProvider(), QString(), QStringLiteral("Dairy")); });
+            r.time("all", [&] {
+                sale->rail()->select(kAllCategories);
+                (void)view->grab();
+            });
+        });
+        std::printf("last search showed %lld products, the category %lld\n", static_cast<long long>(hits),
+                    static_cast<long long>(inCategory));
+        printFigure("the product area painted again, nothing changed", rounds.spread("paint"), "none set; told for scale");
+        printFigure("search keystroke (filter, model, paint)", rounds.spread("keystroke"), "< 16 ms on the GUI thread");
+        printFigure("search cleared (all products, paint)", rounds.spread("clear"), "< 16 ms on the GUI thread");
+        printFigure("a category chosen on the rail (filter, paint)", rounds.spread("category"), "< 16 ms on the GUI thread");
+        printFigure("  of which the category's filter alone", rounds.spread("category filter"), "told for scale");
+        printFigure("back to All (paint)", rounds.spread("all"), "< 16 ms on the GUI thread");
+    }
+    PluginRegistry::instance().clear();
+    return 0;
+}

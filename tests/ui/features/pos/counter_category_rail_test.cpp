@@ -1,0 +1,114 @@
+// The counter's category rail: its order, which tiles have actions, and where the selection goes
+// when a category is added, renamed or deleted.
+#include "features/pos/widgets/counter_category_rail.h"
+#include "features/pos/widgets/counter_product_filter.h"
+#include "features/products/models/item_attribute_model.h"
+#include "features/products/state/item_attributes_notifier.h"
+#include "ui/features/products/products_screen_fixture.h"
+
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include <QtWidgets/QAbstractButton>
+
+#include <algorithm>
+
+namespace tv {
+namespace {
+
+using namespace test;
+
+class CounterCategoryRailTest : public test::ProductsScreenTest<CounterCategoryRail> {
+protected:
+    void open()
+    {
+        screen = std::make_unique<CounterCategoryRail>();
+        screen->resize(84, 700);
+        screen->show();
+        settle();
+    }
+    QStringList railNames() const
+    {
+        QStringList names;
+        for (QAbstractButton* tile : screen->tiles())
+            names << (tile->property("railName").isValid() ? tile->property("railName").toString() : QStringLiteral("+"));
+        return names;
+    }
+    QStringList customNames() const
+    {
+        QStringList names;
+        for (QAbstractButton* tile : screen->tiles())
+            if (tile->property("railCustom").toBool())
+                names << tile->property("railName").toString();
+        return names;
+    }
+};
+
+TEST_F(CounterCategoryRailTest, TheRailListsAllThenTheSortedUnionThenTheAddTile)
+{
+    ASSERT_TRUE(run(itemAttributesProvider().addAttribute(AttributeType::category, QStringLiteral("Zebra"), std::nullopt)));
+    ASSERT_TRUE(run(itemAttributesProvider().addAttribute(AttributeType::category, QStringLiteral("apple"), std::nullopt)));
+    ASSERT_TRUE(run(itemAttributesProvider().addAttribute(AttributeType::category, QStringLiteral("Milk"), std::nullopt)));
+    ASSERT_TRUE(run(itemAttributesProvider().addAttribute(AttributeType::brand, QStringLiteral("Brandy"), std::nullopt)));
+    open();
+    run(screen->addPosCategory(QStringLiteral("Milk")));
+    run(screen->addPosCategory(QStringLiteral("Biscuits")));
+    const QStringList names = railNames();
+    ASSERT_GE(names.size(), 6);
+    EXPECT_EQ(names.first(), QStringLiteral("All"));
+    EXPECT_EQ(names.last(), QStringLiteral("+"));
+    QStringList middle = names.mid(1, names.size() - 2);
+    QStringList sorted = middle;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(middle, sorted) << "plain character order";
+    EXPECT_EQ(middle.count(QStringLiteral("Milk")), 1) << "a name on both lists shows once";
+    EXPECT_LT(middle.indexOf(QStringLiteral("Zebra")), middle.indexOf(QStringLiteral("apple"))) << "capitals before small letters";
+    EXPECT_TRUE(middle.contains(QStringLiteral("Biscuits")));
+    EXPECT_FALSE(middle.contains(QStringLiteral("Brandy"))) << "a brand is no category";
+    EXPECT_EQ(customNames(), (QStringList{"Biscuits", "Milk"})) << "only the counter's own have actions, Milk too";
+
+    run(screen->deletePosCategory(QStringLiteral("Milk")));
+    EXPECT_TRUE(railNames().contains(QStringLiteral("Milk"))) << "the catalogue's Milk stays";
+    EXPECT_EQ(customNames(), (QStringList{"Biscuits"}));
+}
+
+TEST_F(CounterCategoryRailTest, AddRenameAndDeleteMoveTheSelectionByTheRules)
+{
+    open();
+    EXPECT_EQ(screen->selectedCategory(), kAllCategories);
+    run(screen->addPosCategory(QStringLiteral("  Tea  ")));
+    EXPECT_EQ(screen->selectedCategory(), QStringLiteral("Tea")) << "an added category is selected at once";
+    EXPECT_EQ(SnackBar::lastText(), QStringLiteral("Category \"Tea\" added"));
+    run(screen->addPosCategory(QStringLiteral("Rice")));
+    screen->select(QStringLiteral("Tea"));
+
+    run(screen->renamePosCategory(QStringLiteral("Rice"), QStringLiteral("Basmati")));
+    EXPECT_EQ(screen->selectedCategory(), QStringLiteral("Tea")) << "renaming another one leaves the selection";
+    run(screen->renamePosCategory(QStringLiteral("Tea"), QStringLiteral("Green Tea")));
+    EXPECT_EQ(screen->selectedCategory(), QStringLiteral("Green Tea")) << "the selection follows its rename";
+
+    run(screen->deletePosCategory(QStringLiteral("Basmati")));
+    EXPECT_EQ(screen->selectedCategory(), QStringLiteral("Green Tea"));
+    run(screen->deletePosCategory(QStringLiteral("Green Tea")));
+    EXPECT_EQ(screen->selectedCategory(), kAllCategories) << "deleting the selected one falls back to All";
+    EXPECT_FALSE(screen->counterCategories().contains(QStringLiteral("Green Tea")));
+}
+
+TEST_F(CounterCategoryRailTest, ABlankNameKeepsTheAddDialogOpen)
+{
+    open();
+    screen->showAddCategoryDialog();
+    settle();
+    auto* dialog = screen->window()->findChild<QDialog*>("addCategoryDialog");
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("categoryConfirm"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(dialog->isVisible()) << "nothing happens for a blank name";
+    dialog->findChild<QLineEdit*>("categoryNameField")->setText(QStringLiteral("Snacks"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("categoryConfirm"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return screen->selectedCategory() == QLatin1String("Snacks"); }));
+}
+
+} // namespace
+} // namespace tv
