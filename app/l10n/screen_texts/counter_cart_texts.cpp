@@ -11,8 +11,7 @@ constexpr ScreenText kCounterCartTexts[] = {
     {u"Tap products or scan barcode", u"پروڈکٹس پر ٹیپ کریں یا بارکوڈ اسکین کریں", u"Products par tap karein ya barcode scan karein"},
     {u"to build current sale", u"تاکہ موجودہ فروخت بنے", u"taake maujooda sale banay"},
     {u"Net Total (%1)", u"کل رقم (%1)", u"Kul Raqam (%1)"},
-    {u"Hold", u"روکیں", u"Hold Karein"},
-    // Parking.
+        // Parking.
     {u"Cart is empty.", u"ٹوکری خالی ہے۔", u"Tokri khali hai."},
     {u"Hold / Park Current Bill", u"موجودہ بل روکیں / پارک کریں", u"Maujooda Bill Hold / Park Karein"},
     {u"Customer name / Table / Reference note...", u"گاہک کا نام / میز / حوالہ نوٹ...", u"Customer ka naam / Table / Reference note..."},
@@ -40,8 +39,7 @@ constexpr ScreenText kCounterCartTexts[] = {
     {u"Cashier name", u"کیشیئر کا نام", u"Cashier ka naam"},
     {u"Register", u"رجسٹر", u"Register"},
     {u"Opening cash", u"ابتدائی نقد", u"Ibtidai Naqd"},
-    {u"Open Shift", u"شفٹ کھولیں", u"Shift Kholein"},
-    {u"%1 at %2, opened %3", u"%1، %2 پر، %3 کو کھلی", u"%1, %2 par, %3 ko khuli"},
+        {u"%1 at %2, opened %3", u"%1، %2 پر، %3 کو کھلی", u"%1, %2 par, %3 ko khuli"},
     {u"Cash sales", u"نقد فروخت", u"Naqd Farokht"},
     {u"Card sales", u"کارڈ فروخت", u"Card Farokht"},
     {u"Online sales", u"آن لائن فروخت", u"Online Farokht"},

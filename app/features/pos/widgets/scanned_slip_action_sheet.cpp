@@ -19,9 +19,9 @@ namespace tv {
 
 namespace {
 
-const QColor kGreen(0x16, 0xA3, 0x4A);
-const QColor kOrange(0xEA, 0x58, 0x0C);
-const QColor kIndigo(0x4F, 0x46, 0xE5);
+const QColor kSlipGreen(0x16, 0xA3, 0x4A);
+const QColor kSlipOrange(0xEA, 0x58, 0x0C);
+const QColor kSlipIndigo(0x4F, 0x46, 0xE5);
 
 // Dates print in the receipt's own form whatever the screen language.
 QString slipTime(const QDateTime& when)
@@ -73,7 +73,7 @@ ScannedSlipActionSheet::ScannedSlipActionSheet(QWidget* parent, QString activeBu
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    const QColor tint = m_verdict.altered ? red : (bill || m_verdict.genuine) ? kGreen : kIndigo;
+    const QColor tint = m_verdict.altered ? red : (bill || m_verdict.genuine) ? kSlipGreen : kSlipIndigo;
     auto* mark = new QLabel(panel());
     mark->setObjectName("slipVerdictIcon");
     mark->setProperty("tvIcon", m_verdict.altered ? QStringLiteral("brokenShield") : QStringLiteral("verified"));
@@ -92,7 +92,7 @@ ScannedSlipActionSheet::ScannedSlipActionSheet(QWidget* parent, QString activeBu
     line->setObjectName("slipVerdict");
     line->setTextFormat(Qt::PlainText);
     line->setWordWrap(true);
-    line->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg((m_verdict.altered ? red : kGreen).name()));
+    line->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg((m_verdict.altered ? red : kSlipGreen).name()));
     titles->addWidget(line);
     header->addLayout(titles, 1);
     auto* close = new QToolButton(panel());
@@ -128,7 +128,7 @@ ScannedSlipActionSheet::ScannedSlipActionSheet(QWidget* parent, QString activeBu
         addRow(translate(QStringLiteral("Bill Total:")), moneyText(currencySymbol, bill->effectiveNetTotal().toDouble()), "slipTotalRow", true);
         const bool paid = bill->status == InvoiceStatus::paid;
         addRow(translate(QStringLiteral("Payment Status:")), translate(toText(bill->status).toUpper()), "slipStatusRow", true,
-               paid ? kGreen : kOrange);
+               paid ? kSlipGreen : kSlipOrange);
         addRow(translate(QStringLiteral("Items:")),
                translate(QStringLiteral("%1 items (%2 qty)")).arg(bill->totalItemsCount()).arg(unitsText(bill->totalUnitsQty())),
                "slipItemsRow");
