@@ -335,9 +335,13 @@ void InventoryScreen::showLayoutFor(bool framed)
         m_desk = new DesktopInventoryMasterDetailView(m_layouts);
         m_layouts->layout()->addWidget(m_desk);
     }
-    if (m_desk)
-        m_desk->setVisible(framed);
-    m_narrow->setVisible(!framed);
+    // The layout that shows comes first: the one hidden hands its keyboard focus on to it, where a
+    // hidden field would otherwise keep it.
+    QWidget* shown = framed ? static_cast<QWidget*>(m_desk) : m_narrow;
+    QWidget* hidden = framed ? m_narrow : m_desk;
+    shown->setVisible(true);
+    if (hidden)
+        hidden->setVisible(false);
     fillMovementsIfShown();
     m_bar->setBackVisible(!framed);
     m_bottom->findChild<QWidget*>("inventoryNavigation")->setVisible(!framed);
