@@ -70,9 +70,17 @@ void InvoiceNotifier::watchChanges()
                            });
 }
 
+QList<InvoiceModel> InvoiceNotifier::takeList()
+{
+    // A copy of a book of 200,000 bills costs more than the sale: the list is moved out of the
+    // state to be changed in place and published again. A screen still holding the list keeps
+    // it, and the change then copies it once.
+    return std::move(takeState().list).value_or(QList<InvoiceModel>());
+}
+
 void InvoiceNotifier::placeNew(const InvoiceModel& stored)
 {
-    QList<InvoiceModel> list = state().listOrEmpty();
+    QList<InvoiceModel> list = takeList();
     list.removeIf([&](const InvoiceModel& b) { return b.id == stored.id; });
     list.prepend(stored);
     publish(std::move(list));

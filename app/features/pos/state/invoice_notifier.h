@@ -106,6 +106,8 @@ protected:
     void placeNew(const InvoiceModel& stored) override;
 
 private:
+    // The published list moved out of the state, for a change in place that publish ends.
+    QList<InvoiceModel> takeList();
     // The reload kReloadDelay after the last of a burst of notices.
     void reloadSoon();
     void watchChanges();
