@@ -83,6 +83,8 @@ QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString bu
     TableSpec spec = TableSpecs::of(table.name);
     spec.name = table.name;
     RemoteRows merging = remoteRowsFor(context, spec, std::move(rows), business, table.pullSweepsMissing);
+    if (table.pullSkipsAfterMerge)
+        merging.afterMerge = {};
     MergeOutcome merged;
     try {
         QCoro::Task<MergeOutcome> storing = DatabaseWorker::merge(context.service<OfflineDatabase>(), std::move(merging));
