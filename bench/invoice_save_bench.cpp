@@ -35,6 +35,8 @@ constexpr int kCatalogue = 2000;
 constexpr int kEarlierBills = 3000;
 constexpr int kLines = 30;
 constexpr int kRounds = 30;
+// The book of a busy shop after a few years: the sale must not copy it.
+constexpr int kBigBook = 200000;
 const QString kShop = QStringLiteral("c0000000-0000-4000-8000-0000000000b1");
 
 QString newId()
@@ -79,6 +81,22 @@ void writeEarlier(SqliteConnection& c, const NewSale& sale, const QString& numbe
     write(c, QStringLiteral("invoices"), sale_rows::billRow(bill));
     for (const InvoiceItemModel& line : *bill.items)
         write(c, QStringLiteral("invoice_items"), sale_rows::lineRow(line));
+    tx.commit();
+}
+
+// Bills of one line each, written in one statement, until the book holds `total` bills.
+void growBook(SqliteConnection& c, int total)
+{
+    const int have = c.scalar("SELECT count(*) FROM invoices").toInt();
+    SqliteTransaction tx(c);
+    c.run("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+          "INSERT INTO invoices (id, business_id, invoice_number, total_amount, paid_amount, status, payment_method, created_at) "
+          "SELECT 'big-' || i, ?, 'INV-BIG-' || i, 40, 40, 'paid', 'cash', "
+          "strftime('%Y-%m-%dT%H:%M:%f', '2024-01-01', '+' || (i * 5) || ' minutes') FROM n",
+          {have, total - 1, kShop});
+    c.run("INSERT INTO invoice_items (id, invoice_id, product_id, product_name, quantity, unit_price, total_price, sort_order) "
+          "SELECT 'big-line-' || substr(id, 5), id, ?, 'Product 0', 1, 40, 40, 0 FROM invoices WHERE id LIKE 'big-%'",
+          {productId(0)});
     tx.commit();
 }
 
@@ -195,6 +213,20 @@ int main(int argc, char** argv)
                     kLines, kCatalogue, kEarlierBills, describe(saveSpread).c_str(), int(written.rows.size()),
                     int(written.stockMoves.size()), describe(rawSpread).c_str(),
                     saveSpread.median / rawSpread.median, refused ? " SOME SAVES FAILED" : "");
+
+        growBook(c, kBigBook);
+        QCoro::waitFor(invoices.loadInvoices());
+        const int listed = int(invoices.allInvoices().size());
+        Rounds big;
+        for (int i = 0; i < kRounds; ++i) {
+            const NewSale sale = billOf30(saved++);
+            big.time("save", [&] {
+                if (!QCoro::waitFor(invoices.createInvoice(sale)))
+                    ++refused;
+            });
+        }
+        std::printf("a sale with 200,000 bills in the book (%d listed): createInvoice %s%s\n", listed, describe(big.spread("save")).c_str(),
+                    refused ? " SOME SAVES FAILED" : "");
     }
     PluginRegistry::instance().clear();
     return 0;

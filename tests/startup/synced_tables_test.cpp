@@ -44,7 +44,7 @@ TEST(SyncedTables, EachTableTravelsAsItsFeatureDescribesIt)
         {"expenses", ins, true, "expense_date", false, whole, {}},
         {"products", up, true, "name", true, keep, {"is_active"}, true, true, true},
         {"staff_accounts", up, true, "created_at", false, whole, {}},
-        {"invoices", up, true, "created_at", false, keep, {}, true},
+        {"invoices", up, true, "created_at", false, keep, {}, true, false, true},
         {"installments", ins, true, "created_at", false, whole, {"reminder_enabled"}},
         {"installment_payments", ins, true, "created_at", false, whole, {}},
         {"reminders", ins, true, "due_date", false, whole, {}},

@@ -58,7 +58,9 @@ public:
 
     std::optional<Record> record(const QString& id) const
     {
-        for (const Record& r : this->state().listOrEmpty())
+        // Walked as const: a non-const walk of the list shared with the state would copy it whole.
+        const QList<Record> list = this->state().listOrEmpty();
+        for (const Record& r : list)
             if (r.id == id)
                 return r;
         return std::nullopt;

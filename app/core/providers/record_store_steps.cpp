@@ -4,6 +4,8 @@
 #include "core/backend/backend_client.h"
 #include "core/offline/background_push.h"
 #include "core/offline/connectivity_service.h"
+#include "core/offline/database_worker.h"
+#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sync_engine.h"
 #include "core/services/app_reset_service.h"
@@ -64,14 +66,37 @@ QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString bu
         notice(table.noun + QStringLiteral(" remote sync error (using local data): "), answer.errorText());
         co_return false;
     }
-    QList<QVariantMap> remote;
-    for (const QJsonValue& v : answer.value.value_or(QJsonArray()))
-        remote.append(v.toObject().toVariantMap());
-    if (accept && !accept(remote))
-        co_return false;
+    QJsonArray rows = answer.value.value_or(QJsonArray());
+    if (accept) {
+        QList<QVariantMap> remote;
+        remote.reserve(rows.size());
+        for (const QJsonValue& v : rows)
+            remote.append(v.toObject().toVariantMap());
+        if (!accept(remote))
+            co_return false;
+    }
     // An empty answer still sweeps: every row of the business went on the backend.
-    if (!remote.isEmpty() || table.pullSweepsMissing)
-        co_await context.service<OfflineRepository>().bulkUpsertFromRemote(table.name, remote, business, table.pullSweepsMissing);
+    if (rows.isEmpty() && !table.pullSweepsMissing)
+        co_return true;
+    // Merged on the database worker, as the sync engine's pull is: a book of 200,000 rows would
+    // hold the window for seconds.
+    TableSpec spec = TableSpecs::of(table.name);
+    spec.name = table.name;
+    RemoteRows merging = remoteRowsFor(context, spec, std::move(rows), business, table.pullSweepsMissing);
+    if (table.pullSkipsAfterMerge)
+        merging.afterMerge = {};
+    MergeOutcome merged;
+    try {
+        QCoro::Task<MergeOutcome> storing = DatabaseWorker::merge(context.service<OfflineDatabase>(), std::move(merging));
+        merged = co_await storing;
+    } catch (const std::exception& e) {
+        if (!alive.expired())
+            notice(table.noun + QStringLiteral(" remote sync error (using local data): "), QString::fromUtf8(e.what()));
+        co_return false;
+    }
+    if (alive.expired())
+        co_return false;
+    announcePulled(context, merged);
     co_return true;
 }
 

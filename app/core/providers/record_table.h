@@ -23,6 +23,9 @@ struct RecordTable {
     // A load's pull also takes out the local rows the backend no longer has (unless a local
     // change of them waits).
     bool pullSweepsMissing = false;
+    // A load's pull runs without the table's after-merge hook, for a store that itself fetches
+    // what that hook would set going.
+    bool pullSkipsAfterMerge = false;
     // An edit carries every column the table requires, so that a record this PC does not hold
     // yet is stored whole.
     bool editStoresWhole = false;

@@ -1,13 +1,21 @@
 // The record store's one sequence on a table of its own: every operation against every way it can
 // end — refused by the device's right, not kept by the local table, kept while the push cannot
 // go, a business switch or a closed context while it waits.
+#include "core/backend/backend_client.h"
+#include "core/backend/loopback_http_server.h"
+#include "core/config/build_settings.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/offline/table_description.h"
 #include "core/providers/record_store.h"
+#include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "support/test_app.h"
 
 #include <QCoro/QCoroTimer>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QThread>
 
 #include <memory>
 
@@ -267,6 +275,33 @@ TEST_F(RecordStoreTest, ATableSaysOnlyWhatDiffersFromTheStandard)
     EXPECT_EQ(scalar("SELECT text || '|' || _sync_status FROM notes WHERE id = 'n7'"), "Khalid's khata|pending_create");
     EXPECT_EQ(scalar("SELECT operation FROM _sync_queue WHERE record_id = 'n7'"), "insert");
     EXPECT_FALSE(store.record("n7"));
+}
+
+// A book of 200,000 rows takes seconds to merge: the load merges the backend's rows on the
+// database worker, as the sync engine's pull does, and the GUI thread only reads them back.
+TEST_F(RecordStoreTest, ALoadMergesTheBackendsRowsOffTheGuiThread)
+{
+    test::LoopbackHttpServer server;
+    const QString business = test::run(BusinessService::instance().getActiveBusinessId());
+    const QJsonObject row{{"id", "n2"}, {"business_id", business}, {"text", "Bilal's khata"}};
+    server.replies = {{200, QJsonDocument(QJsonArray{row}).toJson(QJsonDocument::Compact)}};
+    auto mergedOn = std::make_shared<QThread*>(nullptr);
+    TableSpec notes = TableSpecs::of(QStringLiteral("notes"));
+    notes.name = QStringLiteral("notes");
+    notes.afterMerge = [mergedOn](SqliteConnection&, const QString&, const QJsonArray&) -> TableSpec::AfterPullStep {
+        *mergedOn = QThread::currentThread();
+        return {};
+    };
+    TableSpecs::add(notes);
+    test::run(BackendClient::instance().initialize(BuildSettings{server.url(), QStringLiteral("pk-test")}));
+    test::fakeConnectivity().set(true);
+
+    test::run(m_store->load());
+    TableSpecs::add(TableSpec{.name = QStringLiteral("notes")});
+    EXPECT_EQ(texts(), (QStringList{"Ali's khata", "Bilal's khata"}));
+    ASSERT_EQ(server.requests.size(), 1);
+    ASSERT_NE(*mergedOn, nullptr) << "the rows were not merged";
+    EXPECT_NE(*mergedOn, QThread::currentThread()) << "the rows were merged on the GUI thread";
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "pos_tables.h"
 
+#include "pulled_invoices.h"
+
 #include "core/offline/table_description.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
 
 namespace tv {
 
@@ -20,6 +25,18 @@ void registerInvoiceTables()
     invoices.merge = MergeRule::keepLocalFields;
     // The lines travel as rows of their own table.
     invoices.cleanPayload = [](QJsonObject& o, PayloadPurpose) { o.remove("invoice_items"); };
+    // The pulled bills are named to the invoice store, which then fetches only their lines
+    // rather than the whole book's.
+    invoices.afterMerge = [](SqliteConnection&, const QString& businessId, const QJsonArray& rows) -> TableSpec::AfterPullStep {
+        QStringList ids;
+        ids.reserve(rows.size());
+        for (const QJsonValue& row : rows)
+            if (const QString id = row.toObject().value(QLatin1String("id")).toVariant().toString(); !id.isEmpty())
+                ids.append(id);
+        if (ids.isEmpty())
+            return {};
+        return [businessId, ids](AppContext& context) { pulled_invoices::tell(context, businessId, ids); };
+    };
     TableSpecs::add(invoices);
 
     // Pushed only.

@@ -27,27 +27,13 @@ QString remoteLinesJsonText(const QJsonArray& values)
     return QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact));
 }
 
-// The answer split into its bills' ids and their lines, and the merge that stores the lines and
-// lets go of those the answered bills no longer have.
-RemoteRows remoteLinesOf(const QJsonArray& billsWithLines)
+// The lines of the bills answered, and the merge that stores them and lets go of those the
+// answered bills no longer have.
+RemoteRows remoteLinesOf(const QJsonArray& billIds, QJsonArray lines)
 {
-    QJsonArray billIds;
-    QJsonArray lines;
     QJsonArray lineIds;
-    for (const QJsonValue& b : billsWithLines) {
-        const QJsonObject bill = b.toObject();
-        const QString id = bill.value(QStringLiteral("id")).toVariant().toString();
-        if (id.isEmpty())
-            continue;
-        billIds.append(id);
-        for (const QJsonValue& l : bill.value(kRemoteLinesTable).toArray()) {
-            QJsonObject line = l.toObject();
-            // The line's own bill, whatever the embed carried.
-            line.insert(QStringLiteral("invoice_id"), id);
-            lineIds.append(line.value(QStringLiteral("id")));
-            lines.append(std::move(line));
-        }
-    }
+    for (const QJsonValue& l : lines)
+        lineIds.append(l.toObject().value(QStringLiteral("id")));
     const TableSpec& spec = TableSpecs::of(kRemoteLinesTable);
     RemoteRows remote;
     remote.table = kRemoteLinesTable;
@@ -65,6 +51,45 @@ RemoteRows remoteLinesOf(const QJsonArray& billsWithLines)
         return {};
     };
     return remote;
+}
+
+// An answer of bills with their lines embedded, split into the bills' ids and their lines.
+RemoteRows remoteLinesOf(const QJsonArray& billsWithLines)
+{
+    QJsonArray billIds;
+    QJsonArray lines;
+    for (const QJsonValue& b : billsWithLines) {
+        const QJsonObject bill = b.toObject();
+        const QString id = bill.value(QStringLiteral("id")).toVariant().toString();
+        if (id.isEmpty())
+            continue;
+        billIds.append(id);
+        for (const QJsonValue& l : bill.value(kRemoteLinesTable).toArray()) {
+            QJsonObject line = l.toObject();
+            // The line's own bill, whatever the embed carried.
+            line.insert(QStringLiteral("invoice_id"), id);
+            lines.append(std::move(line));
+        }
+    }
+    return remoteLinesOf(billIds, std::move(lines));
+}
+
+// The merge of remote lines where the rows are stored, never on the GUI thread; the reason when
+// they could not be stored.
+QCoro::Task<std::optional<QString>> storeRemoteLines(AppContext& context, std::shared_ptr<RemoteRows> remote)
+{
+    std::function<int(SqliteConnection&)> job = [remote](SqliteConnection& c) {
+        const MergeOutcome merged = mergeRemoteRows(c, *remote);
+        *remote = RemoteRows();
+        return merged.stored;
+    };
+    try {
+        QCoro::Task<int> storing = DatabaseWorker::run(context.service<OfflineDatabase>(), std::move(job));
+        co_await storing;
+    } catch (const std::exception& e) {
+        co_return QStringLiteral("the lines could not be stored: ") + QString::fromUtf8(e.what());
+    }
+    co_return std::nullopt;
 }
 
 } // namespace
@@ -98,6 +123,29 @@ QCoro::Task<std::optional<QString>> pull(AppContext& context, QString businessId
         co_return QStringLiteral("the lines could not be stored: ") + QString::fromUtf8(e.what());
     }
     alive.check();
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> pullOf(AppContext& context, QString businessId, QStringList billIds)
+{
+    const ContextAlive alive = ContextAlive::of(context);
+    billIds.removeDuplicates();
+    for (qsizetype from = 0; from < billIds.size(); from += kBillsPerRequest) {
+        const QStringList chunk = billIds.mid(from, kBillsPerRequest);
+        auto query = context.service<BackendClient>().from(kRemoteLinesTable);
+        query.select(QStringLiteral("*")).in(QStringLiteral("invoice_id"), chunk);
+        QCoro::Task<BackendResult<QJsonArray>> asking = query.execute();
+        BackendResult<QJsonArray> answer = co_await asking;
+        alive.check();
+        if (!answer.ok())
+            co_return answer.errorText();
+        auto remote = std::make_shared<RemoteRows>(remoteLinesOf(QJsonArray::fromStringList(chunk), std::move(answer.value).value_or(QJsonArray())));
+        QCoro::Task<std::optional<QString>> storing = storeRemoteLines(context, std::move(remote));
+        const std::optional<QString> failed = co_await storing;
+        alive.check();
+        if (failed)
+            co_return failed;
+    }
     co_return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QJsonArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -21,6 +22,10 @@ namespace invoice_remote_lines {
 
 // The reason when the backend did not answer or the lines could not be stored; none when stored.
 QCoro::Task<std::optional<QString>> pull(AppContext& context, QString businessId);
+// The lines of these bills only (bills the backend has), a request per kBillsPerRequest bills,
+// each answer stored before the next is asked for. Stops at the first failure (its reason).
+constexpr qsizetype kBillsPerRequest = 100;
+QCoro::Task<std::optional<QString>> pullOf(AppContext& context, QString businessId, QStringList billIds);
 // One answer of the backend (bills with their lines embedded under "invoice_items") stored on the
 // connection given, in one transaction; throws SqliteError (nothing stored then).
 MergeOutcome store(SqliteConnection& c, const QJsonArray& billsWithLines);

@@ -246,13 +246,16 @@ bool chgLinesAreSound(const QList<KeptLine>& kept, const QList<ReturnedLine>& re
 
 void InvoiceNotifier::showStored(const InvoiceModel& bill)
 {
-    QList<InvoiceModel> list = state().listOrEmpty();
-    const auto it = std::find_if(list.begin(), list.end(), [&](const InvoiceModel& b) { return b.id == bill.id; });
-    if (it == list.end()) {
+    // Looked up on the shared list first: finding the bill must not copy the book.
+    const QList<InvoiceModel>& listed = state().list ? *state().list : QList<InvoiceModel>();
+    const auto found = std::find_if(listed.cbegin(), listed.cend(), [&](const InvoiceModel& b) { return b.id == bill.id; });
+    if (found == listed.cend()) {
         placeNew(bill);
         return;
     }
-    *it = bill;
+    const qsizetype at = found - listed.cbegin();
+    QList<InvoiceModel> list = takeList();
+    list[at] = bill;
     publish(std::move(list));
 }
 
@@ -570,7 +573,7 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
     setOutcome(StoreOutcome::done());
     if (m_recycleBin)
         m_recycleBin(std::move(copy));
-    QList<InvoiceModel> list = state().listOrEmpty();
+    QList<InvoiceModel> list = takeList();
     list.removeIf([&](const InvoiceModel& b) { return b.id == invoiceId; });
     publish(std::move(list));
     record_store_steps::pushRemoval(ctx, table(), invoiceId, [self] {

@@ -1,5 +1,6 @@
 // The invoice store's loading: the local bills first, then, when the backend can be reached, its
-// bills and lines stored locally and the local book read again.
+// bills and lines stored locally and the local book read again; and the refresh on notices of
+// changed bills, which fetches only the lines of the bills pulled.
 #include "invoice_notifier.h"
 
 #include "features/pos/services/invoice_cashier_meta.h"
@@ -69,6 +70,8 @@ QCoro::Task<> InvoiceNotifier::loadInvoices()
                 // The bills through the one merge of pulls: a bill with a change waiting keeps it.
                 RecordTable bills = table();
                 bills.noun = QStringLiteral("Invoice");
+                // Every bill's lines follow in one request: none is fetched bill by bill.
+                bills.pullSkipsAfterMerge = true;
                 QCoro::Task<bool> merging = record_store_steps::mergeRemote(context, bills, business);
                 const bool merged = co_await merging;
                 if (guard.stale())
@@ -104,6 +107,56 @@ QCoro::Task<> InvoiceNotifier::loadInvoices()
     // Loading always ends: no local bills and no backend leaves the empty list.
     if (!guard.stale() && !state().loaded())
         publish(state().listOrEmpty());
+}
+
+QCoro::Task<> InvoiceNotifier::refreshChanged()
+{
+    const Guard guard = this->guard();
+    QStringList pulled(m_pulledIds.cbegin(), m_pulledIds.cend());
+    const QString pulledFor = m_pulledBusiness;
+    const bool mirrorChanged = std::exchange(m_mirrorChanged, false);
+    m_pulledIds.clear();
+    if (!state().loaded() || pulled.size() > kMostPulledBills) {
+        QCoro::Task<> loading = loadInvoices();
+        co_await loading;
+        co_return;
+    }
+    AppContext& context = this->context();
+    try {
+        QCoro::Task<QString> asking = record_store_steps::business(context);
+        const QString business = co_await asking;
+        if (guard.stale() || business.isEmpty())
+            co_return;
+        const bool reachable = record_store_steps::backendReachable(context);
+        // The sync engine stored the bills themselves already; their lines are all that is asked.
+        if (reachable && pulledFor == business && !pulled.isEmpty()) {
+            QCoro::Task<std::optional<QString>> pulling = invoice_remote_lines::pullOf(context, business, pulled);
+            const std::optional<QString> failed = co_await pulling;
+            if (guard.stale())
+                co_return;
+            if (failed) {
+                notice(kInvoiceRemoteError, *failed);
+                // Asked again with the next notice; the full pass of a refresh takes them too.
+                for (const QString& id : pulled)
+                    m_pulledIds.insert(id);
+            }
+        }
+        QCoro::Task<InvoiceLocalRead> reading = invoice_local_read::readOffThread(context, business);
+        InvoiceLocalRead local = co_await reading;
+        if (guard.stale())
+            co_return;
+        QCoro::Task<QJsonValue> loadingMeta = reachable && mirrorChanged
+            ? context.service<RetailCloudMirror>().pullDomain(business, kCashierMetaDomain)
+            : context.service<RetailCloudMirror>().loadDomain(business, kCashierMetaDomain);
+        const QJsonValue meta = co_await loadingMeta;
+        if (guard.stale())
+            co_return;
+        QList<InvoiceModel> previous = state().listOrEmpty();
+        publish(invoice_cashier_meta::overlay(std::move(local.bills), meta));
+        releaseOffThread(std::move(previous));
+    } catch (...) {
+        record_store_steps::log(table(), QStringLiteral("loading"), error_hooks::currentExceptionText());
+    }
 }
 
 } // namespace tv

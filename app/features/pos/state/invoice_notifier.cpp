@@ -1,5 +1,7 @@
 #include "invoice_notifier.h"
 
+#include "features/pos/data/pulled_invoices.h"
+
 #include "core/app_context.h"
 #include "core/offline/sync_engine.h"
 #include "core/providers/layered_load.h"
@@ -29,7 +31,7 @@ InvoiceNotifier::InvoiceNotifier(AppContext& context, QObject* parent) : RecordS
 {
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadDelay);
-    connect(&m_reloadTimer, &QTimer::timeout, this, [this] { startDetached(loadInvoices()); });
+    connect(&m_reloadTimer, &QTimer::timeout, this, [this] { startDetached(refreshChanged()); });
     watchChanges();
     startDetached(loadInvoices());
 }
@@ -40,6 +42,8 @@ void InvoiceNotifier::resetState()
 {
     m_reloadTimer.stop();
     m_lastSaved.reset();
+    m_pulledIds.clear();
+    m_mirrorChanged = false;
     RecordStore::resetState();
 }
 
@@ -55,10 +59,24 @@ void InvoiceNotifier::reloadSoon()
     m_reloadTimer.start();
 }
 
+void InvoiceNotifier::billsPulled(const QString& businessId, const QStringList& billIds)
+{
+    if (businessId != m_pulledBusiness) {
+        m_pulledBusiness = businessId;
+        m_pulledIds.clear();
+    }
+    for (const QString& id : billIds)
+        m_pulledIds.insert(id);
+    reloadSoon();
+}
+
 void InvoiceNotifier::watchChanges()
 {
     // Another counter's sale is announced on the mirror ("invoices"); a full refresh says "all".
-    m_mirrorChanges = layered_load::reloadOnMirrorChange(this, kChangedDomain, [this] { reloadSoon(); });
+    m_mirrorChanges = layered_load::reloadOnMirrorChange(this, kChangedDomain, [this] {
+        m_mirrorChanged = true;
+        reloadSoon();
+    });
     // Bill rows of the active business that the sync engine pulled (its live channel follows the
     // active business and moves with a business switch).
     m_rowsPulled = connect(&context().service<SyncEngine>(), &SyncEngine::rowsPulled, this,
@@ -70,9 +88,17 @@ void InvoiceNotifier::watchChanges()
                            });
 }
 
+QList<InvoiceModel> InvoiceNotifier::takeList()
+{
+    // A copy of a book of 200,000 bills costs more than the sale: the list is moved out of the
+    // state to be changed in place and published again. A screen still holding the list keeps
+    // it, and the change then copies it once.
+    return std::move(takeState().list).value_or(QList<InvoiceModel>());
+}
+
 void InvoiceNotifier::placeNew(const InvoiceModel& stored)
 {
-    QList<InvoiceModel> list = state().listOrEmpty();
+    QList<InvoiceModel> list = takeList();
     list.removeIf([&](const InvoiceModel& b) { return b.id == stored.id; });
     list.prepend(stored);
     publish(std::move(list));
@@ -99,6 +125,11 @@ InvoiceNotifier& invoicesProvider(ProviderScope& scope)
         auto* owner = qobject_cast<AppContext*>(scope.parent());
         AppContext& context = owner ? *owner : AppContext::current();
         auto* store = new InvoiceNotifier(context);
+        // The bills the sync engine pulls reach the store of their own context, if it is made.
+        pulled_invoices::listen([](AppContext& pulledFor, const QString& business, const QStringList& ids) {
+            if (pulledFor.scope().contains<InvoiceNotifier>())
+                invoicesProvider(pulledFor.scope()).billsPulled(business, ids);
+        });
         store->setRecycleBin([&scope](RecycleBinNotifier::NewItem copy) { startDetached(recycleBinProvider(scope).addItem(std::move(copy))); });
         context.service<AppResetService>().registerStore(
             {.name = InvoiceNotifier::kTable, .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadInvoices(); }},

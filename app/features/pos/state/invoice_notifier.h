@@ -45,8 +45,9 @@ public:
     // Said when this PC did not keep the bill; the details go to the log.
     static inline const QString kNotSaved = QStringLiteral("The bill could not be saved on this PC. Please try again.");
 
-    // Starts a load without waiting; reloads (after kReloadDelay) when bills of the active
-    // business arrive from another counter or the mirror announces "invoices" or "all".
+    // Starts a load without waiting; when bills of the active business arrive from another
+    // counter or the mirror announces "invoices" or "all", fetches (after kReloadDelay) the lines
+    // of the bills the sync engine pulled and reads the book again locally.
     explicit InvoiceNotifier(AppContext& context, QObject* parent = nullptr);
     ~InvoiceNotifier() override;
 
@@ -55,6 +56,11 @@ public:
     QCoro::Task<> loadInvoices();
     QCoro::Task<> load() override { return loadInvoices(); }
     QList<InvoiceModel> allInvoices() const { return state().listOrEmpty(); }
+    // Bills of the business that the sync engine has just stored from the backend: only their
+    // lines are fetched with the next refresh, not the whole book's.
+    void billsPulled(const QString& businessId, const QStringList& billIds);
+    // More pulled bills than this at once (a first pull, a reconnect) take the full pass.
+    static constexpr qsizetype kMostPulledBills = 1000;
     // Forgets the bills (business switch); loading is published.
     void resetState() override;
     // Stops the reload timer and the subscriptions.
@@ -106,8 +112,13 @@ protected:
     void placeNew(const InvoiceModel& stored) override;
 
 private:
-    // The reload kReloadDelay after the last of a burst of notices.
+    // The published list moved out of the state, for a change in place that publish ends.
+    QList<InvoiceModel> takeList();
+    // The refresh kReloadDelay after the last of a burst of notices.
     void reloadSoon();
+    // What a burst of notices comes to: the lines of the pulled bills fetched, then the local book
+    // read again (the full pass while nothing is shown yet, or for too many bills).
+    QCoro::Task<> refreshChanged();
     void watchChanges();
     // What follows a committed action that posted or cancelled vouchers: the voucher's own
     // follow-up, and the views of the rows the posting wrote beside their stores.
@@ -124,6 +135,11 @@ private:
     QHash<QString, qint64> m_lastSequence;
     std::optional<InvoiceModel> m_lastSaved;
     QTimer m_reloadTimer;
+    // The pulled bills whose lines the next refresh fetches, and their business.
+    QString m_pulledBusiness;
+    QSet<QString> m_pulledIds;
+    // The mirror announced a change: the next refresh asks it for the cashier details again.
+    bool m_mirrorChanged = false;
     QMetaObject::Connection m_mirrorChanges;
     QMetaObject::Connection m_rowsPulled;
 };

@@ -269,6 +269,27 @@ TEST_F(InvoiceSaleTest, TheSameDraftIsStoredOnce)
     EXPECT_EQ(stockOf(chai), 7);
 }
 
+// A book of 200,000 bills takes longer to copy than a sale takes to store: a sale and a delete
+// change the published list where it lies. The bills already listed stay at their address, but
+// when the list grows its room (a few times over many sales).
+TEST_F(InvoiceSaleTest, SalesAndADeleteChangeThePublishedBookInPlace)
+{
+    InvoiceNotifier& s = invoicesProvider();
+    int moved = 0;
+    for (int i = 0; i < 8; ++i) {
+        const InvoiceModel* const newest = s.state().list && !s.state().list->isEmpty() ? s.state().list->constData() : nullptr;
+        ASSERT_TRUE(create(sale(1)));
+        if (newest && &s.state().list->at(1) != newest)
+            ++moved;
+    }
+    EXPECT_LE(moved, 3) << "sales copied the book";
+    test::settle();
+    const InvoiceModel* const book = s.state().list->constData();
+    ASSERT_TRUE(test::run(s.deleteInvoice(s.state().list->at(7).id)));
+    EXPECT_EQ(s.state().list->size(), 7);
+    EXPECT_EQ(s.state().list->constData(), book) << "the delete copied the book";
+}
+
 TEST_F(InvoiceSaleTest, WithoutTheAddRightNothingIsWritten)
 {
     context().service<DeviceSessionService>().setSession({{"role", "viewer"}, {"permission_level", 1}});
