@@ -62,6 +62,8 @@ inline const QStringList voucherIndexes{"idx_vouchers_biz", "idx_vouchers_type",
 // One voucher number per business. Made on its own: a file written before numbers were unique
 // may hold a repeated one, and then the index waits (the save checks the number itself).
 inline const QString voucherNumberIndex{"idx_vouchers_number"};
+// A counter's next bill number and the check that a given one is free look bills up by number.
+inline const QString invoiceNumberIndex{"idx_invoices_number"};
 
 // The 58 additions that bring any older file to the version-4 columns.
 inline const ColumnAddition v4Columns[] = {

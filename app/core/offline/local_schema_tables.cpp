@@ -680,6 +680,7 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_voucher_entries_acc"), "CREATE INDEX IF NOT EXISTS idx_voucher_entries_acc ON voucher_entries(business_id, account_id)"},
         {QStringLiteral("idx_voucher_audit_v"), "CREATE INDEX IF NOT EXISTS idx_voucher_audit_v ON voucher_audit_logs(voucher_id)"},
         {QStringLiteral("idx_vouchers_number"), "CREATE UNIQUE INDEX IF NOT EXISTS idx_vouchers_number ON vouchers(business_id, voucher_number)"},
+        {QStringLiteral("idx_invoices_number"), "CREATE INDEX IF NOT EXISTS idx_invoices_number ON invoices(business_id, invoice_number)"},
     };
     return i;
 }

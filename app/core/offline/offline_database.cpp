@@ -142,6 +142,11 @@ void repair(SqliteConnection& c)
     } catch (const SqliteError& e) {
         notice(QStringLiteral("OfflineDatabase notice: "), QStringLiteral("voucher numbers repeat in this file; left without the unique index: ") + QString::fromUtf8(e.what()));
     }
+    try {
+        c.exec(createIndex(invoiceNumberIndex));
+    } catch (const SqliteError& e) {
+        notice(QStringLiteral("OfflineDatabase notice: "), QStringLiteral("bill number index not made: ") + QString::fromUtf8(e.what()));
+    }
     ensureV4Schema(c);
     c.forgetLayout();
 }
