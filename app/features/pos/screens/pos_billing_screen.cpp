@@ -14,6 +14,7 @@
 #include "features/pos/state/pos_holds_notifier.h"
 #include "features/pos/state/pos_settings_notifier.h"
 #include "features/pos/state/pos_shifts_notifier.h"
+#include "features/pos/widgets/counter_bill_book_report.h"
 #include "features/pos/widgets/counter_cashier.h"
 #include "features/pos/widgets/sale_tab.h"
 #include "features/products/state/product_notifier.h"
@@ -230,6 +231,9 @@ void POSBillingScreen::refreshHeader()
             connect(b, &QToolButton::clicked, this, [path = QString::fromLatin1(r.path)] { startDetached(routerProvider().push(path)); });
             tools->addTool(b);
         }
+        QToolButton* report = headerTool(IconKind::pdf, translate(QStringLiteral("Download PDF Report")), "posHeaderReport", tools);
+        connect(report, &QToolButton::clicked, this, [this] { startDetached(offerCounterBillBookReport(this)); });
+        tools->addTool(report);
     }
 }
 

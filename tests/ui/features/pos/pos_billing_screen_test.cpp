@@ -99,7 +99,7 @@ TEST_F(PosBillingScreenTest, AnOwnerGetsTheFrameOnWideWindowsAndTheNavigationOnN
 TEST_F(PosBillingScreenTest, EveryHeaderToolIsReachableFromPhoneWidth)
 {
     const QStringList names = {"posHeaderTier", "posHeaderWeight", "posHeaderRegister", "posHeaderHeld",
-                               "posHeaderView", "posHeaderHub", "posHeaderPrinter", "posHeaderSettings"};
+                               "posHeaderView", "posHeaderHub", "posHeaderPrinter", "posHeaderSettings", "posHeaderReport"};
     // With a line in the basket, so the summary bar shows its buttons too.
     cartProvider().addProduct(addListed("Tapal Danedar 950g", 20), 12);
     open(400, 800);
