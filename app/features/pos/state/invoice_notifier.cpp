@@ -42,6 +42,7 @@ void InvoiceNotifier::resetState()
 {
     m_reloadTimer.stop();
     m_lastSaved.reset();
+    m_lastSequence.clear();
     m_pulledIds.clear();
     m_mirrorChanged = false;
     RecordStore::resetState();

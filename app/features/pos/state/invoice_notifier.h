@@ -28,6 +28,7 @@ namespace tv {
 
 class AppContext;
 class ProviderScope;
+class SqliteConnection;
 
 using InvoicesState = ListState<InvoiceModel>;
 
@@ -128,10 +129,13 @@ private:
 
     RecycleBinSink m_recycleBin;
 
+    // The highest sequence this counter has used under its prefix in the business.
+    qint64 lastBillSequence(SqliteConnection& c, const QString& business, const QString& prefix);
+
     QSet<QString> m_inFlightIds;
     QSet<QString> m_inFlightNumbers;
-    // Business → the highest sequence this counter handed out in this run (the store may not
-    // have committed it when the next number is asked for).
+    // Business and prefix → the highest sequence this counter has used: read from the book once,
+    // then kept here (a number handed out may not be committed when the next is asked for).
     QHash<QString, qint64> m_lastSequence;
     std::optional<InvoiceModel> m_lastSaved;
     QTimer m_reloadTimer;

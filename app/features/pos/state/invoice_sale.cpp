@@ -90,6 +90,16 @@ void InvoiceNotifier::afterVouchersChanged(const QList<VoucherModel>& vouchers)
         trialBalanceReportProvider(scope).invalidate();
 }
 
+qint64 InvoiceNotifier::lastBillSequence(SqliteConnection& c, const QString& business, const QString& prefix)
+{
+    // Only this counter numbers under its own tag, so the book is read once per business and run;
+    // after that the counter knows its last number itself.
+    const QString key = business + prefix;
+    if (!m_lastSequence.contains(key))
+        m_lastSequence.insert(key, storedBillSequence(c, business, prefix));
+    return m_lastSequence.value(key);
+}
+
 QCoro::Task<QString> InvoiceNotifier::nextBillNumber()
 {
     try {
@@ -103,7 +113,7 @@ QCoro::Task<QString> InvoiceNotifier::nextBillNumber()
         SqliteConnection* c = co_await context().service<OfflineDatabase>().database();
         alive.check();
         const QString prefix = sale_rows::billNumberPrefix(tag);
-        const qint64 last = std::max(storedBillSequence(*c, business, prefix), m_lastSequence.value(business + prefix));
+        const qint64 last = lastBillSequence(*c, business, prefix);
         co_return sale_rows::billNumber(prefix, last + 1);
     } catch (...) {
         notice(QStringLiteral("Error numbering invoice: "), error_hooks::currentExceptionText());
@@ -158,7 +168,7 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         if (number.isEmpty() || billNumberTaken(c, business, number, id)) {
             if (!number.isEmpty())
                 notice(QStringLiteral("Invoice number taken, numbered afresh: "), number);
-            const qint64 next = std::max(storedBillSequence(c, business, prefix), m_lastSequence.value(business + prefix)) + 1;
+            const qint64 next = lastBillSequence(c, business, prefix) + 1;
             m_lastSequence.insert(business + prefix, next);
             handedOut = next;
             number = sale_rows::billNumber(prefix, next);
