@@ -41,7 +41,6 @@ const QString kChgUpdateError = QStringLiteral("Error updating invoice: ");
 const QString kChgStatusError = QStringLiteral("Error updating payment status: ");
 const QString kChgDeleteError = QStringLiteral("Error deleting invoice: ");
 const QString kChgRestoreError = QStringLiteral("Error restoring invoice: ");
-const QString kChgVoucherNotice = QStringLiteral("Double entry automatic voucher posting: ");
 const QString kChgBadLine = QStringLiteral("A line of the bill has a quantity or price that is not a number, or is below 0. Nothing was changed.");
 const QString kChgNoBill = QStringLiteral("This bill no longer exists.");
 const QString kChgBadCopy = QStringLiteral("The deleted bill's copy could not be read.");
@@ -390,28 +389,31 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
         co_return false;
     }
 
-    QCoro::Task<bool> storing = ctx.service<OfflineRepository>().store(unit);
+    QCoro::Task<bool> storing = storeBillUnit(std::move(unit), kChgUpdateError, QStringLiteral("the edit of the bill was not stored on this PC"));
     const bool storedAll = co_await storing;
     if (!self)
         co_return storedAll;
     if (!storedAll) {
-        notice(kChgUpdateError, QStringLiteral("the edit of the bill was not stored on this PC"));
-        setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(ctx) ? kDiskFull : kNotSaved));
         co_return false;
     }
-    setOutcome(StoreOutcome::done());
+    QCoro::Task<> following = showEditedBill(invoiceId, kChgUpdateError);
+    co_await following;
+    co_return true;
+}
+
+QCoro::Task<> InvoiceNotifier::showEditedBill(QString invoiceId, QString errorPrefix)
+{
     try {
-        SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
+        SqliteConnection& c = context().service<OfflineDatabase>().connection();
         const QString business = c.scalar("SELECT business_id FROM invoices WHERE id = ?", {invoiceId}).toString();
         if (const std::optional<InvoiceModel> now = chgLiveBill(c, invoiceId, business))
             showStored(*now);
     } catch (...) {
-        notice(kChgUpdateError, error_hooks::currentExceptionText());
+        notice(errorPrefix, error_hooks::currentExceptionText());
     }
-    record_store_steps::nudge(ctx, table(), invoiceId, QStringLiteral("update"));
+    record_store_steps::nudge(context(), table(), invoiceId, QStringLiteral("update"));
     QCoro::Task<> reloading = loadInvoices();
     co_await reloading;
-    co_return true;
 }
 
 QCoro::Task<bool> InvoiceNotifier::updatePaymentStatus(QString invoiceId, QString status)
@@ -471,27 +473,15 @@ QCoro::Task<bool> InvoiceNotifier::updatePaymentStatus(QString invoiceId, QStrin
         co_return false;
     }
 
-    QCoro::Task<bool> storing = ctx.service<OfflineRepository>().store(unit);
+    QCoro::Task<bool> storing = storeBillUnit(std::move(unit), kChgStatusError, QStringLiteral("the status of the bill was not stored on this PC"));
     const bool storedAll = co_await storing;
     if (!self)
         co_return storedAll;
     if (!storedAll) {
-        notice(kChgStatusError, QStringLiteral("the status of the bill was not stored on this PC"));
-        setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(ctx) ? kDiskFull : kNotSaved));
         co_return false;
     }
-    setOutcome(StoreOutcome::done());
-    try {
-        SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
-        const QString business = c.scalar("SELECT business_id FROM invoices WHERE id = ?", {invoiceId}).toString();
-        if (const std::optional<InvoiceModel> now = chgLiveBill(c, invoiceId, business))
-            showStored(*now);
-    } catch (...) {
-        notice(kChgStatusError, error_hooks::currentExceptionText());
-    }
-    record_store_steps::nudge(ctx, table(), invoiceId, QStringLiteral("update"));
-    QCoro::Task<> reloading = loadInvoices();
-    co_await reloading;
+    QCoro::Task<> following = showEditedBill(invoiceId, kChgStatusError);
+    co_await following;
     co_return true;
 }
 
@@ -561,16 +551,13 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
         co_return false;
     }
 
-    QCoro::Task<bool> storing = ctx.service<OfflineRepository>().store(unit);
+    QCoro::Task<bool> storing = storeBillUnit(std::move(unit), kChgDeleteError, QStringLiteral("the delete of the bill was not stored on this PC"));
     const bool storedAll = co_await storing;
     if (!self)
         co_return storedAll;
     if (!storedAll) {
-        notice(kChgDeleteError, QStringLiteral("the delete of the bill was not stored on this PC"));
-        setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(ctx) ? kDiskFull : kNotSaved));
         co_return false;
     }
-    setOutcome(StoreOutcome::done());
     if (m_recycleBin)
         m_recycleBin(std::move(copy));
     QList<InvoiceModel> list = takeList();
@@ -663,34 +650,20 @@ QCoro::Task<bool> InvoiceNotifier::restoreInvoice(QJsonObject data)
         VoucherModel draft = sale_rows::salesVoucherOf(sale_rows::saleOf(asSold), asSold);
         draft.voucherNumber = chgFreeVoucherNumber(c, business, bill.invoiceNumber);
         VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
-        unit.write(QStringLiteral("vouchers"), [&vouchers, draft, tag, voucher](SqliteConnection& conn) {
-            conn.exec("SAVEPOINT restore_voucher");
-            try {
-                *voucher = vouchers.storeWithin(conn, draft, tag);
-                conn.exec("RELEASE restore_voucher");
-            } catch (const std::exception& e) {
-                conn.exec("ROLLBACK TO restore_voucher");
-                conn.exec("RELEASE restore_voucher");
-                voucher->reset();
-                notice(kChgVoucherNotice, QString::fromUtf8(e.what()));
-            }
-        });
+        unit.append(keptVoucherWrites(vouchers, draft, tag, voucher));
     } catch (...) {
         notice(kChgRestoreError, error_hooks::currentExceptionText());
         setOutcome(StoreOutcome::notSaved(kNotSaved));
         co_return false;
     }
 
-    QCoro::Task<bool> storing = ctx.service<OfflineRepository>().store(unit);
+    QCoro::Task<bool> storing = storeBillUnit(std::move(unit), kChgRestoreError, QStringLiteral("the restored bill was not stored on this PC"));
     const bool storedAll = co_await storing;
     if (!self)
         co_return storedAll;
     if (!storedAll) {
-        notice(kChgRestoreError, QStringLiteral("the restored bill was not stored on this PC"));
-        setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(ctx) ? kDiskFull : kNotSaved));
         co_return false;
     }
-    setOutcome(StoreOutcome::done());
     showStored(bill);
     record_store_steps::nudge(ctx, table(), bill.id, QStringLiteral("insert"));
     if (*voucher)

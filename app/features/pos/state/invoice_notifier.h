@@ -10,6 +10,7 @@
 
 #include "core/providers/derived_value.h"
 #include "core/providers/list_state.h"
+#include "core/offline/local_unit_of_work.h"
 #include "core/providers/record_store.h"
 
 #include <QCoro/QCoroTask>
@@ -22,6 +23,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tv {
@@ -29,6 +31,8 @@ namespace tv {
 class AppContext;
 class ProviderScope;
 class SqliteConnection;
+class VoucherRepository;
+struct VoucherModel;
 
 using InvoicesState = ListState<InvoiceModel>;
 
@@ -128,6 +132,16 @@ private:
     void showStored(const InvoiceModel& bill);
 
     RecycleBinSink m_recycleBin;
+
+    // Stores one action's rows in one transaction; false when not stored, with the outcome set
+    // and one log line (the operation's prefix and what was not stored).
+    QCoro::Task<bool> storeBillUnit(LocalUnitOfWork unit, QString errorPrefix, QString notStored);
+    // After an edit of a bill is stored: the bill as stored, its push, and a reload.
+    QCoro::Task<> showEditedBill(QString invoiceId, QString errorPrefix);
+    // The sales voucher's save as a step of the bill's transaction, in a savepoint of its own: a
+    // voucher the books refuse is logged and left out (out stays empty), never the bill with it.
+    static LocalUnitOfWork keptVoucherWrites(VoucherRepository& vouchers, VoucherModel draft, QString tag,
+                                             std::shared_ptr<std::optional<VoucherModel>> out);
 
     // The highest sequence this counter has used under its prefix in the business.
     qint64 lastBillSequence(SqliteConnection& c, const QString& business, const QString& prefix);

@@ -37,7 +37,6 @@ namespace tv {
 namespace {
 
 const QString kSaleError = QStringLiteral("Error creating invoice: ");
-const QString kVoucherNotice = QStringLiteral("Double entry automatic voucher posting: ");
 
 // The highest sequence under this counter's prefix among the business's stored bills.
 qint64 storedBillSequence(SqliteConnection& c, const QString& business, const QString& prefix)
@@ -88,6 +87,42 @@ void InvoiceNotifier::afterVouchersChanged(const QList<VoucherModel>& vouchers)
         vouchersListProvider(scope).invalidate();
     if (scope.contains<TrialBalanceReportNotifier>())
         trialBalanceReportProvider(scope).invalidate();
+}
+
+QCoro::Task<bool> InvoiceNotifier::storeBillUnit(LocalUnitOfWork unit, QString errorPrefix, QString notStored)
+{
+    AppContext& ctx = context();
+    const QPointer<InvoiceNotifier> self(this);
+    QCoro::Task<bool> storing = ctx.service<OfflineRepository>().store(std::move(unit));
+    const bool stored = co_await storing;
+    if (!self)
+        co_return stored;
+    if (!stored) {
+        notice(errorPrefix, notStored);
+        setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(ctx) ? kDiskFull : kNotSaved));
+        co_return false;
+    }
+    setOutcome(StoreOutcome::done());
+    co_return true;
+}
+
+LocalUnitOfWork InvoiceNotifier::keptVoucherWrites(VoucherRepository& vouchers, VoucherModel draft, QString tag,
+                                                   std::shared_ptr<std::optional<VoucherModel>> out)
+{
+    LocalUnitOfWork unit;
+    unit.write(QStringLiteral("vouchers"), [&vouchers, draft = std::move(draft), tag = std::move(tag), out](SqliteConnection& conn) {
+        conn.exec("SAVEPOINT bill_voucher");
+        try {
+            *out = vouchers.storeWithin(conn, draft, tag);
+            conn.exec("RELEASE bill_voucher");
+        } catch (const std::exception& e) {
+            conn.exec("ROLLBACK TO bill_voucher");
+            conn.exec("RELEASE bill_voucher");
+            out->reset();
+            notice(QStringLiteral("Double entry automatic voucher posting: "), QString::fromUtf8(e.what()));
+        }
+    });
+    return unit;
 }
 
 qint64 InvoiceNotifier::lastBillSequence(SqliteConnection& c, const QString& business, const QString& prefix)
@@ -207,18 +242,7 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         // The voucher books the sale's money in the double-entry books. A voucher the books
         // refuse is logged and left out: the sale itself is never lost for it.
         VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
-        unit.write(QStringLiteral("vouchers"), [&vouchers, draft = sale_rows::salesVoucherOf(sale, bill), tag, voucher](SqliteConnection& conn) {
-            conn.exec("SAVEPOINT sale_voucher");
-            try {
-                *voucher = vouchers.storeWithin(conn, draft, tag);
-                conn.exec("RELEASE sale_voucher");
-            } catch (const std::exception& e) {
-                conn.exec("ROLLBACK TO sale_voucher");
-                conn.exec("RELEASE sale_voucher");
-                voucher->reset();
-                notice(kVoucherNotice, QString::fromUtf8(e.what()));
-            }
-        });
+        unit.append(keptVoucherWrites(vouchers, sale_rows::salesVoucherOf(sale, bill), tag, voucher));
     } catch (...) {
         giveNumberBack();
         notice(kSaleError, error_hooks::currentExceptionText());
@@ -226,17 +250,14 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         co_return false;
     }
 
-    QCoro::Task<bool> storing = ctx.service<OfflineRepository>().store(unit);
+    QCoro::Task<bool> storing = storeBillUnit(std::move(unit), kSaleError, QStringLiteral("the bill and its lines were not stored on this PC"));
     const bool stored = co_await storing;
     if (!self)
         co_return stored;
     if (!stored) {
         giveNumberBack();
-        notice(kSaleError, QStringLiteral("the bill and its lines were not stored on this PC"));
-        setOutcome(StoreOutcome::notSaved(record_store_steps::diskWasFull(ctx) ? kDiskFull : kNotSaved));
         co_return false;
     }
-    setOutcome(StoreOutcome::done());
     m_lastSaved = bill;
     placeNew(bill);
     record_store_steps::nudge(ctx, table(), id, QStringLiteral("insert"));
