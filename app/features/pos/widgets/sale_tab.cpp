@@ -430,18 +430,27 @@ void SaleTab::layoutGrid()
 QSize SaleTab::minimumSizeHint() const
 {
     QSize least = QWidget::minimumSizeHint();
-    int width = 0;
+    // A wide window needs nothing of the tab: a resize straight down to a phone's width must not
+    // be held at the wide layout's minimum (with the frame's sidebar beside it) before the tab
+    // has switched to its narrow layout.
+    if (window()->width() >= kToolbarFrom) {
+        least.setWidth(0);
+        return least;
+    }
+    // The wide-only parts (the toolbar, the live basket) never count. The row is worked out from
+    // its widgets, not from its layout, whose figures may still be those from before the basket
+    // pane was hidden.
+    const auto widthOf = [](const QWidget* w) { return std::max(w->minimumSize().width(), w->minimumSizeHint().width()); };
+    int width = widthOf(m_rail) + widthOf(m_productStates);
     QLayout* column = layout();
     for (int i = 0; i < column->count(); ++i) {
         QLayoutItem* item = column->itemAt(i);
-        if (item->widget() == m_toolbar)
+        if (item->widget() == m_toolbar || item->layout())
             continue;
-        int itemWidth = item->minimumSize().width();
-        if (item->layout() && m_liveCart->isVisibleTo(this))
-            itemWidth -= LiveCartPane::kWidth;
-        width = std::max(width, itemWidth);
+        width = std::max(width, item->minimumSize().width());
     }
-    least.setWidth(width);
+    const QMargins margins = column->contentsMargins();
+    least.setWidth(width + margins.left() + margins.right());
     return least;
 }
 

@@ -76,6 +76,20 @@ TEST_F(PosBillingScreenTest, ACashierStaysAtTheCounter)
     EXPECT_TRUE(screen->saleTab()->toolbar()->isVisible()) << "beside the sale tab's toolbar";
 }
 
+TEST_F(PosBillingScreenTest, AWideCounterResizedStraightToAPhoneTakesThePhoneWidth)
+{
+    cartProvider().addProduct(addListed("Chai", 10), 1);
+    open(1366);
+    // Every layout request of the wide counter is taken, so the window's minimum is the wide one's.
+    for (int pass = 0; pass < 8; ++pass)
+        settle();
+    EXPECT_LE(screen->minimumSizeHint().width(), 400) << "the wide layout holds the window no wider than a phone";
+    screen->resize(400, 768);
+    for (int pass = 0; pass < 6; ++pass)
+        settle();
+    EXPECT_EQ(screen->width(), 400);
+}
+
 TEST_F(PosBillingScreenTest, AnOwnerGetsTheFrameOnWideWindowsAndTheNavigationOnNarrowOnes)
 {
     open(400, 800);
