@@ -273,19 +273,12 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
     const QPointer<InvoiceNotifier> self(this);
     LocalUnitOfWork unit;
     try {
-        const ContextAlive alive = ContextAlive::of(ctx);
-        QCoro::Task<QString> asking = record_store_steps::business(ctx);
-        const QString business = co_await asking;
-        alive.check();
-        if (!self)
+        QCoro::Task<std::optional<InvoiceModel>> finding = liveBillForChange(invoiceId, kChgUpdateError);
+        const std::optional<InvoiceModel> bill = co_await finding;
+        if (!self || !bill)
             co_return false;
+        const QString business = bill->businessId;
         SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
-        const std::optional<InvoiceModel> bill = chgLiveBill(c, invoiceId, business);
-        if (!bill) {
-            notice(kChgUpdateError, QStringLiteral("no bill ") + invoiceId);
-            setOutcome(StoreOutcome::refused(kChgNoBill));
-            co_return false;
-        }
         const QDateTime now = Clock::instance().now().toLocalTime();
         const QList<InvoiceItemModel> stored = bill->items.value_or(QList<InvoiceItemModel>());
 
@@ -401,6 +394,23 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
     co_return true;
 }
 
+QCoro::Task<std::optional<InvoiceModel>> InvoiceNotifier::liveBillForChange(QString invoiceId, QString errorPrefix)
+{
+    const ContextAlive alive = ContextAlive::of(context());
+    const QPointer<InvoiceNotifier> self(this);
+    QCoro::Task<QString> asking = record_store_steps::business(context());
+    const QString business = co_await asking;
+    alive.check();
+    if (!self)
+        co_return std::nullopt;
+    std::optional<InvoiceModel> bill = chgLiveBill(context().service<OfflineDatabase>().connection(), invoiceId, business);
+    if (!bill) {
+        notice(errorPrefix, QStringLiteral("no bill ") + invoiceId);
+        setOutcome(StoreOutcome::refused(kChgNoBill));
+    }
+    co_return bill;
+}
+
 QCoro::Task<> InvoiceNotifier::showEditedBill(QString invoiceId, QString errorPrefix)
 {
     try {
@@ -424,19 +434,12 @@ QCoro::Task<bool> InvoiceNotifier::updatePaymentStatus(QString invoiceId, QStrin
     const QPointer<InvoiceNotifier> self(this);
     LocalUnitOfWork unit;
     try {
-        const ContextAlive alive = ContextAlive::of(ctx);
-        QCoro::Task<QString> asking = record_store_steps::business(ctx);
-        const QString business = co_await asking;
-        alive.check();
-        if (!self)
+        QCoro::Task<std::optional<InvoiceModel>> finding = liveBillForChange(invoiceId, kChgStatusError);
+        const std::optional<InvoiceModel> bill = co_await finding;
+        if (!self || !bill)
             co_return false;
+        const QString business = bill->businessId;
         SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
-        const std::optional<InvoiceModel> bill = chgLiveBill(c, invoiceId, business);
-        if (!bill) {
-            notice(kChgStatusError, QStringLiteral("no bill ") + invoiceId);
-            setOutcome(StoreOutcome::refused(kChgNoBill));
-            co_return false;
-        }
         // A second tap, or a bill that already has the status: nothing to book.
         if (chgStoredStatus(c, invoiceId) == status) {
             setOutcome(StoreOutcome::done());
@@ -495,19 +498,12 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
     auto cancelled = std::make_shared<std::optional<VoucherModel>>();
     RecycleBinNotifier::NewItem copy;
     try {
-        const ContextAlive alive = ContextAlive::of(ctx);
-        QCoro::Task<QString> asking = record_store_steps::business(ctx);
-        const QString business = co_await asking;
-        alive.check();
-        if (!self)
+        QCoro::Task<std::optional<InvoiceModel>> finding = liveBillForChange(invoiceId, kChgDeleteError);
+        const std::optional<InvoiceModel> bill = co_await finding;
+        if (!self || !bill)
             co_return false;
+        const QString business = bill->businessId;
         SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
-        const std::optional<InvoiceModel> bill = chgLiveBill(c, invoiceId, business);
-        if (!bill) {
-            notice(kChgDeleteError, QStringLiteral("no bill ") + invoiceId);
-            setOutcome(StoreOutcome::refused(kChgNoBill));
-            co_return false;
-        }
         const QList<TransactionModel> entries = chgBillEntries(c, business, bill->invoiceNumber);
 
         unit.append(productsProvider(ctx.scope()).bookingsOf(chgNetMovements(*bill, StockDirection::stockIn, StockReason::manual,

@@ -136,6 +136,10 @@ private:
     // Stores one action's rows in one transaction; false when not stored, with the outcome set
     // and one log line (the operation's prefix and what was not stored).
     QCoro::Task<bool> storeBillUnit(LocalUnitOfWork unit, QString errorPrefix, QString notStored);
+    // The live bill of the active business that a change is about, with its lines; none (the
+    // outcome says it is gone, the log has the prefix) when there is none. Throws once the
+    // context is gone.
+    QCoro::Task<std::optional<InvoiceModel>> liveBillForChange(QString invoiceId, QString errorPrefix);
     // After an edit of a bill is stored: the bill as stored, its push, and a reload.
     QCoro::Task<> showEditedBill(QString invoiceId, QString errorPrefix);
     // The sales voucher's save as a step of the bill's transaction, in a savepoint of its own: a

@@ -1,5 +1,7 @@
 #include "scanned_slip_action_sheet.h"
 
+#include "l10n/currency_notifier.h"
+
 #include "core/widgets/buttons.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
@@ -29,9 +31,9 @@ QString slipTime(const QDateTime& when)
     return QLocale(QLocale::English).toString(when, QStringLiteral("dd MMM yyyy · hh:mm AP"));
 }
 
-QString moneyText(const QString& symbol, double amount)
+QString moneyText(const QString& symbol, Money amount)
 {
-    return symbol + QLatin1Char(' ') + QString::number(amount, 'f', 2);
+    return symbol + QLatin1Char(' ') + CurrencyNotifier::amountText(amount);
 }
 
 QString verdictLine(const ScannedSlipVerdict& v)
@@ -121,11 +123,11 @@ ScannedSlipActionSheet::ScannedSlipActionSheet(QWidget* parent, QString activeBu
                                   : translate(QStringLiteral("Issued by another shop/branch")),
                "slipRecordRow");
         if (token && token->amount)
-            addRow(translate(QStringLiteral("Slip Amount:")), moneyText(currencySymbol, *token->amount), "slipAmountRow", true);
+            addRow(translate(QStringLiteral("Slip Amount:")), moneyText(currencySymbol, Money::fromDouble(*token->amount).value_or(Money{})), "slipAmountRow", true);
         if (token && token->issuedAt)
             addRow(translate(QStringLiteral("Issued At:")), slipTime(*token->issuedAt), "slipIssuedRow");
     } else {
-        addRow(translate(QStringLiteral("Bill Total:")), moneyText(currencySymbol, bill->effectiveNetTotal().toDouble()), "slipTotalRow", true);
+        addRow(translate(QStringLiteral("Bill Total:")), moneyText(currencySymbol, bill->effectiveNetTotal()), "slipTotalRow", true);
         const bool paid = bill->status == InvoiceStatus::paid;
         addRow(translate(QStringLiteral("Payment Status:")), translate(toText(bill->status).toUpper()), "slipStatusRow", true,
                paid ? kSlipGreen : kSlipOrange);
