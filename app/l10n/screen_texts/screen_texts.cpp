@@ -21,6 +21,11 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         counterScanTexts(),
         counterCartTexts(),
         posDialogTexts(),
+        checkoutTexts(),
+        newBillTexts(),
+        newBillPaneTexts(),
+        amountDialogTexts(),
+        posSettingsTexts(),
     };
     return tables;
 }

@@ -18,5 +18,10 @@ std::span<const ScreenText> counterTexts();
 std::span<const ScreenText> counterScanTexts();
 std::span<const ScreenText> counterCartTexts();
 std::span<const ScreenText> posDialogTexts();
+std::span<const ScreenText> checkoutTexts();
+std::span<const ScreenText> newBillTexts();
+std::span<const ScreenText> newBillPaneTexts();
+std::span<const ScreenText> amountDialogTexts();
+std::span<const ScreenText> posSettingsTexts();
 
 } // namespace tv::l10n

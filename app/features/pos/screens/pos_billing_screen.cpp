@@ -4,6 +4,7 @@
 #include "core/utils/async.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_dialog.h"
+#include "core/widgets/buttons.h"
 #include "core/widgets/hardware_barcode_listener.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
@@ -88,6 +89,10 @@ POSBillingScreen::POSBillingScreen(QWidget* parent) : QWidget(parent)
     // The bill book comes with its own module; until then the tab says so rather than list nothing.
     auto* bills = new ComingLaterPage(translate(QStringLiteral("Bill Book")), m_pages);
     bills->setOwnBarVisible(false);
+    auto* newBill = new KitButton(translate(QStringLiteral("New Sale Bill")), ButtonKind::filled, IconKind::receipt, bills);
+    newBill->setObjectName("posBillsNewBill");
+    connect(newBill, &QPushButton::clicked, newBill, [] { startDetached(routerProvider().push(QStringLiteral("/create_new_bill"))); });
+    bills->addActions({newBill});
     m_pages->addWidget(bills);
     column->addWidget(m_pages, 1);
     m_bottomNav = buildBottomNavigation();

@@ -10,12 +10,6 @@ namespace tv {
 
 namespace {
 
-// A value typed as an amount; what is not a finite amount counts as none.
-Money amountOf(double value)
-{
-    return Money::fromDouble(value).value_or(Money{});
-}
-
 std::optional<QString> textOrNone(const QJsonValue& v)
 {
     return v.isString() ? std::optional(v.toString()) : std::nullopt;
@@ -73,34 +67,34 @@ Money CartState::computeSubtotal(const QList<ProductModel>& products) const
     return computeSubtotal([&byId](const QString& id) { return byId.value(id, nullptr); });
 }
 
+BillAdjustments CartState::adjustments() const
+{
+    return BillAdjustments{.discount = discount,
+                           .isDiscountAmount = isDiscountAmount,
+                           .tax = tax,
+                           .isTaxAmount = isTaxAmount,
+                           .otherCharges = otherCharges,
+                           .isOtherChargesAmount = isOtherChargesAmount};
+}
+
 Money CartState::billDiscountAmount(Money subtotal) const
 {
-    if (!(discount > 0))
-        return {};
-    return isDiscountAmount ? amountOf(discount) : subtotal.percent(discount);
+    return adjustments().discountAmount(subtotal);
 }
 
 Money CartState::computeTaxAmount(Money subtotal) const
 {
-    if (!(tax > 0))
-        return {};
-    if (isTaxAmount)
-        return amountOf(tax);
-    const Money base = subtotal - billDiscountAmount(subtotal);
-    return base.isPositive() ? base.percent(tax) : Money{};
+    return adjustments().taxAmount(subtotal);
 }
 
 Money CartState::otherChargesAmount(Money subtotal) const
 {
-    if (!(otherCharges > 0))
-        return {};
-    return isOtherChargesAmount ? amountOf(otherCharges) : subtotal.percent(otherCharges);
+    return adjustments().otherChargesAmount(subtotal);
 }
 
 Money CartState::computeGrandTotal(Money subtotal) const
 {
-    const Money total = subtotal - billDiscountAmount(subtotal) + computeTaxAmount(subtotal) + otherChargesAmount(subtotal);
-    return std::max(total, Money{});
+    return adjustments().grandTotal(subtotal);
 }
 
 double CartState::quantityForProduct(const QString& productId) const

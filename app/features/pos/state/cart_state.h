@@ -3,6 +3,8 @@
 // tier, the bill discount, tax and other charges, the customer and the held bill it came from.
 #include "cart_line_item.h"
 
+#include "features/pos/models/bill_adjustments.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
@@ -62,6 +64,8 @@ struct CartState {
     Money computeSubtotal(const ProductLookup& productOf) const;
     // Indexes the list by id (a later duplicate wins) for one sum.
     Money computeSubtotal(const QList<ProductModel>& products) const;
+    // The discount, tax and other charges by the one rule of every bill.
+    BillAdjustments adjustments() const;
     Money billDiscountAmount(Money subtotal) const;
     // A percent tax is taken of the subtotal after the bill discount.
     Money computeTaxAmount(Money subtotal) const;

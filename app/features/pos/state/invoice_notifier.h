@@ -81,6 +81,11 @@ public:
     // tag and a sequence ("INV-K7Q2-0042"), so counters that sell offline at once never share
     // one. Nothing is reserved. Empty when no business is active.
     QCoro::Task<QString> nextBillNumber();
+    // Whether another bill of the active business holds this number in this PC's book, which
+    // holds the other counters' bills as they arrive. A number typed by hand is checked here
+    // before the bill is handed on; a sale stored with a taken number is numbered afresh anyway.
+    // False when no business is active or the book can't be read.
+    QCoro::Task<bool> isBillNumberTaken(QString number);
 
     // An edit with returns: the kept lines replace the bill's sold lines (what the sheet does not
     // pass, such as the unit and the batch, carried over from the stored line), each returned

@@ -156,6 +156,27 @@ QCoro::Task<QString> InvoiceNotifier::nextBillNumber()
     co_return QString();
 }
 
+QCoro::Task<bool> InvoiceNotifier::isBillNumberTaken(QString number)
+{
+    number = number.trimmed();
+    if (number.isEmpty())
+        co_return false;
+    try {
+        const ContextAlive alive = ContextAlive::of(context());
+        QCoro::Task<QString> asking = record_store_steps::business(context());
+        const QString business = co_await asking;
+        alive.check();
+        if (business.isEmpty())
+            co_return false;
+        SqliteConnection* c = co_await context().service<OfflineDatabase>().database();
+        alive.check();
+        co_return billNumberTaken(*c, business, number, QString());
+    } catch (...) {
+        notice(QStringLiteral("Error checking invoice number: "), error_hooks::currentExceptionText());
+    }
+    co_return false;
+}
+
 QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
 {
     if (!permitted(StoreRight::add))

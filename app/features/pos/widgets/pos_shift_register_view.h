@@ -1,6 +1,7 @@
 #pragma once
 // The body of the shift register dialog: with no shift open on this counter, the form that opens
 // one; with one open, its figures, the cash put in or taken out, and the count that closes it.
+#include "core/utils/money.h"
 #include "core/widgets/app_dialog.h"
 
 #include <QtCore/QMap>

@@ -1,0 +1,210 @@
+#include "new_bill_draft.h"
+
+#include "core/utils/clock.h"
+
+#include <QtCore/QVariantList>
+
+#include <algorithm>
+
+namespace tv {
+
+NewBillDraft::NewBillDraft(QObject* parent)
+    : QObject(parent)
+    , m_billDate(Clock::instance().now().toLocalTime())
+{
+}
+
+void NewBillDraft::linesChanged()
+{
+    emit itemsChanged();
+    emit changed();
+}
+
+void NewBillDraft::appendItem(TransactionItem item)
+{
+    m_items.append(std::move(item));
+    linesChanged();
+}
+
+void NewBillDraft::replaceItem(qsizetype index, TransactionItem item)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    m_items[index] = std::move(item);
+    linesChanged();
+}
+
+void NewBillDraft::removeItem(qsizetype index)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    m_items.removeAt(index);
+    linesChanged();
+}
+
+void NewBillDraft::clearItems()
+{
+    if (m_items.isEmpty())
+        return;
+    m_items.clear();
+    linesChanged();
+}
+
+double NewBillDraft::quantityOfProduct(const QString& productId) const
+{
+    double sum = 0;
+    for (const TransactionItem& item : m_items)
+        if (item.productId && *item.productId == productId)
+            sum += item.quantity;
+    return sum;
+}
+
+void NewBillDraft::togglePriceTier()
+{
+    m_priceTier = m_priceTier == kRetail ? kWholesale : kRetail;
+    emit changed();
+}
+
+void NewBillDraft::setBillNumber(QString number)
+{
+    if (number == m_billNumber)
+        return;
+    m_billNumber = std::move(number);
+    emit changed();
+}
+
+void NewBillDraft::setBillDate(QDateTime date)
+{
+    m_billDate = std::move(date);
+    emit changed();
+}
+
+void NewBillDraft::setCustomer(std::optional<CustomerModel> customer)
+{
+    m_customer = std::move(customer);
+    emit changed();
+}
+
+void NewBillDraft::setDiscount(double value, bool isAmount)
+{
+    m_adjustments.discount = value;
+    m_adjustments.isDiscountAmount = isAmount;
+    emit changed();
+}
+
+void NewBillDraft::setTax(double value, bool isAmount)
+{
+    m_adjustments.tax = value;
+    m_adjustments.isTaxAmount = isAmount;
+    emit changed();
+}
+
+void NewBillDraft::setOtherCharges(double value, bool isAmount)
+{
+    m_adjustments.otherCharges = value;
+    m_adjustments.isOtherChargesAmount = isAmount;
+    emit changed();
+}
+
+void NewBillDraft::setPaymentMethod(QString method)
+{
+    if (method == m_paymentMethod)
+        return;
+    m_paymentMethod = std::move(method);
+    emit changed();
+}
+
+void NewBillDraft::setReceivedText(QString text)
+{
+    if (text == m_receivedText)
+        return;
+    m_receivedText = std::move(text);
+    emit changed();
+}
+
+void NewBillDraft::setNotes(QString notes)
+{
+    if (notes == m_notes)
+        return;
+    m_notes = std::move(notes);
+    emit changed();
+}
+
+Money NewBillDraft::itemsTotal() const
+{
+    Money sum;
+    for (const TransactionItem& item : m_items)
+        sum += item.total();
+    return sum;
+}
+
+Money NewBillDraft::discountAmount() const
+{
+    return m_adjustments.discountAmount(itemsTotal());
+}
+
+Money NewBillDraft::taxAmount() const
+{
+    return m_adjustments.taxAmount(itemsTotal());
+}
+
+Money NewBillDraft::otherChargesAmount() const
+{
+    return m_adjustments.otherChargesAmount(itemsTotal());
+}
+
+Money NewBillDraft::invoiceAmount() const
+{
+    return m_adjustments.grandTotal(itemsTotal());
+}
+
+Money NewBillDraft::receivedAmount() const
+{
+    if (m_paymentMethod == kCredit)
+        return {};
+    return Money::fromText(m_receivedText.trimmed()).value_or(invoiceAmount());
+}
+
+Money NewBillDraft::changeAmount() const
+{
+    return std::max(Money{}, receivedAmount() - invoiceAmount());
+}
+
+std::optional<QString> NewBillDraft::refusal() const
+{
+    if (m_items.isEmpty())
+        return QStringLiteral("Please add at least one product or item");
+    if (receivedAmount().isNegative())
+        return QStringLiteral("The amount received can't be below 0");
+    return std::nullopt;
+}
+
+QVariantMap NewBillDraft::billPreviewExtra() const
+{
+    QVariantList items;
+    items.reserve(m_items.size());
+    for (const TransactionItem& item : m_items)
+        items.append(QVariant::fromValue(item));
+    const QString number = m_billNumber.trimmed();
+    QVariantMap m;
+    m.insert(QStringLiteral("billNo"), number.isEmpty() ? QStringLiteral("1") : number);
+    m.insert(QStringLiteral("date"), m_billDate);
+    m.insert(QStringLiteral("party"), m_customer ? QVariant::fromValue(*m_customer) : QVariant());
+    m.insert(QStringLiteral("partyName"), m_customer ? m_customer->name : kWalkInName);
+    m.insert(QStringLiteral("partyPhone"), m_customer ? m_customer->phoneNumber : QString());
+    m.insert(QStringLiteral("customerId"), m_customer && m_customer->id ? QVariant(*m_customer->id) : QVariant());
+    m.insert(QStringLiteral("paymentMethod"), m_paymentMethod);
+    m.insert(QStringLiteral("items"), items);
+    m.insert(QStringLiteral("discount"), discountAmount().toDouble());
+    m.insert(QStringLiteral("isDiscountAmount"), true);
+    m.insert(QStringLiteral("tax"), taxAmount().toDouble());
+    m.insert(QStringLiteral("isTaxAmount"), true);
+    m.insert(QStringLiteral("otherCharges"), otherChargesAmount().toDouble());
+    m.insert(QStringLiteral("total"), invoiceAmount().toDouble());
+    m.insert(QStringLiteral("receivedAmount"), receivedAmount().toDouble());
+    m.insert(QStringLiteral("changeAmount"), changeAmount().toDouble());
+    m.insert(QStringLiteral("notes"), m_notes.trimmed());
+    return m;
+}
+
+} // namespace tv

@@ -1,0 +1,116 @@
+#pragma once
+// The sales bill being written by hand on the new-bill screen: its lines, price tier, number,
+// date, customer, bill discount, tax, other charges, payment method, amount received and note.
+// It lives as long as the screen and is never stored: the bill preview saves the bill it is
+// handed. The amounts are worked out from it each time they are read, in Money, by the rule of
+// every bill (BillAdjustments), so the totals shown are the totals handed on.
+#include "features/customers/models/customer_model.h"
+#include "features/ledger/models/transaction_item.h"
+#include "features/pos/models/bill_adjustments.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
+
+#include <optional>
+
+namespace tv {
+
+class NewBillDraft : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString kRetail = QStringLiteral("retail");
+    static inline const QString kWholesale = QStringLiteral("wholesale");
+    static inline const QString kCredit = QStringLiteral("Credit");
+    static inline const QStringList kPaymentMethods{QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("Online"),
+                                                    QStringLiteral("Credit")};
+    static inline const QString kWalkInName = QStringLiteral("Walk-in / Cash Customer");
+
+    explicit NewBillDraft(QObject* parent = nullptr);
+
+    // The lines in the order shown. An edit puts a new line in the place of the old one.
+    const QList<TransactionItem>& items() const { return m_items; }
+    void appendItem(TransactionItem item);
+    void replaceItem(qsizetype index, TransactionItem item);
+    void removeItem(qsizetype index);
+    void clearItems();
+    // The units on the bill of every line of the product, its variations' lines included.
+    double quantityOfProduct(const QString& productId) const;
+
+    // "retail" or "wholesale": the price of lines added from now on.
+    const QString& priceTier() const { return m_priceTier; }
+    void togglePriceTier();
+
+    const QString& billNumber() const { return m_billNumber; }
+    void setBillNumber(QString number);
+    // Whether the number was proposed once at start; a proposal never overwrites a typed number.
+    bool billNumberFilled() const { return m_billNumberFilled; }
+    void markBillNumberFilled() { m_billNumberFilled = true; }
+
+    const QDateTime& billDate() const { return m_billDate; }
+    void setBillDate(QDateTime date);
+
+    // None is a walk-in sale.
+    const std::optional<CustomerModel>& customer() const { return m_customer; }
+    void setCustomer(std::optional<CustomerModel> customer);
+
+    // Starts with the discount as a percent and the tax and other charges as amounts, all 0.
+    const BillAdjustments& adjustments() const { return m_adjustments; }
+    void setDiscount(double value, bool isAmount);
+    void setTax(double value, bool isAmount);
+    void setOtherCharges(double value, bool isAmount);
+
+    // One of kPaymentMethods.
+    const QString& paymentMethod() const { return m_paymentMethod; }
+    void setPaymentMethod(QString method);
+    // As typed; empty means paid in full.
+    const QString& receivedText() const { return m_receivedText; }
+    void setReceivedText(QString text);
+    const QString& notes() const { return m_notes; }
+    void setNotes(QString notes);
+
+    Money itemsTotal() const;
+    Money discountAmount() const;
+    Money taxAmount() const;
+    Money otherChargesAmount() const;
+    // Items total less the discount plus tax and other charges; not below 0.
+    Money invoiceAmount() const;
+    // 0 on credit; else the amount typed, or the invoice amount when nothing readable is typed.
+    Money receivedAmount() const;
+    // What is handed back; not below 0.
+    Money changeAmount() const;
+
+    // Why the bill can't be handed on yet, or none: no lines, or an amount received below 0.
+    std::optional<QString> refusal() const;
+
+    // The map "/bill_preview" is pushed with: "billNo" (trimmed, "1" when blank), "date", "party"
+    // (the CustomerModel, or none), "partyName", "partyPhone", "customerId", "paymentMethod",
+    // "items" (TransactionItem values), "discount", "isDiscountAmount" (true), "tax",
+    // "isTaxAmount" (true), "otherCharges", "total", "receivedAmount", "changeAmount", "notes".
+    QVariantMap billPreviewExtra() const;
+
+signals:
+    // Any change: the panes redraw their amounts from it.
+    void changed();
+    // The lines changed (also signalled through changed()).
+    void itemsChanged();
+
+private:
+    void linesChanged();
+
+    QList<TransactionItem> m_items;
+    QString m_priceTier = kRetail;
+    QString m_billNumber;
+    bool m_billNumberFilled = false;
+    QDateTime m_billDate;
+    std::optional<CustomerModel> m_customer;
+    BillAdjustments m_adjustments{};
+    QString m_paymentMethod = QStringLiteral("Cash");
+    QString m_receivedText;
+    QString m_notes;
+};
+
+} // namespace tv
