@@ -5,6 +5,7 @@
 #include <QtCore/QVariantList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tv {
 
@@ -48,6 +49,45 @@ void NewBillDraft::clearItems()
         return;
     m_items.clear();
     linesChanged();
+}
+
+void NewBillDraft::stepItem(qsizetype index, bool up)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    TransactionItem& item = m_items[index];
+    if (up)
+        item.quantity += 1;
+    else if (item.quantity <= 1) {
+        m_items.removeAt(index);
+    } else
+        item.quantity -= 1;
+    linesChanged();
+}
+
+void NewBillDraft::editItem(qsizetype index, std::optional<double> quantity, std::optional<Money> rate)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    TransactionItem& item = m_items[index];
+    const double newQuantity = quantity && std::isfinite(*quantity) ? *quantity : item.quantity;
+    if (newQuantity <= 0) {
+        m_items.removeAt(index);
+    } else {
+        item.quantity = newQuantity;
+        if (rate && !rate->isNegative())
+            item.rate = *rate;
+    }
+    linesChanged();
+}
+
+QString NewBillDraft::quantityText(double quantity)
+{
+    if (!std::isfinite(quantity))
+        return QStringLiteral("0");
+    if (quantity == std::trunc(quantity) && std::abs(quantity) < 1e15)
+        return QString::number(qint64(quantity));
+    return QString::number(quantity, 'g', 12);
 }
 
 double NewBillDraft::quantityOfProduct(const QString& productId) const
@@ -174,6 +214,9 @@ std::optional<QString> NewBillDraft::refusal() const
 {
     if (m_items.isEmpty())
         return QStringLiteral("Please add at least one product or item");
+    const QString received = m_receivedText.trimmed();
+    if (m_paymentMethod != kCredit && !received.isEmpty() && !Money::fromText(received))
+        return QStringLiteral("The amount received is not a number");
     if (receivedAmount().isNegative())
         return QStringLiteral("The amount received can't be below 0");
     return std::nullopt;

@@ -37,6 +37,14 @@ public:
     void replaceItem(qsizetype index, TransactionItem item);
     void removeItem(qsizetype index);
     void clearItems();
+    // The steppers of a line: up adds 1; down takes 1 off, and removes a line of 1 or less.
+    void stepItem(qsizetype index, bool up);
+    // The line editor's answer: none keeps that value of the line; a quantity of 0 or less
+    // removes the line; a rate below 0 keeps the line's rate.
+    void editItem(qsizetype index, std::optional<double> quantity, std::optional<Money> rate);
+    // A quantity as the bill writes it: "2" when whole, else its shortest decimals ("0.5", "1.25");
+    // never rounded to another quantity than the one held.
+    static QString quantityText(double quantity);
     // The units on the bill of every line of the product, its variations' lines included.
     double quantityOfProduct(const QString& productId) const;
 
@@ -78,12 +86,15 @@ public:
     Money otherChargesAmount() const;
     // Items total less the discount plus tax and other charges; not below 0.
     Money invoiceAmount() const;
-    // 0 on credit; else the amount typed, or the invoice amount when nothing readable is typed.
+    // 0 on credit; else the amount typed, or the invoice amount when the field is blank or holds
+    // no number (refusal() names the latter).
     Money receivedAmount() const;
     // What is handed back; not below 0.
     Money changeAmount() const;
 
-    // Why the bill can't be handed on yet, or none: no lines, or an amount received below 0.
+    // Why the bill can't be handed on yet, or none: no lines, an amount received that is no
+    // number or is below 0. An unreadable amount is refused rather than read as paid in full, so
+    // a mistyped "1,000" never books the whole bill as paid.
     std::optional<QString> refusal() const;
 
     // The map "/bill_preview" is pushed with: "billNo" (trimmed, "1" when blank), "date", "party"

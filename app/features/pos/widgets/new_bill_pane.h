@@ -3,10 +3,19 @@
 // steppers and editor, the discount, tax and other-charges pills with their dialogs, the payment
 // method, the amount received, the note, the totals and "SAVE & PREVIEW BILL", which hands the
 // bill to the bill preview. It reads and writes the screen's NewBillDraft.
+#include <QCoro/QCoroTask>
+#include <QtCore/QList>
 #include <QtWidgets/QWidget>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace tv {
 
+class KitButton;
+class LabeledField;
 class NewBillDraft;
 
 class NewBillPane : public QWidget {
@@ -19,7 +28,35 @@ public:
     void fillStartValues();
 
 private:
+    enum class Charge { discount, tax, other };
+
+    void refresh();
+    void rebuildLines();
+    QCoro::Task<> startValues();
+    QCoro::Task<> pickDate();
+    QCoro::Task<> pickCustomer();
+    QCoro::Task<> editLine(qsizetype index);
+    QCoro::Task<> askCharge(Charge charge);
+    QCoro::Task<> save();
+
     NewBillDraft* m_draft;
+    LabeledField* m_billNumber;
+    KitButton* m_date;
+    KitButton* m_customer;
+    KitButton* m_clearCustomer;
+    QWidget* m_emptyBill;
+    QScrollArea* m_linesScroll;
+    QVBoxLayout* m_lines;
+    QPushButton* m_discount;
+    QPushButton* m_tax;
+    QPushButton* m_other;
+    QList<KitButton*> m_paymentChips;
+    LabeledField* m_received;
+    LabeledField* m_notes;
+    QLabel* m_subtotal;
+    QLabel* m_netPayable;
+    KitButton* m_save;
+    bool m_saving = false;
 };
 
 } // namespace tv
