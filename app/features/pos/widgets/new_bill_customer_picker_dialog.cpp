@@ -1,5 +1,7 @@
 #include "new_bill_customer_picker_dialog.h"
 
+#include "core/widgets/elided_label.h"
+#include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/text_label.h"
@@ -25,8 +27,9 @@ QPushButton* pickerTile(const QString& mark, const QString& title, const QString
     auto* tile = new QPushButton(parent);
     tile->setCursor(Qt::PointingHandCursor);
     tile->setFlat(true);
+    tile->setAutoDefault(false);
     tile->setMinimumHeight(52);
-    tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 10px; }"
+    tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 10px; background: transparent; }"
                                        "QPushButton:hover, QPushButton:focus { background: %1; }")
                             .arg(KitTheme::rgba(colours.primary, 0.10)));
     auto* row = new QHBoxLayout(tile);
@@ -40,11 +43,11 @@ QPushButton* pickerTile(const QString& mark, const QString& title, const QString
     row->addWidget(avatar);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    QLabel* name = textLabel(title, "bodyLarge", tile);
+    auto* name = new ElidedLabel(title, "bodyLarge", 1, tile);
     name->setObjectName("pickerTitle");
     texts->addWidget(name);
     if (!subtitle.isEmpty()) {
-        QLabel* sub = textLabel(subtitle, "bodyMedium", tile);
+        auto* sub = new ElidedLabel(subtitle, "bodyMedium", 1, tile);
         sub->setObjectName("pickerSubtitle");
         texts->addWidget(sub);
     }
@@ -124,9 +127,10 @@ void NewBillCustomerPickerDialog::refreshList()
             w->deleteLater();
         delete item;
     }
-    QPushButton* walkIn = pickerTile(QStringLiteral("\u2302"), translate(QStringLiteral("Walk-in / Cash Customer")),
+    QPushButton* walkIn = pickerTile(QString(), translate(QStringLiteral("Walk-in / Cash Customer")),
                                      translate(QStringLiteral("Default quick cash sale (no party required)")), !m_selectedId, body);
     walkIn->setObjectName("pickerWalkIn");
+    walkIn->findChild<QLabel*>("pickerAvatar")->setPixmap(makeIcon(IconKind::store, KitTheme::colors().primary, 20).pixmap(20, 20));
     connect(walkIn, &QPushButton::clicked, this, [this] { choose({NewBillCustomerChoice::Kind::walkIn}); });
     m_list->addWidget(walkIn);
     auto* divider = new QFrame(body);

@@ -213,8 +213,9 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
     m_notes->setObjectName("newBillNotes");
     column->addWidget(m_notes);
 
-    // Footer.
-    auto* footer = new QHBoxLayout;
+    // Footer: the button beside the totals, or under them where the pane is narrow.
+    auto* footer = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_footer = footer;
     auto* totals = new QVBoxLayout;
     totals->setSpacing(0);
     m_subtotal = textLabel(QString(), "bodyMedium", this);
@@ -224,9 +225,10 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
     totals->addWidget(m_subtotal);
     totals->addWidget(m_netPayable);
     footer->addLayout(totals, 1);
-    m_save = new KitButton(translate(QStringLiteral("SAVE & PREVIEW BILL")), ButtonKind::filled, this);
+    // A lone "&" on a button marks its shortcut letter: doubled, it shows as written.
+    m_save = new KitButton(translate(QStringLiteral("SAVE & PREVIEW BILL")).replace(u'&', QStringLiteral("&&")), ButtonKind::filled, this);
     m_save->setObjectName("newBillSave");
-    footer->addWidget(m_save, 0, Qt::AlignVCenter);
+    footer->addWidget(m_save);
     column->addLayout(footer);
 
     connect(m_billNumber, &LabeledField::textChanged, this, [this](const QString& text) {
@@ -252,12 +254,18 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
     refresh();
 }
 
+void NewBillPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_footer->setDirection(width() < kNarrowFooterBelow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
+
 void NewBillPane::refresh()
 {
     const NewBillDraft& d = *m_draft;
     if (m_billNumber->text() != d.billNumber())
         m_billNumber->setText(d.billNumber());
-    m_date->setText(bidi_text::leftToRight(QLocale::c().toString(d.billDate().date(), QStringLiteral("dd MMM yy"))));
+    m_date->setText(bidi_text::leftToRight(QLocale().toString(d.billDate().date(), QStringLiteral("dd MMM yy"))));
 
     const std::optional<CustomerModel>& customer = d.customer();
     m_customer->setLeadingIcon(customer ? IconKind::person : IconKind::store);

@@ -7,6 +7,7 @@
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -27,7 +28,12 @@ public:
     // takes the POS settings' default tax rate.
     void fillStartValues();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Narrower than this, the footer's button goes under the totals.
+    static constexpr int kNarrowFooterBelow = 560;
     enum class Charge { discount, tax, other };
 
     void refresh();
@@ -56,6 +62,7 @@ private:
     QLabel* m_subtotal;
     QLabel* m_netPayable;
     KitButton* m_save;
+    QBoxLayout* m_footer;
     bool m_saving = false;
 };
 

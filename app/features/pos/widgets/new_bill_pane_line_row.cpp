@@ -2,6 +2,7 @@
 
 #include "new_bill_draft.h"
 
+#include "core/widgets/elided_label.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/text_label.h"
 #include "features/pos/widgets/counter_amounts.h"
@@ -57,10 +58,9 @@ NewBillPaneLineRow::NewBillPaneLineRow(const TransactionItem& item, QWidget* par
 
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
-    QLabel* name = textLabel(item.name, "bodyLarge", this);
+    auto* name = new ElidedLabel(item.name, "bodyLarge", 2, this);
     name->setObjectName("newBillLineName");
-    name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
-    QLabel* hint = textLabel(translate(QStringLiteral("Tap row to edit rate/qty")), "bodyMedium", this);
+    auto* hint = new ElidedLabel(translate(QStringLiteral("Tap row to edit rate/qty")), "bodyMedium", 2, this);
     hint->setObjectName("newBillLineHint");
     names->addWidget(name);
     names->addWidget(hint);
