@@ -15,6 +15,7 @@
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/flow_layout.h"
+#include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/snack_bar.h"
@@ -33,6 +34,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QToolButton>
 
 #include <chrono>
 
@@ -109,8 +111,22 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
     , m_draft(draft)
 {
     setObjectName("newBillPane");
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    // Everything above the totals scrolls when the window is shorter than the bill; the totals
+    // and the button stay in sight.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName("newBillScroll");
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(m_scroll);
+    body->setObjectName("newBillBody");
+    m_scroll->setWidget(body);
+    outer->addWidget(m_scroll, 1);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(12, 12, 12, 8);
     column->setSpacing(8);
 
     // Number and date.
@@ -129,8 +145,13 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
     m_customer = new KitButton(QString(), ButtonKind::outlined, IconKind::store, this);
     m_customer->setObjectName("newBillCustomer");
     party->addWidget(m_customer, 1);
-    m_clearCustomer = new KitButton(QString(), ButtonKind::text, IconKind::close, this);
+    m_clearCustomer = new QToolButton(this);
     m_clearCustomer->setObjectName("newBillCustomerClear");
+    m_clearCustomer->setIcon(makeIcon(IconKind::close, KitTheme::colors().error, 20));
+    m_clearCustomer->setIconSize(QSize(20, 20));
+    m_clearCustomer->setFixedSize(36, 36);
+    m_clearCustomer->setCursor(Qt::PointingHandCursor);
+    m_clearCustomer->setAutoRaise(true);
     m_clearCustomer->setAccessibleName(translate(QStringLiteral("Walk-in / Cash Customer")));
     m_clearCustomer->setToolTip(m_clearCustomer->accessibleName());
     party->addWidget(m_clearCustomer);
@@ -162,21 +183,15 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
     emptyHint->setObjectName("newBillEmptyHint");
     empty->addWidget(emptyHint);
     empty->addStretch();
-    column->addWidget(m_emptyBill, 1);
+    column->addWidget(m_emptyBill);
 
-    m_linesScroll = new QScrollArea(this);
-    m_linesScroll->setObjectName("newBillLines");
-    m_linesScroll->setWidgetResizable(true);
-    m_linesScroll->setFrameShape(QFrame::NoFrame);
-    m_linesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_linesScroll->setMinimumHeight(96);
-    auto* linesBody = new QWidget(m_linesScroll);
-    linesBody->setObjectName("newBillLinesBody");
-    m_lines = new QVBoxLayout(linesBody);
+    m_linesBody = new QWidget(body);
+    m_linesBody->setObjectName("newBillLines");
+    m_lines = new QVBoxLayout(m_linesBody);
     m_lines->setContentsMargins(0, 0, 0, 0);
     m_lines->setSpacing(0);
-    m_linesScroll->setWidget(linesBody);
-    column->addWidget(m_linesScroll, 1);
+    column->addWidget(m_linesBody);
+    column->addStretch(1);
 
     // Charges.
     auto* charges = new QHBoxLayout;
@@ -215,6 +230,7 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
 
     // Footer: the button beside the totals, or under them where the pane is narrow.
     auto* footer = new QBoxLayout(QBoxLayout::LeftToRight);
+    footer->setContentsMargins(12, 8, 12, 12);
     m_footer = footer;
     auto* totals = new QVBoxLayout;
     totals->setSpacing(0);
@@ -229,7 +245,7 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
     m_save = new KitButton(translate(QStringLiteral("SAVE & PREVIEW BILL")).replace(u'&', QStringLiteral("&&")), ButtonKind::filled, this);
     m_save->setObjectName("newBillSave");
     footer->addWidget(m_save);
-    column->addLayout(footer);
+    outer->addLayout(footer);
 
     connect(m_billNumber, &LabeledField::textChanged, this, [this](const QString& text) {
         m_billNumber->setError(QString());
@@ -239,7 +255,7 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
     connect(m_notes, &LabeledField::textChanged, m_draft, &NewBillDraft::setNotes);
     connect(m_date, &QPushButton::clicked, this, [this] { startDetached(pickDate()); });
     connect(m_customer, &QPushButton::clicked, this, [this] { startDetached(pickCustomer()); });
-    connect(m_clearCustomer, &QPushButton::clicked, this, [this] { m_draft->setCustomer(std::nullopt); });
+    connect(m_clearCustomer, &QToolButton::clicked, this, [this] { m_draft->setCustomer(std::nullopt); });
     connect(m_discount, &QPushButton::clicked, this, [this] { startDetached(askCharge(Charge::discount)); });
     connect(m_tax, &QPushButton::clicked, this, [this] { startDetached(askCharge(Charge::tax)); });
     connect(m_other, &QPushButton::clicked, this, [this] { startDetached(askCharge(Charge::other)); });
@@ -309,7 +325,7 @@ void NewBillPane::refresh()
 
 void NewBillPane::rebuildLines()
 {
-    QWidget* body = m_linesScroll->widget();
+    QWidget* body = m_linesBody;
     while (QLayoutItem* item = m_lines->takeAt(0)) {
         if (QWidget* w = item->widget())
             w->deleteLater();
@@ -330,10 +346,9 @@ void NewBillPane::rebuildLines()
         connect(row, &NewBillPaneLineRow::editRequested, this, [this, i] { startDetached(editLine(i)); });
         m_lines->addWidget(row);
     }
-    m_lines->addStretch();
     const bool empty = items.isEmpty();
     m_emptyBill->setVisible(empty);
-    m_linesScroll->setVisible(!empty);
+    m_linesBody->setVisible(!empty);
 }
 
 void NewBillPane::fillStartValues()

@@ -11,6 +11,7 @@ class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace tv {
@@ -49,9 +50,10 @@ private:
     LabeledField* m_billNumber;
     KitButton* m_date;
     KitButton* m_customer;
-    KitButton* m_clearCustomer;
+    QToolButton* m_clearCustomer;
     QWidget* m_emptyBill;
-    QScrollArea* m_linesScroll;
+    QScrollArea* m_scroll;
+    QWidget* m_linesBody;
     QVBoxLayout* m_lines;
     QPushButton* m_discount;
     QPushButton* m_tax;

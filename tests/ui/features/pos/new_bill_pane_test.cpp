@@ -424,7 +424,7 @@ TEST_F(NewBillPaneTest, TheCustomerChipShowsTheCustomerAndTheWalkInClearsIt)
     draft().setCustomer(paneCustomer("c-1", "Khalid Mehmood", "03001234567"));
     EXPECT_EQ(chip->text(), "Khalid Mehmood");
     EXPECT_TRUE(find("newBillCustomerClear")->isVisible());
-    find<KitButton>("newBillCustomerClear")->click();
+    find<QToolButton>("newBillCustomerClear")->click();
     EXPECT_FALSE(draft().customer().has_value());
 
     draft().setCustomer(paneCustomer("c-1", "Khalid Mehmood", "03001234567"));
@@ -556,6 +556,11 @@ TEST_F(NewBillPaneTest, SpeaksUrduAndLaysOutInEveryLook)
         if (!typed.contains(plain(text)))
             english << text;
     EXPECT_TRUE(english.isEmpty()) << english.join(" | ").toStdString();
+    expectSoundLayout("new_bill_pane_urdu_words", *urdu);
+    renderPng(*urdu, "new_bill_pane_urdu_words", 1366, 768);
+    urdu->resize(400, 800);
+    expectSoundLayout("new_bill_pane_urdu_words_phone", *urdu);
+    renderPng(*urdu, "new_bill_pane_urdu_words_phone", 400, 800);
     urdu.reset();
     chooseLanguage(QStringLiteral("en"));
 }
