@@ -13,7 +13,7 @@ constexpr ScreenText kNewBillTexts[] = {
     {u"%1 Items", u"%1 اشیاء", u"%1 ashya"},
     {u"Review & Save Bill", u"جائزہ لیں اور بل محفوظ کریں", u"Jaiza lein aur bill mehfooz karein"},
     // The catalogue pane.
-    {u"Scan barcode (e.g. 5*8960...) or search item, SKU, brand...", u"بارکوڈ اسکین کریں (مثلاً 5*8960...) یا آئٹم، SKU، برانڈ تلاش کریں...",
+    {u"Scan barcode (e.g. 5*8960...) or search item, SKU, brand...", u"بارکوڈ اسکین کریں (مثلاً 5*8960...) یا آئٹم، ایس کے یو، برانڈ تلاش کریں...",
      u"Barcode scan karein (maslan 5*8960...) ya item, SKU, brand talash karein..."},
     {u"Custom", u"کسٹم", u"Custom"},
     {u"Item", u"آئٹم", u"Item"},
@@ -29,9 +29,9 @@ constexpr ScreenText kNewBillTexts[] = {
     // Lines onto the bill.
     {u"Stock limit reached for %1 (%2 in stock)", u"%1 کا اسٹاک ختم (%2 اسٹاک میں)", u"%1 ka stock limit poora (%2 stock mein)"},
     {u"Added %1x %2", u"%1x %2 شامل", u"%1x %2 shamil"},
-    {u"No item matched barcode/SKU \"%1\"", u"بارکوڈ/SKU \"%1\" سے کوئی آئٹم نہیں ملا", u"Barcode/SKU \"%1\" se koi item nahi mila"},
+    {u"No item matched barcode/SKU \"%1\"", u"بارکوڈ/ایس کے یو \"%1\" سے کوئی آئٹم نہیں ملا", u"Barcode/SKU \"%1\" se koi item nahi mila"},
     {u"Scan Product or Slip QR", u"پروڈکٹ یا رسید کا QR اسکین کریں", u"Product ya raseed ka QR scan karein"},
-    {u"Continuous auto-add for 2D/USB/Bluetooth scanners & camera", u"2D/USB/بلوٹوتھ اسکینر اور کیمرے سے مسلسل خودکار اندراج",
+    {u"Continuous auto-add for 2D/USB/Bluetooth scanners & camera", u"2D/یو ایس بی/بلوٹوتھ اسکینر اور کیمرے سے مسلسل خودکار اندراج",
      u"2D/USB/Bluetooth scanner aur camera se musalsal khudkar andraj"},
 };
 } // namespace

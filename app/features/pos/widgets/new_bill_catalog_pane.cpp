@@ -31,6 +31,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -51,6 +52,52 @@ using namespace std::chrono_literals;
 namespace {
 
 enum NewBillCatalogState { catalogLoading, catalogFailed, catalogList, catalogNoMatch };
+
+// A category chip. It paints its name itself: the names are the shop's own, not texts of the
+// screen, and they are never translated.
+class NewBillCategoryChip : public QPushButton {
+public:
+    NewBillCategoryChip(QString name, QWidget* parent) : QPushButton(parent), m_name(std::move(name))
+    {
+        setObjectName("newBillCategoryChip");
+        setAccessibleName(m_name);
+        setToolTip(m_name);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    void setChosen(bool chosen)
+    {
+        m_chosen = chosen;
+        update();
+    }
+    bool isChosen() const { return m_chosen; }
+    QSize sizeHint() const override { return QSize(fontMetrics().horizontalAdvance(m_name) + 28, fontMetrics().height() + 14); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeColors& colors = KitTheme::colors();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(m_chosen || hasFocus() ? colors.primary : colors.fieldBorder, hasFocus() ? 2 : 1));
+        p.setBrush(m_chosen ? colors.primary : colors.card);
+        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        p.setPen(m_chosen ? colors.onPrimary : colors.onSurface);
+        p.drawText(rect(), Qt::AlignCenter, m_name);
+    }
+
+private:
+    QString m_name;
+    bool m_chosen = false;
+};
+
+void markChosenCategory(const QList<QAbstractButton*>& chips, qsizetype chosen)
+{
+    for (qsizetype i = 0; i < chips.size(); ++i)
+        static_cast<NewBillCategoryChip*>(chips[i])->setChosen(i == chosen);
+}
 
 QString catalogSymbol()
 {
@@ -126,7 +173,8 @@ QWidget* NewBillCatalogPane::buildCategoryRow()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // It scrolls sideways by the wheel and follows the focus; a bar would only crowd the row.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chipRow = new QWidget(scroll);
     m_chipRow->setObjectName("newBillCategoryChips");
     m_chipLayout = new QHBoxLayout(m_chipRow);
@@ -135,9 +183,8 @@ QWidget* NewBillCatalogPane::buildCategoryRow()
     m_chipLayout->addStretch(1);
     scroll->setWidget(m_chipRow);
     // One row of chips that scrolls sideways; its height is a chip's and the bar's.
-    const std::unique_ptr<KitButton> sample(chipButton(QStringLiteral("All"), nullptr));
-    const int chipHeight = sample->sizeHint().height();
-    scroll->setFixedHeight(chipHeight + 8 + scroll->horizontalScrollBar()->sizeHint().height());
+    const NewBillCategoryChip sample(QStringLiteral("All"), nullptr);
+    scroll->setFixedHeight(sample.sizeHint().height() + 8);
     return scroll;
 }
 
@@ -211,7 +258,7 @@ void NewBillCatalogPane::selectCategory(const QString& name)
     if (m_category == name)
         return;
     m_category = name;
-    markChosenChip(m_chips, int(m_chipNames.indexOf(name)));
+    markChosenCategory(m_chips, m_chipNames.indexOf(name));
     showProducts();
 }
 
@@ -226,14 +273,13 @@ void NewBillCatalogPane::refreshChips()
     m_chips.clear();
     for (int i = 0; i < names.size(); ++i) {
         // "All" is the screen's word; the categories are the shop's own names.
-        KitButton* chip = chipButton(i == 0 ? translate(names[i]) : names[i], m_chipRow);
-        chip->setObjectName("newBillCategoryChip");
+        auto* chip = new NewBillCategoryChip(i == 0 ? translate(names[i]) : names[i], m_chipRow);
         chip->setProperty("category", names[i]);
         connect(chip, &QPushButton::clicked, this, [this, name = names[i]] { selectCategory(name); });
         m_chipLayout->insertWidget(i, chip);
         m_chips.append(chip);
     }
-    markChosenChip(m_chips, int(m_chipNames.indexOf(m_category)));
+    markChosenCategory(m_chips, m_chipNames.indexOf(m_category));
 }
 
 void NewBillCatalogPane::refreshProducts()

@@ -10,6 +10,7 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
+class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -19,7 +20,6 @@ class QToolButton;
 
 namespace tv {
 
-class KitButton;
 class NewBillCatalogDelegate;
 class NewBillCatalogModel;
 class NewBillDraft;
@@ -32,7 +32,7 @@ public:
     QLineEdit* searchField() const { return m_search; }
     QListView* productView() const { return m_products; }
     NewBillCatalogModel* productModel() const { return m_model; }
-    QList<KitButton*> categoryChips() const { return m_chips; }
+    QList<QAbstractButton*> categoryChips() const { return m_chips; }
     const QString& selectedCategory() const { return m_category; }
     void selectCategory(const QString& name);
     // The business's "bills" categories, loaded by the screen.
@@ -72,7 +72,7 @@ private:
     QToolButton* m_camera = nullptr;
     QWidget* m_chipRow = nullptr;
     QHBoxLayout* m_chipLayout = nullptr;
-    QList<KitButton*> m_chips;
+    QList<QAbstractButton*> m_chips;
     QStringList m_chipNames;
     QStringList m_billCategories;
     QString m_category;

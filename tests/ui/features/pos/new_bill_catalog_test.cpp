@@ -247,7 +247,7 @@ TEST_F(NewBillCatalogTest, TheFilterShowsActiveProductsOfTheCategoryInAnyLetterC
     open();
     EXPECT_EQ(shown(), (QStringList{"Milk Pak 1L", "Rice 5kg"})) << "an inactive product never shows";
     QStringList chips;
-    for (KitButton* chip : pane()->categoryChips())
+    for (QAbstractButton* chip : pane()->categoryChips())
         chips << chip->property("category").toString();
     EXPECT_EQ(chips.mid(0, 1), QStringList{"All"});
     EXPECT_TRUE(chips.contains("Dairy") && chips.contains("Grocery")) << chips.join(", ").toStdString();
