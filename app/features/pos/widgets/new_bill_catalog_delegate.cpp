@@ -76,7 +76,9 @@ void NewBillCatalogDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QRect top(inner.left(), inner.top(), inner.width(), 32);
     const QRect circle = QStyle::visualRect(direction, top, QRect(top.left(), top.top(), 32, 32));
     p.setPen(Qt::NoPen);
-    p.setBrush(colors.primary.lighter(170));
+    QColor ground = colors.primary;
+    ground.setAlpha(40);
+    p.setBrush(ground);
     p.drawEllipse(circle);
     QFont bold = option.font;
     bold.setBold(true);

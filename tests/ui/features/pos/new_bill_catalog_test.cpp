@@ -273,7 +273,7 @@ TEST_F(NewBillCatalogTest, BetweenFrameAndSideBySideTheFrameHoldsTheTwoTabs)
     EXPECT_EQ(screen->frame()->currentRoute(), "/bill_book");
     EXPECT_FALSE(screen->isSideBySide());
     ASSERT_TRUE(screen->tabs()->isVisible());
-    EXPECT_EQ(screen->tabs()->tabText(0), "Products & Barcode");
+    EXPECT_EQ(screen->tabs()->tabText(0), "Products && Barcode") << "the ampersand shows, it marks no shortcut";
     EXPECT_EQ(screen->tabs()->tabText(1), "Bill Cart (0)");
     EXPECT_TRUE(pane()->isVisible());
     EXPECT_FALSE(screen->billPane()->isVisible());
