@@ -13,10 +13,15 @@ namespace tv {
 
 bool exceedsStock(const ProductModel& product, double basketQuantity, double quantity, bool allowNegativeStock)
 {
-    if (allowNegativeStock || product.isService())
+    return exceedsStock(product.stockQuantity, product.isService(), basketQuantity, quantity, allowNegativeStock);
+}
+
+bool exceedsStock(double stock, bool isService, double basketQuantity, double quantity, bool allowNegativeStock)
+{
+    if (allowNegativeStock || isService)
         return false;
     // An empty or overdrawn stock has nothing left to sell: it limits like any other.
-    return basketQuantity + quantity > std::max(product.stockQuantity, 0.0);
+    return basketQuantity + quantity > std::max(stock, 0.0);
 }
 
 CounterScanDecision decideCounterScan(const QString& payload, const CounterScanContext& context)

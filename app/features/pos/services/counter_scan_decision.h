@@ -44,6 +44,8 @@ struct CounterScanContext {
 // Whether a scan of q more of the product would sell beyond its stock: never for a service or
 // with negative stock allowed; otherwise a stock of 0 or below allows nothing more.
 bool exceedsStock(const ProductModel& product, double basketQuantity, double quantity, bool allowNegativeStock);
+// The same rule for a stock figure of its own (a variation's).
+bool exceedsStock(double stock, bool isService, double basketQuantity, double quantity, bool allowNegativeStock);
 
 // A scanned or submitted payload, "3*CODE" billing three.
 CounterScanDecision decideCounterScan(const QString& payload, const CounterScanContext& context);

@@ -3,13 +3,17 @@
 // value typed as an amount of money or as a percentage, a live "≈" conversion against a base
 // amount, and quick-percentage buttons. It stores nothing: "DONE" answers the value and its mode.
 #include "core/utils/money.h"
+#include "core/widgets/app_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
 #include <QtCore/QString>
-#include <QtWidgets/QDialog>
 
 #include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace tv {
 
@@ -27,9 +31,11 @@ struct AmountOrPercentRequest {
 struct AmountOrPercent {
     double value = 0;
     bool isAmount = true;
+
+    bool operator==(const AmountOrPercent&) const = default;
 };
 
-class AmountOrPercentDialog : public QDialog {
+class AmountOrPercentDialog : public AppDialog {
     Q_OBJECT
 public:
     explicit AmountOrPercentDialog(AmountOrPercentRequest request, QWidget* parent = nullptr);
@@ -38,8 +44,29 @@ public:
     // percentage above 100 is refused with the reason and the dialog stays open.
     static QCoro::Task<std::optional<AmountOrPercent>> ask(QWidget* parent, AmountOrPercentRequest request);
 
+    // The field's text read as a number: 0 when it is empty or does not read.
+    double typedValue() const;
+    bool isAmountMode() const { return m_isAmount; }
+    // What "DONE" answered, once it has.
+    const std::optional<AmountOrPercent>& answer() const { return m_answer; }
+
+    void setAmountMode(bool isAmount);
+    void selectQuickPercentage(double percentage);
+    // "DONE": answers and closes, or shows why the value can't be taken and stays.
+    void finish();
+
 private:
+    void refresh();
+
     AmountOrPercentRequest m_request;
+    bool m_isAmount;
+    std::optional<AmountOrPercent> m_answer;
+    QLabel* m_badge;
+    QLineEdit* m_field;
+    QLabel* m_hint;
+    QLabel* m_refusal;
+    QList<KitButton*> m_modes;
+    QList<QPushButton*> m_quick;
 };
 
 } // namespace tv
