@@ -7,6 +7,8 @@
 #include "new_bill_line_editor_dialog.h"
 #include "new_bill_pane_line_row.h"
 
+#include "features/pos/screens/create_new_bill_screen.h"
+
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
@@ -55,14 +57,22 @@ QString paneMoney(Money amount)
     return bidi_text::leftToRight(paneSymbol() + u' ' + counter_amounts::exactAmount(amount));
 }
 
+// A button as large as the two lines its layout holds (a push button otherwise sizes itself by
+// its own text, which a pill has none of).
+class PaneChargePillButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override { return layout()->totalSizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->totalMinimumSize(); }
+};
+
 // A charge pill: its label above its value in the accent colour; the whole pill is the button.
 QPushButton* paneChargePill(const QString& label, const char* name, QWidget* parent)
 {
     const ThemeColors& colours = KitTheme::colors();
-    auto* pill = new QPushButton(parent);
+    auto* pill = new PaneChargePillButton(parent);
     pill->setObjectName(name);
     pill->setCursor(Qt::PointingHandCursor);
-    pill->setMinimumHeight(48);
     pill->setStyleSheet(QStringLiteral("QPushButton#%1 { border: 1px solid %2; border-radius: 10px; background: transparent; }"
                                        "QPushButton#%1:hover, QPushButton#%1:focus { border-color: %3; }")
                             .arg(QLatin1String(name), colours.fieldBorder.name(), colours.primary.name()));
@@ -71,6 +81,7 @@ QPushButton* paneChargePill(const QString& label, const char* name, QWidget* par
     column->setSpacing(0);
     QLabel* caption = textLabel(label, "bodyMedium", pill, Qt::AlignCenter);
     caption->setObjectName("chargePillLabel");
+    caption->setWordWrap(false);
     QLabel* value = textLabel(QString(), "bodyLarge", pill, Qt::AlignCenter);
     value->setObjectName("chargePillValue");
     value->setWordWrap(false);
@@ -235,9 +246,9 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
     auto* totals = new QVBoxLayout;
     totals->setSpacing(0);
     m_subtotal = textLabel(QString(), "bodyMedium", this);
-    m_subtotal->setObjectName("newBillSubtotal");
+    m_subtotal->setObjectName("newBillPaneSubtotal");
     m_netPayable = textLabel(QString(), "title", this);
-    m_netPayable->setObjectName("newBillNetPayable");
+    m_netPayable->setObjectName("newBillPaneNetPayable");
     totals->addWidget(m_subtotal);
     totals->addWidget(m_netPayable);
     footer->addLayout(totals, 1);
@@ -268,6 +279,17 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
     });
     rebuildLines();
     refresh();
+}
+
+QSize NewBillPane::minimumSizeHint() const
+{
+    QSize least = QWidget::minimumSizeHint();
+    // Side by side with the catalogue the pane asks no width of the window: a resize straight
+    // down to a phone's width must not be held at both panes' minimum before the screen has
+    // switched to its tabs, where the pane has the whole width.
+    if (window()->width() >= CreateNewBillScreen::kSideBySideFrom)
+        least.setWidth(0);
+    return least;
 }
 
 void NewBillPane::resizeEvent(QResizeEvent* event)

@@ -29,6 +29,8 @@ public:
     // takes the POS settings' default tax rate.
     void fillStartValues();
 
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -212,9 +212,9 @@ TEST_F(NewBillPaneTest, PillsAndTotalsShowTheAmountsHandedOn)
         EXPECT_EQ(pill("newBillDiscountPill"), QString::fromUtf8(c.discountPill).arg(rs));
         EXPECT_EQ(pill("newBillTaxPill"), c.tax > 0 ? QString::fromUtf8(c.taxPill).arg(rs) : QStringLiteral("0%"));
         EXPECT_EQ(pill("newBillOtherPill"), QString::fromUtf8(c.otherPill).arg(rs));
-        EXPECT_EQ(plain(find<QLabel>("newBillSubtotal")->text()), QString::fromUtf8(c.subtotal).arg(rs));
-        EXPECT_EQ(plain(find<QLabel>("newBillNetPayable")->text()), QString::fromUtf8(c.net).arg(rs));
-        EXPECT_EQ(plain(find<QLabel>("newBillNetPayable")->text()).section(u' ', -1), counter_amounts::exactAmount(draft().invoiceAmount()));
+        EXPECT_EQ(plain(find<QLabel>("newBillPaneSubtotal")->text()), QString::fromUtf8(c.subtotal).arg(rs));
+        EXPECT_EQ(plain(find<QLabel>("newBillPaneNetPayable")->text()), QString::fromUtf8(c.net).arg(rs));
+        EXPECT_EQ(plain(find<QLabel>("newBillPaneNetPayable")->text()).section(u' ', -1), counter_amounts::exactAmount(draft().invoiceAmount()));
     }
 }
 
