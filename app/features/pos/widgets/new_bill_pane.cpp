@@ -303,7 +303,7 @@ void NewBillPane::refresh()
     const NewBillDraft& d = *m_draft;
     if (m_billNumber->text() != d.billNumber())
         m_billNumber->setText(d.billNumber());
-    m_date->setText(bidi_text::leftToRight(QLocale().toString(d.billDate().date(), QStringLiteral("dd MMM yy"))));
+    m_date->setText(QLocale().toString(d.billDate().date(), QStringLiteral("dd MMM yy")));
 
     const std::optional<CustomerModel>& customer = d.customer();
     m_customer->setLeadingIcon(customer ? IconKind::person : IconKind::store);

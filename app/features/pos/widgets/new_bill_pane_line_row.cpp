@@ -60,7 +60,7 @@ NewBillPaneLineRow::NewBillPaneLineRow(const TransactionItem& item, QWidget* par
     names->setSpacing(0);
     auto* name = new ElidedLabel(item.name, "bodyLarge", 2, this);
     name->setObjectName("newBillLineName");
-    auto* hint = new ElidedLabel(translate(QStringLiteral("Tap row to edit rate/qty")), "bodyMedium", 2, this);
+    auto* hint = new ElidedLabel(translate(QStringLiteral("Tap row to edit rate/qty")), "bodyMedium", 1, this);
     hint->setObjectName("newBillLineHint");
     names->addWidget(name);
     names->addWidget(hint);

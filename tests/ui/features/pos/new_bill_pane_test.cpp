@@ -2,6 +2,7 @@
 // on, the received field with its change and credit, the line steppers and editor, the customer
 // picker, the start values, and "SAVE & PREVIEW BILL" refusing an empty bill and a number held
 // by another bill before the preview is pushed; keyboard paths and pictures in every look.
+#include "features/pos/widgets/amount_or_percent_dialog.h"
 #include "features/pos/widgets/counter_amounts.h"
 #include "features/pos/widgets/new_bill_customer_picker_dialog.h"
 #include "features/pos/widgets/new_bill_draft.h"
@@ -216,6 +217,58 @@ TEST_F(NewBillPaneTest, PillsAndTotalsShowTheAmountsHandedOn)
         EXPECT_EQ(plain(find<QLabel>("newBillPaneNetPayable")->text()), QString::fromUtf8(c.net).arg(rs));
         EXPECT_EQ(plain(find<QLabel>("newBillPaneNetPayable")->text()).section(u' ', -1), counter_amounts::exactAmount(draft().invoiceAmount()));
     }
+}
+
+TEST_F(NewBillPaneTest, EachPillAsksItsChargeWithItsTitleAndBase)
+{
+    open();
+    draft().appendItem(paneLine("Atta 10kg", 1, 1000));
+    const QString rs = symbol();
+    struct Case {
+        const char* pill;
+        const char* title;
+        const char* typed;
+        const char* hint;
+        const char* shown;
+    };
+    // In order: the tax's base is the items less the discount already taken.
+    const Case cases[] = {
+        {"newBillDiscountPill", "Discount", "10", "\u2248 %1 100.00", "-%1 100"},
+        {"newBillTaxPill", "Tax / GST", "16", "\u2248 %1 144.00", "+%1 144"},
+        {"newBillOtherPill", "Other / Delivery Charges", "5", "\u2248 %1 50.00", "+%1 50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pill);
+        find<QPushButton>(c.pill)->click();
+        auto* dialog = shown<AmountOrPercentDialog>("amountOrPercentDialog");
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->findChild<QLabel*>("amountDialogTitle")->text(), QString::fromUtf8(c.title));
+        dialog->setAmountMode(false);
+        auto* field = dialog->findChild<QLineEdit*>("amountDialogField");
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(plain(dialog->findChild<QLabel*>("amountDialogHint")->text()), QString::fromUtf8(c.hint).arg(rs));
+        dialog->finish();
+        settle();
+        EXPECT_EQ(pill(c.pill), QString::fromUtf8(c.shown).arg(rs));
+    }
+    EXPECT_EQ(draft().invoiceAmount(), Money::fromRupees(1094));
+
+    // A percentage above 100 is refused by the dialog and the bill keeps its discount.
+    find<QPushButton>("newBillDiscountPill")->click();
+    auto* dialog = shown<AmountOrPercentDialog>("amountOrPercentDialog");
+    ASSERT_TRUE(dialog);
+    auto* field = dialog->findChild<QLineEdit*>("amountDialogField");
+    EXPECT_EQ(field->text(), "10") << "the dialog opens on the current value";
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("150"));
+    dialog->finish();
+    settle();
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(draft().adjustments().discount, 10);
+    EXPECT_EQ(pill("newBillDiscountPill"), "-" + rs + " 100");
 }
 
 TEST_F(NewBillPaneTest, TheReceivedFieldShowsTheChangeAndIsOffOnCredit)
