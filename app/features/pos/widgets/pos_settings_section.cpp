@@ -7,6 +7,7 @@
 #include "core/widgets/toggle_switch.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -69,8 +70,23 @@ ToggleSwitch* PosSettingsSection::addSwitch(const PosSettingsSwitch& option)
     toggle->setAccessibleName(title->text());
     line->addLayout(texts, 1);
     line->addWidget(toggle, 0, Qt::AlignVCenter);
+    toggle->installEventFilter(this);
     m_rows->addWidget(row);
     return toggle;
+}
+
+bool PosSettingsSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto* row = qobject_cast<QWidget*>(watched)->parentWidget()) {
+            const bool keys = event->type() == QEvent::FocusIn;
+            row->setAttribute(Qt::WA_StyledBackground, keys);
+            row->setStyleSheet(keys ? QStringLiteral("#%1 { background: %2; border-radius: 8px; }")
+                                          .arg(row->objectName(), KitTheme::rgba(KitTheme::colors().primary, 0.10))
+                                    : QString());
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 QComboBox* PosSettingsSection::addDropDown(const PosSettingsDropDown& option)

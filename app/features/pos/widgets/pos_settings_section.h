@@ -29,6 +29,10 @@ public:
 
     QLabel* titleLabel() const { return m_title; }
 
+protected:
+    // A switch reached by Tab shades its row: the switch itself draws no focus mark.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void restyle();
 

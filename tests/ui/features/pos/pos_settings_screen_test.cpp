@@ -267,10 +267,12 @@ TEST_F(PosSettingsScreenTest, TabReachesASwitchAndSpaceTogglesAndSavesIt)
     field("posSettingsTaxRate")->lineEdit()->setFocus();
     settle();
     ASSERT_TRUE(tabTo("posSettingsRounding"));
+    EXPECT_FALSE(find<QWidget>("posSettingsRoundingRow")->styleSheet().isEmpty()) << "the row shows where the keys are";
     QTest::keyClick(focused(), Qt::Key_Space);
     ASSERT_TRUE(waitUntil([] { return store().state().enableRounding; }));
     EXPECT_TRUE(find<ToggleSwitch>("posSettingsRounding")->isChecked());
     ASSERT_TRUE(tabTo("posSettingsReceiptLogo"));
+    EXPECT_TRUE(find<QWidget>("posSettingsRoundingRow")->styleSheet().isEmpty()) << "the mark leaves with the keys";
     QTest::keyClick(focused(), Qt::Key_Space);
     ASSERT_TRUE(waitUntil([] { return !store().state().showLogoOnReceipt; }));
     EXPECT_TRUE(store().state().enableRounding) << "the earlier switch stays saved";
