@@ -98,18 +98,26 @@ QCoro::Task<> PosSettingsNotifier::loadSettings(bool pullCloud)
 
 QCoro::Task<bool> PosSettingsNotifier::saveSettings(PosSettingsModel model)
 {
+    static const QString notStored = QStringLiteral("The settings could not be saved on this device");
     QPointer self(this);
+    m_lastError.clear();
     try {
         QString businessId = model.businessId;
         if (businessId.isEmpty())
             businessId = co_await BusinessService::instance().getActiveBusinessId();
-        if (!self || businessId.isEmpty())
+        if (!self)
             co_return false;
+        if (businessId.isEmpty()) {
+            m_lastError = QStringLiteral("No business is open on this device");
+            co_return false;
+        }
         model.id = model.businessId = businessId;
         model.updatedAt = Clock::instance().now().toLocalTime();
         const QJsonObject json = model.toJson();
         if (!co_await OfflineRepository::instance().upsertLocal(kTable, businessId, json.toVariantMap())) {
             notice(QStringLiteral("PosSettings save error: "), QStringLiteral("not stored on this device"));
+            if (self)
+                m_lastError = notStored;
             co_return false;
         }
         if (self)
@@ -119,6 +127,8 @@ QCoro::Task<bool> PosSettingsNotifier::saveSettings(PosSettingsModel model)
     } catch (...) {
         notice(QStringLiteral("PosSettings save error: "), settingsFailure());
     }
+    if (self)
+        m_lastError = notStored;
     co_return false;
 }
 

@@ -33,6 +33,9 @@ public:
     // Stamps the record now and stores it under its business (the active one when it names
     // none); false, with the state as it was, when it could not be stored on this device.
     QCoro::Task<bool> saveSettings(PosSettingsModel model);
+    // Why the last save failed, an English text for the screen to translate; empty after a save
+    // that succeeded.
+    QString lastError() const { return m_lastError; }
 
     void dispose();
 
@@ -41,6 +44,7 @@ private:
 
     QMetaObject::Connection m_mirrorChanges;
     quint64 m_generation = 0;
+    QString m_lastError;
 };
 
 PosSettingsNotifier& posSettingsProvider(ProviderScope& scope);
