@@ -12,6 +12,7 @@
 
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
+#include "core/utils/clock.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/labeled_field.h"
@@ -28,6 +29,7 @@
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -488,6 +490,34 @@ TEST_F(NewBillPaneTest, TheCustomerChipShowsTheCustomerAndTheWalkInClearsIt)
     settle();
     EXPECT_FALSE(draft().customer().has_value()) << "picking the walk-in clears the customer";
     EXPECT_TRUE(chip->text().startsWith("Walk-in Customer"));
+}
+
+TEST_F(NewBillPaneTest, TheDatePickerOffersFrom2020ToAYearAheadAndEscKeepsTheDate)
+{
+    open();
+    const QDate today = Clock::instance().now().toLocalTime().date();
+    EXPECT_EQ(find<KitButton>("newBillDate")->text(), QLocale().toString(today, "dd MMM yy"));
+    find<KitButton>("newBillDate")->click();
+    auto* calendar = shown<QCalendarWidget>("newBillCalendar");
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->minimumDate(), QDate(2020, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), today.addDays(365));
+    EXPECT_EQ(calendar->selectedDate(), today) << "the picker starts at the bill's date";
+    // A day is picked as a double click or Enter on it picks it.
+    calendar->setSelectedDate(QDate(2024, 2, 29));
+    emit calendar->activated(QDate(2024, 2, 29));
+    settle();
+    EXPECT_EQ(draft().billDate(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+    EXPECT_EQ(find<KitButton>("newBillDate")->text(), QLocale().toString(QDate(2024, 2, 29), "dd MMM yy"));
+
+    find<KitButton>("newBillDate")->click();
+    calendar = shown<QCalendarWidget>("newBillCalendar");
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2024, 2, 29));
+    calendar->setSelectedDate(QDate(2025, 1, 1));
+    QTest::keyClick(shown<QDialog>("newBillDatePicker"), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(draft().billDate().date(), QDate(2024, 2, 29)) << "a dismissed picker keeps the date";
 }
 
 TEST_F(NewBillPaneTest, AnEmptyBillIsRefusedAndNothingIsPushed)
