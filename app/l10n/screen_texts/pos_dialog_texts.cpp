@@ -38,6 +38,7 @@ constexpr ScreenText kPosDialogTexts[] = {
     {u"Returned Value (Deducted)", u"واپس شدہ مالیت (منہا)", u"Wapas shuda maliyat (minha)"},
     {u"Updated Net Bill Amount", u"بل کی نئی خالص رقم", u"Bill ki nayi khalis raqam"},
     {u"Refund to Customer:", u"گاہک کو واپسی:", u"Gahak ko wapsi:"},
+    {u"Taken off Customer Balance:", u"گاہک کے بقایا سے منہا:", u"Gahak ke baqaya se minha:"},
     {u"Confirm Return && Save", u"واپسی کی تصدیق اور محفوظ کریں", u"Wapsi ki tasdeeq aur mehfooz karein"},
     {u"Updating Bill...", u"بل اپ ڈیٹ ہو رہا ہے...", u"Bill update ho raha hai..."},
     {u"Failed to update bill. Please try again.", u"بل اپ ڈیٹ نہیں ہو سکا۔ دوبارہ کوشش کریں۔", u"Bill update nahi ho saka. Dobara koshish karein."},

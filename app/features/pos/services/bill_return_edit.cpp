@@ -24,7 +24,95 @@ bool sameProduct(const InvoiceItemModel& sold, const InvoiceItemModel& returned)
     return returned.productName.value_or(QString()) == sold.productName.value_or(QString());
 }
 
+// A sale unit's share of quantities that are sums of real numbers.
+constexpr double kBreUnitSlack = 1e-9;
+
+// The units of one product on the bill before and after the edit, in sale units.
+struct BreProductUnits {
+    double sold = 0;
+    double kept = 0;
+    double returned = 0;
+};
+
+const InvoiceItemModel* breStoredLineById(const QList<InvoiceItemModel>& lines, const QString& id)
+{
+    for (const InvoiceItemModel& l : lines)
+        if (!id.isEmpty() && l.id == id)
+            return &l;
+    return nullptr;
+}
+
+const InvoiceItemModel* breSoldLineOf(const QList<InvoiceItemModel>& lines, const QString& productId)
+{
+    for (const InvoiceItemModel& l : lines)
+        if (!productId.isEmpty() && l.productId && l.productId->trimmed() == productId && l.isSold())
+            return &l;
+    return nullptr;
+}
+
+// Lines without a product hold no stock and are left out. A kept line that names a stored
+// line holds that line's units, whatever product it is written back under.
+QList<std::pair<QString, BreProductUnits>> breUnitsPerProduct(const InvoiceModel& bill, const QList<KeptLine>& kept, const QList<ReturnedLine>& returned)
+{
+    QList<std::pair<QString, BreProductUnits>> per;
+    const auto of = [&per](const QString& product) -> BreProductUnits& {
+        for (auto& [id, units] : per)
+            if (id == product)
+                return units;
+        per.append({product, BreProductUnits{}});
+        return per.last().second;
+    };
+    const QList<InvoiceItemModel> stored = bill.items.value_or(QList<InvoiceItemModel>{});
+    for (const InvoiceItemModel& line : stored)
+        if (line.isSold() && line.productId && !line.productId->trimmed().isEmpty())
+            of(line.productId->trimmed()).sold += line.quantity * line.unitMultiplier;
+    for (const KeptLine& k : kept) {
+        const InvoiceItemModel* old = breStoredLineById(stored, k.id);
+        const QString product = old ? old->productId.value_or(QString()).trimmed() : k.productId.trimmed();
+        if (!product.isEmpty())
+            of(product).kept += k.quantity * (old ? old->unitMultiplier : 1.0);
+    }
+    for (const ReturnedLine& r : returned) {
+        const QString product = r.productId.trimmed();
+        if (product.isEmpty() || !(r.quantity > 0))
+            continue;
+        const InvoiceItemModel* sold = breSoldLineOf(stored, product);
+        of(product).returned += r.quantity * (sold ? sold->unitMultiplier : 1.0);
+    }
+    return per;
+}
+
 } // namespace
+
+std::optional<QString> BillReturnEdit::refusalOf(const InvoiceModel& bill, const QList<KeptLine>& kept, const QList<ReturnedLine>& returned,
+                                                 Money discount, Money taxAmount, Money refund, Money total)
+{
+    if (discount != bill.discount || taxAmount != bill.taxAmount)
+        return QStringLiteral("A return keeps the bill's discount and tax as they are. Nothing was changed.");
+    const QList<InvoiceItemModel> stored = bill.items.value_or(QList<InvoiceItemModel>{});
+    for (const KeptLine& k : kept)
+        if (const InvoiceItemModel* old = breStoredLineById(stored, k.id); old && old->unitPrice != k.unitPrice)
+            return QStringLiteral("A line that stays on the bill keeps its price. Nothing was changed.");
+    for (const auto& [product, units] : breUnitsPerProduct(bill, kept, returned)) {
+        if (units.returned > units.sold + kBreUnitSlack)
+            return QStringLiteral("More units come back than the bill sold. Nothing was changed.");
+        if (units.kept + units.returned < units.sold - kBreUnitSlack)
+            return QStringLiteral("Every unit the bill sold must stay on it or come back. Nothing was changed.");
+    }
+    const BillReturnFigures f = figuresOf(bill, kept);
+    if (refund != f.refund || total != f.newTotal)
+        return QStringLiteral("The refund or the new total does not agree with the bill's lines. Nothing was changed.");
+    return std::nullopt;
+}
+
+QList<UnitsLeaving> BillReturnEdit::unitsLeaving(const InvoiceModel& bill, const QList<KeptLine>& kept, const QList<ReturnedLine>& returned)
+{
+    QList<UnitsLeaving> out;
+    for (const auto& [product, units] : breUnitsPerProduct(bill, kept, returned))
+        if (const double more = units.kept + units.returned - units.sold; more > kBreUnitSlack)
+            out.append({product, more});
+    return out;
+}
 
 BillReturnEdit::BillReturnEdit(InvoiceModel bill) : m_bill(std::move(bill))
 {
@@ -38,6 +126,7 @@ BillReturnEdit::BillReturnEdit(InvoiceModel bill) : m_bill(std::move(bill))
         item.productId = line.productId;
         item.name = nameOf(line.productName);
         item.activeQty = line.quantity;
+        item.soldQty = line.quantity;
         item.unitPrice = line.unitPrice;
         for (int i = 0; i < lines.size(); ++i) {
             if (matched[i] || !lines[i].isReturned() || !sameProduct(line, lines[i]))
@@ -58,7 +147,9 @@ void BillReturnEdit::lowerActive(int index)
     EditBillItemState& item = m_items[index];
     const double step = stepFrom(item.activeQty);
     item.activeQty -= step;
-    item.returnQty += step;
+    // Units put on beyond what the line sold go off the bill; only sold units come back.
+    const double unaccounted = item.soldQty - item.activeQty - item.returnQty;
+    item.returnQty += std::clamp(unaccounted, 0.0, step);
 }
 
 void BillReturnEdit::raiseActive(int index)
@@ -87,7 +178,14 @@ void BillReturnEdit::lowerReturn(int index)
 
 void BillReturnEdit::raiseReturn(int index)
 {
-    lowerActive(index);
+    if (index < 0 || index >= m_items.size())
+        return;
+    EditBillItemState& item = m_items[index];
+    const double step = std::min({1.0, item.activeQty, item.soldQty - item.returnQty});
+    if (!(step > 0))
+        return;
+    item.activeQty -= step;
+    item.returnQty += step;
 }
 
 void BillReturnEdit::addItem(const QString& productId, const QString& name, double quantity, Money unitPrice)
@@ -115,8 +213,8 @@ Money BillReturnEdit::originalSubtotal() const
 Money BillReturnEdit::newSubtotal() const
 {
     Money sum;
-    for (const EditBillItemState& item : m_items)
-        sum += item.unitPrice.times(item.activeQty);
+    for (const KeptLine& line : keptLines())
+        sum += line.unitPrice.times(line.quantity);
     return sum;
 }
 
@@ -128,16 +226,43 @@ Money BillReturnEdit::totalReturnedValue() const
     return sum;
 }
 
+BillReturnFigures BillReturnEdit::figuresOf(const InvoiceModel& bill, const QList<KeptLine>& kept)
+{
+    Money keptSubtotal;
+    for (const KeptLine& line : kept)
+        keptSubtotal += line.unitPrice.times(line.quantity);
+    Money soldSubtotal;
+    for (const InvoiceItemModel& line : bill.items.value_or(QList<InvoiceItemModel>{}))
+        if (line.isSold())
+            soldSubtotal += line.lineValue();
+    const Money charges = bill.taxAmount + bill.otherCharges - bill.discount;
+
+    BillReturnFigures f;
+    f.newTotal = std::max(Money{}, keptSubtotal + charges);
+    const Money net = bill.effectiveNetTotal();
+    const Money base = net.isPositive() ? net : soldSubtotal + charges;
+    f.refund = std::max(Money{}, base - f.newTotal);
+    const Money paid = std::max(Money{}, bill.paidAmount);
+    f.cashBack = std::min(f.refund, std::max(Money{}, paid - f.newTotal));
+    const bool hasCustomer = bill.customerId && !bill.customerId->trimmed().isEmpty();
+    f.balanceCredit = hasCustomer ? f.refund - f.cashBack : Money{};
+    f.paidAfter = paid - f.cashBack;
+    return f;
+}
+
+BillReturnFigures BillReturnEdit::figures() const
+{
+    return figuresOf(m_bill, keptLines());
+}
+
 Money BillReturnEdit::newGrandTotal() const
 {
-    return std::max(Money{}, newSubtotal() - m_bill.discount + m_bill.taxAmount + m_bill.otherCharges);
+    return figures().newTotal;
 }
 
 Money BillReturnEdit::refundDue() const
 {
-    const Money net = m_bill.effectiveNetTotal();
-    const Money base = net.isPositive() ? net : originalSubtotal() - m_bill.discount + m_bill.taxAmount + m_bill.otherCharges;
-    return std::max(Money{}, base - newGrandTotal());
+    return figures().refund;
 }
 
 QList<KeptLine> BillReturnEdit::keptLines() const

@@ -32,18 +32,56 @@ struct EditBillItemState {
     double returnQty = 0;
     // Units of this line returned by earlier edits; their stock and refund are already booked.
     double returnedBefore = 0;
+    // Units the stored line sold, which is as many as can come back; 0 for an added product,
+    // whose units are taken off by lowering them, never returned to stock.
+    double soldQty = 0;
     Money unitPrice{};
+};
+
+// What an edit of a saved bill comes to. The sheet shows these figures and the invoice store
+// books them: both work them out here, so what is shown is what is booked.
+struct BillReturnFigures {
+    // The kept lines with the bill's own discount, tax and other charges; not below 0.
+    Money newTotal{};
+    // What the bill was worth less what it is worth now; not below 0.
+    Money refund{};
+    // The part of the refund paid back in cash: never more than the customer paid beyond the
+    // new total, so a credit or partly paid bill never pays out money it never received.
+    Money cashBack{};
+    // The rest of the refund, taken off what the customer owes; 0 on a bill without customer.
+    Money balanceCredit{};
+    // The bill's paid amount once the cash is back.
+    Money paidAfter{};
+};
+
+// Units of a product that leave the stock with an edit: put on the bill beyond what it sold (an
+// exchange, or more of a line), counted in the product's sale units.
+struct UnitsLeaving {
+    QString productId{};
+    double saleUnits = 0;
 };
 
 class BillReturnEdit {
 public:
+    // The figures of a stored bill (with its lines) edited down or up to the kept lines.
+    static BillReturnFigures figuresOf(const InvoiceModel& bill, const QList<KeptLine>& kept);
+    // Why the store must not book this edit of the stored bill, or none: the discount and tax
+    // change, more units come back than were sold, sold units vanish without coming back, a kept
+    // line changes its price, or the refund or the total disagrees with figuresOf. An English key.
+    static std::optional<QString> refusalOf(const InvoiceModel& bill, const QList<KeptLine>& kept, const QList<ReturnedLine>& returned,
+                                            Money discount, Money taxAmount, Money refund, Money total);
+    // Per product, in the order met, the units the edit puts on the bill beyond those it sold and
+    // did not take back.
+    static QList<UnitsLeaving> unitsLeaving(const InvoiceModel& bill, const QList<KeptLine>& kept, const QList<ReturnedLine>& returned);
+
     explicit BillReturnEdit(InvoiceModel bill);
 
     const InvoiceModel& bill() const { return m_bill; }
     const QList<EditBillItemState>& items() const { return m_items; }
 
     // The steppers. Each moves one unit, or the remainder below one unit of a weighed line, so
-    // neither quantity ever falls below 0; a step that cannot act changes nothing.
+    // neither quantity ever falls below 0; a step that cannot act changes nothing. No more units
+    // come back than the line sold: units put on beyond them are simply taken off again.
     void lowerActive(int index);
     void raiseActive(int index);
     void lowerReturn(int index);
@@ -59,6 +97,8 @@ public:
     Money newGrandTotal() const;
     // What the bill was worth less what it is worth now; not below 0.
     Money refundDue() const;
+    // The edit's figures as the store books them.
+    BillReturnFigures figures() const;
 
     // Every item with units that stay, in item order.
     QList<KeptLine> keptLines() const;

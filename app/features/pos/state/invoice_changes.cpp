@@ -5,6 +5,7 @@
 
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
+#include "features/pos/services/bill_return_edit.h"
 #include "features/pos/services/sale_rows.h"
 #include "features/pos/state/pos_shifts_notifier.h"
 #include "features/products/state/product_notifier.h"
@@ -282,15 +283,22 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
         const QDateTime now = Clock::instance().now().toLocalTime();
         const QList<InvoiceItemModel> stored = bill->items.value_or(QList<InvoiceItemModel>());
 
+        // The store books what the sheet showed: both work the figures out in one place, and an
+        // edit whose refund or total disagrees with them is refused before anything is written.
+        if (const std::optional<QString> refusal = BillReturnEdit::refusalOf(*bill, kept, returned, discount, taxAmount, refundAmount, totalAmount)) {
+            notice(kChgUpdateError, *refusal + QStringLiteral(" (") + invoiceId + u')');
+            setOutcome(StoreOutcome::refused(*refusal));
+            co_return false;
+        }
+        const BillReturnFigures figures = BillReturnEdit::figuresOf(*bill, kept);
+
         // The bill row first, so its lines never reach the backend before it.
-        const bool paidBefore = chgStoredStatus(c, invoiceId) == toText(InvoiceStatus::paid);
-        const bool cashRefund = refundAmount.isPositive() && paidBefore;
         QVariantMap billChange{{"total_amount", totalAmount.toDouble()},
                                {"discount", discount.toDouble()},
                                {"tax_amount", taxAmount.toDouble()},
                                {"status", status}};
-        if (cashRefund)
-            billChange.insert(QStringLiteral("paid_amount"), std::max(bill->paidAmount - refundAmount, Money{}).toDouble());
+        if (figures.cashBack.isPositive())
+            billChange.insert(QStringLiteral("paid_amount"), figures.paidAfter.toDouble());
         unit.update(kTable, invoiceId, billChange);
 
         QSet<QString> keptIds;
@@ -355,26 +363,44 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
             in.referenceId = invoiceId;
             back.append(in);
         }
+        // Units put on the bill beyond what it sold (an exchange) leave the stock.
+        for (const UnitsLeaving& more : BillReturnEdit::unitsLeaving(*bill, kept, returned)) {
+            if (!chgUuidOrNone(more.productId))
+                continue;
+            StockMovementRequest out;
+            out.direction = StockDirection::stockOut;
+            out.productId = more.productId;
+            out.quantity = more.saleUnits;
+            out.notes = QStringLiteral("Exchange on Bill ") + bill->invoiceNumber;
+            out.reason = StockReason::sale;
+            out.referenceType = StockReference::invoice;
+            out.referenceId = invoiceId;
+            back.append(out);
+        }
         unit.append(productsProvider(ctx.scope()).bookingsOf(back)(business));
 
-        // The refund paid out in cash, or the credit the customer gets instead.
+        // The goods coming back lower what the customer owes by the whole refund; the cash
+        // handed back (never more than was paid beyond the new total) evens out its share, so
+        // only the rest stays off the balance. A walk-in customer has no balance: only cash.
         TransactionNotifier& ledger = transactionsProvider(ctx.scope());
-        if (cashRefund) {
+        const bool customer = bill->customerId && !bill->customerId->trimmed().isEmpty();
+        if (customer && figures.refund.isPositive()) {
             TransactionNotifier::NewEntry e;
-            e.amount = refundAmount;
-            e.customerId = bill->customerId;
-            e.notes = chgRefundNotes(bill->invoiceNumber);
-            e.type = TransactionType::expense;
-            unit.append(ledger.mirroredEntryWrites(e, business));
-        } else if (refundAmount.isPositive() && bill->customerId && !bill->customerId->isEmpty()) {
-            TransactionNotifier::NewEntry e;
-            e.amount = refundAmount;
+            e.amount = figures.refund;
             e.customerId = bill->customerId;
             e.notes = chgCreditNotes(bill->invoiceNumber);
             e.type = TransactionType::debit;
             // No money moves: the cash book keeps out of it.
             e.skipCashMirror = true;
             unit.append(ledger.entryWrites(e, business));
+        }
+        if (figures.cashBack.isPositive()) {
+            TransactionNotifier::NewEntry e;
+            e.amount = figures.cashBack;
+            e.customerId = customer ? bill->customerId : std::nullopt;
+            e.notes = chgRefundNotes(bill->invoiceNumber);
+            e.type = TransactionType::expense;
+            unit.append(ledger.mirroredEntryWrites(e, business));
         }
     } catch (...) {
         notice(kChgUpdateError, error_hooks::currentExceptionText());

@@ -90,10 +90,14 @@ public:
     // An edit with returns: the kept lines replace the bill's sold lines (what the sheet does not
     // pass, such as the unit and the batch, carried over from the stored line), each returned
     // line follows them with a negative quantity, the returned goods go back into stock in base
-    // units and the refund (or the credit) is booked in the party's ledger, all in one
-    // transaction with their queue entries. Returned lines of earlier edits stay on the bill. A
-    // cash refund on a paid bill lowers its paid amount. Every line is checked before anything
-    // is written. false (reason in lastError) when refused or not stored.
+    // units, units put on beyond those sold (an exchange) go out of it, and the refund is booked,
+    // all in one transaction with their queue entries. The new total and the refund are worked
+    // out here from the stored bill by BillReturnEdit::figuresOf, as the sheet shows them; a call
+    // that disagrees with them, changes the discount or tax, or returns more than was sold is
+    // refused. Cash goes back only up to what was paid beyond the new total (the paid amount
+    // follows); the rest of the refund comes off the customer's balance. Returned lines of
+    // earlier edits stay on the bill. Every line is checked before anything is written. false
+    // (reason in lastError) when refused or not stored.
     QCoro::Task<bool> updateInvoice(QString invoiceId, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status,
                                     Money discount, Money refundAmount, Money taxAmount, Money totalAmount);
     // "paid" books what is still unpaid of the bill as a payment received and makes it fully

@@ -1,5 +1,7 @@
 #include "add_exchange_item_dialog.h"
 
+#include "pos_dialog_keys.h"
+
 #include "core/widgets/buttons.h"
 #include "core/widgets/text_label.h"
 #include "l10n/currency_notifier.h"
@@ -95,6 +97,12 @@ AddExchangeItemDialog::AddExchangeItemDialog(QList<ProductModel> products, QStri
             accept();
     });
     refresh();
+}
+
+void AddExchangeItemDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (!pos_dialog_keys::enterConfirms(event, this, m_add))
+        AppDialog::keyPressEvent(event);
 }
 
 const ProductModel* AddExchangeItemDialog::chosen() const

@@ -30,6 +30,10 @@ public:
     QLabel* totalLabel() const { return m_total; }
     KitButton* addButton() const { return m_add; }
 
+protected:
+    // Enter adds the chosen product, once one is chosen.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void choose(int index);
     void refresh();

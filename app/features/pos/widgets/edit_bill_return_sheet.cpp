@@ -1,6 +1,7 @@
 #include "edit_bill_return_sheet.h"
 
 #include "add_exchange_item_dialog.h"
+#include "pos_dialog_keys.h"
 
 #include "core/utils/async.h"
 #include "core/utils/bidi_text.h"
@@ -166,6 +167,18 @@ QRect EditBillReturnSheet::panelGeometry(const QSize& overlay) const
     return QRect((overlay.width() - w) / 2, overlay.height() - h, w, h);
 }
 
+void EditBillReturnSheet::showEvent(QShowEvent* event)
+{
+    BottomSheet::showEvent(event);
+    m_confirm->setFocus(Qt::OtherFocusReason);
+}
+
+void EditBillReturnSheet::keyPressEvent(QKeyEvent* event)
+{
+    if (!pos_dialog_keys::enterConfirms(event, this, m_confirm))
+        BottomSheet::keyPressEvent(event);
+}
+
 QString EditBillReturnSheet::money(Money amount, QChar sign) const
 {
     // Set apart, so an Urdu line keeps the sign before the symbol.
@@ -315,12 +328,17 @@ void EditBillReturnSheet::refresh()
     auto* divider = new QFrame(m_summary);
     divider->setFrameShape(QFrame::HLine);
     m_summaryLayout->addWidget(divider);
-    row(translate(QStringLiteral("Updated Net Bill Amount")), money(m_edit.newGrandTotal()), "summaryNet", "title");
-    if (m_edit.refundDue().isPositive()) {
-        QWidget* refund = row(translate(QStringLiteral("Refund to Customer:")), money(m_edit.refundDue()), "summaryRefund", "title");
+    const BillReturnFigures figures = m_edit.figures();
+    row(translate(QStringLiteral("Updated Net Bill Amount")), money(figures.newTotal), "summaryNet", "title");
+    // The refund as the store books it: cash only up to what was paid beyond the new total, the
+    // rest off what the customer owes.
+    if (figures.cashBack.isPositive()) {
+        QWidget* refund = row(translate(QStringLiteral("Refund to Customer:")), money(figures.cashBack), "summaryRefund", "title");
         refund->setStyleSheet(QStringLiteral("QWidget#summaryRefund { background: rgba(22, 163, 74, 0.14); border-radius: 8px; }"));
         refund->layout()->setContentsMargins(8, 6, 8, 6);
     }
+    if (figures.balanceCredit.isPositive())
+        row(translate(QStringLiteral("Taken off Customer Balance:")), money(figures.balanceCredit, u'-'), "summaryBalanceCredit", "bodyLarge");
 
     m_confirm->setBusy(m_saving);
     m_confirm->setText(translate(m_saving ? QStringLiteral("Updating Bill...") : QStringLiteral("Confirm Return && Save")));
@@ -339,15 +357,18 @@ QCoro::Task<bool> EditBillReturnSheet::save()
     const InvoiceModel& bill = m_edit.bill();
     const QList<KeptLine> kept = m_edit.keptLines();
     const QList<ReturnedLine> returned = m_edit.returnedLines();
-    const Money refund = m_edit.refundDue();
-    const Money total = m_edit.newGrandTotal();
+    const BillReturnFigures figures = m_edit.figures();
+    const Money refund = figures.refund;
+    const Money total = figures.newTotal;
+    // Only money that leaves the drawer goes into the shift.
+    const Money cashBack = figures.cashBack;
     const QString paymentMethod = bill.paymentMethodText();
     const BillReturnActions actions = m_actions;
     const BillReturnSaved onSaved = m_onSaved;
     QCoro::Task<bool> update = actions.updateInvoice(bill.id, kept, returned, toText(bill.status), bill.discount, refund, bill.taxAmount, total);
     const bool saved = co_await update;
-    if (saved && refund.isPositive()) {
-        QCoro::Task<bool> booked = actions.recordReturn(paymentMethod, refund);
+    if (saved && cashBack.isPositive()) {
+        QCoro::Task<bool> booked = actions.recordReturn(paymentMethod, cashBack);
         co_await booked;
     }
     if (!saved) {

@@ -1,7 +1,8 @@
 #pragma once
 // The sheet that changes a saved sales bill: units taken back, units put back on, products added
-// in exchange, the new amounts and the refund due shown while editing. It writes nothing itself:
-// "Confirm Return & Save" hands the edit to the invoice store, and a refund to the open shift.
+// in exchange, the new amounts and the refund due shown while editing: the cash handed back and
+// what comes off the customer's balance. It writes nothing itself: "Confirm Return & Save" hands
+// the edit to the invoice store, and the cash handed back to the open shift.
 #include "pos_dialog_launchers.h"
 
 #include "core/widgets/bottom_sheet.h"
@@ -23,7 +24,7 @@ struct BillReturnActions {
     std::function<QCoro::Task<bool>(QString invoiceId, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status, Money discount,
                                     Money refund, Money taxAmount, Money total)>
         updateInvoice;
-    // Books a refund in the open shift as a return.
+    // Books cash handed back in the open shift as a return.
     std::function<QCoro::Task<bool>(QString paymentMethod, Money refund)> recordReturn;
     // The products offered for an exchange; empty while none are loaded.
     std::function<QList<ProductModel>()> products;
@@ -52,6 +53,10 @@ public:
 
 protected:
     QRect panelGeometry(const QSize& overlay) const override;
+    // The sheet opens with its confirm holding the keys, so Enter saves.
+    void showEvent(QShowEvent* event) override;
+    // Enter saves, unless a button with the keys takes it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct ItemCard;

@@ -1,5 +1,7 @@
 #include "pos_cart_item_editor_sheet.h"
 
+#include "pos_dialog_keys.h"
+
 #include "core/utils/bidi_text.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
@@ -156,6 +158,12 @@ void PosCartItemEditorSheet::refresh()
             chosen = 1;
         markChosenChip(m_unitChips, chosen);
     }
+}
+
+void PosCartItemEditorSheet::keyPressEvent(QKeyEvent* event)
+{
+    if (!pos_dialog_keys::enterConfirms(event, this, m_apply))
+        BottomSheet::keyPressEvent(event);
 }
 
 void PosCartItemEditorSheet::apply()

@@ -36,6 +36,10 @@ public:
     KitButton* applyButton() const { return m_apply; }
     KitButton* removeButton() const { return m_remove; }
 
+protected:
+    // Enter applies the line changes.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void switchUnit(const QString& unitName, double multiplier);
     void setDiscountPercent(bool percent);

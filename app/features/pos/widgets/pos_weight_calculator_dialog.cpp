@@ -1,5 +1,7 @@
 #include "pos_weight_calculator_dialog.h"
 
+#include "pos_dialog_keys.h"
+
 #include "core/widgets/buttons.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/labeled_field.h"
@@ -142,6 +144,12 @@ void PosWeightCalculatorDialog::refreshLabels()
         const QString value = weight_calculation::presetText(weight_calculation::kPresets[i]);
         m_presets[i]->setText(unit.isEmpty() ? value : value + u' ' + unit);
     }
+}
+
+void PosWeightCalculatorDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (!pos_dialog_keys::enterConfirms(event, this, m_add))
+        AppDialog::keyPressEvent(event);
 }
 
 void PosWeightCalculatorDialog::addToCart()

@@ -32,6 +32,10 @@ public:
     const QList<KitButton*>& presetChips() const { return m_presets; }
     KitButton* addButton() const { return m_add; }
 
+protected:
+    // Enter adds the weighed product, as "Add to Cart" does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void selectProduct(int index);
     void weightChanged(const QString& text);

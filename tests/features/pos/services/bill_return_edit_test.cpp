@@ -77,6 +77,29 @@ TEST(BillReturnEdit, StepsNeverTakeAQuantityBelowZero)
     EXPECT_EQ(edit.items().size(), 2) << "a step of no item changes nothing";
 }
 
+TEST(BillReturnEdit, NoMoreUnitsComeBackThanTheLineSold)
+{
+    BillReturnEdit edit(returnEditBill({returnEditLine("l1", "p-atta", "Atta", 2, 100)}, 200));
+    edit.raiseActive(0);
+    EXPECT_EQ(edit.items()[0].activeQty, 3) << "one more sold";
+    for (int i = 0; i < 4; ++i)
+        edit.raiseReturn(0);
+    EXPECT_EQ(edit.items()[0].returnQty, 2) << "only the two sold come back";
+    EXPECT_EQ(edit.items()[0].activeQty, 1);
+    edit.lowerActive(0);
+    EXPECT_EQ(edit.items()[0].activeQty, 0) << "the unit put on beyond them simply goes off";
+    EXPECT_EQ(edit.items()[0].returnQty, 2);
+
+    // A product added in this edit never went out of stock as a sale: lowering it returns nothing.
+    edit.addItem(QStringLiteral("p-ghee"), QStringLiteral("Ghee"), 2, Money::fromRupees(150));
+    edit.lowerActive(1);
+    edit.raiseReturn(1);
+    EXPECT_EQ(edit.items()[1].activeQty, 1);
+    EXPECT_EQ(edit.items()[1].returnQty, 0);
+    ASSERT_EQ(edit.returnedLines().size(), 1);
+    EXPECT_EQ(edit.returnedLines()[0].productId, "p-atta");
+}
+
 TEST(BillReturnEdit, FiguresKeepTheBillsOwnDiscountTaxAndCharges)
 {
     InvoiceModel bill = returnEditBill({returnEditLine("l1", "p-atta", "Atta", 3, 100)}, 290);

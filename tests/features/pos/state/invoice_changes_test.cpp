@@ -1,6 +1,7 @@
 // A saved bill changed after its sale, on the shop's real books: each change moves the stock,
 // the party's ledger, the cash book, the open shift and the vouchers by exactly what it means,
 // once, and a delete and its restore take all of it away and bring it back.
+#include "features/pos/services/bill_return_edit.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/pos/state/pos_shifts_notifier.h"
 #include "support/shop_books.h"
@@ -344,6 +345,128 @@ TEST_F(InvoiceChangesTest, WithoutTheRightNoChangeHappens)
     EXPECT_FALSE(test::run(bills().deleteInvoice(id)));
     EXPECT_EQ(everything(), before);
     EXPECT_TRUE(binned.isEmpty());
+}
+
+// A sale of 3 Chai at 100 (or 1 for an exchange) as it was paid, for the return table.
+struct PaidAs {
+    bool ali = false;
+    qint64 paid = 300;
+    qint64 discount = 0;
+    double chai = 3;
+};
+
+TEST_F(InvoiceChangesTest, ReturnsAndExchangesMoveStockBalanceAndCashByWhatTheSheetShows)
+{
+    const auto back = [](int units) {
+        return [units](BillReturnEdit& e) {
+            for (int i = 0; i < units; ++i)
+                e.raiseReturn(0);
+        };
+    };
+    struct Case {
+        const char* what;
+        PaidAs sale;
+        std::function<void(BillReturnEdit&)> edit;
+        // Moves against the books right after the sale (or after the first edit).
+        double chai, sugar;
+        qint64 customer, cash;
+        qint64 total, paid;
+        // An edit saved before the one measured.
+        std::function<void(BillReturnEdit&)> before = {};
+    };
+    const auto exchange = [this](BillReturnEdit& e) {
+        e.raiseReturn(0);
+        e.addItem(sugar, "Sugar", 1, test::rs(150));
+    };
+    const QList<Case> cases{
+        {"a paid cash bill, 1 of 3 back: 100 in cash", {}, back(1), 1, 0, 0, -100, 200, 200},
+        {"every unit back: all of it in cash", {}, back(3), 3, 0, 0, -300, 0, 0},
+        {"a bill with a discount: the discount stays, the refund is the base less the new total", {.paid = 250, .discount = 50}, back(1), 1, 0, 0,
+         -100, 150, 150},
+        {"Ali's paid bill: cash back, his balance untouched", {.ali = true}, back(1), 1, 0, 0, -100, 200, 200},
+        {"Ali's credit bill: no cash, his balance lowered", {.ali = true, .paid = 0}, back(1), 1, 0, -100, 0, 200, 0},
+        {"partly paid, 1 back: he still owes more than the refund, so no cash", {.ali = true, .paid = 100}, back(1), 1, 0, -100, 0, 200, 100},
+        {"partly paid, all back: cash only up to what was paid, the rest off the balance", {.ali = true, .paid = 100}, back(3), 3, 0, -200, -100,
+         0, 0},
+        {"an exchange raising the bill: nothing refunded, the new product leaves the stock", {.paid = 100, .chai = 1}, exchange, 1, -1, 0, 0, 150,
+         100},
+        {"saved again without a change: nothing restocked or refunded twice", {}, [](BillReturnEdit&) {}, 0, 0, 0, 0, 200, 200, back(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewSale s;
+        s.items = {lineOf(chai, "Chai", c.sale.chai, 100)};
+        s.subtotal = test::rs(qint64(c.sale.chai * 100));
+        s.discount = test::rs(c.sale.discount);
+        s.totalAmount = s.subtotal - s.discount;
+        s.paidAmount = test::rs(c.sale.paid);
+        s.remainingBalance = s.totalAmount - s.paidAmount;
+        s.status = s.remainingBalance.isZero() ? "paid" : s.paidAmount.isZero() ? "unpaid" : "partial";
+        s.paymentMethod = s.status == "paid" ? "cash" : s.status == "unpaid" ? "Credit" : "Partial";
+        if (c.sale.ali)
+            s.customerId = ali;
+        ASSERT_TRUE(test::run(bills().createInvoice(s))) << bills().lastError().value_or(QString()).toStdString();
+        const QString id = bills().lastSaved()->id;
+        // Saved exactly as the sheet saves it: its own lines and figures.
+        const auto save = [&](const std::function<void(BillReturnEdit&)>& change) {
+            const InvoiceModel bill = stored(id);
+            BillReturnEdit edit(bill);
+            change(edit);
+            return test::run(bills().updateInvoice(id, edit.keptLines(), edit.returnedLines(), toText(bill.status), bill.discount, edit.refundDue(),
+                                                   bill.taxAmount, edit.newGrandTotal()));
+        };
+        if (c.before)
+            ASSERT_TRUE(save(c.before)) << bills().lastError().value_or(QString()).toStdString();
+        const Books start = books();
+        const qint64 stockRows = count("SELECT count(*) FROM stock_movements");
+        ASSERT_TRUE(save(c.edit)) << bills().lastError().value_or(QString()).toStdString();
+        const Books now = books();
+        EXPECT_EQ(now.chai, start.chai + c.chai);
+        EXPECT_EQ(now.sugar, start.sugar + c.sugar);
+        EXPECT_EQ(now.customer, start.customer + test::rs(c.customer));
+        EXPECT_EQ(now.cash, start.cash + test::rs(c.cash));
+        EXPECT_EQ(now.supplier, start.supplier);
+        const InvoiceModel after = stored(id);
+        EXPECT_EQ(after.totalAmount, test::rs(c.total));
+        EXPECT_EQ(after.paidAmount, test::rs(c.paid)) << "the paid amount follows the cash handed back";
+        EXPECT_EQ(after.discount, test::rs(c.sale.discount));
+        if (c.chai == 0 && c.sugar == 0)
+            EXPECT_EQ(count("SELECT count(*) FROM stock_movements"), stockRows) << "no stock row for an edit that moves none";
+        expectBillRowsQueued();
+    }
+}
+
+TEST_F(InvoiceChangesTest, AnEditThatDisagreesWithTheBillIsRefusedAndWritesNothing)
+{
+    const QString id = sell({lineOf(chai, "Chai", 3, 100)}, std::nullopt);
+    const InvoiceModel b = stored(id);
+    const InvoiceItemModel& line = b.items->at(0);
+    KeptLine cheaper = keep(line, 2);
+    cheaper.unitPrice = test::rs(40);
+    struct Case {
+        const char* what;
+        QList<KeptLine> kept;
+        QList<ReturnedLine> returned;
+        qint64 discount, refund, total;
+    };
+    const QList<Case> cases{
+        {"a refund above the computed one", {keep(line, 2)}, {giveBack(line, 1)}, 0, 150, 200},
+        {"a refund below the computed one", {keep(line, 2)}, {giveBack(line, 1)}, 0, 50, 200},
+        {"a total that is not the kept lines'", {keep(line, 2)}, {giveBack(line, 1)}, 0, 100, 250},
+        {"a discount the bill never had", {keep(line, 2)}, {giveBack(line, 1)}, 100, 200, 100},
+        {"a kept line at a lower price", {cheaper}, {giveBack(line, 1)}, 0, 220, 80},
+        {"more units back than were sold", {}, {giveBack(line, 4)}, 0, 300, 0},
+        {"units that neither stay nor come back", {keep(line, 1)}, {giveBack(line, 1)}, 0, 200, 100},
+    };
+    const auto before = everything();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(test::run(bills().updateInvoice(id, c.kept, c.returned, "paid", test::rs(c.discount), test::rs(c.refund), {}, test::rs(c.total))));
+        EXPECT_TRUE(bills().lastError()) << "the reason is given";
+        EXPECT_EQ(everything(), before) << "nothing is written";
+    }
+    // The same edit with the figures that agree is taken.
+    EXPECT_TRUE(test::run(bills().updateInvoice(id, {keep(line, 2)}, {giveBack(line, 1)}, "paid", {}, test::rs(100), {}, test::rs(200))));
 }
 
 TEST_F(InvoiceChangesTest, PaymentStatusBooksOnlyWhatChangesHands)

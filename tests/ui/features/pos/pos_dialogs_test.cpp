@@ -17,6 +17,7 @@
 #include <QCoro/QCoroTimer>
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -124,6 +125,8 @@ protected:
         l.totalPrice = Money::fromRupees(100).times(quantity);
         b.items = QList<InvoiceItemModel>{l};
         b.totalAmount = l.totalPrice;
+        // A walk-in sale paid in cash.
+        b.paidAmount = b.totalAmount;
         return b;
     }
 
@@ -405,6 +408,53 @@ TEST_F(PosDialogsTest, ReturningOneOfTwoShowsTheRefundAndSavesItThenCallsBack)
     EXPECT_EQ(totalSeen, Money::fromRupees(100));
 }
 
+TEST_F(PosDialogsTest, ACustomersBillPaysBackInCashOnlyWhatWasPaidAndTakesTheRestOffTheBalance)
+{
+    struct Case {
+        const char* what;
+        qint64 paid;
+        int returned; // of 3 at 100
+        std::optional<QString> cash, balance;
+        qint64 booked; // into the shift
+    };
+    const Case cases[] = {
+        {"a credit bill: all off the balance, no cash", 0, 1, std::nullopt, "-Rs. 100.00", 0},
+        {"partly paid, all back: the 100 paid in cash, the rest off the balance", 100, 3, "Rs. 100.00", "-Rs. 200.00", 100},
+        {"partly paid, one back: still owed more than the refund", 100, 1, std::nullopt, "-Rs. 100.00", 0},
+        {"paid in full: all in cash", 300, 1, "Rs. 100.00", std::nullopt, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto calls = std::make_shared<SaveCalls>();
+        InvoiceModel bill = atta(3);
+        bill.customerId = QStringLiteral("c-ali");
+        bill.paidAmount = Money::fromRupees(c.paid);
+        QPointer<EditBillReturnSheet> sheet = new EditBillReturnSheet(bill, QStringLiteral("Ali"), {}, fakeActions(calls), host.get());
+        sheet->open();
+        test::settle();
+        for (int i = 0; i < c.returned; ++i)
+            sheet->findChild<QToolButton*>("returnPlus_0")->click();
+        std::optional<QString> cash, balance;
+        for (auto [label, amount] : sheet->summaryRows()) {
+            amount.remove(QChar(0x2066)).remove(QChar(0x2069));
+            if (label == "Refund to Customer:")
+                cash = amount;
+            if (label == "Taken off Customer Balance:")
+                balance = amount;
+        }
+        EXPECT_EQ(cash, c.cash);
+        EXPECT_EQ(balance, c.balance);
+        sheet->confirmButton()->click();
+        ASSERT_TRUE(test::waitUntil([&] { return calls->updates == 1 && sheet && !sheet->isVisible(); })) << "saved and closed";
+        delete sheet.data();
+        EXPECT_EQ(calls->refund, Money::fromRupees(100 * c.returned)) << "the store is handed the whole refund";
+        const qsizetype bookings = c.booked > 0 ? 1 : 0;
+        ASSERT_EQ(calls->returnsBooked.size(), bookings) << "only cash goes into the shift";
+        if (bookings)
+            EXPECT_EQ(calls->returnsBooked[0].second, Money::fromRupees(c.booked));
+    }
+}
+
 TEST_F(PosDialogsTest, AFailedSaveKeepsTheSheetAndSaysSo)
 {
     auto calls = std::make_shared<SaveCalls>();
@@ -503,6 +553,140 @@ TEST_F(PosDialogsTest, TheReturnSheetLauncherReturnsAtOnce)
     EXPECT_FALSE(called) << "Cancel saves nothing";
 }
 
+// The keys go where the cashier's keys go: to the widget that has the focus.
+void pressKey(Qt::Key key)
+{
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "something in the dialog has the keys";
+    QTest::keyClick(focused, key);
+    test::settle();
+}
+
+TEST_F(PosDialogsTest, EnterAppliesTheLineEditorAndEscapeLeavesTheLineAsItWas)
+{
+    struct Case {
+        const char* what;
+        const char* field; // where Enter is pressed, after typing a quantity of 4
+        Qt::Key key;
+        bool answers;
+    };
+    const Case cases[] = {
+        {"Enter in the quantity field applies", "lineEditorQuantity", Qt::Key_Return, true},
+        {"Enter of the keypad in the note field applies", "lineEditorNote", Qt::Key_Enter, true},
+        {"Escape dismisses", "lineEditorQuantity", Qt::Key_Escape, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto answered = showPosCartItemEditorDialog(host.get(), kPrefix, chaiLine(), QStringLiteral("retail"), chaiProduct(UnitType::single));
+        test::settle();
+        auto* sheet = shown<PosCartItemEditorSheet>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->quantityField()->lineEdit()->hasFocus()) << "the sheet opens on the quantity";
+        typeInto(sheet->quantityField(), QStringLiteral("4"));
+        sheet->findChild<LabeledField*>(c.field)->lineEdit()->setFocus();
+        pressKey(c.key);
+        if (auto* still = shown<PosCartItemEditorSheet>()) {
+            ADD_FAILURE() << "the key left the sheet open";
+            still->reject();
+        }
+        const std::optional<CartLineItem> edited = test::run(std::move(answered));
+        ASSERT_EQ(edited.has_value(), c.answers);
+        if (edited)
+            EXPECT_EQ(edited->quantity, 4);
+        EXPECT_EQ(shown<PosCartItemEditorSheet>(), nullptr) << "the sheet is gone";
+    }
+}
+
+TEST_F(PosDialogsTest, EnterAddsTheWeighedProductOnlyWithAWeightAndEscapeAddsNothing)
+{
+    auto answered = showPosWeightCalculatorDialog(host.get(), kPrefix, QStringLiteral("retail"), shelf());
+    test::settle();
+    auto* d = shown<PosWeightCalculatorDialog>();
+    ASSERT_NE(d, nullptr);
+    d->weightField()->lineEdit()->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible()) << "no weight: Enter adds nothing";
+    typeInto(d->weightField(), QStringLiteral("0.75"));
+    pressKey(Qt::Key_Return);
+    if (d->isVisible()) {
+        ADD_FAILURE() << "Enter left the calculator open";
+        d->reject();
+    }
+    const std::optional<WeighedProduct> weighed = test::run(std::move(answered));
+    ASSERT_TRUE(weighed.has_value());
+    EXPECT_EQ(weighed->product.id, "p-sugar");
+    EXPECT_EQ(weighed->quantity, 0.75);
+
+    auto dismissed = showPosWeightCalculatorDialog(host.get(), kPrefix, QStringLiteral("retail"), shelf());
+    test::settle();
+    ASSERT_NE(shown<PosWeightCalculatorDialog>(), nullptr);
+    typeInto(shown<PosWeightCalculatorDialog>()->weightField(), QStringLiteral("2"));
+    pressKey(Qt::Key_Escape);
+    if (auto* still = shown<PosWeightCalculatorDialog>()) {
+        ADD_FAILURE() << "Escape left the calculator open";
+        still->reject();
+    }
+    EXPECT_EQ(test::run(std::move(dismissed)), std::nullopt);
+}
+
+TEST_F(PosDialogsTest, EnterConfirmsTheReturnSheetAndItsExchangeAndEscapeWritesNothing)
+{
+    auto calls = std::make_shared<SaveCalls>();
+    calls->products = {product("p-ghee", "Ghee", "Pcs", 15000)};
+    int callbacks = 0;
+    QPointer<EditBillReturnSheet> sheet =
+        new EditBillReturnSheet(atta(2), QStringLiteral("Khalid"), [&](auto, auto, Money) { ++callbacks; }, fakeActions(calls), host.get());
+    sheet->open();
+    test::settle();
+
+    // The exchange: Enter does nothing until a product is chosen, then adds it; Escape adds nothing.
+    sheet->addButton()->click();
+    test::settle();
+    auto* add = shown<AddExchangeItemDialog>();
+    ASSERT_NE(add, nullptr);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(add->isVisible()) << "nothing chosen: Enter adds nothing";
+    add->productPicker()->setCurrentIndex(0);
+    emit add->productPicker()->activated(0);
+    add->productPicker()->setFocus();
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return sheet->edit().items().size() == 2; }));
+    test::settle();
+    sheet->addButton()->click();
+    test::settle();
+    ASSERT_NE(shown<AddExchangeItemDialog>(), nullptr);
+    pressKey(Qt::Key_Escape);
+    test::settle();
+    EXPECT_EQ(shown<AddExchangeItemDialog>(), nullptr);
+    EXPECT_EQ(sheet->edit().items().size(), 2) << "Escape adds nothing";
+    ASSERT_TRUE(sheet->isVisible()) << "Escape in the exchange leaves the sheet open";
+
+    // A stepper with the keys is pressed by Enter, as a click would.
+    auto* returnPlus = sheet->findChild<QToolButton*>("returnPlus_0");
+    returnPlus->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(sheet->edit().items()[0].returnQty, 1);
+    EXPECT_EQ(calls->updates, 0) << "a stepper's Enter saves nothing";
+
+    // Escape closes the sheet without a save.
+    pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(sheet && sheet->isVisible());
+    EXPECT_EQ(calls->updates, 0);
+    EXPECT_EQ(callbacks, 0);
+
+    // Opened afresh, the sheet's keys are on its confirm: Enter saves once.
+    sheet = new EditBillReturnSheet(atta(2), QStringLiteral("Khalid"), [&](auto, auto, Money) { ++callbacks; }, fakeActions(calls), host.get());
+    sheet->open();
+    test::settle();
+    sheet->findChild<QToolButton*>("returnPlus_0")->click();
+    EXPECT_EQ(QApplication::focusWidget(), sheet->confirmButton()) << "the sheet opens with its confirm ready";
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return callbacks == 1; }));
+    EXPECT_EQ(calls->updates, 1);
+    ASSERT_EQ(calls->returned.size(), 1);
+    EXPECT_EQ(calls->returned[0].quantity, 1);
+}
+
 // The texts the dialogs show in Urdu that are still English, leaving out what the user typed
 // (product names, units, bill numbers) and what the fixtures name.
 QStringList englishLeftIn(QWidget* dialog)
@@ -540,6 +724,9 @@ TEST_F(PosDialogsTest, PicturesShowEachDialogWholeInEnglishAndUrdu)
         bill.discount = Money::fromRupees(20);
         bill.taxAmount = Money::fromRupees(15);
         bill.totalAmount = Money::fromRupees(295);
+        // Partly paid by a customer: the refund shows both its cash and its balance share.
+        bill.customerId = QStringLiteral("c-khalid");
+        bill.paidAmount = Money::fromRupees(200);
         auto* sheet = new EditBillReturnSheet(bill, QStringLiteral("Khalid"), {}, fakeActions(std::make_shared<SaveCalls>()), &w);
         sheet->open();
         test::settle();
