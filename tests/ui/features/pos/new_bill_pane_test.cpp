@@ -520,17 +520,36 @@ TEST_F(NewBillPaneTest, TheDatePickerOffersFrom2020ToAYearAheadAndEscKeepsTheDat
     EXPECT_EQ(draft().billDate().date(), QDate(2024, 2, 29)) << "a dismissed picker keeps the date";
 }
 
-TEST_F(NewBillPaneTest, AnEmptyBillIsRefusedAndNothingIsPushed)
+TEST_F(NewBillPaneTest, ABillThatCantBeHandedOnIsRefusedAndNothingIsPushed)
 {
-    open();
-    draft().setTax(18, true);
-    EXPECT_EQ(find<KitButton>("newBillSave")->text(), "SAVE && PREVIEW BILL") << "the & shows as written, not as a shortcut mark";
-    const QString before = routerProvider().location();
-    find<KitButton>("newBillSave")->click();
-    settle();
-    EXPECT_EQ(SnackBar::lastText(), "Please add at least one product or item");
-    EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
-    EXPECT_EQ(routerProvider().location(), before);
+    struct Case {
+        const char* name;
+        bool withLine;
+        const char* received;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no lines, even with a tax amount", false, "", "Please add at least one product or item"},
+        {"an amount received below 0", true, "-5", "The amount received can't be below 0"},
+        {"an amount received that is no number", true, "1,000", "The amount received is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        draft().setTax(18, true);
+        if (c.withLine)
+            draft().appendItem(paneLine("Chai", 1, 150));
+        typeInto(find<LabeledField>("newBillReceived"), QString::fromUtf8(c.received));
+        EXPECT_EQ(find<KitButton>("newBillSave")->text(), "SAVE && PREVIEW BILL") << "the & shows as written, not as a shortcut mark";
+        const QString before = routerProvider().location();
+        SnackBar::clearLast();
+        find<KitButton>("newBillSave")->click();
+        settle();
+        EXPECT_EQ(SnackBar::lastText(), QString::fromUtf8(c.message));
+        EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+        EXPECT_EQ(routerProvider().location(), before);
+        EXPECT_EQ(find<LabeledField>("newBillReceived")->text(), QString::fromUtf8(c.received)) << "the form keeps what was typed";
+    }
 }
 
 TEST_F(NewBillPaneTest, ANumberHeldByAnotherBillIsRefusedAndTheFormKeepsEverything)
