@@ -93,13 +93,13 @@ QPushButton* paneChargePill(const QString& label, const char* name, QWidget* par
     return pill;
 }
 
-void setPillValue(QPushButton* pill, const QString& value)
+void paneSetPillValue(QPushButton* pill, const QString& value)
 {
     pill->findChild<QLabel*>("chargePillValue")->setText(value);
 }
 
 // The pill's value: the amount with its sign when there is one, else a zero in the charge's mode.
-QString pillValue(Money amount, bool isAmount, QChar sign)
+QString panePillValue(Money amount, bool isAmount, QChar sign)
 {
     if (amount.isPositive())
         return bidi_text::leftToRight(sign + paneSymbol() + u' ' + counter_amounts::exactAmount(amount));
@@ -319,9 +319,9 @@ void NewBillPane::refresh()
     m_clearCustomer->setVisible(customer.has_value());
 
     const BillAdjustments& a = d.adjustments();
-    setPillValue(m_discount, pillValue(d.discountAmount(), a.isDiscountAmount, u'-'));
-    setPillValue(m_tax, pillValue(d.taxAmount(), a.isTaxAmount, u'+'));
-    setPillValue(m_other, pillValue(d.otherChargesAmount(), true, u'+'));
+    paneSetPillValue(m_discount, panePillValue(d.discountAmount(), a.isDiscountAmount, u'-'));
+    paneSetPillValue(m_tax, panePillValue(d.taxAmount(), a.isTaxAmount, u'+'));
+    paneSetPillValue(m_other, panePillValue(d.otherChargesAmount(), true, u'+'));
 
     for (KitButton* chip : m_paymentChips)
         chip->setKind(chip->property("paymentMethod").toString() == d.paymentMethod() ? ButtonKind::filled : ButtonKind::outlined);
