@@ -7,9 +7,9 @@ namespace {
 constexpr ScreenText kCheckoutTexts[] = {
     // The totals and the summary strip.
     {u"Items Total", u"اشیاء کا کل", u"Ashya ka kul"},
-    {u"Discount (%1%)", u"ڈسکاؤنٹ (%1%)", u"Discount (%1%)"},
-    {u"Tax (%1%)", u"ٹیکس (%1%)", u"Tax (%1%)"},
-    {u"Other Charges (%1%)", u"دیگر چارجز (%1%)", u"Deegar charges (%1%)"},
+    {u"Discount (%1%)", u"ڈسکاؤنٹ (\u2066%1%\u2069)", u"Discount (%1%)"},
+    {u"Tax (%1%)", u"ٹیکس (\u2066%1%\u2069)", u"Tax (%1%)"},
+    {u"Other Charges (%1%)", u"دیگر چارجز (\u2066%1%\u2069)", u"Deegar charges (%1%)"},
     {u"PAYMENT", u"ادائیگی", u"Adaigi"},
     {u"%1 Items / %2 units (%3)", u"%1 اشیاء / %2 یونٹ (%3)", u"%1 ashya / %2 unit (%3)"},
     // The lines.
