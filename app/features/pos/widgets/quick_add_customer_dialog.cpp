@@ -20,7 +20,7 @@ namespace tv {
 
 namespace {
 
-constexpr int kQuickAddWidth = 380;
+constexpr int kQuickAddCustomerWidth = 380;
 
 } // namespace
 
@@ -29,7 +29,7 @@ QuickAddCustomerDialog::QuickAddCustomerDialog(Form form, QWidget* parent)
 {
     setObjectName("quickAddCustomerDialog");
     setTitleIcon(IconKind::personAdd);
-    setFixedCardWidth(kQuickAddWidth);
+    setFixedCardWidth(kQuickAddCustomerWidth);
     const bool newBill = form == Form::newBill;
 
     m_name = new LabeledField({.label = translate(QStringLiteral("Customer Name *")), .icon = IconKind::person, .submitOnEnter = true}, panel());

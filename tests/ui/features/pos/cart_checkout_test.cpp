@@ -22,6 +22,7 @@
 #include "ui/features/chosen_language.h"
 #include "ui/features/pos/counter_cart_fixture.h"
 
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
@@ -257,6 +258,24 @@ TEST_F(CartCheckoutTest, StepsTakeOneAwayOrAddOneAndTheTierToggles)
     EXPECT_TRUE(text("checkoutSummary").endsWith("(WHOLESALE)"));
     tap("checkoutTierAction");
     EXPECT_EQ(cart().state().priceTier, "retail");
+}
+
+TEST_F(CartCheckoutTest, OneChangedLineOfTwoHundredRepaintsOneRow)
+{
+    for (int i = 0; i < 200; ++i)
+        cart().addProduct(product(QStringLiteral("item%1").arg(i, 3, 10, QLatin1Char('0')).toUtf8().constData(), 10 + i), 1);
+    open();
+    ASSERT_EQ(screen->lineList()->model()->rowCount(), 200);
+    QSignalSpy changed(screen->lineList()->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(screen->lineList()->model(), &QAbstractItemModel::modelReset);
+    cart().incrementLine(QStringLiteral("item150"));
+    settle();
+    EXPECT_EQ(reset.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 150);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 150);
+    EXPECT_EQ(screen->lineList()->model()->index(150, 0).data(CheckoutLinesModel::QuantityRole).toString(), "2 Pcs");
+    EXPECT_EQ(text("checkoutSummary"), "200 Items / 201 units (RETAIL)");
 }
 
 TEST_F(CartCheckoutTest, TappingALineOpensTheEditorAndItsAnswerReplacesTheLine)
