@@ -93,6 +93,9 @@ constexpr std::array kGlyphs{
     IconGlyph{IconKind::sync, "sync", 0xe627, false},
     IconGlyph{IconKind::qrCode, "qr_code", 0xef6b, false},
     IconGlyph{IconKind::language, "translate", 0xe8e2, false},
+    IconGlyph{IconKind::percent, "percent", 0xeb58, false},
+    IconGlyph{IconKind::localShipping, "local_shipping", 0xe558, false},
+    IconGlyph{IconKind::pauseCircle, "pause_circle_outline", 0xe036, false},
 };
 
 constexpr bool inKindOrder()

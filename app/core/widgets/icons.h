@@ -24,9 +24,11 @@ enum class IconKind {
     // The devices' sheets.
     tablet, laptop, cloud, key, dialpad, sync, qrCode,
     language,
+    // The checkout's charges and hold.
+    percent, localShipping, pauseCircle,
 };
 // The last kind, for walking them all.
-inline constexpr IconKind kLastIconKind = IconKind::language;
+inline constexpr IconKind kLastIconKind = IconKind::pauseCircle;
 
 // What an icon is: the font's name for its glyph and the glyph's code point.
 struct IconGlyph {

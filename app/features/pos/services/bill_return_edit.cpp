@@ -242,7 +242,8 @@ BillReturnFigures BillReturnEdit::figuresOf(const InvoiceModel& bill, const QLis
     const Money net = bill.effectiveNetTotal();
     const Money base = net.isPositive() ? net : soldSubtotal + charges;
     f.refund = std::max(Money{}, base - f.newTotal);
-    const Money paid = std::max(Money{}, bill.paidAmount);
+    // A bill marked paid was paid in full, also when its row came without a paid amount.
+    const Money paid = std::max({Money{}, bill.paidAmount, bill.status == InvoiceStatus::paid ? base : Money{}});
     f.cashBack = std::min(f.refund, std::max(Money{}, paid - f.newTotal));
     const bool hasCustomer = bill.customerId && !bill.customerId->trimmed().isEmpty();
     f.balanceCredit = hasCustomer ? f.refund - f.cashBack : Money{};

@@ -26,11 +26,11 @@ namespace tv {
 namespace {
 
 constexpr int kAmountDialogWidth = 400;
-constexpr int kQuickCircle = 52;
+constexpr int kAmountDialogQuickCircle = 52;
 // The quick percentages' accents, by position.
-constexpr QRgb kQuickAccents[] = {0x10B981, 0x5F5AF6, 0x0EA5E9, 0x8B5CF6, 0xF59E0B};
+constexpr QRgb kAmountDialogQuickAccents[] = {0x10B981, 0x5F5AF6, 0x0EA5E9, 0x8B5CF6, 0xF59E0B};
 
-QString quickCircleStyle(QColor accent, bool highlighted)
+QString amountDialogQuickStyle(QColor accent, bool highlighted)
 {
     QColor soft = accent;
     soft.setAlpha(36);
@@ -38,7 +38,7 @@ QString quickCircleStyle(QColor accent, bool highlighted)
     const QString ink = highlighted ? QStringLiteral("#FFFFFF") : accent.name();
     return QStringLiteral("QPushButton { border: 2px solid %1; border-radius: %2px; background: %3; color: %4; font-weight: 600; padding: 0px; }")
         .arg(accent.name())
-        .arg(kQuickCircle / 2)
+        .arg(kAmountDialogQuickCircle / 2)
         .arg(fill, ink);
 }
 
@@ -132,7 +132,7 @@ AmountOrPercentDialog::AmountOrPercentDialog(AmountOrPercentRequest request, QWi
             const double value = m_request.quickPercentages[i];
             auto* circle = new QPushButton(QString::number(qint64(value)) + u'%', strip);
             circle->setObjectName(QStringLiteral("amountDialogQuick%1").arg(i));
-            circle->setFixedSize(kQuickCircle, kQuickCircle);
+            circle->setFixedSize(kAmountDialogQuickCircle, kAmountDialogQuickCircle);
             circle->setCheckable(true);
             circle->setAutoDefault(false);
             circle->setCursor(Qt::PointingHandCursor);
@@ -148,7 +148,7 @@ AmountOrPercentDialog::AmountOrPercentDialog(AmountOrPercentRequest request, QWi
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        scroll->setFixedHeight(kQuickCircle + 8);
+        scroll->setFixedHeight(kAmountDialogQuickCircle + 8);
         scroll->viewport()->setAutoFillBackground(false);
         strip->setAutoFillBackground(false);
         content->addWidget(scroll);
@@ -228,7 +228,7 @@ void AmountOrPercentDialog::refresh()
     for (qsizetype i = 0; i < m_quick.size(); ++i) {
         const bool highlighted = !m_isAmount && value == m_request.quickPercentages[i];
         m_quick[i]->setChecked(highlighted);
-        m_quick[i]->setStyleSheet(quickCircleStyle(QColor::fromRgb(kQuickAccents[i % std::size(kQuickAccents)]), highlighted));
+        m_quick[i]->setStyleSheet(amountDialogQuickStyle(QColor::fromRgb(kAmountDialogQuickAccents[i % std::size(kAmountDialogQuickAccents)]), highlighted));
     }
 }
 

@@ -27,6 +27,7 @@ public:
     const ProductModel* productOf(const CartLineItem& line) const { return productById(line.productId); }
     const ProductModel* productById(const QString& productId) const;
     const QString& priceTier() const { return m_tier; }
+    const QString& symbol() const { return m_symbol; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // Display: the line's name; PriceLineRole: "Rs150 × 2 Pcs"; LineTotalRole: "Rs300".

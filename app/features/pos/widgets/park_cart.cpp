@@ -14,8 +14,6 @@
 
 namespace tv {
 
-namespace {
-
 // What was parked leaves the basket; a scan that came in while the held bill was being stored
 // stays, so nothing the cashier did is lost to the park.
 void takeParkedLines(const CartState& parked)
@@ -35,6 +33,8 @@ void takeParkedLines(const CartState& parked)
         cart.updateLineItem(line.lineKey, rest);
     }
 }
+
+namespace {
 
 struct ParkRequest {
     CartState basket;

@@ -7,6 +7,11 @@ class QWidget;
 
 namespace tv {
 
+struct CartState;
+
 QCoro::Task<> parkCurrentCart(QWidget* parent);
+// Takes the parked basket's lines out of the basket: all of it when nothing changed meanwhile,
+// else only what was parked, so a line scanned while the held bill was stored stays.
+void takeParkedLines(const CartState& parked);
 
 } // namespace tv

@@ -52,6 +52,23 @@ TEST(BillReturnEdit, ReturningOneOfThreeRefundsItsValue)
     EXPECT_EQ(edit.returnedLines()[0].unitPrice, Money::fromRupees(100));
 }
 
+TEST(BillReturnEdit, ABillMarkedPaidPaysBackInCashAlsoWhenItsRowHoldsNoPaidAmount)
+{
+    struct Case {
+        InvoiceStatus status;
+        qint64 paid, cash;
+    };
+    for (const Case c : {Case{InvoiceStatus::paid, 0, 100}, Case{InvoiceStatus::unpaid, 0, 0}, Case{InvoiceStatus::partial, 250, 50}}) {
+        SCOPED_TRACE(toText(c.status).toStdString());
+        InvoiceModel bill = returnEditBill({returnEditLine("l1", "p-atta", "Atta", 3, 100)}, 300);
+        bill.status = c.status;
+        bill.paidAmount = Money::fromRupees(c.paid);
+        BillReturnEdit edit(bill);
+        edit.raiseReturn(0);
+        EXPECT_EQ(edit.figures().cashBack, Money::fromRupees(c.cash));
+    }
+}
+
 TEST(BillReturnEdit, StepsNeverTakeAQuantityBelowZero)
 {
     BillReturnEdit edit(returnEditBill({returnEditLine("l1", "p-atta", "Atta", 1, 100), returnEditLine("l2", "p-rice", "Rice", 1.5, 200)}, 400));

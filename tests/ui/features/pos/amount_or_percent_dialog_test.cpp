@@ -158,6 +158,10 @@ TEST_F(AmountOrPercentDialogTest, QuickPercentagesFollowTheTypingAndSwitchToPerc
     auto asked = open(discountOf(Money::fromRupees(1000), 0, false));
     EXPECT_EQ(quick(0)->text(), "5%");
     EXPECT_EQ(quick(3)->text(), "16%");
+    // The accents by position: green, indigo, sky blue, violet.
+    const char* accents[] = {"#10b981", "#5f5af6", "#0ea5e9", "#8b5cf6"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(quick(i)->styleSheet().contains(QLatin1String(accents[i]))) << i;
     EXPECT_EQ(highlighted(), QStringList());
     retype("16");
     EXPECT_EQ(highlighted(), QStringList{"16%"}) << "typed by hand, as a tap would";

@@ -429,6 +429,7 @@ TEST_F(PosDialogsTest, ACustomersBillPaysBackInCashOnlyWhatWasPaidAndTakesTheRes
         InvoiceModel bill = atta(3);
         bill.customerId = QStringLiteral("c-ali");
         bill.paidAmount = Money::fromRupees(c.paid);
+        bill.status = c.paid == 0 ? InvoiceStatus::unpaid : c.paid < 300 ? InvoiceStatus::partial : InvoiceStatus::paid;
         QPointer<EditBillReturnSheet> sheet = new EditBillReturnSheet(bill, QStringLiteral("Ali"), {}, fakeActions(calls), host.get());
         sheet->open();
         test::settle();

@@ -1,0 +1,37 @@
+#pragma once
+// Paints one line of the checkout: a round avatar with the name's first letter, the name, the
+// unit price with the line's total, an orange line of its discount and serial, and the stepper
+// "-", quantity and unit, "+". A click on "-" or "+" is its own action; anywhere else opens the
+// line.
+#include <QtWidgets/QStyledItemDelegate>
+
+namespace tv {
+
+class CheckoutLineDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 76;
+    static constexpr int kButton = 30;
+    static constexpr int kQuantityWidth = 76;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    struct Layout {
+        QRect card, avatar, name, priceLine, detailLine, minus, quantity, plus;
+    };
+    // Where the parts of a row go, for its reading direction.
+    static Layout layoutOf(const QRect& row, Qt::LayoutDirection direction);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+signals:
+    void minusClicked(const QString& lineKey);
+    void plusClicked(const QString& lineKey);
+    void lineClicked(const QString& lineKey);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
+};
+
+} // namespace tv
