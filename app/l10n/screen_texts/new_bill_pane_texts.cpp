@@ -8,6 +8,8 @@ constexpr ScreenText kNewBillPaneTexts[] = {
     // The pane.
     {u"Bill #", u"بل نمبر", u"Bill number"},
     {u"Walk-in Customer", u"عام گاہک", u"Aam gahak"},
+    {u"Quick Add New Customer", u"فوری نیا گاہک شامل کریں", u"Fori naya gahak shamil karein"},
+    {u"\u2713 %1 added & selected", u"\u2713 %1 شامل اور منتخب ہو گیا", u"\u2713 %1 shamil aur muntakhib ho gaya"},
     {u"ITEM", u"چیز", u"Cheez"},
     {u"TOTAL", u"کل", u"Kul"},
     {u"Tap row to edit rate/qty", u"ریٹ یا تعداد بدلنے کے لیے قطار دبائیں", u"Rate ya tadaad badalne ke liye qataar dabayein"},
@@ -34,9 +36,6 @@ constexpr ScreenText kNewBillPaneTexts[] = {
     {u"Unit Rate (%1)", u"فی اکائی ریٹ (%1)", u"Fi unit rate (%1)"},
     {u"Apply", u"لاگو کریں", u"Lagu karein"},
     // The customer picker.
-    {u"Select Customer", u"گاہک منتخب کریں", u"Gahak chunein"},
-    {u"+ New", u"+ نیا", u"+ Naya"},
-    {u"Walk-in / Cash Customer", u"عام / نقد گاہک", u"Aam / naqd gahak"},
     {u"Default quick cash sale (no party required)", u"عام فوری نقد فروخت (پارٹی ضروری نہیں)", u"Aam fori naqd farokht (party zaroori nahi)"},
     {u"No matching customers found.", u"کوئی ملتا جلتا گاہک نہیں ملا۔", u"Koi milta julta gahak nahi mila."},
 };

@@ -6,6 +6,7 @@
 #include "new_bill_draft.h"
 #include "new_bill_line_editor_dialog.h"
 #include "new_bill_pane_line_row.h"
+#include "quick_add_customer_dialog.h"
 
 #include "features/pos/screens/create_new_bill_screen.h"
 
@@ -166,6 +167,17 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
     m_clearCustomer->setAccessibleName(translate(QStringLiteral("Walk-in / Cash Customer")));
     m_clearCustomer->setToolTip(m_clearCustomer->accessibleName());
     party->addWidget(m_clearCustomer);
+    m_quickAdd = new QToolButton(this);
+    m_quickAdd->setObjectName("newBillQuickAdd");
+    m_quickAdd->setIcon(makeIcon(IconKind::personAdd, kPaneChangeGreen, 22));
+    m_quickAdd->setIconSize(QSize(22, 22));
+    m_quickAdd->setFixedSize(44, 44);
+    m_quickAdd->setCursor(Qt::PointingHandCursor);
+    m_quickAdd->setToolTip(translate(QStringLiteral("Quick Add New Customer")));
+    m_quickAdd->setAccessibleName(m_quickAdd->toolTip());
+    m_quickAdd->setStyleSheet(QStringLiteral("QToolButton#newBillQuickAdd { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                                  .arg(KitTheme::rgba(kPaneChangeGreen, 0.10), KitTheme::rgba(kPaneChangeGreen, 0.45)));
+    party->addWidget(m_quickAdd);
     column->addLayout(party);
 
     // Column heads and lines.
@@ -267,6 +279,7 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
     connect(m_date, &QPushButton::clicked, this, [this] { startDetached(pickDate()); });
     connect(m_customer, &QPushButton::clicked, this, [this] { startDetached(pickCustomer()); });
     connect(m_clearCustomer, &QToolButton::clicked, this, [this] { m_draft->setCustomer(std::nullopt); });
+    connect(m_quickAdd, &QToolButton::clicked, this, [this] { startDetached(quickAddCustomer()); });
     connect(m_discount, &QPushButton::clicked, this, [this] { startDetached(askCharge(Charge::discount)); });
     connect(m_tax, &QPushButton::clicked, this, [this] { startDetached(askCharge(Charge::tax)); });
     connect(m_other, &QPushButton::clicked, this, [this] { startDetached(askCharge(Charge::other)); });
@@ -432,9 +445,24 @@ QCoro::Task<> NewBillPane::pickCustomer()
     case NewBillCustomerChoice::Kind::customer:
         m_draft->setCustomer(choice->customer);
         break;
-    case NewBillCustomerChoice::Kind::addNew:
+    case NewBillCustomerChoice::Kind::addNew: {
+        QCoro::Task<> adding = quickAddCustomer();
+        co_await std::move(adding);
         break;
     }
+    }
+}
+
+QCoro::Task<> NewBillPane::quickAddCustomer()
+{
+    using namespace std::chrono_literals;
+    QPointer self(this);
+    QCoro::Task<std::optional<CustomerModel>> asking = QuickAddCustomerDialog::ask(this, QuickAddCustomerDialog::Form::newBill);
+    const std::optional<CustomerModel> added = co_await std::move(asking);
+    if (!self || !added)
+        co_return;
+    m_draft->setCustomer(*added);
+    SnackBar::show(this, translate(QStringLiteral("\u2713 %1 added & selected")).arg(added->name), SnackKind::success, 4s);
 }
 
 QCoro::Task<> NewBillPane::editLine(qsizetype index)

@@ -44,6 +44,7 @@ private:
     QCoro::Task<> startValues();
     QCoro::Task<> pickDate();
     QCoro::Task<> pickCustomer();
+    QCoro::Task<> quickAddCustomer();
     QCoro::Task<> editLine(qsizetype index);
     QCoro::Task<> askCharge(Charge charge);
     QCoro::Task<> save();
@@ -53,6 +54,7 @@ private:
     KitButton* m_date;
     KitButton* m_customer;
     QToolButton* m_clearCustomer;
+    QToolButton* m_quickAdd;
     QWidget* m_emptyBill;
     QScrollArea* m_scroll;
     QWidget* m_linesBody;

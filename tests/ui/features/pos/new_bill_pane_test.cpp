@@ -4,6 +4,7 @@
 // by another bill before the preview is pushed; keyboard paths and pictures in every look.
 #include "features/pos/widgets/amount_or_percent_dialog.h"
 #include "features/pos/widgets/counter_amounts.h"
+#include "features/pos/widgets/quick_add_customer_dialog.h"
 #include "features/pos/widgets/new_bill_customer_picker_dialog.h"
 #include "features/pos/widgets/new_bill_draft.h"
 #include "features/pos/widgets/new_bill_line_editor_dialog.h"
@@ -17,6 +18,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/snack_bar.h"
+#include "features/customers/state/customer_notifier.h"
 #include "features/pos/services/sale_input.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/pos/state/pos_settings_notifier.h"
@@ -35,6 +37,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include <functional>
 #include <memory>
 
 namespace tv {
@@ -490,6 +493,59 @@ TEST_F(NewBillPaneTest, TheCustomerChipShowsTheCustomerAndTheWalkInClearsIt)
     settle();
     EXPECT_FALSE(draft().customer().has_value()) << "picking the walk-in clears the customer";
     EXPECT_TRUE(chip->text().startsWith("Walk-in Customer"));
+}
+
+TEST_F(NewBillPaneTest, QuickAddStoresTheCustomerAndSelectsIt)
+{
+    ASSERT_TRUE(waitUntil([] { return !customersProvider().state().isLoading(); }));
+    open();
+    EXPECT_EQ(find<QToolButton>("newBillQuickAdd")->toolTip(), "Quick Add New Customer");
+    struct Case {
+        const char* name;
+        std::function<void()> openDialog;
+        const char* typedName;
+        const char* typedPhone;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"the button beside the customer", [this] { find<QToolButton>("newBillQuickAdd")->click(); }, "  Nadia Pervez ",
+         " 03004445556 ", "Nadia Pervez"},
+        {"the picker's + New", [this] {
+             find<KitButton>("newBillCustomer")->click();
+             auto* picker = shown<NewBillCustomerPickerDialog>("newBillCustomerPicker");
+             ASSERT_TRUE(picker);
+             picker->findChild<KitButton*>("pickerNew")->click();
+         }, "Imran Qureshi", "03217778889", "Imran Qureshi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SnackBar::clearLast();
+        c.openDialog();
+        auto* dialog = shown<QuickAddCustomerDialog>("quickAddCustomerDialog");
+        ASSERT_TRUE(dialog);
+        typeInto(dialog->nameField(), QString::fromUtf8(c.typedName));
+        typeInto(dialog->phoneField(), QString::fromUtf8(c.typedPhone));
+        dialog->confirmButton()->click();
+        waitUntil([&] { return draft().customer().has_value() && draft().customer()->name == QString::fromUtf8(c.stored); });
+        ASSERT_TRUE(draft().customer().has_value()) << customersProvider().lastError().value_or(QString()).toStdString();
+        EXPECT_EQ(draft().customer()->name, QString::fromUtf8(c.stored)) << "stored and selected trimmed";
+        EXPECT_EQ(find<KitButton>("newBillCustomer")->text(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(SnackBar::lastText(), QString::fromUtf8("\u2713 ") + QString::fromUtf8(c.stored) + " added & selected");
+        EXPECT_EQ(SnackBar::lastKind(), SnackKind::success);
+        bool listed = false;
+        for (const CustomerModel& customer : customersProvider().state().listOrEmpty())
+            listed = listed || customer.id == draft().customer()->id;
+        EXPECT_TRUE(listed) << "the customer is in the store, not only on the bill";
+    }
+
+    // Cancelled, nothing changes.
+    const std::optional<QString> before = draft().customer()->id;
+    find<QToolButton>("newBillQuickAdd")->click();
+    auto* dialog = shown<QuickAddCustomerDialog>("quickAddCustomerDialog");
+    ASSERT_TRUE(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(draft().customer()->id, before);
 }
 
 TEST_F(NewBillPaneTest, TheDatePickerOffersFrom2020ToAYearAheadAndEscKeepsTheDate)
