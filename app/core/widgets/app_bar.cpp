@@ -55,4 +55,17 @@ void goBackOrDashboard()
         router.go(QStringLiteral("/dashboard"));
 }
 
+QToolButton* appBarTool(IconKind icon, const QString& tip, const char* objectName, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(objectName));
+    b->setIcon(makeIcon(icon, Qt::white, 22));
+    b->setIconSize(QSize(22, 22));
+    b->setMinimumSize(36, 36);
+    b->setAutoRaise(true);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    return b;
+}
+
 } // namespace tv

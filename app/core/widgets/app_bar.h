@@ -1,4 +1,6 @@
 #pragma once
+#include "icons.h"
+
 #include <QtWidgets/QWidget>
 
 class QLabel;
@@ -23,6 +25,9 @@ private:
     QLabel* m_title;
     QToolButton* m_back;
 };
+
+// An action of a coloured bar: the icon in white, its tip also its accessible name.
+QToolButton* appBarTool(IconKind icon, const QString& tip, const char* objectName, QWidget* parent);
 
 // Back arrow of a full page: pop the router's page if it can, else go to "/dashboard".
 void goBackOrDashboard();

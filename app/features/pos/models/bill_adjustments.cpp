@@ -31,7 +31,7 @@ Money BillAdjustments::discountAmount(Money itemsTotal) const
 
 Money BillAdjustments::taxAmount(Money itemsTotal) const
 {
-    return adjustmentOf(tax, isTaxAmount, itemsTotal - discountAmount(itemsTotal));
+    return adjustmentOf(tax, isTaxAmount, percentBase(Kind::tax, itemsTotal));
 }
 
 Money BillAdjustments::otherChargesAmount(Money itemsTotal) const
@@ -42,6 +42,57 @@ Money BillAdjustments::otherChargesAmount(Money itemsTotal) const
 Money BillAdjustments::grandTotal(Money itemsTotal) const
 {
     return std::max(Money{}, itemsTotal - discountAmount(itemsTotal) + taxAmount(itemsTotal) + otherChargesAmount(itemsTotal));
+}
+
+double BillAdjustments::valueOf(Kind kind) const
+{
+    switch (kind) {
+    case Kind::discount:
+        return discount;
+    case Kind::tax:
+        return tax;
+    case Kind::otherCharges:
+        return otherCharges;
+    }
+    return 0;
+}
+
+bool BillAdjustments::isAmountOf(Kind kind) const
+{
+    switch (kind) {
+    case Kind::discount:
+        return isDiscountAmount;
+    case Kind::tax:
+        return isTaxAmount;
+    case Kind::otherCharges:
+        return isOtherChargesAmount;
+    }
+    return true;
+}
+
+void BillAdjustments::set(Kind kind, double value, bool isAmount)
+{
+    switch (kind) {
+    case Kind::discount:
+        discount = value;
+        isDiscountAmount = isAmount;
+        break;
+    case Kind::tax:
+        tax = value;
+        isTaxAmount = isAmount;
+        break;
+    case Kind::otherCharges:
+        otherCharges = value;
+        isOtherChargesAmount = isAmount;
+        break;
+    }
+}
+
+Money BillAdjustments::percentBase(Kind kind, Money itemsTotal) const
+{
+    if (kind != Kind::tax)
+        return itemsTotal;
+    return std::max(Money{}, itemsTotal - discountAmount(itemsTotal));
 }
 
 std::optional<QString> BillAdjustments::refusal(double value, bool isAmount)

@@ -16,6 +16,8 @@
 namespace tv {
 
 struct BillAdjustments {
+    enum class Kind { discount, tax, otherCharges };
+
     double discount = 0;
     bool isDiscountAmount = false;
     double tax = 0;
@@ -28,6 +30,12 @@ struct BillAdjustments {
     Money otherChargesAmount(Money itemsTotal) const;
     // Items total less the discount plus tax and other charges; not below 0.
     Money grandTotal(Money itemsTotal) const;
+
+    double valueOf(Kind kind) const;
+    bool isAmountOf(Kind kind) const;
+    void set(Kind kind, double value, bool isAmount);
+    // What a percentage of the kind is taken of: the items total, less the discount for the tax.
+    Money percentBase(Kind kind, Money itemsTotal) const;
 
     // Why a value typed for an adjustment can't be taken, or none when it can: a negative value,
     // a percentage above 100, an amount beyond what Money holds, or what is not a finite number.

@@ -167,9 +167,9 @@ QWidget* CartCheckoutScreen::buildTopBar()
     QToolButton* customer = addAction(IconKind::person, "checkoutCustomerAction", translate(QStringLiteral("Customer")));
     QToolButton* hold = addAction(IconKind::pauseCircle, "checkoutHoldAction", translate(QStringLiteral("Hold")));
     connect(m_tier, &QToolButton::clicked, this, &CartCheckoutScreen::toggleTier);
-    connect(discount, &QToolButton::clicked, this, [this] { startDetached(editCharge(Charge::discount)); });
-    connect(tax, &QToolButton::clicked, this, [this] { startDetached(editCharge(Charge::tax)); });
-    connect(other, &QToolButton::clicked, this, [this] { startDetached(editCharge(Charge::otherCharges)); });
+    connect(discount, &QToolButton::clicked, this, [this] { startDetached(editCharge(BillAdjustments::Kind::discount)); });
+    connect(tax, &QToolButton::clicked, this, [this] { startDetached(editCharge(BillAdjustments::Kind::tax)); });
+    connect(other, &QToolButton::clicked, this, [this] { startDetached(editCharge(BillAdjustments::Kind::otherCharges)); });
     connect(customer, &QToolButton::clicked, this, [this] { startDetached(chooseCustomer()); });
     connect(hold, &QToolButton::clicked, this, [this] { startDetached(this->hold()); });
     return m_topBar;
@@ -246,53 +246,21 @@ void CartCheckoutScreen::toggleTier()
     cart.setPriceTier(cart.state().priceTier == CartState::kWholesale ? CartState::kRetail : CartState::kWholesale);
 }
 
-QCoro::Task<> CartCheckoutScreen::editCharge(Charge charge)
+QCoro::Task<> CartCheckoutScreen::editCharge(BillAdjustments::Kind kind)
 {
+    using Kind = BillAdjustments::Kind;
     QPointer self(this);
-    const CartState& basket = cartProvider().state();
-    const Money subtotal = m_figures.subtotal;
-    AmountOrPercentRequest request{.currencySymbol = currencyProvider().state().symbol()};
-    switch (charge) {
-    case Charge::discount:
-        request.title = translate(QStringLiteral("Discount"));
-        request.currentValue = basket.discount;
-        request.isAmount = basket.isDiscountAmount;
-        request.base = subtotal;
-        request.quickPercentages = {5, 10, 15, 16};
-        break;
-    case Charge::tax: {
-        request.title = translate(QStringLiteral("Tax"));
-        request.currentValue = basket.tax;
-        request.isAmount = basket.isTaxAmount;
-        const Money afterDiscount = subtotal - m_figures.discount;
-        request.base = afterDiscount.isNegative() ? Money{} : afterDiscount;
-        request.quickPercentages = {0, 5, 16, 18};
-        break;
-    }
-    case Charge::otherCharges:
-        request.title = translate(QStringLiteral("Other Charges"));
-        request.currentValue = basket.otherCharges;
-        request.isAmount = basket.isOtherChargesAmount;
-        request.base = subtotal;
-        request.quickPercentages = {2, 5, 10};
-        break;
-    }
+    const QString title = kind == Kind::discount ? translate(QStringLiteral("Discount"))
+                          : kind == Kind::tax    ? translate(QStringLiteral("Tax"))
+                                                 : translate(QStringLiteral("Other Charges"));
+    QList<double> quick = kind == Kind::discount ? QList<double>{5, 10, 15, 16} : kind == Kind::tax ? QList<double>{0, 5, 16, 18} : QList<double>{2, 5, 10};
+    AmountOrPercentRequest request = adjustmentRequest(cartProvider().state().adjustments(), kind, m_figures.subtotal, title, std::move(quick),
+                                                       currencyProvider().state().symbol());
     auto asking = AmountOrPercentDialog::ask(this, std::move(request));
     const std::optional<AmountOrPercent> answer = co_await asking;
     if (!self || !answer)
         co_return;
-    CartNotifier& cart = cartProvider();
-    switch (charge) {
-    case Charge::discount:
-        cart.setDiscount(answer->value, answer->isAmount);
-        break;
-    case Charge::tax:
-        cart.setTax(answer->value, answer->isAmount);
-        break;
-    case Charge::otherCharges:
-        cart.setOtherCharges(answer->value, answer->isAmount);
-        break;
-    }
+    cartProvider().setAdjustment(kind, answer->value, answer->isAmount);
 }
 
 QCoro::Task<> CartCheckoutScreen::chooseCustomer()
@@ -336,20 +304,8 @@ QCoro::Task<> CartCheckoutScreen::hold()
 
 QCoro::Task<> CartCheckoutScreen::editLine(QString lineKey)
 {
-    QPointer self(this);
-    const CartState& basket = cartProvider().state();
-    const CartLineItem* line = basket.lines.find(lineKey);
-    if (!line)
-        co_return;
-    std::optional<ProductModel> product;
-    if (const ProductModel* p = m_model->productById(line->productId))
-        product = *p;
-    const QString prefix = currencyProvider().state().symbol() + u' ';
-    auto editing = showPosCartItemEditorDialog(this, prefix, *line, basket.priceTier, product);
-    const std::optional<CartLineItem> edited = co_await editing;
-    if (!self || !edited)
-        co_return;
-    cartProvider().updateLineItem(lineKey, *edited);
+    const LiveCartLinesModel* lines = m_model;
+    return editBasketLine(this, std::move(lineKey), [lines](const QString& id) { return lines->productById(id); });
 }
 
 void CartCheckoutScreen::pay()

@@ -7,6 +7,8 @@
 
 #include "core/widgets/icons.h"
 
+#include "features/pos/models/bill_adjustments.h"
+
 #include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
 
@@ -29,7 +31,6 @@ public:
     ~CartCheckoutScreen() override;
 
     // The bill's three adjustments, each set through the amount-or-percent dialog.
-    enum class Charge { discount, tax, otherCharges };
 
     QListView* lineList() const { return m_list; }
     const CheckoutLinesModel& lineModel() const { return *m_model; }
@@ -38,7 +39,7 @@ public:
     const CheckoutFigures& figures() const { return m_figures; }
 
     void toggleTier();
-    QCoro::Task<> editCharge(Charge charge);
+    QCoro::Task<> editCharge(BillAdjustments::Kind kind);
     QCoro::Task<> chooseCustomer();
     QCoro::Task<> hold();
     QCoro::Task<> editLine(QString lineKey);

@@ -34,19 +34,6 @@ namespace {
 
 enum NewBillTab { catalogueTab, billTab };
 
-QToolButton* newBillBarTool(IconKind icon, const QString& tip, const char* name, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(makeIcon(icon, Qt::white, 22));
-    b->setIconSize(QSize(22, 22));
-    b->setMinimumSize(36, 36);
-    b->setAutoRaise(true);
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    return b;
-}
-
 } // namespace
 
 CreateNewBillScreen::CreateNewBillScreen(QWidget* parent)
@@ -68,7 +55,7 @@ CreateNewBillScreen::CreateNewBillScreen(QWidget* parent)
     m_tier = new QToolButton(bar);
     m_tier->setObjectName("newBillTier");
     m_tier->setCursor(Qt::PointingHandCursor);
-    m_clear = newBillBarTool(IconKind::bin, translate(QStringLiteral("Clear All Items")), "newBillClearAll", bar);
+    m_clear = appBarTool(IconKind::bin, translate(QStringLiteral("Clear All Items")), "newBillClearAll", bar);
     if (auto* row = qobject_cast<QHBoxLayout*>(bar->layout())) {
         row->addWidget(m_tier);
         row->addWidget(m_clear);

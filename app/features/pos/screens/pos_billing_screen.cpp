@@ -41,19 +41,6 @@ namespace {
 
 enum Tab { saleTabIndex, billsTabIndex };
 
-QToolButton* headerTool(IconKind icon, const QString& tip, const char* name, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(makeIcon(icon, Qt::white, 22));
-    b->setIconSize(QSize(22, 22));
-    b->setMinimumSize(36, 36);
-    b->setAutoRaise(true);
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    return b;
-}
-
 void goBackOrToDashboard()
 {
     AppRouter& router = routerProvider();
@@ -139,7 +126,7 @@ QWidget* POSBillingScreen::buildHeader()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(4);
-    m_lead = headerTool(IconKind::back, translate(QStringLiteral("Back")), "posHeaderLead", bar);
+    m_lead = appBarTool(IconKind::back, translate(QStringLiteral("Back")), "posHeaderLead", bar);
     connect(m_lead, &QToolButton::clicked, this, [this] {
         if (frameSeesCashier())
             showCashierExitDialog();
@@ -191,20 +178,20 @@ void POSBillingScreen::refreshHeader()
         tools->addTool(tier);
     }
     if (settings.showWeightCalculator) {
-        QToolButton* weight = headerTool(IconKind::chart, translate(QStringLiteral("Weight / Scale Calculator")), "posHeaderWeight", tools);
+        QToolButton* weight = appBarTool(IconKind::chart, translate(QStringLiteral("Weight / Scale Calculator")), "posHeaderWeight", tools);
         connect(weight, &QToolButton::clicked, m_sale, [this] { startDetached(m_sale->openWeightCalculator()); });
         tools->addTool(weight);
     }
     if (settings.showCashRegister) {
         const bool open = SaleTab::registerOpen();
-        QToolButton* reg = headerTool(IconKind::cash, translate(open ? QStringLiteral("Cash Register (Open)") : QStringLiteral("Open Cash Register Shift")),
+        QToolButton* reg = appBarTool(IconKind::cash, translate(open ? QStringLiteral("Cash Register (Open)") : QStringLiteral("Open Cash Register Shift")),
                                       "posHeaderRegister", tools);
         reg->setIcon(makeIcon(IconKind::cash, open ? QColor(0x4A, 0xDE, 0x80) : QColor(0xFB, 0xBF, 0x24), 22));
         reg->setProperty("registerOpen", open);
         connect(reg, &QToolButton::clicked, m_sale, [this] { startDetached(m_sale->openRegister()); });
         tools->addTool(reg);
     }
-    QToolButton* held = headerTool(IconKind::receipt, translate(QStringLiteral("Held / Parked Bills")), "posHeaderHeld", tools);
+    QToolButton* held = appBarTool(IconKind::receipt, translate(QStringLiteral("Held / Parked Bills")), "posHeaderHeld", tools);
     const int count = SaleTab::heldBillCount();
     auto* badge = new QLabel(QString::number(count), held);
     badge->setObjectName("posHeldBadge");
@@ -217,7 +204,7 @@ void POSBillingScreen::refreshHeader()
     // The parked bills' count stays in sight: a cashier who cannot see it forgets a waiting customer.
     tools->addTool(held, true);
     const bool compact = m_sale->isCompactList();
-    QToolButton* view = headerTool(compact ? IconKind::category : IconKind::menu,
+    QToolButton* view = appBarTool(compact ? IconKind::category : IconKind::menu,
                                    translate(compact ? QStringLiteral("Switch to Grid View") : QStringLiteral("Switch to Compact List View")), "posHeaderView",
                                    tools);
     connect(view, &QToolButton::clicked, m_sale, [this] { m_sale->setCompactList(!m_sale->isCompactList()); });
@@ -232,11 +219,11 @@ void POSBillingScreen::refreshHeader()
         for (const Route& r : {Route{IconKind::people, "Cashier Hub & Reports", "posHeaderHub", "/cashier-dashboard"},
                                Route{IconKind::printer, "Printer Studio", "posHeaderPrinter", "/printer-studio"},
                                Route{IconKind::settings, "POS & Receipt Settings", "posHeaderSettings", "/pos-settings"}}) {
-            QToolButton* b = headerTool(r.icon, translate(QString::fromLatin1(r.tip)), r.name, tools);
+            QToolButton* b = appBarTool(r.icon, translate(QString::fromLatin1(r.tip)), r.name, tools);
             connect(b, &QToolButton::clicked, this, [path = QString::fromLatin1(r.path)] { startDetached(routerProvider().push(path)); });
             tools->addTool(b);
         }
-        QToolButton* report = headerTool(IconKind::pdf, translate(QStringLiteral("Download PDF Report")), "posHeaderReport", tools);
+        QToolButton* report = appBarTool(IconKind::pdf, translate(QStringLiteral("Download PDF Report")), "posHeaderReport", tools);
         connect(report, &QToolButton::clicked, this, [this] { startDetached(offerCounterBillBookReport(this)); });
         tools->addTool(report);
     }

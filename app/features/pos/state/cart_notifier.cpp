@@ -234,6 +234,21 @@ void CartNotifier::setTax(double value, bool isAmount)
     publish(std::move(next));
 }
 
+void CartNotifier::setAdjustment(BillAdjustments::Kind kind, double value, bool isAmount)
+{
+    switch (kind) {
+    case BillAdjustments::Kind::discount:
+        setDiscount(value, isAmount);
+        break;
+    case BillAdjustments::Kind::tax:
+        setTax(value, isAmount);
+        break;
+    case BillAdjustments::Kind::otherCharges:
+        setOtherCharges(value, isAmount);
+        break;
+    }
+}
+
 void CartNotifier::setOtherCharges(double value, bool isAmount)
 {
     CartState next = takeState();

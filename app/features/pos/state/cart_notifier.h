@@ -48,6 +48,7 @@ public:
     void setDiscount(double value, bool isAmount);
     void setTax(double value, bool isAmount);
     void setOtherCharges(double value, bool isAmount);
+    void setAdjustment(BillAdjustments::Kind kind, double value, bool isAmount);
     QList<QJsonObject> exportLinesForHold() const;
     void loadFromHold(const PosHeldBillModel& hold);
 

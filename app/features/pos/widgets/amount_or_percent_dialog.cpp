@@ -242,4 +242,15 @@ QCoro::Task<std::optional<AmountOrPercent>> AmountOrPercentDialog::ask(QWidget* 
     co_return *answer;
 }
 
+AmountOrPercentRequest adjustmentRequest(const BillAdjustments& adjustments, BillAdjustments::Kind kind, Money itemsTotal, QString title,
+                                         QList<double> quickPercentages, QString currencySymbol)
+{
+    return AmountOrPercentRequest{.title = std::move(title),
+                                  .currentValue = adjustments.valueOf(kind),
+                                  .isAmount = adjustments.isAmountOf(kind),
+                                  .base = adjustments.percentBase(kind, itemsTotal),
+                                  .currencySymbol = std::move(currencySymbol),
+                                  .quickPercentages = std::move(quickPercentages)};
+}
+
 } // namespace tv

@@ -3,6 +3,7 @@
 // value typed as an amount of money or as a percentage, a live "≈" conversion against a base
 // amount, and quick-percentage buttons. It stores nothing: "DONE" answers the value and its mode.
 #include "core/utils/money.h"
+#include "features/pos/models/bill_adjustments.h"
 #include "core/widgets/app_dialog.h"
 
 #include <QCoro/QCoroTask>
@@ -27,6 +28,10 @@ struct AmountOrPercentRequest {
     QString currencySymbol{};
     QList<double> quickPercentages{};
 };
+
+// The request of one of a bill's adjustments: its value and mode now, and the "≈" base of its kind.
+AmountOrPercentRequest adjustmentRequest(const BillAdjustments& adjustments, BillAdjustments::Kind kind, Money itemsTotal, QString title,
+                                         QList<double> quickPercentages, QString currencySymbol);
 
 struct AmountOrPercent {
     double value = 0;

@@ -5,9 +5,7 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/row_text_painter.h"
 
-#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 
 namespace tv {
 
@@ -22,27 +20,6 @@ constexpr int kCheckoutNarrowAvatar = 32;
 constexpr int kCheckoutNarrowButton = 26;
 constexpr int kCheckoutNarrowQuantity = 56;
 const QColor kCheckoutDetailOrange{0xEA, 0x58, 0x0C};
-
-QFont checkoutRowFont(QFont f, int pixels, QFont::Weight weight = QFont::Normal)
-{
-    f.setPixelSize(pixels);
-    f.setWeight(weight);
-    return f;
-}
-
-void paintCheckoutStep(QPainter& p, const QRect& box, bool plus, const ThemeColors& c)
-{
-    QColor fill = c.primary;
-    fill.setAlphaF(KitTheme::isDark() ? 0.28 : 0.12);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawEllipse(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
-    p.setPen(QPen(c.primary, 2, Qt::SolidLine, Qt::RoundCap));
-    const QPointF mid = QRectF(box).center();
-    p.drawLine(QPointF(mid.x() - 6, mid.y()), QPointF(mid.x() + 6, mid.y()));
-    if (plus)
-        p.drawLine(QPointF(mid.x(), mid.y() - 6), QPointF(mid.x(), mid.y() + 6));
-}
 
 } // namespace
 
@@ -99,27 +76,21 @@ void CheckoutLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     // The parts are placed for the reading direction above; alignments below are meant as drawn.
     p.setLayoutDirection(Qt::LeftToRight);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(l.card).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    p.fillPath(card, c.card);
-    QColor border = c.bodyMedium;
-    border.setAlphaF(option.state & (QStyle::State_Selected | QStyle::State_HasFocus) ? 0.6 : 0.2);
-    p.setPen(QPen(option.state & QStyle::State_HasFocus ? c.primary : border, 1));
-    p.drawPath(card);
+    paintLineCard(p, l.card, option.state, c);
 
     QColor avatarFill = c.primary;
     avatarFill.setAlphaF(KitTheme::isDark() ? 0.35 : 0.15);
     p.setPen(Qt::NoPen);
     p.setBrush(avatarFill);
     p.drawEllipse(QRectF(l.avatar));
-    p.setFont(checkoutRowFont(option.font, 16, QFont::Bold));
+    p.setFont(sizedFont(option.font, 16, QFont::Bold));
     p.setPen(c.primary);
     p.drawText(l.avatar, Qt::AlignCenter, index.data(CheckoutLinesModel::AvatarRole).toString());
 
-    p.setFont(checkoutRowFont(option.font, 14, QFont::DemiBold));
+    p.setFont(sizedFont(option.font, 14, QFont::DemiBold));
     p.setPen(c.bodyLarge);
     row_text::paintWords(p, QRectF(l.name), lead, index.data(Qt::DisplayRole).toString(), option.direction);
-    p.setFont(checkoutRowFont(option.font, 12));
+    p.setFont(sizedFont(option.font, 12));
     p.setPen(c.bodyMedium);
     row_text::paintWords(p, QRectF(l.priceLine), lead, index.data(CheckoutLinesModel::UnitPriceLineRole).toString(), option.direction);
     const QString detail = index.data(CheckoutLinesModel::DetailLineRole).toString();
@@ -128,34 +99,18 @@ void CheckoutLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         row_text::paintWords(p, QRectF(l.detailLine), lead, detail, option.direction);
     }
 
-    paintCheckoutStep(p, l.minus, false, c);
-    paintCheckoutStep(p, l.plus, true, c);
-    p.setFont(checkoutRowFont(option.font, l.quantity.width() < kQuantityWidth ? 12 : 13, QFont::DemiBold));
+    paintStepButton(p, l.minus, false, c, StepShape::circle);
+    paintStepButton(p, l.plus, true, c, StepShape::circle);
+    p.setFont(sizedFont(option.font, l.quantity.width() < kQuantityWidth ? 12 : 13, QFont::DemiBold));
     p.setPen(c.bodyLarge);
     row_text::paintWords(p, QRectF(l.quantity), Qt::AlignCenter, index.data(CheckoutLinesModel::QuantityRole).toString(), option.direction);
     p.restore();
 }
 
-bool CheckoutLineDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                       const QModelIndex& index)
+CartLineStepDelegate::StepHits CheckoutLineDelegate::hitsOf(const QRect& row, Qt::LayoutDirection direction) const
 {
-    if (event->type() != QEvent::MouseButtonRelease)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return false;
-    const Layout l = layoutOf(option.rect, option.direction);
-    const QPoint at = mouse->position().toPoint();
-    const QString key = index.data(LiveCartLinesModel::LineKeyRole).toString();
-    if (l.minus.contains(at))
-        emit minusClicked(key);
-    else if (l.plus.contains(at))
-        emit plusClicked(key);
-    else if (l.card.contains(at))
-        emit lineClicked(key);
-    else
-        return false;
-    return true;
+    const Layout l = layoutOf(row, direction);
+    return {l.card, l.minus, l.plus};
 }
 
 } // namespace tv

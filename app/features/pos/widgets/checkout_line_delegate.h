@@ -3,18 +3,18 @@
 // unit price with the line's total, an orange line of its discount and serial, and the stepper
 // "-", quantity and unit, "+". A click on "-" or "+" is its own action; anywhere else opens the
 // line.
-#include <QtWidgets/QStyledItemDelegate>
+#include "cart_line_step_delegate.h"
 
 namespace tv {
 
-class CheckoutLineDelegate : public QStyledItemDelegate {
+class CheckoutLineDelegate : public CartLineStepDelegate {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 76;
     static constexpr int kButton = 30;
     static constexpr int kQuantityWidth = 76;
 
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using CartLineStepDelegate::CartLineStepDelegate;
 
     struct Layout {
         QRect card, avatar, name, priceLine, detailLine, minus, quantity, plus;
@@ -25,13 +25,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-signals:
-    void minusClicked(const QString& lineKey);
-    void plusClicked(const QString& lineKey);
-    void lineClicked(const QString& lineKey);
-
 protected:
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
+    StepHits hitsOf(const QRect& row, Qt::LayoutDirection direction) const override;
 };
 
 } // namespace tv

@@ -5,9 +5,7 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/row_text_painter.h"
 
-#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 
 namespace tv {
 
@@ -16,27 +14,6 @@ namespace {
 constexpr int kPadX = 10;
 constexpr int kTotalWidth = 78;
 const QColor kTotalGreen{0x16, 0xA3, 0x4A};
-
-QFont cartCardFont(QFont f, int pixels, QFont::Weight weight = QFont::Normal)
-{
-    f.setPixelSize(pixels);
-    f.setWeight(weight);
-    return f;
-}
-
-void paintStepButton(QPainter& p, const QRect& box, bool plus, const ThemeColors& c)
-{
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    QColor fill = c.primary;
-    fill.setAlphaF(KitTheme::isDark() ? 0.28 : 0.12);
-    p.fillPath(shape, fill);
-    p.setPen(QPen(c.primary, 2, Qt::SolidLine, Qt::RoundCap));
-    const QPointF mid = QRectF(box).center();
-    p.drawLine(QPointF(mid.x() - 6, mid.y()), QPointF(mid.x() + 6, mid.y()));
-    if (plus)
-        p.drawLine(QPointF(mid.x(), mid.y() - 6), QPointF(mid.x(), mid.y() + 6));
-}
 
 } // namespace
 
@@ -84,49 +61,27 @@ void LiveCartLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     // The parts are placed for the reading direction above; alignments below are meant as drawn.
     p.setLayoutDirection(Qt::LeftToRight);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(l.card).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    p.fillPath(card, c.card);
-    QColor border = c.bodyMedium;
-    border.setAlphaF(option.state & (QStyle::State_Selected | QStyle::State_HasFocus) ? 0.6 : 0.2);
-    p.setPen(QPen(option.state & QStyle::State_HasFocus ? c.primary : border, 1));
-    p.drawPath(card);
+    paintLineCard(p, l.card, option.state, c);
 
-    p.setFont(cartCardFont(option.font, 14, QFont::DemiBold));
+    p.setFont(sizedFont(option.font, 14, QFont::DemiBold));
     p.setPen(c.bodyLarge);
     row_text::paintWords(p, QRectF(l.name), lead, index.data(Qt::DisplayRole).toString(), option.direction);
-    p.setFont(cartCardFont(option.font, 12));
+    p.setFont(sizedFont(option.font, 12));
     p.setPen(c.bodyMedium);
     row_text::paintLeftToRight(p, QRectF(l.priceLine), lead, index.data(LiveCartLinesModel::PriceLineRole).toString());
-    p.setFont(cartCardFont(option.font, 14, QFont::Bold));
+    p.setFont(sizedFont(option.font, 14, QFont::Bold));
     p.setPen(kTotalGreen);
     row_text::paintLeftToRight(p, QRectF(l.total), Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight),
                                index.data(LiveCartLinesModel::LineTotalRole).toString());
-    paintStepButton(p, l.minus, false, c);
-    paintStepButton(p, l.plus, true, c);
+    paintStepButton(p, l.minus, false, c, StepShape::roundedSquare);
+    paintStepButton(p, l.plus, true, c, StepShape::roundedSquare);
     p.restore();
 }
 
-bool LiveCartLineDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                       const QModelIndex& index)
+CartLineStepDelegate::StepHits LiveCartLineDelegate::hitsOf(const QRect& row, Qt::LayoutDirection direction) const
 {
-    if (event->type() != QEvent::MouseButtonRelease)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return false;
-    const Layout l = layoutOf(option.rect, option.direction);
-    const QPoint at = mouse->position().toPoint();
-    const QString key = index.data(LiveCartLinesModel::LineKeyRole).toString();
-    if (l.minus.contains(at))
-        emit minusClicked(key);
-    else if (l.plus.contains(at))
-        emit plusClicked(key);
-    else if (l.card.contains(at))
-        emit cardClicked(key);
-    else
-        return false;
-    return true;
+    const Layout l = layoutOf(row, direction);
+    return {l.card, l.minus, l.plus};
 }
 
 } // namespace tv

@@ -2,18 +2,18 @@
 // Paints one basket line as a card: the name, the unit price times the quantity, the line total
 // in green and the minus and plus buttons. A click on a button is its own action; a click
 // anywhere else on the card opens the line.
-#include <QtWidgets/QStyledItemDelegate>
+#include "cart_line_step_delegate.h"
 
 namespace tv {
 
-class LiveCartLineDelegate : public QStyledItemDelegate {
+class LiveCartLineDelegate : public CartLineStepDelegate {
     Q_OBJECT
 public:
     static constexpr int kCardHeight = 60;
     static constexpr int kGap = 6;
     static constexpr int kButton = 30;
 
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using CartLineStepDelegate::CartLineStepDelegate;
 
     struct Layout {
         QRect card, name, priceLine, total, minus, plus;
@@ -24,13 +24,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-signals:
-    void minusClicked(const QString& lineKey);
-    void plusClicked(const QString& lineKey);
-    void cardClicked(const QString& lineKey);
-
 protected:
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
+    StepHits hitsOf(const QRect& row, Qt::LayoutDirection direction) const override;
 };
 
 } // namespace tv

@@ -84,7 +84,7 @@ LiveCartPane::LiveCartPane(QWidget* parent)
             [] { startDetached(routerProvider().push(QStringLiteral("/cart_checkout"))); });
     connect(m_delegate, &LiveCartLineDelegate::minusClicked, this, [](const QString& key) { cartProvider().removeItem(key); });
     connect(m_delegate, &LiveCartLineDelegate::plusClicked, this, [](const QString& key) { cartProvider().incrementLine(key); });
-    connect(m_delegate, &LiveCartLineDelegate::cardClicked, this, &LiveCartPane::openLine);
+    connect(m_delegate, &LiveCartLineDelegate::lineClicked, this, &LiveCartPane::openLine);
 
     connect(&cartProvider(), &CartNotifier::changed, this, &LiveCartPane::refreshBasket);
     connect(&productsProvider(), &ProductNotifier::changed, this, &LiveCartPane::refreshProducts);
@@ -137,20 +137,8 @@ void LiveCartPane::openLine(const QString& lineKey)
 
 QCoro::Task<> LiveCartPane::editLine(QString lineKey)
 {
-    QPointer self(this);
-    const CartState& basket = cartProvider().state();
-    const CartLineItem* line = basket.lines.find(lineKey);
-    if (!line)
-        co_return;
-    std::optional<ProductModel> product;
-    if (const ProductModel* p = m_model->productById(line->productId))
-        product = *p;
-    const QString prefix = currencyProvider().state().symbol() + u' ';
-    auto editing = showPosCartItemEditorDialog(this, prefix, *line, basket.priceTier, product);
-    const std::optional<CartLineItem> edited = co_await editing;
-    if (!self || !edited)
-        co_return;
-    cartProvider().updateLineItem(lineKey, *edited);
+    const LiveCartLinesModel* lines = m_model;
+    return editBasketLine(this, std::move(lineKey), [lines](const QString& id) { return lines->productById(id); });
 }
 
 bool LiveCartPane::eventFilter(QObject* watched, QEvent* event)

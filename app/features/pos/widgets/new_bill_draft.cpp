@@ -127,22 +127,22 @@ void NewBillDraft::setCustomer(std::optional<CustomerModel> customer)
 
 void NewBillDraft::setDiscount(double value, bool isAmount)
 {
-    m_adjustments.discount = value;
-    m_adjustments.isDiscountAmount = isAmount;
-    emit changed();
+    setAdjustment(BillAdjustments::Kind::discount, value, isAmount);
 }
 
 void NewBillDraft::setTax(double value, bool isAmount)
 {
-    m_adjustments.tax = value;
-    m_adjustments.isTaxAmount = isAmount;
-    emit changed();
+    setAdjustment(BillAdjustments::Kind::tax, value, isAmount);
 }
 
 void NewBillDraft::setOtherCharges(double value, bool isAmount)
 {
-    m_adjustments.otherCharges = value;
-    m_adjustments.isOtherChargesAmount = isAmount;
+    setAdjustment(BillAdjustments::Kind::otherCharges, value, isAmount);
+}
+
+void NewBillDraft::setAdjustment(BillAdjustments::Kind kind, double value, bool isAmount)
+{
+    m_adjustments.set(kind, value, isAmount);
     emit changed();
 }
 

@@ -70,6 +70,7 @@ public:
     void setDiscount(double value, bool isAmount);
     void setTax(double value, bool isAmount);
     void setOtherCharges(double value, bool isAmount);
+    void setAdjustment(BillAdjustments::Kind kind, double value, bool isAmount);
 
     // One of kPaymentMethods.
     const QString& paymentMethod() const { return m_paymentMethod; }

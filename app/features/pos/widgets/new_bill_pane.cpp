@@ -280,9 +280,9 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
     connect(m_customer, &QPushButton::clicked, this, [this] { startDetached(pickCustomer()); });
     connect(m_clearCustomer, &QToolButton::clicked, this, [this] { m_draft->setCustomer(std::nullopt); });
     connect(m_quickAdd, &QToolButton::clicked, this, [this] { startDetached(quickAddCustomer()); });
-    connect(m_discount, &QPushButton::clicked, this, [this] { startDetached(askCharge(Charge::discount)); });
-    connect(m_tax, &QPushButton::clicked, this, [this] { startDetached(askCharge(Charge::tax)); });
-    connect(m_other, &QPushButton::clicked, this, [this] { startDetached(askCharge(Charge::other)); });
+    connect(m_discount, &QPushButton::clicked, this, [this] { startDetached(askCharge(BillAdjustments::Kind::discount)); });
+    connect(m_tax, &QPushButton::clicked, this, [this] { startDetached(askCharge(BillAdjustments::Kind::tax)); });
+    connect(m_other, &QPushButton::clicked, this, [this] { startDetached(askCharge(BillAdjustments::Kind::otherCharges)); });
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
     connect(m_draft, &NewBillDraft::changed, this, &NewBillPane::refresh);
     connect(m_draft, &NewBillDraft::itemsChanged, this, &NewBillPane::rebuildLines);
@@ -479,50 +479,21 @@ QCoro::Task<> NewBillPane::editLine(qsizetype index)
     m_draft->editItem(index, edit->quantity, edit->rate);
 }
 
-QCoro::Task<> NewBillPane::askCharge(Charge charge)
+QCoro::Task<> NewBillPane::askCharge(BillAdjustments::Kind kind)
 {
+    using Kind = BillAdjustments::Kind;
     QPointer self(this);
-    const BillAdjustments& a = m_draft->adjustments();
-    const Money itemsTotal = m_draft->itemsTotal();
-    AmountOrPercentRequest request{.currencySymbol = paneSymbol()};
-    switch (charge) {
-    case Charge::discount:
-        request.title = translate(QStringLiteral("Discount"));
-        request.currentValue = a.discount;
-        request.isAmount = a.isDiscountAmount;
-        request.base = itemsTotal;
-        request.quickPercentages = {5, 10, 15, 20};
-        break;
-    case Charge::tax:
-        request.title = translate(QStringLiteral("Tax / GST"));
-        request.currentValue = a.tax;
-        request.isAmount = a.isTaxAmount;
-        request.base = std::max(Money{}, itemsTotal - m_draft->discountAmount());
-        request.quickPercentages = {0, 5, 16, 18};
-        break;
-    case Charge::other:
-        request.title = translate(QStringLiteral("Other / Delivery Charges"));
-        request.currentValue = a.otherCharges;
-        request.isAmount = a.isOtherChargesAmount;
-        request.base = itemsTotal;
-        request.quickPercentages = {2, 5, 10};
-        break;
-    }
+    const QString title = kind == Kind::discount ? translate(QStringLiteral("Discount"))
+                          : kind == Kind::tax    ? translate(QStringLiteral("Tax / GST"))
+                                                 : translate(QStringLiteral("Other / Delivery Charges"));
+    QList<double> quick = kind == Kind::discount ? QList<double>{5, 10, 15, 20} : kind == Kind::tax ? QList<double>{0, 5, 16, 18} : QList<double>{2, 5, 10};
+    AmountOrPercentRequest request =
+        adjustmentRequest(m_draft->adjustments(), kind, m_draft->itemsTotal(), title, std::move(quick), paneSymbol());
     QCoro::Task<std::optional<AmountOrPercent>> asking = AmountOrPercentDialog::ask(this, std::move(request));
     const std::optional<AmountOrPercent> answer = co_await std::move(asking);
     if (!self || !answer || BillAdjustments::refusal(answer->value, answer->isAmount))
         co_return;
-    switch (charge) {
-    case Charge::discount:
-        m_draft->setDiscount(answer->value, answer->isAmount);
-        break;
-    case Charge::tax:
-        m_draft->setTax(answer->value, answer->isAmount);
-        break;
-    case Charge::other:
-        m_draft->setOtherCharges(answer->value, answer->isAmount);
-        break;
-    }
+    m_draft->setAdjustment(kind, answer->value, answer->isAmount);
 }
 
 QCoro::Task<> NewBillPane::save()

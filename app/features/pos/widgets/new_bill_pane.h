@@ -5,6 +5,8 @@
 // bill to the bill preview. It reads and writes the screen's NewBillDraft.
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
+#include "features/pos/models/bill_adjustments.h"
+
 #include <QtWidgets/QWidget>
 
 class QBoxLayout;
@@ -37,7 +39,6 @@ protected:
 private:
     // Narrower than this, the footer's button goes under the totals.
     static constexpr int kNarrowFooterBelow = 560;
-    enum class Charge { discount, tax, other };
 
     void refresh();
     void rebuildLines();
@@ -46,7 +47,7 @@ private:
     QCoro::Task<> pickCustomer();
     QCoro::Task<> quickAddCustomer();
     QCoro::Task<> editLine(qsizetype index);
-    QCoro::Task<> askCharge(Charge charge);
+    QCoro::Task<> askCharge(BillAdjustments::Kind kind);
     QCoro::Task<> save();
 
     NewBillDraft* m_draft;

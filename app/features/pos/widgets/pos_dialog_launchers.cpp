@@ -4,6 +4,9 @@
 #include "pos_cart_item_editor_sheet.h"
 #include "pos_weight_calculator_dialog.h"
 
+#include "features/pos/state/cart_notifier.h"
+#include "l10n/currency_notifier.h"
+
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
 
@@ -62,6 +65,24 @@ void showEditBillReturnSheet(QWidget* parent, QString partyName, InvoiceModel bi
                                           hostOf(parent));
     QObject::connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
     sheet->open();
+}
+
+QCoro::Task<> editBasketLine(QWidget* parent, QString lineKey, std::function<const ProductModel*(const QString&)> productOf)
+{
+    const QPointer<QWidget> host(parent);
+    const CartState& basket = cartProvider().state();
+    const CartLineItem* line = basket.lines.find(lineKey);
+    if (!line)
+        co_return;
+    std::optional<ProductModel> product;
+    if (const ProductModel* p = productOf ? productOf(line->productId) : nullptr)
+        product = *p;
+    const QString prefix = currencyProvider().state().symbol() + u' ';
+    auto editing = showPosCartItemEditorDialog(parent, prefix, *line, basket.priceTier, product);
+    const std::optional<CartLineItem> edited = co_await editing;
+    if (!host || !edited)
+        co_return;
+    cartProvider().updateLineItem(lineKey, *edited);
 }
 
 } // namespace tv

@@ -25,6 +25,10 @@ struct WeighedProduct {
     ProductModel product;
     double quantity = 0;
 };
+// Opens the line editor on the basket's line and puts its answer back in the basket, as the
+// counter's pane and the checkout do; `productOf` finds the line's product (null when it is gone).
+QCoro::Task<> editBasketLine(QWidget* parent, QString lineKey, std::function<const ProductModel*(const QString&)> productOf);
+
 // The product and weight chosen, or none.
 QCoro::Task<std::optional<WeighedProduct>> showPosWeightCalculatorDialog(QWidget* parent, QString currencyPrefix, QString priceTier,
                                                                         QList<ProductModel> products);
