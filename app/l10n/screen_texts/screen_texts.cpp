@@ -26,6 +26,9 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         newBillPaneTexts(),
         amountDialogTexts(),
         posSettingsTexts(),
+        paymentTexts(),
+        paymentBankTexts(),
+        paymentPartyTexts(),
     };
     return tables;
 }

@@ -23,5 +23,8 @@ std::span<const ScreenText> newBillTexts();
 std::span<const ScreenText> newBillPaneTexts();
 std::span<const ScreenText> amountDialogTexts();
 std::span<const ScreenText> posSettingsTexts();
+std::span<const ScreenText> paymentTexts();
+std::span<const ScreenText> paymentBankTexts();
+std::span<const ScreenText> paymentPartyTexts();
 
 } // namespace tv::l10n

@@ -3,6 +3,7 @@
 #include "cart_checkout_screen.h"
 #include "create_new_bill_screen.h"
 #include "pos_billing_screen.h"
+#include "pos_payment_screen.h"
 #include "pos_settings_screen.h"
 
 #include "core/utils/async.h"
@@ -42,6 +43,9 @@ void registerPosPages()
     pages.add(QStringLiteral("CartCheckoutScreen"), [](const QVariantMap&) { return new CartCheckoutScreen; });
     pages.add(QStringLiteral("CreateNewBillScreen"), [](const QVariantMap&) { return new CreateNewBillScreen; });
     pages.add(QStringLiteral("PosSettingsScreen"), [](const QVariantMap&) { return new PosSettingsScreen; });
+    pages.add(QStringLiteral("POSPaymentScreen"), [](const QVariantMap& args) {
+        return new POSPaymentScreen(Money::fromDouble(args.value(QStringLiteral("amount")).toDouble()).value_or(Money{}));
+    });
     offerOnStandIn(QStringLiteral("BillBookScreen"), QStringLiteral("New Sale Bill"), "billBookNewBill", IconKind::receipt,
                    QStringLiteral("/create_new_bill"));
     offerOnStandIn(QStringLiteral("SettingsScreen"), QStringLiteral("POS & Receipt Settings"), "settingsPosSettings", IconKind::pointOfSale,

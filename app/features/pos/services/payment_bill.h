@@ -35,6 +35,11 @@ struct PaymentChoice {
     // The part paid now on the partial tab, and where it goes: "cash" or "bank".
     QString partialAmount{};
     QString partialAccount = kCashAccount;
+    // The credit tab's list: 0 all parties, 1 customers, 2 suppliers; its search (shared with the
+    // partial tab's customers) and the bank tab's search.
+    int partyFilter = 0;
+    QString partySearch{};
+    QString bankSearch{};
 };
 
 namespace payment_bill {
