@@ -45,8 +45,7 @@ void PaymentBankCard::showAccount(const BankAccountModel& account, const QString
 {
     const CurrencyNotifier& currency = currencyProvider();
     m_receiving->setFullText(translate(QStringLiteral("Receiving via %1")).arg(account.bankName));
-    // The method is stored in English on the bill; the cashier reads it in their language.
-    m_method->setText(translate(method));
+    m_method->setText(payment_bank::methodShown(method));
     m_account->setFullText(translate(QStringLiteral("Account: %1 • %2")).arg(account.accountTitle, account.accountNumber));
     m_balance->setText(translate(QStringLiteral("Current: %1  ➔  After Deposit: %2"))
                            .arg(currency.format(account.cachedBalance), currency.format(account.cachedBalance + billTotal)));

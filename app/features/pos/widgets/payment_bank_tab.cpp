@@ -86,7 +86,7 @@ PaymentBankTab::PaymentBankTab(PaymentDraft* draft, QWidget* parent)
     chipRow->setSpacing(8);
     for (int i = 0; i < methodLabels().size(); ++i) {
         const QString label = methodLabels()[i];
-        KitButton* chip = chipButton(translate(label), chips);
+        KitButton* chip = chipButton(payment_bank::methodShown(label), chips);
         chip->setObjectName("paymentBankMethod");
         chip->setProperty("method", label);
         chip->setLeadingIcon(kPaymentMethodIcons[i]);
