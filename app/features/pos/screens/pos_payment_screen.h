@@ -5,21 +5,53 @@
 // here.
 #include "core/utils/money.h"
 
+#include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
+
+#include <memory>
+
+class QToolButton;
 
 namespace tv {
 
+class KitButton;
+class PaymentCashKeys;
 class PaymentDraft;
+class PaymentTaxAuthority;
+enum class PaymentTab;
 
 class POSPaymentScreen : public QWidget {
     Q_OBJECT
 public:
     explicit POSPaymentScreen(Money grandTotal, QWidget* parent = nullptr);
+    ~POSPaymentScreen() override;
 
     PaymentDraft* draft() const { return m_draft; }
+    // True while a proceed runs: a second tap or Enter does nothing until it ends.
+    bool isProcessing() const { return m_processing; }
 
 private:
+    QWidget* buildTitleBar();
+    void showSelectedTab();
+    void refreshProceed();
+    void proceedTapped();
+    void setProcessing(bool processing);
+    void leave();
+    QCoro::Task<> proceedToSlip();
+    QCoro::Task<> proceedSteps();
+
     PaymentDraft* m_draft;
+    std::unique_ptr<PaymentTaxAuthority> m_taxAuthority;
+    PaymentCashKeys* m_keys;
+    QToolButton* m_close = nullptr;
+    QWidget* m_tabHost = nullptr;
+    QWidget* m_tabContent = nullptr;
+    std::optional<PaymentTab> m_shownTab;
+    KitButton* m_proceed = nullptr;
+    bool m_processing = false;
+    // Taken once, on the first proceed: coming back from the preview and proceeding again bills
+    // the same sale under the same number.
+    QString m_billNumber;
 };
 
 } // namespace tv

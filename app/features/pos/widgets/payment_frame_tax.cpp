@@ -1,0 +1,26 @@
+#include "payment_frame_tax.h"
+
+namespace tv {
+
+namespace {
+
+PaymentTaxAuthorityFactory& frameTaxFactory()
+{
+    static PaymentTaxAuthorityFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void installPaymentTaxAuthority(PaymentTaxAuthorityFactory factory)
+{
+    frameTaxFactory() = std::move(factory);
+}
+
+std::unique_ptr<PaymentTaxAuthority> makePaymentTaxAuthority()
+{
+    const PaymentTaxAuthorityFactory& factory = frameTaxFactory();
+    return factory ? factory() : nullptr;
+}
+
+} // namespace tv
