@@ -280,6 +280,14 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         co_return false;
     }
     m_lastSaved = bill;
+    // A number of this counter's own that came with the sale (asked for ahead by the payment
+    // screen) moves the counter's sequence on, so the next bill is never offered it again.
+    if (const QString key = business + prefix; m_lastSequence.contains(key) && !prefix.isEmpty() && number.startsWith(prefix)) {
+        bool whole = false;
+        const qint64 sequence = number.mid(prefix.size()).toLongLong(&whole);
+        if (whole && sequence > m_lastSequence.value(key))
+            m_lastSequence.insert(key, sequence);
+    }
     placeNew(bill);
     record_store_steps::nudge(ctx, table(), id, QStringLiteral("insert"));
 

@@ -239,6 +239,20 @@ TEST_F(InvoiceSaleTest, EachCounterNumbersItsBillsAndAGivenNumberInUseIsNumbered
     EXPECT_EQ(stockOf(chai), 5);
 }
 
+TEST_F(InvoiceSaleTest, ANumberAskedForAheadAndStoredIsNeverOfferedAgain)
+{
+    ASSERT_TRUE(create(sale(1)));
+    const QString ahead = test::run(invoicesProvider().nextBillNumber());
+    EXPECT_EQ(ahead, numbered(2));
+    NewSale paid = sale(1);
+    paid.billNumber = ahead;
+    ASSERT_TRUE(create(paid));
+    EXPECT_EQ(invoicesProvider().lastSaved()->invoiceNumber, ahead);
+    EXPECT_EQ(test::run(invoicesProvider().nextBillNumber()), numbered(3));
+    ASSERT_TRUE(create(sale(1)));
+    EXPECT_EQ(invoicesProvider().lastSaved()->invoiceNumber, numbered(3));
+}
+
 TEST_F(InvoiceSaleTest, TheSameDraftIsStoredOnce)
 {
     NewSale s = sale(2);
