@@ -32,7 +32,6 @@ constexpr ScreenText kPaymentPartyTexts[] = {
     {u"e.g. 35202-xxxxxxx-x", u"مثلاً 35202-xxxxxxx-x", u"Maslan 35202-xxxxxxx-x"},
     {u"Address / City (Optional)", u"پتہ / شہر (اختیاری)", u"Pata / shehar (ikhtiyari)"},
     {u"e.g. Shop # 4, Main Bazar", u"مثلاً دکان نمبر 4، مین بازار", u"Maslan dukaan # 4, Main Bazar"},
-    {u"0.00", u"0.00", u"0.00"},
     {u"Supplier / Company Name *", u"سپلائر / کمپنی کا نام *", u"Supplier / company ka naam *"},
     {u"e.g. Hamza Distributor", u"مثلاً حمزہ ڈسٹری بیوٹر", u"Maslan Hamza Distributor"},
     {u"e.g. Factory Area, Lahore", u"مثلاً فیکٹری ایریا، لاہور", u"Maslan Factory Area, Lahore"},

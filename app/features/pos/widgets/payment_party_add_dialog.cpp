@@ -82,7 +82,8 @@ PaymentPartyAddDialog::PaymentPartyAddDialog(Kind kind, const QString& initialNa
                                  "paymentPartyAddAddress")
                          : field(QStringLiteral("Address / City (Optional)"), QStringLiteral("e.g. Factory Area, Lahore"), IconKind::location,
                                  "paymentPartyAddAddress");
-    m_opening = field(QStringLiteral("Opening Balance (Optional)"), QStringLiteral("0.00"), IconKind::cash, "paymentPartyAddOpening");
+    m_opening = field(QStringLiteral("Opening Balance (Optional)"), QString(), IconKind::cash, "paymentPartyAddOpening");
+    m_opening->setHint(QStringLiteral("0.00"));
     m_opening->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_opening->lineEdit()->setLayoutDirection(Qt::LeftToRight);
 

@@ -27,6 +27,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include <array>
 #include <type_traits>
 
 namespace tv::test {
@@ -258,7 +259,7 @@ TEST_F(PaymentPartyTabsTest, AQuickAddedCustomerIsStoredQueuedAndTheBillsPartyAt
     PaymentPartyAddDialog* d = addDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->titleLabel()->text(), "Add New Customer");
-    EXPECT_EQ(d->width() > 0, true);
+    EXPECT_EQ(d->panel()->width(), PaymentPartyAddDialog::kWidth);
     EXPECT_TRUE(textsShown(d).contains("Save to database & select for invoice"));
     EXPECT_EQ(d->nameField()->text(), "Zubair Ahmed") << "the search is the name";
     EXPECT_FALSE(d->nameField()->lineEdit()->hasFocus()) << "a name handed in keeps its place; the phone is next";
@@ -273,9 +274,18 @@ TEST_F(PaymentPartyTabsTest, AQuickAddedCustomerIsStoredQueuedAndTheBillsPartyAt
     retype(d->cnicField(), QStringLiteral("35202-1234567-1"));
     retype(d->addressField(), QStringLiteral(" Anarkali, Lahore "));
     retype(d->openingBalanceField(), QStringLiteral("1500.50"));
+    // Seen when the store publishes the new customer, before the dialog has its answer.
+    std::optional<std::array<bool, 4>> whileSaving;
+    QMetaObject::Connection watch = QObject::connect(&customersProvider(), &Notifier::changed, d, [&] {
+        if (!whileSaving)
+            whileSaving = {d->isSaving(), d->confirmButton()->isBusy(), d->cancelButton()->isEnabled(), d->isDismissible()};
+    });
     QTest::keyClick(d->openingBalanceField()->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(addDialogClosed()) << "Enter saves";
+    QObject::disconnect(watch);
     settle();
+    ASSERT_TRUE(whileSaving.has_value());
+    EXPECT_EQ(*whileSaving, (std::array<bool, 4>{true, true, false, false})) << "saving, a ring on the save button, cancel and Esc wait";
 
     ASSERT_TRUE(choice().customer.has_value());
     const CustomerModel& c = *choice().customer;
