@@ -10,7 +10,6 @@
 class QFrame;
 class QLabel;
 class QScrollArea;
-class QStackedWidget;
 
 namespace tv {
 

@@ -12,7 +12,6 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace tv {
 
