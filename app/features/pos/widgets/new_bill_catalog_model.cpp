@@ -42,36 +42,7 @@ NewBillTileTexts newBillTileTexts(const ProductModel& product, double onBill, co
     return texts;
 }
 
-NewBillCatalogModel::NewBillCatalogModel(QObject* parent) : QAbstractListModel(parent) {}
-
-void NewBillCatalogModel::setProducts(QList<ProductModel> products, QList<int> positions)
-{
-    beginResetModel();
-    m_products = std::move(products);
-    m_positions = std::move(positions);
-    endResetModel();
-}
-
-void NewBillCatalogModel::setBill(QHash<QString, double> onBill, Look look)
-{
-    m_onBill = std::move(onBill);
-    m_look = std::move(look);
-    if (rowCount() > 0)
-        emit dataChanged(index(0), index(rowCount() - 1));
-}
-
-int NewBillCatalogModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_positions.size());
-}
-
-const ProductModel* NewBillCatalogModel::productAt(int row) const
-{
-    if (row < 0 || row >= m_positions.size())
-        return nullptr;
-    const int position = m_positions[row];
-    return position >= 0 && position < m_products.size() ? &m_products[position] : nullptr;
-}
+NewBillCatalogModel::NewBillCatalogModel(QObject* parent) : ProductTilesModel(0, parent) {}
 
 QVariant NewBillCatalogModel::data(const QModelIndex& index, int role) const
 {
@@ -83,13 +54,13 @@ QVariant NewBillCatalogModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         return product->name;
     case altNameRole:
-        return m_look.showUrduNames ? product->alternativeName.value_or(QString()).trimmed() : QString();
+        return look().showUrduNames ? product->alternativeName.value_or(QString()).trimmed() : QString();
     case barcodeRole:
         return product->barcode.value_or(QString()).trimmed();
     default:
         break;
     }
-    const NewBillTileTexts texts = newBillTileTexts(*product, m_onBill.value(product->id, 0.0), m_look.symbol, m_look.tier);
+    const NewBillTileTexts texts = newBillTileTexts(*product, quantityOf(*product), look().symbol, look().tier);
     switch (role) {
     case markRole:
         return texts.mark;

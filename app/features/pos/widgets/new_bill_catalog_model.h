@@ -1,12 +1,6 @@
 #pragma once
-// The new bill's catalogue as a list model: the shown products in the store's order, held as
-// positions into the store's list (not copies), each tile's texts worked out only when the view
-// paints it, so a catalogue of 100,000 products costs one list of ints.
-#include "features/products/models/product_model.h"
-
-#include <QtCore/QAbstractListModel>
-#include <QtCore/QHash>
-#include <QtCore/QList>
+// The new bill's catalogue as a list model: the shown products in the store's order.
+#include "product_tiles_model.h"
 
 namespace tv {
 
@@ -22,7 +16,7 @@ struct NewBillTileTexts {
 };
 NewBillTileTexts newBillTileTexts(const ProductModel& product, double onBill, const QString& symbol, const QString& tier);
 
-class NewBillCatalogModel : public QAbstractListModel {
+class NewBillCatalogModel : public ProductTilesModel {
     Q_OBJECT
 public:
     enum Role {
@@ -35,28 +29,12 @@ public:
         barcodeRole,
     };
 
-    struct Look {
-        QString symbol;
-        QString tier;
-        bool showUrduNames = true;
-    };
-
     explicit NewBillCatalogModel(QObject* parent = nullptr);
 
-    void setProducts(QList<ProductModel> products, QList<int> positions);
     // The bill's units per product id and the prices' tier and symbol: the tiles repaint.
-    void setBill(QHash<QString, double> onBill, Look look);
+    void setBill(QHash<QString, double> onBill, Look look) { setQuantities(std::move(onBill), std::move(look)); }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-
-    const ProductModel* productAt(int row) const;
-
-private:
-    QList<ProductModel> m_products;
-    QList<int> m_positions;
-    QHash<QString, double> m_onBill;
-    Look m_look;
 };
 
 } // namespace tv

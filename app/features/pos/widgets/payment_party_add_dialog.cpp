@@ -7,7 +7,6 @@
 #include "features/suppliers/state/supplier_notifier.h"
 
 #include "core/utils/async.h"
-#include "core/utils/clock.h"
 #include "core/utils/text_values.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/snack_bar.h"
@@ -176,32 +175,15 @@ QCoro::Task<> PaymentPartyAddDialog::save(Typed typed)
         m_name->lineEdit()->setFocus();
         co_return;
     }
-    // The party as the store holds it; should the list have moved on (a business switch), as typed.
-    if (customer) {
+    // The party as the store holds it; should the list have moved on (a business switch), the bill
+    // takes nobody rather than a record the store doesn't hold.
+    if (customer)
         m_customer = partyAddListed(customersProvider().state().listOrEmpty(), id);
-        if (!m_customer) {
-            CustomerModel c;
-            c.id = id;
-            c.name = typed.name;
-            c.phoneNumber = typed.phone;
-            c.address = typed.address;
-            c.cnic = typed.cnic;
-            c.cachedBalance = typed.openingBalance;
-            c.createdAt = Clock::instance().now();
-            m_customer = c;
-        }
-    } else {
+    else
         m_supplier = partyAddListed(suppliersProvider().state().listOrEmpty(), id);
-        if (!m_supplier) {
-            SupplierModel s;
-            s.id = id;
-            s.name = typed.name;
-            s.phoneNumber = typed.phone;
-            s.address = typed.address;
-            s.cachedBalance = typed.openingBalance;
-            s.createdAt = Clock::instance().now();
-            m_supplier = s;
-        }
+    if (!m_customer && !m_supplier) {
+        reject();
+        co_return;
     }
     accept();
 }

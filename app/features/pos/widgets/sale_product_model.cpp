@@ -4,36 +4,7 @@
 
 namespace tv {
 
-SaleProductModel::SaleProductModel(QObject* parent) : QAbstractListModel(parent) {}
-
-void SaleProductModel::setProducts(QList<ProductModel> products, QList<int> positions)
-{
-    beginResetModel();
-    m_products = std::move(products);
-    m_positions = std::move(positions);
-    endResetModel();
-}
-
-void SaleProductModel::setBasket(QHash<QString, double> inBasket, Look look)
-{
-    m_inBasket = std::move(inBasket);
-    m_look = std::move(look);
-    if (rowCount() > 0)
-        emit dataChanged(index(0), index(rowCount() - 1));
-}
-
-int SaleProductModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_positions.size()) + 1;
-}
-
-const ProductModel* SaleProductModel::productAt(int row) const
-{
-    if (row < 1 || row > m_positions.size())
-        return nullptr;
-    const int position = m_positions[row - 1];
-    return position >= 0 && position < m_products.size() ? &m_products[position] : nullptr;
-}
+SaleProductModel::SaleProductModel(QObject* parent) : ProductTilesModel(1, parent) {}
 
 QVariant SaleProductModel::data(const QModelIndex& index, int role) const
 {
@@ -56,7 +27,7 @@ QVariant SaleProductModel::data(const QModelIndex& index, int role) const
             return {};
         }
     }
-    const double in = inBasket(*product);
+    const double in = quantityOf(*product);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -66,17 +37,17 @@ QVariant SaleProductModel::data(const QModelIndex& index, int role) const
     case imageUrlRole:
         return product->imageUrl.value_or(QString());
     case tileMarkRole:
-        return saleTileTexts(*product, in, m_look.symbol, m_look.tier).mark;
+        return saleTileTexts(*product, in, look().symbol, look().tier).mark;
     case tilePriceRole:
-        return saleTileTexts(*product, in, m_look.symbol, m_look.tier).price;
+        return saleTileTexts(*product, in, look().symbol, look().tier).price;
     case tileStockRole:
-        return saleTileTexts(*product, in, m_look.symbol, m_look.tier).stock;
+        return saleTileTexts(*product, in, look().symbol, look().tier).stock;
     case tileButtonRole:
-        return saleTileTexts(*product, in, m_look.symbol, m_look.tier).button;
+        return saleTileTexts(*product, in, look().symbol, look().tier).button;
     case rowTitleRole:
-        return saleRowTexts(*product, in, m_look.symbol, m_look.tier, m_look.showUrduNames).title;
+        return saleRowTexts(*product, in, look().symbol, look().tier, look().showUrduNames).title;
     case rowSubtitleRole:
-        return saleRowTexts(*product, in, m_look.symbol, m_look.tier, m_look.showUrduNames).subtitle;
+        return saleRowTexts(*product, in, look().symbol, look().tier, look().showUrduNames).subtitle;
     default:
         return {};
     }
