@@ -31,6 +31,7 @@
 #include "features/ledger/screens/all_transactions_pages.h"
 #include "features/pos/widgets/scanned_slip_launch.h"
 #include "features/products/screens/product_pages.h"
+#include "features/bill_book/screens/bill_book_pages.h"
 #include "features/pos/screens/pos_pages.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
@@ -66,6 +67,7 @@ void registerPages()
     registerAllTransactionsPages();
     registerProductPages();
     registerPosPages();
+    registerBillBookPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);

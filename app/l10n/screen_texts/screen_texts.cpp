@@ -29,6 +29,9 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         paymentTexts(),
         paymentBankTexts(),
         paymentPartyTexts(),
+        billPreviewTexts(),
+        billBookTexts(),
+        billDetailTexts(),
     };
     return tables;
 }

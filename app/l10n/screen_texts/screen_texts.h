@@ -26,5 +26,8 @@ std::span<const ScreenText> posSettingsTexts();
 std::span<const ScreenText> paymentTexts();
 std::span<const ScreenText> paymentBankTexts();
 std::span<const ScreenText> paymentPartyTexts();
+std::span<const ScreenText> billPreviewTexts();
+std::span<const ScreenText> billBookTexts();
+std::span<const ScreenText> billDetailTexts();
 
 } // namespace tv::l10n

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tv {
+
+// "BillBookScreen" and "BillPreviewScreen".
+void registerBillBookPages();
+
+} // namespace tv
