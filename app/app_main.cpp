@@ -33,6 +33,7 @@
 #include "features/products/screens/product_pages.h"
 #include "features/bill_book/screens/bill_book_pages.h"
 #include "features/pos/screens/pos_pages.h"
+#include "features/tax_authority/screens/fbr_settings_screen.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -68,6 +69,7 @@ void registerPages()
     registerProductPages();
     registerPosPages();
     registerBillBookPages();
+    registerTaxAuthorityPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);

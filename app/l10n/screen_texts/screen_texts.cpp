@@ -32,6 +32,8 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         billPreviewTexts(),
         billBookTexts(),
         billDetailTexts(),
+        fbrSettingsTexts(),
+        fbrPaymentTexts(),
     };
     return tables;
 }

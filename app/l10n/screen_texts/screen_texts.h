@@ -29,5 +29,7 @@ std::span<const ScreenText> paymentPartyTexts();
 std::span<const ScreenText> billPreviewTexts();
 std::span<const ScreenText> billBookTexts();
 std::span<const ScreenText> billDetailTexts();
+std::span<const ScreenText> fbrSettingsTexts();
+std::span<const ScreenText> fbrPaymentTexts();
 
 } // namespace tv::l10n
