@@ -22,6 +22,7 @@
 #include "features/staff/data/staff_mirror_domains.h"
 #include "features/staff/data/staff_tables.h"
 #include "features/suppliers/data/supplier_tables.h"
+#include "features/tax_authority/data/fbr_tables.h"
 
 #include <mutex>
 
@@ -52,6 +53,7 @@ void registerTablesInPullOrder()
     registerBarcodeLabelTables();
     registerStockMovementTables();
     registerPrinterTables();
+    registerFbrTables();
 }
 
 // The refreshed domains come down in this order; the others are only known by name.

@@ -44,12 +44,6 @@ void registerInvoiceTables()
     items.name = QStringLiteral("invoice_items");
     items.push = PushKind::upsert;
     TableSpecs::add(items);
-    TableSpec tax;
-    tax.name = QStringLiteral("fbr_settings");
-    tax.push = PushKind::insert;
-    tax.flagColumns = {QStringLiteral("is_enabled"), QStringLiteral("is_tier1_retailer"), QStringLiteral("sandbox_tested"),
-                       QStringLiteral("is_production_authorized")};
-    TableSpecs::add(tax);
 }
 
 void registerPosSessionTables()

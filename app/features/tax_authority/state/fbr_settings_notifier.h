@@ -1,12 +1,15 @@
 #pragma once
 // The active business's tax-authority profile: loaded once (local row, else a new default row,
 // then the backend's row when online), reloaded on a business switch, saved on every change.
+// The bearer token is kept per business in this PC's secure store; the row never holds it, so
+// it is entered on each PC that reports.
 #include "features/tax_authority/models/fbr_settings_model.h"
 
 #include "core/providers/notifier.h"
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 namespace tv {
@@ -36,7 +39,18 @@ public:
     QCoro::Task<FbrTestResult> testSandbox();
     QCoro::Task<bool> activateProduction(QString authToken, QString posId);
 
+    // Where this PC keeps a business's bearer token.
+    static QString tokenKey(const QString& businessId);
+
 private:
+    void resetForBusinessSwitch();
+    void publish(std::optional<FbrSettingsModel> profile, QString loadError = {});
+    // The current profile changed by `change`, saved; false when none is loaded.
+    QCoro::Task<bool> saveChanged(std::function<void(FbrSettingsModel&)> change);
+
+    quint64 m_generation = 0;
+    // What the secure store holds for the loaded business; none when it could not be read.
+    std::optional<QString> m_storedToken;
     bool m_loading = true;
     QString m_loadError;
     std::optional<FbrSettingsModel> m_current;

@@ -1,0 +1,23 @@
+#include "fbr_tables.h"
+
+#include "core/offline/table_description.h"
+
+namespace tv {
+
+void registerFbrTables()
+{
+    TableSpec settings = TableSpec::pulledTable(QStringLiteral("fbr_settings"), PushKind::upsert, QStringLiteral("updated_at"));
+    settings.flagColumns = {QStringLiteral("is_enabled"), QStringLiteral("is_tier1_retailer"), QStringLiteral("sandbox_tested"),
+                            QStringLiteral("is_production_authorized")};
+    settings.cleanPayload = [](QJsonObject& payload, PayloadPurpose) { payload.remove(QStringLiteral("auth_token")); };
+    TableSpecs::add(settings);
+
+    // Written once and never changed. Pushed only: the backend keeps every counter's rows, and
+    // the list of a counter grows without a limit, too long to pull on every sync.
+    TableSpec audit;
+    audit.name = QStringLiteral("fbr_audit_logs");
+    audit.push = PushKind::upsert;
+    TableSpecs::add(audit);
+}
+
+} // namespace tv
