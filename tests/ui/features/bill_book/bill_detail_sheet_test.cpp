@@ -376,6 +376,7 @@ TEST_F(BillDetailSheetTest, PicturesShowTheSheetWholeInEnglishAndUrdu)
     renderLooks("bill_detail_sheet", [] { return new QWidget; }, sheetOver, kWindowLooks);
 
     run(localeProvider().setLocale(QStringLiteral("ur")));
+    qApp->setLayoutDirection(Qt::RightToLeft);
     window();
     BottomSheet* sheet = sheetOver(*host);
     settle();
