@@ -71,6 +71,17 @@ struct InFlight {
     }
 };
 
+// The sales voucher of a sale. The part paid now of a partial sale goes into a bank account when
+// one is named, else into the till: without that account the money paid would reach no book.
+VoucherModel saleVoucherOf(const NewSale& sale, const InvoiceModel& bill)
+{
+    VoucherModel v = sale_rows::salesVoucherOf(sale, bill);
+    const bool partial = sale.paymentMethod.contains(QStringLiteral("partial"), Qt::CaseInsensitive) || sale.status == QStringLiteral("partial");
+    if (partial && v.accountId.value_or(QString()).isEmpty())
+        v.accountId = VoucherModel::kCashInHand;
+    return v;
+}
+
 } // namespace
 
 void InvoiceNotifier::afterVouchersChanged(const QList<VoucherModel>& vouchers)
@@ -184,12 +195,17 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
     AppContext& ctx = context();
     const QString id = sale.draftId.trimmed().isEmpty() ? newUuid() : sale.draftId.trimmed();
     QString number = sale.billNumber.trimmed();
-    // A second tap on save, or a second save started while the first waits, stores nothing.
-    if (m_inFlightIds.contains(id) || (!number.isEmpty() && m_inFlightNumbers.contains(number)) || record(id))
+    // A second tap on save, or a second save of the bill started while the first waits, stores
+    // nothing.
+    if (m_inFlightIds.contains(id) || record(id))
         co_return true;
+    // Another bill being stored under this number holds it: this one is numbered afresh rather
+    // than answered as saved, which would lose it.
+    const bool numberInFlight = !number.isEmpty() && m_inFlightNumbers.contains(number);
     m_inFlightIds.insert(id);
-    m_inFlightNumbers.insert(number);
-    InFlight marks{QPointer<QObject>(this), m_inFlightIds, m_inFlightNumbers, id, number};
+    if (!numberInFlight)
+        m_inFlightNumbers.insert(number);
+    InFlight marks{QPointer<QObject>(this), m_inFlightIds, m_inFlightNumbers, id, numberInFlight ? QString() : number};
     const QPointer<InvoiceNotifier> self(this);
 
     InvoiceModel bill;
@@ -221,7 +237,7 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         // This counter's own number when none was given, or when another bill of the business
         // already holds the one given: two counters selling offline never share a number.
         prefix = sale_rows::billNumberPrefix(tag);
-        if (number.isEmpty() || billNumberTaken(c, business, number, id)) {
+        if (number.isEmpty() || numberInFlight || billNumberTaken(c, business, number, id)) {
             if (!number.isEmpty())
                 notice(QStringLiteral("Invoice number taken, numbered afresh: "), number);
             const qint64 next = lastBillSequence(c, business, prefix) + 1;
@@ -263,7 +279,7 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         // The voucher books the sale's money in the double-entry books. A voucher the books
         // refuse is logged and left out: the sale itself is never lost for it.
         VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
-        unit.append(keptVoucherWrites(vouchers, sale_rows::salesVoucherOf(sale, bill), tag, voucher));
+        unit.append(keptVoucherWrites(vouchers, saleVoucherOf(sale, bill), tag, voucher));
     } catch (...) {
         giveNumberBack();
         notice(kSaleError, error_hooks::currentExceptionText());
