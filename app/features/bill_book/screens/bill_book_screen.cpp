@@ -224,6 +224,9 @@ QWidget* BillBookScreen::buildFilterRow()
 {
     m_filters = new QWidget;
     m_filters->setObjectName("billBookFilters");
+    // The one-line arrangement is taken only where it fits (placeFilters), so the row never holds
+    // the window wider than its two-line arrangement needs.
+    m_filters->setMinimumWidth(1);
     auto* lines = new QVBoxLayout(m_filters);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(8);
