@@ -131,11 +131,27 @@ int main(int argc, char** argv)
         auto* cashier = screen.findChild<QComboBox*>("billBookCashier");
         const QStringList typed{"i", "in", "inv", "inv-", "inv-k7q2-0012", "sugar", "customer 12", "0300100", "#inv-k7q2-1999"};
         qsizetype hits = 0;
+        // A new list of the store (a sale elsewhere): its own data, so the search text is built anew.
+        auto publishAfresh = [&] {
+            QList<InvoiceModel> fresh = bills;
+            fresh.detach();
+            invoicesProvider().setState(InvoicesState::data(std::move(fresh)));
+        };
         const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
             search->clear();
-            // A new list of the store (a sale elsewhere) makes the next search build its text again.
-            invoicesProvider().setState(InvoicesState::data(QList<InvoiceModel>(bills)));
+            publishAfresh();
             (void)screen.grab();
+            // Typed at once, before the pool thread is done: the search builds the text itself.
+            r.time("first at once", [&] {
+                search->setText(QStringLiteral("t"));
+                (void)screen.grab();
+            });
+            search->clear();
+            publishAfresh();
+            r.time("background build", [&] {
+                while (!screen.searchTextReady())
+                    app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+            });
             r.time("first", [&] {
                 search->setText(QStringLiteral("t"));
                 (void)screen.grab();
@@ -161,7 +177,9 @@ int main(int argc, char** argv)
             (void)screen.grab();
         });
         std::printf("the last search listed %lld bills\n", static_cast<long long>(hits));
-        printFigure("first search keystroke (builds the search text)", rounds.spread("first"), "< 50 ms");
+        printFigure("first keystroke as the list arrives (builds)", rounds.spread("first at once"), "< 50 ms");
+        printFigure("search text built off the GUI thread", rounds.spread("background build"), "none (not on the GUI thread)");
+        printFigure("first keystroke once the text is built", rounds.spread("first"), "< 50 ms");
         printFigure("search keystroke (filter, list, paint)", rounds.spread("keystroke"), "< 50 ms");
         printFigure("status filter change (Unpaid)", rounds.spread("status"), "< 50 ms");
         printFigure("cashier filter change", rounds.spread("cashier"), "< 50 ms");

@@ -130,6 +130,25 @@ TEST_F(BillBookFilterTest, ANewListOrCustomerIsSearchedAfresh)
     EXPECT_TRUE(found("inv-12").isEmpty());
 }
 
+TEST_F(BillBookFilterTest, ASearchTextBuiltForAnEarlierListIsNotTaken)
+{
+    const quint64 before = filter.generation();
+    BillSearchText early = BillBookFilter::searchTextOf(filter.bills(), filter.customers());
+    CustomerModel renamed;
+    renamed.id = QStringLiteral("c-sara");
+    renamed.name = QStringLiteral("Sara Bibi");
+    filter.setCustomers({renamed});
+    filter.adoptSearchText(std::move(early), before);
+    EXPECT_FALSE(filter.hasSearchText()) << "built before the customers changed";
+    EXPECT_EQ(found("bibi"), QStringList{"INV-12"});
+    EXPECT_TRUE(found("khan").isEmpty());
+
+    filter.setBills(filter.bills());
+    filter.adoptSearchText(BillBookFilter::searchTextOf(filter.bills(), filter.customers()), filter.generation());
+    EXPECT_TRUE(filter.hasSearchText());
+    EXPECT_EQ(found("bibi"), QStringList{"INV-12"}) << "an adopted text answers as a built one";
+}
+
 TEST(ReportCashierNameTest, LabelsWithoutAPersonGoUnderTheOwnersCounter)
 {
     struct Case {

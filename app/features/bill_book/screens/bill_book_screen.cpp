@@ -1,6 +1,7 @@
 #include "bill_book_screen.h"
 
 #include "core/app_context.h"
+#include "core/documents/report_background.h"
 #include "core/routing/router_provider.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
@@ -461,15 +462,32 @@ void BillBookScreen::takeBills()
 {
     const QList<InvoiceModel> bills = invoicesProvider().state().listOrEmpty();
     // The store publishes a new list on every change, so the same data means the same bills.
-    if (bills.constData() != m_filter.bills().constData() || bills.size() != m_filter.bills().size())
+    if (bills.constData() != m_filter.bills().constData() || bills.size() != m_filter.bills().size()) {
         m_filter.setBills(bills);
+        startDetached(buildSearchText());
+    }
     refresh();
 }
 
 void BillBookScreen::takeCustomers()
 {
     m_filter.setCustomers(customersProvider().state().listOrEmpty());
+    startDetached(buildSearchText());
     refresh();
+}
+
+QCoro::Task<> BillBookScreen::buildSearchText()
+{
+    if (m_filter.bills().isEmpty() || m_filter.hasSearchText())
+        co_return;
+    QPointer<BillBookScreen> self(this);
+    const quint64 generation = m_filter.generation();
+    // The store never changes a published list in place, so the pool thread reads its own share.
+    auto work = [bills = m_filter.bills(), customers = m_filter.customers()] { return BillBookFilter::searchTextOf(bills, customers); };
+    QCoro::Task<BillSearchText> building = runInBackground(QThreadPool::globalInstance(), std::move(work));
+    BillSearchText built = co_await std::move(building);
+    if (self)
+        self->m_filter.adoptSearchText(std::move(built), generation);
 }
 
 BillBookScreen::Shown BillBookScreen::shown() const

@@ -4,6 +4,7 @@
 // The counter shows it as its "Bills" tab, without app bar and bottom strip.
 #include "features/bill_book/services/bill_book_filter.h"
 
+#include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
 
 class QBoxLayout;
@@ -35,6 +36,8 @@ public:
     enum class Shown { loading, error, noBills, noMatch, bills };
     Shown shown() const;
     QListView* list() const { return m_list; }
+    // Whether the bills' search text is built, so a keystroke is one pass over it.
+    bool searchTextReady() const { return m_filter.hasSearchText(); }
     BillBookListModel* listModel() const { return m_model; }
 
 protected:
@@ -56,6 +59,9 @@ private:
     void takeCustomers();
     // The month total, the cashier control and the listed bills, from what the stores hold.
     void refresh();
+    // Builds the bills' search text off the GUI thread once a list is shown, ready for the first
+    // keystroke; a search that comes first builds it itself.
+    QCoro::Task<> buildSearchText();
     void refreshCashierControl(bool cashierDevice);
     void followFrame(bool framed);
 

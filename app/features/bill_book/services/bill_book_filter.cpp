@@ -22,11 +22,57 @@ QString billBookRoundedTotal(Money amount)
     return QString::number(whole);
 }
 
+// Appends the text in lower case, one code unit for one, so every bill's place in the buffer
+// stays where it was counted.
+void billBookAppendLower(QString& out, QStringView text)
+{
+    const qsizetype at = out.size();
+    out.append(text);
+    QChar* d = out.data() + at;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = d[i].unicode();
+        if (u < 0x80) {
+            if (u >= u'A' && u <= u'Z')
+                d[i] = QChar(char16_t(u + 32));
+        } else {
+            d[i] = d[i].toLower();
+        }
+    }
+}
+
+void billBookAppendSearchText(QString& out, const InvoiceModel& bill, const QHash<QString, CustomerModel>& customers)
+{
+    static const QString kNone;
+    const QString* name = bill.partyName ? &*bill.partyName : &kNone;
+    const QString* phone = bill.partyPhone ? &*bill.partyPhone : &kNone;
+    CustomerModel customer;
+    if (bill.customerId && (name->isEmpty() || phone->isEmpty())) {
+        customer = customers.value(*bill.customerId);
+        if (name->isEmpty())
+            name = &customer.name;
+        if (phone->isEmpty())
+            phone = &customer.phoneNumber;
+    }
+    for (const QString* field : std::initializer_list<const QString*>{&bill.invoiceNumber, name, phone}) {
+        billBookAppendLower(out, *field);
+        out += kBillBookFieldEnd;
+    }
+    if (bill.items)
+        for (const InvoiceItemModel& line : *bill.items) {
+            if (line.productName)
+                billBookAppendLower(out, *line.productName);
+            out += kBillBookFieldEnd;
+        }
+    out += billBookRoundedTotal(bill.effectiveNetTotal());
+    out += kBillBookFieldEnd;
+}
+
 } // namespace
 
 QString BillBookFilter::searchQuery(const QString& raw)
 {
-    QString query = raw.trimmed().toLower();
+    QString query;
+    billBookAppendLower(query, raw.trimmed());
     if (query.startsWith(u'#'))
         query = query.mid(1).trimmed();
     return query;
@@ -34,29 +80,22 @@ QString BillBookFilter::searchQuery(const QString& raw)
 
 QString BillBookFilter::searchTextOf(const InvoiceModel& bill, const QHash<QString, CustomerModel>& customers)
 {
-    QString name = bill.partyName.value_or(QString());
-    QString phone = bill.partyPhone.value_or(QString());
-    if (bill.customerId && (name.isEmpty() || phone.isEmpty())) {
-        const CustomerModel customer = customers.value(*bill.customerId);
-        if (name.isEmpty())
-            name = customer.name;
-        if (phone.isEmpty())
-            phone = customer.phoneNumber;
-    }
     QString text;
-    text.reserve(bill.invoiceNumber.size() + name.size() + phone.size() + 64);
-    for (const QString* field : std::initializer_list<const QString*>{&bill.invoiceNumber, &name, &phone}) {
-        text += *field;
-        text += kBillBookFieldEnd;
+    billBookAppendSearchText(text, bill, customers);
+    return text;
+}
+
+BillSearchText BillBookFilter::searchTextOf(const QList<InvoiceModel>& bills, const QHash<QString, CustomerModel>& customers)
+{
+    BillSearchText out;
+    out.starts.reserve(bills.size() + 1);
+    out.text.reserve(bills.size() * 72);
+    for (const InvoiceModel& bill : bills) {
+        out.starts.append(out.text.size());
+        billBookAppendSearchText(out.text, bill, customers);
     }
-    if (bill.items)
-        for (const InvoiceItemModel& line : *bill.items) {
-            text += line.productName.value_or(QString());
-            text += kBillBookFieldEnd;
-        }
-    text += billBookRoundedTotal(bill.effectiveNetTotal());
-    text += kBillBookFieldEnd;
-    return std::move(text).toLower();
+    out.starts.append(out.text.size());
+    return out;
 }
 
 bool BillBookFilter::statusPasses(InvoiceStatus status, BillStatusFilter filter)
@@ -76,8 +115,14 @@ void BillBookFilter::setBills(QList<InvoiceModel> bills)
     m_cashiers.reserve(m_bills.size());
     m_billCashiers.clear();
     QSet<QString> seen;
+    // A shop has a handful of cashiers over thousands of bills: each name is worked out once.
+    QHash<QString, QString> normalised;
     for (const InvoiceModel& bill : std::as_const(m_bills)) {
-        QString cashier = normalizeReportCashierName(bill.cashierName);
+        const QString raw = bill.cashierName.value_or(QString());
+        auto known = normalised.constFind(raw);
+        if (known == normalised.cend())
+            known = normalised.insert(raw, normalizeReportCashierName(bill.cashierName));
+        QString cashier = *known;
         if (!seen.contains(cashier)) {
             seen.insert(cashier);
             m_billCashiers.append(cashier);
@@ -85,8 +130,8 @@ void BillBookFilter::setBills(QList<InvoiceModel> bills)
         m_cashiers.append(std::move(cashier));
     }
     m_textBuilt = false;
-    m_text.clear();
-    m_starts.clear();
+    m_search = {};
+    ++m_generation;
 }
 
 void BillBookFilter::setCustomers(const QList<CustomerModel>& customers)
@@ -96,18 +141,15 @@ void BillBookFilter::setCustomers(const QList<CustomerModel>& customers)
         if (c.id)
             m_customers.insert(*c.id, c);
     m_textBuilt = false;
+    m_search = {};
+    ++m_generation;
 }
 
-void BillBookFilter::buildSearchText() const
+void BillBookFilter::adoptSearchText(BillSearchText built, quint64 generation)
 {
-    m_text.clear();
-    m_starts.clear();
-    m_starts.reserve(m_bills.size() + 1);
-    for (const InvoiceModel& bill : m_bills) {
-        m_starts.append(m_text.size());
-        m_text += searchTextOf(bill, m_customers);
-    }
-    m_starts.append(m_text.size());
+    if (generation != m_generation || built.starts.size() != m_bills.size() + 1)
+        return;
+    m_search = std::move(built);
     m_textBuilt = true;
 }
 
@@ -118,15 +160,19 @@ QList<int> BillBookFilter::passing(const BillBookFilters& filters, const BillBoo
     // A query never holds the NUL that ends each field, so a match lies inside one field.
     std::vector<bool> found;
     if (!query.isEmpty()) {
-        if (!m_textBuilt)
-            buildSearchText();
+        if (!m_textBuilt) {
+            m_search = searchTextOf(m_bills, m_customers);
+            m_textBuilt = true;
+        }
+        const QString& text = m_search.text;
+        const QList<qsizetype>& starts = m_search.starts;
         found.assign(n, false);
         if (!query.contains(kBillBookFieldEnd)) {
             qsizetype from = 0;
-            while ((from = m_text.indexOf(query, from)) >= 0) {
-                const auto next = std::upper_bound(m_starts.cbegin(), m_starts.cend(), from);
-                found[next - m_starts.cbegin() - 1] = true;
-                if (next == m_starts.cend())
+            while ((from = text.indexOf(query, from)) >= 0) {
+                const auto next = std::upper_bound(starts.cbegin(), starts.cend(), from);
+                found[next - starts.cbegin() - 1] = true;
+                if (next == starts.cend())
                     break;
                 from = *next;
             }

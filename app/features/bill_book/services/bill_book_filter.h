@@ -31,6 +31,13 @@ struct BillBookViewer {
     QString deviceName;
 };
 
+// Every bill's search text, each ended by NUL; starts[i] is where bill i's begins, and one more
+// entry holds the end.
+struct BillSearchText {
+    QString text;
+    QList<qsizetype> starts;
+};
+
 class BillBookFilter {
 public:
     // The text the search looks for: trimmed, lower case, one leading "#" dropped and trimmed
@@ -40,6 +47,8 @@ public:
     // the bill has none of its own), every line's product name (returned lines too) and the net
     // total rounded to whole units, each lower case, separated by NUL.
     static QString searchTextOf(const InvoiceModel& bill, const QHash<QString, CustomerModel>& customers);
+    // The search text of a whole list; pure, so it may be built off the GUI thread.
+    static BillSearchText searchTextOf(const QList<InvoiceModel>& bills, const QHash<QString, CustomerModel>& customers);
     static bool statusPasses(InvoiceStatus status, BillStatusFilter filter);
 
     // The held list (the store's published one, shared, not copied row by row).
@@ -47,6 +56,13 @@ public:
     // The customers whose names and phones stand in for a bill's blank ones.
     void setCustomers(const QList<CustomerModel>& customers);
     const QList<InvoiceModel>& bills() const { return m_bills; }
+    const QHash<QString, CustomerModel>& customers() const { return m_customers; }
+    // Changes with every new list of bills or customers.
+    quint64 generation() const { return m_generation; }
+    // A search text built elsewhere for this generation; dropped when the bills or customers
+    // changed meanwhile. Without one, the first search builds it.
+    void adoptSearchText(BillSearchText built, quint64 generation);
+    bool hasSearchText() const { return m_textBuilt; }
     // The bill's cashier as reports name it.
     const QString& cashierOf(int i) const { return m_cashiers[i]; }
 
@@ -63,17 +79,15 @@ public:
     static QString shownCashier(const QString& held, const QStringList& items);
 
 private:
-    void buildSearchText() const;
 
     QList<InvoiceModel> m_bills;
     QStringList m_cashiers;
     // Each bill's cashier once, where it first comes.
     QStringList m_billCashiers;
     QHash<QString, CustomerModel> m_customers;
-    // Every bill's search text, each ended by NUL; m_starts[i] is where bill i's begins and one
-    // more entry holds the end. Built at the first non-empty search after a change.
-    mutable QString m_text;
-    mutable QList<qsizetype> m_starts;
+    quint64 m_generation = 0;
+    // Built at the first non-empty search after a change, unless adopted before.
+    mutable BillSearchText m_search;
     mutable bool m_textBuilt = false;
 };
 
