@@ -158,6 +158,7 @@ BillBookScreen::BillBookScreen(bool showAppBar, bool showBottomNav, QWidget* par
     m_monthTotal = textLabel(QString(), "titleLarge", month);
     m_monthTotal->setObjectName("billBookMonthTotal");
     m_monthTotal->setWordWrap(false);
+    m_monthTotal->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kBillBookGreen.name()));
     // An amount reads left to right in Urdu too.
     m_monthTotal->setLayoutDirection(Qt::LeftToRight);
     monthRow->addWidget(m_monthTotal);
@@ -534,7 +535,6 @@ void BillBookScreen::refresh()
 {
     const QString symbol = billBookSymbol();
     m_monthTotal->setText(bill_book::wholeAmountText(symbol, monthlySalesTotalProvider(AppContext::current().scope()).state()));
-    m_monthTotal->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kBillBookGreen.name()));
 
     const DeviceSessionService& device = DeviceSessionService::instance();
     const bool cashierDevice = device.isCashier();
