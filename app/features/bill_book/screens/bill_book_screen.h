@@ -2,9 +2,25 @@
 // The register of the business's saved bills, newest first: search, status and cashier filters,
 // this month's sales, a bill's detail sheet, slip scans, the Bill Book report and a new bill.
 // The counter shows it as its "Bills" tab, without app bar and bottom strip.
+#include "features/bill_book/services/bill_book_filter.h"
+
+#include <QCoro/QCoroTask>
 #include <QtWidgets/QWidget>
 
+class QBoxLayout;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QStackedWidget;
+class QToolButton;
+
 namespace tv {
+
+class AppBar;
+class BillBookListModel;
+class DesktopLayoutScaffold;
+class HardwareBarcodeListener;
 
 class BillBookScreen : public QWidget {
     Q_OBJECT
@@ -16,10 +32,66 @@ public:
     void setScanSearch(const QString& text);
     QString searchText() const { return m_search; }
 
+    // The pages of the list area, in the order of its stack.
+    enum class Shown { loading, error, noBills, noMatch, bills };
+    Shown shown() const;
+    QListView* list() const { return m_list; }
+    // Whether the bills' search text is built, so a keystroke is one pass over it.
+    bool searchTextReady() const { return m_filter.hasSearchText(); }
+    BillBookListModel* listModel() const { return m_model; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QWidget* buildFilterRow();
+    QWidget* buildStatePages();
+    QWidget* buildBottomStrip();
+    QToolButton* reportTool(QWidget* parent, const char* objectName);
+    void openReport();
+    void openBill(int row);
+    // The filter row in one line on a wide page, the drop-downs under the search on a narrow one.
+    void placeFilters();
+
+    // Takes a newly published list or customer list into the filter, then lists again.
+    void takeBills();
+    void takeCustomers();
+    // The month total, the cashier control and the listed bills, from what the stores hold.
+    void refresh();
+    // Builds the bills' search text off the GUI thread once a list is shown, ready for the first
+    // keystroke; a search that comes first builds it itself.
+    QCoro::Task<> buildSearchText();
+    void refreshCashierControl(bool cashierDevice);
+    void followFrame(bool framed);
+
     bool m_showAppBar = true;
     bool m_showBottomNav = true;
     QString m_search;
+    BillStatusFilter m_status = BillStatusFilter::all;
+    QString m_cashier = BillBookFilters::kAllCashiers;
+    // What the cashier drop-down offers, as item texts.
+    QStringList m_cashierItems;
+    BillBookFilter m_filter;
+
+    AppBar* m_bar = nullptr;
+    DesktopLayoutScaffold* m_frame = nullptr;
+    QLabel* m_monthTotal = nullptr;
+    QWidget* m_filters = nullptr;
+    QBoxLayout* m_filterLine = nullptr;
+    QBoxLayout* m_controlLine = nullptr;
+    QWidget* m_controls = nullptr;
+    QLineEdit* m_searchBox = nullptr;
+    QComboBox* m_statusBox = nullptr;
+    QComboBox* m_cashierBox = nullptr;
+    QWidget* m_myBills = nullptr;
+    QToolButton* m_rowReport = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QListView* m_list = nullptr;
+    BillBookListModel* m_model = nullptr;
+    QWidget* m_bottom = nullptr;
+    HardwareBarcodeListener* m_listener = nullptr;
+    bool m_wideFilters = false;
 };
 
 } // namespace tv

@@ -9,6 +9,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/overflow_tool_row.h"
+#include "core/widgets/page_registry.h"
 #include "core/widgets/text_label.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/pos/state/cart_notifier.h"
@@ -19,7 +20,6 @@
 #include "features/pos/widgets/counter_cashier.h"
 #include "features/pos/widgets/sale_tab.h"
 #include "features/products/state/product_notifier.h"
-#include "features/shell/widgets/coming_later_page.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/shell/widgets/frame_actions.h"
 #include "core/providers/device_permission_notifier.h"
@@ -73,13 +73,10 @@ POSBillingScreen::POSBillingScreen(QWidget* parent) : QWidget(parent)
     m_pages = new QStackedWidget(content);
     m_sale = new SaleTab(m_pages);
     m_pages->addWidget(m_sale);
-    // The bill book comes with its own module; until then the tab says so rather than list nothing.
-    auto* bills = new ComingLaterPage(translate(QStringLiteral("Bill Book")), m_pages);
-    bills->setOwnBarVisible(false);
-    auto* newBill = new KitButton(translate(QStringLiteral("New Sale Bill")), ButtonKind::filled, IconKind::receipt, bills);
-    newBill->setObjectName("posBillsNewBill");
-    connect(newBill, &QPushButton::clicked, newBill, [] { startDetached(routerProvider().push(QStringLiteral("/create_new_bill"))); });
-    bills->addActions({newBill});
+    // The bill book's own screen, without its app bar and bottom strip: the counter has its own.
+    QWidget* bills = PageRegistry::instance().create(QStringLiteral("BillBookScreen"), {{QStringLiteral("showAppBar"), false},
+                                                                                       {QStringLiteral("showBottomBar"), false}});
+    bills->setParent(m_pages);
     m_pages->addWidget(bills);
     column->addWidget(m_pages, 1);
     m_bottomNav = buildBottomNavigation();

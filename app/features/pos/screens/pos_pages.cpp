@@ -46,8 +46,6 @@ void registerPosPages()
     pages.add(QStringLiteral("POSPaymentScreen"), [](const QVariantMap& args) {
         return new POSPaymentScreen(Money::fromDouble(args.value(QStringLiteral("amount")).toDouble()).value_or(Money{}));
     });
-    offerOnStandIn(QStringLiteral("BillBookScreen"), QStringLiteral("New Sale Bill"), "billBookNewBill", IconKind::receipt,
-                   QStringLiteral("/create_new_bill"));
     offerOnStandIn(QStringLiteral("SettingsScreen"), QStringLiteral("POS & Receipt Settings"), "settingsPosSettings", IconKind::pointOfSale,
                    QStringLiteral("/pos-settings"));
 }

@@ -357,7 +357,7 @@ TEST_F(NewBillRoadTest, TheBillBookLeadsToTheNewBill)
     view.show();
     routerProvider().go("/bill_book");
     test::settle();
-    QPushButton* newBill = view.findChild<QPushButton*>("billBookNewBill");
+    QPushButton* newBill = view.findChild<QPushButton*>("billBookCreateNewBill");
     ASSERT_TRUE(newBill);
     newBill->click();
     ASSERT_TRUE(test::waitUntil([&] { return qobject_cast<CreateNewBillScreen*>(view.currentPage()) != nullptr; }));

@@ -3,6 +3,7 @@
 #include "core/providers/device_permission_notifier.h"
 #include "core/widgets/hardware_barcode_listener.h"
 #include "core/widgets/overflow_tool_row.h"
+#include "features/bill_book/screens/bill_book_pages.h"
 #include "features/pos/screens/pos_billing_screen.h"
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/state/pos_holds_notifier.h"
@@ -92,6 +93,7 @@ TEST_F(PosBillingScreenTest, AWideCounterResizedStraightToAPhoneTakesThePhoneWid
 
 TEST_F(PosBillingScreenTest, AnOwnerGetsTheFrameOnWideWindowsAndTheNavigationOnNarrowOnes)
 {
+    registerBillBookPages();
     open(400, 800);
     EXPECT_TRUE(screen->bottomNavigation()->isVisible());
     EXPECT_TRUE(screen->header()->isVisible());
@@ -105,7 +107,7 @@ TEST_F(PosBillingScreenTest, AnOwnerGetsTheFrameOnWideWindowsAndTheNavigationOnN
     EXPECT_TRUE(screen->scanListener()->isEnabled());
     screen->tabs()->setCurrentIndex(1);
     EXPECT_FALSE(screen->scanListener()->isEnabled()) << "the scanner is off while Bills shows";
-    EXPECT_TRUE(screen->findChild<QWidget*>("comingLaterPage")->isVisible());
+    EXPECT_TRUE(screen->findChild<QWidget*>("billBookScreen")->isVisible()) << "the bill book is the Bills tab";
     screen->tabs()->setCurrentIndex(0);
     EXPECT_TRUE(screen->scanListener()->isEnabled());
 }
