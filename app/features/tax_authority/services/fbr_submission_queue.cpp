@@ -68,6 +68,9 @@ void FbrSubmissionQueue::watch()
                 w.due = now;
             startDetached(drainNow());
         });
+        // A profile that loads or gains its POS id lets the waiting bills go.
+        if (!m_settingsSource)
+            connect(&fbrSettingsProvider(), &Notifier::changed, this, [this] { startDetached(drainNow()); });
     }
     InvoiceNotifier& store = invoicesProvider(m_context.scope());
     if (m_store == &store)
