@@ -15,7 +15,7 @@ namespace {
 
 using test::FbrStandIn;
 
-const QString kToken = QStringLiteral("rez-secret-token-7781");
+const QString kApiTestToken = QStringLiteral("rez-secret-token-7781");
 
 class FbrApiServiceTest : public test::AppTest {
 protected:
@@ -40,7 +40,7 @@ protected:
         s.ntn = QStringLiteral("7249182-4");
         s.strn = QStringLiteral("12-34-5678-901-23");
         s.posId = QStringLiteral("100482");
-        s.authToken = kToken;
+        s.authToken = kApiTestToken;
         return s;
     }
     static FbrInvoiceRequest bill(const char* id = "b0000000-0000-4000-8000-000000000001")
@@ -68,12 +68,12 @@ protected:
     void expectTokenOnlyInTheHeader()
     {
         for (const FbrStandIn::Request& r : authority.requests) {
-            EXPECT_EQ(r.headers.value("authorization"), "Bearer " + kToken.toUtf8());
-            EXPECT_FALSE(r.body.contains(kToken.toUtf8()));
+            EXPECT_EQ(r.headers.value("authorization"), "Bearer " + kApiTestToken.toUtf8());
+            EXPECT_FALSE(r.body.contains(kApiTestToken.toUtf8()));
         }
         for (const FbrAuditLogModel& a : audits) {
-            EXPECT_FALSE(a.requestPayload.value_or(QString()).contains(kToken));
-            EXPECT_FALSE(a.responsePayload.value_or(QString()).contains(kToken));
+            EXPECT_FALSE(a.requestPayload.value_or(QString()).contains(kApiTestToken));
+            EXPECT_FALSE(a.responsePayload.value_or(QString()).contains(kApiTestToken));
         }
     }
 

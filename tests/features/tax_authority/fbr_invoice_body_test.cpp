@@ -11,9 +11,9 @@
 namespace tv {
 namespace {
 
-namespace body = fbr_invoice_body;
+namespace fbr_body = fbr_invoice_body;
 
-FbrSettingsModel profile()
+FbrSettingsModel bodyProfile()
 {
     FbrSettingsModel s = FbrSettingsModel::defaultForBusiness(QStringLiteral("biz-1"));
     s.ntn = QStringLiteral("7249182-4");
@@ -22,7 +22,7 @@ FbrSettingsModel profile()
     return s;
 }
 
-FbrInvoiceRequest sale()
+FbrInvoiceRequest bodySale()
 {
     FbrInvoiceRequest r;
     r.invoiceId = QStringLiteral("5b1c2f7e-0000-4000-8000-000000000001");
@@ -44,7 +44,7 @@ TEST(FbrInvoiceBody, PaymentModeCodesFollowTheAuthoritysTable)
         {"", 1},
     };
     for (const auto& [method, code] : cases)
-        EXPECT_EQ(body::paymentModeCode(QString::fromLatin1(method)), code) << method;
+        EXPECT_EQ(fbr_body::paymentModeCode(QString::fromLatin1(method)), code) << method;
 }
 
 TEST(FbrInvoiceBody, PosIdMustBeAWholeNumber)
@@ -54,12 +54,12 @@ TEST(FbrInvoiceBody, PosIdMustBeAWholeNumber)
         {"12.5", std::nullopt}, {"-4", std::nullopt}, {"0", std::nullopt}, {"99999999999999999999", std::nullopt},
     };
     for (const auto& [text, number] : cases)
-        EXPECT_EQ(body::posIdNumber(QString::fromLatin1(text)), number) << '"' << text << '"';
+        EXPECT_EQ(fbr_body::posIdNumber(QString::fromLatin1(text)), number) << '"' << text << '"';
 }
 
 TEST(FbrInvoiceBody, BodyKeepsTheAuthoritysKeysOrderAndSums)
 {
-    const QByteArray text = body::requestBody(sale(), profile(), 100482);
+    const QByteArray text = fbr_body::requestBody(bodySale(), bodyProfile(), 100482);
     const QJsonObject o = QJsonDocument::fromJson(text).object();
     ASSERT_FALSE(o.isEmpty()) << text.toStdString();
 
@@ -94,14 +94,14 @@ TEST(FbrInvoiceBody, BodyKeepsTheAuthoritysKeysOrderAndSums)
     EXPECT_EQ(sugar.value("TotalAmount").toDouble(), 708.0);
     EXPECT_EQ(sugar.value("PCTCode").toString(), QStringLiteral("99000000"));
     EXPECT_TRUE(text.contains("\"TaxRate\":18.0,"));
-    EXPECT_EQ(sugar.value("ItemCode").toString(), body::itemCode(QStringLiteral("Sugar"))) << "the same on every PC";
+    EXPECT_EQ(sugar.value("ItemCode").toString(), fbr_body::itemCode(QStringLiteral("Sugar"))) << "the same on every PC";
     EXPECT_TRUE(sugar.value("ItemCode").toString().startsWith(QStringLiteral("ITM-")));
     EXPECT_FALSE(text.contains("Bearer")) << "the token never rides in the body";
 }
 
 TEST(FbrInvoiceBody, VerificationLinkEncodesEveryValue)
 {
-    const QString link = body::verificationLink(QUrl(QStringLiteral("https://verify.example/check")), QStringLiteral("100482&x=1#2"),
+    const QString link = fbr_body::verificationLink(QUrl(QStringLiteral("https://verify.example/check")), QStringLiteral("100482&x=1#2"),
                                                 QStringLiteral(" 100482 "), QStringLiteral("7249182-4 +"), Money::fromRupees(1180),
                                                 QDateTime(QDate(2026, 5, 1), QTime(9, 0)));
     EXPECT_TRUE(link.startsWith(QStringLiteral("https://verify.example/check?irn="))) << link.toStdString();
@@ -118,7 +118,7 @@ TEST(FbrInvoiceBody, VerificationLinkEncodesEveryValue)
 
 TEST(FbrInvoiceBody, OnlyAProperAcceptanceAccepts)
 {
-    using Kind = body::Answer::Kind;
+    using Kind = fbr_body::Answer::Kind;
     struct Case {
         const char* name;
         int status;
@@ -144,7 +144,7 @@ TEST(FbrInvoiceBody, OnlyAProperAcceptanceAccepts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const body::Answer a = body::readAnswer(c.status, c.body);
+        const fbr_body::Answer a = fbr_body::readAnswer(c.status, c.body);
         EXPECT_EQ(a.kind, c.kind);
         if (c.kind == Kind::accepted) {
             EXPECT_EQ(a.invoiceNumber, c.wording);
