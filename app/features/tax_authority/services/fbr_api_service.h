@@ -80,7 +80,9 @@ public:
     // How long a submission and a test wait for the answer (kSubmitLimit, kTestLimit).
     void setLimits(std::chrono::milliseconds submit, std::chrono::milliseconds test);
 
-    // Posts the bill (waits at most 10 s); writes one audit row.
+    // Posts the bill (waits at most 10 s) and writes one audit row of the attempt; offline, the
+    // bill is not posted and waits (its row says so). A bill refused here (no whole-number POS
+    // id, an address that is not HTTPS) is not sent and leaves no row.
     QCoro::Task<FbrSubmissionResult> submitInvoice(FbrInvoiceRequest invoice, FbrSettingsModel settings);
     QCoro::Task<FbrTestResult> testConnection(FbrSettingsModel settings);
 
