@@ -57,7 +57,22 @@ QString slipSigningSalt()
 
 QString taxVerificationPortal()
 {
-    return envOr("TALVORO_TAX_VERIFY_URL", QStringLiteral("https://gw.fbr.gov.pk/verify"));
+    return fbrPortalUrl();
+}
+
+QString fbrSandboxPostDataUrl()
+{
+    return envOr("TALVORO_FBR_SANDBOX_URL", QStringLiteral("https://gw.fbr.gov.pk:444/api/v1/sandbox/PostData"));
+}
+
+QString fbrLivePostDataUrl()
+{
+    return envOr("TALVORO_FBR_LIVE_URL", QStringLiteral("https://gw.fbr.gov.pk/api/Live/PostData"));
+}
+
+QString fbrPortalUrl()
+{
+    return envOr("TALVORO_FBR_PORTAL_URL", envOr("TALVORO_TAX_VERIFY_URL", QStringLiteral("https://gw.fbr.gov.pk/verify")));
 }
 
 QString helplineForChat(const QString& number)

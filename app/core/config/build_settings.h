@@ -34,8 +34,15 @@ QString publisherName();
 QString slipSigningSalt();
 
 // Where a printed tax-authority QR sends a reader to verify the invoice, when the bill carries no
-// QR text of its own. TALVORO_TAX_VERIFY_URL, else the authority's verification address.
+// QR text of its own: the verification portal below.
 QString taxVerificationPortal();
+
+// The tax authority's invoice-posting (PostData) addresses and its verification portal.
+// TALVORO_FBR_SANDBOX_URL, TALVORO_FBR_LIVE_URL and TALVORO_FBR_PORTAL_URL (the portal also
+// under its older name TALVORO_TAX_VERIFY_URL), else the authority's own addresses.
+QString fbrSandboxPostDataUrl();
+QString fbrLivePostDataUrl();
+QString fbrPortalUrl();
 
 // The helpline number in its three uses. A local number ("03001234567") gains the country code
 // 92 in place of its leading 0.

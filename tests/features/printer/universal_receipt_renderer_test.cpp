@@ -65,6 +65,7 @@ ReceiptDocumentData taxBill()
 {
     ReceiptDocumentData d = bill();
     d.invoiceMode = QStringLiteral("fbr");
+    d.fbrStatus = QStringLiteral("accepted");
     d.fbrInvoiceNumber = QStringLiteral("IRN-55");
     return d;
 }
@@ -229,7 +230,7 @@ TEST(UniversalReceiptRenderer, RowsAndLinesFollowTheBill)
              d = taxBill();
              d.fbrInvoiceNumber = QStringLiteral("Not Available");
          },
-         QStringLiteral("Pending FBR Token Auth"), QStringLiteral("Verified Shop")},
+         QStringLiteral("FBR: not accepted"), QStringLiteral("FBR Invoice No")},
         {"empty bill number", [](ReceiptDocumentData& d) { d.billNo.clear(); }, QStringLiteral("INV001"), {}},
         {"discount shown", [](ReceiptDocumentData& d) { d.discount = rs(14); d.discountLabel = QStringLiteral("Discount (2%):"); },
          QStringLiteral("-14.00"), {}},
@@ -555,6 +556,75 @@ TEST(UniversalReceiptRenderer, PrintedSlipQrScansBackAsGenuine)
     EXPECT_EQ(parsed->invoiceNumber, QStringLiteral("INV-7"));
     EXPECT_EQ(parsed->amount, 700.0);
     EXPECT_TRUE(read.contains(QStringLiteral("INV-7"))) << "the bill barcode reads too: " << read.join(", ").toStdString();
+}
+
+// Every code a scanner reads off the page, rasterised at a thermal printer's 203 dpi.
+QStringList codesOnPage(const QByteArray& pdf)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument rendered;
+    rendered.load(&buffer);
+    if (rendered.status() != QPdfDocument::Status::Ready)
+        return {};
+    const QSizeF pt = rendered.pagePointSize(0);
+    const QImage page = rendered.render(0, (pt * 203.0 / 72.0).toSize()).convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    const ZXing::ImageView view(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum, int(page.bytesPerLine()));
+    QStringList read;
+    for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints))
+        read.append(QString::fromStdString(r.text()));
+    return read;
+}
+
+// Only a bill the authority accepted prints as its invoice: its block, its number and its QR.
+// A bill still waiting or refused says so plainly and carries nothing of the authority's.
+TEST(UniversalReceiptRenderer, OnlyAnAcceptedBillPrintsAsFiscal)
+{
+    const QString link = QStringLiteral("https://verify.example/?irn=100482FBR000001&posid=100482&ntn=7249182-4&amount=700.00&date=20260305");
+    struct Case {
+        const char* name;
+        std::optional<QString> status;
+        std::optional<QString> number;
+        bool fiscal;
+        QString plainWord;
+    };
+    const Case cases[] = {
+        {"accepted", QStringLiteral("accepted"), QStringLiteral("100482FBR000001"), true, {}},
+        {"pending upload", QStringLiteral("pending_upload"), std::nullopt, false, QStringLiteral("FBR: pending upload")},
+        {"pending with a stray number", QStringLiteral("pending_upload"), QStringLiteral("100482FBR000001"), false,
+         QStringLiteral("FBR: pending upload")},
+        {"rejected", QStringLiteral("rejected"), std::nullopt, false, QStringLiteral("FBR: not accepted")},
+        {"accepted without a real number", QStringLiteral("accepted"), QStringLiteral("Not Available"), false,
+         QStringLiteral("FBR: not accepted")},
+        {"older bill without a status", std::nullopt, QStringLiteral("100482FBR000001"), false, QStringLiteral("FBR: pending upload")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReceiptDocumentData d = bill();
+        d.invoiceMode = QStringLiteral("fbr");
+        d.fbrStatus = c.status;
+        d.fbrInvoiceNumber = c.number;
+        d.fbrQrCode = link;
+        d.fbrPosId = QStringLiteral("100482");
+        EXPECT_EQ(d.isFiscal(), c.fiscal);
+        EXPECT_EQ(isFiscalBill(QStringLiteral("fbr"), c.status, c.number), c.fiscal);
+        const QByteArray pdf = generateUniversalReceiptPdf(d, profile());
+        const auto text = test::runPdfTool(QStringLiteral("pdftotext"), pdf, {QStringLiteral("-")});
+        if (!text)
+            GTEST_SKIP() << "pdftotext is not installed";
+        const QString flat = QString(*text).replace(u'\n', u' ');
+        EXPECT_EQ(flat.contains(QStringLiteral("FEDERAL BOARD OF REVENUE")), c.fiscal) << flat.toStdString();
+        EXPECT_EQ(flat.contains(QStringLiteral("FBR DIGITAL POS INVOICE")), c.fiscal);
+        EXPECT_EQ(flat.contains(QStringLiteral("100482FBR000001")), c.fiscal) << "the authority's number";
+        EXPECT_EQ(codesOnPage(pdf).contains(link), c.fiscal) << codesOnPage(pdf).join(", ").toStdString();
+        if (!c.fiscal) {
+            EXPECT_TRUE(flat.contains(c.plainWord)) << flat.toStdString();
+        }
+    }
+    EXPECT_FALSE(isFiscalBill(QStringLiteral("normal"), QStringLiteral("accepted"), QStringLiteral("100482FBR000001")));
 }
 
 TEST(UniversalReceiptRenderer, LogoBoostKeepsWhatItCannotRead)

@@ -116,6 +116,14 @@ public:
     // written. Keys that are no bill column are not stored.
     QCoro::Task<bool> restoreInvoice(QJsonObject data);
 
+    // What the tax authority answered a bill posted after its sale: its status ("accepted",
+    // "rejected" or "pending_upload") and, when accepted, the authority's number and QR text, on
+    // the stored bill with its queue entry (the other counters learn it by sync). A bill that is
+    // already accepted keeps its number: true, nothing written. A system step, not a cashier's
+    // edit: no edit right is asked. false when the bill is gone or was not stored.
+    QCoro::Task<bool> recordFbrOutcome(QString invoiceId, QString status, std::optional<QString> irn,
+                                       std::optional<QString> qrCode);
+
     // The key of a deleted bill's recycle-bin copy under which the ledger entries its delete
     // removed are kept, for the restore.
     static inline const QString kRemovedEntriesKey = QStringLiteral("removed_ledger_entries");

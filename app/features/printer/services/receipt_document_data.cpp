@@ -10,4 +10,18 @@ double ReceiptDocumentData::totalUnitsQty() const
     return total;
 }
 
+bool ReceiptDocumentData::isFiscal() const
+{
+    return isFiscalBill(invoiceMode.value_or(QString()), fbrStatus, fbrInvoiceNumber);
+}
+
+bool isFiscalBill(const QString& invoiceMode, const std::optional<QString>& fbrStatus,
+                  const std::optional<QString>& fbrInvoiceNumber)
+{
+    if (invoiceMode.trimmed() != QLatin1String("fbr") || !fbrStatus || fbrStatus->trimmed() != QLatin1String("accepted"))
+        return false;
+    const QString number = fbrInvoiceNumber.value_or(QString()).trimmed();
+    return !number.isEmpty() && number.compare(QLatin1String("Not Available"), Qt::CaseInsensitive) != 0;
+}
+
 } // namespace tv

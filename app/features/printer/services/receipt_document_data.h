@@ -42,6 +42,8 @@ struct ReceiptDocumentData {
     std::optional<QString> bankName;
     std::optional<QString> referenceNo;
     std::optional<QString> invoiceMode; // "normal" or "fbr"
+    // "accepted", "pending_upload" or "rejected"; none for a normal bill.
+    std::optional<QString> fbrStatus;
     std::optional<QString> fbrInvoiceNumber;
     std::optional<QString> fbrQrCode;
     std::optional<QString> fbrPosId;
@@ -50,6 +52,13 @@ struct ReceiptDocumentData {
 
     // Units sold; returned lines are left out so the count matches what left the shop.
     double totalUnitsQty() const;
+    // Whether the receipt is a fiscal one: see isFiscalBill.
+    bool isFiscal() const;
 };
+
+// A bill prints as the tax authority's invoice (its block, number and QR) only when the
+// authority accepted it and gave it a real number; a pending or refused bill never looks fiscal.
+bool isFiscalBill(const QString& invoiceMode, const std::optional<QString>& fbrStatus,
+                  const std::optional<QString>& fbrInvoiceNumber);
 
 } // namespace tv

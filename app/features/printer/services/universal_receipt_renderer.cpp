@@ -210,6 +210,14 @@ public:
     ReportBlock barcode(qreal width) const;
     ReportBlock wrapBox(const ReportBlock& block) const;
     bool isTaxInvoice() const { return d.invoiceMode && *d.invoiceMode == QStringLiteral("fbr"); }
+    // What a reported bill that is not fiscal prints in place of the authority's block.
+    QString unreportedLabel() const
+    {
+        const QString status = trimmedOf(d.fbrStatus);
+        const bool refused = status == QLatin1String("rejected") || status == QLatin1String("pending_fbr_auth")
+                             || status == QLatin1String("accepted");
+        return refused ? QStringLiteral("FBR: not accepted") : QStringLiteral("FBR: pending upload");
+    }
     bool showsCashier() const
     {
         return !isBlank(d.cashierName) && trimmedOf(d.cashierName).toLower() != QStringLiteral("owner");
@@ -240,7 +248,7 @@ ReportBlock Layout::headerBlock() const
         c.gap(2);
         c.add(text(note, m.small, true, Qt::black, w, Qt::AlignHCenter));
     }
-    if (isTaxInvoice() && !isBlank(d.fbrInvoiceNumber)) {
+    if (d.isFiscal()) {
         c.gap(3);
         const ReportBlock label = text(QStringLiteral("FBR DIGITAL POS INVOICE"), m.side, true, kBadgeText, w - 12);
         const qreal labelWidth = std::get<ReportTextRun>(label.items.first()).box.width();
@@ -419,7 +427,15 @@ QList<ReportBlock> Layout::summaryBlocks() const
     if (d.referenceNo && !d.referenceNo->isEmpty())
         out.append(summaryRow(QStringLiteral("Ref / TID #:"), *d.referenceNo, false));
 
-    if (isTaxInvoice() && !isBlank(d.fbrInvoiceNumber) && s.showQrCode) {
+    if (isTaxInvoice() && !d.isFiscal()) {
+        // Reported but not (yet) accepted: said plainly, with no number or QR of the authority.
+        Column c;
+        c.gap(5);
+        c.add(text(unreportedLabel(), m.small, true, Qt::black, w, Qt::AlignHCenter));
+        c.block.size.setWidth(w);
+        out.append(c.block);
+    }
+    if (d.isFiscal() && s.showQrCode) {
         Column c;
         c.gap(5);
         ReportBlock rule;
@@ -429,9 +445,7 @@ QList<ReportBlock> Layout::summaryBlocks() const
         c.gap(3);
         c.add(text(QStringLiteral("FEDERAL BOARD OF REVENUE (FBR)"), m.small, true, kBadgeText, w, Qt::AlignHCenter));
         c.gap(1.5);
-        QString irn = d.fbrInvoiceNumber->trimmed();
-        if (irn == QStringLiteral("Not Available"))
-            irn = QStringLiteral("Pending FBR Token Auth");
+        const QString irn = d.fbrInvoiceNumber->trimmed();
         c.add(text(QStringLiteral("FBR Invoice No (IRN): ") + irn, clampTo(m.small - 0.5, 5, 10), true, Qt::black, w,
                    Qt::AlignHCenter));
         if (d.fbrPosId && !d.fbrPosId->isEmpty())

@@ -1,22 +1,291 @@
 #include "fbr_api_service.h"
 
+#include "features/tax_authority/services/fbr_invoice_body.h"
+#include "features/tax_authority/state/fbr_audit_logs_notifier.h"
+
+#include "core/app_context.h"
+#include "core/config/build_settings.h"
+#include "core/offline/connectivity_service.h"
+#include "core/utils/clock.h"
+#include "core/utils/context_alive.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
+#include "core/utils/text_values.h"
+
+#include <QCoro/QCoroSignal>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
+#include <memory>
+
 namespace tv {
 
-FbrEndpoints FbrEndpoints::configured() { return {}; }
+namespace {
+
+const QString kApiSubmitFailed = QStringLiteral("FBR submission not answered, queued for upload: ");
+const QString kApiPingFailed = QStringLiteral("FBR connection test error: ");
+const QString kApiNoInternet = QStringLiteral("No internet connection");
+
+int apiNtnDigits(const QString& ntn)
+{
+    int n = 0;
+    for (const QChar ch : ntn)
+        if (ch >= u'0' && ch <= u'9')
+            ++n;
+    return n;
+}
+
+} // namespace
+
+FbrEndpoints FbrEndpoints::configured()
+{
+    return {QUrl(fbrSandboxPostDataUrl()), QUrl(fbrLivePostDataUrl()), QUrl(fbrPortalUrl())};
+}
+
+FbrApiService::FbrApiService(AppContext& context)
+    : m_context(context), m_endpoints(FbrEndpoints::configured()), m_network(new QNetworkAccessManager)
+{
+}
+
+FbrApiService::~FbrApiService()
+{
+    delete m_network;
+}
 
 FbrApiService& FbrApiService::instance()
 {
-    static FbrApiService service;
-    return service;
+    return AppContext::current().service<FbrApiService>();
 }
 
-void FbrApiService::setEndpoints(FbrEndpoints) {}
-
-QCoro::Task<FbrSubmissionResult> FbrApiService::submitInvoice(FbrInvoiceRequest, FbrSettingsModel)
+void FbrApiService::setEndpoints(FbrEndpoints endpoints)
 {
-    co_return FbrSubmissionResult{QStringLiteral("pending_upload"), std::nullopt, std::nullopt, {}};
+    m_endpoints = std::move(endpoints);
 }
 
-QCoro::Task<FbrTestResult> FbrApiService::testConnection(FbrSettingsModel) { co_return FbrTestResult{}; }
+void FbrApiService::setAuditSink(AuditSink sink)
+{
+    m_auditSink = std::move(sink);
+}
+
+void FbrApiService::setLimits(std::chrono::milliseconds submit, std::chrono::milliseconds test)
+{
+    m_submitLimit = submit;
+    m_testLimit = test;
+}
+
+bool FbrApiService::isSafeEndpoint(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = url.host().toLower();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+
+QUrl FbrApiService::endpointFor(const FbrSettingsModel& settings) const
+{
+    return settings.isSandbox() ? m_endpoints.sandboxPostData : m_endpoints.livePostData;
+}
+
+bool FbrApiService::isOnline() const
+{
+    return m_context.service<ConnectivityService>().isOnline();
+}
+
+QCoro::Task<> FbrApiService::audit(FbrAuditLogModel entry)
+{
+    try {
+        if (m_auditSink) {
+            QCoro::Task<> writing = m_auditSink(std::move(entry));
+            co_await writing;
+        } else {
+            QCoro::Task<> writing = logFbrAudit(std::move(entry));
+            co_await writing;
+        }
+    } catch (...) {
+        notice(QStringLiteral("Error writing FBR audit log locally: "), error_hooks::currentExceptionText());
+    }
+}
+
+QCoro::Task<FbrApiService::Exchange> FbrApiService::post(QUrl url, QByteArray body, QString token, std::chrono::milliseconds limit)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader("Authorization", "Bearer " + token.trimmed().toUtf8());
+    // The token rides on the header: a redirect is never followed with it.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QPointer<QNetworkReply> reply = m_network->post(request, body);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply.data(), [](QNetworkReply* r) { r->deleteLater(); });
+
+    auto timedOut = std::make_shared<bool>(false);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply.data(), [timedOut, reply] {
+        *timedOut = true;
+        if (reply)
+            reply->abort();
+    });
+    deadline.start(limit);
+    if (!reply->isFinished())
+        co_await qCoro(reply.data(), &QNetworkReply::finished);
+    deadline.stop();
+
+    Exchange e;
+    if (!reply) {
+        e.error = QStringLiteral("the request was cancelled");
+        co_return e;
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (*timedOut) {
+        e.error = QStringLiteral("no answer within %1 ms").arg(limit.count());
+    } else if (!status.isValid() || status.toInt() <= 0) {
+        e.error = reply->errorString();
+    } else {
+        e.status = status.toInt();
+        e.body = reply->readAll();
+    }
+    co_return e;
+}
+
+QCoro::Task<FbrSubmissionResult> FbrApiService::submitInvoice(FbrInvoiceRequest invoice, FbrSettingsModel settings)
+{
+    namespace body = fbr_invoice_body;
+    const ContextAlive alive = ContextAlive::of(m_context);
+    FbrSubmissionResult result;
+    const std::optional<qint64> posId = body::posIdNumber(settings.posId);
+    if (!posId) {
+        // No made-up id is ever sent in its place: the bill waits for the settings.
+        result.status = kRejected;
+        result.message = kNoPosIdMessage;
+        result.refusedHere = true;
+        co_return result;
+    }
+    const QUrl url = endpointFor(settings);
+    if (!isSafeEndpoint(url)) {
+        result.status = kRejected;
+        result.message = kInsecureMessage;
+        result.refusedHere = true;
+        co_return result;
+    }
+
+    FbrAuditLogModel entry;
+    entry.id = newUuid();
+    entry.businessId = settings.businessId;
+    entry.invoiceId = invoice.invoiceId;
+    entry.invoiceNumber = invoice.invoiceNumber;
+    entry.action = QStringLiteral("invoice_submit");
+    entry.endpoint = url.toString();
+    entry.environment = settings.environment;
+    entry.createdAt = Clock::instance().now().toLocalTime();
+    const QByteArray request = body::requestBody(invoice, settings, *posId);
+    entry.requestPayload = QString::fromUtf8(request);
+
+    const auto pending = [&](const QString& why, int statusCode) {
+        notice(kApiSubmitFailed, invoice.invoiceNumber + QStringLiteral(": ") + why);
+        entry.statusCode = statusCode;
+        entry.status = kPendingUpload;
+        entry.responsePayload = QString::fromUtf8(body::textObject({{"status", kPendingUpload}, {"error", why}}));
+        result.status = kPendingUpload;
+        result.message = kPendingMessage;
+    };
+
+    if (!isOnline()) {
+        pending(kApiNoInternet, 0);
+    } else {
+        QCoro::Task<Exchange> posting = post(url, request, settings.authToken, m_submitLimit);
+        const Exchange answer = co_await posting;
+        alive.check();
+        if (answer.status == 0) {
+            pending(answer.error, 0);
+        } else {
+            const body::Answer read = body::readAnswer(answer.status, answer.body);
+            if (read.kind == body::Answer::Kind::unreadable) {
+                pending(read.message, answer.status);
+            } else {
+                entry.statusCode = answer.status;
+                entry.responsePayload = QString::fromUtf8(answer.body);
+                if (read.kind == body::Answer::Kind::accepted) {
+                    entry.status = kAccepted;
+                    result.status = kAccepted;
+                    result.irn = read.invoiceNumber;
+                    result.qrCode = body::verificationLink(m_endpoints.portal, read.invoiceNumber, settings.posId, settings.ntn,
+                                                           invoice.totalAmount, invoice.createdAt);
+                    result.message = settings.isSandbox() ? QStringLiteral("FBR Sandbox invoice accepted and IRN verified.")
+                                                          : QStringLiteral("Invoice successfully fiscalized with FBR Production REZ.");
+                } else {
+                    entry.status = kRejected;
+                    result.status = kRejected;
+                    result.message = read.message;
+                }
+            }
+        }
+    }
+    QCoro::Task<> writing = audit(entry);
+    co_await writing;
+    co_return result;
+}
+
+QCoro::Task<FbrTestResult> FbrApiService::testConnection(FbrSettingsModel settings)
+{
+    namespace body = fbr_invoice_body;
+    const ContextAlive alive = ContextAlive::of(m_context);
+    const QUrl url = endpointFor(settings);
+    FbrAuditLogModel entry;
+    entry.id = newUuid();
+    entry.businessId = settings.businessId;
+    entry.action = settings.isSandbox() ? QStringLiteral("sandbox_test") : QStringLiteral("production_ping");
+    entry.endpoint = url.toString();
+    entry.environment = settings.environment;
+    entry.createdAt = Clock::instance().now().toLocalTime();
+
+    if (apiNtnDigits(settings.ntn) < 7) {
+        entry.action = QStringLiteral("sandbox_test");
+        entry.requestPayload = QString::fromUtf8(body::textObject({{"ntn", settings.ntn}, {"posId", settings.posId}}));
+        entry.responsePayload = QString::fromUtf8(body::textObject({{"status", QStringLiteral("error")}, {"message", QStringLiteral("Invalid NTN length")}}));
+        entry.statusCode = 400;
+        entry.status = QStringLiteral("failed");
+        QCoro::Task<> writing = audit(entry);
+        co_await writing;
+        co_return FbrTestResult{false, QStringLiteral("Invalid NTN. Business NTN must be at least 7 digits.")};
+    }
+    if (settings.posId.trimmed().isEmpty())
+        co_return FbrTestResult{false, QStringLiteral("POS Registration ID is required for verification.")};
+    if (!isSafeEndpoint(url))
+        co_return FbrTestResult{false, kInsecureMessage};
+    if (!isOnline())
+        co_return FbrTestResult{false, kOfflineTestMessage};
+
+    const QByteArray request = body::testBody(settings, entry.createdAt);
+    entry.requestPayload = QString::fromUtf8(request);
+    QCoro::Task<Exchange> posting = post(url, request, settings.authToken, m_testLimit);
+    const Exchange answer = co_await posting;
+    alive.check();
+    FbrTestResult result;
+    if (answer.status == 0) {
+        notice(kApiPingFailed, answer.error);
+        entry.statusCode = 0;
+        entry.status = QStringLiteral("failed");
+        entry.responsePayload = QString::fromUtf8(body::textObject({{"status", QStringLiteral("failed")}, {"error", answer.error}}));
+        result = {false, QStringLiteral("Test connection failed: ") + answer.error};
+    } else {
+        const bool passed = answer.status == 200 || answer.status == 201;
+        entry.statusCode = answer.status;
+        entry.status = passed ? QStringLiteral("success") : QStringLiteral("failed");
+        entry.responsePayload = QString::fromUtf8(answer.body);
+        result = {passed, passed ? QStringLiteral("Connection verified with FBR server.")
+                                 : QStringLiteral("FBR Server returned code ") + QString::number(answer.status)};
+    }
+    QCoro::Task<> writing = audit(entry);
+    co_await writing;
+    co_return result;
+}
 
 } // namespace tv

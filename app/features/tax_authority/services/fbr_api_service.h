@@ -6,15 +6,24 @@
 #include "features/ledger/models/transaction_item.h"
 #include "core/utils/money.h"
 
+#include "features/tax_authority/models/fbr_audit_log_model.h"
+
 #include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 
+class QNetworkAccessManager;
+
 namespace tv {
+
+class AppContext;
 
 // The sandbox and live PostData addresses and the verification portal: settings of the build.
 struct FbrEndpoints {
@@ -39,16 +48,65 @@ struct FbrSubmissionResult {
     std::optional<QString> irn{};    // the authority's invoice number; only when accepted
     std::optional<QString> qrCode{}; // the verification link; only when accepted
     QString message{};
+    // Refused on this PC before anything was sent (the settings lack what the authority needs):
+    // the authority never saw the bill.
+    bool refusedHere = false;
     bool accepted() const { return status == QLatin1String("accepted"); }
 };
 
+// One per application context.
 class FbrApiService {
 public:
+    static inline const QString kAccepted = QStringLiteral("accepted");
+    static inline const QString kRejected = QStringLiteral("rejected");
+    static inline const QString kPendingUpload = QStringLiteral("pending_upload");
+    static inline const QString kPendingMessage = QStringLiteral("Saved offline. Invoice queued for FBR upload.");
+    static inline const QString kNoPosIdMessage =
+        QStringLiteral("POS Registration ID is missing or not a number. Set it in FBR settings.");
+    static inline const QString kInsecureMessage =
+        QStringLiteral("The FBR address is not a secure (HTTPS) address. Nothing was sent.");
+    static inline const QString kOfflineTestMessage = QStringLiteral("No internet connection. Connect and test again.");
+    static constexpr std::chrono::milliseconds kSubmitLimit{10000};
+    static constexpr std::chrono::milliseconds kTestLimit{8000};
+
+    explicit FbrApiService(AppContext& context);
+    ~FbrApiService();
     static FbrApiService& instance();
     void setEndpoints(FbrEndpoints endpoints);
-    // Posts the bill (waits at most 10 s); writes one audit row.
+    const FbrEndpoints& endpoints() const { return m_endpoints; }
+    // Where the audit rows go: logFbrAudit unless replaced.
+    using AuditSink = std::function<QCoro::Task<>(FbrAuditLogModel)>;
+    void setAuditSink(AuditSink sink);
+    // How long a submission and a test wait for the answer (kSubmitLimit, kTestLimit).
+    void setLimits(std::chrono::milliseconds submit, std::chrono::milliseconds test);
+
+    // Posts the bill (waits at most 10 s) and writes one audit row of the attempt; offline, the
+    // bill is not posted and waits (its row says so). A bill refused here (no whole-number POS
+    // id, an address that is not HTTPS) is not sent and leaves no row.
     QCoro::Task<FbrSubmissionResult> submitInvoice(FbrInvoiceRequest invoice, FbrSettingsModel settings);
     QCoro::Task<FbrTestResult> testConnection(FbrSettingsModel settings);
+
+    // HTTPS, or plain HTTP to this PC's own loopback address (a local stand-in); nothing else
+    // ever carries the token.
+    static bool isSafeEndpoint(const QUrl& url);
+
+private:
+    struct Exchange {
+        int status = 0;     // 0: no answer
+        QByteArray body;
+        QString error;      // why there is no answer
+    };
+    QCoro::Task<Exchange> post(QUrl url, QByteArray body, QString token, std::chrono::milliseconds limit);
+    QUrl endpointFor(const FbrSettingsModel& settings) const;
+    QCoro::Task<> audit(FbrAuditLogModel entry);
+    bool isOnline() const;
+
+    AppContext& m_context;
+    FbrEndpoints m_endpoints;
+    AuditSink m_auditSink;
+    std::chrono::milliseconds m_submitLimit = kSubmitLimit;
+    std::chrono::milliseconds m_testLimit = kTestLimit;
+    QNetworkAccessManager* m_network = nullptr;
 };
 
 } // namespace tv

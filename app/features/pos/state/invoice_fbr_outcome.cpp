@@ -1,0 +1,63 @@
+// The invoice store's record of the tax authority's later answer to a stored bill.
+#include "invoice_notifier.h"
+
+#include "core/app_context.h"
+#include "core/offline/local_unit_of_work.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/utils/error_hooks.h"
+#include "core/utils/notice_log.h"
+
+#include <QtCore/QPointer>
+
+namespace tv {
+
+namespace {
+const QString kFbrOutcomeError = QStringLiteral("Error recording the FBR answer of a bill: ");
+} // namespace
+
+QCoro::Task<bool> InvoiceNotifier::recordFbrOutcome(QString invoiceId, QString status, std::optional<QString> irn,
+                                                    std::optional<QString> qrCode)
+{
+    const QPointer<InvoiceNotifier> self(this);
+    const bool accepted = status == QLatin1String("accepted");
+    LocalUnitOfWork unit;
+    try {
+        QCoro::Task<std::optional<InvoiceModel>> finding = liveBillForChange(invoiceId, kFbrOutcomeError);
+        const std::optional<InvoiceModel> bill = co_await finding;
+        if (!self || !bill)
+            co_return false;
+        // The authority's number is never taken back or replaced: a late or second answer
+        // (another counter's re-post) finds the bill already accepted.
+        if (bill->fbrStatus == QStringLiteral("accepted") && bill->fbrInvoiceNumber && !bill->fbrInvoiceNumber->isEmpty()) {
+            setOutcome(StoreOutcome::done());
+            co_return true;
+        }
+        if (accepted && (!irn || irn->trimmed().isEmpty())) {
+            notice(kFbrOutcomeError, QStringLiteral("an accepted answer without the authority's number for ") + invoiceId);
+            setOutcome(StoreOutcome::refused(kNotSaved));
+            co_return false;
+        }
+        const auto textOrNull = [accepted](const std::optional<QString>& v) {
+            return accepted && v ? QVariant(*v) : QVariant();
+        };
+        unit.update(kTable, invoiceId,
+                    QVariantMap{{"invoice_mode", QStringLiteral("fbr")},
+                                {"fbr_status", status},
+                                {"fbr_invoice_number", textOrNull(irn)},
+                                {"fbr_qr_code", textOrNull(qrCode)}});
+    } catch (...) {
+        notice(kFbrOutcomeError, error_hooks::currentExceptionText());
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
+        co_return false;
+    }
+    QCoro::Task<bool> storing = storeBillUnit(std::move(unit), kFbrOutcomeError, QStringLiteral("the FBR answer was not stored on this PC"));
+    const bool stored = co_await storing;
+    if (!self || !stored)
+        co_return stored;
+    QCoro::Task<> following = showEditedBill(invoiceId, kFbrOutcomeError);
+    co_await following;
+    co_return true;
+}
+
+} // namespace tv
