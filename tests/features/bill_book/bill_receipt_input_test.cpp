@@ -49,6 +49,7 @@ TEST(BillReceiptInputTest, APreviewedBillFillsEveryField)
     in.remainingBalance = Money::fromPaisas(26550);
     in.invoiceMode = QStringLiteral("fbr");
     in.fbrInvoiceNumber = QStringLiteral("IRN-5");
+    in.fbrStatus = QStringLiteral("accepted");
     in.fbrQrCode = QStringLiteral("QR-5");
     in.fbrPosId = QStringLiteral("POS-5");
     BillPreviewState state;
@@ -94,6 +95,7 @@ TEST(BillReceiptInputTest, APreviewedBillFillsEveryField)
     EXPECT_EQ(d.referenceNo, QStringLiteral("TID-1"));
     EXPECT_EQ(d.invoiceMode, QStringLiteral("fbr"));
     EXPECT_EQ(d.fbrInvoiceNumber, QStringLiteral("IRN-5"));
+    EXPECT_EQ(d.fbrStatus, QStringLiteral("accepted")) << "the receipt prints as fiscal only by the authority's answer";
     EXPECT_EQ(d.fbrQrCode, QStringLiteral("QR-5"));
     EXPECT_EQ(d.fbrPosId, QStringLiteral("POS-5"));
     EXPECT_EQ(d.headerNote, QStringLiteral("Welcome"));
@@ -208,6 +210,7 @@ TEST(BillReceiptInputTest, AStoredBillsLinesPartyAndShop)
     bill.referenceNo = QStringLiteral("TID-9");
     bill.invoiceMode = InvoiceMode::fbr;
     bill.fbrInvoiceNumber = QStringLiteral("IRN-12");
+    bill.fbrStatus = QStringLiteral("pending_upload");
     bill.fbrQrCode = QStringLiteral("QR-12");
     bill.fbrPosId = QStringLiteral("P-12");
     CustomerModel khalid;
@@ -241,6 +244,8 @@ TEST(BillReceiptInputTest, AStoredBillsLinesPartyAndShop)
     EXPECT_EQ(d.referenceNo, QStringLiteral("TID-9"));
     EXPECT_EQ(d.invoiceMode, QStringLiteral("fbr"));
     EXPECT_EQ(d.fbrInvoiceNumber, QStringLiteral("IRN-12"));
+    EXPECT_EQ(d.fbrStatus, QStringLiteral("pending_upload"));
+    EXPECT_FALSE(d.isFiscal()) << "a bill the authority has not answered never prints as fiscal";
     EXPECT_EQ(d.fbrQrCode, QStringLiteral("QR-12"));
     EXPECT_EQ(d.fbrPosId, QStringLiteral("P-12"));
     EXPECT_EQ(d.logoBytes, QByteArray("logo-bytes"));

@@ -148,6 +148,7 @@ ReceiptDocumentData receiptOfPreview(const BillPreviewInput& input, const BillPr
     d.referenceNo = input.referenceNo;
     d.invoiceMode = input.invoiceMode;
     d.fbrInvoiceNumber = input.fbrInvoiceNumber;
+    d.fbrStatus = input.fbrStatus;
     d.fbrQrCode = input.fbrQrCode;
     d.fbrPosId = input.fbrPosId;
     return d;
@@ -213,6 +214,7 @@ ReceiptDocumentData receiptOfStoredBill(const InvoiceModel& bill, const Customer
     d.referenceNo = receiptTextOrNone(bill.referenceNo);
     d.invoiceMode = toText(bill.invoiceMode);
     d.fbrInvoiceNumber = bill.fbrInvoiceNumber;
+    d.fbrStatus = bill.fbrStatus;
     d.fbrQrCode = bill.fbrQrCode;
     d.fbrPosId = bill.fbrPosId;
     return d;
