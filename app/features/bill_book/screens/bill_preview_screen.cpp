@@ -481,6 +481,7 @@ QCoro::Task<> BillPreviewScreen::loadPrinters()
     }
     --m_loadingPrinters;
     m_panel->showPrinter(isLoadingPrinters(), m_selectedPrinter);
+    co_return;
 }
 
 QCoro::Task<> BillPreviewScreen::selectPrinter()

@@ -6,6 +6,7 @@
 #include "core/routing/router_provider.h"
 #include "core/services/device_session_service.h"
 #include "core/services/entity_media_service.h"
+#include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/router_view.h"
 #include "features/customers/screens/add_customer_screen.h"
