@@ -5,36 +5,72 @@
 
 #include <QtCore/QVariantList>
 
+#include <cmath>
+
 namespace tv {
 
 namespace {
 
-QVariantMap lineOf(const InvoiceItemModel& item)
+QString extraProductName(const InvoiceItemModel& item)
 {
-    QVariantMap m{{"name", item.productName.value_or(QStringLiteral("Product"))},
-                  {"quantity", item.quantity},
-                  {"rate", item.unitPrice.toDouble()}};
-    if (item.productId)
-        m.insert("productId", *item.productId);
-    if (!item.id.isEmpty())
-        m.insert("id", item.id);
-    return m;
+    return item.productName.value_or(QStringLiteral("Product"));
 }
 
-void putIfSet(QVariantMap& m, const char* key, const std::optional<QString>& value)
+QVariantMap extraSoldLine(const InvoiceItemModel& item)
+{
+    return {{"productId", item.productId.value_or(QString())},
+            {"name", extraProductName(item)},
+            {"quantity", item.quantity},
+            {"rate", item.unitPrice.toDouble()}};
+}
+
+// A returned line is stored with a negative quantity; the preview counts what came back.
+QVariantMap extraReturnedLine(const InvoiceItemModel& item)
+{
+    return {{"productId", item.productId.value_or(QString())},
+            {"name", extraProductName(item)},
+            {"quantity", std::abs(item.quantity)},
+            {"unitPrice", item.unitPrice.toDouble()}};
+}
+
+void extraPutIfSet(QVariantMap& m, const char* key, const std::optional<QString>& value)
 {
     if (value && !value->isEmpty())
         m.insert(QString::fromLatin1(key), *value);
 }
 
+std::optional<QString> extraTrimmed(const std::optional<QString>& v)
+{
+    if (!v || v->trimmed().isEmpty())
+        return std::nullopt;
+    return v->trimmed();
+}
+
+// The method as stored; a bill stored without one (read as plain cash) is named by its status.
+QString extraPaymentMethod(const InvoiceModel& bill)
+{
+    const QString stored = bill.paymentMethodText();
+    const bool unnamed = stored.trimmed().isEmpty() || (bill.paymentMethod == PaymentMethod::cash && bill.unknownPaymentMethod.isEmpty());
+    if (!unnamed)
+        return stored;
+    return bill.status == InvoiceStatus::unpaid ? QStringLiteral("Credit") : QStringLiteral("Cash");
+}
+
 } // namespace
 
-QVariantMap buildBillPreviewExtra(const InvoiceModel& bill, const std::optional<CustomerModel>& customer)
+QVariantMap buildBillPreviewExtra(const InvoiceModel& bill, const std::optional<CustomerModel>& customer,
+                                  const std::optional<QVariantList>& returnedItems)
 {
     QVariantList items;
     QVariantList returned;
-    for (const InvoiceItemModel& item : bill.items.value_or(QList<InvoiceItemModel>{}))
-        (item.isReturned() ? returned : items).append(lineOf(item));
+    for (const InvoiceItemModel& item : bill.items.value_or(QList<InvoiceItemModel>{})) {
+        if (item.quantity > 0)
+            items.append(extraSoldLine(item));
+        else if (item.quantity < 0)
+            returned.append(extraReturnedLine(item));
+    }
+    if (returnedItems)
+        returned = *returnedItems;
 
     QVariantMap m{{"billNo", bill.invoiceNumber},
                   {"date", bill.createdAt},
@@ -42,39 +78,37 @@ QVariantMap buildBillPreviewExtra(const InvoiceModel& bill, const std::optional<
                   {"isExistingInvoice", true},
                   {"isFromPos", false},
                   {"isDiscountAmount", true},
+                  {"isTaxAmount", true},
                   {"items", items},
-                  {"returnedItems", returned},
                   {"discount", bill.discount.toDouble()},
                   {"tax", bill.taxAmount.toDouble()},
                   {"otherCharges", bill.otherCharges.toDouble()},
-                  {"total", bill.totalAmount.toDouble()},
-                  {"paidAmount", bill.paidAmount.toDouble()},
+                  {"total", bill.effectiveNetTotal().toDouble()},
                   {"receivedAmount", bill.effectiveReceivedAmount().toDouble()},
                   {"changeAmount", bill.effectiveChangeAmount().toDouble()},
-                  {"remainingBalance", std::max(0.0, (bill.effectiveNetTotal() - bill.paidAmount).toDouble())},
-                  {"paymentMethod", bill.paymentMethodText()},
+                  {"paymentMethod", extraPaymentMethod(bill)},
                   {"invoiceMode", toText(bill.invoiceMode)},
                   {"notes", bill.notes.value_or(QString())}};
-    QString partyName = bill.partyName.value_or(QString());
-    QString partyPhone = bill.partyPhone.value_or(QString());
-    if (customer) {
-        if (partyName.trimmed().isEmpty())
-            partyName = customer->name;
-        if (partyPhone.trimmed().isEmpty())
-            partyPhone = customer->phoneNumber;
-    }
-    m.insert("partyName", partyName.trimmed().isEmpty() ? QStringLiteral("Walk-in / Cash Customer") : partyName);
-    if (!partyPhone.isEmpty())
-        m.insert("partyPhone", partyPhone);
-    putIfSet(m, "customerId", bill.customerId);
-    putIfSet(m, "bankName", bill.bankName);
-    putIfSet(m, "referenceNo", bill.referenceNo);
-    putIfSet(m, "cashierName", bill.cashierName);
-    putIfSet(m, "cashierSlot", bill.cashierSlot);
-    putIfSet(m, "fbrInvoiceNumber", bill.fbrInvoiceNumber);
-    putIfSet(m, "fbrStatus", bill.fbrStatus);
-    putIfSet(m, "fbrQrCode", bill.fbrQrCode);
-    putIfSet(m, "fbrPosId", bill.fbrPosId);
+    if (!returned.isEmpty())
+        m.insert("returnedItems", returned);
+    if (bill.paidAmount.isPositive())
+        m.insert("paidAmount", bill.paidAmount.toDouble());
+    if (customer)
+        m.insert("party", QVariant::fromValue(*customer));
+    const std::optional<QString> partyName = extraTrimmed(bill.partyName);
+    const std::optional<QString> partyPhone = extraTrimmed(bill.partyPhone);
+    const bool customerNamed = customer && !customer->name.trimmed().isEmpty();
+    m.insert("partyName", partyName ? *partyName : customerNamed ? customer->name : QStringLiteral("Walk-in / Cash Customer"));
+    m.insert("partyPhone", partyPhone ? *partyPhone : customer ? customer->phoneNumber : QString());
+    extraPutIfSet(m, "customerId", bill.customerId);
+    extraPutIfSet(m, "bankName", bill.bankName);
+    extraPutIfSet(m, "referenceNo", bill.referenceNo);
+    extraPutIfSet(m, "cashierName", bill.cashierName);
+    extraPutIfSet(m, "cashierSlot", bill.cashierSlot);
+    extraPutIfSet(m, "fbrInvoiceNumber", bill.fbrInvoiceNumber);
+    extraPutIfSet(m, "fbrStatus", bill.fbrStatus);
+    extraPutIfSet(m, "fbrQrCode", bill.fbrQrCode);
+    extraPutIfSet(m, "fbrPosId", bill.fbrPosId);
     return m;
 }
 

@@ -71,6 +71,17 @@ struct InFlight {
     }
 };
 
+// The sales voucher of a sale. The part paid now of a partial sale goes into a bank account when
+// one is named, else into the till: without that account the money paid would reach no book.
+VoucherModel saleVoucherOf(const NewSale& sale, const InvoiceModel& bill)
+{
+    VoucherModel v = sale_rows::salesVoucherOf(sale, bill);
+    const bool partial = sale.paymentMethod.contains(QStringLiteral("partial"), Qt::CaseInsensitive) || sale.status == QStringLiteral("partial");
+    if (partial && v.accountId.value_or(QString()).isEmpty())
+        v.accountId = VoucherModel::kCashInHand;
+    return v;
+}
+
 } // namespace
 
 void InvoiceNotifier::afterVouchersChanged(const QList<VoucherModel>& vouchers)
@@ -263,7 +274,7 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         // The voucher books the sale's money in the double-entry books. A voucher the books
         // refuse is logged and left out: the sale itself is never lost for it.
         VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
-        unit.append(keptVoucherWrites(vouchers, sale_rows::salesVoucherOf(sale, bill), tag, voucher));
+        unit.append(keptVoucherWrites(vouchers, saleVoucherOf(sale, bill), tag, voucher));
     } catch (...) {
         giveNumberBack();
         notice(kSaleError, error_hooks::currentExceptionText());
