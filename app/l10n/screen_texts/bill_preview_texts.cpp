@@ -33,7 +33,6 @@ constexpr ScreenText kBillPreviewTexts[] = {
     // What the actions say.
     {u"Bill saved successfully!", u"بل کامیابی سے محفوظ ہو گیا!", u"Bill kamyabi se mehfooz ho gaya!"},
     {u"The bill could not be saved.", u"بل محفوظ نہیں ہو سکا۔", u"Bill mehfooz nahi ho saka."},
-    {u"The bill could not be saved: %1", u"بل محفوظ نہیں ہو سکا: %1", u"Bill mehfooz nahi ho saka: %1"},
     {u"Could not build the bill PDF.", u"بل کی PDF نہیں بن سکی۔", u"Bill ki PDF nahi ban saki."},
     {u"Sent Bill #%1 to %2", u"بل نمبر %1 %2 کو بھیج دیا گیا", u"Bill #%1 %2 ko bhej diya gaya"},
     {u"Print canceled or printer unavailable.", u"پرنٹ منسوخ ہو گیا یا پرنٹر دستیاب نہیں۔", u"Print mansookh ho gaya ya printer dastiyab nahi."},

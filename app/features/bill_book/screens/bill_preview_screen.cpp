@@ -24,7 +24,6 @@
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
 #include "core/services/device_session_service.h"
-#include "core/services/document_printer.h"
 #include "core/services/preferences.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
@@ -103,12 +102,15 @@ BillPreviewScreen::BillPreviewScreen(const QVariantMap& args, QWidget* parent)
     connect(m_panel, &BillPreviewPanel::doneRequested, this, [this] { startDetached(done()); });
     connect(m_panel, &BillPreviewPanel::newBillRequested, this, [this] { startDetached(createNewBill()); });
     connect(m_saver, &BillSaveOnce::savingChanged, this, &BillPreviewScreen::showSaving);
+    // The store may give a taken number afresh: the screen shows the number the bill got.
+    connect(m_saver, &BillSaveOnce::saved, this, &BillPreviewScreen::scheduleRefresh);
 
-    KitTheme::follow(this, [this] {
-        const ThemeColors& c = KitTheme::colors();
-        findChild<QWidget*>("billPreviewPaperHost")->setStyleSheet(
-            QStringLiteral("#billPreviewPaperHost { background: %1; }").arg(KitTheme::rgba(c.background, 1.0)));
-    });
+    const auto paperRoom = [paperHost] {
+        paperHost->setStyleSheet(
+            QStringLiteral("#billPreviewPaperHost { background: %1; }").arg(KitTheme::rgba(KitTheme::colors().background, 1.0)));
+    };
+    KitTheme::follow(this, paperRoom);
+    paperRoom();
     connectStores();
     refresh();
     reloadShop();
@@ -130,7 +132,7 @@ QWidget* BillPreviewScreen::buildAppBar()
     row->setSpacing(2);
     QToolButton* back = appBarTool(IconKind::back, translate(QStringLiteral("Back")), "billPreviewBack", bar);
     connect(back, &QToolButton::clicked, this, &BillPreviewScreen::leave);
-    m_title = new QLabel(billTitleText(m_input.billNo), bar);
+    m_title = new QLabel(billTitleText(billNo()), bar);
     m_title->setObjectName("billPreviewTitle");
     m_title->setTextFormat(Qt::PlainText);
     QFont f = m_title->font();
@@ -191,6 +193,18 @@ void BillPreviewScreen::reloadShop()
     }(self, read));
 }
 
+QString BillPreviewScreen::billNo() const
+{
+    return m_saver->storedBillNo().value_or(m_input.billNo);
+}
+
+BillPreviewInput BillPreviewScreen::shownInput() const
+{
+    BillPreviewInput shown = m_input;
+    shown.billNo = billNo();
+    return shown;
+}
+
 BillPreviewFigures BillPreviewScreen::figures() const
 {
     return BillPreviewFigures::of(m_input, m_state);
@@ -214,10 +228,11 @@ BillCashier BillPreviewScreen::cashier() const
 void BillPreviewScreen::refresh()
 {
     const PrinterStudioSettingsModel& profile = printerStudioProvider().state();
-    m_receipt->setReceipt(receiptOfPreview(m_input, m_state, figures(), partyName(), partyPhone(), cashier(), m_shop), profile);
+    m_receipt->setReceipt(receiptOfPreview(shownInput(), m_state, figures(), partyName(), partyPhone(), cashier(), m_shop), profile);
     m_panel->showProfile(profile, int(m_state.currentItems.size() + m_state.returnedItems.size()));
     m_panel->showPrinter(isLoadingPrinters(), m_selectedPrinter);
     m_panel->setSaving(m_saver->isSaving());
+    m_title->setText(billTitleText(billNo()));
 }
 
 void BillPreviewScreen::showSaving(bool saving)
@@ -261,11 +276,10 @@ QCoro::Task<bool> BillPreviewScreen::storeFirst()
     if (stored)
         co_return true;
     notice(QStringLiteral("Bill save failed: "), reason);
-    if (self) {
-        const QString shown = reason.trimmed().isEmpty() ? translate(QStringLiteral("The bill could not be saved."))
-                                                         : translate(QStringLiteral("The bill could not be saved: %1")).arg(reason);
-        SnackBar::show(self, shown, SnackKind::error);
-    }
+    // Nothing goes out for a bill that is not stored: the user learns why instead.
+    if (self)
+        SnackBar::show(self, reason.trimmed().isEmpty() ? translate(QStringLiteral("The bill could not be saved.")) : reason,
+                       SnackKind::error);
     co_return false;
 }
 
@@ -275,7 +289,7 @@ QCoro::Task<ReceiptDocumentData> BillPreviewScreen::outputReceipt()
     ReceiptShop shop = co_await ReceiptShop::current();
     if (!self)
         throw std::runtime_error("the bill preview closed");
-    co_return receiptOfPreview(m_input, m_state, figures(), partyName(), partyPhone(), cashier(), shop);
+    co_return receiptOfPreview(shownInput(), m_state, figures(), partyName(), partyPhone(), cashier(), shop);
 }
 
 QCoro::Task<QByteArray> BillPreviewScreen::outputPdf()
@@ -348,7 +362,7 @@ void BillPreviewScreen::editBillNow()
     const QString id = m_input.invoiceId && !m_input.invoiceId->isEmpty() ? *m_input.invoiceId
                        : m_state.savedInvoiceId                        ? *m_state.savedInvoiceId
                                                                          : m_state.draftInvoiceId;
-    std::optional<InvoiceModel> bill = findPreviewedBill(invoicesProvider().allInvoices(), id, m_input.billNo);
+    std::optional<InvoiceModel> bill = findPreviewedBill(invoicesProvider().allInvoices(), id, billNo());
     if (!bill)
         bill = billAsShown(m_input, m_state, figures(), id, cashier());
     QPointer<BillPreviewScreen> self(this);
@@ -379,8 +393,8 @@ QCoro::Task<> BillPreviewScreen::printBill()
         SnackBar::show(self, translate(QStringLiteral("Could not build the bill PDF.")), SnackKind::error);
         co_return;
     }
-    const QString title = QStringLiteral("Bill #") + m_input.billNo;
-    const QString name = pvBillJobName(m_input.billNo);
+    const QString title = QStringLiteral("Bill #") + billNo();
+    const QString name = pvBillJobName(billNo());
     const PdfPageFormat format = profile.toPdfPageFormat();
     auto shown = printOrPreviewDoc(self, pdf, name, format, title);
     co_await shown;
@@ -404,13 +418,18 @@ QCoro::Task<> BillPreviewScreen::quickThermalPrint()
         const QByteArray pdf = co_await outputPdf();
         if (pdf.isEmpty())
             throw std::runtime_error("the receipt has no pages");
-        const QString jobName = pvBillJobName(m_input.billNo);
-        auto sent = printDocument(pdf, printer.name, jobName, profile.toPdfPageFormat(), profile.usePrinterDriverSettings);
-        const DocumentPrintOutcome outcome = co_await sent;
+        auto* printing = PluginRegistry::instance().get<PrintingPlugin>(QLatin1String(plugin_names::printing));
+        if (!printing)
+            throw std::runtime_error("no print service");
+        // Straight to the chosen printer, never through a dialog: the PDF carries the profile's
+        // page, and the driver's own page settings apply only when the profile asks for them.
+        const QString jobName = pvBillJobName(billNo());
+        auto sent = printing->printPdf(pdf, printer.name, jobName, profile.usePrinterDriverSettings);
+        const PlatformStatus outcome = co_await sent;
         if (!self)
             co_return;
-        if (outcome.printed)
-            SnackBar::show(self, translate(QStringLiteral("Sent Bill #%1 to %2")).arg(m_input.billNo, printer.name), SnackKind::success);
+        if (outcome.ok())
+            SnackBar::show(self, translate(QStringLiteral("Sent Bill #%1 to %2")).arg(billNo(), printer.name), SnackKind::success);
         else
             SnackBar::show(self, translate(QStringLiteral("Print canceled or printer unavailable.")), SnackKind::warning);
     } catch (const std::exception& e) {
@@ -436,7 +455,7 @@ QCoro::Task<> BillPreviewScreen::downloadBill()
     }
     if (!self)
         co_return;
-    auto saving = saveBillPdf(pdf, billPdfFileName(m_input.billNo));
+    auto saving = saveBillPdf(pdf, billPdfFileName(billNo()));
     const BillFileOutcome outcome = co_await saving;
     if (!self)
         co_return;
@@ -462,7 +481,7 @@ QCoro::Task<> BillPreviewScreen::shareOnWhatsApp()
     if (!self)
         co_return;
     const BillTextShop textShop{receiptStoreName(shop), shop.address, shop.phone};
-    const QString text = billWhatsAppText(m_input, m_state, figures(), partyName(), cashier(), textShop);
+    const QString text = billWhatsAppText(shownInput(), m_state, figures(), partyName(), cashier(), textShop);
     const QString digits = billWhatsAppDigits(partyPhone());
     auto handing = handBillTextToWhatsApp(text, digits);
     co_await handing;

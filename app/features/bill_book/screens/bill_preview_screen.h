@@ -37,6 +37,8 @@ public:
     BillPreviewReceipt* receipt() const { return m_receipt; }
     BillPreviewPanel* panel() const { return m_panel; }
     QLabel* titleLabel() const { return m_title; }
+    // The bill's number: the one it was stored under once it is stored.
+    QString billNo() const;
     BillPreviewFigures figures() const;
     QString partyName() const;
     QString partyPhone() const;
@@ -68,6 +70,8 @@ private:
     void reloadShop();
     void showSaving(bool saving);
     NewSale saleToStore() const;
+    // The route's bill under the number it is shown and handed out with.
+    BillPreviewInput shownInput() const;
     // Stores a new bill (a stored one is left alone); false with the reason shown when it failed.
     QCoro::Task<bool> storeFirst();
     // The receipt as printed: the shop read afresh, its logo fetched when needed.

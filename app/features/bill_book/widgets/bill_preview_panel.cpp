@@ -102,6 +102,7 @@ BillPreviewPanel::BillPreviewPanel(QWidget* parent) : QWidget(parent)
     connect(m_done, &QPushButton::clicked, this, &BillPreviewPanel::doneRequested);
     connect(m_newBill, &QToolButton::clicked, this, &BillPreviewPanel::newBillRequested);
     KitTheme::follow(this, [this] { restyle(); });
+    restyle();
     showPrinter(false, std::nullopt);
 }
 

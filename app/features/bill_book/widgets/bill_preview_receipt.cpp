@@ -424,6 +424,8 @@ private:
 BillPreviewReceipt::BillPreviewReceipt(QWidget* parent) : QWidget(parent)
 {
     setObjectName("billPreviewReceipt");
+    // The receipt is English paper: it reads left to right in every language of the app.
+    setLayoutDirection(Qt::LeftToRight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
@@ -506,6 +508,7 @@ void BillPreviewReceipt::resizeEvent(QResizeEvent* event)
 void BillPreviewReceipt::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    p.setLayoutDirection(Qt::LeftToRight);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF sheet = QRectF(rect()).adjusted(0.6, 0.6, -0.6, -0.6);
     p.fillRect(rect(), Qt::white);
@@ -518,7 +521,7 @@ void BillPreviewReceipt::paintEvent(QPaintEvent*)
         case Piece::Kind::text:
             p.setFont(piece.font);
             p.setPen(piece.color);
-            p.drawText(piece.rect, piece.align, piece.text);
+            p.drawText(piece.rect, piece.align | Qt::TextForceLeftToRight, piece.text);
             break;
         case Piece::Kind::box:
             p.setPen(Qt::NoPen);

@@ -43,6 +43,15 @@ T* visibleDialog(const char* name)
     return nullptr;
 }
 
+// The index of the first row that begins so, or -1.
+qsizetype rowStarting(const QStringList& lines, const QString& start)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith(start))
+            return i;
+    return -1;
+}
+
 class BillPreviewScreenTest : public CounterCartTest {
 public:
     using ScreenTest::fileSelector;
@@ -258,7 +267,7 @@ TEST_F(BillPreviewScreenTest, AFailedSaveStopsEveryOutputAndSaysWhy)
             EXPECT_TRUE(fakeUrlLauncher().launched.isEmpty()) << "no WhatsApp link opened";
             EXPECT_EQ(routerProvider().location(), QStringLiteral("/bill_preview")) << "the screen stays";
             EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
-            EXPECT_TRUE(SnackBar::lastText().startsWith(QStringLiteral("The bill could not be saved"))) << SnackBar::lastText().toStdString();
+            EXPECT_EQ(SnackBar::lastText(), screen->saver().lastError()) << "the store's reason";
             if (refusal.refuseByDevice) {
                 const QString reason = invoicesProvider().lastError().value_or(QString());
                 EXPECT_FALSE(reason.isEmpty());
@@ -413,8 +422,8 @@ TEST_F(BillPreviewScreenTest, TheReceiptShowsTheRowsOfHowTheBillWasPaid)
             for (const QString& line : lines)
                 EXPECT_FALSE(line.startsWith(start)) << line.toStdString();
         // Summary rows keep the order of the bill's arithmetic.
-        EXPECT_LT(lines.indexOf(QRegularExpression(QStringLiteral("^Sub Total:"))),
-                  lines.indexOf(QRegularExpression(QStringLiteral("^Net Amount:"))));
+        EXPECT_GE(rowStarting(lines, QStringLiteral("Sub Total:")), 0);
+        EXPECT_LT(rowStarting(lines, QStringLiteral("Sub Total:")), rowStarting(lines, QStringLiteral("Net Amount:")));
     }
 }
 
@@ -469,7 +478,7 @@ TEST_F(BillPreviewScreenTest, TheProfileDecidesWhatTheStripShows)
         for (const QString& start : c.notShownPrefixes)
             for (const QString& line : lines)
                 EXPECT_FALSE(line.startsWith(start)) << line.toStdString();
-        EXPECT_GE(lines.indexOf(QRegularExpression(QStringLiteral("^Bill #55 \\| Date:"))), 0)
+        EXPECT_GE(rowStarting(lines, QStringLiteral("Bill #55 | Date:")), 0)
             << "a number that begins with Bill is shown as it is\n" << lines.join(u'\n').toStdString();
     }
 }
@@ -630,9 +639,14 @@ TEST_F(BillPreviewScreenTest, ThePrinterChoiceIsRememberedAndQuickPrintGoesStrai
 
     // The printer went away meanwhile: the print service says no, and the screen says so.
     printing().printers = {QStringLiteral("POS-80")};
+    SnackBar::clearLast();
     click("billPreviewQuickPrint");
     settle();
     EXPECT_EQ(printing().jobs.size(), 1);
+    EXPECT_FALSE(previewShown()) << "a refused print does not fall back to the preview";
+    EXPECT_EQ(SnackBar::lastText(), QStringLiteral("Print canceled or printer unavailable."));
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::warning);
+    EXPECT_EQ(storedWithNumber(QStringLiteral("INV-7901")), 1) << "still the one bill";
     Preferences::instance().remove(kPreferredThermalPrinterUrl);
 }
 
@@ -652,6 +666,8 @@ TEST_F(BillPreviewScreenTest, Pictures)
                 return nullptr;
             // Everything of the panel in sight, and the strip no wider than the window.
             EXPECT_LE(s->receipt()->width(), shown.width());
+            EXPECT_EQ(s->receipt()->layoutDirection(), Qt::LeftToRight) << "the receipt is English paper in Urdu too";
+            EXPECT_TRUE(s->receipt()->shownLines().contains(QStringLiteral("Powered by: Talvoro")));
             for (const char* name : {"billDoneButton", "billNewButton", "billPrintAction", "printerLine", "printerSummary"}) {
                 QWidget* w = shown.findChild<QWidget*>(QLatin1String(name));
                 EXPECT_TRUE(w && w->isVisible()) << name;
