@@ -20,6 +20,7 @@
 #include "support/test_paths.h"
 #include "ui/features/pos/counter_cart_fixture.h"
 
+#include <QCoro/QCoroTimer>
 #include <QtCore/QFile>
 #include <QtCore/QUuid>
 #include <QtTest/QTest>
@@ -201,6 +202,31 @@ TEST_F(BillPreviewScreenTest, EveryRoadThroughTheBillStoresItOnceOrNotAtAll)
     }
 }
 
+TEST_F(BillPreviewScreenTest, WhileTheBillIsSavingDoneAndNewBillTakeNoTaps)
+{
+    open(newBill(QStringLiteral("INV-7111")));
+    // A slow store: the save runs for a while before the invoice store gets the bill.
+    screen->saver().setStore([](NewSale sale) -> QCoro::Task<bool> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(150));
+        const bool stored = co_await invoicesProvider().createInvoice(std::move(sale));
+        co_return stored;
+    });
+    click("billPrintAction");
+    KitButton* done = screen->panel()->doneButton();
+    EXPECT_TRUE(screen->saver().isSaving());
+    EXPECT_EQ(done->text(), QStringLiteral("SAVING..."));
+    EXPECT_FALSE(done->isEnabled());
+    EXPECT_FALSE(screen->panel()->newBillButton()->isEnabled());
+    QTest::mouseClick(done, Qt::LeftButton);
+    QTest::mouseClick(screen->panel()->newBillButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !screen->saver().isSaving(); }));
+    settle();
+    EXPECT_EQ(storedWithNumber(QStringLiteral("INV-7111")), 1);
+    EXPECT_EQ(routerProvider().location(), QStringLiteral("/bill_preview")) << "the taps while saving did nothing";
+    EXPECT_EQ(done->text(), QStringLiteral("DONE"));
+    EXPECT_TRUE(done->isEnabled());
+}
+
 TEST_F(BillPreviewScreenTest, DoneSaysTheBillWasSavedOnlyWhenThisTapStoredIt)
 {
     open(newBill(QStringLiteral("INV-7101")));
@@ -350,6 +376,39 @@ TEST_F(BillPreviewScreenTest, WhatsAppGetsTheBillTextOnceTheBillIsStored)
     EXPECT_EQ(storedWithNumber(QStringLiteral("INV-7501")), 1);
     const bool handed = !fakeUrlLauncher().launched.isEmpty() || !share().sharedTexts.isEmpty();
     EXPECT_TRUE(handed) << "the text went to WhatsApp or the share sheet";
+}
+
+// Edit Bill on a stored bill opens the edit-and-return sheet on that bill: the one the store
+// holds (just stored by a print here), or, when it is not loaded, the bill as the screen shows it.
+TEST_F(BillPreviewScreenTest, EditBillOnAStoredBillOpensTheSheetOnThatBill)
+{
+    const struct {
+        const char* what;
+        bool existing; // opened from the bill book, else stored here by a print first
+    } cases[] = {{"just stored by a print", false}, {"opened as a stored bill that is not loaded", true}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString billNo = QStringLiteral("INV-75%1").arg(++n);
+        QVariantMap bill = newBill(billNo);
+        bill.insert("isExistingInvoice", c.existing);
+        open(bill);
+        if (!c.existing) {
+            click("billPrintAction");
+            settle();
+            closeDialogs();
+            ASSERT_EQ(storedWithNumber(billNo), 1);
+        }
+        click("billEditAction");
+        settle();
+        auto* sheet = waitForDialog<QDialog>("editBillReturnSheet");
+        ASSERT_NE(sheet, nullptr) << "the sheet opened";
+        EXPECT_TRUE(sheet->findChild<QLabel*>("editBillSubtitle")->toolTip().contains(billNo));
+        EXPECT_EQ(routerProvider().location(), QStringLiteral("/bill_preview")) << "the screen stays";
+        EXPECT_EQ(storedWithNumber(billNo), c.existing ? 0 : 1) << "editing stores no bill of its own";
+        sheet->reject();
+        settle();
+    }
 }
 
 // The paper strip's rows for the three ways a bill is paid, as the printer profile shows them.
