@@ -52,33 +52,27 @@ QString pvMoney(Money m)
 // in an ellipsis when elide and the text went on.
 QStringList pvWrap(const QString& text, const QFont& font, qreal width, int maxLines, bool elide)
 {
-    QStringList lines;
     if (text.isEmpty())
         return {QString()};
+    QStringList lines;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    int consumed = 0;
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(std::max<qreal>(width, 1));
-        if (maxLines > 0 && lines.size() == maxLines - 1 && line.textStart() + line.textLength() < text.size()) {
-            const QString rest = text.mid(line.textStart());
-            lines << (elide ? QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width) : text.mid(line.textStart(), line.textLength()).trimmed());
-            consumed = int(text.size());
+        const bool last = maxLines > 0 && lines.size() == maxLines - 1;
+        const bool more = line.textStart() + line.textLength() < text.size();
+        if (last && more && elide) {
+            lines << QFontMetricsF(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
             break;
         }
         lines << text.mid(line.textStart(), line.textLength()).trimmed();
-        consumed = line.textStart() + line.textLength();
-        if (maxLines > 0 && lines.size() == maxLines)
+        if (last)
             break;
     }
     layout.endLayout();
-    Q_UNUSED(consumed);
     return lines.isEmpty() ? QStringList{text} : lines;
 }
 
@@ -528,10 +522,6 @@ void BillPreviewReceipt::paintEvent(QPaintEvent*)
             p.setBrush(piece.color);
             p.drawRoundedRect(piece.rect, piece.radius, piece.radius);
             p.setBrush(Qt::NoBrush);
-            break;
-        case Piece::Kind::line:
-            p.setPen(QPen(piece.color, 1));
-            p.drawLine(piece.rect.topLeft(), piece.rect.topRight());
             break;
         case Piece::Kind::image: {
             p.save();

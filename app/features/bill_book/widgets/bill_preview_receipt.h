@@ -43,9 +43,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 public:
-    // One thing painted: a text in its box, a rule, a filled box or a picture.
+    // One thing painted: a text in its box, a filled box or a picture.
     struct Piece {
-        enum class Kind { text, line, box, image } kind = Kind::text;
+        enum class Kind { text, box, image } kind = Kind::text;
         QRectF rect;
         QString text;
         QFont font;
