@@ -5,9 +5,11 @@
 #include "features/bill_book/services/bill_sale_of_preview.h"
 #include "features/bill_book/state/bill_save_once.h"
 
+#include "features/pos/services/bill_preview_extra.h"
 #include "features/pos/services/payment_bill.h"
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
+#include "features/pos/state/pos_shifts_notifier.h"
 
 #include "core/app_context.h"
 #include "core/routing/app_router.h"
@@ -254,6 +256,54 @@ TEST_F(BillPreviewBooksTest, ATakenNumberIsShownAsTheOneTheBillGot)
     ASSERT_TRUE(stored);
     EXPECT_NE(stored->invoiceNumber, pushed.value("billNo").toString());
     EXPECT_EQ(second->saver->storedBillNo(), stored->invoiceNumber);
+}
+
+TEST_F(BillPreviewBooksTest, TwoBillsUnderOneNumberAtOnceAreBothStored)
+{
+    const TabCase cash{"", PaymentTab::cash, BooksParty::none, "160", "", PaymentChoice::kCashAccount, 0, 0, 160, 0, "paid", 160};
+    const CartState cart = basket();
+    const QVariantMap pushed = pushedBill(choiceOf(cash), cart);
+    const Books before = books();
+    auto first = preview(pushed, cart);
+    auto second = preview(pushed, cart);
+    std::optional<bool> a, b;
+    startDetached(booksSaveInto(*first->saver, a));
+    startDetached(booksSaveInto(*second->saver, b));
+    ASSERT_TRUE(test::waitUntil([&] { return a && b; }));
+    ASSERT_TRUE(*a && *b);
+    EXPECT_EQ(bills(), 2) << "neither bill is answered saved without being stored";
+    ASSERT_TRUE(first->saver->storedBillNo() && second->saver->storedBillNo());
+    EXPECT_NE(*first->saver->storedBillNo(), *second->saver->storedBillNo());
+    for (const auto* p : {first.get(), second.get()}) {
+        const std::optional<InvoiceModel> stored = invoicesProvider().record(p->state.draftInvoiceId);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(p->saver->storedBillNo(), stored->invoiceNumber);
+    }
+    EXPECT_EQ(booksMoved(before, books()).cash, test::rs(320));
+}
+
+TEST_F(BillPreviewBooksTest, ANewBillIsStoredWithTheCounterCashierAndAStoredOneShowsItsOwn)
+{
+    ASSERT_TRUE(test::run(posShiftsProvider().openShift("Asad", "Counter 1", test::rs(1000))));
+    const TabCase cash{"", PaymentTab::cash, BooksParty::none, "160", "", PaymentChoice::kCashAccount, 0, 0, 160, 0, "paid", 160};
+    const CartState cart = basket();
+    auto p = preview(pushedBill(choiceOf(cash), cart), cart);
+    EXPECT_EQ(resolveBillCashier(p->input, p->state, BillCashierSources::current(context())).name, "Asad") << "the open shift's cashier";
+    ASSERT_TRUE(test::run(p->saver->saveOnce()));
+    EXPECT_EQ(p->state.savedCashierName, "Asad");
+    const std::optional<InvoiceModel> stored = invoicesProvider().record(p->state.draftInvoiceId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->cashierName, "Asad");
+
+    // Reopened from the bill book after the shift changed hands: the bill's own cashier.
+    ASSERT_TRUE(test::run(posShiftsProvider().closeShift(QString(), {}, test::rs(1160))));
+    ASSERT_TRUE(test::run(posShiftsProvider().openShift("Sana", "Counter 1", test::rs(1000))));
+    QVariantMap reopened = buildBillPreviewExtra(*stored);
+    reopened.remove(QStringLiteral("cashierName"));
+    auto again = preview(reopened, cart);
+    EXPECT_TRUE(again->state.isSaved);
+    EXPECT_EQ(resolveBillCashier(again->input, again->state, BillCashierSources::current(context())).name, "Asad");
+    EXPECT_EQ(BillPreviewFigures::of(again->input, again->state).grandTotal, test::rs(160));
 }
 
 } // namespace

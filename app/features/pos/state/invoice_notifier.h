@@ -71,9 +71,10 @@ public:
     // Stops the reload timer and the subscriptions.
     void dispose();
 
-    // Stores the sale. true when it is stored, or when the same bill (id or number) is already
-    // stored or being stored; false when the device may not add, or the sale was refused or not
-    // stored (the reason in lastError, nothing written). See lastSaved for the bill as stored.
+    // Stores the sale. true when it is stored, or when the same bill (its id) is already stored
+    // or being stored; false when the device may not add, or the sale was refused or not stored
+    // (the reason in lastError, nothing written). A number held by another bill, stored or being
+    // stored, is given afresh. See lastSaved for the bill as stored.
     QCoro::Task<bool> createInvoice(NewSale sale);
     // The bill of the last createInvoice that stored one, as stored (its final number).
     const std::optional<InvoiceModel>& lastSaved() const { return m_lastSaved; }

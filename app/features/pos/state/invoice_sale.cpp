@@ -195,12 +195,17 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
     AppContext& ctx = context();
     const QString id = sale.draftId.trimmed().isEmpty() ? newUuid() : sale.draftId.trimmed();
     QString number = sale.billNumber.trimmed();
-    // A second tap on save, or a second save started while the first waits, stores nothing.
-    if (m_inFlightIds.contains(id) || (!number.isEmpty() && m_inFlightNumbers.contains(number)) || record(id))
+    // A second tap on save, or a second save of the bill started while the first waits, stores
+    // nothing.
+    if (m_inFlightIds.contains(id) || record(id))
         co_return true;
+    // Another bill being stored under this number holds it: this one is numbered afresh rather
+    // than answered as saved, which would lose it.
+    const bool numberInFlight = !number.isEmpty() && m_inFlightNumbers.contains(number);
     m_inFlightIds.insert(id);
-    m_inFlightNumbers.insert(number);
-    InFlight marks{QPointer<QObject>(this), m_inFlightIds, m_inFlightNumbers, id, number};
+    if (!numberInFlight)
+        m_inFlightNumbers.insert(number);
+    InFlight marks{QPointer<QObject>(this), m_inFlightIds, m_inFlightNumbers, id, numberInFlight ? QString() : number};
     const QPointer<InvoiceNotifier> self(this);
 
     InvoiceModel bill;
@@ -232,7 +237,7 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         // This counter's own number when none was given, or when another bill of the business
         // already holds the one given: two counters selling offline never share a number.
         prefix = sale_rows::billNumberPrefix(tag);
-        if (number.isEmpty() || billNumberTaken(c, business, number, id)) {
+        if (number.isEmpty() || numberInFlight || billNumberTaken(c, business, number, id)) {
             if (!number.isEmpty())
                 notice(QStringLiteral("Invoice number taken, numbered afresh: "), number);
             const qint64 next = lastBillSequence(c, business, prefix) + 1;
