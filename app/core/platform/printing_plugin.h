@@ -27,6 +27,13 @@ public:
     using QObject::QObject;
     virtual QStringList printerNames() const = 0;
     virtual QString defaultPrinterName() const = 0;
+    // Whether a listed printer can take a job now (not stopped, not in error). A service that
+    // cannot tell answers yes.
+    virtual bool isPrinterAvailable(const QString& printerName) const
+    {
+        Q_UNUSED(printerName);
+        return true;
+    }
     // usePrinterSettings: keep the driver's own page settings instead of the document's page size.
     virtual QCoro::Task<PlatformStatus> printPdf(QByteArray pdf, QString printerName, QString jobName,
                                                  bool usePrinterSettings) = 0;

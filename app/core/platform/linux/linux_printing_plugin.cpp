@@ -56,6 +56,15 @@ QString LinuxPrintingPlugin::defaultPrinterName() const
     return QPrinterInfo::defaultPrinterName();
 }
 
+bool LinuxPrintingPlugin::isPrinterAvailable(const QString& printerName) const
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    if (info.isNull())
+        return false;
+    const QPrinter::PrinterState state = info.state();
+    return state != QPrinter::Aborted && state != QPrinter::Error;
+}
+
 QCoro::Task<PlatformStatus> LinuxPrintingPlugin::printPdf(QByteArray pdf, QString printerName, QString jobName,
                                                           bool usePrinterSettings)
 {

@@ -10,6 +10,8 @@ public:
     using PrintingPlugin::PrintingPlugin;
     QStringList printerNames() const override;
     QString defaultPrinterName() const override;
+    // A printer the print system reports stopped or in error is not available.
+    bool isPrinterAvailable(const QString& printerName) const override;
     QCoro::Task<PlatformStatus> printPdf(QByteArray pdf, QString printerName, QString jobName,
                                          bool usePrinterSettings) override;
     QCoro::Task<PlatformStatus> printWithDialog(QByteArray pdf, QString jobName,

@@ -8,12 +8,13 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
 
 #include <optional>
 
 namespace tv {
 
-struct BusinessModel;
+struct Business;
 struct CustomerModel;
 struct InvoiceModel;
 struct PosSettingsModel;
@@ -30,6 +31,12 @@ struct ReceiptShop {
     // The active business, profile and POS settings; the logo fetched when it is not on this PC
     // (a failed fetch: no logo).
     static QCoro::Task<ReceiptShop> current();
+    // The business's logo for a receipt: none once cleared; this PC's copy of its address
+    // (stored, else the record's, else the owner's fallback), else a fetch; none when that fails.
+    static QCoro::Task<std::optional<QByteArray>> logoOf(std::optional<Business> business);
+    // Everything but the logo, from what current() reads.
+    static ReceiptShop of(const std::optional<Business>& business, const QString& userAddress, const PrinterStudioSettingsModel& profile,
+                          const PosSettingsModel& posSettings);
 };
 
 // "Talvoro Store" for a blank name.
@@ -40,8 +47,13 @@ ReceiptDocumentData receiptOfPreview(const BillPreviewInput& input, const BillPr
                                      const ReceiptShop& shop);
 
 // storeName: the active business's name, or "TALVORO" without one (the detail sheet's choice).
+// The customer check reads the loaded customers.
 ReceiptDocumentData receiptOfStoredBill(const InvoiceModel& bill, const CustomerModel& customer, const QString& storeName,
                                         const ReceiptShop& shop);
+// A "Walk-in / Cash Customer" stand-in of a bill that names a customer is replaced by that
+// customer from the list (the sheet may have been built before the customers loaded).
+ReceiptDocumentData receiptOfStoredBill(const InvoiceModel& bill, const CustomerModel& customer, const QString& storeName,
+                                        const ReceiptShop& shop, const QList<CustomerModel>& customers);
 
 // "Bill_" + number + ".pdf", made safe by the one file-name rule.
 QString billPdfFileName(const QString& billNo);

@@ -1,11 +1,66 @@
 #include "receipt_printer_choice.h"
 
+#include "core/platform/printing_plugin.h"
+#include "features/printer/models/printer_studio_settings_model.h"
+#include "features/printer/services/thermal_printer_name.h"
+
+#include <algorithm>
+#include <iterator>
+
 namespace tv {
 
-QList<ReceiptPrinter> availableReceiptPrinters(const PrintingPlugin*) { return {}; }
-std::optional<ReceiptPrinter> chooseReceiptPrinter(const QList<ReceiptPrinter>&, const PrinterStudioSettingsModel&, const QString&)
+namespace {
+
+template <typename Pred>
+std::optional<ReceiptPrinter> firstReceiptPrinterWhere(const QList<ReceiptPrinter>& printers, Pred pred)
 {
-    return std::nullopt;
+    const auto it = std::find_if(printers.begin(), printers.end(), pred);
+    if (it == printers.end())
+        return std::nullopt;
+    return *it;
+}
+
+} // namespace
+
+QList<ReceiptPrinter> availableReceiptPrinters(const PrintingPlugin* printing)
+{
+    QList<ReceiptPrinter> printers;
+    if (!printing)
+        return printers;
+    const QString defaultName = printing->defaultPrinterName();
+    for (const QString& name : printing->printerNames()) {
+        if (name.isEmpty() || !printing->isPrinterAvailable(name))
+            continue;
+        // The print service names its printers and nothing more: the name is the identity.
+        printers.append({.url = name, .name = name, .isDefault = !defaultName.isEmpty() && name == defaultName, .isAvailable = true});
+    }
+    return printers;
+}
+
+std::optional<ReceiptPrinter> chooseReceiptPrinter(const QList<ReceiptPrinter>& printers, const PrinterStudioSettingsModel& profile,
+                                                   const QString& rememberedUrl)
+{
+    QList<ReceiptPrinter> usable;
+    std::copy_if(printers.begin(), printers.end(), std::back_inserter(usable), [](const ReceiptPrinter& p) { return p.isAvailable; });
+    if (usable.isEmpty())
+        return std::nullopt;
+    const QString preferredUrl = profile.preferredPrinterUrl.value_or(QString()).trimmed();
+    if (!preferredUrl.isEmpty()) {
+        // The URL may have changed since it was chosen (a reinstalled driver); its name still finds it.
+        const QString preferredName = profile.preferredPrinterName.value_or(QString()).trimmed();
+        if (auto found = firstReceiptPrinterWhere(usable, [&](const ReceiptPrinter& p) {
+                return p.url == preferredUrl || (!preferredName.isEmpty() && p.name == preferredName);
+            }))
+            return found;
+    }
+    if (!rememberedUrl.isEmpty())
+        if (auto found = firstReceiptPrinterWhere(usable, [&](const ReceiptPrinter& p) { return p.url == rememberedUrl || p.name == rememberedUrl; }))
+            return found;
+    if (auto found = firstReceiptPrinterWhere(usable, [](const ReceiptPrinter& p) { return isThermalPrinterName(p.name); }))
+        return found;
+    if (auto found = firstReceiptPrinterWhere(usable, [](const ReceiptPrinter& p) { return p.isDefault; }))
+        return found;
+    return usable.first();
 }
 
 } // namespace tv

@@ -2,17 +2,13 @@
 
 #include "core/utils/contact_links.h"
 #include "core/utils/pakistani_mobile.h"
+#include "core/utils/whatsapp_links.h"
 
 namespace tv {
 
 namespace {
 
 const QString kCountryDigits = QStringLiteral("92");
-
-QUrl strictUrl(const QString& encoded)
-{
-    return QUrl::fromEncoded(encoded.toLatin1(), QUrl::StrictMode);
-}
 
 } // namespace
 
@@ -35,21 +31,17 @@ QString ReminderLinks::whatsAppDigits(const QString& storedPhone)
 
 QString ReminderLinks::encodedComponent(const QString& text)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    return WhatsAppLinks::encodedComponent(text);
 }
 
 QUrl ReminderLinks::whatsAppApp(const QString& digits, const QString& text)
 {
-    return strictUrl(QStringLiteral("whatsapp://send?phone=") + encodedComponent(digits) + QStringLiteral("&text=") +
-                     encodedComponent(text));
+    return WhatsAppLinks::app(digits, text);
 }
 
 QUrl ReminderLinks::whatsAppWeb(const QString& chatBase, const QString& digits, const QString& text)
 {
-    QString base = chatBase.trimmed();
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    return strictUrl(base + u'/' + encodedComponent(digits) + QStringLiteral("?text=") + encodedComponent(text));
+    return WhatsAppLinks::web(chatBase, digits, text);
 }
 
 QUrl ReminderLinks::sms(const QString& storedPhone, const QString& text)

@@ -17,7 +17,7 @@ public:
     // Everything but letters, digits, "-", ".", "_" and "~" percent-encoded.
     static QString encodedComponent(const QString& text);
 
-    // "whatsapp://send?phone=<digits>&text=<text>".
+    // "whatsapp://send?phone=<digits>&text=<text>" (the text alone without digits).
     static QUrl whatsAppApp(const QString& digits, const QString& text);
     // The click-to-chat web address (a setting) + "/" + digits + "?text=" + text.
     static QUrl whatsAppWeb(const QString& chatBase, const QString& digits, const QString& text);
