@@ -68,6 +68,8 @@ QCoro::Task<PlatformStatus> FakePrinting::printWithDialog(QByteArray pdf, QStrin
 
 QCoro::Task<PlatformStatus> FakeShare::shareFiles(QStringList paths, QString text, QString subject)
 {
+    if (!failWith.isEmpty())
+        co_return PlatformStatus::failure(failWith);
     sharedFiles.append(paths);
     sharedFileTexts.append(text);
     sharedSubjects.append(subject);

@@ -60,9 +60,14 @@ class FakeFileSelector : public FileSelectorPlugin {
     Q_OBJECT
 public:
     QStringList nextAnswers; // popped front by each call; empty = cancelled
+    QStringList suggestedNames; // the name each save dialog offered
     QCoro::Task<QString> openFile(QString, QStringList) override { co_return next(); }
     QCoro::Task<QStringList> openFiles(QString, QStringList) override;
-    QCoro::Task<QString> saveFile(QString, QString, QStringList) override { co_return next(); }
+    QCoro::Task<QString> saveFile(QString, QString suggested, QStringList) override
+    {
+        suggestedNames.append(suggested);
+        co_return next();
+    }
     QCoro::Task<QString> directory(QString) override { co_return next(); }
 
 private:
@@ -114,6 +119,7 @@ public:
     QStringList sharedFileTexts;
     QStringList sharedSubjects;
     QStringList sharedTexts;
+    QString failWith; // when set, every share fails with this error
     QCoro::Task<PlatformStatus> shareFiles(QStringList paths, QString text, QString subject) override;
     QCoro::Task<PlatformStatus> shareText(QString text) override;
 };

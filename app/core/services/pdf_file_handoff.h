@@ -1,0 +1,25 @@
+#pragma once
+// A finished PDF handed out of the app as a file: saved where the user picks in the save dialog,
+// or written to the app's outbox folder and passed to the share sheet. The file name is made safe
+// by the one file-name rule; a write that did not complete leaves no file behind.
+#include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+namespace tv {
+
+struct PdfHandoff {
+    enum class Kind { written, cancelled, failed };
+    Kind kind = Kind::failed;
+    QString path{};  // the file written
+    QString error{}; // what failed, for the message
+
+    bool written() const { return kind == Kind::written; }
+};
+
+// The save dialog offers the name; written only when the user picked a place and every byte is there.
+QCoro::Task<PdfHandoff> savePdfAs(QByteArray pdf, QString fileName, QString caption);
+// The file under the outbox folder, then the share sheet; written once the sheet took it.
+QCoro::Task<PdfHandoff> sharePdfFile(QByteArray pdf, QString fileName, QString subject);
+
+} // namespace tv
