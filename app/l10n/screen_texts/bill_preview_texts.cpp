@@ -37,8 +37,6 @@ constexpr ScreenText kBillPreviewTexts[] = {
     {u"Sent Bill #%1 to %2", u"بل نمبر %1 %2 کو بھیج دیا گیا", u"Bill #%1 %2 ko bhej diya gaya"},
     {u"Print canceled or printer unavailable.", u"پرنٹ منسوخ ہو گیا یا پرنٹر دستیاب نہیں۔", u"Print mansookh ho gaya ya printer dastiyab nahi."},
     {u"Bill downloaded successfully!", u"بل کامیابی سے ڈاؤن لوڈ ہو گیا!", u"Bill kamyabi se download ho gaya!"},
-    {u"Saving files is not available on this device.", u"اس ڈیوائس پر فائل محفوظ کرنا دستیاب نہیں۔",
-     u"Is device par file mehfooz karna dastiyab nahi."},
 };
 } // namespace
 

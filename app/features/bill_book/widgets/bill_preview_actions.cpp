@@ -3,33 +3,19 @@
 #include "features/bill_book/services/bill_whatsapp_text.h"
 
 #include "core/utils/notice_log.h"
-#include "core/platform/file_selector_plugin.h"
+#include "core/services/pdf_file_handoff.h"
 #include "core/platform/plugin_registry.h"
 #include "core/platform/share_plugin.h"
 #include "core/platform/url_launcher_plugin.h"
 #include "l10n/translate.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QJsonValue>
-#include <QtCore/QStandardPaths>
 
 #include <exception>
 
 namespace tv {
 
 namespace {
-
-bool pvWriteFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = file.errorString();
-        return false;
-    }
-    file.close();
-    return true;
-}
 
 QCoro::Task<bool> pvLaunch(UrlLauncherPlugin* launcher, QUrl url)
 {
@@ -52,30 +38,20 @@ QCoro::Task<BillFileOutcome> saveBillPdf(QByteArray pdf, QString fileName)
 {
     if (pdf.isEmpty())
         co_return BillFileOutcome{BillFileOutcome::Kind::failed, translate(QStringLiteral("Could not build the bill PDF."))};
-    PluginRegistry& plugins = PluginRegistry::instance();
-    if (auto* files = plugins.get<FileSelectorPlugin>(QLatin1String(plugin_names::fileSelector))) {
-        const QStringList filters{QStringLiteral("PDF (*.pdf)")};
-        const QString path = co_await files->saveFile(translate(QStringLiteral("Save PDF")), fileName, filters);
-        if (path.isEmpty())
-            co_return BillFileOutcome{BillFileOutcome::Kind::cancelled, {}};
-        QString error;
-        if (!pvWriteFile(path, pdf, &error))
-            co_return BillFileOutcome{BillFileOutcome::Kind::failed, translate(QStringLiteral("Could not save the PDF: ")) + error};
-        co_return BillFileOutcome{BillFileOutcome::Kind::saved, path};
+    // Where the device has a save dialog the user picks the place; elsewhere the share sheet takes the file.
+    const bool canPick = PluginRegistry::instance().has(QLatin1String(plugin_names::fileSelector));
+    QCoro::Task<PdfHandoff> handing =
+        canPick ? savePdfAs(pdf, fileName, translate(QStringLiteral("Save PDF"))) : sharePdfFile(pdf, fileName, fileName);
+    const PdfHandoff handed = co_await std::move(handing);
+    switch (handed.kind) {
+    case PdfHandoff::Kind::written:
+        co_return BillFileOutcome{BillFileOutcome::Kind::saved, handed.path};
+    case PdfHandoff::Kind::cancelled:
+        co_return BillFileOutcome{BillFileOutcome::Kind::cancelled, {}};
+    case PdfHandoff::Kind::failed:
+        break;
     }
-    if (auto* share = plugins.get<SharePlugin>(QLatin1String(plugin_names::share))) {
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-        const QString path = QDir(dir).filePath(fileName);
-        QString error;
-        if (!pvWriteFile(path, pdf, &error))
-            co_return BillFileOutcome{BillFileOutcome::Kind::failed, translate(QStringLiteral("Could not save the PDF: ")) + error};
-        const QStringList paths{path};
-        const PlatformStatus shared = co_await share->shareFiles(paths, QString(), fileName);
-        if (!shared.ok())
-            co_return BillFileOutcome{BillFileOutcome::Kind::failed, shared.error};
-        co_return BillFileOutcome{BillFileOutcome::Kind::saved, path};
-    }
-    co_return BillFileOutcome{BillFileOutcome::Kind::failed, translate(QStringLiteral("Saving files is not available on this device."))};
+    co_return BillFileOutcome{BillFileOutcome::Kind::failed, translate(QStringLiteral("Could not save the PDF: ")) + handed.error};
 }
 
 QCoro::Task<BillTextRoute> handBillTextToWhatsApp(QString text, QString digits)

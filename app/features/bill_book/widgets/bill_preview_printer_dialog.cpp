@@ -6,6 +6,7 @@
 #include "core/widgets/kit_theme.h"
 #include "l10n/translate.h"
 
+#include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>

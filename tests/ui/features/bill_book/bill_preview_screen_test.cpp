@@ -411,6 +411,45 @@ TEST_F(BillPreviewScreenTest, EditBillOnAStoredBillOpensTheSheetOnThatBill)
     }
 }
 
+// The screen's strip carries the route's bill: its lines, figures and payment, for each way of paying.
+TEST_F(BillPreviewScreenTest, TheScreensStripCarriesTheRoutesBill)
+{
+    const struct {
+        const char* what;
+        QVariantMap changes;
+        QStringList shown;
+        QStringList notShown; // rows that begin so
+    } cases[] = {
+        {"cash with change", {}, {"Received: | 1050.00", "Change: | 50.00", "Payment: | Cash"}, {"Paid Amount:", "Balance Due:"}},
+        {"on credit",
+         {{"paymentMethod", "Credit"}, {"receivedAmount", 0}, {"changeAmount", 0}},
+         {"Payment: | Credit"},
+         {"Received:", "Change:"}},
+        {"partly paid",
+         {{"paymentMethod", "Partial Payment"}, {"receivedAmount", 300}, {"changeAmount", 0}, {"paidAmount", 300},
+          {"remainingBalance", 700}},
+         {"Paid Amount: | 300.00", "Balance Due: | 700.00", "Payment: | Partial Payment"},
+         {"Change:"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QVariantMap bill = newBill(QStringLiteral("INV-76%1").arg(++n));
+        for (auto it = c.changes.begin(); it != c.changes.end(); ++it)
+            bill.insert(it.key(), it.value());
+        open(bill);
+        const QStringList lines = screen->receipt()->shownLines();
+        QStringList expected = c.shown;
+        expected << "Chai | 2 | 300 | 600" << "Rice | 4 | 100 | 400" << "Sub Total: | 1000.00" << "Net Amount: | 1000.00"
+                 << "Customer: Khalid" << "Mobile: +92 300-1234567" << "Total Items: 2  |  Total Qty: 6";
+        for (const QString& row : expected)
+            EXPECT_TRUE(lines.contains(row)) << row.toStdString() << "\n" << lines.join(u'\n').toStdString();
+        for (const QString& start : c.notShown)
+            EXPECT_EQ(rowStarting(lines, start), -1) << start.toStdString();
+        EXPECT_GE(rowStarting(lines, QStringLiteral("Bill # INV-76")), 0) << "the bill row";
+    }
+}
+
 // The paper strip's rows for the three ways a bill is paid, as the printer profile shows them.
 TEST_F(BillPreviewScreenTest, TheReceiptShowsTheRowsOfHowTheBillWasPaid)
 {
