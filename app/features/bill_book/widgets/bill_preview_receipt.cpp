@@ -213,6 +213,11 @@ private:
 
     void taxBlock()
     {
+        if (m_d.invoiceMode.value_or(QString()) == QLatin1String("fbr") && !isTaxBill()) {
+            rule();
+            centred(m_d.unreportedFbrLabel(), pvReceiptFont(11, true));
+            return;
+        }
         if (!isTaxBill())
             return;
         rule();
@@ -283,7 +288,7 @@ private:
     // Building blocks.
     bool isTaxBill() const
     {
-        return m_d.invoiceMode.value_or(QString()) == QLatin1String("fbr") && !pvBlank(m_d.fbrInvoiceNumber);
+        return m_d.isFiscal();
     }
     static QString note(const std::optional<QString>& own, const QString& profile)
     {

@@ -24,4 +24,12 @@ bool isFiscalBill(const QString& invoiceMode, const std::optional<QString>& fbrS
     return !number.isEmpty() && number.compare(QLatin1String("Not Available"), Qt::CaseInsensitive) != 0;
 }
 
+QString ReceiptDocumentData::unreportedFbrLabel() const
+{
+    const QString status = fbrStatus.value_or(QString()).trimmed();
+    const bool refused = status == QLatin1String("rejected") || status == QLatin1String("pending_fbr_auth")
+                         || status == QLatin1String("accepted");
+    return refused ? QStringLiteral("FBR: not accepted") : QStringLiteral("FBR: pending upload");
+}
+
 } // namespace tv

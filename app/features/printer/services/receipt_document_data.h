@@ -54,6 +54,9 @@ struct ReceiptDocumentData {
     double totalUnitsQty() const;
     // Whether the receipt is a fiscal one: see isFiscalBill.
     bool isFiscal() const;
+    // What a bill of the tax-authority mode that is not fiscal prints in place of the
+    // authority's block: "FBR: not accepted" once refused, else "FBR: pending upload".
+    QString unreportedFbrLabel() const;
 };
 
 // A bill prints as the tax authority's invoice (its block, number and QR) only when the

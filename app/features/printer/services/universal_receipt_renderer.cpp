@@ -210,14 +210,6 @@ public:
     ReportBlock barcode(qreal width) const;
     ReportBlock wrapBox(const ReportBlock& block) const;
     bool isTaxInvoice() const { return d.invoiceMode && *d.invoiceMode == QStringLiteral("fbr"); }
-    // What a reported bill that is not fiscal prints in place of the authority's block.
-    QString unreportedLabel() const
-    {
-        const QString status = trimmedOf(d.fbrStatus);
-        const bool refused = status == QLatin1String("rejected") || status == QLatin1String("pending_fbr_auth")
-                             || status == QLatin1String("accepted");
-        return refused ? QStringLiteral("FBR: not accepted") : QStringLiteral("FBR: pending upload");
-    }
     bool showsCashier() const
     {
         return !isBlank(d.cashierName) && trimmedOf(d.cashierName).toLower() != QStringLiteral("owner");
@@ -431,7 +423,7 @@ QList<ReportBlock> Layout::summaryBlocks() const
         // Reported but not (yet) accepted: said plainly, with no number or QR of the authority.
         Column c;
         c.gap(5);
-        c.add(text(unreportedLabel(), m.small, true, Qt::black, w, Qt::AlignHCenter));
+        c.add(text(d.unreportedFbrLabel(), m.small, true, Qt::black, w, Qt::AlignHCenter));
         c.block.size.setWidth(w);
         out.append(c.block);
     }

@@ -534,7 +534,8 @@ TEST_F(BillPreviewScreenTest, TheProfileDecidesWhatTheStripShows)
     d.cashierName = QStringLiteral("Sara");
     d.cashierSlot = QStringLiteral("Counter 2");
     d.invoiceMode = QStringLiteral("fbr");
-    d.fbrInvoiceNumber = QStringLiteral("Not Available");
+    d.fbrInvoiceNumber = QStringLiteral("100482-20261217-72491824-045120");
+    d.fbrStatus = QStringLiteral("accepted");
     d.netTotal = Money::fromRupees(10);
     const struct {
         const char* what;
@@ -544,7 +545,7 @@ TEST_F(BillPreviewScreenTest, TheProfileDecidesWhatTheStripShows)
     } cases[] = {
         {"everything on, a reported bill",
          [](PrinterStudioSettingsModel&) {},
-         {"Mobile: 03001234567", "Cashier: Sara (Counter 2)", "FBR Invoice No (IRN): Pending FBR Token Auth", "FBR DIGITAL POS INVOICE 🇵🇰",
+         {"Mobile: 03001234567", "Cashier: Sara (Counter 2)", "FBR Invoice No (IRN): 100482-20261217-72491824-045120", "FBR DIGITAL POS INVOICE 🇵🇰",
           "Verify via FBR Tax Asaan App or SMS 9966"},
          {"Verified Shop & Return Slip QR"}},
         {"no customer, no slot, no barcode",
@@ -578,6 +579,28 @@ TEST_F(BillPreviewScreenTest, TheProfileDecidesWhatTheStripShows)
                 EXPECT_FALSE(line.startsWith(start)) << line.toStdString();
         EXPECT_GE(rowStarting(lines, QStringLiteral("Bill #55 | Date:")), 0)
             << "a number that begins with Bill is shown as it is\n" << lines.join(u'\n').toStdString();
+    }
+
+    // A bill the authority has not accepted never looks like its invoice.
+    const struct {
+        const char* status;
+        const char* number;
+        const char* label;
+    } unreported[] = {{"pending_upload", nullptr, "FBR: pending upload"},
+                      {"rejected", nullptr, "FBR: not accepted"},
+                      {"accepted", "Not Available", "FBR: not accepted"}};
+    for (const auto& u : unreported) {
+        SCOPED_TRACE(u.status);
+        ReceiptDocumentData pending = d;
+        pending.fbrStatus = QString::fromLatin1(u.status);
+        pending.fbrInvoiceNumber = u.number ? std::optional(QString::fromLatin1(u.number)) : std::nullopt;
+        receipt.setReceipt(pending, PrinterStudioSettingsModel{});
+        const QStringList lines = receipt.shownLines();
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(u.label))) << lines.join(u'\n').toStdString();
+        for (const QString& line : lines)
+            EXPECT_FALSE(line.contains(QStringLiteral("FBR Invoice No")) || line.contains(QStringLiteral("FBR DIGITAL POS INVOICE"))
+                         || line.contains(QStringLiteral("Verify via FBR")))
+                << line.toStdString();
     }
 }
 
