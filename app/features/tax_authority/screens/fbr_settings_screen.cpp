@@ -47,8 +47,9 @@ QTabBar* fbrTabBar(const char* name, const QString& first, const QString& second
     tabs->setObjectName(QLatin1String(name));
     tabs->setExpanding(true);
     tabs->setDrawBase(false);
-    tabs->addTab(first);
-    tabs->addTab(second);
+    // A tab's "&" marks its shortcut letter; these texts mean the word.
+    tabs->addTab(QString(first).replace(u'&', QStringLiteral("&&")));
+    tabs->addTab(QString(second).replace(u'&', QStringLiteral("&&")));
     return tabs;
 }
 
@@ -155,6 +156,9 @@ QWidget* FbrSettingsScreen::buildDeskHeader()
                            header);
     m_deskTabs->setFixedWidth(kFbrDeskTabsWidth);
     row->addWidget(m_deskTabs, 0, Qt::AlignBottom);
+    // Shown only in the desktop frame, which is wide enough: the window may still narrow past it
+    // to the phone layout, where the header gives way to the app bar.
+    header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return header;
 }
 

@@ -1,5 +1,6 @@
 #include "fbr_choice_step.h"
 
+#include "fbr_look.h"
 #include "fbr_screen_source.h"
 #include "fbr_step_card.h"
 
@@ -25,14 +26,15 @@ FbrChoiceStep::FbrChoiceStep(Params params, QWidget* parent) : QWidget(parent), 
     // Nothing chosen is a state of its own: a stored value that matches no row.
     m_group->setExclusive(false);
     for (const FbrChoice& choice : std::as_const(m_params.choices)) {
-        auto* row = new QRadioButton(translate(QString::fromUtf8(choice.title)), card);
+        auto* row = new QRadioButton(card);
         row->setObjectName(QStringLiteral("fbrChoice_") + choice.value);
-        row->setStyleSheet(QStringLiteral("font-weight: 600;"));
         m_group->addButton(row);
         m_rows.append(row);
-        card->body()->addWidget(row);
+        QWidget* titled = fbr_look::wrappingChoice(row, translate(QString::fromUtf8(choice.title)), card);
+        titled->findChild<QLabel*>()->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        card->body()->addWidget(titled);
         QLabel* line = textLabel(translate(QString::fromUtf8(choice.subtitle)), "bodyMedium", card);
-        line->setContentsMargins(26, 0, 0, 4);
+        line->setContentsMargins(28, 0, 0, 4);
         card->body()->addWidget(line);
         connect(row, &QRadioButton::clicked, this, [this, row, value = choice.value] {
             // A row stays chosen when tapped again; the choice is saved only when it changes.

@@ -43,9 +43,9 @@ FbrEligibilityStep::FbrEligibilityStep(QWidget* parent) : QWidget(parent)
     card->addText(translate(QStringLiteral("Check any conditions that apply to your business under the Sales Tax Act 1990:")));
     int index = 0;
     for (const FbrCriterionRow& criterion : kFbrCriteria) {
-        auto* row = new QCheckBox(translate(QString::fromLatin1(criterion.text)), card);
+        auto* row = new QCheckBox(card);
         row->setObjectName(QStringLiteral("fbrCriterion%1").arg(index++));
-        card->body()->addWidget(row);
+        card->body()->addWidget(fbr_look::wrappingChoice(row, translate(QString::fromLatin1(criterion.text)), card));
         m_rows.append(row);
         connect(row, &QCheckBox::clicked, this, [change = criterion.change](bool on) {
             FbrEligibilityChange one;

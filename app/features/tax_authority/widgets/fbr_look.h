@@ -3,6 +3,7 @@
 #include <QtGui/QColor>
 #include <QtCore/QString>
 
+class QAbstractButton;
 class QFrame;
 class QLabel;
 class QWidget;
@@ -21,5 +22,8 @@ QString cardStyle(const QString& objectName);
 // A small pill with the text in capitals' colour on its own tint.
 QLabel* badge(const QString& text, const QColor& colour, QWidget* parent);
 void paintBadge(QLabel* badge, const QColor& colour);
+// A check box or radio button with its text as a wrapping label beside it (a button's own text
+// never wraps, which would hold a phone-wide page open); a tap on the text taps the button.
+QWidget* wrappingChoice(QAbstractButton* button, const QString& text, QWidget* parent);
 
 } // namespace tv::fbr_look
