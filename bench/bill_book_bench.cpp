@@ -2,7 +2,9 @@
 // after a start, the "/bill_book" screen opened on them at a shop PC's 1366 x 768 (built, filled
 // and first painted), the first search (which builds the bills' search text), the keystrokes
 // after it, a change of the status and of the cashier filter, and this month's total over the
-// whole book. Each figure is a median of rounds, printed beside its goal; nothing is checked.
+// whole book; then the bill preview of a 40-line bill reopened from the book (built, receipt laid
+// out and first painted). Each figure is a median of rounds, printed beside its goal; nothing is
+// checked.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "core/app_context.h"
@@ -10,6 +12,8 @@
 #include "core/services/business_service.h"
 #include "core/utils/clock.h"
 #include "features/bill_book/screens/bill_book_screen.h"
+#include "features/bill_book/screens/bill_preview_screen.h"
+#include "features/pos/services/bill_preview_extra.h"
 #include "features/bill_book/widgets/bill_book_list_model.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "startup/synced_tables.h"
@@ -190,6 +194,30 @@ int main(int argc, char** argv)
         });
         std::printf("this month's sales: %s\n", qPrintable(QString::number(total.paisas() / 100)));
         printFigure("month total (one pass over the book)", month.spread("month"), "< 50 ms");
+
+        InvoiceModel big = bills.front();
+        QList<InvoiceItemModel> lines;
+        for (int l = 0; l < 40; ++l) {
+            InvoiceItemModel line;
+            line.productName = QString::fromLatin1(kGoods[l % 10]) + QStringLiteral(" #%1").arg(l + 1);
+            line.quantity = 1 + l % 4;
+            line.unitPrice = Money::fromPaisas(9950 + l * 125);
+            lines.append(line);
+        }
+        big.items = lines;
+        const QVariantMap args = buildBillPreviewExtra(big);
+        const Rounds preview = runRounds(kRounds, [&](Rounds& r) {
+            BillPreviewScreen* shown = nullptr;
+            r.time("preview", [&] {
+                shown = new BillPreviewScreen(args);
+                shown->resize(1366, 768);
+                shown->show();
+                (void)shown->grab();
+            });
+            delete shown;
+            app.processEvents();
+        });
+        printFigure("open \"/bill_preview\" of a 40-line bill", preview.spread("preview"), "< 50 ms");
     }
     return 0;
 }

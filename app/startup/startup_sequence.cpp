@@ -22,6 +22,7 @@
 #include "features/products/services/product_image_storage.h"
 #include "features/staff/services/salary_slip_storage.h"
 #include "features/staff/services/staff_storage.h"
+#include "features/tax_authority/services/fbr_submission_queue.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
@@ -103,7 +104,11 @@ StartupSteps StartupSteps::standard()
     };
     s.openDatabase = []() -> QCoro::Task<> { co_await OfflineDatabase::instance().database(); };
     s.initConnectivity = [] { return ConnectivityService::instance().initialize(); };
-    s.initSyncEngine = [] { SyncEngine::instance().initialize(); };
+    s.initSyncEngine = [] {
+        SyncEngine::instance().initialize();
+        // Bills the tax authority has not answered yet go out with the other pending changes.
+        FbrSubmissionQueue::instance().start();
+    };
     s.initPushReceiver = [] { return PushNotificationReceiverService::initialize(); };
     s.initProductImages = [] { return ProductImageStorage::instance().init(); };
     s.initExpenses = [] { return ExpenseStorage::instance().init(); };
