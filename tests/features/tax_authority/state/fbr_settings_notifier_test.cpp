@@ -11,6 +11,7 @@
 #include "core/services/business_service.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
+#include "features/backup/services/google_drive_backup_service.h"
 #include "support/fake_clock.h"
 #include "support/fake_plugins.h"
 #include "support/test_app.h"
@@ -277,6 +278,8 @@ TEST_F(FbrSettingsNotifierTest, TheTokenLivesInTheSecureStoreAlone)
         EXPECT_FALSE(fbrLogLines.join('\n').contains(kSecretToken));
     }
     EXPECT_FALSE(notice_log::recent().join('\n').contains(kSecretToken));
+    const BackupSnapshot backup = test::run(GoogleDriveBackupService::instance().generateBackupPayload());
+    EXPECT_FALSE(backup.json.contains(kSecretToken.toUtf8())) << "a backup file carries the token";
 
     restartApp();
     test::run(BusinessService::instance().setActiveBusinessId(kTaxShop));
