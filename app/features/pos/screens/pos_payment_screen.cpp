@@ -26,6 +26,7 @@
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QUuid>
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
@@ -245,8 +246,11 @@ QCoro::Task<> POSPaymentScreen::proceedSteps()
         }
         m_billNumber = number;
     }
+    if (m_billId.isEmpty())
+        m_billId = QUuid::createUuid().toString(QUuid::WithoutBraces);
 
     QVariantMap bill = payment_bill::billExtra(choice, basket, lines, m_billNumber, m_draft->billDate());
+    bill.insert(QStringLiteral("invoiceId"), m_billId);
     if (m_taxAuthority) {
         QCoro::Task<QVariantMap> stamping = m_taxAuthority->stamp(std::move(bill), QPointer<QWidget>(this));
         bill = co_await std::move(stamping);

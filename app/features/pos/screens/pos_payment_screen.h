@@ -52,6 +52,10 @@ private:
     // Taken once, on the first proceed: coming back from the preview and proceeding again bills
     // the same sale under the same number.
     QString m_billNumber;
+    // The bill's id, given with its number: every preview opened from this screen stores the one
+    // bill under it, and the tax authority is told of it under it, however often the cashier
+    // comes back and proceeds again.
+    QString m_billId;
 };
 
 } // namespace tv

@@ -412,7 +412,9 @@ TEST_F(PosPaymentScreenTest, ProceedingAgainAfterThePreviewKeepsTheBillsNumber)
     click("paymentProceed");
     ASSERT_TRUE(waitUntil([this] { return previews() == 1; }));
     const QString first = pushedBill().value("billNo").toString();
+    const QString firstId = pushedBill().value("invoiceId").toString();
     ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(firstId.isEmpty());
 
     // Back from the preview; meanwhile the counter's sequence has moved on.
     routerProvider().pop();
@@ -430,6 +432,8 @@ TEST_F(PosPaymentScreenTest, ProceedingAgainAfterThePreviewKeepsTheBillsNumber)
     click("paymentProceed");
     ASSERT_TRUE(waitUntil([this] { return previews() == 1 && routerProvider().location() == "/bill_preview"; }));
     EXPECT_EQ(pushedBill().value("billNo").toString(), first) << "one checkout, one bill number";
+    EXPECT_EQ(pushedBill().value("invoiceId").toString(), firstId)
+        << "one checkout, one bill: every preview stores it (and the tax authority knows it) under one id";
 }
 
 // A tax-authority module as it will join the screen: its strip under the header, its stamp on the bill.
