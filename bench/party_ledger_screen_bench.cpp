@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     ali.name = QStringLiteral("Ali Raza");
     ali.phoneNumber = QStringLiteral("03001234567");
     customersProvider().setState(CustomerNotifier::State::data({ali}));
-    transactionsProvider().setState(TransactionState{ledgerOf(id), false, std::nullopt});
+    transactionsProvider().setState(TransactionState::data(ledgerOf(id)));
     QCoreApplication::processEvents();
     std::printf("ledger of %d entries, in the engine: %d\n", kEntries, partyLedgerProvider().ledger().entryCount());
 

@@ -226,5 +226,32 @@ TEST_F(BillBookCashierTest, AHeldCashierTheItemsNoLongerOfferListsEveryBill)
     EXPECT_EQ(BillBookFilter::shownCashier(QStringLiteral("Bilal"), fewer), BillBookFilters::kAllCashiers);
 }
 
+// A book too big to work its cashiers out with the list: the drop-down fills in from the
+// background's result, a cashier filter works them out when it is asked, and a result made for
+// an earlier list is never taken.
+TEST(BillBookBigBookTest, ItsCashiersComeFromTheBackgroundOrTheFirstCashierFilter)
+{
+    QList<InvoiceModel> bills;
+    for (qsizetype i = 0; i <= BillBookFilter::kCashiersWithTheList; ++i)
+        bills.append(bookBill("INV-B", 10, i == 5 ? std::optional(QStringLiteral("Sana")) : std::nullopt));
+    BillBookFilter filter;
+    filter.setBills(bills);
+    EXPECT_FALSE(filter.hasCashiers());
+    EXPECT_EQ(filter.cashierItemsSoFar({}), (QStringList{"All Cashiers", "Owner / Main Counter"}));
+
+    const quint64 before = filter.generation();
+    filter.setBills(bills);
+    filter.adoptCashiers(BillBookFilter::cashiersOf(bills), before);
+    EXPECT_FALSE(filter.hasCashiers()) << "made for an earlier list";
+    filter.adoptCashiers(BillBookFilter::cashiersOf(bills), filter.generation());
+    EXPECT_EQ(filter.cashierItemsSoFar({}), (QStringList{"All Cashiers", "Owner / Main Counter", "Sana"}));
+
+    filter.setBills(bills);
+    BillBookFilters sana;
+    sana.cashier = QStringLiteral("Sana");
+    EXPECT_EQ(filter.passing(sana, {}), QList<int>{5}) << "worked out when the filter asks";
+    EXPECT_EQ(filter.cashierOf(5), QStringLiteral("Sana"));
+}
+
 } // namespace
 } // namespace tv

@@ -26,6 +26,8 @@
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
+#include <optional>
+
 #include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QKeyEvent>
@@ -479,16 +481,31 @@ void BillBookScreen::takeCustomers()
 
 QCoro::Task<> BillBookScreen::buildSearchText()
 {
-    if (m_filter.bills().isEmpty() || m_filter.hasSearchText())
+    if (m_filter.bills().isEmpty() || (m_filter.hasSearchText() && m_filter.hasCashiers()))
         co_return;
     QPointer<BillBookScreen> self(this);
     const quint64 generation = m_filter.generation();
+    struct Built {
+        BillSearchText search;
+        std::optional<BillCashiers> cashiers;
+    };
     // The store never changes a published list in place, so the pool thread reads its own share.
-    auto work = [bills = m_filter.bills(), customers = m_filter.customers()] { return BillBookFilter::searchTextOf(bills, customers); };
-    QCoro::Task<BillSearchText> building = runInBackground(QThreadPool::globalInstance(), std::move(work));
-    BillSearchText built = co_await std::move(building);
-    if (self)
-        self->m_filter.adoptSearchText(std::move(built), generation);
+    auto work = [bills = m_filter.bills(), customers = m_filter.customers(), withCashiers = !m_filter.hasCashiers()] {
+        Built out{BillBookFilter::searchTextOf(bills, customers), std::nullopt};
+        if (withCashiers)
+            out.cashiers = BillBookFilter::cashiersOf(bills);
+        return out;
+    };
+    QCoro::Task<Built> building = runInBackground(QThreadPool::globalInstance(), std::move(work));
+    Built built = co_await std::move(building);
+    if (!self)
+        co_return;
+    self->m_filter.adoptSearchText(std::move(built.search), generation);
+    if (built.cashiers && !self->m_filter.hasCashiers()) {
+        self->m_filter.adoptCashiers(std::move(*built.cashiers), generation);
+        if (self->m_filter.hasCashiers())
+            self->refresh();
+    }
 }
 
 BillBookScreen::Shown BillBookScreen::shown() const
@@ -517,7 +534,10 @@ void BillBookScreen::refreshCashierControl(bool cashierDevice)
     QStringList roster;
     if (const std::optional<CashierAllocationModel> entry = activeAllocation(AppContext::current()))
         roster.append(entry->cashierName);
-    const QStringList items = m_filter.cashierItems(roster);
+    // A big book's cashiers are worked out behind the first frame; while the list follows every
+    // cashier the drop-down may fill in then. A held cashier is worked out now.
+    const bool everyCashier = BillBookFilter::shownCashier(m_cashier, m_cashierItems) == BillBookFilters::kAllCashiers;
+    const QStringList items = everyCashier ? m_filter.cashierItemsSoFar(roster) : m_filter.cashierItems(roster);
     const QSignalBlocker quiet(m_cashierBox);
     if (m_cashierItems != items) {
         m_cashierItems = items;

@@ -108,16 +108,14 @@ bool BillBookFilter::statusPasses(InvoiceStatus status, BillStatusFilter filter)
     return true;
 }
 
-void BillBookFilter::setBills(QList<InvoiceModel> bills)
+BillCashiers BillBookFilter::cashiersOf(const QList<InvoiceModel>& bills)
 {
-    m_bills = std::move(bills);
-    m_cashiers.clear();
-    m_cashiers.reserve(m_bills.size());
-    m_billCashiers.clear();
+    BillCashiers out;
+    out.perBill.reserve(bills.size());
     QSet<QString> seen;
     // A shop has a handful of cashiers over thousands of bills: each name is worked out once.
     QHash<QString, QString> normalised;
-    for (const InvoiceModel& bill : std::as_const(m_bills)) {
+    for (const InvoiceModel& bill : bills) {
         const QString raw = bill.cashierName.value_or(QString());
         auto known = normalised.constFind(raw);
         if (known == normalised.cend())
@@ -125,13 +123,45 @@ void BillBookFilter::setBills(QList<InvoiceModel> bills)
         QString cashier = *known;
         if (!seen.contains(cashier)) {
             seen.insert(cashier);
-            m_billCashiers.append(cashier);
+            out.distinct.append(cashier);
         }
-        m_cashiers.append(std::move(cashier));
+        out.perBill.append(std::move(cashier));
     }
+    return out;
+}
+
+void BillBookFilter::setBills(QList<InvoiceModel> bills)
+{
+    m_bills = std::move(bills);
+    m_cashiers = {};
+    m_cashiersBuilt = false;
+    if (m_bills.size() <= kCashiersWithTheList)
+        ensureCashiers();
     m_textBuilt = false;
     m_search = {};
     ++m_generation;
+}
+
+void BillBookFilter::ensureCashiers() const
+{
+    if (m_cashiersBuilt)
+        return;
+    m_cashiers = cashiersOf(m_bills);
+    m_cashiersBuilt = true;
+}
+
+void BillBookFilter::adoptCashiers(BillCashiers built, quint64 generation)
+{
+    if (generation != m_generation || built.perBill.size() != m_bills.size())
+        return;
+    m_cashiers = std::move(built);
+    m_cashiersBuilt = true;
+}
+
+const QString& BillBookFilter::cashierOf(int i) const
+{
+    ensureCashiers();
+    return m_cashiers.perBill[i];
 }
 
 void BillBookFilter::setCustomers(const QList<CustomerModel>& customers)
@@ -181,6 +211,8 @@ QList<int> BillBookFilter::passing(const BillBookFilters& filters, const BillBoo
     const bool ownBills = viewer.cashierDevice && !viewer.deviceName.isEmpty();
     const QString& cashier = viewer.cashierDevice ? viewer.deviceName : filters.cashier;
     const bool anyCashier = viewer.cashierDevice ? !ownBills : filters.cashier == BillBookFilters::kAllCashiers;
+    if (!anyCashier)
+        ensureCashiers();
     QList<int> out;
     out.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
@@ -188,7 +220,7 @@ QList<int> BillBookFilter::passing(const BillBookFilters& filters, const BillBoo
             continue;
         if (!statusPasses(m_bills[i].status, filters.status))
             continue;
-        if (!anyCashier && m_cashiers[i].compare(cashier, Qt::CaseInsensitive) != 0)
+        if (!anyCashier && m_cashiers.perBill[i].compare(cashier, Qt::CaseInsensitive) != 0)
             continue;
         out.append(int(i));
     }
@@ -196,6 +228,12 @@ QList<int> BillBookFilter::passing(const BillBookFilters& filters, const BillBoo
 }
 
 QStringList BillBookFilter::cashierItems(const QStringList& rosterNames) const
+{
+    ensureCashiers();
+    return cashierItemsSoFar(rosterNames);
+}
+
+QStringList BillBookFilter::cashierItemsSoFar(const QStringList& rosterNames) const
 {
     QStringList items{BillBookFilters::kAllCashiers, kOwnerMainCounter};
     QSet<QString> seen(items.cbegin(), items.cend());
@@ -207,7 +245,7 @@ QStringList BillBookFilter::cashierItems(const QStringList& rosterNames) const
     };
     for (const QString& name : rosterNames)
         add(name.trimmed());
-    for (const QString& name : m_billCashiers)
+    for (const QString& name : m_cashiers.distinct)
         add(name);
     return items;
 }

@@ -38,8 +38,17 @@ struct BillSearchText {
     QList<qsizetype> starts;
 };
 
+// Every bill's cashier as reports name it, and each of them once where it first comes.
+struct BillCashiers {
+    QStringList perBill;
+    QStringList distinct;
+};
+
 class BillBookFilter {
 public:
+    // Up to this many bills their cashiers are worked out with the list; a bigger book has them
+    // worked out off the GUI thread (cashiersOf, adoptCashiers), or at the first cashier filter.
+    static constexpr qsizetype kCashiersWithTheList = 20000;
     // The text the search looks for: trimmed, lower case, one leading "#" dropped and trimmed
     // again ("#" alone looks for nothing and passes every bill).
     static QString searchQuery(const QString& raw);
@@ -50,6 +59,8 @@ public:
     // The search text of a whole list; pure, so it may be built off the GUI thread.
     static BillSearchText searchTextOf(const QList<InvoiceModel>& bills, const QHash<QString, CustomerModel>& customers);
     static bool statusPasses(InvoiceStatus status, BillStatusFilter filter);
+    // Pure, so it may run off the GUI thread.
+    static BillCashiers cashiersOf(const QList<InvoiceModel>& bills);
 
     // The held list (the store's published one, shared, not copied row by row).
     void setBills(QList<InvoiceModel> bills);
@@ -63,8 +74,11 @@ public:
     // changed meanwhile. Without one, the first search builds it.
     void adoptSearchText(BillSearchText built, quint64 generation);
     bool hasSearchText() const { return m_textBuilt; }
+    // Cashiers worked out elsewhere for this generation; dropped when the list changed meanwhile.
+    void adoptCashiers(BillCashiers built, quint64 generation);
+    bool hasCashiers() const { return m_cashiersBuilt; }
     // The bill's cashier as reports name it.
-    const QString& cashierOf(int i) const { return m_cashiers[i]; }
+    const QString& cashierOf(int i) const;
 
     // The places in the list of the bills that pass the search, status and cashier tests, in
     // list order.
@@ -74,16 +88,18 @@ public:
     // (blank ones skipped), then every bill's cashier in list order; each text once, where it
     // first comes.
     QStringList cashierItems(const QStringList& rosterNames) const;
+    // The same without working the bills' cashiers out: only those already known.
+    QStringList cashierItemsSoFar(const QStringList& rosterNames) const;
     // The filter the list follows: the held one while the drop-down offers it, else
     // "All Cashiers", so the list never narrows by a name the drop-down no longer shows.
     static QString shownCashier(const QString& held, const QStringList& items);
 
 private:
+    void ensureCashiers() const;
 
     QList<InvoiceModel> m_bills;
-    QStringList m_cashiers;
-    // Each bill's cashier once, where it first comes.
-    QStringList m_billCashiers;
+    mutable BillCashiers m_cashiers;
+    mutable bool m_cashiersBuilt = false;
     QHash<QString, CustomerModel> m_customers;
     quint64 m_generation = 0;
     // Built at the first non-empty search after a change, unless adopted before.
