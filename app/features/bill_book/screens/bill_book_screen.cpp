@@ -22,6 +22,7 @@
 #include "features/pos/services/report_cashier_name.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/pos/widgets/counter_bill_book_report.h"
+#include "features/shell/widgets/books_strip.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
@@ -371,32 +372,10 @@ QWidget* BillBookScreen::buildBottomStrip()
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(0);
-    struct Entry {
-        const char* label;
-        IconKind icon;
-        const char* route; // none: this page
-    };
-    for (const Entry& e : {Entry{"CASH", IconKind::cash, "/cash_book"}, Entry{"STOCK", IconKind::warehouse, "/inventory"},
-                           Entry{"BILL", IconKind::receipt, nullptr}, Entry{"STAFF", IconKind::people, "/staff_book"},
-                           Entry{"EXPENSE", IconKind::chart, "/expense_book"}}) {
-        auto* b = new QToolButton(strip);
-        b->setObjectName(QStringLiteral("billBookNav_") + QString::fromLatin1(e.label));
-        b->setText(translate(QString::fromLatin1(e.label)));
-        const QColor colour = e.route ? QColor(Qt::gray) : KitTheme::colors().primary;
-        b->setIcon(makeIcon(e.icon, colour, 24));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        QFont f = b->font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 0.8);
-        b->setFont(f);
-        b->setAutoRaise(true);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        if (e.route)
-            connect(b, &QToolButton::clicked, this, [route = QString::fromLatin1(e.route)] { startDetached(routerProvider().push(route)); });
-        else
-            b->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(KitTheme::colors().primary.name()));
-        row->addWidget(b);
-    }
+    addBooksStripButtons(row, strip, QStringLiteral("billBookNav_"),
+                         {{"CASH", IconKind::cash, "/cash_book"}, {"STOCK", IconKind::warehouse, "/inventory"},
+                          {"BILL", IconKind::receipt, nullptr}, {"STAFF", IconKind::people, "/staff_book"},
+                          {"EXPENSE", IconKind::chart, "/expense_book"}});
     return strip;
 }
 

@@ -20,6 +20,7 @@
 #include "features/products/widgets/stock_movement_list_model.h"
 #include "features/products/widgets/stock_attribute_manager_sheet.h"
 #include "features/products/widgets/stock_report_options_sheet.h"
+#include "features/shell/widgets/books_strip.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
@@ -299,31 +300,10 @@ QWidget* InventoryScreen::buildBottomBar()
     auto* row = new QHBoxLayout(nav);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    struct Entry {
-        const char* label;
-        IconKind icon;
-        const char* route; // none: this page
-    };
-    for (const Entry& e : {Entry{"CASH", IconKind::cash, "/cash_book"}, Entry{"STOCK", IconKind::warehouse, nullptr},
-                           Entry{"BILL", IconKind::receipt, "/pos"}, Entry{"STAFF", IconKind::people, "/staff_book"},
-                           Entry{"EXPENSE", IconKind::chart, "/expense_book"}}) {
-        auto* b = new QToolButton(nav);
-        b->setObjectName(QStringLiteral("inventoryNav_") + QString::fromLatin1(e.label));
-        b->setText(translate(QString::fromLatin1(e.label)));
-        const QColor colour = e.route ? QColor(Qt::gray) : KitTheme::colors().primary;
-        b->setIcon(makeIcon(e.icon, colour, 24));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        // Five side by side on a phone: small bold labels.
-        QFont f = b->font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 0.8);
-        b->setFont(f);
-        b->setAutoRaise(true);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        if (e.route)
-            connect(b, &QToolButton::clicked, this, [route = QString::fromLatin1(e.route)] { startDetached(routerProvider().push(route)); });
-        row->addWidget(b);
-    }
+    addBooksStripButtons(row, nav, QStringLiteral("inventoryNav_"),
+                         {{"CASH", IconKind::cash, "/cash_book"}, {"STOCK", IconKind::warehouse, nullptr},
+                          {"BILL", IconKind::receipt, "/pos"}, {"STAFF", IconKind::people, "/staff_book"},
+                          {"EXPENSE", IconKind::chart, "/expense_book"}});
     column->addWidget(nav);
     return bottom;
 }
