@@ -59,7 +59,9 @@ QCoro::Task<> InvoiceNotifier::loadInvoices()
                 releaseOffThread(std::move(previous));
             }
         } catch (...) {
-            record_store_steps::log(table(), QStringLiteral("loading"), error_hooks::currentExceptionText());
+            // A read that fails because the app is closing resumes after the store is gone.
+            if (!guard.gone())
+                record_store_steps::log(table(), QStringLiteral("loading"), error_hooks::currentExceptionText());
         }
         // A read that failed because the device closed leaves nothing to ask.
         if (guard.stale())
@@ -102,7 +104,9 @@ QCoro::Task<> InvoiceNotifier::loadInvoices()
             }
         }
     } catch (...) {
-        record_store_steps::log(table(), QStringLiteral("loading"), error_hooks::currentExceptionText());
+        // A read that fails because the app is closing resumes after the store is gone.
+        if (!guard.gone())
+            record_store_steps::log(table(), QStringLiteral("loading"), error_hooks::currentExceptionText());
     }
     // Loading always ends: no local bills and no backend leaves the empty list.
     if (!guard.stale() && !state().loaded())
@@ -155,7 +159,9 @@ QCoro::Task<> InvoiceNotifier::refreshChanged()
         publish(invoice_cashier_meta::overlay(std::move(local.bills), meta));
         releaseOffThread(std::move(previous));
     } catch (...) {
-        record_store_steps::log(table(), QStringLiteral("loading"), error_hooks::currentExceptionText());
+        // A read that fails because the app is closing resumes after the store is gone.
+        if (!guard.gone())
+            record_store_steps::log(table(), QStringLiteral("loading"), error_hooks::currentExceptionText());
     }
 }
 
