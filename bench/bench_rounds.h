@@ -69,6 +69,12 @@ inline std::string describe(const Spread& s, const char* unit = "ms")
     return text;
 }
 
+// One figure's line: what was measured, its spread, and the goal it is held to.
+inline void printGoalFigure(const char* figure, const Spread& s, const char* goal)
+{
+    std::printf("  %-46s %-44s goal %s\n", figure, describe(s).c_str(), goal);
+}
+
 // Runs the subject the given number of rounds; it records its own figures into the Rounds.
 template <typename Subject>
 Rounds runRounds(int rounds, Subject&& subject)

@@ -7,6 +7,7 @@
 // checked.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
+#include "screen_bench_app.h"
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
 #include "core/services/business_service.h"
@@ -75,11 +76,6 @@ QList<InvoiceModel> bookOfBills()
     return bills;
 }
 
-void printFigure(const char* figure, const Spread& s, const char* goal)
-{
-    std::printf("  %-46s %-44s goal %s\n", figure, describe(s).c_str(), goal);
-}
-
 void chooseItem(QComboBox* box, int index)
 {
     box->setCurrentIndex(index);
@@ -90,18 +86,9 @@ void chooseItem(QComboBox* box, int index)
 
 int main(int argc, char** argv)
 {
-    tv::readLocalTimeZoneOnce();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    test::installFakePlugins();
-    registerSyncedTables();
-    QTemporaryDir home(QDir::homePath() + "/.cache/talvoro-bench-XXXXXX");
+    bench::ScreenBenchApp shop(argc, argv, kBusiness);
+    QApplication& app = shop.app;
     {
-        AppContext context(home.path());
-        QCoro::waitFor(OfflineDatabase::instance().database());
-        QCoro::waitFor(BusinessService::instance().setActiveBusinessId(kBusiness));
         // The store's own first load ends before the book is handed to it.
         QCoro::waitFor(invoicesProvider().loadInvoices());
         const QList<InvoiceModel> bills = bookOfBills();
@@ -124,7 +111,7 @@ int main(int argc, char** argv)
             app.processEvents();
         });
         std::printf("opened with %lld bills listed\n", static_cast<long long>(listed));
-        printFigure("open \"/bill_book\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
+        printGoalFigure("open \"/bill_book\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
 
         BillBookScreen screen(true, true);
         screen.resize(1366, 768);
@@ -181,19 +168,19 @@ int main(int argc, char** argv)
             (void)screen.grab();
         });
         std::printf("the last search listed %lld bills\n", static_cast<long long>(hits));
-        printFigure("first keystroke as the list arrives (builds)", rounds.spread("first at once"), "< 50 ms");
-        printFigure("search text built off the GUI thread", rounds.spread("background build"), "none (not on the GUI thread)");
-        printFigure("first keystroke once the text is built", rounds.spread("first"), "< 50 ms");
-        printFigure("search keystroke (filter, list, paint)", rounds.spread("keystroke"), "< 50 ms");
-        printFigure("status filter change (Unpaid)", rounds.spread("status"), "< 50 ms");
-        printFigure("cashier filter change", rounds.spread("cashier"), "< 50 ms");
+        printGoalFigure("first keystroke as the list arrives (builds)", rounds.spread("first at once"), "< 50 ms");
+        printGoalFigure("search text built off the GUI thread", rounds.spread("background build"), "none (not on the GUI thread)");
+        printGoalFigure("first keystroke once the text is built", rounds.spread("first"), "< 50 ms");
+        printGoalFigure("search keystroke (filter, list, paint)", rounds.spread("keystroke"), "< 50 ms");
+        printGoalFigure("status filter change (Unpaid)", rounds.spread("status"), "< 50 ms");
+        printGoalFigure("cashier filter change", rounds.spread("cashier"), "< 50 ms");
 
         Money total;
         const Rounds month = runRounds(kRounds, [&](Rounds& r) {
             r.time("month", [&] { total = monthlySalesTotal(bills, Clock::instance().now()); });
         });
         std::printf("this month's sales: %s\n", qPrintable(QString::number(total.paisas() / 100)));
-        printFigure("month total (one pass over the book)", month.spread("month"), "< 50 ms");
+        printGoalFigure("month total (one pass over the book)", month.spread("month"), "< 50 ms");
 
         InvoiceModel big = bills.front();
         QList<InvoiceItemModel> lines;
@@ -217,7 +204,7 @@ int main(int argc, char** argv)
             delete shown;
             app.processEvents();
         });
-        printFigure("open \"/bill_preview\" of a 40-line bill", preview.spread("preview"), "< 50 ms");
+        printGoalFigure("open \"/bill_preview\" of a 40-line bill", preview.spread("preview"), "< 50 ms");
     }
     return 0;
 }

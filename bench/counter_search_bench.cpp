@@ -5,6 +5,7 @@
 // beside its goal; figures are told, never checked.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
+#include "screen_bench_app.h"
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/row_writer.h"
@@ -75,27 +76,13 @@ void fillProducts(SqliteConnection& c)
     tx.commit();
 }
 
-void printFigure(const char* figure, const Spread& s, const char* goal)
-{
-    std::printf("  %-46s %-44s goal %s\n", figure, describe(s).c_str(), goal);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    tv::readLocalTimeZoneOnce();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    test::installFakePlugins();
-    registerSyncedTables();
-    QTemporaryDir home(QDir::homePath() + "/.cache/talvoro-bench-XXXXXX");
+    bench::ScreenBenchApp shop(argc, argv, kBusiness);
+    QApplication& app = shop.app;
     {
-        AppContext context(home.path());
-        QCoro::waitFor(OfflineDatabase::instance().database());
-        QCoro::waitFor(BusinessService::instance().setActiveBusinessId(kBusiness));
         fillProducts(OfflineDatabase::instance().connection());
         QCoro::waitFor(productsProvider().loadProducts());
         app.processEvents();
@@ -143,12 +130,12 @@ int main(int argc, char** argv)
         });
         std::printf("last search showed %lld products, the category %lld\n", static_cast<long long>(hits),
                     static_cast<long long>(inCategory));
-        printFigure("the product area painted again, nothing changed", rounds.spread("paint"), "none set; told for scale");
-        printFigure("search keystroke (filter, model, paint)", rounds.spread("keystroke"), "< 16 ms on the GUI thread");
-        printFigure("search cleared (all products, paint)", rounds.spread("clear"), "< 16 ms on the GUI thread");
-        printFigure("a category chosen on the rail (filter, paint)", rounds.spread("category"), "< 16 ms on the GUI thread");
-        printFigure("  of which the category's filter alone", rounds.spread("category filter"), "told for scale");
-        printFigure("back to All (paint)", rounds.spread("all"), "< 16 ms on the GUI thread");
+        printGoalFigure("the product area painted again, nothing changed", rounds.spread("paint"), "none set; told for scale");
+        printGoalFigure("search keystroke (filter, model, paint)", rounds.spread("keystroke"), "< 16 ms on the GUI thread");
+        printGoalFigure("search cleared (all products, paint)", rounds.spread("clear"), "< 16 ms on the GUI thread");
+        printGoalFigure("a category chosen on the rail (filter, paint)", rounds.spread("category"), "< 16 ms on the GUI thread");
+        printGoalFigure("  of which the category's filter alone", rounds.spread("category filter"), "told for scale");
+        printGoalFigure("back to All (paint)", rounds.spread("all"), "< 16 ms on the GUI thread");
     }
     PluginRegistry::instance().clear();
     return 0;

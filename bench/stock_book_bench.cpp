@@ -7,6 +7,7 @@
 // a median of rounds, printed beside its goal.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
+#include "screen_bench_app.h"
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/row_writer.h"
@@ -115,11 +116,6 @@ void fillMovements(SqliteConnection& c)
     tx.commit();
 }
 
-void printFigure(const char* figure, const Spread& s, const char* goal)
-{
-    std::printf("  %-44s %-44s goal %s\n", figure, describe(s).c_str(), goal);
-}
-
 } // namespace
 
 // Each opening reloads the movements off the GUI thread; the figures after it are taken once the
@@ -150,7 +146,7 @@ void benchDesk(QApplication& app)
         app.processEvents();
     });
     std::printf("opened with %lld rows listed\n", static_cast<long long>(listed));
-    printFigure("open \"/inventory\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
+    printGoalFigure("open \"/inventory\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
     settleMovements(app);
 
     InventoryScreen screen;
@@ -216,29 +212,20 @@ void benchDesk(QApplication& app)
     });
     std::printf("last search listed %lld rows, the Low Stock tab %lld, the last chosen product %lld movements\n",
                 static_cast<long long>(hits), static_cast<long long>(low), static_cast<long long>(history));
-    printFigure("the window painted again, nothing changed", rounds.spread("paint"), "none set; told for scale");
-    printFigure("search keystroke (filter, paint)", rounds.spread("keystroke"), "< 16 ms");
-    printFigure("search cleared (all items again, paint)", rounds.spread("clear"), "< 16 ms");
-    printFigure("to the Low Stock tab (filter, paint)", rounds.spread("low stock"), "< 16 ms");
-    printFigure("back to All Items (filter, paint)", rounds.spread("all items"), "< 16 ms");
-    printFigure("choose a product (details, history, paint)", rounds.spread("select"), "< 16 ms");
-    printFigure("a sale while open (store, write, repaint)", rounds.spread("sale"), "none set; told for scale");
+    printGoalFigure("the window painted again, nothing changed", rounds.spread("paint"), "none set; told for scale");
+    printGoalFigure("search keystroke (filter, paint)", rounds.spread("keystroke"), "< 16 ms");
+    printGoalFigure("search cleared (all items again, paint)", rounds.spread("clear"), "< 16 ms");
+    printGoalFigure("to the Low Stock tab (filter, paint)", rounds.spread("low stock"), "< 16 ms");
+    printGoalFigure("back to All Items (filter, paint)", rounds.spread("all items"), "< 16 ms");
+    printGoalFigure("choose a product (details, history, paint)", rounds.spread("select"), "< 16 ms");
+    printGoalFigure("a sale while open (store, write, repaint)", rounds.spread("sale"), "none set; told for scale");
 }
 
 int main(int argc, char** argv)
 {
-    tv::readLocalTimeZoneOnce();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    test::installFakePlugins();
-    registerSyncedTables();
-    QTemporaryDir home(QDir::homePath() + "/.cache/talvoro-bench-XXXXXX");
+    bench::ScreenBenchApp shop(argc, argv, kBusiness);
+    QApplication& app = shop.app;
     {
-        AppContext context(home.path());
-        QCoro::waitFor(OfflineDatabase::instance().database());
-        QCoro::waitFor(BusinessService::instance().setActiveBusinessId(kBusiness));
         fillProducts(OfflineDatabase::instance().connection());
         fillMovements(OfflineDatabase::instance().connection());
         QCoro::waitFor(productsProvider().loadProducts());
@@ -262,7 +249,7 @@ int main(int argc, char** argv)
             app.processEvents();
         });
         std::printf("opened with %lld rows listed\n", static_cast<long long>(listed));
-        printFigure("open \"/inventory\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
+        printGoalFigure("open \"/inventory\" (build, fill, first paint)", open.spread("open"), "< 100 ms");
         settleMovements(app);
 
         // The narrow screen is closed before the wide one opens, as a window shows one of them.
@@ -314,11 +301,11 @@ int main(int argc, char** argv)
             app.processEvents();
         });
         std::printf("the Movements tab listed %lld rows\n", static_cast<long long>(moved));
-        printFigure("search keystroke (filter, paint)", rounds.spread("keystroke"), "< 16 ms");
-        printFigure("search cleared (all items again, paint)", rounds.spread("clear"), "< 16 ms");
-        printFigure("to the Low Stock tab (filter, paint)", rounds.spread("low stock"), "< 16 ms");
-        printFigure("to the Expire tab (filter, paint)", rounds.spread("expire"), "< 16 ms");
-        printFigure("to the Movements tab (narrow)", movements.spread("movements"), "< 16 ms");
+        printGoalFigure("search keystroke (filter, paint)", rounds.spread("keystroke"), "< 16 ms");
+        printGoalFigure("search cleared (all items again, paint)", rounds.spread("clear"), "< 16 ms");
+        printGoalFigure("to the Low Stock tab (filter, paint)", rounds.spread("low stock"), "< 16 ms");
+        printGoalFigure("to the Expire tab (filter, paint)", rounds.spread("expire"), "< 16 ms");
+        printGoalFigure("to the Movements tab (narrow)", movements.spread("movements"), "< 16 ms");
         }
         app.processEvents();
         benchDesk(app);

@@ -1,0 +1,60 @@
+#pragma once
+// What a bench of screens starts with: offscreen unless a platform is named, line-buffered
+// figures, the fake plugins, the synced tables, and a data folder of its own whose database is
+// open with the business active. The members start in this order and end in the reverse one, so
+// the context closes before its folder goes and the application ends last.
+#include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/services/business_service.h"
+#include "core/utils/local_time_zone.h"
+#include "startup/synced_tables.h"
+#include "support/fake_plugins.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+
+#include <cstdio>
+
+namespace tv::bench {
+
+class ScreenBenchApp {
+public:
+    ScreenBenchApp(int& argc, char** argv, const QString& business)
+        : m_platform(choosePlatform()), app(argc, argv), m_plugins(installPlugins()),
+          m_home(QDir::homePath() + "/.cache/talvoro-bench-XXXXXX"), context(m_home.path())
+    {
+        QCoro::waitFor(OfflineDatabase::instance().database());
+        QCoro::waitFor(BusinessService::instance().setActiveBusinessId(business));
+    }
+
+private:
+    static bool choosePlatform()
+    {
+        tv::readLocalTimeZoneOnce();
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return true;
+    }
+    static bool installPlugins()
+    {
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        test::installFakePlugins();
+        registerSyncedTables();
+        return true;
+    }
+    bool m_platform;
+
+public:
+    QApplication app;
+
+private:
+    bool m_plugins;
+    QTemporaryDir m_home;
+
+public:
+    AppContext context;
+};
+
+} // namespace tv::bench
