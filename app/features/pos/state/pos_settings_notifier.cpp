@@ -5,6 +5,7 @@
 #include "core/backend/backend_query.h"
 #include "core/offline/offline_repository.h"
 #include "core/providers/layered_load.h"
+#include "core/providers/newest_record.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
@@ -27,27 +28,6 @@ QString settingsFailure()
 {
     return error_hooks::currentExceptionText();
 }
-
-// The newest record of the sources seen so far. A record without a readable stamp is older than
-// any stamped one: reading it as "now" would let a stale copy win over every real change.
-class Newest {
-public:
-    void offer(const QJsonObject& json)
-    {
-        const QDateTime stamp = QDateTime::fromString(json.value("updated_at").toString(), Qt::ISODateWithMs);
-        if (m_record && stamp.isValid() && m_stamp.isValid() && stamp < m_stamp)
-            return;
-        if (m_record && !stamp.isValid() && m_stamp.isValid())
-            return;
-        m_record = PosSettingsModel::fromJson(json);
-        m_stamp = stamp;
-    }
-    PosSettingsModel recordOr(const PosSettingsModel& fallback) const { return m_record.value_or(fallback); }
-
-private:
-    std::optional<PosSettingsModel> m_record;
-    QDateTime m_stamp;
-};
 
 } // namespace
 
@@ -78,7 +58,7 @@ QCoro::Task<> PosSettingsNotifier::loadSettings(bool pullCloud)
         const QString businessId = co_await BusinessService::instance().getActiveBusinessId();
         if (!self || businessId.isEmpty())
             co_return;
-        Newest newest;
+        NewestRecord<PosSettingsModel> newest([](const QJsonObject& json) { return std::optional(PosSettingsModel::fromJson(json)); });
         LayeredLoad load{.businessId = businessId, .domain = kDomain, .mirrorCopy = LayeredLoad::MirrorCopy::document,
                          .pullCloud = pullCloud, .localNote = QStringLiteral("PosSettings local read note: "),
                          .backend = BackendClient::instance().from(kTable).select().eq(QStringLiteral("business_id"), businessId).limit(1),
