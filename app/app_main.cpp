@@ -35,6 +35,7 @@
 #include "features/pos/screens/pos_pages.h"
 #include "features/tax_authority/screens/fbr_settings_screen.h"
 #include "features/printer_studio/screens/printer_studio_screen.h"
+#include "features/labels/screens/barcode_studio_screen.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -72,6 +73,7 @@ void registerPages()
     registerBillBookPages();
     registerTaxAuthorityPages();
     registerPrinterStudioPages();
+    registerLabelStudioPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);

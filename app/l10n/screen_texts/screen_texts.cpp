@@ -35,6 +35,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         fbrSettingsTexts(),
         fbrPaymentTexts(),
         printerStudioTexts(),
+        labelStudioTexts(),
     };
     return tables;
 }

@@ -32,5 +32,6 @@ std::span<const ScreenText> billDetailTexts();
 std::span<const ScreenText> fbrSettingsTexts();
 std::span<const ScreenText> fbrPaymentTexts();
 std::span<const ScreenText> printerStudioTexts();
+std::span<const ScreenText> labelStudioTexts();
 
 } // namespace tv::l10n

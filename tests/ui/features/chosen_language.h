@@ -75,7 +75,7 @@ inline QStringList textsShown(QWidget* root)
 // (the user's own) are taken out.
 inline bool stillEnglish(QString text)
 {
-    static const QRegularExpression same(QStringLiteral("\\b(PDF|Talvoro|QR|PIN|OTP|SMS|POS|Rs|PKR|CNIC|IBAN|AM|PM|WhatsApp|JPG|PNG|mm|cm|pt|KB|FBR|NTN|Courier|USB|RawBT|MLabel|AirPrint|MHT|XP|Xprinter|XPrinter|Epson|Rongta|BlackCopper)\\b"));
+    static const QRegularExpression same(QStringLiteral("\\b(PDF|Talvoro|QR|PIN|OTP|SMS|POS|Rs|PKR|CNIC|IBAN|AM|PM|WhatsApp|JPG|PNG|mm|cm|pt|KB|FBR|NTN|Courier|USB|RawBT|MLabel|AirPrint|MHT|XP|Xprinter|XPrinter|Epson|Rongta|BlackCopper|BT|SKU|WS|MRP|Zebra|DS2208)\\b"));
     static const QRegularExpression address(QStringLiteral("\\S+@\\S+"));
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
     text.remove(QLatin1Char('&')).remove(address).remove(same);

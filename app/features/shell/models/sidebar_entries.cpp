@@ -20,6 +20,7 @@ const QList<SidebarEntry>& sidebarEntries()
         route("Customers", "/customers", IconKind::person),
         route("Suppliers", "/suppliers", IconKind::car),
         route("Stock Book", "/inventory", IconKind::warehouse),
+        route("Barcode Studio", "/barcode-studio", IconKind::qrCode),
         route("Cash Book", "/cash_book", IconKind::cash),
         route("Banks / Accounts", "/party?tab=banks", IconKind::bank),
         route("Expenses", "/expense_book", IconKind::receipt),

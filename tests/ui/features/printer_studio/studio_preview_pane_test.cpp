@@ -14,6 +14,7 @@
 #include "l10n/translate.h"
 
 #include "core/widgets/buttons.h"
+#include "l10n/currency_notifier.h"
 
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
