@@ -90,6 +90,135 @@ TEST_F(BarcodeStudioScreenTest, ThePanesStandSideBySideFrom960PixelsAndAsTabsBel
     }
 }
 
+TEST_F(BarcodeStudioScreenTest, OpeningForAProductQueuesItsStockAndThePrintButtonCountsCopies)
+{
+    const ProductModel rice = addListed("Basmati Rice 5kg", 12.7, [](ProductModel& p) { p.barcode = QStringLiteral("8964000123459"); });
+    open(rice);
+    EXPECT_EQ(copies(), (QList<int>{12}));
+    EXPECT_EQ(find<QToolButton>("labelStudioPrint")->text(), "Print (12)");
+    EXPECT_EQ(text("labelQueueHeading"), "Print Queue (1 items)");
+    QTest::mouseClick(find<QPushButton>("labelQueueMinus"), Qt::LeftButton);
+    EXPECT_EQ(find<QToolButton>("labelStudioPrint")->text(), "Print (11)");
+    QTest::mouseClick(find<QPushButton>("labelQueueClear"), Qt::LeftButton);
+    EXPECT_TRUE(screen->queue().isEmpty());
+    EXPECT_EQ(find<QToolButton>("labelStudioPrint")->text(), "Print (0)");
+    EXPECT_TRUE(find<QLabel>("labelQueueEmpty")->isVisible());
+
+    // An empty queue prints nothing and says what to do.
+    for (const char* action : {"labelStudioPrint", "labelStudioShare"}) {
+        SnackBar::clearLast();
+        QTest::mouseClick(find<QToolButton>(action), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(SnackBar::lastText(), "Add at least one item to the label queue first.") << action;
+        EXPECT_FALSE(screen->isPrinting());
+    }
+    // The preview then shows the first product, with a code that matches its label.
+    EXPECT_EQ(screen->previewCard()->label()->content().itemName, "Basmati Rice 5kg");
+}
+
+TEST_F(BarcodeStudioScreenTest, ATestScanVerifiesACodeWithoutTouchingTheQueue)
+{
+    addListed("Lux Soap", 40, [](ProductModel& p) { p.barcode = QStringLiteral("8961112223334"); });
+    open();
+    screen->handleStudioTestScan(QStringLiteral("3*8961112223334"));
+    EXPECT_EQ(text("labelTestScanText"), "VERIFIED: \"8961112223334\" -> Lux Soap (1-sec POS ready!)");
+    EXPECT_TRUE(screen->queue().isEmpty());
+    screen->handleStudioTestScan(QStringLiteral("0000999"));
+    EXPECT_EQ(text("labelTestScanText"), "Scanned \"0000999\" — save barcode or add product in Stock Book.");
+
+    // A wedge scanner typing into the page, not into a field, is a test scan too.
+    QWidget* page = find("labelQueuePane");
+    page->setFocus();
+    QTest::keyClicks(page, QStringLiteral("8961112223334"));
+    QTest::keyClick(page, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(text("labelTestScanText").startsWith("VERIFIED:")) << text("labelTestScanText").toStdString();
+    EXPECT_TRUE(screen->queue().isEmpty());
+}
+
+TEST_F(BarcodeStudioScreenTest, SaveBarcodeGivesEveryEntryOfTheProductItsNewCode)
+{
+    BarcodeSettingsModel ean = settings();
+    ean.defaultSymbology = QStringLiteral("EAN13");
+    ASSERT_TRUE(run(barcodeSettingsProvider().saveSettings(ean)));
+    const ProductModel shirt = addListed("Cotton Shirt", 3);
+    ASSERT_FALSE(shirt.barcode.has_value());
+    ProductVariation red;
+    red.id = QStringLiteral("v-red");
+    red.name = QStringLiteral("Red");
+    open();
+    screen->addProductToQueue(shirt, red);
+    screen->addProductToQueue(shirt);
+    ASSERT_EQ(screen->findChildren<QPushButton*>("labelQueueSaveBarcode").size(), 2);
+    QTest::mouseClick(screen->findChildren<QPushButton*>("labelQueueSaveBarcode").first(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->findChildren<QPushButton*>("labelQueueSaveBarcode").isEmpty(); }));
+    const QString code = listed("Cotton Shirt")->barcode.value_or(QString());
+    EXPECT_EQ(code.size(), 13);
+    EXPECT_TRUE(code.startsWith("896")) << code.toStdString();
+    for (const BarcodePrintQueueItem& item : screen->queue().items())
+        EXPECT_EQ(item.product.barcode, code);
+    EXPECT_EQ(copies(), (QList<int>{1, 1}));
+}
+
+TEST_F(BarcodeStudioScreenTest, TheSettingsPaneSavesEachChangeAndThePreviewFollowsAtOnce)
+{
+    open();
+    LabelSettingsPane* pane = screen->settingsPane();
+    const auto click = [&](const char* name) {
+        QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton);
+        settle();
+    };
+    click("labelModeDynamic");
+    EXPECT_EQ(settings().pageMode, "dynamic_roll");
+    EXPECT_EQ(settings().verticalGapMm, 3);
+    click("labelModeSheet");
+    EXPECT_EQ(settings().columnsCount, 3);
+    EXPECT_FALSE(find("labelColumnsRow")->isVisible());
+    click("labelModeThermal");
+    EXPECT_EQ(settings().columnsCount, 1);
+    EXPECT_FALSE(find("labelGapRow")->isVisible());
+
+    // The preview takes a new width before the event loop turns again.
+    const int before = screen->previewCard()->label()->sizeHint().width();
+    pane->widthSlider()->setValue(pane->widthSlider()->value() + 4);
+    EXPECT_EQ(settings().labelWidthMm, 90) << "four steps of 5 mm from the 70 mm the slider showed";
+    EXPECT_GT(screen->previewCard()->label()->sizeHint().width(), before);
+
+    // Stored values the controls cannot show stay stored.
+    BarcodeSettingsModel odd = settings();
+    odd.columnsCount = 5;
+    odd.defaultSymbology = QStringLiteral("DATAMATRIX");
+    odd.labelWidthMm = 120;
+    odd.presetName = QStringLiteral("gone");
+    odd.showBrand = true;
+    ASSERT_TRUE(run(barcodeSettingsProvider().saveSettings(odd)));
+    settle();
+    EXPECT_EQ(text("labelColumnsTitle"), "Labels per Row (Columns): 3");
+    EXPECT_EQ(text("labelFontTitle"), "Font Size: 8.0 pt • Columns: 5");
+    EXPECT_EQ(find<QComboBox>("labelSymbology")->currentText(), "Code 128 (Universal)");
+    EXPECT_EQ(find<QComboBox>("labelPreset")->currentIndex(), -1);
+    EXPECT_EQ(text("labelSizeTitle"), "Label Size: 120 mm × 40 mm");
+    EXPECT_EQ(pane->widthSlider()->value(), pane->widthSlider()->maximum());
+    EXPECT_EQ(settings().defaultSymbology, "DATAMATRIX");
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(find<KitButton>(QStringLiteral("labelColumns%1").arg(n).toLatin1().constData())->kind(), ButtonKind::outlined);
+
+    // One switch for the four detail elements.
+    QTest::mouseClick(find("labelShowDetails"), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(settings().showsDetails());
+    QTest::mouseClick(find("labelShowDetails"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(settings().showCategory && settings().showBrand && settings().showUnit && settings().showRack);
+
+    // The prefix is stored as typed, an empty one too.
+    auto* prefix = find<LabeledField>("labelPricePrefix");
+    prefix->setText(QStringLiteral("MRP "));
+    EXPECT_EQ(settings().pricePrefix, "MRP ");
+    prefix->setText(QString());
+    EXPECT_EQ(settings().pricePrefix, "");
+}
+
 TEST_F(BarcodeStudioScreenTest, LooksRightInEveryWindowAndInUrdu)
 {
     addListed("Basmati Rice 5kg", 12, [](ProductModel& p) { p.barcode = QStringLiteral("8964000123459"); });
