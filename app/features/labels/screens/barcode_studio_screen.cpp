@@ -124,7 +124,9 @@ BarcodeStudioScreen::BarcodeStudioScreen(std::optional<ProductModel> product, QW
         if (m_settings)
             startDetached(m_settings->saveSettings(next));
     });
-    connect(m_settings, &BarcodeSettingsNotifier::changed, this, &BarcodeStudioScreen::refresh);
+    // A settings edit (a slider step) redraws the preview and the pane; the rows only when the
+    // symbology their warnings depend on changed.
+    connect(m_settings, &BarcodeSettingsNotifier::changed, this, &BarcodeStudioScreen::refreshSettings);
     connect(m_products, &ProductNotifier::changed, this, &BarcodeStudioScreen::refresh);
     connect(&currencyProvider(), &CurrencyNotifier::changed, this, &BarcodeStudioScreen::refresh);
     connect(&businessProvider(), &BusinessNotifier::changed, this, &BarcodeStudioScreen::refresh);
@@ -299,17 +301,37 @@ void BarcodeStudioScreen::refresh()
     refreshProducts();
 }
 
+void BarcodeStudioScreen::refreshSettings()
+{
+    if (!m_settings)
+        return;
+    syncControllersIfNeeded();
+    m_settingsPane->setSettings(m_settings->state());
+    refreshPreview();
+    if (m_settings->state().defaultSymbology != m_rowsSymbology)
+        refreshQueue();
+}
+
+void BarcodeStudioScreen::refreshPreview()
+{
+    if (!m_settings)
+        return;
+    const BarcodeSettingsModel& settings = m_settings->state();
+    LabelQueue::SizeSummary summary = m_queue.sizeSummary(settings);
+    summary.text = translate(summary.text);
+    m_previewCard->setLabel(businessName(), currencySymbol() + QLatin1Char(' '), m_queue.previewEntry(products(), settings), settings,
+                            summary.filled());
+}
+
 void BarcodeStudioScreen::refreshQueue()
 {
     if (!m_settings)
         return;
     const BarcodeSettingsModel& settings = m_settings->state();
-    const QString symbol = currencySymbol();
-    LabelQueue::SizeSummary summary = m_queue.sizeSummary(settings);
-    summary.text = translate(summary.text);
-    m_previewCard->setLabel(businessName(), symbol + QLatin1Char(' '), m_queue.previewEntry(products(), settings), settings, summary.filled());
+    refreshPreview();
     m_previewCard->setTestScan({m_testScanMessage, m_testScanVerified});
-    m_queueCard->setQueue(m_queue.items(), symbol, settings);
+    m_queueCard->setQueue(m_queue.items(), currencySymbol(), settings);
+    m_rowsSymbology = settings.defaultSymbology;
     refreshBar();
 }
 

@@ -64,6 +64,8 @@ private:
     void arrange(bool sideBySide);
     void showTab(int index);
     void refresh();
+    void refreshSettings();
+    void refreshPreview();
     void refreshQueue();
     void refreshProducts();
     void refreshBar();
@@ -83,6 +85,8 @@ private:
     std::optional<QString> m_testScanMessage;
     bool m_testScanVerified = false;
     bool m_sideBySide = true;
+    // The default symbology the queue rows were last built with.
+    QString m_rowsSymbology;
 
     QWidget* m_content = nullptr;
     DesktopLayoutScaffold* m_frame = nullptr;
