@@ -41,6 +41,8 @@ constexpr ScreenText kLabelStudioTexts[] = {
      u"Pehle label queue mein kam az kam ek item add karein."},
     {u"The labels could not be printed: ", u"لیبل پرنٹ نہیں ہو سکے: ", u"Label print nahi ho sake: "},
     {u"The labels could not be shared: ", u"لیبل شیئر نہیں ہو سکے: ", u"Label share nahi ho sake: "},
+    {u"There are no labels to print", u"پرنٹ کے لیے کوئی لیبل نہیں", u"Print ke liye koi label nahi"},
+    {u"The label PDF could not be made", u"لیبل کی PDF نہیں بن سکی", u"Label ki PDF nahi ban saki"},
     {u"%1 cannot hold this code: printed as Code 128", u"%1 یہ کوڈ نہیں رکھ سکتا: Code 128 میں چھپے گا", u"%1 yeh code nahi rakh sakta: Code 128 mein print hoga"},
     {u"No barcode can hold this code: the label shows it as text", u"کوئی بارکوڈ یہ کوڈ نہیں رکھ سکتا: لیبل پر یہ لکھا ہوا دکھے گا",
      u"Koi barcode yeh code nahi rakh sakta: label par yeh likha hua dikhega"},

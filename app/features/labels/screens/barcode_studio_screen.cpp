@@ -444,17 +444,17 @@ QCoro::Task<> BarcodeStudioScreen::printLabels(bool shareOnly)
     m_isPrinting = true;
     refreshBar();
     const QString prefix = currencySymbol() + QLatin1Char(' ');
-    QCoro::Task<LabelPrintOutcome> printing =
+    QCoro::Task<BarcodeLabelHandoff> printing =
         BarcodeLabelBuilder::printOrShareLabels(businessName(), prefix, m_queue.items(), m_settings->state(), shareOnly);
-    const LabelPrintOutcome outcome = co_await std::move(printing);
+    const BarcodeLabelHandoff outcome = co_await std::move(printing);
     if (!self)
         co_return;
     m_isPrinting = false;
     refreshBar();
-    if (outcome.kind == LabelPrintOutcome::Kind::failed) {
+    if (outcome.kind == BarcodeLabelHandoff::Kind::failed) {
         const QString what = shareOnly ? translate(QStringLiteral("The labels could not be shared: "))
                                        : translate(QStringLiteral("The labels could not be printed: "));
-        SnackBar::show(this, what + outcome.error, SnackKind::error, 5s);
+        SnackBar::show(this, what + translate(outcome.error), SnackKind::error, 5s);
     }
 }
 
