@@ -7,9 +7,12 @@
 #include "features/labels/widgets/label_settings_pane.h"
 #include "ui/features/products/products_screen_fixture.h"
 
+#include "core/platform/plugin_registry.h"
 #include "core/widgets/buttons.h"
+#include "support/fake_plugins.h"
 #include "core/widgets/labeled_field.h"
 
+#include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -217,6 +220,56 @@ TEST_F(BarcodeStudioScreenTest, TheSettingsPaneSavesEachChangeAndThePreviewFollo
     EXPECT_EQ(settings().pricePrefix, "MRP ");
     prefix->setText(QString());
     EXPECT_EQ(settings().pricePrefix, "");
+}
+
+TEST_F(BarcodeStudioScreenTest, PrintAndShareSendTheWholeQueueAndSayWhenNothingWentOut)
+{
+    const ProductModel rice = addListed("Basmati Rice 5kg", 3, [](ProductModel& p) { p.barcode = QStringLiteral("8964000123459"); });
+    open(rice);
+    auto& printing = *PluginRegistry::instance().get<FakePrinting>(plugin_names::printing);
+    auto& share = *PluginRegistry::instance().get<FakeShare>(plugin_names::share);
+    printing.jobs.clear();
+    share.sharedFiles.clear();
+
+    QTest::mouseClick(find<QToolButton>("labelStudioPrint"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isPrinting() && !printing.jobs.isEmpty(); }));
+    EXPECT_TRUE(printing.jobs.first().printer.isEmpty()) << "through the print dialog";
+    EXPECT_EQ(printing.jobs.first().jobName, "Barcode Labels - Talvoro");
+    EXPECT_EQ(copies(), (QList<int>{3})) << "the queue stays";
+
+    QTest::mouseClick(find<QToolButton>("labelStudioShare"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isPrinting() && !share.sharedFiles.isEmpty(); }));
+    const QString shared = share.sharedFiles.first().value(0);
+    EXPECT_TRUE(QFileInfo(shared).fileName().startsWith("labels_")) << shared.toStdString();
+    EXPECT_TRUE(shared.endsWith(".pdf"));
+
+    // A share sheet that fails is said in red, never as done.
+    share.failWith = QStringLiteral("no share target");
+    SnackBar::clearLast();
+    QTest::mouseClick(find<QToolButton>("labelStudioShare"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isPrinting() && !SnackBar::lastText().isEmpty(); }));
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+    EXPECT_TRUE(SnackBar::lastText().startsWith("The labels could not be shared: ")) << SnackBar::lastText().toStdString();
+    share.failWith.clear();
+}
+
+TEST_F(BarcodeStudioScreenTest, ACodeItsSymbologyCannotHoldIsSaidOnThePreviewAndInTheQueue)
+{
+    const ProductModel tea = addListed("Tapal Tea", 5, [](ProductModel& p) {
+        p.barcode = QStringLiteral("TEA-950");
+        p.barcodeSymbology = BarcodeSymbology::ean13;
+    });
+    open(tea);
+    EXPECT_TRUE(find<QLabel>("labelPreviewProblem")->isVisible());
+    EXPECT_EQ(text("labelPreviewProblem"), "EAN-13 cannot hold this code: printed as Code 128");
+    EXPECT_EQ(screen->previewCard()->label()->content().barcode.encoder, CodeFormat::code128);
+    EXPECT_EQ(text("labelQueueProblem"), "EAN-13 cannot hold this code: printed as Code 128");
+    EXPECT_FALSE(screen->previewCard()->label()->barcodeRect().isEmpty());
+
+    const ProductModel rice = addListed("Basmati Rice 5kg", 3, [](ProductModel& p) { p.barcode = QStringLiteral("8964000123459"); });
+    open(rice);
+    EXPECT_FALSE(find<QLabel>("labelPreviewProblem")->isVisible());
+    EXPECT_FALSE(find<QLabel>("labelQueueProblem"));
 }
 
 TEST_F(BarcodeStudioScreenTest, LooksRightInEveryWindowAndInUrdu)
