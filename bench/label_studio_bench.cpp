@@ -6,7 +6,6 @@
 #include "bench_rounds.h"
 #include "screen_bench_app.h"
 
-#include "features/auth/models/user_profile.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/labels/screens/barcode_studio_screen.h"
 #include "features/labels/state/barcode_settings_notifier.h"
@@ -16,7 +15,6 @@
 #include "features/products/state/product_notifier.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QJsonDocument>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QSlider>
@@ -31,19 +29,6 @@ namespace {
 constexpr int kRounds = 21;
 constexpr int kProducts = 200;
 const QString kBusiness = QStringLiteral("5f0c1d2e-3a4b-4c5d-8e6f-7a8b9c0d1e49");
-
-void signIn(QApplication& app)
-{
-    UserProfile owner{.id = QStringLiteral("7b3c9a52-4e1d-4f6a-9c1b-2d8e5f7a0c31"),
-                      .fullName = QStringLiteral("Ali Raza"),
-                      .email = QStringLiteral("ali@bazaar.pk")};
-    test::fakeSecureStorage().values.insert(QStringLiteral("user_session"),
-                                            QString::fromUtf8(QJsonDocument(owner.toJson()).toJson(QJsonDocument::Compact)));
-    QElapsedTimer waited;
-    waited.start();
-    while (!authProvider().state().currentUser && waited.elapsed() < 5000)
-        app.processEvents(QEventLoop::AllEvents, 10);
-}
 
 void stockTheShop()
 {
@@ -64,7 +49,7 @@ int main(int argc, char** argv)
 {
     ScreenBenchApp shop(argc, argv, kBusiness);
     QApplication& app = shop.app;
-    signIn(app);
+    shop.signInOwner();
     stockTheShop();
     QCoro::waitFor(barcodeSettingsProvider().loadSettings(false));
     std::printf("label_studio_bench: the label studio of %s at 1366 x 768, %lld products, 40 queued\n",

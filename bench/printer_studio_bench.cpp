@@ -13,7 +13,6 @@
 #include "core/documents/report_theme.h"
 #include "core/platform/linux/linux_printing_plugin.h"
 #include "core/platform/plugin_registry.h"
-#include "features/auth/models/user_profile.h"
 #include "features/auth/state/auth_notifier.h"
 #include "features/printer/state/printer_studio_notifier.h"
 #include "features/printer_studio/screens/printer_studio_screen.h"
@@ -22,7 +21,6 @@
 #include "features/printer_studio/widgets/studio_vector_receipt.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QJsonDocument>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 
@@ -36,20 +34,6 @@ namespace {
 constexpr int kRounds = 15;
 constexpr int kRenderRounds = 7;
 const QString kBusiness = QStringLiteral("5f0c1d2e-3a4b-4c5d-8e6f-7a8b9c0d1e31");
-
-// The owner's session as a start restores it.
-void signIn(QApplication& app)
-{
-    UserProfile owner{.id = QStringLiteral("7b3c9a52-4e1d-4f6a-9c1b-2d8e5f7a0c31"),
-                      .fullName = QStringLiteral("Ali Raza"),
-                      .email = QStringLiteral("ali@bazaar.pk")};
-    test::fakeSecureStorage().values.insert(QStringLiteral("user_session"),
-                                            QString::fromUtf8(QJsonDocument(owner.toJson()).toJson(QJsonDocument::Compact)));
-    QElapsedTimer waited;
-    waited.start();
-    while (!authProvider().state().currentUser && waited.elapsed() < 5000)
-        app.processEvents(QEventLoop::AllEvents, 10);
-}
 
 bool waitFor(QApplication& app, const std::function<bool()>& done, int limitMs = 20000)
 {
@@ -159,7 +143,7 @@ int main(int argc, char** argv)
     ScreenBenchApp shop(argc, argv, kBusiness);
     QApplication& app = shop.app;
     setReportFontDirectory(QStringLiteral(TALVORO_BIN_DIR "/data/fonts"));
-    signIn(app);
+    shop.signInOwner();
     QCoro::waitFor(printerStudioProvider().loadSettings(false));
     std::printf("printer_studio_bench: the studio of %s at 1366 x 768, 80 mm roll\n",
                 authProvider().state().currentUser ? "a signed-in owner" : "nobody (the sign-in did not take)");

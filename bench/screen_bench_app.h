@@ -7,11 +7,15 @@
 #include "core/offline/offline_database.h"
 #include "core/services/business_service.h"
 #include "core/utils/local_time_zone.h"
+#include "features/auth/models/user_profile.h"
+#include "features/auth/state/auth_notifier.h"
 #include "startup/synced_tables.h"
 #include "support/fake_plugins.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
@@ -27,6 +31,21 @@ public:
     {
         QCoro::waitFor(OfflineDatabase::instance().database());
         QCoro::waitFor(BusinessService::instance().setActiveBusinessId(business));
+    }
+
+    // The owner's session as a start restores it; whether the sign-in took within 5 seconds.
+    bool signInOwner()
+    {
+        UserProfile owner{.id = QStringLiteral("7b3c9a52-4e1d-4f6a-9c1b-2d8e5f7a0c31"),
+                          .fullName = QStringLiteral("Ali Raza"),
+                          .email = QStringLiteral("ali@bazaar.pk")};
+        test::fakeSecureStorage().values.insert(QStringLiteral("user_session"),
+                                                QString::fromUtf8(QJsonDocument(owner.toJson()).toJson(QJsonDocument::Compact)));
+        QElapsedTimer waited;
+        waited.start();
+        while (!authProvider().state().currentUser && waited.elapsed() < 5000)
+            app.processEvents(QEventLoop::AllEvents, 10);
+        return authProvider().state().currentUser.has_value();
     }
 
 private:

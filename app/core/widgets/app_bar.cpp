@@ -55,6 +55,30 @@ void goBackOrDashboard()
         router.go(QStringLiteral("/dashboard"));
 }
 
+QToolButton* appBarTextAction(IconKind icon, const QString& text, const char* objectName, QWidget* parent)
+{
+    QToolButton* b = appBarTool(icon, text, objectName, parent);
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: 600; padding: 0 6px; }"
+                                    "QToolButton:disabled { color: rgba(255, 255, 255, 0.5); }"));
+    return b;
+}
+
+QWidget* toolAppBar(const char* objectName, QWidget* parent, QHBoxLayout** row)
+{
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QLatin1String(objectName));
+    bar->setProperty("tvRole", "appBar");
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setFixedHeight(56);
+    auto* line = new QHBoxLayout(bar);
+    line->setContentsMargins(6, 0, 6, 0);
+    line->setSpacing(2);
+    *row = line;
+    return bar;
+}
+
 QToolButton* appBarTool(IconKind icon, const QString& tip, const char* objectName, QWidget* parent)
 {
     auto* b = new QToolButton(parent);

@@ -3,6 +3,7 @@
 
 #include <QtWidgets/QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
@@ -28,6 +29,13 @@ private:
 
 // An action of a coloured bar: the icon in white, its tip also its accessible name.
 QToolButton* appBarTool(IconKind icon, const QString& tip, const char* objectName, QWidget* parent);
+
+// An action of a coloured bar that names itself beside its icon (white, bold); greyed when off.
+QToolButton* appBarTextAction(IconKind icon, const QString& text, const char* objectName, QWidget* parent);
+
+// A page's own bar in the app bar's look, 56 px high, for pages that lay out their tools
+// themselves; *row takes them, left to right.
+QWidget* toolAppBar(const char* objectName, QWidget* parent, QHBoxLayout** row);
 
 // Back arrow of a full page: pop the router's page if it can, else go to "/dashboard".
 void goBackOrDashboard();

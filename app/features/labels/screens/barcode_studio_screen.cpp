@@ -42,15 +42,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QToolButton* barAction(IconKind icon, const QString& text, const char* objectName, QWidget* bar)
-{
-    QToolButton* b = appBarTool(icon, text, objectName, bar);
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: 600; padding: 0 6px; }"
-                                    "QToolButton:disabled { color: rgba(255, 255, 255, 0.5); }"));
-    return b;
-}
 
 QScrollArea* scrolling(QWidget* content)
 {
@@ -139,14 +130,8 @@ BarcodeStudioScreen::~BarcodeStudioScreen() = default;
 
 QWidget* BarcodeStudioScreen::buildAppBar()
 {
-    auto* bar = new QWidget(m_content);
-    bar->setObjectName("labelStudioAppBar");
-    bar->setProperty("tvRole", "appBar");
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setFixedHeight(56);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(6, 0, 6, 0);
-    row->setSpacing(2);
+    QHBoxLayout* row = nullptr;
+    QWidget* bar = toolAppBar("labelStudioAppBar", m_content, &row);
 
     QToolButton* back = appBarTool(IconKind::back, translate(QStringLiteral("Back")), "labelStudioBack", bar);
     connect(back, &QToolButton::clicked, this, &BarcodeStudioScreen::goBack);
@@ -163,9 +148,9 @@ QWidget* BarcodeStudioScreen::buildAppBar()
     connect(guide, &QToolButton::clicked, this, [this] { startDetached(showUniversalPrinterGuide(this)); });
     QToolButton* scan = appBarTool(IconKind::scanner, translate(QStringLiteral("Scan Barcode into Queue")), "labelStudioScan", bar);
     connect(scan, &QToolButton::clicked, this, [this] { startDetached(scanToQueue()); });
-    m_share = barAction(IconKind::share, translate(QStringLiteral("PDF / BT Share")), "labelStudioShare", bar);
+    m_share = appBarTextAction(IconKind::share, translate(QStringLiteral("PDF / BT Share")), "labelStudioShare", bar);
     connect(m_share, &QToolButton::clicked, this, [this] { startDetached(printLabels(true)); });
-    m_print = barAction(IconKind::printer, QString(), "labelStudioPrint", bar);
+    m_print = appBarTextAction(IconKind::printer, QString(), "labelStudioPrint", bar);
     m_print->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: 700; padding: 0 10px; border-radius: 18px;"
                                           " background: rgba(255, 255, 255, 0.18); min-height: 36px; }"
                                           "QToolButton:disabled { color: rgba(255, 255, 255, 0.55); }"));

@@ -40,15 +40,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QToolButton* barAction(IconKind icon, const QString& text, const char* objectName, QWidget* bar)
-{
-    QToolButton* b = appBarTool(icon, text, objectName, bar);
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: 600; padding: 0 6px; }"));
-    return b;
-}
-
 QString testPrintText(const PrinterStudioSettingsModel& profile)
 {
     const bool chosen = !profile.preferredPrinterName.value_or(QString()).trimmed().isEmpty();
@@ -124,14 +115,8 @@ PrinterStudioScreen::~PrinterStudioScreen()
 
 QWidget* PrinterStudioScreen::buildAppBar()
 {
-    auto* bar = new QWidget(this);
-    bar->setObjectName("studioAppBar");
-    bar->setProperty("tvRole", "appBar");
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setFixedHeight(56);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(6, 0, 6, 0);
-    row->setSpacing(2);
+    QHBoxLayout* row = nullptr;
+    QWidget* bar = toolAppBar("studioAppBar", this, &row);
 
     QToolButton* back = appBarTool(IconKind::back, translate(QStringLiteral("Back")), "studioBack", bar);
     connect(back, &QToolButton::clicked, this, [] {
@@ -168,11 +153,11 @@ QWidget* PrinterStudioScreen::buildAppBar()
     m_refreshSpinner->setColor(QColor(Qt::white));
     m_refreshSpinner->hide();
     connect(m_refresh, &QToolButton::clicked, this, [this] { startDetached(m_session->discoverPrinters()); });
-    m_guide = barAction(IconKind::help, translate(QStringLiteral("Setup Guide")), "studioGuide", bar);
+    m_guide = appBarTextAction(IconKind::help, translate(QStringLiteral("Setup Guide")), "studioGuide", bar);
     connect(m_guide, &QToolButton::clicked, this, [this] { startDetached(m_session->openPrinterGuide(m_store->state())); });
-    m_pdfPreview = barAction(IconKind::pdf, translate(QStringLiteral("PDF Preview")), "studioPdfPreview", bar);
+    m_pdfPreview = appBarTextAction(IconKind::pdf, translate(QStringLiteral("PDF Preview")), "studioPdfPreview", bar);
     connect(m_pdfPreview, &QToolButton::clicked, this, [this] { startDetached(m_session->previewRealPdf(m_store->state())); });
-    m_testPrint = barAction(IconKind::printer, translate(QStringLiteral("Print Test")), "studioTestPrint", bar);
+    m_testPrint = appBarTextAction(IconKind::printer, translate(QStringLiteral("Print Test")), "studioTestPrint", bar);
     connect(m_testPrint, &QToolButton::clicked, this, [this] { startDetached(m_session->directTestPrint(m_store->state())); });
 
     m_menu = appBarTool(IconKind::more, translate(QStringLiteral("More")), "studioMenu", bar);
