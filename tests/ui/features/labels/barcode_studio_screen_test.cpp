@@ -8,11 +8,17 @@
 #include "ui/features/products/products_screen_fixture.h"
 
 #include "core/platform/plugin_registry.h"
+#include "core/routing/router_provider.h"
+#include "core/utils/async.h"
 #include "core/widgets/buttons.h"
 #include "support/fake_plugins.h"
 #include "core/widgets/labeled_field.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -270,6 +276,61 @@ TEST_F(BarcodeStudioScreenTest, ACodeItsSymbologyCannotHoldIsSaidOnThePreviewAnd
     open(rice);
     EXPECT_FALSE(find<QLabel>("labelPreviewProblem")->isVisible());
     EXPECT_FALSE(find<QLabel>("labelQueueProblem"));
+}
+
+TEST_F(BarcodeStudioScreenTest, AScanFromTheSheetQueuesTheProductOrOffersToAddIt)
+{
+    ProductModel shirt = draftOf("Cotton Shirt", 4);
+    ProductVariation red;
+    red.id = QStringLiteral("v-red");
+    red.name = QStringLiteral("Red");
+    red.barcode = QStringLiteral("8967770001112");
+    shirt.variationsJson = QString::fromUtf8(QJsonDocument(QJsonArray{red.toJson()}).toJson(QJsonDocument::Compact));
+    ASSERT_TRUE(run(productsProvider().addProduct(shirt)));
+    open();
+    const auto scanInSheet = [&](const QString& code) {
+        bool done = false;
+        startDetached([](BarcodeStudioScreen* s, bool* flag) -> QCoro::Task<> {
+            co_await s->scanToQueue();
+            *flag = true;
+        }(screen.get(), &done));
+        settle();
+        QDialog* sheet = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == QLatin1String("barcodeScannerSheet"))
+                sheet = d;
+        ASSERT_TRUE(sheet);
+        auto* field = sheet->findChild<QLineEdit*>("scannerManualField");
+        ASSERT_TRUE(field);
+        QTest::keyClicks(field, code);
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+    };
+    scanInSheet(QStringLiteral("8967770001112"));
+    ASSERT_EQ(screen->queue().items().size(), 1);
+    EXPECT_EQ(screen->queue().items().first().displayName(), "Cotton Shirt (Red)");
+    EXPECT_EQ(SnackBar::lastText(), "Queued label for Cotton Shirt");
+
+    scanInSheet(QStringLiteral("1234509876"));
+    EXPECT_EQ(screen->queue().items().size(), 1);
+    EXPECT_EQ(SnackBar::lastText(), "No item matched \"1234509876\". Add product first?");
+}
+
+TEST_F(BarcodeStudioScreenTest, BackGoesWhereTheStudioWasOpenedFrom)
+{
+    for (bool withProduct : {false, true}) {
+        SCOPED_TRACE(withProduct ? "opened for a product" : "opened alone");
+        routerProvider().go(QStringLiteral("/barcode-studio"));
+        settle();
+        // Nothing to go back to: the router holds the studio alone.
+        if (withProduct)
+            open(addListed("Lux Soap", 2));
+        else
+            open();
+        QTest::mouseClick(find<QToolButton>("labelStudioBack"), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(routerProvider().location(), withProduct ? "/inventory" : "/settings");
+    }
 }
 
 TEST_F(BarcodeStudioScreenTest, LooksRightInEveryWindowAndInUrdu)
