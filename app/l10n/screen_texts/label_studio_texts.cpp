@@ -60,7 +60,7 @@ constexpr ScreenText kLabelStudioTexts[] = {
     {u"%1 mm gap", u"فاصلہ %1 mm", u"Fasla %1 mm"},
     {u"Vertical Gap Between Labels: ", u"لیبلوں کے درمیان عمودی فاصلہ: ", u"Labels ke darmiyan amoodi fasla: "},
     {u"Font Size: ", u"فونٹ سائز: ", u"Font size: "},
-    {u" pt • Columns: ", u" pt • کالم: ", u" pt • Column: "},
+    {u" • Columns: ", u" • کالم: ", u" • Column: "},
     {u"Visible Elements on Label", u"لیبل پر دکھنے والی چیزیں", u"Label par dikhne wali cheezein"},
     {u"Product / Item Name", u"چیز کا نام", u"Item ka naam"},
     {u"Retail Price", u"پرچون قیمت", u"Parchoon qeemat"},

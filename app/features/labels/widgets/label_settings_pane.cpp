@@ -4,6 +4,7 @@
 #include "features/printer_studio/widgets/studio_section_box.h"
 #include "features/printer_studio/widgets/studio_switch_row.h"
 
+#include "core/utils/bidi_text.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/labeled_field.h"
@@ -281,17 +282,19 @@ void LabelSettingsPane::setSettings(const BarcodeSettingsModel& s)
     m_columnsTitle->setText(translate(QStringLiteral("Labels per Row (Columns): ")) + QString::number(std::clamp(s.columnsCount, 1, 3)));
     markChosenChip(m_columns, s.columnsCount >= 1 && s.columnsCount <= 3 ? s.columnsCount - 1 : -1);
 
-    m_sizeTitle->setText(translate(QStringLiteral("Label Size: ")) + QStringLiteral("%1 mm × %2 mm").arg(int(s.labelWidthMm)).arg(int(s.labelHeightMm)));
+    // The size keeps its reading order inside an Urdu sentence.
+    m_sizeTitle->setText(translate(QStringLiteral("Label Size: "))
+                         + bidi_text::leftToRight(QStringLiteral("%1 mm × %2 mm").arg(int(s.labelWidthMm)).arg(int(s.labelHeightMm))));
     m_width->setValue(kWidth.divisionOf(s.labelWidthMm));
     m_widthValue->setText(translate(QStringLiteral("%1 mm W")).arg(int(std::clamp(s.labelWidthMm, kWidth.minimum, kWidth.maximum))));
     m_height->setValue(kHeight.divisionOf(s.labelHeightMm));
     m_heightValue->setText(translate(QStringLiteral("%1 mm H")).arg(int(std::clamp(s.labelHeightMm, kHeight.minimum, kHeight.maximum))));
     m_gapRow->setVisible(s.pageMode == BarcodeSettingsModel::kDynamicRoll || s.pageMode == BarcodeSettingsModel::kA4Sheet);
-    m_gapTitle->setText(translate(QStringLiteral("Vertical Gap Between Labels: ")) + oneDecimal(s.verticalGapMm) + QStringLiteral(" mm"));
+    m_gapTitle->setText(translate(QStringLiteral("Vertical Gap Between Labels: ")) + bidi_text::leftToRight(oneDecimal(s.verticalGapMm) + QStringLiteral(" mm")));
     m_gap->setValue(kGap.divisionOf(s.verticalGapMm));
     m_gapValue->setText(translate(QStringLiteral("%1 mm gap")).arg(oneDecimal(std::clamp(s.verticalGapMm, kGap.minimum, kGap.maximum))));
-    m_fontTitle->setText(translate(QStringLiteral("Font Size: ")) + oneDecimal(s.fontSizePt) + translate(QStringLiteral(" pt • Columns: "))
-                         + QString::number(s.columnsCount));
+    m_fontTitle->setText(translate(QStringLiteral("Font Size: ")) + bidi_text::leftToRight(oneDecimal(s.fontSizePt) + QStringLiteral(" pt"))
+                         + translate(QStringLiteral(" • Columns: ")) + QString::number(s.columnsCount));
     m_font->setValue(kFont.divisionOf(s.fontSizePt));
 
     m_businessName->setChecked(s.showBusinessName);

@@ -8,6 +8,7 @@
 #include "ui/features/products/products_screen_fixture.h"
 
 #include "core/platform/plugin_registry.h"
+#include "core/utils/bidi_text.h"
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/buttons.h"
@@ -203,10 +204,10 @@ TEST_F(BarcodeStudioScreenTest, TheSettingsPaneSavesEachChangeAndThePreviewFollo
     ASSERT_TRUE(run(barcodeSettingsProvider().saveSettings(odd)));
     settle();
     EXPECT_EQ(text("labelColumnsTitle"), "Labels per Row (Columns): 3");
-    EXPECT_EQ(text("labelFontTitle"), "Font Size: 8.0 pt • Columns: 5");
+    EXPECT_EQ(text("labelFontTitle"), "Font Size: " + bidi_text::leftToRight("8.0 pt") + " • Columns: 5");
     EXPECT_EQ(find<QComboBox>("labelSymbology")->currentText(), "Code 128 (Universal)");
     EXPECT_EQ(find<QComboBox>("labelPreset")->currentIndex(), -1);
-    EXPECT_EQ(text("labelSizeTitle"), "Label Size: 120 mm × 40 mm");
+    EXPECT_EQ(text("labelSizeTitle"), "Label Size: " + bidi_text::leftToRight("120 mm × 40 mm"));
     EXPECT_EQ(pane->widthSlider()->value(), pane->widthSlider()->maximum());
     EXPECT_EQ(settings().defaultSymbology, "DATAMATRIX");
     for (int n = 1; n <= 3; ++n)
@@ -347,6 +348,17 @@ TEST_F(BarcodeStudioScreenTest, LooksRightInEveryWindowAndInUrdu)
             return nullptr;
         },
         kWindowLooks);
+    run(localeProvider().setLocale(QStringLiteral("ur")));
+    const Look urdu[] = {{"urdu_phone", false, true, 400, 800}, {"urdu_desktop", false, true, 1366, 768}};
+    renderLooks(QStringLiteral("label_studio"), [] { return new BarcodeStudioScreen; }, {}, urdu);
+    renderLooks(
+        QStringLiteral("label_studio_settings"), [] { return new BarcodeStudioScreen; },
+        [](QWidget& w) -> QWidget* {
+            w.findChild<QTabBar*>("labelStudioTabs")->setCurrentIndex(1);
+            settle();
+            return nullptr;
+        },
+        std::span(urdu, 1));
 }
 
 } // namespace
