@@ -72,8 +72,13 @@ void LabelQueueCard::setQueue(const QList<BarcodePrintQueueItem>& items, const Q
     m_heading->setText(translate(QStringLiteral("Print Queue (%1 items)")).arg(items.size()));
     m_clear->setVisible(!items.isEmpty());
     m_empty->setVisible(items.isEmpty());
+    // A row can be the one whose button asked for this; it goes once that click is over.
     while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->setParent(nullptr);
+            row->deleteLater();
+        }
         delete item;
     }
     const int shown = std::min<int>(items.size(), kShownRows);

@@ -4,6 +4,7 @@
 #include "features/labels/state/barcode_settings_notifier.h"
 #include "features/labels/widgets/barcode_preview_label.h"
 #include "features/labels/widgets/label_preview_card.h"
+#include "features/labels/widgets/label_queue_card.h"
 #include "features/labels/widgets/label_settings_pane.h"
 #include "ui/features/products/products_screen_fixture.h"
 
@@ -332,6 +333,30 @@ TEST_F(BarcodeStudioScreenTest, BackGoesWhereTheStudioWasOpenedFrom)
         settle();
         EXPECT_EQ(routerProvider().location(), withProduct ? "/inventory" : "/settings");
     }
+}
+
+TEST_F(BarcodeStudioScreenTest, ALongQueueBuildsItsFirstRowsAndSaysHowManyMorePrint)
+{
+    LabelQueueCard card;
+    QList<BarcodePrintQueueItem> items;
+    for (int i = 0; i < LabelQueueCard::kShownRows + 50; ++i) {
+        ProductModel p;
+        p.id = QStringLiteral("p%1").arg(i);
+        p.name = QStringLiteral("Item %1").arg(i);
+        p.barcode = QStringLiteral("SKU%1").arg(i);
+        items << BarcodePrintQueueItem{p, 1, std::nullopt};
+    }
+    card.setQueue(items, QStringLiteral("Rs."), settings());
+    card.show();
+    settle();
+    EXPECT_EQ(card.findChildren<QLabel*>("labelQueueTitle").size(), LabelQueueCard::kShownRows);
+    auto* more = card.findChild<QLabel*>("labelQueueMore");
+    ASSERT_TRUE(more && more->isVisible());
+    EXPECT_EQ(more->text(), "… and 50 more entries in the queue, all printed");
+    items.resize(3);
+    card.setQueue(items, QStringLiteral("Rs."), settings());
+    EXPECT_FALSE(more->isVisible());
+    EXPECT_EQ(card.findChildren<QLabel*>("labelQueueTitle").size(), 3);
 }
 
 TEST_F(BarcodeStudioScreenTest, LooksRightInEveryWindowAndInUrdu)
