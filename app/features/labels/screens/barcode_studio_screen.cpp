@@ -16,7 +16,6 @@
 #include "core/widgets/hardware_barcode_listener.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/page_registry.h"
-#include "core/widgets/scroll_column.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/spinner.h"
 #include "features/business/state/business_notifier.h"
