@@ -122,6 +122,12 @@ void RecycleBinNotifier::saveToStorage(const QList<RecycleBinItem>& items)
         notice(kSaveError, QStringLiteral("the preference store refused the write"));
 }
 
+QCoro::Task<RecycleBinRestore> RecycleBinNotifier::restoreItem(QString id)
+{
+    Q_UNUSED(id);
+    co_return RecycleBinRestore::failed(QStringLiteral("This kind of record cannot be restored."));
+}
+
 RecycleBinNotifier& recycleBinProvider(ProviderScope& scope)
 {
     // The bin writes to the preferences of the context that owns the scope, whichever is current.

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 
 namespace tv {
 
@@ -15,6 +16,15 @@ class ProviderScope;
 
 struct RecycleBinState {
     QList<RecycleBinItem> items{}; // newest first
+};
+
+// How a restore ended: the record is back (and the item gone from the bin), or why not (the item
+// stays in the bin).
+struct RecycleBinRestore {
+    bool restored = false;
+    QString reason{};
+    static RecycleBinRestore done() { return {true, {}}; }
+    static RecycleBinRestore failed(QString why) { return {false, std::move(why)}; }
 };
 
 class RecycleBinNotifier : public StateNotifier<RecycleBinState> {
@@ -40,6 +50,10 @@ public:
     QCoro::Task<> addItem(NewItem item);
     QCoro::Task<> purgeExpiredItems();
     QCoro::Task<> loadAndPurgeExpiredItems();
+    // Puts the record back through the feature that owns it; the item leaves the bin only when it
+    // is back. A second restore of an item already being restored is refused.
+    QCoro::Task<RecycleBinRestore> restoreItem(QString id);
+    bool isRestoring(const QString& id) const { return m_restoring.contains(id); }
 
 private:
     void load();
@@ -47,6 +61,7 @@ private:
     void saveToStorage(const QList<RecycleBinItem>& items);
 
     Preferences& m_preferences;
+    QSet<QString> m_restoring;
 };
 
 RecycleBinNotifier& recycleBinProvider(ProviderScope& scope);
