@@ -1,5 +1,6 @@
 #include "startup_sequence.h"
 
+#include "recycle_bin_restorers.h"
 #include "synced_tables.h"
 
 #include "core/app_context.h"
@@ -96,6 +97,7 @@ StartupSteps StartupSteps::standard()
     s.initSqliteFactory = [] {
         OfflineDatabase::configureFactory();
         registerSyncedTables();
+        registerRecycleBinRestorers();
     };
     s.preloadAdminCache = [] { return AdminNotifier::preloadCache(); };
     s.preloadDeviceRole = [] { return DeviceSessionService::preloadCachedRole(); };

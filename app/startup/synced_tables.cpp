@@ -21,6 +21,7 @@
 #include "features/products/data/product_tables.h"
 #include "features/staff/data/staff_mirror_domains.h"
 #include "features/staff/data/staff_tables.h"
+#include "features/recycle_bin/data/recycle_bin_tables.h"
 #include "features/suppliers/data/supplier_tables.h"
 #include "features/tax_authority/data/fbr_tables.h"
 
@@ -54,6 +55,8 @@ void registerTablesInPullOrder()
     registerStockMovementTables();
     registerPrinterTables();
     registerFbrTables();
+    // Last: an item's record comes with the tables above.
+    registerRecycleBinTables();
 }
 
 // The refreshed domains come down in this order; the others are only known by name.

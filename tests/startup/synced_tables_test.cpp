@@ -20,7 +20,7 @@ TEST(SyncedTables, ThePullTakesTheTablesInTheirOrder)
     EXPECT_EQ(pulled, (QStringList{"customers", "suppliers", "transactions", "cash_entries", "expenses", "products", "staff_accounts",
                                    "invoices", "installments", "installment_payments", "reminders", "bank_accounts", "loyalty_points",
                                    "expense_accounts", "expense_entries", "item_attributes", "pos_held_bills", "pos_shifts",
-                                   "barcode_settings", "stock_movements", "pos_settings", "fbr_settings"}));
+                                   "barcode_settings", "stock_movements", "pos_settings", "fbr_settings", "recycle_bin_items"}));
 }
 
 TEST(SyncedTables, EachTableTravelsAsItsFeatureDescribesIt)
@@ -63,6 +63,7 @@ TEST(SyncedTables, EachTableTravelsAsItsFeatureDescribesIt)
         {"fbr_settings", up, true, "updated_at", false, whole, {"is_enabled", "is_tier1_retailer", "sandbox_tested", "is_production_authorized"},
          true},
         {"fbr_audit_logs", up, false, "", false, whole, {}},
+        {"recycle_bin_items", up, true, "deleted_at", false, whole, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);

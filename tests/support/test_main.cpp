@@ -1,6 +1,7 @@
 // The main of every test executable: the offscreen application, then GoogleTest.
 #include "child_routine.h"
 #include "core/utils/local_time_zone.h"
+#include "startup/recycle_bin_restorers.h"
 #include "startup/synced_tables.h"
 
 #include <QtCore/QtGlobal>
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     // What the start-up sequence does in the application: every synced table described.
     tv::registerSyncedTables();
+    tv::registerRecycleBinRestorers();
     if (const std::optional<int> exitCode = tv::test::runRequestedChildRoutine())
         return *exitCode;
     ::testing::InitGoogleTest(&argc, argv);

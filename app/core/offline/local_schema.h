@@ -34,6 +34,11 @@ inline const QStringList v4Tables{"item_attributes", "pos_held_bills", "pos_shif
 inline const QStringList v4Indexes{"idx_products_barcode", "idx_products_sku", "idx_item_attributes_biz_type",
                                    "idx_pos_held_bills_biz", "idx_pos_shifts_biz"};
 
+// Tables added after version 4, made on every open where missing (no layout version is needed for
+// a table that nothing older reads).
+inline const QStringList laterTables{"recycle_bin_items"};
+inline const QStringList laterIndexes{"idx_recycle_bin_biz"};
+
 struct ColumnAddition {
     const char* table;
     const char* definition;
@@ -100,6 +105,6 @@ inline const QStringList clearedTables{
     "voucher_items", "voucher_entries", "voucher_audit_logs", "partnerships", "partners", "partnership_capital_transactions",
     "partnership_profit_calculations", "partnership_profit_distributions", "partnership_payouts", "partnership_agreements",
     "partnership_audit_logs", "fbr_settings", "fbr_audit_logs", "item_attributes", "pos_held_bills", "pos_shifts",
-    "pos_settings", "barcode_settings"};
+    "pos_settings", "barcode_settings", "recycle_bin_items"};
 
 } // namespace tv::local_schema

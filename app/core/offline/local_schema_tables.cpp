@@ -605,6 +605,19 @@ const QHash<QString, QByteArray>& tables()
     "  _sync_status TEXT DEFAULT 'synced',\n"
     "  _local_updated_at TEXT\n"
     ")\n"},
+        {QStringLiteral("recycle_bin_items"),
+    "CREATE TABLE IF NOT EXISTS recycle_bin_items (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  entity_type TEXT NOT NULL,\n"
+    "  module_category TEXT,\n"
+    "  title TEXT,\n"
+    "  amount_or_details TEXT,\n"
+    "  deleted_at TEXT NOT NULL,\n"
+    "  original_data TEXT,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
+    ")\n"},
         {QStringLiteral("barcode_settings"),
     "CREATE TABLE IF NOT EXISTS barcode_settings (\n"
     "  id TEXT PRIMARY KEY,\n"
@@ -670,6 +683,7 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_products_sku"), "CREATE INDEX IF NOT EXISTS idx_products_sku ON products(business_id, sku)"},
         {QStringLiteral("idx_item_attributes_biz_type"), "CREATE INDEX IF NOT EXISTS idx_item_attributes_biz_type ON item_attributes(business_id, attr_type)"},
         {QStringLiteral("idx_pos_held_bills_biz"), "CREATE INDEX IF NOT EXISTS idx_pos_held_bills_biz ON pos_held_bills(business_id)"},
+        {QStringLiteral("idx_recycle_bin_biz"), "CREATE INDEX IF NOT EXISTS idx_recycle_bin_biz ON recycle_bin_items(business_id, deleted_at)"},
         {QStringLiteral("idx_pos_shifts_biz"), "CREATE INDEX IF NOT EXISTS idx_pos_shifts_biz ON pos_shifts(business_id, status)"},
         {QStringLiteral("idx_vouchers_biz"), "CREATE INDEX IF NOT EXISTS idx_vouchers_biz ON vouchers(business_id)"},
         {QStringLiteral("idx_vouchers_type"), "CREATE INDEX IF NOT EXISTS idx_vouchers_type ON vouchers(business_id, voucher_type)"},

@@ -70,6 +70,14 @@ void ensureV4Schema(SqliteConnection& c)
     } catch (const SqliteError& e) {
         notice(QStringLiteral("Error creating v4 tables: "), QString::fromUtf8(e.what()));
     }
+    try {
+        for (const QString& t : laterTables)
+            c.exec(createTable(t));
+        for (const QString& i : laterIndexes)
+            c.exec(createIndex(i));
+    } catch (const SqliteError& e) {
+        notice(QStringLiteral("Error creating tables: "), QString::fromUtf8(e.what()));
+    }
 }
 
 void create(SqliteConnection& c)
@@ -80,6 +88,10 @@ void create(SqliteConnection& c)
     for (const QString& i : creationIndexes)
         c.exec(createIndex(i));
     createV4Tables(c);
+    for (const QString& t : laterTables)
+        c.exec(createTable(t));
+    for (const QString& i : laterIndexes)
+        c.exec(createIndex(i));
     debugLine(QStringLiteral("Offline database tables created successfully."));
 }
 

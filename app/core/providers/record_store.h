@@ -392,7 +392,7 @@ private:
 
     bool begin(StoreRight right)
     {
-        if (!record_store_steps::allowed(m_context, right)) {
+        if (m_table.asksRights && !record_store_steps::allowed(m_context, right)) {
             const QString& own = m_table.refusal(right);
             const QString& standard = right == StoreRight::add ? kAddRefused : right == StoreRight::edit ? kEditRefused : kDeleteRefused;
             m_outcome = StoreOutcome::refused(own.isEmpty() ? standard : own);

@@ -29,6 +29,9 @@ struct RecordTable {
     // An edit carries every column the table requires, so that a record this PC does not hold
     // yet is stored whole.
     bool editStoresWhole = false;
+    // false: the table's writes follow from an action that already asked the device's right (the
+    // recycle bin's copy of a delete, its item leaving once the record is back), so they ask none.
+    bool asksRights = true;
     // Said when the device lacks the right; empty: the store's standard refusal.
     QString addRefused{};
     QString editRefused{};

@@ -175,7 +175,8 @@ TEST_F(PartyStoresTest, EveryDeletedSupplierLeavesTheRecycleBinACopyToAddItBackB
         EXPECT_EQ(copy->businessId, added.businessId);
 
         // Kept where the bin's next run reads it.
-        RecycleBinNotifier nextRun(Preferences::instance());
+        RecycleBinNotifier nextRun(context());
+        ASSERT_TRUE(test::waitUntil([&] { return nextRun.state().loaded(); }));
         ASSERT_FALSE(nextRun.state().items.isEmpty());
         EXPECT_EQ(nextRun.state().items.first().originalData, item.originalData);
         test::run(suppliers.loadSuppliers());

@@ -4,6 +4,8 @@
 #include "core/offline/offline_repository.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/async.h"
+#include "core/utils/clock.h"
+#include "core/utils/text_values.h"
 #include "features/recycle_bin/models/recycle_bin_label.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 
@@ -50,6 +52,19 @@ QCoro::Task<bool> ExpenseEntryNotifier::deleteEntry(QString id)
              .originalData = entry->toJson()}));
     };
     co_return co_await removeRecord(std::move(id), std::move(after));
+}
+
+QCoro::Task<bool> ExpenseEntryNotifier::restoreEntry(ExpenseEntryModel deleted)
+{
+    MakeRow make = [deleted](QString business) mutable -> QCoro::Task<NewRow> {
+        deleted.id = newUuid();
+        deleted.businessId = business;
+        deleted.partyId.reset();
+        deleted.attachmentUrl.reset();
+        deleted.createdAt = Clock::instance().now();
+        co_return NewRow{deleted.id, deleted.toJson().toVariantMap()};
+    };
+    co_return co_await addRecord(std::move(make));
 }
 
 ExpenseEntryNotifier& expenseEntriesProvider(ProviderScope& scope)

@@ -30,6 +30,10 @@ public:
     // false without a change when this device may not delete or the local delete failed. An id
     // that is not listed is still deleted locally and on the backend.
     QCoro::Task<bool> deleteEntry(QString id);
+    // A deleted entry put back from its recycle-bin copy: a new entry of the same account, amount,
+    // category, description and date, without its party and attachment. false with the reason in
+    // lastError when refused or not stored.
+    QCoro::Task<bool> restoreEntry(ExpenseEntryModel deleted);
 
 private:
     ProviderScope& m_scope;

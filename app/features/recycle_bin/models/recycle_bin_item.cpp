@@ -2,6 +2,7 @@
 
 #include "core/utils/json_row_reader.h"
 
+#include <QtCore/QJsonDocument>
 #include <QtCore/QUuid>
 
 namespace tv {
@@ -107,6 +108,49 @@ QJsonObject RecycleBinItem::toJson() const
             {"amountOrDetails", amountOrDetails},
             {"deletedAt", deletedAtText(deletedAt)},
             {"originalData", originalData}};
+}
+
+std::optional<RecycleBinItem> RecycleBinItem::fromRow(const QVariantMap& row, QString* error)
+{
+    const auto fail = [error](const char* column) -> std::optional<RecycleBinItem> {
+        if (error)
+            *error = QString::fromLatin1(column);
+        return std::nullopt;
+    };
+    RecycleBinItem item;
+    item.id = row.value(QStringLiteral("id")).toString();
+    item.entityType = row.value(QStringLiteral("entity_type")).toString();
+    if (item.id.isEmpty())
+        return fail("id");
+    if (item.entityType.isEmpty())
+        return fail("entity_type");
+    const QString category = row.value(QStringLiteral("module_category")).toString();
+    item.moduleCategory = category.isEmpty() ? categoryOf(item.entityType) : category;
+    item.title = row.value(QStringLiteral("title")).toString();
+    item.amountOrDetails = row.value(QStringLiteral("amount_or_details")).toString();
+    item.deletedAt = QDateTime::fromString(row.value(QStringLiteral("deleted_at")).toString(), Qt::ISODateWithMs);
+    if (!item.deletedAt.isValid())
+        return fail("deleted_at");
+    const QString data = row.value(QStringLiteral("original_data")).toString();
+    if (!data.isEmpty()) {
+        const QJsonDocument doc = QJsonDocument::fromJson(data.toUtf8());
+        if (!doc.isObject())
+            return fail("original_data");
+        item.originalData = doc.object();
+    }
+    return item;
+}
+
+QVariantMap RecycleBinItem::toRow(const QString& businessId) const
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("business_id"), businessId},
+            {QStringLiteral("entity_type"), entityType},
+            {QStringLiteral("module_category"), moduleCategory},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("amount_or_details"), amountOrDetails},
+            {QStringLiteral("deleted_at"), deletedAt.toUTC().toString(Qt::ISODateWithMs)},
+            {QStringLiteral("original_data"), QString::fromUtf8(QJsonDocument(originalData).toJson(QJsonDocument::Compact))}};
 }
 
 } // namespace tv

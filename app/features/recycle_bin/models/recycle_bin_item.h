@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 #include <optional>
 
@@ -36,6 +37,11 @@ struct RecycleBinItem {
     // fails the read, its key in *error.
     static std::optional<RecycleBinItem> fromJson(const QJsonObject& json, const QDateTime& now, QString* error = nullptr);
     QJsonObject toJson() const;
+
+    // The synced table's row form: the business it was deleted in, the deletion time in UTC and
+    // the record as JSON text.
+    static std::optional<RecycleBinItem> fromRow(const QVariantMap& row, QString* error = nullptr);
+    QVariantMap toRow(const QString& businessId) const;
 
     bool operator==(const RecycleBinItem&) const = default;
 };

@@ -1,10 +1,11 @@
 #include "recycle_bin_notifier.h"
 
-#include "core/app_context.h"
-#include "core/providers/provider_scope.h"
+#include "core/offline/offline_repository.h"
 #include "core/services/preferences.h"
+#include "core/utils/async.h"
 #include "core/utils/clock.h"
-#include "core/utils/notice_log.h"
+#include "features/recycle_bin/data/recycle_bin_tables.h"
+#include "features/recycle_bin/services/recycle_bin_restorers.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -14,7 +15,7 @@ namespace tv {
 namespace {
 
 const QString kLoadError = QStringLiteral("Error loading recycle bin items: ");
-const QString kSaveError = QStringLiteral("Error saving recycle bin to storage: ");
+const QString kRestoreError = QStringLiteral("Error restoring item to original provider: ");
 
 // Items of the demonstration data shipped with early builds; they never were real deletions.
 const QStringList kSampleIds{QStringLiteral("del_101"), QStringLiteral("del_102"), QStringLiteral("del_103")};
@@ -30,74 +31,116 @@ bool isSample(const RecycleBinItem& item)
     return false;
 }
 
+// The items of a stored list; none when the text cannot be read (the reason logged).
+std::optional<QList<RecycleBinItem>> storedItems(const QString& text, const QDateTime& now)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    if (!doc.isArray()) {
+        notice(kLoadError, doc.isNull() ? parseError.errorString() : QStringLiteral("the stored bin is not a list"));
+        return std::nullopt;
+    }
+    QList<RecycleBinItem> items;
+    for (const QJsonValue& v : doc.array()) {
+        QString failedKey;
+        const auto item = v.isObject() ? RecycleBinItem::fromJson(v.toObject(), now, &failedKey) : std::nullopt;
+        if (!item) {
+            notice(kLoadError, QStringLiteral("an item with a wrong value at ") + (failedKey.isEmpty() ? QStringLiteral("its root") : failedKey));
+            return std::nullopt;
+        }
+        items.append(*item);
+    }
+    return items;
+}
+
 } // namespace
 
-RecycleBinNotifier::RecycleBinNotifier(Preferences& preferences, QObject* parent) : StateNotifier(RecycleBinState{}, parent), m_preferences(preferences)
+RecycleBinNotifier::RecycleBinNotifier(AppContext& context, QObject* parent) : RecordStore(context, recycleBinTable(), parent)
 {
-    load();
+    startDetached(load());
 }
 
-QCoro::Task<> RecycleBinNotifier::loadAndPurgeExpiredItems()
+QCoro::Task<> RecycleBinNotifier::load()
 {
-    load();
-    co_return;
+    QPointer<RecycleBinNotifier> self(this);
+    QCoro::Task<> takingOver = takeOverStoredItems();
+    co_await takingOver;
+    if (!self)
+        co_return;
+    QCoro::Task<> loading = RecordStore::load();
+    co_await loading;
+    if (!self)
+        co_return;
+    QCoro::Task<> purging = purgeExpiredItems();
+    co_await purging;
 }
 
-void RecycleBinNotifier::load()
+QCoro::Task<> RecycleBinNotifier::takeOverStoredItems()
 {
-    m_preferences.remove(kOldStorageKey);
-    const QString text = m_preferences.getString(kStorageKey).value_or(QString());
+    Preferences& preferences = context().preferences();
+    preferences.remove(kOldStorageKey);
+    const QString text = preferences.getString(kStorageKey).value_or(QString());
+    if (text.isEmpty())
+        co_return;
+    QCoro::Task<QString> asking = record_store_steps::business(context());
+    const QString business = co_await asking;
+    if (business.isEmpty())
+        co_return;
     const QDateTime now = Clock::instance().now();
-    QList<RecycleBinItem> items;
-    if (!text.isEmpty()) {
-        QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-        if (!doc.isArray()) {
-            notice(kLoadError, doc.isNull() ? parseError.errorString() : QStringLiteral("the stored bin is not a list"));
-            return;
-        }
-        for (const QJsonValue& v : doc.array()) {
-            QString failedKey;
-            const auto item = v.isObject() ? RecycleBinItem::fromJson(v.toObject(), now, &failedKey) : std::nullopt;
-            if (!item) {
-                notice(kLoadError, QStringLiteral("an item with a wrong value at ") + (failedKey.isEmpty() ? QStringLiteral("its root") : failedKey));
-                return;
-            }
-            items.append(*item);
+    const std::optional<QList<RecycleBinItem>> items = storedItems(text, now);
+    if (!items)
+        co_return;
+    // The device's list spanned every business: each item goes to the business it was deleted
+    // in, and one that names none to the business that reads the list first.
+    LocalUnitOfWork unit;
+    QJsonArray others;
+    for (const RecycleBinItem& item : *items) {
+        if (isSample(item) || !item.isKept(now))
+            continue;
+        const QString owner = item.originalData.value(QStringLiteral("business_id")).toString();
+        if (!owner.isEmpty() && owner != business)
+            others.append(item.toJson());
+        else
+            unit.upsert(table().name, item.id, item.toRow(business));
+    }
+    if (!unit.steps().isEmpty()) {
+        QCoro::Task<bool> storing = context().service<OfflineRepository>().store(std::move(unit));
+        if (!co_await storing) {
+            record_store_steps::log(table(), QStringLiteral("taking over"), QStringLiteral("the local table refused the stored items"));
+            co_return;
         }
     }
-    QList<RecycleBinItem> kept;
-    for (const RecycleBinItem& item : items)
-        if (!isSample(item) && item.isKept(now))
-            kept.append(item);
-    saveToStorage(kept);
-    setState({kept});
+    if (others.isEmpty())
+        preferences.remove(kStorageKey);
+    else
+        preferences.setValue(kStorageKey, QString::fromUtf8(QJsonDocument(others).toJson(QJsonDocument::Compact)));
 }
 
 QCoro::Task<> RecycleBinNotifier::purgeExpiredItems()
 {
-    purge();
-    co_return;
-}
-
-void RecycleBinNotifier::purge()
-{
     const QDateTime now = Clock::instance().now();
-    QList<RecycleBinItem> kept;
+    QStringList expired;
     for (const RecycleBinItem& item : state().items)
-        if (item.isKept(now))
-            kept.append(item);
-    if (kept.size() == state().items.size())
-        return;
-    setState({kept});
-    saveToStorage(kept);
+        if (!item.isKept(now))
+            expired << item.id;
+    QPointer<RecycleBinNotifier> self(this);
+    for (const QString& id : expired) {
+        QCoro::Task<bool> removing = removeRecord(id);
+        co_await removing;
+        if (!self)
+            co_return;
+    }
 }
 
 QCoro::Task<> RecycleBinNotifier::addItem(NewItem in)
 {
-    purge();
-    const QDateTime now = Clock::instance().now();
+    QPointer<RecycleBinNotifier> self(this);
+    QCoro::Task<> purging = purgeExpiredItems();
+    co_await purging;
+    if (!self)
+        co_return;
     RecycleBinItem item;
+    const QDateTime now = Clock::instance().now();
     item.id = RecycleBinItem::newId(now);
     item.entityType = std::move(in.entityType);
     item.moduleCategory = std::move(in.moduleCategory);
@@ -105,35 +148,49 @@ QCoro::Task<> RecycleBinNotifier::addItem(NewItem in)
     item.amountOrDetails = std::move(in.amountOrDetails);
     item.deletedAt = now;
     item.originalData = std::move(in.originalData);
-    QList<RecycleBinItem> items = state().items;
-    items.prepend(std::move(item));
-    setState({items});
-    saveToStorage(items);
-    co_return;
-}
-
-void RecycleBinNotifier::saveToStorage(const QList<RecycleBinItem>& items)
-{
-    QJsonArray array;
-    for (const RecycleBinItem& item : items)
-        array.append(item.toJson());
-    const QString text = QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
-    if (!m_preferences.setValue(kStorageKey, text))
-        notice(kSaveError, QStringLiteral("the preference store refused the write"));
+    MakeRow make = [item](QString business) -> QCoro::Task<NewRow> { co_return NewRow{item.id, item.toRow(business)}; };
+    QCoro::Task<bool> adding = addRecord(std::move(make));
+    co_await adding;
 }
 
 QCoro::Task<RecycleBinRestore> RecycleBinNotifier::restoreItem(QString id)
 {
-    Q_UNUSED(id);
-    co_return RecycleBinRestore::failed(QStringLiteral("This kind of record cannot be restored."));
+    const std::optional<RecycleBinItem> item = record(id);
+    if (!item)
+        co_return RecycleBinRestore::failed(kNotInBin);
+    if (m_restoring.contains(id))
+        co_return RecycleBinRestore::failed(kBeingRestored);
+    const std::optional<RecycleBinRestorer> restorer = RecycleBinRestorers::find(item->entityType);
+    if (!restorer)
+        co_return RecycleBinRestore::failed(kCannotRestore);
+    m_restoring.insert(id);
+    QPointer<RecycleBinNotifier> self(this);
+    RecycleBinRestore outcome;
+    try {
+        QCoro::Task<RecycleBinRestore> restoring = (*restorer)(context(), *item);
+        outcome = co_await restoring;
+    } catch (...) {
+        notice(kRestoreError, error_hooks::currentExceptionText());
+        outcome = RecycleBinRestore::failed(kNotRestored);
+    }
+    if (!self)
+        co_return outcome;
+    m_restoring.remove(id);
+    if (!outcome.restored) {
+        if (outcome.reason.isEmpty())
+            outcome.reason = kNotRestored;
+        co_return outcome;
+    }
+    // The record is back: its item leaves the bin here and, through the queue, on every counter.
+    QCoro::Task<bool> removing = removeRecord(id);
+    if (!co_await removing)
+        record_store_steps::log(table(), QStringLiteral("removing restored"), id);
+    co_return outcome;
 }
 
 RecycleBinNotifier& recycleBinProvider(ProviderScope& scope)
 {
-    // The bin writes to the preferences of the context that owns the scope, whichever is current.
-    auto* owner = qobject_cast<AppContext*>(scope.parent());
-    return scope.get<RecycleBinNotifier>([owner] { return new RecycleBinNotifier((owner ? *owner : AppContext::current()).preferences()); },
-                                         KeepAlive::yes);
+    return keptRecordStore<RecycleBinNotifier>(scope);
 }
 
 RecycleBinNotifier& recycleBinProvider()

@@ -1,0 +1,35 @@
+#include "customer_restorer.h"
+
+#include "features/customers/state/customer_notifier.h"
+#include "features/recycle_bin/models/bin_record.h"
+#include "features/recycle_bin/services/recycle_bin_restorers.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
+
+namespace tv {
+
+namespace {
+
+QCoro::Task<RecycleBinRestore> restoreCustomer(AppContext& context, RecycleBinItem item)
+{
+    const BinRecord r(item.originalData);
+    CustomerNotifier::NewCustomer customer{
+        .name = r.text({"name"}).value_or(QString(item.title).remove(QStringLiteral("Customer: "))),
+        .phone = r.text({"phone_number", "phoneNumber", "phone"}).value_or(BinRecord::kPlaceholderPhone),
+        .address = r.text({"address"}),
+        .cnic = r.text({"cnic"}),
+        .notes = r.text({"notes"})};
+    CustomerNotifier& store = customersProvider(context.scope());
+    QCoro::Task<bool> adding = store.addCustomer(std::move(customer));
+    if (co_await adding)
+        co_return RecycleBinRestore::done();
+    co_return RecycleBinRestore::failed(store.lastError().value_or(QString()));
+}
+
+} // namespace
+
+void registerCustomerRestorer()
+{
+    RecycleBinRestorers::add(QStringLiteral("customer"), &restoreCustomer);
+}
+
+} // namespace tv

@@ -1,0 +1,25 @@
+#include "recycle_bin_tables.h"
+
+#include "core/offline/table_description.h"
+
+namespace tv {
+
+const RecordTable& recycleBinTable()
+{
+    static const RecordTable table{.name = QStringLiteral("recycle_bin_items"),
+                                   .noun = QStringLiteral("recycle bin item"),
+                                   .orderBy = QStringLiteral("deleted_at"),
+                                   .ascending = false,
+                                   .newFirst = true,
+                                   // Items restored or purged on another counter leave this one too.
+                                   .pullSweepsMissing = true,
+                                   .asksRights = false};
+    return table;
+}
+
+void registerRecycleBinTables()
+{
+    TableSpecs::add(TableSpec::pulledTable(QStringLiteral("recycle_bin_items"), PushKind::upsert, QStringLiteral("deleted_at")));
+}
+
+} // namespace tv

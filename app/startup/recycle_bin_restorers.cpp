@@ -1,0 +1,27 @@
+#include "recycle_bin_restorers.h"
+
+#include "features/customers/state/customer_restorer.h"
+#include "features/expenses/state/expense_restorer.h"
+#include "features/ledger/state/entry_restorers.h"
+#include "features/pos/state/invoice_restorer.h"
+#include "features/products/state/product_restorer.h"
+#include "features/suppliers/state/supplier_restorer.h"
+
+#include <mutex>
+
+namespace tv {
+
+void registerRecycleBinRestorers()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerCustomerRestorer();
+        registerSupplierRestorer();
+        registerEntryRestorers();
+        registerProductRestorer();
+        registerInvoiceRestorer();
+        registerExpenseRestorer();
+    });
+}
+
+} // namespace tv
