@@ -567,6 +567,11 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
         copy.moduleCategory = QStringLiteral("bills");
         copy.originalData = bill->toJson();
         copy.originalData.insert(kRemovedEntriesKey, removedEntries);
+        // Its lines too, so that any counter of the business can put the whole bill back.
+        QJsonArray lines;
+        for (const InvoiceItemModel& line : bill->items.value_or(QList<InvoiceItemModel>()))
+            lines.append(line.toJson());
+        copy.originalData.insert(QStringLiteral("invoice_items"), lines);
     } catch (...) {
         notice(kChgDeleteError, error_hooks::currentExceptionText());
         setOutcome(StoreOutcome::notSaved(kNotSaved));
@@ -613,12 +618,15 @@ QCoro::Task<bool> InvoiceNotifier::restoreInvoice(QJsonObject data)
             co_return false;
         SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
         const QString given = data.value(QStringLiteral("id")).toString().trimmed();
-        const QString id = given.isEmpty() ? newUuid() : given;
         // A second tap on restore: the bill is back already.
-        if (chgLiveBill(c, id, business)) {
+        if (!given.isEmpty() && chgLiveBill(c, given, business)) {
             setOutcome(StoreOutcome::done());
             co_return true;
         }
+        // The backend refuses a deleted bill's id for good once the delete has reached it (a
+        // counter that had not heard of the delete must not bring the bill back), so the bill
+        // comes back under a new id, its lines with it.
+        const QString id = newUuid();
         // Only the bill's own columns are stored; the rest of the copy is the delete's record.
         const QJsonObject columns = InvoiceModel{}.toJson();
         QJsonObject row;
@@ -638,7 +646,18 @@ QCoro::Task<bool> InvoiceNotifier::restoreInvoice(QJsonObject data)
             co_return false;
         }
         bill = *read;
-        bill.items = chgStoredLines(c, id);
+        // The lines this PC kept of the deleted bill, else those its copy carries (a bill deleted
+        // on another counter).
+        QList<InvoiceItemModel> lines = given.isEmpty() ? QList<InvoiceItemModel>() : chgStoredLines(c, given);
+        if (lines.isEmpty())
+            for (const QJsonValue& v : data.value(QStringLiteral("invoice_items")).toArray())
+                if (const std::optional<InvoiceItemModel> line = InvoiceItemModel::fromJson(v.toObject()))
+                    lines.append(*line);
+        for (InvoiceItemModel& line : lines) {
+            line.id = newUuid();
+            line.invoiceId = id;
+        }
+        bill.items = lines;
 
         QList<TransactionModel> entries;
         QList<bool> cashCopies;
@@ -653,6 +672,9 @@ QCoro::Task<bool> InvoiceNotifier::restoreInvoice(QJsonObject data)
 
         // The bill row first, so the rows that follow it never reach the backend before it.
         unit.insert(kTable, id, row.toVariantMap());
+        const QDateTime now = Clock::instance().now();
+        for (const InvoiceItemModel& line : lines)
+            unit.insert(kItemsTable, line.id, chgLineRow(line, now));
         unit.append(productsProvider(ctx.scope()).bookingsOf(chgNetMovements(bill, StockDirection::stockOut, StockReason::sale,
                                                                              QStringLiteral("Restored Invoice ") + bill.invoiceNumber))(business));
         TransactionNotifier& ledger = transactionsProvider(ctx.scope());

@@ -74,6 +74,12 @@ protected:
         EXPECT_TRUE(test::run(bills().createInvoice(s)));
         return bills().lastSaved() ? bills().lastSaved()->id : QString();
     }
+    // The bill of that number that is not deleted.
+    QString liveIdOf(const QString& number)
+    {
+        return db().scalar("SELECT id FROM invoices WHERE invoice_number = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {number})
+            .toString();
+    }
     InvoiceModel stored(const QString& id)
     {
         const QList<QVariantMap> rows = db().query("SELECT * FROM invoices WHERE id = ?", {id});
@@ -170,7 +176,14 @@ TEST_F(InvoiceChangesTest, OneBillWalkedFromSaleToRestoreMovesEveryBookByWhatEac
              return done;
          },
          0, 0, 0, open, Step::Vouchers::none},
-        {"restored from the recycle bin", [&] { return test::run(bills().restoreInvoice(binCopy)); },
+        {"restored from the recycle bin", [&] {
+             const bool done = test::run(bills().restoreInvoice(binCopy));
+             // Under a new id: the backend keeps refusing the deleted bill's own.
+             const QString back = liveIdOf(binCopy.value("invoice_number").toString());
+             EXPECT_NE(back, id);
+             id = back;
+             return done;
+         },
          -2, 200, 0, onCredit, Step::Vouchers::sale},
     };
     for (const Step& step : steps) {
@@ -528,6 +541,9 @@ TEST_F(InvoiceChangesTest, TheRecycleBinCopyCutsTheTotalAndARestoreWithoutIdOrTi
     const QList<QVariantMap> rows = db().query("SELECT id, created_at FROM invoices WHERE invoice_number = ?", {bill.invoiceNumber});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_NE(rows[0].value("id").toString(), bill.id);
+    // A copy that names no bill of this PC (deleted on another counter) brings its own lines.
+    EXPECT_EQ(binned[0].originalData.value("invoice_items").toArray().size(), 1);
+    EXPECT_EQ(db().scalar("SELECT product_name FROM invoice_items WHERE invoice_id = ?", {rows[0].value("id")}).toString(), "Chai");
     const QDateTime restoredAt = QDateTime::fromString(rows[0].value("created_at").toString(), Qt::ISODateWithMs);
     EXPECT_LE(std::abs(restoredAt.secsTo(Clock::instance().now())), 5) << "now";
 
@@ -549,7 +565,7 @@ TEST_F(InvoiceChangesTest, ARestoredBillPostsItsVoucherUnderAFreeNumber)
     const QString number = "SV-" + bill.invoiceNumber.mid(4);
     EXPECT_EQ(db().scalar("SELECT status FROM vouchers WHERE voucher_number = ?", {number}).toString(), "cancelled");
     EXPECT_EQ(db().scalar("SELECT status FROM vouchers WHERE voucher_number = ?", {number + "-R1"}).toString(), "approved");
-    ASSERT_TRUE(test::run(bills().deleteInvoice(id)));
+    ASSERT_TRUE(test::run(bills().deleteInvoice(liveIdOf(bill.invoiceNumber))));
     ASSERT_TRUE(test::run(bills().restoreInvoice(binned.last().originalData)));
     EXPECT_EQ(db().scalar("SELECT status FROM vouchers WHERE voucher_number = ?", {number + "-R1"}).toString(), "cancelled");
     EXPECT_EQ(db().scalar("SELECT status FROM vouchers WHERE voucher_number = ?", {number + "-R2"}).toString(), "approved");
