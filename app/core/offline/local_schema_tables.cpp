@@ -605,6 +605,13 @@ const QHash<QString, QByteArray>& tables()
     "  _sync_status TEXT DEFAULT 'synced',\n"
     "  _local_updated_at TEXT\n"
     ")\n"},
+        {QStringLiteral("_deleted_here"),
+    "CREATE TABLE IF NOT EXISTS _deleted_here (\n"
+    "  table_name TEXT NOT NULL,\n"
+    "  record_id TEXT NOT NULL,\n"
+    "  deleted_at TEXT NOT NULL,\n"
+    "  PRIMARY KEY (table_name, record_id)\n"
+    ")\n"},
         {QStringLiteral("recycle_bin_items"),
     "CREATE TABLE IF NOT EXISTS recycle_bin_items (\n"
     "  id TEXT PRIMARY KEY,\n"

@@ -1,5 +1,7 @@
 #include "remote_merge.h"
 
+#include "core/utils/clock.h"
+
 #include "core/utils/notice_log.h"
 #include "sqlite_connection.h"
 #include "sync_columns.h"
@@ -89,6 +91,14 @@ void announcePulled(AppContext& context, const MergeOutcome& merged)
         merged.then(context);
 }
 
+void rememberDeletedHere(SqliteConnection& c, const QString& table, const QString& id)
+{
+    const QDateTime now = Clock::instance().now().toUTC();
+    c.run("INSERT OR REPLACE INTO _deleted_here (table_name, record_id, deleted_at) VALUES (?, ?, ?)",
+          {table, id, now.toString(Qt::ISODateWithMs)});
+    c.run("DELETE FROM _deleted_here WHERE deleted_at < ?", {now.addDays(-1).toString(Qt::ISODateWithMs)});
+}
+
 MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
 {
     const QStringList layout = c.columns(remote.table);
@@ -104,6 +114,8 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
     QSet<QString> kept = SyncQueue::recordsWithChanges(c, remote.table);
     for (const QVariantMap& r : c.query(("SELECT id FROM " + remote.table + " WHERE _sync_status LIKE 'pending_%'").toUtf8()))
         kept.insert(r.value(QStringLiteral("id")).toString());
+    for (const QVariantMap& r : c.query("SELECT record_id FROM _deleted_here WHERE table_name = ?", {remote.table}))
+        kept.insert(r.value(QStringLiteral("record_id")).toString());
 
     MergeStatement statement(c, remote.table, remote.rule);
     QJsonArray remoteIds;

@@ -45,6 +45,11 @@ RemoteRows remoteRowsFor(AppContext& context, const TableSpec& spec, QJsonArray 
 // The step the table's after-merge hook left, once the rows are stored (on the GUI thread).
 void announcePulled(AppContext& context, const MergeOutcome& merged);
 
+// A record deleted on this PC whose delete the backend has taken (or had already): an answer the
+// backend gave before the delete reached it must not bring the record back, and the backend never
+// takes that id again, so a remote row of it is never stored. Kept a day.
+void rememberDeletedHere(SqliteConnection& c, const QString& table, const QString& id);
+
 // Throws SqliteError when the table does not exist or the transaction cannot be committed; the
 // local table is then as it was.
 MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote);

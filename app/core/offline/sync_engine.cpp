@@ -11,6 +11,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
 #include "offline_database.h"
+#include "remote_merge.h"
 #include "sqlite_connection.h"
 #include "sync_payload.h"
 #include "sync_queue.h"
@@ -366,8 +367,10 @@ void SyncEngine::finish(const SyncQueueItem& item)
     waiting.markCompleted(*item.id);
     m_lastAttempt.remove(*item.id);
     try {
-        if (item.operation == SyncOperation::remove)
+        if (item.operation == SyncOperation::remove) {
             c.run(("DELETE FROM " + item.tableName + " WHERE id = ? AND _sync_status = 'pending_delete'").toUtf8(), {item.recordId});
+            rememberDeletedHere(c, item.tableName, item.recordId);
+        }
         // A newer change of the record still waits: the local row stays pending.
         else if (!waiting.hasChanges(item.tableName, item.recordId))
             c.run(("UPDATE " + item.tableName + " SET _sync_status = 'synced' WHERE id = ?").toUtf8(), {item.recordId});
@@ -410,6 +413,7 @@ void SyncEngine::dropDeleted(const SyncQueueItem& item)
         queue().removeRecord(item.tableName, item.recordId);
         business = c.scalar(("SELECT business_id FROM " + item.tableName + " WHERE id = ?").toUtf8(), {item.recordId}).toString();
         c.run(("DELETE FROM " + item.tableName + " WHERE id = ?").toUtf8(), {item.recordId});
+        rememberDeletedHere(c, item.tableName, item.recordId);
         tx.release();
     } catch (const SqliteError& e) {
         notice(QStringLiteral("SyncEngine deleted elsewhere notice: "), QString::fromUtf8(e.what()));

@@ -1,0 +1,111 @@
+// The recycle bin is the shop's: what one counter deletes, another can put back, and the record
+// then returns on every counter; an item restored or out of its 30 days leaves every counter.
+#include "core/offline/sync_engine.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
+#include "features/suppliers/state/supplier_notifier.h"
+#include "support/fake_clock.h"
+#include "support/two_counter_test.h"
+
+namespace tv {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RecycleBinTwoCounterTest : public test::TwoCounterTest {
+protected:
+    void SetUp() override
+    {
+        TwoCounterTest::SetUp();
+        if (!harness)
+            return;
+        openShop("recyclebin", "Madina General Store");
+    }
+    static void push()
+    {
+        test::run(SyncEngine::instance().pushPendingChanges());
+        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }, 20s));
+    }
+    static RecycleBinNotifier& loadedBin()
+    {
+        test::run(recycleBinProvider().load());
+        return recycleBinProvider();
+    }
+    static QStringList supplierNames()
+    {
+        test::run(suppliersProvider().loadSuppliers());
+        QStringList names;
+        for (const SupplierModel& s : suppliersProvider().state().listOrEmpty())
+            names << s.name;
+        return names;
+    }
+    // The push of a delete may still be on its way when the queue is empty.
+    void waitForBackendSuppliers(int count)
+    {
+        ASSERT_TRUE(test::waitUntil([this, count] {
+            const auto rows = test::run(BackendClient::instance().from("suppliers").select().eq("business_id", business).execute());
+            return rows.ok() && rows.value && rows.value->size() == count;
+        }, 20s));
+    }
+    QJsonArray backendItems()
+    {
+        const auto rows = test::run(BackendClient::instance().from("recycle_bin_items").select().eq("business_id", business).execute());
+        EXPECT_TRUE(rows.ok()) << rows.errorText().toStdString();
+        return rows.value.value_or(QJsonArray());
+    }
+};
+
+TEST_F(RecycleBinTwoCounterTest, ASupplierDeletedOnOneCounterIsPutBackFromTheOtherAndReturnsOnBoth)
+{
+    if (!harness)
+        GTEST_SKIP() << "no backend harness";
+    ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Green Mart", .phone = "0321 7654321"})));
+    push();
+    ASSERT_TRUE(test::run(suppliersProvider().deleteSupplier(*suppliersProvider().state().listOrEmpty().first().id)));
+    ASSERT_TRUE(test::waitUntil([] { return recycleBinProvider().state().items.size() == 1; }));
+    push();
+    waitForBackendSuppliers(0);
+    ASSERT_EQ(backendItems().size(), 1);
+    ASSERT_TRUE(supplierNames().isEmpty()) << "the deleted supplier came back on the counter that deleted it";
+
+    openCounterB();
+    RecycleBinNotifier& binOnB = loadedBin();
+    ASSERT_EQ(binOnB.state().items.size(), 1) << "the item deleted on A is in B's bin";
+    EXPECT_EQ(binOnB.state().items[0].title, "Supplier: Green Mart");
+    const RecycleBinRestore outcome = test::run(binOnB.restoreItem(binOnB.state().items[0].id));
+    ASSERT_TRUE(outcome.restored) << outcome.reason.toStdString();
+    EXPECT_EQ(supplierNames(), QStringList{"Green Mart"});
+    push();
+    waitForBackendSuppliers(1);
+    EXPECT_TRUE(backendItems().isEmpty());
+
+    counterA->makeCurrent();
+    EXPECT_EQ(supplierNames(), QStringList{"Green Mart"}) << "the supplier is back on the counter that deleted it";
+    EXPECT_TRUE(loadedBin().state().items.isEmpty()) << "and its item left that counter's bin";
+}
+
+TEST_F(RecycleBinTwoCounterTest, AnItemOutOfItsThirtyDaysLeavesTheBackendAndTheOtherCounter)
+{
+    if (!harness)
+        GTEST_SKIP() << "no backend harness";
+    test::run(recycleBinProvider().addItem({"supplier", "party", "Supplier: Old Shop", "Supplier Account", QJsonObject{{"name", "Old Shop"}}}));
+    push();
+    openCounterB();
+    ASSERT_EQ(loadedBin().state().items.size(), 1);
+
+    counterA->makeCurrent();
+    {
+        // Thirty days on, for counter A's purge only.
+        test::FakeClock clock(QDateTime::currentDateTimeUtc());
+        clock.advance(std::chrono::seconds(RecycleBinItem::kKeepSeconds));
+        test::run(recycleBinProvider().purgeExpiredItems());
+    }
+    EXPECT_TRUE(recycleBinProvider().state().items.isEmpty());
+    push();
+    EXPECT_TRUE(backendItems().isEmpty()) << "purged for the whole shop";
+
+    counterB->makeCurrent();
+    EXPECT_TRUE(loadedBin().state().items.isEmpty());
+}
+
+} // namespace
+} // namespace tv
