@@ -105,6 +105,9 @@ constexpr std::array kGlyphs{
     IconGlyph{IconKind::scanner, "qr_code_scanner", 0xf206, false},
     IconGlyph{IconKind::document, "description", 0xe873, false},
     IconGlyph{IconKind::error, "error", 0xe000, false},
+    IconGlyph{IconKind::deleteSweep, "delete_sweep", 0xe16c, false},
+    IconGlyph{IconKind::filterOff, "filter_alt_off", 0xeb32, false},
+    IconGlyph{IconKind::restoreFromTrash, "restore_from_trash", 0xe938, false},
 };
 
 constexpr bool inKindOrder()

@@ -28,9 +28,11 @@ enum class IconKind {
     percent, localShipping, pauseCircle,
     // The printer guide's connections, pages and fixes.
     usb, bluetooth, globe, repair, openInNew, crop, scanner, document, error,
+    // The recycle bin.
+    deleteSweep, filterOff, restoreFromTrash,
 };
 // The last kind, for walking them all.
-inline constexpr IconKind kLastIconKind = IconKind::error;
+inline constexpr IconKind kLastIconKind = IconKind::restoreFromTrash;
 
 // What an icon is: the font's name for its glyph and the glyph's code point.
 struct IconGlyph {

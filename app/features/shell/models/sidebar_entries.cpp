@@ -36,6 +36,7 @@ const QList<SidebarEntry>& sidebarEntries()
         {SidebarItemKind::heading, QStringLiteral("SYSTEM & PREFERENCES")},
         action("Multi-Device Sync", SidebarAction::multiDevice, IconKind::devices, true),
         route("Backup", "/backup", IconKind::cloudUpload, true),
+        action("Recycle Bin", SidebarAction::recycleBin, IconKind::deleteSweep, false),
         route("Settings", "/settings", IconKind::settings),
         route("Printer Studio", "/printer-studio", IconKind::printer),
         route("Help & Support", "/help-support", IconKind::help),

@@ -8,7 +8,7 @@
 namespace tv {
 
 enum class SidebarItemKind { route, action, heading };
-enum class SidebarAction { none, multiDevice, logout };
+enum class SidebarAction { none, multiDevice, recycleBin, logout };
 
 struct SidebarEntry {
     SidebarItemKind kind = SidebarItemKind::route;

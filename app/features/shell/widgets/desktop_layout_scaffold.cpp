@@ -10,6 +10,7 @@
 #include "desktop_header.h"
 #include "desktop_sidebar.h"
 #include "features/pos/services/bill_preview_extra.h"
+#include "features/recycle_bin/widgets/recycle_bin_sheet.h"
 #include "features/shell/services/global_scan.h"
 #include "frame_actions.h"
 #include "frame_watch.h"
@@ -134,6 +135,9 @@ void DesktopLayoutScaffold::act(int action)
     switch (SidebarAction(action)) {
     case SidebarAction::multiDevice:
         FrameActions::openMultiDevice(this);
+        break;
+    case SidebarAction::recycleBin:
+        showRecycleBinSheet(this);
         break;
     case SidebarAction::logout:
         startDetached(FrameActions::confirmLogout(this));
