@@ -17,6 +17,8 @@
 
 #include <QtCore/QLocale>
 #include <QtGui/QAction>
+#include "features/products/state/product_notifier.h"
+
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -266,7 +268,7 @@ TEST_F(RecycleBinSheetTest, AFailedRestoreSaysWhyAndKeepsTheCard)
     restore->click();
     ASSERT_TRUE(waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
-    EXPECT_EQ(SnackBar::lastText(), "This kind of record cannot be restored.");
+    EXPECT_EQ(SnackBar::lastText(), "An entry without an amount cannot be put back.") << "the ledger's own rule";
     EXPECT_EQ(bin().state().items.size(), 4) << "the item stays in the bin";
     EXPECT_EQ(sheet->cards().size(), 4);
     ASSERT_TRUE(sheet->restoreButton(id));
@@ -286,6 +288,18 @@ TEST_F(RecycleBinSheetTest, ARestoredRecordIsAnnouncedByItsCleanTitle)
     sheet->showRestoreOutcome(bin().state().items.first(), RecycleBinRestore::done());
     EXPECT_EQ(SnackBar::lastText(), "✓ Restored \"Cash Book: Rent (City Traders)\" to its exact section!");
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::success);
+
+    // Put back for real: the product returns to the catalogue and its card leaves the sheet.
+    SnackBar::clearLast();
+    const QString product = bin().state().items.at(1).id;
+    ASSERT_EQ(bin().state().items.at(1).entityType, "product");
+    sheet->restoreButton(product)->click();
+    ASSERT_TRUE(waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
+    EXPECT_EQ(SnackBar::lastText(), "✓ Restored \"Inventory: Lux Soap\" to its exact section!");
+    EXPECT_EQ(sheet->cards().size(), 3);
+    EXPECT_FALSE(sheet->restoreButton(product));
+    ASSERT_TRUE(waitUntil([] { return !productsProvider().state().listOrEmpty().isEmpty(); }));
+    EXPECT_EQ(productsProvider().state().listOrEmpty().first().name, "Restored Product") << "a copy without a name gets the placeholder";
 }
 
 TEST_F(RecycleBinSheetTest, TheSheetFollowsTheBin)
