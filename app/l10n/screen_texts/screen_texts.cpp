@@ -36,6 +36,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         fbrPaymentTexts(),
         printerStudioTexts(),
         labelStudioTexts(),
+        backupTexts(),
     };
     return tables;
 }
