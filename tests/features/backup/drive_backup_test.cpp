@@ -19,7 +19,7 @@ class DriveBackupTest : public test::DriveTest {
 protected:
     void SetUp() override
     {
-        DriveTest::SetUp();
+        test::DriveTest::SetUp();
         signedInBefore();
         addBusiness(kShopA, "Lahore Store");
         addCustomer("c-1", kShopA, "Ali");
