@@ -1,6 +1,7 @@
 #include "backup_dialogs.h"
 
 #include "backup_time_text.h"
+#include "core/utils/bidi_text.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
 #include "l10n/translate.h"
@@ -56,9 +57,18 @@ QCoro::Task<bool> ask(QWidget* host, Question q)
     co_return co_await std::move(answer);
 }
 
+// A file name in quotation marks that may wrap after its underscores and dots: names of backups
+// are long and have no spaces, and a line must never cut one off.
 QString quoted(const QString& name)
 {
-    return u'"' + name + u'"';
+    QString breakable;
+    for (const QChar c : name) {
+        breakable += c;
+        if (c == u'_' || c == u'.' || c == u'-')
+            breakable += QChar(0x200B);
+    }
+    // Set apart, so an Urdu sentence around it cannot move its quotation marks.
+    return bidi_text::leftToRight(u'"' + breakable + u'"');
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "l10n/translate.h"
 
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
@@ -137,25 +138,29 @@ QWidget* BackupStatusPanel::buildStatusCard()
     auto* card = new QFrame(this);
     card->setObjectName("backupStatusCard");
     card->setProperty("tvRole", "card");
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 14, 16, 14);
-    row->setSpacing(12);
-    row->addWidget(iconLabel(IconKind::cloudUpload, KitTheme::colors().primary, 28, card), 0, Qt::AlignVCenter);
+    m_cardHalves = new QBoxLayout(QBoxLayout::LeftToRight, card);
+    m_cardHalves->setContentsMargins(16, 14, 16, 14);
+    m_cardHalves->setSpacing(12);
 
+    auto* stateHalf = new QHBoxLayout;
+    stateHalf->setSpacing(12);
+    stateHalf->addWidget(iconLabel(IconKind::cloudUpload, KitTheme::colors().primary, 28, card), 0, Qt::AlignVCenter);
     auto* state = new QVBoxLayout;
     state->setSpacing(2);
     auto* first = new QHBoxLayout;
     first->setSpacing(6);
     QLabel* upToDate = boldLabel(translate(QStringLiteral("Backup is up to date.")), "bodyLarge", 15, card);
     upToDate->setObjectName("backupCardUpToDate");
-    upToDate->setWordWrap(true);
-    first->addWidget(upToDate, 1);
+    upToDate->setWordWrap(false);
+    first->addWidget(upToDate);
     first->addWidget(iconLabel(IconKind::check, backup_colors::green(), 16, card), 0, Qt::AlignVCenter);
+    first->addStretch(1);
     state->addLayout(first);
     QLabel* automatic = textLabel(translate(QStringLiteral("Automatic Backup")), "bodyMedium", card);
     automatic->setObjectName("backupCardAutomatic");
     state->addWidget(automatic);
-    row->addLayout(state, 1);
+    stateHalf->addLayout(state, 1);
+    m_cardHalves->addLayout(stateHalf, 1);
 
     auto* last = new QVBoxLayout;
     last->setSpacing(2);
@@ -168,8 +173,17 @@ QWidget* BackupStatusPanel::buildStatusCard()
     m_lastBackup->setProperty("tvData", true);
     last->addWidget(heading);
     last->addWidget(m_lastBackup);
-    row->addLayout(last);
+    m_cardHalves->addLayout(last);
     return card;
+}
+
+void BackupStatusPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Below this the time would squeeze the state into a column of single words.
+    const auto direction = width() < 520 ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_cardHalves->direction() != direction)
+        m_cardHalves->setDirection(direction);
 }
 
 void BackupStatusPanel::setLastBackupTime(const QDateTime& time)

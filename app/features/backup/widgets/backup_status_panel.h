@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtWidgets/QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QVariantAnimation;
 
@@ -36,6 +37,9 @@ public:
     QLabel* lastBackupLabel() const { return m_lastBackup; }
     BackupPulseMark* pulseMark() const { return m_mark; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* buildNotice();
     QWidget* buildCentralStatus();
@@ -43,6 +47,8 @@ private:
 
     BackupPulseMark* m_mark = nullptr;
     QLabel* m_lastBackup = nullptr;
+    // The status card's two halves: side by side, or the time under the state on narrow windows.
+    QBoxLayout* m_cardHalves = nullptr;
 };
 
 } // namespace tv

@@ -136,7 +136,10 @@ QWidget* DriveBackupsSection::buildRow(const DriveBackupItem& item, bool restore
     f.setPixelSize(14);
     f.setWeight(QFont::DemiBold);
     name->setFont(f);
-    QLabel* meta = textLabel(backupTimeText(item.time) + QStringLiteral(" • ") + item.formattedSize(), "bodyMedium", row);
+    // The size never breaks between its figure and its unit.
+    QString size = item.formattedSize();
+    size.replace(u' ', QChar::Nbsp);
+    QLabel* meta = textLabel(backupTimeText(item.time) + QStringLiteral(" • ") + size, "bodyMedium", row);
     meta->setObjectName("driveBackupMeta");
     meta->setProperty("tvData", true);
     texts->addWidget(name);

@@ -52,7 +52,8 @@ protected:
     {
         QWidget* d = dialog(dialogName);
         auto* label = d ? d->findChild<QLabel*>(QLatin1String(dialogName) + "Text") : nullptr;
-        return label ? label->text() : QString();
+        // What the user reads: without the marks that let a long file name wrap.
+        return label ? label->text().remove(QChar(0x200B)).remove(QChar(0x2066)).remove(QChar(0x2069)) : QString();
     }
     DriveBackupsSection* section() const { return screen->backupsSection(); }
     QToolButton* rowButton(int row, const char* name) const
@@ -95,6 +96,7 @@ TEST_F(BackupScreenFlowTest, OpensNotConnectedOrConnectedWithItsBackupsListed)
     SCOPED_TRACE("a sign-in remembered");
     signedInBefore();
     const DriveUploadResult made = uploadNow();
+    google.files()[made.fileId].modifiedTime = QStringLiteral("2026-01-12T10:00:00.000Z");
     open();
     EXPECT_EQ(connectedState(), "CONNECTED");
     EXPECT_TRUE(shown("googleDriveDisconnect"));
@@ -105,8 +107,9 @@ TEST_F(BackupScreenFlowTest, OpensNotConnectedOrConnectedWithItsBackupsListed)
     ASSERT_EQ(section()->rowCount(), 1);
     EXPECT_EQ(section()->row(0)->findChild<ElidedLabel*>("driveBackupName")->fullText(), made.fileName);
     EXPECT_FALSE(section()->emptyText()->isVisibleTo(screen.get()));
+    // Drive's UTC time as Drive gives it, whatever this PC's zone; the size in its unit.
     const QString meta = section()->row(0)->findChild<QLabel*>("driveBackupMeta")->text();
-    EXPECT_TRUE(meta.endsWith(google.files()[made.fileId].content.size() < 1024 ? " B" : " KB")) << meta.toStdString();
+    EXPECT_EQ(meta, QStringLiteral("10:00 AM Jan 12, 2026 • ") + QString(DriveBackupItem{.size = google.files()[made.fileId].content.size()}.formattedSize()).replace(u' ', QChar::Nbsp));
     EXPECT_EQ(text("backupLastTime"), backupTimeText(*run(service().getLastBackupTime())));
 }
 
