@@ -36,6 +36,7 @@
 #include "features/tax_authority/screens/fbr_settings_screen.h"
 #include "features/printer_studio/screens/printer_studio_screen.h"
 #include "features/labels/screens/barcode_studio_screen.h"
+#include "features/backup/screens/backup_screen.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -74,6 +75,7 @@ void registerPages()
     registerTaxAuthorityPages();
     registerPrinterStudioPages();
     registerLabelStudioPages();
+    registerBackupPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);

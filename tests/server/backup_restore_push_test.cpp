@@ -46,7 +46,7 @@ TEST_F(BackupRestorePushTest, RestoredRowsArePushedToTheBackend)
 
     test::fakeConnectivity().set(false);
     const RestoreOutcome out = test::run(GoogleDriveBackupService::instance().restoreFromBackupPayload(document));
-    ASSERT_EQ(out.written, 2);
+    ASSERT_EQ(out.written(), 2);
     test::fakeConnectivity().set(true);
     ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
     test::run(SyncEngine::instance().pushPendingChanges());
@@ -107,7 +107,7 @@ TEST_F(BackupRestorePushTest, RestoredProductKeepsItsStockOnTheBackend)
 
         test::fakeConnectivity().set(false);
         const RestoreOutcome out = test::run(GoogleDriveBackupService::instance().restoreFromBackupPayload(document));
-        ASSERT_EQ(out.written, 4);
+        ASSERT_EQ(out.written(), 4);
         test::fakeConnectivity().set(true);
         ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
         test::run(SyncEngine::instance().pushPendingChanges());

@@ -275,6 +275,8 @@ GoogleDriveStandIn::Answer GoogleDriveStandIn::listFiles(const Request& r)
             if (!f.trashed && f.mimeType == m.captured(1) && f.name == m.captured(2))
                 found << f;
     } else if (const auto n = nameSearch.match(q); n.hasMatch()) {
+        if (backupListingFails)
+            return {500, errorBody("backendError"), {}};
         for (const File& f : std::as_const(m_files))
             if (!f.trashed && f.name.contains(n.captured(1)))
                 found << f;

@@ -49,6 +49,8 @@ public:
     bool resumableOmitsLocation = false;
     bool foldersFail = false;
     bool profileFails = false;
+    // The search for backup files answers a server error.
+    bool backupListingFails = false;
     // A resumable start answers with this upload address in place of its own.
     QByteArray resumableLocationOverride;
 

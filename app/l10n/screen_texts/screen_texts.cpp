@@ -37,6 +37,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         printerStudioTexts(),
         labelStudioTexts(),
         recycleBinTexts(),
+        backupTexts(),
     };
     return tables;
 }

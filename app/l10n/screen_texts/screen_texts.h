@@ -34,5 +34,6 @@ std::span<const ScreenText> fbrPaymentTexts();
 std::span<const ScreenText> printerStudioTexts();
 std::span<const ScreenText> labelStudioTexts();
 std::span<const ScreenText> recycleBinTexts();
+std::span<const ScreenText> backupTexts();
 
 } // namespace tv::l10n

@@ -15,11 +15,13 @@ inline const QString kShopA = QStringLiteral("11111111-1111-4111-8111-1111111111
 inline const QString kShopB = QStringLiteral("22222222-2222-4222-8222-222222222222");
 inline const QString kShopC = QStringLiteral("33333333-3333-4333-8333-333333333333");
 
-class BackupTest : public AppTest {
+// On any application fixture: the screens' tests put it over theirs.
+template <class Base>
+class BackupTestOn : public Base {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        Base::SetUp();
         useBusiness(kShopA);
     }
 
@@ -55,5 +57,7 @@ protected:
 
     static QJsonObject documentOf(const BackupSnapshot& snapshot) { return QJsonDocument::fromJson(snapshot.json).object(); }
 };
+
+using BackupTest = BackupTestOn<AppTest>;
 
 } // namespace tv::test

@@ -46,6 +46,8 @@ TEST(DriveBackupItem, ReadsDriveFilesAndShowsTheirSize)
          QDateTime(QDate(2026, 1, 5), QTime(10, 0), Qt::UTC), "backup.json"},
         {"megabytes", {{"id", "a"}, {"size", "1048576"}, {"modifiedTime", "2026-01-06T10:00:00Z"}, {"createdTime", "2026-01-05T10:00:00Z"}},
          1048576, "1.0 MB", QDateTime(QDate(2026, 1, 6), QTime(10, 0), Qt::UTC), "backup.json"},
+        {"the last byte before a megabyte", {{"id", "a"}, {"size", "1048575"}}, 1048575, "1024.0 KB", now, "backup.json"},
+        {"a megabyte and a half", {{"id", "a"}, {"size", "1572864"}}, 1572864, "1.5 MB", now, "backup.json"},
         {"not a whole number", {{"id", "a"}, {"size", "12.5"}}, 0, "0 B", now, "backup.json"},
         {"negative", {{"id", "a"}, {"size", "-4"}}, 0, "0 B", now, "backup.json"},
     };

@@ -135,7 +135,8 @@ TEST_F(BackupRestoreTest, DocumentsThatAreNotOursWriteNothing)
 TEST_F(BackupRestoreTest, AnotherBusinessesBackupComesInAsQueuedRowsOfTheActiveOne)
 {
     const RestoreOutcome out = restore(documentOfShopB({customerRow("c-1", "Khalid"), customerRow("c-2", "Sana")}));
-    EXPECT_EQ(out.written, 2);
+    EXPECT_EQ(out.added, 2);
+    EXPECT_EQ(out.updated, 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM businesses WHERE id = ?", {kShopB}), 0) << "the active business keeps its own row";
     for (const char* id : {"c-1", "c-2"}) {
         EXPECT_EQ(cell("customers", id, "business_id"), kShopA) << id;
@@ -190,7 +191,8 @@ TEST_F(BackupRestoreTest, NewerAndUnsentLocalRowsAreKept)
             EXPECT_EQ(cell("customers", c.id, "_sync_status"), c.localStatus) << c.id;
         }
     }
-    EXPECT_EQ(out.written, replaced);
+    EXPECT_EQ(out.updated, replaced) << "every replaced record was already on this device";
+    EXPECT_EQ(out.added, 0);
     EXPECT_EQ(out.keptLocal, int(std::size(cases)) - replaced);
 }
 
@@ -205,7 +207,7 @@ TEST_F(BackupRestoreTest, TablesWithoutSyncColumnsAndWithoutLocalTables)
     doc.insert("tables", tables);
 
     const RestoreOutcome out = restore(doc);
-    EXPECT_EQ(out.written, 1);
+    EXPECT_EQ(out.written(), 1);
     EXPECT_EQ(out.skipped, 3) << "a table this device does not keep, a row without id, an element that is no row";
     EXPECT_EQ(cell("voucher_audit_logs", "log-1", "business_id"), kShopA);
     EXPECT_FALSE(queued("voucher_audit_logs", "log-1").has_value()) << "the table never travels through the queue";
@@ -243,7 +245,7 @@ TEST_F(BackupRestoreTest, ARestoreLeavesOtherBusinessesRowsTheirs)
         EXPECT_EQ(cell("customers", id, "_sync_status"), "synced") << id;
         EXPECT_FALSE(queued("customers", id).has_value()) << id << ": nothing of another business is sent";
     }
-    EXPECT_EQ(out.written, 1);
+    EXPECT_EQ(out.written(), 1);
     EXPECT_EQ(out.otherBusiness, 1);
     EXPECT_TRUE(out.unowned.isEmpty());
 }
@@ -334,7 +336,7 @@ TEST_F(BackupRestoreTest, ARoundTripReportsProgressAndQueuesEveryRow)
     useBusiness(kShopA);
     seen.clear();
     const RestoreOutcome out = test::run(service().restoreFromBackupBytes(snapshot.json, [&](const BackupProgress& p) { seen << p; }));
-    EXPECT_EQ(out.written, 30);
+    EXPECT_EQ(out.written(), 30);
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE business_id = ?", {kShopA}), 30);
     EXPECT_EQ(SyncQueue::instance().getPendingCount(), 30);
     ASSERT_FALSE(seen.isEmpty());
@@ -363,7 +365,7 @@ TEST_F(BackupRestoreTest, ItsReportsSpeakUrdu)
     ASSERT_TRUE(test::run(notifier.importFromFile()));
     ASSERT_TRUE(notifier.state().message);
     const QString restored = *notifier.state().message;
-    EXPECT_TRUE(restored.contains(QStringLiteral("ریکارڈ بحال ہو گئے۔"))) << restored.toStdString();
+    EXPECT_TRUE(restored.contains(QStringLiteral("بیک اپ فائل بحال ہو گئی! 2 ریکارڈ شامل ہوئے، 0 تازہ ہوئے۔"))) << restored.toStdString();
     EXPECT_TRUE(restored.contains(QStringLiteral("1 بحال شدہ ریکارڈ کسی کاروبار کے نہیں"))) << restored.toStdString();
     EXPECT_FALSE(restored.contains(QStringLiteral("records"))) << restored.toStdString();
     ASSERT_TRUE(test::run(notifier.adoptUnownedRows()));

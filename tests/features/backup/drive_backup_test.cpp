@@ -19,7 +19,7 @@ class DriveBackupTest : public test::DriveTest {
 protected:
     void SetUp() override
     {
-        DriveTest::SetUp();
+        test::DriveTest::SetUp();
         signedInBefore();
         addBusiness(kShopA, "Lahore Store");
         addCustomer("c-1", kShopA, "Ali");
@@ -80,7 +80,7 @@ TEST_F(DriveBackupTest, ABackupUploadedHereRestoresIntoASecondDevice)
         ASSERT_EQ(items.size(), 2);
         EXPECT_GE(items[0].time, items[1].time) << "newest first";
         const RestoreOutcome out = test::run(there.restoreBackupFromDrive(result.fileId));
-        EXPECT_EQ(out.written, 2);
+        EXPECT_EQ(out.written(), 2);
         SqliteConnection& c = second.service<OfflineDatabase>().connection();
         EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM customers WHERE business_id = ?", {kShopB}).toInt(), 2);
         EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM _sync_queue WHERE table_name = 'customers' AND operation = 'insert'").toInt(), 2);
@@ -166,7 +166,7 @@ TEST_F(DriveBackupTest, LocalFileExportAndImport)
     picker->nextAnswers = {path};
     const auto restored = test::run(service().importLocalBackupFile());
     ASSERT_TRUE(restored.has_value());
-    EXPECT_EQ(restored->written, 2);
+    EXPECT_EQ(restored->written(), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE business_id = ?", {kShopB}), 2);
     QFile::remove(path);
 

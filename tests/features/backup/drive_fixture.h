@@ -47,13 +47,14 @@ inline PageAnswer browse(const QUrl& url)
     return a;
 }
 
-class DriveTest : public BackupTest {
+template <class Base>
+class DriveTestOn : public BackupTestOn<Base> {
 protected:
     void SetUp() override
     {
-        BackupTest::SetUp();
+        BackupTestOn<Base>::SetUp();
         ASSERT_TRUE(google.start());
-        pointAtStandIn(service());
+        pointAtStandIn(BackupTestOn<Base>::service());
     }
 
     void pointAtStandIn(GoogleDriveBackupService& s)
@@ -70,7 +71,7 @@ protected:
     std::shared_ptr<PendingSignIn> startSignIn()
     {
         auto pending = std::make_shared<PendingSignIn>();
-        startDetached(awaitSignIn(service(), pending));
+        startDetached(awaitSignIn(BackupTestOn<Base>::service(), pending));
         return pending;
     }
     // The consent page the sign-in opened in the browser.
@@ -94,5 +95,7 @@ protected:
 
     GoogleDriveStandIn google;
 };
+
+using DriveTest = DriveTestOn<AppTest>;
 
 } // namespace tv::test

@@ -153,6 +153,19 @@ void BackupRestorer::check(SqliteConnection& c, const QJsonObject& document)
     }
 }
 
+BackupSummary BackupRestorer::inspect(SqliteConnection& c, const QJsonObject& document)
+{
+    check(c, document);
+    const QJsonObject tables = document.value(fmt::member::tables).toObject();
+    BackupSummary summary;
+    for (const QString& table : fmt::tables())
+        summary.records += int(rowsOf(tables, table).size());
+    const QDateTime created = QDateTime::fromString(document.value(fmt::member::createdAt).toString(), Qt::ISODateWithMs);
+    if (created.isValid())
+        summary.createdAt = created.toUTC();
+    return summary;
+}
+
 RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& document, const Target& target, const RowProgress& progress)
 {
     check(c, document);
@@ -254,7 +267,7 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
                     SyncQueue::enqueueOn(c, local.exists ? SyncOperation::update : SyncOperation::insert, id, table, payload, target.stamp);
                 }
                 one.release();
-                ++out.written;
+                ++(local.exists ? out.updated : out.added);
                 if (unowned && !active.isEmpty())
                     out.unowned[table] << id;
             } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 // the backend. The whole document is checked first (its app, its backup version, every column
 // name against the table's own layout): a document that fails the check writes nothing.
 // A local row that is newer than the backup's, or still waits to be sent, is kept.
+#include "features/backup/models/backup_summary.h"
 #include "features/backup/models/restore_outcome.h"
 
 #include <QtCore/QByteArray>
@@ -31,6 +32,8 @@ public:
     static QJsonObject parse(const QByteArray& bytes);
     // Throws BackupError, before anything is written, when the document is not one this app can restore.
     static void check(SqliteConnection& c, const QJsonObject& document);
+    // check(), and what the document holds (the file name is the caller's to fill in).
+    static BackupSummary inspect(SqliteConnection& c, const QJsonObject& document);
     // check(), then the rows. Rows of other businesses on this device are never touched: a record
     // one of them keeps is left to it, and rows without a business wait for the user's word.
     static RestoreOutcome restore(SqliteConnection& c, const QJsonObject& document, const Target& target,

@@ -10,8 +10,10 @@ namespace tv {
 using RowIds = QHash<QString, QStringList>;
 
 struct RestoreOutcome {
-    // Rows of the document stored locally (and queued for the backend).
-    int written = 0;
+    // Rows of the document stored locally (and queued for the backend): records this device did
+    // not have, and older local copies the backup's replaced.
+    int added = 0;
+    int updated = 0;
     // Rows of the document left out because the local row is newer or still waits to be sent.
     int keptLocal = 0;
     // Rows of the document that could not be used (not an object, no id, a nested value, a
@@ -22,6 +24,8 @@ struct RestoreOutcome {
     // Rows of a backup of the active business that belong to no business, by table: stored as
     // they are, given the active business only once the user agrees.
     RowIds unowned{};
+
+    int written() const { return added + updated; }
 
     int unownedCount() const
     {

@@ -25,6 +25,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QSaveFile>
 
@@ -120,15 +121,15 @@ QCoro::Task<RestoreOutcome> GoogleDriveBackupService::restoreFromBackupBytes(QBy
     // The text is decoded where it is stored: a document of many megabytes never holds up the GUI.
     std::function<int(SqliteConnection&)> job = [outcome, target, json = std::move(json), progress = relay.fromWorker()](SqliteConnection& c) {
         *outcome = BackupRestorer::restore(c, BackupRestorer::parse(json), target, progress);
-        return outcome->written;
+        return outcome->written();
     };
     co_await DatabaseWorker::run(database, std::move(job));
     alive.check();
-    relay.report(outcome->written, outcome->written);
+    relay.report(outcome->written(), outcome->written());
 
     // The restored rows wait in the queue; send them now when the backend can be reached.
     auto& engine = m_context.service<SyncEngine>();
-    if (outcome->written > 0 && engine.canPush())
+    if (outcome->written() > 0 && engine.canPush())
         startDetached(engine.pushPendingChanges());
     co_return *outcome;
 }
@@ -187,7 +188,23 @@ QCoro::Task<std::optional<QString>> GoogleDriveBackupService::exportLocalBackupF
     co_return path;
 }
 
-QCoro::Task<std::optional<RestoreOutcome>> GoogleDriveBackupService::importLocalBackupFile(BackupProgressFn onProgress)
+QCoro::Task<BackupSummary> GoogleDriveBackupService::inspectBackupBytes(QByteArray json)
+{
+    const ContextAlive alive = ContextAlive::of(m_context);
+    OfflineDatabase& database = m_context.service<OfflineDatabase>();
+    co_await database.database();
+    alive.check();
+    auto summary = std::make_shared<BackupSummary>();
+    std::function<int(SqliteConnection&)> job = [summary, json = std::move(json)](SqliteConnection& c) {
+        *summary = BackupRestorer::inspect(c, BackupRestorer::parse(json));
+        return summary->records;
+    };
+    co_await DatabaseWorker::run(database, std::move(job));
+    alive.check();
+    co_return *summary;
+}
+
+QCoro::Task<std::optional<RestoreOutcome>> GoogleDriveBackupService::importLocalBackupFile(BackupProgressFn onProgress, BackupImportConfirm confirm)
 {
     const ContextAlive alive = ContextAlive::of(m_context);
     auto* picker = PluginRegistry::instance().get<FileSelectorPlugin>(QLatin1String(plugin_names::fileSelector));
@@ -203,6 +220,17 @@ QCoro::Task<std::optional<RestoreOutcome>> GoogleDriveBackupService::importLocal
     alive.check();
     if (!read.ok)
         throw BackupError(QStringLiteral("Could not read file data."));
+    if (confirm) {
+        // A damaged or foreign file is refused here, before the user is asked anything.
+        BackupSummary summary = co_await inspectBackupBytes(read.bytes);
+        alive.check();
+        summary.fileName = QFileInfo(path).fileName();
+        QCoro::Task<bool> asking = confirm(std::move(summary));
+        const bool agreed = co_await std::move(asking);
+        alive.check();
+        if (!agreed)
+            co_return std::nullopt;
+    }
     co_return co_await restoreFromBackupBytes(read.bytes, std::move(onProgress));
 }
 

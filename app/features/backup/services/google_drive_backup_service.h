@@ -5,6 +5,7 @@
 // reach the caller as BackupError (or std::exception) carrying the text to show.
 #include "features/backup/models/backup_progress.h"
 #include "features/backup/models/backup_snapshot.h"
+#include "features/backup/models/backup_summary.h"
 #include "features/backup/models/drive_backup_item.h"
 #include "features/backup/models/google_account.h"
 #include "features/backup/models/restore_outcome.h"
@@ -50,8 +51,11 @@ public:
     // Asks where to save, writes the document there readable by its owner only and hands it to the
     // share sheet; the path written, nothing when the user chose no place.
     QCoro::Task<std::optional<QString>> exportLocalBackupFile(BackupProgressFn onProgress = {});
-    // Nothing when the user picks no file.
-    QCoro::Task<std::optional<RestoreOutcome>> importLocalBackupFile(BackupProgressFn onProgress = {});
+    // Checks the picked file whole and, given confirm, asks before it writes anything; nothing
+    // when the user picks no file or declines. A file that fails the check throws its reason.
+    QCoro::Task<std::optional<RestoreOutcome>> importLocalBackupFile(BackupProgressFn onProgress = {}, BackupImportConfirm confirm = {});
+    // The check of a restore, and what the document holds, without writing.
+    QCoro::Task<BackupSummary> inspectBackupBytes(QByteArray json);
 
     // --- Google Drive ---
     QCoro::Task<DesktopGoogleSignInAccount> signIn();

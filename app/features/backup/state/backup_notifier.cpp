@@ -2,7 +2,9 @@
 
 #include "core/app_context.h"
 #include "core/providers/provider_scope.h"
+#include "core/services/app_reset_service.h"
 #include "core/utils/notice_log.h"
+#include "features/backup/models/backup_format.h"
 #include "features/backup/services/google_drive_backup_service.h"
 #include "l10n/translate.h"
 
@@ -12,28 +14,28 @@ namespace tv {
 
 BackupNotifier::BackupNotifier(AppContext& context) : m_context(context) {}
 
-QString BackupNotifier::operationName(Operation op)
+QString BackupNotifier::operationName(BackupOperation op)
 {
     switch (op) {
-    case Operation::load:
+    case BackupOperation::load:
         return QStringLiteral("load");
-    case Operation::connectDrive:
+    case BackupOperation::connectDrive:
         return QStringLiteral("connectDrive");
-    case Operation::disconnectDrive:
+    case BackupOperation::disconnectDrive:
         return QStringLiteral("disconnectDrive");
-    case Operation::refreshBackups:
+    case BackupOperation::refreshBackups:
         return QStringLiteral("refreshBackups");
-    case Operation::backupToDrive:
+    case BackupOperation::backupToDrive:
         return QStringLiteral("backupToDrive");
-    case Operation::restoreFromDrive:
+    case BackupOperation::restoreFromDrive:
         return QStringLiteral("restoreFromDrive");
-    case Operation::deleteBackup:
+    case BackupOperation::deleteBackup:
         return QStringLiteral("deleteBackup");
-    case Operation::exportToFile:
+    case BackupOperation::exportToFile:
         return QStringLiteral("exportToFile");
-    case Operation::importFromFile:
+    case BackupOperation::importFromFile:
         return QStringLiteral("importFromFile");
-    case Operation::adoptUnownedRows:
+    case BackupOperation::adoptUnownedRows:
         return QStringLiteral("adoptUnownedRows");
     }
     return {};
@@ -51,11 +53,14 @@ void BackupNotifier::onProgress(const BackupProgress& progress)
     update([&](BackupState& s) { s.progress = progress; });
 }
 
-QString BackupNotifier::restoredText(const RestoreOutcome& outcome) const
+// What a restore did, each count named, so a record kept or skipped is never reported as restored.
+QString BackupNotifier::restoredText(const QString& lead, const RestoreOutcome& outcome) const
 {
-    QString text = translate(QStringLiteral("Restored %1 records.")).arg(outcome.written);
+    QString text = translate(lead).arg(outcome.added).arg(outcome.updated);
     if (outcome.keptLocal > 0)
         text += u' ' + translate(QStringLiteral("%1 newer or unsent records on this device were kept.")).arg(outcome.keptLocal);
+    if (outcome.skipped > 0)
+        text += u' ' + translate(QStringLiteral("%1 records could not be used and were skipped.")).arg(outcome.skipped);
     if (outcome.otherBusiness > 0)
         text += u' ' + translate(QStringLiteral("%1 records that another business keeps on this device were left to it.")).arg(outcome.otherBusiness);
     if (const int unowned = outcome.unownedCount(); unowned > 0)
@@ -63,12 +68,19 @@ QString BackupNotifier::restoredText(const RestoreOutcome& outcome) const
     return text;
 }
 
-QCoro::Task<bool> BackupNotifier::perform(Operation op, std::function<QCoro::Task<>()> body)
+// The stores showing the restored tables load them again, as after rows pulled from the backend.
+void BackupNotifier::reloadStores()
+{
+    m_context.service<AppResetService>().reloadShowing(backup_format::tables());
+}
+
+QCoro::Task<bool> BackupNotifier::perform(BackupOperation op, std::function<QCoro::Task<>()> body)
 {
     if (state().isBusy)
         co_return false;
-    update([](BackupState& s) {
+    update([op](BackupState& s) {
         s.isBusy = true;
+        s.running = op;
         s.progress = {};
         s.message.reset();
         s.errorMessage.reset();
@@ -82,6 +94,7 @@ QCoro::Task<bool> BackupNotifier::perform(Operation op, std::function<QCoro::Tas
     }
     update([&](BackupState& s) {
         s.isBusy = false;
+        s.running.reset();
         s.errorMessage = error;
     });
     co_return !error;
@@ -108,7 +121,7 @@ QCoro::Task<> BackupNotifier::connectBody()
     const auto account = co_await m_context.service<GoogleDriveBackupService>().signIn();
     update([&](BackupState& s) {
         s.account = account;
-        s.message = translate(QStringLiteral("Google Drive Connected!"));
+        s.message = translate(QStringLiteral("Google Drive connected: ")) + account.email;
     });
 }
 
@@ -118,6 +131,7 @@ QCoro::Task<> BackupNotifier::disconnectBody()
     update([](BackupState& s) {
         s.account.reset();
         s.backups.clear();
+        s.message = translate(QStringLiteral("Google Drive disconnected."));
     });
 }
 
@@ -130,23 +144,32 @@ QCoro::Task<> BackupNotifier::refreshBody()
 QCoro::Task<> BackupNotifier::backupBody()
 {
     auto& service = m_context.service<GoogleDriveBackupService>();
-    co_await service.uploadBackupToDrive(progressFn());
-    const auto items = co_await service.listDriveBackups();
+    const DriveUploadResult uploaded = co_await service.uploadBackupToDrive(progressFn());
+    // The backup is in Drive whatever the listing answers next: a failed listing keeps the old list.
+    std::optional<QList<DriveBackupItem>> items;
+    try {
+        items = co_await service.listDriveBackups();
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("BackupNotifier backupToDrive listing note: "), QString::fromUtf8(e.what()));
+    }
     const auto last = co_await service.getLastBackupTime();
     update([&](BackupState& s) {
-        s.backups = items;
+        if (items)
+            s.backups = *items;
         s.lastBackupTime = last;
         s.account = service.currentAccount();
-        s.message = translate(QStringLiteral("Backup completed successfully!"));
+        s.message = translate(QStringLiteral("Backup completed! %1 records stored in Google Drive.")).arg(uploaded.records);
     });
 }
 
 QCoro::Task<> BackupNotifier::restoreBody(QString fileId)
 {
     const RestoreOutcome outcome = co_await m_context.service<GoogleDriveBackupService>().restoreBackupFromDrive(fileId, progressFn());
+    if (outcome.written() > 0)
+        reloadStores();
     update([&](BackupState& s) {
         s.lastRestore = outcome;
-        s.message = restoredText(outcome);
+        s.message = restoredText(QStringLiteral("Restore complete! %1 records added, %2 updated."), outcome);
     });
 }
 
@@ -156,7 +179,7 @@ QCoro::Task<> BackupNotifier::deleteBody(QString fileId)
         throw std::runtime_error("The backup could not be deleted from Google Drive.");
     update([&](BackupState& s) {
         s.backups.removeIf([&](const DriveBackupItem& item) { return item.id == fileId; });
-        s.message = translate(QStringLiteral("Backup deleted."));
+        s.message = translate(QStringLiteral("Backup deleted from Google Drive."));
     });
 }
 
@@ -165,24 +188,31 @@ QCoro::Task<> BackupNotifier::exportBody(bool* chosen)
     const auto path = co_await m_context.service<GoogleDriveBackupService>().exportLocalBackupFile(progressFn());
     *chosen = path.has_value();
     if (path)
-        update([&](BackupState& s) { s.message = translate(QStringLiteral("Backup saved as %1")).arg(*path); });
+        update([&](BackupState& s) { s.message = translate(QStringLiteral("Backup file ready: ")) + *path; });
 }
 
-QCoro::Task<> BackupNotifier::importBody(bool* picked)
+QCoro::Task<> BackupNotifier::importBody(BackupImportConfirm confirm, bool* picked)
 {
-    const auto outcome = co_await m_context.service<GoogleDriveBackupService>().importLocalBackupFile(progressFn());
+    auto& service = m_context.service<GoogleDriveBackupService>();
+    QCoro::Task<std::optional<RestoreOutcome>> importing = service.importLocalBackupFile(progressFn(), std::move(confirm));
+    const std::optional<RestoreOutcome> outcome = co_await std::move(importing);
     *picked = outcome.has_value();
-    if (outcome)
-        update([&](BackupState& s) {
-            s.lastRestore = *outcome;
-            s.message = restoredText(*outcome);
-        });
+    if (!outcome)
+        co_return;
+    if (outcome->written() > 0)
+        reloadStores();
+    update([&](BackupState& s) {
+        s.lastRestore = *outcome;
+        s.message = restoredText(QStringLiteral("Backup file restored! %1 records added, %2 updated."), *outcome);
+    });
 }
 
 QCoro::Task<> BackupNotifier::adoptBody()
 {
     const RowIds rows = state().lastRestore ? state().lastRestore->unowned : RowIds{};
     const int adopted = co_await m_context.service<GoogleDriveBackupService>().adoptUnownedRows(rows);
+    if (adopted > 0)
+        reloadStores();
     update([&](BackupState& s) {
         if (s.lastRestore)
             s.lastRestore->unowned.clear();
@@ -194,55 +224,55 @@ QCoro::Task<bool> BackupNotifier::adoptUnownedRows()
 {
     if (!state().lastRestore || state().lastRestore->unowned.isEmpty())
         co_return false;
-    co_return co_await perform(Operation::adoptUnownedRows, std::bind_front(&BackupNotifier::adoptBody, this));
+    co_return co_await perform(BackupOperation::adoptUnownedRows, std::bind_front(&BackupNotifier::adoptBody, this));
 }
 
 QCoro::Task<bool> BackupNotifier::load()
 {
-    co_return co_await perform(Operation::load, std::bind_front(&BackupNotifier::loadBody, this));
+    co_return co_await perform(BackupOperation::load, std::bind_front(&BackupNotifier::loadBody, this));
 }
 
 QCoro::Task<bool> BackupNotifier::connectDrive()
 {
-    co_return co_await perform(Operation::connectDrive, std::bind_front(&BackupNotifier::connectBody, this));
+    co_return co_await perform(BackupOperation::connectDrive, std::bind_front(&BackupNotifier::connectBody, this));
 }
 
 QCoro::Task<bool> BackupNotifier::disconnectDrive()
 {
-    co_return co_await perform(Operation::disconnectDrive, std::bind_front(&BackupNotifier::disconnectBody, this));
+    co_return co_await perform(BackupOperation::disconnectDrive, std::bind_front(&BackupNotifier::disconnectBody, this));
 }
 
 QCoro::Task<bool> BackupNotifier::refreshBackups()
 {
-    co_return co_await perform(Operation::refreshBackups, std::bind_front(&BackupNotifier::refreshBody, this));
+    co_return co_await perform(BackupOperation::refreshBackups, std::bind_front(&BackupNotifier::refreshBody, this));
 }
 
 QCoro::Task<bool> BackupNotifier::backupToDrive()
 {
-    co_return co_await perform(Operation::backupToDrive, std::bind_front(&BackupNotifier::backupBody, this));
+    co_return co_await perform(BackupOperation::backupToDrive, std::bind_front(&BackupNotifier::backupBody, this));
 }
 
 QCoro::Task<bool> BackupNotifier::restoreFromDrive(QString fileId)
 {
-    co_return co_await perform(Operation::restoreFromDrive, std::bind_front(&BackupNotifier::restoreBody, this, fileId));
+    co_return co_await perform(BackupOperation::restoreFromDrive, std::bind_front(&BackupNotifier::restoreBody, this, fileId));
 }
 
 QCoro::Task<bool> BackupNotifier::deleteBackup(QString fileId)
 {
-    co_return co_await perform(Operation::deleteBackup, std::bind_front(&BackupNotifier::deleteBody, this, fileId));
+    co_return co_await perform(BackupOperation::deleteBackup, std::bind_front(&BackupNotifier::deleteBody, this, fileId));
 }
 
 QCoro::Task<bool> BackupNotifier::exportToFile()
 {
     bool chosen = false;
-    const bool ok = co_await perform(Operation::exportToFile, std::bind_front(&BackupNotifier::exportBody, this, &chosen));
+    const bool ok = co_await perform(BackupOperation::exportToFile, std::bind_front(&BackupNotifier::exportBody, this, &chosen));
     co_return ok && chosen;
 }
 
-QCoro::Task<bool> BackupNotifier::importFromFile()
+QCoro::Task<bool> BackupNotifier::importFromFile(BackupImportConfirm confirm)
 {
     bool picked = false;
-    const bool ok = co_await perform(Operation::importFromFile, std::bind_front(&BackupNotifier::importBody, this, &picked));
+    const bool ok = co_await perform(BackupOperation::importFromFile, std::bind_front(&BackupNotifier::importBody, this, std::move(confirm), &picked));
     co_return ok && picked;
 }
 

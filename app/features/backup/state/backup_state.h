@@ -13,11 +13,19 @@
 
 namespace tv {
 
+// The backup operations; one runs at a time.
+enum class BackupOperation {
+    load, connectDrive, disconnectDrive, refreshBackups, backupToDrive, restoreFromDrive, deleteBackup, exportToFile, importFromFile,
+    adoptUnownedRows
+};
+
 struct BackupState {
     std::optional<DesktopGoogleSignInAccount> account{};
     QList<DriveBackupItem> backups{};
     std::optional<QDateTime> lastBackupTime{};
     bool isBusy = false;
+    // The operation under way, while isBusy.
+    std::optional<BackupOperation> running{};
     BackupProgress progress{};
     // The last step's outcome, for a snack bar: "Backup completed successfully!" and the like.
     std::optional<QString> message{};

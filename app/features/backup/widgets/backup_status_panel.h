@@ -1,0 +1,54 @@
+#pragma once
+// The top of the backup screen, the same in every state: the cloud-sync notice, the pulsing
+// check mark with its reassurance, and the card with the time of the last backup.
+#include <QtCore/QDateTime>
+#include <QtWidgets/QWidget>
+
+class QBoxLayout;
+class QLabel;
+class QVariantAnimation;
+
+namespace tv {
+
+// A green disc with a white check that grows and shrinks by 6 % every two seconds.
+class BackupPulseMark : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDiameter = 86;
+
+    explicit BackupPulseMark(QWidget* parent = nullptr);
+    // Between 1.0 and 1.06.
+    double scale() const;
+    bool isPulsing() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVariantAnimation* m_pulse;
+};
+
+class BackupStatusPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit BackupStatusPanel(QWidget* parent = nullptr);
+
+    void setLastBackupTime(const QDateTime& time);
+    QLabel* lastBackupLabel() const { return m_lastBackup; }
+    BackupPulseMark* pulseMark() const { return m_mark; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* buildNotice();
+    QWidget* buildCentralStatus();
+    QWidget* buildStatusCard();
+
+    BackupPulseMark* m_mark = nullptr;
+    QLabel* m_lastBackup = nullptr;
+    // The status card's two halves: side by side, or the time under the state on narrow windows.
+    QBoxLayout* m_cardHalves = nullptr;
+};
+
+} // namespace tv

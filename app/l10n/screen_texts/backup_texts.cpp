@@ -1,0 +1,113 @@
+// The backup screen and the backup operations: Google Drive, the backups kept there, backup files
+// on this PC, and what a backup or a restore reports.
+#include "screen_texts.h"
+
+namespace tv::l10n {
+
+namespace {
+// "Talvoro" and "PC" stay as the shop reads them; Google's names are written out in Urdu.
+constexpr ScreenText kBackupTexts[] = {
+    {u"Backup & Google Drive", u"بیک اپ اور گوگل ڈرائیو", u"Backup aur Google Drive"},
+    {u"GOOGLE DRIVE CLOUD SYNC", u"گوگل ڈرائیو کلاؤڈ سنک", u"GOOGLE DRIVE CLOUD SYNC"},
+    {u"Connect your Google Account to automatically store and restore all ledger data safely.",
+     u"اپنا گوگل اکاؤنٹ جوڑیں تاکہ کھاتے کا سارا ڈیٹا خود بخود محفوظ رہے اور بحال کیا جا سکے۔",
+     u"Apna Google account jorein taake khate ka sara data khud ba khud mehfooz rahe aur bahal kiya ja sake."},
+    {u"Backup is up to date", u"بیک اپ تازہ ترین ہے", u"Backup taaza tareen hai"},
+    {u"Backup is up to date.", u"بیک اپ تازہ ترین ہے۔", u"Backup taaza tareen hai."},
+    {u"Deleted the app or changed your phone? Just log in again—your data is safe and will be restored.",
+     u"ایپ حذف کر دی یا فون بدل لیا؟ بس دوبارہ لاگ اِن کریں — آپ کا ڈیٹا محفوظ ہے اور بحال ہو جائے گا۔",
+     u"App delete kar di ya phone badal liya? Bas dobara log in karein — aap ka data mehfooz hai aur bahal ho jayega."},
+    {u"Automatic Backup", u"خودکار بیک اپ", u"Khudkar backup"},
+    {u"LAST BACKUP AT", u"آخری بیک اپ", u"AAKHRI BACKUP"},
+    {u"Google Drive", u"گوگل ڈرائیو", u"Google Drive"},
+    {u"CONNECTED", u"جڑا ہوا", u"JURA HUA"},
+    {u"NOT CONNECTED", u"جڑا ہوا نہیں", u"JURA HUA NAHI"},
+    {u"Google User", u"گوگل صارف", u"Google user"},
+    {u"Refresh Backups", u"بیک اپ کی فہرست تازہ کریں", u"Backup ki fehrist taaza karein"},
+    {u"Connect your Google Account to make your data safe and secure with Google Drive.",
+     u"گوگل ڈرائیو کے ساتھ اپنا ڈیٹا محفوظ رکھنے کے لیے اپنا گوگل اکاؤنٹ جوڑیں۔",
+     u"Google Drive ke sath apna data mehfooz rakhne ke liye apna Google account jorein."},
+    {u"Connect Google Drive", u"گوگل ڈرائیو جوڑیں", u"Google Drive jorein"},
+    {u"Opening Google Sign-In...", u"گوگل سائن اِن کھل رہا ہے...", u"Google sign-in khul raha hai..."},
+    {u"Select your Google Account to authorize Google Drive sync", u"گوگل ڈرائیو سنک کی اجازت دینے کے لیے اپنا گوگل اکاؤنٹ چنیں",
+     u"Google Drive sync ki ijazat dene ke liye apna Google account chunein"},
+    {u"Disconnect Google Drive", u"گوگل ڈرائیو الگ کریں", u"Google Drive alag karein"},
+    {u"Are you sure you want to disconnect %1? Cloud backups will stop.", u"کیا آپ واقعی %1 کو الگ کرنا چاہتے ہیں؟ کلاؤڈ بیک اپ رک جائیں گے۔",
+     u"Kya aap waqai %1 ko alag karna chahte hain? Cloud backup ruk jayenge."},
+    {u"Backup Now to Google Drive", u"ابھی گوگل ڈرائیو پر بیک اپ لیں", u"Abhi Google Drive par backup lein"},
+    {u"Syncing with Google Drive...", u"گوگل ڈرائیو سے سنک ہو رہا ہے...", u"Google Drive se sync ho raha hai..."},
+    {u"Starting backup...", u"بیک اپ شروع ہو رہا ہے...", u"Backup shuru ho raha hai..."},
+    // The stages a backup or a restore reports while it runs.
+    {u"Generating local database snapshot...", u"اس پی سی کے ڈیٹا بیس کی نقل بن رہی ہے...", u"Is PC ke database ki naqal ban rahi hai..."},
+    {u"Connecting to Google Drive...", u"گوگل ڈرائیو سے رابطہ ہو رہا ہے...", u"Google Drive se rabta ho raha hai..."},
+    {u"Locating Talvoro folder...", u"Talvoro فولڈر تلاش ہو رہا ہے...", u"Talvoro folder talash ho raha hai..."},
+    {u"Uploading backup to Google Drive...", u"بیک اپ گوگل ڈرائیو پر بھیجا جا رہا ہے...", u"Backup Google Drive par bheja ja raha hai..."},
+    {u"Backup completed successfully!", u"بیک اپ کامیابی سے مکمل ہو گیا!", u"Backup kamyabi se mukammal ho gaya!"},
+    {u"Downloading backup from Google Drive...", u"گوگل ڈرائیو سے بیک اپ آ رہا ہے...", u"Google Drive se backup aa raha hai..."},
+    {u"Restoring backup...", u"بیک اپ بحال ہو رہا ہے...", u"Backup bahal ho raha hai..."},
+    {u"Backups in Google Drive", u"گوگل ڈرائیو میں بیک اپ", u"Google Drive mein backup"},
+    {u"No backups found yet. Tap \"Backup Now\" to create your first cloud backup.",
+     u"ابھی کوئی بیک اپ نہیں ملا۔ اپنا پہلا کلاؤڈ بیک اپ بنانے کے لیے \"ابھی بیک اپ لیں\" دبائیں۔",
+     u"Abhi koi backup nahi mila. Apna pehla cloud backup banane ke liye \"Abhi backup lein\" dabayein."},
+    {u"Restore from this backup", u"اس بیک اپ سے بحال کریں", u"Is backup se bahal karein"},
+    {u"Delete backup", u"بیک اپ حذف کریں", u"Backup delete karein"},
+    {u"Restore Backup?", u"بیک اپ بحال کریں؟", u"Backup bahal karein?"},
+    {u"This will restore all records from %1 into your local database. Existing records with matching IDs will be safely updated.",
+     u"اس سے %1 کے تمام ریکارڈ اس پی سی کے ڈیٹا بیس میں بحال ہوں گے۔ ایک جیسی شناخت والے موجودہ ریکارڈ محفوظ طریقے سے تازہ ہو جائیں گے۔",
+     u"Is se %1 ke tamam records is PC ke database mein bahal honge. Ek jaisi ID wale maujooda records mehfooz tareeqe se update ho jayenge."},
+    {u"Records changed on this PC since the backup (newer or not yet sent) are kept as they are.",
+     u"بیک اپ کے بعد اس پی سی پر بدلے گئے ریکارڈ (نئے یا ابھی نہ بھیجے گئے) جیسے ہیں ویسے ہی رہیں گے۔",
+     u"Backup ke baad is PC par badle gaye records (naye ya abhi na bheje gaye) jaise hain waise hi rahenge."},
+    {u"Restore Now", u"ابھی بحال کریں", u"Abhi bahal karein"},
+    {u"Restore Backup File?", u"بیک اپ فائل بحال کریں؟", u"Backup file bahal karein?"},
+    {u"The file holds %1 records, saved at %2.", u"فائل میں %1 ریکارڈ ہیں، جو %2 کو محفوظ ہوئے۔", u"File mein %1 records hain, jo %2 ko mehfooz hue."},
+    {u"The file holds %1 records.", u"فائل میں %1 ریکارڈ ہیں۔", u"File mein %1 records hain."},
+    {u"Delete Backup?", u"بیک اپ حذف کریں؟", u"Backup delete karein?"},
+    {u"Are you sure you want to delete %1 from your Google Drive?", u"کیا آپ واقعی %1 کو اپنی گوگل ڈرائیو سے حذف کرنا چاہتے ہیں؟",
+     u"Kya aap waqai %1 ko apni Google Drive se delete karna chahte hain?"},
+    {u"Offline & Local Backup", u"آف لائن اور اس پی سی پر بیک اپ", u"Offline aur is PC par backup"},
+    {u"Export or import full database files directly on your device anytime without internet.",
+     u"انٹرنیٹ کے بغیر کسی بھی وقت اپنے آلے پر پورے ڈیٹا بیس کی فائل بنائیں یا اس سے بحال کریں۔",
+     u"Internet ke baghair kisi bhi waqt apne device par poore database ki file banayein ya us se bahal karein."},
+    {u"Export File", u"فائل بنائیں", u"File banayein"},
+    {u"Restore File", u"فائل سے بحال کریں", u"File se bahal karein"},
+    {u"Preparing local backup file...", u"بیک اپ فائل تیار ہو رہی ہے...", u"Backup file tayyar ho rahi hai..."},
+    {u"Please connect Google Drive first.", u"پہلے گوگل ڈرائیو جوڑیں۔", u"Pehle Google Drive jorein."},
+    // Prefixes: the failure's own text follows as the service gave it.
+    {u"Google Sign-In failed: ", u"گوگل سائن اِن ناکام: ", u"Google sign-in nakam: "},
+    {u"Backup failed: ", u"بیک اپ ناکام: ", u"Backup nakam: "},
+    {u"Restore failed: ", u"بحالی ناکام: ", u"Bahali nakam: "},
+    {u"Failed to delete backup: ", u"بیک اپ حذف نہ ہو سکا: ", u"Backup delete na ho saka: "},
+    {u"Local export failed: ", u"فائل نہ بن سکی: ", u"File na ban saki: "},
+    {u"Local restore failed: ", u"فائل سے بحالی ناکام: ", u"File se bahali nakam: "},
+    // What the operations report when they are done.
+    {u"Google Drive connected: ", u"گوگل ڈرائیو جڑ گیا: ", u"Google Drive jur gaya: "},
+    {u"Google Drive disconnected.", u"گوگل ڈرائیو الگ ہو گیا۔", u"Google Drive alag ho gaya."},
+    {u"Backup completed! %1 records stored in Google Drive.", u"بیک اپ مکمل! %1 ریکارڈ گوگل ڈرائیو میں محفوظ ہو گئے۔",
+     u"Backup mukammal! %1 records Google Drive mein mehfooz ho gaye."},
+    {u"Backup deleted from Google Drive.", u"بیک اپ گوگل ڈرائیو سے حذف ہو گیا۔", u"Backup Google Drive se delete ho gaya."},
+    {u"Backup file ready: ", u"بیک اپ فائل تیار: ", u"Backup file tayyar: "},
+    {u"Restore complete! %1 records added, %2 updated.", u"بحالی مکمل! %1 ریکارڈ شامل ہوئے، %2 تازہ ہوئے۔",
+     u"Bahali mukammal! %1 records shamil hue, %2 update hue."},
+    {u"Backup file restored! %1 records added, %2 updated.", u"بیک اپ فائل بحال ہو گئی! %1 ریکارڈ شامل ہوئے، %2 تازہ ہوئے۔",
+     u"Backup file bahal ho gayi! %1 records shamil hue, %2 update hue."},
+    {u"%1 newer or unsent records on this device were kept.", u"اس ڈیوائس کے %1 نئے یا نہ بھیجے گئے ریکارڈ رکھے گئے۔",
+     u"Is device ke %1 naye ya na bheje gaye records rakhe gaye."},
+    {u"%1 records could not be used and were skipped.", u"%1 ریکارڈ استعمال نہ ہو سکے اور چھوڑ دیے گئے۔",
+     u"%1 records istemal na ho sake aur chhor diye gaye."},
+    {u"%1 records that another business keeps on this device were left to it.",
+     u"%1 ریکارڈ جو اس ڈیوائس پر دوسرے کاروبار کے ہیں، اسی کے پاس رہنے دیے گئے۔",
+     u"%1 records jo is device par doosre karobar ke hain, usi ke paas rehne diye gaye."},
+    {u"%1 restored records belong to no business; they join this business only if you agree.",
+     u"%1 بحال شدہ ریکارڈ کسی کاروبار کے نہیں؛ یہ آپ کی اجازت سے ہی اس کاروبار میں شامل ہوں گے۔",
+     u"%1 wapas aaye records kisi karobar ke nahi; yeh aap ki ijazat se hi is karobar mein shamil honge."},
+    {u"Added %1 records to this business.", u"%1 ریکارڈ اس کاروبار میں شامل ہو گئے۔", u"%1 records is karobar mein shamil ho gaye."},
+};
+} // namespace
+
+std::span<const ScreenText> backupTexts()
+{
+    return kBackupTexts;
+}
+
+} // namespace tv::l10n
