@@ -1,6 +1,8 @@
 // The recycle bin is the shop's: what one counter deletes, another can put back, and the record
 // then returns on every counter; an item restored or out of its 30 days leaves every counter.
 #include "core/offline/sync_engine.h"
+#include "features/ledger/state/party_ledger_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "support/fake_clock.h"
@@ -59,6 +61,10 @@ TEST_F(RecycleBinTwoCounterTest, ASupplierDeletedOnOneCounterIsPutBackFromTheOth
     if (!harness)
         GTEST_SKIP() << "no backend harness";
     ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Green Mart", .phone = "0321 7654321"})));
+    const QString deleted = *suppliersProvider().state().listOrEmpty().first().id;
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction({.amount = Money::fromRupees(700), .supplierId = deleted,
+                                                                 .subType = TransactionSubType::creditEntry,
+                                                                 .paymentMethod = LedgerPaymentMethod::bank})));
     push();
     ASSERT_TRUE(test::run(suppliersProvider().deleteSupplier(*suppliersProvider().state().listOrEmpty().first().id)));
     ASSERT_TRUE(test::waitUntil([] { return recycleBinProvider().state().items.size() == 1; }));
@@ -68,6 +74,8 @@ TEST_F(RecycleBinTwoCounterTest, ASupplierDeletedOnOneCounterIsPutBackFromTheOth
     ASSERT_TRUE(supplierNames().isEmpty()) << "the deleted supplier came back on the counter that deleted it";
 
     openCounterB();
+    // What B's start pulls: the books, with the deleted supplier's entry.
+    test::run(transactionsProvider().loadTransactions());
     RecycleBinNotifier& binOnB = loadedBin();
     ASSERT_EQ(binOnB.state().items.size(), 1) << "the item deleted on A is in B's bin";
     EXPECT_EQ(binOnB.state().items[0].title, "Supplier: Green Mart");
@@ -80,6 +88,10 @@ TEST_F(RecycleBinTwoCounterTest, ASupplierDeletedOnOneCounterIsPutBackFromTheOth
 
     counterA->makeCurrent();
     EXPECT_EQ(supplierNames(), QStringList{"Green Mart"}) << "the supplier is back on the counter that deleted it";
+    test::run(transactionsProvider().loadTransactions());
+    const QString back = *suppliersProvider().state().listOrEmpty().first().id;
+    EXPECT_NE(back, deleted);
+    EXPECT_EQ(partyLedgerProvider().balance(PartyKind::supplier, back), Money::fromRupees(700)) << "with its balance";
     EXPECT_TRUE(loadedBin().state().items.isEmpty()) << "and its item left that counter's bin";
 }
 

@@ -78,15 +78,27 @@ TEST_F(RecycleBinRestoreTest, EveryKindComesBackThroughItsOwnFeature)
          [] {
              EXPECT_TRUE(test::run(suppliersProvider().addSupplier({.name = "Green Mart", .phone = "0321 7654321", .address = QStringLiteral("Saddar")})));
              const QString id = *suppliersProvider().state().listOrEmpty().first().id;
+             // What the shop owes it, in the ledger and paid from the cash book.
+             EXPECT_TRUE(test::run(transactionsProvider().addTransaction(
+                 {.amount = Money::fromRupees(700), .supplierId = id, .subType = TransactionSubType::creditEntry, .paymentMethod = LedgerPaymentMethod::bank})));
+             EXPECT_TRUE(test::run(cashEntryProvider().addCashEntry({.direction = CashDirection::cashOut, .partyId = id, .amount = Money::fromRupees(200),
+                                                                     .partyType = QStringLiteral("supplier")})));
+             EXPECT_EQ(balance(PartyKind::supplier, id), Money::fromRupees(500));
              EXPECT_TRUE(test::run(suppliersProvider().deleteSupplier(id)));
              return id;
          },
-         [](const QString&) {
+         [](const QString& old) {
              const auto list = suppliersProvider().state().listOrEmpty();
              ASSERT_EQ(list.size(), 1);
              EXPECT_EQ(list[0].name, "Green Mart");
              EXPECT_EQ(list[0].phoneNumber, "0321 7654321");
              EXPECT_EQ(list[0].address, "Saddar");
+             const QString id = *list[0].id;
+             EXPECT_NE(id, old);
+             EXPECT_EQ(balance(PartyKind::supplier, id), Money::fromRupees(500)) << "its entries followed it";
+             EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM transactions WHERE supplier_id = '%1'").arg(old)), "0");
+             const QString note = scalar(QStringLiteral("SELECT description FROM cash_entries WHERE party_id = '%1'").arg(id));
+             EXPECT_TRUE(note.contains("[Party:supplier:" + id + ":")) << note.toStdString();
          }},
         {"ledger entry", "transactions",
          [ali] {

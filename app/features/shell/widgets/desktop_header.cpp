@@ -1,6 +1,7 @@
 #include "desktop_header.h"
 
 #include "core/services/device_session_service.h"
+#include "core/providers/device_permission_notifier.h"
 #include "core/providers/signed_in_user_notifier.h"
 #include "core/routing/router_provider.h"
 #include "core/services/entity_media_service.h"
@@ -183,6 +184,8 @@ void DesktopHeader::buildMenu(const QString& displayName, const QString& busines
         entry(QStringLiteral("Multi-Device Sync"), "multi_device", IconKind::devices);
     entry(QStringLiteral("Switch Business"), "switch_biz", IconKind::store);
     entry(QStringLiteral("Settings & Address"), "settings", IconKind::settings);
+    // The owner's, as the sidebar's entry is: a restore writes the shop's records.
+    entry(QStringLiteral("Backup & Google Drive"), "backup", IconKind::cloudUpload)->setVisible(devicePermissionProvider().state().isOwner);
     addLanguageMenu();
     m_menu->addSeparator();
     QAction* logout = m_menu->addAction(makeIcon(IconKind::logout, KitTheme::colors().error, 18), translate(QStringLiteral("Logout")));
@@ -227,6 +230,10 @@ void DesktopHeader::addLanguageMenu()
 
 void DesktopHeader::openAccountMenu()
 {
+    const bool owner = devicePermissionProvider().state().isOwner;
+    for (QAction* a : m_menu->actions())
+        if (a->data().toString() == QLatin1String("backup"))
+            a->setVisible(owner);
     m_menu->popup(m_account->mapToGlobal(QPoint(0, 44)));
 }
 
@@ -240,6 +247,8 @@ void DesktopHeader::runMenuEntry(const QString& value)
         FrameActions::openBusinessSheet(this);
     else if (value == QLatin1String("settings"))
         routerProvider().go(QStringLiteral("/settings"));
+    else if (value == QLatin1String("backup"))
+        routerProvider().go(QStringLiteral("/backup"));
     else if (value == QLatin1String("logout"))
         startDetached(FrameActions::confirmLogout(this));
 }

@@ -13,7 +13,7 @@ public:
     static inline const QString kDeleteTitle = QStringLiteral("Delete Supplier");
     static inline const QString kDeleteText =
         QStringLiteral("Delete this supplier? Their entries stay in your books, and a copy of the supplier's details is kept in the "
-                       "recycle bin on this device for 30 days.");
+                       "recycle bin for 30 days.");
 
     explicit SupplierDetailScreen(QString supplierId, QWidget* parent = nullptr);
 

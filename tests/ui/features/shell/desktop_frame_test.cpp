@@ -286,11 +286,22 @@ TEST_F(DesktopFrameTest, ANonOwnerSeesNeitherOwnerEntriesNorASwitchableCard)
         EXPECT_FALSE(frame.sidebar()->entryButton(hidden)) << hidden;
     EXPECT_EQ(frame.sidebar()->businessCardSubtitle()->text(), "Role: Editor");
     // The account menu offers Multi-Device to every device that sees the frame.
-    QStringList values;
-    for (QAction* a : frame.header()->accountMenu()->actions())
-        if (a->data().isValid())
-            values << a->data().toString();
-    EXPECT_EQ(values, (QStringList{"edit_profile", "multi_device", "switch_biz", "settings", "logout"}));
+    // Backups are the owner's, as in the sidebar.
+    const auto offered = [&frame] {
+        QStringList values;
+        for (QAction* a : frame.header()->accountMenu()->actions())
+            if (a->data().isValid() && a->isVisible())
+                values << a->data().toString();
+        return values;
+    };
+    frame.header()->openAccountMenu();
+    frame.header()->accountMenu()->hide();
+    EXPECT_EQ(offered(), (QStringList{"edit_profile", "multi_device", "switch_biz", "settings", "logout"}));
+    editor.isOwner = true;
+    devicePermissionProvider().setState(editor);
+    frame.header()->openAccountMenu();
+    frame.header()->accountMenu()->hide();
+    EXPECT_EQ(offered(), (QStringList{"edit_profile", "multi_device", "switch_biz", "settings", "backup", "logout"}));
 }
 
 // The language is chosen in the running app, from the account menu; the choice is remembered.
