@@ -5,6 +5,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QScrollArea>
 
 namespace tv {
 
@@ -46,6 +47,21 @@ void BottomSheet::paintPanel(QPainter& p, const QRectF& box)
     handle.setAlphaF(0.45);
     p.setBrush(handle);
     p.drawRoundedRect(QRectF(box.center().x() - 18, box.top() + 12, 36, 4), 2, 2);
+}
+
+QScrollArea* BottomSheet::addScrollingBody(QWidget* body, const QString& name)
+{
+    auto* scroll = new QScrollArea(panel());
+    scroll->setObjectName(name);
+    scroll->setWidget(body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The sheet's own surface shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    m_content->addWidget(scroll, 1);
+    return scroll;
 }
 
 } // namespace tv

@@ -1,6 +1,7 @@
 #pragma once
 #include "modal_overlay.h"
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tv {
@@ -16,6 +17,8 @@ public:
     QVBoxLayout* contentLayout() const { return m_content; }
 
 protected:
+    // The body as the sheet's one scrolling column (down only), on the sheet's own surface.
+    QScrollArea* addScrollingBody(QWidget* body, const QString& name);
     QRect panelGeometry(const QSize& overlay) const override;
     void paintPanel(QPainter& p, const QRectF& box) override;
 

@@ -19,11 +19,25 @@
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 
 #include <functional>
 #include <span>
 
 namespace tv::test {
+
+// The named child of a screen, and the text of its named label ("<no name>" when there is none,
+// so a missing label reads as a failed comparison rather than a crash).
+template <typename T = QWidget>
+T* namedChild(const QWidget* root, const char* name)
+{
+    return root ? root->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+inline QString labelText(const QWidget* root, const char* name)
+{
+    auto* label = namedChild<QLabel>(root, name);
+    return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
 
 class ScreenTest : public KitTest {
 protected:

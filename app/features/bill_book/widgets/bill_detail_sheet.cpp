@@ -81,16 +81,7 @@ BillDetailSheet::BillDetailSheet(QWidget* context, QString currencySymbol, Invoi
     addSignature();
     addActions(view);
 
-    m_scroll = new QScrollArea(panel());
-    m_scroll->setObjectName("billDetailScroll");
-    m_scroll->setWidget(m_body);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The sheet's own surface shows through.
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_body->setAutoFillBackground(false);
-    contentLayout()->addWidget(m_scroll, 1);
+    m_scroll = addScrollingBody(m_body, QStringLiteral("billDetailScroll"));
 }
 
 QRect BillDetailSheet::panelGeometry(const QSize& overlay) const

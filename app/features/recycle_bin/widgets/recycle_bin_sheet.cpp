@@ -133,16 +133,7 @@ RecycleBinSheet::RecycleBinSheet(QWidget* parent) : BottomSheet(parent), m_bin(&
     buildEmptyState();
     body->addStretch(1);
 
-    m_scroll = new QScrollArea(panel());
-    m_scroll->setObjectName("recycleBinScroll");
-    m_scroll->setWidget(m_body);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The sheet's own surface shows through.
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_body->setAutoFillBackground(false);
-    contentLayout()->addWidget(m_scroll, 1);
+    m_scroll = addScrollingBody(m_body, QStringLiteral("recycleBinScroll"));
 
     connect(m_bin, &Notifier::changed, this, &RecycleBinSheet::refresh);
     applyWidth();

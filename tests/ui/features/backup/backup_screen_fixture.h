@@ -54,13 +54,9 @@ protected:
     template <typename T = QWidget>
     T* find(const char* name) const
     {
-        return screen ? screen->findChild<T*>(QLatin1String(name)) : nullptr;
+        return namedChild<T>(screen.get(), name);
     }
-    QString text(const char* name) const
-    {
-        auto* label = find<QLabel>(name);
-        return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
-    }
+    QString text(const char* name) const { return labelText(screen.get(), name); }
     bool shown(const char* name) const
     {
         QWidget* w = find(name);

@@ -53,13 +53,9 @@ protected:
     template <typename T = QWidget>
     T* find(const char* name) const
     {
-        return screen ? screen->findChild<T*>(QLatin1String(name)) : nullptr;
+        return namedChild<T>(screen.get(), name);
     }
-    QString text(const char* name) const
-    {
-        auto* label = find<QLabel>(name);
-        return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
-    }
+    QString text(const char* name) const { return labelText(screen.get(), name); }
     QList<int> copies() const
     {
         QList<int> out;

@@ -78,11 +78,7 @@ protected:
             titles << card->findChild<ElidedLabel*>("recycleBinCardTitle")->fullText();
         return titles;
     }
-    static QString text(QWidget* root, const char* name)
-    {
-        auto* label = root->findChild<QLabel*>(QLatin1String(name));
-        return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
-    }
+    static QString text(QWidget* root, const char* name) { return labelText(root, name); }
     static void type(RecycleBinSheet* sheet, const QString& query)
     {
         sheet->searchField()->lineEdit()->setFocus();
