@@ -317,10 +317,10 @@ TEST_F(PartyLedgerScreenTest, SupplierDeleteDoesWhatItsConfirmationSays)
             if (w->objectName() == "supplierDeleteConfirm" && w->isVisible())
                 dialog = qobject_cast<AppDialog*>(w);
         ASSERT_TRUE(dialog);
-        // Says what happens: no restore is promised that this app has no place for yet.
+        // Says what happens: the business's recycle bin keeps the supplier, its entries stay.
         EXPECT_EQ(dialog->findChild<QLabel*>("supplierDeleteText")->text(),
-                  "Delete this supplier? Their entries stay in your books, and a copy of the supplier's details is kept in the recycle bin on "
-                  "this device for 30 days.");
+                  "Delete this supplier? Their entries stay in your books, and a copy of the supplier's details is kept in the recycle bin "
+                  "for 30 days.");
         if (row.confirm)
             QTest::mouseClick(dialog->findChild<KitButton*>("supplierDeleteYes"), Qt::LeftButton);
         else
