@@ -37,6 +37,7 @@
 #include "features/printer_studio/screens/printer_studio_screen.h"
 #include "features/labels/screens/barcode_studio_screen.h"
 #include "features/backup/screens/backup_screen.h"
+#include "features/dashboard/screens/dashboard_screen.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -76,6 +77,7 @@ void registerPages()
     registerPrinterStudioPages();
     registerLabelStudioPages();
     registerBackupPages();
+    registerDashboardPages();
     installDeviceKickoutHandler([](const QString& text) {
         if (QWidget* window = QApplication::activeWindow())
             SnackBar::show(window, text, SnackKind::error);

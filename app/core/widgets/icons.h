@@ -30,9 +30,13 @@ enum class IconKind {
     usb, bluetooth, globe, repair, openInNew, crop, scanner, document, error,
     // The recycle bin.
     deleteSweep, filterOff, restoreFromTrash,
+    // The home's tiles, cards and banners.
+    calculator, wallet, inventory, badge, receiptLong, analytics, bellRinging, groups, gridView,
+    history, cartCheckout, payments, trendingUp, verified, campaign, checkCircle, barChart,
+    cloudSync, showChart, chevronLeft, chevronRight, savings,
 };
 // The last kind, for walking them all.
-inline constexpr IconKind kLastIconKind = IconKind::restoreFromTrash;
+inline constexpr IconKind kLastIconKind = IconKind::savings;
 
 // What an icon is: the font's name for its glyph and the glyph's code point.
 struct IconGlyph {

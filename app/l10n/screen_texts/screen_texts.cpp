@@ -38,6 +38,9 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         labelStudioTexts(),
         recycleBinTexts(),
         backupTexts(),
+        homeTexts(),
+        qrPaymentsTexts(),
+        businessCardTexts(),
     };
     return tables;
 }

@@ -35,5 +35,8 @@ std::span<const ScreenText> printerStudioTexts();
 std::span<const ScreenText> labelStudioTexts();
 std::span<const ScreenText> recycleBinTexts();
 std::span<const ScreenText> backupTexts();
+std::span<const ScreenText> homeTexts();
+std::span<const ScreenText> qrPaymentsTexts();
+std::span<const ScreenText> businessCardTexts();
 
 } // namespace tv::l10n

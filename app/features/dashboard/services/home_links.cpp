@@ -1,0 +1,10 @@
+#include "home_links.h"
+
+namespace tv {
+
+bool followHomeLink(const QString&)
+{
+    return false;
+}
+
+} // namespace tv

@@ -1,0 +1,44 @@
+#include "home_actions.h"
+
+#include "business_card_sheet.h"
+#include "core/routing/app_router.h"
+#include "core/routing/router_provider.h"
+#include "core/utils/async.h"
+#include "core/widgets/snack_bar.h"
+#include "features/devices/screens/multi_device_sheet.h"
+#include "features/recycle_bin/widgets/recycle_bin_sheet.h"
+#include "l10n/translate.h"
+#include "qr_payments_sheet.h"
+
+namespace tv {
+
+void pushHomeRoute(const QString& route)
+{
+    startDetached(routerProvider().push(route));
+}
+
+void openHomeSheet(HomeSheet sheet, QWidget* context)
+{
+    switch (sheet) {
+    case HomeSheet::businessCard:
+        showDigitalBusinessCardSheet(context);
+        return;
+    case HomeSheet::qrGenerator:
+        showQrPaymentsSheet(context);
+        return;
+    case HomeSheet::multiDevice:
+        openMultiDeviceSheet(context);
+        return;
+    case HomeSheet::recycleBin:
+        showRecycleBinSheet(context);
+        return;
+    case HomeSheet::calculator:
+        SnackBar::show(context, translate(QStringLiteral("The calculator comes in a later version.")));
+        return;
+    case HomeSheet::cashCounter:
+        SnackBar::show(context, translate(QStringLiteral("The cash counter comes in a later version.")));
+        return;
+    }
+}
+
+} // namespace tv

@@ -1,0 +1,7 @@
+#include "qr_payments_sheet.h"
+
+namespace tv {
+
+void showQrPaymentsSheet(QWidget*) {}
+
+} // namespace tv

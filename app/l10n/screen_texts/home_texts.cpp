@@ -1,0 +1,19 @@
+// The mobile home: its header, money cards, tiles, bottom bar and notices.
+#include "screen_texts.h"
+
+namespace tv::l10n {
+
+namespace {
+constexpr ScreenText kHomeTexts[] = {
+    {u"Soon", u"جلد", u"Jald"},
+    {u"The calculator comes in a later version.", u"کیلکولیٹر اگلے ورژن میں آئے گا۔", u"Calculator aglay version mein aaye ga."},
+    {u"The cash counter comes in a later version.", u"کیش کاؤنٹر اگلے ورژن میں آئے گا۔", u"Cash counter aglay version mein aaye ga."},
+};
+} // namespace
+
+std::span<const ScreenText> homeTexts()
+{
+    return kHomeTexts;
+}
+
+} // namespace tv::l10n
