@@ -113,10 +113,11 @@ TEST_F(RecycleBinTwoCounterTest, AnItemOutOfItsThirtyDaysLeavesTheBackendAndTheO
     }
     EXPECT_TRUE(recycleBinProvider().state().items.isEmpty());
     push();
-    EXPECT_TRUE(backendItems().isEmpty()) << "purged for the whole shop";
+    // The queue empties when the delete is sent, a moment before the backend has taken it.
+    EXPECT_TRUE(test::waitUntil([this] { return backendItems().isEmpty(); }, 20s)) << "purged for the whole shop";
 
     counterB->makeCurrent();
-    EXPECT_TRUE(loadedBin().state().items.isEmpty());
+    EXPECT_TRUE(test::waitUntil([] { return loadedBin().state().items.isEmpty(); }, 20s));
 }
 
 } // namespace
