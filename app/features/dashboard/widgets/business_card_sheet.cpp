@@ -48,14 +48,14 @@ QString sheetStyle()
 {
     return AppTheme::lightTheme().styleSheet + QStringLiteral(R"(
 #businessCardSheet QLabel { color: %1; background: transparent; }
-#businessCardTitle { font-size: 18px; font-weight: 700; }
-#businessCardChip { color: %2; background: %3; border-radius: 11px; padding: 3px 10px; font-size: 12px; font-weight: 700; }
-#businessCardPhoneCaption { color: %4; font-size: 12px; }
-#businessCardRegisteredPhone { font-size: 16px; font-weight: 700; }
-#businessCardShareHeading { font-size: 15px; font-weight: 700; }
+QLabel#businessCardTitle { font-size: 18px; font-weight: 700; }
+#businessCardSheet QLabel#businessCardChip { color: %2; background: %3; border-radius: 11px; padding: 3px 10px; font-size: 12px; font-weight: 700; }
+QLabel#businessCardPhoneCaption { color: %4; font-size: 12px; }
+QLabel#businessCardRegisteredPhone { font-size: 16px; font-weight: 700; }
+QLabel#businessCardShareHeading { font-size: 15px; font-weight: 700; }
 QFrame#businessCardFieldBox { background: #FFFFFF; border: 1px solid %5; border-radius: 12px; }
 QFrame#businessCardFieldBox QLineEdit { background: transparent; border: none; color: %1; font-size: 14px; padding: 0; }
-QLabel#businessCardFieldIcon { background: %3; border-radius: 16px; }
+#businessCardSheet QLabel#businessCardFieldIcon { background: %3; border-radius: 16px; }
 QToolButton#businessCardBack, QToolButton#businessCardPreviousCard, QToolButton#businessCardNextCard {
     background: transparent; border: none; border-radius: 18px; }
 QToolButton#businessCardBack:hover, QToolButton#businessCardPreviousCard:hover, QToolButton#businessCardNextCard:hover { background: %3; }
@@ -223,7 +223,8 @@ BusinessCardSheet::BusinessCardSheet(const BusinessCardTexts& start, QWidget* pa
     auto* body = new QWidget;
     body->setObjectName("businessCardBodyContent");
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 4, 0, 8);
+    // Room at the trailing side for the scroll bar, which otherwise lies over the fields.
+    column->setContentsMargins(0, 4, 10, 8);
     column->setSpacing(12);
 
     m_slider = new BusinessCardSlider(body);

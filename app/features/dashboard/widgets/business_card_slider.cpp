@@ -104,6 +104,11 @@ void BusinessCardSlider::turnTo(int index)
     m_turn.start();
 }
 
+int BusinessCardSlider::heading() const
+{
+    return m_turn.state() == QAbstractAnimation::Running ? int(std::lround(m_turn.endValue().toDouble())) : m_currentIndex;
+}
+
 void BusinessCardSlider::setPosition(double position)
 {
     m_position = std::clamp(position, 0.0, double(pageCount() - 1));

@@ -33,8 +33,9 @@ public:
     BusinessCardCanvas* selectedCard() const { return card(m_currentIndex); }
 
     void turnTo(int index);
-    void turnToPrevious() { turnTo(m_currentIndex - 1); }
-    void turnToNext() { turnTo(m_currentIndex + 1); }
+    // From the page a turn under way is heading for, so quick taps add up.
+    void turnToPrevious() { turnTo(heading() - 1); }
+    void turnToNext() { turnTo(heading() + 1); }
 
     QToolButton* previousDesignButton() const { return m_previous; }
     QToolButton* nextDesignButton() const { return m_next; }
@@ -54,6 +55,7 @@ private:
     double pageWidth() const { return width() * kPageFraction; }
     // Positive when the reading direction moves towards the next page.
     double towardsNext(double dx) const { return layoutDirection() == Qt::RightToLeft ? dx : -dx; }
+    int heading() const;
     void setPosition(double position);
     void settleFrom(double position, double dragged);
     void place();
