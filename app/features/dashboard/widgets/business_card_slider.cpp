@@ -5,7 +5,6 @@
 #include <QtCore/QEasingCurve>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QToolButton>
 

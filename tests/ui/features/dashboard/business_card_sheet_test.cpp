@@ -394,6 +394,25 @@ TEST_F(BusinessCardSheetTest, WhileAnActionRunsBothButtonsWaitAndAClosedSheetSho
     EXPECT_EQ(SnackBar::lastText(), "") << "a closed sheet says nothing";
 }
 
+TEST_F(BusinessCardSheetTest, TheSheetStaysLightInTheDarkTheme)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark theme" : "light theme");
+        useTheme(dark);
+        open();
+        const QImage shown = host->grab().toImage();
+        const QPoint panelEdge = sheet->panel()->geometry().topLeft() + QPoint(6, 60);
+        EXPECT_EQ(shown.pixelColor(panelEdge), QColor(Qt::white)) << "the sheet's surface";
+        QLineEdit* name = field("businessCardShopName");
+        const QPoint inField = name->mapTo(host.get(), QPoint(name->width() - 4, 3));
+        EXPECT_EQ(shown.pixelColor(inField), QColor(Qt::white)) << "a field's box";
+        EXPECT_LT(name->palette().color(QPalette::Text).lightness(), 80) << "typed text is dark on white";
+        sheet->reject();
+        settle();
+    }
+    useTheme(false);
+}
+
 TEST_F(BusinessCardSheetTest, PicturesShowTheSheetWholeInEnglishAndUrdu)
 {
     const auto sheetOver = [](QWidget& window) -> QWidget* {
