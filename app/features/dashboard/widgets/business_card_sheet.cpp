@@ -61,10 +61,10 @@ QToolButton#businessCardBack, QToolButton#businessCardPreviousCard, QToolButton#
 QToolButton#businessCardBack:hover, QToolButton#businessCardPreviousCard:hover, QToolButton#businessCardNextCard:hover { background: %3; }
 QPushButton#businessCardDownload { background: #FFFFFF; color: %2; border: 1.5px solid %2; border-radius: 12px;
     font-size: 14px; font-weight: 700; padding: 0 16px; min-height: 46px; }
-QPushButton#businessCardShare { background: %2; color: #FFFFFF; border: none; border-radius: 12px;
+QPushButton#businessCardShare { background: %2; color: #FFFFFF; border: 1.5px solid %2; border-radius: 12px;
     font-size: 14px; font-weight: 700; padding: 0 16px; min-height: 46px; }
 QPushButton#businessCardDownload:disabled { color: %4; border-color: %5; }
-QPushButton#businessCardShare:disabled { background: %5; color: %4; }
+QPushButton#businessCardShare:disabled { background: %5; color: %4; border-color: %5; }
 )")
         .arg(kInk.name(), kAccent.name(), css(kAccent, 0.10), kMuted.name(), kLine.name());
 }
