@@ -1,0 +1,48 @@
+#pragma once
+// What the business card starts from and what it hands on: the five texts worked out from the
+// active business and the signed-in user, the picture's file, and the WhatsApp message.
+#include "core/providers/signed_in_user_notifier.h"
+#include "core/widgets/business_card/business_card_canvas.h"
+#include "features/business/models/business.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace tv {
+
+// The texts a card shows when neither the business nor the user gives one: plain words that
+// tell the owner what to type, and a phone and an address in the forms a Pakistani card uses.
+struct BusinessCardFallbacks {
+    static inline const QString shopName = QStringLiteral("My Shop");
+    static inline const QString ownerName = QStringLiteral("Owner");
+    static inline const QString category = QStringLiteral("Electronics Distributor");
+    static inline const QString phone = QStringLiteral("03001234567");
+    static inline const QString address = QStringLiteral("Shop 12, Main Bazaar, Saddar, Karachi, Pakistan");
+};
+
+// Each text trimmed, the first choice that is not blank, else the fallback. The phone is the
+// user's mobile number, else the business's phone exactly as stored (an empty stored phone stays
+// empty), else the fallback.
+BusinessCardTexts businessCardStartingTexts(const std::optional<Business>& business, const std::optional<SignedInUser>& user);
+
+// "BusinessCard_<shop name>.png", the name made safe by the one file-name rule.
+QString businessCardFileName(const QString& shopName);
+// The caption that goes with the downloaded picture.
+QString businessCardCaption(const QString& shopName);
+// The eight lines of the WhatsApp message ("*" marks bold).
+QString businessCardMessage(const BusinessCardTexts& texts);
+
+struct BusinessCardFile {
+    QString path{};  // when written
+    QString error{}; // what failed
+    bool written() const { return error.isEmpty(); }
+};
+// Writes the picture to the app's outbox folder under the card's file name, replacing a file of
+// that name; the file appears only once every byte is on disk.
+BusinessCardFile writeBusinessCardFile(const QByteArray& png, const QString& shopName);
+// The folder the pictures go to.
+QString businessCardFolder();
+
+} // namespace tv
