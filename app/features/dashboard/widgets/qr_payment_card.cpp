@@ -66,8 +66,8 @@ QrPaymentCard::QrPaymentCard(QWidget* parent) : QFrame(parent)
     setFixedWidth(kWidth);
     setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 18, 20, 18);
-    column->setSpacing(10);
+    column->setContentsMargins(20, 14, 20, 14);
+    column->setSpacing(8);
 
     m_chip = cardLabel("qrCardChip", this);
     m_chip->setProperty("tvData", true);

@@ -47,12 +47,12 @@ QString say(const char* english)
 // card itself so the picture of the card is the card alone.
 class CardStage : public QWidget {
 public:
-    static constexpr int kGlow = 14;
+    static constexpr int kGlow = 12;
     explicit CardStage(QrPaymentCard* card, QWidget* parent) : QWidget(parent), m_card(card)
     {
         setObjectName("qrCardStage");
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(kGlow, kGlow / 2, kGlow, kGlow + kGlow / 2);
+        row->setContentsMargins(kGlow, kGlow / 3, kGlow, kGlow);
         row->addStretch(1);
         card->setParent(this);
         row->addWidget(card);
@@ -106,8 +106,9 @@ QrPaymentsSheet::QrPaymentsSheet(QrCardOwner owner, QWidget* parent) : BottomShe
     auto* body = new QWidget;
     body->setObjectName("qrPaymentsBody");
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    // A gap between the content and the scroll bar, on whichever side the bar stands.
+    column->setContentsMargins(isRightToLeft() ? 8 : 0, 0, isRightToLeft() ? 0 : 8, 0);
+    column->setSpacing(12);
 
     buildHeader();
     buildTabs(body);
@@ -117,6 +118,8 @@ QrPaymentsSheet::QrPaymentsSheet(QrCardOwner owner, QWidget* parent) : BottomShe
                                 .icon = IconKind::qrCode},
                                body);
     m_field->setObjectName("qrContentField");
+    // The long label wraps on a phone rather than widen the sheet past the window.
+    m_field->label()->setWordWrap(true);
     column->addWidget(m_field);
 
     m_card = new QrPaymentCard;
