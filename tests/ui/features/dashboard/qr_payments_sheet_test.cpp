@@ -12,6 +12,7 @@
 #include "core/widgets/snack_bar.h"
 #include "features/business/state/business_notifier.h"
 #include "features/dashboard/services/qr_payment_content.h"
+#include "features/dashboard/widgets/home_actions.h"
 #include "features/dashboard/widgets/qr_payment_card.h"
 #include "features/dashboard/widgets/qr_payments_sheet.h"
 #include "l10n/translate.h"
@@ -153,6 +154,21 @@ TEST_F(QrPaymentsSheetTest, OpensOnJazzCashWithThePhoneOrThePaymentPage)
         EXPECT_FALSE(watched) << "the cross closes the sheet";
         host.reset();
     }
+}
+
+TEST_F(QrPaymentsSheetTest, TheHomesQrTileOpensTheSheet)
+{
+    activeBusiness(QStringLiteral("Ali Traders"), kPhone);
+    host = std::make_unique<QWidget>();
+    host->resize(400, 800);
+    host->show();
+    settle();
+    openHomeSheet(HomeSheet::qrGenerator, host.get());
+    settle();
+    auto* sheet = host->findChild<QrPaymentsSheet*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->owner().merchantLabel, "Ali Traders");
 }
 
 TEST_F(QrPaymentsSheetTest, EachTabSetsItsTextAndColourAndCustomKeepsWhatIsTyped)
