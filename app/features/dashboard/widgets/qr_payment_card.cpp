@@ -50,6 +50,20 @@ private:
     const QImage* m_modules;
 };
 
+// The verified tick, painted as a shape so it stays sharp in the picture at three times its size.
+class TickMark : public QWidget {
+public:
+    explicit TickMark(QWidget* parent) : QWidget(parent) { setFixedSize(16, 16); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintIcon(p, IconKind::verified, QRectF(rect()), kVerifiedGreen);
+    }
+};
+
 QLabel* cardLabel(const char* name, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -104,9 +118,8 @@ QrPaymentCard::QrPaymentCard(QWidget* parent) : QFrame(parent)
     auto* verifiedRow = new QHBoxLayout;
     verifiedRow->setSpacing(6);
     verifiedRow->addStretch(1);
-    m_tick = cardLabel("qrCardTick", this);
-    m_tick->setFixedSize(16, 16);
-    m_tick->setPixmap(makeIcon(IconKind::verified, kVerifiedGreen, 16).pixmap(16, 16));
+    m_tick = new TickMark(this);
+    m_tick->setObjectName("qrCardTick");
     verifiedRow->addWidget(m_tick, 0, Qt::AlignVCenter);
     m_verified = cardLabel("qrCardVerified", this);
     m_verified->setText(translate(QStringLiteral("Talvoro Verified QR")));

@@ -47,7 +47,7 @@ private:
     QLabel* m_tooLong;
     ElidedLabel* m_merchant;
     ElidedLabel* m_content;
-    QLabel* m_tick;
+    QWidget* m_tick;
     QLabel* m_verified;
 };
 

@@ -254,9 +254,16 @@ void QrPaymentsSheet::setBusy(bool busy)
 void QrPaymentsSheet::refresh()
 {
     const QColor accent = qrWalletAccent(m_wallet);
+    m_card->setCard(qrWalletName(m_wallet), accent, m_owner.merchantLabel, m_content);
+    // A tap on the chosen tab would uncheck it: the marks follow the choice, whatever was tapped.
+    for (auto it = m_tabs.cbegin(); it != m_tabs.cend(); ++it)
+        it.value()->setChecked(it.key() == m_wallet);
+    // A keystroke changes only the card; the colours follow the tab.
+    if (m_styledWallet == m_wallet)
+        return;
+    m_styledWallet = m_wallet;
     for (auto it = m_tabs.cbegin(); it != m_tabs.cend(); ++it) {
         const bool chosen = it.key() == m_wallet;
-        it.value()->setChecked(chosen);
         const QColor tint = chosen ? accent : kTabGrey;
         it.value()->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: %2; border: %3px solid %4; border-radius: 12px;"
@@ -266,7 +273,6 @@ void QrPaymentsSheet::refresh()
     }
     m_field->setIconColor(accent);
     m_field->setStyleSheet(QStringLiteral("QFrame[tvRole=\"field\"][tvFocused=\"true\"] { border: 2px solid %1; }").arg(accent.name()));
-    m_card->setCard(qrWalletName(m_wallet), accent, m_owner.merchantLabel, m_content);
     m_download->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1.5px solid %1; background: transparent; border-radius: 12px; }"
                                              "QPushButton:hover { background: %2; }"
                                              "QPushButton:disabled { color: %3; border-color: %3; }")

@@ -66,6 +66,7 @@ private:
 
     QrCardOwner m_owner;
     QrWallet m_wallet = QrWallet::jazzCash;
+    std::optional<QrWallet> m_styledWallet;
     QString m_content;
     bool m_busy = false;
     bool m_applyingWallet = false;

@@ -393,6 +393,7 @@ TEST_F(QrPaymentsSheetTest, PicturesShowTheSheetWholeInEnglishAndUrdu)
             return sheet;
         },
         std::span(kWindowLooks, 1));
+    renderLooks("qr_payments_sheet", [] { return new QWidget; }, sheetOver, std::span(kLooks + 1, 1));
 
     chooseLanguage(QStringLiteral("ur"));
     host = std::make_unique<QWidget>();
