@@ -60,6 +60,16 @@ QString taxVerificationPortal()
     return fbrPortalUrl();
 }
 
+QString qrPaymentPageUrl()
+{
+    return envOr("TALVORO_QR_PAYMENT_PAGE_URL", QStringLiteral("https://talvoro.app/pay"));
+}
+
+QString qrDefaultWalletNumber()
+{
+    return envOr("TALVORO_QR_WALLET_NUMBER", QStringLiteral("03000000000"));
+}
+
 QString fbrSandboxPostDataUrl()
 {
     return envOr("TALVORO_FBR_SANDBOX_URL", QStringLiteral("https://gw.fbr.gov.pk:444/api/v1/sandbox/PostData"));

@@ -9,13 +9,15 @@
 namespace tv {
 namespace {
 
-QImage draw(ZXing::BarcodeFormat format, const QString& text, int margin)
+QImage draw(ZXing::BarcodeFormat format, const QString& text, int margin, int eccLevel = -1)
 {
     if (text.isEmpty())
         return {};
     try {
         ZXing::MultiFormatWriter writer(format);
         writer.setMargin(margin);
+        if (eccLevel >= 0)
+            writer.setEccLevel(eccLevel);
         // Beyond Latin-1 (Urdu names) the text goes as UTF-8; plainer texts keep the shorter default.
         const bool latin1 = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
         if (!latin1)
@@ -37,6 +39,13 @@ QImage draw(ZXing::BarcodeFormat format, const QString& text, int margin)
 QImage CodeImages::qrCode(const QString& text)
 {
     return draw(ZXing::BarcodeFormat::QRCode, text, 1);
+}
+
+QImage CodeImages::qrCode(const QString& text, QrCorrection level)
+{
+    // The writer's scale runs 0 to 8, two steps to each of the four QR levels.
+    const int eccLevel = 2 * int(level) + 1;
+    return draw(ZXing::BarcodeFormat::QRCode, text, 1, eccLevel);
 }
 
 QImage CodeImages::code128(const QString& text)

@@ -31,6 +31,12 @@ PdfHandoff writePdfFile(const QByteArray& pdf, const QString& path)
 
 } // namespace
 
+QString outboxFolder()
+{
+    const QString folder = paths::talvoroHome() + QStringLiteral("/outbox");
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
 QCoro::Task<PdfHandoff> savePdfAs(QByteArray pdf, QString fileName, QString caption)
 {
     auto* files = PluginRegistry::instance().get<FileSelectorPlugin>(plugin_names::fileSelector);
@@ -49,8 +55,8 @@ QCoro::Task<PdfHandoff> sharePdfFile(QByteArray pdf, QString fileName, QString s
     auto* share = PluginRegistry::instance().get<SharePlugin>(plugin_names::share);
     if (!share)
         co_return handoffFailed(kNotAvailable);
-    const QString folder = paths::talvoroHome() + QStringLiteral("/outbox");
-    if (!QDir().mkpath(folder))
+    const QString folder = outboxFolder();
+    if (folder.isEmpty())
         co_return handoffFailed(QStringLiteral("the outbox folder could not be made"));
     PdfHandoff written = writePdfFile(pdf, folder + QLatin1Char('/') + safePdfFileName(fileName));
     if (!written.written())

@@ -17,6 +17,10 @@ struct PdfHandoff {
     bool written() const { return kind == Kind::written; }
 };
 
+// The folder files handed out of the app (shared PDFs and pictures) are written to, made when
+// missing; empty when it cannot be made.
+QString outboxFolder();
+
 // The save dialog offers the name; written only when the user picked a place and every byte is there.
 QCoro::Task<PdfHandoff> savePdfAs(QByteArray pdf, QString fileName, QString caption);
 // The file under the outbox folder, then the share sheet; written once the sheet took it.

@@ -14,6 +14,18 @@ QString safeFileNamePart(const QString& name)
     return out;
 }
 
+QString readableFileNamePart(const QString& name)
+{
+    QString out = name;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        const bool keep = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-' || u == ' ';
+        if (!keep)
+            c = u'_';
+    }
+    return out;
+}
+
 QString safeFileName(const QString& name, const QString& extension)
 {
     return safeFileNamePart(name) + u'.' + safeFileNamePart(extension);

@@ -11,6 +11,11 @@ namespace tv {
 // scripts' letters, marks and control characters) becomes one "_" per character.
 QString safeFileNamePart(const QString& name);
 
+// A name kept readable in a file name the user sees and picks again (a saved picture): A-Z,
+// a-z, 0-9, "_", "-" and the plain blank stay; every other character (separators, dots, other
+// scripts' letters, tabs and line breaks) becomes one "_" per character.
+QString readableFileNamePart(const QString& name);
+
 // The safe part, a dot and the safe extension (given without its dot): "Ali_Traders.pdf".
 QString safeFileName(const QString& name, const QString& extension);
 

@@ -299,6 +299,14 @@ void LabeledField::setIcon(std::optional<IconKind> icon)
     view->update();
 }
 
+void LabeledField::setIconColor(std::optional<QColor> color)
+{
+    m_params.iconColor = color;
+    auto* view = static_cast<FieldIcon*>(m_iconView);
+    view->color = color;
+    view->update();
+}
+
 void LabeledField::setMaxLength(int maxLength)
 {
     m_params.maxLength = std::max(0, maxLength);

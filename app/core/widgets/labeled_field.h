@@ -44,6 +44,7 @@ public:
     void setLabel(const QString& label);
     void setHint(const QString& hint);
     void setIcon(std::optional<IconKind> icon);
+    void setIconColor(std::optional<QColor> color);
     void setMaxLength(int maxLength);
     void setDigitsOnly(bool digitsOnly);
     void setMaxLines(int maxLines);
