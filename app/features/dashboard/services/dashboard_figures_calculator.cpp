@@ -1,0 +1,92 @@
+#include "dashboard_figures_calculator.h"
+
+#include "dashboard_chart_helper.h"
+#include "dashboard_local_span.h"
+
+#include "features/cashbook/models/cash_entry_model.h"
+#include "features/expenses/models/expense_entry_model.h"
+#include "features/ledger/models/transaction_model.h"
+#include "features/pos/models/invoice_model.h"
+
+#include <QtCore/QSet>
+
+namespace tv::dashboard_figures {
+
+namespace {
+
+DashboardLocalSpan monthOf(const QDateTime& now)
+{
+    const QDate today = now.toLocalTime().date();
+    const QDate first(today.year(), today.month(), 1);
+    return DashboardLocalSpan::days(first, first.addDays(first.daysInMonth() - 1));
+}
+
+bool given(const std::optional<QString>& text)
+{
+    return text && !text->trimmed().isEmpty();
+}
+
+} // namespace
+
+Money monthPurchases(const QList<TransactionModel>& ledger, const QList<CashEntryModel>& cash, const QDateTime& now)
+{
+    const DashboardLocalSpan month = monthOf(now);
+    Money sum;
+    QSet<QString> ledgerIds;
+    ledgerIds.reserve(ledger.size());
+    for (const TransactionModel& t : ledger) {
+        if (!t.id.isEmpty())
+            ledgerIds.insert(t.id);
+        // A supplier's "credit_entry" raises what the business owes them: goods got from them.
+        if (t.subType == TransactionSubType::creditEntry && given(t.supplierId) && !given(t.customerId) && month.contains(t.transactionDate))
+            sum += t.amount;
+    }
+    for (const CashEntryModel& c : cash) {
+        // The cash-book copy of a ledger entry is that entry's (a payment to a supplier is no
+        // purchase of its own); what is left under "Purchase" is goods bought for cash.
+        if (c.direction != CashDirection::cashOut || !c.category || (!c.id.isEmpty() && ledgerIds.contains(c.id)))
+            continue;
+        if (QStringView(*c.category).trimmed().compare(QLatin1String("purchase"), Qt::CaseInsensitive) == 0 && month.contains(c.entryDate))
+            sum += c.amount;
+    }
+    return sum;
+}
+
+Money monthExpenses(const QList<ExpenseEntryModel>& expenses, const QDateTime& now)
+{
+    const DashboardLocalSpan month = monthOf(now);
+    Money sum;
+    for (const ExpenseEntryModel& e : expenses)
+        if (month.contains(e.expenseDate))
+            sum += e.amount;
+    return sum;
+}
+
+Money yesterdaySales(const QList<TransactionModel>& combined, const QDateTime& now)
+{
+    const QDate yesterday = now.toLocalTime().date().addDays(-1);
+    const DashboardLocalSpan day = DashboardLocalSpan::days(yesterday, yesterday);
+    Money sum;
+    for (const TransactionModel& t : combined)
+        if (t.subType == TransactionSubType::creditEntry && day.contains(t.transactionDate))
+            sum += t.amount;
+    return sum;
+}
+
+DashboardFigures compute(const DashboardFiguresInput& in, const QString& period, const QDateTime& now)
+{
+    DashboardFigures f;
+    f.ready = true;
+    f.storesLoaded = in.storesLoaded;
+    f.period = period;
+    f.series = DashboardChartHelper::computeSalesOverviewSeries(in.invoices, in.ledger, in.cash, period, now);
+    const bool monthly = period != DashboardChartHelper::kLast7Days && period != DashboardChartHelper::kThisYear;
+    f.monthSales = monthly ? f.series.total
+                           : DashboardChartHelper::computeSalesOverviewSeries(in.invoices, in.ledger, in.cash, DashboardChartHelper::kThisMonth, now).total;
+    f.monthPurchases = monthPurchases(in.ledger, in.cash, now);
+    f.monthExpenses = monthExpenses(in.expenses, now);
+    f.yesterdaySales = yesterdaySales(in.combined, now);
+    return f;
+}
+
+} // namespace tv::dashboard_figures
