@@ -53,6 +53,12 @@ TransactionModel entry(QString id, TransactionSubType sub, Money amount, QDateTi
     return t;
 }
 
+TransactionModel supplierEntry(TransactionModel t)
+{
+    t.supplierId = QStringLiteral("s1");
+    return t;
+}
+
 CashEntryModel cash(QString id, CashDirection dir, Money amount, QDateTime at, std::optional<QString> category,
                     std::optional<QString> description = {})
 {
@@ -134,6 +140,8 @@ TEST_F(DashboardChartTest, TheMonthAddsUpAsCountedByHand)
         entry("bill", TransactionSubType::creditEntry, rs(111), local(2026, 12, 16), "BILL #12"),
         entry("described", TransactionSubType::creditEntry, rs(111), local(2026, 12, 16), {}, "Pos Sale"),
         entry("got", TransactionSubType::paymentReceived, rs(5000), local(2026, 12, 16)),
+        // Goods got from a supplier are bought, not sold.
+        supplierEntry(entry("bought", TransactionSubType::creditEntry, rs(777), local(2026, 12, 16), "Rice")),
         entry("gave", TransactionSubType::paymentGiven, rs(70), local(2026, 12, 16)),
     };
     const QList<CashEntryModel> cashBook{

@@ -115,6 +115,15 @@ bool trimmedIs(const std::optional<QString>& text, std::initializer_list<QLatin1
     return false;
 }
 
+// A supplier's credit entry raises what the business owes the supplier: goods or money got from
+// them, a purchase and never a sale.
+bool isSupplierEntry(const TransactionModel& t)
+{
+    const bool supplier = t.supplierId && !t.supplierId->trimmed().isEmpty();
+    const bool customer = t.customerId && !t.customerId->trimmed().isEmpty();
+    return supplier && !customer;
+}
+
 // The numbers of the listed bills and of the sales vouchers their sales wrote.
 struct BillNumbers {
     QSet<QString> bills;
@@ -202,7 +211,7 @@ DashboardChartSeries DashboardChartHelper::computeSalesOverviewSeries(const QLis
     for (const TransactionModel& t : entries) {
         if (!t.id.isEmpty())
             ledgerIds.insert(t.id);
-        if (t.subType != TransactionSubType::creditEntry || isPosMirrorTx(t) || numbers.bookedEntry(t))
+        if (t.subType != TransactionSubType::creditEntry || isPosMirrorTx(t) || numbers.bookedEntry(t) || isSupplierEntry(t))
             continue;
         b.place(t.transactionDate, t.amount);
     }

@@ -19,9 +19,10 @@ public:
     static inline const QString kThisYear = QStringLiteral("This Year");
 
     // "This Month", "Last 7 Days" or "This Year"; any other text is "This Month". A bill counts
-    // as its own amount (a return document against it takes it off); the ledger's credit entries
-    // and the cash book's sales count beside the bills, except the rows a bill's sale wrote
-    // itself, which would count the sale twice. One pass over each list.
+    // as its own amount (a return document against it takes it off); the customers' credit
+    // entries and the cash book's sales count beside the bills, except the rows a bill's sale
+    // wrote itself, which would count the sale twice. A supplier's credit entry is a purchase.
+    // One pass over each list.
     static DashboardChartSeries computeSalesOverviewSeries(const QList<InvoiceModel>& invoices, const QList<TransactionModel>& entries,
                                                            const QList<CashEntryModel>& cash, const QString& period, const QDateTime& now);
 
