@@ -94,13 +94,31 @@ Buckets bucketsOf(const QDateTime& now, const QString& period)
     return b;
 }
 
+char16_t foldedAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// Whether the text holds any of the phrases (plain lower-case ASCII) in any letter case: one
+// walk over the text, folding each letter once, without a lower-cased copy of it.
 bool containsAny(const std::optional<QString>& text, std::initializer_list<QLatin1String> phrases)
 {
     if (!text || text->isEmpty())
         return false;
-    for (const QLatin1String& phrase : phrases)
-        if (text->contains(phrase, Qt::CaseInsensitive))
-            return true;
+    const char16_t* d = reinterpret_cast<const char16_t*>(text->utf16());
+    const qsizetype n = text->size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = foldedAscii(d[i]);
+        for (const QLatin1String& p : phrases) {
+            if (c != char16_t(p[0].unicode()) || n - i < p.size())
+                continue;
+            qsizetype k = 1;
+            while (k < p.size() && foldedAscii(d[i + k]) == char16_t(p[k].unicode()))
+                ++k;
+            if (k == p.size())
+                return true;
+        }
+    }
     return false;
 }
 
@@ -124,36 +142,62 @@ bool isSupplierEntry(const TransactionModel& t)
     return supplier && !customer;
 }
 
-// The numbers of the listed bills and of the sales vouchers their sales wrote.
-struct BillNumbers {
-    QSet<QString> bills;
-    QSet<QString> vouchers;
+// A view of text held elsewhere, as a QString that copies nothing, for a look-up.
+QString viewOf(QStringView text)
+{
+    return QString::fromRawData(text.data(), text.size());
+}
 
-    // Whether a credit entry is one a listed bill booked.
-    bool bookedEntry(const TransactionModel& t) const
-    {
-        if (!t.notes)
-            return false;
-        const QString& notes = *t.notes;
-        if (notes.startsWith(kSaleEntryPrefix)) {
-            const qsizetype end = notes.indexOf(kSaleEntryNumberEnd, kSaleEntryPrefix.size());
-            const QStringView number = QStringView(notes).mid(kSaleEntryPrefix.size(), end < 0 ? -1 : end - kSaleEntryPrefix.size());
-            return vouchers.contains(number.toString());
-        }
-        if (notes.startsWith(kUnpaidPrefix) && notes.endsWith(kUnpaidSuffix)) {
-            const qsizetype length = notes.size() - kUnpaidPrefix.size() - kUnpaidSuffix.size();
-            return length > 0 && bills.contains(notes.mid(kUnpaidPrefix.size(), length));
-        }
-        return false;
-    }
+// What follows "SV-" in the number of the sales voucher a bill's sale writes: the bill number
+// without its "INV-". Without a copy in the usual case, a number with one "INV-" in front.
+QString voucherKeyOf(const QString& billNumber, QString& scratch)
+{
+    static const QString kInv = QStringLiteral("INV-");
+    if (!billNumber.contains(kInv))
+        return viewOf(billNumber);
+    if (billNumber.startsWith(kInv) && billNumber.indexOf(kInv, kInv.size()) < 0)
+        return viewOf(QStringView(billNumber).mid(kInv.size()));
+    scratch = sale_rows::salesVoucherNumber(billNumber).mid(3);
+    return scratch;
+}
 
-    // Whether a cash-book receipt is the cash a listed bill's sale took.
-    bool cashTaken(const CashEntryModel& c) const
-    {
-        return c.description && c.description->startsWith(kCashReceivedPrefix)
-               && vouchers.contains(c.description->mid(kCashReceivedPrefix.size()).trimmed());
-    }
+// The bill a row names, as the voucher key or the bill number it carries; none for a row that
+// names no bill in the words a bill's sale writes.
+struct NamedBill {
+    QString voucherKey;
+    QString billNumber;
+    bool any() const { return !voucherKey.isEmpty() || !billNumber.isEmpty(); }
 };
+
+// A voucher number "SV-…" as its key; empty for any other number.
+QString keyOfVoucher(QStringView number)
+{
+    return number.startsWith(QLatin1String("SV-")) ? number.mid(3).toString() : QString();
+}
+
+NamedBill billOfEntry(const TransactionModel& t)
+{
+    if (!t.notes)
+        return {};
+    const QString& notes = *t.notes;
+    if (notes.startsWith(kSaleEntryPrefix)) {
+        const qsizetype end = notes.indexOf(kSaleEntryNumberEnd, kSaleEntryPrefix.size());
+        return {keyOfVoucher(QStringView(notes).mid(kSaleEntryPrefix.size(), end < 0 ? -1 : end - kSaleEntryPrefix.size())), {}};
+    }
+    if (notes.startsWith(kUnpaidPrefix) && notes.endsWith(kUnpaidSuffix)) {
+        const qsizetype length = notes.size() - kUnpaidPrefix.size() - kUnpaidSuffix.size();
+        if (length > 0)
+            return {{}, notes.mid(kUnpaidPrefix.size(), length)};
+    }
+    return {};
+}
+
+NamedBill billOfCash(const CashEntryModel& c)
+{
+    if (!c.description || !c.description->startsWith(kCashReceivedPrefix))
+        return {};
+    return {keyOfVoucher(QStringView(*c.description).mid(kCashReceivedPrefix.size()).trimmed()), {}};
+}
 
 } // namespace
 
@@ -192,41 +236,86 @@ DashboardChartSeries DashboardChartHelper::computeSalesOverviewSeries(const QLis
                                                                       const QList<CashEntryModel>& cash, const QString& period, const QDateTime& now)
 {
     Buckets b = bucketsOf(now, period);
-
-    BillNumbers numbers;
-    numbers.bills.reserve(invoices.size());
-    numbers.vouchers.reserve(invoices.size());
-    for (const InvoiceModel& bill : invoices) {
-        if (!bill.invoiceNumber.isEmpty()) {
-            numbers.bills.insert(bill.invoiceNumber);
-            numbers.vouchers.insert(sale_rows::salesVoucherNumber(bill.invoiceNumber));
-        }
-        const Money net = netInvoiceAmount(bill);
-        if (!net.isZero())
-            b.place(bill.createdAt, net);
-    }
-
-    QSet<QString> ledgerIds;
-    ledgerIds.reserve(entries.size());
-    for (const TransactionModel& t : entries) {
-        if (!t.id.isEmpty())
-            ledgerIds.insert(t.id);
-        if (t.subType != TransactionSubType::creditEntry || isPosMirrorTx(t) || numbers.bookedEntry(t) || isSupplierEntry(t))
-            continue;
-        b.place(t.transactionDate, t.amount);
-    }
-
     using L = QLatin1String;
-    for (const CashEntryModel& c : cash) {
+
+    // Which rows are copies is a question of membership only, so the sets are built of the few
+    // rows that would count, and the long lists are only looked up in: the cash-book receipts of
+    // sales first, then the ledger (whose ids take out the receipts that are its copies), then
+    // the bills (whose numbers take out the rows their sales wrote).
+    struct Candidate {
+        qsizetype index;
+        NamedBill bill;
+    };
+    QList<Candidate> cashSales;
+    QSet<QString> cashIds;
+    QSet<QString> namedKeys;
+    QSet<QString> namedNumbers;
+    for (qsizetype i = 0; i < cash.size(); ++i) {
+        const CashEntryModel& c = cash[i];
         if (c.direction != CashDirection::cashIn)
-            continue;
-        if (!c.id.isEmpty() && ledgerIds.contains(c.id))
             continue;
         if (containsAny(c.description, {L("payment received for inv-"), L("installment received"), L("cash refund"), L("from cash book")}))
             continue;
         const bool sale = trimmedIs(c.category, {L("sales"), L("sale")})
                           || containsAny(c.description, {L("[category:sales]"), L("[category:sale]"), L("cash sale")});
-        if (!sale || numbers.cashTaken(c))
+        if (!sale)
+            continue;
+        Candidate k{i, billOfCash(c)};
+        if (!k.bill.voucherKey.isEmpty())
+            namedKeys.insert(k.bill.voucherKey);
+        if (!c.id.isEmpty())
+            cashIds.insert(c.id);
+        cashSales.append(std::move(k));
+    }
+
+    // Every ledger entry's id counts for the copies, whatever its kind.
+    QSet<QString> copiedIds;
+    QList<Candidate> namedEntries;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const TransactionModel& t = entries[i];
+        if (!cashIds.isEmpty() && !t.id.isEmpty() && cashIds.contains(t.id))
+            copiedIds.insert(t.id);
+        if (t.subType != TransactionSubType::creditEntry || isPosMirrorTx(t) || isSupplierEntry(t))
+            continue;
+        NamedBill named = billOfEntry(t);
+        if (named.any()) {
+            if (!named.voucherKey.isEmpty())
+                namedKeys.insert(named.voucherKey);
+            if (!named.billNumber.isEmpty())
+                namedNumbers.insert(named.billNumber);
+            namedEntries.append({i, std::move(named)});
+            continue;
+        }
+        b.place(t.transactionDate, t.amount);
+    }
+
+    QSet<QString> billKeys;
+    QSet<QString> billNumbers;
+    const bool anyNamed = !namedKeys.isEmpty() || !namedNumbers.isEmpty();
+    QString scratch;
+    for (const InvoiceModel& bill : invoices) {
+        if (anyNamed && !bill.invoiceNumber.isEmpty()) {
+            const QString key = voucherKeyOf(bill.invoiceNumber, scratch);
+            if (namedKeys.contains(key))
+                billKeys.insert(QString(key.constData(), key.size()));
+            if (namedNumbers.contains(bill.invoiceNumber))
+                billNumbers.insert(bill.invoiceNumber);
+        }
+        const Money net = netInvoiceAmount(bill);
+        if (!net.isZero())
+            b.place(bill.createdAt, net);
+    }
+    const auto listedBill = [&](const NamedBill& named) {
+        return (!named.voucherKey.isEmpty() && billKeys.contains(named.voucherKey))
+               || (!named.billNumber.isEmpty() && billNumbers.contains(named.billNumber));
+    };
+
+    for (const Candidate& k : namedEntries)
+        if (!listedBill(k.bill))
+            b.place(entries[k.index].transactionDate, entries[k.index].amount);
+    for (const Candidate& k : cashSales) {
+        const CashEntryModel& c = cash[k.index];
+        if ((!c.id.isEmpty() && copiedIds.contains(c.id)) || listedBill(k.bill))
             continue;
         b.place(c.entryDate, c.amount);
     }

@@ -8,7 +8,7 @@
 #include "features/ledger/models/transaction_model.h"
 #include "features/pos/models/invoice_model.h"
 
-#include <QtCore/QSet>
+#include <QtCore/QHash>
 
 namespace tv::dashboard_figures {
 
@@ -31,24 +31,30 @@ bool given(const std::optional<QString>& text)
 Money monthPurchases(const QList<TransactionModel>& ledger, const QList<CashEntryModel>& cash, const QDateTime& now)
 {
     const DashboardLocalSpan month = monthOf(now);
+    // The month's cash-book payments under "Purchase" first: the few of them that are the copy of
+    // a ledger entry (a payment to a supplier is no purchase of its own) are found by looking the
+    // ledger's ids up among them; the rest are goods bought for cash.
+    QHash<QString, Money> bought;
     Money sum;
-    QSet<QString> ledgerIds;
-    ledgerIds.reserve(ledger.size());
+    for (const CashEntryModel& c : cash) {
+        if (c.direction != CashDirection::cashOut || !c.category || !month.contains(c.entryDate))
+            continue;
+        if (QStringView(*c.category).trimmed().compare(QLatin1String("purchase"), Qt::CaseInsensitive) != 0)
+            continue;
+        if (c.id.isEmpty())
+            sum += c.amount;
+        else
+            bought[c.id] += c.amount;
+    }
     for (const TransactionModel& t : ledger) {
-        if (!t.id.isEmpty())
-            ledgerIds.insert(t.id);
+        if (!bought.isEmpty() && !t.id.isEmpty())
+            bought.remove(t.id);
         // A supplier's "credit_entry" raises what the business owes them: goods got from them.
         if (t.subType == TransactionSubType::creditEntry && given(t.supplierId) && !given(t.customerId) && month.contains(t.transactionDate))
             sum += t.amount;
     }
-    for (const CashEntryModel& c : cash) {
-        // The cash-book copy of a ledger entry is that entry's (a payment to a supplier is no
-        // purchase of its own); what is left under "Purchase" is goods bought for cash.
-        if (c.direction != CashDirection::cashOut || !c.category || (!c.id.isEmpty() && ledgerIds.contains(c.id)))
-            continue;
-        if (QStringView(*c.category).trimmed().compare(QLatin1String("purchase"), Qt::CaseInsensitive) == 0 && month.contains(c.entryDate))
-            sum += c.amount;
-    }
+    for (const Money& m : std::as_const(bought))
+        sum += m;
     return sum;
 }
 

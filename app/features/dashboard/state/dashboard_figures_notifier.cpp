@@ -1,6 +1,7 @@
 #include "dashboard_figures_notifier.h"
 
 #include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/dashboard/services/dashboard_chart_helper.h"
 #include "features/dashboard/services/dashboard_figures_calculator.h"
 #include "features/expenses/state/expense_entry_notifier.h"
 #include "features/ledger/state/combined_transactions_notifier.h"
@@ -20,17 +21,24 @@ namespace tv {
 
 namespace {
 
-// The figures are worked out beside the report thread, never queued behind a long report.
+// The figures are worked out beside the report thread, never queued behind a long report; the
+// chart, the month's chart when another period is shown, and the other figures side by side.
 QThreadPool* figuresPool()
 {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
+        p->setMaxThreadCount(3);
         p->setObjectName(QStringLiteral("dashboard figures"));
         return p;
     }();
     return pool;
 }
+
+struct MonthFigures {
+    Money purchases;
+    Money expenses;
+    Money yesterdaySales;
+};
 
 QCoro::Task<> computeInBackground(QPointer<DashboardFiguresNotifier> owner, quint64 generation, DashboardFiguresInput input, QString period,
                                   QDateTime now, std::function<void()> before,
@@ -38,13 +46,40 @@ QCoro::Task<> computeInBackground(QPointer<DashboardFiguresNotifier> owner, quin
 {
     std::optional<DashboardFigures> figures;
     try {
-        auto work = [input = std::move(input), period, now, before = std::move(before)] {
+        // The lists are shared, never copied: each job only reads them.
+        auto chartWork = [input, period, now, before = std::move(before)] {
             if (before)
                 before();
-            return dashboard_figures::compute(input, period, now);
+            return DashboardChartHelper::computeSalesOverviewSeries(input.invoices, input.ledger, input.cash, period, now);
         };
-        QCoro::Task<DashboardFigures> computing = runInBackground(figuresPool(), std::move(work));
-        figures = co_await computing;
+        auto monthWork = [input, now] {
+            return DashboardChartHelper::computeSalesOverviewSeries(input.invoices, input.ledger, input.cash, DashboardChartHelper::kThisMonth, now);
+        };
+        auto otherWork = [input, now] {
+            return MonthFigures{dashboard_figures::monthPurchases(input.ledger, input.cash, now), dashboard_figures::monthExpenses(input.expenses, now),
+                                dashboard_figures::yesterdaySales(input.combined, now)};
+        };
+        const bool monthly = period != DashboardChartHelper::kLast7Days && period != DashboardChartHelper::kThisYear;
+        // Each job starts as its task is made; the awaits below only collect them.
+        QCoro::Task<DashboardChartSeries> chart = runInBackground(figuresPool(), std::move(chartWork));
+        std::optional<QCoro::Task<DashboardChartSeries>> month;
+        if (!monthly)
+            month.emplace(runInBackground(figuresPool(), std::move(monthWork)));
+        QCoro::Task<MonthFigures> others = runInBackground(figuresPool(), std::move(otherWork));
+        DashboardFigures f;
+        f.ready = true;
+        f.storesLoaded = input.storesLoaded;
+        f.period = period;
+        f.series = co_await chart;
+        if (month)
+            f.monthSales = (co_await *month).total;
+        else
+            f.monthSales = f.series.total;
+        const MonthFigures rest = co_await others;
+        f.monthPurchases = rest.purchases;
+        f.monthExpenses = rest.expenses;
+        f.yesterdaySales = rest.yesterdaySales;
+        figures = std::move(f);
     } catch (...) {
         notice(QStringLiteral("Dashboard figures error: "), error_hooks::currentExceptionText());
     }
