@@ -191,6 +191,10 @@ TEST_F(DashboardFiguresStoreTest, ASaleMadeAtTheCounterCountsOnceInTheChart)
         return t.subType == TransactionSubType::creditEntry && t.customerId == ali && t.amount == rs(200);
     });
     ASSERT_NE(owed, ledger.end());
+    // Neither names its bill in words a phrase would catch: they are known by the bill they name.
+    EXPECT_TRUE(std::any_of(bills.begin(), bills.end(), [](const InvoiceModel& b) { return b.invoiceNumber == QStringLiteral("A-17"); }));
+    EXPECT_FALSE(owed->notes.value_or(QString()).contains(QStringLiteral("inv-"), Qt::CaseInsensitive)) << owed->notes->toStdString();
+    EXPECT_FALSE(cashSale->description.value_or(QString()).contains(QStringLiteral("cash sale"), Qt::CaseInsensitive));
 
     const QDateTime now = Clock::instance().now();
     const DashboardChartSeries s = DashboardChartHelper::computeSalesOverviewSeries(bills, ledger, cashBook, DashboardChartHelper::kThisMonth, now);
