@@ -53,6 +53,12 @@ TransactionModel entry(QString id, TransactionSubType sub, Money amount, QDateTi
     return t;
 }
 
+TransactionModel openingBalance(TransactionModel t)
+{
+    t.isOpeningBalance = true;
+    return t;
+}
+
 TransactionModel supplierEntry(TransactionModel t)
 {
     t.supplierId = QStringLiteral("s1");
@@ -140,6 +146,8 @@ TEST_F(DashboardChartTest, TheMonthAddsUpAsCountedByHand)
         entry("bill", TransactionSubType::creditEntry, rs(111), local(2026, 12, 16), "BILL #12"),
         entry("described", TransactionSubType::creditEntry, rs(111), local(2026, 12, 16), {}, "Pos Sale"),
         entry("got", TransactionSubType::paymentReceived, rs(5000), local(2026, 12, 16)),
+        // A party's opening balance was owed before the books began.
+        openingBalance(entry("opening", TransactionSubType::creditEntry, rs(4444), local(2026, 12, 16), "Opening Balance")),
         // Goods got from a supplier are bought, not sold.
         supplierEntry(entry("bought", TransactionSubType::creditEntry, rs(777), local(2026, 12, 16), "Rice")),
         entry("gave", TransactionSubType::paymentGiven, rs(70), local(2026, 12, 16)),
@@ -286,6 +294,12 @@ TEST_F(DashboardChartTest, TheRowsABillsSaleWroteCountOnceAsTheBill)
                                             QStringLiteral("Sale Invoice: SV-B-9 - Sales Invoice B-9 (Credit)"));
     const TransactionModel markedUnpaid =
         entry("unpaid", TransactionSubType::creditEntry, rs(150), at, QStringLiteral("Invoice A-17 marked unpaid"));
+    const CashEntryModel restoredCash =
+        cash("cash-sale-2", CashDirection::cashIn, rs(150), at, "Sales", QStringLiteral("Sales Invoice Cash Received: SV-A-17-R1"));
+    const CashEntryModel notRestored =
+        cash("cash-sale-3", CashDirection::cashIn, rs(150), at, "Sales", QStringLiteral("Sales Invoice Cash Received: SV-A-17-Rx"));
+    const CashEntryModel restoredInv =
+        cash("cash-sale-4", CashDirection::cashIn, rs(90), at, "Sales", QStringLiteral("Sales Invoice Cash Received: SV-K7Q2-0042-R12"));
     struct Case {
         const char* name;
         QList<InvoiceModel> bills;
@@ -300,6 +314,10 @@ TEST_F(DashboardChartTest, TheRowsABillsSaleWroteCountOnceAsTheBill)
         {"all at once", {sold, owed}, {owedEntry, markedUnpaid}, {cashTaken}, rs(550)},
         {"no such bill listed", {}, {owedEntry}, {cashTaken}, rs(550)},
         {"another bill's number", {bill(rs(10), at, InvoiceStatus::paid, {}, "A-1")}, {}, {cashTaken}, rs(160)},
+        // A bill put back from the recycle bin books its sale again under "SV-…-R1".
+        {"restored bill", {sold}, {}, {restoredCash}, rs(150)},
+        {"INV- bill restored", {bill(rs(90), at, InvoiceStatus::paid, {}, "INV-K7Q2-0042")}, {}, {restoredInv}, rs(90)},
+        {"not a restore mark", {sold}, {}, {notRestored}, rs(300)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

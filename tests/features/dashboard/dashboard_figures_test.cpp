@@ -13,6 +13,7 @@
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/products/state/product_notifier.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
 
 #include "core/utils/clock.h"
 #include "features/dashboard/dashboard_fixed_zone.h"
@@ -199,6 +200,25 @@ TEST_F(DashboardFiguresStoreTest, ASaleMadeAtTheCounterCountsOnceInTheChart)
     const QDateTime now = Clock::instance().now();
     const DashboardChartSeries s = DashboardChartHelper::computeSalesOverviewSeries(bills, ledger, cashBook, DashboardChartHelper::kThisMonth, now);
     EXPECT_EQ(s.total, rs(150 + 200));
+
+    // A bill deleted and put back from the recycle bin books its sale again, under a voucher
+    // number of its own: still one sale.
+    QList<RecycleBinNotifier::NewItem> binned;
+    invoicesProvider().setRecycleBin([&binned](RecycleBinNotifier::NewItem item) { binned.append(item); });
+    const InvoiceModel cashBill = *std::find_if(bills.begin(), bills.end(), [](const InvoiceModel& b) { return b.invoiceNumber != "A-17"; });
+    ASSERT_TRUE(test::run(invoicesProvider().deleteInvoice(cashBill.id)));
+    ASSERT_EQ(binned.size(), 1);
+    ASSERT_TRUE(test::run(invoicesProvider().restoreInvoice(binned.first().originalData)));
+    test::run(cashEntryProvider().loadEntries());
+    test::run(transactionsProvider().loadTransactions());
+    const QList<CashEntryModel> afterRestore = cashEntryProvider().state().entries;
+    ASSERT_TRUE(std::any_of(afterRestore.begin(), afterRestore.end(), [](const CashEntryModel& c) {
+        return c.description.value_or(QString()).contains(QStringLiteral("-R1"));
+    })) << "the restored sale's cash is in the cash book again";
+    EXPECT_EQ(DashboardChartHelper::computeSalesOverviewSeries(invoicesProvider().allInvoices(), transactionsProvider().state().entries,
+                                                               afterRestore, DashboardChartHelper::kThisMonth, now)
+                  .total,
+              rs(150 + 200));
 
     // A sale of the cash book's own beside them still counts.
     QList<CashEntryModel> withOwn = cashBook;

@@ -165,9 +165,31 @@ QString voucherKeyOf(const QString& billNumber, QString& scratch)
 // names no bill in the words a bill's sale writes.
 struct NamedBill {
     QString voucherKey;
+    // The key without the "-R<n>" a bill put back from the recycle bin gives its new voucher,
+    // whose first number its cancelled one keeps; empty when the key has none.
+    QString restoredKey;
     QString billNumber;
     bool any() const { return !voucherKey.isEmpty() || !billNumber.isEmpty(); }
 };
+
+QString withoutRestoreMark(const QString& key)
+{
+    const qsizetype mark = key.lastIndexOf(QLatin1String("-R"));
+    if (mark <= 0 || mark + 2 >= key.size())
+        return {};
+    for (qsizetype i = mark + 2; i < key.size(); ++i)
+        if (!key[i].isDigit())
+            return {};
+    return key.left(mark);
+}
+
+NamedBill namingVoucher(QString key)
+{
+    NamedBill named;
+    named.restoredKey = withoutRestoreMark(key);
+    named.voucherKey = std::move(key);
+    return named;
+}
 
 // A voucher number "SV-…" as its key; empty for any other number.
 QString keyOfVoucher(QStringView number)
@@ -182,12 +204,12 @@ NamedBill billOfEntry(const TransactionModel& t)
     const QString& notes = *t.notes;
     if (notes.startsWith(kSaleEntryPrefix)) {
         const qsizetype end = notes.indexOf(kSaleEntryNumberEnd, kSaleEntryPrefix.size());
-        return {keyOfVoucher(QStringView(notes).mid(kSaleEntryPrefix.size(), end < 0 ? -1 : end - kSaleEntryPrefix.size())), {}};
+        return namingVoucher(keyOfVoucher(QStringView(notes).mid(kSaleEntryPrefix.size(), end < 0 ? -1 : end - kSaleEntryPrefix.size())));
     }
     if (notes.startsWith(kUnpaidPrefix) && notes.endsWith(kUnpaidSuffix)) {
         const qsizetype length = notes.size() - kUnpaidPrefix.size() - kUnpaidSuffix.size();
         if (length > 0)
-            return {{}, notes.mid(kUnpaidPrefix.size(), length)};
+            return {{}, {}, notes.mid(kUnpaidPrefix.size(), length)};
     }
     return {};
 }
@@ -196,7 +218,7 @@ NamedBill billOfCash(const CashEntryModel& c)
 {
     if (!c.description || !c.description->startsWith(kCashReceivedPrefix))
         return {};
-    return {keyOfVoucher(QStringView(*c.description).mid(kCashReceivedPrefix.size()).trimmed()), {}};
+    return namingVoucher(keyOfVoucher(QStringView(*c.description).mid(kCashReceivedPrefix.size()).trimmed()));
 }
 
 } // namespace
@@ -263,6 +285,8 @@ DashboardChartSeries DashboardChartHelper::computeSalesOverviewSeries(const QLis
         Candidate k{i, billOfCash(c)};
         if (!k.bill.voucherKey.isEmpty())
             namedKeys.insert(k.bill.voucherKey);
+        if (!k.bill.restoredKey.isEmpty())
+            namedKeys.insert(k.bill.restoredKey);
         if (!c.id.isEmpty())
             cashIds.insert(c.id);
         cashSales.append(std::move(k));
@@ -275,12 +299,15 @@ DashboardChartSeries DashboardChartHelper::computeSalesOverviewSeries(const QLis
         const TransactionModel& t = entries[i];
         if (!cashIds.isEmpty() && !t.id.isEmpty() && cashIds.contains(t.id))
             copiedIds.insert(t.id);
-        if (t.subType != TransactionSubType::creditEntry || isPosMirrorTx(t) || isSupplierEntry(t))
+        // A party's opening balance is what was owed before the books began, no sale.
+        if (t.subType != TransactionSubType::creditEntry || t.isOpeningBalance || isPosMirrorTx(t) || isSupplierEntry(t))
             continue;
         NamedBill named = billOfEntry(t);
         if (named.any()) {
             if (!named.voucherKey.isEmpty())
                 namedKeys.insert(named.voucherKey);
+            if (!named.restoredKey.isEmpty())
+                namedKeys.insert(named.restoredKey);
             if (!named.billNumber.isEmpty())
                 namedNumbers.insert(named.billNumber);
             namedEntries.append({i, std::move(named)});
@@ -307,6 +334,7 @@ DashboardChartSeries DashboardChartHelper::computeSalesOverviewSeries(const QLis
     }
     const auto listedBill = [&](const NamedBill& named) {
         return (!named.voucherKey.isEmpty() && billKeys.contains(named.voucherKey))
+               || (!named.restoredKey.isEmpty() && billKeys.contains(named.restoredKey))
                || (!named.billNumber.isEmpty() && billNumbers.contains(named.billNumber));
     };
 
