@@ -69,6 +69,9 @@ QCoro::Task<> computeInBackground(QPointer<DashboardFiguresNotifier> owner, quin
         DashboardFigures f;
         f.ready = true;
         f.storesLoaded = input.storesLoaded;
+        // Only the jobs keep the lists now: a list its store has replaced meanwhile is freed on
+        // the worker, never here on the window's thread.
+        input = DashboardFiguresInput();
         f.period = period;
         f.series = co_await chart;
         if (month)
@@ -120,7 +123,8 @@ void DashboardFiguresNotifier::recomputeSoon()
 
 DashboardFiguresInput DashboardFiguresNotifier::input() const
 {
-    // Copies that share the stores' lists: nothing is copied until a store changes its own.
+    // Copies that share the stores' lists, read by the worker only; a store that changes its list
+    // while the worker reads makes its own copy, and the worker's goes when it is done.
     DashboardFiguresInput in;
     const InvoiceNotifier& bills = invoicesProvider(m_scope);
     const TransactionNotifier& ledger = transactionsProvider(m_scope);
