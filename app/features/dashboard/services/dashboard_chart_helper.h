@@ -14,9 +14,26 @@ struct TransactionModel;
 
 class DashboardChartHelper {
 public:
-    // "This Month", "Last 7 Days" or "This Year"; any other text is "This Month".
+    static inline const QString kThisMonth = QStringLiteral("This Month");
+    static inline const QString kLast7Days = QStringLiteral("Last 7 Days");
+    static inline const QString kThisYear = QStringLiteral("This Year");
+
+    // "This Month", "Last 7 Days" or "This Year"; any other text is "This Month". A bill counts
+    // as its own amount (a return document against it takes it off); the customers' credit
+    // entries and the cash book's sales count beside the bills, except the rows a bill's sale
+    // wrote itself, which would count the sale twice. A supplier's credit entry is a purchase.
+    // One pass over each list.
     static DashboardChartSeries computeSalesOverviewSeries(const QList<InvoiceModel>& invoices, const QList<TransactionModel>& entries,
                                                            const QList<CashEntryModel>& cash, const QString& period, const QDateTime& now);
+
+private:
+    // The signed sales amount of one bill: minus its amount for a return document, nothing for a
+    // returned bill, else its amount as stored.
+    static Money netInvoiceAmount(const InvoiceModel& invoice);
+    // Whether a ledger entry is the booking of a POS bill by the words it carries.
+    static bool isPosMirrorTx(const TransactionModel& entry);
+    // The axis top: a quarter above the largest amount, rounded up to a whole unit; 100 for none.
+    static double niceMaxY(const QList<Money>& amounts);
 };
 
 } // namespace tv

@@ -1,0 +1,367 @@
+// The home's sales chart over a shop's year and a half: 200,000 bills, 200,000 ledger entries of
+// 10,000 parties and 50,000 cash-book entries, counted for "This Year", against one SQLite GROUP
+// BY of the same rows by month (integer paisas, from a temp file). Goal: the chart within twice
+// the GROUP BY. Then the home's figures from a store change to their publication, worked out on
+// a worker; goal under 300 ms, the GUI thread free meanwhile. Each figure is the spread of several
+// rounds, printed beside its goal, never checked; a figure whose work came out wrong is not
+// printed.
+#include "core/utils/local_time_zone.h"
+#include "bench_rounds.h"
+#include "gui_gap_watch.h"
+
+#include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/services/business_service.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/dashboard/services/dashboard_chart_helper.h"
+#include "features/dashboard/services/dashboard_figures_calculator.h"
+#include "features/dashboard/state/dashboard_figures_notifier.h"
+#include "features/expenses/state/expense_entry_notifier.h"
+#include "features/ledger/state/combined_transactions_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/pos/services/sale_rows.h"
+#include "features/pos/state/invoice_notifier.h"
+#include "startup/synced_tables.h"
+#include "support/fake_plugins.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdio>
+
+using namespace tv;
+using namespace tv::bench;
+
+namespace {
+
+constexpr int kBills = 200'000;
+constexpr int kEntries = 200'000;
+constexpr int kParties = 10'000;
+constexpr int kCash = 50'000;
+constexpr int kRounds = 9;
+constexpr int kFigureRounds = 7;
+constexpr int kTickMs = 4;
+constexpr int kDays = 540;
+const QString kShop = QStringLiteral("b0000000-0000-4000-8000-0000000000db");
+
+struct World {
+    QList<InvoiceModel> bills;
+    QList<TransactionModel> entries;
+    QList<CashEntryModel> cash;
+    // What the chart must show for the year, worked out as the rows were made: which of them
+    // count is known by how each was made, not by the chart's rules.
+    std::array<Money, 12> expected{};
+    // Every record's date and signed amount, for the SQL baseline.
+    struct Row {
+        QString date; // local, ISO
+        qint64 paisas;
+    };
+    std::vector<Row> rows;
+};
+
+// The year's month a local date falls into, or -1.
+int monthOf(const QDateTime& when, int year)
+{
+    const QDate d = when.toLocalTime().date();
+    return d.year() == year ? d.month() - 1 : -1;
+}
+
+World makeWorld(const QDateTime& now)
+{
+    World w;
+    const int year = now.date().year();
+    const QDateTime start = now.addDays(-kDays);
+    const auto dateOf = [&](int i, int count) {
+        const QDateTime local = start.addSecs(qint64(kDays) * 86400 * i / count);
+        // A third came from the backend, marked UTC.
+        return i % 3 == 0 ? local.toUTC() : local;
+    };
+    const auto counted = [&](const QDateTime& at, Money signedAmount) {
+        w.rows.push_back({at.toLocalTime().toString(Qt::ISODate), signedAmount.paisas()});
+        const int m = monthOf(at, year);
+        if (m >= 0)
+            w.expected[m] += signedAmount;
+    };
+    const auto notCounted = [&](const QDateTime& at, Money amount) { w.rows.push_back({at.toLocalTime().toString(Qt::ISODate), amount.paisas()}); };
+
+    w.bills.reserve(kBills);
+    for (int i = 0; i < kBills; ++i) {
+        InvoiceModel b;
+        b.id = QStringLiteral("bill-%1").arg(i);
+        b.invoiceNumber = QStringLiteral("INV-K7Q2-%1").arg(i, 6, 10, QLatin1Char('0'));
+        b.totalAmount = Money::fromPaisas(5000 + (qint64(i) * 7919) % 2'000'000);
+        b.createdAt = dateOf(i, kBills);
+        if (i % 50 == 7) { // a return document
+            b.returnedFromInvoiceId = QStringLiteral("bill-%1").arg(i - 1);
+            counted(b.createdAt, -b.totalAmount);
+        } else if (i % 40 == 3) { // a bill returned whole
+            b.status = InvoiceStatus::returned;
+            notCounted(b.createdAt, b.totalAmount);
+        } else {
+            b.status = i % 10 == 1 ? InvoiceStatus::unpaid : InvoiceStatus::paid;
+            counted(b.createdAt, b.totalAmount);
+        }
+        w.bills.append(b);
+    }
+
+    w.entries.reserve(kEntries);
+    for (int i = 0; i < kEntries; ++i) {
+        TransactionModel t;
+        t.id = QStringLiteral("t-%1").arg(i);
+        const int party = i % kParties;
+        const bool supplier = party >= kParties * 4 / 5;
+        (supplier ? t.supplierId : t.customerId) = QStringLiteral("p-%1").arg(party);
+        t.amount = Money::fromPaisas(10000 + (qint64(i) * 104729) % 5'000'000);
+        t.transactionDate = dateOf(i, kEntries);
+        switch (i % 10) {
+        case 0:
+        case 1: // a credit sale's booking by its bill
+            t.subType = TransactionSubType::creditEntry;
+            t.notes = QStringLiteral("Sale Invoice: %1 - Sales Invoice %2 (Credit)")
+                          .arg(sale_rows::salesVoucherNumber(w.bills[i % kBills].invoiceNumber), w.bills[i % kBills].invoiceNumber);
+            notCounted(t.transactionDate, t.amount);
+            break;
+        case 2:
+        case 3:
+        case 4: // goods given on credit, typed in the ledger
+            t.subType = TransactionSubType::creditEntry;
+            t.notes = QStringLiteral("Goods %1 bags").arg(i % 17);
+            if (supplier)
+                notCounted(t.transactionDate, t.amount);
+            else
+                counted(t.transactionDate, t.amount);
+            break;
+        case 5:
+        case 6:
+        case 7:
+            t.subType = TransactionSubType::paymentReceived;
+            t.notes = QStringLiteral("Cash received");
+            notCounted(t.transactionDate, t.amount);
+            break;
+        default:
+            t.subType = i % 2 ? TransactionSubType::debitEntry : TransactionSubType::paymentGiven;
+            notCounted(t.transactionDate, t.amount);
+            break;
+        }
+        t.type = typeOf(t.subType);
+        w.entries.append(t);
+    }
+
+    w.cash.reserve(kCash);
+    for (int i = 0; i < kCash; ++i) {
+        CashEntryModel c;
+        c.id = QStringLiteral("c-%1").arg(i);
+        c.amount = Money::fromPaisas(2000 + (qint64(i) * 6151) % 900'000);
+        c.entryDate = dateOf(i, kCash);
+        switch (i % 5) {
+        case 0:
+        case 1: // the cash a bill's sale took
+            c.direction = CashDirection::cashIn;
+            c.category = QStringLiteral("Sales");
+            c.description = QStringLiteral("Sales Invoice Cash Received: ") + sale_rows::salesVoucherNumber(w.bills[(i * 3) % kBills].invoiceNumber);
+            notCounted(c.entryDate, c.amount);
+            break;
+        case 2: // the copy of a ledger entry
+            c.id = w.entries[(i * 7) % kEntries].id;
+            c.direction = CashDirection::cashIn;
+            c.category = QStringLiteral("Sales");
+            notCounted(c.entryDate, c.amount);
+            break;
+        case 3: // a sale of the cash book's own
+            c.direction = CashDirection::cashIn;
+            c.category = QStringLiteral("Other");
+            c.description = QStringLiteral("Tea and biscuits [Category:Sales]");
+            counted(c.entryDate, c.amount);
+            break;
+        default:
+            c.direction = CashDirection::cashOut;
+            c.category = QStringLiteral("Expense");
+            notCounted(c.entryDate, c.amount);
+            break;
+        }
+        w.cash.append(c);
+    }
+    for (Money& m : w.expected)
+        m = m.isNegative() ? Money() : m;
+    return w;
+}
+
+// The same rows in a temp SQLite file, and one GROUP BY that sums the year's by month.
+class SqlBaseline {
+public:
+    SqlBaseline(const QString& path, const World& w, int year) : m_year(QByteArray::number(year))
+    {
+        ok = sqlite3_open(path.toUtf8().constData(), &m_db) == SQLITE_OK;
+        exec("CREATE TABLE chart_rows (created_at TEXT NOT NULL, amount_paisas INTEGER NOT NULL)");
+        exec("BEGIN");
+        sqlite3_stmt* insert = nullptr;
+        ok = ok && sqlite3_prepare_v2(m_db, "INSERT INTO chart_rows VALUES (?, ?)", -1, &insert, nullptr) == SQLITE_OK;
+        for (const World::Row& r : w.rows) {
+            const QByteArray date = r.date.toUtf8();
+            sqlite3_bind_text(insert, 1, date.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 2, r.paisas);
+            ok = ok && sqlite3_step(insert) == SQLITE_DONE;
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        exec("COMMIT");
+        ok = ok && sqlite3_prepare_v2(m_db,
+                                      "SELECT strftime('%m', created_at) AS month, SUM(amount_paisas) FROM chart_rows "
+                                      "WHERE created_at >= ? AND created_at < ? GROUP BY month",
+                                      -1, &m_groupBy, nullptr) == SQLITE_OK;
+    }
+    ~SqlBaseline()
+    {
+        sqlite3_finalize(m_groupBy);
+        sqlite3_close(m_db);
+    }
+    // The months that had rows; 0 when the query failed.
+    int byMonth()
+    {
+        const QByteArray from = m_year + "-01-01", to = QByteArray::number(m_year.toInt() + 1) + "-01-01";
+        sqlite3_bind_text(m_groupBy, 1, from.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_groupBy, 2, to.constData(), -1, SQLITE_TRANSIENT);
+        int months = 0;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(m_groupBy)) == SQLITE_ROW) {
+            sink += sqlite3_column_int64(m_groupBy, 1);
+            ++months;
+        }
+        sqlite3_reset(m_groupBy);
+        return rc == SQLITE_DONE ? months : 0;
+    }
+    bool ok = false;
+    qint64 sink = 0;
+
+private:
+    void exec(const char* sql) { ok = ok && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_groupBy = nullptr;
+    QByteArray m_year;
+};
+
+void printMinMedian(const char* figure, const Spread& s, const char* goal)
+{
+    std::printf("  %-52s min %7.1f ms, median %7.1f ms (max %.1f, %d rounds)   goal %s\n", figure, s.min, s.median, s.max, s.rounds, goal);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tv::readLocalTimeZoneOnce();
+    QCoreApplication app(argc, argv);
+    const QDateTime now = QDateTime::currentDateTime();
+    const World w = makeWorld(now);
+    std::printf("dashboard_chart_bench: %d bills, %d ledger entries of %d parties, %d cash-book entries over %d days\n", kBills, kEntries,
+                kParties, kCash, kDays);
+
+    QTemporaryDir dir;
+    SqlBaseline sql(dir.filePath(QStringLiteral("chart.sqlite")), w, now.date().year());
+    if (!sql.ok || sql.byMonth() == 0) {
+        std::printf("  FAILED: the SQLite baseline could not be built or read; no figures\n");
+        return 1;
+    }
+
+    DashboardChartSeries series;
+    const auto [baseline, chart] = runAlternating(
+        kRounds, [&](Rounds& r) { r.time("group by", [&] { sql.byMonth(); }); },
+        [&](Rounds& r) {
+            r.time("chart", [&] { series = DashboardChartHelper::computeSalesOverviewSeries(w.bills, w.entries, w.cash, DashboardChartHelper::kThisYear, now); });
+        });
+    const QList<Money> expected(w.expected.begin(), w.expected.end());
+    if (series.labels.size() != 12 || series.amounts != expected) {
+        std::printf("  FAILED: the chart's year does not match the sums counted as the rows were made; no figures\n");
+        return 1;
+    }
+    const Spread group = baseline.spread("group by"), counted = chart.spread("chart");
+    printMinMedian("one SQLite GROUP BY of the year by month", group, "(the baseline)");
+    printMinMedian("computeSalesOverviewSeries, \"This Year\"", counted, "<= 2x one GROUP BY");
+    std::printf("  ratio chart / GROUP BY (medians): %.2f   goal <= 2.00\n", counted.median / group.median);
+
+    // The figures behind the home: a device whose stores hold the same lists.
+    test::installFakePlugins();
+    registerSyncedTables();
+    QTemporaryDir home;
+    AppContext device(home.path());
+    QCoro::waitFor(device.service<OfflineDatabase>().database());
+    QCoro::waitFor(device.service<BusinessService>().setActiveBusinessId(kShop));
+    ProviderScope& scope = device.scope();
+    InvoiceNotifier& bills = invoicesProvider(scope);
+    TransactionNotifier& ledger = transactionsProvider(scope);
+    CashEntryNotifier& cashBook = cashEntryProvider(scope);
+    QCoro::waitFor(bills.loadInvoices());
+    QCoro::waitFor(ledger.loadTransactions());
+    QCoro::waitFor(cashBook.loadEntries());
+    QCoro::waitFor(expenseEntriesProvider(scope).loadEntries());
+    ledger.setState(TransactionState::data(w.entries));
+    cashBook.setState(CashEntryState::data(w.cash));
+    bills.setState(InvoicesState::data(w.bills));
+    DashboardFiguresNotifier& figures = dashboardFiguresProvider(scope);
+    QElapsedTimer waited;
+    waited.start();
+    while (!(figures.state().ready && figures.state().series.total.isPositive()) && waited.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!figures.state().ready) {
+        std::printf("  FAILED: the figures never came; no figures\n");
+        return 1;
+    }
+
+    Rounds rounds;
+    QList<InvoiceModel> list = w.bills;
+    bool allRight = true;
+    for (int round = 0; round < kFigureRounds; ++round) {
+        // A sale of 1,000 now: the store publishes its list with the bill in front.
+        InvoiceModel sold;
+        sold.id = QStringLiteral("new-%1").arg(round);
+        sold.invoiceNumber = QStringLiteral("INV-NEW-%1").arg(round);
+        sold.totalAmount = Money::fromRupees(1000);
+        sold.createdAt = QDateTime::currentDateTime();
+        list.prepend(sold);
+        const Money before = figures.state().monthSales;
+        bool published = false;
+        const QMetaObject::Connection seen = QObject::connect(&figures, &Notifier::changed, [&] {
+            published = figures.state().monthSales == before + Money::fromRupees(1000);
+        });
+        // The list the store lets go of is freed after the figure: the store itself changes its
+        // list in place when it places a sale, where this bench hands it a new one.
+        const QList<InvoiceModel> previous = bills.allInvoices();
+        GuiGapWatch watch(kTickMs);
+        QElapsedTimer took;
+        took.start();
+        bills.setState(InvoicesState::data(list));
+        while (!published && took.elapsed() < 10'000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        const double ms = double(took.nsecsElapsed()) / 1e6;
+        const double gap = watch.stop();
+        QObject::disconnect(seen);
+        if (!published) {
+            allRight = false;
+            break;
+        }
+        rounds.record("figures", ms);
+        rounds.record("gap", gap);
+    }
+    if (!allRight) {
+        std::printf("  FAILED: a sale did not reach the published figures; no figures\n");
+        return 1;
+    }
+    printMinMedian("a sale in the bill store to the figures published", rounds.spread("figures"), "figures filled < 300 ms off the GUI thread");
+    // The same figures counted in one call on one thread, for comparison.
+    DashboardFiguresInput in;
+    in.invoices = bills.allInvoices();
+    in.ledger = ledger.state().entries;
+    in.cash = cashBook.state().entries;
+    in.combined = combinedTransactionsProvider(scope).entries();
+    DashboardFigures worked;
+    const Rounds work = runRounds(kFigureRounds, [&](Rounds& r) { r.time("compute", [&] { worked = dashboard_figures::compute(in, DashboardChartHelper::kThisMonth, QDateTime::currentDateTime()); }); });
+    if (worked.monthSales == figures.state().monthSales)
+        printMinMedian("the same figures counted in one call, one thread", work.spread("compute"), "(for comparison: the notifier counts the chart beside the rest)");
+    printMinMedian("the GUI thread's longest gap meanwhile", rounds.spread("gap"), "under a 16 ms frame");
+    return 0;
+}

@@ -1,0 +1,307 @@
+// The home's own figures: the month's purchases and expenses and yesterday's sales from a small
+// fixture, a sale made through the bill store counted once in the chart, and the figures worked
+// out on a worker thread, again after a change, with an overtaken result dropped.
+#include "features/dashboard/services/dashboard_chart_helper.h"
+#include "features/dashboard/services/dashboard_figures_calculator.h"
+#include "features/dashboard/state/dashboard_figures_notifier.h"
+
+#include "features/cashbook/models/cash_entry_model.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/expenses/models/expense_entry_model.h"
+#include "features/ledger/models/transaction_model.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/pos/state/invoice_notifier.h"
+#include "features/products/state/product_notifier.h"
+#include "features/recycle_bin/state/recycle_bin_notifier.h"
+
+#include "core/utils/clock.h"
+#include "features/dashboard/dashboard_fixed_zone.h"
+#include "support/money_printer.h"
+#include "support/test_app.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QSemaphore>
+#include <QtCore/QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace tv::dashboard_figures_test {
+namespace {
+
+using test::rs;
+
+QDateTime local(int y, int m, int d, int h = 10, int min = 0, int s = 0, int ms = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s, ms), Qt::LocalTime);
+}
+
+TransactionModel entry(QString id, TransactionSubType sub, qint64 rupees, QDateTime at, std::optional<QString> supplier = {},
+                       std::optional<QString> customer = {})
+{
+    TransactionModel t;
+    t.id = std::move(id);
+    t.subType = sub;
+    t.type = typeOf(sub);
+    t.amount = rs(rupees);
+    t.transactionDate = at;
+    t.supplierId = std::move(supplier);
+    t.customerId = std::move(customer);
+    return t;
+}
+
+CashEntryModel cash(QString id, CashDirection dir, qint64 rupees, QDateTime at, std::optional<QString> category)
+{
+    CashEntryModel c;
+    c.id = std::move(id);
+    c.direction = dir;
+    c.amount = rs(rupees);
+    c.entryDate = at;
+    c.category = std::move(category);
+    return c;
+}
+
+ExpenseEntryModel expense(qint64 rupees, QDateTime at)
+{
+    ExpenseEntryModel e;
+    e.id = QStringLiteral("x%1").arg(rupees);
+    e.amount = rs(rupees);
+    e.expenseDate = at;
+    return e;
+}
+
+TEST(DashboardFiguresTest, TheMonthsPurchasesAndExpensesAndYesterdaysSales)
+{
+    test::DashboardFixedZone zone("PKT-5");
+    const QDateTime now = local(2026, 12, 17, 15, 0);
+    const QString supplier = QStringLiteral("s1");
+    const QList<TransactionModel> ledger{
+        // Goods got from a supplier: what the business owes them goes up.
+        entry("got", TransactionSubType::creditEntry, 900, local(2026, 12, 3), supplier),
+        entry("last-month", TransactionSubType::creditEntry, 100, local(2026, 11, 30, 23, 59, 59, 999), supplier),
+        // Paying the supplier is no purchase, nor is its cash-book copy.
+        entry("paid", TransactionSubType::debitEntry, 300, local(2026, 12, 4), supplier),
+        // A customer's credit entry is a sale.
+        entry("sold", TransactionSubType::creditEntry, 500, local(2026, 12, 4), {}, QStringLiteral("c1")),
+    };
+    const QList<CashEntryModel> cashBook{
+        cash("bought", CashDirection::cashOut, 200, local(2026, 12, 5), "Purchase"),
+        cash("paid", CashDirection::cashOut, 300, local(2026, 12, 4), "Purchase"),
+        cash("in", CashDirection::cashIn, 40, local(2026, 12, 5), "Purchase"),
+        cash("first", CashDirection::cashOut, 10, local(2026, 12, 1, 0, 0), " purchase "),
+        cash("next-year", CashDirection::cashOut, 10, local(2027, 1, 1, 0, 0), "Purchase"),
+        cash("spent", CashDirection::cashOut, 70, local(2026, 12, 5), "Expense"),
+    };
+    EXPECT_EQ(dashboard_figures::monthPurchases(ledger, cashBook, now), rs(900 + 200 + 10));
+
+    const QList<ExpenseEntryModel> expenses{
+        expense(50, local(2026, 12, 17)), expense(70, local(2026, 12, 1, 0, 0)), expense(30, local(2026, 11, 30, 23, 59, 59, 999)),
+        // 19:00 UTC on the 30th is midnight of the 1st here.
+        expense(20, QDateTime(QDate(2026, 11, 30), QTime(19, 0), Qt::UTC))};
+    EXPECT_EQ(dashboard_figures::monthExpenses(expenses, now), rs(50 + 70 + 20));
+
+    const QList<TransactionModel> combined{
+        entry("a", TransactionSubType::creditEntry, 400, local(2026, 12, 16)),
+        entry("b", TransactionSubType::creditEntry, 60, local(2026, 12, 16, 23, 59, 59, 999)),
+        entry("today", TransactionSubType::creditEntry, 10, local(2026, 12, 17, 0, 0)),
+        entry("got", TransactionSubType::paymentReceived, 99, local(2026, 12, 16)),
+        entry("utc", TransactionSubType::creditEntry, 5, QDateTime(QDate(2026, 12, 15), QTime(19, 30), Qt::UTC)),
+    };
+    EXPECT_EQ(dashboard_figures::yesterdaySales(combined, now), rs(400 + 60 + 5));
+
+    // The month's sales are the month's chart, whatever period the chart shows; the supplier's
+    // goods are bought, not sold.
+    DashboardFiguresInput in;
+    in.ledger = ledger;
+    in.cash = cashBook;
+    in.expenses = expenses;
+    in.combined = combined;
+    for (const QString& period : {DashboardChartHelper::kThisYear, DashboardChartHelper::kLast7Days, DashboardChartHelper::kThisMonth}) {
+        SCOPED_TRACE(period.toStdString());
+        const DashboardFigures f = dashboard_figures::compute(in, period, now);
+        EXPECT_TRUE(f.ready);
+        EXPECT_EQ(f.period, period);
+        EXPECT_EQ(f.monthSales, rs(500));
+        EXPECT_EQ(f.series, DashboardChartHelper::computeSalesOverviewSeries({}, ledger, cashBook, period, now));
+    }
+}
+
+class DashboardFiguresStoreTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::waitUntil([] {
+            return !productsProvider().state().loading && invoicesProvider().state().loaded() && !customersProvider().state().isLoading();
+        }));
+        ProductModel p = ProductNotifier::draft();
+        p.name = QStringLiteral("Chai");
+        p.stockQuantity = 100;
+        ASSERT_TRUE(test::run(productsProvider().addProduct(p)));
+        chai = productsProvider().state().list().first().id;
+    }
+
+    NewSale sale(double quantity)
+    {
+        NewSale s;
+        SaleLine l;
+        l.productId = chai;
+        l.productName = QStringLiteral("Chai");
+        l.quantity = quantity;
+        l.unitPrice = rs(50);
+        s.items = {l};
+        s.totalAmount = s.subtotal = s.paidAmount = l.lineTotal();
+        return s;
+    }
+    bool create(NewSale s) { return test::run(invoicesProvider().createInvoice(std::move(s))); }
+
+    QString chai;
+};
+
+// The sale's voucher writes the cash taken into the cash book under "Sales" and a credit sale
+// into the customer's ledger as a credit entry; the chart counts each sale once, as its bill,
+// even under a bill number that carries no "INV-".
+TEST_F(DashboardFiguresStoreTest, ASaleMadeAtTheCounterCountsOnceInTheChart)
+{
+    ASSERT_TRUE(create(sale(3)));
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223"})));
+    const QString ali = *customersProvider().state().listOrEmpty().first().id;
+    NewSale credit = sale(4);
+    credit.billNumber = QStringLiteral("A-17");
+    credit.customerId = ali;
+    credit.paymentMethod = QStringLiteral("Credit");
+    credit.status = QStringLiteral("unpaid");
+    credit.paidAmount = Money();
+    ASSERT_TRUE(create(credit));
+    test::run(cashEntryProvider().loadEntries());
+    test::run(transactionsProvider().loadTransactions());
+
+    const QList<InvoiceModel> bills = invoicesProvider().allInvoices();
+    const QList<CashEntryModel> cashBook = cashEntryProvider().state().entries;
+    const QList<TransactionModel> ledger = transactionsProvider().state().entries;
+    ASSERT_EQ(bills.size(), 2);
+    // The copies are there to be left out.
+    const auto cashSale = std::find_if(cashBook.begin(), cashBook.end(), [](const CashEntryModel& c) {
+        return c.isCashIn() && c.category == QStringLiteral("Sales") && c.amount == rs(150);
+    });
+    ASSERT_NE(cashSale, cashBook.end());
+    const auto owed = std::find_if(ledger.begin(), ledger.end(), [&ali](const TransactionModel& t) {
+        return t.subType == TransactionSubType::creditEntry && t.customerId == ali && t.amount == rs(200);
+    });
+    ASSERT_NE(owed, ledger.end());
+    // Neither names its bill in words a phrase would catch: they are known by the bill they name.
+    EXPECT_TRUE(std::any_of(bills.begin(), bills.end(), [](const InvoiceModel& b) { return b.invoiceNumber == QStringLiteral("A-17"); }));
+    EXPECT_FALSE(owed->notes.value_or(QString()).contains(QStringLiteral("inv-"), Qt::CaseInsensitive)) << owed->notes->toStdString();
+    EXPECT_FALSE(cashSale->description.value_or(QString()).contains(QStringLiteral("cash sale"), Qt::CaseInsensitive));
+
+    const QDateTime now = Clock::instance().now();
+    const DashboardChartSeries s = DashboardChartHelper::computeSalesOverviewSeries(bills, ledger, cashBook, DashboardChartHelper::kThisMonth, now);
+    EXPECT_EQ(s.total, rs(150 + 200));
+
+    // A bill deleted and put back from the recycle bin books its sale again, under a voucher
+    // number of its own: still one sale.
+    QList<RecycleBinNotifier::NewItem> binned;
+    invoicesProvider().setRecycleBin([&binned](RecycleBinNotifier::NewItem item) { binned.append(item); });
+    const InvoiceModel cashBill = *std::find_if(bills.begin(), bills.end(), [](const InvoiceModel& b) { return b.invoiceNumber != "A-17"; });
+    ASSERT_TRUE(test::run(invoicesProvider().deleteInvoice(cashBill.id)));
+    ASSERT_EQ(binned.size(), 1);
+    ASSERT_TRUE(test::run(invoicesProvider().restoreInvoice(binned.first().originalData)));
+    test::run(cashEntryProvider().loadEntries());
+    test::run(transactionsProvider().loadTransactions());
+    const QList<CashEntryModel> afterRestore = cashEntryProvider().state().entries;
+    ASSERT_TRUE(std::any_of(afterRestore.begin(), afterRestore.end(), [](const CashEntryModel& c) {
+        return c.description.value_or(QString()).contains(QStringLiteral("-R1"));
+    })) << "the restored sale's cash is in the cash book again";
+    EXPECT_EQ(DashboardChartHelper::computeSalesOverviewSeries(invoicesProvider().allInvoices(), transactionsProvider().state().entries,
+                                                               afterRestore, DashboardChartHelper::kThisMonth, now)
+                  .total,
+              rs(150 + 200));
+
+    // A sale of the cash book's own beside them still counts.
+    QList<CashEntryModel> withOwn = cashBook;
+    CashEntryModel own = cash("own", CashDirection::cashIn, 70, now, "Sales");
+    withOwn.prepend(own);
+    EXPECT_EQ(DashboardChartHelper::computeSalesOverviewSeries(bills, ledger, withOwn, DashboardChartHelper::kThisMonth, now).total,
+              rs(150 + 200 + 70));
+}
+
+// Holds the first computation on the worker until released.
+struct WorkerGate {
+    std::atomic<int> entered{0};
+    std::atomic<QThread*> thread{nullptr};
+    QSemaphore open;
+    std::function<void()> hook()
+    {
+        return [this] {
+            thread = QThread::currentThread();
+            if (entered.fetch_add(1) == 0)
+                open.acquire();
+        };
+    }
+};
+
+TEST_F(DashboardFiguresStoreTest, TheFiguresAreWorkedOutOnAWorkerAndFollowTheStoresAndThePeriod)
+{
+    DashboardFiguresNotifier figures(context().scope());
+    std::atomic<QThread*> worker{nullptr};
+    figures.setBeforeCompute([&worker] { worker = QThread::currentThread(); });
+    EXPECT_FALSE(figures.state().ready);
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().ready; }));
+    EXPECT_NE(worker.load(), nullptr);
+    EXPECT_NE(worker.load(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(figures.state().period, DashboardChartHelper::kThisMonth);
+    EXPECT_EQ(figures.state().series.labels.size(), 6);
+
+    ASSERT_TRUE(create(sale(3)));
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().monthSales == rs(150); }));
+    EXPECT_EQ(figures.state().series.total, rs(150));
+
+    figures.setPeriod(DashboardChartHelper::kThisYear);
+    EXPECT_EQ(figures.period(), DashboardChartHelper::kThisYear);
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().period == DashboardChartHelper::kThisYear; }));
+    EXPECT_EQ(figures.state().series.labels.size(), 12);
+    EXPECT_EQ(figures.state().series.total, rs(150));
+    EXPECT_EQ(figures.state().monthSales, rs(150));
+    EXPECT_TRUE(figures.state().storesLoaded);
+}
+
+TEST_F(DashboardFiguresStoreTest, AResultOvertakenByANewerRequestIsDropped)
+{
+    WorkerGate gate;
+    DashboardFiguresNotifier figures(context().scope());
+    figures.setBeforeCompute(gate.hook());
+    ASSERT_TRUE(test::waitUntil([&] { return gate.entered >= 1; }));
+    QStringList published;
+    QObject::connect(&figures, &Notifier::changed, [&] { published << figures.state().period; });
+
+    // Asked while the first is out: the first one's figures, of the month, never show.
+    figures.setPeriod(DashboardChartHelper::kLast7Days);
+    test::settle();
+    EXPECT_EQ(figures.computationsStarted(), 1u) << "one computation at a time";
+    gate.open.release();
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().ready; }));
+    EXPECT_EQ(figures.state().period, DashboardChartHelper::kLast7Days);
+    EXPECT_EQ(figures.state().series.labels.size(), 7);
+    EXPECT_FALSE(published.contains(DashboardChartHelper::kThisMonth)) << published.join(", ").toStdString();
+    EXPECT_GE(figures.computationsStarted(), 2u);
+}
+
+TEST_F(DashboardFiguresStoreTest, ANotifierGoneBeforeItsResultLandsIsLeftAlone)
+{
+    WorkerGate gate;
+    auto figures = std::make_unique<DashboardFiguresNotifier>(context().scope());
+    figures->setBeforeCompute(gate.hook());
+    ASSERT_TRUE(test::waitUntil([&] { return gate.entered >= 1; }));
+    figures.reset();
+    gate.open.release();
+    // The result lands on nothing; a store change afterwards reaches no dead notifier either.
+    ASSERT_TRUE(create(sale(1)));
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(gate.entered.load(), 1);
+}
+
+} // namespace
+} // namespace tv::dashboard_figures_test
