@@ -5,7 +5,7 @@
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 
-include "core/config/build_settings.h"
+#include "core/config/build_settings.h"
 #include "core/utils/async.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/elided_label.h"
