@@ -4,6 +4,7 @@
 #include "core/widgets/icons.h"
 #include "desktop_amount_text.h"
 #include "features/dashboard/services/home_links.h"
+#include "home_actions.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QParallelAnimationGroup>
@@ -67,6 +68,18 @@ protected:
 private:
     QColor m_from;
 };
+
+// A route of the application is pushed on top of the home; anything else goes where the
+// operator's links may go (a web page), or nowhere.
+void openBannerLink(const QString& link)
+{
+    if (link.isEmpty())
+        return;
+    if (link.startsWith(u'/'))
+        pushHomeRoute(link);
+    else
+        followHomeLink(link);
+}
 
 QLabel* whiteLabel(const QString& text, int px, bool bold, QWidget* parent, int maxLines = 1)
 {
@@ -279,7 +292,7 @@ QWidget* DesktopHeroBanner::buildPage(const AdminDashboardBanner& banner)
         fill->addWidget(image);
         if (!link.isEmpty()) {
             page->setCursor(Qt::PointingHandCursor);
-            page->onClick = [link] { followHomeLink(link); };
+            page->onClick = [link] { openBannerLink(link); };
         }
         return page;
     }
@@ -315,10 +328,7 @@ QWidget* DesktopHeroBanner::buildPage(const AdminDashboardBanner& banner)
         button->setMinimumWidth(button->fontMetrics().horizontalAdvance(banner.buttonText) + 48);
         // The link leads where the configuration's links may lead: a route of the application, or
         // a web page; anything else is left alone.
-        connect(button, &QPushButton::clicked, this, [link] {
-            if (!link.isEmpty())
-                followHomeLink(link);
-        });
+        connect(button, &QPushButton::clicked, this, [link] { openBannerLink(link); });
         row->addWidget(button, 0, Qt::AlignVCenter);
     }
     return page;
