@@ -86,6 +86,7 @@ void DesktopAllModulesDialog::build()
     column->setSpacing(16);
 
     auto* header = new QHBoxLayout;
+    m_header = header;
     header->setSpacing(12);
     auto* mark = new QLabel(m_body);
     mark->setPixmap(makeIcon(IconKind::gridView, QColor(0x4F, 0x46, 0xE5), 28).pixmap(28, 28));
@@ -155,9 +156,13 @@ QRect DesktopAllModulesDialog::panelGeometry(const QSize& overlay) const
 {
     const int w = std::min(kWidth, overlay.width() - 2 * kMargin);
     // The header and every row of tiles, as high as the window and the dialog's limit allow.
-    int h = 20 + 20 + 16 + 60;
-    if (m_scroll && m_scroll->widget())
-        h += m_scroll->widget()->heightForWidth(w - 44 - m_scroll->verticalScrollBar()->sizeHint().width());
+    const int rows = m_scroll ? (int(tiles().size()) + kColumns - 1) / kColumns : 6;
+    const int scrollBar = m_scroll ? m_scroll->verticalScrollBar()->sizeHint().width() : 12;
+    const int gridWidth = w - 24 - 20 - scrollBar - 6;
+    const int tileWidth = (gridWidth - (kColumns - 1) * 12) / kColumns;
+    const int tileHigh = DesktopModuleTile::heightFor(tileWidth, 1.05);
+    const int header = m_header ? m_header->sizeHint().height() : 56;
+    int h = 20 + header + 16 + rows * tileHigh + (rows - 1) * 12 + 20;
     h = std::min({h, kMaxHeight, overlay.height() - 2 * kMargin});
     return QRect((overlay.width() - w) / 2, (overlay.height() - h) / 2, w, h);
 }

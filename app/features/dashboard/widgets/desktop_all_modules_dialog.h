@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
+class QLayout;
 class QScrollArea;
 
 namespace tv {
@@ -33,6 +34,7 @@ private:
     bool m_dark = false;
     QWidget* m_body = nullptr;
     QScrollArea* m_scroll = nullptr;
+    QLayout* m_header = nullptr;
 };
 
 } // namespace tv

@@ -158,6 +158,20 @@ ElidedLabel* text(const QString& t, const QColor& colour, int px, int weight, QW
     return label;
 }
 
+// A short figure or date that is always shown whole; the row's description gives way instead.
+QLabel* plain(const QString& t, const QColor& colour, int px, int weight, QWidget* parent, const QString& name = {})
+{
+    auto* label = new QLabel(t, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; font-weight: %3; background: transparent; }")
+                             .arg(colour.name())
+                             .arg(px)
+                             .arg(weight));
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
 void setText(QWidget* root, const QString& name, const QString& value)
 {
     if (auto* label = root->findChild<ElidedLabel*>(name))
@@ -365,6 +379,12 @@ void DesktopDashboardView::build()
     m_period->addItems({QStringLiteral("This Month"), QStringLiteral("Last 7 Days"), QStringLiteral("This Year")});
     m_period->setMinimumContentsLength(11);
     m_period->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // A small selector in the card's header, not the forms' tall field.
+    m_period->setFixedHeight(32);
+    m_period->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+                                           " padding: 2px 10px; font-size: 12px; font-weight: 600; }"
+                                           " QComboBox:focus { border: 1px solid #4F46E5; padding: 2px 10px; }")
+                                .arg(look.card.name(), look.title.name(), look.border.name()));
     connect(m_period, &QComboBox::activated, this, [this](int index) {
         dashboardFiguresProvider(scope()).setPeriod(m_period->itemText(index));
     });
@@ -384,6 +404,8 @@ void DesktopDashboardView::build()
     auto* recentHead = new QHBoxLayout;
     recentHead->addWidget(text(QStringLiteral("Recent Activities"), look.title, 15, 700, recent, QStringLiteral("recentTitle")), 1);
     auto* recentAll = linkButton(QStringLiteral("View All \u2192"), recent, QStringLiteral("recentViewAll"));
+    // The arrow stays after the words in a right-to-left window too.
+    recentAll->setLayoutDirection(Qt::LeftToRight);
     connect(recentAll, &QPushButton::clicked, this, [] { routerProvider().go(QStringLiteral("/all-transactions")); });
     recentHead->addWidget(recentAll);
     recentColumn->addLayout(recentHead);
@@ -535,12 +557,11 @@ void DesktopDashboardView::fillRecent()
     grid->setVerticalSpacing(10);
     grid->setColumnStretch(1, 1);
     const char* heads[] = {"Date", "Description", "Amount", "Type"};
-    for (int c = 0; c < 4; ++c) {
-        auto* head = text(QString::fromUtf8(heads[c]), look.sub, 11, 700, m_recentRows);
-        if (c != 1)
-            head->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        grid->addWidget(head, 0, c);
-    }
+    // The description's head sits on the side its rows read from.
+    for (int c = 0; c < 4; ++c)
+        grid->addWidget(c == 1 ? static_cast<QLabel*>(text(QString::fromUtf8(heads[c]), look.sub, 11, 700, m_recentRows))
+                               : plain(QString::fromUtf8(heads[c]), look.sub, 11, 700, m_recentRows),
+                        0, c);
 
     QList<TransactionModel> entries = transactionsProvider(scope()).state().entries;
     std::stable_sort(entries.begin(), entries.end(),
@@ -559,18 +580,15 @@ void DesktopDashboardView::fillRecent()
         const QColor colour = raises ? kViewRed : kViewGreen;
         const QString notes = e.notes ? e.notes->trimmed() : QString();
         const QString row = QString::number(i);
-        auto* date = text(english.toString(e.transactionDate, QStringLiteral("dd MMM")), look.sub, 12, 500, m_recentRows,
-                          QStringLiteral("recentDate_") + row);
-        date->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        auto* date = plain(english.toString(e.transactionDate, QStringLiteral("dd MMM")), look.sub, 12, 500, m_recentRows,
+                           QStringLiteral("recentDate_") + row);
         grid->addWidget(date, i + 1, 0);
         auto* description = text(notes.isEmpty() ? (raises ? QStringLiteral("Sale Entry") : QStringLiteral("Payment Received")) : notes,
                                  look.title, 12, 600, m_recentRows, QStringLiteral("recentDescription_") + row);
         if (!notes.isEmpty())
             description->setProperty("tvData", true);
         grid->addWidget(description, i + 1, 1);
-        auto* money = text(desktopAmountText(symbol, e.amount), colour, 12, 700, m_recentRows, QStringLiteral("recentAmount_") + row);
-        money->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        money->setLayoutDirection(Qt::LeftToRight);
+        auto* money = plain(desktopAmountText(symbol, e.amount), colour, 12, 700, m_recentRows, QStringLiteral("recentAmount_") + row);
         grid->addWidget(money, i + 1, 2);
         auto* badge = new QLabel(raises ? QStringLiteral("Debit") : QStringLiteral("Credit"), m_recentRows);
         badge->setObjectName(QStringLiteral("recentType_") + row);

@@ -206,10 +206,22 @@ void DesktopHeroBanner::buildDefaultCard()
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* badge = new QLabel(QStringLiteral("\U0001F680 Talvoro Desktop Edition"), card);
+    // The rocket is drawn as an icon: a desktop without a colour emoji font would show a box.
+    auto* badge = new QWidget(card);
     badge->setObjectName(QStringLiteral("heroBadge"));
-    badge->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(255,255,255,0.18); border-radius: 9px;"
-                                        " padding: 2px 10px; font-size: 11px; font-weight: 600; }"));
+    badge->setAttribute(Qt::WA_StyledBackground);
+    badge->setStyleSheet(QStringLiteral("#heroBadge { background: rgba(255,255,255,0.18); border-radius: 9px; }"));
+    auto* badgeInside = new QHBoxLayout(badge);
+    badgeInside->setContentsMargins(8, 2, 10, 2);
+    badgeInside->setSpacing(4);
+    auto* rocket = new QLabel(badge);
+    rocket->setPixmap(makeIcon(IconKind::rocket, Qt::white, 14).pixmap(14, 14));
+    rocket->setFixedSize(14, 14);
+    badgeInside->addWidget(rocket);
+    auto* edition = new QLabel(QStringLiteral("Talvoro Desktop Edition"), badge);
+    edition->setObjectName(QStringLiteral("heroEdition"));
+    edition->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; font-size: 11px; font-weight: 600; }"));
+    badgeInside->addWidget(edition);
     auto* badgeRow = new QHBoxLayout;
     badgeRow->addWidget(badge);
     badgeRow->addStretch(1);

@@ -11,6 +11,9 @@
 namespace tv {
 namespace {
 
+// The icon, the name and its line always fit.
+constexpr int kMinimumHigh = 10 + 36 + 2 + 18 + 2 + 15 + 8;
+
 // The icon on its tinted rounded square.
 class TileIcon : public QWidget {
 public:
@@ -104,9 +107,14 @@ bool DesktopModuleTile::marksSoon() const
     return m_soon != nullptr;
 }
 
+int DesktopModuleTile::heightFor(int width, double aspect)
+{
+    return qMax(kMinimumHigh, qRound(width / aspect));
+}
+
 int DesktopModuleTile::heightForWidth(int width) const
 {
-    return qMax(minimumSizeHint().height(), qRound(width / m_look.aspect));
+    return heightFor(width, m_look.aspect);
 }
 
 QSize DesktopModuleTile::sizeHint() const
@@ -116,8 +124,7 @@ QSize DesktopModuleTile::sizeHint() const
 
 QSize DesktopModuleTile::minimumSizeHint() const
 {
-    // The icon, the name and its line always fit.
-    return {96, 10 + 36 + 2 + 18 + 2 + 15 + 8};
+    return {96, kMinimumHigh};
 }
 
 void DesktopModuleTile::paintEvent(QPaintEvent*)

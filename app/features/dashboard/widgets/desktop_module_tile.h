@@ -26,6 +26,8 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // A tile's height at the width: its ratio, but never below what its icon and texts need.
+    static int heightFor(int width, double aspect);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

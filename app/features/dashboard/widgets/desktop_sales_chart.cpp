@@ -219,6 +219,8 @@ void DesktopSalesChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // Time runs left to right and the labels read as written, whatever the window's direction.
+    p.setLayoutDirection(Qt::LeftToRight);
     const QRectF area = plotArea();
     const QColor grid = m_dark ? QColor(0x33, 0x41, 0x55) : QColor(0xE2, 0xE8, 0xF0);
     const QColor labelColour = m_dark ? QColor(0x94, 0xA3, 0xB8) : QColor(0x64, 0x74, 0x8B);

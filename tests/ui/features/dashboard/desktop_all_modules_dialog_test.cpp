@@ -116,8 +116,10 @@ TEST_F(DesktopAllModulesDialogTest, EachTileClosesTheDialogThenOpensItsModule)
         dialog = open();
         ASSERT_NE(dialog, nullptr);
         DesktopModuleTile* tile = dialog->tiles()[i];
-        EXPECT_EQ(tile->module().title, r.title);
-        EXPECT_EQ(tile->module().sub, r.sub);
+        // The tile goes with the dialog.
+        const DesktopModule module = tile->module();
+        EXPECT_EQ(module.title, r.title);
+        EXPECT_EQ(module.sub, r.sub);
         tile->click();
         test::settle();
         EXPECT_EQ(shownDialog(), nullptr) << "the dialog has gone";
@@ -127,7 +129,7 @@ TEST_F(DesktopAllModulesDialogTest, EachTileClosesTheDialogThenOpensItsModule)
             EXPECT_EQ(routerProvider().location(), r.route);
             EXPECT_EQ(routerProvider().stack().first().location, "/dashboard");
         } else {
-            EXPECT_EQ(tile->module().sheet, r.sheet);
+            EXPECT_EQ(module.sheet, r.sheet);
             EXPECT_EQ(routerProvider().stack().size(), 1) << "a tool opens over the home";
             if (*r.sheet == HomeSheet::calculator)
                 EXPECT_EQ(SnackBar::lastText(), "The calculator comes in a later version.");
