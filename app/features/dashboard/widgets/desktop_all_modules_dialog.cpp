@@ -128,7 +128,7 @@ void DesktopAllModulesDialog::build()
     auto* grid = new DialogTileGrid;
     grid->setObjectName(QStringLiteral("allModulesTiles"));
     auto* cells = new QGridLayout(grid);
-    cells->setContentsMargins(0, 0, 6, 0);
+    cells->setContentsMargins(2, 2, 8, 2);
     cells->setSpacing(12);
     const QList<DesktopModule> modules = desktopAllModules();
     for (int i = 0; i < modules.size(); ++i) {
@@ -158,11 +158,11 @@ QRect DesktopAllModulesDialog::panelGeometry(const QSize& overlay) const
     // The header and every row of tiles, as high as the window and the dialog's limit allow.
     const int rows = m_scroll ? (int(tiles().size()) + kColumns - 1) / kColumns : 6;
     const int scrollBar = m_scroll ? m_scroll->verticalScrollBar()->sizeHint().width() : 12;
-    const int gridWidth = w - 24 - 20 - scrollBar - 6;
+    const int gridWidth = w - 24 - 20 - scrollBar - 10;
     const int tileWidth = (gridWidth - (kColumns - 1) * 12) / kColumns;
     const int tileHigh = DesktopModuleTile::heightFor(tileWidth, 1.05);
     const int header = m_header ? m_header->sizeHint().height() : 56;
-    int h = 20 + header + 16 + rows * tileHigh + (rows - 1) * 12 + 20;
+    int h = 20 + header + 16 + rows * tileHigh + (rows - 1) * 12 + 4 + 20;
     h = std::min({h, kMaxHeight, overlay.height() - 2 * kMargin});
     return QRect((overlay.width() - w) / 2, (overlay.height() - h) / 2, w, h);
 }

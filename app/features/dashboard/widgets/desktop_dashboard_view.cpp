@@ -49,6 +49,7 @@ const QColor kViewBlue(0x3B, 0x82, 0xF6);
 const QColor kViewPurple(0x8B, 0x5C, 0xF6);
 const QColor kViewAmber(0xF5, 0x9E, 0x0B);
 const QColor kViewIndigo(0x4F, 0x46, 0xE5);
+constexpr int kWideFrom = 1000;
 
 struct Look {
     QColor page, card, border, title, sub;
@@ -291,8 +292,9 @@ void DesktopDashboardView::build()
     column->addWidget(m_hero);
 
     // The money cards.
-    auto* money = new QHBoxLayout;
-    money->setSpacing(16);
+    m_moneyGrid = new QGridLayout;
+    m_moneyGrid->setSpacing(16);
+    m_moneyCards.clear();
     for (const MoneyCardRow& row : kMoneyCards) {
         auto* card = new ClickCard(look, content);
         card->setObjectName(QStringLiteral("moneyCard_") + QLatin1String(row.key));
@@ -314,13 +316,13 @@ void DesktopDashboardView::build()
         inside->addWidget(text(QString::fromUtf8(row.subtitle), look.sub, 11, 400, card, QStringLiteral("moneySub_") + QLatin1String(row.key)));
         const QString route = QString::fromUtf8(row.route);
         connect(card, &QAbstractButton::clicked, this, [route] { routerProvider().go(route); });
-        money->addWidget(card, 1);
+        m_moneyCards << card;
     }
-    column->addLayout(money);
+    column->addLayout(m_moneyGrid);
 
     // Modules, sales and the newest entries.
-    auto* middle = new QHBoxLayout;
-    middle->setSpacing(16);
+    m_middleGrid = new QGridLayout;
+    m_middleGrid->setSpacing(16);
     auto* modules = new Card<QWidget>(look, content);
     modules->setObjectName(QStringLiteral("modulesCard"));
     modules->setFixedWidth(320);
@@ -344,7 +346,7 @@ void DesktopDashboardView::build()
     tilesArea->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* grid = new TileGrid;
     auto* cells = new QGridLayout(grid);
-    cells->setContentsMargins(0, 0, 6, 0);
+    cells->setContentsMargins(2, 2, 8, 2);
     cells->setSpacing(10);
     const QList<DesktopModule> list = desktopDashboardModules();
     for (int i = 0; i < list.size(); ++i) {
@@ -358,7 +360,7 @@ void DesktopDashboardView::build()
     tilesArea->setWidget(grid);
     modulesColumn->addWidget(tilesArea);
     modulesColumn->addStretch(1);
-    middle->addWidget(modules);
+    m_modulesCard = modules;
 
     auto* sales = new Card<QWidget>(look, content);
     sales->setObjectName(QStringLiteral("salesCard"));
@@ -394,7 +396,7 @@ void DesktopDashboardView::build()
     m_chart->setDark(m_dark);
     salesColumn->addWidget(m_chart);
     salesColumn->addStretch(1);
-    middle->addWidget(sales, 1);
+    m_salesCard = sales;
 
     auto* recent = new Card<QWidget>(look, content);
     recent->setObjectName(QStringLiteral("recentCard"));
@@ -413,12 +415,12 @@ void DesktopDashboardView::build()
     m_recentRows->setObjectName(QStringLiteral("recentRows"));
     recentColumn->addWidget(m_recentRows);
     recentColumn->addStretch(1);
-    middle->addWidget(recent, 1);
-    column->addLayout(middle);
+    m_recentCard = recent;
+    column->addLayout(m_middleGrid);
 
     // The quick figures and the cloud box.
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(16);
+    m_bottomGrid = new QGridLayout;
+    m_bottomGrid->setSpacing(16);
     auto* quick = new Card<QWidget>(look, content);
     quick->setObjectName(QStringLiteral("quickFigures"));
     auto* quickRow = new QHBoxLayout(quick);
@@ -446,7 +448,7 @@ void DesktopDashboardView::build()
         item->addLayout(texts, 1);
         quickRow->addLayout(item, 1);
     }
-    bottom->addWidget(quick, 5);
+    m_quickCard = quick;
 
     auto* cloud = new CloudBand(content);
     cloud->setObjectName(QStringLiteral("cloudBox"));
@@ -480,15 +482,67 @@ void DesktopDashboardView::build()
     status->setMinimumWidth(status->fontMetrics().horizontalAdvance(status->text()) + 36);
     connect(status, &QPushButton::clicked, this, [] { pushHomeRoute(QStringLiteral("/backup")); });
     cloudRow->addWidget(status, 0, Qt::AlignVCenter);
-    bottom->addWidget(cloud, 4);
-    column->addLayout(bottom);
+    m_cloudBox = cloud;
+    column->addLayout(m_bottomGrid);
     column->addStretch(1);
+
+    m_wide = std::nullopt;
+    arrange();
 
     QWidget* old = m_scroll->takeWidget();
     m_scroll->setWidget(content);
     m_content = content;
     delete old;
     m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+void DesktopDashboardView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void DesktopDashboardView::arrange()
+{
+    // A window just past the wide layout's breakpoint leaves the page some 600 pixels beside the
+    // sidebar: the cards then take two rows rather than being squeezed until their figures are cut.
+    const bool wide = width() >= kWideFrom;
+    if (m_wide == wide)
+        return;
+    m_wide = wide;
+    for (QGridLayout* grid : {m_moneyGrid, m_middleGrid, m_bottomGrid}) {
+        while (grid->count() > 0)
+            delete grid->takeAt(0);
+        for (int i = 0; i < 5; ++i) {
+            grid->setColumnStretch(i, 0);
+            grid->setRowStretch(i, 0);
+        }
+    }
+    const int perRow = wide ? 5 : 3;
+    for (int i = 0; i < m_moneyCards.size(); ++i)
+        m_moneyGrid->addWidget(m_moneyCards[i], i / perRow, i % perRow);
+    for (int c = 0; c < perRow; ++c)
+        m_moneyGrid->setColumnStretch(c, 1);
+
+    m_middleGrid->addWidget(m_modulesCard, 0, 0);
+    m_middleGrid->addWidget(m_salesCard, 0, 1);
+    m_middleGrid->setColumnStretch(1, 1);
+    if (wide) {
+        m_middleGrid->addWidget(m_recentCard, 0, 2);
+        m_middleGrid->setColumnStretch(2, 1);
+    } else {
+        m_middleGrid->addWidget(m_recentCard, 1, 0, 1, 2);
+    }
+
+    if (wide) {
+        m_bottomGrid->addWidget(m_quickCard, 0, 0);
+        m_bottomGrid->addWidget(m_cloudBox, 0, 1);
+        m_bottomGrid->setColumnStretch(0, 5);
+        m_bottomGrid->setColumnStretch(1, 4);
+    } else {
+        m_bottomGrid->addWidget(m_quickCard, 0, 0);
+        m_bottomGrid->addWidget(m_cloudBox, 1, 0);
+    }
 }
 
 void DesktopDashboardView::refresh()

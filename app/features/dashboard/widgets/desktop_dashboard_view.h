@@ -3,9 +3,13 @@
 // the newest entries, quick figures and the cloud box, on one scrolling page. It loads nothing
 // itself: it shows what the stores and the home's figures hold and follows their changes. Its
 // texts are English in every language of the interface.
+#include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -29,8 +33,13 @@ public:
     QComboBox* periodBox() const { return m_period; }
     QScrollArea* page() const { return m_scroll; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void build();
+    // Places the cards in one row each on a wide page, in two on a narrow one.
+    void arrange();
     void scheduleRefresh();
     void fillRecent();
 
@@ -43,6 +52,16 @@ private:
     QComboBox* m_period = nullptr;
     QLabel* m_salesTotal = nullptr;
     QWidget* m_recentRows = nullptr;
+    QGridLayout* m_moneyGrid = nullptr;
+    QGridLayout* m_middleGrid = nullptr;
+    QGridLayout* m_bottomGrid = nullptr;
+    QList<QWidget*> m_moneyCards;
+    QWidget* m_modulesCard = nullptr;
+    QWidget* m_salesCard = nullptr;
+    QWidget* m_recentCard = nullptr;
+    QWidget* m_quickCard = nullptr;
+    QWidget* m_cloudBox = nullptr;
+    std::optional<bool> m_wide;
 };
 
 } // namespace tv

@@ -4,11 +4,13 @@
 #include "core/widgets/elided_label.h"
 #include "desktop_dashboard_fixture.h"
 #include "features/admin/state/admin_notifier.h"
+#include "features/dashboard/widgets/desktop_all_modules_dialog.h"
 #include "features/dashboard/widgets/desktop_hero_banner.h"
 #include "features/dashboard/widgets/desktop_module_tile.h"
 #include "features/dashboard/widgets/desktop_sales_chart.h"
 #include "ui/features/chosen_language.h"
 
+#include <QtCore/QJsonArray>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
@@ -258,6 +260,41 @@ TEST_F(DesktopDashboardViewTest, CardsGoToTheirPagesAndTilesOpenTheirsOnTop)
     EXPECT_EQ(SnackBar::lastText(), "The calculator comes in a later version.");
     EXPECT_EQ(routerProvider().stack().size(), 1);
     EXPECT_EQ(view->findChildren<DesktopModuleTile*>().size(), 15);
+
+    // "View All" opens every module in the launcher, over the home.
+    click(*view, "modulesViewAll");
+    DesktopAllModulesDialog* launcher = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* d = qobject_cast<DesktopAllModulesDialog*>(w); d && d->isVisible())
+            launcher = d;
+    ASSERT_NE(launcher, nullptr);
+    EXPECT_EQ(launcher->tiles().size(), 22);
+    EXPECT_EQ(routerProvider().stack().size(), 1);
+    launcher->reject();
+    test::settle();
+}
+
+TEST_F(DesktopDashboardViewTest, ASwitchOfThemeRecoloursThePageAndKeepsItsFigures)
+{
+    fillBook();
+    QJsonArray banners;
+    for (int i = 0; i < 2; ++i)
+        banners.append(QJsonObject{{"id", QString::number(i)}, {"title", QStringLiteral("Offer %1").arg(i)}, {"active", true}});
+    adminProvider().applyConfigMap(QJsonObject{{"banners", banners}});
+    auto view = openView();
+    view->hero()->showNext();
+    ASSERT_TRUE(test::waitUntil([&view] { return !view->hero()->isMoving(); }));
+    const QColor light = test::namedChild(view.get(), "dashboardContent")->palette().color(QPalette::Window);
+    useTheme(true);
+    test::settle();
+    test::settleLayout();
+    const QColor dark = test::namedChild(view.get(), "dashboardContent")->palette().color(QPalette::Window);
+    EXPECT_LT(dark.lightness(), light.lightness());
+    EXPECT_TRUE(view->hero()->isVisible());
+    EXPECT_EQ(view->hero()->currentPage(), 1) << "the slider keeps its page";
+    EXPECT_EQ(shown(*view, "moneyAmount_received"), "Rs. 1,235");
+    EXPECT_EQ(view->findChildren<DesktopModuleTile*>().size(), 15);
+    useTheme(false);
 }
 
 TEST_F(DesktopDashboardViewTest, ModulesOfALaterVersionAreMarkedSoon)
@@ -326,6 +363,24 @@ TEST_F(DesktopDashboardViewTest, TheHomeReadsInEnglishWhateverTheLanguage)
     test::chooseLanguage(QStringLiteral("en"));
 }
 
+TEST_F(DesktopDashboardViewTest, ANarrowPageTakesTwoRowsForTheCards)
+{
+    fillBook();
+    auto view = openView(1116, 768);
+    const auto top = [&view](const char* name) { return test::namedChild(view.get(), name)->mapTo(view.get(), QPoint()).y(); };
+    EXPECT_EQ(top("moneyCard_receivable"), top("moneyCard_todayDebits"));
+    EXPECT_EQ(top("modulesCard"), top("recentCard"));
+    EXPECT_EQ(top("quickFigures"), top("cloudBox"));
+    view->resize(600, 768);
+    test::settle();
+    test::settleLayout();
+    EXPECT_GT(top("moneyCard_todayDebits"), top("moneyCard_receivable"));
+    EXPECT_GT(top("recentCard"), top("modulesCard"));
+    EXPECT_GT(top("cloudBox"), top("quickFigures"));
+    EXPECT_EQ(shown(*view, "moneyAmount_received"), "Rs. 1,235");
+    test::expectSoundLayout(QStringLiteral("desktop_dashboard_600"), *view);
+}
+
 TEST_F(DesktopDashboardViewTest, Pictures)
 {
     fillBook();
@@ -336,10 +391,11 @@ TEST_F(DesktopDashboardViewTest, Pictures)
                     .yesterdaySales = Money::fromRupees(640)});
     routerProvider().go(QStringLiteral("/dashboard"));
     test::settle();
+    // The whole window, the page beside the sidebar in a window of 1366, and in one of 850 (the
+    // narrowest that gets the desktop frame).
     static constexpr Look looks[] = {
-        {"light_desktop", false, false, 1366, 768},
-        {"dark_desktop", true, false, 1366, 768},
-        {"rtl_desktop", false, true, 1366, 768},
+        {"light_desktop", false, false, 1366, 768}, {"dark_desktop", true, false, 1366, 768}, {"rtl_desktop", false, true, 1366, 768},
+        {"light_framed", false, false, 1116, 768},  {"light_narrowest", false, false, 600, 768}, {"rtl_dark_narrowest", true, true, 600, 768},
     };
     renderLooks(QStringLiteral("desktop_dashboard"), [] { return new DesktopDashboardView; }, {}, looks);
 
