@@ -50,6 +50,7 @@ const QColor kViewPurple(0x8B, 0x5C, 0xF6);
 const QColor kViewAmber(0xF5, 0x9E, 0x0B);
 const QColor kViewIndigo(0x4F, 0x46, 0xE5);
 constexpr int kWideFrom = 1000;
+constexpr int kModulesWidth = 320;
 
 struct Look {
     QColor page, card, border, title, sub;
@@ -325,7 +326,7 @@ void DesktopDashboardView::build()
     m_middleGrid->setSpacing(16);
     auto* modules = new Card<QWidget>(look, content);
     modules->setObjectName(QStringLiteral("modulesCard"));
-    modules->setFixedWidth(320);
+    modules->setFixedWidth(kModulesWidth);
     auto* modulesColumn = new QVBoxLayout(modules);
     modulesColumn->setContentsMargins(16, 16, 12, 16);
     modulesColumn->setSpacing(4);
@@ -505,7 +506,7 @@ void DesktopDashboardView::resizeEvent(QResizeEvent* event)
 void DesktopDashboardView::arrange()
 {
     // A window just past the wide layout's breakpoint leaves the page some 600 pixels beside the
-    // sidebar: the cards then take two rows rather than being squeezed until their figures are cut.
+    // sidebar: the cards then take more rows rather than being squeezed until their figures are cut.
     const bool wide = width() >= kWideFrom;
     if (m_wide == wide)
         return;
@@ -524,14 +525,21 @@ void DesktopDashboardView::arrange()
     for (int c = 0; c < perRow; ++c)
         m_moneyGrid->setColumnStretch(c, 1);
 
-    m_middleGrid->addWidget(m_modulesCard, 0, 0);
-    m_middleGrid->addWidget(m_salesCard, 0, 1);
-    m_middleGrid->setColumnStretch(1, 1);
+    // The modules card keeps its 320 beside the other two; alone in its row it takes the width.
     if (wide) {
+        m_modulesCard->setFixedWidth(kModulesWidth);
+        m_middleGrid->addWidget(m_modulesCard, 0, 0);
+        m_middleGrid->addWidget(m_salesCard, 0, 1);
         m_middleGrid->addWidget(m_recentCard, 0, 2);
+        m_middleGrid->setColumnStretch(1, 1);
         m_middleGrid->setColumnStretch(2, 1);
     } else {
-        m_middleGrid->addWidget(m_recentCard, 1, 0, 1, 2);
+        m_modulesCard->setMinimumWidth(0);
+        m_modulesCard->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_middleGrid->addWidget(m_modulesCard, 0, 0);
+        m_middleGrid->addWidget(m_salesCard, 1, 0);
+        m_middleGrid->addWidget(m_recentCard, 2, 0);
+        m_middleGrid->setColumnStretch(0, 1);
     }
 
     if (wide) {

@@ -3,6 +3,7 @@
 #include "desktop_amount_text.h"
 
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -84,12 +85,38 @@ bool DesktopSalesChart::labelShownAt(int index, int count)
     return count < 9 || index % 2 == 0;
 }
 
+QList<std::pair<int, QRectF>> DesktopSalesChart::labelBoxes() const
+{
+    QFont small = font();
+    small.setPixelSize(10);
+    const QFontMetricsF metrics(small);
+    const int count = int(m_series.labels.size());
+    QList<std::pair<int, QRectF>> out;
+    for (int i = 0; i < count && i < m_to.size(); ++i) {
+        if (!labelShownAt(i, count))
+            continue;
+        // Centred under its point, kept inside the chart, and left out on a chart too narrow to
+        // hold it beside the one before.
+        const double w = metrics.horizontalAdvance(m_series.labels[i]) + 2;
+        QRectF box(place(i, 0).x() - w / 2, 0, w, 1);
+        if (box.left() < 0)
+            box.moveLeft(0);
+        if (box.right() > width())
+            box.moveRight(width());
+        if (!out.isEmpty() && box.left() < out.last().second.right() + 6)
+            continue;
+        out.append({i, box});
+    }
+    return out;
+}
+
 QStringList DesktopSalesChart::shownLabels() const
 {
     QStringList out;
-    for (int i = 0; i < m_series.labels.size(); ++i)
-        if (labelShownAt(i, int(m_series.labels.size())))
-            out << m_series.labels[i];
+    for (const auto& [index, box] : labelBoxes()) {
+        Q_UNUSED(box);
+        out << m_series.labels[index];
+    }
     return out;
 }
 
@@ -235,20 +262,10 @@ void DesktopSalesChart::paintEvent(QPaintEvent*)
     small.setPixelSize(10);
     p.setFont(small);
     p.setPen(labelColour);
-    const int count = int(m_series.labels.size());
     const double labelTop = area.bottom() + 4;
-    for (int i = 0; i < count && i < m_to.size(); ++i) {
-        if (!labelShownAt(i, count))
-            continue;
-        const double x = place(i, 0).x();
-        QRectF box(x - 40, labelTop, 80, kLabelsHigh);
-        // The outer labels stay inside the card.
-        if (box.left() < 0)
-            box.moveLeft(0);
-        if (box.right() > width())
-            box.moveRight(width());
-        const Qt::Alignment side = i == 0 && count > 1 ? Qt::AlignLeft : i == count - 1 && count > 1 ? Qt::AlignRight : Qt::AlignHCenter;
-        p.drawText(box, int(side | Qt::AlignVCenter), m_series.labels[i]);
+    for (const auto& [index, box] : labelBoxes()) {
+        Q_UNUSED(index);
+        p.drawText(QRectF(box.left(), labelTop, box.width(), kLabelsHigh), Qt::AlignCenter, m_series.labels[index]);
     }
 
     if (m_loading) {

@@ -30,6 +30,7 @@ public:
 
     // Every bucket has its label under a short series; a long one labels every second bucket.
     static bool labelShownAt(int index, int count);
+    // The labels drawn under the chart: those of the rule that fit beside each other.
     QStringList shownLabels() const;
 
     // A curve through the points, rising and falling only where they do (monotone cubic): no
@@ -46,7 +47,7 @@ public:
     std::optional<int> hoveredIndex() const { return m_hovered; }
 
     QSize sizeHint() const override { return {480, 185}; }
-    QSize minimumSizeHint() const override { return {200, 185}; }
+    QSize minimumSizeHint() const override { return {120, 185}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,6 +59,8 @@ private:
     double top() const;
     QPointF place(int index, double value) const;
     QList<double> shownValues() const;
+    // Where each drawn label goes along the chart's width, by bucket.
+    QList<std::pair<int, QRectF>> labelBoxes() const;
 
     DashboardChartSeries m_series;
     QList<double> m_from;

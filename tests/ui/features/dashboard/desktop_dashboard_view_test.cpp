@@ -15,6 +15,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 
 namespace tv {
 namespace {
@@ -375,7 +376,13 @@ TEST_F(DesktopDashboardViewTest, ANarrowPageTakesTwoRowsForTheCards)
     test::settle();
     test::settleLayout();
     EXPECT_GT(top("moneyCard_todayDebits"), top("moneyCard_receivable"));
-    EXPECT_GT(top("recentCard"), top("modulesCard"));
+    EXPECT_GT(top("salesCard"), top("modulesCard"));
+    EXPECT_GT(top("recentCard"), top("salesCard"));
+    // Nothing reaches past the page's right edge.
+    for (const char* name : {"heroBanner", "moneyCard_received", "salesCard", "recentCard", "cloudBox"}) {
+        const QWidget* w = test::namedChild(view.get(), name);
+        EXPECT_LE(w->mapTo(view.get(), QPoint(w->width(), 0)).x(), view->page()->viewport()->width()) << name;
+    }
     EXPECT_GT(top("cloudBox"), top("quickFigures"));
     EXPECT_EQ(shown(*view, "moneyAmount_received"), "Rs. 1,235");
     test::expectSoundLayout(QStringLiteral("desktop_dashboard_600"), *view);

@@ -83,6 +83,19 @@ TEST_F(SalesChartTest, EveryBucketIsLabelledUnderNineAndEverySecondFromNine)
     }
 }
 
+TEST_F(SalesChartTest, ANarrowChartLeavesOutTheLabelsThatWouldRunIntoEachOther)
+{
+    DesktopSalesChart chart;
+    chart.setSeries(series({"1-5 Dec", "6-10 Dec", "11-15 Dec", "16-20 Dec", "21-25 Dec", "26-31 Dec"}, {1, 2, 3, 4, 5, 6}));
+    chart.resize(600, 185);
+    EXPECT_EQ(chart.shownLabels().size(), 6);
+    chart.resize(200, 185);
+    const QStringList narrow = chart.shownLabels();
+    EXPECT_LT(narrow.size(), 6);
+    EXPECT_GE(narrow.size(), 2);
+    EXPECT_EQ(narrow.first(), "1-5 Dec") << "the first bucket keeps its label";
+}
+
 TEST_F(SalesChartTest, TheNearestPointWithinTenPixelsShowsItsLabelAndAmount)
 {
     DesktopSalesChart chart;
