@@ -307,7 +307,11 @@ void DesktopDashboardView::build()
         auto* head = new QHBoxLayout;
         head->setSpacing(8);
         head->addWidget(new IconDisc(row.icon, row.colour, 30, m_dark ? 0.25 : 0.12, card));
-        head->addWidget(text(QString::fromUtf8(row.title), look.sub, 12, 600, card), 1);
+        // Two lines at most: on a narrow page "Total Receivable" and "Total Received" must stay apart.
+        auto* title = new ElidedLabel(QString::fromUtf8(row.title), "bodyMedium", 2, card);
+        title->setObjectName(QStringLiteral("moneyTitle_") + QLatin1String(row.key));
+        title->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 12px; font-weight: 600; background: transparent; }").arg(look.sub.name()));
+        head->addWidget(title, 1);
         auto* corner = new IconDisc(IconKind::forward, row.colour, 20, m_dark ? 0.25 : 0.12, card);
         head->addWidget(corner);
         inside->addLayout(head);
