@@ -20,10 +20,10 @@
 namespace tv {
 namespace {
 
-constexpr int kWidth = 820;
-constexpr int kMaxHeight = 700;
-constexpr int kMargin = 16;
-constexpr int kColumns = 4;
+constexpr int kDialogWidth = 820;
+constexpr int kDialogMaxHeight = 700;
+constexpr int kDialogMargin = 16;
+constexpr int kDialogColumns = 4;
 
 struct DialogLook {
     QColor background, title, sub, border;
@@ -140,9 +140,9 @@ void DesktopAllModulesDialog::build()
             accept();
             module.open(home);
         });
-        cells->addWidget(tile, i / kColumns, i % kColumns);
+        cells->addWidget(tile, i / kDialogColumns, i % kDialogColumns);
     }
-    for (int c = 0; c < kColumns; ++c)
+    for (int c = 0; c < kDialogColumns; ++c)
         cells->setColumnStretch(c, 1);
     m_scroll->setWidget(grid);
     column->addWidget(m_scroll, 1);
@@ -154,16 +154,16 @@ void DesktopAllModulesDialog::build()
 
 QRect DesktopAllModulesDialog::panelGeometry(const QSize& overlay) const
 {
-    const int w = std::min(kWidth, overlay.width() - 2 * kMargin);
+    const int w = std::min(kDialogWidth, overlay.width() - 2 * kDialogMargin);
     // The header and every row of tiles, as high as the window and the dialog's limit allow.
-    const int rows = m_scroll ? (int(tiles().size()) + kColumns - 1) / kColumns : 6;
+    const int rows = m_scroll ? (int(tiles().size()) + kDialogColumns - 1) / kDialogColumns : 6;
     const int scrollBar = m_scroll ? m_scroll->verticalScrollBar()->sizeHint().width() : 12;
     const int gridWidth = w - 24 - 20 - scrollBar - 10;
-    const int tileWidth = (gridWidth - (kColumns - 1) * 12) / kColumns;
+    const int tileWidth = (gridWidth - (kDialogColumns - 1) * 12) / kDialogColumns;
     const int tileHigh = DesktopModuleTile::heightFor(tileWidth, 1.05);
     const int header = m_header ? m_header->sizeHint().height() : 56;
     int h = 20 + header + 16 + rows * tileHigh + (rows - 1) * 12 + 4 + 20;
-    h = std::min({h, kMaxHeight, overlay.height() - 2 * kMargin});
+    h = std::min({h, kDialogMaxHeight, overlay.height() - 2 * kDialogMargin});
     return QRect((overlay.width() - w) / 2, (overlay.height() - h) / 2, w, h);
 }
 

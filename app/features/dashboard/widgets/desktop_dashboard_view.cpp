@@ -52,27 +52,27 @@ const QColor kViewIndigo(0x4F, 0x46, 0xE5);
 constexpr int kWideFrom = 1000;
 constexpr int kModulesWidth = 320;
 
-struct Look {
+struct DashLook {
     QColor page, card, border, title, sub;
 };
 
-Look lookOf(bool dark)
+DashLook dashLookOf(bool dark)
 {
     if (dark)
         return {QColor(0x0F, 0x17, 0x2A), QColor(0x1E, 0x29, 0x3B), QColor(0x33, 0x41, 0x55), QColor(0xF1, 0xF5, 0xF9), QColor(0x94, 0xA3, 0xB8)};
     return {QColor(0xF1, 0xF5, 0xF9), QColor(Qt::white), QColor(0xE2, 0xE8, 0xF0), QColor(0x0F, 0x17, 0x2A), QColor(0x64, 0x74, 0x8B)};
 }
 
-ProviderScope& scope()
+ProviderScope& dashScope()
 {
     return AppContext::current().scope();
 }
 
 // A rounded card of the page; clickable cards are buttons, so the keyboard reaches them too.
 template <typename Base>
-class Card : public Base {
+class DashCard : public Base {
 public:
-    Card(const Look& look, QWidget* parent) : Base(parent), m_look(look) {}
+    DashCard(const DashLook& look, QWidget* parent) : Base(parent), m_look(look) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -90,18 +90,18 @@ protected:
     void enterEvent(QEnterEvent* e) override { Base::enterEvent(e); this->update(); }
     void leaveEvent(QEvent* e) override { Base::leaveEvent(e); this->update(); }
 
-    Look m_look;
+    DashLook m_look;
 };
 
-class ClickCard : public Card<QAbstractButton> {
+class DashClickCard : public DashCard<QAbstractButton> {
 public:
-    using Card::Card;
+    using DashCard::DashCard;
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
     QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
 };
 
 // The cloud box's green band.
-class CloudBand : public QWidget {
+class DashCloudBand : public QWidget {
 public:
     using QWidget::QWidget;
 
@@ -120,9 +120,9 @@ protected:
 };
 
 // An icon on a circle of its colour.
-class IconDisc : public QWidget {
+class DashIconDisc : public QWidget {
 public:
-    IconDisc(IconKind kind, QColor colour, int size, double tint, QWidget* parent)
+    DashIconDisc(IconKind kind, QColor colour, int size, double tint, QWidget* parent)
         : QWidget(parent), m_kind(kind), m_colour(colour), m_tint(tint)
     {
         setFixedSize(size, size);
@@ -148,7 +148,7 @@ private:
     double m_tint;
 };
 
-ElidedLabel* text(const QString& t, const QColor& colour, int px, int weight, QWidget* parent, const QString& name = {})
+ElidedLabel* dashText(const QString& t, const QColor& colour, int px, int weight, QWidget* parent, const QString& name = {})
 {
     auto* label = new ElidedLabel(t, "bodyMedium", 1, parent);
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; font-weight: %3; background: transparent; }")
@@ -161,7 +161,7 @@ ElidedLabel* text(const QString& t, const QColor& colour, int px, int weight, QW
 }
 
 // A short figure or date that is always shown whole; the row's description gives way instead.
-QLabel* plain(const QString& t, const QColor& colour, int px, int weight, QWidget* parent, const QString& name = {})
+QLabel* dashPlain(const QString& t, const QColor& colour, int px, int weight, QWidget* parent, const QString& name = {})
 {
     auto* label = new QLabel(t, parent);
     label->setTextFormat(Qt::PlainText);
@@ -174,13 +174,13 @@ QLabel* plain(const QString& t, const QColor& colour, int px, int weight, QWidge
     return label;
 }
 
-void setText(QWidget* root, const QString& name, const QString& value)
+void setDashText(QWidget* root, const QString& name, const QString& value)
 {
     if (auto* label = root->findChild<ElidedLabel*>(name))
         label->setFullText(value);
 }
 
-QPushButton* linkButton(const QString& t, QWidget* parent, const QString& name)
+QPushButton* dashLink(const QString& t, QWidget* parent, const QString& name)
 {
     auto* b = new QPushButton(t, parent);
     b->setObjectName(name);
@@ -193,14 +193,14 @@ QPushButton* linkButton(const QString& t, QWidget* parent, const QString& name)
 }
 
 // Keeps the tiles' rows at their width-to-height ratio as the grid's width changes.
-class TileGrid : public QWidget {
+class DashTileGrid : public QWidget {
 public:
     using QWidget::QWidget;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int w) const override { return layout() ? layout()->heightForWidth(w) : 0; }
 };
 
-struct MoneyCardRow {
+struct DashMoneyCardRow {
     const char* key;
     const char* title;
     const char* subtitle;
@@ -209,7 +209,7 @@ struct MoneyCardRow {
     const char* route;
 };
 
-const MoneyCardRow kMoneyCards[] = {
+const DashMoneyCardRow kMoneyCards[] = {
     {"receivable", "Total Receivable", "You will get", IconKind::arrowDown, kViewGreen, "/customers"},
     {"payable", "Total Payable", "You will give", IconKind::arrowUp, kViewRed, "/suppliers"},
     {"received", "Total Received", "Cash Inflow", IconKind::wallet, kViewBlue, "/cash_book"},
@@ -217,14 +217,14 @@ const MoneyCardRow kMoneyCards[] = {
     {"todayDebits", "Today Debits", "Expense out", IconKind::payments, kViewAmber, "/cash_book"},
 };
 
-struct QuickRow {
+struct DashQuickRow {
     const char* key;
     const char* label;
     IconKind icon;
     QColor colour;
 };
 
-const QuickRow kQuick[] = {
+const DashQuickRow kQuick[] = {
     {"sales", "Total Sales", IconKind::trendingUp, kViewIndigo},
     {"purchase", "Total Purchase", IconKind::cartCheckout, kViewAmber},
     {"profit", "Net Profit", IconKind::savings, kViewGreen},
@@ -249,7 +249,7 @@ DesktopDashboardView::DesktopDashboardView(QWidget* parent) : QWidget(parent)
     refresh();
 
     const auto later = [this] { scheduleRefresh(); };
-    ProviderScope& s = scope();
+    ProviderScope& s = dashScope();
     connect(&transactionsProvider(s), &Notifier::changed, this, later);
     connect(&combinedTransactionsProvider(s), &Notifier::changed, this, later);
     connect(&partyLedgerProvider(s), &Notifier::changed, this, later);
@@ -274,7 +274,7 @@ void DesktopDashboardView::scheduleRefresh()
 void DesktopDashboardView::build()
 {
     m_dark = AppContext::hasCurrent() ? isDarkProvider() : KitTheme::isDark();
-    const Look look = lookOf(m_dark);
+    const DashLook look = dashLookOf(m_dark);
     const int scrolled = m_content ? m_scroll->verticalScrollBar()->value() : 0;
 
     auto* content = new QWidget;
@@ -296,8 +296,8 @@ void DesktopDashboardView::build()
     m_moneyGrid = new QGridLayout;
     m_moneyGrid->setSpacing(16);
     m_moneyCards.clear();
-    for (const MoneyCardRow& row : kMoneyCards) {
-        auto* card = new ClickCard(look, content);
+    for (const DashMoneyCardRow& row : kMoneyCards) {
+        auto* card = new DashClickCard(look, content);
         card->setObjectName(QStringLiteral("moneyCard_") + QLatin1String(row.key));
         card->setCursor(Qt::PointingHandCursor);
         card->setAccessibleName(QString::fromUtf8(row.title));
@@ -306,19 +306,19 @@ void DesktopDashboardView::build()
         inside->setSpacing(6);
         auto* head = new QHBoxLayout;
         head->setSpacing(8);
-        head->addWidget(new IconDisc(row.icon, row.colour, 30, m_dark ? 0.25 : 0.12, card));
+        head->addWidget(new DashIconDisc(row.icon, row.colour, 30, m_dark ? 0.25 : 0.12, card));
         // Two lines at most: on a narrow page "Total Receivable" and "Total Received" must stay apart.
         auto* title = new ElidedLabel(QString::fromUtf8(row.title), "bodyMedium", 2, card);
         title->setObjectName(QStringLiteral("moneyTitle_") + QLatin1String(row.key));
         title->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 12px; font-weight: 600; background: transparent; }").arg(look.sub.name()));
         head->addWidget(title, 1);
-        auto* corner = new IconDisc(IconKind::forward, row.colour, 20, m_dark ? 0.25 : 0.12, card);
+        auto* corner = new DashIconDisc(IconKind::forward, row.colour, 20, m_dark ? 0.25 : 0.12, card);
         head->addWidget(corner);
         inside->addLayout(head);
-        auto* amount = text(QString(), row.colour, 22, 800, card, QStringLiteral("moneyAmount_") + QLatin1String(row.key));
+        auto* amount = dashText(QString(), row.colour, 22, 800, card, QStringLiteral("moneyAmount_") + QLatin1String(row.key));
         amount->setLayoutDirection(Qt::LeftToRight);
         inside->addWidget(amount);
-        inside->addWidget(text(QString::fromUtf8(row.subtitle), look.sub, 11, 400, card, QStringLiteral("moneySub_") + QLatin1String(row.key)));
+        inside->addWidget(dashText(QString::fromUtf8(row.subtitle), look.sub, 11, 400, card, QStringLiteral("moneySub_") + QLatin1String(row.key)));
         const QString route = QString::fromUtf8(row.route);
         connect(card, &QAbstractButton::clicked, this, [route] { routerProvider().go(route); });
         m_moneyCards << card;
@@ -328,19 +328,19 @@ void DesktopDashboardView::build()
     // Modules, sales and the newest entries.
     m_middleGrid = new QGridLayout;
     m_middleGrid->setSpacing(16);
-    auto* modules = new Card<QWidget>(look, content);
+    auto* modules = new DashCard<QWidget>(look, content);
     modules->setObjectName(QStringLiteral("modulesCard"));
     modules->setFixedWidth(kModulesWidth);
     auto* modulesColumn = new QVBoxLayout(modules);
     modulesColumn->setContentsMargins(16, 16, 12, 16);
     modulesColumn->setSpacing(4);
     auto* modulesHead = new QHBoxLayout;
-    modulesHead->addWidget(text(QStringLiteral("Business Modules"), look.title, 15, 700, modules, QStringLiteral("modulesTitle")), 1);
-    auto* viewAll = linkButton(QStringLiteral("View All"), modules, QStringLiteral("modulesViewAll"));
+    modulesHead->addWidget(dashText(QStringLiteral("Business Modules"), look.title, 15, 700, modules, QStringLiteral("modulesTitle")), 1);
+    auto* viewAll = dashLink(QStringLiteral("View All"), modules, QStringLiteral("modulesViewAll"));
     connect(viewAll, &QPushButton::clicked, this, [this] { startDetached(DesktopAllModulesDialog::show(this)); });
     modulesHead->addWidget(viewAll);
     modulesColumn->addLayout(modulesHead);
-    modulesColumn->addWidget(text(QStringLiteral("Quick Access to All Business Tools"), look.sub, 11, 400, modules));
+    modulesColumn->addWidget(dashText(QStringLiteral("Quick Access to All Business Tools"), look.sub, 11, 400, modules));
     modulesColumn->addSpacing(8);
     auto* tilesArea = new QScrollArea(modules);
     tilesArea->setObjectName(QStringLiteral("modulesTiles"));
@@ -349,7 +349,7 @@ void DesktopDashboardView::build()
     tilesArea->setFrameShape(QFrame::NoFrame);
     tilesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tilesArea->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    auto* grid = new TileGrid;
+    auto* grid = new DashTileGrid;
     auto* cells = new QGridLayout(grid);
     cells->setContentsMargins(2, 2, 8, 2);
     cells->setSpacing(10);
@@ -367,18 +367,18 @@ void DesktopDashboardView::build()
     modulesColumn->addStretch(1);
     m_modulesCard = modules;
 
-    auto* sales = new Card<QWidget>(look, content);
+    auto* sales = new DashCard<QWidget>(look, content);
     sales->setObjectName(QStringLiteral("salesCard"));
     auto* salesColumn = new QVBoxLayout(sales);
     salesColumn->setContentsMargins(16, 16, 16, 16);
     salesColumn->setSpacing(10);
     auto* salesHead = new QHBoxLayout;
     salesHead->setSpacing(10);
-    salesHead->addWidget(new IconDisc(IconKind::showChart, kViewIndigo, 34, m_dark ? 0.25 : 0.12, sales));
+    salesHead->addWidget(new DashIconDisc(IconKind::showChart, kViewIndigo, 34, m_dark ? 0.25 : 0.12, sales));
     auto* salesTitles = new QVBoxLayout;
     salesTitles->setSpacing(0);
-    salesTitles->addWidget(text(QStringLiteral("Sales Overview"), look.title, 15, 700, sales, QStringLiteral("salesTitle")));
-    m_salesTotal = text(QString(), look.sub, 12, 600, sales, QStringLiteral("salesTotal"));
+    salesTitles->addWidget(dashText(QStringLiteral("Sales Overview"), look.title, 15, 700, sales, QStringLiteral("salesTitle")));
+    m_salesTotal = dashText(QString(), look.sub, 12, 600, sales, QStringLiteral("salesTotal"));
     salesTitles->addWidget(m_salesTotal);
     salesHead->addLayout(salesTitles, 1);
     m_period = new QComboBox(sales);
@@ -393,7 +393,7 @@ void DesktopDashboardView::build()
                                            " QComboBox:focus { border: 1px solid #4F46E5; padding: 2px 10px; }")
                                 .arg(look.card.name(), look.title.name(), look.border.name()));
     connect(m_period, &QComboBox::activated, this, [this](int index) {
-        dashboardFiguresProvider(scope()).setPeriod(m_period->itemText(index));
+        dashboardFiguresProvider(dashScope()).setPeriod(m_period->itemText(index));
     });
     salesHead->addWidget(m_period, 0, Qt::AlignTop);
     salesColumn->addLayout(salesHead);
@@ -403,14 +403,14 @@ void DesktopDashboardView::build()
     salesColumn->addStretch(1);
     m_salesCard = sales;
 
-    auto* recent = new Card<QWidget>(look, content);
+    auto* recent = new DashCard<QWidget>(look, content);
     recent->setObjectName(QStringLiteral("recentCard"));
     auto* recentColumn = new QVBoxLayout(recent);
     recentColumn->setContentsMargins(16, 16, 16, 16);
     recentColumn->setSpacing(8);
     auto* recentHead = new QHBoxLayout;
-    recentHead->addWidget(text(QStringLiteral("Recent Activities"), look.title, 15, 700, recent, QStringLiteral("recentTitle")), 1);
-    auto* recentAll = linkButton(QStringLiteral("View All \u2192"), recent, QStringLiteral("recentViewAll"));
+    recentHead->addWidget(dashText(QStringLiteral("Recent Activities"), look.title, 15, 700, recent, QStringLiteral("recentTitle")), 1);
+    auto* recentAll = dashLink(QStringLiteral("View All \u2192"), recent, QStringLiteral("recentViewAll"));
     // The arrow stays after the words in a right-to-left window too.
     recentAll->setLayoutDirection(Qt::LeftToRight);
     connect(recentAll, &QPushButton::clicked, this, [] { routerProvider().go(QStringLiteral("/all-transactions")); });
@@ -426,13 +426,13 @@ void DesktopDashboardView::build()
     // The quick figures and the cloud box.
     m_bottomGrid = new QGridLayout;
     m_bottomGrid->setSpacing(16);
-    auto* quick = new Card<QWidget>(look, content);
+    auto* quick = new DashCard<QWidget>(look, content);
     quick->setObjectName(QStringLiteral("quickFigures"));
     auto* quickRow = new QHBoxLayout(quick);
     quickRow->setContentsMargins(16, 12, 16, 12);
     quickRow->setSpacing(12);
     bool first = true;
-    for (const QuickRow& row : kQuick) {
+    for (const DashQuickRow& row : kQuick) {
         if (!first) {
             auto* divider = new QFrame(quick);
             divider->setFixedWidth(1);
@@ -442,20 +442,20 @@ void DesktopDashboardView::build()
         first = false;
         auto* item = new QHBoxLayout;
         item->setSpacing(8);
-        item->addWidget(new IconDisc(row.icon, row.colour, 32, m_dark ? 0.25 : 0.12, quick), 0, Qt::AlignVCenter);
+        item->addWidget(new DashIconDisc(row.icon, row.colour, 32, m_dark ? 0.25 : 0.12, quick), 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(text(QString::fromUtf8(row.label), look.sub, 11, 500, quick));
-        auto* value = text(QString(), look.title, 15, 800, quick, QStringLiteral("quickValue_") + QLatin1String(row.key));
+        texts->addWidget(dashText(QString::fromUtf8(row.label), look.sub, 11, 500, quick));
+        auto* value = dashText(QString(), look.title, 15, 800, quick, QStringLiteral("quickValue_") + QLatin1String(row.key));
         value->setLayoutDirection(Qt::LeftToRight);
         texts->addWidget(value);
-        texts->addWidget(text(QString(), look.sub, 10, 400, quick, QStringLiteral("quickCaption_") + QLatin1String(row.key)));
+        texts->addWidget(dashText(QString(), look.sub, 10, 400, quick, QStringLiteral("quickCaption_") + QLatin1String(row.key)));
         item->addLayout(texts, 1);
         quickRow->addLayout(item, 1);
     }
     m_quickCard = quick;
 
-    auto* cloud = new CloudBand(content);
+    auto* cloud = new DashCloudBand(content);
     cloud->setObjectName(QStringLiteral("cloudBox"));
     cloud->setFixedHeight(105);
     auto* cloudRow = new QHBoxLayout(cloud);
@@ -475,7 +475,7 @@ void DesktopDashboardView::build()
         tick->setPixmap(makeIcon(IconKind::checkCircle, Qt::white, 14).pixmap(14, 14));
         tick->setFixedSize(14, 14);
         ticks->addWidget(tick);
-        ticks->addWidget(text(QString::fromUtf8(point), QColor(Qt::white), 11, 500, cloud), 1);
+        ticks->addWidget(dashText(QString::fromUtf8(point), QColor(Qt::white), 11, 500, cloud), 1);
     }
     cloudTexts->addLayout(ticks);
     cloudRow->addLayout(cloudTexts, 1);
@@ -560,21 +560,21 @@ void DesktopDashboardView::arrange()
 void DesktopDashboardView::refresh()
 {
     m_refreshQueued = false;
-    ProviderScope& s = scope();
+    ProviderScope& s = dashScope();
     const QString symbol = currencyProvider(s).state().symbol();
     const DashboardStats stats = dashboardStatsProvider(s);
     const DashboardFigures& figures = dashboardFiguresProvider(s).state();
     const auto amount = [&symbol](Money m) { return desktopAmountText(symbol, m); };
 
-    setText(m_content, QStringLiteral("moneyAmount_receivable"), amount(stats.totalToGet));
-    setText(m_content, QStringLiteral("moneyAmount_payable"), amount(stats.totalToGive));
+    setDashText(m_content, QStringLiteral("moneyAmount_receivable"), amount(stats.totalToGet));
+    setDashText(m_content, QStringLiteral("moneyAmount_payable"), amount(stats.totalToGive));
     // Nothing came in today: the card shows what ever came in, and says so.
     const bool receivedToday = stats.todayReceived.isPositive();
-    setText(m_content, QStringLiteral("moneyAmount_received"), amount(receivedToday ? stats.todayReceived : stats.totalCashIn));
-    setText(m_content, QStringLiteral("moneySub_received"),
+    setDashText(m_content, QStringLiteral("moneyAmount_received"), amount(receivedToday ? stats.todayReceived : stats.totalCashIn));
+    setDashText(m_content, QStringLiteral("moneySub_received"),
             receivedToday ? QStringLiteral("Cash Inflow \u00B7 Today") : QStringLiteral("Cash Inflow \u00B7 All time"));
-    setText(m_content, QStringLiteral("moneyAmount_todaySales"), amount(stats.todayCredit));
-    setText(m_content, QStringLiteral("moneyAmount_todayDebits"), amount(stats.todayDebit));
+    setDashText(m_content, QStringLiteral("moneyAmount_todaySales"), amount(stats.todayCredit));
+    setDashText(m_content, QStringLiteral("moneyAmount_todayDebits"), amount(stats.todayDebit));
 
     m_hero->setBanners(adminProvider(s).state().banners);
     m_hero->setTodaySales(symbol, stats.todayCredit, figures.ready ? std::optional<Money>(figures.yesterdaySales) : std::nullopt);
@@ -591,30 +591,30 @@ void DesktopDashboardView::refresh()
         m_period->setCurrentIndex(at);
 
     if (stats.todayCredit.isPositive()) {
-        setText(m_content, QStringLiteral("quickValue_sales"), amount(stats.todayCredit));
-        setText(m_content, QStringLiteral("quickCaption_sales"), QStringLiteral("Today"));
+        setDashText(m_content, QStringLiteral("quickValue_sales"), amount(stats.todayCredit));
+        setDashText(m_content, QStringLiteral("quickCaption_sales"), QStringLiteral("Today"));
     } else {
-        setText(m_content, QStringLiteral("quickValue_sales"), figures.ready ? amount(figures.monthSales) : loading);
-        setText(m_content, QStringLiteral("quickCaption_sales"), QStringLiteral("This month"));
+        setDashText(m_content, QStringLiteral("quickValue_sales"), figures.ready ? amount(figures.monthSales) : loading);
+        setDashText(m_content, QStringLiteral("quickCaption_sales"), QStringLiteral("This month"));
     }
-    setText(m_content, QStringLiteral("quickValue_purchase"), figures.ready ? amount(figures.monthPurchases) : loading);
-    setText(m_content, QStringLiteral("quickCaption_purchase"), QStringLiteral("This month"));
+    setDashText(m_content, QStringLiteral("quickValue_purchase"), figures.ready ? amount(figures.monthPurchases) : loading);
+    setDashText(m_content, QStringLiteral("quickCaption_purchase"), QStringLiteral("This month"));
     const Money profit = figures.monthSales - figures.monthPurchases - figures.monthExpenses;
-    setText(m_content, QStringLiteral("quickValue_profit"), figures.ready ? amount(profit) : loading);
-    setText(m_content, QStringLiteral("quickCaption_profit"), QStringLiteral("This month, after purchases and expenses"));
+    setDashText(m_content, QStringLiteral("quickValue_profit"), figures.ready ? amount(profit) : loading);
+    setDashText(m_content, QStringLiteral("quickCaption_profit"), QStringLiteral("This month, after purchases and expenses"));
     if (auto* value = m_content->findChild<ElidedLabel*>(QStringLiteral("quickValue_profit")))
         value->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 15px; font-weight: 800; background: transparent; }")
-                                 .arg(figures.ready && profit.isNegative() ? kViewRed.name() : lookOf(m_dark).title.name()));
+                                 .arg(figures.ready && profit.isNegative() ? kViewRed.name() : dashLookOf(m_dark).title.name()));
     const qsizetype parties = customersProvider(s).state().listOrEmpty().size();
-    setText(m_content, QStringLiteral("quickValue_parties"), QLocale(QLocale::English).toString(qint64(parties)));
-    setText(m_content, QStringLiteral("quickCaption_parties"), QStringLiteral("Customers"));
+    setDashText(m_content, QStringLiteral("quickValue_parties"), QLocale(QLocale::English).toString(qint64(parties)));
+    setDashText(m_content, QStringLiteral("quickCaption_parties"), QStringLiteral("Customers"));
 
     fillRecent();
 }
 
 void DesktopDashboardView::fillRecent()
 {
-    const Look look = lookOf(m_dark);
+    const DashLook look = dashLookOf(m_dark);
     delete m_recentRows->layout();
     qDeleteAll(m_recentRows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     auto* grid = new QGridLayout(m_recentRows);
@@ -625,20 +625,20 @@ void DesktopDashboardView::fillRecent()
     const char* heads[] = {"Date", "Description", "Amount", "Type"};
     // The description's head sits on the side its rows read from.
     for (int c = 0; c < 4; ++c)
-        grid->addWidget(c == 1 ? static_cast<QLabel*>(text(QString::fromUtf8(heads[c]), look.sub, 11, 700, m_recentRows))
-                               : plain(QString::fromUtf8(heads[c]), look.sub, 11, 700, m_recentRows),
+        grid->addWidget(c == 1 ? static_cast<QLabel*>(dashText(QString::fromUtf8(heads[c]), look.sub, 11, 700, m_recentRows))
+                               : dashPlain(QString::fromUtf8(heads[c]), look.sub, 11, 700, m_recentRows),
                         0, c);
 
-    QList<TransactionModel> entries = transactionsProvider(scope()).state().entries;
+    QList<TransactionModel> entries = transactionsProvider(dashScope()).state().entries;
     std::stable_sort(entries.begin(), entries.end(),
                      [](const TransactionModel& a, const TransactionModel& b) { return a.transactionDate > b.transactionDate; });
     if (entries.isEmpty()) {
-        auto* none = text(QStringLiteral("No recent activities yet"), look.sub, 12, 400, m_recentRows, QStringLiteral("recentEmpty"));
+        auto* none = dashText(QStringLiteral("No recent activities yet"), look.sub, 12, 400, m_recentRows, QStringLiteral("recentEmpty"));
         none->setAlignment(Qt::AlignCenter);
         grid->addWidget(none, 1, 0, 1, 4);
         return;
     }
-    const QString symbol = currencyProvider(scope()).state().symbol();
+    const QString symbol = currencyProvider(dashScope()).state().symbol();
     const QLocale english(QLocale::English);
     for (int i = 0; i < std::min<qsizetype>(5, entries.size()); ++i) {
         const TransactionModel& e = entries[i];
@@ -646,15 +646,15 @@ void DesktopDashboardView::fillRecent()
         const QColor colour = raises ? kViewRed : kViewGreen;
         const QString notes = e.notes ? e.notes->trimmed() : QString();
         const QString row = QString::number(i);
-        auto* date = plain(english.toString(e.transactionDate, QStringLiteral("dd MMM")), look.sub, 12, 500, m_recentRows,
+        auto* date = dashPlain(english.toString(e.transactionDate, QStringLiteral("dd MMM")), look.sub, 12, 500, m_recentRows,
                            QStringLiteral("recentDate_") + row);
         grid->addWidget(date, i + 1, 0);
-        auto* description = text(notes.isEmpty() ? (raises ? QStringLiteral("Sale Entry") : QStringLiteral("Payment Received")) : notes,
+        auto* description = dashText(notes.isEmpty() ? (raises ? QStringLiteral("Sale Entry") : QStringLiteral("Payment Received")) : notes,
                                  look.title, 12, 600, m_recentRows, QStringLiteral("recentDescription_") + row);
         if (!notes.isEmpty())
             description->setProperty("tvData", true);
         grid->addWidget(description, i + 1, 1);
-        auto* money = plain(desktopAmountText(symbol, e.amount), colour, 12, 700, m_recentRows, QStringLiteral("recentAmount_") + row);
+        auto* money = dashPlain(desktopAmountText(symbol, e.amount), colour, 12, 700, m_recentRows, QStringLiteral("recentAmount_") + row);
         grid->addWidget(money, i + 1, 2);
         auto* badge = new QLabel(raises ? QStringLiteral("Debit") : QStringLiteral("Credit"), m_recentRows);
         badge->setObjectName(QStringLiteral("recentType_") + row);

@@ -27,14 +27,14 @@
 namespace tv {
 namespace {
 
-constexpr int kDefaultCardHigh = 135;
-constexpr int kDotsHigh = 22;
-constexpr int kArrowSize = 36;
+constexpr int kHeroDefaultCardHigh = 135;
+constexpr int kHeroDotsHigh = 22;
+constexpr int kHeroArrowSize = 36;
 const QColor kHeroIndigo(0x4F, 0x46, 0xE5);
 const QColor kHeroViolet(0x7C, 0x3A, 0xED);
 const QColor kHeroBlue(0x25, 0x63, 0xEB);
 
-bool blank(const std::optional<QString>& text)
+bool blankAddress(const std::optional<QString>& text)
 {
     return !text || text->trimmed().isEmpty();
 }
@@ -81,7 +81,7 @@ void openBannerLink(const QString& link)
         followHomeLink(link);
 }
 
-QLabel* whiteLabel(const QString& text, int px, bool bold, QWidget* parent, int maxLines = 1)
+QLabel* heroLabel(const QString& text, int px, bool bold, QWidget* parent, int maxLines = 1)
 {
     auto* label = new ElidedLabel(text, "bodyMedium", maxLines, parent);
     label->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: %1px; font-weight: %2; background: transparent; }")
@@ -111,7 +111,7 @@ DesktopHeroBanner::DesktopHeroBanner(QWidget* parent) : QWidget(parent), m_timer
     sliderColumn->addWidget(m_viewport);
     m_dotRow = new QWidget(m_sliderBox);
     m_dotRow->setObjectName(QStringLiteral("bannerDots"));
-    m_dotRow->setFixedHeight(kDotsHigh);
+    m_dotRow->setFixedHeight(kHeroDotsHigh);
     m_dotLayout = new QHBoxLayout(m_dotRow);
     m_dotLayout->setContentsMargins(0, 8, 0, 6);
     m_dotLayout->setSpacing(6);
@@ -127,7 +127,7 @@ DesktopHeroBanner::DesktopHeroBanner(QWidget* parent) : QWidget(parent), m_timer
     m_next->setObjectName(QStringLiteral("bannerNext"));
     m_next->setIcon(makeIcon(IconKind::chevronRight, Qt::white, 22));
     for (QToolButton* arrow : {m_previous, m_next}) {
-        arrow->setFixedSize(kArrowSize, kArrowSize);
+        arrow->setFixedSize(kHeroArrowSize, kHeroArrowSize);
         arrow->setIconSize(QSize(22, 22));
         arrow->setCursor(Qt::PointingHandCursor);
         arrow->setStyleSheet(arrowLook);
@@ -154,7 +154,7 @@ QList<AdminDashboardBanner> DesktopHeroBanner::visibleBanners(const QList<AdminD
     for (const AdminDashboardBanner& b : banners) {
         if (!b.active)
             continue;
-        if (!b.hasImage() || !blank(b.desktopImageUrl) || blank(b.mobileImageUrl))
+        if (!b.hasImage() || !blankAddress(b.desktopImageUrl) || blankAddress(b.mobileImageUrl))
             out << b;
     }
     return out;
@@ -164,9 +164,9 @@ QString DesktopHeroBanner::desktopImageAddress(const AdminDashboardBanner& banne
 {
     if (!banner.hasImage())
         return {};
-    if (!blank(banner.desktopImageUrl))
+    if (!blankAddress(banner.desktopImageUrl))
         return banner.desktopImageUrl->trimmed();
-    if (!blank(banner.mobileImageUrl))
+    if (!blankAddress(banner.mobileImageUrl))
         return {};
     return banner.imageUrl ? banner.imageUrl->trimmed() : QString();
 }
@@ -198,7 +198,7 @@ void DesktopHeroBanner::buildDefaultCard()
 {
     auto* card = new HeroPanel(kHeroIndigo, this);
     card->setObjectName(QStringLiteral("defaultHeroCard"));
-    card->setFixedHeight(kDefaultCardHigh);
+    card->setFixedHeight(kHeroDefaultCardHigh);
     m_default = card;
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(24, 16, 16, 16);
@@ -226,10 +226,10 @@ void DesktopHeroBanner::buildDefaultCard()
     badgeRow->addWidget(badge);
     badgeRow->addStretch(1);
     texts->addLayout(badgeRow);
-    auto* headline = whiteLabel(QStringLiteral("Grow Your Business with Talvoro"), 22, true, card);
+    auto* headline = heroLabel(QStringLiteral("Grow Your Business with Talvoro"), 22, true, card);
     headline->setObjectName(QStringLiteral("heroHeadline"));
     texts->addWidget(headline);
-    auto* line = whiteLabel(QStringLiteral("Real-time Multi-ledger \u2022 Fast POS Billing \u2022 Offline First Cloud Sync"), 12, false, card);
+    auto* line = heroLabel(QStringLiteral("Real-time Multi-ledger \u2022 Fast POS Billing \u2022 Offline First Cloud Sync"), 12, false, card);
     line->setObjectName(QStringLiteral("heroLine"));
     texts->addWidget(line);
     texts->addStretch(1);
@@ -249,13 +249,13 @@ void DesktopHeroBanner::buildDefaultCard()
     boxRow->addWidget(trend, 0, Qt::AlignTop);
     auto* boxTexts = new QVBoxLayout;
     boxTexts->setSpacing(2);
-    auto* caption = whiteLabel(QStringLiteral("Total Sales Today"), 11, false, box);
+    auto* caption = heroLabel(QStringLiteral("Total Sales Today"), 11, false, box);
     caption->setObjectName(QStringLiteral("heroTodayCaption"));
     boxTexts->addWidget(caption);
-    m_todayAmount = whiteLabel(QString(), 20, true, box);
+    m_todayAmount = heroLabel(QString(), 20, true, box);
     m_todayAmount->setObjectName(QStringLiteral("heroTodaySales"));
     boxTexts->addWidget(m_todayAmount);
-    m_todayCompare = whiteLabel(QString(), 11, false, box);
+    m_todayCompare = heroLabel(QString(), 11, false, box);
     m_todayCompare->setObjectName(QStringLiteral("heroTodayCompare"));
     boxTexts->addWidget(m_todayCompare);
     boxTexts->addStretch(1);
@@ -313,16 +313,16 @@ QWidget* DesktopHeroBanner::buildPage(const AdminDashboardBanner& banner)
     page->setObjectName(QStringLiteral("banner_") + banner.id);
     auto* row = new QHBoxLayout(page);
     // Room on both sides for the arrows.
-    row->setContentsMargins(kArrowSize + 28, 20, kArrowSize + 28, 20);
+    row->setContentsMargins(kHeroArrowSize + 28, 20, kHeroArrowSize + 28, 20);
     row->setSpacing(16);
     auto* texts = new QVBoxLayout;
     texts->addStretch(1);
-    auto* title = whiteLabel(banner.title.isEmpty() ? QStringLiteral("Talvoro Desktop Edition") : banner.title, 28, true, page, 2);
+    auto* title = heroLabel(banner.title.isEmpty() ? QStringLiteral("Talvoro Desktop Edition") : banner.title, 28, true, page, 2);
     title->setObjectName(QStringLiteral("bannerTitle"));
     title->setProperty("tvData", true);
     texts->addWidget(title);
     if (!banner.subtitle.isEmpty()) {
-        auto* subtitle = whiteLabel(banner.subtitle, 14, false, page, 3);
+        auto* subtitle = heroLabel(banner.subtitle, 14, false, page, 3);
         subtitle->setObjectName(QStringLiteral("bannerSubtitle"));
         subtitle->setProperty("tvData", true);
         texts->addWidget(subtitle);
@@ -489,10 +489,10 @@ void DesktopHeroBanner::placePages()
         m_pages[i]->setGeometry(whole);
         m_pages[i]->setVisible(i == m_current);
     }
-    const int y = (whole.height() - kArrowSize) / 2;
+    const int y = (whole.height() - kHeroArrowSize) / 2;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int start = 14;
-    const int end = whole.width() - kArrowSize - 14;
+    const int end = whole.width() - kHeroArrowSize - 14;
     m_previous->move(rtl ? end : start, y);
     m_next->move(rtl ? start : end, y);
 }

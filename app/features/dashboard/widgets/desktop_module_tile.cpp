@@ -12,12 +12,12 @@ namespace tv {
 namespace {
 
 // The icon, the name and its line always fit.
-constexpr int kMinimumHigh = 10 + 36 + 2 + 18 + 2 + 15 + 8;
+constexpr int kTileMinimumHigh = 10 + 36 + 2 + 18 + 2 + 15 + 8;
 
 // The icon on its tinted rounded square.
-class TileIcon : public QWidget {
+class ModuleTileIcon : public QWidget {
 public:
-    TileIcon(IconKind kind, QColor color, int tintPercent, QWidget* parent)
+    ModuleTileIcon(IconKind kind, QColor color, int tintPercent, QWidget* parent)
         : QWidget(parent), m_kind(kind), m_color(color), m_tint(tintPercent)
     {
         setFixedSize(36, 36);
@@ -65,7 +65,7 @@ DesktopModuleTile::DesktopModuleTile(const DesktopModule& module, Look look, QWi
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(4);
-    auto* icon = new TileIcon(module.icon, module.color, look.iconTintPercent, this);
+    auto* icon = new ModuleTileIcon(module.icon, module.color, look.iconTintPercent, this);
     if (!module.ready()) {
         // The module comes in a later version: the tile still opens what there is, and says so.
         m_soon = new QLabel(QStringLiteral("Soon"), this);
@@ -109,7 +109,7 @@ bool DesktopModuleTile::marksSoon() const
 
 int DesktopModuleTile::heightFor(int width, double aspect)
 {
-    return qMax(kMinimumHigh, qRound(width / aspect));
+    return qMax(kTileMinimumHigh, qRound(width / aspect));
 }
 
 int DesktopModuleTile::heightForWidth(int width) const
@@ -124,7 +124,7 @@ QSize DesktopModuleTile::sizeHint() const
 
 QSize DesktopModuleTile::minimumSizeHint() const
 {
-    return {96, kMinimumHigh};
+    return {96, kTileMinimumHigh};
 }
 
 void DesktopModuleTile::paintEvent(QPaintEvent*)

@@ -18,12 +18,12 @@ const QColor kTileCyan(0x06, 0xB6, 0xD4);
 const QColor kTileSlate(0x64, 0x74, 0x8B);
 const QColor kTileLime(0x65, 0xA3, 0x0D);
 
-DesktopModule page(const char* title, const char* sub, IconKind icon, const QColor& color, const char* route)
+DesktopModule pageTile(const char* title, const char* sub, IconKind icon, const QColor& color, const char* route)
 {
     return {QString::fromUtf8(title), QString::fromUtf8(sub), icon, color, QString::fromUtf8(route), std::nullopt};
 }
 
-DesktopModule tool(const char* title, const char* sub, IconKind icon, const QColor& color, HomeSheet sheet)
+DesktopModule toolTile(const char* title, const char* sub, IconKind icon, const QColor& color, HomeSheet sheet)
 {
     return {QString::fromUtf8(title), QString::fromUtf8(sub), icon, color, QString(), sheet};
 }
@@ -46,49 +46,49 @@ void DesktopModule::open(QWidget* context) const
 QList<DesktopModule> desktopDashboardModules()
 {
     return {
-        page("Party", "Customers", IconKind::people, kTileIndigo, "/customers"),
-        page("Cash", "Cash Book", IconKind::wallet, kTileGreen, "/cash_book"),
-        page("Banks", "Bank Accounts", IconKind::bank, kTileBlue, "/party?tab=banks"),
-        page("Expenses", "Expense Book", IconKind::receiptLong, kTileRed, "/expense_book"),
-        page("Stock", "Inventory", IconKind::inventory, kTileAmber, "/inventory"),
-        page("Reports", "Statements", IconKind::barChart, kTileViolet, "/reports"),
-        page("POS", "Sales Point", IconKind::pointOfSale, kTileTeal, "/pos"),
-        page("Suppliers", "Distributor", IconKind::localShipping, kTileOrange, "/suppliers"),
-        tool("Calculator", "Smart Calc", IconKind::calculator, kTilePink, HomeSheet::calculator),
-        tool("Business Card", "Digital Card", IconKind::badge, kTileCyan, HomeSheet::businessCard),
-        page("Installments", "EMI Plans", IconKind::calendar, kTileLime, "/installments"),
-        page("Vouchers", "Journal & Debit", IconKind::receipt, kTileIndigo, "/vouchers"),
-        page("Partnership", "Capital & Share", IconKind::handshake, kTileViolet, "/partnership"),
-        tool("Cash Counter", "Currency Notes", IconKind::payments, kTileGreen, HomeSheet::cashCounter),
-        page("Backup", "Drive & Local", IconKind::cloudSync, kTileBlue, "/backup"),
+        pageTile("Party", "Customers", IconKind::people, kTileIndigo, "/customers"),
+        pageTile("Cash", "Cash Book", IconKind::wallet, kTileGreen, "/cash_book"),
+        pageTile("Banks", "Bank Accounts", IconKind::bank, kTileBlue, "/party?tab=banks"),
+        pageTile("Expenses", "Expense Book", IconKind::receiptLong, kTileRed, "/expense_book"),
+        pageTile("Stock", "Inventory", IconKind::inventory, kTileAmber, "/inventory"),
+        pageTile("Reports", "Statements", IconKind::barChart, kTileViolet, "/reports"),
+        pageTile("POS", "Sales Point", IconKind::pointOfSale, kTileTeal, "/pos"),
+        pageTile("Suppliers", "Distributor", IconKind::localShipping, kTileOrange, "/suppliers"),
+        toolTile("Calculator", "Smart Calc", IconKind::calculator, kTilePink, HomeSheet::calculator),
+        toolTile("Business Card", "Digital Card", IconKind::badge, kTileCyan, HomeSheet::businessCard),
+        pageTile("Installments", "EMI Plans", IconKind::calendar, kTileLime, "/installments"),
+        pageTile("Vouchers", "Journal & Debit", IconKind::receipt, kTileIndigo, "/vouchers"),
+        pageTile("Partnership", "Capital & Share", IconKind::handshake, kTileViolet, "/partnership"),
+        toolTile("Cash Counter", "Currency Notes", IconKind::payments, kTileGreen, HomeSheet::cashCounter),
+        pageTile("Backup", "Drive & Local", IconKind::cloudSync, kTileBlue, "/backup"),
     };
 }
 
 QList<DesktopModule> desktopAllModules()
 {
     return {
-        tool("Calculator", "Smart Calculations", IconKind::calculator, kTilePink, HomeSheet::calculator),
-        tool("Business Card", "Digital Share Card", IconKind::badge, kTileCyan, HomeSheet::businessCard),
-        page("Installments", "EMI & Monthly Plans", IconKind::calendar, kTileLime, "/installments"),
-        page("Vouchers", "Journal & Debit/Credit", IconKind::receiptLong, kTileIndigo, "/vouchers"),
-        page("Partnership", "Partners & Capital", IconKind::handshake, kTileViolet, "/partnership"),
-        page("FBR Invoicing", "Digital Tax Invoices", IconKind::bank, kTileTeal, "/fbr-settings"),
-        tool("Cash Counter", "Currency Note Counter", IconKind::pointOfSale, kTileGreen, HomeSheet::cashCounter),
-        page("Parties", "Customers & Ledgers", IconKind::people, kTileIndigo, "/customers"),
-        page("Suppliers", "Vendor & Purchases", IconKind::localShipping, kTileOrange, "/suppliers"),
-        page("Cash Book", "In, Out & Wallet", IconKind::wallet, kTileGreen, "/cash_book"),
-        page("Bank Accounts", "Banks & Wallets", IconKind::bank, kTileBlue, "/party?tab=banks"),
-        page("Expenses", "Daily Expense Book", IconKind::receipt, kTileRed, "/expense_book"),
-        page("Staff & Payroll", "Attendance & Salary", IconKind::badge, kTileAmber, "/staff_book"),
-        tool("Multi-Device Sync", "POS Pairing & PINs", IconKind::devices, kTileCyan, HomeSheet::multiDevice),
-        page("Stock Book", "Inventory & Alerts", IconKind::inventory, kTileAmber, "/inventory"),
-        page("POS Billing", "Quick Checkout", IconKind::cartCheckout, kTileTeal, "/pos"),
-        page("Reports", "Ledgers & Statement", IconKind::barChart, kTileViolet, "/reports"),
-        page("Transactions", "All Entries History", IconKind::history, kTileSlate, "/all-transactions"),
-        tool("Recycle Bin", "Restore Entries", IconKind::deleteSweep, kTileRed, HomeSheet::recycleBin),
-        page("Cloud Backup", "Google Drive & Local", IconKind::cloudSync, kTileBlue, "/backup"),
-        page("Settings", "Business Profile", IconKind::settings, kTileSlate, "/settings"),
-        page("Help & Support", "Tutorials & Contact", IconKind::help, kTilePink, "/help-support"),
+        toolTile("Calculator", "Smart Calculations", IconKind::calculator, kTilePink, HomeSheet::calculator),
+        toolTile("Business Card", "Digital Share Card", IconKind::badge, kTileCyan, HomeSheet::businessCard),
+        pageTile("Installments", "EMI & Monthly Plans", IconKind::calendar, kTileLime, "/installments"),
+        pageTile("Vouchers", "Journal & Debit/Credit", IconKind::receiptLong, kTileIndigo, "/vouchers"),
+        pageTile("Partnership", "Partners & Capital", IconKind::handshake, kTileViolet, "/partnership"),
+        pageTile("FBR Invoicing", "Digital Tax Invoices", IconKind::bank, kTileTeal, "/fbr-settings"),
+        toolTile("Cash Counter", "Currency Note Counter", IconKind::pointOfSale, kTileGreen, HomeSheet::cashCounter),
+        pageTile("Parties", "Customers & Ledgers", IconKind::people, kTileIndigo, "/customers"),
+        pageTile("Suppliers", "Vendor & Purchases", IconKind::localShipping, kTileOrange, "/suppliers"),
+        pageTile("Cash Book", "In, Out & Wallet", IconKind::wallet, kTileGreen, "/cash_book"),
+        pageTile("Bank Accounts", "Banks & Wallets", IconKind::bank, kTileBlue, "/party?tab=banks"),
+        pageTile("Expenses", "Daily Expense Book", IconKind::receipt, kTileRed, "/expense_book"),
+        pageTile("Staff & Payroll", "Attendance & Salary", IconKind::badge, kTileAmber, "/staff_book"),
+        toolTile("Multi-Device Sync", "POS Pairing & PINs", IconKind::devices, kTileCyan, HomeSheet::multiDevice),
+        pageTile("Stock Book", "Inventory & Alerts", IconKind::inventory, kTileAmber, "/inventory"),
+        pageTile("POS Billing", "Quick Checkout", IconKind::cartCheckout, kTileTeal, "/pos"),
+        pageTile("Reports", "Ledgers & Statement", IconKind::barChart, kTileViolet, "/reports"),
+        pageTile("Transactions", "All Entries History", IconKind::history, kTileSlate, "/all-transactions"),
+        toolTile("Recycle Bin", "Restore Entries", IconKind::deleteSweep, kTileRed, HomeSheet::recycleBin),
+        pageTile("Cloud Backup", "Google Drive & Local", IconKind::cloudSync, kTileBlue, "/backup"),
+        pageTile("Settings", "Business Profile", IconKind::settings, kTileSlate, "/settings"),
+        pageTile("Help & Support", "Tutorials & Contact", IconKind::help, kTilePink, "/help-support"),
     };
 }
 

@@ -14,10 +14,10 @@
 namespace tv {
 namespace {
 
-constexpr double kSidePad = 14;
-constexpr double kTopPad = 12;
-constexpr double kLabelsHigh = 22;
-constexpr int kGridLines = 4;
+constexpr double kChartSidePad = 14;
+constexpr double kChartTopPad = 12;
+constexpr double kChartLabelsHigh = 22;
+constexpr int kChartGridLines = 4;
 const QColor kChartLine(0x63, 0x66, 0xF1);
 
 } // namespace
@@ -169,7 +169,7 @@ QPainterPath DesktopSalesChart::smoothPath(const QList<QPointF>& pts)
 
 QRectF DesktopSalesChart::plotArea() const
 {
-    return QRectF(kSidePad, kTopPad, std::max(1.0, width() - 2 * kSidePad), std::max(1.0, height() - kTopPad - kLabelsHigh - 4));
+    return QRectF(kChartSidePad, kChartTopPad, std::max(1.0, width() - 2 * kChartSidePad), std::max(1.0, height() - kChartTopPad - kChartLabelsHigh - 4));
 }
 
 double DesktopSalesChart::top() const
@@ -253,8 +253,8 @@ void DesktopSalesChart::paintEvent(QPaintEvent*)
     const QColor labelColour = m_dark ? QColor(0x94, 0xA3, 0xB8) : QColor(0x64, 0x74, 0x8B);
 
     p.setPen(QPen(grid, 1));
-    for (int i = 0; i <= kGridLines; ++i) {
-        const double y = std::round(area.top() + area.height() * i / kGridLines) + 0.5;
+    for (int i = 0; i <= kChartGridLines; ++i) {
+        const double y = std::round(area.top() + area.height() * i / kChartGridLines) + 0.5;
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     }
 
@@ -265,7 +265,7 @@ void DesktopSalesChart::paintEvent(QPaintEvent*)
     const double labelTop = area.bottom() + 4;
     for (const auto& [index, box] : labelBoxes()) {
         Q_UNUSED(index);
-        p.drawText(QRectF(box.left(), labelTop, box.width(), kLabelsHigh), Qt::AlignCenter, m_series.labels[index]);
+        p.drawText(QRectF(box.left(), labelTop, box.width(), kChartLabelsHigh), Qt::AlignCenter, m_series.labels[index]);
     }
 
     if (m_loading) {
