@@ -1,14 +1,67 @@
 #pragma once
 // The home page of the wide layout: hero banners, money cards, module tiles, the sales chart,
-// the newest entries, quick figures and the cloud box.
+// the newest entries, quick figures and the cloud box, on one scrolling page. It loads nothing
+// itself: it shows what the stores and the home's figures hold and follows their changes. Its
+// texts are English in every language of the interface.
+#include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
 namespace tv {
+
+class DesktopHeroBanner;
+class DesktopSalesChart;
 
 class DesktopDashboardView : public QWidget {
     Q_OBJECT
 public:
     explicit DesktopDashboardView(QWidget* parent = nullptr);
+
+    // Fills every block from the stores as they are now; changes of the stores call it on the
+    // next pass of the event loop.
+    void refresh();
+
+    DesktopHeroBanner* hero() const { return m_hero; }
+    DesktopSalesChart* salesChart() const { return m_chart; }
+    QComboBox* periodBox() const { return m_period; }
+    QScrollArea* page() const { return m_scroll; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    // Places the cards in one row each on a wide page, in two on a narrow one.
+    void arrange();
+    void scheduleRefresh();
+    void fillRecent();
+
+    bool m_dark = false;
+    bool m_refreshQueued = false;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
+    DesktopHeroBanner* m_hero = nullptr;
+    DesktopSalesChart* m_chart = nullptr;
+    QComboBox* m_period = nullptr;
+    QLabel* m_salesTotal = nullptr;
+    QWidget* m_recentRows = nullptr;
+    QGridLayout* m_moneyGrid = nullptr;
+    QGridLayout* m_middleGrid = nullptr;
+    QGridLayout* m_bottomGrid = nullptr;
+    QList<QWidget*> m_moneyCards;
+    QWidget* m_modulesCard = nullptr;
+    QWidget* m_salesCard = nullptr;
+    QWidget* m_recentCard = nullptr;
+    QWidget* m_quickCard = nullptr;
+    QWidget* m_cloudBox = nullptr;
+    std::optional<bool> m_wide;
 };
 
 } // namespace tv

@@ -7,6 +7,7 @@
 #include "features/printer_studio/widgets/studio_sample_list.h"
 #include "features/printer_studio/widgets/studio_sample_product_dialog.h"
 
+#include "core/utils/async.h"
 #include "core/services/preferences.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
