@@ -92,8 +92,19 @@ protected:
         view->resize(width, height);
         view->show();
         settle();
+        waitForFigures();
         settleLayout();
         return view;
+    }
+    // The figures are worked out on a worker: a test that puts its own in waits for the real ones
+    // first, so they cannot land over its own.
+    static void waitForFigures()
+    {
+        EXPECT_TRUE(test::waitUntil([] {
+            const DashboardFiguresNotifier& n = dashboardFiguresProvider(AppContext::current().scope());
+            return n.state().ready && n.state().period == n.period();
+        }));
+        settle();
     }
 
     int m_phones = 0;

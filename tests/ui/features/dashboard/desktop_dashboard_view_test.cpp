@@ -86,6 +86,8 @@ TEST_F(DesktopDashboardViewTest, TheCardsAndQuickFiguresShowTheBusinessesOwnFigu
     EXPECT_EQ(shown(*view, "quickCaption_sales"), "Today");
 
     // Until the month's figures are in, their places wait instead of showing zeros.
+    dashboardFiguresProvider(AppContext::current().scope()).setState(DashboardFigures{});
+    test::settle();
     EXPECT_TRUE(view->salesChart()->isLoading());
     EXPECT_EQ(shown(*view, "salesTotal"), "Loading\u2026");
     EXPECT_EQ(shown(*view, "quickValue_purchase"), "Loading\u2026");
@@ -317,8 +319,9 @@ TEST_F(DesktopDashboardViewTest, ModulesOfALaterVersionAreMarkedSoon)
 
 TEST_F(DesktopDashboardViewTest, ThePeriodSwitchAsksForThePeriodAndShowsItsFigures)
 {
-    publishFigures({.series = series({"1-5 Dec", "6-10 Dec", "11-15 Dec", "16-20 Dec", "21-25 Dec", "26-31 Dec"}, {100, 0, 0, 0, 0, 0})});
     auto view = openView();
+    publishFigures({.series = series({"1-5 Dec", "6-10 Dec", "11-15 Dec", "16-20 Dec", "21-25 Dec", "26-31 Dec"}, {100, 0, 0, 0, 0, 0})});
+    test::settle();
     QComboBox* period = view->periodBox();
     EXPECT_EQ(period->currentText(), "This Month");
     EXPECT_EQ(shown(*view, "salesTotal"), "Total: Rs. 100");
@@ -326,9 +329,10 @@ TEST_F(DesktopDashboardViewTest, ThePeriodSwitchAsksForThePeriodAndShowsItsFigur
     period->setCurrentIndex(period->findText(QStringLiteral("This Year")));
     emit period->activated(period->currentIndex());
     test::settle();
-    const DashboardFigures asked = dashboardFiguresProvider(AppContext::current().scope()).state();
-    EXPECT_EQ(asked.period, "This Year");
-    DashboardFigures year = asked;
+    EXPECT_EQ(dashboardFiguresProvider(AppContext::current().scope()).period(), "This Year");
+    waitForFigures();
+    DashboardFigures year = dashboardFiguresProvider(AppContext::current().scope()).state();
+    EXPECT_EQ(year.period, "This Year");
     year.series = series({"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
                          {1000, 2000, 0, 0, 0, 0, 0, 0, 0, 0, 9345, 0});
     publishFigures(year);
@@ -339,6 +343,7 @@ TEST_F(DesktopDashboardViewTest, ThePeriodSwitchAsksForThePeriodAndShowsItsFigur
     period->setCurrentIndex(period->findText(QStringLiteral("This Month")));
     emit period->activated(period->currentIndex());
     test::settle();
+    waitForFigures();
     DashboardFigures month = dashboardFiguresProvider(AppContext::current().scope()).state();
     EXPECT_EQ(month.period, "This Month");
     month.series = series({"1-5 Dec", "6-10 Dec", "11-15 Dec", "16-20 Dec", "21-25 Dec", "26-31 Dec"}, {0, 0, 0, 0, 0, 50});
