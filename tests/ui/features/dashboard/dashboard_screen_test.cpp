@@ -1,0 +1,238 @@
+// The home at "/dashboard": which layout a width gets, a cashier sent on to the counter, the
+// books reloaded on arrival, and the operator's announcements offered once a run on either layout.
+#include "mobile_home_fixture.h"
+
+#include "core/providers/device_permission_notifier.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/dashboard/widgets/desktop_dashboard_view.h"
+#include "features/dashboard/widgets/home_announcement_popup.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "features/suppliers/state/supplier_notifier.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+namespace tv {
+namespace {
+
+class DashboardScreenTest : public test::HomeTest {
+protected:
+    HomeAnnouncementPopup* popup()
+    {
+        test::settle();
+        return screen ? screen->announcementPopup() : nullptr;
+    }
+    void closePopup()
+    {
+        if (HomeAnnouncementPopup* p = popup()) {
+            p->reject();
+            test::settle();
+        }
+    }
+};
+
+TEST_F(DashboardScreenTest, TheWidthChoosesTheLayoutAndBothLiveOn)
+{
+    DashboardScreen& home = openHome(849);
+    EXPECT_EQ(home.shown(), DashboardScreen::Shown::mobile);
+    MobileHomeView* phone = home.mobileHome();
+    ASSERT_TRUE(phone);
+    EXPECT_TRUE(phone->isVisible());
+    EXPECT_FALSE(home.desktopFrame());
+
+    home.resize(850, 800);
+    test::settle();
+    EXPECT_EQ(home.shown(), DashboardScreen::Shown::desktop);
+    DesktopLayoutScaffold* frame = home.desktopFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isFramed());
+    EXPECT_EQ(frame->currentRoute(), "/dashboard");
+    EXPECT_TRUE(qobject_cast<DesktopDashboardView*>(frame->child()));
+    EXPECT_FALSE(phone->isVisible());
+
+    home.resize(600, 800);
+    test::settle();
+    EXPECT_EQ(home.width(), 600) << "the wide layout does not hold the window at its own width";
+    EXPECT_EQ(home.mobileHome(), phone) << "the same phone home, its state kept";
+    EXPECT_TRUE(phone->isVisible());
+    home.resize(1366, 768);
+    test::settle();
+    EXPECT_EQ(home.desktopFrame(), frame);
+}
+
+TEST_F(DashboardScreenTest, ACashierDeviceSeesNeitherHomeAndLandsOnTheCounter)
+{
+    for (const int width : {400, 1366}) {
+        SCOPED_TRACE(width);
+        routerProvider().go("/dashboard");
+        DevicePermissionState cashier = devicePermissionProvider().state();
+        cashier.isOwner = false;
+        cashier.role = "Cashier";
+        devicePermissionProvider().setState(cashier);
+        DashboardScreen& home = openHome(width);
+        EXPECT_EQ(home.shown(), DashboardScreen::Shown::cashier);
+        EXPECT_FALSE(home.mobileHome());
+        EXPECT_FALSE(home.desktopFrame());
+        ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/pos"; }));
+        devicePermissionProvider().resetToOwnerDefault();
+        screen.reset();
+    }
+}
+
+TEST_F(DashboardScreenTest, ArrivingReloadsTheBooks)
+{
+    ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !transactionsProvider().state().isLoading; }));
+    struct Store {
+        const char* name;
+        Notifier* notifier;
+        int changes = 0;
+    };
+    Store stores[] = {{"ledger", &transactionsProvider()}, {"cash book", &cashEntryProvider()},
+                      {"customers", &customersProvider()}, {"suppliers", &suppliersProvider()}};
+    for (Store& s : stores)
+        QObject::connect(s.notifier, &Notifier::changed, s.notifier, [&s] { ++s.changes; });
+    openHome(400);
+    for (const Store& s : stores)
+        EXPECT_TRUE(test::waitUntil([&s] { return s.changes > 0; }, std::chrono::seconds(3))) << s.name << " reloads";
+}
+
+TEST_F(DashboardScreenTest, AnnouncementsPopUpForTheWindowTheyTarget)
+{
+    const struct Case {
+        int width;
+        std::vector<const char*> targets;
+        std::vector<const char*> shown;
+    } cases[] = {
+        {800, {"mobile", "desktop", "web", "all"}, {"desktop", "web", "all"}},
+        {700, {"mobile", "desktop", "web", "all"}, {"mobile", "all"}},
+        {1366, {"desktop", "tablet"}, {"desktop", "tablet"}},
+        {700, {"desktop", "web"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        restartApp();
+        QJsonArray list;
+        for (const char* t : c.targets)
+            list.append(announcement(QString::fromLatin1(t), QString::fromLatin1(t)));
+        list.append(QJsonObject{{"id", "old"}, {"title", "Old news"}, {"active", false}});
+        configure({{"announcements", list}});
+        openHome(c.width);
+        HomeAnnouncementPopup* p = popup();
+        if (c.shown.empty()) {
+            EXPECT_FALSE(p);
+            continue;
+        }
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_EQ(p->count(), int(c.shown.size()));
+        QStringList seen;
+        for (int i = 0; i < p->count(); ++i) {
+            p->showCard(i);
+            seen << p->findChild<QWidget*>("announcementCard")->property("cardKey").toString();
+        }
+        QStringList expected;
+        for (const char* s : c.shown)
+            expected << QStringLiteral("ann_") + QString::fromLatin1(s);
+        EXPECT_EQ(seen, expected);
+        closePopup();
+        screen.reset();
+    }
+}
+
+TEST_F(DashboardScreenTest, ThePopUpShowsOnceARunWhateverComesLater)
+{
+    configure({{"announcements", QJsonArray{announcement("a1", "all"), announcement("a2", "all", "Announcements", "")}}});
+    openHome(400);
+    HomeAnnouncementPopup* p = popup();
+    ASSERT_TRUE(p);
+    // Three ways through the cards: the outlined button reads Next until the last.
+    EXPECT_EQ(p->secondaryButton()->text(), "Next");
+    EXPECT_TRUE(p->findChild<QWidget*>("announcementStrip")->isVisible());
+    EXPECT_EQ(p->findChild<QLabel*>("announcementPosition")->text(), "1 of 2");
+    EXPECT_FALSE(p->prevButton()->isEnabled());
+    QTest::mouseClick(p->secondaryButton(), Qt::LeftButton);
+    EXPECT_EQ(p->currentIndex(), 1);
+    EXPECT_EQ(p->secondaryButton()->text(), "Dismiss");
+    EXPECT_FALSE(p->nextButton()->isEnabled());
+    EXPECT_FALSE(p->findChild<QLabel*>("announcementTitle")->isVisible()) << "\"Announcements\" is no title";
+    QTest::mouseClick(p->secondaryButton(), Qt::LeftButton);
+    test::settle();
+    EXPECT_FALSE(screen->announcementPopup());
+    EXPECT_FALSE(screen->isPopupOpen());
+
+    configure({{"announcements", QJsonArray{announcement("a3", "all", "New stock")}}});
+    EXPECT_FALSE(popup()) << "closed once, no pop-up again this run";
+    screen.reset();
+    openHome(1366);
+    EXPECT_FALSE(popup()) << "nor on another home of the same run";
+    screen.reset();
+
+    restartApp();
+    configure({{"announcements", QJsonArray{announcement("a3", "all", "New stock")}}});
+    openHome(1366);
+    p = popup();
+    ASSERT_TRUE(p) << "the next run offers them again, over the desktop home too";
+    EXPECT_FALSE(p->findChild<QWidget*>("announcementStrip")->isVisible()) << "one card: no pager";
+    EXPECT_EQ(p->secondaryButton()->text(), "Dismiss");
+    QTest::mouseClick(p->closeButton(), Qt::LeftButton);
+    test::settle();
+    EXPECT_TRUE(homeRunValues().announcementShown);
+}
+
+TEST_F(DashboardScreenTest, TheAnnouncementButtonClosesAndFollowsItsLink)
+{
+    routerProvider().go("/dashboard");
+    QJsonObject a = announcement("a1", "all");
+    a.insert("buttonText", "See plans");
+    a.insert("buttonLink", "  /reports  ");
+    configure({{"announcements", QJsonArray{a}}});
+    openHome(400);
+    HomeAnnouncementPopup* p = popup();
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->actionButton()->isVisible());
+    EXPECT_EQ(p->actionButton()->text(), "See plans");
+    QTest::mouseClick(p->actionButton(), Qt::LeftButton);
+    test::settle();
+    EXPECT_FALSE(screen->announcementPopup());
+    EXPECT_TRUE(test::waitUntil([] { return routerProvider().location() == "/reports"; })) << "the trimmed link is pushed";
+    EXPECT_EQ(routerProvider().stack().size(), 2);
+}
+
+TEST_F(DashboardScreenTest, AHomeNotOnShowOpensNoPopUp)
+{
+    openHome(400);
+    screen->hide();
+    configure({{"announcements", QJsonArray{announcement("a1", "all")}}});
+    test::settle();
+    EXPECT_FALSE(screen->announcementPopup());
+    EXPECT_FALSE(screen->isPopupOpen());
+    screen->show();
+    configure({{"announcements", QJsonArray{announcement("a1", "all")}}});
+    EXPECT_TRUE(popup());
+}
+
+TEST_F(DashboardScreenTest, Pictures)
+{
+    configure({{"announcements", QJsonArray{announcement("a1", "all"), announcement("a2", "all")}}});
+    for (const int width : {400, 1366}) {
+        restartApp();
+        configure({{"announcements", QJsonArray{announcement("a1", "all", "Ramadan offer", "Every SMS pack is half price until Eid."),
+                                                announcement("a2", "all")}}});
+        DashboardScreen& home = openHome(width, width > 800 ? 768 : 800);
+        HomeAnnouncementPopup* p = popup();
+        ASSERT_TRUE(p);
+        test::settleLayout();
+        const QString name = QStringLiteral("home_announcement_%1").arg(width);
+        test::expectSoundLayout(name, home);
+        test::renderPng(home, name, width, width > 800 ? 768 : 800);
+        closePopup();
+        screen.reset();
+    }
+}
+
+} // namespace
+} // namespace tv
