@@ -31,7 +31,7 @@ QList<AdminDashboardBanner> qualifyingBanners(const QList<AdminDashboardBanner>&
 int bannerSliderHeight(int windowWidth)
 {
     const double content = std::clamp(windowWidth - 36, 300, 1440);
-    return std::clamp(int(content / 3.158), 180, 460);
+    return std::clamp(qRound(content / 3.158), 180, 460);
 }
 
 int nextBannerPage(int current, int count)
