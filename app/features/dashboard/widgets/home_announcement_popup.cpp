@@ -221,8 +221,10 @@ void HomeAnnouncementPopup::fitImage()
         return;
     }
     const int screenHeight = parentWidget() ? parentWidget()->window()->height() : 720;
-    const int most = m_textBlock->isVisible() ? 280 : std::clamp(int(screenHeight * 0.68), 320, 560);
-    const int room = std::max(100, panel()->width() - 36);
+    // The fitted picture is at most as tall as this, whatever its own shape.
+    const int most = !m_textBlock->isHidden() ? 280 : std::clamp(int(screenHeight * 0.68), 320, 560);
+    const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    const int room = std::max(100, panelGeometry(host ? host->size() : QSize(480, 720)).width() - 36);
     const QPixmap fitted = picture.scaled(QSize(room, most), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_image->setPixmap(fitted);
     m_image->setFixedHeight(fitted.height());
@@ -262,6 +264,13 @@ void HomeAnnouncementPopup::resizeEvent(QResizeEvent* event)
 {
     ModalOverlay::resizeEvent(event);
     placeClose();
+}
+
+void HomeAnnouncementPopup::showEvent(QShowEvent* event)
+{
+    ModalOverlay::showEvent(event);
+    // The keys start on the card's own button, not on the pager above it.
+    m_secondary->setFocus(Qt::OtherFocusReason);
 }
 
 void HomeAnnouncementPopup::placeClose()

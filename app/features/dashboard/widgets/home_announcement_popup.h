@@ -34,6 +34,7 @@ protected:
     void paintPanel(QPainter& p, const QRectF& box) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

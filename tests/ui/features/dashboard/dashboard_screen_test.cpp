@@ -202,6 +202,46 @@ TEST_F(DashboardScreenTest, TheAnnouncementButtonClosesAndFollowsItsLink)
     EXPECT_EQ(routerProvider().stack().size(), 2);
 }
 
+TEST_F(DashboardScreenTest, APictureAloneMayTakeMostOfTheScreenAndOneThatFailsTakesNoRoom)
+{
+    const QString tall = pictureAddress(Qt::darkCyan, QSize(400, 800));
+    const struct Case {
+        const char* what;
+        QString title;
+        QString message;
+        QString image;
+        int leastHeight;
+        int mostHeight; // 0: no picture shown
+    } cases[] = {
+        {"the picture alone", QStringLiteral("Announcements"), QStringLiteral("  "), tall, 281, 544},
+        {"a picture above text", QStringLiteral("Eid offer"), QStringLiteral("Half price."), tall, 100, 280},
+        {"a picture that cannot be drawn", QStringLiteral("Eid offer"), QStringLiteral("Half price."),
+         QStringLiteral("data:image/png;base64,bm90IGEgcGljdHVyZQ=="), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartApp();
+        QJsonObject a = announcement("a1", "all", c.title, c.message);
+        a.insert("imageUrl", c.image);
+        configure({{"announcements", QJsonArray{a}}});
+        openHome(400, 800);
+        HomeAnnouncementPopup* p = popup();
+        ASSERT_TRUE(p);
+        auto* image = p->findChild<QLabel*>("announcementImage");
+        EXPECT_EQ(p->findChild<QLabel*>("announcementTitle")->isVisible(), c.title != "Announcements");
+        if (c.mostHeight == 0) {
+            EXPECT_FALSE(image->isVisible());
+        } else {
+            ASSERT_TRUE(image->isVisible());
+            EXPECT_GE(image->height(), c.leastHeight);
+            EXPECT_LE(image->height(), c.mostHeight);
+        }
+        EXPECT_TRUE(screen->rect().contains(QRect(p->panel()->mapTo(screen.get(), QPoint()), p->panel()->size()))) << "the card fits the window: " << p->panel()->geometry().y() << "," << p->panel()->height() << " in " << p->height() << " img " << image->height();
+        closePopup();
+        screen.reset();
+    }
+}
+
 TEST_F(DashboardScreenTest, AHomeNotOnShowOpensNoPopUp)
 {
     openHome(400);

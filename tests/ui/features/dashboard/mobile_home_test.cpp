@@ -276,6 +276,7 @@ TEST_F(MobileHomeTest, Pictures)
     configure({{"maintenance_mode", true},
                {"banners", QJsonArray{banner("b1", true, pictureAddress(QColor(0x25, 0x63, 0xEB), QSize(316, 100))),
                                       banner("b2", true, pictureAddress(QColor(0x10, 0xB9, 0x81), QSize(316, 100)))}}});
+    QHash<int, test::LayoutSnapshot> english;
     for (const char* lang : {"en", "ur"}) {
         test::chooseLanguage(QString::fromLatin1(lang));
         for (const int width : {400, 800}) {
@@ -294,6 +295,10 @@ TEST_F(MobileHomeTest, Pictures)
             }
             test::expectSoundLayout(name, home);
             test::renderPng(home, name, width, 1400);
+            if (QLatin1String(lang) == QLatin1String("en"))
+                english[width] = test::snapshotLayout(home);
+            else
+                test::reportFaults(name, test::mirrorFaults(english[width], test::snapshotLayout(home)));
             screen.reset();
         }
     }
