@@ -116,11 +116,11 @@ private:
     QString m_full;
 };
 
+// The application's style sheet colours labels by their look; a colour of the home's own has to
+// be a style sheet of the label's own to win over it.
 QLabel* coloured(QLabel* label, const QColor& colour)
 {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
     return label;
 }
 

@@ -303,6 +303,12 @@ TEST_F(MobileHomeTest, Pictures)
         }
     }
     test::chooseLanguage("en");
+    useTheme(true);
+    DashboardScreen& dark = openHome(400, 1400);
+    test::expectSoundLayout("mobile_home_en_400_dark", dark);
+    test::renderPng(dark, "mobile_home_en_400_dark", 400, 1400);
+    screen.reset();
+    useTheme(false);
 }
 
 } // namespace
