@@ -12,6 +12,7 @@
 #include "features/suppliers/state/supplier_notifier.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
@@ -253,6 +254,31 @@ TEST_F(DashboardScreenTest, AHomeNotOnShowOpensNoPopUp)
     screen->show();
     configure({{"announcements", QJsonArray{announcement("a1", "all")}}});
     EXPECT_TRUE(popup());
+}
+
+TEST_F(DashboardScreenTest, ADeviceTheOwnerLoggedOutIsSignedOutAndTold)
+{
+    signIn(owner());
+    routerProvider().go("/dashboard");
+    openHome(400);
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    emit DeviceKickoutEvents::instance().kickedOut(DeviceKickoutEvents::kText);
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/login"; }));
+    EXPECT_FALSE(authProvider().state().isAuthenticated) << "signed out before anything is asked";
+    QDialog* told = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        told = screen->findChild<QDialog*>("deviceLoggedOutDialog");
+        return told && told->isVisible();
+    }));
+    EXPECT_EQ(test::labelText(told, "deviceLoggedOutMessage"), DeviceKickoutEvents::kText);
+    // A tap outside or Escape does not close it; "OK" does.
+    QTest::keyClick(told, Qt::Key_Escape);
+    test::settle();
+    ASSERT_TRUE(told->isVisible());
+    QTest::mouseClick(told->findChild<QPushButton*>("deviceLoggedOutOk"), Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([&] { return !screen->findChild<QDialog*>("deviceLoggedOutDialog"); }));
+    EXPECT_EQ(routerProvider().location(), "/login");
 }
 
 TEST_F(DashboardScreenTest, Pictures)
