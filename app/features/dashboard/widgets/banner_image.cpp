@@ -1,6 +1,6 @@
 #include "banner_image.h"
 
-#include "core/platform/home_paths.h"
+#include "core/app_context.h"
 #include "core/utils/notice_log.h"
 #include "core/widgets/icons.h"
 
@@ -19,18 +19,21 @@ namespace tv {
 
 namespace {
 
-// One manager for every banner of the process, its disk cache in this installation's folder, so
-// a picture seen once shows without the network on the next start.
+// One manager for every banner of a run, its disk cache in this installation's folder, so a
+// picture seen once shows without the network on the next start.
+struct BannerNetwork {
+    explicit BannerNetwork(AppContext& context)
+    {
+        auto* cache = new QNetworkDiskCache(&manager);
+        cache->setCacheDirectory(QDir(context.home()).filePath(QStringLiteral("cache/banner_images")));
+        manager.setCache(cache);
+    }
+    QNetworkAccessManager manager;
+};
+
 QNetworkAccessManager& network()
 {
-    static QNetworkAccessManager* manager = [] {
-        auto* m = new QNetworkAccessManager;
-        auto* cache = new QNetworkDiskCache(m);
-        cache->setCacheDirectory(QDir(paths::talvoroHome()).filePath(QStringLiteral("cache/banner_images")));
-        m->setCache(cache);
-        return m;
-    }();
-    return *manager;
+    return AppContext::current().service<BannerNetwork>().manager;
 }
 
 bool isWebAddress(const QUrl& url)

@@ -36,7 +36,7 @@ public:
     QString address(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path); }
     void answer(QTcpSocket* socket)
     {
-        const QByteArray head = QByteArray("HTTP/1.1 ") + status + "\r\nContent-Type: image/png\r\nCache-Control: no-store\r\nContent-Length: "
+        const QByteArray head = QByteArray("HTTP/1.1 ") + status + "\r\nContent-Type: image/png\r\nCache-Control: " + cacheControl + "\r\nContent-Length: "
                                 + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
         socket->write(head + body);
         socket->disconnectFromHost();
@@ -51,6 +51,7 @@ public:
 
     QTcpServer server;
     QByteArray status = "200 OK";
+    QByteArray cacheControl = "no-store";
     QByteArray body;
     bool hold = false;
     int requests = 0;
@@ -145,6 +146,31 @@ TEST_F(BannerImageTest, WebPicturesLoadAndFailuresShowThePlaceholder)
     image.setAddress(web.address("/page.html"));
     ASSERT_TRUE(test::waitUntil([&] { return !image.isLoading(); }));
     EXPECT_TRUE(image.showsPlaceholder());
+}
+
+} // namespace
+} // namespace tv
+
+namespace tv {
+namespace {
+
+TEST_F(BannerImageTest, APictureSeenOnceShowsWithoutTheNetwork)
+{
+    QString address;
+    {
+        LoopbackPictures web;
+        web.cacheControl = "max-age=86400";
+        web.body = pngBytes(Qt::magenta);
+        address = web.address("/kept.png");
+        BannerImage first(address, nullptr);
+        ASSERT_TRUE(test::waitUntil([&] { return !first.isLoading(); }));
+        ASSERT_FALSE(first.showsPlaceholder());
+    }
+    // The server is gone: the disk cache answers.
+    BannerImage again(address, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return !again.isLoading(); }));
+    ASSERT_FALSE(again.showsPlaceholder());
+    EXPECT_EQ(colourOf(again), QColor(Qt::magenta).rgb());
 }
 
 } // namespace
