@@ -14,6 +14,7 @@
 #include "ui/features/chosen_language.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -218,12 +219,22 @@ TEST_F(MobileHomeTest, TilesAndBarItemsOpenTheirPagesAndSheetsStayOnTheHome)
         bar << mobile().barItem(i)->text();
     EXPECT_EQ(bar, (QStringList{"Home", "Reports", "POS", "Wallet", "More"}));
 
-    // The calculator comes later: its tile still answers, over the home, and says so.
-    routerProvider().go("/dashboard");
-    QTest::mouseClick(mobile().tile("Calculator"), Qt::LeftButton);
-    test::settle();
-    EXPECT_EQ(routerProvider().location(), "/dashboard");
-    EXPECT_EQ(SnackBar::lastText(), "The calculator comes in a later version.");
+    // The tools open over the home and leave the route alone.
+    for (const char* tool : {"Business Card", "Calculator", "Cash Counter", "QR Generator"}) {
+        SCOPED_TRACE(tool);
+        routerProvider().go("/dashboard");
+        SnackBar::clearLast();
+        QTest::mouseClick(mobile().tile(QString::fromLatin1(tool)), Qt::LeftButton);
+        test::settle();
+        EXPECT_EQ(routerProvider().location(), "/dashboard");
+        EXPECT_EQ(routerProvider().stack().size(), 1);
+        if (QLatin1String(tool) == QLatin1String("Calculator"))
+            EXPECT_EQ(SnackBar::lastText(), "The calculator comes in a later version.") << "a tool still to come says so";
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* overlay = qobject_cast<QDialog*>(w); overlay && overlay->isVisible())
+                overlay->reject();
+        test::settle();
+    }
 }
 
 TEST_F(MobileHomeTest, ModulesNotBuiltYetAreMarkedSoon)
@@ -289,6 +300,7 @@ TEST_F(MobileHomeTest, Pictures)
                 EXPECT_EQ(shown("homeGetLabel"), translate(QStringLiteral("Total Receivable")));
                 EXPECT_NE(shown("homeGetLabel"), "Total Receivable");
                 EXPECT_NE(mobile().barItem(0)->text(), "Home");
+                EXPECT_EQ(test::englishTextsShown(&home), QStringList()) << "only the shop's own names and the operator's notice stay as given";
                 // The menu button sits at the start of the reading side: on the right.
                 QWidget* menu = mobile().findChild<QWidget*>("homeMenuButton");
                 EXPECT_GT(menu->mapTo(&home, QPoint()).x(), width / 2);
