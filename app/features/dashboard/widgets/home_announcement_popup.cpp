@@ -7,7 +7,6 @@
 #include "features/dashboard/services/home_links.h"
 #include "features/dashboard/services/mobile_home_rules.h"
 
-#include <QtCore/QDateTime>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -289,10 +288,10 @@ bool HomeAnnouncementPopup::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_card) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_pressAt = static_cast<QMouseEvent*>(event)->position().toPoint();
-            m_pressMs = QDateTime::currentMSecsSinceEpoch();
+            m_pressTime.start();
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const int dx = static_cast<QMouseEvent*>(event)->position().toPoint().x() - m_pressAt.x();
-            const qint64 ms = std::max<qint64>(1, QDateTime::currentMSecsSinceEpoch() - m_pressMs);
+            const qint64 ms = std::max<qint64>(1, m_pressTime.isValid() ? m_pressTime.elapsed() : 1000);
             // A fling: faster than 80 px a second and far enough not to be a tap.
             if (std::abs(dx) > 30 && std::abs(dx) * 1000 / ms > 80) {
                 const bool toStart = layoutDirection() == Qt::RightToLeft ? dx > 0 : dx < 0;

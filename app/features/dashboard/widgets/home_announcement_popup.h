@@ -5,6 +5,8 @@
 #include "core/widgets/modal_overlay.h"
 #include "features/admin/models/admin_announcement.h"
 
+#include <QtCore/QElapsedTimer>
+
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -59,7 +61,7 @@ private:
     QPushButton* m_action;
     QToolButton* m_close;
     QPoint m_pressAt;
-    qint64 m_pressMs = 0;
+    QElapsedTimer m_pressTime;
 };
 
 } // namespace tv

@@ -184,6 +184,31 @@ TEST_F(DashboardScreenTest, ThePopUpShowsOnceARunWhateverComesLater)
     EXPECT_TRUE(homeRunValues().announcementShown);
 }
 
+TEST_F(DashboardScreenTest, AFlingOverTheCardTurnsIt)
+{
+    configure({{"announcements", QJsonArray{announcement("a1", "all"), announcement("a2", "all"), announcement("a3", "all")}}});
+    openHome(400);
+    HomeAnnouncementPopup* p = popup();
+    ASSERT_TRUE(p);
+    QWidget* card = p->findChild<QWidget*>("announcementCard");
+    const auto fling = [&](int fromX, int toX) {
+        const int y = card->height() / 2;
+        QTest::mousePress(card, Qt::LeftButton, {}, QPoint(fromX, y));
+        QTest::mouseRelease(card, Qt::LeftButton, {}, QPoint(toX, y));
+        test::settle();
+    };
+    const int right = card->width() - 10;
+    fling(right, 10);
+    EXPECT_EQ(p->currentIndex(), 1) << "to the left: the next card";
+    fling(right, 10);
+    fling(right, 10);
+    EXPECT_EQ(p->currentIndex(), 2) << "not past the last";
+    fling(10, right);
+    EXPECT_EQ(p->currentIndex(), 1) << "to the right: the one before";
+    fling(100, 110);
+    EXPECT_EQ(p->currentIndex(), 1) << "a tap is no fling";
+}
+
 TEST_F(DashboardScreenTest, TheAnnouncementButtonClosesAndFollowsItsLink)
 {
     routerProvider().go("/dashboard");
