@@ -7,7 +7,10 @@
 #include "features/dashboard/services/home_links.h"
 #include "features/dashboard/services/mobile_home_rules.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QPropertyAnimation>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -179,6 +182,24 @@ void HomeAnnouncementPopup::showCard(int index)
 {
     if (index < 0 || index >= m_items.size())
         return;
+    // Another card fades in; the first one simply shows.
+    if (m_card->isVisible() && index != m_index) {
+        auto* fade = new QGraphicsOpacityEffect(m_card);
+        m_card->setGraphicsEffect(fade);
+        auto* in = new QPropertyAnimation(fade, "opacity", m_card);
+        in->setDuration(200);
+        in->setStartValue(0.0);
+        in->setEndValue(1.0);
+        // Once faded in the card draws plainly again; the effect goes after the animation is done
+        // with it.
+        connect(in, &QPropertyAnimation::finished, m_card, [card = m_card, effect = QPointer<QGraphicsOpacityEffect>(fade)] {
+            QMetaObject::invokeMethod(card, [card, effect] {
+                if (effect && card->graphicsEffect() == effect)
+                    card->setGraphicsEffect(nullptr);
+            }, Qt::QueuedConnection);
+        });
+        in->start(QAbstractAnimation::DeleteWhenStopped);
+    }
     m_index = index;
     const AdminAnnouncement& a = m_items[index];
     const int n = int(m_items.size());
