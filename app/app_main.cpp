@@ -5,7 +5,6 @@
 #include "core/widgets/error_view.h"
 #include "core/widgets/page_registry.h"
 #include "core/widgets/router_view.h"
-#include "core/widgets/snack_bar.h"
 #include "features/auth/state/device_kickout_handler.h"
 #include "features/auth/screens/lock_pages.h"
 #include "features/auth/screens/pin_setup_pages.h"
@@ -38,6 +37,7 @@
 #include "features/labels/screens/barcode_studio_screen.h"
 #include "features/backup/screens/backup_screen.h"
 #include "features/dashboard/screens/dashboard_screen.h"
+#include "features/dashboard/widgets/device_logged_out_dialog.h"
 #include "l10n/translate.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
@@ -78,10 +78,7 @@ void registerPages()
     registerLabelStudioPages();
     registerBackupPages();
     registerDashboardPages();
-    installDeviceKickoutHandler([](const QString& text) {
-        if (QWidget* window = QApplication::activeWindow())
-            SnackBar::show(window, text, SnackKind::error);
-    });
+    installDeviceKickoutHandler([](const QString& text) { showDeviceLoggedOutDialog(QApplication::activeWindow(), text); });
     registerShellPages();
     // After the customer and supplier pages: these wrap them for wide windows.
     registerCustomerDeskPages();
