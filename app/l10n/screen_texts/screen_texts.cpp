@@ -41,6 +41,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         homeTexts(),
         qrPaymentsTexts(),
         businessCardTexts(),
+        desktopHomeTexts(),
     };
     return tables;
 }

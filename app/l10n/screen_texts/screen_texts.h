@@ -38,5 +38,6 @@ std::span<const ScreenText> backupTexts();
 std::span<const ScreenText> homeTexts();
 std::span<const ScreenText> qrPaymentsTexts();
 std::span<const ScreenText> businessCardTexts();
+std::span<const ScreenText> desktopHomeTexts();
 
 } // namespace tv::l10n

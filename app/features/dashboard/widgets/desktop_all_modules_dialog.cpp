@@ -5,6 +5,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "desktop_module_tile.h"
+#include "l10n/translate.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
@@ -94,10 +95,10 @@ void DesktopAllModulesDialog::build()
     header->addWidget(mark, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto* title = new QLabel(QStringLiteral("All Business Modules & Tools"), m_body);
+    auto* title = new QLabel(translate(QStringLiteral("All Business Modules & Tools")), m_body);
     title->setObjectName(QStringLiteral("allModulesTitle"));
     title->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 18px; font-weight: 700; }").arg(look.title.name()));
-    auto* subtitle = new QLabel(QStringLiteral("Select any business tool to access its dedicated desktop workspace"), m_body);
+    auto* subtitle = new QLabel(translate(QStringLiteral("Select any business tool to access its dedicated desktop workspace")), m_body);
     subtitle->setObjectName(QStringLiteral("allModulesSubtitle"));
     subtitle->setWordWrap(true);
     subtitle->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 12px; }").arg(look.sub.name()));
@@ -106,8 +107,8 @@ void DesktopAllModulesDialog::build()
     header->addLayout(titles, 1);
     auto* close = new QToolButton(m_body);
     close->setObjectName(QStringLiteral("allModulesClose"));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setAccessibleName(QStringLiteral("Close"));
+    close->setToolTip(translate(QStringLiteral("Close")));
+    close->setAccessibleName(translate(QStringLiteral("Close")));
     close->setIcon(makeIcon(IconKind::close, look.sub, 20));
     close->setIconSize(QSize(20, 20));
     close->setFixedSize(34, 34);

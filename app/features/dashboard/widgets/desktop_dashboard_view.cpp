@@ -22,6 +22,7 @@
 #include "core/utils/async.h"
 #include "home_actions.h"
 #include "l10n/currency_notifier.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
@@ -300,7 +301,7 @@ void DesktopDashboardView::build()
         auto* card = new DashClickCard(look, content);
         card->setObjectName(QStringLiteral("moneyCard_") + QLatin1String(row.key));
         card->setCursor(Qt::PointingHandCursor);
-        card->setAccessibleName(QString::fromUtf8(row.title));
+        card->setAccessibleName(translate(QString::fromUtf8(row.title)));
         auto* inside = new QVBoxLayout(card);
         inside->setContentsMargins(16, 14, 16, 14);
         inside->setSpacing(6);
@@ -308,7 +309,7 @@ void DesktopDashboardView::build()
         head->setSpacing(8);
         head->addWidget(new DashIconDisc(row.icon, row.colour, 30, m_dark ? 0.25 : 0.12, card));
         // Two lines at most: on a narrow page "Total Receivable" and "Total Received" must stay apart.
-        auto* title = new ElidedLabel(QString::fromUtf8(row.title), "bodyMedium", 2, card);
+        auto* title = new ElidedLabel(translate(QString::fromUtf8(row.title)), "bodyMedium", 2, card);
         title->setObjectName(QStringLiteral("moneyTitle_") + QLatin1String(row.key));
         title->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 12px; font-weight: 600; background: transparent; }").arg(look.sub.name()));
         head->addWidget(title, 1);
@@ -318,7 +319,7 @@ void DesktopDashboardView::build()
         auto* amount = dashText(QString(), row.colour, 22, 800, card, QStringLiteral("moneyAmount_") + QLatin1String(row.key));
         amount->setLayoutDirection(Qt::LeftToRight);
         inside->addWidget(amount);
-        inside->addWidget(dashText(QString::fromUtf8(row.subtitle), look.sub, 11, 400, card, QStringLiteral("moneySub_") + QLatin1String(row.key)));
+        inside->addWidget(dashText(translate(QString::fromUtf8(row.subtitle)), look.sub, 11, 400, card, QStringLiteral("moneySub_") + QLatin1String(row.key)));
         const QString route = QString::fromUtf8(row.route);
         connect(card, &QAbstractButton::clicked, this, [route] { routerProvider().go(route); });
         m_moneyCards << card;
@@ -335,12 +336,12 @@ void DesktopDashboardView::build()
     modulesColumn->setContentsMargins(16, 16, 12, 16);
     modulesColumn->setSpacing(4);
     auto* modulesHead = new QHBoxLayout;
-    modulesHead->addWidget(dashText(QStringLiteral("Business Modules"), look.title, 15, 700, modules, QStringLiteral("modulesTitle")), 1);
-    auto* viewAll = dashLink(QStringLiteral("View All"), modules, QStringLiteral("modulesViewAll"));
+    modulesHead->addWidget(dashText(translate(QStringLiteral("Business Modules")), look.title, 15, 700, modules, QStringLiteral("modulesTitle")), 1);
+    auto* viewAll = dashLink(translate(QStringLiteral("View All")), modules, QStringLiteral("modulesViewAll"));
     connect(viewAll, &QPushButton::clicked, this, [this] { startDetached(DesktopAllModulesDialog::show(this)); });
     modulesHead->addWidget(viewAll);
     modulesColumn->addLayout(modulesHead);
-    modulesColumn->addWidget(dashText(QStringLiteral("Quick Access to All Business Tools"), look.sub, 11, 400, modules));
+    modulesColumn->addWidget(dashText(translate(QStringLiteral("Quick Access to All Business Tools")), look.sub, 11, 400, modules));
     modulesColumn->addSpacing(8);
     auto* tilesArea = new QScrollArea(modules);
     tilesArea->setObjectName(QStringLiteral("modulesTiles"));
@@ -377,13 +378,16 @@ void DesktopDashboardView::build()
     salesHead->addWidget(new DashIconDisc(IconKind::showChart, kViewIndigo, 34, m_dark ? 0.25 : 0.12, sales));
     auto* salesTitles = new QVBoxLayout;
     salesTitles->setSpacing(0);
-    salesTitles->addWidget(dashText(QStringLiteral("Sales Overview"), look.title, 15, 700, sales, QStringLiteral("salesTitle")));
+    salesTitles->addWidget(dashText(translate(QStringLiteral("Sales Overview")), look.title, 15, 700, sales, QStringLiteral("salesTitle")));
     m_salesTotal = dashText(QString(), look.sub, 12, 600, sales, QStringLiteral("salesTotal"));
     salesTitles->addWidget(m_salesTotal);
     salesHead->addLayout(salesTitles, 1);
     m_period = new QComboBox(sales);
     m_period->setObjectName(QStringLiteral("salesPeriod"));
-    m_period->addItems({QStringLiteral("This Month"), QStringLiteral("Last 7 Days"), QStringLiteral("This Year")});
+    // Each period is shown in the chosen language and keeps its English name as its data: the
+    // home's figures know the periods by those.
+    for (const char* period : {"This Month", "Last 7 Days", "This Year"})
+        m_period->addItem(translate(QString::fromUtf8(period)), QString::fromUtf8(period));
     m_period->setMinimumContentsLength(11);
     m_period->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // A small selector in the card's header, not the forms' tall field.
@@ -393,7 +397,7 @@ void DesktopDashboardView::build()
                                            " QComboBox:focus { border: 1px solid #4F46E5; padding: 2px 10px; }")
                                 .arg(look.card.name(), look.title.name(), look.border.name()));
     connect(m_period, &QComboBox::activated, this, [this](int index) {
-        dashboardFiguresProvider(dashScope()).setPeriod(m_period->itemText(index));
+        dashboardFiguresProvider(dashScope()).setPeriod(m_period->itemData(index).toString());
     });
     salesHead->addWidget(m_period, 0, Qt::AlignTop);
     salesColumn->addLayout(salesHead);
@@ -409,10 +413,12 @@ void DesktopDashboardView::build()
     recentColumn->setContentsMargins(16, 16, 16, 16);
     recentColumn->setSpacing(8);
     auto* recentHead = new QHBoxLayout;
-    recentHead->addWidget(dashText(QStringLiteral("Recent Activities"), look.title, 15, 700, recent, QStringLiteral("recentTitle")), 1);
-    auto* recentAll = dashLink(QStringLiteral("View All \u2192"), recent, QStringLiteral("recentViewAll"));
-    // The arrow stays after the words in a right-to-left window too.
-    recentAll->setLayoutDirection(Qt::LeftToRight);
+    recentHead->addWidget(dashText(translate(QStringLiteral("Recent Activities")), look.title, 15, 700, recent, QStringLiteral("recentTitle")), 1);
+    auto* recentAll = dashLink(translate(QStringLiteral("View All \u2192")), recent, QStringLiteral("recentViewAll"));
+    // The arrow stays after the words, as their own language reads them: an English link keeps
+    // its arrow on the right in a right-to-left window too.
+    if (!recentAll->text().isRightToLeft())
+        recentAll->setLayoutDirection(Qt::LeftToRight);
     connect(recentAll, &QPushButton::clicked, this, [] { routerProvider().go(QStringLiteral("/all-transactions")); });
     recentHead->addWidget(recentAll);
     recentColumn->addLayout(recentHead);
@@ -445,7 +451,7 @@ void DesktopDashboardView::build()
         item->addWidget(new DashIconDisc(row.icon, row.colour, 32, m_dark ? 0.25 : 0.12, quick), 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(dashText(QString::fromUtf8(row.label), look.sub, 11, 500, quick));
+        texts->addWidget(dashText(translate(QString::fromUtf8(row.label)), look.sub, 11, 500, quick));
         auto* value = dashText(QString(), look.title, 15, 800, quick, QStringLiteral("quickValue_") + QLatin1String(row.key));
         value->setLayoutDirection(Qt::LeftToRight);
         texts->addWidget(value);
@@ -463,7 +469,7 @@ void DesktopDashboardView::build()
     cloudRow->setSpacing(12);
     auto* cloudTexts = new QVBoxLayout;
     cloudTexts->setSpacing(6);
-    auto* headline = new QLabel(QStringLiteral("Manage Your Business Anywhere, Anytime"), cloud);
+    auto* headline = new QLabel(translate(QStringLiteral("Manage Your Business Anywhere, Anytime")), cloud);
     headline->setObjectName(QStringLiteral("cloudHeadline"));
     headline->setWordWrap(true);
     headline->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 14px; font-weight: 700; background: transparent; }"));
@@ -475,11 +481,11 @@ void DesktopDashboardView::build()
         tick->setPixmap(makeIcon(IconKind::checkCircle, Qt::white, 14).pixmap(14, 14));
         tick->setFixedSize(14, 14);
         ticks->addWidget(tick);
-        ticks->addWidget(dashText(QString::fromUtf8(point), QColor(Qt::white), 11, 500, cloud), 1);
+        ticks->addWidget(dashText(translate(QString::fromUtf8(point)), QColor(Qt::white), 11, 500, cloud), 1);
     }
     cloudTexts->addLayout(ticks);
     cloudRow->addLayout(cloudTexts, 1);
-    auto* status = new QPushButton(QStringLiteral("Cloud Status"), cloud);
+    auto* status = new QPushButton(translate(QStringLiteral("Cloud Status")), cloud);
     status->setObjectName(QStringLiteral("cloudStatus"));
     status->setCursor(Qt::PointingHandCursor);
     status->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #047857; border: none; border-radius: 10px;"
@@ -572,7 +578,7 @@ void DesktopDashboardView::refresh()
     const bool receivedToday = stats.todayReceived.isPositive();
     setDashText(m_content, QStringLiteral("moneyAmount_received"), amount(receivedToday ? stats.todayReceived : stats.totalCashIn));
     setDashText(m_content, QStringLiteral("moneySub_received"),
-            receivedToday ? QStringLiteral("Cash Inflow \u00B7 Today") : QStringLiteral("Cash Inflow \u00B7 All time"));
+            translate(receivedToday ? QStringLiteral("Cash Inflow \u00B7 Today") : QStringLiteral("Cash Inflow \u00B7 All time")));
     setDashText(m_content, QStringLiteral("moneyAmount_todaySales"), amount(stats.todayCredit));
     setDashText(m_content, QStringLiteral("moneyAmount_todayDebits"), amount(stats.todayDebit));
 
@@ -581,33 +587,33 @@ void DesktopDashboardView::refresh()
 
     // The chart and the month's figures come from the home's own figures; until they are in,
     // their places say so instead of showing zeros as if they were the business's.
-    const QString loading = QStringLiteral("Loading\u2026");
+    const QString loading = translate(QStringLiteral("Loading\u2026"));
     m_chart->setCurrencySymbol(symbol);
     m_chart->setLoading(!figures.ready);
     if (figures.ready && !(figures.series == m_chart->series()))
         m_chart->setSeries(figures.series);
-    static_cast<ElidedLabel*>(m_salesTotal)->setFullText(figures.ready ? QStringLiteral("Total: ") + amount(figures.series.total) : loading);
-    if (const int at = m_period->findText(figures.period); at >= 0 && at != m_period->currentIndex())
+    static_cast<ElidedLabel*>(m_salesTotal)->setFullText(figures.ready ? translate(QStringLiteral("Total: %1")).arg(amount(figures.series.total)) : loading);
+    if (const int at = m_period->findData(figures.period); at >= 0 && at != m_period->currentIndex())
         m_period->setCurrentIndex(at);
 
     if (stats.todayCredit.isPositive()) {
         setDashText(m_content, QStringLiteral("quickValue_sales"), amount(stats.todayCredit));
-        setDashText(m_content, QStringLiteral("quickCaption_sales"), QStringLiteral("Today"));
+        setDashText(m_content, QStringLiteral("quickCaption_sales"), translate(QStringLiteral("Today")));
     } else {
         setDashText(m_content, QStringLiteral("quickValue_sales"), figures.ready ? amount(figures.monthSales) : loading);
-        setDashText(m_content, QStringLiteral("quickCaption_sales"), QStringLiteral("This month"));
+        setDashText(m_content, QStringLiteral("quickCaption_sales"), translate(QStringLiteral("This month")));
     }
     setDashText(m_content, QStringLiteral("quickValue_purchase"), figures.ready ? amount(figures.monthPurchases) : loading);
-    setDashText(m_content, QStringLiteral("quickCaption_purchase"), QStringLiteral("This month"));
+    setDashText(m_content, QStringLiteral("quickCaption_purchase"), translate(QStringLiteral("This month")));
     const Money profit = figures.monthSales - figures.monthPurchases - figures.monthExpenses;
     setDashText(m_content, QStringLiteral("quickValue_profit"), figures.ready ? amount(profit) : loading);
-    setDashText(m_content, QStringLiteral("quickCaption_profit"), QStringLiteral("This month, after purchases and expenses"));
+    setDashText(m_content, QStringLiteral("quickCaption_profit"), translate(QStringLiteral("This month, after purchases and expenses")));
     if (auto* value = m_content->findChild<ElidedLabel*>(QStringLiteral("quickValue_profit")))
         value->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 15px; font-weight: 800; background: transparent; }")
                                  .arg(figures.ready && profit.isNegative() ? kViewRed.name() : dashLookOf(m_dark).title.name()));
     const qsizetype parties = customersProvider(s).state().listOrEmpty().size();
     setDashText(m_content, QStringLiteral("quickValue_parties"), QLocale(QLocale::English).toString(qint64(parties)));
-    setDashText(m_content, QStringLiteral("quickCaption_parties"), QStringLiteral("Customers"));
+    setDashText(m_content, QStringLiteral("quickCaption_parties"), translate(QStringLiteral("Customers")));
 
     fillRecent();
 }
@@ -625,15 +631,15 @@ void DesktopDashboardView::fillRecent()
     const char* heads[] = {"Date", "Description", "Amount", "Type"};
     // The description's head sits on the side its rows read from.
     for (int c = 0; c < 4; ++c)
-        grid->addWidget(c == 1 ? static_cast<QLabel*>(dashText(QString::fromUtf8(heads[c]), look.sub, 11, 700, m_recentRows))
-                               : dashPlain(QString::fromUtf8(heads[c]), look.sub, 11, 700, m_recentRows),
+        grid->addWidget(c == 1 ? static_cast<QLabel*>(dashText(translate(QString::fromUtf8(heads[c])), look.sub, 11, 700, m_recentRows))
+                               : dashPlain(translate(QString::fromUtf8(heads[c])), look.sub, 11, 700, m_recentRows),
                         0, c);
 
     QList<TransactionModel> entries = transactionsProvider(dashScope()).state().entries;
     std::stable_sort(entries.begin(), entries.end(),
                      [](const TransactionModel& a, const TransactionModel& b) { return a.transactionDate > b.transactionDate; });
     if (entries.isEmpty()) {
-        auto* none = dashText(QStringLiteral("No recent activities yet"), look.sub, 12, 400, m_recentRows, QStringLiteral("recentEmpty"));
+        auto* none = dashText(translate(QStringLiteral("No recent activities yet")), look.sub, 12, 400, m_recentRows, QStringLiteral("recentEmpty"));
         none->setAlignment(Qt::AlignCenter);
         grid->addWidget(none, 1, 0, 1, 4);
         return;
@@ -649,14 +655,14 @@ void DesktopDashboardView::fillRecent()
         auto* date = dashPlain(english.toString(e.transactionDate, QStringLiteral("dd MMM")), look.sub, 12, 500, m_recentRows,
                            QStringLiteral("recentDate_") + row);
         grid->addWidget(date, i + 1, 0);
-        auto* description = dashText(notes.isEmpty() ? (raises ? QStringLiteral("Sale Entry") : QStringLiteral("Payment Received")) : notes,
+        auto* description = dashText(notes.isEmpty() ? translate(raises ? QStringLiteral("Sale Entry") : QStringLiteral("Payment Received")) : notes,
                                  look.title, 12, 600, m_recentRows, QStringLiteral("recentDescription_") + row);
         if (!notes.isEmpty())
             description->setProperty("tvData", true);
         grid->addWidget(description, i + 1, 1);
         auto* money = dashPlain(desktopAmountText(symbol, e.amount), colour, 12, 700, m_recentRows, QStringLiteral("recentAmount_") + row);
         grid->addWidget(money, i + 1, 2);
-        auto* badge = new QLabel(raises ? QStringLiteral("Debit") : QStringLiteral("Credit"), m_recentRows);
+        auto* badge = new QLabel(translate(raises ? QStringLiteral("Debit") : QStringLiteral("Credit")), m_recentRows);
         badge->setObjectName(QStringLiteral("recentType_") + row);
         badge->setAlignment(Qt::AlignCenter);
         badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 2px 8px; font-size: 10px;"

@@ -2,7 +2,8 @@
 // The home page of the wide layout: hero banners, money cards, module tiles, the sales chart,
 // the newest entries, quick figures and the cloud box, on one scrolling page. It loads nothing
 // itself: it shows what the stores and the home's figures hold and follows their changes. Its
-// texts are English in every language of the interface.
+// texts are read in the chosen language when it is built (a change of language builds the pages
+// again); the operator's banners and the chart's month labels are shown as they come.
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
 

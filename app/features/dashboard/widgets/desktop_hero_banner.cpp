@@ -3,6 +3,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/icons.h"
 #include "desktop_amount_text.h"
+#include "l10n/translate.h"
 #include "features/dashboard/services/home_links.h"
 #include "home_actions.h"
 
@@ -132,8 +133,8 @@ DesktopHeroBanner::DesktopHeroBanner(QWidget* parent) : QWidget(parent), m_timer
         arrow->setCursor(Qt::PointingHandCursor);
         arrow->setStyleSheet(arrowLook);
     }
-    m_previous->setToolTip(QStringLiteral("Previous"));
-    m_next->setToolTip(QStringLiteral("Next"));
+    m_previous->setToolTip(translate(QStringLiteral("Previous")));
+    m_next->setToolTip(translate(QStringLiteral("Next")));
     connect(m_previous, &QToolButton::clicked, this, &DesktopHeroBanner::showPrevious);
     connect(m_next, &QToolButton::clicked, this, &DesktopHeroBanner::showNext);
 
@@ -185,12 +186,12 @@ BannerPictureCache& DesktopHeroBanner::pictureCache()
 QString DesktopHeroBanner::comparisonText(Money today, Money yesterday)
 {
     if (yesterday.paisas() <= 0)
-        return QStringLiteral("No sales yesterday");
+        return translate(QStringLiteral("No sales yesterday"));
     const qint64 change = today.paisas() - yesterday.paisas();
     if (change == 0)
-        return QStringLiteral("Same as yesterday");
+        return translate(QStringLiteral("Same as yesterday"));
     const double tenths = std::round(std::abs(double(change)) * 1000.0 / double(yesterday.paisas()));
-    return QStringLiteral("%1 %2% vs yesterday")
+    return translate(QStringLiteral("%1 %2% vs yesterday"))
         .arg(change > 0 ? QStringLiteral("\u2191") : QStringLiteral("\u2193"), QString::number(tenths / 10.0, 'f', 1));
 }
 
@@ -218,7 +219,7 @@ void DesktopHeroBanner::buildDefaultCard()
     rocket->setPixmap(makeIcon(IconKind::rocket, Qt::white, 14).pixmap(14, 14));
     rocket->setFixedSize(14, 14);
     badgeInside->addWidget(rocket);
-    auto* edition = new QLabel(QStringLiteral("Talvoro Desktop Edition"), badge);
+    auto* edition = new QLabel(translate(QStringLiteral("Talvoro Desktop Edition")), badge);
     edition->setObjectName(QStringLiteral("heroEdition"));
     edition->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; font-size: 11px; font-weight: 600; }"));
     badgeInside->addWidget(edition);
@@ -226,10 +227,10 @@ void DesktopHeroBanner::buildDefaultCard()
     badgeRow->addWidget(badge);
     badgeRow->addStretch(1);
     texts->addLayout(badgeRow);
-    auto* headline = heroLabel(QStringLiteral("Grow Your Business with Talvoro"), 22, true, card);
+    auto* headline = heroLabel(translate(QStringLiteral("Grow Your Business with Talvoro")), 22, true, card);
     headline->setObjectName(QStringLiteral("heroHeadline"));
     texts->addWidget(headline);
-    auto* line = heroLabel(QStringLiteral("Real-time Multi-ledger \u2022 Fast POS Billing \u2022 Offline First Cloud Sync"), 12, false, card);
+    auto* line = heroLabel(translate(QStringLiteral("Real-time Multi-ledger \u2022 Fast POS Billing \u2022 Offline First Cloud Sync")), 12, false, card);
     line->setObjectName(QStringLiteral("heroLine"));
     texts->addWidget(line);
     texts->addStretch(1);
@@ -249,7 +250,7 @@ void DesktopHeroBanner::buildDefaultCard()
     boxRow->addWidget(trend, 0, Qt::AlignTop);
     auto* boxTexts = new QVBoxLayout;
     boxTexts->setSpacing(2);
-    auto* caption = heroLabel(QStringLiteral("Total Sales Today"), 11, false, box);
+    auto* caption = heroLabel(translate(QStringLiteral("Total Sales Today")), 11, false, box);
     caption->setObjectName(QStringLiteral("heroTodayCaption"));
     boxTexts->addWidget(caption);
     m_todayAmount = heroLabel(QString(), 20, true, box);
@@ -267,7 +268,7 @@ void DesktopHeroBanner::buildDefaultCard()
 void DesktopHeroBanner::setTodaySales(const QString& symbol, Money today, std::optional<Money> yesterday)
 {
     static_cast<ElidedLabel*>(m_todayAmount)->setFullText(desktopAmountText(symbol, today));
-    static_cast<ElidedLabel*>(m_todayCompare)->setFullText(yesterday ? comparisonText(today, *yesterday) : QStringLiteral("Loading\u2026"));
+    static_cast<ElidedLabel*>(m_todayCompare)->setFullText(yesterday ? comparisonText(today, *yesterday) : translate(QStringLiteral("Loading\u2026")));
 }
 
 void DesktopHeroBanner::setDark(bool dark)
@@ -317,7 +318,7 @@ QWidget* DesktopHeroBanner::buildPage(const AdminDashboardBanner& banner)
     row->setSpacing(16);
     auto* texts = new QVBoxLayout;
     texts->addStretch(1);
-    auto* title = heroLabel(banner.title.isEmpty() ? QStringLiteral("Talvoro Desktop Edition") : banner.title, 28, true, page, 2);
+    auto* title = heroLabel(banner.title.isEmpty() ? translate(QStringLiteral("Talvoro Desktop Edition")) : banner.title, 28, true, page, 2);
     title->setObjectName(QStringLiteral("bannerTitle"));
     title->setProperty("tvData", true);
     texts->addWidget(title);
@@ -376,7 +377,7 @@ void DesktopHeroBanner::rebuildPages()
             auto* dot = new QToolButton(m_dotRow);
             dot->setObjectName(QStringLiteral("bannerDot"));
             dot->setCursor(Qt::PointingHandCursor);
-            dot->setToolTip(QStringLiteral("Banner %1").arg(i + 1));
+            dot->setToolTip(translate(QStringLiteral("Banner %1")).arg(i + 1));
             connect(dot, &QToolButton::clicked, this, [this, i] { showPage(i); });
             m_dotLayout->insertWidget(m_dotLayout->count(), dot);
             m_dots << dot;

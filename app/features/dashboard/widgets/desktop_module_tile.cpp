@@ -1,6 +1,7 @@
 #include "desktop_module_tile.h"
 
 #include "core/widgets/elided_label.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
@@ -51,7 +52,8 @@ DesktopModuleTile::DesktopModuleTile(const DesktopModule& module, Look look, QWi
     setObjectName(QStringLiteral("moduleTile"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(module.title);
+    // The module keeps its English name, the key of its texts; the tile says it in the chosen language.
+    setAccessibleName(translate(module.title));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -68,13 +70,13 @@ DesktopModuleTile::DesktopModuleTile(const DesktopModule& module, Look look, QWi
     auto* icon = new ModuleTileIcon(module.icon, module.color, look.iconTintPercent, this);
     if (!module.ready()) {
         // The module comes in a later version: the tile still opens what there is, and says so.
-        m_soon = new QLabel(QStringLiteral("Soon"), this);
+        m_soon = new QLabel(translate(QStringLiteral("Soon")), this);
         m_soon->setObjectName(QStringLiteral("soonMark"));
         m_soon->setAlignment(Qt::AlignCenter);
         m_soon->setStyleSheet(QStringLiteral("QLabel { color: #B45309; background: %1; border-radius: 6px; padding: 0px 5px;"
                                              " font-size: 10px; font-weight: 600; }")
                                   .arg(look.dark ? QStringLiteral("rgba(245,158,11,0.22)") : QStringLiteral("#FEF3C7")));
-        m_soon->setToolTip(QStringLiteral("Comes in a later version"));
+        m_soon->setToolTip(translate(QStringLiteral("Comes in a later version")));
     }
     if (look.centred) {
         top->addStretch(1);
@@ -88,10 +90,10 @@ DesktopModuleTile::DesktopModuleTile(const DesktopModule& module, Look look, QWi
     // The mark floats in the tile's top corner, so the icon stays where the other tiles have it.
     column->addStretch(1);
 
-    auto* title = new ElidedLabel(module.title, "bodyMedium", 1, this);
+    auto* title = new ElidedLabel(translate(module.title), "bodyMedium", 1, this);
     title->setObjectName(QStringLiteral("tileTitle"));
     title->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 13px; font-weight: 700; }").arg(titleColour));
-    auto* sub = new ElidedLabel(module.sub, "bodyMedium", 1, this);
+    auto* sub = new ElidedLabel(translate(module.sub), "bodyMedium", 1, this);
     sub->setObjectName(QStringLiteral("tileSub"));
     sub->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 11px; }").arg(subColour));
     if (look.centred) {

@@ -1,6 +1,7 @@
 #include "desktop_sales_chart.h"
 
 #include "desktop_amount_text.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QFontMetricsF>
@@ -273,7 +274,7 @@ void DesktopSalesChart::paintEvent(QPaintEvent*)
         note.setPixelSize(13);
         p.setFont(note);
         p.setPen(labelColour);
-        p.drawText(area, Qt::AlignCenter, QStringLiteral("Loading\u2026"));
+        p.drawText(area, Qt::AlignCenter, translate(QStringLiteral("Loading\u2026")));
         return;
     }
     const QList<double> values = shownValues();

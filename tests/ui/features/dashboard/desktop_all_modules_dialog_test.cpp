@@ -5,6 +5,7 @@
 #include "desktop_dashboard_fixture.h"
 #include "features/dashboard/widgets/desktop_all_modules_dialog.h"
 #include "features/dashboard/widgets/desktop_module_tile.h"
+#include "l10n/translate.h"
 #include "ui/features/chosen_language.h"
 
 #include <QtWidgets/QScrollArea>
@@ -194,17 +195,22 @@ TEST_F(DesktopAllModulesDialogTest, ItIs820WideAtMost700HighAndTheGridScrollsInA
     EXPECT_EQ(test::namedChild(dialog, "allModulesTitle")->mapTo(dialog, QPoint()), header) << "the header stays";
 }
 
-TEST_F(DesktopAllModulesDialogTest, ItReadsInEnglishInUrduAndFollowsTheTheme)
+TEST_F(DesktopAllModulesDialogTest, ItReadsInUrduAndFollowsTheTheme)
 {
     test::chooseLanguage(QStringLiteral("ur"));
     DesktopAllModulesDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     const QStringList texts = test::textsShown(dialog);
-    EXPECT_TRUE(texts.contains("All Business Modules & Tools"));
-    EXPECT_TRUE(texts.contains("Select any business tool to access its dedicated desktop workspace"));
+    const auto expectUrdu = [&texts](const QString& english) {
+        const QString urdu = translate(english);
+        EXPECT_NE(urdu, english) << "no Urdu for " << english.toStdString();
+        EXPECT_TRUE(texts.contains(urdu)) << english.toStdString();
+    };
+    expectUrdu(QStringLiteral("All Business Modules & Tools"));
+    expectUrdu(QStringLiteral("Select any business tool to access its dedicated desktop workspace"));
     for (const DesktopModule& m : desktopAllModules()) {
-        EXPECT_TRUE(texts.contains(m.title)) << m.title.toStdString();
-        EXPECT_TRUE(texts.contains(m.sub)) << m.sub.toStdString();
+        expectUrdu(m.title);
+        expectUrdu(m.sub);
     }
     const QImage light = dialog->grab().toImage();
     useTheme(true);

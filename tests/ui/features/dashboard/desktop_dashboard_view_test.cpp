@@ -8,6 +8,7 @@
 #include "features/dashboard/widgets/desktop_hero_banner.h"
 #include "features/dashboard/widgets/desktop_module_tile.h"
 #include "features/dashboard/widgets/desktop_sales_chart.h"
+#include "l10n/translate.h"
 #include "ui/features/chosen_language.h"
 
 #include <QtCore/QJsonArray>
@@ -353,7 +354,7 @@ TEST_F(DesktopDashboardViewTest, ThePeriodSwitchAsksForThePeriodAndShowsItsFigur
     EXPECT_EQ(view->salesChart()->shownLabels().size(), 6);
 }
 
-TEST_F(DesktopDashboardViewTest, TheHomeReadsInEnglishWhateverTheLanguage)
+TEST_F(DesktopDashboardViewTest, TheHomeReadsInTheChosenLanguage)
 {
     fillBook();
     test::chooseLanguage(QStringLiteral("ur"));
@@ -363,8 +364,15 @@ TEST_F(DesktopDashboardViewTest, TheHomeReadsInEnglishWhateverTheLanguage)
                                 "View All \u2192", "Date", "Description", "Total Parties", "Net Profit", "Cloud Status",
                                 "Manage Your Business Anywhere, Anytime", "Grow Your Business with Talvoro", "Total Sales Today"}) {
         SCOPED_TRACE(english);
-        EXPECT_TRUE(texts.contains(QString::fromUtf8(english)));
+        const QString urdu = translate(QString::fromUtf8(english));
+        EXPECT_NE(urdu, QString::fromUtf8(english)) << "no Urdu for it";
+        EXPECT_TRUE(texts.contains(urdu));
+        EXPECT_FALSE(texts.contains(QString::fromUtf8(english)));
     }
+    auto* period = view->findChild<QComboBox*>(QStringLiteral("salesPeriod"));
+    ASSERT_NE(period, nullptr);
+    EXPECT_EQ(period->itemText(2), translate(QStringLiteral("This Year")));
+    EXPECT_EQ(period->itemData(2).toString(), "This Year") << "the figures still know the period by its English name";
     EXPECT_EQ(view->layoutDirection(), Qt::RightToLeft) << "the page still follows the reading direction";
     test::chooseLanguage(QStringLiteral("en"));
 }
@@ -418,6 +426,11 @@ TEST_F(DesktopDashboardViewTest, Pictures)
                                    {"active", true}, {"button_text", "Explore"}, {"button_link", "/reports"}});
     adminProvider().applyConfigMap(QJsonObject{{"banners", banners}});
     renderLooks(QStringLiteral("desktop_dashboard_banners"), [] { return new DesktopDashboardView; }, {}, std::span(looks).first(1));
+
+    adminProvider().applyConfigMap(QJsonObject{{"banners", QJsonArray()}});
+    test::chooseLanguage(QStringLiteral("ur"));
+    renderLooks(QStringLiteral("desktop_dashboard_ur"), [] { return new DesktopDashboardView; }, {}, std::span(looks).subspan(2, 1));
+    test::chooseLanguage(QStringLiteral("en"));
 }
 
 } // namespace
