@@ -30,23 +30,33 @@ QRect BottomSheet::panelGeometry(const QSize& overlay) const
     return QRect((overlay.width() - w) / 2, overlay.height() - h, w, h);
 }
 
+QPainterPath BottomSheet::outlineOf(const QRectF& box, double corner)
+{
+    QPainterPath shape;
+    shape.moveTo(box.bottomLeft());
+    shape.lineTo(box.left(), box.top() + corner);
+    shape.arcTo(QRectF(box.left(), box.top(), 2 * corner, 2 * corner), 180, -90);
+    shape.lineTo(box.right() - corner, box.top());
+    shape.arcTo(QRectF(box.right() - 2 * corner, box.top(), 2 * corner, 2 * corner), 90, -90);
+    shape.lineTo(box.bottomRight());
+    shape.closeSubpath();
+    return shape;
+}
+
+void BottomSheet::paintSheet(QPainter& p, const QRectF& box, const QColor& fill, const QColor& handle)
+{
+    p.setPen(Qt::NoPen);
+    p.fillPath(outlineOf(box, kCorner), fill);
+    p.setBrush(handle);
+    p.drawRoundedRect(QRectF(box.center().x() - 18, box.top() + 12, 36, 4), 2, 2);
+}
+
 void BottomSheet::paintPanel(QPainter& p, const QRectF& box)
 {
     const ThemeColors& c = panelColors();
-    QPainterPath shape;
-    shape.moveTo(box.bottomLeft());
-    shape.lineTo(box.left(), box.top() + kCorner);
-    shape.arcTo(QRectF(box.left(), box.top(), 2 * kCorner, 2 * kCorner), 180, -90);
-    shape.lineTo(box.right() - kCorner, box.top());
-    shape.arcTo(QRectF(box.right() - 2 * kCorner, box.top(), 2 * kCorner, 2 * kCorner), 90, -90);
-    shape.lineTo(box.bottomRight());
-    shape.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.fillPath(shape, c.surface);
     QColor handle = c.bodyMedium;
     handle.setAlphaF(0.45);
-    p.setBrush(handle);
-    p.drawRoundedRect(QRectF(box.center().x() - 18, box.top() + 12, 36, 4), 2, 2);
+    paintSheet(p, box, c.surface, handle);
 }
 
 QScrollArea* BottomSheet::addScrollingBody(QWidget* body, const QString& name)

@@ -37,7 +37,6 @@ const QColor kMuted(0x64, 0x74, 0x8B);
 const QColor kLine(0xE2, 0xE8, 0xF0);
 const QColor kDotIdle(0xCB, 0xD5, 0xE1);
 constexpr int kDotsAnimationMs = 250;
-constexpr double kSheetCorner = 24;
 
 QString css(const QColor& c, double alpha = 1.0)
 {
@@ -436,18 +435,7 @@ QRect BusinessCardSheet::panelGeometry(const QSize& overlay) const
 
 void BusinessCardSheet::paintPanel(QPainter& p, const QRectF& box)
 {
-    QPainterPath shape;
-    shape.moveTo(box.bottomLeft());
-    shape.lineTo(box.left(), box.top() + kSheetCorner);
-    shape.arcTo(QRectF(box.left(), box.top(), 2 * kSheetCorner, 2 * kSheetCorner), 180, -90);
-    shape.lineTo(box.right() - kSheetCorner, box.top());
-    shape.arcTo(QRectF(box.right() - 2 * kSheetCorner, box.top(), 2 * kSheetCorner, 2 * kSheetCorner), 90, -90);
-    shape.lineTo(box.bottomRight());
-    shape.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.fillPath(shape, Qt::white);
-    p.setBrush(kDotIdle);
-    p.drawRoundedRect(QRectF(box.center().x() - 18, box.top() + 12, 36, 4), 2, 2);
+    paintSheet(p, box, Qt::white, kDotIdle);
 }
 
 BusinessCardSheet* BusinessCardSheet::open(QWidget* parent, const BusinessCardTexts& start)

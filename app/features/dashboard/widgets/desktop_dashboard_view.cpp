@@ -94,6 +94,24 @@ protected:
     DashLook m_look;
 };
 
+// A card of the page, named, with its contents in a layout of the given kind.
+template <typename Layout>
+struct DashBox {
+    QWidget* card;
+    Layout* layout;
+};
+
+template <typename Layout>
+DashBox<Layout> dashBox(const DashLook& look, QWidget* parent, const QString& name, const QMargins& margins, int spacing)
+{
+    auto* card = new DashCard<QWidget>(look, parent);
+    card->setObjectName(name);
+    auto* layout = new Layout(card);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(spacing);
+    return {card, layout};
+}
+
 class DashClickCard : public DashCard<QAbstractButton> {
 public:
     using DashCard::DashCard;
@@ -329,12 +347,8 @@ void DesktopDashboardView::build()
     // Modules, sales and the newest entries.
     m_middleGrid = new QGridLayout;
     m_middleGrid->setSpacing(16);
-    auto* modules = new DashCard<QWidget>(look, content);
-    modules->setObjectName(QStringLiteral("modulesCard"));
+    const auto [modules, modulesColumn] = dashBox<QVBoxLayout>(look, content, QStringLiteral("modulesCard"), {16, 16, 12, 16}, 4);
     modules->setFixedWidth(kModulesWidth);
-    auto* modulesColumn = new QVBoxLayout(modules);
-    modulesColumn->setContentsMargins(16, 16, 12, 16);
-    modulesColumn->setSpacing(4);
     auto* modulesHead = new QHBoxLayout;
     modulesHead->addWidget(dashText(translate(QStringLiteral("Business Modules")), look.title, 15, 700, modules, QStringLiteral("modulesTitle")), 1);
     auto* viewAll = dashLink(translate(QStringLiteral("View All")), modules, QStringLiteral("modulesViewAll"));
@@ -368,11 +382,7 @@ void DesktopDashboardView::build()
     modulesColumn->addStretch(1);
     m_modulesCard = modules;
 
-    auto* sales = new DashCard<QWidget>(look, content);
-    sales->setObjectName(QStringLiteral("salesCard"));
-    auto* salesColumn = new QVBoxLayout(sales);
-    salesColumn->setContentsMargins(16, 16, 16, 16);
-    salesColumn->setSpacing(10);
+    const auto [sales, salesColumn] = dashBox<QVBoxLayout>(look, content, QStringLiteral("salesCard"), {16, 16, 16, 16}, 10);
     auto* salesHead = new QHBoxLayout;
     salesHead->setSpacing(10);
     salesHead->addWidget(new DashIconDisc(IconKind::showChart, kViewIndigo, 34, m_dark ? 0.25 : 0.12, sales));
@@ -407,11 +417,7 @@ void DesktopDashboardView::build()
     salesColumn->addStretch(1);
     m_salesCard = sales;
 
-    auto* recent = new DashCard<QWidget>(look, content);
-    recent->setObjectName(QStringLiteral("recentCard"));
-    auto* recentColumn = new QVBoxLayout(recent);
-    recentColumn->setContentsMargins(16, 16, 16, 16);
-    recentColumn->setSpacing(8);
+    const auto [recent, recentColumn] = dashBox<QVBoxLayout>(look, content, QStringLiteral("recentCard"), {16, 16, 16, 16}, 8);
     auto* recentHead = new QHBoxLayout;
     recentHead->addWidget(dashText(translate(QStringLiteral("Recent Activities")), look.title, 15, 700, recent, QStringLiteral("recentTitle")), 1);
     auto* recentAll = dashLink(translate(QStringLiteral("View All \u2192")), recent, QStringLiteral("recentViewAll"));
@@ -432,11 +438,7 @@ void DesktopDashboardView::build()
     // The quick figures and the cloud box.
     m_bottomGrid = new QGridLayout;
     m_bottomGrid->setSpacing(16);
-    auto* quick = new DashCard<QWidget>(look, content);
-    quick->setObjectName(QStringLiteral("quickFigures"));
-    auto* quickRow = new QHBoxLayout(quick);
-    quickRow->setContentsMargins(16, 12, 16, 12);
-    quickRow->setSpacing(12);
+    const auto [quick, quickRow] = dashBox<QHBoxLayout>(look, content, QStringLiteral("quickFigures"), {16, 12, 16, 12}, 12);
     bool first = true;
     for (const DashQuickRow& row : kQuick) {
         if (!first) {

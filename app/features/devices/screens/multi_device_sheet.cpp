@@ -4,6 +4,7 @@
 #include "core/providers/device_permission_notifier.h"
 #include "core/utils/async.h"
 #include "core/widgets/app_dialog.h"
+#include "core/widgets/bottom_sheet.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
@@ -445,13 +446,7 @@ void MultiDeviceSheet::paintPanel(QPainter& p, const QRectF& box)
     if (wide()) {
         shape.addRoundedRect(box, kSheetCorner, kSheetCorner);
     } else {
-        shape.moveTo(box.bottomLeft());
-        shape.lineTo(box.left(), box.top() + kSheetCorner);
-        shape.arcTo(QRectF(box.left(), box.top(), 2 * kSheetCorner, 2 * kSheetCorner), 180, -90);
-        shape.lineTo(box.right() - kSheetCorner, box.top());
-        shape.arcTo(QRectF(box.right() - 2 * kSheetCorner, box.top(), 2 * kSheetCorner, 2 * kSheetCorner), 90, -90);
-        shape.lineTo(box.bottomRight());
-        shape.closeSubpath();
+        shape = BottomSheet::outlineOf(box, kSheetCorner);
     }
     p.setPen(Qt::NoPen);
     p.fillPath(shape, DeviceSheetLook::card(dark));

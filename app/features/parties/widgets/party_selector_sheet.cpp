@@ -6,6 +6,7 @@
 #include "core/services/entity_media_service.h"
 #include "core/utils/async.h"
 #include "core/widgets/app_dialog.h"
+#include "core/widgets/bottom_sheet.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
@@ -295,13 +296,7 @@ void PartySelectorSheet::paintPanel(QPainter& p, const QRectF& box)
     if (!isSheet()) {
         shape.addRoundedRect(box, kPickerCorner, kPickerCorner);
     } else {
-        shape.moveTo(box.bottomLeft());
-        shape.lineTo(box.left(), box.top() + kPickerCorner);
-        shape.arcTo(QRectF(box.left(), box.top(), 2 * kPickerCorner, 2 * kPickerCorner), 180, -90);
-        shape.lineTo(box.right() - kPickerCorner, box.top());
-        shape.arcTo(QRectF(box.right() - 2 * kPickerCorner, box.top(), 2 * kPickerCorner, 2 * kPickerCorner), 90, -90);
-        shape.lineTo(box.bottomRight());
-        shape.closeSubpath();
+        shape = BottomSheet::outlineOf(box, kPickerCorner);
     }
     p.setPen(Qt::NoPen);
     p.fillPath(shape, panelColors().surface);
