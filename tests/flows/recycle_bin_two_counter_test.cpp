@@ -1,11 +1,13 @@
 // The recycle bin is the shop's: what one counter deletes, another can put back, and the record
 // then returns on every counter; an item restored or out of its 30 days leaves every counter.
+#include "core/offline/connectivity_service.h"
 #include "core/offline/sync_engine.h"
 #include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
 #include "support/fake_clock.h"
+#include "support/fake_plugins.h"
 #include "support/two_counter_test.h"
 
 namespace tv {
@@ -105,6 +107,9 @@ TEST_F(RecycleBinTwoCounterTest, AnItemOutOfItsThirtyDaysLeavesTheBackendAndTheO
     ASSERT_EQ(loadedBin().state().items.size(), 1);
 
     counterA->makeCurrent();
+    // Offline while the clock is thirty days on: the delete is sent on the real clock, as the
+    // purge's own push would be on a counter whose clock is right.
+    test::fakeConnectivity().set(false);
     {
         // Thirty days on, for counter A's purge only.
         test::FakeClock clock(QDateTime::currentDateTimeUtc());
@@ -112,6 +117,8 @@ TEST_F(RecycleBinTwoCounterTest, AnItemOutOfItsThirtyDaysLeavesTheBackendAndTheO
         test::run(recycleBinProvider().purgeExpiredItems());
     }
     EXPECT_TRUE(recycleBinProvider().state().items.isEmpty());
+    test::fakeConnectivity().set(true);
+    ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); })) << "the probe did not confirm";
     push();
     // The queue empties when the delete is sent, a moment before the backend has taken it.
     EXPECT_TRUE(test::waitUntil([this] { return backendItems().isEmpty(); }, 20s)) << "purged for the whole shop";

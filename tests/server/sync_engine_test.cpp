@@ -74,6 +74,16 @@ protected:
     std::unique_ptr<AppContext> deviceB;
 };
 
+// The network drops again while the probe of its return is still out: the later word stands.
+TEST_F(SyncEngineTest, AProbeStartedBeforeTheNetworkDroppedLeavesTheDeviceOffline)
+{
+    test::fakeConnectivity().set(false);
+    test::fakeConnectivity().set(true);
+    test::fakeConnectivity().set(false);
+    EXPECT_FALSE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }, std::chrono::milliseconds(1500)));
+    goOnline();
+}
+
 TEST_F(SyncEngineTest, TwoDevicesConverge)
 {
     auto& repo = OfflineRepository::instance();

@@ -28,8 +28,8 @@ QCoro::Task<> ConnectivityService::initialize()
     co_await checkConnectivity();
     if (!m_watching) {
         m_watching = true;
-        // Each report starts its own probe without waiting for the previous one; the status
-        // set last wins.
+        // Each report starts its own probe without waiting for the previous one; the newest
+        // report decides.
         connect(plugin, &ConnectivityPlugin::onlineChanged, this, &ConnectivityService::onPlatformReport);
     }
 }
@@ -65,6 +65,7 @@ QCoro::Task<> ConnectivityService::checkConnectivity()
 
 void ConnectivityService::onPlatformReport(bool networkUp)
 {
+    ++m_reports;
     if (networkUp)
         startDetached(verifyInternetAccess());
     else
@@ -74,6 +75,7 @@ void ConnectivityService::onPlatformReport(bool networkUp)
 QCoro::Task<> ConnectivityService::verifyInternetAccess()
 {
     QPointer self(this);
+    const quint64 report = m_reports;
     BackendClient& backend = m_context.service<BackendClient>();
     // Without a backend address the probe could only fail, which would hold every device
     // without a backend offline; the operating system's answer is all there is to go on.
@@ -98,7 +100,7 @@ QCoro::Task<> ConnectivityService::verifyInternetAccess()
     } catch (...) {
         failure = error_hooks::currentExceptionText();
     }
-    if (!self)
+    if (!self || report != m_reports)
         co_return;
     // Any other failure came back from the backend itself, so it was reached.
     updateStatus(failure.isEmpty() || !meansOffline(failure));

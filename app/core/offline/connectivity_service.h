@@ -47,6 +47,9 @@ private:
     AppContext& m_context;
     bool m_online = true;
     bool m_watching = false;
+    // Counts the operating system's reports: a probe answers only for the report it was started
+    // on, so a slow probe of an earlier "up" cannot undo a later "down".
+    quint64 m_reports = 0;
     std::function<void()> m_onReconnected;
 };
 

@@ -64,8 +64,9 @@ TEST_F(BackupScreenPicturesTest, TheRestoreQuestionFitsInEveryWindowAndInUrdu)
         EXPECT_TRUE(restore);
         if (restore)
             restore->click();
+        // The question opens once the button's task has run, which a busy machine can delay.
+        EXPECT_TRUE(waitUntil([&w] { return w.findChild<QWidget*>("restoreBackupDialog") != nullptr; }));
         settle();
-        EXPECT_TRUE(w.findChild<QWidget*>("restoreBackupDialog"));
         return nullptr;
     };
     renderLooks(QStringLiteral("backup_restore_question"), [] { return new BackupScreen; }, asked, kWindowLooks);
