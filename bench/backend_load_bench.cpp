@@ -5,6 +5,7 @@
 // turns in every round; each figure is the median of the rounds. Prints; never fails on a number.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
+#include "bench_http_shop.h"
 #include "support/backend_harness.h"
 
 #include <QtCore/QCoreApplication>
@@ -32,10 +33,7 @@ constexpr int kPhaseMs = 3000;
 constexpr int kSeedRows = 200;
 constexpr int kHeavyRows = 6000;
 
-struct Shop {
-    QByteArray token;
-    QString business;
-};
+using Shop = bench::HttpShop;
 
 QString newId()
 {
@@ -234,28 +232,6 @@ Phase runPhase(quint16 port, const std::vector<Shop>& shops, int clients, const 
     return p;
 }
 
-// An account signed in by an e-mail code, as the application signs in, with a business.
-std::optional<Shop> openShop(BackendHarness& h, int n)
-{
-    const QString email = QStringLiteral("counter%1.%2@shop.pk").arg(n).arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
-    const QList<QPair<QByteArray, QByteArray>> key{{"apikey", BackendHarness::publishableKey().toUtf8()}};
-    if (httpCall("POST", h.baseUrl() + "/auth/v1/otp", QJsonDocument(QJsonObject{{"email", email}, {"create_user", true}}).toJson(), key).status != 200)
-        return std::nullopt;
-    const QJsonObject session = httpCall("POST", h.baseUrl() + "/auth/v1/verify",
-                                         QJsonDocument(QJsonObject{{"type", "email"}, {"email", email}, {"token", h.lastCodeFor(email)}}).toJson(), key)
-                                    .json()
-                                    .object();
-    Shop shop{session.value("access_token").toString().toUtf8(), newId()};
-    auto auth = key;
-    auth.append({"Authorization", "Bearer " + shop.token});
-    const QString owner = session.value("user").toObject().value("id").toString();
-    if (httpCall("POST", h.baseUrl() + "/rest/v1/businesses",
-                 QJsonDocument(QJsonObject{{"id", shop.business}, {"owner_id", owner}, {"name", QStringLiteral("Shop %1").arg(n)}}).toJson(), auth)
-            .status != 201)
-        return std::nullopt;
-    return shop;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -271,9 +247,9 @@ int main(int argc, char** argv)
     const quint16 port = quint16(QUrl(h->baseUrl()).port());
     std::vector<Shop> shops;
     for (int i = 0; i < kClients; ++i) {
-        const auto shop = openShop(*h, i);
+        const auto shop = bench::openHttpShop(*h, QStringLiteral("Shop %1").arg(i), &why);
         if (!shop) {
-            std::fprintf(stderr, "backend_load_bench: could not open shop %d\n", i);
+            std::printf("FAILED: shop %d: %s; no figures\n", i, qPrintable(why));
             return 1;
         }
         shops.push_back(*shop);
@@ -282,9 +258,11 @@ int main(int argc, char** argv)
                    .arg(shop->business)
                    .arg(kSeedRows));
     }
-    const auto heavy = openShop(*h, kClients);
-    if (!heavy)
+    const auto heavy = bench::openHttpShop(*h, QStringLiteral("Heavy shop"), &why);
+    if (!heavy) {
+        std::printf("FAILED: the heavy shop: %s; no figures\n", qPrintable(why));
         return 1;
+    }
     h->sql(QStringLiteral("INSERT INTO customers (id, business_id, name, phone_number, address) SELECT '%1-c' || g, '%1', 'Customer ' || g, "
                           "'0300', repeat('Anarkali Bazaar, Lahore ', 4) FROM generate_series(1, %2) g; "
                           "INSERT INTO transactions (id, business_id, customer_id, amount, type, transaction_date) SELECT '%1-t' || g, '%1', "
@@ -309,6 +287,11 @@ int main(int argc, char** argv)
         rounds.record("heavy", loaded.heavyMs);
         rounds.record("heavy failures", loaded.heavyFailures);
         rounds.record("failures", one.failures + many.failures + loaded.failures);
+        // Timings of refused requests would say nothing of the server's speed.
+        if (const int refused = one.failures + many.failures + loaded.failures + loaded.heavyFailures; refused > 0) {
+            std::printf("FAILED: %d requests of round %d failed; no figures\n", refused, r + 1);
+            return 1;
+        }
     }
     using bench::describe;
     std::printf("mixed REST load (read, insert, upsert of 5, patch, delete), %d rounds of %d ms per phase, pool of the server's default size:\n",

@@ -60,6 +60,7 @@ int main(int argc, char** argv)
 
     int progressReports = 0;
     qsizetype bytes = 0;
+    QString failure;
     const Rounds rounds = runRounds(kRounds, [&](Rounds& r) {
         device.makeCurrent();
         BackupSnapshot snapshot;
@@ -79,9 +80,17 @@ int main(int argc, char** argv)
         RestoreOutcome out;
         r.time("restore", [&] { out = QCoro::waitFor(second.service<GoogleDriveBackupService>().restoreFromBackupBytes(snapshot.json)); });
         r.record("restore stall", meter.stop());
-        if (out.written != kRows || second.service<SyncQueue>().getPendingCount() != kRows)
-            std::fprintf(stderr, "restore wrote %d rows, expected %d\n", out.written, kRows);
+        if (out.written() != kRows || second.service<SyncQueue>().getPendingCount() != kRows)
+            failure = QStringLiteral("the restore wrote %1 rows and queued %2, expected %3 of each")
+                          .arg(out.written())
+                          .arg(second.service<SyncQueue>().getPendingCount())
+                          .arg(kRows);
     });
+    // Figures of a restore that lost rows would say nothing.
+    if (!failure.isEmpty()) {
+        std::printf("FAILED: %s; no figures\n", qPrintable(failure));
+        return 1;
+    }
 
     std::printf("backup of %d rows (%.1f MB document): %s\n", kRows, double(bytes) / 1048576.0, describe(rounds.spread("backup")).c_str());
     std::printf("  longest GUI-thread stall while backing up: %s\n", describe(rounds.spread("backup stall")).c_str());

@@ -2,8 +2,9 @@
 // answer with no subscriber, then with 1,000 sockets subscribed to the customers table (all of
 // the inserting shop, so each row goes to every one of them) while earlier rows still fan out,
 // and how long one row takes to reach the last socket. Prints medians over rounds; never fails
-// on a number.
+// on a number, and prints none for work that failed (it stops with the reason instead).
 #include "core/utils/local_time_zone.h"
+#include "bench_http_shop.h"
 #include "bench_rounds.h"
 #include "support/backend_harness.h"
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace tv::test;
@@ -52,31 +54,6 @@ void raiseOpenFileLimit()
     }
 }
 
-struct Shop {
-    QList<QPair<QByteArray, QByteArray>> headers;
-    QString token;
-    QString business;
-};
-
-Shop openShop(const QString& base)
-{
-    const auto key = QList<QPair<QByteArray, QByteArray>>{{"apikey", BackendHarness::publishableKey().toUtf8()}};
-    const QString email = "bench." + QUuid::createUuid().toString(QUuid::Id128).left(8) + "@shop.pk";
-    const QJsonObject session =
-        httpCall("POST", base + "/auth/v1/signup", QJsonDocument(QJsonObject{{"email", email}, {"password", "secret-123"}}).toJson(), key)
-            .json()
-            .object();
-    Shop s;
-    s.token = session.value("access_token").toString();
-    s.headers = key;
-    s.headers.append({"Authorization", "Bearer " + s.token.toUtf8()});
-    s.business = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString owner = session.value("user").toObject().value("id").toString();
-    httpCall("POST", base + "/rest/v1/businesses",
-             QJsonDocument(QJsonObject{{"id", s.business}, {"owner_id", owner}, {"name", "Bench"}}).toJson(), s.headers);
-    return s;
-}
-
 // A subscriber that only counts the row changes it receives.
 struct Subscriber {
     QWebSocket socket;
@@ -84,7 +61,8 @@ struct Subscriber {
     bool joined = false;
 };
 
-double insertMs(const QString& base, const Shop& shop, int i)
+// The time a REST insert of one customer takes to be answered, or nothing when it was refused.
+std::optional<double> insertMs(const QString& base, const HttpShop& shop, int i)
 {
     const QByteArray row = QJsonDocument(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
                                                      {"business_id", shop.business},
@@ -93,8 +71,10 @@ double insertMs(const QString& base, const Shop& shop, int i)
                                .toJson(QJsonDocument::Compact);
     int status = 0;
     const double ms = millisecondsOf([&] { status = httpCall("POST", base + "/rest/v1/customers", row, shop.headers).status; });
-    if (status != 201)
-        std::fprintf(stderr, "realtime_bench: insert answered %d\n", status);
+    if (status != 201) {
+        std::printf("FAILED: an insert was answered %d; no figures\n", status);
+        return std::nullopt;
+    }
     return ms;
 }
 
@@ -111,12 +91,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "realtime_bench: %s\n", qPrintable(why));
         return 1;
     }
+    // Every subscriber connects from this one address: the bench's server allows them all.
+    if (!h->restartServer({QStringLiteral("--max-client-connections"), QString::number(kSubscribers + 64)}, &why)) {
+        std::printf("FAILED: the server did not restart: %s; no figures\n", qPrintable(why));
+        return 1;
+    }
     const QString base = h->baseUrl();
-    const Shop shop = openShop(base);
+    const std::optional<HttpShop> opened = openHttpShop(*h, QStringLiteral("Bench"), &why);
+    if (!opened) {
+        std::printf("FAILED: %s; no figures\n", qPrintable(why));
+        return 1;
+    }
+    const HttpShop& shop = *opened;
 
     Rounds rounds;
-    for (int i = 0; i < kRounds; ++i)
-        rounds.record("alone", insertMs(base, shop, i));
+    for (int i = 0; i < kRounds; ++i) {
+        const std::optional<double> ms = insertMs(base, shop, i);
+        if (!ms)
+            return 1;
+        rounds.record("alone", *ms);
+    }
 
     QString ws = base;
     ws.replace("http://", "ws://");
@@ -126,7 +120,7 @@ int main(int argc, char** argv)
         {"event", "phx_join"},
         {"payload", QJsonObject{{"config", QJsonObject{{"postgres_changes", QJsonArray{QJsonObject{
                                                         {"event", "*"}, {"table", "customers"}, {"filter", "business_id=eq." + shop.business}}}}}},
-                                {"access_token", shop.token}}},
+                                {"access_token", QString::fromUtf8(shop.token)}}},
         {"ref", "1"}}).toJson(QJsonDocument::Compact));
     std::vector<std::unique_ptr<Subscriber>> subscribers;
     for (int i = 0; i < kSubscribers; ++i) {
@@ -149,7 +143,10 @@ int main(int argc, char** argv)
         return n;
     };
     spin([&] { return joinedCount() == kSubscribers; }, 60000);
-    std::printf("subscribers joined: %d of %d\n", joinedCount(), kSubscribers);
+    if (joinedCount() != kSubscribers) {
+        std::printf("FAILED: %d of %d subscribers joined; no figures\n", joinedCount(), kSubscribers);
+        return 1;
+    }
 
     const auto received = [&] {
         int n = 0;
@@ -159,19 +156,26 @@ int main(int argc, char** argv)
     };
     // Inserts one after another, as a busy counter makes them: each answers while the rows
     // before it still fan out.
-    for (int i = 0; i < kRounds; ++i)
-        rounds.record("subscribed", insertMs(base, shop, kRounds + i));
+    for (int i = 0; i < kRounds; ++i) {
+        const std::optional<double> ms = insertMs(base, shop, kRounds + i);
+        if (!ms)
+            return 1;
+        rounds.record("subscribed", *ms);
+    }
     spin([&] { return received() >= kRounds * kSubscribers; }, 60000);
     // Then one at a time, until the last socket has the row.
     for (int i = 0; i < kRounds; ++i) {
         const int before = received();
         QElapsedTimer t;
         t.start();
-        insertMs(base, shop, 2 * kRounds + i);
+        if (!insertMs(base, shop, 2 * kRounds + i))
+            return 1;
         spin([&] { return received() - before >= kSubscribers; }, 30000);
         rounds.record("fan-out", double(t.elapsed()));
-        if (received() - before < kSubscribers)
-            std::fprintf(stderr, "realtime_bench: a row reached %d of %d subscribers\n", received() - before, kSubscribers);
+        if (received() - before < kSubscribers) {
+            std::printf("FAILED: a row reached %d of %d subscribers; no figures\n", received() - before, kSubscribers);
+            return 1;
+        }
     }
 
     const Spread alone = rounds.spread("alone");
