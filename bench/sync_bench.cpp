@@ -1,8 +1,9 @@
-// The sync engine through talvoro-backend against the same work done directly: pushing 10,000
-// queued changes (vs one libpq statement inserting the same rows into the same PostgreSQL) and
+// The sync engine through talvoro-backend against the same work done directly: pushing 10,000 and
+// 100,000 queued changes (vs one libpq statement inserting the same rows into the same PostgreSQL) and
 // merging a 50,000-row pull (vs a raw sqlite3 one-transaction upsert of the same columns), with
 // the GUI thread's longest stall while a pull runs. Connectivity is set as the running app sets
-// it; subject and baseline take turns in one process. Prints the ratios.
+// it; subject and baseline take turns in one process. Prints the ratios beside their goals, and no
+// figure for work that failed (it stops with the reason instead).
 #include "core/utils/local_time_zone.h"
 #include "bench_backend_account.h"
 #include "bench_rounds.h"
@@ -38,6 +39,8 @@ namespace {
 
 constexpr int kPushRows = 10000;
 constexpr int kPushRounds = 5;
+constexpr int kBigPushRows = 100000;
+constexpr int kBigPushRounds = 2;
 constexpr int kPullRows = 50000;
 constexpr int kMergeRounds = 5;
 constexpr int kPullRounds = 3;
@@ -145,30 +148,53 @@ int main(int argc, char** argv)
                 SyncEngine::instance().canPush() ? "yes" : "no");
     PGconn* pg = PQconnectdb(h->conninfo().toUtf8().constData());
 
-    // Push: 10,000 queued inserts (filled untimed, as insertLocal queues them) in one push pass,
-    // against the same count of fresh rows in one direct statement.
+    // Push: queued inserts (filled untimed, as insertLocal queues them) in one push pass, against
+    // the same count of fresh rows in one direct statement; at two sizes, since the goal is a
+    // share that holds as the queue grows.
     int serial = 0;
-    int left = 0;
-    QByteArray direct;
-    auto [directRounds, pushRounds] = runAlternating(
-        kPushRounds,
-        [&](Rounds& r) {
-            direct = directRows(pushBusiness, kPushRows);
-            r.time("push", [&] { insertDirect(pg, direct); });
-        },
-        [&](Rounds& r) {
-            seedQueued(QStringLiteral("customers"), pushBusiness, newId().left(8) + "-", serial, kPushRows);
-            serial += kPushRows;
-            r.time("push", [&] { QCoro::waitFor(SyncEngine::instance().pushPendingChanges()); });
-            left += SyncQueue::instance().unsyncedCount();
-        });
-    const Spread push = pushRounds.spread("push"), directPush = directRounds.spread("push");
-    std::printf("push of %d queued changes: %s vs one direct statement %s: %.0f%% of direct throughput (goal >= 30%%); %d left unsent\n",
-                kPushRows, describe(push).c_str(), describe(directPush).c_str(), 100.0 * directPush.median / push.median, left);
+    QString failure;
+    const auto pushFigure = [&](int rows, int rounds) {
+        QByteArray direct;
+        auto [directRounds, pushRounds] = runAlternating(
+            rounds,
+            [&](Rounds& r) {
+                direct = directRows(pushBusiness, rows);
+                bool ok = false;
+                r.time("push", [&] { ok = insertDirect(pg, direct); });
+                if (!ok)
+                    failure = QStringLiteral("the direct statement failed");
+            },
+            [&](Rounds& r) {
+                seedQueued(QStringLiteral("customers"), pushBusiness, newId().left(8) + "-", serial, rows);
+                serial += rows;
+                r.time("push", [&] { QCoro::waitFor(SyncEngine::instance().pushPendingChanges()); });
+                if (const int left = SyncQueue::instance().unsyncedCount(); left > 0)
+                    failure = QStringLiteral("%1 of %2 queued changes were left unsent").arg(left).arg(rows);
+            });
+        if (!failure.isEmpty())
+            return false;
+        // Every pushed row is on the backend, beside the direct ones.
+        const QString stored = h->sql(QStringLiteral("SELECT count(*) FROM customers WHERE business_id = '%1'").arg(pushBusiness));
+        if (stored.toInt() != serial * 2) {
+            failure = QStringLiteral("the backend holds %1 rows of the %2 sent").arg(stored).arg(serial * 2);
+            return false;
+        }
+        const Spread push = pushRounds.spread("push"), directPush = directRounds.spread("push");
+        std::printf("push of %d queued changes: %s vs one direct statement %s: %.0f%% of direct throughput (goal >= 50%%, flat with size)\n",
+                    rows, describe(push).c_str(), describe(directPush).c_str(), 100.0 * directPush.median / push.median);
+        return true;
+    };
+    if (!pushFigure(kPushRows, kPushRounds) || !pushFigure(kBigPushRows, kBigPushRounds)) {
+        std::printf("FAILED: %s; no more figures\n", qPrintable(failure));
+        return 1;
+    }
 
     // Pull: 50,000 rows of another business on the backend.
     for (int k = 0; k < kPullRows / kPushRows; ++k)
-        insertDirect(pg, directRows(pullBusiness, kPushRows));
+        if (!insertDirect(pg, directRows(pullBusiness, kPushRows))) {
+            std::printf("FAILED: the pull's rows could not be written; no more figures\n");
+            return 1;
+        }
     PQfinish(pg);
 
     // The merge alone, on the database worker as a pull runs it, against the raw upsert of the
@@ -182,7 +208,7 @@ int main(int argc, char** argv)
     const auto answer = QCoro::waitFor(q.execute());
     const double fetchMs = double(fetchTime.nsecsElapsed()) / 1e6, fetchStall = meter.stop();
     if (!answer.ok() || answer.value->size() != kPullRows) {
-        std::fprintf(stderr, "sync_bench: the pull answer is not %d rows: %s\n", kPullRows, qPrintable(answer.errorText()));
+        std::printf("FAILED: the pull answer is not %d rows: %s; no more figures\n", kPullRows, qPrintable(answer.errorText()));
         return 1;
     }
     const QJsonArray pulled = *answer.value;
@@ -204,10 +230,13 @@ int main(int argc, char** argv)
             r.time("merge", [&] { QCoro::waitFor(DatabaseWorker::merge(OfflineDatabase::instance(), remote)); });
             r.record("stall", meter.stop());
         });
+    if (localCount(pullBusiness) != kPullRows) {
+        std::printf("FAILED: the merge stored %d of %d rows; no more figures\n", localCount(pullBusiness), kPullRows);
+        return 1;
+    }
     const Spread merge = mergeRounds.spread("merge"), rawUpsert = rawRounds.spread("merge");
-    std::printf("merge of a %d-row pull (DatabaseWorker::merge): %s vs raw local upsert %s: %.0f%% of raw throughput (goal >= 50%%); "
-                "%d rows stored\n",
-                kPullRows, describe(merge).c_str(), describe(rawUpsert).c_str(), 100.0 * rawUpsert.median / merge.median, localCount(pullBusiness));
+    std::printf("apply of a %d-row pull (DatabaseWorker::merge): %s vs a raw prepared upsert %s: %.0f%% of raw throughput (goal >= 80%%)\n",
+                kPullRows, describe(merge).c_str(), describe(rawUpsert).c_str(), 100.0 * rawUpsert.median / merge.median);
     std::printf("GUI thread's longest stall during the merge: %s (goal < 16 ms; a tick every 4 ms)\n", describe(mergeRounds.spread("stall")).c_str());
 
     // The whole pull as the engine runs it (request, answer, merge of every pulled table).
