@@ -225,7 +225,7 @@ int main(int argc, char** argv)
             remote.businessId = pullBusiness;
             remote.sweepDeleted = true;
             remote.rule = spec.merge;
-            remote.stamp = utcNowText();
+            remote.stamp = mergeStamp();
             meter.start();
             r.time("merge", [&] { QCoro::waitFor(DatabaseWorker::merge(OfflineDatabase::instance(), remote)); });
             r.record("stall", meter.stop());

@@ -24,7 +24,8 @@ struct RemoteRows {
     MergeRule rule = MergeRule::wholeRow;
     TableSpec::RowAdjuster adjust;
     TableSpec::AfterMerge afterMerge;
-    // The time written into the stored rows' _local_updated_at (taken on the caller's thread).
+    // The time written into the stored rows' _local_updated_at (taken on the caller's thread): with
+    // sweepDeleted, one of no other merge (mergeStamp), since the rows it marks are the answer's.
     QString stamp;
 };
 
@@ -38,6 +39,10 @@ struct MergeOutcome {
     // What the table's after-merge hook left for the GUI thread, if anything.
     TableSpec::AfterPullStep then;
 };
+
+// The time for a merge's stored rows, told apart from the stamps of other merges of this process
+// (short of a thousand merges within one millisecond).
+QString mergeStamp();
 
 // The rows of one answer for the table, described by its spec and prepared by its pull hook
 // (on the GUI thread).

@@ -160,6 +160,62 @@ SqliteConnection::CachedStatement SqliteConnection::prepare(const QByteArray& sq
     return {s};
 }
 
+SqliteRowStatement::SqliteRowStatement(SqliteConnection& c, const QByteArray& sql) : m_db(c.raw())
+{
+    if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_s, nullptr) != SQLITE_OK)
+        fail(m_db, "prepare");
+}
+
+SqliteRowStatement::~SqliteRowStatement()
+{
+    sqlite3_finalize(m_s);
+}
+
+void SqliteRowStatement::bind(int position, const QJsonValue& value)
+{
+    int rc = SQLITE_OK;
+    switch (value.type()) {
+    case QJsonValue::Bool: rc = sqlite3_bind_int(m_s, position + 1, value.toBool() ? 1 : 0); break;
+    case QJsonValue::Double: {
+        // As the value's QVariant would have it: a number written without a fraction stays an integer.
+        const QVariant number = value.toVariant();
+        rc = number.typeId() == QMetaType::Double ? sqlite3_bind_double(m_s, position + 1, number.toDouble())
+                                                  : sqlite3_bind_int64(m_s, position + 1, number.toLongLong());
+        break;
+    }
+    case QJsonValue::String: {
+        const QByteArray text = value.toString().toUtf8();
+        rc = sqlite3_bind_text(m_s, position + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: rc = sqlite3_bind_null(m_s, position + 1); break;
+    }
+    if (rc != SQLITE_OK)
+        fail(m_db, "bind");
+}
+
+void SqliteRowStatement::bindText(int position, const QByteArray& utf8)
+{
+    if (sqlite3_bind_text(m_s, position + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        fail(m_db, "bind");
+}
+
+void SqliteRowStatement::run()
+{
+    const int rc = sqlite3_step(m_s);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        sqlite3_reset(m_s);
+        sqlite3_clear_bindings(m_s);
+        return;
+    }
+    // The reason is read before the reset, and the statement is ready for the next row even so.
+    const bool full = (sqlite3_errcode(m_db) & 0xff) == SQLITE_FULL;
+    const std::string why = std::string("step: ") + sqlite3_errmsg(m_db);
+    sqlite3_reset(m_s);
+    sqlite3_clear_bindings(m_s);
+    throw SqliteError(why, full);
+}
+
 SqliteConnection::SqliteConnection(const QString& path) : m_path(path)
 {
     const QByteArray p = path.toUtf8();

@@ -5,6 +5,7 @@
 #include "local_row.h"
 
 #include <QtCore/QByteArrayView>
+#include <QtCore/QJsonValue>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -91,6 +92,26 @@ private:
     sqlite3* m_db = nullptr;
     QHash<QString, QStringList> m_columns;
     QHash<QByteArray, void*> m_statements;
+};
+
+// One statement its caller keeps prepared for a run of rows, each value bound by position straight
+// from the JSON it came in: no list of values is built per row, and no cache is looked up.
+class SqliteRowStatement {
+public:
+    SqliteRowStatement(SqliteConnection& c, const QByteArray& sql);
+    ~SqliteRowStatement();
+    SqliteRowStatement(const SqliteRowStatement&) = delete;
+
+    // Positions count from 0. A JSON number is bound as it was written (an integer or a real),
+    // a boolean as 0 or 1, null as NULL, a string as UTF-8 text.
+    void bind(int position, const QJsonValue& value);
+    void bindText(int position, const QByteArray& utf8);
+    // Runs it with the values bound, then clears them for the next row.
+    void run();
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_s = nullptr;
 };
 
 // BEGIN on construction, ROLLBACK unless commit() was called.

@@ -1,9 +1,10 @@
-// A backend answer taken before this PC's delete reached the backend arrives after it: the
-// record, gone here and on the backend, must not come back from that answer.
+// How a backend answer enters a local table: a record deleted here does not come back from an
+// older answer, and the whole table's answer sweeps what it lacks and nothing else.
 #include "core/offline/offline_database.h"
 #include "core/offline/remote_merge.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/table_description.h"
+#include "support/fake_clock.h"
 #include "support/test_app.h"
 
 #include <QtCore/QJsonArray>
@@ -30,6 +31,34 @@ TEST_F(RemoteMergeTest, ARecordDeletedHereIsNotBroughtBackByAnOlderAnswer)
     // Other tables' rows of the same id are not affected.
     rememberDeletedHere(c, "customers", "s2");
     EXPECT_EQ(mergeRemoteRows(c, remote).stored, 1);
+}
+
+// Two pulls within one moment (the clock stands still): the second still sweeps the row the
+// first stored and it lacks, and keeps what it could not write and what waits to be sent.
+TEST_F(RemoteMergeTest, TheWholeTablesAnswerSweepsWhatItLacksAndNothingElse)
+{
+    test::FakeClock clock;
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    const auto supplier = [](const char* id, const char* name) {
+        return QJsonObject{{"id", id}, {"business_id", "b1"}, {"name", name}, {"phone_number", "0321 7654321"}};
+    };
+    const QJsonArray first{supplier("s1", "Green Mart"), supplier("s2", "Madina Store"), supplier("s3", "Old Shop")};
+    ASSERT_EQ(mergeRemoteRows(c, remoteRowsFor(context(), TableSpecs::of("suppliers"), first, "b1", true)).stored, 3);
+    c.run("INSERT INTO suppliers (id, business_id, name, phone_number, _sync_status) VALUES ('s4', 'b1', 'New here', '0300', 'pending_create')");
+    c.run("INSERT INTO suppliers (id, business_id, name, phone_number) VALUES ('x1', 'b2', 'Another business', '0300')");
+
+    // s1 comes with a column this file lacks and a nested value; s2 as a row the file refuses.
+    QJsonObject wider = supplier("s1", "Green Mart Traders");
+    wider.insert("region", "Punjab");
+    wider.insert("tags", QJsonObject{{"vip", true}});
+    QJsonObject refused = supplier("s2", "Madina Store");
+    refused.insert("name", QJsonValue::Null);
+    const MergeOutcome second = mergeRemoteRows(c, remoteRowsFor(context(), TableSpecs::of("suppliers"), QJsonArray{wider, refused}, "b1", true));
+    EXPECT_EQ(second.stored, 1);
+    EXPECT_EQ(second.refused, 1);
+    EXPECT_EQ(second.swept, 1) << "only the row the answer lacks";
+    EXPECT_EQ(c.scalar("SELECT group_concat(id || ':' || name, ', ') FROM (SELECT * FROM suppliers ORDER BY id)").toString(),
+              "s1:Green Mart Traders, s2:Madina Store, s4:New here, x1:Another business");
 }
 
 } // namespace
