@@ -1,7 +1,10 @@
 // The recycle bin is the shop's: what one counter deletes, another can put back, and the record
 // then returns on every counter; an item restored or out of its 30 days leaves every counter.
 #include "core/offline/connectivity_service.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
+#include "core/utils/notice_log.h"
 #include "features/ledger/state/party_ledger_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
@@ -121,7 +124,18 @@ TEST_F(RecycleBinTwoCounterTest, AnItemOutOfItsThirtyDaysLeavesTheBackendAndTheO
     ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); })) << "the probe did not confirm";
     push();
     // The queue empties when the delete is sent, a moment before the backend has taken it.
-    EXPECT_TRUE(test::waitUntil([this] { return backendItems().isEmpty(); }, 20s)) << "purged for the whole shop";
+    const auto localState = [] {
+        QStringList lines;
+        SqliteConnection& c = OfflineDatabase::instance().connection();
+        for (const QVariantMap& r : c.query("SELECT id, _sync_status FROM recycle_bin_items"))
+            lines << "row " + r.value("id").toString() + " " + r.value("_sync_status").toString();
+        for (const QVariantMap& r : c.query("SELECT table_name, record_id, operation, status, error_message FROM _sync_queue"))
+            lines << "queued " + r.value("table_name").toString() + " " + r.value("record_id").toString() + " " + r.value("operation").toString() + " "
+                    + r.value("status").toString() + " " + r.value("error_message").toString();
+        return lines.join('\n').toStdString();
+    };
+    EXPECT_TRUE(test::waitUntil([this] { return backendItems().isEmpty(); }, 20s))
+        << "purged for the whole shop; here:\n" << localState() << "\nthe sync engine said:\n" << notice_log::recent().mid(std::max<qsizetype>(0, notice_log::recent().size() - 60)).join('\n').toStdString();
 
     counterB->makeCurrent();
     EXPECT_TRUE(test::waitUntil([] { return loadedBin().state().items.isEmpty(); }, 20s));
