@@ -8,7 +8,8 @@
 //    UpdateRequest, so the figure holds the page's building, its layout and its painting;
 //  - the figures filled: until the end of the first repaint after which the home's figures are
 //    the worker's published ones and no "Loading…" is left on the page, with the GUI thread's
-//    longest gap from the first frame to then.
+//    longest gap from the first frame to then, and from then until the books the home reloads
+//    on arrival and the lists made from them have come to rest.
 // The home's figures live on once worked out, so each round is a fresh start: a new application
 // context on the same data folder, the stores loaded again. The home is then left for another
 // page and opened again, the way back with everything loaded. Figures are the min and median of
