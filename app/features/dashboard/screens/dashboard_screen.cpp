@@ -16,6 +16,7 @@
 #include "features/shell/widgets/desktop_layout_scaffold.h"
 #include "features/suppliers/state/supplier_notifier.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -23,6 +24,16 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace tv {
+
+namespace {
+
+QEvent::Type afterFirstFrameEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+} // namespace
 
 DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent)
 {
@@ -86,8 +97,21 @@ void DashboardScreen::showEvent(QShowEvent* event)
     choose();
     if (!m_firstFrameDone) {
         m_firstFrameDone = true;
-        QTimer::singleShot(0, this, &DashboardScreen::afterFirstFrame);
+        // The repaint that draws the home is posted once it shows, at the low priority Qt gives
+        // repaints, so a call queued from here would run before it, and the books' reloads hold
+        // the window for seconds on a big book. By the time a queued call runs the repaint is
+        // waiting, and a low-priority event posted then is handled after it.
+        QTimer::singleShot(0, this, [this] { QCoreApplication::postEvent(this, new QEvent(afterFirstFrameEvent()), Qt::LowEventPriority); });
     }
+}
+
+bool DashboardScreen::event(QEvent* event)
+{
+    if (event->type() == afterFirstFrameEvent()) {
+        afterFirstFrame();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void DashboardScreen::choose()

@@ -40,6 +40,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace tv {
 namespace {
@@ -52,6 +53,8 @@ const QColor kViewAmber(0xF5, 0x9E, 0x0B);
 const QColor kViewIndigo(0x4F, 0x46, 0xE5);
 constexpr int kWideFrom = 1000;
 constexpr int kModulesWidth = 320;
+// "Recent Activities" lists this many of the newest entries.
+constexpr int kRecentRows = 5;
 
 struct DashLook {
     QColor page, card, border, title, sub;
@@ -67,6 +70,35 @@ DashLook dashLookOf(bool dark)
 ProviderScope& dashScope()
 {
     return AppContext::current().scope();
+}
+
+// The count newest entries of the ledger, newest first; entries of one moment keep the ledger's
+// order. One pass that keeps only those: the page is refreshed at every change of the stores, and
+// a sorted copy of a book of 200,000 entries held the window for a third of a second each time.
+QList<TransactionModel> newestEntries(const QList<TransactionModel>& ledger, int count)
+{
+    QList<const TransactionModel*> kept;
+    kept.reserve(count + 1);
+    // A time's own calendar day is within one of its day in UTC, so an entry dated two or more
+    // days before the UTC day of the oldest one kept is older, told without working out its offset.
+    qint64 notBefore = std::numeric_limits<qint64>::min();
+    for (const TransactionModel& e : ledger) {
+        if (kept.size() == count
+            && (e.transactionDate.date().toJulianDay() + 1 < notBefore || !(e.transactionDate > kept.back()->transactionDate)))
+            continue;
+        // After every kept entry that is as new or newer, so the earlier of equals stays first.
+        auto at = std::find_if(kept.begin(), kept.end(), [&e](const TransactionModel* k) { return e.transactionDate > k->transactionDate; });
+        kept.insert(at, &e);
+        if (kept.size() > count)
+            kept.removeLast();
+        if (kept.size() == count && kept.back()->transactionDate.isValid())
+            notBefore = kept.back()->transactionDate.toUTC().date().toJulianDay();
+    }
+    QList<TransactionModel> newest;
+    newest.reserve(kept.size());
+    for (const TransactionModel* e : kept)
+        newest.append(*e);
+    return newest;
 }
 
 // A rounded card of the page; clickable cards are buttons, so the keyboard reaches them too.
@@ -637,9 +669,7 @@ void DesktopDashboardView::fillRecent()
                                : dashPlain(translate(QString::fromUtf8(heads[c])), look.sub, 11, 700, m_recentRows),
                         0, c);
 
-    QList<TransactionModel> entries = transactionsProvider(dashScope()).state().entries;
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const TransactionModel& a, const TransactionModel& b) { return a.transactionDate > b.transactionDate; });
+    const QList<TransactionModel> entries = newestEntries(transactionsProvider(dashScope()).state().entries, kRecentRows);
     if (entries.isEmpty()) {
         auto* none = dashText(translate(QStringLiteral("No recent activities yet")), look.sub, 12, 400, m_recentRows, QStringLiteral("recentEmpty"));
         none->setAlignment(Qt::AlignCenter);
@@ -648,7 +678,7 @@ void DesktopDashboardView::fillRecent()
     }
     const QString symbol = currencyProvider(dashScope()).state().symbol();
     const QLocale english(QLocale::English);
-    for (int i = 0; i < std::min<qsizetype>(5, entries.size()); ++i) {
+    for (int i = 0; i < entries.size(); ++i) {
         const TransactionModel& e = entries[i];
         const bool raises = isPositive(e.subType);
         const QColor colour = raises ? kViewRed : kViewGreen;

@@ -15,6 +15,11 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace tv {
 namespace {
@@ -99,6 +104,49 @@ TEST_F(DashboardScreenTest, ArrivingReloadsTheBooks)
     openHome(400);
     for (const Store& s : stores)
         EXPECT_TRUE(test::waitUntil([&s] { return s.changes > 0; }, std::chrono::seconds(3))) << s.name << " reloads";
+}
+
+// The reloads hold the window for as long as reading the books takes: the home is drawn first.
+// Shown as the router shows a page, into a window already on screen, for both layouts.
+TEST_F(DashboardScreenTest, TheHomeIsDrawnBeforeTheBooksAreReloaded)
+{
+    ASSERT_TRUE(test::waitUntil([] { return !customersProvider().state().isLoading() && !transactionsProvider().state().isLoading; }));
+    for (const int width : {400, 1366}) {
+        SCOPED_TRACE(width);
+        QStackedWidget window;
+        window.resize(width, 800);
+        window.addWidget(new QWidget);
+        window.show();
+        test::settle();
+        int reloads = 0;
+        std::optional<int> reloadsAtFirstPaint;
+        QObject::connect(&transactionsProvider(), &Notifier::changed, &window, [&reloads] { ++reloads; });
+        class FirstPaint : public QObject {
+        public:
+            std::function<void()> seen;
+
+        protected:
+            bool eventFilter(QObject* watched, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint && seen)
+                    for (QObject* o = watched; o; o = o->parent())
+                        if (qobject_cast<DashboardScreen*>(o)) {
+                            std::exchange(seen, nullptr)();
+                            break;
+                        }
+                return false;
+            }
+        } firstPaint;
+        firstPaint.seen = [&] { reloadsAtFirstPaint = reloads; };
+        qApp->installEventFilter(&firstPaint);
+        auto* home = new DashboardScreen;
+        window.addWidget(home);
+        window.setCurrentWidget(home);
+        EXPECT_TRUE(test::waitUntil([&reloads] { return reloads > 0; }, std::chrono::seconds(3))) << "the ledger reloads";
+        qApp->removeEventFilter(&firstPaint);
+        ASSERT_TRUE(reloadsAtFirstPaint.has_value()) << "the home was drawn";
+        EXPECT_EQ(*reloadsAtFirstPaint, 0) << "the home is drawn before the ledger is reloaded";
+    }
 }
 
 TEST_F(DashboardScreenTest, AnnouncementsPopUpForTheWindowTheyTarget)

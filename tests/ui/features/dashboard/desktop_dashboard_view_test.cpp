@@ -208,6 +208,22 @@ TEST_F(DesktopDashboardViewTest, RecentActivitiesShowTheFiveNewestEntries)
     }
 }
 
+// Entries typed with earlier dates come in front of the ledger's list as they are added: the rows
+// follow the entries' dates, not the list's order.
+TEST_F(DesktopDashboardViewTest, RecentActivitiesFollowTheDatesOfEntriesTypedOutOfOrder)
+{
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    for (const int daysAgo : {3, 1, 6, 5, 2, 7, 4})
+        add(1000 * daysAgo, TransactionSubType::creditEntry, daysAgo, ali, {}, QStringLiteral("%1 days ago").arg(daysAgo));
+    test::settle();
+    auto view = openView();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown(*view, ("recentDescription_" + QByteArray::number(i)).constData()), QStringLiteral("%1 days ago").arg(i + 1));
+    }
+    EXPECT_EQ(test::namedChild(view.get(), "recentDescription_5"), nullptr);
+}
+
 TEST_F(DesktopDashboardViewTest, CardsGoToTheirPagesAndTilesOpenTheirsOnTop)
 {
     auto view = openView();

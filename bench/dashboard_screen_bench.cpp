@@ -1,0 +1,427 @@
+// The home on a shop PC: 200,000 bills, 200,000 ledger entries of 10,000 parties (8,000
+// customers, 2,000 suppliers) and 50,000 cash-book entries, the ledger, cash book and parties in
+// the local file and every store loaded as a start loads it (the bills held by the invoice store
+// as after its own load). A 1366 x 768 window shows the router's pages, another page first; the
+// router then goes to "/dashboard", as the sidebar does, and two figures run from that call:
+//  - the first frame: until the end of the window's first repaint that drew the home. Qt paints
+//    a window's dirty widgets into its backing store and flushes it while the window handles its
+//    UpdateRequest, so the figure holds the page's building, its layout and its painting;
+//  - the figures filled: until the end of the first repaint after which the home's figures are
+//    the worker's published ones and no "Loading…" is left on the page, with the GUI thread's
+//    longest gap from the first frame to then, and from then until the books the home reloads
+//    on arrival and the lists made from them have come to rest.
+// The home's figures live on once worked out, so each round is a fresh start: a new application
+// context on the same data folder, the stores loaded again. The home is then left for another
+// page and opened again, the way back with everything loaded. Figures are the min and median of
+// the rounds beside their goals, never checked; a round whose work failed prints FAILED and the
+// bench ends non-zero.
+#include "core/utils/local_time_zone.h"
+#include "bench_rounds.h"
+#include "gui_gap_watch.h"
+#include "home_bench_rows.h"
+#include "screen_bench_app.h"
+
+#include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/row_writer.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_columns.h"
+#include "core/routing/router_provider.h"
+#include "core/services/business_service.h"
+#include "core/utils/clock.h"
+#include "core/widgets/elided_label.h"
+#include "core/widgets/router_view.h"
+#include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/customers/models/customer_model.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/dashboard/screens/dashboard_screen.h"
+#include "features/dashboard/services/dashboard_chart_helper.h"
+#include "features/dashboard/services/dashboard_figures_calculator.h"
+#include "features/dashboard/state/dashboard_figures_notifier.h"
+#include "features/dashboard/widgets/desktop_amount_text.h"
+#include "features/dashboard/widgets/desktop_dashboard_view.h"
+#include "features/dashboard/widgets/desktop_sales_chart.h"
+#include "features/expenses/state/expense_entry_notifier.h"
+#include "features/ledger/state/combined_transactions_notifier.h"
+#include "features/ledger/state/party_ledger_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/pos/state/invoice_notifier.h"
+#include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "features/suppliers/models/supplier_model.h"
+#include "features/suppliers/state/supplier_notifier.h"
+#include "l10n/translate.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace tv;
+using namespace tv::bench;
+
+namespace {
+
+using home_rows::kBills;
+using home_rows::kCash;
+using home_rows::kEntries;
+using home_rows::kFirstSupplier;
+using home_rows::kParties;
+using home_rows::World;
+
+constexpr int kRounds = 5;
+constexpr int kTickMs = 4;
+constexpr int kWidth = 1366;
+constexpr int kHeight = 768;
+const QString kShop = QStringLiteral("b0000000-0000-4000-8000-0000000000db");
+const QString kHome = QStringLiteral("/dashboard");
+// A page the user was on; no screen is registered for it here, so its stand-in shows.
+const QString kElsewhere = QStringLiteral("/vouchers");
+const QString kStamp = QStringLiteral("2026-01-05T10:00:00.000Z");
+
+// The ledger, the cash book and the parties as the local file keeps them after a sync.
+void writeBooks(const World& w)
+{
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    SqliteTransaction tx(c);
+    const auto put = [](RowWriter& writer, QVariantMap row) {
+        row.insert(sync_columns::kStatus, QStringLiteral("synced"));
+        row.insert(sync_columns::kUpdated, kStamp);
+        writer.replace(row.keys(), row.values());
+    };
+    RowWriter ledger(c, TransactionNotifier::kTable);
+    for (TransactionModel t : w.entries) {
+        t.businessId = kShop;
+        put(ledger, t.toRow());
+    }
+    RowWriter cash(c, CashEntryNotifier::kTable);
+    for (CashEntryModel e : w.cash) {
+        e.businessId = kShop;
+        put(cash, e.toRow());
+    }
+    RowWriter customers(c, QStringLiteral("customers"));
+    RowWriter suppliers(c, QStringLiteral("suppliers"));
+    for (int p = 0; p < kParties; ++p) {
+        const QString id = QStringLiteral("p-%1").arg(p);
+        // A phone of each party's own: the ledger takes two parties of one phone for one person.
+        const QString phone = QStringLiteral("03%1").arg(100000000 + p, 9, 10, QLatin1Char('0'));
+        if (p < kFirstSupplier) {
+            CustomerModel m;
+            m.id = id;
+            m.businessId = kShop;
+            m.name = QStringLiteral("Customer %1").arg(p);
+            m.phoneNumber = phone;
+            put(customers, m.toJson().toVariantMap());
+        } else {
+            SupplierModel m;
+            m.id = id;
+            m.businessId = kShop;
+            m.name = QStringLiteral("Supplier %1 Traders").arg(p);
+            m.phoneNumber = phone;
+            put(suppliers, m.toJson().toVariantMap());
+        }
+    }
+    tx.commit();
+}
+
+// Turns the event loop until the condition holds or the time is up; whether it held. Pages the
+// router let go of from here are deleted on the way, as the application's own loop deletes them.
+bool turnUntil(QApplication& app, int timeoutMs, const std::function<bool()>& done)
+{
+    // The heartbeat wakes the loop, so it waits for events rather than spinning.
+    GuiGapWatch heartbeat(kTickMs);
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+// Turns the event loop until none of the home's stores and lists has published for a second (the
+// reloads the home starts, their derived lists and the figures after them); the GUI thread's
+// longest gap meanwhile, or a negative number when they never came to rest. It makes none of
+// them: a list the home has not asked for yet stays unmade.
+double settle(QApplication& app, ProviderScope& scope)
+{
+    QList<Notifier*> watched{&invoicesProvider(scope),       &transactionsProvider(scope), &cashEntryProvider(scope),
+                             &expenseEntriesProvider(scope), &customersProvider(scope),    &suppliersProvider(scope)};
+    if (scope.contains<CombinedTransactionsNotifier>())
+        watched << &combinedTransactionsProvider(scope);
+    if (scope.contains<PartyLedgerNotifier>())
+        watched << &partyLedgerProvider(scope);
+    if (scope.contains<DashboardFiguresNotifier>())
+        watched << &dashboardFiguresProvider(scope);
+    QElapsedTimer sinceChange;
+    sinceChange.start();
+    QList<QMetaObject::Connection> seen;
+    for (Notifier* n : watched)
+        seen << QObject::connect(n, &Notifier::changed, [&sinceChange] { sinceChange.restart(); });
+    GuiGapWatch gap(kTickMs);
+    const bool rested = turnUntil(app, 60'000, [&] { return sinceChange.elapsed() > 1000; });
+    for (const QMetaObject::Connection& c : seen)
+        QObject::disconnect(c);
+    const double longest = gap.stop();
+    return rested ? longest : -1;
+}
+
+// The top-level window: it says when each of its repaints has ended.
+class BenchWindow : public QWidget {
+public:
+    std::function<void()> frameEnded;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        const bool handled = QWidget::event(e);
+        if (e->type() == QEvent::UpdateRequest && frameEnded)
+            frameEnded();
+        return handled;
+    }
+};
+
+// Notes a paint of any widget of a home, so a repaint that drew none of it is not its frame.
+class HomePaints : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && !painted)
+            for (QObject* o = watched; o; o = o->parent())
+                if (qobject_cast<DashboardScreen*>(o)) {
+                    painted = true;
+                    break;
+                }
+        return false;
+    }
+};
+
+DesktopDashboardView* desktopOf(const DashboardScreen* home)
+{
+    if (!home || home->shown() != DashboardScreen::Shown::desktop || !home->desktopFrame())
+        return nullptr;
+    return qobject_cast<DesktopDashboardView*>(home->desktopFrame()->child());
+}
+
+// The page shows the worker's figures: they are published for the period chosen, the chart is
+// drawn and no place on the page still says it is loading.
+bool figuresShown(const DashboardScreen* home, ProviderScope& scope)
+{
+    const DesktopDashboardView* view = desktopOf(home);
+    if (!view || view->salesChart()->isLoading())
+        return false;
+    const DashboardFiguresNotifier& figures = dashboardFiguresProvider(scope);
+    if (!figures.state().ready || figures.state().period != figures.period())
+        return false;
+    const QString loading = translate(QStringLiteral("Loading\u2026"));
+    for (const QLabel* label : view->findChildren<QLabel*>()) {
+        const auto* elided = qobject_cast<const ElidedLabel*>(label);
+        if (label->isVisibleTo(view) && (elided ? elided->fullText() : label->text()) == loading)
+            return false;
+    }
+    return true;
+}
+
+struct Visit {
+    double built = -1; // the router's go() returned with the page built
+    double firstFrame = -1;
+    double figures = -1;
+    // The GUI thread's longest gaps: from the first frame to the figures shown, and from then
+    // until the home's stores and lists came to rest.
+    double gapToFigures = 0;
+    double gapAfter = -1;
+    DashboardFigures shownFigures;
+};
+
+// The router goes to the home and the loop turns until the home's figures are shown, then until
+// its stores are at rest again.
+Visit visitHome(QApplication& app, BenchWindow& window, RouterView& pages, ProviderScope& scope)
+{
+    Visit v;
+    HomePaints paints;
+    app.installEventFilter(&paints);
+    std::unique_ptr<GuiGapWatch> afterFrame;
+    QElapsedTimer took;
+    window.frameEnded = [&] {
+        if (!paints.painted)
+            return;
+        const double ms = double(took.nsecsElapsed()) / 1e6;
+        if (v.firstFrame < 0) {
+            v.firstFrame = ms;
+            afterFrame = std::make_unique<GuiGapWatch>(kTickMs);
+        }
+        if (v.figures < 0 && figuresShown(qobject_cast<const DashboardScreen*>(pages.currentPage()), scope)) {
+            v.figures = ms;
+            v.gapToFigures = afterFrame->stop();
+            v.shownFigures = dashboardFiguresProvider(scope).state();
+        }
+    };
+    took.start();
+    routerProvider(scope).go(kHome);
+    v.built = double(took.nsecsElapsed()) / 1e6;
+    turnUntil(app, 60'000, [&] { return v.firstFrame >= 0 && v.figures >= 0; });
+    window.frameEnded = nullptr;
+    app.removeEventFilter(&paints);
+    if (v.figures >= 0)
+        v.gapAfter = settle(app, scope);
+    return v;
+}
+
+void printLine(const char* figure, const Spread& s, const char* goal)
+{
+    std::printf("  %-56s min %8.1f ms, median %8.1f ms (max %.1f, %d rounds)   goal %s\n", figure, s.min, s.median, s.max, s.rounds, goal);
+}
+
+void printVisits(const char* title, const QList<Visit>& visits)
+{
+    Rounds r;
+    for (const Visit& v : visits) {
+        r.record("built", v.built);
+        r.record("frame", v.firstFrame);
+        r.record("figures", v.figures);
+        r.record("gap to figures", v.gapToFigures);
+        r.record("gap after", v.gapAfter);
+    }
+    std::printf("%s\n", title);
+    printLine("home first frame after navigation", r.spread("frame"), "< 100 ms");
+    printLine("  of it the router's go() (the page built)", r.spread("built"), "(part of the first frame)");
+    printLine("figures filled after navigation", r.spread("figures"), "< 300 ms, off the GUI thread");
+    printLine("  the GUI thread's longest gap, first frame to figures", r.spread("gap to figures"), "under a 16 ms frame");
+    printLine("  the GUI thread's longest gap, then until at rest", r.spread("gap after"), "(told for scale)");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ScreenBenchApp shop(argc, argv, kShop);
+    QApplication& app = shop.app;
+    test::fakeConnectivity().set(false);
+    registerDashboardPages();
+
+    World w = home_rows::makeWorld(QDateTime::currentDateTime());
+    writeBooks(w);
+    // Only the bills are handed to each start's store; the rest is read back from the file.
+    w.entries.clear();
+    w.cash.clear();
+    w.rows = {};
+    std::printf("dashboard_screen_bench: %d bills, %d ledger entries of %d parties (%d customers), %d cash-book entries; the home at %d x %d\n",
+                kBills, kEntries, kParties, kFirstSupplier, kCash, kWidth, kHeight);
+
+    QList<Visit> firstVisits, returns;
+    QString failed;
+    for (int round = 0; round < kRounds && failed.isEmpty(); ++round) {
+        // A start of the application on the same folder, its stores loaded from the file.
+        auto device = std::make_unique<AppContext>(shop.context.home());
+        ProviderScope& scope = device->scope();
+        QCoro::waitFor(OfflineDatabase::instance().database());
+        // The owner signed in first, so the shop is the active business of that owner, as it is
+        // when the home is reached.
+        if (!shop.signInOwner()) {
+            failed = QStringLiteral("the owner's session was not restored");
+            break;
+        }
+        QCoro::waitFor(BusinessService::instance().setActiveBusinessId(kShop));
+        InvoiceNotifier& bills = invoicesProvider(scope);
+        TransactionNotifier& ledger = transactionsProvider(scope);
+        CashEntryNotifier& cashBook = cashEntryProvider(scope);
+        ExpenseEntryNotifier& expenses = expenseEntriesProvider(scope);
+        CustomerNotifier& customers = customersProvider(scope);
+        SupplierNotifier& suppliers = suppliersProvider(scope);
+        const auto booksHeld = [&] {
+            return ledger.state().entries.size() == kEntries && cashBook.state().entries.size() == kCash
+                && customers.state().listOrEmpty().size() == kFirstSupplier && suppliers.state().listOrEmpty().size() == kParties - kFirstSupplier
+                && bills.allInvoices().size() == kBills;
+        };
+        const auto books = [&] {
+            return QStringLiteral("%1 ledger entries, %2 cash-book entries, %3 customers, %4 suppliers, %5 bills")
+                .arg(ledger.state().entries.size())
+                .arg(cashBook.state().entries.size())
+                .arg(customers.state().listOrEmpty().size())
+                .arg(suppliers.state().listOrEmpty().size())
+                .arg(bills.allInvoices().size());
+        };
+        const bool loaded = turnUntil(app, 180'000, [&] {
+            return bills.state().loaded() && ledger.state().loaded() && cashBook.state().loaded() && expenses.state().loaded()
+                && customers.state().loaded() && suppliers.state().loaded();
+        });
+        bills.setState(InvoicesState::data(w.bills));
+        settle(app, scope);
+        if (!loaded || !booksHeld()) {
+            failed = QStringLiteral("the stores did not load the books from the file (%1)").arg(books());
+            break;
+        }
+
+        {
+            BenchWindow window;
+            auto* column = new QVBoxLayout(&window);
+            column->setContentsMargins(0, 0, 0, 0);
+            routerProvider(scope).go(kElsewhere);
+            auto* pages = new RouterView(routerProvider(scope), &window);
+            column->addWidget(pages);
+            window.resize(kWidth, kHeight);
+            window.show();
+            (void)window.grab();
+            settle(app, scope);
+
+            const Visit first = visitHome(app, window, *pages, scope);
+            if (first.firstFrame < 0 || first.figures < 0 || first.gapAfter < 0) {
+                failed = first.firstFrame < 0 ? QStringLiteral("the home was never painted")
+                       : first.figures < 0    ? QStringLiteral("the home's figures never showed")
+                                              : QStringLiteral("the stores the home reloads never came to rest");
+                break;
+            }
+            // The books are still whole after the home's reloads, and the figures it showed first
+            // are the ones they come to, counted in one call.
+            if (!booksHeld()) {
+                failed = QStringLiteral("the stores lost rows when the home reloaded them (%1)").arg(books());
+                break;
+            }
+            DashboardFiguresInput in;
+            in.invoices = bills.allInvoices();
+            in.ledger = ledger.state().entries;
+            in.cash = cashBook.state().entries;
+            in.combined = combinedTransactionsProvider(scope).entries();
+            const DashboardFigures counted = dashboard_figures::compute(in, DashboardChartHelper::kThisMonth, Clock::instance().now());
+            const DesktopDashboardView* view = desktopOf(qobject_cast<const DashboardScreen*>(pages->currentPage()));
+            const auto* total = view ? view->findChild<ElidedLabel*>(QStringLiteral("salesTotal")) : nullptr;
+            if (!first.shownFigures.series.total.isPositive() || first.shownFigures.monthSales != counted.monthSales
+                || first.shownFigures.monthPurchases != counted.monthPurchases || !total
+                || !total->fullText().contains(desktopAmountText(first.shownFigures.series.total))) {
+                failed = QStringLiteral("the figures the home showed are not the ones its stores' books come to");
+                break;
+            }
+
+            routerProvider(scope).go(kElsewhere);
+            settle(app, scope);
+            const Visit back = visitHome(app, window, *pages, scope);
+            if (back.firstFrame < 0 || back.figures < 0 || back.gapAfter < 0) {
+                failed = QStringLiteral("the home opened again was never painted with its figures");
+                break;
+            }
+            routerProvider(scope).go(kElsewhere);
+            settle(app, scope);
+            firstVisits << first;
+            returns << back;
+        }
+        device.reset();
+        app.processEvents();
+    }
+    if (!failed.isEmpty()) {
+        std::printf("  FAILED: %s; no figures\n", qPrintable(failed));
+        return 1;
+    }
+    printVisits("the home after a start (its figures worked out anew):", firstVisits);
+    printVisits("back to the home (its figures kept from before):", returns);
+    return 0;
+}
