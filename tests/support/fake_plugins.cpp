@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/platform/plugin_registry.h"
+#include "features/printer/services/printer_discovery.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -141,6 +142,8 @@ void installFakePlugins()
 {
     namespace n = plugin_names;
     auto& r = PluginRegistry::instance();
+    // A listing of the last test's print service may still be asking it.
+    waitForPrinterListings(std::chrono::seconds(10));
     r.registerPlugin(n::deepLinks, new FakeDeepLinks);
     r.registerPlugin(n::connectivity, new FakeConnectivity);
     r.registerPlugin(n::fileSelector, new FakeFileSelector);

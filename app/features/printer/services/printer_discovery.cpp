@@ -58,6 +58,11 @@ QCoro::Task<std::optional<QList<ReceiptPrinter>>> discoverPrinters(std::chrono::
     }
 }
 
+bool waitForPrinterListings(std::chrono::milliseconds limit)
+{
+    return listingPool()->waitForDone(int(limit.count()));
+}
+
 QStringList printerNames(const QList<ReceiptPrinter>& printers)
 {
     QStringList names;

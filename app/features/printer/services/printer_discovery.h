@@ -30,6 +30,10 @@ QList<ReceiptPrinter> availableReceiptPrinters(const PrintingPlugin* printing);
 // nothing when the listing failed (or there is no print service).
 QCoro::Task<std::optional<QList<ReceiptPrinter>>> discoverPrinters(std::chrono::milliseconds limit = kPrinterListLimit);
 
+// Waits at most the limit for the listings still asking the print service; false if one still
+// runs. Whoever replaces or removes the service waits first, since a listing holds on to it.
+bool waitForPrinterListings(std::chrono::milliseconds limit);
+
 // The names alone, in the same order.
 QStringList printerNames(const QList<ReceiptPrinter>& printers);
 

@@ -4,6 +4,7 @@
 #include "studio_screen_fixture.h"
 
 #include "features/printer/models/printer_hardware_preset.h"
+#include "features/printer/services/printer_discovery.h"
 #include "features/printer/state/printer_studio_notifier.h"
 #include "features/printer_studio/screens/printer_studio_screen.h"
 #include "features/printer_studio/services/studio_sample_receipt.h"
@@ -581,7 +582,8 @@ TEST_F(StudioPrintersTabTest, AListingPastTheLimitOrFailingLeavesAnEmptyList)
             EXPECT_EQ(tab.statusText(), kNoPrinterStatus);
         }
         // The late answer, once it comes, changes nothing.
-        QTest::qWait(c.delayMs + 100);
+        ASSERT_TRUE(waitForPrinterListings(std::chrono::seconds(10)));
+        settle();
         EXPECT_EQ(session.detectedPrinters().size(), c.listed);
     }
     printing().listFails = false;
