@@ -117,6 +117,8 @@ TEST_F(RecycleBinTwoCounterTest, AnItemOutOfItsThirtyDaysLeavesTheBackendAndTheO
         // Thirty days on, for counter A's purge only.
         test::FakeClock clock(QDateTime::currentDateTimeUtc());
         clock.advance(std::chrono::seconds(RecycleBinItem::kKeepSeconds));
+        // As the bin is read on a start a month later: what the file holds, then the purge.
+        test::run(recycleBinProvider().load());
         test::run(recycleBinProvider().purgeExpiredItems());
     }
     EXPECT_TRUE(recycleBinProvider().state().items.isEmpty());
