@@ -32,7 +32,7 @@ namespace settings_rows {
 
 QCoro::Task<QString> activeBusinessId();
 // Offers the business's copies in order: the local row, the mirror document, and (pulling and
-// online) the backend row within the spec's limit. A source that cannot be read is skipped.
+// online) the backend row within its backendLimit. A source that cannot be read is skipped.
 QCoro::Task<> loadCopies(SettingsRowSpec spec, QString businessId, bool pullCloud, std::function<void(const QJsonObject&)> offer);
 // The row with its queued change; false when this device did not keep it.
 QCoro::Task<bool> storeLocal(SettingsRowSpec spec, QString businessId, QJsonObject row);
