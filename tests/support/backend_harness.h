@@ -27,6 +27,7 @@ public:
     // What it printed on its console (standard output) after its port, and its log (standard error).
     QString console();
     QString log() const;
+    qint64 pid() const { return m_pid; }
 
 private:
     friend class BackendHarness;

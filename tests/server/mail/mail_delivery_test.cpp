@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QFile>
 #include <QtCore/QThread>
 #include <QtNetwork/QTcpServer>
 
@@ -171,6 +172,18 @@ TEST_F(MailDeliveryTest, ALoopbackServerWithoutAMailServerShowsEachCodeOnItsCons
     EXPECT_EQ(console.count(line), 1) << console.toStdString();
     EXPECT_FALSE(console.contains(email)) << "the console shows the address masked";
     EXPECT_FALSE(s->log().contains(code)) << s->log().toStdString();
+
+    // Nothing left to send: the courier sleeps until a mail is committed rather than asking the
+    // database again and again.
+    const auto cpuTicks = [&] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(s->pid()));
+        stat.open(QIODevice::ReadOnly);
+        const QList<QByteArray> fields = stat.readAll().split(' ');
+        return fields.size() > 14 ? fields[13].toLongLong() + fields[14].toLongLong() : -1;
+    };
+    const qint64 before = cpuTicks();
+    QThread::msleep(2000);
+    EXPECT_LE(cpuTicks() - before, 5) << "an idle server uses no processor";
 }
 
 TEST_F(MailDeliveryTest, EveryAnswerToACodeRequestSaysWhereTheCodeWent)
