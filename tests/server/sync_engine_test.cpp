@@ -8,6 +8,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/offline/sync_queue.h"
+#include "support/answer_dropping_proxy.h"
 #include "support/backend_app_test.h"
 #include "support/backend_harness.h"
 #include "support/fake_clock.h"
@@ -361,6 +362,163 @@ TEST_F(SyncEngineTest, PlainInsertTablesArePushedInBatches)
     test::run(SyncEngine::instance().pushPendingChanges());
     EXPECT_EQ(backendCount("reminders"), "120");
     EXPECT_EQ(notice_log::withPrefix(QStringLiteral("✅ Synced: ")), QStringList{QStringLiteral("✅ Synced: 120 inserts into reminders")});
+}
+
+// Edits and deletes travel in batches too; a batch the backend refuses is halved until the one
+// change at fault stands alone, and only that one waits for a retry.
+TEST_F(SyncEngineTest, ABatchWithOneRefusedChangeHoldsBackOnlyThatOne)
+{
+    enum class Kind { insert, update, remove };
+    struct Case {
+        const char* name;
+        Kind kind;
+    };
+    auto& repo = OfflineRepository::instance();
+    // Deleting a customer called "Keep" is refused by the backend.
+    harness->sql("CREATE OR REPLACE FUNCTION public.tv_test_keep() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                 "IF OLD.name = 'Keep' THEN RAISE EXCEPTION 'kept'; END IF; RETURN OLD; END $$");
+    harness->sql("CREATE OR REPLACE TRIGGER tv_test_keep BEFORE DELETE ON public.customers FOR EACH ROW EXECUTE FUNCTION public.tv_test_keep()");
+    const Case cases[] = {{"inserts", Kind::insert}, {"edits", Kind::update}, {"deletes", Kind::remove}};
+    for (const Case& c : cases) {
+        constexpr int kRows = 40;
+        constexpr int kBad = 17;
+        QStringList ids;
+        for (int i = 0; i < kRows; ++i)
+            ids << QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (c.kind != Kind::insert) {
+            for (int i = 0; i < kRows; ++i)
+                test::run(repo.insertLocal("customers", ids[i], customer(i == kBad ? QStringLiteral("Keep") : QStringLiteral("Row %1").arg(i))));
+            test::run(SyncEngine::instance().pushPendingChanges());
+            ASSERT_EQ(SyncQueue::instance().getPendingCount(), 0) << c.name;
+        }
+        test::fakeConnectivity().set(false);
+        for (int i = 0; i < kRows; ++i) {
+            QVariantMap row = customer(QStringLiteral("Row %1").arg(i));
+            if (i == kBad)
+                row.insert("credit_limit", "lots"); // a value the backend cannot store
+            if (c.kind == Kind::insert)
+                test::run(repo.insertLocal("customers", ids[i], row));
+            else if (c.kind == Kind::update)
+                test::run(repo.updateLocal("customers", ids[i], i == kBad ? QVariantMap{{"credit_limit", "lots"}} : QVariantMap{{"address", "Saddar"}}));
+            else
+                test::run(repo.deleteLocal("customers", ids[i]));
+        }
+        notice_log::clear();
+        goOnline();
+        test::run(SyncEngine::instance().pushPendingChanges());
+
+        const QString others = "AND id <> '" + ids[kBad] + "' AND id IN ('" + ids.join("','") + "')";
+        if (c.kind == Kind::insert)
+            EXPECT_EQ(backendCount("customers", others), QString::number(kRows - 1)) << c.name;
+        else if (c.kind == Kind::update)
+            EXPECT_EQ(backendCount("customers", others + " AND address = 'Saddar'"), QString::number(kRows - 1)) << c.name;
+        else
+            EXPECT_EQ(backendCount("customers", "AND id IN ('" + ids.join("','") + "')"), "1") << c.name << ": all but the kept one went";
+        const auto waiting = SyncQueue::instance().getPending();
+        ASSERT_EQ(waiting.size(), 1) << c.name;
+        EXPECT_EQ(waiting.first().recordId, ids[kBad]) << c.name;
+        EXPECT_EQ(waiting.first().retryCount, 1) << c.name;
+        EXPECT_EQ(local("SELECT count(*) FROM customers WHERE _sync_status <> 'synced' AND id IN ('" + ids.join("','") + "')"),
+                  "1") << c.name << ": the others are synced";
+        // Halving finds it in a few requests, not one request a change.
+        EXPECT_LE(notice_log::withPrefix(QStringLiteral("✅ Synced: ")).size(), 10) << c.name;
+        OfflineDatabase::instance().connection().exec("DELETE FROM _sync_queue");
+    }
+    harness->sql("DROP TRIGGER tv_test_keep ON public.customers");
+}
+
+// A batch the server applied but whose answer never reached the counter is sent again: each
+// change is on the backend once, and nothing is left waiting or marked failed.
+TEST_F(SyncEngineTest, ABatchWhoseAnswerWasLostIsAppliedOnce)
+{
+    test::AnswerDroppingProxy proxy(harness->baseUrl());
+    test::run(BackendClient::instance().initialize(BuildSettings{proxy.url(), BackendHarness::publishableKey()}));
+    signInByCode(email);
+    auto& repo = OfflineRepository::instance();
+    const auto reminder = [&](const QString& message) { return QVariantMap{{"business_id", business}, {"message", message}, {"due_date", "2026-12-20"}}; };
+    QStringList ids;
+    for (int i = 0; i < 30; ++i)
+        ids << QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString mine = "AND id IN ('" + ids.join("','") + "')";
+    struct Step {
+        const char* name;
+        QByteArray request;
+        std::function<void(const QString& id)> change;
+        QString backendHas;
+        QString where;
+    };
+    const Step steps[] = {
+        {"inserts", "POST /rest/v1/reminders", [&](const QString& id) { test::run(repo.insertLocal("reminders", id, reminder("Call"))); },
+         "30", "AND message = 'Call'"},
+        {"edits", "POST /rest/v1/rpc/sync_update_rows", [&](const QString& id) { test::run(repo.updateLocal("reminders", id, {{"message", "Called"}})); },
+         "30", "AND message = 'Called'"},
+        {"deletes", "DELETE /rest/v1/reminders", [&](const QString& id) { test::run(repo.deleteLocal("reminders", id)); }, "0", ""},
+    };
+    for (const Step& step : steps) {
+        test::fakeConnectivity().set(false);
+        for (const QString& id : ids)
+            step.change(id);
+        goOnline();
+        proxy.dropAnswerOf(step.request);
+        const int dropped = proxy.answersDropped();
+        test::run(SyncEngine::instance().pushPendingChanges());
+        EXPECT_EQ(proxy.answersDropped(), dropped + 1) << step.name << ": the answer was cut off";
+        goOnline();
+        test::run(SyncEngine::instance().pushPendingChanges());
+        EXPECT_EQ(backendCount("reminders", mine + " " + step.where), step.backendHas) << step.name;
+        EXPECT_EQ(SyncQueue::instance().getPendingCount(), 0) << step.name;
+        EXPECT_EQ(local("SELECT count(*) FROM _sync_queue"), "0") << step.name << ": nothing failed";
+    }
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM tv_deleted_rows WHERE table_name = 'reminders' AND id IN ('" + ids.join("','") + "')"), "30");
+}
+
+// Changes of one table, of another table and of another kind keep their places: a run ends
+// where the queue turns to something else, and a record whose change waits for its retry keeps
+// its later change behind it.
+TEST_F(SyncEngineTest, MixedChangesReachTheBackendInTheirOrder)
+{
+    test::FakeClock clock;
+    auto& repo = OfflineRepository::instance();
+    const QString kept = QUuid::createUuid().toString(QUuid::WithoutBraces), gone = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::run(repo.insertLocal("customers", kept, customer("Kept")));
+    test::run(repo.insertLocal("customers", gone, customer("Gone")));
+    test::run(SyncEngine::instance().pushPendingChanges());
+
+    // Inserting "Late" fails on the backend for now; its later edit must not overtake it.
+    harness->sql("CREATE OR REPLACE FUNCTION public.tv_test_not_yet() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                 "IF NEW.name = 'Late' THEN RAISE EXCEPTION 'not yet'; END IF; RETURN NEW; END $$");
+    harness->sql("CREATE OR REPLACE TRIGGER tv_test_not_yet BEFORE INSERT ON public.customers FOR EACH ROW EXECUTE FUNCTION public.tv_test_not_yet()");
+    const QString late = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::run(repo.insertLocal("customers", late, customer("Late")));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    ASSERT_EQ(local("SELECT status FROM _sync_queue WHERE record_id = '" + late + "'"), "failed");
+    // Its edit, made while the insert was on its way, waits as a change of its own.
+    OfflineDatabase::instance().connection().run(
+        "INSERT INTO _sync_queue (table_name, record_id, operation, payload, created_at, status) VALUES ('customers', ?, 'update', ?, ?, 'pending')",
+        {late, QStringLiteral("{\"name\":\"Late edit\"}"), QStringLiteral("2099-01-01T00:00:00.000Z")});
+
+    test::fakeConnectivity().set(false);
+    const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces), reminder = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::run(repo.updateLocal("customers", kept, {{"address", "Saddar"}}));
+    test::run(repo.insertLocal("reminders", reminder, {{"business_id", business}, {"message", "Call"}, {"due_date", "2026-12-20"}}));
+    test::run(repo.deleteLocal("customers", gone));
+    test::run(repo.insertLocal("customers", fresh, customer("Fresh")));
+    notice_log::clear();
+    goOnline();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(notice_log::withPrefix(QStringLiteral("✅ Synced: ")),
+              (QStringList{"✅ Synced: update customers/" + kept, "✅ Synced: insert reminders/" + reminder, "✅ Synced: delete customers/" + gone,
+                           "✅ Synced: insert customers/" + fresh}));
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + late + "'"), "0") << "the edit waited behind its insert";
+    EXPECT_EQ(local("SELECT count(*) FROM _sync_queue WHERE record_id = '" + late + "'"), "2");
+
+    harness->sql("DROP TRIGGER tv_test_not_yet ON public.customers");
+    clock.advance(std::chrono::minutes(2));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(harness->sql("SELECT name FROM customers WHERE id = '" + late + "'"), "Late edit") << "the insert, then its edit";
+    EXPECT_EQ(harness->sql("SELECT address FROM customers WHERE id = '" + kept + "'"), "Saddar");
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + gone + "'"), "0");
+    EXPECT_EQ(SyncQueue::instance().getPendingCount(), 0);
 }
 
 // A caller that must know the backend's answer writes locally and awaits the push of that one

@@ -26,10 +26,6 @@ namespace tv {
 using namespace std::chrono_literals;
 namespace sp = sync_payload;
 
-namespace {
-constexpr int kSchemaAttempts = 30;
-} // namespace
-
 SyncEngine::Outcome SyncEngine::Outcome::failure(const BackendError& e)
 {
     const QString text = e.text();
@@ -448,192 +444,40 @@ QCoro::Task<> SyncEngine::pushPass()
     if (items.isEmpty())
         co_return;
     debugLine(QStringLiteral("Pushing %1 pending records...").arg(items.size()));
+    // A record whose earlier change waits for its retry keeps its later ones behind it.
+    QSet<QString> heldBack;
     for (int i = 0; i < items.size();) {
         if (!canPush()) {
             debugLine(QStringLiteral("Lost connectivity during push, stopping..."));
             co_return;
         }
+        // Changes of one kind to one table go together, as far as the queue has them in a row:
+        // a change of another table or kind between them keeps its place before the later ones.
         const SyncQueueItem& first = items[i];
-        if (first.operation == SyncOperation::insert) {
-            // A run of inserts into one table goes in one request.
-            QList<SyncQueueItem> run;
-            int j = i;
-            while (j < items.size() && items[j].operation == SyncOperation::insert && items[j].tableName == first.tableName && run.size() < kBatchSize) {
-                if (dueForRetry(items[j]))
-                    run.append(items[j]);
-                ++j;
-            }
-            i = j;
-            if (!run.isEmpty() && !co_await pushInsertRun(run)) {
-                debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
-                co_return;
-            }
-            continue;
+        const int limit = runLimit(first.operation);
+        QList<SyncQueueItem> run;
+        QSet<QString> records;
+        int j = i;
+        while (j < items.size() && items[j].operation == first.operation && items[j].tableName == first.tableName && run.size() < limit
+               && !records.contains(items[j].recordId)) {
+            records.insert(items[j].recordId);
+            const QString key = items[j].tableName + QLatin1Char('/') + items[j].recordId;
+            if (heldBack.contains(key) || !dueForRetry(items[j]))
+                heldBack.insert(key);
+            else
+                run.append(items[j]);
+            ++j;
         }
-        ++i;
-        if (!dueForRetry(first))
+        i = j;
+        if (run.isEmpty())
             continue;
-        const auto fresh = claim(*first.id);
-        if (!fresh)
-            continue;
-        const Outcome out = co_await execute(*fresh);
+        const bool reached = co_await pushRun(run);
         ensureAlive(self);
-        if (out.ok) {
-            finish(*fresh);
-        } else if (out.unreachable) {
-            // Cut off: this change and every later one simply wait for the next pass.
-            forgetEcho(*fresh);
-            queue().markPending(*fresh->id);
+        if (!reached) {
             debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
             co_return;
-        } else {
-            settleFailure(*fresh, out);
         }
     }
-}
-
-namespace {
-QString textList(const QList<SyncQueueItem>& items)
-{
-    QJsonArray a;
-    for (const SyncQueueItem& i : items)
-        a.append(i.recordId);
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
-}
-
-QList<qint64> idsOf(const QList<SyncQueueItem>& items)
-{
-    QList<qint64> ids;
-    for (const SyncQueueItem& i : items)
-        ids.append(*i.id);
-    return ids;
-}
-} // namespace
-
-QList<SyncQueueItem> SyncEngine::claimRun(const QList<SyncQueueItem>& run)
-{
-    auto& c = db();
-    SqliteTransaction tx(c);
-    QList<SyncQueueItem> claimed = queue().claimAll(idsOf(run));
-    QList<SyncQueueItem> fresh;
-    for (const SyncQueueItem& item : std::as_const(claimed)) {
-        if (item.payload) {
-            fresh.append(item);
-            expectEcho(item);
-        } else {
-            fail(item, QStringLiteral("Insert payload is null"));
-        }
-    }
-    if (!fresh.isEmpty()) {
-        // As for a single change: from here on the backend may hold these records.
-        try {
-            c.run(("UPDATE " + fresh.first().tableName
-                   + " SET _sync_status = 'pending_update' WHERE _sync_status = 'pending_create' AND id IN (SELECT value FROM json_each(?))")
-                      .toUtf8(),
-                  {textList(fresh)});
-        } catch (const SqliteError&) {
-        }
-    }
-    tx.commit();
-    return fresh;
-}
-
-void SyncEngine::finishRun(const QList<SyncQueueItem>& done)
-{
-    if (done.isEmpty())
-        return;
-    auto& c = db();
-    SqliteTransaction tx(c);
-    queue().markAllCompleted(idsOf(done));
-    for (const SyncQueueItem& i : done)
-        m_lastAttempt.remove(*i.id);
-    const QString& table = done.first().tableName;
-    try {
-        // A record with a newer change waiting stays pending.
-        c.run(("UPDATE " + table + " SET _sync_status = 'synced' WHERE id IN (SELECT value FROM json_each(?)) AND id NOT IN ("
-               + QString::fromLatin1(SyncQueue::recordsWithChangesSql()) + ")")
-                  .toUtf8(),
-              {textList(done), table});
-    } catch (const SqliteError&) {
-    }
-    tx.commit();
-    debugLine(QStringLiteral("✅ Synced: %1 inserts into %2").arg(done.size()).arg(table));
-}
-
-QCoro::Task<bool> SyncEngine::pushInsertRun(QList<SyncQueueItem> run)
-{
-    const QPointer<SyncEngine> self(this);
-    const QList<SyncQueueItem> fresh = claimRun(run);
-    if (fresh.isEmpty())
-        co_return true;
-    const QString table = fresh.first().tableName;
-    const TableSpec& spec = TableSpecs::of(table);
-    const bool upsert = spec.push == PushKind::upsert;
-    // Rows with the same columns travel together; a missing key would otherwise be sent as null.
-    QHash<QString, QList<int>> groups;
-    QList<QString> groupOrder;
-    QList<QJsonObject> cleaned;
-    for (int k = 0; k < fresh.size(); ++k) {
-        cleaned.append(sp::cleanForInsert(table, *fresh[k].payload));
-        const QString key = cleaned.last().keys().join(QLatin1Char(','));
-        if (!groups.contains(key))
-            groupOrder.append(key);
-        groups[key].append(k);
-    }
-    QSet<int> settled;
-    for (const QString& key : std::as_const(groupOrder)) {
-        const QList<int>& members = groups[key];
-        QJsonArray rows;
-        for (int k : members)
-            rows.append(cleaned[k]);
-        const Outcome batch = co_await writeWithSchemaFallback(table, rows, upsert);
-        ensureAlive(self);
-        if (batch.ok) {
-            QList<SyncQueueItem> done;
-            for (int k : members) {
-                done.append(fresh[k]);
-                settled.insert(k);
-            }
-            finishRun(done);
-            if (spec.afterPush) {
-                for (int k : members) {
-                    co_await spec.afterPush(m_context, fresh[k], cleaned[k]);
-                    ensureAlive(self);
-                }
-            }
-        } else if (batch.unreachable) {
-            SqliteTransaction tx(db());
-            for (int k = 0; k < fresh.size(); ++k)
-                if (!settled.contains(k)) {
-                    forgetEcho(fresh[k]);
-                    queue().markPending(*fresh[k].id);
-                }
-            tx.commit();
-            co_return false;
-        } else {
-            // One at a time, to find the row the batch fails on (a duplicate becomes an upsert).
-            for (int k : members) {
-                const Outcome one = co_await execute(fresh[k]);
-                ensureAlive(self);
-                if (one.ok) {
-                    finish(fresh[k]);
-                } else if (one.unreachable) {
-                    SqliteTransaction tx(db());
-                    for (int m = 0; m < fresh.size(); ++m)
-                        if (!settled.contains(m)) {
-                            forgetEcho(fresh[m]);
-                            queue().markPending(*fresh[m].id);
-                        }
-                    tx.commit();
-                    co_return false;
-                } else {
-                    settleFailure(fresh[k], one);
-                }
-                settled.insert(k);
-            }
-        }
-    }
-    co_return true;
 }
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert)

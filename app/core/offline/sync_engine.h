@@ -30,6 +30,7 @@ class OfflineDatabase;
 class SyncQueue;
 struct BackendError;
 struct SyncQueueItem;
+enum class SyncOperation;
 
 enum class SyncStatus { idle, syncing, success, error };
 
@@ -135,8 +136,22 @@ private:
     QCoro::Task<Outcome> send(SyncQueueItem item);
     QCoro::Task<Outcome> writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert);
     QCoro::Task<Outcome> updateRow(QString table, QString id, QJsonObject values);
-    // false when the backend stopped answering; the pass then ends with the rest still waiting.
-    QCoro::Task<bool> pushInsertRun(QList<SyncQueueItem> run);
+    // A run: changes of one kind to distinct records of one table, in queue order, sent in as
+    // few requests as the backend takes; false when the backend stopped answering, and the pass
+    // then ends with the rest still waiting.
+    QCoro::Task<bool> pushRun(QList<SyncQueueItem> run);
+    static int runLimit(SyncOperation operation);
+    // How often a write is sent again without a column the backend does not have yet.
+    static constexpr int kSchemaAttempts = 30;
+    struct RunPart;
+    // Sends a part of a claimed run together; a part the backend refuses is halved until the
+    // change at fault stands alone, and that one alone is settled as refused. False: unreachable.
+    QCoro::Task<bool> pushPart(RunPart part, QSet<qint64>* settled);
+    QCoro::Task<bool> pushAlone(SyncQueueItem item, QSet<qint64>* settled);
+    // One request for the whole part; `missing` gets the updates the backend had no row for.
+    QCoro::Task<Outcome> sendTogether(const RunPart& part, QSet<QString>* missing);
+    QCoro::Task<Outcome> updateTogether(QString table, QJsonArray rows, QSet<QString>* updated);
+    bool updatesTogether(const QString& table) const;
     std::optional<SyncQueueItem> claim(qint64 id);
     QList<SyncQueueItem> claimRun(const QList<SyncQueueItem>& run);
     void finishRun(const QList<SyncQueueItem>& done);
@@ -198,6 +213,10 @@ private:
     static constexpr std::chrono::seconds kEchoWindow{30};
     bool m_pullingChanges = false;
     QHash<qint64, QDateTime> m_lastAttempt;
+    // Where the backend cannot take several edits in one request (an older server, a table it
+    // does not batch), edits go one request each.
+    bool m_updatesTogether = true;
+    QSet<QString> m_updatedAlone;
     // Changes refused for good, by "table/id", with the server's answer: a caller that asks
     // for the record's push after a pass dropped it still hears the refusal, not a success.
     QHash<QString, Outcome> m_refused;

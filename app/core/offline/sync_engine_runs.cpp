@@ -1,0 +1,360 @@
+// The push of runs: queued changes of one kind to one table sent in a few requests each, rather
+// than one request a change.
+#include "sync_engine.h"
+
+#include "core/app_context.h"
+#include "core/backend/backend_client.h"
+#include "core/utils/notice_log.h"
+#include "offline_database.h"
+#include "remote_merge.h"
+#include "sqlite_connection.h"
+#include "sync_payload.h"
+#include "sync_queue.h"
+#include "table_description.h"
+
+#include <QtCore/QJsonDocument>
+
+namespace tv {
+
+namespace sp = sync_payload;
+
+namespace {
+
+// A few hundred rows a request: the request stays small enough for any gateway (a delete names
+// its ids in the address) and a refused one is halved only a few times to find its row.
+constexpr int kInsertsTogether = SyncEngine::kBatchSize;
+constexpr int kUpdatesTogether = 500;
+constexpr int kDeletesTogether = 200;
+
+QString recordIdList(const QList<SyncQueueItem>& items)
+{
+    QJsonArray a;
+    for (const SyncQueueItem& i : items)
+        a.append(i.recordId);
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+QList<qint64> queueIdsOf(const QList<SyncQueueItem>& items)
+{
+    QList<qint64> ids;
+    for (const SyncQueueItem& i : items)
+        ids.append(*i.id);
+    return ids;
+}
+
+QString pastTense(SyncOperation operation)
+{
+    switch (operation) {
+    case SyncOperation::insert: return QStringLiteral("inserts into");
+    case SyncOperation::update: return QStringLiteral("updates of");
+    case SyncOperation::remove: return QStringLiteral("deletes from");
+    }
+    return {};
+}
+
+} // namespace
+
+// Claimed changes of one run, with what each sends (the backend's shape of its payload).
+struct SyncEngine::RunPart {
+    QList<SyncQueueItem> items;
+    QList<QJsonObject> cleaned;
+
+    RunPart slice(qsizetype from, qsizetype count) const { return {items.mid(from, count), cleaned.mid(from, count)}; }
+};
+
+int SyncEngine::runLimit(SyncOperation operation)
+{
+    switch (operation) {
+    case SyncOperation::insert: return kInsertsTogether;
+    case SyncOperation::update: return kUpdatesTogether;
+    case SyncOperation::remove: return kDeletesTogether;
+    }
+    return 1;
+}
+
+bool SyncEngine::updatesTogether(const QString& table) const
+{
+    return m_updatesTogether && !m_updatedAlone.contains(table);
+}
+
+QList<SyncQueueItem> SyncEngine::claimRun(const QList<SyncQueueItem>& run)
+{
+    auto& c = db();
+    SqliteTransaction tx(c);
+    QList<SyncQueueItem> claimed = queue().claimAll(queueIdsOf(run));
+    QList<SyncQueueItem> fresh;
+    for (const SyncQueueItem& item : std::as_const(claimed)) {
+        if (item.payload || item.operation == SyncOperation::remove) {
+            fresh.append(item);
+            expectEcho(item);
+        } else {
+            fail(item, item.operation == SyncOperation::insert ? QStringLiteral("Insert payload is null") : QStringLiteral("Update payload is null"));
+        }
+    }
+    if (!fresh.isEmpty() && fresh.first().operation == SyncOperation::insert) {
+        // As for a single change: from here on the backend may hold these records.
+        try {
+            c.run(("UPDATE " + fresh.first().tableName
+                   + " SET _sync_status = 'pending_update' WHERE _sync_status = 'pending_create' AND id IN (SELECT value FROM json_each(?))")
+                      .toUtf8(),
+                  {recordIdList(fresh)});
+        } catch (const SqliteError&) {
+        }
+    }
+    tx.commit();
+    return fresh;
+}
+
+void SyncEngine::finishRun(const QList<SyncQueueItem>& done)
+{
+    if (done.isEmpty())
+        return;
+    auto& c = db();
+    SqliteTransaction tx(c);
+    queue().markAllCompleted(queueIdsOf(done));
+    for (const SyncQueueItem& i : done)
+        m_lastAttempt.remove(*i.id);
+    const QString& table = done.first().tableName;
+    const SyncOperation operation = done.first().operation;
+    try {
+        if (operation == SyncOperation::remove) {
+            c.run(("DELETE FROM " + table + " WHERE id IN (SELECT value FROM json_each(?)) AND _sync_status = 'pending_delete'").toUtf8(),
+                  {recordIdList(done)});
+            for (const SyncQueueItem& i : done)
+                rememberDeletedHere(c, table, i.recordId);
+        } else {
+            // A record with a newer change waiting stays pending. Looked up by record, not by a
+            // list of every record waiting: a queue of 100,000 would be read once per run.
+            c.run(("UPDATE " + table + " SET _sync_status = 'synced' WHERE id IN (SELECT value FROM json_each(?)) AND NOT EXISTS ("
+                   "SELECT 1 FROM _sync_queue q WHERE q.table_name = ? AND q.record_id = " + table + ".id)")
+                      .toUtf8(),
+                  {recordIdList(done), table});
+        }
+    } catch (const SqliteError&) {
+    }
+    tx.commit();
+    debugLine(QStringLiteral("✅ Synced: %1 %2 %3").arg(done.size()).arg(pastTense(operation), table));
+}
+
+QCoro::Task<bool> SyncEngine::pushRun(QList<SyncQueueItem> run)
+{
+    const QPointer<SyncEngine> self(this);
+    const QList<SyncQueueItem> fresh = claimRun(run);
+    if (fresh.isEmpty())
+        co_return true;
+    const QString table = fresh.first().tableName;
+    const SyncOperation operation = fresh.first().operation;
+    // Rows with the same columns travel together, as a missing key would otherwise be sent as
+    // null; an edit's columns are its own, and the backend takes edits of any shapes together.
+    QList<RunPart> parts;
+    QHash<QString, int> partOfShape;
+    QList<SyncQueueItem> nothingToSend;
+    for (const SyncQueueItem& item : fresh) {
+        QJsonObject cleaned;
+        QString shape;
+        if (operation == SyncOperation::insert) {
+            cleaned = sp::cleanForInsert(table, *item.payload);
+            shape = cleaned.keys().join(QLatin1Char(','));
+        } else if (operation == SyncOperation::update) {
+            cleaned = sp::cleanForUpdate(table, *item.payload);
+            // Every changed column is kept only here: nothing to send.
+            if (cleaned.isEmpty()) {
+                nothingToSend.append(item);
+                continue;
+            }
+        }
+        auto it = partOfShape.find(shape);
+        if (it == partOfShape.end()) {
+            it = partOfShape.insert(shape, int(parts.size()));
+            parts.append(RunPart{});
+        }
+        parts[*it].items.append(item);
+        parts[*it].cleaned.append(cleaned);
+    }
+    finishRun(nothingToSend);
+    QSet<qint64> settled;
+    for (const SyncQueueItem& item : nothingToSend)
+        settled.insert(*item.id);
+    for (const RunPart& part : std::as_const(parts)) {
+        const bool reached = co_await pushPart(part, &settled);
+        ensureAlive(self);
+        if (!reached) {
+            // Cut off: what was not answered waits for the next pass, uncounted.
+            SqliteTransaction tx(db());
+            for (const SyncQueueItem& item : fresh)
+                if (!settled.contains(*item.id)) {
+                    forgetEcho(item);
+                    queue().markPending(*item.id);
+                }
+            tx.commit();
+            co_return false;
+        }
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> SyncEngine::pushPart(RunPart part, QSet<qint64>* settled)
+{
+    const QPointer<SyncEngine> self(this);
+    if (part.items.size() == 1 || (part.items.first().operation == SyncOperation::update && !updatesTogether(part.items.first().tableName))) {
+        for (const SyncQueueItem& item : std::as_const(part.items)) {
+            const bool reached = co_await pushAlone(item, settled);
+            ensureAlive(self);
+            if (!reached)
+                co_return false;
+        }
+        co_return true;
+    }
+    QSet<QString> missing;
+    const Outcome out = co_await sendTogether(part, &missing);
+    ensureAlive(self);
+    if (out.unreachable)
+        co_return false;
+    if (out.ok) {
+        QList<SyncQueueItem> done;
+        QList<int> sent;
+        for (int k = 0; k < part.items.size(); ++k)
+            if (!missing.contains(part.items[k].recordId)) {
+                done.append(part.items[k]);
+                sent.append(k);
+            }
+        finishRun(done);
+        for (const SyncQueueItem& item : std::as_const(done))
+            settled->insert(*item.id);
+        const TableSpec& spec = TableSpecs::of(part.items.first().tableName);
+        if (spec.afterPush) {
+            for (int k : std::as_const(sent)) {
+                co_await spec.afterPush(m_context, part.items[k], part.cleaned[k]);
+                ensureAlive(self);
+            }
+        }
+        // An edit of a row the backend does not have (never sent, or not this caller's to see)
+        // takes the path of a single edit, which sends the whole row instead.
+        for (const SyncQueueItem& item : std::as_const(part.items)) {
+            if (!missing.contains(item.recordId))
+                continue;
+            const bool reached = co_await pushAlone(item, settled);
+            ensureAlive(self);
+            if (!reached)
+                co_return false;
+        }
+        co_return true;
+    }
+    // Refused as a whole: one of its changes is at fault (or the backend takes no edits
+    // together, and then they go alone). Each half is tried again.
+    const qsizetype half = part.items.size() / 2;
+    const RunPart first = part.slice(0, half);
+    const RunPart second = part.slice(half, part.items.size() - half);
+    const bool firstReached = co_await pushPart(first, settled);
+    ensureAlive(self);
+    if (!firstReached)
+        co_return false;
+    const bool secondReached = co_await pushPart(second, settled);
+    ensureAlive(self);
+    co_return secondReached;
+}
+
+QCoro::Task<bool> SyncEngine::pushAlone(SyncQueueItem item, QSet<qint64>* settled)
+{
+    const QPointer<SyncEngine> self(this);
+    const Outcome out = co_await execute(item);
+    ensureAlive(self);
+    if (out.unreachable)
+        co_return false;
+    if (out.ok)
+        finish(item);
+    else
+        settleFailure(item, out);
+    settled->insert(*item.id);
+    co_return true;
+}
+
+QCoro::Task<SyncEngine::Outcome> SyncEngine::sendTogether(const RunPart& part, QSet<QString>* missing)
+{
+    const QPointer<SyncEngine> self(this);
+    const QString table = part.items.first().tableName;
+    switch (part.items.first().operation) {
+    case SyncOperation::insert: {
+        QJsonArray rows;
+        for (const QJsonObject& row : part.cleaned)
+            rows.append(row);
+        const bool upsert = TableSpecs::of(table).push == PushKind::upsert;
+        Outcome out = co_await writeWithSchemaFallback(table, rows, upsert);
+        ensureAlive(self);
+        // Rows there already (an earlier push whose answer was lost): brought up to date.
+        if (!out.ok && !out.unreachable && !upsert && sp::isDuplicate(out.error)) {
+            out = co_await writeWithSchemaFallback(table, rows, true);
+            ensureAlive(self);
+        }
+        co_return out;
+    }
+    case SyncOperation::update: {
+        QJsonArray rows;
+        for (int k = 0; k < part.items.size(); ++k) {
+            QJsonObject row = part.cleaned[k];
+            row.insert(QStringLiteral("id"), part.items[k].recordId);
+            rows.append(row);
+        }
+        QSet<QString> updated;
+        Outcome out = co_await updateTogether(table, rows, &updated);
+        ensureAlive(self);
+        if (out.ok)
+            for (const SyncQueueItem& item : part.items)
+                if (!updated.contains(item.recordId))
+                    missing->insert(item.recordId);
+        co_return out;
+    }
+    case SyncOperation::remove: {
+        QStringList ids;
+        for (const SyncQueueItem& item : part.items)
+            ids.append(item.recordId);
+        BackendQuery q = backend().from(table);
+        q.remove().in(QStringLiteral("id"), ids);
+        const auto r = co_await q.execute();
+        ensureAlive(self);
+        co_return r.ok() ? Outcome::success() : Outcome::failure(*r.error);
+    }
+    }
+    co_return Outcome::refused(QStringLiteral("unknown change"));
+}
+
+QCoro::Task<SyncEngine::Outcome> SyncEngine::updateTogether(QString table, QJsonArray rows, QSet<QString>* updated)
+{
+    const QPointer<SyncEngine> self(this);
+    for (int attempt = 0; attempt < kSchemaAttempts; ++attempt) {
+        const QJsonObject params{{QStringLiteral("p_table"), table}, {QStringLiteral("p_rows"), rows}};
+        const auto r = co_await backend().rpc(QStringLiteral("sync_update_rows"), params);
+        ensureAlive(self);
+        if (r.ok()) {
+            for (const QJsonValue& id : r.value->toArray())
+                updated->insert(id.toString());
+            co_return Outcome::success();
+        }
+        // A server without the procedure, or one that does not batch this table: edits go alone.
+        if (r.error->code == QLatin1String("PGRST202"))
+            m_updatesTogether = false;
+        else if (r.error->code == QLatin1String("PT422"))
+            m_updatedAlone.insert(table);
+        const Outcome failed = Outcome::failure(*r.error);
+        const QString column = sp::missingColumn(failed.error);
+        bool stripped = false;
+        if (!column.isEmpty()) {
+            for (int k = 0; k < rows.size(); ++k) {
+                QJsonObject o = rows[k].toObject();
+                if (o.contains(column)) {
+                    o.remove(column);
+                    rows[k] = o;
+                    stripped = true;
+                }
+            }
+        }
+        if (!stripped) {
+            debugLine(QStringLiteral("%1 edits of %2 were not taken together: %3").arg(rows.size()).arg(table, failed.error));
+            co_return failed;
+        }
+        debugLine(QStringLiteral("Stripping un-migrated remote column %1.%2 and retrying").arg(table, column));
+    }
+    co_return Outcome::refused(QStringLiteral("too many missing columns"));
+}
+
+} // namespace tv
