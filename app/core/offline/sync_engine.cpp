@@ -1,4 +1,5 @@
 #include "sync_engine.h"
+#include "sync_engine_runs.h"
 
 #include "connectivity_service.h"
 #include "core/app_context.h"
@@ -444,39 +445,29 @@ QCoro::Task<> SyncEngine::pushPass()
     if (items.isEmpty())
         co_return;
     debugLine(QStringLiteral("Pushing %1 pending records...").arg(items.size()));
-    // A record whose earlier change waits for its retry keeps its later ones behind it.
-    QSet<QString> heldBack;
-    for (int i = 0; i < items.size();) {
+    RunCutter runs(items, this);
+    std::optional<PreparedRun> next = runs.next({});
+    while (next) {
         if (!canPush()) {
+            releaseRun(*next);
             debugLine(QStringLiteral("Lost connectivity during push, stopping..."));
             co_return;
         }
-        // Changes of one kind to one table go together, as far as the queue has them in a row:
-        // a change of another table or kind between them keeps its place before the later ones.
-        const SyncQueueItem& first = items[i];
-        const int limit = runLimit(first.operation);
-        QList<SyncQueueItem> run;
-        QSet<QString> records;
-        int j = i;
-        while (j < items.size() && items[j].operation == first.operation && items[j].tableName == first.tableName && run.size() < limit
-               && !records.contains(items[j].recordId)) {
-            records.insert(items[j].recordId);
-            const QString key = items[j].tableName + QLatin1Char('/') + items[j].recordId;
-            if (heldBack.contains(key) || !dueForRetry(items[j]))
-                heldBack.insert(key);
-            else
-                run.append(items[j]);
-            ++j;
-        }
-        i = j;
-        if (run.isEmpty())
-            continue;
-        const bool reached = co_await pushRun(run);
+        const QSet<QString> sending = next->records;
+        QCoro::Task<bool> pushing = pushRun(std::move(*next));
+        // The next run is claimed and shaped while this one's request is on its way; a record
+        // this one carries waits for its answer.
+        next = runs.next(sending);
+        const bool reached = co_await pushing;
         ensureAlive(self);
         if (!reached) {
+            if (next)
+                releaseRun(*next);
             debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
             co_return;
         }
+        if (!next)
+            next = runs.next({});
     }
 }
 

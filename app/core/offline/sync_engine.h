@@ -139,7 +139,13 @@ private:
     // A run: changes of one kind to distinct records of one table, in queue order, sent in as
     // few requests as the backend takes; false when the backend stopped answering, and the pass
     // then ends with the rest still waiting.
-    QCoro::Task<bool> pushRun(QList<SyncQueueItem> run);
+    struct PreparedRun;
+    class RunCutter;
+    QCoro::Task<bool> pushRun(PreparedRun run);
+    // The run's changes claimed and put in the backend's shape; none when nothing of it is left.
+    std::optional<PreparedRun> prepareRun(const QList<SyncQueueItem>& run);
+    // A prepared run that will not be sent now waits for the next pass, uncounted.
+    void releaseRun(const PreparedRun& run);
     static int runLimit(SyncOperation operation);
     // How often a write is sent again without a column the backend does not have yet.
     static constexpr int kSchemaAttempts = 30;

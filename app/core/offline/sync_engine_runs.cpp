@@ -1,6 +1,6 @@
 // The push of runs: queued changes of one kind to one table sent in a few requests each, rather
 // than one request a change.
-#include "sync_engine.h"
+#include "sync_engine_runs.h"
 
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
@@ -53,14 +53,6 @@ QString pastTense(SyncOperation operation)
 }
 
 } // namespace
-
-// Claimed changes of one run, with what each sends (the backend's shape of its payload).
-struct SyncEngine::RunPart {
-    QList<SyncQueueItem> items;
-    QList<QJsonObject> cleaned;
-
-    RunPart slice(qsizetype from, qsizetype count) const { return {items.mid(from, count), cleaned.mid(from, count)}; }
-};
 
 int SyncEngine::runLimit(SyncOperation operation)
 {
@@ -136,20 +128,50 @@ void SyncEngine::finishRun(const QList<SyncQueueItem>& done)
     debugLine(QStringLiteral("✅ Synced: %1 %2 %3").arg(done.size()).arg(pastTense(operation), table));
 }
 
-QCoro::Task<bool> SyncEngine::pushRun(QList<SyncQueueItem> run)
+std::optional<SyncEngine::PreparedRun> SyncEngine::RunCutter::next(const QSet<QString>& inFlight)
 {
-    const QPointer<SyncEngine> self(this);
-    const QList<SyncQueueItem> fresh = claimRun(run);
-    if (fresh.isEmpty())
-        co_return true;
-    const QString table = fresh.first().tableName;
-    const SyncOperation operation = fresh.first().operation;
+    while (m_next < m_items.size()) {
+        const SyncQueueItem& first = m_items[m_next];
+        if (inFlight.contains(keyOf(first)))
+            return std::nullopt;
+        const int limit = runLimit(first.operation);
+        QList<SyncQueueItem> run;
+        QSet<QString> records;
+        qsizetype j = m_next;
+        for (; j < m_items.size() && run.size() < limit; ++j) {
+            const SyncQueueItem& item = m_items[j];
+            const QString key = keyOf(item);
+            if (item.operation != first.operation || item.tableName != first.tableName || records.contains(key) || inFlight.contains(key))
+                break;
+            records.insert(key);
+            if (m_heldBack.contains(key) || !m_engine->dueForRetry(item))
+                m_heldBack.insert(key);
+            else
+                run.append(item);
+        }
+        m_next = j;
+        if (run.isEmpty())
+            continue;
+        if (std::optional<PreparedRun> prepared = m_engine->prepareRun(run))
+            return prepared;
+    }
+    return std::nullopt;
+}
+
+std::optional<SyncEngine::PreparedRun> SyncEngine::prepareRun(const QList<SyncQueueItem>& run)
+{
+    PreparedRun prepared;
+    prepared.claimed = claimRun(run);
+    if (prepared.claimed.isEmpty())
+        return std::nullopt;
+    const QString table = prepared.claimed.first().tableName;
+    const SyncOperation operation = prepared.claimed.first().operation;
     // Rows with the same columns travel together, as a missing key would otherwise be sent as
     // null; an edit's columns are its own, and the backend takes edits of any shapes together.
-    QList<RunPart> parts;
     QHash<QString, int> partOfShape;
     QList<SyncQueueItem> nothingToSend;
-    for (const SyncQueueItem& item : fresh) {
+    for (const SyncQueueItem& item : std::as_const(prepared.claimed)) {
+        prepared.records.insert(RunCutter::keyOf(item));
         QJsonObject cleaned;
         QString shape;
         if (operation == SyncOperation::insert) {
@@ -165,28 +187,40 @@ QCoro::Task<bool> SyncEngine::pushRun(QList<SyncQueueItem> run)
         }
         auto it = partOfShape.find(shape);
         if (it == partOfShape.end()) {
-            it = partOfShape.insert(shape, int(parts.size()));
-            parts.append(RunPart{});
+            it = partOfShape.insert(shape, int(prepared.parts.size()));
+            prepared.parts.append(RunPart{});
         }
-        parts[*it].items.append(item);
-        parts[*it].cleaned.append(cleaned);
+        prepared.parts[*it].items.append(item);
+        prepared.parts[*it].cleaned.append(cleaned);
     }
     finishRun(nothingToSend);
-    QSet<qint64> settled;
-    for (const SyncQueueItem& item : nothingToSend)
-        settled.insert(*item.id);
-    for (const RunPart& part : std::as_const(parts)) {
-        const bool reached = co_await pushPart(part, &settled);
+    for (const SyncQueueItem& item : std::as_const(nothingToSend))
+        prepared.settled.insert(*item.id);
+    if (prepared.parts.isEmpty())
+        return std::nullopt;
+    return prepared;
+}
+
+void SyncEngine::releaseRun(const PreparedRun& run)
+{
+    SqliteTransaction tx(db());
+    for (const SyncQueueItem& item : run.claimed)
+        if (!run.settled.contains(*item.id)) {
+            forgetEcho(item);
+            queue().markPending(*item.id);
+        }
+    tx.commit();
+}
+
+QCoro::Task<bool> SyncEngine::pushRun(PreparedRun run)
+{
+    const QPointer<SyncEngine> self(this);
+    for (const RunPart& part : std::as_const(run.parts)) {
+        const bool reached = co_await pushPart(part, &run.settled);
         ensureAlive(self);
         if (!reached) {
             // Cut off: what was not answered waits for the next pass, uncounted.
-            SqliteTransaction tx(db());
-            for (const SyncQueueItem& item : fresh)
-                if (!settled.contains(*item.id)) {
-                    forgetEcho(item);
-                    queue().markPending(*item.id);
-                }
-            tx.commit();
+            releaseRun(run);
             co_return false;
         }
     }
