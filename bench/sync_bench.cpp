@@ -1,5 +1,6 @@
 // The sync engine through talvoro-backend against the same work done directly: pushing 10,000 and
-// 100,000 queued changes (vs one libpq statement inserting the same rows into the same PostgreSQL) and
+// 100,000 queued changes (vs one libpq statement inserting the same rows into the same PostgreSQL),
+// pushing 10,000 queued edits of rows the backend has (vs one direct UPDATE of as many rows) and
 // merging a 50,000-row pull (vs a raw sqlite3 one-transaction upsert of the same columns), with
 // the GUI thread's longest stall while a pull runs. Connectivity is set as the running app sets
 // it; subject and baseline take turns in one process. Prints the ratios beside their goals, and no
@@ -187,6 +188,67 @@ int main(int argc, char** argv)
     if (!pushFigure(kPushRows, kPushRounds) || !pushFigure(kBigPushRows, kBigPushRounds)) {
         std::printf("FAILED: %s; no more figures\n", qPrintable(failure));
         return 1;
+    }
+
+    // Edits: 10,000 queued edits of one column of rows the backend has, against one direct
+    // UPDATE of as many other rows.
+    {
+        QStringList pushed, direct;
+        for (const QVariantMap& r : OfflineDatabase::instance().connection().query("SELECT id FROM customers WHERE business_id = ? LIMIT ?",
+                                                                                   {pushBusiness, kPushRows}))
+            pushed << r.value("id").toString();
+        const QByteArray businessText = pushBusiness.toUtf8();
+        const char* args[] = {businessText.constData()};
+        PGresult* ids = PQexecParams(pg, "SELECT id FROM public.customers WHERE business_id = $1 AND length(id) = 36 LIMIT 10000", 1, nullptr, args,
+                                     nullptr, nullptr, 0);
+        for (int i = 0; i < PQntuples(ids); ++i)
+            direct << QString::fromUtf8(PQgetvalue(ids, i, 0));
+        PQclear(ids);
+        if (pushed.size() != kPushRows || direct.size() != kPushRows) {
+            std::printf("FAILED: %lld local and %lld direct rows to edit, not %d each; no more figures\n", qlonglong(pushed.size()),
+                        qlonglong(direct.size()), kPushRows);
+            return 1;
+        }
+        int round = 0;
+        auto [directRounds, pushRounds] = runAlternating(
+            kPushRounds,
+            [&](Rounds& r) {
+                QJsonArray rows;
+                for (const QString& id : direct)
+                    rows.append(QJsonObject{{"id", id}, {"address", QStringLiteral("Direct %1").arg(round)}});
+                const QByteArray json = QJsonDocument(rows).toJson(QJsonDocument::Compact);
+                const char* values[] = {json.constData()};
+                r.time("edits", [&] {
+                    PGresult* u = PQexecParams(pg,
+                                               "UPDATE public.customers AS t SET address = v.address "
+                                               "FROM json_populate_recordset(null::public.customers, $1::json) AS v WHERE t.id = v.id",
+                                               1, nullptr, values, nullptr, nullptr, 0);
+                    if (PQresultStatus(u) != PGRES_COMMAND_OK || QByteArray(PQcmdTuples(u)).toInt() != kPushRows)
+                        failure = QStringLiteral("the direct update failed: %1").arg(QString::fromUtf8(PQerrorMessage(pg)));
+                    PQclear(u);
+                });
+            },
+            [&](Rounds& r) {
+                ++round;
+                const QString address = QStringLiteral("Edit %1").arg(round);
+                {
+                    SqliteTransaction tx(OfflineDatabase::instance().connection());
+                    for (const QString& id : pushed)
+                        SyncQueue::instance().enqueue(SyncOperation::update, id, QStringLiteral("customers"), QVariantMap{{"address", address}});
+                    tx.commit();
+                }
+                r.time("edits", [&] { QCoro::waitFor(SyncEngine::instance().pushPendingChanges()); });
+                const QString edited = h->sql(QStringLiteral("SELECT count(*) FROM customers WHERE business_id = '%1' AND address = '%2'").arg(pushBusiness, address));
+                if (edited.toInt() != kPushRows)
+                    failure = QStringLiteral("the backend holds %1 of the %2 edits").arg(edited).arg(kPushRows);
+            });
+        if (!failure.isEmpty()) {
+            std::printf("FAILED: %s; no more figures\n", qPrintable(failure));
+            return 1;
+        }
+        const Spread push = pushRounds.spread("edits"), directEdit = directRounds.spread("edits");
+        std::printf("push of %d queued edits: %s vs one direct statement %s: %.0f%% of direct throughput (goal >= 50%%)\n", kPushRows,
+                    describe(push).c_str(), describe(directEdit).c_str(), 100.0 * directEdit.median / push.median);
     }
 
     // Pull: 50,000 rows of another business on the backend.
