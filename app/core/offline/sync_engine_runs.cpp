@@ -20,10 +20,11 @@ namespace sp = sync_payload;
 
 namespace {
 
-// A few hundred rows a request: the request stays small enough for any gateway (a delete names
-// its ids in the address) and a refused one is halved only a few times to find its row.
+// Rows a request: each request costs about as much as a few hundred rows, a refused one is halved
+// only about ten times to find its row, and a delete, which names its ids in the address, stays
+// within what any gateway takes.
 constexpr int kInsertsTogether = SyncEngine::kBatchSize;
-constexpr int kUpdatesTogether = 500;
+constexpr int kUpdatesTogether = SyncEngine::kBatchSize;
 constexpr int kDeletesTogether = 200;
 
 QString recordIdList(const QList<SyncQueueItem>& items)
