@@ -122,8 +122,10 @@ QImage ReportPainter::pagePixels(const ReportImage& img)
         return *fit();
     // By the picture's identity (its pixels never change under one cacheKey) and the pixels it
     // is fitted to: a logo on every receipt, or on every page of a report, is smoothed once per
-    // size. The same fitted image on every page is also written into the PDF only once.
-    static PreparedImageCache fitted(8);
+    // size. The same fitted image on every page is also written into the PDF only once. Never
+    // torn down: the report thread lives as long as the process and may still be painting
+    // while the process ends.
+    static PreparedImageCache& fitted = *new PreparedImageCache(8);
     const qint64 id = img.image.cacheKey();
     return *fitted.get({QString(), QByteArray(reinterpret_cast<const char*>(&id), sizeof id), most}, fit);
 }

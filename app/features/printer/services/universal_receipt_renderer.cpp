@@ -608,9 +608,10 @@ QString UniversalReceiptRenderer::taxQrText(const ReceiptDocumentData& data)
 std::optional<QImage> UniversalReceiptRenderer::preparedLogo(const QString& businessId, const QByteArray& bytes, bool thermalBoost)
 {
     // The shop's logo and the app's own, each as printed plain or boosted, and room for a logo
-    // that was just changed or another business's on the same device.
-    static PreparedImageCache plain(4, [](const QByteArray& b) { return ReportKit::decodeImage(b); });
-    static PreparedImageCache boosted(4, [](const QByteArray& b) -> std::optional<QImage> {
+    // that was just changed or another business's on the same device. Never torn down: the
+    // report thread may still be laying a receipt out while the process ends.
+    static PreparedImageCache& plain = *new PreparedImageCache(4, [](const QByteArray& b) { return ReportKit::decodeImage(b); });
+    static PreparedImageCache& boosted = *new PreparedImageCache(4, [](const QByteArray& b) -> std::optional<QImage> {
         const std::optional<QImage> decoded = ReportKit::decodeImage(b);
         if (!decoded)
             return std::nullopt;
