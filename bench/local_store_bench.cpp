@@ -1,5 +1,5 @@
 // The offline repository against raw sqlite3 on the same rows and pragmas: one write with its
-// queue entry while 0, 1,000 and 10,000 changes already wait (with no backend configured, and with
+// queue entry while 0, 1,000, 10,000 and 100,000 changes already wait (with no backend configured, and with
 // a backend configured that cannot be reached), and reading 100,000 rows back. Subject and raw
 // baseline take turns in one process; each figure is a median over rounds. Prints the ratios.
 #include "core/utils/local_time_zone.h"
@@ -21,6 +21,7 @@
 #include <QtNetwork/QTcpServer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 using namespace tv;
@@ -135,6 +136,12 @@ RawTable rawSelect(sqlite3_stmt* s, const QByteArray& business)
     return out;
 }
 
+[[noreturn]] void failed(const QString& reason)
+{
+    std::printf("FAILED: %s\n", qPrintable(reason));
+    std::exit(1);
+}
+
 void removeRound(const QStringList& ids, RawFile& raw)
 {
     SqliteConnection& c = OfflineDatabase::instance().connection();
@@ -166,11 +173,13 @@ void writeFigures(const char* state, const QString& home, std::optional<quint16>
 
     int queued = 0;
     int serial = 0;
-    for (const int size : {0, 1000, 10000}) {
+    for (const int size : {0, 1000, 10000, 100000}) {
         seedQueued(QStringLiteral("customers"), QStringLiteral("b1"), QStringLiteral("q"), queued, size - queued);
         rawWriter.fill(QStringLiteral("b1"), QStringLiteral("q"), queued, size - queued);
         queued = size;
         const int waiting = SyncQueue::instance().getPendingCount();
+        if (waiting != size)
+            failed(QStringLiteral("%1 changes wait in the queue, not the %2 seeded").arg(waiting).arg(size));
         QStringList roundIds;
         auto [rawRounds, repoRounds] = runAlternating(
             kWriteRounds,
@@ -187,7 +196,8 @@ void writeFigures(const char* state, const QString& home, std::optional<quint16>
                     for (int k = 0; k < kWritesPerRound; ++k) {
                         const QString id = QStringLiteral("w%1").arg(serial + k);
                         roundIds << id;
-                        QCoro::waitFor(repo.insertLocal(QStringLiteral("customers"), id, customerRow(QStringLiteral("b1"), serial + k)));
+                        if (!QCoro::waitFor(repo.insertLocal(QStringLiteral("customers"), id, customerRow(QStringLiteral("b1"), serial + k))))
+                            failed("insertLocal did not store the row " + id);
                     }
                 });
                 r.record("write", 1000 * total / kWritesPerRound);
@@ -196,7 +206,7 @@ void writeFigures(const char* state, const QString& home, std::optional<quint16>
                 removeRound(roundIds, raw);
             });
         const Spread s = repoRounds.spread("write"), b = rawRounds.spread("write");
-        std::printf("[%s] insertLocal with %5d waiting: %s vs raw insert in its own transaction %s: %.2fx (goal <= 3x)\n", state, waiting,
+        std::printf("[%s] insertLocal with %6d waiting: %s vs raw insert in its own transaction %s: %.2fx (goal <= 3x)\n", state, waiting,
                     describe(s, "us").c_str(), describe(b, "us").c_str(), s.median / b.median);
     }
 }

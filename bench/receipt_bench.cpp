@@ -1,7 +1,8 @@
 // A 40-line 80 mm receipt with logo, Urdu names, barcode and slip QR, laid out and painted to
-// PDF bytes round after round. The goal is under 20 ms for one; the figures are printed, never checked.
-// Every round is the counter's next bill (its own number, so its own barcode and slip QR) with the
-// shop's usual logo, taking turns with a bill whose logo the renderer has not seen before.
+// PDF bytes round after round. The goal is under 20 ms for one, a logo seen for the first time
+// included; the figures are printed, never checked. Every round is the counter's next bill (its
+// own number, so its own barcode and slip QR) with the shop's usual, prepared logo, taking turns
+// with a bill whose logo has bytes the renderer has not seen before (a fresh one each round).
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 
@@ -17,6 +18,8 @@
 #include <QtGui/QPainter>
 
 #include <cstdio>
+#include <cstdlib>
+#include <variant>
 
 using namespace tv;
 
@@ -36,6 +39,21 @@ QByteArray logoPng(int shade = 0)
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "PNG");
     return bytes;
+}
+
+[[noreturn]] void failed(const char* reason)
+{
+    std::printf("FAILED: %s\n", reason);
+    std::exit(1);
+}
+
+// The identity of the shop logo's picture in a laid-out receipt (its one rounded image); 0 for none.
+qint64 logoKeyOf(const ReportDocument& doc)
+{
+    for (const ReportItem& item : doc.pages.first().items)
+        if (const auto* image = std::get_if<ReportImage>(&item); image && image->radius > 0)
+            return image->image.cacheKey();
+    return 0;
 }
 
 ReceiptDocumentData fortyLines()
@@ -86,28 +104,40 @@ int main(int argc, char** argv)
     int billNo = 4021;
     int shade = 0;
     qsizetype bytes = 0;
+    // The logo as the usual bill prints it, so a bill meant to show a new logo can be told apart.
+    const qint64 usualLogo = logoKeyOf(UniversalReceiptRenderer::layout(usualBill, profile));
     // The next bill: layout, then paint, each timed.
-    auto receipt = [&](ReceiptDocumentData d, bench::Rounds& r) {
+    auto receipt = [&](ReceiptDocumentData d, bool newLogo, bench::Rounds& r) {
         d.billNo = QStringLiteral("INV-%1").arg(++billNo);
         ReportDocument doc;
+        QByteArray pdf;
         const double layout = r.time("layout", [&] { doc = UniversalReceiptRenderer::layout(d, profile); });
-        const double paint = r.time("paint", [&] { bytes = ReportPainter::toPdf(doc).size(); });
+        const double paint = r.time("paint", [&] { pdf = ReportPainter::toPdf(doc); });
         r.record("total", layout + paint);
+        const qint64 logo = logoKeyOf(doc);
+        if (!pdf.startsWith("%PDF"))
+            failed("the receipt was not painted to a PDF");
+        if (logo == 0)
+            failed("the receipt shows no logo");
+        if (newLogo == (logo == usualLogo))
+            failed(newLogo ? "a new logo printed as the usual one" : "the usual logo was prepared again");
+        bytes = pdf.size();
     };
     auto withNewLogo = [&](bench::Rounds& r) {
         ReceiptDocumentData d = usualBill;
         d.logoBytes = logoPng(++shade);
-        receipt(d, r);
+        receipt(d, true, r);
     };
-    auto withUsualLogo = [&](bench::Rounds& r) { receipt(usualBill, r); };
-    const auto [newLogo, usualLogo] = bench::runAlternating(40, withNewLogo, withUsualLogo);
+    auto withUsualLogo = [&](bench::Rounds& r) { receipt(usualBill, false, r); };
+    const auto [newLogo, usual] = bench::runAlternating(40, withNewLogo, withUsualLogo);
 
     auto line = [](const char* label, const bench::Rounds& r) {
-        std::printf("  %-21s total %s\n  %-21s layout %s, paint %s\n", label, bench::describe(r.spread("total")).c_str(),
-                    "", bench::describe(r.spread("layout")).c_str(), bench::describe(r.spread("paint")).c_str());
+        bench::printGoalFigure(label, r.spread("total"), "< 20 ms");
+        std::printf("    of which layout %s, paint %s\n", bench::describe(r.spread("layout")).c_str(),
+                    bench::describe(r.spread("paint")).c_str());
     };
-    std::printf("40-line 80 mm receipt (logo, Urdu, barcode, slip QR), goal < 20 ms, %.0f KB:\n", double(bytes) / 1024);
-    line("the shop's usual logo", usualLogo);
-    line("a logo not seen yet", newLogo);
+    std::printf("40-line 80 mm receipt (logo, Urdu, barcode, slip QR), layout + paint to PDF, %.0f KB:\n", double(bytes) / 1024);
+    line("with the shop's usual logo, prepared", usual);
+    line("with a logo not seen before (new bytes)", newLogo);
     return 0;
 }

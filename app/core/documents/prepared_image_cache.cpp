@@ -2,29 +2,35 @@
 
 namespace tv {
 
-std::optional<QImage> PreparedImageCache::get(const QByteArray& bytes)
+std::optional<std::optional<QImage>> PreparedImageCache::takeHit(const Key& key)
 {
-    // Moves a hit to the front; only called with the lock held.
-    auto takeHit = [&]() -> std::optional<std::optional<QImage>> {
-        for (qsizetype i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].bytes == bytes) {
-                m_entries.move(i, 0);
-                return m_entries.first().image;
-            }
-        return std::nullopt;
-    };
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].key == key) {
+            m_entries.move(i, 0);
+            return m_entries.first().image;
+        }
+    return std::nullopt;
+}
+
+std::optional<QImage> PreparedImageCache::get(const Key& key)
+{
+    return get(key, [&]() -> std::optional<QImage> { return m_recipe ? m_recipe(key.source) : std::nullopt; });
+}
+
+std::optional<QImage> PreparedImageCache::get(const Key& key, const Make& make)
+{
     {
         QMutexLocker lock(&m_mutex);
-        if (auto hit = takeHit())
+        if (auto hit = takeHit(key))
             return *hit;
     }
     // Made outside the lock, so another thread's hit never waits for a decode. When two threads
     // miss at once, the image stored first is the one both hand on.
-    std::optional<QImage> image = m_recipe(bytes);
+    std::optional<QImage> image = make();
     QMutexLocker lock(&m_mutex);
-    if (auto raced = takeHit())
+    if (auto raced = takeHit(key))
         return *raced;
-    m_entries.prepend(Entry{bytes, image});
+    m_entries.prepend(Entry{key, image});
     while (m_entries.size() > m_capacity)
         m_entries.removeLast();
     return image;

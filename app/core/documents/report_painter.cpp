@@ -1,5 +1,7 @@
 #include "report_painter.h"
 
+#include "prepared_image_cache.h"
+
 #include <QtCore/QBuffer>
 #include <QtGui/QPageLayout>
 #include <QtGui/QPageSize>
@@ -9,6 +11,7 @@
 #include <QtGui/QTextLayout>
 
 #include <mutex>
+#include <optional>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -71,13 +74,21 @@ void paintRect(QPainter& p, const ReportRect& r)
 
 // About 216 dots per inch: sharp in print, a few kilobytes per picture.
 constexpr qreal kImagePixelsPerPoint = 3.0;
+// Fitted pictures up to this many pixels a side (a 170 pt tile) are kept for the next page and
+// document; a bigger one is rare and would hold megabytes.
+constexpr int kMostKeptSide = 512;
+
+// The picture's size in points on the page: filling its box or fitting inside it.
+QSizeF drawnSize(const ReportImage& img)
+{
+    return QSizeF(img.image.size()).scaled(img.box.size(), img.cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+}
 
 void paintImage(QPainter& p, const ReportImage& img)
 {
     if (img.image.isNull())
         return;
-    const QSizeF source = img.image.size();
-    QSizeF drawn = source.scaled(img.box.size(), img.cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+    const QSizeF drawn = drawnSize(img);
     QRectF target(QPointF(), drawn);
     target.moveCenter(img.box.center());
     p.save();
@@ -91,17 +102,33 @@ void paintImage(QPainter& p, const ReportImage& img)
     } else if (img.cover) {
         p.setClipRect(img.box, Qt::IntersectClip);
     }
-    // A document keeps a picture at the pixels it is drawn with, not the camera's: a phone photo
-    // drawn in a few points would otherwise make a one-page report megabytes large.
-    const QSize most = (drawn * kImagePixelsPerPoint).toSize();
-    if (img.image.width() > most.width() || img.image.height() > most.height())
-        p.drawImage(target, img.image.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    else
-        p.drawImage(target, img.image);
+    p.drawImage(target, ReportPainter::pagePixels(img));
     p.restore();
 }
 
 } // namespace
+
+QImage ReportPainter::pagePixels(const ReportImage& img)
+{
+    if (img.image.isNull())
+        return img.image;
+    // A document keeps a picture at the pixels it is drawn with, not the camera's: a phone photo
+    // drawn in a few points would otherwise make a one-page report megabytes large.
+    const QSize most = (drawnSize(img) * kImagePixelsPerPoint).toSize();
+    if (img.image.width() <= most.width() && img.image.height() <= most.height())
+        return img.image;
+    auto fit = [&]() -> std::optional<QImage> { return img.image.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation); };
+    if (most.width() > kMostKeptSide || most.height() > kMostKeptSide)
+        return *fit();
+    // By the picture's identity (its pixels never change under one cacheKey) and the pixels it
+    // is fitted to: a logo on every receipt, or on every page of a report, is smoothed once per
+    // size. The same fitted image on every page is also written into the PDF only once. Never
+    // torn down: the report thread lives as long as the process and may still be painting
+    // while the process ends.
+    static PreparedImageCache& fitted = *new PreparedImageCache(8);
+    const qint64 id = img.image.cacheKey();
+    return *fitted.get({QString(), QByteArray(reinterpret_cast<const char*>(&id), sizeof id), most}, fit);
+}
 
 void ReportPainter::paintPage(QPainter& p, const ReportDocument& doc, int page)
 {

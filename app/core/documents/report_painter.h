@@ -15,6 +15,10 @@ public:
     static QByteArray toPdf(const ReportDocument& doc);
     // The page in points from the painter's origin; scale the painter for other sizes.
     static void paintPage(QPainter& painter, const ReportDocument& doc, int page);
+    // The pixels a page draws of a picture: the picture itself, or one smoothed down to about
+    // 216 dpi of the box it fills. Fitted once per picture and size and then shared by every
+    // page and document that draws it.
+    static QImage pagePixels(const ReportImage& image);
 };
 
 } // namespace tv

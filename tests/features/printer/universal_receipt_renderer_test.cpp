@@ -2,6 +2,7 @@
 #include "core/config/build_settings.h"
 #include "features/printer/services/universal_receipt_renderer.h"
 
+#include "core/documents/report_painter.h"
 #include "core/documents/report_theme.h"
 #include "features/printer/models/printer_hardware_preset.h"
 #include "features/printer/models/printer_studio_settings_model.h"
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace tv {
 namespace {
@@ -393,7 +396,8 @@ TEST(UniversalReceiptRenderer, NextReceiptReusesThePreparedLogo)
     s.showLogo = true;
     ReceiptDocumentData d = bill();
     d.logoBytes = usual;
-    const ReportImage* first = logoImageOf(UniversalReceiptRenderer::layout(d, s));
+    const ReportDocument firstDoc = UniversalReceiptRenderer::layout(d, s);
+    const ReportImage* first = logoImageOf(firstDoc);
     ASSERT_TRUE(first);
     const qint64 prepared = first->image.cacheKey();
 
@@ -423,7 +427,95 @@ TEST(UniversalReceiptRenderer, NextReceiptReusesThePreparedLogo)
         EXPECT_EQ(logo->image.cacheKey() == prepared, c.reused) << c.name;
         EXPECT_NEAR(logo->box.width(), c.sizePt, 1e-9) << c.name;
     }
-    EXPECT_EQ(UniversalReceiptRenderer::preparedLogo(usual, s.logoThermalBoost)->cacheKey(), prepared);
+    EXPECT_EQ(UniversalReceiptRenderer::preparedLogo(d.shopId, usual, s.logoThermalBoost)->cacheKey(), prepared);
+}
+
+// The printed receipt at 72 dpi, one pixel per point.
+QImage printed(const ReceiptDocumentData& d, const PrinterStudioSettingsModel& s)
+{
+    QBuffer buffer;
+    buffer.setData(generateUniversalReceiptPdf(d, s));
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument pdf;
+    pdf.load(&buffer);
+    if (pdf.status() != QPdfDocument::Status::Ready)
+        return {};
+    return pdf.render(0, pdf.pagePointSize(0).toSize());
+}
+
+bool closeTo(const QColor& a, const QColor& b, int by)
+{
+    return std::abs(a.red() - b.red()) <= by && std::abs(a.green() - b.green()) <= by && std::abs(a.blue() - b.blue()) <= by;
+}
+
+TEST(UniversalReceiptRenderer, AChangedLogoIsPrintedNotTheOneBefore)
+{
+    // Larger than the tile's pixels, so the page smooths and keeps a fitted copy of each.
+    const QColor before(20, 30, 120);
+    const QColor after(230, 210, 40);
+    for (const bool boost : {false, true}) {
+        PrinterStudioSettingsModel s = profile();
+        s.showLogo = true;
+        s.logoThermalBoost = boost;
+        ReceiptDocumentData d = bill();
+        for (const QColor& colour : {before, after}) {
+            SCOPED_TRACE(std::string(boost ? "boosted " : "plain ") + colour.name().toStdString());
+            d.logoBytes = pngOf(256, colour);
+            const ReportDocument doc = UniversalReceiptRenderer::layout(d, s);
+            const ReportImage* logo = logoImageOf(doc);
+            ASSERT_TRUE(logo);
+            // What the logo's middle must print as: its colour, or that colour's boosted grey.
+            const QImage decoded = QImage::fromData(*d.logoBytes);
+            const QColor expected = (boost ? thermalBoostedLogo(decoded) : decoded).pixelColor(128, 128);
+            const QImage page = printed(d, s);
+            ASSERT_FALSE(page.isNull());
+            const QPoint middle = logo->box.center().toPoint();
+            EXPECT_TRUE(closeTo(page.pixelColor(middle), expected, 16))
+                << page.pixelColor(middle).name().toStdString() << " instead of " << expected.name().toStdString();
+        }
+    }
+}
+
+TEST(UniversalReceiptRenderer, EachLogoSizePrintsItsOwnPixels)
+{
+    PrinterStudioSettingsModel s = profile();
+    s.showLogo = true;
+    ReceiptDocumentData d = bill();
+    d.logoBytes = pngOf(256, QColor(120, 20, 90));
+    auto keptAt = [&](double sizePt) {
+        PrinterStudioSettingsModel sized = s;
+        sized.logoSizePt = sizePt;
+        const ReportDocument doc = UniversalReceiptRenderer::layout(d, sized);
+        const ReportImage* logo = logoImageOf(doc);
+        return logo ? ReportPainter::pagePixels(*logo) : QImage();
+    };
+    const QImage small = keptAt(30);
+    const QImage big = keptAt(60);
+    EXPECT_EQ(small.size(), QSize(90, 90));
+    EXPECT_EQ(big.size(), QSize(180, 180));
+    EXPECT_NE(small.cacheKey(), big.cacheKey()) << "two sizes never share one fitted logo";
+    EXPECT_EQ(keptAt(30).cacheKey(), small.cacheKey()) << "the next receipt at the first size reuses its logo";
+}
+
+TEST(UniversalReceiptRenderer, ThermalBoostOfADecodedLogoIsWhatThePngOfItHolds)
+{
+    QImage seeThrough(40, 40, QImage::Format_ARGB32);
+    seeThrough.fill(Qt::transparent);
+    {
+        QPainter p(&seeThrough);
+        p.setBrush(QColor(0, 120, 200, 160));
+        p.drawEllipse(4, 4, 32, 32);
+    }
+    QByteArray withAlpha;
+    QBuffer buffer(&withAlpha);
+    buffer.open(QIODevice::WriteOnly);
+    seeThrough.save(&buffer, "PNG");
+    for (const QByteArray& png : {pngOf(64, QColor(200, 90, 30)), withAlpha}) {
+        const QImage direct = thermalBoostedLogo(QImage::fromData(png));
+        const QImage throughPng = QImage::fromData(boostThermalLogoContrast(png));
+        EXPECT_EQ(direct.format(), throughPng.format());
+        EXPECT_TRUE(direct == throughPng) << "the printed logo is the same without the PNG between";
+    }
 }
 
 TEST(UniversalReceiptRenderer, WideBarcodeIsHeldInsideThePaper)

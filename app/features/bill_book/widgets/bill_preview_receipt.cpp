@@ -108,7 +108,7 @@ private:
     void header()
     {
         if (m_p.showLogo && m_d.logoBytes && !m_d.logoBytes->isEmpty()) {
-            if (std::optional<QImage> logo = UniversalReceiptRenderer::preparedLogo(*m_d.logoBytes, false)) {
+            if (std::optional<QImage> logo = UniversalReceiptRenderer::preparedLogo(m_d.shopId, *m_d.logoBytes, false)) {
                 const qreal side = std::clamp(m_p.logoSizePt, 24.0, 76.0);
                 image(*logo, QSizeF(side, side), QStringLiteral("[Logo]"), 8, true);
                 m_y += 4;

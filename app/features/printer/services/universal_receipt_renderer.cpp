@@ -197,11 +197,12 @@ public:
         void gap(qreal h) { block.size.setHeight(block.size.height() + h); }
     };
 
-    std::optional<QImage> logo(const std::optional<QByteArray>& bytes, bool boost) const
+    // The shop's logo is the business's own picture; the app's logo belongs to no business.
+    std::optional<QImage> logo(const QString& owner, const std::optional<QByteArray>& bytes, bool boost) const
     {
         if (!bytes || bytes->isEmpty())
             return std::nullopt;
-        return UniversalReceiptRenderer::preparedLogo(*bytes, boost);
+        return UniversalReceiptRenderer::preparedLogo(owner, *bytes, boost);
     }
 
     ReportBlock headerBlock() const;
@@ -226,7 +227,7 @@ ReportBlock Layout::headerBlock() const
     const qreal w = m.innerWidth;
     Column c;
     if (s.showLogo) {
-        if (const auto image = logo(d.logoBytes, s.logoThermalBoost)) {
+        if (const auto image = logo(d.shopId, d.logoBytes, s.logoThermalBoost)) {
             ReportBlock tile;
             tile.add(ReportImage{QRectF((w - s.logoSizePt) / 2, 0, s.logoSizePt, s.logoSizePt), *image, 6});
             tile.size = QSizeF(w, s.logoSizePt);
@@ -471,7 +472,7 @@ QList<ReportBlock> Layout::summaryBlocks() const
         const qreal labelWidth = std::get<ReportTextRun>(label.items.first()).box.width();
         std::optional<QImage> image;
         if (s.showPoweredByLogo)
-            image = logo(d.appLogoBytes, s.logoThermalBoost || s.thermalHighContrast);
+            image = logo(QString(), d.appLogoBytes, s.logoThermalBoost || s.thermalHighContrast);
         const qreal logoSize = image ? s.poweredByLogoSizePt : 0;
         const qreal rowWidth = labelWidth + (image ? logoSize + 4 : 0);
         const qreal h = std::max(logoSize, label.size.height());
@@ -604,13 +605,19 @@ QString UniversalReceiptRenderer::taxQrText(const ReceiptDocumentData& data)
            QStringLiteral("&posid=") + posId + QStringLiteral("&bill=") + data.billNo;
 }
 
-std::optional<QImage> UniversalReceiptRenderer::preparedLogo(const QByteArray& bytes, bool thermalBoost)
+std::optional<QImage> UniversalReceiptRenderer::preparedLogo(const QString& businessId, const QByteArray& bytes, bool thermalBoost)
 {
     // The shop's logo and the app's own, each as printed plain or boosted, and room for a logo
-    // that was just changed.
-    static PreparedImageCache plain(4, [](const QByteArray& b) { return ReportKit::decodeImage(b); });
-    static PreparedImageCache boosted(4, [](const QByteArray& b) { return ReportKit::decodeImage(boostThermalLogoContrast(b)); });
-    return (thermalBoost ? boosted : plain).get(bytes);
+    // that was just changed or another business's on the same device. Never torn down: the
+    // report thread may still be laying a receipt out while the process ends.
+    static PreparedImageCache& plain = *new PreparedImageCache(4, [](const QByteArray& b) { return ReportKit::decodeImage(b); });
+    static PreparedImageCache& boosted = *new PreparedImageCache(4, [](const QByteArray& b) -> std::optional<QImage> {
+        const std::optional<QImage> decoded = ReportKit::decodeImage(b);
+        if (!decoded)
+            return std::nullopt;
+        return thermalBoostedLogo(*decoded);
+    });
+    return (thermalBoost ? boosted : plain).get({businessId, bytes, QSize()});
 }
 
 ReportDocument UniversalReceiptRenderer::layout(const ReceiptDocumentData& data, const PrinterStudioSettingsModel& settings)
@@ -631,6 +638,16 @@ QByteArray boostThermalLogoContrast(const QByteArray& bytes)
     const QImage decoded = QImage::fromData(bytes);
     if (decoded.isNull())
         return bytes;
+    const QImage grey = thermalBoostedLogo(decoded);
+    QByteArray out;
+    QBuffer buffer(&out);
+    if (!buffer.open(QIODevice::WriteOnly) || !grey.save(&buffer, "PNG"))
+        return bytes;
+    return out;
+}
+
+QImage thermalBoostedLogo(const QImage& decoded)
+{
     QImage flat(decoded.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     {
@@ -647,16 +664,13 @@ QByteArray boostThermalLogoContrast(const QByteArray& bytes)
         }
         return table;
     }();
+    const int width = grey.width();
     for (int y = 0; y < grey.height(); ++y) {
         uchar* line = grey.scanLine(y);
-        for (int x = 0; x < grey.width(); ++x)
+        for (int x = 0; x < width; ++x)
             line[x] = curve[line[x]];
     }
-    QByteArray out;
-    QBuffer buffer(&out);
-    if (!buffer.open(QIODevice::WriteOnly) || !grey.save(&buffer, "PNG"))
-        return bytes;
-    return out;
+    return grey;
 }
 
 } // namespace tv

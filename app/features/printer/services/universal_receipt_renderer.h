@@ -26,9 +26,10 @@ public:
     static QString shortNumber(double value);
     static QString shortNumber(Money value);
     static QString money(Money value);
-    // A logo as the receipt prints it, decoded (and boosted for a thermal head) once per logo
-    // and then shared by every receipt that shows it; nothing for bytes that are no image.
-    static std::optional<QImage> preparedLogo(const QByteArray& bytes, bool thermalBoost);
+    // A business's logo as the receipt prints it, decoded (and boosted for a thermal head) once
+    // per business and logo and then shared by every receipt that shows it; nothing for bytes
+    // that are no image. An empty id is the app's own logo.
+    static std::optional<QImage> preparedLogo(const QString& businessId, const QByteArray& bytes, bool thermalBoost);
     // The QR text of a reported bill: the stored text, or the verification link when none is stored.
     static QString taxQrText(const ReceiptDocumentData& data);
 };
@@ -39,5 +40,7 @@ QByteArray generateUniversalReceiptPdf(const ReceiptDocumentData& data, const Pr
 // A logo made printable on a thermal head: transparency to white, greyscale, more contrast,
 // PNG bytes. Bytes it cannot read or write come back unchanged.
 QByteArray boostThermalLogoContrast(const QByteArray& bytes);
+// The same on a decoded logo, as a greyscale image; what receipts print, without a PNG between.
+QImage thermalBoostedLogo(const QImage& decoded);
 
 } // namespace tv
