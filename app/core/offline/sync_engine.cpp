@@ -486,18 +486,8 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::writeWithSchemaFallback(QString tab
         if (r.ok())
             co_return Outcome::success();
         const Outcome failed = Outcome::failure(*r.error);
-        const QString column = sp::missingColumn(failed.error);
-        bool stripped = false;
-        if (!column.isEmpty()) {
-            for (int k = 0; k < rows.size(); ++k) {
-                QJsonObject o = rows[k].toObject();
-                if (o.contains(column)) {
-                    o.remove(column);
-                    rows[k] = o;
-                    stripped = true;
-                }
-            }
-        }
+        const QString column = sp::dropMissingColumn(rows, failed.error);
+        const bool stripped = !column.isEmpty();
         if (!stripped)
             co_return failed;
         // Older backends lack some columns: the value is dropped and the row sent without it.

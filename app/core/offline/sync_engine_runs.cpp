@@ -371,18 +371,8 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::updateTogether(QString table, QJson
         else if (r.error->code == QLatin1String("PT422"))
             m_updatedAlone.insert(table);
         const Outcome failed = Outcome::failure(*r.error);
-        const QString column = sp::missingColumn(failed.error);
-        bool stripped = false;
-        if (!column.isEmpty()) {
-            for (int k = 0; k < rows.size(); ++k) {
-                QJsonObject o = rows[k].toObject();
-                if (o.contains(column)) {
-                    o.remove(column);
-                    rows[k] = o;
-                    stripped = true;
-                }
-            }
-        }
+        const QString column = sp::dropMissingColumn(rows, failed.error);
+        const bool stripped = !column.isEmpty();
         if (!stripped) {
             debugLine(QStringLiteral("%1 edits of %2 were not taken together: %3").arg(rows.size()).arg(table, failed.error));
             co_return failed;

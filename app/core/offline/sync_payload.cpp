@@ -58,6 +58,23 @@ QString missingColumn(const QString& errorText)
     return {};
 }
 
+QString dropMissingColumn(QJsonArray& rows, const QString& errorText)
+{
+    const QString column = missingColumn(errorText);
+    bool dropped = false;
+    if (!column.isEmpty()) {
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            QJsonObject o = rows[k].toObject();
+            if (o.contains(column)) {
+                o.remove(column);
+                rows[k] = o;
+                dropped = true;
+            }
+        }
+    }
+    return dropped ? column : QString();
+}
+
 bool isDuplicate(const QString& e)
 {
     return e.contains(QLatin1String("23505")) || e.contains(QLatin1String("duplicate key"));
