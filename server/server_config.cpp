@@ -113,7 +113,7 @@ MailSettings mailSettings(const QCommandLineParser& p, const QCommandLineOption&
 
 int defaultDbPool()
 {
-    return qBound(8, 2 * QThread::idealThreadCount(), 32);
+    return qBound(8, QThread::idealThreadCount(), 32);
 }
 
 ServerConfig parseConfig(const QStringList& arguments)
@@ -136,7 +136,7 @@ ServerConfig parseConfig(const QStringList& arguments)
         "schema's owner, with the password in TALVORO_BACKEND_APP_PASSWORD when that is set; the server connects as it.", "name");
     const QCommandLineOption quota(QStringLiteral("storage-quota"), "Bytes of stored files per account [TALVORO_BACKEND_STORAGE_QUOTA] (default 1G; K, M, G suffixes).", "bytes");
     const QCommandLineOption uploadLimit(QStringLiteral("storage-upload-limit"), "Largest file one upload may store [TALVORO_BACKEND_STORAGE_UPLOAD_LIMIT] (default 20M).", "bytes");
-    const QCommandLineOption pool(QStringLiteral("db-pool"), QStringLiteral("Database connections serving requests side by side [TALVORO_BACKEND_DB_POOL] (default twice the processors, from 8 to 32: %1 here).").arg(defaultDbPool()), "n");
+    const QCommandLineOption pool(QStringLiteral("db-pool"), QStringLiteral("Database connections serving requests side by side [TALVORO_BACKEND_DB_POOL] (default one per processor, from 8 to 32: %1 here).").arg(defaultDbPool()), "n");
     const QCommandLineOption statementTimeout(QStringLiteral("statement-timeout"), "Seconds a database statement may run [TALVORO_BACKEND_STATEMENT_TIMEOUT] (default 15).", "s");
     const QCommandLineOption requestTimeout(QStringLiteral("request-timeout"), "Seconds for a whole request to arrive, from its first byte, and for each step of its answer [TALVORO_BACKEND_REQUEST_TIMEOUT] (default 30).", "s");
     const QCommandLineOption idleTimeout(QStringLiteral("idle-timeout"), "Seconds a kept-alive connection may wait for its next request [TALVORO_BACKEND_IDLE_TIMEOUT] (default 120).", "s");

@@ -8,9 +8,11 @@
 
 namespace tvb {
 
-// Database connections for requests: twice the machine's processors, as a connection waits on
-// the network about as often as it works, from 8 (what a small shop's PC serves its counters with)
-// to 32, well inside PostgreSQL's default of 100 connections.
+// Database connections for requests: one per processor the server may use, from 8 (what a small
+// shop's PC serves its counters with) to 32, well inside PostgreSQL's default of 100 connections.
+// Past the processors more connections only wait on each other: every change's transaction takes
+// PostgreSQL's one lock for change notices as it commits, and 16 connections on 8 busy cores
+// served fewer requests than 8.
 int defaultDbPool();
 
 struct ServerConfig {
