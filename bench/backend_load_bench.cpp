@@ -2,14 +2,17 @@
 // client a counter of its own shop on a kept-alive connection from an address of its own: 50
 // clients against one client in the same run (throughput ratio, the 50's p99 against the one's
 // p50), and the 50 clients again with a heavy embed query running alongside. The phases take
-// turns in every round; each figure is the median of the rounds. Prints; never fails on a number.
+// turns in every round; each figure is the median of the rounds, the two ratios also their
+// least. Prints; never fails on a number.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "bench_http_shop.h"
+#include "server_config.h"
 #include "support/backend_harness.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QUrl>
@@ -294,13 +297,19 @@ int main(int argc, char** argv)
         }
     }
     using bench::describe;
-    std::printf("mixed REST load (read, insert, upsert of 5, patch, delete), %d rounds of %d ms per phase, pool of the server's default size:\n",
-                kRounds, kPhaseMs);
+    const int cores = QThread::idealThreadCount();
+    std::printf("mixed REST load (read, insert, upsert of 5, patch, delete), %d rounds of %d ms per phase, on %d cores, the server's "
+                "default pool of %d database connections:\n",
+                kRounds, kPhaseMs, cores, tvb::defaultDbPool());
     std::printf("  1 client:    %s, p50 %s\n", describe(rounds.spread("one/s"), "req/s").c_str(), describe(rounds.spread("one p50")).c_str());
     std::printf("  %d clients:  %s, p50 %s, p99 %s\n", kClients, describe(rounds.spread("many/s"), "req/s").c_str(),
                 describe(rounds.spread("many p50")).c_str(), describe(rounds.spread("many p99")).c_str());
-    std::printf("  throughput of %d clients vs 1: %s (goal >= 4x); their p99 vs one client's p50: %s (goal <= 10x)\n", kClients,
-                describe(rounds.spread("throughput ratio"), "x").c_str(), describe(rounds.spread("p99 vs one p50"), "x").c_str());
+    const bench::Spread throughput = rounds.spread("throughput ratio");
+    const bench::Spread tail = rounds.spread("p99 vs one p50");
+    std::printf("  requests per second of %d clients vs 1 client's: %.1f–%.1f× (min–median of %d rounds)   goal ≥ 4× on 8 cores\n", kClients,
+                throughput.min, throughput.median, throughput.rounds);
+    std::printf("  p99 of %d clients vs 1 client's p50:             %.1f–%.1f× (min–median of %d rounds)   goal ≤ 10×\n", kClients, tail.min,
+                tail.median, tail.rounds);
     std::printf("  %d clients beside a heavy embed query (%d customers, each with its transactions: %s each, %s of them failed): "
                 "p50 %s, %s the p50 without (goal < 2x)\n",
                 kClients, kHeavyRows, describe(rounds.spread("heavy")).c_str(), describe(rounds.spread("heavy failures"), "").c_str(),

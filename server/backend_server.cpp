@@ -116,42 +116,69 @@ void BackendServer::acceptWebSocket(std::unique_ptr<QWebSocket> socket)
     m_realtime->accept(std::move(socket));
 }
 
+namespace {
+// The token after "Bearer " (the scheme's name is case-insensitive), or nothing.
+std::optional<QByteArray> bearerToken(const Request& r)
+{
+    const QByteArray auth = r.header("Authorization");
+    if (auth.size() > 7 && auth.left(7).compare("bearer ", Qt::CaseInsensitive) == 0)
+        return auth.mid(7).trimmed();
+    return std::nullopt;
+}
+} // namespace
+
+QString BackendServer::turnOf(const Request& r) const
+{
+    // A counter is its session: every request it sends carries it, from whichever address and
+    // on whichever connection. Counters behind one address (a shop's router, an office's) are
+    // sessions of their own and do not wait for each other. A session is known only from a token
+    // we signed; a forged one waits with the requests of its address.
+    if (const auto token = bearerToken(r)) {
+        if (const auto claims = m_jwt->verify(*token, QDateTime::currentSecsSinceEpoch())) {
+            const QString session = claims->value(QLatin1String("session_id")).toString();
+            if (!session.isEmpty())
+                return QStringLiteral("session ") + session;
+        }
+    }
+    return QStringLiteral("address ") + r.peer;
+}
+
 void BackendServer::serve(const std::shared_ptr<HttpExchange>& exchange)
 {
-    // A client's requests run in the order they arrived (by default one at a time, so a request
-    // sent after another finds its effects, whichever connection each came on); other clients'
+    // A counter's requests run in the order they arrived (by default one at a time, so a request
+    // sent after another finds its effects, whichever connection each came on); other counters'
     // requests run beside them.
-    ClientRequests& client = m_clients[exchange->request.peer];
+    const QString turn = turnOf(exchange->request);
+    ClientRequests& client = m_clients[turn];
     if (client.running >= m_config.maxClientRequests) {
         client.waiting.enqueue(exchange);
         return;
     }
-    run(exchange);
+    run(turn, exchange);
 }
 
-void BackendServer::run(const std::shared_ptr<HttpExchange>& exchange)
+void BackendServer::run(const QString& turn, const std::shared_ptr<HttpExchange>& exchange)
 {
-    const QString peer = exchange->request.peer;
-    ++m_clients[peer].running;
-    m_workers.start([this, exchange, peer] {
+    ++m_clients[turn].running;
+    m_workers.start([this, exchange, turn] {
         if (!exchange->cancelled()) {
             PgPool::Lease lease = m_pool->acquire();
             exchange->finish(answer(exchange->request, lease.db()));
         }
-        QMetaObject::invokeMethod(this, [this, peer] { ran(peer); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, turn] { ran(turn); }, Qt::QueuedConnection);
     });
 }
 
-void BackendServer::ran(const QString& peer)
+void BackendServer::ran(const QString& turn)
 {
-    const auto it = m_clients.find(peer);
+    const auto it = m_clients.find(turn);
     if (it == m_clients.end())
         return;
     --it->running;
     while (!it->waiting.isEmpty() && it->running < m_config.maxClientRequests) {
         const std::shared_ptr<HttpExchange> next = it->waiting.dequeue();
         if (!next->cancelled())
-            run(next);
+            run(turn, next);
     }
     if (it->running == 0 && it->waiting.isEmpty())
         m_clients.erase(it);
@@ -179,13 +206,10 @@ Response BackendServer::dispatch(Request& r, PgConnection& db)
     const bool publicObject = r.method == "GET" && r.path.startsWith(QLatin1String("/storage/v1/object/public/"));
     if (!publicObject && (key.isEmpty() || (!m_config.publishableKey.isEmpty() && key != m_config.publishableKey.toUtf8())))
         throw ApiError(401, "invalid_api_key", QStringLiteral("Invalid API key"));
-    const QByteArray auth = r.header("Authorization");
-    // The scheme's name is case-insensitive.
-    if (auth.size() > 7 && auth.left(7).compare("bearer ", Qt::CaseInsensitive) == 0) {
-        const QByteArray token = auth.mid(7).trimmed();
+    if (const auto token = bearerToken(r)) {
         // The publishable key in place of a session means "no session".
-        if (token != key) {
-            r.caller.claims = m_jwt->verify(token, QDateTime::currentSecsSinceEpoch());
+        if (*token != key) {
+            r.caller.claims = m_jwt->verify(*token, QDateTime::currentSecsSinceEpoch());
             if (!r.caller.claims || r.caller.claims->value("role").toString() != QLatin1String("authenticated"))
                 throw ApiError(401, "PGRST301", QStringLiteral("JWT expired or invalid"));
         }

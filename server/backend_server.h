@@ -40,8 +40,10 @@ public:
 
 private:
     void serve(const std::shared_ptr<HttpExchange>& exchange);
-    void run(const std::shared_ptr<HttpExchange>& exchange);
-    void ran(const QString& peer);
+    void run(const QString& turn, const std::shared_ptr<HttpExchange>& exchange);
+    void ran(const QString& turn);
+    // Whose turn a request waits for: its signed-in session's, else its client address's.
+    QString turnOf(const Request& r) const;
     // On a worker thread.
     Response answer(Request& r, PgConnection& db);
     Response dispatch(Request& r, PgConnection& db);
@@ -49,7 +51,7 @@ private:
     // Starts delivering the outbox where there is somewhere to deliver it.
     void startMail();
 
-    // Requests of one client address: running, and waiting for their turn.
+    // Requests of one session or client address: running, and waiting for their turn.
     struct ClientRequests {
         int running = 0;
         QQueue<std::shared_ptr<HttpExchange>> waiting;

@@ -11,6 +11,7 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
+#include <QtCore/QThread>
 #include <QtCore/QUrl>
 
 #include <cstdio>
@@ -110,6 +111,11 @@ MailSettings mailSettings(const QCommandLineParser& p, const QCommandLineOption&
 }
 } // namespace
 
+int defaultDbPool()
+{
+    return qBound(8, QThread::idealThreadCount(), 32);
+}
+
 ServerConfig parseConfig(const QStringList& arguments)
 {
     QCommandLineParser p;
@@ -130,14 +136,14 @@ ServerConfig parseConfig(const QStringList& arguments)
         "schema's owner, with the password in TALVORO_BACKEND_APP_PASSWORD when that is set; the server connects as it.", "name");
     const QCommandLineOption quota(QStringLiteral("storage-quota"), "Bytes of stored files per account [TALVORO_BACKEND_STORAGE_QUOTA] (default 1G; K, M, G suffixes).", "bytes");
     const QCommandLineOption uploadLimit(QStringLiteral("storage-upload-limit"), "Largest file one upload may store [TALVORO_BACKEND_STORAGE_UPLOAD_LIMIT] (default 20M).", "bytes");
-    const QCommandLineOption pool(QStringLiteral("db-pool"), "Database connections serving requests side by side [TALVORO_BACKEND_DB_POOL] (default 8).", "n");
+    const QCommandLineOption pool(QStringLiteral("db-pool"), QStringLiteral("Database connections serving requests side by side [TALVORO_BACKEND_DB_POOL] (default one per processor, from 8 to 32: %1 here).").arg(defaultDbPool()), "n");
     const QCommandLineOption statementTimeout(QStringLiteral("statement-timeout"), "Seconds a database statement may run [TALVORO_BACKEND_STATEMENT_TIMEOUT] (default 15).", "s");
     const QCommandLineOption requestTimeout(QStringLiteral("request-timeout"), "Seconds for a whole request to arrive, from its first byte, and for each step of its answer [TALVORO_BACKEND_REQUEST_TIMEOUT] (default 30).", "s");
     const QCommandLineOption idleTimeout(QStringLiteral("idle-timeout"), "Seconds a kept-alive connection may wait for its next request [TALVORO_BACKEND_IDLE_TIMEOUT] (default 120).", "s");
     const QCommandLineOption perClient(QStringLiteral("max-client-connections"), "Open connections allowed from one client address [TALVORO_BACKEND_MAX_CLIENT_CONNECTIONS] (default 128).", "n");
     const QCommandLineOption perClientSlow(QStringLiteral("max-client-slow-requests"), "Requests of one client address still arriving after 2 seconds; past it the next is refused [TALVORO_BACKEND_MAX_CLIENT_SLOW_REQUESTS] (default 8).", "n");
     const QCommandLineOption allSlow(QStringLiteral("max-slow-requests"), "Requests of all clients still arriving after 2 seconds; past it the next is refused [TALVORO_BACKEND_MAX_SLOW_REQUESTS] (default 256).", "n");
-    const QCommandLineOption perClientRequests(QStringLiteral("max-client-requests"), "Requests of one client address served side by side [TALVORO_BACKEND_MAX_CLIENT_REQUESTS] (default 1: one at a time, in the order they arrive).", "n");
+    const QCommandLineOption perClientRequests(QStringLiteral("max-client-requests"), "Requests of one signed-in session, or without one of one client address, served side by side [TALVORO_BACKEND_MAX_CLIENT_REQUESTS] (default 1: one at a time, in the order they arrive).", "n");
     const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), "PEM certificate (chain) to serve HTTPS and WSS with [TALVORO_BACKEND_TLS_CERT]; needs --tls-key.", "file");
     const QCommandLineOption tlsKey(QStringLiteral("tls-key"), "PEM private key of the certificate [TALVORO_BACKEND_TLS_KEY].", "file");
     const QCommandLineOption smtpUrl(QStringLiteral("smtp-url"),
@@ -184,7 +190,7 @@ ServerConfig parseConfig(const QStringList& arguments)
     };
     c.storageQuota = size(quota, "TALVORO_BACKEND_STORAGE_QUOTA", c.storageQuota);
     c.storageUploadLimit = size(uploadLimit, "TALVORO_BACKEND_STORAGE_UPLOAD_LIMIT", c.storageUploadLimit);
-    c.dbPool = wholeNumber(valueOf(p, pool, "TALVORO_BACKEND_DB_POOL", QStringLiteral("8")), QStringLiteral("--db-pool"), 1, 256);
+    c.dbPool = wholeNumber(valueOf(p, pool, "TALVORO_BACKEND_DB_POOL", QString::number(defaultDbPool())), QStringLiteral("--db-pool"), 1, 256);
     c.statementTimeoutMs = seconds(valueOf(p, statementTimeout, "TALVORO_BACKEND_STATEMENT_TIMEOUT", QStringLiteral("15")), QStringLiteral("--statement-timeout"));
     c.requestTimeoutMs = seconds(valueOf(p, requestTimeout, "TALVORO_BACKEND_REQUEST_TIMEOUT", QStringLiteral("30")), QStringLiteral("--request-timeout"));
     c.idleTimeoutMs = seconds(valueOf(p, idleTimeout, "TALVORO_BACKEND_IDLE_TIMEOUT", QStringLiteral("120")), QStringLiteral("--idle-timeout"));

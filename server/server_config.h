@@ -8,6 +8,13 @@
 
 namespace tvb {
 
+// Database connections for requests: one per processor the server may use, from 8 (what a small
+// shop's PC serves its counters with) to 32, well inside PostgreSQL's default of 100 connections.
+// Past the processors more connections only wait on each other: every change's transaction takes
+// PostgreSQL's one lock for change notices as it commits, and 16 connections on 8 busy cores
+// served fewer requests than 8.
+int defaultDbPool();
+
 struct ServerConfig {
     QHostAddress listen{QHostAddress::LocalHost};
     quint16 port = 54321;
@@ -25,14 +32,14 @@ struct ServerConfig {
     // Stored files: bytes kept per account, and bytes per upload.
     qint64 storageQuota = qint64(1) << 30;
     qint64 storageUploadLimit = qint64(20) << 20;
-    int dbPool = 8;                   // database connections, each serving one request at a time
+    int dbPool = defaultDbPool();     // database connections, each serving one request at a time
     int statementTimeoutMs = 15000;   // longest a statement may run
     int requestTimeoutMs = 30000;     // for a whole request to arrive, and for each step of its answer
     int idleTimeoutMs = 120000;       // for a kept-alive connection to send its next request
     int maxClientConnections = 128;   // open connections of one client address
     int maxClientSlowRequests = 8;    // requests of one client address still arriving after 2 s
     int maxSlowRequests = 256;        // such requests of all clients together
-    int maxClientRequests = 1;        // requests of one client address running at once
+    int maxClientRequests = 1;        // requests of one session (without one, of one client address) running at once
     QString tlsCert;                  // PEM files: with both, the server speaks HTTPS and WSS only
     QString tlsKey;
     MailSettings mail;                // how sign-in codes reach people

@@ -116,6 +116,8 @@ void PgConnection::connect()
 {
     if (m_conn)
         PQfinish(m_conn);
+    // A new session holds none of the old one's prepared statements.
+    m_prepared.clear();
     const QByteArray info = m_conninfo.toUtf8();
     // An unreachable server answers within seconds rather than the system's minutes; a
     // connect_timeout in the connection string still wins, being read after this one.
@@ -159,7 +161,8 @@ void PgConnection::ensureOpen()
 
 PgResult PgConnection::exec(const QByteArray& sql, const QList<PgParam>& params)
 {
-    if (!m_deferred.isEmpty())
+    // Plain queries go the pipeline's way too, to run prepared.
+    if (!m_deferred.isEmpty() || PreparedStatements::preparable(sql))
         return pipeline({{sql, params}});
     ensureOpen();
     const Bound b(params);
@@ -170,29 +173,105 @@ PgResult PgConnection::exec(const QByteArray& sql, const QList<PgParam>& params)
     return PgResult(r);
 }
 
+void PgConnection::broke()
+{
+    const PgError err = errorOf(m_conn, nullptr);
+    PQfinish(m_conn);
+    m_conn = nullptr;
+    m_prepared.clear();
+    throw err;
+}
+
 PgResult PgConnection::pipeline(const QList<PgStatement>& given, const PgRowHandler& onRow)
 {
     const QList<PgStatement> statements = std::exchange(m_deferred, {}) + given;
     if (statements.isEmpty())
         return {};
+    bool handed = false;
+    try {
+        return send(statements, onRow, &handed);
+    } catch (const PgError& e) {
+        // A prepared statement that no longer fits (a column added since, the statement gone)
+        // failed before anything ran: once dropped, the same statements go again. Only when
+        // nothing of them was kept (their own transaction rolled back) and no row was handed over.
+        const bool stale = e.sqlState == QLatin1String("26000") ||
+            (e.sqlState == QLatin1String("0A000") && e.message.contains(QLatin1String("cached plan must not change result type")));
+        if (!stale || handed || !m_conn || PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+            throw;
+        return send(statements, onRow, &handed);
+    }
+}
+
+void PgConnection::closeGivenUp()
+{
+    // Inside a transaction a failed close would break it: the names wait for an idle moment.
+    if (!m_prepared.hasClosing() || PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+        return;
+    // Their own segment of the round trip, ahead of the statements, so its outcome is not theirs.
+    const QList<QByteArray> names = m_prepared.takeClosing();
+    for (const QByteArray& name : names)
+        if (!PQsendQueryParams(m_conn, "DEALLOCATE " + name, 0, nullptr, nullptr, nullptr, nullptr, 0))
+            broke();
+    if (!PQpipelineSync(m_conn))
+        broke();
+    for (qsizetype i = 0; i < names.size() && PQstatus(m_conn) == CONNECTION_OK; ++i)
+        while (PGresult* r = PQgetResult(m_conn))
+            PQclear(r);
+    awaitSync(nullptr);
+}
+
+void PgConnection::awaitSync(std::optional<PgError>* error)
+{
+    for (int idle = 0; PQstatus(m_conn) == CONNECTION_OK && idle < 2;) {
+        PGresult* r = PQgetResult(m_conn);
+        if (!r) {
+            ++idle;
+            continue;
+        }
+        const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        if (error && !sync && PQresultStatus(r) == PGRES_FATAL_ERROR && !*error)
+            *error = errorOf(m_conn, r);
+        PQclear(r);
+        if (sync)
+            break;
+    }
+}
+
+PgResult PgConnection::send(const QList<PgStatement>& statements, const PgRowHandler& onRow, bool* handed)
+{
     ensureOpen();
     if (PQenterPipelineMode(m_conn) != 1)
         fail(nullptr);
-    for (const PgStatement& s : statements) {
+    closeGivenUp();
+    // What goes out, in order: each statement, prepared first where its name is new.
+    struct Step {
+        int statement;
+        QByteArray prepared; // the text whose name it uses; empty: unnamed
+        bool prepare;
+    };
+    QList<Step> steps;
+    steps.reserve(statements.size() * 2);
+    for (int i = 0; i < int(statements.size()); ++i) {
+        const PgStatement& s = statements[i];
         const Bound b(s.params);
-        if (!PQsendQueryParams(m_conn, s.sql.constData(), int(s.params.size()), nullptr, b.values.data(), b.lengths.data(), nullptr, 0)) {
-            const PgError err = errorOf(m_conn, nullptr);
-            PQfinish(m_conn);
-            m_conn = nullptr;
-            throw err;
+        const PreparedStatements::Use use = m_prepared.use(s.sql);
+        bool sent = false;
+        if (use.name.isEmpty()) {
+            sent = PQsendQueryParams(m_conn, s.sql.constData(), int(s.params.size()), nullptr, b.values.data(), b.lengths.data(), nullptr, 0);
+        } else {
+            if (use.prepare) {
+                if (!PQsendPrepare(m_conn, use.name.constData(), s.sql.constData(), 0, nullptr))
+                    broke();
+                steps.append({i, s.sql, true});
+            }
+            sent = PQsendQueryPrepared(m_conn, use.name.constData(), int(s.params.size()), b.values.data(), b.lengths.data(), nullptr, 0);
         }
+        if (!sent)
+            broke();
+        steps.append({i, use.name.isEmpty() ? QByteArray() : s.sql, false});
     }
-    if (!PQpipelineSync(m_conn)) {
-        const PgError err = errorOf(m_conn, nullptr);
-        PQfinish(m_conn);
-        m_conn = nullptr;
-        throw err;
-    }
+    if (!PQpipelineSync(m_conn))
+        broke();
 
     std::optional<PgError> error;
     std::exception_ptr handlerError;
@@ -202,6 +281,7 @@ PgResult PgConnection::pipeline(const QList<PgStatement>& given, const PgRowHand
     const auto hand = [&](const PgResult& r, int row) {
         if (stopped)
             return;
+        *handed = true;
         try {
             if (onRow(r, row))
                 return;
@@ -211,27 +291,45 @@ PgResult PgConnection::pipeline(const QList<PgStatement>& given, const PgRowHand
         stopped = true;
         cancelRunning(m_conn);
     };
-    for (int i = 0; i <= lastIndex && PQstatus(m_conn) == CONNECTION_OK; ++i) {
-        const bool streamed = onRow && i == lastIndex;
+    for (const Step& step : steps) {
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            break;
+        const bool isLast = !step.prepare && step.statement == lastIndex;
+        const bool streamed = onRow && isLast;
         // Refused only when results are already pending; the rows then come in one result.
         if (streamed)
             PQsetSingleRowMode(m_conn);
         while (PGresult* r = PQgetResult(m_conn)) {
             const auto status = PQresultStatus(r);
+            if (step.prepare) {
+                // A prepare that failed or never ran made no name.
+                if (status == PGRES_COMMAND_OK)
+                    m_prepared.prepared(step.prepared);
+                else
+                    m_prepared.notPrepared(step.prepared);
+                if (status != PGRES_COMMAND_OK && status != PGRES_PIPELINE_ABORTED && !error)
+                    error = errorOf(m_conn, r);
+                PQclear(r);
+                continue;
+            }
             if (status == PGRES_SINGLE_TUPLE || ((status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) && streamed)) {
                 const PgResult rows(r);
                 for (int row = 0; row < rows.rows(); ++row)
                     hand(rows, row);
             } else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
-                if (i == lastIndex)
+                if (isLast)
                     last = PgResult(r);
                 else
                     PQclear(r);
             } else if (status == PGRES_PIPELINE_ABORTED) {
                 PQclear(r);
             } else {
+                const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+                // The name is gone (26000) or no longer fits its text: it is made afresh next time.
+                if (!step.prepared.isEmpty() && (state == "26000" || state == "0A000"))
+                    m_prepared.drop(step.prepared, state != "26000");
                 // The cancellation asked for above is no failure of the statement.
-                const bool ours = stopped && QByteArray(PQresultErrorField(r, PG_DIAG_SQLSTATE)) == "57014";
+                const bool ours = stopped && state == "57014";
                 if (!error && !ours)
                     error = errorOf(m_conn, r);
                 PQclear(r);
@@ -239,24 +337,13 @@ PgResult PgConnection::pipeline(const QList<PgStatement>& given, const PgRowHand
         }
     }
     // The sync point closes the pipeline.
-    for (int idle = 0; PQstatus(m_conn) == CONNECTION_OK && idle < 2;) {
-        PGresult* r = PQgetResult(m_conn);
-        if (!r) {
-            ++idle;
-            continue;
-        }
-        const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-        if (!sync && PQresultStatus(r) == PGRES_FATAL_ERROR && !error)
-            error = errorOf(m_conn, r);
-        PQclear(r);
-        if (sync)
-            break;
-    }
+    awaitSync(&error);
     if (PQstatus(m_conn) != CONNECTION_OK || PQexitPipelineMode(m_conn) != 1) {
         if (!error)
             error = errorOf(m_conn, nullptr);
         PQfinish(m_conn);
         m_conn = nullptr;
+        m_prepared.clear();
     }
     if (handlerError)
         std::rethrow_exception(handlerError);

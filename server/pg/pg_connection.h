@@ -1,6 +1,8 @@
 #pragma once
 // One libpq connection: statements with text parameters only ($1, $2 ...), results as text,
 // failures as a PgError carrying PostgreSQL's SQLSTATE and message.
+#include "prepared_statements.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QList>
@@ -84,8 +86,13 @@ public:
     // Sends the statements in one round trip. Unless they open a transaction themselves they run
     // as one, committed at the end and rolled back on the first failure, which is thrown. Answers
     // the last statement's result; with onRow its rows are handed over one by one as they arrive
-    // instead, and the answer holds none.
+    // instead, and the answer holds none. Plain queries met before run prepared (see
+    // PreparedStatements); one whose table changed shape since is prepared again, and the
+    // statements sent again when nothing of them was kept or handed over.
     PgResult pipeline(const QList<PgStatement>& statements, const PgRowHandler& onRow = {});
+
+    // Statements now prepared on the connection (for tests).
+    int preparedCount() const { return m_prepared.preparedCount(); }
 
     // Statements that go out with the next one, in its round trip (a transaction's opening and
     // its settings); dropped if nothing follows.
@@ -99,11 +106,16 @@ public:
 private:
     void connect();
     [[noreturn]] void fail(PGresult* r);
+    [[noreturn]] void broke();
+    PgResult send(const QList<PgStatement>& statements, const PgRowHandler& onRow, bool* handed);
+    void closeGivenUp();
+    void awaitSync(std::optional<PgError>* error);
 
     PGconn* m_conn = nullptr;
     QString m_conninfo;
     PgStatement m_setup;
     QList<PgStatement> m_deferred;
+    PreparedStatements m_prepared;
 };
 
 // Runs work in one transaction; rolls back when it throws. The opening goes out with the first

@@ -81,7 +81,8 @@ bool BackendHarness::start(QString* error)
     if (!m_cluster->prepare(error) || !m_cluster->init(false, error))
         return false;
     const quint16 pgPort = freePort();
-    m_pgOptions = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=40").arg(m_dir).arg(pgPort);
+    // Room for the shared server's pool and a few spare servers' beside it (up to 32 connections each).
+    m_pgOptions = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=150").arg(m_dir).arg(pgPort);
     if (!m_cluster->start(m_pgOptions, error))
         return false;
     m_pgStarted = true;
