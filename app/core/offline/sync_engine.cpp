@@ -19,6 +19,7 @@
 #include "table_description.h"
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QTimer>
 
@@ -455,8 +456,12 @@ QCoro::Task<> SyncEngine::pushPass()
         }
         const QSet<QString> sending = next->records;
         QCoro::Task<bool> pushing = pushRun(std::move(*next));
-        // The next run is claimed and shaped while this one's request is on its way; a record
-        // this one carries waits for its answer.
+        // The next run is claimed and shaped while this one's request is on its way (the request
+        // leaves once the event loop has had its turn); a record this one carries waits for its
+        // answer.
+        QCoro::Task<> leaving = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await leaving;
+        ensureAlive(self);
         next = runs.next(sending);
         const bool reached = co_await pushing;
         ensureAlive(self);
