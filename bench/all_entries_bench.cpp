@@ -192,6 +192,9 @@ int main(int argc, char** argv)
         QImage canvas(1366, 768, QImage::Format_ARGB32_Premultiplied);
         QStringList shown;
         const Rounds opening = runRounds(kRounds, [&](Rounds& r) {
+            // A screen opens with no book of its own.
+            ledger.setBook(nullptr, {});
+            model.reload();
             bench::GuiGapWatch watch(kTickMs);
             QCoro::waitFor(openList(opened, ledger, model, list, canvas, r));
             r.record("stall", watch.stop());

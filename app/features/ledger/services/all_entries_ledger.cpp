@@ -137,6 +137,11 @@ std::shared_ptr<const AllEntriesLedger::Book> AllEntriesLedger::prepare(const QL
 std::shared_ptr<const AllEntriesLedger::Texts> AllEntriesLedger::textsOf(const Book& book)
 {
     auto texts = std::make_shared<Texts>();
+    // Room for every text at once: the one long text is never copied while it grows.
+    qsizetype length = 0;
+    for (const TransactionModel& t : book.source)
+        length += (t.notes ? t.notes->size() : 0) + 40;
+    texts->text.reserve(length);
     texts->starts.reserve(book.entries.size());
     texts->bank.reserve(book.entries.size());
     for (const Prepared& p : book.entries) {

@@ -220,8 +220,10 @@ void CombinedEntryList::sortNewestFirst()
     };
     std::vector<Key> keys;
     keys.reserve(m_entries.size());
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const TransactionModel& t = m_entries[i];
+    // Read without detaching: the list may be the store's own.
+    const QList<TransactionModel>& entries = m_entries;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const TransactionModel& t = entries[i];
         const qint64 date = t.transactionDate.toMSecsSinceEpoch();
         keys.push_back({date, t.createdAt ? t.createdAt->toMSecsSinceEpoch() : date, i});
     }
