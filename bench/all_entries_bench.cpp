@@ -104,6 +104,17 @@ AllEntriesLedger::LinkOf linkOf(const World& w)
     return [&w](const TransactionModel& t) { return LinkedPartyResolver::forTransaction(t, {}, w.customers, w.suppliers); };
 }
 
+// The list as the screen shows it, at 1366 x 768.
+void showList(QListView& list, AllTransactionsModel& model)
+{
+    list.setModel(&model);
+    list.setItemDelegate(new AllTransactionsRowDelegate(&list));
+    list.setUniformItemSizes(true);
+    list.resize(1366, 768);
+    list.show();
+    QCoreApplication::processEvents();
+}
+
 // The filter applied, the model reset and the rows the window shows painted.
 void filterAndPaint(AllEntriesLedger& ledger, AllTransactionsModel& model, QListView& list, QImage& canvas,
                     const AllEntriesFilter& filter)
@@ -183,12 +194,7 @@ int main(int argc, char** argv)
         AllEntriesLedger ledger;
         AllTransactionsModel model(ledger);
         QListView list;
-        list.setModel(&model);
-        list.setItemDelegate(new AllTransactionsRowDelegate(&list));
-        list.setUniformItemSizes(true);
-        list.resize(1366, 768);
-        list.show();
-        QCoreApplication::processEvents();
+        showList(list, model);
         QImage canvas(1366, 768, QImage::Format_ARGB32_Premultiplied);
         QStringList shown;
         const Rounds opening = runRounds(kRounds, [&](Rounds& r) {
@@ -219,12 +225,7 @@ int main(int argc, char** argv)
 
     AllTransactionsModel model(ledger);
     QListView list;
-    list.setModel(&model);
-    list.setItemDelegate(new AllTransactionsRowDelegate(&list));
-    list.setUniformItemSizes(true);
-    list.resize(1366, 768);
-    list.show();
-    QCoreApplication::processEvents();
+    showList(list, model);
     QImage canvas(1366, 768, QImage::Format_ARGB32_Premultiplied);
 
     const QDate from(2022, 1, 1);

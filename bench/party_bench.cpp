@@ -172,21 +172,14 @@ private:
     sqlite3_stmt* m_groupBy = nullptr;
 };
 
-QList<LedgerParty> ledgerPartiesOf(const QList<CustomerModel>& customers)
+// What the customer or supplier store hands the engine.
+template <typename Party>
+QList<LedgerParty> ledgerPartiesOf(const QList<Party>& parties)
 {
     QList<LedgerParty> out;
-    out.reserve(customers.size());
-    for (const CustomerModel& c : customers)
-        out.append(c.toLedgerParty());
-    return out;
-}
-
-QList<LedgerParty> ledgerPartiesOf(const QList<SupplierModel>& suppliers)
-{
-    QList<LedgerParty> out;
-    out.reserve(suppliers.size());
-    for (const SupplierModel& s : suppliers)
-        out.append(s.toLedgerParty());
+    out.reserve(parties.size());
+    for (const Party& p : parties)
+        out.append(p.toLedgerParty());
     return out;
 }
 
