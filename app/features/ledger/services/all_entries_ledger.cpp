@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 #include <limits>
 
 namespace tv {
@@ -45,6 +46,8 @@ struct AllEntriesLedger::Book {
     QList<Prepared> entries;
     // The linked parties of the entries that have one.
     QList<std::optional<LinkedPartyInfo>> links;
+    // How many parties the entries count for.
+    int parties = 0;
     Names names;
 };
 
@@ -101,6 +104,17 @@ std::shared_ptr<const AllEntriesLedger::Book> AllEntriesLedger::prepare(const QL
     for (qsizetype i = 0; i < entries.size(); ++i)
         times[size_t(i)] = entries[i].transactionDate.toMSecsSinceEpoch();
     book->entries.reserve(entries.size());
+    // Each party numbered once per kind: a customer's or supplier's id, or "name:" and the
+    // lower-cased name of a tag without one.
+    QHash<QString, int> numbers[2];
+    const auto number = [&](PartyKind kind, const QString& id) {
+        QHash<QString, int>& known = numbers[kind == PartyKind::customer ? 0 : 1];
+        const auto it = known.constFind(id);
+        if (it != known.constEnd())
+            return *it;
+        known.insert(id, book->parties);
+        return book->parties++;
+    };
     for (const qsizetype index : oldestFirst(times)) {
         const TransactionModel& t = entries[index];
         Prepared p;
@@ -112,16 +126,17 @@ std::shared_ptr<const AllEntriesLedger::Book> AllEntriesLedger::prepare(const QL
         std::optional<LinkedPartyInfo> link = linkOf ? linkOf(t) : std::nullopt;
         // A party's entry takes its column, and counts in what is owed, by the ledger's rule for
         // that kind of party; money without a party by whether it came in.
+        std::optional<PartyKind> kind;
         if (p.hasCustomer || p.hasSupplier) {
-            p.partyKind = p.hasCustomer ? PartyKind::customer : PartyKind::supplier;
-            p.partyId = p.hasCustomer ? *t.customerId : *t.supplierId;
+            kind = p.hasCustomer ? PartyKind::customer : PartyKind::supplier;
+            p.party = number(*kind, p.hasCustomer ? *t.customerId : *t.supplierId);
         } else if (link && (link->type == LinkedPartyInfo::kCustomer || link->type == LinkedPartyInfo::kSupplier)) {
-            p.partyKind = link->type == LinkedPartyInfo::kCustomer ? PartyKind::customer : PartyKind::supplier;
-            p.partyId = link->id ? *link->id : QStringLiteral("name:") + link->name.trimmed().toLower();
+            kind = link->type == LinkedPartyInfo::kCustomer ? PartyKind::customer : PartyKind::supplier;
+            p.party = number(*kind, link->id ? *link->id : QStringLiteral("name:") + link->name.trimmed().toLower());
         }
-        if (p.partyKind) {
-            p.owed = owedToBusiness(*p.partyKind, t.signedAmount());
-            p.got = ledgerColumn(*p.partyKind, t.subType, false) == LedgerColumn::got;
+        if (kind) {
+            p.owed = owedToBusiness(*kind, t.signedAmount());
+            p.got = ledgerColumn(*kind, t.subType, false) == LedgerColumn::got;
         } else {
             p.got = isMoneyGot(t);
         }
@@ -357,16 +372,16 @@ void AllEntriesLedger::apply()
         }
     }
     Money balance;
-    // What each party owes, per kind: each party nets its own entries first.
-    QHash<QString, Money> owedByParty[2];
+    // What each party owes: each party nets its own entries first.
+    std::vector<Money> owedByParty(size_t(m_book->parties));
     m_listed.reserve(end - begin);
     m_running.reserve(end - begin);
     for (qsizetype i = begin; i < end; ++i) {
         const Prepared& p = entries[i];
         if (!passes(i, !searching || m_found[i]))
             continue;
-        if (p.partyKind)
-            owedByParty[*p.partyKind == PartyKind::customer ? 0 : 1][p.partyId] += p.owed;
+        if (p.party >= 0)
+            owedByParty[size_t(p.party)] += p.owed;
         if (p.got) {
             balance += p.amount;
             m_totalGot += p.amount;
@@ -377,10 +392,10 @@ void AllEntriesLedger::apply()
         m_listed.append(int(i));
         m_running.append(balance);
     }
-    // One who owes is receivable, one who is owed payable, as the party lists count them.
-    for (const QHash<QString, Money>& side : owedByParty)
-        for (const Money owed : side)
-            (owed.isPositive() ? m_receivable : m_payable) += owed.abs();
+    // One who owes is receivable, one who is owed payable, as the party lists count them; a
+    // party without listed entries adds nothing.
+    for (const Money owed : owedByParty)
+        (owed.isPositive() ? m_receivable : m_payable) += owed.abs();
 }
 
 AllEntriesRow AllEntriesLedger::row(int index) const

@@ -124,11 +124,9 @@ private:
         qsizetype source = 0;
         Money amount;
         qint64 at = 0;
-        // The party the entry counts for: a customer's or supplier's id, or "name:" and the
-        // lower-cased name of a tag without one; and what it adds to what that party owes the
-        // business. No kind for money without a party.
-        std::optional<PartyKind> partyKind;
-        QString partyId;
+        // The party the entry counts for, numbered in the book (-1 for money without a party),
+        // and what it adds to what that party owes the business.
+        int party = -1;
         Money owed;
         // The linked party in the book's links; -1 without one.
         int link = -1;
