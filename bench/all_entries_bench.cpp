@@ -1,4 +1,7 @@
-// The all-entries ledger over 500,000 entries of 10,000 customers and 2,000 suppliers (some named
+// The all-entries ledger opened over 200,000 entries, as the screen opens it: the list and its
+// figures prepared on a worker and the first screen of rows painted (goal under 100 ms), then
+// the shown names, notes and searched texts filled in behind while the GUI thread keeps ticking.
+// Then 500,000 entries of 10,000 customers and 2,000 suppliers (some named
 // only by a party tag, some cash sales): preparing the list once when the stores change, then
 // each change of filter (a search letter, the party filter, a date range) with the running
 // balance, the model reset and the first screen of rows painted at 1366 x 768. Goal: a filter
@@ -21,6 +24,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -34,6 +38,7 @@ using namespace tv::bench;
 namespace {
 
 constexpr int kEntries = 500000;
+constexpr int kOpenEntries = 200000;
 constexpr int kCustomers = 10000;
 constexpr int kSuppliers = 2000;
 constexpr int kBookEntries = 20000;
@@ -99,6 +104,17 @@ AllEntriesLedger::LinkOf linkOf(const World& w)
     return [&w](const TransactionModel& t) { return LinkedPartyResolver::forTransaction(t, {}, w.customers, w.suppliers); };
 }
 
+// The list as the screen shows it, at 1366 x 768.
+void showList(QListView& list, AllTransactionsModel& model)
+{
+    list.setModel(&model);
+    list.setItemDelegate(new AllTransactionsRowDelegate(&list));
+    list.setUniformItemSizes(true);
+    list.resize(1366, 768);
+    list.show();
+    QCoreApplication::processEvents();
+}
+
 // The filter applied, the model reset and the rows the window shows painted.
 void filterAndPaint(AllEntriesLedger& ledger, AllTransactionsModel& model, QListView& list, QImage& canvas,
                     const AllEntriesFilter& filter)
@@ -107,6 +123,38 @@ void filterAndPaint(AllEntriesLedger& ledger, AllTransactionsModel& model, QList
     model.reload();
     QPainter p(&canvas);
     list.viewport()->render(&p);
+}
+
+// What the screen does on opening a big book: the list and its figures on a worker, the first
+// screen painted, then the details on a worker. Records when the first rows were painted and
+// when everything was filled in.
+QCoro::Task<> openList(const World& w, AllEntriesLedger& ledger, AllTransactionsModel& model, QListView& list, QImage& canvas, Rounds& r)
+{
+    QElapsedTimer clock;
+    clock.start();
+    auto work = [entries = w.entries, names = w.names, links = linkOf(w)] { return AllEntriesLedger::prepare(entries, names, links); };
+    std::shared_ptr<const AllEntriesLedger::Book> book = co_await runInBackground(QThreadPool::globalInstance(), std::move(work));
+    ledger.setBook(book, {});
+    model.reload();
+    {
+        QPainter p(&canvas);
+        list.viewport()->render(&p);
+    }
+    r.record("first rows", double(clock.nsecsElapsed()) / 1e6);
+    auto details = [book] { return AllEntriesLedger::detail(book); };
+    std::shared_ptr<const AllEntriesLedger::Details> detailed = co_await runInBackground(QThreadPool::globalInstance(), std::move(details));
+    ledger.setDetails(std::move(detailed));
+    r.record("filled", double(clock.nsecsElapsed()) / 1e6);
+}
+
+// The newest rows of a ledger as the screen shows them, to compare two preparations.
+QStringList firstScreen(const AllEntriesLedger& ledger, int rows)
+{
+    QStringList out;
+    for (int i = 0; i < std::min(rows, ledger.rowCount()); ++i)
+        out.append(ledger.transactionAt(i).id + u'|' + ledger.partyNameAt(i) + u'|' + ledger.noteLineAt(i) + u'|'
+                   + QString::number(ledger.runningBalanceAt(i).paisas()));
+    return out;
 }
 
 QCoro::Task<int> buildBook(const QList<LedgerBookEntry>& entries, Rounds& r)
@@ -141,18 +189,43 @@ int main(int argc, char** argv)
     setReportFontDirectory(QStringLiteral(TALVORO_BIN_DIR "/data/fonts"));
     reportTheme();
 
+    {
+        const World opened = makeWorld(kOpenEntries);
+        AllEntriesLedger ledger;
+        AllTransactionsModel model(ledger);
+        QListView list;
+        showList(list, model);
+        QImage canvas(1366, 768, QImage::Format_ARGB32_Premultiplied);
+        QStringList shown;
+        const Rounds opening = runRounds(kRounds, [&](Rounds& r) {
+            // A screen opens with no book of its own.
+            ledger.setBook(nullptr, {});
+            model.reload();
+            bench::GuiGapWatch watch(kTickMs);
+            QCoro::waitFor(openList(opened, ledger, model, list, canvas, r));
+            r.record("stall", watch.stop());
+            shown = firstScreen(ledger, 20);
+        });
+        AllEntriesLedger whole;
+        whole.setEntries(opened.entries, opened.names, linkOf(opened));
+        if (ledger.rowCount() != kOpenEntries || shown != firstScreen(whole, 20)) {
+            std::printf("FAILED: the opened list holds %d rows, its first screen %s the list prepared at once\n", ledger.rowCount(),
+                        shown == firstScreen(whole, 20) ? "matches" : "differs from");
+            return 1;
+        }
+        std::printf("all-entries ledger of %d entries opened:\n", kOpenEntries);
+        printGoalFigure("first rows painted", opening.spread("first rows"), "< 100 ms");
+        printGoalFigure("names, notes and texts filled in", opening.spread("filled"), "(behind the first rows)");
+        std::printf("  GUI thread's longest gap between %d ms ticks: %s\n", kTickMs, describe(opening.spread("stall")).c_str());
+    }
+
     const World world = makeWorld(kEntries);
     AllEntriesLedger ledger;
     const Rounds prepared = runRounds(3, [&](Rounds& r) { r.time("prepare", [&] { ledger.setEntries(world.entries, world.names, linkOf(world)); }); });
 
     AllTransactionsModel model(ledger);
     QListView list;
-    list.setModel(&model);
-    list.setItemDelegate(new AllTransactionsRowDelegate(&list));
-    list.setUniformItemSizes(true);
-    list.resize(1366, 768);
-    list.show();
-    QCoreApplication::processEvents();
+    showList(list, model);
     QImage canvas(1366, 768, QImage::Format_ARGB32_Premultiplied);
 
     const QDate from(2022, 1, 1);

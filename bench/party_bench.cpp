@@ -1,8 +1,9 @@
-// The party ledger engine against one SQL GROUP BY over the same rows: balances of 20,000
-// parties over 500,000 entries, recomputed after one added entry (placed in the combined list
-// with its cash mirror, then in the engine); one party's 10,000 entries with their running
-// balance; and the unified party list of 20,000 parties searched, filtered and sorted per
-// keystroke. Each figure is a median of rounds.
+// The party ledger engine against one SQL GROUP BY over the same rows: every balance of 10,000
+// parties over 200,000 entries from a cold start (the stores' lists combined, indexed and every
+// balance read); balances of 20,000 parties over 500,000 entries, recomputed after one added
+// entry (placed in the combined list with its cash mirror, then in the engine); one party's
+// 10,000 entries with their running balance; and the unified party list of 20,000 parties
+// searched, filtered and sorted per keystroke. Each figure is a median of rounds.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "features/cashbook/models/cash_entry_model.h"
@@ -29,6 +30,11 @@ constexpr int kCustomers = 10000;
 constexpr int kSuppliers = 10000;
 constexpr int kEntries = 500000;
 constexpr int kRounds = 9;
+// The cold start: a shop of 10,000 parties, half of each kind, and 200,000 entries.
+constexpr int kColdCustomers = 5000;
+constexpr int kColdSuppliers = 5000;
+constexpr int kColdEntries = 200000;
+constexpr int kColdRounds = 7;
 // One regular customer with a long ledger, and the share of entries paid in cash.
 constexpr int kRegularEntries = 10000;
 constexpr int kCashEvery = 5;
@@ -60,13 +66,19 @@ CashEntryModel mirrorOf(const TransactionModel& t)
     return c;
 }
 
+struct WorldSize {
+    int customers = kCustomers;
+    int suppliers = kSuppliers;
+    int entries = kEntries;
+};
+
 // One shop's parties: every twentieth supplier is also a customer (the same mobile number).
-World makeWorld()
+World makeWorld(const WorldSize& size = {})
 {
     World w;
     QRandomGenerator rng(42);
     const QDateTime start(QDate(2025, 1, 1), QTime(9, 0));
-    for (int i = 0; i < kCustomers; ++i) {
+    for (int i = 0; i < size.customers; ++i) {
         CustomerModel c;
         c.id = customerId(i);
         c.name = QStringLiteral("Customer %1").arg(i);
@@ -75,7 +87,7 @@ World makeWorld()
         c.createdAt = start.addSecs(i * 60);
         w.customers.append(c);
     }
-    for (int i = 0; i < kSuppliers; ++i) {
+    for (int i = 0; i < size.suppliers; ++i) {
         SupplierModel s;
         s.id = supplierId(i);
         s.name = QStringLiteral("Supplier %1").arg(i);
@@ -83,19 +95,19 @@ World makeWorld()
         s.createdAt = start.addSecs(i * 90);
         w.suppliers.append(s);
     }
-    w.entries.reserve(kEntries);
-    for (int i = 0; i < kEntries; ++i) {
+    w.entries.reserve(size.entries);
+    for (int i = 0; i < size.entries; ++i) {
         TransactionModel t;
         t.id = QStringLiteral("t-%1").arg(i);
         t.amount = Money::fromPaisas(100 + rng.bounded(500000));
         t.subType = kSubTypes[rng.bounded(4)];
         t.type = typeOf(t.subType);
-        if (i % (kEntries / kRegularEntries) == 0)
+        if (i % std::max(1, size.entries / kRegularEntries) == 0)
             t.customerId = customerId(0);
         else if (rng.bounded(2) == 0)
-            t.customerId = customerId(1 + rng.bounded(kCustomers - 1));
+            t.customerId = customerId(1 + rng.bounded(size.customers - 1));
         else
-            t.supplierId = supplierId(rng.bounded(kSuppliers));
+            t.supplierId = supplierId(rng.bounded(size.suppliers));
         t.transactionDate = start.addSecs(i * 30);
         t.createdAt = t.transactionDate;
         w.entries.append(t);
@@ -160,12 +172,64 @@ private:
     sqlite3_stmt* m_groupBy = nullptr;
 };
 
+// What the customer or supplier store hands the engine.
+template <typename Party>
+QList<LedgerParty> ledgerPartiesOf(const QList<Party>& parties)
+{
+    QList<LedgerParty> out;
+    out.reserve(parties.size());
+    for (const Party& p : parties)
+        out.append(p.toLedgerParty());
+    return out;
+}
+
+// From the stores' lists to every party's balance, as after a start of the application: the
+// combined list built, the engine given the parties and the entries, and every balance read.
+// Answers the sum of the balances, so the work cannot be skipped.
+qint64 coldBalances(const World& w)
+{
+    const QList<LedgerParty> customers = ledgerPartiesOf(w.customers);
+    const QList<LedgerParty> suppliers = ledgerPartiesOf(w.suppliers);
+    const QList<ExpenseEntryModel> noExpenses;
+    CombinedEntryList combined;
+    combined.rebuild({&w.entries, &w.cash, &noExpenses, &customers, &suppliers, {}});
+    PartyLedger ledger;
+    ledger.setParties(PartyKind::customer, customers);
+    ledger.setParties(PartyKind::supplier, suppliers);
+    ledger.setEntries(combined.entries());
+    qint64 sum = 0;
+    for (const LedgerParty& c : customers)
+        sum += ledger.balanceOf(PartyKind::customer, c.id).paisas();
+    for (const LedgerParty& s : suppliers)
+        sum += ledger.balanceOf(PartyKind::supplier, s.id).paisas();
+    return sum;
+}
+
+// The cold start against the GROUP BY over the same rows, taking turns.
+void coldStart()
+{
+    const World w = makeWorld({kColdCustomers, kColdSuppliers, kColdEntries});
+    SqlBaseline sql(w);
+    qint64 sum = 0;
+    int groups = 0;
+    const auto [baseline, engine] = runAlternating(
+        kColdRounds, [&](Rounds& r) { r.time("group by", [&] { groups = sql.balances(); }); },
+        [&](Rounds& r) { r.time("cold", [&] { sum = coldBalances(w); }); });
+    const Spread group = baseline.spread("group by"), cold = engine.spread("cold");
+    std::printf("cold start: %d parties, %d entries (%lld movements with the cash book), %d GROUP BY rows, balances sum %lld paisa\n",
+                kColdCustomers + kColdSuppliers, kColdEntries, qint64(w.entries.size() + w.cash.size()), groups, sum);
+    std::printf("  one SQL GROUP BY over the entries:             %s\n", describe(group).c_str());
+    std::printf("  every balance from the stores' lists:          %s\n", describe(cold).c_str());
+    std::printf("  ratio cold / GROUP BY: min %.2f, median %.2f (goal <= 2x)\n", cold.min / group.min, cold.median / group.median);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     tv::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
+    coldStart();
     std::printf("party_bench: %d customers, %d suppliers, %d entries\n", kCustomers, kSuppliers, kEntries);
     const World w = makeWorld();
 

@@ -58,6 +58,23 @@ bool idChar(QChar c)
     return c.isLetterOrNumber() && c.unicode() < 128 || c == u'-' || c == u'_';
 }
 
+// Every tag this file reads or strips opens with "[": a text without one has none, and most
+// notes are read on every load of a long list, so they skip the expressions.
+bool mayHoldTag(const QString& text)
+{
+    return text.contains(u'[');
+}
+
+// The generated phrases cleanUserNotes drops start "Cash In", "Cash Out", "Payment …" or
+// "From …"; a text that starts with another letter is the user's own as it stands.
+bool mayStartWithPhrase(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const char16_t first = text.front().toCaseFolded().unicode();
+    return first == u'c' || first == u'p' || first == u'f';
+}
+
 } // namespace
 
 QString PartyLinkHelper::escapeName(const QString& name)
@@ -113,6 +130,8 @@ QString PartyLinkHelper::stripPartyTag(const std::optional<QString>& notes)
 {
     if (!notes)
         return {};
+    if (!mayHoldTag(*notes))
+        return notes->trimmed();
     QString text = *notes;
     text.remove(partyTagRegex());
     text = CategoryHelper::stripCategoryTag(text.trimmed());
@@ -125,7 +144,11 @@ std::optional<LinkedPartyInfo> PartyLinkHelper::parsePartyFromNotes(const std::o
 {
     if (!notes || notes->isEmpty())
         return std::nullopt;
-    const QRegularExpressionMatch m = partyTagRegex().match(*notes);
+    // No match can start before the first opening of a party tag.
+    const qsizetype opening = notes->indexOf(QLatin1String("[Party:"), 0, Qt::CaseInsensitive);
+    if (opening < 0)
+        return std::nullopt;
+    const QRegularExpressionMatch m = partyTagRegex().match(*notes, opening);
     if (!m.hasMatch())
         return std::nullopt;
     LinkedPartyInfo info;
@@ -155,6 +178,13 @@ QString PartyLinkHelper::cleanUserNotes(const std::optional<QString>& notes)
         return m.hasMatch() && m.capturedEnd(0) == text.size() ? m : QRegularExpressionMatch();
     };
 
+    if (!mayHoldTag(*notes)) {
+        QString text = notes->trimmed();
+        if (text.isEmpty())
+            return {};
+        if (!mayStartWithPhrase(text))
+            return text;
+    }
     QString text = CategoryHelper::stripCategoryTag(stripPartyTag(notes).trimmed()).trimmed();
     for (int pass = 0; pass < 10; ++pass) {
         text = text.trimmed();

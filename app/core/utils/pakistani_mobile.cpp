@@ -1,6 +1,5 @@
 #include "pakistani_mobile.h"
 
-#include <QtCore/QRegularExpression>
 
 namespace tv {
 
@@ -25,13 +24,29 @@ QString withoutPrefix(const QString& digits)
 
 std::optional<QString> PakistaniMobile::nationalDigits(const QString& text)
 {
-    QString compact = text.trimmed();
-    compact.remove(QRegularExpression(QStringLiteral("[ \\-]")));
-    static const QRegularExpression forms(QStringLiteral("^(?:\\+?92|0)?(3[0-9]{9})$"));
-    const auto match = forms.match(compact);
-    if (!match.hasMatch())
+    // Read by hand, not by a pattern: every party's phone is read on each load of the lists.
+    // Blanks and dashes may part the groups; one line break may end the number.
+    const QString trimmed = text.trimmed();
+    QString compact;
+    compact.reserve(trimmed.size());
+    for (const QChar c : trimmed)
+        if (c != u' ' && c != u'-')
+            compact.append(c);
+    QStringView rest(compact);
+    if (rest.endsWith(u'\n'))
+        rest.chop(1);
+    if (rest.startsWith(u"+92"))
+        rest = rest.mid(3);
+    else if (rest.startsWith(u"92"))
+        rest = rest.mid(2);
+    else if (rest.startsWith(u'0'))
+        rest = rest.mid(1);
+    if (rest.size() != kNationalDigits || rest.front() != u'3')
         return std::nullopt;
-    return match.captured(1);
+    for (const QChar c : rest)
+        if (!isAsciiDigit(c))
+            return std::nullopt;
+    return rest.toString();
 }
 
 std::optional<QString> PakistaniMobile::normalise(const QString& text)

@@ -29,6 +29,10 @@ TEST(PartyLinkHelperTest, ReadingTags)
         {"[Party:supplier:9a:Green: Mart]", "supplier|9a|Green: Mart"},
         {"a [Party:bank:1:City] b [Party:customer:2:Y]", "bank|1|City"},
         {"[Party:customer:5:Ali %5BAK%5D 100%25]", "customer|5|Ali [AK] 100%"},
+        {"[party:customer:c9:Ali]", "customer|c9|Ali"},
+        {"[Party:broken] then [Party:customer:1:Y]", "customer|1|Y"},
+        {"no tag here [Category:Rent]", "none"},
+        {"Party:customer:1:Y]", "none"},
         {"", "none"},
     };
     for (const Row& row : rows) {
@@ -87,6 +91,15 @@ TEST(PartyLinkHelperTest, StrippingAndCleaning)
         {"Cash In - part one\npart two", "Cash In - part one\npart two", "Cash In - part one\npart two"},
         {"From Customer: A (Payment Received: From Bank: B (Payment Given: x))", nullptr, "x"},
         {"[Party:cash book:x:y]", "[Party:cash book:x:y]", "[Party:cash book:x:y]"},
+        // Notes without a tag: trimmed, and still cleaned of a generated phrase in any case.
+        {"  rice 10 kg \n", "rice 10 kg", "rice 10 kg"},
+        {"   ", "", ""},
+        {"  CASH OUT - Rent", "CASH OUT - Rent", ""},
+        {"payment received via HBL", "payment received via HBL", ""},
+        {" from Customer: A (Payment Received: sugar)", "from Customer: A (Payment Received: sugar)", "sugar"},
+        {"Cashback from the bank", "Cashback from the bank", "Cashback from the bank"},
+        {"Paid in full", "Paid in full", "Paid in full"},
+        {"Fresh stock", "Fresh stock", "Fresh stock"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.notes);

@@ -35,6 +35,20 @@ TEST(PakistaniMobile, StoredFormOrRefusal)
         {"++923001234567", nullptr},
         {"92-0300-1234567", nullptr},   // trunk 0 after the country code
         {"٠٣٠٠١٢٣٤٥٦٧", nullptr},       // Arabic-Indic digits are not what the server matches
+        {"0300-123-4567", "+923001234567"},
+        {"--0300--1234567--", "+923001234567"},
+        {"03001234567\n-", "+923001234567"},   // one line break may end the number
+        {"0300\n1234567", nullptr},
+        {"03001234567\n\n-", nullptr},
+        {"03001234567\r-", nullptr},
+        {"0300\t1234567", nullptr},        // a tab is not a blank between groups
+        {"00923001234567", nullptr},      // the international prefix is for typing only
+        {"+03001234567", nullptr},
+        {"+3001234567", nullptr},
+        {"9203001234567", nullptr},
+        {"0092", nullptr},
+        {"3", nullptr},
+        {"300123456a", nullptr},
     };
     for (const Case& c : cases) {
         const auto stored = PakistaniMobile::normalise(QString::fromUtf8(c.typed));

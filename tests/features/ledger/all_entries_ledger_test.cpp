@@ -222,6 +222,105 @@ TEST_F(AllEntriesLedgerTest, EmptyBookHasNoRowsAndZeroTotals)
     EXPECT_EQ(ledger.oldestDate(), onMarch(2));
 }
 
+// Every listed row as the screen shows it, newest first.
+QStringList shownRows(const AllEntriesLedger& ledger)
+{
+    QStringList out;
+    for (int i = 0; i < ledger.rowCount(); ++i) {
+        const std::optional<LinkedPartyInfo>& badge = ledger.badgeAt(i);
+        out.append(QStringList{ledger.transactionAt(i).id, ledger.partyNameAt(i), badge ? badge->type + u':' + badge->name : QString(),
+                               ledger.noteLineAt(i), ledger.isYouGotAt(i) ? QStringLiteral("got") : QStringLiteral("gave"),
+                               QString::number(ledger.runningBalanceAt(i).paisas())}
+                       .join(u'|'));
+    }
+    return out;
+}
+
+TEST_F(AllEntriesLedgerTest, RowsShownBeforeTheDetailsAreTheRowsShownAfterThem)
+{
+    using F = EntryPartyFilter;
+    const QList<std::pair<const char*, AllEntriesFilter>> filters{
+        {"everything", {}},
+        {"a search in the notes", {.searchText = QStringLiteral("rice")}},
+        {"a search by a tag's name", {.searchText = QStringLiteral("khal")}},
+        {"banks, by the notes", {.party = F::bank}},
+        {"suppliers", {.party = F::supplier}},
+        {"cash", {.party = F::cash}},
+        {"a date range", {.startDate = QDate(2025, 3, 3), .endDate = QDate(2025, 3, 7)}},
+    };
+    for (const auto& [what, filter] : filters) {
+        SCOPED_TRACE(what);
+        ledger.setFilter(filter);
+        const QStringList whole = shownRows(ledger);
+        const std::shared_ptr<const AllEntriesLedger::Book> book = AllEntriesLedger::prepare(entries, names, linkOf);
+        AllEntriesLedger early;
+        early.setBook(book, filter);
+        EXPECT_FALSE(early.detailed());
+        EXPECT_EQ(shownRows(early), whole) << "rows read before the details";
+        EXPECT_EQ(early.totalGot(), ledger.totalGot());
+        EXPECT_EQ(early.totalGave(), ledger.totalGave());
+        EXPECT_EQ(early.receivable(), ledger.receivable());
+        EXPECT_EQ(early.payable(), ledger.payable());
+        EXPECT_TRUE(early.setDetails(AllEntriesLedger::detail(book)));
+        EXPECT_EQ(shownRows(early), whole) << "the same rows once the details came";
+    }
+}
+
+TEST_F(AllEntriesLedgerTest, AFilterSetWhileTheDetailsAreMadeListsEveryMatchOnceTheyCame)
+{
+    const std::shared_ptr<const AllEntriesLedger::Book> book = AllEntriesLedger::prepare(entries, names, linkOf);
+    // Made on the worker as the screen does, from the book installed.
+    const std::shared_ptr<const AllEntriesLedger::Details> details = AllEntriesLedger::detail(book);
+    AllEntriesLedger early;
+    early.setBook(book, {});
+    const QString first = early.partyNameAt(0);
+    early.setFilter({.searchText = QStringLiteral("500")});
+    EXPECT_EQ(early.rowCount(), 3) << "the search reads the texts itself";
+    EXPECT_TRUE(early.setDetails(details));
+    early.setFilter({.searchText = QStringLiteral("a")});
+    ledger.setFilter({.searchText = QStringLiteral("a")});
+    EXPECT_EQ(shownRows(early), shownRows(ledger));
+    early.setFilter({});
+    EXPECT_EQ(early.partyNameAt(0), first);
+
+    // Details of an older book are not taken for the new one.
+    const std::shared_ptr<const AllEntriesLedger::Book> newer = AllEntriesLedger::prepare(entries.mid(1), names, linkOf);
+    early.setBook(newer, {});
+    EXPECT_FALSE(early.setDetails(details));
+    EXPECT_FALSE(early.detailed());
+    EXPECT_EQ(early.rowCount(), entries.size() - 1);
+    EXPECT_EQ(early.transactionAt(0).id, QStringLiteral("tagged"));
+    EXPECT_EQ(early.partyNameAt(0), QStringLiteral("Khalid"));
+}
+
+TEST(AllEntriesOrderTest, OldestFirstByTimeWhateverOrderTheListCameIn)
+{
+    using S = TransactionSubType;
+    struct Case {
+        const char* what;
+        QList<int> days; // the entries' days, in the order handed over; ids e0, e1, ...
+        QStringList newestFirst;
+    };
+    const QList<Case> cases{
+        // Oldest first by time, equal times in the order they came; listed from the other end.
+        {"newest first", {9, 9, 7, 5, 5, 5}, {"e1", "e0", "e2", "e5", "e4", "e3"}},
+        {"out of order", {5, 9, 7, 9, 5}, {"e3", "e1", "e2", "e4", "e0"}},
+        {"oldest first", {1, 2, 3}, {"e2", "e1", "e0"}},
+        {"one day", {4, 4, 4}, {"e2", "e1", "e0"}},
+    };
+    for (const Case& c : cases) {
+        QList<TransactionModel> list;
+        for (int i = 0; i < c.days.size(); ++i)
+            list.append(ledgerEntry(qPrintable(QStringLiteral("e%1").arg(i)), S::creditEntry, 10 * (i + 1), onMarch(c.days[i])));
+        AllEntriesLedger ledger;
+        ledger.setEntries(list, {}, {});
+        QStringList ids;
+        for (int i = 0; i < ledger.rowCount(); ++i)
+            ids.append(ledger.transactionAt(i).id);
+        EXPECT_EQ(ids, c.newestFirst) << c.what;
+    }
+}
+
 TEST(AllEntriesAmountTextTest, PlainDecimalTextAsSearched)
 {
     const QList<QPair<qint64, QString>> table{

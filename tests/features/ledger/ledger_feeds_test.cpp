@@ -1,11 +1,15 @@
 // The ledger figures of a running store set: balances follow the combined list (cash book
 // included), an added entry is taken in place, and the dashboard reads the injected clock.
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_feeds.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
 #include "features/ledger/state/combined_transactions_notifier.h"
 #include "features/ledger/state/ledger_stats.h"
+#include "features/ledger/state/party_ledger_notifier.h"
+#include "features/suppliers/state/supplier_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "support/fake_clock.h"
 #include "support/test_app.h"
@@ -80,6 +84,67 @@ TEST_F(LedgerFeedsTest, BalancesFollowTheLedgerAndTheCashBook)
     EXPECT_EQ(dashboardStatsProvider(scope()).todayCredit, rs(0));
     EXPECT_EQ(reportStatsProvider(scope(), ReportPeriod::weekly).totalCredit, rs(500));
     EXPECT_EQ(reportStatsProvider(scope(), ReportPeriod::daily).entries.size(), 0);
+}
+
+TEST_F(LedgerFeedsTest, EveryBalanceFromAColdStartIsTheSumOfTheStoredRows)
+{
+    using S = TransactionSubType;
+    const QStringList customers{addCustomer("Ali", "0300 1111111"), addCustomer("Khalid", "0300 2222222"), addCustomer("Usman", "0300 3333333")};
+    QStringList suppliers;
+    for (const char* name : {"Madina Traders", "Green Mart"}) {
+        ASSERT_TRUE(test::run(suppliersProvider().addSupplier({.name = name, .phone = name[0] == 'M' ? "0321 4444444" : "0321 5555555"})));
+        for (const SupplierModel& x : suppliersProvider().state().listOrEmpty())
+            if (x.name == QLatin1String(name))
+                suppliers.append(*x.id);
+    }
+    ASSERT_EQ(suppliers.size(), 2);
+    const S kinds[] = {S::creditEntry, S::paymentReceived, S::debitEntry, S::paymentGiven};
+    for (int i = 0; i < 24; ++i) {
+        const bool customer = i % 3 != 2;
+        TransactionNotifier::NewEntry e{.amount = rs(100 + 37 * i),
+                                        .notes = i % 4 == 0 ? std::optional<QString>("rice " + QString::number(i)) : std::nullopt,
+                                        .subType = kinds[i % 4],
+                                        .date = clock.now().addSecs(-3600 * (24 - i))};
+        (customer ? e.customerId : e.supplierId) = customer ? customers[(i / 3) % 3] : suppliers[i % 2];
+        ASSERT_TRUE(test::run(transactionsProvider().addTransaction(e))) << i;
+    }
+    // Edits that change the amount, the side and the party; then deletes.
+    const QList<TransactionModel> stored = transactionsProvider().state().entries;
+    ASSERT_EQ(stored.size(), 24);
+    for (int i = 0; i < 6; ++i) {
+        const TransactionModel& t = stored[i * 3];
+        TransactionNotifier::EntryEdit edit{.id = t.id, .amount = t.amount + rs(11), .subType = kinds[(i + 1) % 4], .notes = t.notes,
+                                            .date = t.transactionDate, .customerId = t.customerId, .supplierId = t.supplierId};
+        if (i == 2 && t.customerId)
+            edit.customerId = customers[(customers.indexOf(*t.customerId) + 1) % 3];
+        ASSERT_TRUE(test::run(transactionsProvider().updateTransaction(edit))) << t.id.toStdString();
+    }
+    for (int i : {1, 4, 10, 17})
+        ASSERT_TRUE(test::run(transactionsProvider().deleteTransaction(stored[i].id))) << i;
+    test::settle();
+
+    // A cold start: every list read again from the file, the engine built from them.
+    test::run(transactionsProvider().loadTransactions());
+    test::run(cashEntryProvider().loadEntries());
+    test::run(customersProvider().loadCustomers());
+    test::run(suppliersProvider().loadSuppliers());
+    test::settle();
+    SqliteConnection& db = *test::run(OfflineDatabase::instance().database());
+    const auto sums = db.query("SELECT coalesce(customer_id, '') AS customer, coalesce(supplier_id, '') AS supplier,"
+                               " SUM(CASE WHEN sub_type IN ('credit_entry', 'payment_given') THEN amount ELSE -amount END) AS balance"
+                               " FROM transactions WHERE coalesce(_sync_status, '') <> 'pending_delete' GROUP BY customer_id, supplier_id");
+    QHash<QString, Money> expected;
+    for (const QVariantMap& r : sums) {
+        const QString id = r.value("customer").toString().isEmpty() ? "s:" + r.value("supplier").toString() : "c:" + r.value("customer").toString();
+        expected.insert(id, Money::fromPaisas(qRound64(r.value("balance").toDouble() * 100)));
+    }
+    EXPECT_EQ(transactionsProvider().state().entries.size(), 20);
+    const PartyLedgerNotifier& ledger = partyLedgerProvider(scope());
+    for (const QString& c : customers)
+        EXPECT_EQ(ledger.balance(PartyKind::customer, c), expected.value("c:" + c)) << c.toStdString();
+    for (const QString& x : suppliers)
+        EXPECT_EQ(ledger.balance(PartyKind::supplier, x), expected.value("s:" + x)) << x.toStdString();
+    EXPECT_EQ(expected.size(), 5) << "every party has rows left";
 }
 
 } // namespace

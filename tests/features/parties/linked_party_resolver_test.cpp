@@ -48,6 +48,11 @@ TEST(LinkedPartyResolverTest, LedgerEntries)
         {"supplier phrase", entry("From Supplier: city traders (Payment Given)"), {}, "supplier|s1|city traders"},
         {"cash book, exact case", entry("Cash Book transfer"), {}, "cashbook|-|Cash Book"},
         {"cash book in small letters is not", entry("cash book transfer"), {}, "none"},
+        {"a phrase in capitals", entry("FROM CUSTOMER: Ali (PAYMENT RECEIVED)"), {}, "customer|c2|Ali"},
+        {"a phrase after the user's words", entry("rent, from Green Mart (Payment Received)"), {}, "customer|c1|Green Mart"},
+        {"a tag in small letters", entry("paid [party:supplier:s1:City Traders]"), {}, "supplier|s1|City Traders"},
+        {"a note that names no one", entry("rice 10 kg"), {}, "none"},
+        {"words without a phrase's brackets", entry("from the market"), {}, "none"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 #include <limits>
 
 namespace tv {
@@ -43,117 +44,214 @@ struct AllEntriesLedger::Book {
     // The list as it was handed over (shared, not copied), and its entries prepared, oldest first.
     QList<TransactionModel> source;
     QList<Prepared> entries;
+    // The linked parties of the entries that have one.
+    QList<std::optional<LinkedPartyInfo>> links;
+    // How many parties the entries count for.
+    int parties = 0;
+    Names names;
+};
+
+struct AllEntriesLedger::Texts {
     // Every entry's search name, notes and amount text, lower-cased, one after the other: entry
     // i's texts start at starts[i], its three texts apart by kApart. One scan finds a search.
     QString text;
     QList<qsizetype> starts;
+    // Whether the notes name a bank or a mobile wallet.
+    QList<bool> bank;
 };
+
+struct AllEntriesLedger::Details {
+    std::shared_ptr<const Book> book;
+    std::shared_ptr<const Texts> texts;
+    QList<Shown> shown;
+};
+
+namespace {
+
+// The places of entries oldest first, equal times in the order they came. The combined list
+// comes newest first, so its order is read backwards run by run instead of sorted.
+std::vector<qsizetype> oldestFirst(const std::vector<qint64>& at)
+{
+    const qsizetype count = qsizetype(at.size());
+    std::vector<qsizetype> order;
+    order.reserve(at.size());
+    if (std::is_sorted(at.rbegin(), at.rend())) {
+        for (qsizetype end = count; end > 0;) {
+            qsizetype begin = end - 1;
+            while (begin > 0 && at[begin - 1] == at[end - 1])
+                --begin;
+            for (qsizetype i = begin; i < end; ++i)
+                order.push_back(i);
+            end = begin;
+        }
+        return order;
+    }
+    order.resize(at.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return at[a] < at[b]; });
+    return order;
+}
+
+} // namespace
 
 std::shared_ptr<const AllEntriesLedger::Book> AllEntriesLedger::prepare(const QList<TransactionModel>& entries,
                                                                        const Names& names, const LinkOf& linkOf)
 {
-    struct Texts {
-        QString searchName;
-        QString notes;
-        QString amount;
+    auto book = std::make_shared<Book>();
+    book->source = entries;
+    book->names = names;
+    std::vector<qint64> times(size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        times[size_t(i)] = entries[i].transactionDate.toMSecsSinceEpoch();
+    book->entries.reserve(entries.size());
+    // Each party numbered once per kind: a customer's or supplier's id, or "name:" and the
+    // lower-cased name of a tag without one.
+    QHash<QString, int> numbers[2];
+    const auto number = [&](PartyKind kind, const QString& id) {
+        QHash<QString, int>& known = numbers[kind == PartyKind::customer ? 0 : 1];
+        const auto it = known.constFind(id);
+        if (it != known.constEnd())
+            return *it;
+        known.insert(id, book->parties);
+        return book->parties++;
     };
-    QList<Prepared> prepared;
-    QList<Texts> texts;
-    prepared.reserve(entries.size());
-    texts.reserve(entries.size());
-    for (qsizetype index = 0; index < entries.size(); ++index) {
+    for (const qsizetype index : oldestFirst(times)) {
         const TransactionModel& t = entries[index];
         Prepared p;
-        Texts text;
         p.source = index;
         p.amount = t.amount;
-        p.at = t.transactionDate.toMSecsSinceEpoch();
+        p.at = times[size_t(index)];
         p.hasCustomer = present(t.customerId);
         p.hasSupplier = present(t.supplierId);
-        const std::optional<LinkedPartyInfo> link = linkOf ? linkOf(t) : std::nullopt;
-        p.linkType = link ? link->type : QString();
+        std::optional<LinkedPartyInfo> link = linkOf ? linkOf(t) : std::nullopt;
         // A party's entry takes its column, and counts in what is owed, by the ledger's rule for
         // that kind of party; money without a party by whether it came in.
         std::optional<PartyKind> kind;
-        QString partyId;
         if (p.hasCustomer || p.hasSupplier) {
             kind = p.hasCustomer ? PartyKind::customer : PartyKind::supplier;
-            partyId = p.hasCustomer ? *t.customerId : *t.supplierId;
+            p.party = number(*kind, p.hasCustomer ? *t.customerId : *t.supplierId);
         } else if (link && (link->type == LinkedPartyInfo::kCustomer || link->type == LinkedPartyInfo::kSupplier)) {
             kind = link->type == LinkedPartyInfo::kCustomer ? PartyKind::customer : PartyKind::supplier;
-            partyId = link->id ? *link->id : QStringLiteral("name:") + link->name.trimmed().toLower();
+            p.party = number(*kind, link->id ? *link->id : QStringLiteral("name:") + link->name.trimmed().toLower());
         }
         if (kind) {
-            p.partyKey = (*kind == PartyKind::customer ? QStringLiteral("c:") : QStringLiteral("s:")) + partyId;
             p.owed = owedToBusiness(*kind, t.signedAmount());
             p.got = ledgerColumn(*kind, t.subType, false) == LedgerColumn::got;
         } else {
             p.got = isMoneyGot(t);
         }
-        const QString userNote = PartyLinkHelper::cleanUserNotes(t.notes);
-
-        const QString customerName = p.hasCustomer ? names.customers.value(*t.customerId) : QString();
-        const QString supplierName = p.hasSupplier ? names.suppliers.value(*t.supplierId) : QString();
-        if (p.hasCustomer && names.customers.contains(*t.customerId))
-            p.partyName = customerName;
-        else if (p.hasSupplier && names.suppliers.contains(*t.supplierId))
-            p.partyName = supplierName;
-        else if (link && !link->name.isEmpty())
-            p.partyName = link->name;
-        else if (!userNote.isEmpty())
-            p.partyName = userNote;
-        else
-            p.partyName = kCashEntry;
-
-        if (link && link->name.trimmed().toLower() != p.partyName.trimmed().toLower())
-            p.badge = link;
-        if (!userNote.isEmpty() && userNote != p.partyName)
-            p.noteLine = userNote;
-
-        // The search name is taken before the badge rule, so it may differ from the shown name.
-        if (link)
-            text.searchName = link->name.toLower();
-        else if (p.hasCustomer)
-            text.searchName = customerName.toLower();
-        else if (p.hasSupplier)
-            text.searchName = supplierName.toLower();
-        text.notes = t.notes.value_or(QString()).toLower();
-        text.amount = amountSearchText(t.amount);
-        p.notesNameBank = text.notes.contains(QLatin1String("bank")) || text.notes.contains(QLatin1String("jazzcash"))
-            || text.notes.contains(QLatin1String("easypaisa"));
-        prepared.append(std::move(p));
-        texts.append(std::move(text));
-    }
-    // Oldest first; the combined list comes newest first, so a stable sort keeps equal times as they came.
-    QList<qsizetype> order(prepared.size());
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return prepared[a].at < prepared[b].at; });
-    auto book = std::make_shared<Book>();
-    book->source = entries;
-    book->entries.reserve(prepared.size());
-    book->starts.reserve(prepared.size());
-    for (const qsizetype i : order) {
-        book->starts.append(book->text.size());
-        book->text += texts[i].searchName;
-        book->text += kApart;
-        book->text += texts[i].notes;
-        book->text += kApart;
-        book->text += texts[i].amount;
-        book->text += kApart;
-        book->entries.append(std::move(prepared[i]));
+        if (link) {
+            p.link = int(book->links.size());
+            book->links.append(std::move(link));
+        }
+        book->entries.append(std::move(p));
     }
     return book;
+}
+
+std::shared_ptr<const AllEntriesLedger::Texts> AllEntriesLedger::textsOf(const Book& book)
+{
+    auto texts = std::make_shared<Texts>();
+    // Room for every text at once: the one long text is never copied while it grows.
+    qsizetype length = 0;
+    for (const TransactionModel& t : book.source)
+        length += (t.notes ? t.notes->size() : 0) + 40;
+    texts->text.reserve(length);
+    texts->starts.reserve(book.entries.size());
+    texts->bank.reserve(book.entries.size());
+    for (const Prepared& p : book.entries) {
+        const TransactionModel& t = book.source[p.source];
+        // The search name is the linked party's before the shown name's rules, so it may differ
+        // from the shown name.
+        QString searchName;
+        if (p.link >= 0)
+            searchName = book.links[p.link]->name.toLower();
+        else if (p.hasCustomer)
+            searchName = book.names.customers.value(*t.customerId).toLower();
+        else if (p.hasSupplier)
+            searchName = book.names.suppliers.value(*t.supplierId).toLower();
+        const QString notes = t.notes.value_or(QString()).toLower();
+        texts->starts.append(texts->text.size());
+        texts->text += searchName;
+        texts->text += kApart;
+        texts->text += notes;
+        texts->text += kApart;
+        texts->text += amountSearchText(t.amount);
+        texts->text += kApart;
+        texts->bank.append(notes.contains(QLatin1String("bank")) || notes.contains(QLatin1String("jazzcash"))
+                           || notes.contains(QLatin1String("easypaisa")));
+    }
+    return texts;
+}
+
+AllEntriesLedger::Shown AllEntriesLedger::shownOf(const Book& book, const Prepared& p)
+{
+    const TransactionModel& t = book.source[p.source];
+    const std::optional<LinkedPartyInfo>* link = p.link >= 0 ? &book.links[p.link] : nullptr;
+    const QString userNote = PartyLinkHelper::cleanUserNotes(t.notes);
+    Shown shown;
+    const auto customer = p.hasCustomer ? book.names.customers.constFind(*t.customerId) : book.names.customers.constEnd();
+    const auto supplier = p.hasSupplier ? book.names.suppliers.constFind(*t.supplierId) : book.names.suppliers.constEnd();
+    if (customer != book.names.customers.constEnd())
+        shown.partyName = *customer;
+    else if (supplier != book.names.suppliers.constEnd())
+        shown.partyName = *supplier;
+    else if (link && !(*link)->name.isEmpty())
+        shown.partyName = (*link)->name;
+    else if (!userNote.isEmpty())
+        shown.partyName = userNote;
+    else
+        shown.partyName = kCashEntry;
+    shown.badge = link && (*link)->name.trimmed().toLower() != shown.partyName.trimmed().toLower();
+    if (!userNote.isEmpty() && userNote != shown.partyName)
+        shown.noteLine = userNote;
+    return shown;
+}
+
+std::shared_ptr<const AllEntriesLedger::Details> AllEntriesLedger::detail(const std::shared_ptr<const Book>& book)
+{
+    auto details = std::make_shared<Details>();
+    details->book = book;
+    if (!book)
+        return details;
+    details->texts = textsOf(*book);
+    details->shown.reserve(book->entries.size());
+    for (const Prepared& p : book->entries)
+        details->shown.append(shownOf(*book, p));
+    return details;
 }
 
 void AllEntriesLedger::setBook(std::shared_ptr<const Book> book)
 {
     m_book = std::move(book);
+    m_details.reset();
+    m_texts.reset();
+    m_shown.clear();
     apply();
+}
+
+void AllEntriesLedger::setBook(std::shared_ptr<const Book> book, const AllEntriesFilter& filter)
+{
+    m_filter = filter;
+    setBook(std::move(book));
+}
+
+bool AllEntriesLedger::setDetails(std::shared_ptr<const Details> details)
+{
+    if (!details || !m_book || details->book != m_book)
+        return false;
+    // The texts read here while waiting are the same as these: the listed rows stay.
+    m_details = std::move(details);
+    m_texts.reset();
+    m_shown.clear();
+    return true;
 }
 
 void AllEntriesLedger::setEntries(const QList<TransactionModel>& entries, const Names& names, const LinkOf& linkOf)
 {
-    setBook(prepare(entries, names, linkOf));
+    std::shared_ptr<const Book> book = prepare(entries, names, linkOf);
+    setBook(book);
+    setDetails(detail(book));
 }
 
 void AllEntriesLedger::setFilter(const AllEntriesFilter& filter)
@@ -172,25 +270,55 @@ const AllEntriesLedger::Prepared& AllEntriesLedger::at(int index) const
     return m_book->entries[m_listed[m_listed.size() - 1 - index]];
 }
 
-bool AllEntriesLedger::passes(const Prepared& p, bool searched) const
+const AllEntriesLedger::Shown& AllEntriesLedger::shown(int index) const
 {
+    const qsizetype entry = m_listed[m_listed.size() - 1 - index];
+    if (m_details)
+        return m_details->shown[entry];
+    auto it = m_shown.find(entry);
+    if (it == m_shown.end())
+        it = m_shown.emplace(entry, shownOf(*m_book, m_book->entries[entry])).first;
+    return it->second;
+}
+
+const std::optional<LinkedPartyInfo>& AllEntriesLedger::badgeAt(int index) const
+{
+    static const std::optional<LinkedPartyInfo> none;
+    return shown(index).badge ? m_book->links[at(index).link] : none;
+}
+
+const QString& AllEntriesLedger::linkType(const Prepared& p) const
+{
+    static const QString none;
+    return p.link >= 0 ? m_book->links[p.link]->type : none;
+}
+
+bool AllEntriesLedger::notesNameBank(qsizetype entry) const
+{
+    const Texts* texts = m_details ? m_details->texts.get() : m_texts.get();
+    return texts->bank[entry];
+}
+
+bool AllEntriesLedger::passes(qsizetype entry, bool searched) const
+{
+    const Prepared& p = m_book->entries[entry];
     switch (m_filter.party) {
     case EntryPartyFilter::all:
         break;
     case EntryPartyFilter::customer:
-        if (!p.hasCustomer && p.linkType != LinkedPartyInfo::kCustomer)
+        if (!p.hasCustomer && linkType(p) != LinkedPartyInfo::kCustomer)
             return false;
         break;
     case EntryPartyFilter::supplier:
-        if (!p.hasSupplier && p.linkType != LinkedPartyInfo::kSupplier)
+        if (!p.hasSupplier && linkType(p) != LinkedPartyInfo::kSupplier)
             return false;
         break;
     case EntryPartyFilter::bank:
-        if (p.linkType != LinkedPartyInfo::kBank && !p.notesNameBank)
+        if (linkType(p) != LinkedPartyInfo::kBank && !notesNameBank(entry))
             return false;
         break;
     case EntryPartyFilter::cash:
-        if (p.hasCustomer || p.hasSupplier || !p.linkType.isEmpty())
+        if (p.hasCustomer || p.hasSupplier || p.link >= 0)
             return false;
         break;
     }
@@ -222,10 +350,14 @@ void AllEntriesLedger::apply()
 
     const QString needle = m_filter.searchText.toLower();
     const bool searching = !needle.isEmpty();
+    // A search or the bank filter before the details came reads the texts now.
+    if ((searching || m_filter.party == EntryPartyFilter::bank) && !m_details && !m_texts)
+        m_texts = textsOf(*m_book);
     if (searching) {
         m_found.fill(false, count);
-        const QString& text = m_book->text;
-        const QList<qsizetype>& starts = m_book->starts;
+        const Texts& texts = m_details ? *m_details->texts : *m_texts;
+        const QString& text = texts.text;
+        const QList<qsizetype>& starts = texts.starts;
         // A search holding the separator matches nothing: no text of an entry contains it.
         qsizetype pos = needle.contains(kApart) || begin >= end ? text.size() : starts[begin];
         const qsizetype stop = end < count ? starts[end] : text.size();
@@ -240,13 +372,16 @@ void AllEntriesLedger::apply()
         }
     }
     Money balance;
-    QHash<QString, Money> owedByParty;
+    // What each party owes: each party nets its own entries first.
+    std::vector<Money> owedByParty(size_t(m_book->parties));
+    m_listed.reserve(end - begin);
+    m_running.reserve(end - begin);
     for (qsizetype i = begin; i < end; ++i) {
         const Prepared& p = entries[i];
-        if (!passes(p, !searching || m_found[i]))
+        if (!passes(i, !searching || m_found[i]))
             continue;
-        if (!p.partyKey.isEmpty())
-            owedByParty[p.partyKey] += p.owed;
+        if (p.party >= 0)
+            owedByParty[size_t(p.party)] += p.owed;
         if (p.got) {
             balance += p.amount;
             m_totalGot += p.amount;
@@ -257,16 +392,16 @@ void AllEntriesLedger::apply()
         m_listed.append(int(i));
         m_running.append(balance);
     }
-    // Each party nets its own entries first, as the party lists do: one who owes is receivable,
-    // one who is owed payable.
-    for (const Money owed : std::as_const(owedByParty))
+    // One who owes is receivable, one who is owed payable, as the party lists count them; a
+    // party without listed entries adds nothing.
+    for (const Money owed : owedByParty)
         (owed.isPositive() ? m_receivable : m_payable) += owed.abs();
 }
 
 AllEntriesRow AllEntriesLedger::row(int index) const
 {
     const Prepared& p = at(index);
-    return {m_book->source[p.source], runningBalanceAt(index), p.partyName, p.badge, p.got};
+    return {m_book->source[p.source], runningBalanceAt(index), partyNameAt(index), badgeAt(index), p.got};
 }
 
 QList<AllEntriesRow> AllEntriesLedger::rows() const

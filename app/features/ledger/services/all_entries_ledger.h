@@ -1,8 +1,10 @@
 #pragma once
 // Every money movement of the business as one ledger: the combined entry list filtered by text,
 // kind of party and date range, with the running balance of the listed entries and the totals of
-// both sides. Entries are prepared once per list (names, linked party, lower-cased texts, sort);
-// a change of filter then only walks the prepared entries, so typing stays quick on huge books.
+// both sides. Entries are prepared once per list in two steps: first what the list, its running
+// balance and its totals need (linked party, side, sort), so the first rows show at once; then
+// the searched texts and the shown names and notes, which a row on screen also works out for
+// itself until they are there. A change of filter then only walks the prepared entries.
 #include "core/ledger/linked_party_info.h"
 #include "features/ledger/models/ledger_column.h"
 #include "features/ledger/models/transaction_model.h"
@@ -14,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace tv {
 
@@ -66,12 +69,24 @@ public:
     // The amount as plain decimal text, searched as typed: 500 is "500.0", 1500.75 "1500.75".
     static QString amountSearchText(Money amount);
 
-    // The entries prepared for filtering: names, linked parties, lower-cased texts, oldest first.
+    // The entries prepared for listing: sides, linked parties, parties owed, oldest first.
     // Immutable once made, so it can be made on a worker thread and shared.
     struct Book;
     static std::shared_ptr<const Book> prepare(const QList<TransactionModel>& entries, const Names& names, const LinkOf& linkOf);
-    // Installs a prepared book; the filter is applied afresh.
+    // What a book's entries show and are searched by: the lower-cased texts, the shown names and
+    // the user's notes cleaned. Made from a book, on any thread.
+    struct Details;
+    static std::shared_ptr<const Details> detail(const std::shared_ptr<const Book>& book);
+    // Installs a prepared book; the filter is applied afresh. Until its details are set, a row
+    // works out what it shows when it is first read, and a search or the bank filter reads the
+    // texts here.
     void setBook(std::shared_ptr<const Book> book);
+    // The same with a new filter, applied once.
+    void setBook(std::shared_ptr<const Book> book, const AllEntriesFilter& filter);
+    // The details of the installed book; details of another book change nothing (false). The
+    // listed rows stay as they are: what a row read for itself is what the details hold.
+    bool setDetails(std::shared_ptr<const Details> details);
+    bool detailed() const { return m_details != nullptr; }
     // Both at once, on this thread.
     void setEntries(const QList<TransactionModel>& entries, const Names& names, const LinkOf& linkOf);
     void setFilter(const AllEntriesFilter& filter);
@@ -82,10 +97,10 @@ public:
     AllEntriesRow row(int index) const;
     QList<AllEntriesRow> rows() const;
     const TransactionModel& transactionAt(int index) const;
-    const QString& partyNameAt(int index) const { return at(index).partyName; }
-    const std::optional<LinkedPartyInfo>& badgeAt(int index) const { return at(index).badge; }
+    const QString& partyNameAt(int index) const { return shown(index).partyName; }
+    const std::optional<LinkedPartyInfo>& badgeAt(int index) const;
     // The user's own note when it is worth a line: not empty and not the party name.
-    const QString& noteLineAt(int index) const { return at(index).noteLine; }
+    const QString& noteLineAt(int index) const { return shown(index).noteLine; }
     bool isYouGotAt(int index) const { return at(index).got; }
     Money runningBalanceAt(int index) const { return m_running[m_listed.size() - 1 - index]; }
     // The oldest listed entry's date; none without rows.
@@ -108,27 +123,43 @@ private:
         // The entry's place in the book's copy of the list it was prepared from.
         qsizetype source = 0;
         Money amount;
-        QString partyName;
-        std::optional<LinkedPartyInfo> badge;
-        QString noteLine;
         qint64 at = 0;
+        // The party the entry counts for, numbered in the book (-1 for money without a party),
+        // and what it adds to what that party owes the business.
+        int party = -1;
+        Money owed;
+        // The linked party in the book's links; -1 without one.
+        int link = -1;
         bool got = false;
         bool hasCustomer = false;
         bool hasSupplier = false;
-        bool notesNameBank = false;
-        // The linked party's type; empty without one.
-        QString linkType;
-        // The party the entry counts for ("c:", "s:" or the tag's kind with its id or name), and
-        // what it adds to what that party owes the business; empty for money without a party.
-        QString partyKey;
-        Money owed;
     };
+    // What a row shows.
+    struct Shown {
+        QString partyName;
+        QString noteLine;
+        // The linked party is shown as a badge beside the name.
+        bool badge = false;
+    };
+    // The lower-cased searched texts of a book's entries.
+    struct Texts;
 
+    static Shown shownOf(const Book& book, const Prepared& p);
+    static std::shared_ptr<const Texts> textsOf(const Book& book);
+    const Shown& shown(int index) const;
+    const QString& linkType(const Prepared& p) const;
+    bool notesNameBank(qsizetype entry) const;
     const Prepared& at(int index) const;
-    bool passes(const Prepared& p, bool searched) const;
+    bool passes(qsizetype entry, bool searched) const;
     void apply();
 
     std::shared_ptr<const Book> m_book;
+    std::shared_ptr<const Details> m_details;
+    // The texts a search or the bank filter needed before the details came.
+    std::shared_ptr<const Texts> m_texts;
+    // What rows on screen showed before the details came, by entry of the book; entries stay
+    // where they are, so a name read stays valid while others are added.
+    mutable std::unordered_map<qsizetype, Shown> m_shown;
     AllEntriesFilter m_filter;
     // Whether each entry holds the search text, found by one scan over all of them.
     QList<bool> m_found;

@@ -146,18 +146,43 @@ void CombinedEntryList::rebuild(const Sources& s)
     snapshotCash(s);
     m_entries.clear();
     m_seen.clear();
-    m_ledgerKeys.clear();
     m_partyless.clear();
     m_cashResolved.clear();
-    const qsizetype total = (s.ledger ? s.ledger->size() : 0) + m_cash.size() + (s.expenses ? s.expenses->size() : 0);
-    m_entries.reserve(total + total / 4 + 64);
+    static const QList<TransactionModel> noLedger;
+    const QList<TransactionModel>& ledger = s.ledger ? *s.ledger : noLedger;
+    const qsizetype total = ledger.size() + m_cash.size() + (s.expenses ? s.expenses->size() : 0);
     m_seen.reserve(total);
-    for (const TransactionModel& e : s.ledger ? *s.ledger : QList<TransactionModel>()) {
+    // While every ledger entry goes in as it is, the list is the store's own, shared rather than
+    // copied; the first entry that does not (dropped or given a party) starts a copy of its own.
+    qsizetype verbatim = 0;
+    bool copying = false;
+    const auto startCopy = [&] {
+        if (copying)
+            return;
+        copying = true;
+        m_entries.reserve(total + total / 4 + 64);
+        m_entries.append(ledger.cbegin(), ledger.cbegin() + verbatim);
+    };
+    for (const TransactionModel& e : ledger) {
         const QString key = e.dedupeKey();
-        if (m_seen.contains(key) || (m_isPendingDelete && m_isPendingDelete(e.id)))
+        const qsizetype before = m_seen.size();
+        if (m_isPendingDelete && m_isPendingDelete(e.id)) {
+            startCopy();
             continue;
-        m_seen.insert(key);
-        m_ledgerKeys.insert(key);
+        }
+        m_seen.insert(key, true);
+        if (m_seen.size() == before) {
+            startCopy();
+            continue;
+        }
+        if (nonEmpty(e.customerId) || nonEmpty(e.supplierId)) {
+            if (copying)
+                m_entries.append(e);
+            else
+                ++verbatim;
+            continue;
+        }
+        startCopy();
         bool own = true;
         m_entries.append(withParty(e, &own));
         if (!own)
@@ -166,17 +191,21 @@ void CombinedEntryList::rebuild(const Sources& s)
     for (const CashEntryModel& c : m_cash) {
         if ((m_isPendingDelete && m_isPendingDelete(c.id)) || m_seen.contains(c.id))
             continue;
-        m_seen.insert(c.id);
+        m_seen.insert(c.id, false);
+        startCopy();
         m_entries.append(cashEntry(c));
     }
     for (const ExpenseEntryModel& x : s.expenses ? *s.expenses : QList<ExpenseEntryModel>()) {
         if (m_seen.contains(x.id))
             continue;
-        m_seen.insert(x.id);
+        m_seen.insert(x.id, false);
+        startCopy();
         TransactionModel t = movement_entries::fromExpense(x);
         t.createdAt = t.createdAt.value_or(t.transactionDate);
         m_entries.append(std::move(t));
     }
+    if (!copying)
+        m_entries = ledger;
     sortNewestFirst();
 }
 
@@ -191,14 +220,20 @@ void CombinedEntryList::sortNewestFirst()
     };
     std::vector<Key> keys;
     keys.reserve(m_entries.size());
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const TransactionModel& t = m_entries[i];
+    // Read without detaching: the list may be the store's own.
+    const QList<TransactionModel>& entries = m_entries;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const TransactionModel& t = entries[i];
         const qint64 date = t.transactionDate.toMSecsSinceEpoch();
         keys.push_back({date, t.createdAt ? t.createdAt->toMSecsSinceEpoch() : date, i});
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.date != b.date ? a.date > b.date : a.created > b.created; });
+    const auto newer = [](const Key& a, const Key& b) { return a.date != b.date ? a.date > b.date : a.created > b.created; };
+    // A list already in order (the store's own, newest first) stays as it is, shared.
+    if (std::is_sorted(keys.begin(), keys.end(), newer))
+        return;
+    std::stable_sort(keys.begin(), keys.end(), newer);
     QList<TransactionModel> sorted;
-    sorted.reserve(m_entries.capacity());
+    sorted.reserve(m_entries.size() + m_entries.size() / 4 + 64);
     for (const Key& k : keys)
         sorted.append(std::move(m_entries[k.index]));
     m_entries = std::move(sorted);
@@ -217,8 +252,7 @@ std::optional<TransactionModel> CombinedEntryList::addLedgerEntry(const Transact
     const QString key = entry.dedupeKey();
     if (m_seen.contains(key))
         return std::nullopt;
-    m_seen.insert(key);
-    m_ledgerKeys.insert(key);
+    m_seen.insert(key, true);
     bool own = true;
     TransactionModel t = withParty(entry, &own);
     if (!own)
@@ -242,7 +276,7 @@ CombinedEntryList::Change CombinedEntryList::cashChanged(const Sources& s, Trans
     snapshotCash(s);
     if (m_isPendingDelete && m_isPendingDelete(c.id))
         return Change::none;
-    if (m_ledgerKeys.contains(c.id)) {
+    if (m_seen.value(c.id, false)) {
         // The mirror of a ledger entry: it only matters to an entry that has no party of its own.
         if (!m_partyless.contains(c.id))
             return Change::none;
@@ -253,7 +287,7 @@ CombinedEntryList::Change CombinedEntryList::cashChanged(const Sources& s, Trans
         rebuild(s);
         return Change::rebuilt;
     }
-    m_seen.insert(c.id);
+    m_seen.insert(c.id, false);
     const TransactionModel t = cashEntry(c);
     place(t);
     if (added)

@@ -72,8 +72,8 @@ private:
     void snapshotCash(const Sources& sources);
 
     QList<TransactionModel> m_entries;
-    QSet<QString> m_seen;
-    QSet<QString> m_ledgerKeys;
+    // Every key placed in the list, true for the keys of ledger entries.
+    QHash<QString, bool> m_seen;
     // Ledger entries whose party can only come from their cash mirror.
     QSet<QString> m_partyless;
     PartyIndex m_parties;

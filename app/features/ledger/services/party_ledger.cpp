@@ -12,8 +12,6 @@ namespace {
 
 const QString kCustomerPrefix = QStringLiteral("c:");
 const QString kSupplierPrefix = QStringLiteral("s:");
-const QString kTagPrefix = QStringLiteral("t:");
-const QString kNamePrefix = QStringLiteral("n:");
 
 std::optional<PartyKind> kindOfTag(const QString& type)
 {
@@ -89,16 +87,22 @@ void PartyLedger::setParties(PartyKind kind, QList<LedgerParty> parties)
     Side& s = side(kind);
     s.parties = std::move(parties);
     s.byId.clear();
-    for (int i = 0; i < s.parties.size(); ++i)
+    s.phoneKeys.clear();
+    s.phoneKeys.reserve(s.parties.size());
+    for (int i = 0; i < s.parties.size(); ++i) {
         if (!s.parties[i].id.isEmpty() && !s.byId.contains(s.parties[i].id))
             s.byId.insert(s.parties[i].id, i);
+        s.phoneKeys.append(phoneKey(s.parties[i].phone));
+    }
     m_phoneGroups.clear();
     m_nameGroups.clear();
     for (PartyKind k : {PartyKind::customer, PartyKind::supplier}) {
-        for (const LedgerParty& p : side(k).parties) {
+        const Side& listed = side(k);
+        for (int i = 0; i < listed.parties.size(); ++i) {
+            const LedgerParty& p = listed.parties[i];
             if (p.id.isEmpty())
                 continue;
-            if (const QString phone = phoneKey(p.phone); !phone.isEmpty())
+            if (const QString& phone = listed.phoneKeys[i]; !phone.isEmpty())
                 m_phoneGroups[phone].append(cacheKey(k, p.id));
             if (const QString name = nameKey(p.name); !name.isEmpty())
                 m_nameGroups[name].append(cacheKey(k, p.id));
@@ -118,9 +122,16 @@ std::optional<LedgerParty> PartyLedger::party(PartyKind kind, const QString& id)
     return s.parties[*it];
 }
 
+QString PartyLedger::phoneKeyOf(PartyKind kind, const QString& id) const
+{
+    const Side& s = side(kind);
+    const auto it = s.byId.constFind(id);
+    return it == s.byId.constEnd() ? QString() : s.phoneKeys[*it];
+}
+
 void PartyLedger::index(int i)
 {
-    const TransactionModel& t = m_entries[i];
+    const TransactionModel& t = entryAt(i);
     EntryKeys keys;
     keys.signedAmount = t.signedAmount();
     std::optional<LinkedPartyInfo> tag = PartyLinkHelper::parsePartyFromNotes(t.notes);
@@ -134,22 +145,26 @@ void PartyLedger::index(int i)
             keys.tagName = nameKey(tag->name);
     }
     if (t.customerId)
-        m_byKey[kCustomerPrefix + *t.customerId].append(i);
+        m_byCustomer[*t.customerId].append(i);
     if (t.supplierId)
-        m_byKey[kSupplierPrefix + *t.supplierId].append(i);
+        m_bySupplier[*t.supplierId].append(i);
     if (!keys.tagId.isEmpty())
-        m_byKey[kTagPrefix + keys.tagId].append(i);
+        m_byTag[keys.tagId].append(i);
     if (!keys.tagName.isEmpty())
-        m_byKey[kNamePrefix + keys.tagName].append(i);
+        m_byTagName[keys.tagName].append(i);
     m_keys.append(keys);
 }
 
 void PartyLedger::reindex()
 {
-    m_byKey.clear();
+    m_byCustomer.clear();
+    m_bySupplier.clear();
+    m_byTag.clear();
+    m_byTagName.clear();
     m_keys.clear();
-    m_keys.reserve(m_entries.capacity());
-    for (int i = 0; i < m_entries.size(); ++i)
+    m_keys.reserve(m_base.size() + m_base.size() / 4 + 64);
+    m_taken.clear();
+    for (int i = 0; i < entryCount(); ++i)
         index(i);
     m_balances.clear();
     m_net[0].reset();
@@ -158,15 +173,8 @@ void PartyLedger::reindex()
 
 void PartyLedger::setEntries(QList<TransactionModel> entries)
 {
-    m_entries = std::move(entries);
-    // The list usually shares its rows with the entry store's; a copy of our own with room to
-    // grow, taken now, keeps the next added entries from paying for it.
-    m_entries.reserve(m_entries.size() + m_entries.size() / 4 + 64);
-    m_position.reserve(m_entries.capacity());
-    m_position.resize(m_entries.size());
-    for (int i = 0; i < m_entries.size(); ++i)
-        m_position[i] = i;
-    m_firstPosition = 0;
+    m_base = std::move(entries);
+    m_added.clear();
     reindex();
 }
 
@@ -176,20 +184,18 @@ void PartyLedger::forget(const QString& id)
 {
     for (PartyKind k : {PartyKind::customer, PartyKind::supplier}) {
         m_balances.remove(cacheKey(k, id));
-        if (const auto p = party(k, id))
-            if (const QString phone = phoneKey(p->phone); !phone.isEmpty())
-                for (const QString& key : m_phoneGroups.value(phone))
-                    m_balances.remove(key);
+        if (const QString phone = phoneKeyOf(k, id); !phone.isEmpty())
+            for (const QString& key : m_phoneGroups.value(phone))
+                m_balances.remove(key);
     }
 }
 
 void PartyLedger::addEntry(TransactionModel entry)
 {
-    m_entries.append(std::move(entry));
-    m_position.append(--m_firstPosition);
-    const int i = int(m_entries.size()) - 1;
+    m_added.append(std::move(entry));
+    const int i = entryCount() - 1;
     index(i);
-    const TransactionModel& t = m_entries[i];
+    const TransactionModel& t = entryAt(i);
     if (t.customerId)
         forget(*t.customerId);
     if (t.supplierId)
@@ -206,10 +212,7 @@ void PartyLedger::addEntry(TransactionModel entry)
 void PartyLedger::gather(PartyKind kind, const QString& id, QSet<QString>& own, QSet<QString>& other) const
 {
     own.insert(id);
-    const auto target = party(kind, id);
-    if (!target)
-        return;
-    const QString phone = phoneKey(target->phone);
+    const QString phone = phoneKeyOf(kind, id);
     if (phone.isEmpty())
         return;
     for (const QString& key : m_phoneGroups.value(phone)) {
@@ -226,54 +229,65 @@ QList<PartyLedger::Member> PartyLedger::members(PartyKind kind, const QString& i
 {
     QSet<QString> own, other;
     gather(kind, id, own, other);
-    const QString& ownPrefix = ownColumn(kind);
-    const QString& otherPrefix = ownColumn(otherKind(kind));
-    QHash<int, bool> found; // index to flipped; the first test that holds decides
-    const auto take = [&](const QString& key, auto flippedOf) {
-        const auto it = m_byKey.constFind(key);
-        if (it == m_byKey.constEnd())
+    // A fresh stamp marks the entries this call has taken; the first test that holds decides
+    // the sign.
+    if (m_taken.size() != size_t(entryCount()))
+        m_taken.assign(size_t(entryCount()), 0);
+    if (++m_stamp == 0) {
+        std::fill(m_taken.begin(), m_taken.end(), 0);
+        m_stamp = 1;
+    }
+    QList<Member> out;
+    const auto take = [&](const EntryIndex& index, const QString& key, auto flippedOf) {
+        const auto it = index.constFind(key);
+        if (it == index.constEnd())
             return;
         for (int i : *it)
-            if (!found.contains(i))
-                found.insert(i, flippedOf(i));
+            if (m_taken[i] != m_stamp) {
+                m_taken[i] = m_stamp;
+                out.append({i, flippedOf(i)});
+            }
     };
+    const EntryIndex& ownIndex = byColumn(kind);
+    const EntryIndex& otherIndex = byColumn(otherKind(kind));
     for (const QString& x : own)
-        take(ownPrefix + x, [](int) { return false; });
+        take(ownIndex, x, [](int) { return false; });
     for (const QString& x : other)
-        take(otherPrefix + x, [](int) { return true; });
+        take(otherIndex, x, [](int) { return true; });
     const auto byTag = [&](int i) { return m_keys[i].tagKind && *m_keys[i].tagKind != kind; };
     for (const QString& x : own)
-        take(kTagPrefix + x, byTag);
+        take(m_byTag, x, byTag);
     for (const QString& x : other)
-        take(kTagPrefix + x, byTag);
+        take(m_byTag, x, byTag);
     // A tag without an id names the party by its whole name only while no other party of the
     // same kind carries that name: two customers called Ali stay two.
-    if (const auto target = party(kind, id))
-        if (const QString name = nameKey(target->name); !name.isEmpty() && uniqueName(kind, name))
-            take(kNamePrefix + name, byTag);
+    const Side& s = side(kind);
+    if (const auto at = s.byId.constFind(id); at != s.byId.constEnd())
+        if (const QString name = nameKey(s.parties[*at].name); !name.isEmpty() && uniqueName(kind, name))
+            take(m_byTagName, name, byTag);
+    return out;
+}
 
-    QList<Member> out;
-    out.reserve(found.size());
-    for (auto it = found.cbegin(); it != found.cend(); ++it)
-        out.append({it.key(), it.value()});
+QList<PartyLedger::Member> PartyLedger::sorted(QList<Member> found) const
+{
     // The combined list's order: newest first, then the place an entry came in.
-    std::sort(out.begin(), out.end(), [this](const Member& a, const Member& b) {
-        const TransactionModel& x = m_entries[a.index];
-        const TransactionModel& y = m_entries[b.index];
+    std::sort(found.begin(), found.end(), [this](const Member& a, const Member& b) {
+        const TransactionModel& x = entryAt(a.index);
+        const TransactionModel& y = entryAt(b.index);
         if (movement_entries::newerFirst(x, y))
             return true;
         if (movement_entries::newerFirst(y, x))
             return false;
-        return m_position[a.index] < m_position[b.index];
+        return positionOf(a.index) < positionOf(b.index);
     });
-    return out;
+    return found;
 }
 
 QList<TransactionModel> PartyLedger::entriesOf(PartyKind kind, const QString& id) const
 {
     QList<TransactionModel> out;
-    for (const Member& m : members(kind, id))
-        out.append(m_entries[m.index]);
+    for (const Member& m : sorted(members(kind, id)))
+        out.append(entryAt(m.index));
     return out;
 }
 
@@ -282,6 +296,7 @@ Money PartyLedger::balanceOf(PartyKind kind, const QString& id) const
     const QString key = cacheKey(kind, id);
     if (const auto it = m_balances.constFind(key); it != m_balances.constEnd())
         return *it;
+    // A sum needs no order.
     const QList<Member> found = members(kind, id);
     Money sum;
     for (const Member& m : found)
@@ -302,8 +317,8 @@ QList<LedgerRow> PartyLedger::runningBalanceOf(PartyKind kind, const QString& id
     };
     QList<Counted> list;
     QSet<QString> seen;
-    for (const Member& m : members(kind, id)) {
-        const TransactionModel& t = m_entries[m.index];
+    for (const Member& m : sorted(members(kind, id))) {
+        const TransactionModel& t = entryAt(m.index);
         if (!seen.contains(dedupeKey(t))) {
             seen.insert(dedupeKey(t));
             list.append({&t, m.flipped ? -m_keys[m.index].signedAmount : m_keys[m.index].signedAmount, m.flipped});
@@ -361,7 +376,8 @@ NetLedgerBalance PartyLedger::netBalance(PartyKind kind) const
         seen.insert(p.id);
         count(p.id);
     }
-    for (const TransactionModel& t : m_entries) {
+    for (int i = 0; i < entryCount(); ++i) {
+        const TransactionModel& t = entryAt(i);
         const std::optional<QString>& id = kind == PartyKind::customer ? t.customerId : t.supplierId;
         if (!id || id->isEmpty() || seen.contains(*id))
             continue;

@@ -12,6 +12,7 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <vector>
 
 namespace tv {
 
@@ -73,7 +74,7 @@ public:
     // One entry added in front of the list (newest first), recomputing only the parties it names.
     void addEntry(TransactionModel entry);
 
-    int entryCount() const { return int(m_entries.size()); }
+    int entryCount() const { return int(m_base.size() + m_added.size()); }
     const QList<LedgerParty>& parties(PartyKind kind) const { return side(kind).parties; }
     std::optional<LedgerParty> party(PartyKind kind, const QString& id) const;
 
@@ -95,6 +96,8 @@ private:
     struct Side {
         QList<LedgerParty> parties;
         QHash<QString, int> byId;
+        // phoneKey of each listed party, read once per list.
+        QList<QString> phoneKeys;
     };
     // What a read of the notes gives once per entry.
     struct EntryKeys {
@@ -108,12 +111,23 @@ private:
         int index;
         bool flipped;
     };
+    // Entry indexes by what names their party.
+    using EntryIndex = QHash<QString, QList<int>>;
 
     Side& side(PartyKind kind) { return kind == PartyKind::customer ? m_customers : m_suppliers; }
     const Side& side(PartyKind kind) const { return kind == PartyKind::customer ? m_customers : m_suppliers; }
+    const EntryIndex& byColumn(PartyKind kind) const { return kind == PartyKind::customer ? m_byCustomer : m_bySupplier; }
+    // Entries in the combined list's order, then the added ones, newest last.
+    const TransactionModel& entryAt(int i) const { return i < m_base.size() ? m_base[i] : m_added[i - m_base.size()]; }
+    // Place in the combined list; entries added later come before every earlier one.
+    qint64 positionOf(int i) const { return i < m_base.size() ? qint64(i) : -qint64(i - m_base.size()) - 1; }
+    // The phone key of a listed party; empty for an unknown one.
+    QString phoneKeyOf(PartyKind kind, const QString& id) const;
     void index(int i);
     void reindex();
+    // The entries of the party in no particular order; sorted() puts them in the list's order.
     QList<Member> members(PartyKind kind, const QString& id) const;
+    QList<Member> sorted(QList<Member> found) const;
     // The ids of both kinds that are the same person as the party.
     void gather(PartyKind kind, const QString& id, QSet<QString>& own, QSet<QString>& other) const;
     void forget(const QString& id);
@@ -123,15 +137,21 @@ private:
 
     Side m_customers;
     Side m_suppliers;
-    QList<TransactionModel> m_entries;
+    // The combined list as handed over, shared rather than copied: a cold start of a long book
+    // pays for no second copy of it. Entries added since live apart.
+    QList<TransactionModel> m_base;
+    QList<TransactionModel> m_added;
     QList<EntryKeys> m_keys;
-    // Place in the combined list; entries added later come before every earlier one.
-    QList<qint64> m_position;
-    qint64 m_firstPosition = 0;
-    // "c:", "s:" (id columns), "t:" (tag ids) and "n:" (names of tags without id) to entry indexes.
-    QHash<QString, QList<int>> m_byKey;
+    // Entry indexes by customer id, supplier id, tag id and the name of a tag without an id.
+    EntryIndex m_byCustomer;
+    EntryIndex m_bySupplier;
+    EntryIndex m_byTag;
+    EntryIndex m_byTagName;
     QHash<QString, QList<QString>> m_phoneGroups;   // phone key to cacheKeys of parties
     QHash<QString, QList<QString>> m_nameGroups;    // name key to cacheKeys of parties
+    // One stamp per entry: an entry already taken by the members() call holding the stamp.
+    mutable std::vector<quint32> m_taken;
+    mutable quint32 m_stamp = 0;
     mutable QHash<QString, Money> m_balances;
     mutable std::optional<NetLedgerBalance> m_net[2];
 };

@@ -457,8 +457,10 @@ void AllTransactionsView::rebuild()
         refreshFigures();
         return;
     }
-    // A big book is prepared on a worker; the rows shown stay until it is ready, and a newer
-    // list makes an older preparation moot.
+    // A big book is prepared on a worker in two steps: what the list and its figures need,
+    // shown as soon as it is ready, then the searched texts and the shown names and notes,
+    // which the rows on screen work out for themselves until then. The rows shown stay until
+    // the first step is ready, and a newer list makes an older preparation moot.
     startDetached([](QPointer<AllTransactionsView> self, int generation, QList<TransactionModel> entries,
                      AllEntriesLedger::Names names, AllEntriesLedger::LinkOf linkOf) -> QCoro::Task<> {
         auto work = [entries = std::move(entries), names = std::move(names), linkOf = std::move(linkOf)] {
@@ -467,10 +469,15 @@ void AllTransactionsView::rebuild()
         std::shared_ptr<const AllEntriesLedger::Book> book = co_await runInBackground(QThreadPool::globalInstance(), std::move(work));
         if (!self || generation != self->m_generation)
             co_return;
-        self->m_ledger.setBook(std::move(book));
-        self->m_ledger.setFilter(self->m_filterState);
+        self->m_ledger.setBook(book, self->m_filterState);
         self->m_model->reload();
         self->refreshFigures();
+        auto details = [book] { return AllEntriesLedger::detail(book); };
+        std::shared_ptr<const AllEntriesLedger::Details> detailed = co_await runInBackground(QThreadPool::globalInstance(), std::move(details));
+        if (!self || generation != self->m_generation)
+            co_return;
+        self->m_ledger.setDetails(std::move(detailed));
+        emit self->detailsReady();
     }(this, generation, entries, std::move(names), std::move(linkOf)));
 }
 

@@ -73,6 +73,10 @@ public:
     QToolButton* printButton() const { return m_print; }
     QProgressBar* reportProgress() const { return m_progress; }
 
+signals:
+    // A big book's shown names, notes and searched texts are all worked out.
+    void detailsReady();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

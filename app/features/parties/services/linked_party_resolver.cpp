@@ -152,6 +152,9 @@ std::optional<LinkedPartyInfo> LinkedPartyResolver::forTransaction(const Transac
     const QString text = entry.notes ? *entry.notes : entry.description.value_or(QString());
     if (text.isEmpty())
         return std::nullopt;
+    // Every generated phrase says "From"; most notes do not, and skip the expressions.
+    if (!text.contains(QLatin1String("from"), Qt::CaseInsensitive))
+        return text.startsWith(QStringLiteral("Cash Book")) ? std::optional(LinkedPartyInfo::cashBook()) : std::nullopt;
     const auto phrasePart = [&](const QRegularExpression& re, const QString& type, const PartyNames& names,
                                 const std::optional<QString>& current, const std::optional<QString>& column) -> std::optional<LinkedPartyInfo> {
         const auto name = phraseName(re, text);

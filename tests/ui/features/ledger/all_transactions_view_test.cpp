@@ -30,6 +30,7 @@
 
 #include <QtCore/QPointer>
 #include <QtPdf/QPdfDocument>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -203,6 +204,47 @@ TEST_F(AllTransactionsViewTest, SearchWaitsForTheTypingPause)
     EXPECT_EQ(view.model()->rowCount(), 5) << "nothing is filtered while the user is typing";
     EXPECT_TRUE(test::waitUntil([&] { return view.model()->rowCount() == 1; }));
     EXPECT_EQ(names(view), QStringList{QStringLiteral("Shop Two")});
+}
+
+TEST_F(AllTransactionsViewTest, ABigBookShowsItsRowsBeforeItsDetailsAndKeepsASearchMadeMeanwhile)
+{
+    AllTransactionsView view(false);
+    view.resize(420, 800);
+    view.show();
+    test::settle();
+    // More than is prepared at once, newest first; every seventh a sale of rice.
+    const int count = AllTransactionsView::kPrepareHereUpTo + 1000;
+    const QDateTime start(QDate(2025, 1, 1), QTime(9, 0));
+    QList<TransactionModel> book;
+    int rice = 0;
+    for (int i = 0; i < count; ++i) {
+        TransactionModel t;
+        t.id = QStringLiteral("big-%1").arg(i);
+        t.amount = Money::fromRupees(100 + i);
+        t.subType = i % 2 ? TransactionSubType::paymentReceived : TransactionSubType::creditEntry;
+        t.type = typeOf(t.subType);
+        t.transactionDate = start.addSecs(qint64(count - i) * 60);
+        t.notes = i % 7 == 0 ? QStringLiteral("Rice %1 kg").arg(i) : QStringLiteral("sale");
+        rice += i % 7 == 0;
+        book.append(t);
+    }
+    QSignalSpy filled(&view, &AllTransactionsView::detailsReady);
+    transactionsProvider().setState(TransactionState::data(book));
+    // Searched before the book is ready: the search waits for it, not for its details.
+    view.searchField()->setText(QStringLiteral("rice"));
+    view.applySearchNow();
+    ASSERT_TRUE(test::waitUntil([&] { return view.ledger().rowCount() == rice; }));
+    EXPECT_EQ(view.ledger().partyNameAt(0), QStringLiteral("Rice 0 kg")) << "a cash sale is named by its note";
+    EXPECT_EQ(view.entriesLabel()->text(), QStringLiteral("Entries\n%1").arg(rice));
+    const QStringList early = names(view);
+    ASSERT_TRUE(test::waitUntil([&] { return filled.count() == 1; }));
+    EXPECT_TRUE(view.ledger().detailed());
+    EXPECT_EQ(names(view), early) << "every match, named as before";
+    view.searchField()->clear();
+    view.applySearchNow();
+    EXPECT_EQ(view.ledger().rowCount(), count);
+    EXPECT_EQ(view.ledger().transactionAt(0).id, QStringLiteral("big-0"));
+    EXPECT_EQ(view.ledger().partyNameAt(1), QStringLiteral("sale"));
 }
 
 TEST_F(AllTransactionsViewTest, EmptyBookSaysSoWithZeroFigures)
