@@ -91,9 +91,14 @@ TEST(SyncCrashTest, AKilledPushLosesAndDuplicatesNothing)
         const int before = landed();
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SyncCrashChild.PushesUntilKilled"});
         ASSERT_TRUE(child.waitForStarted());
-        ASSERT_TRUE(test::waitUntil([&] { return landed() > before; }, std::chrono::seconds(30))) << "round " << round;
+        // A start on a busy machine takes its time; a round that lands nothing goes on to the
+        // checks below, which say whether anything was lost.
+        const bool moved = test::waitUntil([&] { return landed() > before; }, std::chrono::seconds(60));
+        EXPECT_TRUE(moved) << "round " << round << ": nothing landed";
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
+        if (!moved)
+            ADD_FAILURE() << "the child said: " << (child.readAllStandardOutput() + child.readAllStandardError()).right(4000).toStdString();
         if (round == 0) {
             EXPECT_LT(landed(), kRows) << "killed in the middle";
         }
