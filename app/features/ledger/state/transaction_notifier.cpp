@@ -94,21 +94,22 @@ void TransactionNotifier::dropEntry(const QString& id)
     dropFromList(id);
 }
 
-QCoro::Task<QList<QVariantMap>> TransactionNotifier::readLocal(QString business)
+QCoro::Task<TransactionNotifier::LocalReading> TransactionNotifier::localReading(QString business)
 {
     AppContext& c = context();
     const QPointer<TransactionNotifier> self(this);
     QCoro::Task<> marking = markOldOpeningBalances(business);
     co_await marking;
-    if (!self)
-        co_return QList<QVariantMap>();
-    QCoro::Task<QList<QVariantMap>> reading = RecordStore::readLocal(business);
-    QList<QVariantMap> rows = co_await reading;
-    co_return ledger_rows::withoutDeleted(std::move(rows), c.service<DeletedEntryIds>());
+    QCoro::Task<LocalReading> preparing = RecordStore::localReading(business);
+    LocalReading reading = co_await preparing;
+    if (self)
+        reading.leftOut = ledger_rows::deletedHere(c.service<DeletedEntryIds>());
+    co_return reading;
 }
 
 void TransactionNotifier::placeNew(const TransactionModel& stored)
 {
+    noteStored(stored, true);
     QList<TransactionModel> list = state().entries;
     const auto it = std::find_if(list.begin(), list.end(), [&](const TransactionModel& e) { return e.id == stored.id; });
     if (it != list.end()) {
