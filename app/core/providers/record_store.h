@@ -422,7 +422,7 @@ protected:
     void noteStored(const Record& stored, bool isNew)
     {
         for (const std::shared_ptr<LoadWrites>& w : std::as_const(m_loadWrites))
-            w->writes.append({stored.id, stored, isNew});
+            w->writes.append({idOf(stored), stored, isNew});
     }
 
     // What an operation checks after each wait: the store and its context still there, and the
@@ -483,7 +483,7 @@ private:
         QHash<QString, qsizetype> at;
         at.reserve(list.size());
         for (qsizetype i = 0; i < list.size(); ++i)
-            at.insert(list.at(i).id, i);
+            at.insert(idOf(list.at(i)), i);
         QList<bool> gone(list.size(), false);
         QList<Record> added;
         for (const typename LoadWrites::Write& w : made.writes) {
@@ -521,6 +521,14 @@ private:
             if (list.at(i).id == id)
                 return i;
         return -1;
+    }
+    // A record's id, of records whose id is optional too.
+    static QString idOf(const Record& r)
+    {
+        if constexpr (requires { r.id.value_or(QString()); })
+            return r.id.value_or(QString());
+        else
+            return r.id;
     }
 
     // A list still being read: screens show it, and the state says it is not the whole list yet.
