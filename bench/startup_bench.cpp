@@ -24,6 +24,7 @@
 #include "core/offline/offline_database.h"
 #include "core/platform/linux/linux_secure_storage_plugin.h"
 #include "core/platform/linux/register_linux_plugins.h"
+#include "core/routing/router_provider.h"
 #include "core/security/quarn_mtd_shield.h"
 #include "core/services/business_service.h"
 #include "features/auth/models/user_profile.h"
@@ -35,6 +36,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -125,7 +127,10 @@ public:
     {
         if (event->type() != QEvent::Paint)
             return QObject::eventFilter(watched, event);
-        if (!m_lock && within(watched, "PinUnlockScreen")) {
+        if (!m_splash && within(watched, "SplashScreen")) {
+            m_splash = true;
+            QTimer::singleShot(0, this, [] { say("mark", "splash", monotonicNs()); });
+        } else if (!m_lock && within(watched, "PinUnlockScreen")) {
             m_lock = true;
             QTimer::singleShot(0, this, [this] {
                 g_lockShown = true;
@@ -162,6 +167,7 @@ private:
     }
 
     QWidget& m_window;
+    bool m_splash = false;
     bool m_lock = false;
     bool m_typed = false;
     bool m_home = false;
@@ -170,6 +176,7 @@ private:
 
 int runApplication(int argc, char** argv)
 {
+    say("mark", "main", monotonicNs());
     tv::readLocalTimeZoneOnce();
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(watchConnection));
     tv::HostApplication app(argc, argv);
@@ -183,6 +190,14 @@ int runApplication(int argc, char** argv)
         std::printf("@failed the application could not start\n");
         return 1;
     }
+    say("mark", "entry", monotonicNs());
+    QObject::connect(&routerProvider(), &AppRouter::stackChanged, &watch, [] {
+        static bool routed = false;
+        if (!routed && routerProvider().location() == QLatin1String("/pin-unlock")) {
+            routed = true;
+            say("mark", "routed", monotonicNs());
+        }
+    });
     QTimer::singleShot(0, &window, [&window] { window.show(); });
     // Reported before the parent reads the memory and ends the process.
     QTimer::singleShot(kMemoryAfterMs - 1000, &window, [&watch] { watch.reportStalls(); });
@@ -325,6 +340,12 @@ int runBench(int argc, char** argv)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TALVORO_HOME"), home.path());
     env.insert(QStringLiteral("TALVORO_SECURE_STORE"), QStringLiteral("file"));
+    // The application finds its fonts in the data folder beside the program, as the runner's.
+    const QString data = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+    if (!QFileInfo::exists(data) && !QFile::link(QStringLiteral(TALVORO_BIN_DIR "/data"), data)) {
+        std::printf("FAILED: the application's data folder could not be linked beside the bench\n");
+        return 1;
+    }
     const QString self = QCoreApplication::applicationFilePath();
     const QString window = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("startup_bench_window"));
 
@@ -332,7 +353,8 @@ int runBench(int argc, char** argv)
     Rounds start;
     for (int round = 0; round < kRounds; ++round) {
         const ChildRun w = runChild(window, {database}, env, {QStringLiteral("window")});
-        const ChildRun a = runChild(self, {QStringLiteral("--app")}, env, {QStringLiteral("lock"), QStringLiteral("typed"), QStringLiteral("dashboard")});
+        const ChildRun a = runChild(self, {QStringLiteral("--app")}, env, {QStringLiteral("main"), QStringLiteral("entry"), QStringLiteral("splash"), QStringLiteral("routed"), QStringLiteral("lock"),
+                                                                     QStringLiteral("typed"), QStringLiteral("dashboard")});
         for (const ChildRun* r : {&w, &a})
             if (!r->failure.isEmpty()) {
                 std::printf("FAILED: round %d: %s\n", round + 1, qPrintable(r->failure));
@@ -342,6 +364,11 @@ int runBench(int argc, char** argv)
         bare.record("rss", w.rssMb);
         const double lock = a.marksMs.at("lock");
         const double unlock = a.marksMs.at("dashboard") - a.marksMs.at("typed");
+        start.record("main", a.marksMs.at("main"));
+        start.record("entry", a.marksMs.at("entry") - a.marksMs.at("main"));
+        start.record("splash", a.marksMs.at("splash"));
+        start.record("routed", a.marksMs.at("routed") - a.marksMs.at("splash"));
+        start.record("painted", lock - a.marksMs.at("routed"));
         start.record("lock", lock);
         start.record("unlock", unlock);
         start.record("home", lock + unlock);
@@ -355,6 +382,12 @@ int runBench(int argc, char** argv)
     std::printf("signed-in start of the application\n");
     printGoalFigure("start to the PIN screen's first frame", start.spread("lock"), "<= 1.5x the bare window");
     printRatio("  that against the bare window", start.spread("lock"), bare.spread("frame"), "<= 1.5x");
+    std::printf("  where that time goes:\n");
+    printGoalFigure("  start to main() (loading the libraries)", start.spread("main"), "");
+    printGoalFigure("  main() to the entry point's return", start.spread("entry"), "");
+    printGoalFigure("  start to the splash's first frame", start.spread("splash"), "");
+    printGoalFigure("  splash frame to the route to the PIN screen", start.spread("routed"), "");
+    printGoalFigure("  that route to the PIN screen's first frame", start.spread("painted"), "");
     printGoalFigure("PIN typed to the home's first frame", start.spread("unlock"), "(what the unlock adds)");
     printGoalFigure("start to the home's first frame, less typing", start.spread("home"), "<= 1.5x the bare window");
     printRatio("  that against the bare window", start.spread("home"), bare.spread("frame"), "<= 1.5x");

@@ -136,7 +136,7 @@ TEST_F(SignedInStartTest, TheLockScreenShowsBeforeAnyBookIsReadAndTheBooksLoadOn
     for (int i = 0; i < 20; ++i) {
         const QString n = QString::number(i);
         c.run("INSERT INTO products (id, business_id, name, selling_price) VALUES (?, ?, ?, 100)", {"p" + n, shop, "Item " + n});
-        c.run("INSERT INTO customers (id, business_id, name) VALUES (?, ?, ?)", {"c" + n, shop, "Customer " + n});
+        c.run("INSERT INTO customers (id, business_id, name, phone_number) VALUES (?, ?, ?, ?)", {"c" + n, shop, "Customer " + n, "0300123450" + n});
         c.run("INSERT INTO transactions (id, business_id, customer_id, amount, type, transaction_date) VALUES (?, ?, ?, 500, 'credit', "
               "'2026-01-05T10:00:00')",
               {"t" + n, shop, "c" + n});
