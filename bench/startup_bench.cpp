@@ -40,6 +40,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -53,6 +54,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 extern "C" int talvoro_app_main(QWidget* window, int argc, const char* const* argv);
 
@@ -199,6 +201,17 @@ int runApplication(int argc, char** argv)
         }
     });
     QTimer::singleShot(0, &window, [&window] { window.show(); });
+    // The bench closes its end of the input to close the window, as a person would: the next
+    // start then finds the file closed cleanly.
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &window, [&] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            input.setEnabled(false);
+            window.close();
+            app.quit();
+        }
+    });
     // Reported before the parent reads the memory and ends the process.
     QTimer::singleShot(kMemoryAfterMs - 1000, &window, [&watch] { watch.reportStalls(); });
     return app.exec();
@@ -302,7 +315,10 @@ ChildRun runChild(const QString& program, const QStringList& args, const QProces
         if (elapsedMs() > kFrameLimitMs && run.failure.isEmpty())
             run.failure = QStringLiteral("%1 showed no %2 within %3 s").arg(program, wanted.join('/')).arg(kFrameLimitMs / 1000);
     }
-    p.terminate();
+    // The application closes when its input ends; the bare window is ended.
+    p.closeWriteChannel();
+    if (!p.waitForFinished(program == QCoreApplication::applicationFilePath() ? 5000 : 0))
+        p.terminate();
     if (!p.waitForFinished(10000)) {
         p.kill();
         p.waitForFinished(5000);
