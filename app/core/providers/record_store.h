@@ -121,8 +121,20 @@ public:
                 co_return;
             // An empty local list waits for the backend's rows (a new device's first load) rather
             // than showing empty first; it is the list all the same once nothing else comes.
-            if (waiting && !waiting->isEmpty())
-                publishWhole(laidOver(*std::exchange(waiting, std::nullopt), *watched.writes));
+            if (waiting && !waiting->isEmpty()) {
+                bool added = false;
+                publishWhole(laidOver(*std::exchange(waiting, std::nullopt), *watched.writes, &added));
+                // A record stored after the read began shows where a new one shows; read once
+                // more, the list takes the table's order again.
+                if (added) {
+                    QCoro::Task<std::optional<QList<Record>>> ordering = readLocalRecords(business, guard, watched.writes, false);
+                    const std::optional<QList<Record>> ordered = co_await ordering;
+                    if (guard.stale())
+                        co_return;
+                    if (ordered)
+                        publishWhole(laidOver(*ordered, *watched.writes));
+                }
+            }
             if (record_store_steps::backendReachable(m_context)) {
                 try {
                     QCoro::Task<bool> pulling = pullRemote(business);
@@ -476,7 +488,7 @@ private:
     };
 
     // The list a load read with the writes made since it began laid over it, in their order.
-    QList<Record> laidOver(QList<Record> list, const LoadWrites& made) const
+    QList<Record> laidOver(QList<Record> list, const LoadWrites& made, bool* addedAny = nullptr) const
     {
         if (made.writes.isEmpty())
             return list;
@@ -503,6 +515,8 @@ private:
                 added.append(*w.stored);
             }
         }
+        if (addedAny)
+            *addedAny = !added.isEmpty();
         QList<Record> out;
         out.reserve(list.size() + added.size());
         if (m_table.newFirst)

@@ -40,7 +40,7 @@ public:
         bool afterLockFrame;
     };
 
-    explicit StartStatementLog(sqlite3* gui) : m_gui(gui)
+    explicit StartStatementLog(sqlite3* gui) : m_gui(gui), m_file(QString::fromUtf8(sqlite3_db_filename(gui, "main")))
     {
         s_log = this;
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watchNew));
@@ -70,7 +70,11 @@ public:
 private:
     static int watchNew(sqlite3* db, char**, const void*)
     {
-        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &trace, nullptr);
+        // Only this test's file: a job of an earlier test's context may still be reading its own.
+        StartStatementLog* log = s_log;
+        const char* file = sqlite3_db_filename(db, "main");
+        if (log && file && QString::fromUtf8(file) == log->m_file)
+            sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &trace, nullptr);
         return SQLITE_OK;
     }
     static int trace(unsigned, void*, void* statement, void* text)
@@ -85,6 +89,7 @@ private:
 
     static inline std::atomic<StartStatementLog*> s_log{nullptr};
     sqlite3* m_gui;
+    QString m_file;
     QMutex m_mutex;
     QList<Statement> m_statements;
 };
