@@ -1,5 +1,6 @@
 #include "app_main.h"
 
+#include "core/app_context.h"
 #include "core/utils/app_fonts.h"
 #include "core/utils/ui_text.h"
 #include "core/widgets/error_view.h"
@@ -39,6 +40,7 @@
 #include "features/dashboard/screens/dashboard_screen.h"
 #include "features/dashboard/widgets/device_logged_out_dialog.h"
 #include "l10n/translate.h"
+#include "startup/books_preload.h"
 #include "startup/startup_sequence.h"
 #include "talvoro_app.h"
 
@@ -104,6 +106,7 @@ QCoro::Task<> appMain(QWidget* window)
         auto* layout = host->layout() ? host->layout() : new QVBoxLayout(host);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new TalvoroApp(host));
+        preloadBooksAfterFirstSignedInFrame(AppContext::current());
     };
     co_await runStartup(std::move(steps));
 }

@@ -18,6 +18,7 @@
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "gui_gap_watch.h"
+#include "home_bench_books.h"
 #include "home_bench_rows.h"
 #include "screen_bench_app.h"
 
@@ -82,52 +83,6 @@ const QString kShop = QStringLiteral("b0000000-0000-4000-8000-0000000000db");
 const QString kHome = QStringLiteral("/dashboard");
 // A page the user was on; no screen is registered for it here, so its stand-in shows.
 const QString kElsewhere = QStringLiteral("/vouchers");
-const QString kStamp = QStringLiteral("2026-01-05T10:00:00.000Z");
-
-// The ledger, the cash book and the parties as the local file keeps them after a sync.
-void writeBooks(const World& w)
-{
-    SqliteConnection& c = OfflineDatabase::instance().connection();
-    SqliteTransaction tx(c);
-    const auto put = [](RowWriter& writer, QVariantMap row) {
-        row.insert(sync_columns::kStatus, QStringLiteral("synced"));
-        row.insert(sync_columns::kUpdated, kStamp);
-        writer.replace(row.keys(), row.values());
-    };
-    RowWriter ledger(c, TransactionNotifier::kTable);
-    for (TransactionModel t : w.entries) {
-        t.businessId = kShop;
-        put(ledger, t.toRow());
-    }
-    RowWriter cash(c, CashEntryNotifier::kTable);
-    for (CashEntryModel e : w.cash) {
-        e.businessId = kShop;
-        put(cash, e.toRow());
-    }
-    RowWriter customers(c, QStringLiteral("customers"));
-    RowWriter suppliers(c, QStringLiteral("suppliers"));
-    for (int p = 0; p < kParties; ++p) {
-        const QString id = QStringLiteral("p-%1").arg(p);
-        // A phone of each party's own: the ledger takes two parties of one phone for one person.
-        const QString phone = QStringLiteral("03%1").arg(100000000 + p, 9, 10, QLatin1Char('0'));
-        if (p < kFirstSupplier) {
-            CustomerModel m;
-            m.id = id;
-            m.businessId = kShop;
-            m.name = QStringLiteral("Customer %1").arg(p);
-            m.phoneNumber = phone;
-            put(customers, m.toJson().toVariantMap());
-        } else {
-            SupplierModel m;
-            m.id = id;
-            m.businessId = kShop;
-            m.name = QStringLiteral("Supplier %1 Traders").arg(p);
-            m.phoneNumber = phone;
-            put(suppliers, m.toJson().toVariantMap());
-        }
-    }
-    tx.commit();
-}
 
 // Turns the event loop until the condition holds or the time is up; whether it held. Pages the
 // router let go of from here are deleted on the way, as the application's own loop deletes them.
@@ -310,7 +265,7 @@ int main(int argc, char** argv)
     registerDashboardPages();
 
     World w = home_rows::makeWorld(QDateTime::currentDateTime());
-    writeBooks(w);
+    home_rows::writeBooks(OfflineDatabase::instance().connection(), w, kShop);
     // Only the bills are handed to each start's store; the rest is read back from the file.
     w.entries.clear();
     w.cash.clear();

@@ -4,6 +4,7 @@
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "gui_gap_watch.h"
+#include "product_bench_rows.h"
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/row_writer.h"
@@ -19,7 +20,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
@@ -34,38 +34,6 @@ constexpr int kProducts = 100000;
 constexpr int kLoadRounds = 7;
 constexpr int kSearchRounds = 15;
 const QString kBusiness = QStringLiteral("5f0c1d2e-3a4b-4c5d-8e6f-7a8b9c0d1e2f");
-
-const char* const kWords[] = {"Milk", "Rice", "Sugar", "Tea", "Ghee", "Soap", "Shampoo", "Biscuit", "Flour", "Oil",
-                              "Dal", "Salt", "Chilli", "Juice", "Water", "Bread", "Butter", "Jam", "Honey", "Dates"};
-
-void fillProducts(SqliteConnection& c)
-{
-    QRandomGenerator rng(7);
-    SqliteTransaction tx(c);
-    RowWriter writer(c, QStringLiteral("products"));
-    for (int i = 0; i < kProducts; ++i) {
-        const QString name = QStringLiteral("%1 %2 %3g").arg(QString::fromLatin1(kWords[rng.bounded(20)]),
-                                                              QString::fromLatin1(kWords[rng.bounded(20)]))
-                                 .arg(50 + rng.bounded(950));
-        const QVariantMap row{{"id", QStringLiteral("p-%1").arg(i)},
-                              {"business_id", kBusiness},
-                              {"name", name},
-                              {"barcode", QStringLiteral("896%1").arg(1000000000 + i)},
-                              {"sku", QStringLiteral("SKU-%1").arg(i)},
-                              {"item_type", "standard"},
-                              {"sale_unit", "Pcs"},
-                              {"purchase_price", 80.5},
-                              {"selling_price", 99.99},
-                              {"stock_quantity", double(rng.bounded(200))},
-                              {"low_stock_threshold", 5.0},
-                              {"is_active", 1},
-                              {"created_at", "2026-01-05T10:00:00.000"},
-                              {sync_columns::kStatus, "synced"},
-                              {sync_columns::kUpdated, "2026-01-05T10:00:00.000Z"}};
-        writer.replace(row.keys(), row.values());
-    }
-    tx.commit();
-}
 
 // The longest the event loop went without turning while the call ran: what the screens would stall.
 template <typename F>
@@ -90,7 +58,7 @@ int main(int argc, char** argv)
         AppContext context(home.path());
         QCoro::waitFor(OfflineDatabase::instance().database());
         QCoro::waitFor(BusinessService::instance().setActiveBusinessId(kBusiness));
-        fillProducts(OfflineDatabase::instance().connection());
+        fillProducts(OfflineDatabase::instance().connection(), kBusiness, kProducts);
         ProductNotifier& store = productsProvider();
         QCoro::waitFor(store.loadProducts());
 

@@ -1,6 +1,8 @@
 #include "offline_database.h"
 
 #include "core/app_context.h"
+#include "core/documents/report_background.h"
+#include "core/utils/context_alive.h"
 #include "core/services/preferences.h"
 #include "core/utils/clock.h"
 #include "sync_queue.h"
@@ -13,6 +15,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThreadPool>
 
 namespace tv {
 
@@ -243,9 +246,9 @@ SqliteConnection& OfflineDatabase::connection()
     try {
         // Checked before anything writes into it: a damaged file must stay as it is for recovery.
         if (QFileInfo(filePath()).isFile()) {
-            SqliteConnection probe(filePath());
-            bool finished = true;
-            const std::optional<QString> problem = probe.quickCheck(kCheckLimit, &finished);
+            const FileCheck check = m_fileCheck ? *std::exchange(m_fileCheck, std::nullopt) : checkFile(filePath());
+            const bool finished = check.finished;
+            const std::optional<QString> problem = check.problem;
             if (!finished)
                 notice(QStringLiteral("OfflineDatabase notice: "), QStringLiteral("the file check did not finish in time; the file is used"));
             if (problem) {
@@ -276,8 +279,36 @@ SqliteConnection& OfflineDatabase::connection()
     return *m_conn;
 }
 
+OfflineDatabase::FileCheck OfflineDatabase::checkFile(const QString& path)
+{
+    SqliteConnection probe(path);
+    FileCheck out;
+    out.problem = probe.quickCheck(kCheckLimit, &out.finished);
+    return out;
+}
+
 QCoro::Task<SqliteConnection*> OfflineDatabase::database()
 {
+    if (!m_conn && !m_fileCheck && QFileInfo(filePath()).isFile()) {
+        // The check reads every page of the file, most of a second for a big shop's: it runs on a
+        // pool thread, so the window's first frames are not held for it. A synchronous open in the
+        // meantime checks for itself.
+        const ContextAlive alive = ContextAlive::of(m_context);
+        const QString path = filePath();
+        FileCheck check;
+        try {
+            QCoro::Task<FileCheck> checking = runInBackground(QThreadPool::globalInstance(), [path] { return checkFile(path); });
+            check = co_await checking;
+        } catch (const std::exception& e) {
+            // The open checks again, and says why it cannot use the file.
+            Q_UNUSED(e);
+            alive.check();
+            co_return &connection();
+        }
+        alive.check();
+        if (!m_conn)
+            m_fileCheck = check;
+    }
     co_return &connection();
 }
 

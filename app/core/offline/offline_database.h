@@ -54,6 +54,12 @@ signals:
 private:
     // When the last run did not close the file, each table puts right what it left half done.
     void settleAfterCrash(SqliteConnection& c);
+    // What the check of the file's pages found: the first problem, and whether it finished in time.
+    struct FileCheck {
+        std::optional<QString> problem;
+        bool finished = true;
+    };
+    static FileCheck checkFile(const QString& path);
 
 private:
     AppContext& m_context;
@@ -61,6 +67,8 @@ private:
     bool m_persistent = true;
     bool m_damaged = false;
     QString m_reason;
+    // The check database() ran off the GUI thread, for the open that follows it.
+    std::optional<FileCheck> m_fileCheck;
 };
 
 } // namespace tv

@@ -4,6 +4,7 @@
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
 #include "database_worker.h"
+#include "local_row_read.h"
 #include "offline_database.h"
 #include "remote_merge.h"
 #include "row_writer.h"
@@ -484,13 +485,7 @@ QCoro::Task<QList<LocalRow>> OfflineRepository::getAll(QString table, QString bu
 {
     try {
         SqliteConnection& c = db();
-        QStringList wanted{QStringLiteral("business_id")};
-        if (!orderBy.isEmpty())
-            wanted << orderBy;
-        checkColumns(c, table, wanted);
-        QByteArray sql = ("SELECT * FROM " + table + " WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status != 'pending_delete')").toUtf8();
-        if (!orderBy.isEmpty())
-            sql += " ORDER BY " + orderBy.toUtf8() + (ascending ? " ASC" : " DESC");
+        const QByteArray sql = localRowsSql(c, {table, businessId, orderBy, ascending});
         co_return c.rows(sql, {businessId}, TableSpecs::of(table).flagColumns);
     } catch (const std::exception& e) {
         fallback("getAll", table, e);

@@ -96,6 +96,11 @@ QVariant cellValue(sqlite3_stmt* s, int i, bool flag)
 
 } // namespace
 
+QVariant SqliteCells::value(int i, bool flag) const
+{
+    return cellValue(m_s, i, flag);
+}
+
 int SqliteCells::count() const
 {
     return sqlite3_column_count(m_s);

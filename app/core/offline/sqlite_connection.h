@@ -44,6 +44,8 @@ public:
     // A text or blob cell's bytes (UTF-8 for text) where they lie: valid only while the row is
     // the current one.
     QByteArrayView bytes(int i) const;
+    // The cell as a rows() read gives it: an integer of a flag column as a boolean.
+    QVariant value(int i, bool flag = false) const;
 
 private:
     sqlite3_stmt* m_s;

@@ -16,6 +16,8 @@ struct ListState {
     std::optional<QString> error{};
 
     static ListState data(QList<Record> records) { return {Status::data, std::move(records), std::nullopt}; }
+    // The list so far of a load still reading: shown, yet not loaded.
+    static ListState partial(QList<Record> records) { return {Status::loading, std::move(records), std::nullopt}; }
     // The list of a data state; none while loading or after an error.
     std::optional<QList<Record>> dataList() const { return status == Status::data ? list : std::nullopt; }
     QList<Record> listOrEmpty() const { return list.value_or(QList<Record>()); }

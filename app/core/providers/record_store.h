@@ -9,7 +9,12 @@
 //
 // The published state is a ListState unless the feature keeps a shape of its own, which then
 // offers `static State data(QList<Record>)`, `QList<Record> listOrEmpty() const` and
-// `bool loaded() const` (a list has been published since the last reset).
+// `bool loaded() const` (a list has been published since the last reset), and may offer
+// `static State partial(QList<Record>)`: a list still being read, whose loaded() stays false.
+//
+// A load reads the local table on the database worker, rows and records alike, so a book of
+// 200,000 rows never holds the window; the GUI thread receives finished lists. A first load of a
+// state with `partial` shows the list as it grows (see LoadBlocks), the whole list last.
 #include "core/app_context.h"
 #include "core/providers/list_state.h"
 #include "core/providers/mirrored_pictures.h"
@@ -22,10 +27,14 @@
 #include "core/utils/notice_log.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -72,6 +81,7 @@ public:
     virtual void resetState()
     {
         ++m_generation;
+        m_blocksShown = false;
         this->setState(State{});
     }
 
@@ -83,26 +93,48 @@ public:
         record_store_steps::onDeletedElsewhere(m_context, m_table.name, this, [this](const QString& id) { dropFromList(id); });
     }
 
+    // How a first load hands its list on: the first block a screenful, each next one when the
+    // list has grown `growth` times, so 200,000 rows reach the screens in a handful of publishes
+    // (each re-renders the screens and works their figures out again).
+    struct LoadBlocks {
+        qsizetype first = 200;
+        int growth = 8;
+    };
+    void setLoadBlocks(LoadBlocks blocks) { m_blocks = blocks; }
+
     // Never fails to its caller; always ends with a list, possibly empty.
     virtual QCoro::Task<> load()
     {
         const Guard guard = this->guard();
+        // What is stored while this load reads is laid over each list it publishes: a write made
+        // during the load is never overwritten by the older rows the read began with.
+        const WatchedWrites watched(*this, guard);
         try {
             QCoro::Task<QString> asking = record_store_steps::business(m_context);
             const QString business = co_await asking;
             if (guard.stale())
                 co_return;
-            // Each read is published with no wait after it, so a write made during the load is in
-            // what is read rather than overwritten by an older list.
-            QCoro::Task<QList<QVariantMap>> reading = readLocal(business);
-            const QList<QVariantMap> local = co_await reading;
+            const bool showBlocks = kShowsBlocks && !m_table.unreadableSpoilsRead && !this->state().loaded();
+            QCoro::Task<std::optional<QList<Record>>> reading = readLocalRecords(business, guard, watched.writes, showBlocks);
+            std::optional<QList<Record>> waiting = co_await reading;
             if (guard.stale())
                 co_return;
             // An empty local list waits for the backend's rows (a new device's first load) rather
             // than showing empty first; it is the list all the same once nothing else comes.
-            std::optional<QList<Record>> waiting = records(local);
-            if (waiting && !waiting->isEmpty())
-                publish(*std::exchange(waiting, std::nullopt));
+            if (waiting && !waiting->isEmpty()) {
+                bool added = false;
+                publishWhole(laidOver(*std::exchange(waiting, std::nullopt), *watched.writes, &added));
+                // A record stored after the read began shows where a new one shows; read once
+                // more, the list takes the table's order again.
+                if (added) {
+                    QCoro::Task<std::optional<QList<Record>>> ordering = readLocalRecords(business, guard, watched.writes, false);
+                    const std::optional<QList<Record>> ordered = co_await ordering;
+                    if (guard.stale())
+                        co_return;
+                    if (ordered)
+                        publishWhole(laidOver(*ordered, *watched.writes));
+                }
+            }
             if (record_store_steps::backendReachable(m_context)) {
                 try {
                     QCoro::Task<bool> pulling = pullRemote(business);
@@ -110,13 +142,13 @@ public:
                     if (guard.stale())
                         co_return;
                     if (pulled) {
-                        QCoro::Task<QList<QVariantMap>> rereading = readLocal(business);
-                        const QList<QVariantMap> merged = co_await rereading;
+                        QCoro::Task<std::optional<QList<Record>>> rereading = readLocalRecords(business, guard, watched.writes, false);
+                        // Empty too: the last row deleted on another device leaves none.
+                        const std::optional<QList<Record>> merged = co_await rereading;
                         if (guard.stale())
                             co_return;
-                        // Empty too: the last row deleted on another device leaves none.
-                        if (const std::optional<QList<Record>> read = records(merged)) {
-                            publish(*read);
+                        if (merged) {
+                            publishWhole(laidOver(*merged, *watched.writes));
                             waiting.reset();
                         }
                     }
@@ -125,12 +157,12 @@ public:
                 }
             }
             if (waiting)
-                publish(*waiting);
+                publishWhole(laidOver(*waiting, *watched.writes));
         } catch (...) {
             record_store_steps::log(m_table, QStringLiteral("loading"), error_hooks::currentExceptionText());
         }
-        if (!guard.stale() && !this->state().loaded())
-            publish(this->state().listOrEmpty());
+        if (!guard.stale() && (!this->state().loaded() || m_blocksShown))
+            publishWhole(this->state().listOrEmpty());
     }
 
 protected:
@@ -154,19 +186,28 @@ protected:
     // the row stays stored).
     using AfterStored = std::function<QCoro::Task<>(QString business, Record stored)>;
 
-    // The record of a stored row; none (with the reason) for a row it cannot read.
+    // The record of a stored row; none (with the reason) for a row it cannot read. A load reads
+    // through localReading's `read` instead, on the database worker: a store that reads its rows
+    // its own way gives both.
     virtual std::optional<Record> readRow(const QVariantMap& stored, QString* error) const
     {
-        const QVariantMap row = m_pictures ? m_pictures->applied(stored) : stored;
-        if constexpr (requires { Record::fromRow(row, error); })
-            return Record::fromRow(row, error);
-        else
-            return Record::fromJson(QJsonObject::fromVariantMap(row), error);
+        return readStored(m_pictures, stored, error);
     }
-    // The business's stored rows as a load reads them, in the table's order.
-    virtual QCoro::Task<QList<QVariantMap>> readLocal(QString business)
+
+    // What a load's read needs of the store, taken on the GUI thread before the read starts: the
+    // read runs on the database worker and never touches the store, only these (and the copies
+    // they hold).
+    struct LocalReading {
+        // The record of a stored row; none (with the reason) for a row it cannot read.
+        std::function<std::optional<Record>(const QVariantMap& row, QString* error)> read;
+        // The rows the list leaves out; none: every row is listed.
+        std::function<bool(const QVariantMap& row)> leftOut{};
+    };
+    virtual QCoro::Task<LocalReading> localReading(QString business)
     {
-        return record_store_steps::localRows(m_context, m_table, business);
+        Q_UNUSED(business);
+        LocalReading reading{[pictures = m_pictures](const QVariantMap& row, QString* error) { return readStored(pictures, row, error); }};
+        co_return reading;
     }
     // The backend's rows of the business merged into the local table; false when it did not answer.
     // The media map first (when the rows mirror pictures), so the merged rows show theirs.
@@ -334,12 +375,20 @@ protected:
         co_return true;
     }
 
-    virtual void publish(QList<Record> list) { this->setState(State::data(std::move(list))); }
+    // While a first load shows its blocks, what is published is still a list being read.
+    virtual void publish(QList<Record> list)
+    {
+        if (m_blocksShown)
+            publishBlock(std::move(list));
+        else
+            this->setState(State::data(std::move(list)));
+    }
 
     // A stored new record enters the published list (first or last as the table says; one of the
     // same id is replaced).
     virtual void placeNew(const Record& stored)
     {
+        noteStored(stored, true);
         QList<Record> list = this->state().listOrEmpty();
         list.removeIf([&](const Record& r) { return r.id == stored.id; });
         if (m_table.newFirst)
@@ -352,6 +401,7 @@ protected:
     // A stored edit replaces the listed record of its id; one the list does not hold stays out.
     virtual void placeEdited(const Record& stored)
     {
+        noteStored(stored, false);
         QList<Record> list = this->state().listOrEmpty();
         for (Record& r : list)
             if (r.id == stored.id)
@@ -371,9 +421,20 @@ protected:
     // The list without the record of this id.
     void dropFromList(const QString& id)
     {
+        for (const std::shared_ptr<LoadWrites>& w : std::as_const(m_loadWrites))
+            w->writes.append({id, std::nullopt, false});
         QList<Record> list = this->state().listOrEmpty();
         if (list.removeIf([&](const Record& r) { return r.id == id; }) > 0)
             publish(std::move(list));
+    }
+
+    // A stored record the list now shows (new: it enters the list when it is not there yet; else
+    // it only replaces the listed one), for the loads that are reading: called by placeNew and
+    // placeEdited, and by a store's own path that publishes a stored record.
+    void noteStored(const Record& stored, bool isNew)
+    {
+        for (const std::shared_ptr<LoadWrites>& w : std::as_const(m_loadWrites))
+            w->writes.append({idOf(stored), stored, isNew});
     }
 
     // What an operation checks after each wait: the store and its context still there, and the
@@ -389,6 +450,187 @@ protected:
     Guard guard() { return Guard{QPointer<QObject>(this), m_context.aliveToken(), &m_generation, m_generation}; }
 
 private:
+    static constexpr bool kShowsBlocks = requires(QList<Record> list) { State::partial(std::move(list)); };
+
+    static std::optional<Record> readStored(const std::optional<MirroredPictures>& pictures, const QVariantMap& stored, QString* error)
+    {
+        const QVariantMap row = pictures ? pictures->applied(stored) : stored;
+        if constexpr (requires { Record::fromRow(row, error); })
+            return Record::fromRow(row, error);
+        else
+            return Record::fromJson(QJsonObject::fromVariantMap(row), error);
+    }
+
+    // The writes of this store while a load reads, oldest first: a record as stored, or none for
+    // one that left the list.
+    struct LoadWrites {
+        struct Write {
+            QString id;
+            std::optional<Record> stored;
+            bool isNew = false;
+        };
+        QList<Write> writes;
+    };
+    // Collects the store's writes for as long as one load runs.
+    struct WatchedWrites {
+        WatchedWrites(RecordStore& store, const Guard& guard) : store(store), guard(guard), writes(std::make_shared<LoadWrites>())
+        {
+            store.m_loadWrites.append(writes);
+        }
+        ~WatchedWrites()
+        {
+            if (!guard.gone())
+                store.m_loadWrites.removeOne(writes);
+        }
+        RecordStore& store;
+        Guard guard;
+        std::shared_ptr<LoadWrites> writes;
+    };
+
+    // The list a load read with the writes made since it began laid over it, in their order.
+    QList<Record> laidOver(QList<Record> list, const LoadWrites& made, bool* addedAny = nullptr) const
+    {
+        if (made.writes.isEmpty())
+            return list;
+        QHash<QString, qsizetype> at;
+        at.reserve(list.size());
+        for (qsizetype i = 0; i < list.size(); ++i)
+            at.insert(idOf(list.at(i)), i);
+        QList<bool> gone(list.size(), false);
+        QList<Record> added;
+        for (const typename LoadWrites::Write& w : made.writes) {
+            const auto listed = at.constFind(w.id);
+            const qsizetype inAdded = indexOfId(added, w.id);
+            if (!w.stored) {
+                if (listed != at.cend())
+                    gone[listed.value()] = true;
+                if (inAdded >= 0)
+                    added.removeAt(inAdded);
+            } else if (listed != at.cend() && (w.isNew || !gone[listed.value()])) {
+                list[listed.value()] = *w.stored;
+                gone[listed.value()] = false;
+            } else if (inAdded >= 0) {
+                added[inAdded] = *w.stored;
+            } else if (w.isNew) {
+                added.append(*w.stored);
+            }
+        }
+        if (addedAny)
+            *addedAny = !added.isEmpty();
+        QList<Record> out;
+        out.reserve(list.size() + added.size());
+        if (m_table.newFirst)
+            for (auto it = added.crbegin(); it != added.crend(); ++it)
+                out.append(*it);
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (!gone[i])
+                out.append(std::move(list[i]));
+        if (!m_table.newFirst)
+            out.append(added);
+        return out;
+    }
+    static qsizetype indexOfId(const QList<Record>& list, const QString& id)
+    {
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (list.at(i).id == id)
+                return i;
+        return -1;
+    }
+    // A record's id, of records whose id is optional too.
+    static QString idOf(const Record& r)
+    {
+        if constexpr (requires { r.id.value_or(QString()); })
+            return r.id.value_or(QString());
+        else
+            return r.id;
+    }
+
+    // A list still being read: screens show it, and the state says it is not the whole list yet.
+    void publishBlock(QList<Record> list)
+    {
+        if constexpr (kShowsBlocks)
+            this->setState(State::partial(std::move(list)));
+        else
+            this->setState(State::data(std::move(list)));
+    }
+    // The whole list a load read.
+    void publishWhole(QList<Record> list)
+    {
+        m_blocksShown = false;
+        publish(std::move(list));
+    }
+
+    // The business's records as the local table holds them, read on the database worker: rows and
+    // records are made there, the GUI thread receives finished lists. With showBlocks the list so
+    // far is published after each block (see LoadBlocks) until the read ends. None when one
+    // unreadable row spoils the read; what was read before a failure of the file otherwise.
+    QCoro::Task<std::optional<QList<Record>>> readLocalRecords(QString business, Guard guard, std::shared_ptr<LoadWrites> writes, bool showBlocks)
+    {
+        QCoro::Task<LocalReading> preparing = localReading(business);
+        const LocalReading reading = co_await preparing;
+        if (guard.stale())
+            co_return std::nullopt;
+        // Lives on the GUI thread; the worker only hands it lists to show, which it ignores once
+        // the read has ended (a block posted late never follows the whole list).
+        struct HandOver {
+            bool ended = false;
+            std::function<void(QList<Record>)> show;
+        };
+        auto handOver = std::make_shared<HandOver>();
+        handOver->show = [this, guard, writes](QList<Record> soFar) {
+            if (guard.stale())
+                return;
+            m_blocksShown = true;
+            publishBlock(laidOver(std::move(soFar), *writes));
+        };
+        // Filled on the worker; read here only once the job has ended.
+        struct Read {
+            QList<Record> records;
+            QStringList unreadable;
+        };
+        auto read = std::make_shared<Read>();
+        const bool spoils = m_table.unreadableSpoilsRead;
+        const int growth = std::max(m_blocks.growth, 2);
+        qsizetype nextBlock = showBlocks ? std::max<qsizetype>(m_blocks.first, 1) : -1;
+        std::function<void(QVariantMap&&)> visit = [read, reading, spoils, handOver, nextBlock, growth](QVariantMap&& row) mutable {
+            if (spoils && !read->unreadable.isEmpty())
+                return;
+            if (reading.leftOut && reading.leftOut(row))
+                return;
+            QString error;
+            std::optional<Record> r = reading.read(row, &error);
+            if (!r) {
+                read->unreadable.append(error);
+                return;
+            }
+            read->records.append(std::move(*r));
+            if (nextBlock > 0 && read->records.size() >= nextBlock) {
+                nextBlock = read->records.size() * growth;
+                record_store_steps::postToGui([handOver, soFar = read->records]() {
+                    if (!handOver->ended)
+                        handOver->show(soFar);
+                });
+            }
+        };
+        QCoro::Task<> running = record_store_steps::eachLocalRowOnWorker(m_context, m_table, std::move(business), std::move(visit));
+        try {
+            co_await running;
+        } catch (...) {
+            handOver->ended = true;
+            if (!guard.gone())
+                record_store_steps::log(m_table, QStringLiteral("loading"), error_hooks::currentExceptionText());
+        }
+        handOver->ended = true;
+        if (guard.stale())
+            co_return std::nullopt;
+        if (spoils && !read->unreadable.isEmpty()) {
+            notice(QStringLiteral("Unreadable ") + m_table.noun + QStringLiteral(" in the local rows: "), read->unreadable.first());
+            co_return std::nullopt;
+        }
+        for (const QString& error : std::as_const(read->unreadable))
+            notice(QStringLiteral("Skipped unreadable ") + m_table.noun + QStringLiteral(" row: "), error);
+        co_return std::move(read->records);
+    }
 
     bool begin(StoreRight right)
     {
@@ -488,6 +730,10 @@ private:
     StoreOutcome m_outcome;
     quint64 m_generation = 0;
     std::optional<MirroredPictures> m_pictures;
+    LoadBlocks m_blocks;
+    // A first load has shown a block and not yet the whole list.
+    bool m_blocksShown = false;
+    QList<std::shared_ptr<LoadWrites>> m_loadWrites;
 };
 
 // The record store of the scope's context: made on first use (by `make`, when the store needs

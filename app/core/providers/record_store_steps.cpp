@@ -5,6 +5,7 @@
 #include "core/offline/background_push.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/database_worker.h"
+#include "core/offline/local_row_read.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sync_engine.h"
@@ -13,7 +14,9 @@
 #include "core/services/device_session_service.h"
 #include "core/utils/notice_log.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
+#include <QtCore/QMetaObject>
 
 namespace tv::record_store_steps {
 
@@ -50,6 +53,26 @@ QCoro::Task<QList<QVariantMap>> localRows(AppContext& context, const RecordTable
     for (const LocalRow& row : rows)
         out.append(row.toMap());
     co_return out;
+}
+
+QCoro::Task<> eachLocalRowOnWorker(AppContext& context, const RecordTable& table, QString business,
+                                   std::function<void(QVariantMap&& row)> visit)
+{
+    OfflineDatabase& database = context.service<OfflineDatabase>();
+    QCoro::Task<SqliteConnection*> opening = database.database();
+    co_await opening;
+    const LocalRowsOf read{table.name, std::move(business), table.orderBy, table.ascending};
+    // Named, not a temporary of the co_await: g++ 12 may end those before the await resumes.
+    std::function<int(SqliteConnection&)> job = [read, visit = std::move(visit)](SqliteConnection& c) {
+        return int(eachLocalRow(c, read, visit));
+    };
+    QCoro::Task<int> reading = DatabaseWorker::run(database, std::move(job));
+    co_await reading;
+}
+
+void postToGui(std::function<void()> call)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
 }
 
 QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString business, std::function<bool(const QList<QVariantMap>& rows)> accept)

@@ -16,6 +16,7 @@
 namespace tv {
 
 class AppContext;
+class SqliteConnection;
 
 namespace record_store_steps {
 
@@ -25,6 +26,13 @@ bool allowed(AppContext& context, StoreRight right);
 QCoro::Task<QString> business(AppContext& context, bool forNewRecord = false);
 // The business's stored rows in the table's order.
 QCoro::Task<QList<QVariantMap>> localRows(AppContext& context, const RecordTable& table, QString business);
+// The same rows read on the database worker's own connection, each handed to visit there as it is
+// read (on the GUI thread's connection for an in-memory database). Throws when the file or the
+// table cannot be read, or what visit throws.
+QCoro::Task<> eachLocalRowOnWorker(AppContext& context, const RecordTable& table, QString business,
+                                   std::function<void(QVariantMap&& row)> visit);
+// Calls `call` on the GUI thread after the events already posted there; any thread may ask.
+void postToGui(std::function<void()> call);
 // Whether the backend is to be asked at all.
 bool backendReachable(AppContext& context);
 // The backend's rows of the business merged into the local table; rows still waiting to be pushed

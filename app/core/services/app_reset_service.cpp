@@ -100,6 +100,8 @@ void AppResetService::resetAllProvidersForBusinessSwitch()
 QCoro::Task<> AppResetService::reloadAllAppData()
 {
     debugLine(QStringLiteral("Reloading fresh app data for active business..."));
+    // The loads read on the database worker: the context may close before they answer.
+    const ContextAlive alive = ContextAlive::of(m_context);
     resetAllProvidersForBusinessSwitch();
     // All loads start together; the derived figures recompute only once every store answered.
     std::vector<QCoro::Task<>> loads;
@@ -112,10 +114,11 @@ QCoro::Task<> AppResetService::reloadAllAppData()
         notice(QStringLiteral("Error reloading all app data: "), error_hooks::currentExceptionText());
         co_return;
     }
+    if (alive.gone())
+        co_return;
     invalidateDerived();
     debugLine(QStringLiteral("App data reloaded successfully for active business."));
     // Other counters' changes of the business now active arrive live, not those of the last one.
-    const ContextAlive alive = ContextAlive::of(m_context);
     const QString business = co_await m_context.service<BusinessService>().getActiveBusinessId();
     if (!alive.gone())
         m_context.service<SyncEngine>().watchBusiness(business);

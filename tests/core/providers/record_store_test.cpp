@@ -15,7 +15,12 @@
 #include <QCoro/QCoroTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QMutex>
+#include <QtCore/QSemaphore>
+#include <QtCore/QSet>
 #include <QtCore/QThread>
+
+#include <atomic>
 
 #include <memory>
 
@@ -69,6 +74,34 @@ public:
         co_return co_await editRecord(std::move(id), std::move(changes));
     }
     QCoro::Task<bool> remove(QString id) { return removeRecord(std::move(id)); }
+
+    // Where the load's rows were made records, and a point of the read where it waits until the
+    // test lets it go on (the row count at which it stops), to act while it reads.
+    struct ReadWatch {
+        QMutex mutex;
+        QSet<QThread*> threads;
+        int holdAt = 0;
+        QSemaphore goOn;
+        std::atomic<int> rows{0};
+    };
+    std::shared_ptr<ReadWatch> watch = std::make_shared<ReadWatch>();
+
+protected:
+    QCoro::Task<LocalReading> localReading(QString business) override
+    {
+        QCoro::Task<LocalReading> preparing = RecordStore::localReading(std::move(business));
+        LocalReading reading = co_await preparing;
+        reading.read = [read = reading.read, watch = watch](const QVariantMap& row, QString* error) {
+            {
+                QMutexLocker lock(&watch->mutex);
+                watch->threads.insert(QThread::currentThread());
+            }
+            if (++watch->rows == watch->holdAt)
+                watch->goOn.acquire();
+            return read(row, error);
+        };
+        co_return reading;
+    }
 
 private:
     QCoro::Task<> waitStep()
@@ -302,6 +335,139 @@ TEST_F(RecordStoreTest, ALoadMergesTheBackendsRowsOffTheGuiThread)
     ASSERT_EQ(server.requests.size(), 1);
     ASSERT_NE(*mergedOn, nullptr) << "the rows were not merged";
     EXPECT_NE(*mergedOn, QThread::currentThread()) << "the rows were merged on the GUI thread";
+}
+
+// A book of thousands of rows: the load reads it on the database worker in growing blocks, and
+// the screens see it grow, honestly marked as not loaded until the whole list is there.
+class RecordStoreBlockLoadTest : public RecordStoreTest {
+protected:
+    static constexpr int kRows = 3000;
+    void SetUp() override
+    {
+        RecordStoreTest::SetUp();
+        // Stored in another order than the list's (by text).
+        sql("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 3000) "
+            "INSERT INTO notes (id, business_id, text) SELECT 'b' || i, (SELECT business_id FROM notes WHERE id = 'n1'), "
+            "printf('row %05d', (i * 7919) % 3001) FROM k");
+        store = std::make_unique<NoteStore>(context());
+        store->setLoadBlocks({.first = 50, .growth = 4});
+        QObject::connect(store.get(), &Notifier::changed, [this] {
+            published.push_back({ids(store->state().listOrEmpty()), store->state().loaded()});
+        });
+    }
+    void TearDown() override
+    {
+        // A read still held is let go, so the worker never waits past the test.
+        store->watch->goOn.release(100);
+        store.reset();
+        RecordStoreTest::TearDown();
+    }
+    static QStringList ids(const QList<Note>& list)
+    {
+        QStringList out;
+        for (const Note& n : list)
+            out << n.id;
+        return out;
+    }
+    // The business's live rows as the table lists them, read straight from it.
+    static QStringList storedIds()
+    {
+        QStringList out;
+        for (const QVariantMap& row : OfflineDatabase::instance().connection().query(
+                 "SELECT id FROM notes WHERE _sync_status IS NULL OR _sync_status != 'pending_delete' ORDER BY text"))
+            out << row.value("id").toString();
+        return out;
+    }
+    // Starts the load and returns once it has shown its first block, its read held at holdAt.
+    QCoro::Task<> loadUntilFirstBlock(int holdAt)
+    {
+        store->watch->holdAt = holdAt;
+        QCoro::Task<> loading = store->load();
+        EXPECT_TRUE(test::waitUntil([this] { return !published.empty(); })) << "no block was shown";
+        return loading;
+    }
+
+    struct Published {
+        QStringList ids;
+        bool loaded;
+    };
+    std::unique_ptr<NoteStore> store;
+    std::vector<Published> published;
+};
+
+TEST_F(RecordStoreBlockLoadTest, PublishesTheTablesRecordsInItsOrderInAFewGrowingBlocks)
+{
+    test::run(store->load());
+    const QStringList direct = storedIds();
+    ASSERT_EQ(direct.size(), kRows + 1);
+    ASSERT_FALSE(published.empty());
+    EXPECT_EQ(published.back().ids, direct) << "the whole list is the table's, in its order";
+    EXPECT_TRUE(published.back().loaded);
+    // 50, 200, 800 rows, then all of them: a first screenful early, and few publishes after it.
+    std::vector<qsizetype> sizes;
+    for (const Published& p : published)
+        sizes.push_back(p.ids.size());
+    EXPECT_EQ(sizes, (std::vector<qsizetype>{50, 200, 800, kRows + 1}));
+    for (std::size_t i = 0; i + 1 < published.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(published[i].loaded) << "a list still being read is not the loaded list";
+        EXPECT_EQ(published[i].ids, direct.first(published[i].ids.size())) << "each block is the start of the list";
+    }
+    EXPECT_FALSE(store->watch->threads.contains(QThread::currentThread())) << "rows were made records on the GUI thread";
+    EXPECT_FALSE(store->watch->threads.isEmpty());
+
+    // A reload of a loaded list replaces it once, never with a shorter list first.
+    published.clear();
+    test::run(store->load());
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published.back().ids, direct);
+}
+
+TEST_F(RecordStoreBlockLoadTest, AWriteMadeWhileTheLoadReadsIsNotLost)
+{
+    QCoro::Task<> loading = loadUntilFirstBlock(100);
+    EXPECT_FALSE(published.back().loaded);
+    // b5 ("row 00582") and b7 ("row 01415") lie in blocks not read yet, n1 in the first.
+    ASSERT_TRUE(test::run(store->add("new", "row 99999 added")));
+    ASSERT_TRUE(test::run(store->edit("b5", "row 02999 edited")));
+    ASSERT_TRUE(test::run(store->remove("b7")));
+    ASSERT_TRUE(test::run(store->edit("n1", "Ali's khata, page 2")));
+    EXPECT_FALSE(store->state().loaded()) << "a write does not make the list so far the loaded one";
+    EXPECT_TRUE(ids(store->state().listOrEmpty()).contains("new"));
+    const std::size_t beforeRelease = published.size();
+    store->watch->goOn.release();
+    test::run(std::move(loading));
+    ASSERT_GT(published.size(), beforeRelease);
+    for (std::size_t i = beforeRelease; i < published.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(published[i].ids.contains("new")) << "a block read before the write hid the new record";
+        EXPECT_FALSE(published[i].ids.contains("b7")) << "a block read before the delete brought it back";
+    }
+    EXPECT_TRUE(published.back().loaded);
+    const auto edited = store->record("b5");
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->text, "row 02999 edited") << "the older row the read began with won";
+    EXPECT_EQ(store->record("n1")->text, "Ali's khata, page 2");
+    // The list is what the table now holds, but for the new record's place (first until the next load orders it).
+    QStringList whole = ids(store->state().listOrEmpty());
+    QStringList stored = storedIds();
+    whole.removeOne("new");
+    stored.removeOne("new");
+    EXPECT_EQ(whole.size(), kRows);
+    EXPECT_EQ(QSet<QString>(whole.begin(), whole.end()), QSet<QString>(stored.begin(), stored.end()));
+}
+
+TEST_F(RecordStoreBlockLoadTest, ABusinessSwitchDuringTheLoadPublishesNothingStale)
+{
+    QCoro::Task<> loading = loadUntilFirstBlock(100);
+    store->resetState();
+    const std::size_t afterReset = published.size();
+    store->watch->goOn.release();
+    test::run(std::move(loading));
+    test::settle();
+    EXPECT_EQ(published.size(), afterReset) << "the old business's rows were published after the switch";
+    EXPECT_TRUE(store->state().listOrEmpty().isEmpty());
+    EXPECT_FALSE(store->state().loaded());
 }
 
 } // namespace

@@ -78,12 +78,13 @@ CashEntryNotifier::CashEntryNotifier(AppContext& context, QObject* parent) : Rec
     startDetached(loadEntries());
 }
 
-QCoro::Task<QList<QVariantMap>> CashEntryNotifier::readLocal(QString business)
+QCoro::Task<CashEntryNotifier::LocalReading> CashEntryNotifier::localReading(QString business)
 {
     AppContext& c = context();
-    QCoro::Task<QList<QVariantMap>> reading = RecordStore::readLocal(business);
-    QList<QVariantMap> rows = co_await reading;
-    co_return ledger_rows::withoutDeleted(std::move(rows), c.service<DeletedEntryIds>());
+    QCoro::Task<LocalReading> preparing = RecordStore::localReading(std::move(business));
+    LocalReading reading = co_await preparing;
+    reading.leftOut = ledger_rows::deletedHere(c.service<DeletedEntryIds>());
+    co_return reading;
 }
 
 void CashEntryNotifier::removeRefused(const QString& id)
@@ -95,6 +96,7 @@ void CashEntryNotifier::removeRefused(const QString& id)
 
 void CashEntryNotifier::putEntry(const CashEntryModel& entry)
 {
+    noteStored(entry, true);
     QList<CashEntryModel> list = state().entries;
     const auto it = std::find_if(list.begin(), list.end(), [&](const CashEntryModel& e) { return e.id == entry.id; });
     if (it != list.end())

@@ -98,7 +98,8 @@ public:
     std::optional<QString> errorMessage() const { return lastError(); }
 
 protected:
-    QCoro::Task<QList<QVariantMap>> readLocal(QString business) override;
+    // Leaves out the entries deleted on this device in this run.
+    QCoro::Task<LocalReading> localReading(QString business) override;
     void removeRefused(const QString& id) override;
 
 private:

@@ -2,10 +2,9 @@
 
 namespace tv::ledger_rows {
 
-QList<QVariantMap> withoutDeleted(QList<QVariantMap> rows, const DeletedEntryIds& deleted)
+std::function<bool(const QVariantMap& row)> deletedHere(DeletedEntryIds deleted)
 {
-    rows.removeIf([&](const QVariantMap& row) { return deleted.contains(row.value(QStringLiteral("id")).toString()); });
-    return rows;
+    return [deleted = std::move(deleted)](const QVariantMap& row) { return deleted.contains(row.value(QStringLiteral("id")).toString()); };
 }
 
 void putAttachment(QVariantMap& change, bool clear, const std::optional<QString>& url)

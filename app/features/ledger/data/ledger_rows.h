@@ -6,12 +6,14 @@
 #include <QtCore/QList>
 #include <QtCore/QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace tv::ledger_rows {
 
-// The rows but those deleted on this device in this run.
-QList<QVariantMap> withoutDeleted(QList<QVariantMap> rows, const DeletedEntryIds& deleted);
+// Whether a row is one deleted on this device in this run: a copy of the ids as they are now, for
+// a load that reads on the database worker.
+std::function<bool(const QVariantMap& row)> deletedHere(DeletedEntryIds deleted);
 
 // An edit's attachment: cleared, replaced by the given address, or (neither) left as it is.
 void putAttachment(QVariantMap& change, bool clear, const std::optional<QString>& url);

@@ -70,7 +70,7 @@ TableSpec::RowAdjuster ledger_tables::remoteRowAdjuster(AppContext& context, con
     };
 }
 
-QList<QString> ledger_tables::unmarkedOpeningBalances(AppContext& context, const QString& businessId)
+QList<QString> ledger_tables::unmarkedOpeningBalances(SqliteConnection& c, const QString& businessId)
 {
     QList<QString> ids;
     for (const char* party : {"customer", "supplier"}) {
@@ -80,7 +80,7 @@ QList<QString> ledger_tables::unmarkedOpeningBalances(AppContext& context, const
               " AND NOT EXISTS (SELECT 1 FROM cash_entries e WHERE e.id = t.id)"
               " AND abs(abs(p.cached_balance) - t.amount) < 0.005"
               " AND abs(julianday(t.created_at) - julianday(p.created_at)) * 86400 <= 60";
-        for (const QVariantMap& r : context.service<OfflineDatabase>().connection().query(sql, {businessId}))
+        for (const QVariantMap& r : c.query(sql, {businessId}))
             ids.append(r.value(QStringLiteral("id")).toString());
     }
     return ids;

@@ -7,6 +7,7 @@
 namespace tv {
 
 class AppContext;
+class SqliteConnection;
 
 namespace ledger_tables {
 
@@ -24,7 +25,9 @@ TableSpec::RowAdjuster remoteRowAdjuster(AppContext& context, const QString& bus
 // Only what this application itself wrote counts: the exact words it wrote as the notes, no
 // cash-book copy, the amount of the party's cached opening balance, and made within a minute of
 // the party. Words a user typed in another entry never match all of these.
-QList<QString> unmarkedOpeningBalances(AppContext& context, const QString& businessId);
+// Read on the connection given: a start reads them on the database worker's, as the ledger's load
+// does, since the walk takes the whole book.
+QList<QString> unmarkedOpeningBalances(SqliteConnection& c, const QString& businessId);
 
 } // namespace ledger_tables
 

@@ -11,6 +11,8 @@ struct EntryListState {
     bool isLoading = true;
 
     static EntryListState data(QList<Entry> list) { return {std::move(list), false}; }
+    // The entries so far of a first load still reading: shown, yet not loaded.
+    static EntryListState partial(QList<Entry> list) { return {std::move(list), true}; }
     QList<Entry> listOrEmpty() const { return entries; }
     bool loaded() const { return !isLoading; }
 };

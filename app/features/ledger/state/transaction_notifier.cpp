@@ -3,11 +3,15 @@
 #include "core/app_context.h"
 #include "core/offline/background_push.h"
 #include "core/offline/connectivity_service.h"
+#include "core/offline/database_worker.h"
+#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
 #include "deleted_entry_ids.h"
@@ -19,6 +23,8 @@
 #include <QtCore/QPointer>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace tv {
@@ -94,21 +100,22 @@ void TransactionNotifier::dropEntry(const QString& id)
     dropFromList(id);
 }
 
-QCoro::Task<QList<QVariantMap>> TransactionNotifier::readLocal(QString business)
+QCoro::Task<TransactionNotifier::LocalReading> TransactionNotifier::localReading(QString business)
 {
     AppContext& c = context();
     const QPointer<TransactionNotifier> self(this);
     QCoro::Task<> marking = markOldOpeningBalances(business);
     co_await marking;
-    if (!self)
-        co_return QList<QVariantMap>();
-    QCoro::Task<QList<QVariantMap>> reading = RecordStore::readLocal(business);
-    QList<QVariantMap> rows = co_await reading;
-    co_return ledger_rows::withoutDeleted(std::move(rows), c.service<DeletedEntryIds>());
+    QCoro::Task<LocalReading> preparing = RecordStore::localReading(business);
+    LocalReading reading = co_await preparing;
+    if (self)
+        reading.leftOut = ledger_rows::deletedHere(c.service<DeletedEntryIds>());
+    co_return reading;
 }
 
 void TransactionNotifier::placeNew(const TransactionModel& stored)
 {
+    noteStored(stored, true);
     QList<TransactionModel> list = state().entries;
     const auto it = std::find_if(list.begin(), list.end(), [&](const TransactionModel& e) { return e.id == stored.id; });
     if (it != list.end()) {
@@ -126,11 +133,21 @@ QCoro::Task<> TransactionNotifier::markOldOpeningBalances(QString business)
         co_return;
     m_openingsMarked.insert(business);
     AppContext& c = context();
+    const ContextAlive alive = ContextAlive::of(c);
     try {
+        // The walk takes the whole book: it runs on the database worker, the marks here.
+        auto unmarked = std::make_shared<QList<QString>>();
+        std::function<int(SqliteConnection&)> finding = [unmarked, business](SqliteConnection& worker) {
+            *unmarked = ledger_tables::unmarkedOpeningBalances(worker, business);
+            return int(unmarked->size());
+        };
+        QCoro::Task<int> walking = DatabaseWorker::run(c.service<OfflineDatabase>(), std::move(finding));
+        co_await walking;
+        alive.check();
         QVariantMap marker;
         marker.insert(QStringLiteral("is_opening_balance"), true);
         // Queued like any edit, so the other counters learn it too.
-        for (const QString& id : ledger_tables::unmarkedOpeningBalances(c, business)) {
+        for (const QString& id : std::as_const(*unmarked)) {
             const bool stored = co_await c.service<OfflineRepository>().updateLocal(kTable, id, marker);
             if (!stored)
                 notice(QStringLiteral("Opening balance marker notice: "), id);

@@ -124,7 +124,7 @@ signals:
 protected:
     // Marks the business's opening entries of older versions once per run, and leaves out the
     // entries deleted on this device in this run.
-    QCoro::Task<QList<QVariantMap>> readLocal(QString business) override;
+    QCoro::Task<LocalReading> localReading(QString business) override;
     // An entry of an id already listed is replaced in place; a new one is announced and goes first.
     void placeNew(const TransactionModel& stored) override;
     // An edited entry the list lacks goes in front like a new one.

@@ -96,14 +96,18 @@ TEST_F(DashboardScreenTest, ArrivingReloadsTheBooks)
         const char* name;
         Notifier* notifier;
         int changes = 0;
+        QMetaObject::Connection counting{};
     };
     Store stores[] = {{"ledger", &transactionsProvider()}, {"cash book", &cashEntryProvider()},
                       {"customers", &customersProvider()}, {"suppliers", &suppliersProvider()}};
     for (Store& s : stores)
-        QObject::connect(s.notifier, &Notifier::changed, s.notifier, [&s] { ++s.changes; });
+        s.counting = QObject::connect(s.notifier, &Notifier::changed, s.notifier, [&s] { ++s.changes; });
     openHome(400);
     for (const Store& s : stores)
         EXPECT_TRUE(test::waitUntil([&s] { return s.changes > 0; }, std::chrono::seconds(3))) << s.name << " reloads";
+    // The stores outlive this test's counters, and a load read on the worker may still publish.
+    for (const Store& s : stores)
+        QObject::disconnect(s.counting);
 }
 
 // The reloads hold the window for as long as reading the books takes: the home is drawn first.

@@ -1,0 +1,32 @@
+#pragma once
+// The live rows of a business in one synced table, in the order its store lists them. The one
+// statement serves both reads: all rows at once on the GUI thread's connection
+// (OfflineRepository::getAll), and a row at a time on the database worker's, where a store's load
+// turns each row into its record as it is read.
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QVariantMap>
+
+#include <functional>
+
+namespace tv {
+
+class SqliteConnection;
+
+struct LocalRowsOf {
+    QString table;
+    QString business;
+    // Empty: as the table holds them.
+    QString orderBy{};
+    bool ascending = true;
+};
+
+// The statement (bound with the business), its table and columns checked first; throws
+// SqliteError when the table or a column is missing.
+QByteArray localRowsSql(SqliteConnection& c, const LocalRowsOf& read);
+// Hands each row to visit as a map (the table's flag columns as booleans) while the statement
+// steps, so no list of every row is built first; answers how many there were. Throws as
+// localRowsSql does, or when the file cannot be read.
+qsizetype eachLocalRow(SqliteConnection& c, const LocalRowsOf& read, const std::function<void(QVariantMap&& row)>& visit);
+
+} // namespace tv

@@ -1,0 +1,425 @@
+// A signed-in start of a big shop's PC: 100,000 products, 10,000 parties (8,000 customers, 2,000
+// suppliers), 200,000 ledger entries and 200,000 bills in the local file, and the owner's session
+// with a PIN in the data folder, as a start finds them. Each round starts fresh processes:
+//  - a bare Qt window (startup_bench_window), until its first frame is out; it then opens the
+//    same database file and stays open;
+//  - the application's real start (this program with --app: the runner's window, the native
+//    plugins, the application's entry point), until the first frame of the PIN screen is out;
+//    the PIN is then typed on its keypad and the first frame of the home ("/dashboard") waited
+//    for.
+// Times run from just before the process is started to when its frame is out (the event loop
+// turned after the paint, so the window's backing store has been flushed). Resident memory
+// (VmRSS) is read 10 s after each start. The application's run also counts the statements that
+// read a big table before the PIN screen's first frame (SQLite's trace, on every connection) and
+// the GUI thread's longest stall from that frame on. Figures are the min and median of the rounds
+// beside their goals, never checked; a round whose work failed prints FAILED and the bench ends 1.
+#include "core/utils/local_time_zone.h"
+#include "bench_rounds.h"
+#include "gui_gap_watch.h"
+#include "home_bench_books.h"
+#include "home_bench_rows.h"
+#include "product_bench_rows.h"
+
+#include "core/app_context.h"
+#include "core/offline/offline_database.h"
+#include "core/platform/linux/linux_secure_storage_plugin.h"
+#include "core/platform/linux/register_linux_plugins.h"
+#include "core/routing/router_provider.h"
+#include "core/security/quarn_mtd_shield.h"
+#include "core/services/business_service.h"
+#include "features/auth/models/user_profile.h"
+#include "features/auth/screens/pin_unlock_screen.h"
+#include "host_application.h"
+#include "startup/synced_tables.h"
+#include "support/fake_plugins.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSocketNotifier>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+extern "C" int talvoro_app_main(QWidget* window, int argc, const char* const* argv);
+
+using namespace tv;
+using namespace tv::bench;
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr int kProducts = 100'000;
+constexpr int kMemoryAfterMs = 10'000;
+constexpr int kFrameLimitMs = 60'000;
+const QString kShop = QStringLiteral("b0000000-0000-4000-8000-0000000000a5");
+const QString kPin = QStringLiteral("2468");
+// Typed this long after the PIN screen shows, as a person would start typing.
+constexpr int kTypeAfterMs = 300;
+
+long long monotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+void say(const char* kind, const char* name, long long value)
+{
+    std::printf("@%s %s %lld\n", kind, name, value);
+    std::fflush(stdout);
+}
+
+// ---- The application's process -------------------------------------------------------------
+
+// Set at the PIN screen's first frame; until then every read of a big table is counted.
+std::atomic<bool> g_lockShown{false};
+std::atomic<int> g_bigReads{0};
+
+int traceStatement(unsigned, void*, void*, void* text)
+{
+    if (g_lockShown.load(std::memory_order_relaxed))
+        return 0;
+    thread_local const QRegularExpression bigTable(
+        QStringLiteral("\\b(FROM|JOIN)\\s+(products|transactions|invoices|invoice_items|customers|suppliers|cash_entries|stock_movements)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString sql = QString::fromUtf8(static_cast<const char*>(text));
+    if (bigTable.match(sql).hasMatch()) {
+        ++g_bigReads;
+        std::fprintf(stderr, "startup_bench: read before the PIN screen's first frame: %s\n", qPrintable(sql.left(160)));
+    }
+    return 0;
+}
+
+int watchConnection(sqlite3* db, char**, const void*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, nullptr);
+    return SQLITE_OK;
+}
+
+bool within(QObject* object, const char* name)
+{
+    for (QObject* o = object; o; o = o->parent())
+        if (o->objectName() == QLatin1String(name))
+            return true;
+    return false;
+}
+
+// Marks the first frame of the PIN screen and of the home, and types the PIN in between.
+class StartWatch : public QObject {
+public:
+    explicit StartWatch(QWidget& window) : m_window(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return QObject::eventFilter(watched, event);
+        if (!m_splash && within(watched, "SplashScreen")) {
+            m_splash = true;
+            QTimer::singleShot(0, this, [] { say("mark", "splash", monotonicNs()); });
+        } else if (!m_lock && within(watched, "PinUnlockScreen")) {
+            m_lock = true;
+            QTimer::singleShot(0, this, [this] {
+                g_lockShown = true;
+                say("mark", "lock", monotonicNs());
+                say("value", "reads", g_bigReads.load());
+                m_stalls.emplace(4);
+                QTimer::singleShot(kTypeAfterMs, this, [this] { typePin(); });
+            });
+        } else if (m_typed && !m_home && within(watched, "dashboardScreen")) {
+            m_home = true;
+            QTimer::singleShot(0, this, [] { say("mark", "dashboard", monotonicNs()); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    void reportStalls()
+    {
+        if (m_stalls)
+            say("value", "stall_us", (long long)(m_stalls->stop() * 1000));
+    }
+
+private:
+    void typePin()
+    {
+        auto* lock = m_window.findChild<PinUnlockScreen*>();
+        if (!lock) {
+            std::printf("@failed the PIN screen went away before the PIN was typed\n");
+            std::fflush(stdout);
+            return;
+        }
+        m_typed = true;
+        for (QChar digit : kPin)
+            lock->keypadPress(digit.digitValue());
+        say("mark", "typed", monotonicNs());
+    }
+
+    QWidget& m_window;
+    bool m_splash = false;
+    bool m_lock = false;
+    bool m_typed = false;
+    bool m_home = false;
+    std::optional<GuiGapWatch> m_stalls;
+};
+
+int runApplication(int argc, char** argv)
+{
+    say("mark", "main", monotonicNs());
+    tv::readLocalTimeZoneOnce();
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(watchConnection));
+    tv::HostApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Talvoro - Professional Business Accounting"));
+    window.resize(1366, 768);
+    tv::registerLinuxPlugins();
+    StartWatch watch(window);
+    app.installEventFilter(&watch);
+    if (talvoro_app_main(&window, 0, nullptr) != 0) {
+        std::printf("@failed the application could not start\n");
+        return 1;
+    }
+    say("mark", "entry", monotonicNs());
+    QObject::connect(&routerProvider(), &AppRouter::stackChanged, &watch, [] {
+        static bool routed = false;
+        if (!routed && routerProvider().location() == QLatin1String("/pin-unlock")) {
+            routed = true;
+            say("mark", "routed", monotonicNs());
+        }
+    });
+    QTimer::singleShot(0, &window, [&window] { window.show(); });
+    // The bench closes its end of the input to close the window, as a person would: the next
+    // start then finds the file closed cleanly.
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &window, [&] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            input.setEnabled(false);
+            window.close();
+            app.quit();
+        }
+    });
+    // Reported before the parent reads the memory and ends the process.
+    QTimer::singleShot(kMemoryAfterMs - 1000, &window, [&watch] { watch.reportStalls(); });
+    return app.exec();
+}
+
+// ---- The bench -----------------------------------------------------------------------------
+
+// The shop's data folder as a start finds it: the file with the books, the active business, and
+// the owner's session with a PIN in the secure store's file.
+std::optional<QString> seedShop(const QString& home)
+{
+    {
+        AppContext context(home);
+        QCoro::waitFor(OfflineDatabase::instance().database());
+        QCoro::waitFor(BusinessService::instance().setActiveBusinessId(kShop));
+        SqliteConnection& c = OfflineDatabase::instance().connection();
+        fillProducts(c, kShop, kProducts);
+        home_rows::writeBooks(c, home_rows::makeWorld(QDateTime::currentDateTime()), kShop, true);
+        const int bills = c.scalar("SELECT count(*) FROM invoices").toInt();
+        const int entries = c.scalar("SELECT count(*) FROM transactions").toInt();
+        const int products = c.scalar("SELECT count(*) FROM products").toInt();
+        if (bills != home_rows::kBills || entries != home_rows::kEntries || products != kProducts)
+            return QStringLiteral("the shop was not stored whole (%1 bills, %2 entries, %3 products)").arg(bills).arg(entries).arg(products);
+        c.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    LinuxSecureStoragePlugin secrets(home);
+    const UserProfile owner{.id = QStringLiteral("7b3c9a52-4e1d-4f6a-9c1b-2d8e5f7a0c31"),
+                            .fullName = QStringLiteral("Ali Raza"),
+                            .email = QStringLiteral("ali@bazaar.pk")};
+    const std::pair<QString, QString> values[] = {
+        {QStringLiteral("user_session"), QString::fromUtf8(QJsonDocument(owner.toJson()).toJson(QJsonDocument::Compact))},
+        {QStringLiteral("pin_enabled"), QStringLiteral("true")},
+        {QStringLiteral("user_pin_hash"), QuarnMtdShield::hashPinMemoryHard(kPin)},
+    };
+    for (const auto& [key, value] : values)
+        if (!QCoro::waitFor(secrets.write(key, value)).ok())
+            return QStringLiteral("the session could not be stored");
+    return std::nullopt;
+}
+
+struct ChildRun {
+    std::map<std::string, double> marksMs; // from just before the start
+    std::map<std::string, long long> values;
+    double rssMb = 0;
+    QString failure;
+};
+
+double residentMb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts the program, collects its marks until all of `wanted` came, reads its memory 10 s after
+// the start, then ends it.
+ChildRun runChild(const QString& program, const QStringList& args, const QProcessEnvironment& env, const QStringList& wanted)
+{
+    ChildRun run;
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardErrorFile(QDir::temp().filePath(QStringLiteral("startup_bench_child.log")));
+    const long long started = monotonicNs();
+    p.start(program, args);
+    if (!p.waitForStarted(10000)) {
+        run.failure = QStringLiteral("%1 did not start").arg(program);
+        return run;
+    }
+    QByteArray pending;
+    const auto elapsedMs = [&] { return double(monotonicNs() - started) / 1e6; };
+    const auto haveAll = [&] {
+        for (const QString& w : wanted)
+            if (!run.marksMs.count(w.toStdString()))
+                return false;
+        return true;
+    };
+    while (run.failure.isEmpty()) {
+        p.waitForReadyRead(20);
+        pending += p.readAllStandardOutput();
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QList<QByteArray> words = pending.left(end).split(' ');
+            pending.remove(0, end + 1);
+            if (words.value(0) == "@mark" && words.size() == 3)
+                run.marksMs[words[1].toStdString()] = double(words[2].toLongLong() - started) / 1e6;
+            else if (words.value(0) == "@value" && words.size() == 3)
+                run.values[words[1].toStdString()] = words[2].toLongLong();
+            else if (words.value(0) == "@failed")
+                run.failure = QString::fromUtf8(words.mid(1).join(' '));
+        }
+        if (p.state() == QProcess::NotRunning && run.failure.isEmpty())
+            run.failure = QStringLiteral("%1 ended early (exit %2)").arg(program).arg(p.exitCode());
+        if (elapsedMs() >= kMemoryAfterMs && run.rssMb == 0 && run.failure.isEmpty())
+            run.rssMb = residentMb(p.processId());
+        if (run.rssMb > 0 && haveAll())
+            break;
+        if (elapsedMs() > kFrameLimitMs && run.failure.isEmpty())
+            run.failure = QStringLiteral("%1 showed no %2 within %3 s").arg(program, wanted.join('/')).arg(kFrameLimitMs / 1000);
+    }
+    // The application closes when its input ends; the bare window is ended.
+    p.closeWriteChannel();
+    if (!p.waitForFinished(program == QCoreApplication::applicationFilePath() ? 5000 : 0))
+        p.terminate();
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    return run;
+}
+
+void printRatio(const char* figure, const Spread& subject, const Spread& base, const char* goal)
+{
+    std::printf("  %-46s %.2fx median, %.2fx min %-22s goal %s\n", figure, subject.median / base.median, subject.min / base.min, "", goal);
+}
+
+int runBench(int argc, char** argv)
+{
+    tv::readLocalTimeZoneOnce();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TALVORO_SECURE_STORE", "file");
+    QApplication app(argc, argv);
+    test::installFakePlugins();
+    registerSyncedTables();
+    QTemporaryDir home(QDir::homePath() + QStringLiteral("/.cache/talvoro-startup-bench-XXXXXX"));
+    std::printf("startup_bench: a signed-in start with %d products, %d parties, %d ledger entries and %d bills, %d rounds of fresh processes\n",
+                kProducts, home_rows::kParties, home_rows::kEntries, home_rows::kBills, kRounds);
+    if (const std::optional<QString> failed = seedShop(home.path())) {
+        std::printf("FAILED: %s\n", qPrintable(*failed));
+        return 1;
+    }
+    const QString database = home.filePath(QStringLiteral("talvoro_offline.db"));
+    if (!QFile::exists(database)) {
+        std::printf("FAILED: the database file is not at %s\n", qPrintable(database));
+        return 1;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TALVORO_HOME"), home.path());
+    env.insert(QStringLiteral("TALVORO_SECURE_STORE"), QStringLiteral("file"));
+    // The application finds its fonts in the data folder beside the program, as the runner's.
+    const QString data = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+    if (!QFileInfo::exists(data) && !QFile::link(QStringLiteral(TALVORO_BIN_DIR "/data"), data)) {
+        std::printf("FAILED: the application's data folder could not be linked beside the bench\n");
+        return 1;
+    }
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString window = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("startup_bench_window"));
+
+    Rounds bare;
+    Rounds start;
+    for (int round = 0; round < kRounds; ++round) {
+        const ChildRun w = runChild(window, {database}, env, {QStringLiteral("window")});
+        const ChildRun a = runChild(self, {QStringLiteral("--app")}, env, {QStringLiteral("main"), QStringLiteral("entry"), QStringLiteral("splash"), QStringLiteral("routed"), QStringLiteral("lock"),
+                                                                     QStringLiteral("typed"), QStringLiteral("dashboard")});
+        for (const ChildRun* r : {&w, &a})
+            if (!r->failure.isEmpty()) {
+                std::printf("FAILED: round %d: %s\n", round + 1, qPrintable(r->failure));
+                return 1;
+            }
+        bare.record("frame", w.marksMs.at("window"));
+        bare.record("rss", w.rssMb);
+        const double lock = a.marksMs.at("lock");
+        const double unlock = a.marksMs.at("dashboard") - a.marksMs.at("typed");
+        start.record("main", a.marksMs.at("main"));
+        start.record("entry", a.marksMs.at("entry") - a.marksMs.at("main"));
+        start.record("splash", a.marksMs.at("splash"));
+        start.record("routed", a.marksMs.at("routed") - a.marksMs.at("splash"));
+        start.record("painted", lock - a.marksMs.at("routed"));
+        start.record("lock", lock);
+        start.record("unlock", unlock);
+        start.record("home", lock + unlock);
+        start.record("rss", a.rssMb);
+        start.record("reads", double(a.values.count("reads") ? a.values.at("reads") : -1));
+        start.record("stall", double(a.values.count("stall_us") ? a.values.at("stall_us") : -1000) / 1000);
+    }
+    std::printf("bare Qt window process\n");
+    printGoalFigure("start to first frame", bare.spread("frame"), "(the yardstick)");
+    std::printf("  %-46s %.1f MB median (%.1f min)\n", "resident memory 10 s after start, file open", bare.spread("rss").median, bare.spread("rss").min);
+    std::printf("signed-in start of the application\n");
+    printGoalFigure("start to the PIN screen's first frame", start.spread("lock"), "<= 1.5x the bare window");
+    printRatio("  that against the bare window", start.spread("lock"), bare.spread("frame"), "<= 1.5x");
+    std::printf("  where that time goes:\n");
+    printGoalFigure("  start to main() (loading the libraries)", start.spread("main"), "");
+    printGoalFigure("  main() to the entry point's return", start.spread("entry"), "");
+    printGoalFigure("  start to the splash's first frame", start.spread("splash"), "");
+    printGoalFigure("  splash frame to the route to the PIN screen", start.spread("routed"), "");
+    printGoalFigure("  that route to the PIN screen's first frame", start.spread("painted"), "");
+    printGoalFigure("PIN typed to the home's first frame", start.spread("unlock"), "(what the unlock adds)");
+    printGoalFigure("start to the home's first frame, less typing", start.spread("home"), "<= 1.5x the bare window");
+    printRatio("  that against the bare window", start.spread("home"), bare.spread("frame"), "<= 1.5x");
+    std::printf("  %-46s %.0f median (%.0f max)                              goal 0\n", "big-table reads before the PIN screen's frame",
+                start.spread("reads").median, start.spread("reads").max);
+    printGoalFigure("GUI thread's longest stall, PIN frame to 9 s", start.spread("stall"), "(loads run on the worker)");
+    std::printf("  %-46s %.1f MB median (%.1f min)\n", "resident memory 10 s after start", start.spread("rss").median, start.spread("rss").min);
+    printRatio("  that against the bare window", start.spread("rss"), bare.spread("rss"), "<= 2x");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && QByteArray(argv[1]) == "--app")
+        return runApplication(argc, argv);
+    return runBench(argc, argv);
+}
