@@ -7,6 +7,7 @@
 // a median of rounds, printed beside its goal.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
+#include "product_bench_rows.h"
 #include "screen_bench_app.h"
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
@@ -46,8 +47,6 @@ constexpr int kOpenRounds = 7;
 constexpr int kRounds = 9;
 const QString kBusiness = QStringLiteral("5f0c1d2e-3a4b-4c5d-8e6f-7a8b9c0d1e2f");
 
-const char* const kWords[] = {"Milk", "Rice", "Sugar", "Tea", "Ghee", "Soap", "Shampoo", "Biscuit", "Flour", "Oil",
-                              "Dal", "Salt", "Chilli", "Juice", "Water", "Bread", "Butter", "Jam", "Honey", "Dates"};
 const char* const kCategories[] = {"Grocery", "Dairy", "Beverages", "Personal Care", "Bakery", "Spices"};
 
 // A catalogue as a shop keeps it: some items low on stock, some with an expiry date (a few of
@@ -59,28 +58,11 @@ void fillProducts(SqliteConnection& c)
     SqliteTransaction tx(c);
     RowWriter writer(c, QStringLiteral("products"));
     for (int i = 0; i < kProducts; ++i) {
-        const QString name = QStringLiteral("%1 %2 %3g").arg(QString::fromLatin1(kWords[rng.bounded(20)]),
-                                                              QString::fromLatin1(kWords[rng.bounded(20)]))
-                                 .arg(50 + rng.bounded(950));
-        QVariantMap row{{"id", QStringLiteral("p-%1").arg(i)},
-                        {"business_id", kBusiness},
-                        {"name", name},
-                        {"barcode", QStringLiteral("896%1").arg(1000000000 + i)},
-                        {"sku", QStringLiteral("SKU-%1").arg(i)},
-                        {"item_type", "standard"},
-                        {"category_name", QString::fromLatin1(kCategories[i % 6])},
-                        {"brand_name", QStringLiteral("Brand %1").arg(i % 40)},
-                        {"rack_location", QStringLiteral("R-%1").arg(i % 25)},
-                        {"sale_unit", "Pcs"},
-                        {"purchase_price", 80.5},
-                        {"selling_price", 99.99},
-                        {"wholesale_price", 95.0},
-                        {"stock_quantity", double(rng.bounded(200))},
-                        {"low_stock_threshold", 5.0},
-                        {"is_active", 1},
-                        {"created_at", "2026-01-05T10:00:00.000"},
-                        {sync_columns::kStatus, "synced"},
-                        {sync_columns::kUpdated, "2026-01-05T10:00:00.000Z"}};
+        QVariantMap row = bench::productRow(kBusiness, i, rng);
+        row.insert(QStringLiteral("category_name"), QString::fromLatin1(kCategories[i % 6]));
+        row.insert(QStringLiteral("brand_name"), QStringLiteral("Brand %1").arg(i % 40));
+        row.insert(QStringLiteral("rack_location"), QStringLiteral("R-%1").arg(i % 25));
+        row.insert(QStringLiteral("wholesale_price"), 95.0);
         if (i % 10 == 0)
             row.insert(QStringLiteral("expiry_date"), today.addDays(int(rng.bounded(400)) - 20).toString(Qt::ISODate));
         writer.replace(row.keys(), row.values());

@@ -223,8 +223,9 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
         QByteArray sql = "DELETE FROM " + remote.table.toUtf8()
             + " WHERE business_id = ? AND (_sync_status IS NULL OR _sync_status = 'synced')"
               " AND id NOT IN (SELECT value FROM json_each(?)) AND id NOT IN ("
-            + SyncQueue::recordsWithChangesSql() + ")";
-        QVariantList binds{remote.businessId, QString::fromUtf8(QJsonDocument(answered).toJson(QJsonDocument::Compact)), remote.table};
+            + SyncQueue::recordsWithChangesSql() + ") AND id NOT IN (SELECT value FROM json_each(?))";
+        QVariantList binds{remote.businessId, QString::fromUtf8(QJsonDocument(answered).toJson(QJsonDocument::Compact)), remote.table,
+                           QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(remote.changingWhenAsked)).toJson(QJsonDocument::Compact))};
         if (!sweepSome) {
             // The rows this merge wrote are the answer's: no list of every id is built.
             sql += " AND (" + kUpdated.toUtf8() + " IS NULL OR " + kUpdated.toUtf8() + " <> ?)";

@@ -21,6 +21,9 @@ struct RemoteRows {
     bool sweepDeleted = false;
     // Rows asked for by id: those the answer lacks are swept as above, and no other row.
     QStringList sweepIds;
+    // Records with a change waiting or on its way when the request was sent: the answer may
+    // predate that change reaching the backend, so none of them is swept.
+    QStringList changingWhenAsked;
     MergeRule rule = MergeRule::wholeRow;
     TableSpec::RowAdjuster adjust;
     TableSpec::AfterMerge afterMerge;

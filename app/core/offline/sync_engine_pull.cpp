@@ -78,6 +78,7 @@ QCoro::Task<bool> SyncEngine::fetchAndStore(QString businessId, QString table, B
 {
     const QPointer<SyncEngine> self(this);
     const ContextAlive alive = ContextAlive::take();
+    const QSet<QString> changing = SyncQueue::recordsWithChanges(db(), table);
     auto answer = co_await query.execute();
     ensureAlive(self);
     alive.check();
@@ -91,6 +92,7 @@ QCoro::Task<bool> SyncEngine::fetchAndStore(QString businessId, QString table, B
     // The whole table's answer sweeps what it lacks; an answer for some ids sweeps only those.
     RemoteRows remote = remoteRowsFor(m_context, described, std::move(*answer.value), businessId, askedIds.isEmpty());
     remote.sweepIds = std::move(askedIds);
+    remote.changingWhenAsked = QStringList(changing.begin(), changing.end());
     // Tens of thousands of parsed rows take frames to free: the worker holds the only copy and
     // frees them there.
     MergeOutcome merged;

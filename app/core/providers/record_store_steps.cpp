@@ -9,6 +9,7 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sync_engine.h"
+#include "core/offline/sync_queue.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
@@ -82,6 +83,7 @@ QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString bu
     query.select().eq(QStringLiteral("business_id"), business);
     if (!table.orderBy.isEmpty())
         query.order(table.orderBy, table.ascending);
+    const QSet<QString> changing = SyncQueue::recordsWithChanges(context.service<OfflineDatabase>().connection(), table.name);
     const auto answer = co_await query.execute();
     if (alive.expired())
         co_return false;
@@ -106,6 +108,7 @@ QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString bu
     TableSpec spec = TableSpecs::of(table.name);
     spec.name = table.name;
     RemoteRows merging = remoteRowsFor(context, spec, std::move(rows), business, table.pullSweepsMissing);
+    merging.changingWhenAsked = QStringList(changing.begin(), changing.end());
     if (table.pullSkipsAfterMerge)
         merging.afterMerge = {};
     MergeOutcome merged;

@@ -59,6 +59,16 @@ TEST_F(RemoteMergeTest, TheWholeTablesAnswerSweepsWhatItLacksAndNothingElse)
     EXPECT_EQ(second.swept, 1) << "only the row the answer lacks";
     EXPECT_EQ(c.scalar("SELECT group_concat(id || ':' || name, ', ') FROM (SELECT * FROM suppliers ORDER BY id)").toString(),
               "s1:Green Mart Traders, s2:Madina Store, s4:New here, x1:Another business");
+
+    // s4 was sent and confirmed while the answer was on its way: an answer asked before it landed
+    // does not take it away.
+    c.run("UPDATE suppliers SET _sync_status = 'synced' WHERE id = 's4'");
+    RemoteRows late = remoteRowsFor(context(), TableSpecs::of("suppliers"), QJsonArray{wider, supplier("s2", "Madina Store")}, "b1", true);
+    late.changingWhenAsked = {"s4"};
+    EXPECT_EQ(mergeRemoteRows(c, late).swept, 0);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM suppliers WHERE id = 's4'").toInt(), 1);
+    const MergeOutcome next = mergeRemoteRows(c, remoteRowsFor(context(), TableSpecs::of("suppliers"), QJsonArray{wider, supplier("s2", "Madina Store")}, "b1", true));
+    EXPECT_EQ(next.swept, 1) << "a later answer that still lacks it speaks for it";
 }
 
 } // namespace

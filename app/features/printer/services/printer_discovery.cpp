@@ -7,6 +7,7 @@
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QThreadPool>
 
 namespace tv {
@@ -21,6 +22,9 @@ QThreadPool* listingPool()
         auto* p = new QThreadPool;
         p->setMaxThreadCount(2);
         p->setExpiryTimeout(30000);
+        // A listing still asking the print service when the application ends would outlive the
+        // service and what the process tears down after it.
+        qAddPostRoutine([] { listingPool()->waitForDone(5000); });
         return p;
     }();
     return pool;
