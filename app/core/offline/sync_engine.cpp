@@ -478,24 +478,33 @@ QCoro::Task<> SyncEngine::pushPass()
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert)
 {
-    const QPointer<SyncEngine> self(this);
-    auto& client = backend();
-    for (int attempt = 0; attempt < kSchemaAttempts; ++attempt) {
-        BackendQuery q = client.from(table);
+    RowsRequest send = [this, table, upsert](QJsonArray rows) -> QCoro::Task<std::optional<BackendError>> {
+        BackendQuery q = backend().from(table);
         if (upsert)
             q.upsert(rows, QStringLiteral("id"), false);
         else
             q.insert(rows, false);
         const auto r = co_await q.execute();
+        co_return r.error;
+    };
+    Outcome out = co_await sendWithoutMissingColumns(std::move(table), std::move(rows), std::move(send));
+    co_return out;
+}
+
+QCoro::Task<SyncEngine::Outcome> SyncEngine::sendWithoutMissingColumns(QString table, QJsonArray rows, RowsRequest send)
+{
+    const QPointer<SyncEngine> self(this);
+    for (int attempt = 0; attempt < kSchemaAttempts; ++attempt) {
+        QCoro::Task<std::optional<BackendError>> sending = send(rows);
+        const std::optional<BackendError> error = co_await sending;
         ensureAlive(self);
-        if (r.ok())
+        if (!error)
             co_return Outcome::success();
-        const Outcome failed = Outcome::failure(*r.error);
+        const Outcome failed = Outcome::failure(*error);
         const QString column = sp::dropMissingColumn(rows, failed.error);
-        const bool stripped = !column.isEmpty();
-        if (!stripped)
+        if (column.isEmpty())
             co_return failed;
-        // Older backends lack some columns: the value is dropped and the row sent without it.
+        // Older backends lack some columns: the value is dropped and the rows sent without it.
         debugLine(QStringLiteral("Stripping un-migrated remote column %1.%2 and retrying").arg(table, column));
     }
     co_return Outcome::refused(QStringLiteral("too many missing columns"));

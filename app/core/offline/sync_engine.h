@@ -10,6 +10,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -135,6 +136,10 @@ private:
     QCoro::Task<Outcome> execute(SyncQueueItem item);
     QCoro::Task<Outcome> send(SyncQueueItem item);
     QCoro::Task<Outcome> writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert);
+    // One request of rows; its refusal, none when the backend took them.
+    using RowsRequest = std::function<QCoro::Task<std::optional<BackendError>>(QJsonArray rows)>;
+    // Sends the rows, and again without each column the backend says it lacks (an older backend).
+    QCoro::Task<Outcome> sendWithoutMissingColumns(QString table, QJsonArray rows, RowsRequest send);
     QCoro::Task<Outcome> updateRow(QString table, QString id, QJsonObject values);
     // A run: changes of one kind to distinct records of one table, in queue order, sent in as
     // few requests as the backend takes; false when the backend stopped answering, and the pass

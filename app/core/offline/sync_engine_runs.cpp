@@ -355,31 +355,25 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::sendTogether(const RunPart& part, Q
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::updateTogether(QString table, QJsonArray rows, QSet<QString>* updated)
 {
-    const QPointer<SyncEngine> self(this);
-    for (int attempt = 0; attempt < kSchemaAttempts; ++attempt) {
+    RowsRequest send = [this, self = QPointer<SyncEngine>(this), table, updated](QJsonArray rows) -> QCoro::Task<std::optional<BackendError>> {
         const QJsonObject params{{QStringLiteral("p_table"), table}, {QStringLiteral("p_rows"), rows}};
         const auto r = co_await backend().rpc(QStringLiteral("sync_update_rows"), params);
         ensureAlive(self);
         if (r.ok()) {
             for (const QJsonValue& id : r.value->toArray())
                 updated->insert(id.toString());
-            co_return Outcome::success();
+            co_return std::nullopt;
         }
         // A server without the procedure, or one that does not batch this table: edits go alone.
         if (r.error->code == QLatin1String("PGRST202"))
             m_updatesTogether = false;
         else if (r.error->code == QLatin1String("PT422"))
             m_updatedAlone.insert(table);
-        const Outcome failed = Outcome::failure(*r.error);
-        const QString column = sp::dropMissingColumn(rows, failed.error);
-        const bool stripped = !column.isEmpty();
-        if (!stripped) {
-            debugLine(QStringLiteral("%1 edits of %2 were not taken together: %3").arg(rows.size()).arg(table, failed.error));
-            co_return failed;
-        }
-        debugLine(QStringLiteral("Stripping un-migrated remote column %1.%2 and retrying").arg(table, column));
-    }
-    co_return Outcome::refused(QStringLiteral("too many missing columns"));
+        debugLine(QStringLiteral("%1 edits of %2 were not taken together: %3").arg(rows.size()).arg(table, r.error->text()));
+        co_return r.error;
+    };
+    Outcome out = co_await sendWithoutMissingColumns(std::move(table), std::move(rows), std::move(send));
+    co_return out;
 }
 
 } // namespace tv
