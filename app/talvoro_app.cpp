@@ -101,3 +101,5 @@ void TalvoroApp::applyLocale()
 }
 
 } // namespace tv
+
+#include "moc_talvoro_app.cpp"

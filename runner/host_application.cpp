@@ -24,3 +24,5 @@ bool HostApplication::notify(QObject* receiver, QEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_host_application.cpp"

@@ -236,3 +236,5 @@ Response BackendServer::dispatch(Request& r, PgConnection& db)
 }
 
 } // namespace tvb
+
+#include "moc_backend_server.cpp"

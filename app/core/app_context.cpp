@@ -61,3 +61,5 @@ void AppContext::makeCurrent()
 }
 
 } // namespace tv
+
+#include "moc_app_context.cpp"

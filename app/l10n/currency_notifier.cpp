@@ -55,3 +55,5 @@ CurrencyNotifier& currencyProvider()
 }
 
 } // namespace tv
+
+#include "moc_currency_notifier.cpp"

@@ -41,3 +41,5 @@ LocaleNotifier& localeProvider()
 }
 
 } // namespace tv
+
+#include "moc_locale_notifier.cpp"

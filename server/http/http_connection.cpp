@@ -493,3 +493,5 @@ void HttpConnection::timedOut()
 }
 
 } // namespace tvb
+
+#include "moc_http_connection.cpp"

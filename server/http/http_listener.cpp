@@ -163,3 +163,5 @@ void HttpListener::acceptFailed(QAbstractSocket::SocketError error)
 }
 
 } // namespace tvb
+
+#include "moc_http_listener.cpp"

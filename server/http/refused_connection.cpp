@@ -76,3 +76,5 @@ void RefusedConnection::end()
 }
 
 } // namespace tvb
+
+#include "moc_refused_connection.cpp"

@@ -264,3 +264,5 @@ void LocalShopServer::stop()
 }
 
 } // namespace tvb
+
+#include "moc_local_shop_server.cpp"

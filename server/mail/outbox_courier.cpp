@@ -168,3 +168,5 @@ void OutboxCourier::start(const QString& conninfo)
 }
 
 } // namespace tvb
+
+#include "moc_outbox_courier.cpp"

@@ -287,3 +287,5 @@ void RealtimeDispatcher::onRowChange(const QByteArray& payload)
 }
 
 } // namespace tvb
+
+#include "moc_realtime_dispatcher.cpp"

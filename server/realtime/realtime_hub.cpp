@@ -52,3 +52,5 @@ int RealtimeHub::clientCount() const
 }
 
 } // namespace tvb
+
+#include "moc_realtime_hub.cpp"

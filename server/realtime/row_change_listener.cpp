@@ -107,3 +107,5 @@ void RowChangeListener::reconnect()
 }
 
 } // namespace tvb
+
+#include "moc_row_change_listener.cpp"

@@ -112,3 +112,5 @@ void SubscriberLink::close(const QString& why, bool cut)
 }
 
 } // namespace tvb
+
+#include "moc_subscriber_link.cpp"

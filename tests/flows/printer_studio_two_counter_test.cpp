@@ -82,8 +82,9 @@ TEST_F(PrinterStudioTwoCounterTest, WhatTheStudioSettlesOnOneCounterIsPrintedOnT
     doc.load(&buffer);
     ASSERT_EQ(doc.status(), QPdfDocument::Status::Ready);
     EXPECT_NEAR(doc.pagePointSize(0).width(), 58 * 72.0 / 25.4, 0.5) << "B's receipt comes out on A's paper";
-    if (const auto text = test::foldedPdfText(pdf))
+    if (const auto text = test::foldedPdfText(pdf)) {
         EXPECT_TRUE(text->contains("Shukriya! Phir tashreef laiye"));
+    }
 }
 
 } // namespace

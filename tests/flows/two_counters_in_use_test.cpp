@@ -85,8 +85,9 @@ protected:
     void signUpOwner()
     {
         ASSERT_TRUE(owner->appears("skipButton") || owner->reach("/login")) << owner->location().toStdString();
-        if (owner->exists("skipButton"))
+        if (owner->exists("skipButton")) {
             ASSERT_EQ(owner->click("skipButton"), "");
+        }
         ASSERT_TRUE(owner->reach("/login"));
         ASSERT_EQ(owner->clickWhenReady("registerNowLink"), "");
         ASSERT_TRUE(owner->reach("/signup"));
@@ -139,8 +140,9 @@ protected:
     void pairCounter(DrivenCounter& counter, const QString& pin)
     {
         ASSERT_TRUE(counter.appears("skipButton") || counter.reach("/login"));
-        if (counter.exists("skipButton"))
+        if (counter.exists("skipButton")) {
             ASSERT_EQ(counter.click("skipButton"), "");
+        }
         ASSERT_TRUE(counter.reach("/login"));
         ASSERT_EQ(counter.clickWhenReady("pairDeviceButton"), "");
         ASSERT_TRUE(counter.appears("pairDeviceSheet"));

@@ -79,8 +79,9 @@ TEST(TranslateTest, DictionariesHoldTheSameKeysInTheirOrder)
         EXPECT_FALSE(ur[i].value.isEmpty()) << ur[i].key.toStdString();
         EXPECT_FALSE(ro[i].value.isEmpty()) << ro[i].key.toStdString();
         EXPECT_NE(ur[i].value, ur[i].key) << "an Urdu form in the English words: " << ur[i].key.toStdString();
-        if (i >= 173)
+        if (i >= 173) {
             EXPECT_EQ(ur[i].key, ro[i].key) << "the screen texts keep one order";
+        }
     }
     EXPECT_EQ(urKeys, roKeys);
     EXPECT_EQ(ur.first().key, "Home");

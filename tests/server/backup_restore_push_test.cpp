@@ -86,9 +86,10 @@ TEST_F(BackupRestorePushTest, RestoredProductKeepsItsStockOnTheBackend)
         };
         const QJsonArray movements{movement("stock_in", 10, "opening"), movement("stock_out", 3, "invoice"),
                                    movement("stock_in", 2, "manual")};
-        if (row.backendHasMovements)
+        if (row.backendHasMovements) {
             for (const QJsonValue& m : movements)
                 ASSERT_TRUE(test::run(BackendClient::instance().from("stock_movements").insert(m.toObject(), false).execute()).ok());
+        }
         QJsonArray stored;
         for (const QJsonValue& m : movements) {
             QJsonObject local = m.toObject();

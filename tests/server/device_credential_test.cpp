@@ -233,8 +233,9 @@ TEST_F(DeviceCredentialTest, AReissuedPinReplacesTheEarlierOne)
     const QString first = issue(owner, "staff", 2, sessionId).value("pin").toString();
     const QString second = issue(owner, "staff", 2, sessionId).value("pin").toString();
     ASSERT_EQ(second.size(), 4);
-    if (first != second)
+    if (first != second) {
         EXPECT_FALSE(pair(mobile, first, "fp-x").value("success").toBool());
+    }
     EXPECT_TRUE(pair(mobile, second, "fp-x").value("success").toBool());
 }
 

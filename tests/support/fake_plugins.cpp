@@ -185,3 +185,5 @@ FakeConnectivity& fakeConnectivity()
 }
 
 } // namespace tv::test
+
+#include "moc_fake_plugins.cpp"

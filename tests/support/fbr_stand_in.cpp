@@ -145,3 +145,5 @@ void FbrStandIn::handle(QTcpSocket* socket, Request request)
 }
 
 } // namespace tv::test
+
+#include "moc_fbr_stand_in.cpp"

@@ -314,3 +314,5 @@ GoogleDriveStandIn::Answer GoogleDriveStandIn::createFile(const QJsonObject& met
 }
 
 } // namespace tv::test
+
+#include "moc_google_drive_stand_in.cpp"

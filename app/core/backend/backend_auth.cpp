@@ -325,3 +325,5 @@ void BackendAuth::onRefreshTimer()
 }
 
 } // namespace tv
+
+#include "moc_backend_auth.cpp"

@@ -221,3 +221,5 @@ QCoro::Task<BackendResult<QJsonValue>> BackendClient::sendJson(BackendRequest re
 }
 
 } // namespace tv
+
+#include "moc_backend_client.cpp"

@@ -203,3 +203,5 @@ void RealtimeChannel::report(const QString& status, const QString& error)
 }
 
 } // namespace tv
+
+#include "moc_realtime_channel.cpp"

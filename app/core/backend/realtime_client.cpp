@@ -166,3 +166,5 @@ bool RealtimeClient::anyChannelWanted() const
 }
 
 } // namespace tv
+
+#include "moc_realtime_client.cpp"

@@ -128,3 +128,5 @@ void ConnectivityService::updateStatus(bool online)
 }
 
 } // namespace tv
+
+#include "moc_connectivity_service.cpp"

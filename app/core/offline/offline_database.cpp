@@ -357,3 +357,5 @@ QCoro::Task<> OfflineDatabase::clearAllData()
 }
 
 } // namespace tv
+
+#include "moc_offline_database.cpp"

@@ -615,3 +615,5 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(SyncQueueItem item)
 }
 
 } // namespace tv
+
+#include "moc_sync_engine.cpp"

@@ -332,3 +332,5 @@ bool canDeleteProvider()
 }
 
 } // namespace tv
+
+#include "moc_device_permission_notifier.cpp"

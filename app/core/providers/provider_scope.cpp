@@ -33,3 +33,5 @@ AppContext& ProviderScope::context() const
 }
 
 } // namespace tv
+
+#include "moc_provider_scope.cpp"

@@ -23,3 +23,5 @@ SignedInUserNotifier& signedInUserProvider()
 }
 
 } // namespace tv
+
+#include "moc_signed_in_user_notifier.cpp"

@@ -159,3 +159,5 @@ void AppRouter::refresh()
 }
 
 } // namespace tv
+
+#include "moc_app_router.cpp"

@@ -46,3 +46,5 @@ AppRouter& routerProvider()
 }
 
 } // namespace tv
+
+#include "moc_router_provider.cpp"

@@ -466,3 +466,5 @@ QCoro::Task<std::optional<QByteArray>> QuarnMtdShield::ensureDeviceBindingSecret
 }
 
 } // namespace tv
+
+#include "moc_quarn_mtd_shield.cpp"

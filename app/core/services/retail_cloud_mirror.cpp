@@ -803,3 +803,5 @@ void RetailCloudMirror::clearMemoryCaches()
 }
 
 } // namespace tv
+
+#include "moc_retail_cloud_mirror.cpp"

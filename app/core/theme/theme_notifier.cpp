@@ -78,3 +78,5 @@ bool isDarkProvider()
 }
 
 } // namespace tv
+
+#include "moc_theme_notifier.cpp"

@@ -45,3 +45,5 @@ QCoro::Task<> allSettled(std::vector<QCoro::Task<>> tasks)
 }
 
 } // namespace tv
+
+#include "moc_async.cpp"

@@ -42,3 +42,5 @@ void SystemClock::schedule(std::chrono::milliseconds delay, QObject* context, st
 }
 
 } // namespace tv
+
+#include "moc_clock.cpp"

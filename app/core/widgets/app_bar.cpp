@@ -93,3 +93,5 @@ QToolButton* appBarTool(IconKind icon, const QString& tip, const char* objectNam
 }
 
 } // namespace tv
+
+#include "moc_app_bar.cpp"

@@ -158,3 +158,5 @@ QCoro::Task<std::optional<QDate>> pickDayIn(QPointer<AppDialog> dialog, QString 
 }
 
 } // namespace tv
+
+#include "moc_app_dialog.cpp"

@@ -82,3 +82,5 @@ bool AvatarPicker::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_avatar_picker.cpp"

@@ -75,3 +75,5 @@ QScrollArea* BottomSheet::addScrollingBody(QWidget* body, const QString& name)
 }
 
 } // namespace tv
+
+#include "moc_bottom_sheet.cpp"

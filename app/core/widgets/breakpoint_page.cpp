@@ -53,3 +53,5 @@ void BreakpointPage::follow()
 }
 
 } // namespace tv
+
+#include "moc_breakpoint_page.cpp"

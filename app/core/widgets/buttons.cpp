@@ -244,3 +244,5 @@ void markChosenChip(const QList<KitButton*>& chips, int chosen)
 }
 
 } // namespace tv
+
+#include "moc_buttons.cpp"

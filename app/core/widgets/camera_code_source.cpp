@@ -42,3 +42,5 @@ CameraCodeSource* createCameraCodeSource(QObject* parent)
 }
 
 } // namespace tv
+
+#include "moc_camera_code_source.cpp"

@@ -90,3 +90,5 @@ void ElidedLabel::relayout()
 }
 
 } // namespace tv
+
+#include "moc_elided_label.cpp"

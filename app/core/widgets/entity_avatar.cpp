@@ -251,3 +251,5 @@ void EntityAvatar::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_entity_avatar.cpp"

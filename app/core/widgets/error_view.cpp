@@ -87,3 +87,5 @@ void returnFromErrorView()
 }
 
 } // namespace tv
+
+#include "moc_error_view.cpp"

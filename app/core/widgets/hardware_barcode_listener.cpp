@@ -84,3 +84,5 @@ bool HardwareBarcodeListener::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_hardware_barcode_listener.cpp"

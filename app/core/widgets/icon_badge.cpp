@@ -35,3 +35,5 @@ void IconBadge::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_icon_badge.cpp"

@@ -411,3 +411,5 @@ bool LabeledField::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_labeled_field.cpp"

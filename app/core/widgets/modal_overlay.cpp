@@ -165,3 +165,5 @@ void ModalOverlay::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_modal_overlay.cpp"

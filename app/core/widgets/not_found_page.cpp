@@ -29,3 +29,5 @@ NotFoundPage::NotFoundPage(const QString& location, QWidget* parent) : QWidget(p
 }
 
 } // namespace tv
+
+#include "moc_not_found_page.cpp"

@@ -174,3 +174,5 @@ void OverflowToolRow::fillMenu()
 }
 
 } // namespace tv
+
+#include "moc_overflow_tool_row.cpp"

@@ -192,3 +192,5 @@ QCoro::Task<> showPdfDocumentPreview(QWidget* context, QByteArray pdf, QString f
 }
 
 } // namespace tv
+
+#include "moc_pdf_preview_dialog.cpp"

@@ -50,3 +50,5 @@ PlaceholderPage::PlaceholderPage(const QString& pageName, const QVariantMap& arg
 }
 
 } // namespace tv
+
+#include "moc_placeholder_page.cpp"

@@ -67,3 +67,5 @@ QPushButton* ReportActionSheet::addChoice(IconKind icon, const QString& title, c
 }
 
 } // namespace tv
+
+#include "moc_report_action_sheet.cpp"

@@ -108,3 +108,5 @@ void RouterView::focusFirstField(QWidget* page)
 }
 
 } // namespace tv
+
+#include "moc_router_view.cpp"

@@ -70,3 +70,5 @@ void Spinner::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_spinner.cpp"

@@ -60,3 +60,5 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_toggle_switch.cpp"

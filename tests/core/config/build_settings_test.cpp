@@ -90,8 +90,9 @@ TEST(PrinterGuideLinkSettings, EachLinkHasAPublicDefaultAndItsOwnVariable)
         EXPECT_EQ(links.*row.field, "https://support.example.pk/drivers");
         // The others keep their own addresses.
         for (const auto& other : rows)
-            if (other.field != row.field)
+            if (other.field != row.field) {
                 EXPECT_NE(links.*other.field, "https://support.example.pk/drivers") << other.variable;
+            }
         if (wasSet)
             qputenv(row.variable, saved);
         else

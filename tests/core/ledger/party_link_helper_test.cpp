@@ -103,8 +103,9 @@ TEST(PartyLinkHelperTest, StrippingAndCleaning)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.notes);
-        if (row.stripped)
+        if (row.stripped) {
             EXPECT_EQ(PartyLinkHelper::stripPartyTag(QString::fromUtf8(row.notes)).toStdString(), row.stripped);
+        }
         EXPECT_EQ(PartyLinkHelper::cleanUserNotes(QString::fromUtf8(row.notes)).toStdString(), row.clean);
     }
     QString nested = QStringLiteral("x");

@@ -183,8 +183,9 @@ TEST_F(BillPreviewBooksTest, EachTabPutsTheMoneyWhereItBelongsOnce)
         EXPECT_EQ(stored->totalAmount, test::rs(160));
         EXPECT_EQ(stored->paidAmount, test::rs(c.paid));
         EXPECT_EQ(p->saver->storedBillNo(), stored->invoiceNumber);
-        if (c.tab == PaymentTab::cash && c.party == BooksParty::none)
+        if (c.tab == PaymentTab::cash && c.party == BooksParty::none) {
             EXPECT_EQ(stored->changeAmount, test::rs(40));
+        }
 
         // Every later output finds the bill stored and books nothing more.
         ASSERT_TRUE(test::run(p->saver->saveOnce()));

@@ -55,8 +55,9 @@ TEST(PartyOpeningTest, PlanFollowsTheDirectionOfMoneyAndGoods)
         const OpeningPlan plan = planOpening({row.kind, QString::fromLatin1(row.amount), row.items, row.partyOwes, QStringLiteral(" Sajid ")});
         EXPECT_EQ(plan.balance.paisas(), row.balancePaisas);
         EXPECT_EQ(plan.description.has_value(), !row.items.isEmpty());
-        if (plan.description)
+        if (plan.description) {
             EXPECT_EQ(TransactionItem::fromItemsText(*plan.description), std::optional(row.items));
+        }
         ASSERT_EQ(plan.stockMoves.size(), row.moves.size());
         for (int i = 0; i < row.moves.size(); ++i) {
             const StockMovementRequest& move = plan.stockMoves[i];

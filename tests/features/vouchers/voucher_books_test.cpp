@@ -337,8 +337,9 @@ TEST_F(VoucherBooksTest, TrialBalanceTotalsAreExactInPaisas)
     many.entries << line("cash_in_hand", "Cash in Hand", Type::asset, test::rs(1), {});
     save(many);
     for (const TrialBalanceRow& r : trialBalance())
-        if (r.accountName == "Tips")
+        if (r.accountName == "Tips") {
             EXPECT_EQ(r.totalCredit, test::rs(1));
+        }
 }
 
 TEST_F(VoucherBooksTest, TheDayBookListsEveryLineOfTheDayDraftsIncluded)

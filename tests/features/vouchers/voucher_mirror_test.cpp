@@ -268,8 +268,9 @@ TEST_F(VoucherMirrorTest, EveryLocalVoucherReachesTheDocumentWhateverThisDeviceK
     const VoucherModel third = save(sale(300));
     test::run(repository().flushMirrorRewrites());
     for (const QJsonValue& v : keptOn(context()))
-        if (v.toObject().value("id").toString() == first.id)
+        if (v.toObject().value("id").toString() == first.id) {
             EXPECT_EQ(v.toObject().value("narration").toString(), "Edited offline");
+        }
     EXPECT_EQ(keptOn(context()).size(), 3);
 }
 
@@ -429,8 +430,9 @@ TEST_F(VoucherMirrorTest, ARewriteKeepsWhatAnotherCounterPutIntoTheDocument)
     all.sort();
     EXPECT_EQ(ids(stored()), all);
     for (const QJsonValue& v : stored())
-        if (v.toObject().value("id").toString() == mine.id)
+        if (v.toObject().value("id").toString() == mine.id) {
             EXPECT_EQ(v.toObject().value("status").toString(), "cancelled") << "the newer state stays in the document";
+        }
 }
 
 TEST_F(VoucherMirrorTest, TwoCountersSavingOfflineConvergeAfterSync)

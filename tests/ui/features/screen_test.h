@@ -157,8 +157,9 @@ protected:
             const QString shown = name + u'_' + QLatin1String(look.name);
             Shown seen = showLook(look, look.rightToLeft, build, prepare);
             reportFaults(shown, seen.faults(allowed));
-            if (look.rightToLeft)
+            if (look.rightToLeft) {
                 EXPECT_EQ(seen.screen->layoutDirection(), Qt::RightToLeft) << shown.toStdString() << ": the page is laid out right-to-left";
+            }
             const QString path = renderPng(*seen.screen, shown, look.width, look.height);
             // A dialog inside the window is already in its picture.
             if (seen.overlay && seen.overlay->isWindow()) {

@@ -27,3 +27,5 @@ LinuxConnectivityPlugin::LinuxConnectivityPlugin(QObject* parent) : Connectivity
 }
 
 } // namespace tv
+
+#include "moc_linux_connectivity_plugin.cpp"

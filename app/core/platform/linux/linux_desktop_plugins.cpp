@@ -58,3 +58,5 @@ QCoro::Task<PlatformStatus> LinuxSharePlugin::shareText(QString text)
 }
 
 } // namespace tv
+
+#include "moc_linux_desktop_plugins.cpp"

@@ -111,3 +111,5 @@ QCoro::Task<QString> LinuxFileSelectorPlugin::directory(QString title)
 }
 
 } // namespace tv
+
+#include "moc_linux_file_selector_plugin.cpp"

@@ -116,3 +116,5 @@ PlatformResult<QList<QByteArray>> LinuxPrintingPlugin::rasterisePdf(const QByteA
 }
 
 } // namespace tv
+
+#include "moc_linux_printing_plugin.cpp"

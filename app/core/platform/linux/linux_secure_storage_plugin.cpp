@@ -134,3 +134,5 @@ QCoro::Task<PlatformStatus> LinuxSecureStoragePlugin::remove(QString key)
 }
 
 } // namespace tv
+
+#include "moc_linux_secure_storage_plugin.cpp"

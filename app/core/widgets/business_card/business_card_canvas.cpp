@@ -324,3 +324,5 @@ void BusinessCardCanvas::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_business_card_canvas.cpp"

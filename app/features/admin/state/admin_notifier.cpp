@@ -245,3 +245,5 @@ AdminNotifier& adminProvider()
 }
 
 } // namespace tv
+
+#include "moc_admin_notifier.cpp"

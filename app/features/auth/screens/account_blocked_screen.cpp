@@ -301,3 +301,5 @@ void AccountBlockedScreen::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_account_blocked_screen.cpp"

@@ -314,3 +314,5 @@ void EmailOtpScreen::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_email_otp_screen.cpp"

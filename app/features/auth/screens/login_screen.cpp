@@ -475,3 +475,5 @@ void LoginScreen::refreshResend()
 }
 
 } // namespace tv
+
+#include "moc_login_screen.cpp"

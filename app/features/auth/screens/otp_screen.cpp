@@ -141,3 +141,5 @@ void OtpScreen::verifyOtp()
 }
 
 } // namespace tv
+
+#include "moc_otp_screen.cpp"

@@ -342,3 +342,5 @@ QCoro::Task<> PinSetupScreen::savePinAndProceed(QString pin)
 }
 
 } // namespace tv
+
+#include "moc_pin_setup_screen.cpp"

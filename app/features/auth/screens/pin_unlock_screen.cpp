@@ -490,3 +490,5 @@ void PinUnlockScreen::openForgotPin()
 }
 
 } // namespace tv
+
+#include "moc_pin_unlock_screen.cpp"

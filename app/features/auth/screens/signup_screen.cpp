@@ -267,3 +267,5 @@ QCoro::Task<> SignupScreen::signup()
 }
 
 } // namespace tv
+
+#include "moc_signup_screen.cpp"

@@ -39,3 +39,5 @@ void ResendCountdown::scheduleTick()
 }
 
 } // namespace tv
+
+#include "moc_resend_countdown.cpp"

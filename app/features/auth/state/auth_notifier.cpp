@@ -911,3 +911,5 @@ AuthNotifier& authProvider()
 }
 
 } // namespace tv
+
+#include "moc_auth_notifier.cpp"

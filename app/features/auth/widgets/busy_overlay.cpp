@@ -86,3 +86,5 @@ void BusyOverlay::wheelEvent(QWheelEvent* e)
 }
 
 } // namespace tv
+
+#include "moc_busy_overlay.cpp"

@@ -173,3 +173,5 @@ void CodeEntryPanel::refreshResend()
 }
 
 } // namespace tv
+
+#include "moc_code_entry_panel.cpp"

@@ -122,3 +122,5 @@ QCoro::Task<> ForgotPinSheet::sendRecoveryOtp(QString address)
 }
 
 } // namespace tv
+
+#include "moc_forgot_pin_sheet.cpp"

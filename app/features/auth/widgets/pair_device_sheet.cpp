@@ -203,3 +203,5 @@ QCoro::Task<> PairDeviceSheet::submitPairing(QString ownerMobile, QString pin)
 }
 
 } // namespace tv
+
+#include "moc_pair_device_sheet.cpp"

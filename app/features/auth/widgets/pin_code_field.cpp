@@ -155,3 +155,5 @@ void PinCodeField::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_pin_code_field.cpp"

@@ -108,3 +108,5 @@ void PinDots::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_pin_dots.cpp"

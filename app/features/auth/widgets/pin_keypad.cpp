@@ -170,3 +170,5 @@ void PinKeypad::setPulse(double value)
 }
 
 } // namespace tv
+
+#include "moc_pin_keypad.cpp"

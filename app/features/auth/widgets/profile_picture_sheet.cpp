@@ -106,3 +106,5 @@ ProfilePictureSheet* ProfilePictureSheet::open(QWidget* parent)
 }
 
 } // namespace tv
+
+#include "moc_profile_picture_sheet.cpp"

@@ -185,3 +185,5 @@ void showUserProfileEditorDialog(QWidget* context)
 }
 
 } // namespace tv
+
+#include "moc_user_profile_editor_dialog.cpp"

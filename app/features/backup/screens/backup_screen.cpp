@@ -352,3 +352,5 @@ void registerBackupPages()
 }
 
 } // namespace tv
+
+#include "moc_backup_screen.cpp"

@@ -240,3 +240,5 @@ QCoro::Task<std::optional<QDateTime>> GoogleDriveBackupService::getLastBackupTim
 }
 
 } // namespace tv
+
+#include "moc_google_drive_backup_service.cpp"

@@ -80,3 +80,5 @@ QCoro::Task<HttpAnswer> GoogleHttp::postForm(QUrl url, QList<QPair<QString, QStr
 }
 
 } // namespace tv
+
+#include "moc_google_http.cpp"

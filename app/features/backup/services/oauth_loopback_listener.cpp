@@ -150,3 +150,5 @@ QCoro::Task<std::optional<OAuthLoopbackListener::Redirect>> OAuthLoopbackListene
 }
 
 } // namespace tv
+
+#include "moc_oauth_loopback_listener.cpp"

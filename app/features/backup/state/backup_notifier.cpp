@@ -290,3 +290,5 @@ BackupNotifier& backupProvider()
 }
 
 } // namespace tv
+
+#include "moc_backup_notifier.cpp"

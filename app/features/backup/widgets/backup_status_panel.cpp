@@ -192,3 +192,5 @@ void BackupStatusPanel::setLastBackupTime(const QDateTime& time)
 }
 
 } // namespace tv
+
+#include "moc_backup_status_panel.cpp"

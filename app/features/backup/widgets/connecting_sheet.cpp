@@ -43,3 +43,5 @@ ConnectingSheet::ConnectingSheet(QWidget* parent) : BottomSheet(parent)
 }
 
 } // namespace tv
+
+#include "moc_connecting_sheet.cpp"

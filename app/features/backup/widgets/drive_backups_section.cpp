@@ -157,3 +157,5 @@ QWidget* DriveBackupsSection::buildRow(const DriveBackupItem& item, bool restore
 }
 
 } // namespace tv
+
+#include "moc_drive_backups_section.cpp"

@@ -162,3 +162,5 @@ void GoogleDriveCard::showAccount(const std::optional<DesktopGoogleSignInAccount
 }
 
 } // namespace tv
+
+#include "moc_google_drive_card.cpp"

@@ -36,3 +36,5 @@ void GoogleDriveLogo::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_google_drive_logo.cpp"

@@ -65,3 +65,5 @@ void LocalBackupCard::setActionsEnabled(bool enabled)
 }
 
 } // namespace tv
+
+#include "moc_local_backup_card.cpp"

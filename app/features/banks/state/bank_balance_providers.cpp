@@ -55,3 +55,5 @@ BankNetBalanceNotifier& bankNetBalanceProvider(ProviderScope& scope)
 }
 
 } // namespace tv
+
+#include "moc_bank_balance_providers.cpp"

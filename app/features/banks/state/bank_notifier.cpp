@@ -103,3 +103,5 @@ BankNotifier& bankAccountsProvider()
 }
 
 } // namespace tv
+
+#include "moc_bank_notifier.cpp"

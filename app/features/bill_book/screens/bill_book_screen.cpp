@@ -567,3 +567,5 @@ void BillBookScreen::refresh()
 }
 
 } // namespace tv
+
+#include "moc_bill_book_screen.cpp"

@@ -545,3 +545,5 @@ QCoro::Task<> BillPreviewScreen::openPrinterGuide()
 }
 
 } // namespace tv
+
+#include "moc_bill_preview_screen.cpp"

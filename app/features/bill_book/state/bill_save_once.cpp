@@ -143,3 +143,5 @@ std::optional<QString> BillSaveOnce::storedBillNo() const
 }
 
 } // namespace tv
+
+#include "moc_bill_save_once.cpp"

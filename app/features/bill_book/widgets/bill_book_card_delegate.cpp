@@ -105,3 +105,5 @@ void BillBookCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
 }
 
 } // namespace tv
+
+#include "moc_bill_book_card_delegate.cpp"

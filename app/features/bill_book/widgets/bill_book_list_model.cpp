@@ -35,3 +35,5 @@ QVariant BillBookListModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace tv
+
+#include "moc_bill_book_list_model.cpp"

@@ -32,3 +32,5 @@ void BillDeleteDialog::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_bill_detail_delete_dialog.cpp"

@@ -300,3 +300,5 @@ BottomSheet* showInvoiceDetails(QWidget* context, QString currencySymbol, Invoic
 }
 
 } // namespace tv
+
+#include "moc_bill_detail_sheet.cpp"

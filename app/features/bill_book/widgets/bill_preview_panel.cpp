@@ -188,3 +188,5 @@ void BillPreviewPanel::setSaving(bool saving)
 }
 
 } // namespace tv
+
+#include "moc_bill_preview_panel.cpp"

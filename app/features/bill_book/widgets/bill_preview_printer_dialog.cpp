@@ -138,3 +138,5 @@ QCoro::Task<std::optional<ReceiptPrinter>> showReceiptPrinterDialog(QWidget* con
 }
 
 } // namespace tv
+
+#include "moc_bill_preview_printer_dialog.cpp"

@@ -555,3 +555,5 @@ void BillPreviewReceipt::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_bill_preview_receipt.cpp"

@@ -553,3 +553,5 @@ QCoro::Task<> AddBusinessScreen::submit()
 }
 
 } // namespace tv
+
+#include "moc_add_business_screen.cpp"

@@ -672,3 +672,5 @@ BusinessNotifier& businessProvider()
 }
 
 } // namespace tv
+
+#include "moc_business_notifier.cpp"

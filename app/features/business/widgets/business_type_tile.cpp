@@ -97,3 +97,5 @@ void BusinessTypeTile::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_business_type_tile.cpp"

@@ -343,3 +343,5 @@ CashEntryNotifier& cashEntryProvider()
 }
 
 } // namespace tv
+
+#include "moc_cash_entry_notifier.cpp"

@@ -35,3 +35,5 @@ CombinedCashEntriesNotifier& combinedCashEntriesProvider(ProviderScope& scope)
 }
 
 } // namespace tv
+
+#include "moc_combined_cash_entries_notifier.cpp"

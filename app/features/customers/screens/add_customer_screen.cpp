@@ -147,3 +147,5 @@ QCoro::Task<> AddCustomerScreen::saveNow()
 }
 
 } // namespace tv
+
+#include "moc_add_customer_screen.cpp"

@@ -127,3 +127,5 @@ QVariantMap CustomerDetailScreen::entryExtra(TransactionSubType subType) const
 }
 
 } // namespace tv
+
+#include "moc_customer_detail_screen.cpp"

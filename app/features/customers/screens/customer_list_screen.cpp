@@ -80,3 +80,5 @@ CustomerListScreen::CustomerListScreen(QWidget* parent) : PartyBookPage(setup(),
 }
 
 } // namespace tv
+
+#include "moc_customer_list_screen.cpp"

@@ -15,3 +15,5 @@ CustomerSearchQueryNotifier& customerSearchQueryProvider(ProviderScope& scope)
 }
 
 } // namespace tv
+
+#include "moc_customer_list_filters.cpp"

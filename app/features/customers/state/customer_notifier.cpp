@@ -90,3 +90,5 @@ CustomerNotifier& customersProvider()
 }
 
 } // namespace tv
+
+#include "moc_customer_notifier.cpp"

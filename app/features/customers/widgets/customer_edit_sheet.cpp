@@ -66,3 +66,5 @@ CustomerEditSheet* CustomerEditSheet::showEditDialog(QWidget* host, const Custom
 }
 
 } // namespace tv
+
+#include "moc_customer_edit_sheet.cpp"

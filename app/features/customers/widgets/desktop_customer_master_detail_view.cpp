@@ -10,3 +10,5 @@ DesktopCustomerMasterDetailView::DesktopCustomerMasterDetailView(std::optional<Q
 }
 
 } // namespace tv
+
+#include "moc_desktop_customer_master_detail_view.cpp"

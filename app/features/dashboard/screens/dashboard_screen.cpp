@@ -202,3 +202,5 @@ void registerDashboardPages()
 }
 
 } // namespace tv
+
+#include "moc_dashboard_screen.cpp"

@@ -169,3 +169,5 @@ DashboardFiguresNotifier& dashboardFiguresProvider(ProviderScope& scope)
 }
 
 } // namespace tv
+
+#include "moc_dashboard_figures_notifier.cpp"

@@ -160,3 +160,5 @@ void BannerImage::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_banner_image.cpp"

@@ -453,3 +453,5 @@ void showDigitalBusinessCardSheet(QWidget* context)
 }
 
 } // namespace tv
+
+#include "moc_business_card_sheet.cpp"

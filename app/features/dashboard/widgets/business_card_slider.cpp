@@ -221,3 +221,5 @@ void BusinessCardSlider::wheelEvent(QWheelEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_business_card_slider.cpp"

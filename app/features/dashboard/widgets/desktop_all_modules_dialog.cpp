@@ -177,3 +177,5 @@ void DesktopAllModulesDialog::paintPanel(QPainter& p, const QRectF& box)
 }
 
 } // namespace tv
+
+#include "moc_desktop_all_modules_dialog.cpp"

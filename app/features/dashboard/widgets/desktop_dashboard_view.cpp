@@ -705,3 +705,5 @@ void DesktopDashboardView::fillRecent()
 }
 
 } // namespace tv
+
+#include "moc_desktop_dashboard_view.cpp"

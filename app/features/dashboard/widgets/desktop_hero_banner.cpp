@@ -516,3 +516,5 @@ bool DesktopHeroBanner::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_desktop_hero_banner.cpp"

@@ -187,3 +187,5 @@ void DesktopModuleTile::leaveEvent(QEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_desktop_module_tile.cpp"

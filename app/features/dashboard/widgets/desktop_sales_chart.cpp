@@ -336,3 +336,5 @@ void DesktopSalesChart::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_desktop_sales_chart.cpp"

@@ -324,3 +324,5 @@ bool HomeAnnouncementPopup::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_home_announcement_popup.cpp"

@@ -242,3 +242,5 @@ void MobileHomeBannerSlider::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_mobile_home_banner_slider.cpp"

@@ -110,3 +110,5 @@ void MobileHomeTile::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_mobile_home_tile.cpp"

@@ -700,3 +700,5 @@ QCoro::Task<> MobileHomeView::refresh()
 }
 
 } // namespace tv
+
+#include "moc_mobile_home_view.cpp"

@@ -168,3 +168,5 @@ void QrPaymentCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_qr_payment_card.cpp"

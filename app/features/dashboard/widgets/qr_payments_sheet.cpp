@@ -395,3 +395,5 @@ QrPaymentsSheet* showQrPaymentsSheet(QWidget* context)
 }
 
 } // namespace tv
+
+#include "moc_qr_payments_sheet.cpp"

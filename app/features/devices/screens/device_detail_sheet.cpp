@@ -172,3 +172,5 @@ QCoro::Task<> DeviceDetailSheet::resetPin()
 }
 
 } // namespace tv
+
+#include "moc_device_detail_sheet.cpp"

@@ -487,3 +487,5 @@ MultiDeviceSheet* openMultiDeviceSheet(QWidget* host, std::shared_ptr<DeviceShee
 }
 
 } // namespace tv
+
+#include "moc_multi_device_sheet.cpp"

@@ -218,3 +218,5 @@ void PairNewDeviceSheet::showPin(const QString& pin)
 }
 
 } // namespace tv
+
+#include "moc_pair_new_device_sheet.cpp"

@@ -51,3 +51,5 @@ QCoro::Task<std::optional<QString>> showPairingScanDialog(QWidget* host, QString
 }
 
 } // namespace tv
+
+#include "moc_pairing_scan_dialog.cpp"

@@ -205,3 +205,5 @@ void QrGeneratorView::showState()
 }
 
 } // namespace tv
+
+#include "moc_qr_generator_view.cpp"

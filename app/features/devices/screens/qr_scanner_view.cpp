@@ -146,3 +146,5 @@ void QrScannerView::setConnecting(bool connecting)
 }
 
 } // namespace tv
+
+#include "moc_qr_scanner_view.cpp"

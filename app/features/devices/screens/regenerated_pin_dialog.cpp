@@ -47,3 +47,5 @@ RegeneratedPinDialog::RegeneratedPinDialog(std::shared_ptr<DeviceSheetActions> a
 }
 
 } // namespace tv
+
+#include "moc_regenerated_pin_dialog.cpp"

@@ -103,3 +103,5 @@ void DeviceItemTile::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_device_item_tile.cpp"

@@ -56,3 +56,5 @@ void LevelOptionRow::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_level_option_row.cpp"

@@ -48,3 +48,5 @@ QStringList PinBoxes::shown() const
 }
 
 } // namespace tv
+
+#include "moc_pin_boxes.cpp"

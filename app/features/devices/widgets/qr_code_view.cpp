@@ -35,3 +35,5 @@ void QrCodeView::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_qr_code_view.cpp"

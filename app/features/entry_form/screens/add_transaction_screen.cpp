@@ -649,3 +649,5 @@ void AddTransactionScreen::removeAttachment()
 }
 
 } // namespace tv
+
+#include "moc_add_transaction_screen.cpp"

@@ -504,3 +504,5 @@ bool StockItemPickerScreen::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_stock_item_picker_screen.cpp"

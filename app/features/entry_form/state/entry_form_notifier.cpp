@@ -154,3 +154,5 @@ void EntryFormNotifier::removeItem(int index)
 }
 
 } // namespace tv
+
+#include "moc_entry_form_notifier.cpp"

@@ -243,3 +243,5 @@ QString AmountCard::groupedAmount(Money amount)
 }
 
 } // namespace tv
+
+#include "moc_amount_card.cpp"

@@ -143,3 +143,5 @@ void CalculatorKeypad::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_calculator_keypad.cpp"

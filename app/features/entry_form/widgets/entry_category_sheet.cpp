@@ -139,3 +139,5 @@ QCoro::Task<std::optional<QString>> askCategoryName(QWidget* host, QString title
 }
 
 } // namespace tv
+
+#include "moc_entry_category_sheet.cpp"

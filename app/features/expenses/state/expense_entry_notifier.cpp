@@ -83,3 +83,5 @@ QList<ExpenseEntryModel> expensesProvider(ProviderScope& scope)
 }
 
 } // namespace tv
+
+#include "moc_expense_entry_notifier.cpp"

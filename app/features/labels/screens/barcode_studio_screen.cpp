@@ -454,3 +454,5 @@ void registerLabelStudioPages()
 }
 
 } // namespace tv
+
+#include "moc_barcode_studio_screen.cpp"

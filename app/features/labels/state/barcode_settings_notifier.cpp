@@ -26,3 +26,5 @@ BarcodeSettingsNotifier& barcodeSettingsProvider()
 }
 
 } // namespace tv
+
+#include "moc_barcode_settings_notifier.cpp"

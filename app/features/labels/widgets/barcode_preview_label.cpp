@@ -178,3 +178,5 @@ void BarcodePreviewLabel::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_barcode_preview_label.cpp"

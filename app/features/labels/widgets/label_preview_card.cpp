@@ -92,3 +92,5 @@ void LabelPreviewCard::setTestScan(const TestScan& scan)
 }
 
 } // namespace tv
+
+#include "moc_label_preview_card.cpp"

@@ -69,3 +69,5 @@ void LabelProductList::setProducts(const QList<ProductModel>& shown, const QStri
 }
 
 } // namespace tv
+
+#include "moc_label_product_list.cpp"

@@ -146,3 +146,5 @@ QWidget* LabelQueueCard::buildRow(int index, const BarcodePrintQueueItem& item, 
 }
 
 } // namespace tv
+
+#include "moc_label_queue_card.cpp"

@@ -308,3 +308,5 @@ void LabelSettingsPane::setSettings(const BarcodeSettingsModel& s)
 }
 
 } // namespace tv
+
+#include "moc_label_settings_pane.cpp"

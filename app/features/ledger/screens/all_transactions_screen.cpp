@@ -21,3 +21,5 @@ AllTransactionsScreen::AllTransactionsScreen(QWidget* parent) : QWidget(parent)
 }
 
 } // namespace tv
+
+#include "moc_all_transactions_screen.cpp"

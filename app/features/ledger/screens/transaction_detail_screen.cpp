@@ -516,3 +516,5 @@ void TransactionDetailScreen::openLinkedLedger()
 }
 
 } // namespace tv
+
+#include "moc_transaction_detail_screen.cpp"

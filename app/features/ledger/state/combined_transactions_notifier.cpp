@@ -106,3 +106,5 @@ CombinedTransactionsNotifier& combinedTransactionsProvider()
 }
 
 } // namespace tv
+
+#include "moc_combined_transactions_notifier.cpp"

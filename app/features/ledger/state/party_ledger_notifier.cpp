@@ -49,3 +49,5 @@ PartyLedgerNotifier& partyLedgerProvider()
 }
 
 } // namespace tv
+
+#include "moc_party_ledger_notifier.cpp"

@@ -331,3 +331,5 @@ TransactionNotifier& transactionsProvider()
 }
 
 } // namespace tv
+
+#include "moc_transaction_notifier.cpp"

@@ -38,3 +38,5 @@ QString AllTransactionsModel::wholeAmount(Money amount)
 }
 
 } // namespace tv
+
+#include "moc_all_transactions_model.cpp"

@@ -138,3 +138,5 @@ void AllTransactionsRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
 }
 
 } // namespace tv
+
+#include "moc_all_transactions_row_delegate.cpp"

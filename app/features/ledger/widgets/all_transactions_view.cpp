@@ -622,3 +622,5 @@ QCoro::Task<> AllTransactionsView::deliverReport(bool forPrint)
 }
 
 } // namespace tv
+
+#include "moc_all_transactions_view.cpp"

@@ -159,3 +159,5 @@ void AttachmentEnlargedView::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_attachment_enlarged_view.cpp"

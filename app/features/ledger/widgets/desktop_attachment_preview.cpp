@@ -289,3 +289,5 @@ QCoro::Task<> DesktopAttachmentPreview::openExternally()
 }
 
 } // namespace tv
+
+#include "moc_desktop_attachment_preview.cpp"

@@ -334,3 +334,5 @@ QCoro::Task<> DesktopTransactionDetailDialog::handleRemoveAttachment()
 }
 
 } // namespace tv
+
+#include "moc_desktop_transaction_detail_dialog.cpp"

@@ -307,3 +307,5 @@ void OnboardingScreen::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_onboarding_screen.cpp"

@@ -48,3 +48,5 @@ void OnboardingClocks::freeze(double ambient, double pulse)
 }
 
 } // namespace tv
+
+#include "moc_onboarding_clocks.cpp"

@@ -74,3 +74,5 @@ void BrandShieldCard::paintContent(QPainter& p, QSizeF size)
 }
 
 } // namespace tv
+
+#include "moc_brand_shield_card.cpp"

@@ -72,3 +72,5 @@ void LedgerLiveCard::paintContent(QPainter& p, QSizeF size)
 }
 
 } // namespace tv
+
+#include "moc_ledger_live_card.cpp"

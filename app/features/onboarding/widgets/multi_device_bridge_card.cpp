@@ -66,3 +66,5 @@ void MultiDeviceBridgeCard::paintContent(QPainter& p, QSizeF size)
 }
 
 } // namespace tv
+
+#include "moc_multi_device_bridge_card.cpp"

@@ -176,3 +176,5 @@ void OnboardingSlideBody::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_onboarding_slide_body.cpp"

@@ -104,3 +104,5 @@ void PageDots::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_page_dots.cpp"

@@ -107,3 +107,5 @@ void PosScannerCard::paintContent(QPainter& p, QSizeF size)
 }
 
 } // namespace tv
+
+#include "moc_pos_scanner_card.cpp"

@@ -60,3 +60,5 @@ void ProfitChartCard::paintContent(QPainter& p, QSizeF size)
 }
 
 } // namespace tv
+
+#include "moc_profit_chart_card.cpp"

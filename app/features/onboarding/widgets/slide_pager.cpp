@@ -125,3 +125,5 @@ void SlidePager::mouseReleaseEvent(QMouseEvent*)
 }
 
 } // namespace tv
+
+#include "moc_slide_pager.cpp"

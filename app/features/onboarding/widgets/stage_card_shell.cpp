@@ -52,3 +52,5 @@ void StageCardShell::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_stage_card_shell.cpp"

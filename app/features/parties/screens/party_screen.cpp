@@ -261,3 +261,5 @@ void PartyScreen::restyle()
 }
 
 } // namespace tv
+
+#include "moc_party_screen.cpp"

@@ -65,3 +65,5 @@ void PartyBookNotifier::setQuery(PartyBookQuery query)
 }
 
 } // namespace tv
+
+#include "moc_party_book_notifier.cpp"

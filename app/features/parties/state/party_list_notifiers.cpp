@@ -98,3 +98,5 @@ FilteredPartiesNotifier& filteredPartiesProvider(ProviderScope& scope, const QSt
 }
 
 } // namespace tv
+
+#include "moc_party_list_notifiers.cpp"

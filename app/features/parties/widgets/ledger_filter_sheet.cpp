@@ -124,3 +124,5 @@ QCoro::Task<std::optional<LedgerViewQuery>> showLedgerFilterSheet(QWidget* conte
 }
 
 } // namespace tv
+
+#include "moc_ledger_filter_sheet.cpp"

@@ -106,3 +106,5 @@ void LinkedPartyBadge::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_linked_party_badge.cpp"

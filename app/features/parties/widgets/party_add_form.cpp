@@ -365,3 +365,5 @@ void PartyAddForm::restyle()
 }
 
 } // namespace tv
+
+#include "moc_party_add_form.cpp"

@@ -149,3 +149,5 @@ void PartyBookDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
 }
 
 } // namespace tv
+
+#include "moc_party_book_delegate.cpp"

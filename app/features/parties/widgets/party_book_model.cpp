@@ -38,3 +38,5 @@ QVariant PartyBookModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace tv
+
+#include "moc_party_book_model.cpp"

@@ -431,3 +431,5 @@ void PartyBookPage::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_party_book_page.cpp"

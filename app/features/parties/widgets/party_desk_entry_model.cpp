@@ -33,3 +33,5 @@ QVariant PartyDeskEntryModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace tv
+
+#include "moc_party_desk_entry_model.cpp"

@@ -452,3 +452,5 @@ void PartyDeskLedgerPane::restyle()
 }
 
 } // namespace tv
+
+#include "moc_party_desk_ledger_pane.cpp"

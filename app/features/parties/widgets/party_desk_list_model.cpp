@@ -47,3 +47,5 @@ int PartyDeskListModel::rowOf(const QString& id) const
 }
 
 } // namespace tv
+
+#include "moc_party_desk_list_model.cpp"

@@ -354,3 +354,5 @@ QWidget* PartyDeskListPane::shownBody() const
 }
 
 } // namespace tv
+
+#include "moc_party_desk_list_pane.cpp"

@@ -364,3 +364,5 @@ QCoro::Task<> PartyDeskView::report(bool forPrint)
 }
 
 } // namespace tv
+
+#include "moc_party_desk_view.cpp"

@@ -92,3 +92,5 @@ void PartyFilterSheet::refresh()
 }
 
 } // namespace tv
+
+#include "moc_party_filter_sheet.cpp"

@@ -120,3 +120,5 @@ void PartyHubTabPage::restyle()
 }
 
 } // namespace tv
+
+#include "moc_party_hub_tab_page.cpp"

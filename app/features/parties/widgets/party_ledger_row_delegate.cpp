@@ -236,3 +236,5 @@ bool PartyLedgerRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* mode
 }
 
 } // namespace tv
+
+#include "moc_party_ledger_row_delegate.cpp"

@@ -52,3 +52,5 @@ const std::optional<LinkedPartyInfo>& PartyLedgerRowsModel::linkedParty(int i) c
 }
 
 } // namespace tv
+
+#include "moc_party_ledger_rows_model.cpp"

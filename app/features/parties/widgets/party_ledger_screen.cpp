@@ -496,3 +496,5 @@ LedgerReportRequest PartyLedgerScreen::reportRequest(const QList<LedgerRow>& row
 }
 
 } // namespace tv
+
+#include "moc_party_ledger_screen.cpp"

@@ -38,3 +38,5 @@ QVariant PartyListModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace tv
+
+#include "moc_party_list_model.cpp"

@@ -211,3 +211,5 @@ void PartyListView::refresh()
 }
 
 } // namespace tv
+
+#include "moc_party_list_view.cpp"

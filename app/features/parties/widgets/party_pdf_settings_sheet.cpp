@@ -154,3 +154,5 @@ void PartyPdfSettingsSheet::pick(bool from)
 }
 
 } // namespace tv
+
+#include "moc_party_pdf_settings_sheet.cpp"

@@ -230,3 +230,5 @@ void PartySelectionSheet::generateNow()
 }
 
 } // namespace tv
+
+#include "moc_party_selection_sheet.cpp"

@@ -512,3 +512,5 @@ QCoro::Task<std::optional<LinkedPartyInfo>> PartySelectorSheet::pick(QWidget* co
 }
 
 } // namespace tv
+
+#include "moc_party_selector_sheet.cpp"

@@ -214,3 +214,5 @@ QCoro::Task<> PartySettingsSheet::saveNow()
 }
 
 } // namespace tv
+
+#include "moc_party_settings_sheet.cpp"

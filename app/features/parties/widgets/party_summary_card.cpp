@@ -87,3 +87,5 @@ void PartySummaryCard::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_party_summary_card.cpp"

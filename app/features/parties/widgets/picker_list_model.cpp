@@ -43,3 +43,5 @@ QVariant PickerListModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace tv
+
+#include "moc_picker_list_model.cpp"

@@ -90,3 +90,5 @@ void ReminderFallbackDialog::copy(const QString& value, const QString& copiedTex
 }
 
 } // namespace tv
+
+#include "moc_reminder_fallback_dialog.cpp"

@@ -368,3 +368,5 @@ bool CartCheckoutScreen::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_cart_checkout_screen.cpp"

@@ -199,3 +199,5 @@ void CreateNewBillScreen::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_create_new_bill_screen.cpp"

@@ -343,3 +343,5 @@ void POSBillingScreen::showCashierExitDialog()
 }
 
 } // namespace tv
+
+#include "moc_pos_billing_screen.cpp"

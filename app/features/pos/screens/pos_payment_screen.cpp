@@ -262,3 +262,5 @@ QCoro::Task<> POSPaymentScreen::proceedSteps()
 }
 
 } // namespace tv
+
+#include "moc_pos_payment_screen.cpp"

@@ -261,3 +261,5 @@ QCoro::Task<> PosSettingsScreen::writePending()
 }
 
 } // namespace tv
+
+#include "moc_pos_settings_screen.cpp"

@@ -126,7 +126,7 @@ QCoro::Task<std::optional<QString>> pull(AppContext& context, QString businessId
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> pullOf(AppContext& context, QString businessId, QStringList billIds)
+QCoro::Task<std::optional<QString>> pullOf(AppContext& context, QString /*businessId*/, QStringList billIds)
 {
     const ContextAlive alive = ContextAlive::of(context);
     billIds.removeDuplicates();

@@ -304,3 +304,5 @@ CartNotifier& cartProvider()
 }
 
 } // namespace tv
+
+#include "moc_cart_notifier.cpp"

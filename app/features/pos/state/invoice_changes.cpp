@@ -279,7 +279,6 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
         if (!self || !bill)
             co_return false;
         const QString business = bill->businessId;
-        SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
         const QDateTime now = Clock::instance().now().toLocalTime();
         const QList<InvoiceItemModel> stored = bill->items.value_or(QList<InvoiceItemModel>());
 

@@ -155,3 +155,5 @@ MonthlySalesTotalNotifier& monthlySalesTotalProvider(ProviderScope& scope)
 }
 
 } // namespace tv
+
+#include "moc_invoice_notifier.cpp"

@@ -236,3 +236,5 @@ PosHoldsNotifier& posHoldsProvider()
 }
 
 } // namespace tv
+
+#include "moc_pos_holds_notifier.cpp"

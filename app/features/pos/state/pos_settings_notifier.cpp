@@ -36,3 +36,5 @@ PosSettingsNotifier& posSettingsProvider()
 }
 
 } // namespace tv
+
+#include "moc_pos_settings_notifier.cpp"

@@ -439,3 +439,5 @@ PosShiftsNotifier& posShiftsProvider()
 }
 
 } // namespace tv
+
+#include "moc_pos_shifts_notifier.cpp"

@@ -130,3 +130,5 @@ void AddExchangeItemDialog::refresh()
 }
 
 } // namespace tv
+
+#include "moc_add_exchange_item_dialog.cpp"

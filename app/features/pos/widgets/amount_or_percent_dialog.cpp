@@ -254,3 +254,5 @@ AmountOrPercentRequest adjustmentRequest(const BillAdjustments& adjustments, Bil
 }
 
 } // namespace tv
+
+#include "moc_amount_or_percent_dialog.cpp"

@@ -70,3 +70,5 @@ bool CartLineStepDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
 }
 
 } // namespace tv
+
+#include "moc_cart_line_step_delegate.cpp"

@@ -111,3 +111,5 @@ QCoro::Task<std::optional<CheckoutCustomerChoice>> CheckoutCustomerSheet::choose
 }
 
 } // namespace tv
+
+#include "moc_checkout_customer_sheet.cpp"

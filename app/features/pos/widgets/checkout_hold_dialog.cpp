@@ -41,3 +41,5 @@ QCoro::Task<std::optional<QString>> CheckoutHoldDialog::ask(QWidget* parent)
 }
 
 } // namespace tv
+
+#include "moc_checkout_hold_dialog.cpp"

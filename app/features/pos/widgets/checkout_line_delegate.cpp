@@ -114,3 +114,5 @@ CartLineStepDelegate::StepHits CheckoutLineDelegate::hitsOf(const QRect& row, Qt
 }
 
 } // namespace tv
+
+#include "moc_checkout_line_delegate.cpp"

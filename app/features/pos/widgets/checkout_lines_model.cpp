@@ -40,3 +40,5 @@ QVariant CheckoutLinesModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace tv
+
+#include "moc_checkout_lines_model.cpp"

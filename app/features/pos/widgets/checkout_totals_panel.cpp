@@ -131,3 +131,5 @@ void CheckoutTotalsPanel::showFigures(const CartState& basket, const CheckoutFig
 }
 
 } // namespace tv
+
+#include "moc_checkout_totals_panel.cpp"

@@ -385,3 +385,5 @@ void CounterCategoryRail::showCategoryActions(const QString& name)
 }
 
 } // namespace tv
+
+#include "moc_counter_category_rail.cpp"

@@ -420,3 +420,5 @@ QCoro::Task<> EditBillReturnSheet::addOrExchange()
 }
 
 } // namespace tv
+
+#include "moc_edit_bill_return_sheet.cpp"

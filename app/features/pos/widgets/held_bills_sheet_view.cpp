@@ -195,3 +195,5 @@ QWidget* HeldBillsSheet::cardOf(const PosHeldBillModel& bill)
 }
 
 } // namespace tv
+
+#include "moc_held_bills_sheet_view.cpp"

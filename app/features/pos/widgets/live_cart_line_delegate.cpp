@@ -85,3 +85,5 @@ CartLineStepDelegate::StepHits LiveCartLineDelegate::hitsOf(const QRect& row, Qt
 }
 
 } // namespace tv
+
+#include "moc_live_cart_line_delegate.cpp"

@@ -102,3 +102,5 @@ QVariant LiveCartLinesModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace tv
+
+#include "moc_live_cart_lines_model.cpp"

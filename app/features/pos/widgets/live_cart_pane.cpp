@@ -167,3 +167,5 @@ bool LiveCartPane::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_live_cart_pane.cpp"

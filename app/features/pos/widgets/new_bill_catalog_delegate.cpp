@@ -131,3 +131,5 @@ void NewBillCatalogDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 }
 
 } // namespace tv
+
+#include "moc_new_bill_catalog_delegate.cpp"

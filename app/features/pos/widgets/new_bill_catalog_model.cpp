@@ -78,3 +78,5 @@ QVariant NewBillCatalogModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace tv
+
+#include "moc_new_bill_catalog_model.cpp"

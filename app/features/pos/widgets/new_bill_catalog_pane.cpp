@@ -473,3 +473,5 @@ QCoro::Task<> NewBillCatalogPane::addInventoryItem()
 }
 
 } // namespace tv
+
+#include "moc_new_bill_catalog_pane.cpp"

@@ -178,3 +178,5 @@ QCoro::Task<std::optional<NewBillCustomerChoice>> NewBillCustomerPickerDialog::a
 }
 
 } // namespace tv
+
+#include "moc_new_bill_customer_picker_dialog.cpp"

@@ -251,3 +251,5 @@ QVariantMap NewBillDraft::billPreviewExtra() const
 }
 
 } // namespace tv
+
+#include "moc_new_bill_draft.cpp"

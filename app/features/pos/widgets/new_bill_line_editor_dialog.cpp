@@ -71,3 +71,5 @@ QCoro::Task<std::optional<NewBillLineEdit>> NewBillLineEditorDialog::ask(QWidget
 }
 
 } // namespace tv
+
+#include "moc_new_bill_line_editor_dialog.cpp"

@@ -535,3 +535,5 @@ QCoro::Task<> NewBillPane::save()
 }
 
 } // namespace tv
+
+#include "moc_new_bill_pane.cpp"

@@ -130,3 +130,5 @@ void NewBillPaneLineRow::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_new_bill_pane_line_row.cpp"

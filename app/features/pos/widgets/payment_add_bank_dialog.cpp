@@ -227,3 +227,5 @@ QCoro::Task<std::optional<BankAccountModel>> askNewBankAccount(QWidget* parent, 
 }
 
 } // namespace tv
+
+#include "moc_payment_add_bank_dialog.cpp"

@@ -53,3 +53,5 @@ void PaymentBankCard::showAccount(const BankAccountModel& account, const QString
 }
 
 } // namespace tv
+
+#include "moc_payment_bank_card.cpp"

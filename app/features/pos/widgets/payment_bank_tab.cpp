@@ -256,3 +256,5 @@ QCoro::Task<> PaymentBankTab::addBank()
 }
 
 } // namespace tv
+
+#include "moc_payment_bank_tab.cpp"

@@ -228,3 +228,5 @@ void PaymentCashTab::restyle()
 }
 
 } // namespace tv
+
+#include "moc_payment_cash_tab.cpp"

@@ -302,3 +302,5 @@ QWidget* PaymentCreditTab::buildEmpty()
 }
 
 } // namespace tv
+
+#include "moc_payment_credit_tab.cpp"

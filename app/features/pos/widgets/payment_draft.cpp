@@ -34,3 +34,5 @@ void PaymentDraft::change(const std::function<void(PaymentChoice&)>& edit)
 }
 
 } // namespace tv
+
+#include "moc_payment_draft.cpp"

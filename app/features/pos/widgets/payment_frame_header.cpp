@@ -78,3 +78,5 @@ void PaymentFrameHeader::restyle()
 }
 
 } // namespace tv
+
+#include "moc_payment_frame_header.cpp"

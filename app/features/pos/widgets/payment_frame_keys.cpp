@@ -108,3 +108,5 @@ bool PaymentCashKeys::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_payment_frame_keys.cpp"

@@ -106,3 +106,5 @@ void PaymentFrameTabs::restyle()
 }
 
 } // namespace tv
+
+#include "moc_payment_frame_tabs.cpp"

@@ -409,3 +409,5 @@ QCoro::Task<> PaymentPartialTab::addBank()
 }
 
 } // namespace tv
+
+#include "moc_payment_partial_tab.cpp"

@@ -247,3 +247,5 @@ QCoro::Task<> quickAddPaymentSupplier(QWidget* from, PaymentDraft* draft)
 }
 
 } // namespace tv
+
+#include "moc_payment_party_add_dialog.cpp"

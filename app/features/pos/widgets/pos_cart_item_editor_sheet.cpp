@@ -186,3 +186,5 @@ void PosCartItemEditorSheet::removeLine()
 }
 
 } // namespace tv
+
+#include "moc_pos_cart_item_editor_sheet.cpp"

@@ -118,3 +118,5 @@ LabeledField* PosSettingsSection::addField(LabeledField::Params params, const ch
 }
 
 } // namespace tv
+
+#include "moc_pos_settings_section.cpp"

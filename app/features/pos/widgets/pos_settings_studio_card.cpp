@@ -88,3 +88,5 @@ void PosSettingsStudioCard::focusOutEvent(QFocusEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_pos_settings_studio_card.cpp"

@@ -311,3 +311,5 @@ QCoro::Task<> PosShiftRegisterView::closeShift()
 }
 
 } // namespace tv
+
+#include "moc_pos_shift_register_view.cpp"

@@ -165,3 +165,5 @@ void PosWeightCalculatorDialog::addToCart()
 }
 
 } // namespace tv
+
+#include "moc_pos_weight_calculator_dialog.cpp"

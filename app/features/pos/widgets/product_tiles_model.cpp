@@ -39,3 +39,5 @@ const ProductModel* ProductTilesModel::productAt(int row) const
 }
 
 } // namespace tv
+
+#include "moc_product_tiles_model.cpp"

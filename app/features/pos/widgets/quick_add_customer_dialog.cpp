@@ -150,3 +150,5 @@ QCoro::Task<std::optional<CustomerModel>> QuickAddCustomerDialog::ask(QWidget* p
 }
 
 } // namespace tv
+
+#include "moc_quick_add_customer_dialog.cpp"

@@ -112,3 +112,5 @@ QCoro::Task<> QuickAddItemSheet::addProduct()
 }
 
 } // namespace tv
+
+#include "moc_quick_add_item_sheet.cpp"

@@ -191,3 +191,5 @@ void SaleProductDelegate::paintRow(QPainter& p, const QStyleOptionViewItem& opti
 }
 
 } // namespace tv
+
+#include "moc_sale_product_delegate.cpp"

@@ -54,3 +54,5 @@ QVariant SaleProductModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace tv
+
+#include "moc_sale_product_model.cpp"

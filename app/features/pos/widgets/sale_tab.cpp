@@ -583,3 +583,5 @@ void SaleTab::handleScan(const QString& code)
 }
 
 } // namespace tv
+
+#include "moc_sale_tab.cpp"

@@ -221,3 +221,5 @@ ScannedSlipActionSheet* showScannedSlipActionSheet(QWidget* context, QString act
 }
 
 } // namespace tv
+
+#include "moc_scanned_slip_action_sheet.cpp"

@@ -329,3 +329,5 @@ PrinterStudioNotifier& printerStudioProvider()
 }
 
 } // namespace tv
+
+#include "moc_printer_studio_notifier.cpp"

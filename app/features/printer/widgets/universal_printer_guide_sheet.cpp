@@ -672,3 +672,5 @@ QCoro::Task<> showUniversalPrinterGuide(QWidget* context, QList<ReceiptPrinter> 
 }
 
 } // namespace tv
+
+#include "moc_universal_printer_guide_sheet.cpp"

@@ -376,3 +376,5 @@ void registerPrinterStudioPages()
 }
 
 } // namespace tv
+
+#include "moc_printer_studio_screen.cpp"

@@ -136,3 +136,5 @@ QCoro::Task<> StudioExactPreview::render(quint64 serial, PrinterStudioSettingsMo
 }
 
 } // namespace tv
+
+#include "moc_studio_exact_preview.cpp"

@@ -191,3 +191,5 @@ void StudioLogo::setUploading(bool uploading)
 }
 
 } // namespace tv
+
+#include "moc_studio_logo.cpp"

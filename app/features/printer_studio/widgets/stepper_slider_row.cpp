@@ -134,3 +134,5 @@ void StepperSliderRow::step(double by)
 }
 
 } // namespace tv
+
+#include "moc_stepper_slider_row.cpp"

@@ -177,3 +177,5 @@ void StudioChoiceTile::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_studio_choice_tile.cpp"

@@ -146,3 +146,5 @@ void StudioColumnsTab::write(const std::function<void(Model&)>& change)
 }
 
 } // namespace tv
+
+#include "moc_studio_columns_tab.cpp"

@@ -366,3 +366,5 @@ void StudioContentTab::write(const std::function<void(Model&)>& change)
 }
 
 } // namespace tv
+
+#include "moc_studio_content_tab.cpp"

@@ -207,3 +207,5 @@ void StudioMarginsTab::write(const std::function<void(Model&)>& change)
 }
 
 } // namespace tv
+
+#include "moc_studio_margins_tab.cpp"

@@ -179,3 +179,5 @@ void StudioPageCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_studio_page_card.cpp"

@@ -267,3 +267,5 @@ void StudioPreviewPane::refreshCards()
 }
 
 } // namespace tv
+
+#include "moc_studio_preview_pane.cpp"

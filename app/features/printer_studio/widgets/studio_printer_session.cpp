@@ -301,3 +301,5 @@ QCoro::Task<> StudioPrinterSession::printViaSystemDialog(PrinterStudioSettingsMo
 }
 
 } // namespace tv
+
+#include "moc_studio_printer_session.cpp"

@@ -321,3 +321,5 @@ void StudioPrintersTab::markChosen()
 }
 
 } // namespace tv
+
+#include "moc_studio_printers_tab.cpp"

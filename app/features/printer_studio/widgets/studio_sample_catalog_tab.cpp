@@ -179,3 +179,5 @@ QCoro::Task<> StudioSampleCatalogTab::editProduct(std::optional<PrinterSamplePro
 }
 
 } // namespace tv
+
+#include "moc_studio_sample_catalog_tab.cpp"

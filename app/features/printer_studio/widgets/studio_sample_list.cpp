@@ -312,3 +312,5 @@ void StudioSampleList::paintEvent(QPaintEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_studio_sample_list.cpp"

@@ -76,3 +76,5 @@ void StudioSampleProductDialog::save()
 }
 
 } // namespace tv
+
+#include "moc_studio_sample_product_dialog.cpp"

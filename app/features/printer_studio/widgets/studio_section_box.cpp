@@ -57,3 +57,5 @@ StepperSliderRow* StudioSectionBox::addSlider(const char* objectName, const QStr
 }
 
 } // namespace tv
+
+#include "moc_studio_section_box.cpp"

@@ -54,3 +54,5 @@ void StudioSwitchRow::setSubtitle(const QString& text)
 }
 
 } // namespace tv
+
+#include "moc_studio_switch_row.cpp"

@@ -576,3 +576,5 @@ void StudioVectorReceipt::paintEvent(QPaintEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_studio_vector_receipt.cpp"

@@ -150,3 +150,5 @@ void StudioWrapButton::changeEvent(QEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_studio_wrap_button.cpp"

@@ -908,3 +908,5 @@ QCoro::Task<> AddInventoryScreen::saveItem()
 }
 
 } // namespace tv
+
+#include "moc_add_inventory_screen.cpp"

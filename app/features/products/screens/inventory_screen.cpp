@@ -498,3 +498,5 @@ void InventoryScreen::openRow(int row)
 }
 
 } // namespace tv
+
+#include "moc_inventory_screen.cpp"

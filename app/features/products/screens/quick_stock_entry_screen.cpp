@@ -353,3 +353,5 @@ QCoro::Task<> QuickStockEntryScreen::importCsv()
 }
 
 } // namespace tv
+
+#include "moc_quick_stock_entry_screen.cpp"

@@ -269,3 +269,5 @@ ItemAttributesNotifier& itemAttributesProvider()
 }
 
 } // namespace tv
+
+#include "moc_item_attributes_notifier.cpp"

@@ -395,3 +395,5 @@ Money stockValueProvider(ProviderScope& scope)
 }
 
 } // namespace tv
+
+#include "moc_product_notifier.cpp"

@@ -168,3 +168,5 @@ StockMovementsNotifier& stockMovementsProvider()
 }
 
 } // namespace tv
+
+#include "moc_stock_movements_notifier.cpp"

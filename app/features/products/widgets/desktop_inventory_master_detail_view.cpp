@@ -612,3 +612,5 @@ void DesktopInventoryMasterDetailView::showStockReport()
 }
 
 } // namespace tv
+
+#include "moc_desktop_inventory_master_detail_view.cpp"

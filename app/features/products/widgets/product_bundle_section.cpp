@@ -93,3 +93,5 @@ QCoro::Task<std::optional<ProductComboItem>> showAddComboItemDialog(QWidget* hos
 }
 
 } // namespace tv
+
+#include "moc_product_bundle_section.cpp"

@@ -143,3 +143,5 @@ void EditorRow::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_product_editor_parts.cpp"

@@ -97,3 +97,5 @@ void ProductOptionsSheet::deleteProduct()
 }
 
 } // namespace tv
+
+#include "moc_product_options_sheet.cpp"

@@ -226,3 +226,5 @@ QWidget* ProductProfitTab::productCard(const ProductModel& product, const QHash<
 }
 
 } // namespace tv
+
+#include "moc_product_profit_tab.cpp"

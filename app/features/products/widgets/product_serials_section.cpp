@@ -114,3 +114,5 @@ void ProductSerialsSection::rebuild()
 }
 
 } // namespace tv
+
+#include "moc_product_serials_section.cpp"

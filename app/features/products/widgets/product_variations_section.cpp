@@ -145,3 +145,5 @@ QCoro::Task<std::optional<ProductVariation>> showAddVariantDialog(QWidget* host,
 }
 
 } // namespace tv
+
+#include "moc_product_variations_section.cpp"

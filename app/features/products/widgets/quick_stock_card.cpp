@@ -141,3 +141,5 @@ void QuickStockCard::setChanged(bool changed)
 }
 
 } // namespace tv
+
+#include "moc_quick_stock_card.cpp"

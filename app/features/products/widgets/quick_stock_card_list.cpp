@@ -132,3 +132,5 @@ void QuickStockCardList::placeCards()
 }
 
 } // namespace tv
+
+#include "moc_quick_stock_card_list.cpp"

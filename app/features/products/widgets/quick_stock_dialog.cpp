@@ -153,3 +153,5 @@ QCoro::Task<bool> QuickStockDialog::confirm()
 }
 
 } // namespace tv
+
+#include "moc_quick_stock_dialog.cpp"

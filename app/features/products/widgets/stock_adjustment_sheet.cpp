@@ -174,3 +174,5 @@ QCoro::Task<bool> StockAdjustmentSheet::save()
 }
 
 } // namespace tv
+
+#include "moc_stock_adjustment_sheet.cpp"

@@ -391,3 +391,5 @@ QCoro::Task<> StockAttributeManagerSheet::deleteAttribute(ItemAttributeModel ent
 }
 
 } // namespace tv
+
+#include "moc_stock_attribute_manager_sheet.cpp"

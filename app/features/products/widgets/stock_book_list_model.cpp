@@ -107,3 +107,5 @@ QString StockBookListModel::tileText(const ProductModel& p, const QString& symbo
 }
 
 } // namespace tv
+
+#include "moc_stock_book_list_model.cpp"

@@ -131,3 +131,5 @@ void StockDeskRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
 }
 
 } // namespace tv
+
+#include "moc_stock_desk_list_model.cpp"

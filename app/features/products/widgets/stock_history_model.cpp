@@ -103,3 +103,5 @@ void StockHistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt
 }
 
 } // namespace tv
+
+#include "moc_stock_history_model.cpp"

@@ -79,3 +79,5 @@ QSize StockMovementRowDelegate::sizeHint(const QStyleOptionViewItem& option, con
 }
 
 } // namespace tv
+
+#include "moc_stock_movement_list_model.cpp"

@@ -106,3 +106,5 @@ QCoro::Task<> StockReportOptionsSheet::choosePeriod()
 }
 
 } // namespace tv
+
+#include "moc_stock_report_options_sheet.cpp"

@@ -199,3 +199,5 @@ RecycleBinNotifier& recycleBinProvider()
 }
 
 } // namespace tv
+
+#include "moc_recycle_bin_notifier.cpp"

@@ -115,3 +115,5 @@ QCoro::Task<std::optional<RecycleBinDays>> pickDateRange(QWidget* context, Recyc
 }
 
 } // namespace tv
+
+#include "moc_date_range_picker_dialog.cpp"

@@ -587,3 +587,5 @@ RecycleBinSheet* showRecycleBinSheet(QWidget* context)
 }
 
 } // namespace tv
+
+#include "moc_recycle_bin_sheet.cpp"

@@ -185,3 +185,5 @@ QCoro::Task<std::optional<ReportDateRange>> showReportDateRangePicker(QWidget* c
 }
 
 } // namespace tv
+
+#include "moc_report_date_range_sheet.cpp"

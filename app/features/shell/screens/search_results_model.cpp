@@ -75,3 +75,5 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const
 }
 
 } // namespace tv
+
+#include "moc_search_results_model.cpp"

@@ -276,3 +276,5 @@ void SearchScreen::activateRow(int row)
 }
 
 } // namespace tv
+
+#include "moc_search_screen.cpp"

@@ -76,3 +76,5 @@ QList<InvoiceModel> ProductScanCatalog::invoices() const
 }
 
 } // namespace tv
+
+#include "moc_product_scan_catalog.cpp"

@@ -31,3 +31,5 @@ SearchSources& searchSourcesProvider()
 }
 
 } // namespace tv
+
+#include "moc_search_sources.cpp"

@@ -33,3 +33,5 @@ QPushButton* AlertStrip::addAction(const QString& text, const QString& objectNam
 }
 
 } // namespace tv
+
+#include "moc_alert_strip.cpp"

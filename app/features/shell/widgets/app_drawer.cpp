@@ -156,3 +156,5 @@ void AppDrawer::paintPanel(QPainter& p, const QRectF& box)
 }
 
 } // namespace tv
+
+#include "moc_app_drawer.cpp"

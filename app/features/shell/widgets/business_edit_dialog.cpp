@@ -140,3 +140,5 @@ QCoro::Task<> BusinessEditDialog::save()
 }
 
 } // namespace tv
+
+#include "moc_business_edit_dialog.cpp"

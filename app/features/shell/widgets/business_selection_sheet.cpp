@@ -305,3 +305,5 @@ QCoro::Task<> BusinessSelectionSheet::openAddBusiness()
 }
 
 } // namespace tv
+
+#include "moc_business_selection_sheet.cpp"

@@ -91,3 +91,5 @@ void ComingLaterPage::setOwnBarVisible(bool visible)
 }
 
 } // namespace tv
+
+#include "moc_coming_later_page.cpp"

@@ -254,3 +254,5 @@ void DesktopHeader::runMenuEntry(const QString& value)
 }
 
 } // namespace tv
+
+#include "moc_desktop_header.cpp"

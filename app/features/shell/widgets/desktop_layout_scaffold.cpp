@@ -198,3 +198,5 @@ void DesktopLayoutScaffold::showOutcome(const GlobalScanOutcome& outcome)
 }
 
 } // namespace tv
+
+#include "moc_desktop_layout_scaffold.cpp"

@@ -290,3 +290,5 @@ bool DesktopSidebar::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tv
+
+#include "moc_desktop_sidebar.cpp"

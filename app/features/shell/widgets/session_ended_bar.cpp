@@ -30,3 +30,5 @@ void SessionEndedBar::refresh(bool justEnded)
 }
 
 } // namespace tv
+
+#include "moc_session_ended_bar.cpp"

@@ -123,3 +123,5 @@ void SidebarEntryButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_sidebar_entry_button.cpp"

@@ -74,3 +74,5 @@ void StorageWarningBar::restoreBackup()
 }
 
 } // namespace tv
+
+#include "moc_storage_warning_bar.cpp"

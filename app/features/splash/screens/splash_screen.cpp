@@ -153,3 +153,5 @@ void SplashScreen::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_splash_screen.cpp"

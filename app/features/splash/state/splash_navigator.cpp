@@ -142,3 +142,5 @@ void SplashNavigator::fallback()
 }
 
 } // namespace tv
+
+#include "moc_splash_navigator.cpp"

@@ -209,3 +209,5 @@ QVariantMap SupplierDetailScreen::entryExtra(TransactionSubType subType) const
 }
 
 } // namespace tv
+
+#include "moc_supplier_detail_screen.cpp"

@@ -47,3 +47,5 @@ PartyBookSetup SupplierListScreen::setup()
 SupplierListScreen::SupplierListScreen(QWidget* parent) : PartyBookPage(setup(), AppContext::current().scope(), parent) {}
 
 } // namespace tv
+
+#include "moc_supplier_list_screen.cpp"

@@ -110,3 +110,5 @@ SupplierNotifier& suppliersProvider()
 }
 
 } // namespace tv
+
+#include "moc_supplier_notifier.cpp"

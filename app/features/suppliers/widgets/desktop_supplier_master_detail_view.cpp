@@ -16,3 +16,5 @@ DesktopSupplierMasterDetailView::DesktopSupplierMasterDetailView(std::optional<Q
 }
 
 } // namespace tv
+
+#include "moc_desktop_supplier_master_detail_view.cpp"

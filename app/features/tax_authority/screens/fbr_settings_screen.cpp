@@ -259,3 +259,5 @@ void registerTaxAuthorityPages()
 }
 
 } // namespace tv
+
+#include "moc_fbr_settings_screen.cpp"

@@ -237,3 +237,5 @@ QCoro::Task<> FbrSubmissionQueue::drainNow()
 }
 
 } // namespace tv
+
+#include "moc_fbr_submission_queue.cpp"

@@ -146,3 +146,5 @@ QCoro::Task<> logFbrAudit(FbrAuditLogModel entry)
 }
 
 } // namespace tv
+
+#include "moc_fbr_audit_logs_notifier.cpp"

@@ -351,3 +351,5 @@ FbrSettingsNotifier& fbrSettingsProvider()
 }
 
 } // namespace tv
+
+#include "moc_fbr_settings_notifier.cpp"

@@ -99,3 +99,5 @@ FbrAuditCard::FbrAuditCard(const FbrAuditLogModel& row, QWidget* parent) : QFram
 }
 
 } // namespace tv
+
+#include "moc_fbr_audit_card.cpp"

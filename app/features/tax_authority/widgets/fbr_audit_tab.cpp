@@ -76,3 +76,5 @@ void FbrAuditTab::refresh()
 }
 
 } // namespace tv
+
+#include "moc_fbr_audit_tab.cpp"

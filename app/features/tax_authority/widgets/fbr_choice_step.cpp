@@ -102,3 +102,5 @@ FbrChoiceStep* FbrChoiceStep::defaultModeStep(QWidget* parent)
 }
 
 } // namespace tv
+
+#include "moc_fbr_choice_step.cpp"

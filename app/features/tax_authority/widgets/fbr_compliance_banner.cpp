@@ -171,3 +171,5 @@ void FbrComplianceBanner::refreshWaiting()
 }
 
 } // namespace tv
+
+#include "moc_fbr_compliance_banner.cpp"

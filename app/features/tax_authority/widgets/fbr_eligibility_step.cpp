@@ -74,3 +74,5 @@ void FbrEligibilityStep::setProfile(const FbrSettingsModel& profile)
 }
 
 } // namespace tv
+
+#include "moc_fbr_eligibility_step.cpp"

@@ -64,3 +64,5 @@ void FbrModuleCard::setProfile(const FbrSettingsModel& profile)
 }
 
 } // namespace tv
+
+#include "moc_fbr_module_card.cpp"

@@ -142,3 +142,5 @@ QCoro::Task<> FbrProductionStep::activate()
 }
 
 } // namespace tv
+
+#include "moc_fbr_production_step.cpp"

@@ -91,3 +91,5 @@ QCoro::Task<> FbrSandboxStep::runTest()
 }
 
 } // namespace tv
+
+#include "moc_fbr_sandbox_step.cpp"

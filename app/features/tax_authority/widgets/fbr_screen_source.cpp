@@ -80,3 +80,5 @@ QCoro::Task<FbrPaymentStamp> FbrScreenSource::stamp(QVariantMap bill, FbrSetting
 }
 
 } // namespace tv
+
+#include "moc_fbr_screen_source.cpp"

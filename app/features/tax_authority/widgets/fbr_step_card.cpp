@@ -55,3 +55,5 @@ void FbrStepCard::restyle()
 }
 
 } // namespace tv
+
+#include "moc_fbr_step_card.cpp"

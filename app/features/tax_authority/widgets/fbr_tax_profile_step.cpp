@@ -163,3 +163,5 @@ QCoro::Task<> FbrTaxProfileStep::save()
 }
 
 } // namespace tv
+
+#include "moc_fbr_tax_profile_step.cpp"

@@ -117,3 +117,5 @@ void PaymentFbrStrip::refresh()
 }
 
 } // namespace tv
+
+#include "moc_payment_fbr_strip.cpp"

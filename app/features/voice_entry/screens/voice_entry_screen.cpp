@@ -288,3 +288,5 @@ QCoro::Task<> VoiceEntryScreen::pickCustomer()
 }
 
 } // namespace tv
+
+#include "moc_voice_entry_screen.cpp"

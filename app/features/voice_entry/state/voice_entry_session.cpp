@@ -27,3 +27,5 @@ void VoiceEntrySession::processVoice()
 }
 
 } // namespace tv
+
+#include "moc_voice_entry_session.cpp"

@@ -88,3 +88,5 @@ void MicButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace tv
+
+#include "moc_mic_button.cpp"

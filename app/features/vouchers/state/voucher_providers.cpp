@@ -74,3 +74,5 @@ SingleVoucherNotifier& singleVoucherProvider(ProviderScope& scope, const QString
 }
 
 } // namespace tv
+
+#include "moc_voucher_providers.cpp"

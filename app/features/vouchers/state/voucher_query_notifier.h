@@ -43,10 +43,7 @@ public:
     void invalidate()
     {
         const int generation = ++m_generation;
-        ListState<Record> loading = this->state();
-        loading.status = ListState<Record>::Status::loading;
-        loading.error.reset();
-        this->setState(std::move(loading));
+        this->setState(ListState<Record>{ListState<Record>::Status::loading, this->state().list, std::nullopt});
         startDetached(compute(QPointer<VoucherQueryNotifier>(this), generation));
     }
 

@@ -58,3 +58,5 @@ BankBookReportNotifier& bankBookReportProvider(ProviderScope& scope, const Vouch
 }
 
 } // namespace tv
+
+#include "moc_voucher_report_providers.cpp"

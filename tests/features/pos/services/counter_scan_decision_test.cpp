@@ -130,8 +130,9 @@ TEST(CounterScanDecision, EveryRoadIntoTheHandler)
         EXPECT_DOUBLE_EQ(d.quantity, c.quantity);
         EXPECT_EQ(d.match ? d.match->product.id : QString(), c.productId);
         EXPECT_EQ(d.match && d.match->variation ? d.match->variation->id : QString(), c.variationId);
-        if (c.kind == Kind::stockLimit)
+        if (c.kind == Kind::stockLimit) {
             EXPECT_DOUBLE_EQ(d.stockLeft, c.stockLeft);
+        }
         EXPECT_EQ(d.bill ? d.bill->invoiceNumber : QString(), c.billNumber);
         EXPECT_EQ(d.token.has_value(), c.hasToken);
     }

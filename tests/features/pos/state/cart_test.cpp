@@ -136,8 +136,9 @@ TEST(CartArithmetic, BillFiguresAreSumsOfRoundedLines)
         EXPECT_EQ(cart.computeTaxAmount(subtotal), c.tax_);
         EXPECT_EQ(cart.otherChargesAmount(subtotal), c.charges_);
         EXPECT_EQ(cart.computeGrandTotal(subtotal), c.grand);
-        if (c.grand.isPositive())
+        if (c.grand.isPositive()) {
             EXPECT_EQ(c.grand, subtotal - c.billDiscount + c.tax_ + c.charges_) << "the grand total adds up exactly";
+        }
     }
 }
 

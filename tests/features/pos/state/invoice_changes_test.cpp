@@ -428,8 +428,9 @@ TEST_F(InvoiceChangesTest, ReturnsAndExchangesMoveStockBalanceAndCashByWhatTheSh
             return test::run(bills().updateInvoice(id, edit.keptLines(), edit.returnedLines(), toText(bill.status), bill.discount, edit.refundDue(),
                                                    bill.taxAmount, edit.newGrandTotal()));
         };
-        if (c.before)
+        if (c.before) {
             ASSERT_TRUE(save(c.before)) << bills().lastError().value_or(QString()).toStdString();
+        }
         const Books start = books();
         const qint64 stockRows = count("SELECT count(*) FROM stock_movements");
         ASSERT_TRUE(save(c.edit)) << bills().lastError().value_or(QString()).toStdString();
@@ -443,8 +444,9 @@ TEST_F(InvoiceChangesTest, ReturnsAndExchangesMoveStockBalanceAndCashByWhatTheSh
         EXPECT_EQ(after.totalAmount, test::rs(c.total));
         EXPECT_EQ(after.paidAmount, test::rs(c.paid)) << "the paid amount follows the cash handed back";
         EXPECT_EQ(after.discount, test::rs(c.sale.discount));
-        if (c.chai == 0 && c.sugar == 0)
+        if (c.chai == 0 && c.sugar == 0) {
             EXPECT_EQ(count("SELECT count(*) FROM stock_movements"), stockRows) << "no stock row for an edit that moves none";
+        }
         expectBillRowsQueued();
     }
 }

@@ -67,8 +67,9 @@ TEST(BarcodeLabelHelperTest, ResolvesTheSymbologyOrFallsBackToCode128)
     }
 }
 
-QString decoded(const std::string& text) { return QString::fromStdString(text); }
-QString decoded(const std::wstring& text) { return QString::fromStdWString(text); }
+// The reader's text is narrow or wide by its version; one of the two goes unused.
+[[maybe_unused]] QString decoded(const std::string& text) { return QString::fromStdString(text); }
+[[maybe_unused]] QString decoded(const std::wstring& text) { return QString::fromStdWString(text); }
 
 // What a scanner reads from the drawing, with a white quiet zone around it as on a label.
 QString readBack(const QImage& drawn)

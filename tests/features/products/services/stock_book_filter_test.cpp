@@ -146,8 +146,9 @@ TEST(StockDeskFilterTest, TheSearchAndTheLowTabChooseTheSameProductsByPosition)
             EXPECT_EQ(chosen, tab == stock_desk::Tab::allItems ? c.all : c.low);
         }
         // The stock book's own search never looks at the sub-category.
-        if (typed.trimmed().toLower() == "pulses")
+        if (typed.trimmed().toLower() == "pulses") {
             EXPECT_TRUE(index.search(typed, -1, ProductNameIndex::Scope::stockBook).isEmpty());
+        }
     }
 }
 

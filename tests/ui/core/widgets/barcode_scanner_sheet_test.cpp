@@ -265,8 +265,9 @@ TEST_F(BarcodeScannerSheetTest, CameraReadsOneCodePerPauseAndSkipsEmptyCodes)
     // room on both sides rather than to the millisecond.
     QTest::qWait(800);
     emit camera->detected({QStringLiteral("SKU-001")});
-    if (clock.elapsed() < 1100)
+    if (clock.elapsed() < 1100) {
         EXPECT_EQ(codes.size(), 1) << "still resting well inside the pause";
+    }
     ASSERT_TRUE(test::waitUntil([&] {
         emit camera->detected({QStringLiteral("SKU-001")});
         return codes.size() == 2;

@@ -153,8 +153,9 @@ TEST_F(BusinessCardCanvasTest, AnAddressLongerThanTwoLinesIsCutWithAnEllipsisOnE
                 EXPECT_LE(metrics.horizontalAdvance(line), a->box.width() + 0.5) << line.toStdString();
             EXPECT_TRUE(inside.contains(a->box)) << "the address stays inside the card's margin";
             for (const BusinessCardFace::Text& other : face.texts)
-                if (&other != a && !other.lines.isEmpty())
+                if (&other != a && !other.lines.isEmpty()) {
                     EXPECT_FALSE(other.box.intersects(a->box)) << "the address meets text " << int(other.field);
+                }
         }
     }
 }

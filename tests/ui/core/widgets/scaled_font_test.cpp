@@ -38,8 +38,9 @@ TEST_F(ScaledFontTest, ScalesInTheUnitTheFontIsSizedIn)
         SCOPED_TRACE(c.what);
         const QFont scaled = scaledFont(c.font, c.factor);
         EXPECT_EQ(scaled.pixelSize(), c.pixels);
-        if (c.pixels < 0)
+        if (c.pixels < 0) {
             EXPECT_DOUBLE_EQ(scaled.pointSizeF(), c.pointsAfter);
+        }
     }
 }
 

@@ -179,8 +179,9 @@ TEST_F(BillDetailSheetTest, ShowsEachKindOfBillAsItWasHandedOver)
                 amountRows << w->objectName();
         EXPECT_EQ(amountRows, c.amountRows);
         EXPECT_EQ(rowTexts(sheet->findChild<QWidget*>("billDetailNet")), c.net);
-        if (!c.received.isEmpty())
+        if (!c.received.isEmpty()) {
             EXPECT_EQ(rowTexts(sheet->findChild<QWidget*>("billDetailReceived")), c.received);
+        }
         EXPECT_EQ(sheet->findChild<QLabel*>("billDetailSignature") != nullptr, c.signature);
         EXPECT_EQ(sheet->findChild<QLabel*>("billDetailSignatureLabel") != nullptr, c.signature);
         EXPECT_EQ(actionTexts(sheet), c.actions);
@@ -321,8 +322,9 @@ TEST_F(BillDetailSheetTest, DownloadWritesTheReceiptUnderItsSafeNameAndSaysSoOnl
         }
         EXPECT_TRUE(SnackBar::lastText().startsWith(c.message) && SnackBar::lastText().isEmpty() == c.message.isEmpty())
             << SnackBar::lastText().toStdString();
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(SnackBar::lastKind(), c.written ? SnackKind::success : SnackKind::error);
+        }
     }
     EXPECT_EQ(invoicesProvider().record(bill.id), bill) << "the bill is untouched";
 }

@@ -284,8 +284,9 @@ TEST_F(BillPreviewScreenTest, AFailedSaveStopsEveryOutputAndSaysWhy)
             waitUntil([&] { return !screen->saver().isSaving(); });
 
             EXPECT_EQ(storedWithNumber(billNo), 0);
-            if (!refusal.refuseByDevice)
+            if (!refusal.refuseByDevice) {
                 EXPECT_GE(storeCalls, 1) << "the save was tried";
+            }
             EXPECT_FALSE(screen->previewState().isSaved);
             EXPECT_TRUE(printing().jobs.isEmpty()) << "nothing printed";
             EXPECT_FALSE(QFile::exists(pdfPath)) << "nothing downloaded";
@@ -359,8 +360,9 @@ TEST_F(BillPreviewScreenTest, DownloadSaysSoOnlyOnceTheFileIsWritten)
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_TRUE(file.read(5).startsWith("%PDF")) << "the receipt's PDF";
         }
-        if (c.kind)
+        if (c.kind) {
             EXPECT_EQ(SnackBar::lastKind(), *c.kind);
+        }
         EXPECT_EQ(SnackBar::lastText() == QStringLiteral("Bill downloaded successfully!"), c.written) << SnackBar::lastText().toStdString();
     }
     EXPECT_EQ(storedWithNumber(QStringLiteral("INV-7401")), 1);

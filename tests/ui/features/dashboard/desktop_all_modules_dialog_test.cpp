@@ -136,8 +136,9 @@ TEST_F(DesktopAllModulesDialogTest, EachTileClosesTheDialogThenOpensItsModule)
                 EXPECT_EQ(SnackBar::lastText(), "The calculator comes in a later version.");
             else if (*r.sheet == HomeSheet::cashCounter)
                 EXPECT_EQ(SnackBar::lastText(), "The cash counter comes in a later version.");
-            else if (*r.sheet != HomeSheet::businessCard)
+            else if (*r.sheet != HomeSheet::businessCard) {
                 EXPECT_TRUE(otherOverlayShown());
+            }
         }
         closeOverlays();
     }

@@ -40,8 +40,9 @@ TEST_F(HomeLinksTest, OnlyRoutesAndWebPagesAreFollowed)
         EXPECT_EQ(followHomeLink(QString::fromLatin1(c.link)), c.followed);
         test::settle();
         EXPECT_EQ(routerProvider().location(), c.route ? QString::fromLatin1(c.route) : QStringLiteral("/dashboard"));
-        if (c.route)
+        if (c.route) {
             EXPECT_EQ(routerProvider().stack().size(), 2) << "pushed on top";
+        }
         if (c.launched) {
             ASSERT_EQ(test::fakeUrlLauncher().launched.size(), 1);
             EXPECT_EQ(test::fakeUrlLauncher().launched.first(), QUrl(QString::fromLatin1(c.launched)));

@@ -142,8 +142,9 @@ TEST_F(MobileHomeTest, TheMoneyCardsFollowTheBooks)
         EXPECT_EQ(shown("homeGetAmount"), s.getAmount);
         EXPECT_EQ(shown("homeGetCaption"), s.getCaption);
         EXPECT_EQ(visible("homeGetNote"), *s.note != 0);
-        if (*s.note)
+        if (*s.note) {
             EXPECT_EQ(shown("homeGetNote"), s.note);
+        }
         EXPECT_EQ(shown("homeGiveLabel"), "Total Payable");
         EXPECT_EQ(shown("homeGiveAmount"), s.giveAmount);
         EXPECT_EQ(shown("homeGiveCaption"), "You will give");
@@ -228,8 +229,9 @@ TEST_F(MobileHomeTest, TilesAndBarItemsOpenTheirPagesAndSheetsStayOnTheHome)
         test::settle();
         EXPECT_EQ(routerProvider().location(), "/dashboard");
         EXPECT_EQ(routerProvider().stack().size(), 1);
-        if (QLatin1String(tool) == QLatin1String("Calculator"))
+        if (QLatin1String(tool) == QLatin1String("Calculator")) {
             EXPECT_EQ(SnackBar::lastText(), "The calculator comes in a later version.") << "a tool still to come says so";
+        }
         for (QWidget* w : QApplication::allWidgets())
             if (auto* overlay = qobject_cast<QDialog*>(w); overlay && overlay->isVisible())
                 overlay->reject();

@@ -403,8 +403,9 @@ TEST_F(AddTransactionScreenTest, SaveIsInSightWithoutScrollingOnADesktopWindow)
             EXPECT_TRUE(screen.rect().contains(inScreen)) << name << " lies inside the window";
             EXPECT_EQ(w->visibleRegion().boundingRect().size(), w->size()) << "no part of " << name << " is scrolled out of sight";
             const QWidget* band = screen.keypadBand();
-            if (band->isVisible())
+            if (band->isVisible()) {
                 EXPECT_FALSE(QRect(band->mapTo(&screen, QPoint(0, 0)), band->size()).intersects(inScreen)) << "the keypad covers " << name;
+            }
         };
         expectInSight(screen.saveButton(), "SAVE");
         expectInSight(screen.findChild<QWidget*>(row.lines > 0 ? "amountItemsTotal" : "amountField"), "the amount");

@@ -177,8 +177,9 @@ TEST_F(AmountKeypadWidgetsTest, KeypadLayout)
             EXPECT_EQ(at(row[i]).top(), at(row[0]).top()) << "one row";
             EXPECT_EQ(at(row[i]).height(), CalculatorKeypad::kKeyHeight);
             EXPECT_NEAR(at(row[i]).width(), at("AC").width(), 1) << "equal widths";
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(at(row[i]).left(), at(row[i - 1]).left()) << "left to right also in Urdu";
+            }
         }
     }
     EXPECT_GT(at("0").top(), at("1").top());

@@ -109,12 +109,14 @@ TEST_F(TransactionDetailScreenTest, ReportsWhatTheStoresAnswered)
         test::settle();
         EXPECT_EQ(SnackBar::lastText(), QString::fromUtf8(r.message));
         EXPECT_EQ(popped, r.closesWithTrue) << "a refused change leaves the page open";
-        if (r.closesWithTrue)
+        if (r.closesWithTrue) {
             EXPECT_EQ(result, QVariant(true));
+        }
         const bool listed = transactionsProvider().entry(id).has_value();
         EXPECT_EQ(listed, !(r.deleteIt && r.closesWithTrue));
-        if (!r.deleteIt)
+        if (!r.deleteIt) {
             EXPECT_EQ(storedAttachment(id).isEmpty(), r.closesWithTrue);
+        }
         if (!popped)
             routerProvider().go("/dashboard");
         test::settle();
@@ -216,9 +218,10 @@ TEST_F(TransactionDetailScreenTest, SharesByLinkAndSaysWhenItCannot)
         test::settle();
         EXPECT_EQ(SnackBar::lastText(), QString::fromUtf8(r.message));
         ASSERT_EQ(test::fakeUrlLauncher().launched.size(), 1);
-        if (*r.link)
+        if (*r.link) {
             EXPECT_TRUE(test::fakeUrlLauncher().launched[0].toString(QUrl::FullyEncoded).startsWith(QString::fromUtf8(r.link)))
                 << test::fakeUrlLauncher().launched[0].toString(QUrl::FullyEncoded).toStdString();
+        }
     }
     EXPECT_FALSE(routerProvider().location() != "/transaction-detail") << "sharing leaves the page open";
 }

@@ -146,8 +146,9 @@ TEST_F(PartyEditSheetTest, TheSheetClosesOnlyOnTheStoresYes)
                 ASSERT_TRUE(test::waitUntil([&] { return !sheet || !sheet->isVisible() || !SnackBar::lastText().isEmpty(); }));
                 ASSERT_TRUE(sheet && sheet->isVisible()) << "the sheet stays open";
                 const std::optional<QString> reason = reasonOf(party);
-                if (isCustomer(party) && row.cause == Cause::noEditRight)
+                if (isCustomer(party) && row.cause == Cause::noEditRight) {
                     EXPECT_EQ(reason.value_or(QString()), CustomerNotifier::kEditRefused);
+                }
                 EXPECT_EQ(SnackBar::lastText(), savingFailed(reason)) << "the store's reason is shown";
                 EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
             }

@@ -81,8 +81,9 @@ protected:
         EXPECT_EQ(test::textOverlapFaults(page, option.rect).join(u"; ").toStdString(), "") << c.what;
         EXPECT_EQ(test::rightToLeftCutFaults(page).join(u"; ").toStdString(), "") << c.what << ": the Urdu note is cut at its end";
         EXPECT_EQ(page.runsWith(c.chip).size(), 1) << c.what << ": the running balance reads " << c.chip.toStdString();
-        if (c.running > 0)
+        if (c.running > 0) {
             EXPECT_TRUE(page.runsWith(QStringLiteral("-") + c.chip).isEmpty()) << c.what << ": money due has no minus";
+        }
     }
 };
 

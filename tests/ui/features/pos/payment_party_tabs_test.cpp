@@ -172,10 +172,12 @@ TEST_F(PaymentPartyTabsTest, TheFilterAndTheSearchListPartiesInAnyCaseByNameOrPh
         EXPECT_EQ(buttonText("creditFilterCustomers"), "Customers (3)");
         EXPECT_EQ(buttonText("creditFilterSuppliers"), "Suppliers (2)");
         EXPECT_EQ(shown("creditCustomersHeader"), !c.customers.isEmpty());
-        if (!c.customers.isEmpty())
+        if (!c.customers.isEmpty()) {
             EXPECT_EQ(text("creditCustomersHeader"), QStringLiteral("CUSTOMERS (%1)").arg(c.customers.size()));
-        if (!c.suppliers.isEmpty())
+        }
+        if (!c.suppliers.isEmpty()) {
             EXPECT_EQ(text("creditSuppliersHeader"), QStringLiteral("SUPPLIERS (%1)").arg(c.suppliers.size()));
+        }
         EXPECT_EQ(shown("creditEmpty"), c.customers.isEmpty() && c.suppliers.isEmpty());
     }
     EXPECT_EQ(choice().partyFilter, 2);

@@ -136,8 +136,9 @@ TEST_F(PosBillingScreenTest, EveryHeaderToolIsReachableFromPhoneWidth)
         ASSERT_TRUE(tool);
         const bool inRow = tool->isVisible();
         EXPECT_NE(inRow, inMenu.contains(name)) << "in the row or in the menu, once";
-        if (inRow)
+        if (inRow) {
             EXPECT_TRUE(tools->rect().contains(QRect(tool->mapTo(tools, QPoint()), tool->size()))) << "not cut by the row";
+        }
     }
     EXPECT_FALSE(inMenu.isEmpty());
     for (QAction* action : tools->moreMenu()->actions())
@@ -201,8 +202,9 @@ void expectTilesFillTheArea(QListView& view, const char* shown)
         if (tiles[i].top() == tiles[0].top())
             rowEnd = std::max(rowEnd, tiles[i].right());
     }
-    if (tiles.last().top() > tiles[0].top())
+    if (tiles.last().top() > tiles[0].top()) {
         EXPECT_LT(area.width() - rowEnd, tiles[0].width()) << "a full row leaves no tile's room unused";
+    }
 }
 
 TEST_F(PosBillingScreenTest, TheCounterLooksRightInEveryWindow)

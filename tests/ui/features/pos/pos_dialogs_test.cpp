@@ -451,8 +451,9 @@ TEST_F(PosDialogsTest, ACustomersBillPaysBackInCashOnlyWhatWasPaidAndTakesTheRes
         EXPECT_EQ(calls->refund, Money::fromRupees(100 * c.returned)) << "the store is handed the whole refund";
         const qsizetype bookings = c.booked > 0 ? 1 : 0;
         ASSERT_EQ(calls->returnsBooked.size(), bookings) << "only cash goes into the shift";
-        if (bookings)
+        if (bookings) {
             EXPECT_EQ(calls->returnsBooked[0].second, Money::fromRupees(c.booked));
+        }
     }
 }
 
@@ -592,8 +593,9 @@ TEST_F(PosDialogsTest, EnterAppliesTheLineEditorAndEscapeLeavesTheLineAsItWas)
         }
         const std::optional<CartLineItem> edited = test::run(std::move(answered));
         ASSERT_EQ(edited.has_value(), c.answers);
-        if (edited)
+        if (edited) {
             EXPECT_EQ(edited->quantity, 4);
+        }
         EXPECT_EQ(shown<PosCartItemEditorSheet>(), nullptr) << "the sheet is gone";
     }
 }

@@ -399,8 +399,9 @@ TEST_F(ContentTabTest, AnUploadThatEndsWithoutALogoSaysSoAndChangesNothing)
         run(tab.uploadLogo());
         settle();
         EXPECT_EQ(SnackBar::lastText(), c.snack);
-        if (!c.snack.isEmpty())
+        if (!c.snack.isEmpty()) {
             EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+        }
         EXPECT_EQ(notice_log::withPrefix(StudioLogo::kUploadNotice).size(), c.notices);
         EXPECT_FALSE(logoButton()->isBusy());
         EXPECT_TRUE(logoButton()->isEnabled());

@@ -345,8 +345,9 @@ TEST_F(AddInventoryScreenTest, TheMarginLineTellsTheProfitPerUnitAndPerPack)
         EXPECT_EQ(s.marginLine()->text(), c.line);
         EXPECT_EQ(s.marginLine()->property("loss").toBool(), c.loss) << "red for a loss, green otherwise";
         EXPECT_EQ(s.packRetailLine()->isVisibleTo(&s), *c.pack != '\0');
-        if (*c.pack)
+        if (*c.pack) {
             EXPECT_EQ(s.packRetailLine()->text(), c.pack);
+        }
     }
 }
 
@@ -497,8 +498,9 @@ TEST_F(AddInventoryScreenTest, ThePhotoIsUploadedAndRemovedAndTheExpiryPicked)
         calendar->setSelectedDate(QDate(today.year() + 1, 3, 5));
         findShown<KitButton>(accept ? "expiryOk" : "expiryCancel")->click();
         test::run(std::move(picking));
-        if (!accept)
+        if (!accept) {
             EXPECT_EQ(dated.expiryText()->text(), "Set Expiry Date") << "a dismissed picker changes nothing";
+        }
     }
     EXPECT_EQ(dated.expiryText()->text(), QStringLiteral("Exp: 05 Mar %1").arg(today.year() + 1));
 }

@@ -426,8 +426,9 @@ TEST_F(StockAttributeManagerTest, TheOpenTabIsAlwaysInSight)
             const QRect at(chip->mapTo(scroll->viewport(), QPoint(0, 0)), chip->size());
             return scroll->viewport()->rect().contains(at);
         };
-        if (c.locale == std::string("ur"))
+        if (c.locale == std::string("ur")) {
             ASSERT_GT(scroll->widget()->width(), scroll->viewport()->width()) << "the row overflows a phone";
+        }
         EXPECT_TRUE(inSight(s.selectedType())) << "as the sheet opens";
         for (AttributeType type : c.picks) {
             SCOPED_TRACE(toText(type).toStdString());

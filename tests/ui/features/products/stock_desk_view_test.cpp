@@ -513,8 +513,9 @@ TEST_F(DesktopStockViewTest, PicturesShowTheDeskWholeInEnglishAndUrdu)
             test::settle();
             auto* dialog = w.window()->findChild<QuickStockDialog*>();
             EXPECT_TRUE(dialog);
-            if (dialog)
+            if (dialog) {
                 EXPECT_EQ(dialog->titleLabel()->text(), "اسٹاک آمد (خرید)");
+            }
             return dialog;
         },
         urdu);

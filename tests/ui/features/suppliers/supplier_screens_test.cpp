@@ -184,8 +184,9 @@ TEST_F(SupplierScreensTest, ARefusedOrUnsavedAddKeepsTheFormWithTheStoresReason)
         o.form->saveButton()->click();
         ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); })) << "the store's answer is shown";
         const std::optional<QString> reason = suppliersProvider().lastError();
-        if (row.viewOnly)
+        if (row.viewOnly) {
             EXPECT_EQ(reason.value_or(QString()), SupplierNotifier::kAddRefused);
+        }
         EXPECT_EQ(SnackBar::lastText(), reason && !reason->isEmpty() ? "Error saving: " + reason->left(80) : QString("Failed to save. Please try again."))
             << "the store's reason on one line";
         EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);

@@ -106,8 +106,9 @@ TEST_F(FbrComplianceBannerTest, ItNamesWhatASwitchedOnLinkLacks)
         p.authToken = QString::fromLatin1(c.token);
         banner.setProfile(p);
         EXPECT_EQ(shown("fbrBannerSetUp"), c.line != nullptr);
-        if (c.line)
+        if (c.line) {
             EXPECT_EQ(text("fbrBannerSetUp"), c.line);
+        }
     }
 }
 
