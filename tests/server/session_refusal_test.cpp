@@ -58,8 +58,8 @@ protected:
         for (const Sent& s : requestsOf(businessId, inserted)) {
             const auto a = send(s, token);
             EXPECT_EQ(a.status, status) << s.what << ": " << a.body.toStdString();
-            EXPECT_EQ(a.json().object().value("code").toString(), code) << s.what;
-            EXPECT_EQ(a.json().object().value("message").toString(), message) << s.what;
+            EXPECT_EQ(a.json().object().value("code").toString().toStdString(), code.toStdString()) << s.what;
+            EXPECT_EQ(a.json().object().value("message").toString().toStdString(), message.toStdString()) << s.what;
         }
         EXPECT_EQ(harness->sql("SELECT count(*) || ':' || coalesce(string_agg(name, ',' ORDER BY id), '') FROM customers WHERE business_id = '" +
                                businessId + "'"),
