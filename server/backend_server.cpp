@@ -133,22 +133,26 @@ QString BackendServer::turnOf(const Request& r) const
     // on whichever connection. Counters behind one address (a shop's router, an office's) are
     // sessions of their own and do not wait for each other. A session is known only from a token
     // we signed; a forged one waits with the requests of its address.
-    if (const auto token = bearerToken(r)) {
-        if (const auto claims = m_jwt->verify(*token, QDateTime::currentSecsSinceEpoch())) {
-            const QString session = claims->value(QLatin1String("session_id")).toString();
-            if (!session.isEmpty())
-                return QStringLiteral("session ") + session;
-        }
+    if (r.caller.claims) {
+        const QString session = r.caller.claims->value(QLatin1String("session_id")).toString();
+        if (!session.isEmpty())
+            return QStringLiteral("session ") + session;
     }
     return QStringLiteral("address ") + r.peer;
 }
 
 void BackendServer::serve(const std::shared_ptr<HttpExchange>& exchange)
 {
+    // The token's signature is checked once, here: its session names the request's turn, and the
+    // worker takes its claims from the request. The publishable key in place of a session means
+    // "no session".
+    Request& r = exchange->request;
+    if (const auto token = bearerToken(r); token && *token != r.header("apikey"))
+        r.caller.claims = m_jwt->verify(*token, QDateTime::currentSecsSinceEpoch());
     // A counter's requests run in the order they arrived (by default one at a time, so a request
     // sent after another finds its effects, whichever connection each came on); other counters'
     // requests run beside them.
-    const QString turn = turnOf(exchange->request);
+    const QString turn = turnOf(r);
     ClientRequests& client = m_clients[turn];
     if (client.running >= m_config.maxClientRequests) {
         client.waiting.enqueue(exchange);
@@ -206,25 +210,39 @@ Response BackendServer::dispatch(Request& r, PgConnection& db)
     const bool publicObject = r.method == "GET" && r.path.startsWith(QLatin1String("/storage/v1/object/public/"));
     if (!publicObject && (key.isEmpty() || (!m_config.publishableKey.isEmpty() && key != m_config.publishableKey.toUtf8())))
         throw ApiError(401, "invalid_api_key", QStringLiteral("Invalid API key"));
-    if (const auto token = bearerToken(r)) {
-        // The publishable key in place of a session means "no session".
-        if (*token != key) {
-            r.caller.claims = m_jwt->verify(*token, QDateTime::currentSecsSinceEpoch());
-            if (!r.caller.claims || r.caller.claims->value("role").toString() != QLatin1String("authenticated"))
-                throw ApiError(401, "PGRST301", QStringLiteral("JWT expired or invalid"));
-        }
+    if (const auto token = bearerToken(r); token && *token != key) {
+        // Verified as the request came in (see serve); a token that ran out while the request
+        // waited for its turn has run out.
+        const auto& claims = r.caller.claims;
+        if (!claims || claims->value("role").toString() != QLatin1String("authenticated") ||
+            qint64(claims->value("exp").toDouble()) <= QDateTime::currentSecsSinceEpoch())
+            throw ApiError(401, "PGRST301", QStringLiteral("JWT expired or invalid"));
     }
     db.ensureOpen();
-    requireLiveSession(db, r.caller);
-    refusePausedDevice(db, r.caller, r.method, r.path);
+    const std::optional<PgStatement> check = sessionCheck(r.caller, r.method, r.path);
     const auto under = [&r](const char* prefix) -> std::optional<QString> {
         const QString p = QString::fromLatin1(prefix);
         if (r.path.startsWith(p))
             return r.path.mid(p.size());
         return std::nullopt;
     };
-    if (auto rest = under("/rest/v1/"))
-        return RestHandler(db, m_schema).handle(r, *rest);
+    if (auto rest = under("/rest/v1/")) {
+        // The session's check travels with the request's first statements. A request that sent
+        // none, or failed before sending any, still has its session checked, and a refused
+        // session's answer is the refusal.
+        if (check)
+            db.checkFirst(*check);
+        try {
+            Response out = RestHandler(db, m_schema).handle(r, *rest);
+            db.runCheck();
+            return out;
+        } catch (...) {
+            db.runCheck();
+            throw;
+        }
+    }
+    if (check)
+        db.exec(check->sql, check->params);
     if (auto rest = under("/auth/v1/"))
         return AuthHandler(db, *m_jwt, mailRouteFor(m_config.mail, m_config.listen)).handle(r, *rest);
     if (auto rest = under("/storage/v1/object/"))

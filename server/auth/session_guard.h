@@ -1,25 +1,32 @@
 #pragma once
 // Whether an access token's session still stands: signing out, a revocation or the account's
-// block ends every access token of it at once, not when it expires.
+// block ends every access token of it at once, not when it expires. A linked device the owner
+// paused may only read its own device row, send its heartbeat and sign out; anything else is
+// refused with 403 "device_paused", which a counter takes as "wait", not "no".
+#include "http/api_error.h"
+#include "pg/pg_connection.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace tvb {
 
-class PgConnection;
 struct Caller;
 
 enum class SessionState { live, revoked, blocked };
 
 SessionState sessionState(PgConnection& db, const QJsonObject& claims);
 
-// Throws the answer for a session that no longer stands (401, or 403 for a blocked account);
-// nothing for a signed-out caller.
-void requireLiveSession(PgConnection& db, const Caller& caller);
+// The statement that checks the caller's session for this request in the database, failing with
+// the session's refusal (see sessionRefusal); nothing for a signed-out caller. Claims that name no
+// session are refused at once.
+std::optional<PgStatement> sessionCheck(const Caller& caller, const QByteArray& method, const QString& path);
 
-// A linked device the owner paused may only read its own device row and send its heartbeat;
-// anything else is refused with 403 "device_paused", which a counter takes as "wait", not "no".
-void refusePausedDevice(PgConnection& db, const Caller& caller, const QByteArray& method, const QString& path);
+// The answer for a failed session check: 401 for an ended session, 403 for a blocked account or
+// a paused device; nothing for any other error.
+std::optional<ApiError> sessionRefusal(const PgError& e);
 
 } // namespace tvb

@@ -1,11 +1,14 @@
 #include "api_error.h"
 
+#include "auth/session_guard.h"
 #include "pg/pg_connection.h"
 
 namespace tvb {
 
 ApiError fromPgError(const PgError& e, bool signedIn)
 {
+    if (auto refusal = sessionRefusal(e))
+        return *refusal;
     const QString& s = e.sqlState;
     int status = 400;
     if (s == QLatin1String("23505"))

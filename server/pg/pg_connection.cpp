@@ -162,7 +162,7 @@ void PgConnection::ensureOpen()
 PgResult PgConnection::exec(const QByteArray& sql, const QList<PgParam>& params)
 {
     // Plain queries go the pipeline's way too, to run prepared.
-    if (!m_deferred.isEmpty() || PreparedStatements::preparable(sql))
+    if (m_check || !m_deferred.isEmpty() || PreparedStatements::preparable(sql))
         return pipeline({{sql, params}});
     ensureOpen();
     const Bound b(params);
@@ -184,7 +184,10 @@ void PgConnection::broke()
 
 PgResult PgConnection::pipeline(const QList<PgStatement>& given, const PgRowHandler& onRow)
 {
-    const QList<PgStatement> statements = std::exchange(m_deferred, {}) + given;
+    QList<PgStatement> statements;
+    if (m_check)
+        statements.append(*std::exchange(m_check, std::nullopt));
+    statements += std::exchange(m_deferred, {}) + given;
     if (statements.isEmpty())
         return {};
     bool handed = false;
@@ -352,9 +355,24 @@ PgResult PgConnection::send(const QList<PgStatement>& statements, const PgRowHan
     return last;
 }
 
+void PgConnection::runCheck()
+{
+    if (!m_check)
+        return;
+    // Alone: statements deferred for a later round trip wait for it.
+    const QList<PgStatement> later = std::exchange(m_deferred, {});
+    try {
+        pipeline({});
+    } catch (...) {
+        m_deferred = later;
+        throw;
+    }
+    m_deferred = later;
+}
+
 void PgConnection::execScript(const QByteArray& sql)
 {
-    if (!m_deferred.isEmpty())
+    if (m_check || !m_deferred.isEmpty())
         pipeline({});
     ensureOpen();
     PGresult* r = PQexec(m_conn, sql.constData());

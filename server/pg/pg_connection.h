@@ -100,6 +100,14 @@ public:
     bool hasDeferred() const { return !m_deferred.isEmpty(); }
     void dropDeferred() { m_deferred.clear(); }
 
+    // A check that goes first in the next round trip, ahead of the deferred statements (a
+    // request's look at its session: its failure ends the round trip before anything of the
+    // request ran). Unlike a deferred statement it is never dropped unsent: runCheck() sends it
+    // alone when nothing carried it, and throws its failure.
+    void checkFirst(PgStatement statement) { m_check = std::move(statement); }
+    void runCheck();
+    void dropCheck() { m_check.reset(); }
+
     // Reconnects when the server dropped the connection.
     void ensureOpen();
 
@@ -115,6 +123,7 @@ private:
     QString m_conninfo;
     PgStatement m_setup;
     QList<PgStatement> m_deferred;
+    std::optional<PgStatement> m_check;
     PreparedStatements m_prepared;
 };
 

@@ -27,6 +27,7 @@ void PgPool::giveBack(PgConnection* db)
 {
     // Whatever a failed request left open or pending never reaches the next one.
     db->dropDeferred();
+    db->dropCheck();
     if (db->inTransaction()) {
         try {
             db->exec("ROLLBACK");
