@@ -27,6 +27,8 @@ TEST(LocalInstantsTest, EveryLocalTimeGivesQtsOwnInstant)
         {"America/Sao_Paulo", QDate(2019, 2, 12), QDate(2019, 2, 21)}, // the day's last hour twice
         {"Australia/Lord_Howe", QDate(2024, 4, 3), QDate(2024, 4, 10)}, // half an hour back
         {"Pacific/Apia", QDate(2011, 12, 25), QDate(2012, 1, 4)}, // a whole day skipped
+        {"America/Havana", QDate(2024, 3, 7), QDate(2024, 3, 13)}, // midnight skipped
+        {"America/Havana", QDate(2024, 10, 30), QDate(2024, 11, 6)}, // the first hour after midnight twice
     };
     // An odd step, so times fall on every minute, second and millisecond of the hours around
     // the changes.
@@ -54,6 +56,22 @@ TEST(LocalInstantsTest, EveryLocalTimeGivesQtsOwnInstant)
         for (qint64 u = QDateTime(c.from, QTime(0, 0)).toMSecsSinceEpoch(); u < end && same; u += kStepMs)
             same = check(QDateTime::fromMSecsSinceEpoch(u, Qt::LocalTime));
         EXPECT_GT(compared, 2000);
+    }
+}
+
+// Which sitting of a local time that comes twice the C library takes depends on the offset it
+// met last: after a time of the next day, the midnight before Havana's hour that comes twice
+// reads as its second sitting, and a day measured from it alone would look like any other.
+TEST(LocalInstantsTest, AnHourThatComesTwiceKeepsBothSittings)
+{
+    const test::DashboardFixedZone zone("America/Havana");
+    ASSERT_GT(QDateTime(QDate(2024, 11, 4), QTime(12, 0)).toMSecsSinceEpoch(), 0);
+    LocalInstants instants;
+    // The 3rd from its first midnight to 01:30, the hour after midnight twice.
+    const qint64 from = QDateTime(QDate(2024, 11, 3), QTime(4, 0), Qt::UTC).toMSecsSinceEpoch();
+    for (qint64 u = from; u <= from + 150 * 60'000; u += 10 * 60'000) {
+        const QDateTime moment = QDateTime::fromMSecsSinceEpoch(u, Qt::LocalTime);
+        EXPECT_EQ(instants.msecsOf(moment), u) << qPrintable(moment.toString(Qt::ISODate)) << (moment.isDaylightTime() ? " summer" : " standard");
     }
 }
 
