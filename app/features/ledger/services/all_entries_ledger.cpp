@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <type_traits>
 #include <numeric>
 #include <vector>
 #include <limits>
@@ -48,10 +50,42 @@ QString AllEntriesLedger::amountSearchText(Money amount)
     return text + u'.' + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
 }
 
+// Unlike a list made to size, the room is not filled by one thread before the threads that
+// write the entries come to it: each of them takes in the fresh memory of its own part.
+class AllEntriesLedger::PreparedEntries {
+public:
+    static_assert(std::is_trivially_copyable_v<Prepared> && std::is_trivially_destructible_v<Prepared>);
+    PreparedEntries() = default;
+    explicit PreparedEntries(qsizetype count) : m_data(count > 0 ? std::allocator<Prepared>().allocate(size_t(count)) : nullptr), m_size(std::max<qsizetype>(count, 0)) {}
+    ~PreparedEntries()
+    {
+        if (m_data)
+            std::allocator<Prepared>().deallocate(m_data, size_t(m_size));
+    }
+    PreparedEntries(const PreparedEntries&) = delete;
+    PreparedEntries& operator=(const PreparedEntries&) = delete;
+    PreparedEntries& operator=(PreparedEntries&& other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+        return *this;
+    }
+    // Every place is written once, by exactly one thread, before the book is shared.
+    void place(qsizetype i, const Prepared& p) { std::construct_at(m_data + i, p); }
+    const Prepared& operator[](qsizetype i) const { return m_data[i]; }
+    const Prepared* begin() const { return m_data; }
+    const Prepared* end() const { return m_data + m_size; }
+    qsizetype size() const { return m_size; }
+
+private:
+    Prepared* m_data = nullptr;
+    qsizetype m_size = 0;
+};
+
 struct AllEntriesLedger::Book {
     // The list as it was handed over (shared, not copied), and its entries prepared, oldest first.
     QList<TransactionModel> source;
-    QList<Prepared> entries;
+    PreparedEntries entries;
     // The linked parties of the entries that have one.
     std::vector<std::optional<LinkedPartyInfo>> links;
     // How many parties the entries count for.
@@ -210,20 +244,35 @@ std::shared_ptr<const AllEntriesLedger::Book> AllEntriesLedger::prepare(const QL
     book->links.reserve(links);
     for (Stretch& stretch : stretches)
         std::move(stretch.links.begin(), stretch.links.end(), std::back_inserter(book->links));
-    book->entries.reserve(count);
-    size_t at = 0;
-    for (const qsizetype index : oldestFirst(times)) {
-        // The stretches are in the list's order: the one holding an entry is sought from the
-        // previous entry's, which for a list in order is the same one or its neighbour.
-        while (index < stretches[at].begin || index >= stretches[at].end)
-            at = index < stretches[at].begin ? at - 1 : at + 1;
-        Prepared p = stretches[at].entries[size_t(index - stretches[at].begin)];
-        if (p.party >= 0)
-            p.party = partyOf[at][size_t(p.party)];
-        if (p.link >= 0)
-            p.link += linkBase[at];
-        book->entries.append(p);
+    // The stretches' entries put in their places oldest first, again side by side: each piece
+    // of the book takes its entries from the stretches holding them.
+    const std::vector<qsizetype> order = oldestFirst(times);
+    book->entries = PreparedEntries(count);
+    std::vector<Stretch> pieces(stretches.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        pieces[i].begin = count * qsizetype(i) / parts;
+        pieces[i].end = count * qsizetype(i + 1) / parts;
     }
+    const auto place = [&](const Stretch& piece) {
+        size_t at = 0;
+        for (qsizetype slot = piece.begin; slot < piece.end; ++slot) {
+            const qsizetype index = order[size_t(slot)];
+            // The stretches are in the list's order: the one holding an entry is sought from
+            // the previous entry's, which for a list in order is the same one or its neighbour.
+            while (index < stretches[at].begin || index >= stretches[at].end)
+                at = index < stretches[at].begin ? at - 1 : at + 1;
+            Prepared p = stretches[at].entries[size_t(index - stretches[at].begin)];
+            if (p.party >= 0)
+                p.party = partyOf[at][size_t(p.party)];
+            if (p.link >= 0)
+                p.link += linkBase[at];
+            book->entries.place(slot, p);
+        }
+    };
+    if (parts == 1)
+        place(pieces.front());
+    else
+        QtConcurrent::blockingMap(pieces, place);
     return book;
 }
 
@@ -413,7 +462,7 @@ void AllEntriesLedger::apply()
     m_payable = {};
     if (!m_book)
         return;
-    const QList<Prepared>& entries = m_book->entries;
+    const PreparedEntries& entries = m_book->entries;
     const qsizetype count = entries.size();
     // The start day from its midnight; the end day up to 23:59:59 without milliseconds.
     const qint64 from = m_filter.startDate ? QDateTime(*m_filter.startDate, QTime(0, 0)).toMSecsSinceEpoch()

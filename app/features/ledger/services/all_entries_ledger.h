@@ -147,6 +147,8 @@ private:
     };
     // The lower-cased searched texts of a book's entries.
     struct Texts;
+    // The prepared entries of a book, oldest first, written by several threads side by side.
+    class PreparedEntries;
     // A stretch of the handed-over list prepared on one thread, its parties numbered in it.
     struct Stretch;
     static void prepareStretch(Stretch& stretch, const QList<TransactionModel>& entries, const LinkOf& linkOf,
