@@ -192,6 +192,10 @@ void AllEntriesLedger::prepareStretch(Stretch& stretch, const QList<TransactionM
             p.got = isMoneyGot(t);
         }
         if (link) {
+            p.linkKind = link->type == LinkedPartyInfo::kCustomer ? LinkKind::customer
+                : link->type == LinkedPartyInfo::kSupplier        ? LinkKind::supplier
+                : link->type == LinkedPartyInfo::kBank            ? LinkKind::bank
+                                                                  : LinkKind::other;
             p.link = int(stretch.links.size());
             stretch.links.push_back(std::move(link));
         }
@@ -414,12 +418,6 @@ const std::optional<LinkedPartyInfo>& AllEntriesLedger::badgeAt(int index) const
     return shown(index).badge ? m_book->links[at(index).link] : none;
 }
 
-const QString& AllEntriesLedger::linkType(const Prepared& p) const
-{
-    static const QString none;
-    return p.link >= 0 ? m_book->links[p.link]->type : none;
-}
-
 bool AllEntriesLedger::notesNameBank(qsizetype entry) const
 {
     const Texts* texts = m_details ? m_details->texts.get() : m_texts.get();
@@ -433,15 +431,15 @@ bool AllEntriesLedger::passes(qsizetype entry, bool searched) const
     case EntryPartyFilter::all:
         break;
     case EntryPartyFilter::customer:
-        if (!p.hasCustomer && linkType(p) != LinkedPartyInfo::kCustomer)
+        if (!p.hasCustomer && p.linkKind != LinkKind::customer)
             return false;
         break;
     case EntryPartyFilter::supplier:
-        if (!p.hasSupplier && linkType(p) != LinkedPartyInfo::kSupplier)
+        if (!p.hasSupplier && p.linkKind != LinkKind::supplier)
             return false;
         break;
     case EntryPartyFilter::bank:
-        if (linkType(p) != LinkedPartyInfo::kBank && !notesNameBank(entry))
+        if (p.linkKind != LinkKind::bank && !notesNameBank(entry))
             return false;
         break;
     case EntryPartyFilter::cash:

@@ -122,6 +122,7 @@ public:
     Money netBalance() const { return m_receivable - m_payable; }
 
 private:
+    enum class LinkKind : quint8 { none, customer, supplier, bank, other };
     // Kept small: a list of 200,000 entries is prepared into fresh memory on every change.
     struct Prepared {
         qint64 at = 0;
@@ -137,6 +138,8 @@ private:
         bool got = false;
         bool hasCustomer = false;
         bool hasSupplier = false;
+        // The linked party's kind, so a party filter compares no texts.
+        LinkKind linkKind = LinkKind::none;
     };
     // What a row shows.
     struct Shown {
@@ -157,7 +160,6 @@ private:
     static Shown shownOf(const Book& book, const Prepared& p);
     static std::shared_ptr<const Texts> textsOf(const Book& book);
     const Shown& shown(int index) const;
-    const QString& linkType(const Prepared& p) const;
     bool notesNameBank(qsizetype entry) const;
     const Prepared& at(int index) const;
     bool passes(qsizetype entry, bool searched) const;
