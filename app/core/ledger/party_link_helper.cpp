@@ -142,7 +142,7 @@ QString PartyLinkHelper::stripPartyTag(const std::optional<QString>& notes)
 
 std::optional<LinkedPartyInfo> PartyLinkHelper::parsePartyFromNotes(const std::optional<QString>& notes)
 {
-    if (!notes || notes->isEmpty())
+    if (!notes || !mayHoldTag(*notes))
         return std::nullopt;
     // No match can start before the first opening of a party tag.
     const qsizetype opening = notes->indexOf(QLatin1String("[Party:"), 0, Qt::CaseInsensitive);

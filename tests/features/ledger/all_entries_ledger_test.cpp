@@ -321,6 +321,104 @@ TEST(AllEntriesOrderTest, OldestFirstByTimeWhateverOrderTheListCameIn)
     }
 }
 
+// A list long enough to be read in stretches side by side: every party has entries in each
+// stretch, entries of one minute straddle the stretches' edges, and the tags differ from the
+// first half to the second. The ledger must read as if the list were read in one go: the same
+// order, each row its own tag's name, and each party's entries netted across the stretches, as
+// a short list holding each party's sums gives them.
+TEST(AllEntriesLongListTest, AListReadInStretchesReadsAsOne)
+{
+    using S = TransactionSubType;
+    constexpr int kCount = 60000;
+    constexpr int kHalf = kCount / 2;
+    const QDateTime start(QDate(2024, 1, 1), QTime(23, 0));
+    const auto minuteOf = [](int i) { return i / 3; }; // three entries a minute
+    const auto idOf = [](int i) { return QStringLiteral("e%1").arg(i); };
+    QList<TransactionModel> list; // newest first, as the combined list hands them over
+    list.reserve(kCount);
+    QHash<QString, QString> shownName;
+    for (int i = kCount - 1; i >= 0; --i) {
+        const bool early = i < kHalf;
+        const QDateTime at = start.addSecs(qint64(minuteOf(i)) * 60);
+        TransactionModel t;
+        switch (i % 4) {
+        case 0:
+            t = ledgerEntry("", early ? S::creditEntry : S::paymentReceived, early ? 11 : 10, at, QStringLiteral("rice"), QStringLiteral("c1"));
+            shownName.insert(idOf(i), QStringLiteral("Ali"));
+            break;
+        case 1: // named only by a tag without an id: Khalid early, Bilal late
+            t = ledgerEntry("", early ? S::creditEntry : S::paymentReceived, 5, at,
+                            taggedNotes(LinkedPartyInfo::kCustomer, {}, early ? QStringLiteral("Khalid") : QStringLiteral("Bilal"),
+                                        QStringLiteral("goods")));
+            shownName.insert(idOf(i), early ? QStringLiteral("Khalid") : QStringLiteral("Bilal"));
+            break;
+        case 2:
+            t = ledgerEntry("", early ? S::creditEntry : S::debitEntry, early ? 7 : 9, at, {}, std::nullopt, QStringLiteral("s1"));
+            shownName.insert(idOf(i), QStringLiteral("Shop Two"));
+            break;
+        default:
+            t = ledgerEntry("", S::paymentGiven, 3, at, QStringLiteral("counter sale"));
+            shownName.insert(idOf(i), QStringLiteral("counter sale"));
+        }
+        t.id = idOf(i);
+        list.append(std::move(t));
+    }
+    AllEntriesLedger::Names names;
+    names.customers = {{"c1", "Ali"}};
+    names.suppliers = {{"s1", "Shop Two"}};
+    const PartyNames customers{{"c1", "Ali"}};
+    const PartyNames suppliers{{"s1", "Shop Two"}};
+    const AllEntriesLedger::LinkOf linkOf = [customers, suppliers](const TransactionModel& t) {
+        return LinkedPartyResolver::forTransaction(t, {}, customers, suppliers);
+    };
+    AllEntriesLedger ledger;
+    ledger.setEntries(list, names, linkOf);
+
+    // Each party's entries summed into one, and the cash sales, in a list read in one go.
+    const qint64 quarter = kCount / 4;
+    const qint64 eighth = kCount / 8;
+    const QDateTime day = start.addDays(1);
+    AllEntriesLedger sums;
+    sums.setEntries({ledgerEntry("a+", S::creditEntry, 11 * eighth, day, {}, QStringLiteral("c1")),
+                     ledgerEntry("a-", S::paymentReceived, 10 * eighth, day, {}, QStringLiteral("c1")),
+                     ledgerEntry("k", S::creditEntry, 5 * eighth, day, taggedNotes(LinkedPartyInfo::kCustomer, {}, QStringLiteral("Khalid"))),
+                     ledgerEntry("b", S::paymentReceived, 5 * eighth, day, taggedNotes(LinkedPartyInfo::kCustomer, {}, QStringLiteral("Bilal"))),
+                     ledgerEntry("s+", S::creditEntry, 7 * eighth, day, {}, std::nullopt, QStringLiteral("s1")),
+                     ledgerEntry("s-", S::debitEntry, 9 * eighth, day, {}, std::nullopt, QStringLiteral("s1")),
+                     ledgerEntry("cash", S::paymentGiven, 3 * quarter, day)},
+                    names, linkOf);
+    ASSERT_EQ(ledger.rowCount(), kCount);
+    EXPECT_EQ(ledger.receivable(), sums.receivable());
+    EXPECT_EQ(ledger.payable(), sums.payable());
+    EXPECT_EQ(ledger.totalGot(), sums.totalGot());
+    EXPECT_EQ(ledger.totalGave(), sums.totalGave());
+    EXPECT_EQ(ledger.runningBalanceAt(0), sums.runningBalanceAt(0));
+
+    // Newest minute first; the entries of one minute, which came newest first, from the last to
+    // come: here the order they were made in.
+    int wrongPlace = -1;
+    int wrongName = -1;
+    for (int row = 0; row < kCount; ++row) {
+        const int minute = (kCount - 1 - row) / 3;
+        const int i = minute * 3 + row % 3;
+        const QString& id = ledger.transactionAt(row).id;
+        if (wrongPlace < 0 && id != idOf(i))
+            wrongPlace = row;
+        if (wrongName < 0 && ledger.partyNameAt(row) != shownName.value(id))
+            wrongName = row;
+    }
+    EXPECT_EQ(wrongPlace, -1) << "the first row out of place";
+    EXPECT_EQ(wrongName, -1) << "the first row with another entry's name";
+
+    ledger.setFilter({.party = EntryPartyFilter::customer});
+    EXPECT_EQ(ledger.rowCount(), kCount / 2) << "Ali's entries and the tagged ones";
+    ledger.setFilter({.searchText = QStringLiteral("bilal")});
+    EXPECT_EQ(ledger.rowCount(), kCount / 8);
+    sums.setFilter({.searchText = QStringLiteral("bilal")});
+    EXPECT_EQ(ledger.receivable(), sums.receivable());
+    EXPECT_EQ(ledger.payable(), sums.payable());
+}
+
 TEST(AllEntriesAmountTextTest, PlainDecimalTextAsSearched)
 {
     const QList<QPair<qint64, QString>> table{

@@ -2,6 +2,7 @@
 // taken over from the device's older stored list, and put back only through the restorer of the
 // record's feature.
 #include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/device_session_service.h"
 #include "core/services/preferences.h"

@@ -1,8 +1,14 @@
 #include "all_entries_ledger.h"
 
 #include "core/ledger/party_link_helper.h"
+#include "core/utils/local_instants.h"
+
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <type_traits>
 #include <numeric>
 #include <vector>
 #include <limits>
@@ -13,6 +19,10 @@ namespace {
 
 // Between the three searched texts, so a search never matches across two of them.
 constexpr char16_t kApart = u'\u0001';
+// A list shorter than two stretches is prepared on the calling thread alone; a longer one in
+// as many stretches as it holds, up to a number that keeps every core of a desktop busy.
+constexpr qsizetype kStretchEntries = 20000;
+constexpr qsizetype kMostStretches = 16;
 
 bool present(const std::optional<QString>& id)
 {
@@ -40,12 +50,44 @@ QString AllEntriesLedger::amountSearchText(Money amount)
     return text + u'.' + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
 }
 
+// Unlike a list made to size, the room is not filled by one thread before the threads that
+// write the entries come to it: each of them takes in the fresh memory of its own part.
+class AllEntriesLedger::PreparedEntries {
+public:
+    static_assert(std::is_trivially_copyable_v<Prepared> && std::is_trivially_destructible_v<Prepared>);
+    PreparedEntries() = default;
+    explicit PreparedEntries(qsizetype count) : m_data(count > 0 ? std::allocator<Prepared>().allocate(size_t(count)) : nullptr), m_size(std::max<qsizetype>(count, 0)) {}
+    ~PreparedEntries()
+    {
+        if (m_data)
+            std::allocator<Prepared>().deallocate(m_data, size_t(m_size));
+    }
+    PreparedEntries(const PreparedEntries&) = delete;
+    PreparedEntries& operator=(const PreparedEntries&) = delete;
+    PreparedEntries& operator=(PreparedEntries&& other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+        return *this;
+    }
+    // Every place is written once, by exactly one thread, before the book is shared.
+    void place(qsizetype i, const Prepared& p) { std::construct_at(m_data + i, p); }
+    const Prepared& operator[](qsizetype i) const { return m_data[i]; }
+    const Prepared* begin() const { return m_data; }
+    const Prepared* end() const { return m_data + m_size; }
+    qsizetype size() const { return m_size; }
+
+private:
+    Prepared* m_data = nullptr;
+    qsizetype m_size = 0;
+};
+
 struct AllEntriesLedger::Book {
     // The list as it was handed over (shared, not copied), and its entries prepared, oldest first.
     QList<TransactionModel> source;
-    QList<Prepared> entries;
+    PreparedEntries entries;
     // The linked parties of the entries that have one.
-    QList<std::optional<LinkedPartyInfo>> links;
+    std::vector<std::optional<LinkedPartyInfo>> links;
     // How many parties the entries count for.
     int parties = 0;
     Names names;
@@ -94,33 +136,42 @@ std::vector<qsizetype> oldestFirst(const std::vector<qint64>& at)
 
 } // namespace
 
-std::shared_ptr<const AllEntriesLedger::Book> AllEntriesLedger::prepare(const QList<TransactionModel>& entries,
-                                                                       const Names& names, const LinkOf& linkOf)
+struct AllEntriesLedger::Stretch {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    // The stretch's entries in the order they came, each party numbered in the stretch and
+    // each link placed in the stretch's links.
+    std::vector<Prepared> entries;
+    std::vector<std::optional<LinkedPartyInfo>> links;
+    // The stretch's parties in the order it numbered them: the kind (0 customer, 1 supplier)
+    // and a customer's or supplier's id, or "name:" and the lower-cased name of a tag without one.
+    std::vector<std::pair<int, QString>> parties;
+};
+
+void AllEntriesLedger::prepareStretch(Stretch& stretch, const QList<TransactionModel>& entries, const LinkOf& linkOf,
+                                      std::vector<qint64>& times)
 {
-    auto book = std::make_shared<Book>();
-    book->source = entries;
-    book->names = names;
-    std::vector<qint64> times(size_t(entries.size()));
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        times[size_t(i)] = entries[i].transactionDate.toMSecsSinceEpoch();
-    book->entries.reserve(entries.size());
-    // Each party numbered once per kind: a customer's or supplier's id, or "name:" and the
-    // lower-cased name of a tag without one.
+    LocalInstants instants;
     QHash<QString, int> numbers[2];
     const auto number = [&](PartyKind kind, const QString& id) {
-        QHash<QString, int>& known = numbers[kind == PartyKind::customer ? 0 : 1];
+        const int k = kind == PartyKind::customer ? 0 : 1;
+        QHash<QString, int>& known = numbers[k];
         const auto it = known.constFind(id);
         if (it != known.constEnd())
             return *it;
-        known.insert(id, book->parties);
-        return book->parties++;
+        const int n = int(stretch.parties.size());
+        known.insert(id, n);
+        stretch.parties.emplace_back(k, id);
+        return n;
     };
-    for (const qsizetype index : oldestFirst(times)) {
+    stretch.entries.reserve(size_t(stretch.end - stretch.begin));
+    for (qsizetype index = stretch.begin; index < stretch.end; ++index) {
         const TransactionModel& t = entries[index];
         Prepared p;
-        p.source = index;
+        p.source = int(index);
         p.amount = t.amount;
-        p.at = times[size_t(index)];
+        p.at = instants.msecsOf(t.transactionDate);
+        times[size_t(index)] = p.at;
         p.hasCustomer = present(t.customerId);
         p.hasSupplier = present(t.supplierId);
         std::optional<LinkedPartyInfo> link = linkOf ? linkOf(t) : std::nullopt;
@@ -141,11 +192,91 @@ std::shared_ptr<const AllEntriesLedger::Book> AllEntriesLedger::prepare(const QL
             p.got = isMoneyGot(t);
         }
         if (link) {
-            p.link = int(book->links.size());
-            book->links.append(std::move(link));
+            p.linkKind = link->type == LinkedPartyInfo::kCustomer ? LinkKind::customer
+                : link->type == LinkedPartyInfo::kSupplier        ? LinkKind::supplier
+                : link->type == LinkedPartyInfo::kBank            ? LinkKind::bank
+                                                                  : LinkKind::other;
+            p.link = int(stretch.links.size());
+            stretch.links.push_back(std::move(link));
         }
-        book->entries.append(std::move(p));
+        stretch.entries.push_back(p);
     }
+}
+
+std::shared_ptr<const AllEntriesLedger::Book> AllEntriesLedger::prepare(const QList<TransactionModel>& entries,
+                                                                       const Names& names, const LinkOf& linkOf)
+{
+    auto book = std::make_shared<Book>();
+    book->source = entries;
+    book->names = names;
+    const qsizetype count = entries.size();
+    // Reading the linked party and the instant of every entry is most of the work: a long list
+    // is read in stretches side by side, and the stretches are joined in order after.
+    const qsizetype parts = std::clamp<qsizetype>(count / kStretchEntries, 1, kMostStretches);
+    std::vector<Stretch> stretches(static_cast<size_t>(parts));
+    for (qsizetype i = 0; i < parts; ++i) {
+        stretches[size_t(i)].begin = count * i / parts;
+        stretches[size_t(i)].end = count * (i + 1) / parts;
+    }
+    std::vector<qint64> times(static_cast<size_t>(count));
+    const auto read = [&](Stretch& stretch) { prepareStretch(stretch, entries, linkOf, times); };
+    if (parts == 1)
+        read(stretches.front());
+    else
+        QtConcurrent::blockingMap(stretches, read);
+
+    // Each party numbered once per kind across the stretches, in the order the list names them.
+    QHash<QString, int> numbers[2];
+    std::vector<std::vector<int>> partyOf(stretches.size());
+    std::vector<int> linkBase(stretches.size());
+    size_t links = 0;
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        Stretch& stretch = stretches[i];
+        partyOf[i].reserve(stretch.parties.size());
+        for (const auto& [kind, id] : stretch.parties) {
+            const auto known = numbers[kind].constFind(id);
+            if (known != numbers[kind].constEnd()) {
+                partyOf[i].push_back(*known);
+            } else {
+                numbers[kind].insert(id, book->parties);
+                partyOf[i].push_back(book->parties++);
+            }
+        }
+        linkBase[i] = int(links);
+        links += stretch.links.size();
+    }
+    book->links.reserve(links);
+    for (Stretch& stretch : stretches)
+        std::move(stretch.links.begin(), stretch.links.end(), std::back_inserter(book->links));
+    // The stretches' entries put in their places oldest first, again side by side: each piece
+    // of the book takes its entries from the stretches holding them.
+    const std::vector<qsizetype> order = oldestFirst(times);
+    book->entries = PreparedEntries(count);
+    std::vector<Stretch> pieces(stretches.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        pieces[i].begin = count * qsizetype(i) / parts;
+        pieces[i].end = count * qsizetype(i + 1) / parts;
+    }
+    const auto place = [&](const Stretch& piece) {
+        size_t at = 0;
+        for (qsizetype slot = piece.begin; slot < piece.end; ++slot) {
+            const qsizetype index = order[size_t(slot)];
+            // The stretches are in the list's order: the one holding an entry is sought from
+            // the previous entry's, which for a list in order is the same one or its neighbour.
+            while (index < stretches[at].begin || index >= stretches[at].end)
+                at = index < stretches[at].begin ? at - 1 : at + 1;
+            Prepared p = stretches[at].entries[size_t(index - stretches[at].begin)];
+            if (p.party >= 0)
+                p.party = partyOf[at][size_t(p.party)];
+            if (p.link >= 0)
+                p.link += linkBase[at];
+            book->entries.place(slot, p);
+        }
+    };
+    if (parts == 1)
+        place(pieces.front());
+    else
+        QtConcurrent::blockingMap(pieces, place);
     return book;
 }
 
@@ -287,12 +418,6 @@ const std::optional<LinkedPartyInfo>& AllEntriesLedger::badgeAt(int index) const
     return shown(index).badge ? m_book->links[at(index).link] : none;
 }
 
-const QString& AllEntriesLedger::linkType(const Prepared& p) const
-{
-    static const QString none;
-    return p.link >= 0 ? m_book->links[p.link]->type : none;
-}
-
 bool AllEntriesLedger::notesNameBank(qsizetype entry) const
 {
     const Texts* texts = m_details ? m_details->texts.get() : m_texts.get();
@@ -306,15 +431,15 @@ bool AllEntriesLedger::passes(qsizetype entry, bool searched) const
     case EntryPartyFilter::all:
         break;
     case EntryPartyFilter::customer:
-        if (!p.hasCustomer && linkType(p) != LinkedPartyInfo::kCustomer)
+        if (!p.hasCustomer && p.linkKind != LinkKind::customer)
             return false;
         break;
     case EntryPartyFilter::supplier:
-        if (!p.hasSupplier && linkType(p) != LinkedPartyInfo::kSupplier)
+        if (!p.hasSupplier && p.linkKind != LinkKind::supplier)
             return false;
         break;
     case EntryPartyFilter::bank:
-        if (linkType(p) != LinkedPartyInfo::kBank && !notesNameBank(entry))
+        if (p.linkKind != LinkKind::bank && !notesNameBank(entry))
             return false;
         break;
     case EntryPartyFilter::cash:
@@ -335,7 +460,7 @@ void AllEntriesLedger::apply()
     m_payable = {};
     if (!m_book)
         return;
-    const QList<Prepared>& entries = m_book->entries;
+    const PreparedEntries& entries = m_book->entries;
     const qsizetype count = entries.size();
     // The start day from its midnight; the end day up to 23:59:59 without milliseconds.
     const qint64 from = m_filter.startDate ? QDateTime(*m_filter.startDate, QTime(0, 0)).toMSecsSinceEpoch()

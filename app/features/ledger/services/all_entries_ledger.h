@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace tv {
 
@@ -70,7 +71,9 @@ public:
     static QString amountSearchText(Money amount);
 
     // The entries prepared for listing: sides, linked parties, parties owed, oldest first.
-    // Immutable once made, so it can be made on a worker thread and shared.
+    // Immutable once made, so it can be made on a worker thread and shared. A long list is
+    // prepared in stretches on the thread pool: linkOf is then called from several threads at
+    // once, so it only reads what it holds.
     struct Book;
     static std::shared_ptr<const Book> prepare(const QList<TransactionModel>& entries, const Names& names, const LinkOf& linkOf);
     // What a book's entries show and are searched by: the lower-cased texts, the shown names and
@@ -119,20 +122,24 @@ public:
     Money netBalance() const { return m_receivable - m_payable; }
 
 private:
+    enum class LinkKind : quint8 { none, customer, supplier, bank, other };
+    // Kept small: a list of 200,000 entries is prepared into fresh memory on every change.
     struct Prepared {
-        // The entry's place in the book's copy of the list it was prepared from.
-        qsizetype source = 0;
-        Money amount;
         qint64 at = 0;
-        // The party the entry counts for, numbered in the book (-1 for money without a party),
-        // and what it adds to what that party owes the business.
-        int party = -1;
+        Money amount;
+        // What the entry adds to what its party owes the business.
         Money owed;
+        // The entry's place in the book's copy of the list it was prepared from.
+        int source = 0;
+        // The party the entry counts for, numbered in the book; -1 for money without a party.
+        int party = -1;
         // The linked party in the book's links; -1 without one.
         int link = -1;
         bool got = false;
         bool hasCustomer = false;
         bool hasSupplier = false;
+        // The linked party's kind, so a party filter compares no texts.
+        LinkKind linkKind = LinkKind::none;
     };
     // What a row shows.
     struct Shown {
@@ -143,11 +150,16 @@ private:
     };
     // The lower-cased searched texts of a book's entries.
     struct Texts;
+    // The prepared entries of a book, oldest first, written by several threads side by side.
+    class PreparedEntries;
+    // A stretch of the handed-over list prepared on one thread, its parties numbered in it.
+    struct Stretch;
+    static void prepareStretch(Stretch& stretch, const QList<TransactionModel>& entries, const LinkOf& linkOf,
+                               std::vector<qint64>& times);
 
     static Shown shownOf(const Book& book, const Prepared& p);
     static std::shared_ptr<const Texts> textsOf(const Book& book);
     const Shown& shown(int index) const;
-    const QString& linkType(const Prepared& p) const;
     bool notesNameBank(qsizetype entry) const;
     const Prepared& at(int index) const;
     bool passes(qsizetype entry, bool searched) const;
