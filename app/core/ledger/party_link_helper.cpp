@@ -50,12 +50,12 @@ QString onlyMatching(const QString& text, bool (*keep)(QChar))
 
 bool typeChar(QChar c)
 {
-    return c.isLetterOrNumber() && c.unicode() < 128 || c == u'_';
+    return (c.isLetterOrNumber() && c.unicode() < 128) || c == u'_';
 }
 
 bool idChar(QChar c)
 {
-    return c.isLetterOrNumber() && c.unicode() < 128 || c == u'-' || c == u'_';
+    return (c.isLetterOrNumber() && c.unicode() < 128) || c == u'-' || c == u'_';
 }
 
 // Every tag this file reads or strips opens with "[": a text without one has none, and most

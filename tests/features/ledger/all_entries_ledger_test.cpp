@@ -177,8 +177,9 @@ TEST_F(AllEntriesLedgerTest, RowsNameThePartyAndShowABadgeOnlyWhenItAddsSomethin
                     if (ledger.transactionAt(i).id == QLatin1String(r.id))
                         return &r;
                 return nullptr;
-            }())
+            }()) {
             EXPECT_EQ(ledger.noteLineAt(i), row->noteLine) << row->id;
+        }
 }
 
 TEST_F(AllEntriesLedgerTest, ReceivableAndPayableNetEachPartyFirst)

@@ -145,8 +145,9 @@ TEST_F(CombinedEntryListTest, CashBookEntriesShowWithTheirPartyAndEntryType)
         EXPECT_EQ(t->subType, row.sub);
         EXPECT_EQ(t->type, row.type);
         EXPECT_EQ(t->paymentMethod, LedgerPaymentMethod::cash);
-        if (row.notes)
+        if (row.notes) {
             EXPECT_EQ(t->notes, QString(row.notes));
+        }
         EXPECT_EQ(t->description, std::nullopt);
         EXPECT_EQ(t->transactionDate, day(2));
     }

@@ -70,8 +70,9 @@ TEST_F(EntryChangesTest, RefusalsAreReportedAndChangeNothing)
         EXPECT_EQ(outcome.error, r.error);
         const bool listed = transactionsProvider().entry(entry.id).has_value();
         EXPECT_EQ(listed, !(r.deleteIt && r.done));
-        if (!r.deleteIt)
+        if (!r.deleteIt) {
             EXPECT_EQ(attachment(entry.id).isEmpty(), r.done) << "only an accepted change clears the reference";
+        }
     }
 }
 

@@ -89,8 +89,9 @@ TEST_F(WholeActionTest, AnEntryIsStoredWithItsGoodsAndItsCashRowOrNotAtAll)
         EXPECT_EQ(cashEntryProvider().entry(id).has_value(), c.stored);
         // The entry, its cash row, the movement: three changes queued, or none.
         EXPECT_EQ(queued() - queuedBefore, c.stored ? 3 : 0);
-        if (!c.stored)
+        if (!c.stored) {
             EXPECT_EQ(transactionsProvider().lastError(), TransactionNotifier::kNotSaved);
+        }
     }
 }
 
