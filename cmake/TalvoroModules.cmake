@@ -113,6 +113,12 @@ endfunction()
 # asks; the others reuse them, which works because every target of a layer compiles with the
 # same flags and definitions (tv_logic_base, tv_widgets_base).
 function(tv_layer_pch target layer)
+  # A precompiled header made with other optimisation flags than its user's can crash g++ (an
+  # internal error in its IPA passes), so every user of the widgets' header takes their flags.
+  if(layer STREQUAL "WIDGETS")
+    separate_arguments(widget_flags UNIX_COMMAND "${TALVORO_WIDGETS_CXX_FLAGS}")
+    target_compile_options(${target} PRIVATE ${widget_flags})
+  endif()
   get_property(host GLOBAL PROPERTY TV_${layer}_PCH_HOST)
   if(host)
     target_precompile_headers(${target} REUSE_FROM ${host})
