@@ -49,14 +49,12 @@ function(talvoro_unity_target target)
   target_sources(${target} PRIVATE ${batches})
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/TalvoroTargets.cmake)
+
 # Every target of the directory and the ones below it.
 function(talvoro_unity_all dir)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  talvoro_targets_below(targets ${dir})
   foreach(t ${targets})
     talvoro_unity_target(${t})
-  endforeach()
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(d ${subdirs})
-    talvoro_unity_all(${d})
   endforeach()
 endfunction()
