@@ -14,7 +14,6 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -94,17 +93,18 @@ private:
     QList<Statement> m_statements;
 };
 
-// Notes when the lock screen's first frame is out: the event loop turns after its first paint.
+// Notes the lock screen's first paint. The frame goes out in the same pass, before the event loop
+// turns; the application makes the books in a later turn, so a book read before this mark was
+// read before the frame. (A mark set one turn later would race the books' own first read.)
 class LockFrameWatch : public QObject {
 public:
     explicit LockFrameWatch(StartStatementLog& log) : m_log(log) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !m_painted) {
+        if (event->type() == QEvent::Paint && !m_log.lockFrameOut.load()) {
             for (QObject* o = watched; o; o = o->parent())
                 if (qobject_cast<PinUnlockScreen*>(o)) {
-                    m_painted = true;
-                    QTimer::singleShot(0, this, [this] { m_log.lockFrameOut = true; });
+                    m_log.lockFrameOut = true;
                     break;
                 }
         }
@@ -113,7 +113,6 @@ public:
 
 private:
     StartStatementLog& m_log;
-    bool m_painted = false;
 };
 
 QStringList statementTexts(const QList<StartStatementLog::Statement>& statements)
