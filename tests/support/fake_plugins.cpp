@@ -1,5 +1,7 @@
 #include "fake_plugins.h"
 
+#include "core/documents/report_background.h"
+
 #include <QtCore/QBuffer>
 #include <QtCore/QThread>
 #include <QtGui/QImage>
@@ -142,8 +144,9 @@ void installFakePlugins()
 {
     namespace n = plugin_names;
     auto& r = PluginRegistry::instance();
-    // A listing of the last test's print service may still be asking it.
+    // A listing or a page render of the last test may still be asking its print service.
     waitForPrinterListings(std::chrono::seconds(10));
+    reportThreadPool()->waitForDone(10000);
     r.registerPlugin(n::deepLinks, new FakeDeepLinks);
     r.registerPlugin(n::connectivity, new FakeConnectivity);
     r.registerPlugin(n::fileSelector, new FakeFileSelector);
