@@ -157,8 +157,12 @@ TEST_F(VoucherProvidersTest, ABusinessSwitchShowsTheNewBusinesssVouchersAndBooks
     EXPECT_EQ(settled(trialBalanceReportProvider(scope())).size(), 2);
 
     switchTo(kShopB);
-    EXPECT_FALSE(vouchersListProvider(scope()).state().list) << "shop-a's vouchers are not kept while shop-b's load";
-    EXPECT_FALSE(day.state().list);
+    // Shop-a's rows are dropped at once; shop-b's may already be read when the switch returns.
+    const auto& listNow = vouchersListProvider(scope()).state().list;
+    EXPECT_TRUE(!listNow || listNow->isEmpty() || listNow->first().voucherNumber == "RV-B")
+        << "shop-a's vouchers are not kept while shop-b's load";
+    const auto& dayNow = day.state().list;
+    EXPECT_TRUE(!dayNow || dayNow->isEmpty() || dayNow->first().voucher.voucherNumber == "RV-B");
     EXPECT_EQ(listed(), QStringList{"RV-B"});
     EXPECT_EQ(settled(day).first().voucher.voucherNumber, "RV-B");
     EXPECT_EQ(settled(cash).first().voucherNumber, "RV-B");
