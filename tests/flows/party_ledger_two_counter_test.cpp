@@ -51,8 +51,13 @@ TEST_F(PartyLedgerTwoCounterTest, EntryOnOneCounterShowsInTheOtherCountersOpenLe
 
     // Counter A records a payment while B's ledger stays open.
     counterA->makeCurrent();
-    ASSERT_TRUE(test::run(transactionsProvider().addTransaction(
-        {.amount = Money::fromRupees(200), .customerId = ali, .notes = "paid at counter A", .subType = TransactionSubType::paymentReceived})));
+    // Dated a minute on: the opening balance may carry the same second, and the ledger lists the
+    // later entry first only where the two differ.
+    ASSERT_TRUE(test::run(transactionsProvider().addTransaction({.amount = Money::fromRupees(200),
+                                                                 .customerId = ali,
+                                                                 .notes = "paid at counter A",
+                                                                 .subType = TransactionSubType::paymentReceived,
+                                                                 .date = QDateTime::currentDateTime().addSecs(60)})));
     pushAndReload();
 
     // B reloads its stores (as a sync or the refresh icon does) with A the current context: the
