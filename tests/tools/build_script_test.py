@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """scripts/build in a checkout that was moved or copied with its build folder, or whose first
-configure never finished: it configures the folder afresh instead of failing, and leaves a sound
-configuration alone. cmake is a stand-in that records how it was called."""
+configure never finished: it configures each folder it owns (its own and the fuzz target's)
+afresh instead of failing, leaves a sound configuration alone, builds only the targets named, and
+stops at a failed configuration of the fuzz target before building the rest. cmake is a stand-in
+that records how it was called."""
 import os
 import shutil
 import stat
@@ -13,6 +15,9 @@ BUILD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sc
 
 STAND_IN = """#!/bin/sh
 echo "$*" >> "$CMAKE_CALLS"
+case "$*" in *request_fuzz-configure*)
+    if [ -n "$FUZZ_CONFIGURE_FAILS" ]; then echo "CMake Error: Could not find clang"; exit 1; fi;;
+esac
 if [ "$1" = "--preset" ]; then
     mkdir -p build
     printf 'CMAKE_HOME_DIRECTORY:INTERNAL=%s\\n' "$(pwd -P)" > build/CMakeCache.txt
@@ -31,11 +36,13 @@ CASES = [
 
 
 class BuildScriptTest(unittest.TestCase):
-    def run_case(self, configured_for, has_ninja):
+    def run_case(self, configured_for, has_ninja, fuzz_for=None, args=(), fuzz_fails=False):
+        """fuzz_for: where the fuzz target's cache says it was configured (None: no such cache)."""
         with tempfile.TemporaryDirectory() as root:
             checkout = os.path.join(root, "checkout")
             other = os.path.join(root, "other")
             os.makedirs(os.path.join(checkout, "scripts"))
+            os.makedirs(os.path.join(checkout, "fuzz"))
             os.makedirs(other)
             shutil.copy(BUILD, os.path.join(checkout, "scripts", "build"))
             bin_dir = os.path.join(root, "bin")
@@ -50,26 +57,65 @@ class BuildScriptTest(unittest.TestCase):
                 with open(os.path.join(checkout, "build", "CMakeCache.txt"), "w") as f:
                     f.write("CMAKE_HOME_DIRECTORY:INTERNAL=%s\nCMAKE_CACHEFILE_DIR:INTERNAL=%s/build\n" % (folder, folder))
                 if has_ninja:
-                    open(os.path.join(checkout, "build", "build.ninja"), "w").close()
+                    with open(os.path.join(checkout, "build", "build.ninja"), "w") as f:
+                        f.write("build request_fuzz-configure: phony request_fuzz-prefix/src/request_fuzz-stamp/request_fuzz-configure\n")
+            fuzz = os.path.join(checkout, "build", "fuzz")
+            stamp = os.path.join(checkout, "build", "request_fuzz-prefix", "src", "request_fuzz-stamp", "request_fuzz-configure")
+            if fuzz_for is not None:
+                folder = {"HERE": os.path.join(os.path.realpath(checkout), "fuzz")}.get(fuzz_for, fuzz_for)
+                os.makedirs(os.path.join(fuzz, "CMakeFiles"))
+                os.makedirs(os.path.dirname(stamp))
+                with open(os.path.join(fuzz, "CMakeCache.txt"), "w") as f:
+                    f.write("CMAKE_HOME_DIRECTORY:INTERNAL=%s\n" % folder)
+                open(os.path.join(fuzz, "build.ninja"), "w").close()
+                open(stamp, "w").close()
             calls = os.path.join(root, "calls")
             env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"], CMAKE_CALLS=calls)
-            done = subprocess.run(["bash", os.path.join(checkout, "scripts", "build")], cwd=root, env=env,
+            if fuzz_fails:
+                env["FUZZ_CONFIGURE_FAILS"] = "1"
+            done = subprocess.run(["bash", os.path.join(checkout, "scripts", "build"), *args], cwd=root, env=env,
                                   capture_output=True, text=True)
             with open(calls) as f:
                 called = f.read().splitlines()
             with open(os.path.join(checkout, "build", "CMakeCache.txt")) as f:
                 cache = f.read()
-            return done, called, cache, os.path.realpath(checkout)
+            fuzz_cache_kept = os.path.exists(os.path.join(fuzz, "CMakeCache.txt")) and os.path.exists(stamp)
+            return done, called, cache, os.path.realpath(checkout), fuzz_cache_kept
 
     def test_cases(self):
         for name, configured_for, has_ninja, configures in CASES:
             with self.subTest(name):
-                done, called, cache, checkout = self.run_case(configured_for, has_ninja)
+                done, called, cache, checkout, _ = self.run_case(configured_for, has_ninja)
                 self.assertEqual(done.returncode, 0, done.stderr)
                 self.assertNotIn("CMake Error", done.stdout + done.stderr)
                 self.assertEqual("--preset default" in called, configures, called)
                 self.assertIn("--build --preset default -- -k 0", called)
                 self.assertIn("CMAKE_HOME_DIRECTORY:INTERNAL=%s\n" % checkout, cache)
+
+    def test_the_fuzz_targets_own_folder(self):
+        # (name, where the fuzz cache says it was configured, kept)
+        for name, fuzz_for, kept in [
+            ("configured here", "HERE", True),
+            ("copied from another folder", "/elsewhere/talvoro/fuzz", False),
+        ]:
+            with self.subTest(name):
+                done, called, _, _, fuzz_kept = self.run_case("HERE", True, fuzz_for=fuzz_for)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(fuzz_kept, kept, "the fuzz cache and its configure stamp")
+                self.assertEqual(called[:2], ["--build --preset default --target request_fuzz-configure",
+                                              "--build --preset default -- -k 0"])
+
+    def test_a_failed_fuzz_configuration_stops_the_build(self):
+        done, called, _, _, _ = self.run_case("HERE", True, fuzz_fails=True)
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn("Could not find clang", done.stdout)
+        self.assertNotIn("--build --preset default -- -k 0", called, "nothing else is built")
+
+    def test_named_targets_only(self):
+        done, called, _, _, _ = self.run_case("HERE", True, args=("talvoro-launch",))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(called, ["--build --preset default --target talvoro-launch -- -k 0"],
+                         "the fuzz target is not configured for a build that does not need it")
 
 
 if __name__ == "__main__":
