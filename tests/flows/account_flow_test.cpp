@@ -75,7 +75,7 @@ protected:
         return *root;
     }
     QString location() const { return routerProvider().location(); }
-    bool reach(const QString& path, std::chrono::milliseconds limit = 8s)
+    bool reach(const QString& path, std::chrono::milliseconds limit = test::kWaitLimit)
     {
         return test::waitUntil([&] { return location() == path; }, limit);
     }
@@ -108,7 +108,7 @@ protected:
     {
         QPointer<QAbstractButton> b = find<QAbstractButton>(button);
         ASSERT_TRUE(b) << button;
-        ASSERT_TRUE(test::waitUntil([&] { return !b || b->isEnabled(); }, 5s)) << button << " stays disabled";
+        ASSERT_TRUE(test::waitUntil([&] { return !b || b->isEnabled(); })) << button << " stays disabled";
         ASSERT_TRUE(b) << button << " went away";
         b->click();
     }
@@ -151,7 +151,7 @@ protected:
         click("wizardNext");
         shot("flow_wizard_details");
         click("wizardNext");
-        ASSERT_TRUE(reach("/dashboard", 10s)) << location().toStdString();
+        ASSERT_TRUE(reach("/dashboard")) << location().toStdString();
     }
     static QString uniqueMobile()
     {
@@ -185,17 +185,17 @@ TEST_F(AccountFlowTest, SignUpOnOnePcAndSignInOnAnother)
     type("mobileField", mobile);
     shot("flow_login_urdu");
     click("secureAccessButton");
-    ASSERT_TRUE(test::waitUntil([&] { return authProvider().awaitingMobileCode().has_value(); }, 8s)) << "no code step";
+    ASSERT_TRUE(test::waitUntil([&] { return authProvider().awaitingMobileCode().has_value(); })) << "no code step";
     typeCode("loginCodeField", harness->lastCodeFor(email));
     shot("flow_login_code_urdu");
-    ASSERT_TRUE(reach("/pin-unlock", 10s)) << location().toStdString();
+    ASSERT_TRUE(reach("/pin-unlock")) << location().toStdString();
     shot("flow_pin_unlock_urdu");
     auto* lock = qobject_cast<PinUnlockScreen*>(page());
     ASSERT_TRUE(lock);
     // The keypad: the last digit opens the workspace, and the lock page goes away.
     for (const int digit : {2, 5, 8, 0})
         lock->keypadPress(digit);
-    ASSERT_TRUE(reach("/dashboard", 10s)) << location().toStdString();
+    ASSERT_TRUE(reach("/dashboard")) << location().toStdString();
     EXPECT_EQ(businessProvider().state().activeBusinessId, shop) << "the same business on the second PC";
 }
 
@@ -206,7 +206,7 @@ TEST_F(AccountFlowTest, TheNewOwnerLandsInTheFrameAndBacksUpForReal)
     auto* frame = page() ? page()->findChild<DesktopLayoutScaffold*>() : nullptr;
     ASSERT_TRUE(frame) << "the dashboard stands in the frame";
     EXPECT_TRUE(frame->isFramed());
-    ASSERT_TRUE(test::waitUntil([&] { return frame->sidebar()->findChild<QLabel*>("sidebarBusinessName")->text() == "Sana Fabrics"; }, 5s));
+    ASSERT_TRUE(test::waitUntil([&] { return frame->sidebar()->findChild<QLabel*>("sidebarBusinessName")->text() == "Sana Fabrics"; }));
     EXPECT_TRUE(frame->header()->titleLabel()->text().startsWith("Welcome Back, Sana Tariq"));
     shot("flow_frame_dashboard");
 
@@ -246,11 +246,11 @@ TEST_F(AccountFlowTest, ThreeWrongCodesShowTheBlockedPage)
     for (int i = 0; i < 3; ++i) {
         auto* field = find<PinCodeField>("pinCodeField");
         ASSERT_TRUE(field);
-        ASSERT_TRUE(test::waitUntil([&] { return field->isEnabled() && field->pin().isEmpty(); }, 5s));
+        ASSERT_TRUE(test::waitUntil([&] { return field->isEnabled() && field->pin().isEmpty(); }));
         typeCode("pinCodeField", wrong);
         test::settle();
     }
-    ASSERT_TRUE(test::waitUntil([&] { return find<QWidget>("AccountBlockedScreen") != nullptr; }, 8s)) << "no blocked page";
+    ASSERT_TRUE(test::waitUntil([&] { return find<QWidget>("AccountBlockedScreen") != nullptr; })) << "no blocked page";
     shot("flow_account_blocked");
     qApp->setLayoutDirection(Qt::RightToLeft);
     shot("flow_account_blocked_rtl");
@@ -292,7 +292,7 @@ TEST_F(AccountFlowTest, ANewcomerSignsUpOnTheShopServerOfThisPcWithTheCodeFromTh
     shot("flow_local_server_email_code");
     const QRegularExpression line(QStringLiteral("^Sign-in code for n\\*\\*\\*@shop\\.pk: (\\d{6})$"), QRegularExpression::MultilineOption);
     QString code;
-    ASSERT_TRUE(test::waitUntil([&] { return !(code = line.match(consoleText()).captured(1)).isEmpty(); }, 20s))
+    ASSERT_TRUE(test::waitUntil([&] { return !(code = line.match(consoleText()).captured(1)).isEmpty(); }))
         << "console: " << consoleText().toStdString();
     typeCode("pinCodeField", code);
     ASSERT_TRUE(reach("/pin-setup")) << location().toStdString();

@@ -28,12 +28,12 @@ protected:
     void push()
     {
         test::run(SyncEngine::instance().pushPendingChanges());
-        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }, 20s));
+        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }));
     }
     static FbrSettingsNotifier& loaded()
     {
         FbrSettingsNotifier& s = fbrSettingsProvider();
-        EXPECT_TRUE(test::waitUntil([&s] { return !s.isLoading(); }, 10s));
+        EXPECT_TRUE(test::waitUntil([&s] { return !s.isLoading(); }));
         return s;
     }
     QJsonArray backendRows()

@@ -49,7 +49,7 @@ TEST_F(InvoiceLoadingFlowTest, ABillSentByOneCounterShowsWithItsLinesOnTheOtherA
     store("invoice_items", newId(),
           {{"invoice_id", bill}, {"product_name", "Rusk"}, {"sort_order", 1}, {"quantity", 1.0}, {"unit_price", 100.0}, {"total_price", 100.0}});
     test::run(SyncEngine::instance().pushPendingChanges());
-    ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }));
 
     openCounterB();
     InvoiceNotifier& b = invoicesProvider();

@@ -30,7 +30,7 @@ protected:
     {
         test::run(RetailCloudMirror::instance().flushUnsent());
         test::run(SyncEngine::instance().pushPendingChanges());
-        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }, 20s));
+        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }));
     }
 };
 
@@ -57,7 +57,7 @@ TEST_F(LabelSettingsTwoCounterTest, SettingsSavedOnOneCounterAreSeenOnTheOtherAn
 
     counterB->makeCurrent();
     test::run(RetailCloudMirror::instance().pullDomain(business, BarcodeSettingsNotifier::kDomain, true, true));
-    ASSERT_TRUE(test::waitUntil([] { return barcodeSettingsProvider().state().pageMode == QStringLiteral("a4_sheet"); }, 10s))
+    ASSERT_TRUE(test::waitUntil([] { return barcodeSettingsProvider().state().pageMode == QStringLiteral("a4_sheet"); }))
         << "counter B still shows the old settings";
     EXPECT_EQ(barcodeSettingsProvider().state().columnsCount, 3);
     EXPECT_EQ(barcodeSettingsProvider().state().customLine1, "Exchange within 7 days");
@@ -81,7 +81,7 @@ TEST_F(LabelSettingsTwoCounterTest, SettingsSavedOnOneCounterAreSeenOnTheOtherAn
 
     counterA->makeCurrent();
     test::run(RetailCloudMirror::instance().pullDomain(business, BarcodeSettingsNotifier::kDomain, true, true));
-    ASSERT_TRUE(test::waitUntil([] { return barcodeSettingsProvider().state().defaultSymbology == QStringLiteral("EAN13"); }, 10s));
+    ASSERT_TRUE(test::waitUntil([] { return barcodeSettingsProvider().state().defaultSymbology == QStringLiteral("EAN13"); }));
     EXPECT_EQ(barcodeSettingsProvider().state().pageMode, "a4_sheet");
 }
 

@@ -26,7 +26,7 @@ protected:
     static void pushAndReload()
     {
         test::run(SyncEngine::instance().pushPendingChanges());
-        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }, std::chrono::seconds(20)));
+        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }));
         test::run(customersProvider().loadCustomers());
         test::run(transactionsProvider().loadTransactions());
         test::run(cashEntryProvider().loadEntries());
@@ -65,7 +65,7 @@ TEST_F(PartyLedgerTwoCounterTest, EntryOnOneCounterShowsInTheOtherCountersOpenLe
     counterB->makeCurrent();
     test::run(transactionsProvider().loadTransactions());
     counterA->makeCurrent();
-    ASSERT_TRUE(test::waitUntil([&] { return ledgerOnB.rowsModel()->rowCount() == 2; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(test::waitUntil([&] { return ledgerOnB.rowsModel()->rowCount() == 2; }));
     EXPECT_EQ(ledgerOnB.balanceLabel()->text(), "Rs. 300");
     EXPECT_EQ(ledgerOnB.rowsModel()->row(0).transaction.notes.value_or(""), "paid at counter A");
     EXPECT_EQ(ledgerOnB.rowsModel()->row(0).runningBalance, Money::fromRupees(300));

@@ -21,7 +21,7 @@ protected:
     static void pushAll()
     {
         test::run(SyncEngine::instance().pushPendingChanges());
-        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }, std::chrono::seconds(20)));
+        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }));
     }
     void putBackendSettings(const QString& theme, const QDateTime& stamp)
     {

@@ -33,7 +33,7 @@ protected:
         test::run(VoucherRepository::instance().flushMirrorRewrites());
         test::run(RetailCloudMirror::instance().flushUnsent());
         test::run(SyncEngine::instance().pushPendingChanges());
-        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }, 20s));
+        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }));
         test::run(SyncEngine::instance().pullRemoteChanges(business, true));
         test::run(productsProvider().loadProducts());
         test::run(invoicesProvider().loadInvoices());

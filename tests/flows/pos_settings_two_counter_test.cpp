@@ -29,7 +29,7 @@ protected:
     {
         test::run(RetailCloudMirror::instance().flushUnsent());
         test::run(SyncEngine::instance().pushPendingChanges());
-        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }, 20s));
+        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }));
     }
 };
 
@@ -60,7 +60,7 @@ TEST_F(PosSettingsTwoCounterTest, SettingsSavedOnOneCounterAreSeenOnTheOther)
     counterB->makeCurrent();
     // The mirror's pull announces the changed document; the store reloads on its notice.
     test::run(RetailCloudMirror::instance().pullDomain(business, PosSettingsNotifier::kDomain, true, true));
-    ASSERT_TRUE(test::waitUntil([] { return posSettingsProvider().state().allowNegativeStock; }, 10s))
+    ASSERT_TRUE(test::waitUntil([] { return posSettingsProvider().state().allowNegativeStock; }))
         << "counter B still shows the old settings";
     const PosSettingsModel onB = posSettingsProvider().state();
     EXPECT_DOUBLE_EQ(onB.defaultTaxRate, 17.5);

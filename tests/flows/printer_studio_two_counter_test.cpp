@@ -63,7 +63,7 @@ TEST_F(PrinterStudioTwoCounterTest, WhatTheStudioSettlesOnOneCounterIsPrintedOnT
 
     counterB->makeCurrent();
     test::run(RetailCloudMirror::instance().pullDomain(business, PrinterStudioNotifier::kDomain, true, true));
-    ASSERT_TRUE(test::waitUntil([] { return printerStudioProvider().state().paperWidthMm == 58; }, 10s))
+    ASSERT_TRUE(test::waitUntil([] { return printerStudioProvider().state().paperWidthMm == 58; }))
         << "counter B still prints on the old paper";
     const PrinterStudioSettingsModel onB = printerStudioProvider().state();
     EXPECT_EQ(onB.businessId, business);

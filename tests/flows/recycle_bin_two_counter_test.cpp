@@ -30,7 +30,7 @@ protected:
     static void push()
     {
         test::run(SyncEngine::instance().pushPendingChanges());
-        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }, 20s));
+        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }));
     }
     static RecycleBinNotifier& loadedBin()
     {
@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([this, count] {
             const auto rows = test::run(BackendClient::instance().from("suppliers").select().eq("business_id", business).execute());
             return rows.ok() && rows.value && rows.value->size() == count;
-        }, 20s));
+        }));
     }
     QJsonArray backendItems()
     {
@@ -136,11 +136,11 @@ TEST_F(RecycleBinTwoCounterTest, AnItemOutOfItsThirtyDaysLeavesTheBackendAndTheO
                     + r.value("status").toString() + " " + r.value("error_message").toString();
         return lines.join('\n').toStdString();
     };
-    EXPECT_TRUE(test::waitUntil([this] { return backendItems().isEmpty(); }, 20s))
+    EXPECT_TRUE(test::waitUntil([this] { return backendItems().isEmpty(); }))
         << "purged for the whole shop; here:\n" << localState() << "\nthe sync engine said:\n" << notice_log::recent().mid(std::max<qsizetype>(0, notice_log::recent().size() - 60)).join('\n').toStdString();
 
     counterB->makeCurrent();
-    EXPECT_TRUE(test::waitUntil([] { return loadedBin().state().items.isEmpty(); }, 20s));
+    EXPECT_TRUE(test::waitUntil([] { return loadedBin().state().items.isEmpty(); }));
 }
 
 } // namespace

@@ -76,7 +76,7 @@ protected:
                     code = m.captured(1);
             }
             return !code.isEmpty();
-        }, 20s);
+        });
         return code;
     }
     int codesSoFar() { return int(consoleText().count(QStringLiteral("Sign-in code for"))); }
@@ -103,22 +103,22 @@ protected:
         ASSERT_FALSE(code.isEmpty()) << consoleText().toStdString();
         ASSERT_EQ(owner->type("pinCodeField", code), "");
         ASSERT_TRUE(owner->reach("/pin-setup"));
-        for (int twice = 0; twice < 2; ++twice) {
-            ASSERT_EQ(owner->type("pinCodeField", "2580"), "");
-            ASSERT_EQ(owner->clickWhenReady("pinContinue"), "");
-            DrivenCounter::waitFor([] { return false; }, 300ms);
-        }
+        ASSERT_EQ(owner->type("pinCodeField", "2580"), "");
+        ASSERT_EQ(owner->clickWhenReady("pinContinue"), "");
+        ASSERT_TRUE(DrivenCounter::waitFor([&] { return owner->text("pinStageTitle") == "Confirm Security PIN"; }));
+        ASSERT_EQ(owner->type("pinCodeField", "2580"), "");
+        ASSERT_EQ(owner->clickWhenReady("pinContinue"), "");
         ASSERT_TRUE(owner->reach("/add-business"));
         ASSERT_EQ(owner->type("businessName", "Sana Fabrics"), "");
         for (int step = 0; step < 3; ++step)
             ASSERT_EQ(owner->clickWhenReady("wizardNext"), "");
-        ASSERT_TRUE(owner->reach("/dashboard", 20s));
+        ASSERT_TRUE(owner->reach("/dashboard"));
     }
 
     void openMultiDevice()
     {
         ASSERT_EQ(owner->clickWhenReady("accountMenuButton"), "");
-        ASSERT_TRUE(DrivenCounter::waitFor([&] { return owner->clickText("Multi-Device Sync").empty(); }, 5s));
+        ASSERT_TRUE(DrivenCounter::waitFor([&] { return owner->clickText("Multi-Device Sync").empty(); }));
         ASSERT_TRUE(owner->appears("multiDeviceSheet"));
     }
     // The owner makes a pairing PIN for a counter in the Multi-Device sheet, which stays open.
@@ -133,7 +133,7 @@ protected:
         DrivenCounter::waitFor([&] {
             pin = owner->texts("pairingPinBoxes").join("");
             return QRegularExpression("^\\d{4}$").match(pin).hasMatch();
-        }, 15s);
+        });
         return pin;
     }
     // The counter pairs from its login page with the owner's number and the PIN.
@@ -149,13 +149,13 @@ protected:
         ASSERT_EQ(counter.type("ownerMobileField", "0" + mobile), "");
         ASSERT_EQ(counter.type("pairingPinField", pin), "");
         ASSERT_EQ(counter.clickWhenReady("pairNowButton"), "");
-        ASSERT_TRUE(DrivenCounter::waitFor([&] { return !counter.exists("pairDeviceSheet") && counter.location() != "/login"; }, 30s))
+        ASSERT_TRUE(DrivenCounter::waitFor([&] { return !counter.exists("pairDeviceSheet") && counter.location() != "/login"; }))
             << counter.texts("pairDeviceSheet").join(" | ").toStdString();
     }
 
-    static bool balanceReads(DrivenCounter& counter, const QString& amount, std::chrono::milliseconds limit)
+    static bool balanceReads(DrivenCounter& counter, const QString& amount)
     {
-        return DrivenCounter::waitFor([&] { return counter.text("deskBalanceAmount").endsWith(" " + amount); }, limit);
+        return DrivenCounter::waitFor([&] { return counter.text("deskBalanceAmount").endsWith(" " + amount); });
     }
     static bool enabled(DrivenCounter& counter, const QString& name)
     {
@@ -170,13 +170,13 @@ protected:
     static void recordEntry(DrivenCounter& counter, const QString& customer, const char* side, const QString& amount)
     {
         std::string why;
-        ASSERT_TRUE(DrivenCounter::waitFor([&] { return (why = counter.activate("deskPartyList", customer)).empty(); }, 10s)) << why;
+        ASSERT_TRUE(DrivenCounter::waitFor([&] { return (why = counter.activate("deskPartyList", customer)).empty(); })) << why;
         ASSERT_EQ(counter.clickWhenReady(side), "");
         ASSERT_TRUE(counter.reach("/add-transaction"));
         ASSERT_TRUE(counter.appears("amountField"));
         ASSERT_EQ(counter.type("amountField", amount), "");
         ASSERT_EQ(counter.key("amountField", "Return"), "");
-        ASSERT_TRUE(DrivenCounter::waitFor([&] { return counter.location() != "/add-transaction"; }, 10s)) << counter.snack().toStdString();
+        ASSERT_TRUE(DrivenCounter::waitFor([&] { return counter.location() != "/add-transaction"; })) << counter.snack().toStdString();
     }
 
     std::unique_ptr<QTemporaryDir> shop;
@@ -199,7 +199,7 @@ TEST_F(TwoCountersInUseTest, TwoCountersOfOneShopShareTheirEntriesThroughTheShop
     counter2 = startCounter("counter-2");
     ASSERT_NO_FATAL_FAILURE(pairCounter(*counter2, pin));
     // Each PC names itself as what it is, and counter 2 greets its own user, not the owner.
-    EXPECT_TRUE(counter2->waitFor([&] { return counter2->text("headerTitle").startsWith("Welcome Back, Counter 2"); }, 5s))
+    EXPECT_TRUE(counter2->waitFor([&] { return counter2->text("headerTitle").startsWith("Welcome Back, Counter 2"); }))
         << counter2->text("headerTitle").toStdString();
     ASSERT_NO_FATAL_FAILURE(openCustomers(*counter2));
 
@@ -212,14 +212,14 @@ TEST_F(TwoCountersInUseTest, TwoCountersOfOneShopShareTheirEntriesThroughTheShop
     ASSERT_EQ(owner->clickWhenReady("formSave"), "");
     ASSERT_TRUE(owner->reach("/customers"));
     ASSERT_NO_FATAL_FAILURE(recordEntry(*owner, "Ali Raza", "deskYouGave", "500"));
-    ASSERT_TRUE(balanceReads(*owner, "500", 10s)) << owner->text("deskBalanceAmount").toStdString();
+    ASSERT_TRUE(balanceReads(*owner, "500")) << owner->text("deskBalanceAmount").toStdString();
 
     // Counter 2 sees him with what he owes, within seconds, and takes a payment from him.
-    EXPECT_TRUE(counter2->shows("Ali Raza", 5s)) << "the owner's customer never reached counter 2";
+    EXPECT_TRUE(counter2->shows("Ali Raza")) << "the owner's customer never reached counter 2";
     ASSERT_NO_FATAL_FAILURE(recordEntry(*counter2, "Ali Raza", "deskYouGot", "200"));
     counter2->shot("flow_two_counters_counter_2");
-    EXPECT_TRUE(balanceReads(*counter2, "300", 5s)) << counter2->text("deskBalanceAmount").toStdString();
-    EXPECT_TRUE(balanceReads(*owner, "300", 5s)) << "counter 2's payment never reached the owner: " << owner->text("deskBalanceAmount").toStdString();
+    EXPECT_TRUE(balanceReads(*counter2, "300")) << counter2->text("deskBalanceAmount").toStdString();
+    EXPECT_TRUE(balanceReads(*owner, "300")) << "counter 2's payment never reached the owner: " << owner->text("deskBalanceAmount").toStdString();
     // What counter 2 may not write it never tries: the owner's profile, the shop's category lists.
     const QString counter2Said = counter2->notices().join("\n");
     EXPECT_FALSE(counter2Said.contains("Sync failed for profiles")) << counter2Said.toStdString();
@@ -231,10 +231,10 @@ TEST_F(TwoCountersInUseTest, TwoCountersOfOneShopShareTheirEntriesThroughTheShop
     ASSERT_EQ(owner->clickWhenReady("deviceItemTile"), "");
     ASSERT_TRUE(owner->appears("deviceDetailSheet"));
     ASSERT_EQ(owner->clickText("View only"), "");
-    EXPECT_TRUE(owner->shows("Updated role to View only", 10s));
+    EXPECT_TRUE(owner->shows("Updated role to View only"));
     // Choosing the level closes the sheet.
-    ASSERT_TRUE(DrivenCounter::waitFor([&] { return !owner->exists("deviceDetailSheet"); }, 5s));
-    EXPECT_TRUE(DrivenCounter::waitFor([&] { return !enabled(*counter2, "deskYouGot"); }, 10s)) << "counter 2 still offers to add";
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return !owner->exists("deviceDetailSheet"); }));
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return !enabled(*counter2, "deskYouGot"); })) << "counter 2 still offers to add";
     EXPECT_EQ(counter2->value({{"op", "enabled"}, {"name", "deskYouGot"}}).toObject().value("tooltip").toString(),
               "This counter can only view: the owner has not allowed it to add entries.");
     EXPECT_FALSE(enabled(*counter2, "deskAddParty"));
@@ -244,12 +244,12 @@ TEST_F(TwoCountersInUseTest, TwoCountersOfOneShopShareTheirEntriesThroughTheShop
     ASSERT_TRUE(owner->appears("removeDeviceButton"));
     ASSERT_EQ(owner->clickWhenReady("removeDeviceButton"), "");
     ASSERT_EQ(owner->clickWhenReady("disconnectButton"), "");
-    EXPECT_TRUE(counter2->reach("/login", 15s)) << counter2->location().toStdString();
-    EXPECT_TRUE(counter2->shows("Your device has been logged out by the owner.", 5s));
-    EXPECT_TRUE(owner->shows("has been disconnected successfully", 5s));
+    EXPECT_TRUE(counter2->reach("/login")) << counter2->location().toStdString();
+    EXPECT_TRUE(counter2->shows("Your device has been logged out by the owner."));
+    EXPECT_TRUE(owner->shows("has been disconnected successfully"));
     ASSERT_EQ(owner->clickWhenReady("closeButton"), "");
     ASSERT_NO_FATAL_FAILURE(recordEntry(*owner, "Ali Raza", "deskYouGave", "100"));
-    EXPECT_TRUE(balanceReads(*owner, "400", 5s)) << owner->text("deskBalanceAmount").toStdString();
+    EXPECT_TRUE(balanceReads(*owner, "400")) << owner->text("deskBalanceAmount").toStdString();
     DrivenCounter::waitFor([] { return false; }, 2s);
     EXPECT_FALSE(owner->exists("sessionEndedBar")) << "removing a counter signed the owner out";
     EXPECT_EQ(owner->text("syncStatusLine"), "") << "the Multi-Device sheet is closed";
@@ -258,26 +258,26 @@ TEST_F(TwoCountersInUseTest, TwoCountersOfOneShopShareTheirEntriesThroughTheShop
     // again, has all of it.
     ASSERT_TRUE(owner->quit());
     owner = startCounter("owner-pc");
-    ASSERT_TRUE(owner->reach("/pin-unlock", 20s)) << owner->location().toStdString();
+    ASSERT_TRUE(owner->reach("/pin-unlock")) << owner->location().toStdString();
     for (const char* digit : {"2", "5", "8", "0"})
         ASSERT_EQ(owner->clickText(digit), "");
-    ASSERT_TRUE(owner->reach("/dashboard", 20s)) << owner->location().toStdString();
+    ASSERT_TRUE(owner->reach("/dashboard")) << owner->location().toStdString();
     EXPECT_FALSE(owner->exists("sessionEndedBar"));
     ASSERT_NO_FATAL_FAILURE(openCustomers(*owner));
-    ASSERT_TRUE(DrivenCounter::waitFor([&] { return owner->activate("deskPartyList", "Ali Raza").empty(); }, 10s));
-    EXPECT_TRUE(balanceReads(*owner, "400", 10s)) << owner->text("deskBalanceAmount").toStdString();
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return owner->activate("deskPartyList", "Ali Raza").empty(); }));
+    EXPECT_TRUE(balanceReads(*owner, "400")) << owner->text("deskBalanceAmount").toStdString();
 
     ASSERT_TRUE(counter2->quit());
     counter2 = startCounter("counter-2");
-    ASSERT_TRUE(counter2->reach("/login", 20s)) << "a removed counter stays signed out: " << counter2->location().toStdString();
+    ASSERT_TRUE(counter2->reach("/login")) << "a removed counter stays signed out: " << counter2->location().toStdString();
     const QString again = pairingPin("Counter 2");
     ASSERT_FALSE(again.isEmpty());
     ASSERT_EQ(owner->clickText("Done"), "");
     ASSERT_EQ(owner->clickWhenReady("closeButton"), "");
     ASSERT_NO_FATAL_FAILURE(pairCounter(*counter2, again));
     ASSERT_NO_FATAL_FAILURE(openCustomers(*counter2));
-    ASSERT_TRUE(DrivenCounter::waitFor([&] { return counter2->activate("deskPartyList", "Ali Raza").empty(); }, 10s));
-    EXPECT_TRUE(balanceReads(*counter2, "400", 10s)) << counter2->text("deskBalanceAmount").toStdString();
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return counter2->activate("deskPartyList", "Ali Raza").empty(); }));
+    EXPECT_TRUE(balanceReads(*counter2, "400")) << counter2->text("deskBalanceAmount").toStdString();
 }
 
 } // namespace

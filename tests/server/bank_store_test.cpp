@@ -63,7 +63,7 @@ TEST_F(BankStoreTest, AddedAccountsReachTheBackendAndLoadsBringOthers)
     const QString meezan = QUuid::createUuid().toString(QUuid::WithoutBraces);
     ASSERT_TRUE(test::run(banks.addBank({.accountNumber = "PK36MEZN0001", .accountTitle = "Ali Raza", .bankCode = "MEZN",
                                          .bankName = "Meezan Bank", .id = meezan, .openingBalance = Money::fromRupees(1500)})));
-    ASSERT_TRUE(test::waitUntil([&] { return backendRows() == QStringList{"Meezan Bank|1500"}; }, std::chrono::seconds(20)))
+    ASSERT_TRUE(test::waitUntil([&] { return backendRows() == QStringList{"Meezan Bank|1500"}; }))
         << backendRows().join(", ").toStdString();
 
     // Another counter added an account; this one renamed its own without reaching the backend.
@@ -80,7 +80,7 @@ TEST_F(BankStoreTest, AddedAccountsReachTheBackendAndLoadsBringOthers)
     EXPECT_EQ(listed(), (QStringList{"Askari", "Meezan Islamic"})) << "ordered by name, the local rename kept";
     EXPECT_EQ(banks.account(other["id"].toString())->cachedBalance, Money::fromRupees(300));
     test::run(SyncEngine::instance().pushPendingChanges());
-    ASSERT_TRUE(test::waitUntil([&] { return backendRows() == QStringList{"Askari|300", "Meezan Islamic|1500"}; }, std::chrono::seconds(20)))
+    ASSERT_TRUE(test::waitUntil([&] { return backendRows() == QStringList{"Askari|300", "Meezan Islamic|1500"}; }))
         << backendRows().join(", ").toStdString();
 }
 

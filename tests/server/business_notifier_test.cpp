@@ -179,7 +179,7 @@ TEST_F(BusinessNotifierTest, AnEditTouchesOnlyItsBusinessAndOfflineEditsArriveLa
     load();
     EXPECT_EQ(store().state().businesses.at(0).name, "Ali General Store");
     test::run(SyncEngine::instance().pushPendingChanges());
-    ASSERT_TRUE(test::waitUntil([&] { return backend("name", first) == "Ali General Store"; }, 5s));
+    ASSERT_TRUE(test::waitUntil([&] { return backend("name", first) == "Ali General Store"; }));
 }
 
 // The business reaches the backend only through its queued change, which is gone once the backend
@@ -210,7 +210,7 @@ TEST_F(BusinessNotifierTest, AnAddOfflineIsStoredHereAndArrivesAfterReconnecting
 
     goOnline();
     test::run(SyncEngine::instance().pushPendingChanges());
-    ASSERT_TRUE(test::waitUntil([&] { return backend("name", id) == "Night Shop"; }, 5s));
+    ASSERT_TRUE(test::waitUntil([&] { return backend("name", id) == "Night Shop"; }));
     EXPECT_TRUE(test::waitUntil([&] { return !queued(id) && localStatus(id) == "synced"; }));
 }
 
@@ -230,7 +230,7 @@ TEST_F(BusinessNotifierTest, AnAddTheBackendRefusesAnswersFalseWithItsReason)
     EXPECT_GT(message.size(), QString("Failed to add business: ").size()) << "the reason is named";
     EXPECT_EQ(store().state().businesses, QList<Business>{standIn}) << "the list is as it was";
     EXPECT_EQ(backend("name", standIn.id), "Ali Raza's Business");
-    EXPECT_TRUE(test::waitUntil([&] { return !queued(standIn.id); }, 5s)) << "no refused change is left to retry";
+    EXPECT_TRUE(test::waitUntil([&] { return !queued(standIn.id); })) << "no refused change is left to retry";
 }
 
 TEST_F(BusinessNotifierTest, ADeviceWithoutTheAddRightAddsNothing)
@@ -275,7 +275,7 @@ TEST_F(BusinessNotifierTest, AFirstLoadWithoutAnAnswerMakesNoStandIn)
         test::FailingBackend failing(failure);
         test::run(BackendClient::instance().initialize(BuildSettings{failing.url(), test::BackendHarness::publishableKey()}));
         auto& b = businessProvider();
-        ASSERT_TRUE(test::waitUntil([&] { return !b.state().isLoading; }, 10s));
+        ASSERT_TRUE(test::waitUntil([&] { return !b.state().isLoading; }));
         test::run(b.loadBusinesses());
         const BusinessState state = b.state();
         EXPECT_TRUE(state.businesses.isEmpty());

@@ -205,7 +205,7 @@ TEST_F(DevicePairingFlowTest, ARunningCounterIsKickedOutWhenTheOwnerRemovesIt)
     counter.makeCurrent();
     // Whichever comes first: the row's removal announced, or the next request refused.
     test::run(counter.service<DeviceSessionService>().sendHeartbeat());
-    ASSERT_TRUE(test::waitUntil([&] { return kickouts > 0; }, std::chrono::seconds(20))) << "generous: the machine may be busy";
+    ASSERT_TRUE(test::waitUntil([&] { return kickouts > 0; })) << "generous: the machine may be busy";
     EXPECT_FALSE(permissions.state().isActive);
     QObject::disconnect(connection);
 }

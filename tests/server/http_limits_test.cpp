@@ -303,10 +303,16 @@ TEST_F(HttpLimitsTest, SlowRequestsAreCappedPerAddressAndInAll)
         }
         return held;
     };
-    // Waits until each has either been answered or stayed open past the moment it turned slow;
-    // gives the statuses of the answered ones.
-    const auto refusals = [](Held& held) {
-        waitUntil([] { return false; }, std::chrono::milliseconds(3500));
+    // Waits until each has stayed open past the moment it turned slow (three seconds) and the
+    // refusals expected have come, which a busy server may send late; gives the statuses of the
+    // answered ones.
+    const auto refusals = [](Held& held, qsizetype expected) {
+        QElapsedTimer since;
+        since.start();
+        const auto answered = [&held] {
+            return std::count_if(held.begin(), held.end(), [](const auto& c) { return c->socket().bytesAvailable() > 0 || !c->connected(); });
+        };
+        waitUntil([&] { return since.elapsed() >= 3500 && answered() >= expected; });
         QList<int> statuses;
         for (auto& c : held)
             if (c->socket().bytesAvailable() > 0 || c->closedWithin(10))
@@ -316,9 +322,9 @@ TEST_F(HttpLimitsTest, SlowRequestsAreCappedPerAddressAndInAll)
     };
 
     Held first = openSlow(QStringLiteral("127.0.0.2"), 3);
-    EXPECT_EQ(refusals(first), QList<int>{429}) << "one address holds two slow requests, not three";
+    EXPECT_EQ(refusals(first, 1), QList<int>{429}) << "one address holds two slow requests, not three";
     Held second = openSlow(QStringLiteral("127.0.0.3"), 2);
-    EXPECT_EQ(refusals(second), QList<int>{503}) << "three slow requests in all, not four";
+    EXPECT_EQ(refusals(second, 1), QList<int>{503}) << "three slow requests in all, not four";
     EXPECT_EQ(healthOf(*server), 200) << "a whole request is served beside them";
 
     // A slow request that completes gives its place back.
@@ -329,7 +335,7 @@ TEST_F(HttpLimitsTest, SlowRequestsAreCappedPerAddressAndInAll)
     ASSERT_TRUE(served.has_value());
     EXPECT_EQ(served->status, 200);
     Held third = openSlow(QStringLiteral("127.0.0.4"), 1);
-    EXPECT_EQ(refusals(third), QList<int>{});
+    EXPECT_EQ(refusals(third, 0), QList<int>{});
 }
 
 TEST_F(HttpLimitsTest, OneAddressCannotHoldEveryConnection)

@@ -42,7 +42,7 @@ protected:
     void drain()
     {
         test::run(SyncEngine::instance().pushPendingChanges());
-        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }, std::chrono::seconds(20)));
+        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }));
     }
     static QString local(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
     // Every entry of this counter as id|amount|sub type|notes|description, sorted.
@@ -221,7 +221,7 @@ TEST_F(PartyStoresSyncTest, ADeleteTheServerRefusesShowsTheEntryAgain)
                  "CREATE TRIGGER tv_test_keep_row BEFORE DELETE ON public.transactions FOR EACH ROW EXECUTE FUNCTION public.tv_test_keep_row();");
     ASSERT_TRUE(test::run(ledger.deleteTransaction(kept)));
     EXPECT_FALSE(ledger.entry(kept)) << "gone at once";
-    EXPECT_TRUE(test::waitUntil([&] { return ledger.entry(kept).has_value(); }, std::chrono::seconds(20))) << "shown again";
+    EXPECT_TRUE(test::waitUntil([&] { return ledger.entry(kept).has_value(); })) << "shown again";
     EXPECT_EQ(ledger.lastError(), TransactionNotifier::kDeleteNotTaken);
     EXPECT_FALSE(ledger.isPendingDelete(kept));
     EXPECT_EQ(local("SELECT _sync_status FROM transactions WHERE id = '" + kept + "'"), "synced");
@@ -249,7 +249,7 @@ TEST_F(PartyStoresSyncTest, ALateEditOfARecordDeletedElsewhereDoesNotBringItBack
     QObject::disconnect(connection);
     EXPECT_EQ(harness->sql("SELECT count(*) FROM suppliers WHERE id = '" + id + "'"), "0") << "the late edit did not recreate it";
     EXPECT_EQ(local("SELECT count(*) FROM suppliers WHERE id = '" + id + "'"), "0");
-    EXPECT_TRUE(test::waitUntil([&] { return idOf("Madina Traders").isEmpty(); }, std::chrono::seconds(10))) << "the list lets it go";
+    EXPECT_TRUE(test::waitUntil([&] { return idOf("Madina Traders").isEmpty(); })) << "the list lets it go";
     EXPECT_EQ(told, 1);
 
     // A new supplier is taken as always.

@@ -70,7 +70,7 @@ TEST_F(PoolTest, ASlowRequestHoldsUpNoOtherClientAndItsStatementTimesOut)
     QElapsedTimer t;
     t.start();
     std::unique_ptr<QNetworkReply> slow(nam.post(slowRequest, QByteArray(R"({"seconds": 120})")));
-    ASSERT_TRUE(waitUntil([&] { return slowProbeRunning(); }, std::chrono::seconds(20))) << "the slow procedure never started";
+    ASSERT_TRUE(waitUntil([&] { return slowProbeRunning(); })) << "the slow procedure never started";
 
     // Another client (another loopback address) is answered meanwhile.
     RawConnection other(server->port(), QStringLiteral("127.0.0.2"));
@@ -99,7 +99,7 @@ TEST_F(PoolTest, OneCountersRequestsKeepTheirOrderWhileOthersBehindItsAddressRun
     // then another on a second connection; Bilal's counter asks on the third.
     RawConnection slow(server->port()), next(server->port()), other(server->port());
     ASSERT_TRUE(slow.send(rawRequest("POST", "/rest/v1/rpc/slow_probe", a.accessToken, R"({"seconds": 4})")));
-    ASSERT_TRUE(waitUntil([&] { return slowProbeRunning(); }, std::chrono::seconds(20))) << "the slow procedure never started";
+    ASSERT_TRUE(waitUntil([&] { return slowProbeRunning(); })) << "the slow procedure never started";
     ASSERT_TRUE(next.send(rawRequest("GET", "/rest/v1/businesses?select=id", a.accessToken)));
     ASSERT_TRUE(other.send(rawRequest("GET", "/rest/v1/businesses?select=id", b.accessToken)));
 
@@ -119,7 +119,7 @@ TEST_F(PoolTest, OneCountersRequestsKeepTheirOrderWhileOthersBehindItsAddressRun
     forged.chop(4);
     forged += QStringLiteral("AAAA");
     ASSERT_TRUE(slow.send(rawRequest("POST", "/rest/v1/rpc/slow_probe", a.accessToken, R"({"seconds": 2})")));
-    ASSERT_TRUE(waitUntil([&] { return slowProbeRunning(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(waitUntil([&] { return slowProbeRunning(); }));
     RawConnection stranger(server->port(), QStringLiteral("127.0.0.3"));
     ASSERT_TRUE(stranger.send(rawRequest("GET", "/rest/v1/businesses?select=id", forged)));
     const auto refused = stranger.answer(1500);

@@ -76,7 +76,7 @@ RawConnection::RawConnection(quint16 port, const QString& from, qint64 readBuffe
     m_socket.bind(QHostAddress(from));
     QObject::connect(&m_socket, &QTcpSocket::disconnected, [this] { m_closed = true; });
     m_socket.connectToHost(QHostAddress::LocalHost, port);
-    waitUntil([this] { return m_socket.state() == QAbstractSocket::ConnectedState || m_socket.state() == QAbstractSocket::UnconnectedState; }, std::chrono::seconds(10));
+    waitUntil([this] { return m_socket.state() == QAbstractSocket::ConnectedState || m_socket.state() == QAbstractSocket::UnconnectedState; });
 }
 
 void RawConnection::take()

@@ -19,7 +19,7 @@ public:
     {
         const QUrl url(baseUrl);
         m_tcp.connectToHost(url.host(), quint16(url.port()));
-        if (!m_tcp.waitForConnected(5000))
+        if (!m_tcp.waitForConnected(RealtimeSocket::kWaitMs))
             return;
         m_tcp.write("GET /realtime/v1/websocket?apikey=" + BackendHarness::publishableKey().toUtf8() + "&vsn=1.0.0 HTTP/1.1\r\n"
                     "Host: " + url.authority().toUtf8() + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
@@ -58,7 +58,7 @@ private:
     {
         QElapsedTimer t;
         t.start();
-        while (!m_seen.contains(marker) && t.elapsed() < 5000) {
+        while (!m_seen.contains(marker) && t.elapsed() < RealtimeSocket::kWaitMs) {
             m_tcp.waitForReadyRead(100);
             m_seen += m_tcp.readAll();
         }
@@ -82,7 +82,7 @@ private:
         for (qsizetype i = 0; i < payload.size(); ++i)
             frame.append(char(payload[i] ^ key[i % 4]));
         m_tcp.write(frame);
-        m_tcp.waitForBytesWritten(5000);
+        m_tcp.waitForBytesWritten(RealtimeSocket::kWaitMs);
     }
 
     QTcpSocket m_tcp;
@@ -232,16 +232,16 @@ TEST_F(RealtimeLimitsTest, AnExpiredSessionStopsReceivingRowsUntilRefreshed)
     const QJsonArray changes{QJsonObject{{"event", "*"}, {"schema", "public"}, {"table", "customers"}, {"filter", "business_id=eq." + a.businessId}}};
     ASSERT_EQ(socket.join("device_sessions_changes", shortLived, changes), "ok");
     ASSERT_EQ(addCustomer(a, "Before expiry").status, 201);
-    EXPECT_TRUE(socket.waitFor(rowNamed("Before expiry"), 5000).has_value());
+    EXPECT_TRUE(socket.waitFor(rowNamed("Before expiry")).has_value());
 
-    RealtimeSocket::wait([&] { return QDateTime::currentSecsSinceEpoch() > expiry; }, 10000);
+    RealtimeSocket::wait([&] { return QDateTime::currentSecsSinceEpoch() > expiry; });
     ASSERT_EQ(addCustomer(a, "After expiry").status, 201);
     EXPECT_FALSE(socket.waitFor(rowNamed("After expiry"), 1500).has_value()) << "a session past its expiry";
 
     socket.send({{"topic", "realtime:device_sessions_changes"}, {"event", "access_token"}, {"payload", QJsonObject{{"access_token", a.accessToken}}}, {"ref", "9"}});
     ASSERT_TRUE(socket.answers()) << "the refresh is read before the next row";
     ASSERT_EQ(addCustomer(a, "After refresh").status, 201);
-    EXPECT_TRUE(socket.waitFor(rowNamed("After refresh"), 5000).has_value()) << "a refreshed session receives again";
+    EXPECT_TRUE(socket.waitFor(rowNamed("After refresh")).has_value()) << "a refreshed session receives again";
 }
 
 TEST_F(RealtimeLimitsTest, ASubscriberThatDoesNotReadIsDropped)
@@ -261,12 +261,12 @@ TEST_F(RealtimeLimitsTest, ASubscriberThatDoesNotReadIsDropped)
     const auto isBroadcast = [](const QJsonObject& f) { return f.value("event") == "broadcast"; };
     for (int i = 0; i < kBroadcasts; ++i) {
         sender.broadcast(channel, "domain_updated", {{"domain", "pos_settings"}, {"blob", chunk}});
-        RealtimeSocket::wait([&] { return reader.count(isBroadcast) > i; }, 10000);
+        RealtimeSocket::wait([&] { return reader.count(isBroadcast) > i; });
     }
     EXPECT_EQ(reader.count(isBroadcast), kBroadcasts) << "a subscriber that reads gets every broadcast";
 
     qint64 received = 0;
-    EXPECT_TRUE(idle.drainUntilClosed(15000, &received)) << "the idle subscriber was dropped";
+    EXPECT_TRUE(idle.drainUntilClosed(RealtimeSocket::kWaitMs, &received)) << "the idle subscriber was dropped";
     EXPECT_LT(received, qint64(kBroadcasts) * chunk.size()) << "and not sent everything";
     EXPECT_TRUE(sender.answers()) << "the others go on";
 }
@@ -301,9 +301,9 @@ TEST_F(RealtimeLimitsTest, MessageSizeAndRatePerSocketAreBounded)
         ASSERT_EQ(socket.join(channel, a.accessToken), "ok") << c.name;
         c.send(socket);
         if (c.staysOpen)
-            EXPECT_TRUE(socket.answers(10000)) << c.name;
+            EXPECT_TRUE(socket.answers()) << c.name;
         else
-            EXPECT_TRUE(socket.waitClosed(10000)) << c.name;
+            EXPECT_TRUE(socket.waitClosed()) << c.name;
     }
 }
 
@@ -335,7 +335,7 @@ TEST_F(RealtimeLimitsTest, AFloodOfFiltersFromOneAccountDoesNotStallAnotherShop)
     t.start();
     ASSERT_EQ(addCustomer(shop, "Bilal").status, 201);
     EXPECT_LT(t.elapsed(), 3000) << "another shop's insert answers while the flood fans out";
-    EXPECT_TRUE(watcher.waitFor(rowNamed("Bilal"), 10000).has_value()) << "and its own watcher still hears it";
+    EXPECT_TRUE(watcher.waitFor(rowNamed("Bilal")).has_value()) << "and its own watcher still hears it";
     RealtimeSocket::wait([&] { return flood1.count(RealtimeSocket::isRowChange) >= 20 * 100; }, 30000);
     EXPECT_EQ(flood1.count(rowNamed("Bilal")), 0) << "the attacker never sees the shop's row";
     EXPECT_EQ(flood1.count(RealtimeSocket::isRowChange), 20 * 100) << "one frame per row and channel, whatever the filters";

@@ -2,6 +2,7 @@
 // A realtime connection for tests that keeps every frame it receives, speaking the frames the
 // application's client sends.
 #include "support/backend_harness.h"
+#include "support/wait_limit.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
@@ -17,6 +18,7 @@ namespace tv::test {
 
 class RealtimeSocket {
 public:
+    static constexpr int kWaitMs = int(kWaitLimit.count());
     explicit RealtimeSocket(const QString& baseUrl)
     {
         QString ws = baseUrl;
@@ -49,13 +51,13 @@ public:
               {"ref", QString::number(++m_ref)}});
     }
     // Whether a heartbeat is still answered.
-    bool answers(int ms = 3000)
+    bool answers(int ms = kWaitMs)
     {
         const QString ref = "hb" + QString::number(++m_ref);
         send({{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", QJsonObject()}, {"ref", ref}});
         return waitFor([&](const QJsonObject& f) { return f.value("ref").toString() == ref; }, ms).has_value();
     }
-    std::optional<QJsonObject> waitFor(const std::function<bool(const QJsonObject&)>& match, int ms = 3000)
+    std::optional<QJsonObject> waitFor(const std::function<bool(const QJsonObject&)>& match, int ms = kWaitMs)
     {
         std::optional<QJsonObject> found;
         wait([&] {
@@ -76,12 +78,12 @@ public:
         return n;
     }
     bool connected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
-    bool waitClosed(int ms = 5000)
+    bool waitClosed(int ms = kWaitMs)
     {
         wait([this] { return !connected(); }, ms);
         return !connected();
     }
-    static void wait(const std::function<bool()>& done, int ms = 3000)
+    static void wait(const std::function<bool()>& done, int ms = kWaitMs)
     {
         QElapsedTimer t;
         t.start();

@@ -174,7 +174,7 @@ TEST_F(RetailCloudMirrorServerTest, OfflineSavesOfEveryDomainGoUpWhenTheConnecti
     setOnline(true);
     EXPECT_TRUE(test::waitUntil([&] {
         return std::none_of(saves.begin(), saves.end(), [&](const auto& save) { return mirror.hasUnsent(business, save.first); });
-    }, 10s));
+    }));
     for (const auto& [domain, value] : saves)
         EXPECT_EQ(stored(business, domain), value) << domain.toStdString();
 
@@ -229,7 +229,7 @@ TEST_F(RetailCloudMirrorServerTest, AnOfflineSaveReplacesOnlyAnOlderDocument)
             saveThere();
 
         setOnline(true);
-        ASSERT_TRUE(test::waitUntil([&] { return !RetailCloudMirror::instance().hasUnsent(business, c.domain); }, 10s));
+        ASSERT_TRUE(test::waitUntil([&] { return !RetailCloudMirror::instance().hasUnsent(business, c.domain); }));
         const QJsonObject newer = c.otherSavesLater ? there : here;
         EXPECT_EQ(stored(business, c.domain), newer);
         EXPECT_EQ(test::run(RetailCloudMirror::instance().loadDomain(business, c.domain)), newer) << "this counter keeps the newer too";
@@ -273,7 +273,7 @@ TEST_F(RetailCloudMirrorServerTest, TwoCountersListEditsMergeById)
 
     first.makeCurrent();
     setOnline(true);
-    ASSERT_TRUE(test::waitUntil([&] { return !firstMirror.hasUnsent(business, domain); }, 10s));
+    ASSERT_TRUE(test::waitUntil([&] { return !firstMirror.hasUnsent(business, domain); }));
     const QStringList merged{"r3 new here", "r4 new there", "r1 edited here", "r5 edited there"};
     EXPECT_EQ(namesOf(stored(business, domain)), merged) << "deleted on either counter stays deleted; the newer edit of r1 wins";
     EXPECT_EQ(namesOf(test::run(firstMirror.loadDomain(business, domain))), merged);

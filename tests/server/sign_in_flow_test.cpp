@@ -87,7 +87,7 @@ TEST_F(SignInFlowTest, AProfileEditIsQueuedAndReachesTheBackend)
     test::fakeConnectivity().set(true);
     ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
     test::run(SyncEngine::instance().pushPendingChanges());
-    EXPECT_TRUE(test::waitUntil([&] { return row() == "Nadia Malik|Shop 9, Anarkali" && !queued(); }, 5s)) << row().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return row() == "Nadia Malik|Shop 9, Anarkali" && !queued(); })) << row().toStdString();
 }
 
 TEST_F(SignInFlowTest, AStrangerWithOnlyTheNumberGetsNoSessionAndNoProfile)
@@ -314,7 +314,7 @@ TEST_F(SignInFlowTest, OnlyTheOwnersOwnSessionDeletesABusiness)
     ASSERT_TRUE(test::run(businesses.addBusiness({.name = "First Shop"})));
     ASSERT_TRUE(test::run(businesses.addBusiness({.name = "Second Shop"})));
     // On a loaded machine a push may outlast the wizard's wait; the list below is the server's.
-    ASSERT_TRUE(test::waitUntil([] { return SyncQueue::instance().unsyncedCount() == 0; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(test::waitUntil([] { return SyncQueue::instance().unsyncedCount() == 0; }));
     test::run(businesses.loadBusinesses());
     ASSERT_GE(businesses.state().businesses.size(), 2);
     const QString second = *businesses.state().activeBusinessId;

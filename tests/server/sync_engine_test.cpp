@@ -207,7 +207,7 @@ TEST_F(SyncEngineTest, ABackendStoppedMidPushGetsEveryRowExactlyOnce)
                                                             customer(QStringLiteral("Customer %1").arg(i))));
     goOnline();
     auto push = SyncEngine::instance().pushPendingChanges();
-    ASSERT_TRUE(test::waitUntil([&] { return backendCount("customers").toInt() > 0; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(test::waitUntil([&] { return backendCount("customers").toInt() > 0; }));
     harness->stopServer();
     test::run(std::move(push));
     const int landed = backendCount("customers").toInt();
@@ -233,7 +233,7 @@ TEST_F(SyncEngineTest, TheReturningNetworkPushesWithoutAnyoneAsking)
     test::run(OfflineRepository::instance().insertLocal("customers", id, customer("Offline sale")));
     EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "0");
     test::fakeConnectivity().set(true);
-    EXPECT_TRUE(test::waitUntil([&] { return harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'") == "1"; }, std::chrono::seconds(10)))
+    EXPECT_TRUE(test::waitUntil([&] { return harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'") == "1"; }))
         << "no stuck offline: the reconnect starts a sync";
 }
 

@@ -32,7 +32,7 @@ protected:
     static void pushAll()
     {
         test::run(SyncEngine::instance().pushPendingChanges());
-        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }, 20s));
+        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }));
     }
     static QString local(const QString& sql) { return OfflineDatabase::instance().connection().scalar(sql.toUtf8()).toString(); }
     static bool customerListed(const QString& name)
@@ -69,7 +69,7 @@ TEST_F(SyncSessionTest, ASignInPullsAndAnotherCountersEntriesArriveOnTheirOwn)
     // and the list that is already open there follows.
     counterB->makeCurrent();
     signInByCode(email);
-    ASSERT_TRUE(test::waitUntil([] { return customerListed("Ali"); }, 10s)) << "the sign-in pulled nothing";
+    ASSERT_TRUE(test::waitUntil([] { return customerListed("Ali"); })) << "the sign-in pulled nothing";
     ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().watchedBusiness().size() > 0; }));
 
     // B's own entry comes back as a notice of its own: it needs no pull and no reload.
@@ -91,14 +91,14 @@ TEST_F(SyncSessionTest, ASignInPullsAndAnotherCountersEntriesArriveOnTheirOwn)
     pushAll();
     const QString entry = transactionsProvider().state().entries.first().id;
     counterB->makeCurrent();
-    EXPECT_TRUE(test::waitUntil([] { return entryListed("paid at counter A"); }, 5s)) << "B never heard of A's entry";
+    EXPECT_TRUE(test::waitUntil([] { return entryListed("paid at counter A"); })) << "B never heard of A's entry";
 
     // A deletes it: it leaves B too.
     counterA->makeCurrent();
     ASSERT_TRUE(test::run(transactionsProvider().deleteTransaction(entry)));
     pushAll();
     counterB->makeCurrent();
-    EXPECT_TRUE(test::waitUntil([] { return !entryListed("paid at counter A"); }, 5s)) << "A's delete never reached B";
+    EXPECT_TRUE(test::waitUntil([] { return !entryListed("paid at counter A"); })) << "A's delete never reached B";
     EXPECT_EQ(local("SELECT count(*) FROM transactions WHERE id = '" + entry + "'"), "0");
 }
 
@@ -112,12 +112,12 @@ TEST_F(SyncSessionTest, AChannelRefusedWithoutASessionJoinsOnceSomebodySignsIn)
     QStringList statuses;
     RealtimeChannel* channel = BackendClient::instance().realtime().channel("retail_sync_" + business);
     channel->subscribe([&statuses](const QString& status, const QString&) { statuses << status; });
-    ASSERT_TRUE(test::waitUntil([&] { return channel->isRefused(); }, 10s)) << statuses.join(',').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return channel->isRefused(); })) << statuses.join(',').toStdString();
     // Refused for want of a session: it does not ask again with nothing new to show.
     test::waitUntil([] { return false; }, 3s);
     EXPECT_EQ(statuses.count("CHANNEL_ERROR"), 1) << statuses.join(',').toStdString();
     signInByCode(email);
-    EXPECT_TRUE(test::waitUntil([&] { return channel->isJoined(); }, 10s)) << statuses.join(',').toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return channel->isJoined(); })) << statuses.join(',').toStdString();
 }
 
 TEST_F(SyncSessionTest, ASessionTheServerEndsIsSaidAndItsChangesWaitForTheNextSignIn)
@@ -138,7 +138,7 @@ TEST_F(SyncSessionTest, ASessionTheServerEndsIsSaidAndItsChangesWaitForTheNextSi
     ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Bilal", .phone = "0301 1112223"})));
     ASSERT_TRUE(test::run(transactionsProvider().deleteTransaction(oldEntry)));
     test::run(SyncEngine::instance().pushPendingChanges());
-    ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().sessionEnded(); }, 10s));
+    ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().sessionEnded(); }));
     test::settle();
     EXPECT_EQ(endedSignals, 1);
     EXPECT_EQ(SyncEngine::instance().status(), SyncStatus::error);
@@ -157,14 +157,14 @@ TEST_F(SyncSessionTest, ASessionTheServerEndsIsSaidAndItsChangesWaitForTheNextSi
     restartApp();
     counterA = &context();
     connectClient();
-    ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().sessionEnded(); }, 5s)) << "forgotten at the restart";
+    ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().sessionEnded(); })) << "forgotten at the restart";
     EXPECT_EQ(SyncEngine::instance().unsyncedCount(), waiting);
 
     // Signing in again sends what waited.
     SyncEngine::instance().initialize();
     signInByCode(email);
     EXPECT_FALSE(SyncEngine::instance().sessionEnded());
-    ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }, 15s));
+    ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }));
     EXPECT_EQ(harness->sql("SELECT count(*) FROM transactions WHERE id = '" + oldEntry + "'"), "0");
     EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE name = 'Bilal' AND business_id = '" + business + "'"), "1");
 }

@@ -104,7 +104,7 @@ TEST_F(TlsTest, TheApplicationWorksThroughAnHttpsAddress)
     QString status;
     RealtimeChannel* channel = client.realtime().channel("retail_sync_" + business);
     channel->subscribe([&](const QString& s, const QString&) { status = s; });
-    EXPECT_TRUE(test::waitUntil([&] { return status == "SUBSCRIBED"; }, std::chrono::seconds(15))) << status.toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return status == "SUBSCRIBED"; })) << status.toStdString();
 }
 
 } // namespace

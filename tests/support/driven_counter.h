@@ -1,6 +1,8 @@
 #pragma once
 // One counter of a shop as a separate program (talvoro-driver) in its own data folder, driven
 // from the test: it clicks, types and reads what the counter's window shows.
+#include "wait_limit.h"
+
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
@@ -47,13 +49,13 @@ public:
     std::string activate(const QString& list, const QString& rowText);
 
     // Polls the counter until the predicate holds (asking it again each 100 ms).
-    static bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
-    bool reach(const QString& path, std::chrono::milliseconds limit = std::chrono::seconds(15));
-    bool appears(const QString& name, std::chrono::milliseconds limit = std::chrono::seconds(15));
+    static bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = kWaitLimit);
+    bool reach(const QString& path, std::chrono::milliseconds limit = kWaitLimit);
+    bool appears(const QString& name, std::chrono::milliseconds limit = kWaitLimit);
     // Waits for a visible text containing the words, anywhere in the counter's windows.
-    bool shows(const QString& words, std::chrono::milliseconds limit = std::chrono::seconds(15));
+    bool shows(const QString& words, std::chrono::milliseconds limit = kWaitLimit);
     // Clicks once the button is there and enabled.
-    std::string clickWhenReady(const QString& name, std::chrono::milliseconds limit = std::chrono::seconds(15));
+    std::string clickWhenReady(const QString& name, std::chrono::milliseconds limit = kWaitLimit);
 
     // A picture of the window in the shots folder (TALVORO_SHOTS, else build/shots), for looking.
     void shot(const QString& name);

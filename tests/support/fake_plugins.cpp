@@ -57,10 +57,27 @@ QCoro::Task<QStringList> FakeFileSelector::openFiles(QString, QStringList)
     co_return all;
 }
 
+void FakePrinting::holdListings()
+{
+    std::lock_guard lock(m_listingLock);
+    m_listingsHeld = true;
+}
+
+void FakePrinting::releaseListings()
+{
+    {
+        std::lock_guard lock(m_listingLock);
+        m_listingsHeld = false;
+    }
+    m_listingReleased.notify_all();
+}
+
 QStringList FakePrinting::printerNames() const
 {
-    if (const int delay = listDelayMs.load(); delay > 0)
-        QThread::msleep(delay);
+    {
+        std::unique_lock lock(m_listingLock);
+        m_listingReleased.wait(lock, [this] { return !m_listingsHeld; });
+    }
     if (listFails.load())
         throw std::runtime_error("the print service did not answer");
     return printers;
@@ -144,7 +161,10 @@ void installFakePlugins()
 {
     namespace n = plugin_names;
     auto& r = PluginRegistry::instance();
-    // A listing or a page render of the last test may still be asking its print service.
+    // A listing or a page render of the last test may still be asking its print service; one
+    // the test held is let go.
+    if (auto* printing = r.get<FakePrinting>(n::printing))
+        printing->releaseListings();
     waitForPrinterListings(std::chrono::seconds(10));
     reportThreadPool()->waitForDone(10000);
     r.registerPlugin(n::deepLinks, new FakeDeepLinks);

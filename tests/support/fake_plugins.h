@@ -17,6 +17,9 @@
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace tv::test {
 
 // Suspends the caller until release() (or forever): a store or service that does not answer.
@@ -106,8 +109,10 @@ public:
     };
     QList<Job> jobs;
     bool dialogAccepts = true;
-    // The listing answers after this long, or fails (the print service went away).
-    std::atomic<int> listDelayMs{0};
+    // A held listing answers only once released (a print service slow to answer), whatever the
+    // machine's speed; a failing one throws (the print service went away).
+    void holdListings();
+    void releaseListings();
     std::atomic<bool> listFails{false};
     // Pictures of the pages: blank, of each page's size, enough to count and measure them.
     bool rasterises = true;
@@ -118,6 +123,11 @@ public:
     QCoro::Task<PlatformStatus> printWithDialog(QByteArray pdf, QString jobName, std::optional<PrintPageSetup> page) override;
     bool canRasterise() const override { return rasterises; }
     PlatformResult<QList<QByteArray>> rasterisePdf(const QByteArray& pdf, double dotsPerInch) const override;
+
+private:
+    mutable std::mutex m_listingLock;
+    mutable std::condition_variable m_listingReleased;
+    bool m_listingsHeld = false;
 };
 
 class FakeShare : public SharePlugin {

@@ -3,6 +3,7 @@
 // fakes of every plugin. Tests that need a second device create a second AppContext.
 #include "core/app_context.h"
 #include "fake_plugins.h"
+#include "wait_limit.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QTemporaryDir>
@@ -33,7 +34,7 @@ protected:
 };
 
 // Spins the event loop until the predicate holds or the time runs out (real time).
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kWaitLimit);
 // Drains posted events and deferred deletions.
 void settle();
 

@@ -60,14 +60,14 @@ TEST_F(ShellTest, AFirstStartShowsTheIntroductionAndLaterStartsTheLogin)
         splash->finishAnimations();
         test::expectSoundLayout("splash", app);
         test::renderPng(app, "splash");
-        ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/onboarding"; }, std::chrono::seconds(3)));
+        ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/onboarding"; }));
         EXPECT_TRUE(qobject_cast<OnboardingScreen*>(app.routerView().currentPage()));
     }
     root.reset();
     restartApp();
     markOnboardingSeen(Preferences::instance());
     auto& app = makeRoot();
-    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/login"; }, std::chrono::seconds(3)));
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/login"; }));
     EXPECT_TRUE(qobject_cast<LoginScreen*>(app.routerView().currentPage()));
 }
 
@@ -81,7 +81,7 @@ TEST_F(ShellTest, ASavedSessionWithAPinStartsBehindTheLockAndOpensWithIt)
     test::run(localeProvider().setLocale("ur"));
 
     auto& app = makeRoot();
-    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/pin-unlock"; }, std::chrono::seconds(3)));
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/pin-unlock"; }));
     auto* lock = qobject_cast<PinUnlockScreen*>(app.routerView().currentPage());
     ASSERT_TRUE(lock);
     app.show();
@@ -90,7 +90,7 @@ TEST_F(ShellTest, ASavedSessionWithAPinStartsBehindTheLockAndOpensWithIt)
     test::renderPng(app, "app_pin_unlock_urdu");
     for (int digit : {2, 4, 6, 8})
         lock->keypadPress(digit);
-    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }));
     EXPECT_TRUE(authProvider().state().isPinVerified);
 }
 

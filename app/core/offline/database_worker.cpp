@@ -1,6 +1,7 @@
 #include "database_worker.h"
 
 #include "core/documents/report_background.h"
+#include "core/utils/lasting_thread_pool.h"
 #include "offline_database.h"
 #include "sqlite_connection.h"
 
@@ -13,11 +14,7 @@ namespace {
 // One thread: long jobs on the database follow each other, as their transactions would anyway.
 QThreadPool* databaseThreadPool()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
+    static QThreadPool* pool = newLastingThreadPool(QStringLiteral("database worker"), 1);
     return pool;
 }
 

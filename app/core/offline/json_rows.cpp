@@ -2,6 +2,8 @@
 
 #include "sqlite_connection.h"
 
+#include "core/utils/lasting_thread_pool.h"
+
 #include <QtCore/QThread>
 
 #include <algorithm>
@@ -68,11 +70,7 @@ namespace detail {
 
 QThreadPool* decodePool()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
-        return p;
-    }();
+    static QThreadPool* pool = newLastingThreadPool(QStringLiteral("row decoding"), std::max(1, QThread::idealThreadCount() - 1));
     return pool;
 }
 

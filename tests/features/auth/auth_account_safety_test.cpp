@@ -102,7 +102,7 @@ TEST_F(AuthAccountSafetyTest, ACodeIsSentOnlyToTheSignedInAccountsOwnAddress)
         server.replies = {{200, "[]"}, {200, "[]"}};
         start(true);
         auto& auth = authProvider();
-        ASSERT_TRUE(test::waitUntil([&] { return !auth.backgroundWorkRunning(); }, 10s));
+        ASSERT_TRUE(test::waitUntil([&] { return !auth.backgroundWorkRunning(); }));
         server.requests.clear();
         server.replies = {{200, "{}"}};
         const bool answer = test::run(row.recovery ? auth.sendForgotPinOtp(row.address) : auth.sendPinChallengeOtp(row.address));

@@ -32,7 +32,7 @@ protected:
     {
         restartApp();
         auto& auth = authProvider();
-        EXPECT_TRUE(test::waitUntil([&] { return !auth.state().isLoading; }, 5s));
+        EXPECT_TRUE(test::waitUntil([&] { return !auth.state().isLoading; }));
         return auth.state();
     }
     QHash<QString, QString>& secure() { return test::fakeSecureStorage().values; }

@@ -27,7 +27,7 @@ int sellUntilKilled()
     AppContext context(qEnvironmentVariable("TALVORO_HOME"));
     auto& products = productsProvider(context.scope());
     auto& ledger = transactionsProvider(context.scope());
-    if (!test::waitUntil([&] { return !products.state().loading && !ledger.state().isLoading; }, std::chrono::seconds(20)))
+    if (!test::waitUntil([&] { return !products.state().loading && !ledger.state().isLoading; }))
         return 3;
     const std::optional<QString> rice = test::productOfCounter(products, kRice, 100000);
     if (!rice)
@@ -57,7 +57,7 @@ int leaveStockApart()
     test::fakeConnectivity().set(false);
     AppContext context(qEnvironmentVariable("TALVORO_HOME"));
     auto& products = productsProvider(context.scope());
-    if (!test::waitUntil([&] { return !products.state().loading; }, std::chrono::seconds(20)))
+    if (!test::waitUntil([&] { return !products.state().loading; }))
         return 3;
     ProductModel p = ProductNotifier::draft();
     p.name = kRice;

@@ -24,7 +24,7 @@ int saveVouchersUntilKilled()
     test::fakeConnectivity().set(false);
     AppContext context(qEnvironmentVariable("TALVORO_HOME"));
     auto& products = productsProvider(context.scope());
-    if (!test::waitUntil([&] { return !products.state().loading; }, std::chrono::seconds(20)))
+    if (!test::waitUntil([&] { return !products.state().loading; }))
         return 3;
     const std::optional<QString> rice = test::productOfCounter(products, kRice, 100000);
     if (!rice)

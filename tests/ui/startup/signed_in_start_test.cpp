@@ -156,7 +156,7 @@ TEST_F(SignedInStartTest, TheLockScreenShowsBeforeAnyBookIsReadAndTheBooksLoadOn
     window.resize(1366, 768);
     test::run(appMain(&window));
     window.show();
-    ASSERT_TRUE(test::waitUntil([&] { return log.lockFrameOut.load(); }, std::chrono::seconds(10))) << "the lock screen never showed";
+    ASSERT_TRUE(test::waitUntil([&] { return log.lockFrameOut.load(); })) << "the lock screen never showed";
     EXPECT_EQ(statementTexts(log.bigReads(false)), QStringList{}) << "read before the lock screen's first frame";
 
     // The stores of the books load behind the lock, each read on a connection of the worker's.
@@ -166,8 +166,7 @@ TEST_F(SignedInStartTest, TheLockScreenShowsBeforeAnyBookIsReadAndTheBooksLoadOn
                 return true;
         return false;
     };
-    EXPECT_TRUE(test::waitUntil([&] { return loaded("products") && loaded("transactions") && loaded("invoices") && loaded("customers"); },
-                                std::chrono::seconds(10)))
+    EXPECT_TRUE(test::waitUntil([&] { return loaded("products") && loaded("transactions") && loaded("invoices") && loaded("customers"); }))
         << statementTexts(log.bigReads(true)).join('\n').toStdString();
     QStringList onGui;
     for (const auto& s : log.bigReads(true))
@@ -180,7 +179,7 @@ TEST_F(SignedInStartTest, TheLockScreenShowsBeforeAnyBookIsReadAndTheBooksLoadOn
     ASSERT_TRUE(lock);
     for (int digit : {2, 4, 6, 8})
         lock->keypadPress(digit);
-    EXPECT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(test::waitUntil([] { return routerProvider().location() == "/dashboard"; }));
     qApp->removeEventFilter(&lockFrame);
 }
 

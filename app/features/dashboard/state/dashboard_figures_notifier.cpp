@@ -13,6 +13,7 @@
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
+#include "core/utils/lasting_thread_pool.h"
 #include "core/utils/notice_log.h"
 
 #include <QtCore/QPointer>
@@ -25,12 +26,7 @@ namespace {
 // chart, the month's chart when another period is shown, and the other figures side by side.
 QThreadPool* figuresPool()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(3);
-        p->setObjectName(QStringLiteral("dashboard figures"));
-        return p;
-    }();
+    static QThreadPool* pool = newLastingThreadPool(QStringLiteral("dashboard figures"), 3);
     return pool;
 }
 

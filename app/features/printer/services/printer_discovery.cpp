@@ -5,9 +5,9 @@
 #include "core/platform/printing_plugin.h"
 #include "core/utils/async.h"
 #include "core/utils/error_hooks.h"
+#include "core/utils/lasting_thread_pool.h"
 #include "core/utils/notice_log.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QThreadPool>
 
 namespace tv {
@@ -18,15 +18,7 @@ namespace {
 // report thread, and a second listing may start while the first still hangs.
 QThreadPool* listingPool()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(2);
-        p->setExpiryTimeout(30000);
-        // A listing still asking the print service when the application ends would outlive the
-        // service and what the process tears down after it.
-        qAddPostRoutine([] { listingPool()->waitForDone(5000); });
-        return p;
-    }();
+    static QThreadPool* pool = newLastingThreadPool(QStringLiteral("printer listings"), 2);
     return pool;
 }
 

@@ -174,7 +174,7 @@ TEST_F(InvoiceLoadingTest, ABurstOfNoticesCausesOneReloadAfterTheLast)
     }
     pause(std::chrono::milliseconds(1300));
     EXPECT_EQ(loads, 0) << "reloaded before the burst was over";
-    ASSERT_TRUE(test::waitUntil([&loads] { return loads > 0; }, std::chrono::seconds(3)));
+    ASSERT_TRUE(test::waitUntil([&loads] { return loads > 0; }));
     // The timer may fire up to 5% early (a coarse timer), never at the first notices.
     EXPECT_GE(sinceLast.elapsed(), 1400);
     pause(std::chrono::milliseconds(600));
@@ -191,7 +191,7 @@ TEST_F(InvoiceLoadingTest, TheMirrorsFullRefreshReloadsAndOtherDomainsDoNot)
     pause(std::chrono::milliseconds(1800));
     EXPECT_EQ(billNumbers(s.allInvoices()), (QStringList{"INV-A"})) << "another domain reloaded the bills";
     emit RetailCloudMirror::instance().changes(RetailCloudMirror::kAll);
-    EXPECT_TRUE(test::waitUntil([&s] { return s.allInvoices().size() == 2; }, std::chrono::seconds(3)));
+    EXPECT_TRUE(test::waitUntil([&s] { return s.allInvoices().size() == 2; }));
 }
 
 TEST_F(InvoiceLoadingTest, TheLocalBillsTakeTheirCashierDetailsFromTheMirror)

@@ -101,7 +101,7 @@ TEST_F(InvoiceRefreshTest, APulledBillFetchesOnlyItsOwnLinesAndShowsTheOtherCoun
     server.replies = {{200, QJsonDocument(lines).toJson(QJsonDocument::Compact)}};
     pulled(QJsonArray{returned});
 
-    ASSERT_TRUE(test::waitUntil([&] { return lineNames(s, "b-ret").size() == 2; }, std::chrono::seconds(5))) << restTargets().join("\n").toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return lineNames(s, "b-ret").size() == 2; })) << restTargets().join("\n").toStdString();
     EXPECT_EQ(lineNames(s, "b-ret"), (QStringList{"Rusk 1", "Rusk -1"}));
     EXPECT_EQ(lineNames(s, "b-kept"), (QStringList{"Chai 1"})) << "a bill that did not change lost its lines";
     const QStringList asked = restTargets();
@@ -125,7 +125,7 @@ TEST_F(InvoiceRefreshTest, ManyPulledBillsAskForTheirLinesAHundredAtATime)
     server.replies = {{200, "[]"}, {200, "[]"}};
     pulled(bills);
 
-    ASSERT_TRUE(test::waitUntil([&] { return s.allInvoices().size() == 151; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(test::waitUntil([&] { return s.allInvoices().size() == 151; }));
     const QStringList asked = restTargets();
     ASSERT_EQ(asked.size(), 2) << asked.join("\n").toStdString();
     QStringList seen;

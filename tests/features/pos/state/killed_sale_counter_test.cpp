@@ -39,7 +39,7 @@ int sellBillsUntilKilled()
     AppContext context(qEnvironmentVariable("TALVORO_HOME"));
     auto& products = productsProvider(context.scope());
     auto& bills = invoicesProvider(context.scope());
-    if (!test::waitUntil([&] { return !products.state().loading && bills.state().loaded(); }, std::chrono::seconds(20)))
+    if (!test::waitUntil([&] { return !products.state().loading && bills.state().loaded(); }))
         return 3;
     const std::optional<QString> chai = test::productOfCounter(products, kKilledChai, kKilledOpening);
     const std::optional<QString> sugar = test::productOfCounter(products, kKilledSugar, kKilledOpening);

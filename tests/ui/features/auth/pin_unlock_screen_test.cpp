@@ -93,7 +93,7 @@ protected:
         return test::waitUntil([&] {
             clock.advance(20ms);
             return done();
-        }, 15s);
+        });
     }
     bool settledAfterPin()
     {

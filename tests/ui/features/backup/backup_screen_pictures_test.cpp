@@ -65,7 +65,7 @@ TEST_F(BackupScreenPicturesTest, TheRestoreQuestionFitsInEveryWindowAndInUrdu)
         if (restore)
             restore->click();
         // The question opens once the button's task has run, which a busy machine can delay.
-        EXPECT_TRUE(waitUntil([&w] { return w.findChild<QWidget*>("restoreBackupDialog") != nullptr; }, std::chrono::seconds(15)));
+        EXPECT_TRUE(waitUntil([&w] { return w.findChild<QWidget*>("restoreBackupDialog") != nullptr; }));
         settle();
         return nullptr;
     };

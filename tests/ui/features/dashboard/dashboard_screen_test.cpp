@@ -104,7 +104,7 @@ TEST_F(DashboardScreenTest, ArrivingReloadsTheBooks)
         s.counting = QObject::connect(s.notifier, &Notifier::changed, s.notifier, [&s] { ++s.changes; });
     openHome(400);
     for (const Store& s : stores)
-        EXPECT_TRUE(test::waitUntil([&s] { return s.changes > 0; }, std::chrono::seconds(3))) << s.name << " reloads";
+        EXPECT_TRUE(test::waitUntil([&s] { return s.changes > 0; })) << s.name << " reloads";
     // The stores outlive this test's counters, and a load read on the worker may still publish.
     for (const Store& s : stores)
         QObject::disconnect(s.counting);
@@ -146,7 +146,7 @@ TEST_F(DashboardScreenTest, TheHomeIsDrawnBeforeTheBooksAreReloaded)
         auto* home = new DashboardScreen;
         window.addWidget(home);
         window.setCurrentWidget(home);
-        EXPECT_TRUE(test::waitUntil([&reloads] { return reloads > 0; }, std::chrono::seconds(3))) << "the ledger reloads";
+        EXPECT_TRUE(test::waitUntil([&reloads] { return reloads > 0; })) << "the ledger reloads";
         qApp->removeEventFilter(&firstPaint);
         ASSERT_TRUE(reloadsAtFirstPaint.has_value()) << "the home was drawn";
         EXPECT_EQ(*reloadsAtFirstPaint, 0) << "the home is drawn before the ledger is reloaded";

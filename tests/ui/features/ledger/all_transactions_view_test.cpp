@@ -288,7 +288,7 @@ TEST_F(AllTransactionsViewTest, ReportButtonsHandTheListedRowsToTheLedgerBook)
         else
             QTest::mouseClick(row.button, Qt::LeftButton);
         EXPECT_EQ(SnackBar::lastText(), row.snack) << row.what;
-        ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; }, std::chrono::seconds(20))) << row.what;
+        ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; })) << row.what;
         // The preview deletes itself once closed: hold it by a guarded pointer.
         QPointer<PdfPreviewDialog> preview = shownPreview();
         EXPECT_EQ(preview->fileName(), QStringLiteral("LedgerBook_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
@@ -323,7 +323,7 @@ TEST_F(AllTransactionsViewTest, ASuppliersOpeningPayableIsShownApartOnScreenAndI
     EXPECT_TRUE(view.netBalanceLabel()->styleSheet().contains(AllTransactionsModel::kGave.name()));
 
     QTest::mouseClick(view.pdfButton(), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; }));
     QPointer<PdfPreviewDialog> preview = shownPreview();
     const QString text = pdfText(*preview).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("Receivable Rs. 4,950"))) << text.toStdString();
@@ -490,7 +490,7 @@ TEST_F(AllTransactionsViewTest, TheViewItsSnackAndItsBookSpeakUrdu)
 
     QTest::mouseClick(view.pdfButton(), Qt::LeftButton);
     EXPECT_EQ(SnackBar::lastText(), QStringLiteral("کھاتہ بک PDF ڈاؤن لوڈ ہو رہی ہے..."));
-    ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(test::waitUntil([] { return shownPreview() != nullptr; }));
     QPointer<PdfPreviewDialog> preview = shownPreview();
     const QString text = pdfText(*preview).normalized(QString::NormalizationForm_KC);
     EXPECT_FALSE(text.contains(QStringLiteral("Ledger Book Report")));

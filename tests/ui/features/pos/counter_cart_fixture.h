@@ -5,6 +5,7 @@
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/state/pos_holds_notifier.h"
 #include "features/products/models/product_model.h"
+#include "features/products/state/product_notifier.h"
 
 #include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
@@ -36,13 +37,16 @@ protected:
         ScreenTest::TearDown();
     }
 
-    // The shop becomes the active one with its basket and held bills, as a business switch leaves them.
+    // The shop becomes the active one with its basket and held bills, as a business switch leaves
+    // them, and its catalogue read: a catalogue landing later would reprice the basket's lines in
+    // the middle of whatever the test watches.
     static void activate(const QString& businessId)
     {
         run(BusinessService::instance().setActiveBusinessId(businessId));
         run(AppResetService::instance().reloadAllAppData());
         run(cartProvider().restore());
         run(posHoldsProvider().loadHolds(false));
+        ASSERT_TRUE(waitUntil([] { return productsProvider().state().loaded(); })) << "the catalogue was never read";
     }
 
     static ProductModel product(const char* id, double price, const char* unit = "Pcs")

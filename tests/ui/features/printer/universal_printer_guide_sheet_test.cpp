@@ -1,6 +1,7 @@
 #include "core/config/build_settings.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/spinner.h"
+#include "features/printer/services/printer_discovery.h"
 #include "features/printer/widgets/universal_printer_guide_sheet.h"
 #include "l10n/app_locale.h"
 #include "l10n/locale_notifier.h"
@@ -8,7 +9,6 @@
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QThread>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
@@ -69,6 +69,7 @@ protected:
     void TearDown() override
     {
         // A listing still running would outlive the fake print service it reads.
+        printing().releaseListings();
         if (UniversalPrinterGuideSheet* sheet = window.findChild<UniversalPrinterGuideSheet*>())
             test::waitUntil([sheet] { return !sheet->isScanning(); });
         for (UniversalPrinterGuideSheet* sheet : window.findChildren<UniversalPrinterGuideSheet*>())
@@ -158,8 +159,10 @@ TEST_F(UniversalPrinterGuideSheetTest, TheStatusNamesWhatWasFound)
 
 TEST_F(UniversalPrinterGuideSheetTest, OpenedWithNoPrintersItScansAtOnce)
 {
+    // The listing's time limit passes only when the test says: a busy machine may take its time.
+    test::FakeClock clock;
     printing().printers = {"Office A4", "POS-80"};
-    printing().listDelayMs = 300;
+    printing().holdListings();
     UniversalPrinterGuideSheet* sheet = open({});
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isScanning());
@@ -170,6 +173,7 @@ TEST_F(UniversalPrinterGuideSheetTest, OpenedWithNoPrintersItScansAtOnce)
     EXPECT_EQ(sheet->rescanButton()->text(), "Re-Scan") << "the text stays beside the spinner";
     EXPECT_EQ(calls.scans, 0);
 
+    printing().releaseListings();
     waitForScan(sheet);
     expectIdle(sheet);
     EXPECT_FALSE(spinner->isVisible());
@@ -186,7 +190,6 @@ TEST_F(UniversalPrinterGuideSheetTest, OpenedWithNoPrintersItScansAtOnce)
     EXPECT_EQ(calls.scans, 1);
 
     // Re-Scan replaces the list with what the print service reports now.
-    printing().listDelayMs = 0;
     printing().printers = {"Rongta RP-80"};
     click(sheet->rescanButton());
     waitForScan(sheet);
@@ -214,7 +217,7 @@ TEST_F(UniversalPrinterGuideSheetTest, AScanThatTakesTooLongEmptiesTheList)
     test::FakeClock clock;
     UniversalPrinterGuideSheet* sheet = open({"POS-80"});
     ASSERT_TRUE(sheet);
-    printing().listDelayMs = 400;
+    printing().holdListings();
     click(sheet->rescanButton());
     ASSERT_TRUE(sheet->isScanning());
     clock.advance(2999ms);
@@ -226,7 +229,8 @@ TEST_F(UniversalPrinterGuideSheetTest, AScanThatTakesTooLongEmptiesTheList)
     EXPECT_EQ(plain(sheet->statusLabel()), printerGuideTexts(PrinterGuideLang::en).noPrinter);
     EXPECT_EQ(calls.scans, 1) << "a time-out is an empty answer, and the opener hears of it";
     // The late answer changes nothing.
-    QThread::msleep(450);
+    printing().releaseListings();
+    ASSERT_TRUE(waitForPrinterListings(std::chrono::seconds(30)));
     test::settle();
     EXPECT_TRUE(sheet->printers().isEmpty());
 }

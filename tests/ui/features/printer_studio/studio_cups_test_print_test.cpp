@@ -213,8 +213,7 @@ TEST_F(StudioCupsTestPrintTest, TheTestReceiptReachesARealCupsQueue)
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::success);
 
     ASSERT_TRUE(waitUntil([&] { return cups.client(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), kQueue})
-                                           .contains(kQueue + QStringLiteral("-")); },
-                          std::chrono::seconds(10)))
+                                           .contains(kQueue + QStringLiteral("-")); }))
         << "the job completed: " << cups.log().right(1500).toStdString();
     QFile printed(cups.outputFile());
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << "the queue wrote its file";

@@ -156,7 +156,7 @@ protected:
     }
     void waitForTestPrintToEnd()
     {
-        EXPECT_TRUE(waitUntil([this] { return previewShown() || !session().isTestPrinting(); }, std::chrono::seconds(10)));
+        EXPECT_TRUE(waitUntil([this] { return previewShown() || !session().isTestPrinting(); }));
         settle();
     }
 
@@ -176,7 +176,7 @@ TEST_F(StudioPrintersTabTest, WithNoPrinterTheSystemDialogIsTheRoute)
     EXPECT_TRUE(tab().systemDialogTile()->checkMark()->isVisible());
 
     testPrint();
-    ASSERT_TRUE(waitUntil([] { return previewShown() != nullptr; }, std::chrono::seconds(10))) << "the test print opens the preview";
+    ASSERT_TRUE(waitUntil([] { return previewShown() != nullptr; })) << "the test print opens the preview";
     EXPECT_TRUE(printing().jobs.isEmpty());
     auto* title = previewShown()->findChild<QLabel*>("previewTitle");
     ASSERT_NE(title, nullptr);
@@ -209,7 +209,7 @@ TEST_F(StudioPrintersTabTest, AChosenPrinterThatIsNotListedMarksNothing)
     EXPECT_EQ(tab().statusText(), QStringLiteral("Detected 1 printer(s) on this device"));
 
     testPrint();
-    ASSERT_TRUE(waitUntil([] { return previewShown() != nullptr; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitUntil([] { return previewShown() != nullptr; }));
     EXPECT_TRUE(printing().jobs.isEmpty());
     EXPECT_TRUE(printing().driverSettings.isEmpty()) << "nothing was sent to a printer";
 }
@@ -313,11 +313,14 @@ TEST_F(StudioPrintersTabTest, AutoDetectChoosesAPrinterAndAppliesItsPreset)
 TEST_F(StudioPrintersTabTest, ScanAndAutoDetectWaitForTheRunningScan)
 {
     open();
-    printing().listDelayMs = 300;
+    // The listing's time limit passes only when the test says: a busy machine may take its time.
+    FakeClock clock;
+    printing().holdListings();
     QTest::mouseClick(tab().scanButton(), Qt::LeftButton);
     EXPECT_TRUE(session().isDiscovering());
     EXPECT_FALSE(tab().scanButton()->isEnabled());
     EXPECT_FALSE(tab().autoDetectButton()->isEnabled());
+    printing().releaseListings();
     ASSERT_TRUE(waitUntil([this] { return !session().isDiscovering(); }));
     EXPECT_TRUE(tab().scanButton()->isEnabled());
     EXPECT_TRUE(tab().autoDetectButton()->isEnabled());
@@ -381,7 +384,7 @@ TEST_F(StudioPrintersTabTest, PrintViaSystemDialogOpensTheDialogOnTheProfilesPag
     open();
     printing().jobs.clear();
     QTest::mouseClick(tab().systemDialogPrintButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([] { return !printing().jobs.isEmpty(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitUntil([] { return !printing().jobs.isEmpty(); }));
     const FakePrinting::Job& job = printing().jobs[0];
     EXPECT_TRUE(job.printer.isEmpty()) << "through the dialog";
     EXPECT_EQ(job.jobName, QStringLiteral("PrinterStudio_Test_80mm"));
@@ -554,40 +557,38 @@ TEST_F(StudioPrintersTabTest, AListingPastTheLimitOrFailingLeavesAnEmptyList)
     StudioPrintersTab tab(&session, &host);
     const struct {
         const char* what;
-        int delayMs;
+        bool answersLate;
         bool fails;
         std::chrono::milliseconds advance;
         int listed;
     } cases[] = {
-        {"an answer within the limit", 150, false, std::chrono::milliseconds(0), 2},
-        {"an answer past the limit", 400, false, std::chrono::milliseconds(3001), 0},
-        {"a listing that fails", 0, true, std::chrono::milliseconds(0), 0},
+        {"an answer within the limit", false, false, std::chrono::milliseconds(2999), 2},
+        {"an answer past the limit", true, false, std::chrono::milliseconds(3001), 0},
+        {"a listing that fails", false, true, std::chrono::milliseconds(0), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        printing().listDelayMs = c.delayMs;
+        printing().holdListings();
         printing().listFails = c.fails;
         startDetached(session.discoverPrinters());
         EXPECT_TRUE(session.isDiscovering());
-        if (c.advance.count() > 0) {
-            // Only the limit has passed: the service is still busy with its answer.
-            clock.advance(c.advance);
-            ASSERT_TRUE(waitUntil([&] { return !session.isDiscovering(); }, std::chrono::milliseconds(100)));
-        } else {
-            ASSERT_TRUE(waitUntil([&] { return !session.isDiscovering(); }));
-        }
+        clock.advance(c.advance);
+        // Only the time given has passed: the service is still busy with its answer.
+        if (!c.answersLate)
+            printing().releaseListings();
+        ASSERT_TRUE(waitUntil([&] { return !session.isDiscovering(); }));
         EXPECT_EQ(session.detectedPrinters().size(), c.listed);
         EXPECT_EQ(tab.printerTiles().size(), c.listed);
         if (c.listed == 0) {
             EXPECT_EQ(tab.statusText(), kNoPrinterStatus);
         }
         // The late answer, once it comes, changes nothing.
-        ASSERT_TRUE(waitForPrinterListings(std::chrono::seconds(10)));
+        printing().releaseListings();
+        ASSERT_TRUE(waitForPrinterListings(std::chrono::seconds(30)));
         settle();
         EXPECT_EQ(session.detectedPrinters().size(), c.listed);
     }
     printing().listFails = false;
-    printing().listDelayMs = 0;
 }
 
 // Closing the studio while a test print is being prepared leaves nothing behind that touches it.

@@ -466,7 +466,7 @@ TEST_F(StockBookTest, TheReportIsOfferedUnderASafeFileName)
     sheet->wholeReport()->click();
     ASSERT_TRUE(test::waitUntil([] { return shownTopLevel<QWidget>("reportActionSheet") != nullptr; }));
     QTest::mouseClick(shownTopLevel<QWidget>("reportActionSheet")->findChild<QPushButton*>("downloadReportChoice"), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([] { return shownTopLevel<PdfPreviewDialog>("pdfPreviewDialog") != nullptr; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(test::waitUntil([] { return shownTopLevel<PdfPreviewDialog>("pdfPreviewDialog") != nullptr; }));
     PdfPreviewDialog* preview = shownTopLevel<PdfPreviewDialog>("pdfPreviewDialog");
     EXPECT_EQ(preview->fileName(), "City_Corner____Store_AllStockReport.pdf");
     EXPECT_GE(preview->document()->pageCount(), 1);

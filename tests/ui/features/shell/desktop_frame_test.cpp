@@ -138,7 +138,7 @@ protected:
         EXPECT_TRUE(test::waitUntil([&] {
             const auto frames = app.findChildren<DesktopSidebar*>();
             return std::none_of(frames.begin(), frames.end(), [](const DesktopSidebar* s) { return s->isAnimating(); });
-        }, std::chrono::seconds(10)));
+        }));
     }
     TalvoroApp& startApp(int width, int height)
     {
@@ -251,7 +251,7 @@ TEST_F(DesktopFrameTest, TheHighlightFadesFromTheEntryOnShowToTheNewOne)
     test::renderPng(*page, "sidebar_highlight_midway", 1366, 768);
     for (SidebarEntryButton* b : {entry("Stock Book"), entry("Customers")})
         b->highlightAnimation()->resume();
-    ASSERT_TRUE(test::waitUntil([&] { return !frame.sidebar()->isAnimating(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(test::waitUntil([&] { return !frame.sidebar()->isAnimating(); }));
     EXPECT_EQ(entry("Stock Book")->highlight(), 1.0);
     EXPECT_EQ(entry("Customers")->highlight(), 0.0);
     test::expectSoundLayout("sidebar_highlight_end", *page);
@@ -267,7 +267,7 @@ TEST_F(DesktopFrameTest, TheHighlightFadesFromTheEntryOnShowToTheNewOne)
     ASSERT_TRUE(cash && pos);
     EXPECT_TRUE(cash->property("tvHighlighted").toBool());
     EXPECT_TRUE(next.sidebar()->isAnimating());
-    ASSERT_TRUE(test::waitUntil([&] { return !next.sidebar()->isAnimating(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(test::waitUntil([&] { return !next.sidebar()->isAnimating(); }));
     EXPECT_EQ(cash->highlight(), 1.0);
     EXPECT_EQ(pos->highlight(), 0.0);
 }
@@ -728,7 +728,7 @@ TEST_F(DesktopFrameTest, LongListsAreIndexedOffTheScreenAndThenAnswer)
     many.append({QString("c1"), Money::fromRupees(7), "debit_entry", QString("khalid's ghee"), QDate(2024, 3, 5)});
     searchSourcesProvider().publishEntries(many);
     SearchScreen screen;
-    ASSERT_TRUE(test::waitUntil([&] { return screen.isIndexCurrent(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(test::waitUntil([&] { return screen.isIndexCurrent(); }));
     QTest::keyClicks(screen.field(), "ghee");
     ASSERT_EQ(screen.model()->rowCount(), 2);
     EXPECT_EQ(screen.model()->rowAt(1).subtitle, "khalid's ghee");

@@ -53,7 +53,7 @@ protected:
         EXPECT_EQ(dialog()->titleLabel()->text(), "Load Demo Vouchers?");
         EXPECT_TRUE(dialog()->findChild<QLabel*>("demoVouchersText")->text().contains("separate demo business"));
         dialog()->findChild<QPushButton*>(button)->click();
-        EXPECT_TRUE(test::waitUntil([&] { return outcome->has_value(); }, std::chrono::seconds(15)));
+        EXPECT_TRUE(test::waitUntil([&] { return outcome->has_value(); }));
         return *outcome;
     }
 
