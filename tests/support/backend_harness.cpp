@@ -39,10 +39,13 @@ quint16 freePort()
     return probe.serverPort();
 }
 
+// At the application's end, while Qt is still whole: the harness's processes and sockets are
+// QObjects, which must not outlive it.
 void shutdown()
 {
     if (holder())
         holder()->stop();
+    holder().reset();
 }
 
 } // namespace
@@ -58,7 +61,7 @@ BackendHarness* BackendHarness::instance(QString* error)
             holder()->stop();
             holder().reset();
         }
-        std::atexit(shutdown);
+        qAddPostRoutine(shutdown);
     }
     if (!holder() && error)
         *error = failure;

@@ -106,10 +106,13 @@ QCoro::Task<TransactionNotifier::LocalReading> TransactionNotifier::localReading
     const QPointer<TransactionNotifier> self(this);
     QCoro::Task<> marking = markOldOpeningBalances(business);
     co_await marking;
+    // The marks wait for the database worker, and the store may be gone by then (a business
+    // switch, the application's end): its load sees that and reads nothing.
+    if (!self)
+        co_return LocalReading{};
     QCoro::Task<LocalReading> preparing = RecordStore::localReading(business);
     LocalReading reading = co_await preparing;
-    if (self)
-        reading.leftOut = ledger_rows::deletedHere(c.service<DeletedEntryIds>());
+    reading.leftOut = ledger_rows::deletedHere(c.service<DeletedEntryIds>());
     co_return reading;
 }
 

@@ -177,15 +177,17 @@ TEST_F(AccountBlockedScreenTest, OnlyTheReturnButtonLeaves)
 TEST_F(AccountBlockedScreenTest, Pictures)
 {
     renderLooks("account_blocked", [] { return new AccountBlockedScreen(QStringLiteral("ali@bazaar.pk")); });
+    // A check that never answers; a local, gone before the application is.
+    test::Gate never;
     renderLooks("account_blocked_checking", [] { return new AccountBlockedScreen(QStringLiteral("ali@bazaar.pk")); },
-                [](QWidget& w) -> QWidget* {
-                    static test::Gate never;
+                [&never](QWidget& w) -> QWidget* {
                     auto& screen = static_cast<AccountBlockedScreen&>(w);
-                    screen.setStatusCheck([](std::optional<QString>) -> QCoro::Task<AccountBlockCheck> {
-                        return []() -> QCoro::Task<AccountBlockCheck> {
-                            co_await never.wait();
+                    screen.setStatusCheck([&never](std::optional<QString>) -> QCoro::Task<AccountBlockCheck> {
+                        // The gate goes in as an argument: a coroutine's parameters live in its frame.
+                        return [](test::Gate* gate) -> QCoro::Task<AccountBlockCheck> {
+                            co_await gate->wait();
                             co_return AccountBlockCheck::blocked;
-                        }();
+                        }(&never);
                     });
                     click(screen, "checkUnlocked");
                     return nullptr;

@@ -12,6 +12,7 @@
 #include "ui/features/chosen_language.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
@@ -302,6 +303,8 @@ TEST_F(DesktopDashboardViewTest, ASwitchOfThemeRecoloursThePageAndKeepsItsFigure
         banners.append(QJsonObject{{"id", QString::number(i)}, {"title", QStringLiteral("Offer %1").arg(i)}, {"active", true}});
     adminProvider().applyConfigMap(QJsonObject{{"banners", banners}});
     auto view = openView();
+    // The slider's own paging would move it on after five seconds, which a busy machine may take.
+    view->hero()->pagingTimer()->stop();
     view->hero()->showNext();
     ASSERT_TRUE(test::waitUntil([&view] { return !view->hero()->isMoving(); }));
     const QColor light = test::namedChild(view.get(), "dashboardContent")->palette().color(QPalette::Window);

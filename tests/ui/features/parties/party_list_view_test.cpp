@@ -45,7 +45,8 @@ TEST_F(PartyListViewTest, RowsInEnglishAndUrdu)
 {
     PartyListView view(filteredPartiesProvider(context().scope(), "All"));
     EXPECT_EQ(shownNames(view), (QStringList{"Meezan Bank", "Madina Traders", "Ali Raza", "Khalid Mehmood", "Green Mart"}));
-    const UnifiedPartyItem& supplier = view.model()->item(1);
+    // A copy: the model's rows are replaced whenever a store it follows publishes again.
+    const UnifiedPartyItem supplier = view.model()->item(1);
     EXPECT_EQ(PartyListView::amountText(supplier), "Rs. 45,000");
     EXPECT_EQ(PartyListView::balanceMeaning(supplier), "You will give");
     EXPECT_EQ(PartyListView::balanceMeaning(view.model()->item(3)), "You will give") << "the shop owes Khalid";

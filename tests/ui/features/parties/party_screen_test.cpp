@@ -29,6 +29,7 @@
 #include "core/widgets/snack_bar.h"
 #include "ui/features/screen_test.h"
 
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -201,9 +202,11 @@ TEST_F(PartyScreenTest, FilterAndSortApplyBeforeTheSheetCloses)
         EXPECT_EQ(sheet->filterChips()[r.chip]->kind(), ButtonKind::filled) << "the chosen chip is highlighted";
         EXPECT_TRUE(sheet->sortRows()[r.sort]->isChecked());
     }
+    // The sheet closes and goes: it is looked at only while it is still there.
+    const QPointer<PartyFilterSheet> kept(sheet);
     QTest::mouseClick(sheet->viewResult(), Qt::LeftButton);
     test::settle();
-    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(!kept || !kept->isVisible());
 }
 
 TEST_F(PartyScreenTest, SelectionKeepsHiddenPicksAndHandsOnTheListOrder)

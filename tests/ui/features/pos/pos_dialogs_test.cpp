@@ -604,14 +604,15 @@ TEST_F(PosDialogsTest, EnterAddsTheWeighedProductOnlyWithAWeightAndEscapeAddsNot
 {
     auto answered = showPosWeightCalculatorDialog(host.get(), kPrefix, QStringLiteral("retail"), shelf());
     test::settle();
-    auto* d = shown<PosWeightCalculatorDialog>();
+    // Watched through a guard: the calculator deletes itself once it answers.
+    const QPointer<PosWeightCalculatorDialog> d = shown<PosWeightCalculatorDialog>();
     ASSERT_NE(d, nullptr);
     d->weightField()->lineEdit()->setFocus();
     pressKey(Qt::Key_Return);
-    EXPECT_TRUE(d->isVisible()) << "no weight: Enter adds nothing";
+    ASSERT_TRUE(d && d->isVisible()) << "no weight: Enter adds nothing";
     typeInto(d->weightField(), QStringLiteral("0.75"));
     pressKey(Qt::Key_Return);
-    if (d->isVisible()) {
+    if (d && d->isVisible()) {
         ADD_FAILURE() << "Enter left the calculator open";
         d->reject();
     }
