@@ -9,7 +9,6 @@
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/suppliers/state/supplier_notifier.h"
-#include "support/fake_clock.h"
 #include "support/fake_plugins.h"
 #include "support/two_counter_test.h"
 
@@ -110,17 +109,16 @@ TEST_F(RecycleBinTwoCounterTest, AnItemOutOfItsThirtyDaysLeavesTheBackendAndTheO
     ASSERT_EQ(loadedBin().state().items.size(), 1);
 
     counterA->makeCurrent();
-    // Offline while the clock is thirty days on: the delete is sent on the real clock, as the
-    // purge's own push would be on a counter whose clock is right.
     test::fakeConnectivity().set(false);
-    {
-        // Thirty days on, for counter A's purge only.
-        test::FakeClock clock(QDateTime::currentDateTimeUtc());
-        clock.advance(std::chrono::seconds(RecycleBinItem::kKeepSeconds));
-        // As the bin is read on a start a month later: what the file holds, then the purge.
-        test::run(recycleBinProvider().load());
-        test::run(recycleBinProvider().purgeExpiredItems());
-    }
+    // The item is past its thirty days in counter A's file only, as a start a month later finds
+    // it. The clock itself is not moved: every service of both counters in this process reads
+    // it (the sessions' renewals, counter B's own bin), and what they did meanwhile hung on how
+    // many events a busy machine let through.
+    const QString monthAgo = QDateTime::currentDateTimeUtc().addSecs(-RecycleBinItem::kKeepSeconds - 60).toString(Qt::ISODateWithMs);
+    OfflineDatabase::instance().connection().run("UPDATE recycle_bin_items SET deleted_at = ?", {monthAgo});
+    // As the bin is read on that start: what the file holds, then the purge.
+    test::run(recycleBinProvider().load());
+    test::run(recycleBinProvider().purgeExpiredItems());
     EXPECT_TRUE(recycleBinProvider().state().items.isEmpty());
     test::fakeConnectivity().set(true);
     ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); })) << "the probe did not confirm";
