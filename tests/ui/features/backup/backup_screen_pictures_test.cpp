@@ -60,12 +60,17 @@ TEST_F(BackupScreenPicturesTest, TheRestoreQuestionFitsInEveryWindowAndInUrdu)
     google.files().last().name = "talvoro_backup_20260115_1000_copied_from_the_old_counter_pc_before_the_move.json";
     const auto asked = [](QWidget& w) -> QWidget* {
         EXPECT_TRUE(waitIdle());
-        auto* restore = w.findChild<QToolButton*>("driveBackupRestore");
-        EXPECT_TRUE(restore);
-        if (restore)
-            restore->click();
-        // The question opens once the button's task has run, which a busy machine can delay.
-        EXPECT_TRUE(waitUntil([&w] { return w.findChild<QWidget*>("restoreBackupDialog") != nullptr; }));
+        // A restore asked while the list is still being read (the last window's listing runs on
+        // in the shared store) is not taken, as its button says: the button is pressed again,
+        // while the list is idle, until the question is open.
+        EXPECT_TRUE(waitUntil([&w] {
+            if (w.findChild<QWidget*>("restoreBackupDialog"))
+                return true;
+            auto* restore = w.findChild<QToolButton*>("driveBackupRestore");
+            if (restore && restore->isEnabled() && !backups().state().isBusy)
+                restore->click();
+            return false;
+        })) << "the restore question never opened";
         settle();
         return nullptr;
     };
