@@ -10,6 +10,7 @@
 #include "core/offline/sync_engine.h"
 #include "core/offline/sync_queue.h"
 #include "support/backend_harness.h"
+#include "support/child_routine.h"
 #include "support/fake_plugins.h"
 #include "support/test_app.h"
 
@@ -18,7 +19,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 
-#include <csignal>
 
 namespace tv {
 namespace {
@@ -95,8 +95,7 @@ TEST(SyncCrashTest, AKilledPushLosesAndDuplicatesNothing)
         // checks below, which say whether anything was lost.
         const bool moved = test::waitUntil([&] { return landed() > before; }, std::chrono::seconds(60));
         EXPECT_TRUE(moved) << "round " << round << ": nothing landed";
-        ::kill(pid_t(child.processId()), SIGKILL);
-        child.waitForFinished();
+        test::killOutright(child);
         if (!moved)
             ADD_FAILURE() << "the child said: " << (child.readAllStandardOutput() + child.readAllStandardError()).right(4000).toStdString();
         if (round == 0) {

@@ -47,6 +47,15 @@ void acknowledge(const QByteArray& what)
     std::fflush(stdout);
 }
 
+bool killOutright(QProcess& child)
+{
+    const qint64 pid = child.processId();
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
+    child.waitForFinished();
+    return pid > 0;
+}
+
 QByteArrayList runAndKill(const char* routine, QProcessEnvironment environment, int acks, std::chrono::milliseconds limit)
 {
     environment.insert(QStringLiteral("TALVORO_TEST_CHILD"), QString::fromUtf8(routine));
@@ -76,8 +85,7 @@ QByteArrayList runAndKill(const char* routine, QProcessEnvironment environment, 
         child.waitForReadyRead(10);
         take();
     }
-    ::kill(pid_t(child.processId()), SIGKILL);
-    child.waitForFinished();
+    killOutright(child);
     take();
     return acked;
 }

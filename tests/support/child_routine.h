@@ -4,6 +4,8 @@
 #include <QtCore/QByteArrayList>
 #include <QtCore/QProcessEnvironment>
 
+class QProcess;
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -23,5 +25,10 @@ void acknowledge(const QByteArray& what);
 // acknowledged, in order; lines still in the pipe at the kill count too.
 QByteArrayList runAndKill(const char* routine, QProcessEnvironment environment, int acks,
                           std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Kills a child process outright (SIGKILL) and waits for it; false when it had already ended. A
+// child that ended has no process id any more, and a kill(0) would end this whole process group,
+// the test run with it.
+bool killOutright(QProcess& child);
 
 } // namespace tv::test

@@ -5,6 +5,7 @@
 #include "local/launch_plan.h"
 #include "local/local_shop_server.h"
 #include "pg/pg_connection.h"
+#include "support/child_routine.h"
 #include "support/backend_harness.h"
 #include "support/test_paths.h"
 
@@ -124,8 +125,7 @@ TEST_F(LocalShopServerTest, TheClusterIsMadeOnceReusedAfterACrashedLauncherAndRe
         said += launcher.readAllStandardError();
     }
     ASSERT_TRUE(said.contains("shop server at")) << said.toStdString();
-    ::kill(pid_t(launcher.processId()), SIGKILL);
-    launcher.waitForFinished();
+    ASSERT_TRUE(killOutright(launcher)) << "the launcher ended by itself: " << said.toStdString();
     ASSERT_EQ(PgCluster(home() + "/server/postgres").state(), PgCluster::State::Running);
     {
         LocalShopServer third(home(), binDir(), nullptr);
