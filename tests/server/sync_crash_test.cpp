@@ -40,7 +40,10 @@ TEST(SyncCrashChild, PushesUntilKilled)
     test::installFakePlugins();
     AppContext context(qEnvironmentVariable("TALVORO_HOME"));
     signIn(qEnvironmentVariable("TALVORO_BACKEND_URL"), qEnvironmentVariable("TALVORO_SYNC_EMAIL"));
-    for (int i = 0; i < 1000; ++i)
+    // A push before the probe has found the backend reads nothing: on a busy machine a fixed
+    // count of them ended the child before its first push.
+    ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
+    while (SyncEngine::instance().unsyncedCount() > 0)
         test::run(SyncEngine::instance().pushPendingChanges());
 }
 
