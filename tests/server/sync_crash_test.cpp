@@ -40,6 +40,9 @@ TEST(SyncCrashChild, PushesUntilKilled)
     test::installFakePlugins();
     AppContext context(qEnvironmentVariable("TALVORO_HOME"));
     signIn(qEnvironmentVariable("TALVORO_BACKEND_URL"), qEnvironmentVariable("TALVORO_SYNC_EMAIL"));
+    // As every start does: the changes the last run had claimed when it was killed are sent again.
+    // Without it a round found only claimed changes and sent nothing.
+    SyncEngine::instance().initialize();
     // A push before the probe has found the backend reads nothing: on a busy machine a fixed
     // count of them ended the child before its first push.
     ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
