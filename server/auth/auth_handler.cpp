@@ -269,7 +269,8 @@ Response AuthHandler::verify(const Request& r)
             throw ApiError(400, "validation_failed", QStringLiteral("Verify requires a verification type"));
     }
     PgTransaction tx(m_db);
-    PgResult v = m_db.exec("SELECT user_id, status FROM auth.verify_otp($1, $2)", {email.toUtf8(), in.value("token").toString().toUtf8()});
+    PgResult v = m_db.exec("SELECT user_id, status FROM auth.verify_otp($1, $2, $3)",
+                           {email.toUtf8(), in.value("token").toString().toUtf8(), r.peer.toUtf8()});
     tx.commit();
     const QString status = v.rows() ? v.text(0, 1) : QStringLiteral("invalid");
     // The operator's block is told before the code is looked at, so it carries no ticket: only a

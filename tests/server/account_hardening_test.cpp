@@ -287,6 +287,8 @@ TEST_F(AccountHardeningTest, AStrangerCannotStopAnOwnerGettingACode)
     }
 }
 
+// Three wrong codes from one client hold that client's code sign-in of the account, whichever way
+// it asks next.
 TEST_F(AccountHardeningTest, ThreeWrongCodesLockOnlyCodeSignInAndOnlyForHalfAnHour)
 {
     const Owner o = ownerWithPassword("khalid", "secret-123");
@@ -313,9 +315,137 @@ TEST_F(AccountHardeningTest, ThreeWrongCodesLockOnlyCodeSignInAndOnlyForHalfAnHo
     EXPECT_EQ(passwordGrant(o.email, "secret-123").status, 200) << "the password still opens the account";
     EXPECT_EQ(refreshGrant(o.refreshToken).status, 200);
 
-    harness->sql("UPDATE auth.users SET code_locked_until = now() - interval '1 second' WHERE id = '" + o.userId + "'");
+    harness->sql("UPDATE auth.rate_counters SET held_until = now() - interval '1 second' WHERE scope = 'code_pair' AND key LIKE lower('" +
+                 o.email + "') || '|%'");
     ASSERT_EQ(call("POST", "/auth/v1/otp", QJsonObject{{"email", o.email}}).status, 200);
     EXPECT_EQ(verify(o.email, harness->lastCodeFor(o.email)).status, 200) << "the lock ran out by itself";
+}
+
+// A stranger who knows the owner's number or address and types wrong codes holds only the
+// stranger's own client, by either way of signing in; the owner's PC asks for a fresh code and
+// signs in with it.
+TEST_F(AccountHardeningTest, AStrangersWrongCodesLockOnlyTheStrangersOwnClient)
+{
+    const auto spare = serverWithDefaultLimits();
+    ASSERT_TRUE(spare);
+    struct Case {
+        const char* name;
+        const char* guessedBy; // the verify type the stranger types wrong codes with
+    };
+    const Case cases[] = {{"by mobile number", "sms"}, {"by e-mail", "email"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Owner owner = newOwner("Rabia");
+        const QString mobile = freshMobile();
+        giveProfile(owner, mobile);
+        const auto target = [&](const QString& type) {
+            return type == "sms" ? QJsonObject{{"phone", mobile}} : QJsonObject{{"email", owner.email}};
+        };
+        const auto ask = [&](const QString& client, const QString& type) {
+            return from(client, spare->baseUrl(), "POST", "/auth/v1/otp", target(type)).status;
+        };
+        const auto verifyFrom = [&](const QString& client, const QString& type, const QString& code) {
+            QJsonObject body = target(type);
+            body.insert("type", type);
+            body.insert("token", code);
+            return from(client, spare->baseUrl(), "POST", "/auth/v1/verify", body);
+        };
+        const auto refusal = [](const HttpAnswer& a) { return a.json().object().value("code").toString(); };
+
+        const QString stranger = freshClientAddress();
+        ASSERT_EQ(ask(stranger, c.guessedBy), 200);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(refusal(verifyFrom(stranger, c.guessedBy, wrongCodeFor(owner.email))), "otp_invalid") << i;
+        EXPECT_EQ(refusal(verifyFrom(stranger, c.guessedBy, wrongCodeFor(owner.email))), "user_banned")
+            << "the third wrong code holds the stranger's client";
+
+        const QString ownPc = freshClientAddress();
+        for (const QString type : {"sms", "email"}) {
+            SCOPED_TRACE(type.toStdString());
+            ASSERT_EQ(ask(ownPc, type), 200);
+            const auto signedIn = verifyFrom(ownPc, type, harness->lastCodeFor(owner.email));
+            EXPECT_EQ(signedIn.status, 200) << "the owner's PC signs in with a fresh code: " << signedIn.body.toStdString();
+        }
+        for (const QString type : {"sms", "email"}) {
+            ASSERT_EQ(ask(stranger, type), 200);
+            EXPECT_EQ(refusal(verifyFrom(stranger, type, harness->lastCodeFor(owner.email))), "user_banned")
+                << type.toStdString() << ": the stranger stays held, even with the right code";
+        }
+    }
+}
+
+// However many clients guess at it, a code ends at its fifth wrong try; the owner asks for a
+// fresh one.
+TEST_F(AccountHardeningTest, ACodeEndsAtItsFifthWrongTryFromAnyClients)
+{
+    const auto spare = serverWithDefaultLimits();
+    ASSERT_TRUE(spare);
+    const Owner owner = newOwner("Sadia");
+    const auto verifyFrom = [&](const QString& client, const QString& code) {
+        return from(client, spare->baseUrl(), "POST", "/auth/v1/verify", {{"type", "email"}, {"email", owner.email}, {"token", code}})
+            .json()
+            .object()
+            .value("code")
+            .toString()
+            .toStdString();
+    };
+    const QString ownPc = freshClientAddress();
+    ASSERT_EQ(from(ownPc, spare->baseUrl(), "POST", "/auth/v1/otp", {{"email", owner.email}}).status, 200);
+    const QString code = harness->lastCodeFor(owner.email);
+    const QString wrong = wrongCodeFor(owner.email);
+    const QString strangers[] = {freshClientAddress(), freshClientAddress()};
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(verifyFrom(strangers[0], wrong), "otp_invalid") << i;
+    EXPECT_EQ(verifyFrom(strangers[0], wrong), "user_banned") << "the first stranger is held";
+    EXPECT_EQ(verifyFrom(strangers[1], wrong), "otp_invalid");
+    EXPECT_EQ(verifyFrom(strangers[1], wrong), "too_many_attempts") << "the fifth wrong try ends the code";
+    EXPECT_EQ(verifyFrom(ownPc, code), "otp_invalid") << "nor does the right one open anything now";
+
+    ASSERT_EQ(from(ownPc, spare->baseUrl(), "POST", "/auth/v1/otp", {{"email", owner.email}}).status, 200);
+    EXPECT_EQ(from(ownPc, spare->baseUrl(), "POST", "/auth/v1/verify",
+                   {{"type", "email"}, {"email", owner.email}, {"token", harness->lastCodeFor(owner.email)}})
+                  .status,
+              200)
+        << "a fresh code works";
+}
+
+// Wrong codes from many clients together fill the account's ceiling, past which code sign-in
+// waits on every client: guesses spread over many addresses stay bounded.
+TEST_F(AccountHardeningTest, TheCeilingOfWrongCodesHoldsCodeSignInOnEveryClient)
+{
+    const auto spare = serverWithDefaultLimits();
+    ASSERT_TRUE(spare);
+    const Owner owner = ownerWithPassword("Hina", "secret-123");
+    const auto ask = [&](const QString& client) {
+        return from(client, spare->baseUrl(), "POST", "/auth/v1/otp", {{"email", owner.email}}).status;
+    };
+    const auto verifyFrom = [&](const QString& client, const QString& code) {
+        return from(client, spare->baseUrl(), "POST", "/auth/v1/verify", {{"type", "email"}, {"email", owner.email}, {"token", code}});
+    };
+    const auto strangerGuesses = [&] {
+        const QString stranger = freshClientAddress();
+        EXPECT_EQ(ask(stranger), 200);
+        for (int i = 0; i < 3; ++i)
+            verifyFrom(stranger, wrongCodeFor(owner.email));
+    };
+
+    // The ceiling is 30 wrong codes: nine strangers' 27 leave the owner's PC signing in.
+    for (int s = 0; s < 9; ++s)
+        strangerGuesses();
+    const QString ownPc = freshClientAddress();
+    ASSERT_EQ(ask(ownPc), 200);
+    EXPECT_EQ(verifyFrom(ownPc, harness->lastCodeFor(owner.email)).status, 200) << "under the ceiling";
+
+    strangerGuesses();
+    const QString another = freshClientAddress();
+    for (const QString& client : {ownPc, another}) {
+        ASSERT_EQ(ask(client), 200);
+        EXPECT_EQ(verifyFrom(client, harness->lastCodeFor(owner.email)).json().object().value("code").toString(), "user_banned")
+            << "past the ceiling no client signs in by code";
+    }
+    EXPECT_EQ(from(another, spare->baseUrl(), "POST", "/auth/v1/token?grant_type=password", {{"email", owner.email}, {"password", "secret-123"}}).status,
+              200)
+        << "the password still opens the account";
 }
 
 TEST_F(AccountHardeningTest, TheOperatorsBlockRefusesEveryGrantAndRequest)

@@ -144,7 +144,7 @@ TEST_F(SignInFlowTest, OneClientAskingForManyNumbersIsLimitedToo)
     EXPECT_EQ(answers, "unregistered,unregistered,unregistered,limited") << "harvesting numbers runs into the limit";
 }
 
-// Three wrong codes show this device the blocked page and lock code sign-in for half an hour; a
+// Three wrong codes show this device the blocked page and lock its code sign-in for half an hour; a
 // stranger who knows the address cannot leave the owner blocked until the operator steps in.
 TEST_F(SignInFlowTest, ThreeWrongCodesLockCodeSignInForHalfAnHour)
 {
@@ -165,7 +165,8 @@ TEST_F(SignInFlowTest, ThreeWrongCodesLockCodeSignInForHalfAnHour)
     EXPECT_EQ(test::fakeSecureStorage().values.value("is_account_blocked"), "true");
     EXPECT_FALSE(test::run(auth().checkAccountBlockedStatus(email)));
 
-    harness->sql("UPDATE auth.users SET code_locked_until = now() - interval '1 second' WHERE id = '" + uid + "'");
+    harness->sql("UPDATE auth.rate_counters SET held_until = now() - interval '1 second' WHERE scope = 'code_pair' AND key LIKE lower('" +
+                 email + "') || '|%'");
     EXPECT_TRUE(test::run(auth().checkAccountBlockedStatus(email))) << "the lock runs out by itself";
     EXPECT_FALSE(test::fakeSecureStorage().values.contains("is_account_blocked"));
     EXPECT_FALSE(test::run(auth().isAccountBlocked(email)));
