@@ -7,6 +7,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QScopeGuard>
 
 #include <cstdio>
 
@@ -235,40 +236,68 @@ void RealtimeDispatcher::onRowChange(const QByteArray& payload)
     const QJsonObject change = QJsonDocument::fromJson(payload).object();
     const QString table = field(change, "table");
     const QString type = field(change, "type");
+    const QString id = field(change, "id");
+    const bool isDelete = type == QLatin1String("DELETE");
+    // A removed device's sockets are told of the removal, if they listen for it, and then closed:
+    // its credential ended with its row.
+    QList<RealtimeSubscriber*> removed;
+    if (isDelete && table == QLatin1String("device_sessions") && !id.isEmpty())
+        for (auto& [link, s] : m_subscribers)
+            if (!s->closing && s->deviceId() == id)
+                removed.append(s.get());
+    const auto closeRemoved = qScopeGuard([&] {
+        for (RealtimeSubscriber* s : std::as_const(removed))
+            drop(*s, QStringLiteral("belongs to a removed device"), false);
+    });
     if (!m_watched.contains(table))
         return;
+    // The sessions to ask about: those of sockets with a filter on this table.
+    const qint64 now = nowSecs();
+    const auto watches = [&](const RealtimeSubscriber& s) {
+        for (const JoinedChannel& ch : s.channels)
+            for (const ChangeFilter& f : ch.changes)
+                if (f.table == table)
+                    return true;
+        return false;
+    };
+    QSet<QString> sessions;
+    for (auto& [link, s] : m_subscribers)
+        if (!s->closing && !s->account(now).isEmpty() && watches(*s))
+            sessions.insert(s->sessionId());
+    if (sessions.isEmpty())
+        return;
     QJsonObject old = change.value("old_record").toObject();
-    if (old.isEmpty() && type == QLatin1String("DELETE")) {
+    if (old.isEmpty() && isDelete) {
         // A large row travels without its image; what decides its readers is still known.
-        old.insert("id", change.value("id"));
+        old.insert("id", id);
         if (change.value("business_id").isString())
             old.insert("business_id", change.value("business_id"));
     }
     std::optional<RowAccess::Delivery> delivery;
     try {
-        delivery = m_access.delivery(table, type, field(change, "id"), old);
+        delivery = m_access.delivery(table, type, id, old, QStringList(sessions.cbegin(), sessions.cend()));
     } catch (const PgError& e) {
         std::fprintf(stderr, "realtime: a %s change of %s was not delivered: %s\n", qPrintable(type), qPrintable(table), qPrintable(e.message));
         return;
     }
-    if (!delivery)
+    if (!delivery || (delivery->sessions.isEmpty() && removed.isEmpty()))
         return;
 
-    const bool isDelete = type == QLatin1String("DELETE");
     QJsonObject data{{"table", table}, {"schema", "public"}, {"type", type},
                      {"commit_timestamp", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
                      {"record", isDelete ? QJsonObject() : delivery->record},
                      {"old_record", isDelete ? delivery->record : change.value("old_record").toObject()}};
     const QByteArray dataText = QJsonDocument(data).toJson(QJsonDocument::Compact);
-    const qint64 now = nowSecs();
-    QHash<QString, QString> framesByKey; // many sockets of one account share their frame
+    QHash<QString, QString> framesByKey; // many sockets share their frame
     for (auto& [link, s] : m_subscribers) {
-        if (s->closing || s->channels.isEmpty())
+        if (s->closing || s->channels.isEmpty() || s->account(now).isEmpty())
             continue;
-        const QString account = s->account(now);
-        if (account.isEmpty() || (!delivery->everyone && !delivery->readers.contains(account)))
+        if (!delivery->sessions.contains(s->sessionId()) && !removed.contains(s.get()))
             continue;
         for (const JoinedChannel& ch : std::as_const(s->channels)) {
+            // A business's channel carries that business's rows only.
+            if (ch.rule.scope == ChannelRule::Scope::Business && (delivery->business.isEmpty() || delivery->business != ch.rule.key))
+                continue;
             QList<int> ids;
             for (const ChangeFilter& f : ch.changes)
                 if (frames::passes(f, table, type, delivery->record))
@@ -276,8 +305,8 @@ void RealtimeDispatcher::onRowChange(const QByteArray& payload)
             if (ids.isEmpty())
                 continue;
             QString key = ch.topic;
-            for (int id : std::as_const(ids))
-                key += QLatin1Char(',') + QString::number(id);
+            for (int filter : std::as_const(ids))
+                key += QLatin1Char(',') + QString::number(filter);
             auto frame = framesByKey.find(key);
             if (frame == framesByKey.end())
                 frame = framesByKey.insert(key, frames::rowChange(ch.topic, ids, dataText));

@@ -2,6 +2,8 @@
 
 #include "subscriber_link.h"
 
+#include <QtCore/QUuid>
+
 namespace tvb {
 
 RealtimeSubscriber::~RealtimeSubscriber()
@@ -23,6 +25,12 @@ QString RealtimeSubscriber::account(qint64 nowSecs) const
     if (!m_claims || m_expiresAt <= nowSecs)
         return {};
     return m_claims->value(QLatin1String("sub")).toString();
+}
+
+QString RealtimeSubscriber::claimedId(const char* key) const
+{
+    const QUuid id = m_claims ? QUuid::fromString(m_claims->value(QLatin1String(key)).toString()) : QUuid();
+    return id.isNull() ? QString() : id.toString(QUuid::WithoutBraces);
 }
 
 } // namespace tvb

@@ -41,6 +41,10 @@ public:
     const std::optional<QJsonObject>& claims() const { return m_claims; }
     // The signed-in account while its token is still valid at `nowSecs`; empty once it expired.
     QString account(qint64 nowSecs) const;
+    // The token's auth session, and for a linked device its device row, written as the database
+    // writes ids; empty when the token names none.
+    QString sessionId() const { return claimedId("session_id"); }
+    QString deviceId() const { return claimedId("device_session_id"); }
 
     SubscriberLink* const link;
     // Set once the socket is being closed: nothing more is sent to it.
@@ -51,6 +55,8 @@ public:
     QHash<QString, JoinedChannel> channels; // by topic
 
 private:
+    QString claimedId(const char* key) const;
+
     std::optional<QJsonObject> m_claims;
     qint64 m_expiresAt = 0;
 };

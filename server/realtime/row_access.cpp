@@ -5,6 +5,7 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QUuid>
 
 namespace tvb {
 
@@ -47,22 +48,27 @@ void RowAccess::open(const QString& conninfo)
 }
 
 std::optional<RowAccess::Delivery> RowAccess::delivery(const QString& table, const QString& type, const QString& id,
-                                                       const QJsonObject& old)
+                                                       const QJsonObject& old, const QStringList& sessions)
 {
     const PgParam oldParam = old.isEmpty() ? PgParam() : PgParam(QJsonDocument(old).toJson(QJsonDocument::Compact));
+    // Only well-formed ids travel, so one odd claim cannot fail the whole change.
+    QByteArrayList ids;
+    for (const QString& s : sessions)
+        if (const QUuid u = QUuid::fromString(s); !u.isNull())
+            ids.append(u.toByteArray(QUuid::WithoutBraces));
+    const QByteArray sessionArray = '{' + ids.join(',') + '}';
     const auto answer = reconnecting([&] {
-        return m_db.scalar("SELECT realtime.row_change($1, $2, $3, $4::jsonb)", {table.toUtf8(), type.toUtf8(), id.toUtf8(), oldParam});
+        return m_db.scalar("SELECT realtime.row_delivery($1, $2, $3, $4::jsonb, $5::uuid[])",
+                           {table.toUtf8(), type.toUtf8(), id.toUtf8(), oldParam, sessionArray});
     });
     if (!answer)
         return std::nullopt;
     const QJsonObject o = QJsonDocument::fromJson(*answer).object();
     Delivery d;
     d.record = o.value(QLatin1String("record")).toObject();
-    d.everyone = o.value(QLatin1String("everyone")).toBool();
-    for (const QJsonValue& v : o.value(QLatin1String("readers")).toArray())
-        d.readers.insert(v.toString());
-    if (!d.everyone && d.readers.isEmpty())
-        return std::nullopt;
+    d.business = o.value(QLatin1String("business")).toString();
+    for (const QJsonValue& v : o.value(QLatin1String("sessions")).toArray())
+        d.sessions.insert(v.toString());
     return d;
 }
 
@@ -74,7 +80,12 @@ bool RowAccess::sessionLive(const QJsonObject& claims)
 bool RowAccess::mayJoinBusiness(const QJsonObject& claims, const QString& businessId)
 {
     const Caller caller{claims};
+    const QUuid session = QUuid::fromString(claims.value(QLatin1String("session_id")).toString());
+    if (session.isNull())
+        return false;
     return reconnecting([&] {
+        if (m_db.scalar("SELECT auth.device_paused($1::uuid)", {session.toByteArray(QUuid::WithoutBraces)}) != QByteArray("f"))
+            return false;
         return asCaller(m_db, caller, [&] {
             return m_db.scalar("SELECT public.tv_has_business_access($1)", {businessId.toUtf8()}) == QByteArray("t");
         });

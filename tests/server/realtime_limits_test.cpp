@@ -324,21 +324,24 @@ TEST_F(RealtimeLimitsTest, AFloodOfFiltersFromOneAccountDoesNotStallAnotherShop)
                            QJsonArray{QJsonObject{{"event", "INSERT"}, {"table", "customers"}, {"filter", "business_id=eq." + shop.businessId}}}),
               "ok");
 
-    // The attacker's own rows fan out to all 4,000 of its filters.
+    // The attacker's own rows in every branch fan out to all 4,000 of its filters; a row travels
+    // only on its own branch's two channels of each socket.
     QJsonArray rows;
-    for (int i = 0; i < 20; ++i)
-        rows.append(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"business_id", attacker.businessId},
-                                {"name", QStringLiteral("Flood %1").arg(i)}, {"phone_number", "0"}});
+    for (const QString& b : branches)
+        for (int i = 0; i < 4; ++i)
+            rows.append(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"business_id", b},
+                                    {"name", QStringLiteral("Flood %1").arg(i)}, {"phone_number", "0"}});
     ASSERT_EQ(call("POST", "/rest/v1/customers", rows, attacker.accessToken).status, 201);
+    const int frames = int(rows.size()) * 2;
 
     QElapsedTimer t;
     t.start();
     ASSERT_EQ(addCustomer(shop, "Bilal").status, 201);
     EXPECT_LT(t.elapsed(), 3000) << "another shop's insert answers while the flood fans out";
     EXPECT_TRUE(watcher.waitFor(rowNamed("Bilal")).has_value()) << "and its own watcher still hears it";
-    RealtimeSocket::wait([&] { return flood1.count(RealtimeSocket::isRowChange) >= 20 * 100; }, 30000);
+    RealtimeSocket::wait([&] { return flood1.count(RealtimeSocket::isRowChange) >= frames; }, 30000);
     EXPECT_EQ(flood1.count(rowNamed("Bilal")), 0) << "the attacker never sees the shop's row";
-    EXPECT_EQ(flood1.count(RealtimeSocket::isRowChange), 20 * 100) << "one frame per row and channel, whatever the filters";
+    EXPECT_EQ(flood1.count(RealtimeSocket::isRowChange), frames) << "one frame per row and channel of its branch, whatever the filters";
 }
 
 TEST_F(RealtimeLimitsTest, RowChangesResumeAfterPostgresRestarts)
