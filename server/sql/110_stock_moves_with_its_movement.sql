@@ -17,7 +17,7 @@ BEGIN
     now_is := CASE WHEN NEW.direction = 'stock_in' THEN coalesce(NEW.quantity, 0) ELSE -coalesce(NEW.quantity, 0) END;
   END IF;
   -- The server's role finds the product as the realtime reader does, and changes its stock
-  -- under the policy below; both switches are off again before anything else runs.
+  -- under the policy below; both switches are off again once the stock has moved.
   PERFORM set_config('tv.row_reader', 'on', true);
   PERFORM set_config('tv.stock_from_movement', 'on', true);
   IF TG_OP = 'UPDATE' AND OLD.product_id = NEW.product_id AND OLD.business_id = NEW.business_id THEN

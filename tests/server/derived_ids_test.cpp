@@ -56,7 +56,7 @@ TEST_F(DerivedIdsTest, TheTaxProfileIdIsTheOneTheCountersDerive)
     }
 }
 
-TEST_F(DerivedIdsTest, ASettingsIdDerivedFromABusinessIsThatBusinesssAlone)
+TEST_F(DerivedIdsTest, ASettingsIdDerivedFromABusinessBelongsToItAlone)
 {
     struct Case {
         const char* table;
