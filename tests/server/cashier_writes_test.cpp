@@ -68,14 +68,22 @@ Attempt remove(const QString& table, const QJsonObject& row)
 {
     return {"DELETE", one(table, row)};
 }
-std::function<QString(const Seed&)> countOf(const QString& table, std::function<QString(const Seed&)> id)
+using RowOf = std::function<QJsonObject(const Seed&)>;
+std::function<QString(const Seed&)> countOf(const QString& table, RowOf row)
 {
-    return [table, id](const Seed& s) { return QStringLiteral("SELECT count(*) FROM public.%1 WHERE id = '%2'").arg(table, id(s)); };
+    return [table, row](const Seed& s) { return QStringLiteral("SELECT count(*) FROM public.%1 WHERE id = '%2'").arg(table, idOf(row(s))); };
 }
-std::function<QString(const Seed&)> columnOf(const QString& table, const QString& column, std::function<QJsonObject(const Seed&)> row)
+std::function<QString(const Seed&)> columnOf(const QString& table, const QString& column, RowOf row)
 {
     return [table, column, row](const Seed& s) {
         return QStringLiteral("SELECT %1::text FROM public.%2 WHERE id = '%3'").arg(column, table, idOf(row(s)));
+    };
+}
+// The lines of the voucher that had none.
+std::function<QString(const Seed&)> linesOfBare(const QString& table)
+{
+    return [table](const Seed& s) {
+        return QStringLiteral("SELECT count(*) FROM public.%1 WHERE voucher_id = '%2'").arg(table, idOf(s.bareVoucher));
     };
 }
 
@@ -120,11 +128,17 @@ protected:
 
 TEST_F(CashierWritesTest, EachTableAndOperationAsTheCounterWritesIt)
 {
-    const auto fresh = [](const Seed& s) { return s.fresh; };
-    const auto product = [](const Seed& s) { return s.product; };
-    const auto voucher = [](const Seed& s) { return s.voucher; };
-    const QString entriesOfBare = QStringLiteral("SELECT count(*) FROM public.voucher_entries WHERE voucher_id = '%1'");
-    const QString itemsOfBare = QStringLiteral("SELECT count(*) FROM public.voucher_items WHERE voucher_id = '%1'");
+    const RowOf fresh = [](const Seed& s) { return QJsonObject{{"id", s.fresh}}; };
+    const RowOf fbr = [](const Seed& s) { return s.fbr; };
+    const RowOf pos = [](const Seed& s) { return s.pos; };
+    const RowOf labels = [](const Seed& s) { return s.labels; };
+    const RowOf product = [](const Seed& s) { return s.product; };
+    const RowOf voucher = [](const Seed& s) { return s.voucher; };
+    const RowOf entry = [](const Seed& s) { return s.entries.first().toObject(); };
+    const RowOf item = [](const Seed& s) { return s.item; };
+    const auto inserted = [](const QString& table, QJsonObject (*row)(const QString&)) {
+        return [table, row](const Seed& s) { return post(table, with(row(s.business), "id", s.fresh)); };
+    };
     const Case cases[] = {
         // The tax-authority, counter and label settings are kept on pages a cashier never opens.
         {"fbr_settings insert",
@@ -134,25 +148,20 @@ TEST_F(CashierWritesTest, EachTableAndOperationAsTheCounterWritesIt)
          },
          countOf("fbr_settings", fresh), "1", false, true},
         {"fbr_settings update", [](const Seed& s) { return patch("fbr_settings", s.fbr, {{"ntn", "7654321"}}); },
-         columnOf("fbr_settings", "ntn", [](const Seed& s) { return s.fbr; }), "7654321", false, true},
-        {"fbr_settings delete", [](const Seed& s) { return remove("fbr_settings", s.fbr); }, countOf("fbr_settings", [](const Seed& s) { return idOf(s.fbr); }),
-         "0", false, true},
-        {"pos_settings insert", [](const Seed& s) { return post("pos_settings", with(shop::settings(s.business), "id", s.fresh)); },
-         countOf("pos_settings", fresh), "1", false, true},
+         columnOf("fbr_settings", "ntn", fbr), "7654321", false, true},
+        {"fbr_settings delete", [](const Seed& s) { return remove("fbr_settings", s.fbr); }, countOf("fbr_settings", fbr), "0", false, true},
+        {"pos_settings insert", inserted("pos_settings", shop::settings), countOf("pos_settings", fresh), "1", false, true},
         {"pos_settings update", [](const Seed& s) { return patch("pos_settings", s.pos, {{"receipt_footer_note", "No returns"}}); },
-         columnOf("pos_settings", "receipt_footer_note", [](const Seed& s) { return s.pos; }), "No returns", false, true},
-        {"pos_settings delete", [](const Seed& s) { return remove("pos_settings", s.pos); }, countOf("pos_settings", [](const Seed& s) { return idOf(s.pos); }),
-         "0", false, true},
-        {"barcode_settings insert", [](const Seed& s) { return post("barcode_settings", with(shop::settings(s.business), "id", s.fresh)); },
-         countOf("barcode_settings", fresh), "1", false, true},
+         columnOf("pos_settings", "receipt_footer_note", pos), "No returns", false, true},
+        {"pos_settings delete", [](const Seed& s) { return remove("pos_settings", s.pos); }, countOf("pos_settings", pos), "0", false, true},
+        {"barcode_settings insert", inserted("barcode_settings", shop::settings), countOf("barcode_settings", fresh), "1", false, true},
         {"barcode_settings update", [](const Seed& s) { return patch("barcode_settings", s.labels, {{"price_prefix", "PKR"}}); },
-         columnOf("barcode_settings", "price_prefix", [](const Seed& s) { return s.labels; }), "PKR", false, true},
+         columnOf("barcode_settings", "price_prefix", labels), "PKR", false, true},
         {"barcode_settings delete", [](const Seed& s) { return remove("barcode_settings", s.labels); },
-         countOf("barcode_settings", [](const Seed& s) { return idOf(s.labels); }), "0", false, true},
+         countOf("barcode_settings", labels), "0", false, true},
 
         // A product added at the counter, its stock moved by a sale; its prices are the owner's.
-        {"products insert", [](const Seed& s) { return post("products", with(shop::product(s.business), "id", s.fresh)); }, countOf("products", fresh), "1",
-         true, true},
+        {"products insert", inserted("products", shop::product), countOf("products", fresh), "1", true, true},
         {"products insert sent again unchanged", [](const Seed& s) { return resend("products", s.product); }, {}, {}, true, true},
         {"products update of the selling price", [](const Seed& s) { return patch("products", s.product, {{"selling_price", 150.0}}); },
          columnOf("products", "selling_price", product), "150", false, true},
@@ -163,40 +172,34 @@ TEST_F(CashierWritesTest, EachTableAndOperationAsTheCounterWritesIt)
         {"stock_movements insert, moving its product's stock",
          [](const Seed& s) { return post("stock_movements", with(shop::saleMovement(s.business, idOf(s.product)), "id", s.fresh)); },
          columnOf("products", "stock_quantity", product), "9", true, true},
-        {"products delete", [](const Seed& s) { return remove("products", s.product); }, countOf("products", [](const Seed& s) { return idOf(s.product); }), "0",
-         false, true},
+        {"products delete", [](const Seed& s) { return remove("products", s.product); }, countOf("products", product), "0", false, true},
 
         // A sale's voucher and its lines are inserts; once posted they are the books'.
-        {"vouchers insert", [](const Seed& s) { return post("vouchers", with(shop::voucher(s.business), "id", s.fresh)); }, countOf("vouchers", fresh), "1",
-         true, true},
+        {"vouchers insert", inserted("vouchers", shop::voucher), countOf("vouchers", fresh), "1", true, true},
         {"vouchers insert sent again unchanged", [](const Seed& s) { return resend("vouchers", s.voucher); }, {}, {}, true, true},
-        {"vouchers update", [](const Seed& s) { return patch("vouchers", s.voucher, {{"narration", "changed"}}); }, columnOf("vouchers", "narration", voucher),
-         "changed", false, true},
+        {"vouchers update", [](const Seed& s) { return patch("vouchers", s.voucher, {{"narration", "changed"}}); },
+         columnOf("vouchers", "narration", voucher), "changed", false, true},
         {"vouchers upsert changing it", [](const Seed& s) { return resend("vouchers", with(s.voucher, "status", "cancelled")); },
          columnOf("vouchers", "status", voucher), "cancelled", false, true},
-        {"vouchers delete", [](const Seed& s) { return remove("vouchers", s.voucher); }, countOf("vouchers", [](const Seed& s) { return idOf(s.voucher); }), "0",
-         false, true},
+        {"vouchers delete", [](const Seed& s) { return remove("vouchers", s.voucher); }, countOf("vouchers", voucher), "0", false, true},
         {"voucher_entries insert", [](const Seed& s) { return post("voucher_entries", shop::voucherEntries(s.business, idOf(s.bareVoucher))); },
-         [entriesOfBare](const Seed& s) { return entriesOfBare.arg(idOf(s.bareVoucher)); }, "2", true, true},
-        {"voucher_entries update", [](const Seed& s) { return patch("voucher_entries", s.entries.first().toObject(), {{"narration", "changed"}}); },
-         columnOf("voucher_entries", "narration", [](const Seed& s) { return s.entries.first().toObject(); }), "changed", false, true},
-        {"voucher_entries delete", [](const Seed& s) { return remove("voucher_entries", s.entries.first().toObject()); },
-         countOf("voucher_entries", [](const Seed& s) { return idOf(s.entries.first().toObject()); }), "0", false, true},
+         linesOfBare("voucher_entries"), "2", true, true},
+        {"voucher_entries update", [entry](const Seed& s) { return patch("voucher_entries", entry(s), {{"narration", "changed"}}); },
+         columnOf("voucher_entries", "narration", entry), "changed", false, true},
+        {"voucher_entries delete", [entry](const Seed& s) { return remove("voucher_entries", entry(s)); },
+         countOf("voucher_entries", entry), "0", false, true},
         {"voucher_items insert", [](const Seed& s) { return post("voucher_items", shop::voucherItem(s.business, idOf(s.bareVoucher))); },
-         [itemsOfBare](const Seed& s) { return itemsOfBare.arg(idOf(s.bareVoucher)); }, "1", true, true},
+         linesOfBare("voucher_items"), "1", true, true},
         {"voucher_items update", [](const Seed& s) { return patch("voucher_items", s.item, {{"notes", "changed"}}); },
-         columnOf("voucher_items", "notes", [](const Seed& s) { return s.item; }), "changed", false, true},
-        {"voucher_items delete", [](const Seed& s) { return remove("voucher_items", s.item); },
-         countOf("voucher_items", [](const Seed& s) { return idOf(s.item); }), "0", false, true},
+         columnOf("voucher_items", "notes", item), "changed", false, true},
+        {"voucher_items delete", [](const Seed& s) { return remove("voucher_items", s.item); }, countOf("voucher_items", item), "0", false, true},
 
         // The bill and what it moves.
-        {"invoices insert", [](const Seed& s) { return post("invoices", with(shop::invoice(s.business), "id", s.fresh)); }, countOf("invoices", fresh), "1",
-         true, true},
+        {"invoices insert", inserted("invoices", shop::invoice), countOf("invoices", fresh), "1", true, true},
         {"invoices insert sent again unchanged", [](const Seed& s) { return resend("invoices", s.invoice); }, {}, {}, true, true},
         {"invoice_items insert", [](const Seed& s) { return post("invoice_items", with(shop::invoiceItem(idOf(s.invoice)), "id", s.fresh)); },
          countOf("invoice_items", fresh), "1", true, true},
-        {"cash_entries insert", [](const Seed& s) { return post("cash_entries", with(shop::cashEntry(s.business), "id", s.fresh)); },
-         countOf("cash_entries", fresh), "1", true, true},
+        {"cash_entries insert", inserted("cash_entries", shop::cashEntry), countOf("cash_entries", fresh), "1", true, true},
     };
 
     struct Counter {
@@ -204,7 +207,8 @@ TEST_F(CashierWritesTest, EachTableAndOperationAsTheCounterWritesIt)
         QString token;
         bool Case::*allowed;
     };
-    const Counter counters[] = {{"cashier", pairedDevice("cashier", 5), &Case::cashier}, {"manager", pairedDevice("manager", 4), &Case::manager}};
+    const Counter counters[] = {{"cashier", pairedDevice("cashier", 5), &Case::cashier},
+                                {"manager", pairedDevice("manager", 4), &Case::manager}};
     for (const Counter& counter : counters) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(counter.level) + ": " + c.name);
@@ -229,8 +233,8 @@ TEST_F(CashierWritesTest, TheCounterStillReadsThePricesAndSettingsItIsRefusedToC
 {
     const Seed s = seed();
     const QString token = pairedDevice("cashier", 5);
-    for (const QString& path : {one("products", s.product), one("pos_settings", s.pos), one("barcode_settings", s.labels), one("fbr_settings", s.fbr),
-                                one("vouchers", s.voucher)}) {
+    for (const QString& path : {one("products", s.product), one("pos_settings", s.pos), one("barcode_settings", s.labels),
+                                one("fbr_settings", s.fbr), one("vouchers", s.voucher)}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(rows(path, token).size(), 1);
     }

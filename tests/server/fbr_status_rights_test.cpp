@@ -20,8 +20,8 @@ protected:
         if (!harness)
             return;
         // The owner's profile before any counter has reported: no POS id yet.
-        const auto made = call("POST", "/rest/v1/fbr_settings", QJsonObject{{"id", shop::newId()}, {"business_id", owner.businessId}, {"ntn", "1234567"}},
-                               owner.accessToken);
+        const QJsonObject profile{{"id", shop::newId()}, {"business_id", owner.businessId}, {"ntn", "1234567"}};
+        const auto made = call("POST", "/rest/v1/fbr_settings", profile, owner.accessToken);
         ASSERT_EQ(made.status, 201) << made.body.toStdString();
     }
 
@@ -32,7 +32,8 @@ protected:
     // The counter the profile names; "owner" for the owner's own sessions.
     QString reportingCounter() const
     {
-        return harness->sql("SELECT coalesce(reporting_device_id::text, 'owner') FROM public.fbr_settings WHERE business_id = '" + owner.businessId + "'");
+        return harness->sql("SELECT coalesce(reporting_device_id::text, 'owner') FROM public.fbr_settings "
+                            "WHERE business_id = '" + owner.businessId + "'");
     }
     QJsonObject bill(const QString& fbrStatus, const QJsonValue& number = QJsonValue::Null, const QJsonValue& qr = QJsonValue::Null) const
     {
@@ -94,34 +95,38 @@ TEST_F(FbrStatusRightsTest, WhoWritesABillsAnswer)
     const auto posted = [](const Attempt& a, const QJsonObject&, const QJsonObject&) { return a.body; };
     const auto theWaiting = [](const Attempt&, const QJsonObject& w, const QJsonObject&) { return w; };
     const auto theAccepted = [](const Attempt&, const QJsonObject&, const QJsonObject& a) { return a; };
+    const QString qr = QStringLiteral("https://e.fbr.gov.pk/qr");
+    // A new bill with this status, and the authority's number and QR when `answered`.
+    const auto postOf = [this, qr](const QString& fbrStatus, bool answered = false) {
+        return [this, fbrStatus, answered, qr](const QJsonObject&, const QJsonObject&) {
+            const QJsonValue none = QJsonValue::Null;
+            return Attempt{"POST", "/rest/v1/invoices", bill(fbrStatus, answered ? "IRN-" + shop::shortTag() : none, answered ? qr : none)};
+        };
+    };
     const auto patchOf = [](const QJsonObject& b, const QJsonObject& change) {
         return Attempt{"PATCH", "/rest/v1/invoices?id=eq." + b.value("id").toString(), change};
     };
     const Case cases[] = {
-        {"stores a bill waiting for its answer", [this](auto&, auto&) { return Attempt{"POST", "/rest/v1/invoices", bill("pending_upload")}; }, posted,
-         "fbr_status", "pending_upload", true, true, true, true},
-        {"stores a bill the authority refused at the sale", [this](auto&, auto&) { return Attempt{"POST", "/rest/v1/invoices", bill("rejected")}; }, posted,
-         "fbr_status", "rejected", true, true, true, true},
-        {"stores a bill already accepted with a number",
-         [this](auto&, auto&) { return Attempt{"POST", "/rest/v1/invoices", bill("accepted", "IRN-" + shop::shortTag(), "https://e.fbr.gov.pk/qr")}; }, posted,
-         "fbr_status", "accepted", true, true, false, false},
-        {"stores a waiting bill carrying a number", [this](auto&, auto&) { return Attempt{"POST", "/rest/v1/invoices", bill("pending_upload", "IRN-1")}; },
-         posted, "fbr_status", "pending_upload", true, true, false, false},
+        {"stores a bill waiting for its answer", postOf("pending_upload"), posted, "fbr_status", "pending_upload", true, true, true, true},
+        {"stores a bill the authority refused at the sale", postOf("rejected"), posted, "fbr_status", "rejected", true, true, true, true},
+        {"stores a bill already accepted with a number", postOf("accepted", true), posted, "fbr_status", "accepted", true, true, false, false},
+        {"stores a waiting bill carrying a number", postOf("pending_upload", true), posted, "fbr_status", "pending_upload", true, true, false, false},
         {"records a waiting bill accepted, with its number and QR",
          [&](const QJsonObject& w, auto&) {
-             return patchOf(w, {{"fbr_status", "accepted"}, {"fbr_invoice_number", "IRN-" + shop::shortTag()}, {"fbr_qr_code", "https://e.fbr.gov.pk/qr"}});
+             return patchOf(w, {{"fbr_status", "accepted"}, {"fbr_invoice_number", "IRN-" + shop::shortTag()}, {"fbr_qr_code", qr}});
          },
          theWaiting, "fbr_status", "accepted", true, true, false, false},
-        {"records a waiting bill refused", [&](const QJsonObject& w, auto&) { return patchOf(w, {{"fbr_status", "rejected"}}); }, theWaiting, "fbr_status", "rejected",
-         true, true, false, false},
+        {"records a waiting bill refused", [&](const QJsonObject& w, auto&) { return patchOf(w, {{"fbr_status", "rejected"}}); }, theWaiting,
+         "fbr_status", "rejected", true, true, false, false},
         {"takes the number off an accepted bill",
          [&](auto&, const QJsonObject& a) { return patchOf(a, {{"fbr_status", "pending_upload"}, {"fbr_invoice_number", QJsonValue::Null}}); },
          theAccepted, "fbr_status", "pending_upload", true, true, false, false},
         // The bill's other columns are edited as ever; the answer stays as it is.
         {"marks a waiting bill unpaid", [&](const QJsonObject& w, auto&) { return patchOf(w, {{"status", "unpaid"}, {"paid_amount", 0.0}}); },
          theWaiting, "status", "unpaid", true, true, true, true},
-        {"sends a waiting bill again unchanged", [](const QJsonObject& w, auto&) { return Attempt{"POST", "/rest/v1/invoices?on_conflict=id", w, true}; },
-         theWaiting, "fbr_status", "pending_upload", true, true, true, true},
+        {"sends a waiting bill again unchanged",
+         [](const QJsonObject& w, auto&) { return Attempt{"POST", "/rest/v1/invoices?on_conflict=id", w, true}; }, theWaiting, "fbr_status",
+         "pending_upload", true, true, true, true},
     };
 
     struct Writer {
@@ -137,12 +142,13 @@ TEST_F(FbrStatusRightsTest, WhoWritesABillsAnswer)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(w.who) + " " + c.name);
             const QJsonObject waiting = stored(bill("pending_upload"));
-            const QJsonObject accepted = stored(bill("accepted", "IRN-" + shop::shortTag(), "https://e.fbr.gov.pk/qr"));
+            const QJsonObject accepted = stored(bill("accepted", "IRN-" + shop::shortTag(), qr));
             const Attempt a = c.attempt(waiting, accepted);
             const QByteArray prefer = a.upsert ? "resolution=merge-duplicates,return=minimal" : "return=minimal";
             const HttpAnswer answer = call(a.method, a.path, a.body, w.token, {{"Prefer", prefer}});
             const bool allowed = c.*(w.allowed);
-            EXPECT_EQ(valueOf(c.bill(a, waiting, accepted), c.column) == c.done, allowed) << answer.status << " " << answer.body.toStdString();
+            EXPECT_EQ(valueOf(c.bill(a, waiting, accepted), c.column) == c.done, allowed)
+                << answer.status << " " << answer.body.toStdString();
             EXPECT_EQ(answer.status >= 200 && answer.status < 300, allowed) << answer.body.toStdString();
             if (!allowed) {
                 EXPECT_EQ(answer.status, 403) << answer.body.toStdString();
@@ -163,7 +169,8 @@ TEST_F(FbrStatusRightsTest, TheProfileNamesTheCounterThatLastProvedTheToken)
     EXPECT_EQ(reportingCounter().toStdString(), firstId.toStdString()) << "the counter that gave the POS id";
 
     // A save of a profile the counter held from before, naming itself: nothing moves.
-    ASSERT_EQ(saveProfile(second, {{"ntn", "7654321"}, {"sandbox_tested_at", "2026-12-18T10:00:00.000"}, {"reporting_device_id", secondId}}).status, 204);
+    ASSERT_EQ(saveProfile(second, {{"ntn", "7654321"}, {"sandbox_tested_at", "2026-12-18T10:00:00.000"}, {"reporting_device_id", secondId}}).status,
+              204);
     EXPECT_EQ(reportingCounter().toStdString(), firstId.toStdString());
     EXPECT_TRUE(recordsAcceptance(first));
     EXPECT_FALSE(recordsAcceptance(second));
