@@ -29,10 +29,10 @@ protected:
     {
         return call("PATCH", "/rest/v1/fbr_settings?business_id=eq." + owner.businessId, change, token);
     }
-    // The counter the profile names; "owner" for the owner's own sessions.
-    QString reportingCounter() const
+    // The counters the profile names, in the order they proved the token; empty: only the owner.
+    QString reportingCounters() const
     {
-        return harness->sql("SELECT coalesce(reporting_device_id::text, 'owner') FROM public.fbr_settings "
+        return harness->sql("SELECT array_to_string(reporting_device_ids, ',') FROM public.fbr_settings "
                             "WHERE business_id = '" + owner.businessId + "'");
     }
     QJsonObject bill(const QString& fbrStatus, const QJsonValue& number = QJsonValue::Null, const QJsonValue& qr = QJsonValue::Null) const
@@ -80,7 +80,7 @@ TEST_F(FbrStatusRightsTest, WhoWritesABillsAnswer)
     const QString cashier = pairedDevice("cashier", 5);
     // The counter that holds the token activates the profile there.
     ASSERT_EQ(saveProfile(reporting, {{"pos_id", kPosId}, {"environment", "production"}, {"is_production_authorized", true}}).status, 204);
-    EXPECT_EQ(reportingCounter().toStdString(), reportingId.toStdString());
+    EXPECT_EQ(reportingCounters().toStdString(), reportingId.toStdString());
 
     struct Case {
         const char* name;
@@ -157,35 +157,41 @@ TEST_F(FbrStatusRightsTest, WhoWritesABillsAnswer)
     }
 }
 
-TEST_F(FbrStatusRightsTest, TheProfileNamesTheCounterThatLastProvedTheToken)
+TEST_F(FbrStatusRightsTest, TheProfileNamesEveryCounterThatProvedTheToken)
 {
     QString firstId, secondId;
     const QString first = pairedDevice("manager", 4, &firstId);
     const QString second = pairedDevice("manager", 4, &secondId);
-    EXPECT_EQ(reportingCounter().toStdString(), "owner") << "no counter has reported yet";
+    EXPECT_EQ(reportingCounters().toStdString(), "") << "no counter has reported yet";
     EXPECT_FALSE(recordsAcceptance(first));
 
     ASSERT_EQ(saveProfile(first, {{"pos_id", kPosId}, {"sandbox_tested", true}, {"sandbox_tested_at", "2026-12-19T10:00:00.000"}}).status, 204);
-    EXPECT_EQ(reportingCounter().toStdString(), firstId.toStdString()) << "the counter that gave the POS id";
+    EXPECT_EQ(reportingCounters().toStdString(), firstId.toStdString()) << "the counter that gave the POS id";
 
-    // A save of a profile the counter held from before, naming itself: nothing moves.
-    ASSERT_EQ(saveProfile(second, {{"ntn", "7654321"}, {"sandbox_tested_at", "2026-12-18T10:00:00.000"}, {"reporting_device_id", secondId}}).status,
+    // A save of a profile the counter held from before, naming itself: it proves nothing.
+    ASSERT_EQ(saveProfile(second, {{"ntn", "7654321"}, {"sandbox_tested_at", "2026-12-18T10:00:00.000"},
+                                   {"reporting_device_ids", QJsonArray{secondId}}}).status,
               204);
-    EXPECT_EQ(reportingCounter().toStdString(), firstId.toStdString());
+    EXPECT_EQ(reportingCounters().toStdString(), firstId.toStdString());
     EXPECT_TRUE(recordsAcceptance(first));
     EXPECT_FALSE(recordsAcceptance(second));
 
-    // A connection test passed on the second counter: it holds the token now.
+    // A connection test passed on the second counter: both hold the token now, and a bill either
+    // reported is taken.
     ASSERT_EQ(saveProfile(second, {{"sandbox_tested_at", "2026-12-19T11:00:00.000"}}).status, 204);
-    EXPECT_EQ(reportingCounter().toStdString(), secondId.toStdString());
+    EXPECT_EQ(reportingCounters().toStdString(), (firstId + "," + secondId).toStdString());
     EXPECT_TRUE(recordsAcceptance(second));
-    EXPECT_FALSE(recordsAcceptance(first));
+    EXPECT_TRUE(recordsAcceptance(first));
 
-    // Production authorised on the owner's own PC: the owner's sessions report.
+    // The owner's PC reports by itself, whoever else does.
     ASSERT_EQ(saveProfile(owner.accessToken, {{"environment", "production"}, {"is_production_authorized", true}}).status, 204);
-    EXPECT_EQ(reportingCounter().toStdString(), "owner");
-    EXPECT_FALSE(recordsAcceptance(second));
     EXPECT_TRUE(recordsAcceptance(owner.accessToken));
+    EXPECT_TRUE(recordsAcceptance(second));
+
+    // A new POS id is a new registration: only the counter that gave it reports under it.
+    ASSERT_EQ(saveProfile(second, {{"pos_id", "POS-NEW-2"}}).status, 204);
+    EXPECT_EQ(reportingCounters().toStdString(), secondId.toStdString());
+    EXPECT_FALSE(recordsAcceptance(first));
 }
 
 } // namespace
