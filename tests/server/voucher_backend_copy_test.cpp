@@ -61,17 +61,19 @@ TEST_F(VoucherBackendCopyTest, TheHeaderArrivesInTheOwnersBusinessOnly)
     VoucherRepository& repository = context().service<VoucherRepository>();
     const QString customer = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const VoucherModel placeholder = receipt(business, QString("party_default"));
-    const VoucherModel named = receipt(business, customer);
+    // Numbers are the business's own: the second receipt has one of its own.
+    VoucherModel named = receipt(business, customer);
+    named.voucherNumber = "RV-202512-AB12-0002";
     test::run(repository.pushToBackend(placeholder));
     test::run(repository.pushToBackend(named));
-    EXPECT_EQ(row(placeholder.id), "RV-202512-AB12-0001|null|false|500|null");
-    EXPECT_EQ(row(named.id), "RV-202512-AB12-0001|" + customer + "|false|500|null");
+    EXPECT_EQ(row(placeholder.id), "RV-202512-AB12-0001|null|false|500.00|null");
+    EXPECT_EQ(row(named.id), "RV-202512-AB12-0002|" + customer + "|false|500.00|null");
 
     // Saved again with a change: the copy follows.
     VoucherModel again = named;
     again.totalAmount = Money::fromRupees(650);
     test::run(repository.pushToBackend(again));
-    EXPECT_EQ(row(named.id), "RV-202512-AB12-0001|" + customer + "|false|650|null");
+    EXPECT_EQ(row(named.id), "RV-202512-AB12-0002|" + customer + "|false|650.00|null");
 
     const VoucherModel foreign = receipt(QUuid::createUuid().toString(QUuid::WithoutBraces), std::nullopt);
     test::run(repository.pushToBackend(foreign));

@@ -466,14 +466,24 @@ TEST_F(VoucherMirrorTest, TwoCountersSavingOfflineConvergeAfterSync)
     EXPECT_EQ(dbOf(b).scalar("SELECT COUNT(*) FROM voucher_items WHERE voucher_id = ?", {onA.id}).toLongLong(), 1);
 }
 
-TEST(VoucherBackendRowTest, TheHeaderCopyCarriesTheTwentySixColumns)
+TEST(VoucherBackendRowTest, TheHeaderCopyCarriesTheTwentySixColumnsAndTheLinesTotals)
 {
     VoucherModel v = receipt("5b1f7c7e-2a49-4d55-b0a8-3cde1f2a9b10", "RV-202512-0001", "Cash");
     v.isReversed = true;
     v.cancelledBy = "Admin";
     v.reversedVoucherId = "rev";
+    EXPECT_EQ(voucherBackendRow(v).value("total_debit"), QJsonValue(0.0)) << "a voucher without lines declares none";
+    VoucherEntryModel cash;
+    cash.debit = Money::fromPaisas(50010);
+    VoucherEntryModel ali;
+    ali.credit = Money::fromPaisas(30005);
+    VoucherEntryModel sana = ali;
+    sana.credit = Money::fromPaisas(20005);
+    v.entries = {cash, ali, sana};
     const QJsonObject row = voucherBackendRow(v);
-    EXPECT_EQ(row.size(), 26);
+    EXPECT_EQ(row.size(), 28);
+    EXPECT_EQ(row.value("total_debit"), QJsonValue(500.10));
+    EXPECT_EQ(row.value("total_credit"), QJsonValue(500.10));
     for (const char* absent : {"cancelled_by", "cancelled_reason", "cancelled_at", "reversed_voucher_id", "updated_at", "items"})
         EXPECT_FALSE(row.contains(absent)) << absent;
     EXPECT_EQ(row.value("is_reversed"), QJsonValue(true)) << "a boolean for the backend";

@@ -1,6 +1,7 @@
 #include "voucher_backend_row.h"
 
 #include "features/vouchers/models/voucher_model.h"
+#include "features/vouchers/services/voucher_balance.h"
 
 namespace tv {
 
@@ -18,6 +19,10 @@ QJsonObject voucherBackendRow(const VoucherModel& voucher)
     out.insert(QStringLiteral("is_reversed"), voucher.isReversed);
     if (!voucher.partyId || voucher.partyId->size() != 36)
         out.insert(QStringLiteral("party_id"), QJsonValue::Null);
+    // The backend holds the voucher's lines to these, whichever arrives first.
+    const VoucherTotals totals = voucherTotals(voucher.entries);
+    out.insert(QStringLiteral("total_debit"), totals.debits.toDouble());
+    out.insert(QStringLiteral("total_credit"), totals.credits.toDouble());
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "core/offline/offline_repository.h"
 #include "core/offline/row_writer.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_payload.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/async.h"
@@ -300,10 +301,14 @@ QCoro::Task<> VoucherRepository::pushToBackend(VoucherModel voucher)
         if (!client.isConfigured() || !m_context.service<ConnectivityService>().isOnline())
             co_return;
         const ContextAlive alive = ContextAlive::of(m_context);
-        const auto answer = co_await client.from(QStringLiteral("vouchers"))
-                                .upsert(voucherBackendRow(voucher), QStringLiteral("id"), false)
-                                .execute();
+        QJsonArray rows{voucherBackendRow(voucher)};
+        auto answer = co_await client.from(QStringLiteral("vouchers")).upsert(rows, QStringLiteral("id"), false).execute();
         alive.check();
+        // A backend that does not keep the totals yet takes the header without them.
+        for (int left = 2; !answer.ok() && left > 0 && !sync_payload::dropMissingColumn(rows, answer.errorText()).isEmpty(); --left) {
+            answer = co_await client.from(QStringLiteral("vouchers")).upsert(rows, QStringLiteral("id"), false).execute();
+            alive.check();
+        }
         if (answer.ok())
             debugLine(QStringLiteral("Synced voucher ") + voucher.voucherNumber + QStringLiteral(" to Supabase"));
         else
