@@ -209,6 +209,8 @@ bool HttpConnection::readRequest()
     case RequestReader::Step::more:
         return readSocket();
     case RequestReader::Step::refused:
+        if (!m_reader.refusal().thrown.isEmpty())
+            logFault(m_reader.request().method, m_reader.request().path, QStringLiteral("the parser threw: ") + m_reader.refusal().thrown);
         refuse(m_reader.refusal().status, m_reader.refusal().code, m_reader.refusal().message);
         return false;
     case RequestReader::Step::head: {

@@ -1,8 +1,9 @@
 // The HTTP front under clients that misbehave: bodies past the limit (announced or streamed),
-// requests that stop halfway, connections that never speak or never go, one address opening
-// too many, and a process at its open-file limit. Each is cut off without holding the server,
+// fields too long to keep, requests that stop halfway, connections that never speak or never go,
+// one address opening too many, and a process at its open-file limit. Each is cut off without holding the server,
 // which keeps answering everyone else.
 #include "backend_process.h"
+#include "http/request_reader.h"
 #include "raw_connection.h"
 #include "server_fixture.h"
 #include "support/test_app.h"
@@ -209,6 +210,91 @@ TEST_F(HttpLimitsTest, WhatHttp11RefusesIsRefused)
     const auto a = fine.answer();
     ASSERT_TRUE(a.has_value());
     EXPECT_EQ(a->status, 200);
+}
+
+TEST_F(HttpLimitsTest, FieldsTooLongToKeepAreRefusedAndTheServerGoesOn)
+{
+    const auto server = serverWith({});
+    ASSERT_TRUE(server->started());
+    const QByteArray key = "Host: 127.0.0.1\r\napikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    const QByteArray get = "GET /health HTTP/1.1\r\n" + key;
+    const QByteArray chunked = "POST /health HTTP/1.1\r\n" + key + "Transfer-Encoding: chunked\r\n\r\n0\r\n";
+    const auto field = [](const QByteArray& name, qsizetype valueSize) { return name + ": " + QByteArray(valueSize, 'v') + "\r\n"; };
+    constexpr qsizetype kKiB = 1024;
+    // A field's name and value together, each within the parser's 64 KiB and all of the head within its 256 KiB.
+    const qsizetype bound = tvb::RequestReader::kMaxField;
+    struct Case {
+        const char* what;
+        QByteArray request;
+        int status;
+    };
+    const Case cases[] = {
+        {"a 64 KiB header value", get + field("X-Pad", 64 * kKiB) + "\r\n", 431},
+        {"a 128 KiB header value", get + field("X-Pad", 128 * kKiB) + "\r\n", 431},
+        {"a header value filling the head's 256 KiB", get + field("X-Pad", 255 * kKiB) + "\r\n", 431},
+        {"a 64 KiB header name", get + QByteArray(64 * kKiB, 'n') + ": 1\r\n\r\n", 431},
+        {"a 128 KiB header name", get + QByteArray(128 * kKiB, 'n') + ": 1\r\n\r\n", 431},
+        {"a 64 KiB trailer field", chunked + field("X-Trailer", 64 * kKiB) + "\r\n", 431},
+        {"a 200 KiB trailer field", chunked + field("X-Trailer", 200 * kKiB) + "\r\n", 431},
+        {"a field one byte past the bound", get + field("X-Pad", bound - 5 + 1) + "\r\n", 431},
+        {"a field at the bound", get + field("X-Pad", bound - 5) + "\r\n", 200},
+        {"four fields of 50 KiB, 200 KiB in all", get + field("X-A", 50 * kKiB) + field("X-B", 50 * kKiB) + field("X-C", 50 * kKiB) +
+                                                     field("X-D", 50 * kKiB) + "\r\n", 200},
+        {"a trailer of two 10 KiB fields, past its 16 KiB", chunked + field("X-A", 10 * kKiB) + field("X-B", 10 * kKiB) + "\r\n", 431},
+        {"a short trailer field", chunked + field("X-Trailer", kKiB) + "\r\n", 200},
+    };
+    for (const Case& c : cases) {
+        RawConnection raw(server->port());
+        raw.send(c.request);
+        const auto a = raw.answer();
+        ASSERT_TRUE(a.has_value()) << c.what << (server->running() ? "" : ": the server ended");
+        EXPECT_EQ(a->status, c.status) << c.what;
+        if (c.status != 200) {
+            EXPECT_TRUE(raw.closedWithin(15000)) << c.what;
+        }
+    }
+    EXPECT_TRUE(server->running());
+    EXPECT_EQ(healthOf(*server), 200);
+}
+
+// The reader alone: a field too long for the parser, or a trailer too long, is refused by the
+// reader's own bounds, never by what the parser throws, whether it arrives whole or in pieces.
+TEST(RequestReaderTest, AFieldTooLongIsRefusedBeforeTheParserThrows)
+{
+    const QByteArray get = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const QByteArray chunked = "POST /health HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n";
+    const QByteArray longValue(64 * 1024, 'v');
+    const struct {
+        const char* what;
+        QByteArray request;
+    } cases[] = {
+        {"a header value", get + "X-Pad: " + longValue + "\r\n\r\n"},
+        {"a header name", get + longValue + ": 1\r\n\r\n"},
+        {"a trailer field", chunked + "X-Trailer: " + longValue + "\r\n\r\n"},
+        {"a trailer of short fields", chunked + "X-A: " + longValue.left(10 * 1024) + "\r\nX-B: " + longValue.left(10 * 1024) + "\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        for (const qsizetype piece : {c.request.size(), qsizetype(1024)}) {
+            tvb::RequestReader reader{tvb::HttpLimits{}};
+            QByteArray pending;
+            qsizetype arrived = 0;
+            tvb::RequestReader::Step step = tvb::RequestReader::Step::more;
+            while (step != tvb::RequestReader::Step::refused && step != tvb::RequestReader::Step::done) {
+                if (step == tvb::RequestReader::Step::more) {
+                    if (arrived == c.request.size())
+                        break;
+                    pending += c.request.mid(arrived, piece);
+                    arrived = qMin(c.request.size(), arrived + piece);
+                }
+                qsizetype used = 0;
+                step = reader.read(pending, &used);
+                pending.remove(0, used);
+            }
+            ASSERT_EQ(step, tvb::RequestReader::Step::refused) << c.what << " in pieces of " << piece;
+            EXPECT_EQ(reader.refusal().status, 431) << c.what << " in pieces of " << piece;
+            EXPECT_EQ(reader.refusal().thrown, QString()) << c.what << " in pieces of " << piece;
+        }
+    }
 }
 
 TEST_F(HttpLimitsTest, AClientThatHalfClosesAfterItsRequestGetsItsAnswer)
