@@ -281,7 +281,12 @@ void HttpConnection::dispatch()
     exchange->request.peer = m_peer;
     exchange->request.stream = exchange.get();
     m_exchange = exchange;
-    m_serve(exchange);
+    // Handing it on may throw too: answered as the handler's throws are, on this connection.
+    try {
+        m_serve(exchange);
+    } catch (...) {
+        exchange->fail(std::current_exception());
+    }
 }
 
 void HttpConnection::answerProgress()

@@ -1,8 +1,10 @@
 // The HTTP front under clients that misbehave: bodies past the limit (announced or streamed),
 // fields too long to keep, requests that stop halfway, connections that never speak or never go,
-// one address opening too many, and a process at its open-file limit. Each is cut off without holding the server,
+// one address opening too many, a handler that throws, and a process at its open-file limit. Each is cut off without holding the server,
 // which keeps answering everyone else.
 #include "backend_process.h"
+#include "http/http_exchange.h"
+#include "http/http_listener.h"
 #include "http/request_reader.h"
 #include "raw_connection.h"
 #include "server_fixture.h"
@@ -10,9 +12,11 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace tv::test {
@@ -295,6 +299,59 @@ TEST(RequestReaderTest, AFieldTooLongIsRefusedBeforeTheParserThrows)
             EXPECT_EQ(reader.refusal().thrown, QString()) << c.what << " in pieces of " << piece;
         }
     }
+}
+
+// The front alone, with handlers of the test's own in place of the backend's: a throw anywhere
+// on a request's way, while it is handed on or in its handler on a worker, answers that request
+// 500, and the connection it came on serves the next one.
+TEST(HttpFaultTest, AThrowAnswersItsRequest500AndTheNextIsServed)
+{
+    QThreadPool workers;
+    tvb::HttpListener front(tvb::HttpLimits{}, [&workers](const std::shared_ptr<tvb::HttpExchange>& e) {
+        const QString path = e->request.path;
+        if (path == QLatin1String("/throws-handing-on"))
+            throw std::runtime_error("handing on failed");
+        workers.start([e, path] {
+            e->run([&]() -> tvb::Response {
+                if (path == QLatin1String("/throws"))
+                    throw std::runtime_error("the handler failed");
+                if (path == QLatin1String("/throws-anything"))
+                    throw 42;
+                if (path == QLatin1String("/throws-streaming")) {
+                    e->begin(200, "application/json");
+                    e->write(QByteArray(2 * tvb::HttpExchange::kWholeLimit, 'x'));
+                    throw std::runtime_error("the handler failed midway");
+                }
+                return tvb::Response::json({{"status", "ok"}});
+            });
+        });
+    });
+    ASSERT_TRUE(front.listen(QHostAddress::LocalHost, 0));
+    const auto get = [](const char* path) { return "GET " + QByteArray(path) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; };
+    for (const char* path : {"/throws-handing-on", "/throws", "/throws-anything"}) {
+        RawConnection raw(front.serverPort());
+        ASSERT_TRUE(raw.send(get(path) + get("/ok")));
+        const auto failed = raw.answer();
+        ASSERT_TRUE(failed.has_value()) << path;
+        EXPECT_EQ(failed->status, 500) << path;
+        EXPECT_TRUE(failed->body.contains("internal_error")) << path;
+        const auto next = raw.answer();
+        ASSERT_TRUE(next.has_value()) << path;
+        EXPECT_EQ(next->status, 200) << path;
+    }
+    // Its head went out with success: only a cut connection still tells the client.
+    RawConnection streamed(front.serverPort());
+    // (The connection may be cut before the send completes here.)
+    streamed.send(get("/throws-streaming"));
+    EXPECT_TRUE(streamed.closedWithin(15000));
+    RawConnection after(front.serverPort());
+    ASSERT_TRUE(after.send(get("/ok")));
+    const auto next = after.answer();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->status, 200);
+    // The workers end before the front that carries their notices.
+    front.closeAll();
+    workers.waitForDone();
 }
 
 TEST_F(HttpLimitsTest, AClientThatHalfClosesAfterItsRequestGetsItsAnswer)
