@@ -252,7 +252,17 @@ RequestReader::Step RequestReader::headRead(QByteArrayView fields)
             return refuse(431, QStringLiteral("More than %1 headers").arg(kMaxHeaders));
         m_request.headers.append({bytes(field.name_string()), bytes(field.value())});
     }
+    // The authority every HTTP/1.1 request names, once; HTTP/1.0 may leave it out.
+    const std::size_t hosts = message.count(http::field::host);
+    if (hosts > 1)
+        return refuse(400, QStringLiteral("More than one Host header"));
+    if (hosts == 0 && !m_http10)
+        return refuse(400, QStringLiteral("An HTTP/1.1 request needs a Host header"));
     const QByteArray transfer = m_request.header("Transfer-Encoding");
+    // HTTP/1.0 has no transfer codings: its body comes by length, and a framing it cannot have
+    // is a faulty one, whatever else the head says.
+    if (m_http10 && message.count(http::field::transfer_encoding) > 0)
+        return refuse(400, QStringLiteral("HTTP/1.0 has no transfer codings: send the body with its length"));
     if (!transfer.isEmpty() && (transfer.compare("chunked", Qt::CaseInsensitive) != 0 || !m_parser->p.chunked()))
         return refuse(501, QStringLiteral("Only chunked transfer coding is accepted"));
     m_keepAlive = m_parser->p.keep_alive();

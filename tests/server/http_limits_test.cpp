@@ -1,7 +1,8 @@
 // The HTTP front under clients that misbehave: bodies past the limit (announced or streamed),
-// fields too long to keep, requests that stop halfway, connections that never speak or never go,
-// one address opening too many, a handler that throws, and a process at its open-file limit. Each is cut off without holding the server,
-// which keeps answering everyone else.
+// fields too long to keep, requests without their Host, requests that stop halfway, connections
+// that never speak or never go, one address opening too many, a handler that throws, and a
+// process at its open-file limit. Each is cut off without holding the server, which keeps
+// answering everyone else.
 #include "backend_process.h"
 #include "http/http_exchange.h"
 #include "http/http_listener.h"
@@ -145,18 +146,19 @@ TEST_F(HttpLimitsTest, EachShapeOfRequestGetsItsHonestAnswer)
         int thenStatus = 0; // of a second request in the same write
     };
     const QByteArray key = "apikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    const QByteArray host = "Host: 127.0.0.1\r\n";
     const Case cases[] = {
         {"HEAD", "HEAD /health HTTP/1.1\r\nHost: x\r\n" + key + "\r\n", 200, false},
-        {"HEAD then GET on one connection", "HEAD /health HTTP/1.1\r\n" + key + "\r\nGET /nothing HTTP/1.1\r\n" + key + "\r\n", 200, false, 404},
+        {"HEAD then GET on one connection", "HEAD /health HTTP/1.1\r\n" + host + key + "\r\nGET /nothing HTTP/1.1\r\n" + host + key + "\r\n", 200, false, 404},
         {"HTTP/1.0", "GET /health HTTP/1.0\r\n" + key + "\r\n", 200, true},
-        {"HTTP/1.1 asking to close", "GET /health HTTP/1.1\r\nConnection: close\r\n" + key + "\r\n", 200, true},
+        {"HTTP/1.1 asking to close", "GET /health HTTP/1.1\r\n" + host + "Connection: close\r\n" + key + "\r\n", 200, true},
         {"another version", "GET /health HTTP/2.0\r\n\r\n", 505, true},
         {"no version", "GET /health\r\n\r\n", 400, true},
-        {"a folded header", "GET /health HTTP/1.1\r\nX-A: 1\r\n  2\r\n\r\n", 400, true},
+        {"a folded header", "GET /health HTTP/1.1\r\n" + host + "X-A: 1\r\n  2\r\n\r\n", 400, true},
         {"a request line past the limit", "GET /" + QByteArray(300 * 1024, 'a') + " HTTP/1.1\r\n\r\n", 414, true},
-        {"headers past the limit", "GET /health HTTP/1.1\r\nX-Pad: " + QByteArray(300 * 1024, 'p') + "\r\n\r\n", 431, true},
-        {"a transfer coding other than chunked", "POST /health HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", 501, true},
-        {"a length that is no number", "POST /health HTTP/1.1\r\nContent-Length: 12abc\r\n\r\n", 400, true},
+        {"headers past the limit", "GET /health HTTP/1.1\r\n" + host + "X-Pad: " + QByteArray(300 * 1024, 'p') + "\r\n\r\n", 431, true},
+        {"a transfer coding other than chunked", "POST /health HTTP/1.1\r\n" + host + "Transfer-Encoding: gzip\r\n\r\n", 501, true},
+        {"a length that is no number", "POST /health HTTP/1.1\r\n" + host + "Content-Length: 12abc\r\n\r\n", 400, true},
     };
     for (const Case& c : cases) {
         RawConnection raw(server->port());
@@ -182,7 +184,8 @@ TEST_F(HttpLimitsTest, WhatHttp11RefusesIsRefused)
 {
     const auto server = serverWith({});
     ASSERT_TRUE(server->started());
-    const QByteArray key = "apikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    // With a Host, as HTTP/1.1 asks, so that each is refused for its own fault.
+    const QByteArray key = "Host: 127.0.0.1\r\napikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
     const QByteArray chunked = "POST /rest/v1/customers HTTP/1.1\r\n" + key + "Transfer-Encoding: chunked\r\n\r\n";
     struct Case {
         const char* what;
@@ -297,6 +300,43 @@ TEST(RequestReaderTest, AFieldTooLongIsRefusedBeforeTheParserThrows)
             ASSERT_EQ(step, tvb::RequestReader::Step::refused) << c.what << " in pieces of " << piece;
             EXPECT_EQ(reader.refusal().status, 431) << c.what << " in pieces of " << piece;
             EXPECT_EQ(reader.refusal().thrown, QString()) << c.what << " in pieces of " << piece;
+        }
+    }
+}
+
+TEST_F(HttpLimitsTest, HostAndFramingAreCheckedAsHttp11Asks)
+{
+    const auto server = serverWith({});
+    ASSERT_TRUE(server->started());
+    const QByteArray key = "apikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    const QByteArray host = "Host: 127.0.0.1\r\n";
+    struct Case {
+        const char* what;
+        QByteArray request;
+        int status;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 without a Host", "GET /health HTTP/1.1\r\n" + key + "\r\n", 400},
+        {"two Host headers", "GET /health HTTP/1.1\r\n" + host + host + key + "\r\n", 400},
+        {"two Host headers that differ", "GET /health HTTP/1.1\r\n" + host + "Host: 127.0.0.2\r\n" + key + "\r\n", 400},
+        {"two Host headers on HTTP/1.0", "GET /health HTTP/1.0\r\n" + host + host + key + "\r\n", 400},
+        {"chunked on HTTP/1.0", "POST /health HTTP/1.0\r\n" + host + key + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+        {"a WebSocket upgrade without a Host", "GET /realtime/v1/websocket?vsn=1.0.0 HTTP/1.1\r\n" + key +
+                                                   "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                                   "Sec-WebSocket-Version: 13\r\n\r\n", 400},
+        {"HTTP/1.1 with its Host", "GET /health HTTP/1.1\r\n" + host + key + "\r\n", 200},
+        {"HTTP/1.1 with an absolute target and a Host", "GET http://127.0.0.1/health HTTP/1.1\r\n" + host + key + "\r\n", 200},
+        {"HTTP/1.0 without a Host", "GET /health HTTP/1.0\r\n" + key + "\r\n", 200},
+        {"HTTP/1.0 with a body by its length", "POST /health HTTP/1.0\r\n" + key + "Content-Length: 2\r\n\r\n{}", 200},
+    };
+    for (const Case& c : cases) {
+        RawConnection raw(server->port());
+        raw.send(c.request);
+        const auto a = raw.answer();
+        ASSERT_TRUE(a.has_value()) << c.what;
+        EXPECT_EQ(a->status, c.status) << c.what;
+        if (c.status == 400) {
+            EXPECT_TRUE(raw.closedWithin(15000)) << c.what;
         }
     }
 }
@@ -436,7 +476,7 @@ TEST_F(HttpLimitsTest, SlowRequestsAreCappedPerAddressAndInAll)
 {
     const auto server = serverWith({"--max-client-slow-requests", "2", "--max-slow-requests", "3", "--request-timeout", "120"});
     ASSERT_TRUE(server->started());
-    const QByteArray halfHead = "GET /health HTTP/1.1\r\napikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    const QByteArray halfHead = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
     using Held = std::vector<std::unique_ptr<RawConnection>>;
     const auto openSlow = [&](const QString& from, int n) {
         Held held;
