@@ -3,9 +3,9 @@
 // parser: a head within its size, then a body by length or in chunks within its limit. What the
 // parser lets through and this server still refuses (folded headers, transfer codings other than
 // chunked or any on HTTP/1.0, too many headers, a field too long to keep, a missing or repeated
-// Host, a target that is no path) is refused here too, so the connection only moves bytes and keeps time. Nothing the
-// parser throws leaves it: that too is a refusal. No socket: it reads what it is given, which is
-// also how it is fuzzed.
+// Host, a target that is no path) is refused here too, so the connection only moves bytes and
+// keeps time. Nothing the parser throws leaves it: that too is a refusal. No socket: it reads
+// what it is given, which is also how it is fuzzed.
 #include "http_limits.h"
 #include "http_types.h"
 
