@@ -167,7 +167,7 @@ void BackendServer::run(const QString& turn, const std::shared_ptr<HttpExchange>
     m_workers.start([this, exchange, turn] {
         if (!exchange->cancelled()) {
             PgPool::Lease lease = m_pool->acquire();
-            exchange->finish(answer(exchange->request, lease.db()));
+            exchange->run([&] { return answer(exchange->request, lease.db()); });
         }
         QMetaObject::invokeMethod(this, [this, turn] { ran(turn); }, Qt::QueuedConnection);
     });
@@ -188,6 +188,8 @@ void BackendServer::ran(const QString& turn)
         m_clients.erase(it);
 }
 
+// The answers a handler's errors have. Any other throw is the server's fault, answered 500 by the
+// exchange the handler runs in.
 Response BackendServer::answer(Request& r, PgConnection& db)
 {
     try {
@@ -197,8 +199,6 @@ Response BackendServer::answer(Request& r, PgConnection& db)
     } catch (const PgError& e) {
         const ApiError api = fromPgError(e, r.caller.signedIn());
         return Response::json(api.json(), api.status);
-    } catch (const std::exception& e) {
-        return Response::json(ApiError(500, "internal_error", QString::fromUtf8(e.what())).json(), 500);
     }
 }
 

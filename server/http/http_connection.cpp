@@ -209,6 +209,8 @@ bool HttpConnection::readRequest()
     case RequestReader::Step::more:
         return readSocket();
     case RequestReader::Step::refused:
+        if (!m_reader.refusal().thrown.isEmpty())
+            logFault(m_reader.request().method, m_reader.request().path, QStringLiteral("the parser threw: ") + m_reader.refusal().thrown);
         refuse(m_reader.refusal().status, m_reader.refusal().code, m_reader.refusal().message);
         return false;
     case RequestReader::Step::head: {
@@ -279,7 +281,12 @@ void HttpConnection::dispatch()
     exchange->request.peer = m_peer;
     exchange->request.stream = exchange.get();
     m_exchange = exchange;
-    m_serve(exchange);
+    // Handing it on may throw too: answered as the handler's throws are, on this connection.
+    try {
+        m_serve(exchange);
+    } catch (...) {
+        exchange->fail(std::current_exception());
+    }
 }
 
 void HttpConnection::answerProgress()

@@ -1,5 +1,7 @@
 #include "http_exchange.h"
 
+#include "access_log.h"
+#include "api_error.h"
 #include "http_connection.h"
 
 #include <QtCore/QMetaObject>
@@ -64,10 +66,35 @@ bool HttpExchange::spill(QByteArrayView bytes)
     return true;
 }
 
+void HttpExchange::run(const std::function<Response()>& handler)
+{
+    try {
+        finish(handler());
+    } catch (...) {
+        fail(std::current_exception());
+    }
+}
+
+void HttpExchange::fail(const std::exception_ptr& thrown)
+{
+    QString what = QStringLiteral("an exception of unknown type");
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::exception& e) {
+        what = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    logFault(request.method, request.path, what);
+    // What failed stays in the log: the client learns only that it was the server's fault.
+    finish(Response::json(ApiError(500, "internal_error", QStringLiteral("The server failed to answer this request")).json(), 500));
+}
+
 void HttpExchange::finish(Response response)
 {
     {
         const std::lock_guard lock(m_mutex);
+        if (m_done)
+            return;
         m_done = true;
         if (m_streaming)
             m_broken = !response.streamed;

@@ -12,6 +12,8 @@
 #include <QtCore/QTemporaryFile>
 
 #include <condition_variable>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,8 +34,13 @@ public:
     // Worker side.
     void begin(int status, const QByteArray& contentType) override;
     bool write(QByteArrayView bytes) override;
-    // The handler's answer, or the answer to its failure.
+    // The handler's answer, or the answer to its failure; the first one given counts.
     void finish(Response response);
+    // Runs the request's handler and finishes with its answer. Whatever it throws answers this
+    // request alone, as fail() does: every request's handler runs through here.
+    void run(const std::function<Response()>& handler);
+    // Answers 500 to a throw nothing else answered (logged in one line), and the server goes on.
+    void fail(const std::exception_ptr& thrown);
 
     // Connection side.
     struct Progress {

@@ -7,6 +7,9 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
 
+#include <optional>
+#include <stdexcept>
+
 namespace tvb {
 
 namespace http = boost::beast::http;
@@ -15,7 +18,7 @@ namespace {
 
 constexpr int kMaxHeaders = 100;
 // Bytes a chunked body may hold back without the parser taking any: a chunk's size line or the
-// trailer that ends the body, never more.
+// trailer that ends the body, never more. A trailer is held to it however it arrives.
 constexpr qsizetype kStuckLimit = 16 * 1024;
 
 QByteArray bytes(boost::beast::string_view s)
@@ -62,8 +65,65 @@ struct RequestBytesBody {
     };
 };
 
+namespace {
+
+// The parser with this reader's bounds on fields: one longer than the parser keeps, or a trailer
+// longer than it may wait for, ends the parse with a header limit instead of a throw.
+class BoundedParser final : public http::request_parser<RequestBytesBody> {
+public:
+    bool fieldTooLong = false;
+    bool trailerTooLong = false;
+
+private:
+    void on_field_impl(http::field name, boost::beast::string_view nameString, boost::beast::string_view value,
+                       boost::beast::error_code& ec) override
+    {
+        const std::size_t size = nameString.size() + value.size();
+        fieldTooLong = size > std::size_t(RequestReader::kMaxField);
+        // The same bound whether the trailer came whole or had to be waited for.
+        if (is_header_done())
+            trailerTooLong = (m_trailer += size) > std::size_t(kStuckLimit);
+        if (fieldTooLong || trailerTooLong) {
+            ec = http::error::header_limit;
+            return;
+        }
+        get().insert(name, nameString, value);
+    }
+
+    std::size_t m_trailer = 0;
+};
+
+// Gives the parser bytes. Whatever it throws comes back as the refusal that answers it: a field or
+// a head it cannot hold is too large, anything else is a request it could not read.
+std::optional<RequestReader::Refusal> put(BoundedParser& p, QByteArrayView in, std::size_t* used, boost::beast::error_code* ec)
+{
+    try {
+        *used = p.put(boost::asio::const_buffer(in.data(), std::size_t(in.size())), *ec);
+        return std::nullopt;
+    } catch (const std::length_error& e) {
+        return RequestReader::Refusal{431, "PGRST100", QStringLiteral("A field is too large to read"), QString::fromUtf8(e.what())};
+    } catch (const std::exception& e) {
+        return RequestReader::Refusal{400, "PGRST100", QStringLiteral("Malformed request"), QString::fromUtf8(e.what())};
+    } catch (...) {
+        return RequestReader::Refusal{400, "PGRST100", QStringLiteral("Malformed request"), QStringLiteral("an exception of unknown type")};
+    }
+}
+
+// The body's last chunk, whose trailer the parser takes only once all of it is there.
+bool atLastChunk(QByteArrayView rest)
+{
+    if (rest.startsWith("\r\n"))
+        rest = rest.sliced(2);
+    qsizetype zeros = 0;
+    while (zeros < rest.size() && rest[zeros] == '0')
+        ++zeros;
+    return zeros > 0 && zeros < rest.size() && (rest[zeros] == ';' || rest[zeros] == '\r');
+}
+
+} // namespace
+
 struct RequestReader::Parser {
-    http::request_parser<RequestBytesBody> p;
+    BoundedParser p;
     bool startLineTaken = false;
 };
 
@@ -111,6 +171,11 @@ RequestReader::Step RequestReader::refuseTooLarge()
     return refuse(413, QStringLiteral("Request body too large (limit %1 MiB)").arg(m_limits.maxBody / (1024 * 1024)), "PGRST413");
 }
 
+RequestReader::Step RequestReader::refuseLongTrailer()
+{
+    return refuse(431, QStringLiteral("The trailer is longer than %1 bytes").arg(kStuckLimit));
+}
+
 RequestReader::Step RequestReader::read(QByteArrayView in, qsizetype* used)
 {
     *used = 0;
@@ -129,13 +194,19 @@ RequestReader::Step RequestReader::readHead(QByteArrayView in, qsizetype* used)
     if (in.isEmpty())
         return Step::more;
     boost::beast::error_code ec;
-    const std::size_t n = m_parser->p.put(boost::asio::const_buffer(in.data(), std::size_t(in.size())), ec);
+    std::size_t n = 0;
+    if (const auto thrown = put(m_parser->p, in, &n, &ec)) {
+        m_refusal = *thrown;
+        return Step::refused;
+    }
     *used += qsizetype(n);
     const bool startLineBefore = m_parser->startLineTaken;
     if (n > 0)
         m_parser->startLineTaken = true;
     if (ec == http::error::need_more)
         return Step::more;
+    if (ec == http::error::header_limit && m_parser->p.fieldTooLong)
+        return refuse(431, QStringLiteral("A header field is longer than %1 bytes").arg(kMaxField));
     if (ec == http::error::header_limit) {
         const qsizetype eol = in.indexOf("\r\n");
         const bool lineTooLong = !startLineBefore && (eol < 0 || eol > m_limits.maxHead);
@@ -181,7 +252,17 @@ RequestReader::Step RequestReader::headRead(QByteArrayView fields)
             return refuse(431, QStringLiteral("More than %1 headers").arg(kMaxHeaders));
         m_request.headers.append({bytes(field.name_string()), bytes(field.value())});
     }
+    // The authority every HTTP/1.1 request names, once; HTTP/1.0 may leave it out.
+    const std::size_t hosts = message.count(http::field::host);
+    if (hosts > 1)
+        return refuse(400, QStringLiteral("More than one Host header"));
+    if (hosts == 0 && !m_http10)
+        return refuse(400, QStringLiteral("An HTTP/1.1 request needs a Host header"));
     const QByteArray transfer = m_request.header("Transfer-Encoding");
+    // HTTP/1.0 has no transfer codings: its body comes by length, and a framing it cannot have
+    // is a faulty one, whatever else the head says.
+    if (m_http10 && message.count(http::field::transfer_encoding) > 0)
+        return refuse(400, QStringLiteral("HTTP/1.0 has no transfer codings: send the body with its length"));
     if (!transfer.isEmpty() && (transfer.compare("chunked", Qt::CaseInsensitive) != 0 || !m_parser->p.chunked()))
         return refuse(501, QStringLiteral("Only chunked transfer coding is accepted"));
     m_keepAlive = m_parser->p.keep_alive();
@@ -202,11 +283,19 @@ RequestReader::Step RequestReader::readBody(QByteArrayView in, qsizetype* used)
         if (rest.isEmpty())
             return Step::more;
         boost::beast::error_code ec;
-        const std::size_t n = p.put(boost::asio::const_buffer(rest.data(), std::size_t(rest.size())), ec);
+        std::size_t n = 0;
+        if (const auto thrown = put(p, rest, &n, &ec)) {
+            m_refusal = *thrown;
+            return Step::refused;
+        }
         *used += qsizetype(n);
         if (ec == http::error::body_limit)
             return refuseTooLarge();
+        if (ec == http::error::header_limit && (p.fieldTooLong || p.trailerTooLong))
+            return refuseLongTrailer();
         if (ec == http::error::need_more) {
+            if (n == 0 && rest.size() >= kStuckLimit && atLastChunk(rest))
+                return refuseLongTrailer();
             if (n == 0 && rest.size() >= kStuckLimit)
                 return refuse(400, QStringLiteral("Malformed chunked body"));
             if (n == 0)

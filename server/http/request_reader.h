@@ -2,8 +2,10 @@
 // Reads HTTP/1.1 requests out of a connection's bytes, one after another, with Boost.Beast's strict
 // parser: a head within its size, then a body by length or in chunks within its limit. What the
 // parser lets through and this server still refuses (folded headers, transfer codings other than
-// chunked, too many headers, a target that is no path) is refused here too, so the connection only
-// moves bytes and keeps time. No socket: it reads what it is given, which is also how it is fuzzed.
+// chunked or any on HTTP/1.0, too many headers, a field too long to keep, a missing or repeated
+// Host, a target that is no path) is refused here too, so the connection only moves bytes and
+// keeps time. Nothing the parser throws leaves it: that too is a refusal. No socket: it reads
+// what it is given, which is also how it is fuzzed.
 #include "http_limits.h"
 #include "http_types.h"
 
@@ -25,7 +27,15 @@ public:
         int status = 400;
         QByteArray code = "PGRST100";
         QString message;
+        // What the parser threw, when the refusal answers a throw: a fault of this reader's
+        // (something it let through that the parser cannot hold), worth a line in the log.
+        QString thrown;
     };
+
+    // The longest field, name and value together, of a head or a trailer: the parser keeps a
+    // field's name and its value in 64 KiB each and throws past that, so longer ones are refused
+    // before it sees them.
+    static constexpr int kMaxField = 60 * 1024;
 
     explicit RequestReader(const HttpLimits& limits);
     ~RequestReader();
@@ -55,6 +65,7 @@ private:
     Step readBody(QByteArrayView in, qsizetype* used);
     Step headRead(QByteArrayView fields);
     Step refuseTooLarge();
+    Step refuseLongTrailer();
     Step refuse(int status, const QString& message, const QByteArray& code = "PGRST100");
     void restart();
 

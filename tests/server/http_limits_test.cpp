@@ -1,17 +1,23 @@
 // The HTTP front under clients that misbehave: bodies past the limit (announced or streamed),
-// requests that stop halfway, connections that never speak or never go, one address opening
-// too many, and a process at its open-file limit. Each is cut off without holding the server,
-// which keeps answering everyone else.
+// fields too long to keep, requests without their Host, requests that stop halfway, connections
+// that never speak or never go, one address opening too many, a handler that throws, and a
+// process at its open-file limit. Each is cut off without holding the server, which keeps
+// answering everyone else.
 #include "backend_process.h"
+#include "http/http_exchange.h"
+#include "http/http_listener.h"
+#include "http/request_reader.h"
 #include "raw_connection.h"
 #include "server_fixture.h"
 #include "support/test_app.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace tv::test {
@@ -140,18 +146,19 @@ TEST_F(HttpLimitsTest, EachShapeOfRequestGetsItsHonestAnswer)
         int thenStatus = 0; // of a second request in the same write
     };
     const QByteArray key = "apikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    const QByteArray host = "Host: 127.0.0.1\r\n";
     const Case cases[] = {
         {"HEAD", "HEAD /health HTTP/1.1\r\nHost: x\r\n" + key + "\r\n", 200, false},
-        {"HEAD then GET on one connection", "HEAD /health HTTP/1.1\r\n" + key + "\r\nGET /nothing HTTP/1.1\r\n" + key + "\r\n", 200, false, 404},
+        {"HEAD then GET on one connection", "HEAD /health HTTP/1.1\r\n" + host + key + "\r\nGET /nothing HTTP/1.1\r\n" + host + key + "\r\n", 200, false, 404},
         {"HTTP/1.0", "GET /health HTTP/1.0\r\n" + key + "\r\n", 200, true},
-        {"HTTP/1.1 asking to close", "GET /health HTTP/1.1\r\nConnection: close\r\n" + key + "\r\n", 200, true},
+        {"HTTP/1.1 asking to close", "GET /health HTTP/1.1\r\n" + host + "Connection: close\r\n" + key + "\r\n", 200, true},
         {"another version", "GET /health HTTP/2.0\r\n\r\n", 505, true},
         {"no version", "GET /health\r\n\r\n", 400, true},
-        {"a folded header", "GET /health HTTP/1.1\r\nX-A: 1\r\n  2\r\n\r\n", 400, true},
+        {"a folded header", "GET /health HTTP/1.1\r\n" + host + "X-A: 1\r\n  2\r\n\r\n", 400, true},
         {"a request line past the limit", "GET /" + QByteArray(300 * 1024, 'a') + " HTTP/1.1\r\n\r\n", 414, true},
-        {"headers past the limit", "GET /health HTTP/1.1\r\nX-Pad: " + QByteArray(300 * 1024, 'p') + "\r\n\r\n", 431, true},
-        {"a transfer coding other than chunked", "POST /health HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", 501, true},
-        {"a length that is no number", "POST /health HTTP/1.1\r\nContent-Length: 12abc\r\n\r\n", 400, true},
+        {"headers past the limit", "GET /health HTTP/1.1\r\n" + host + "X-Pad: " + QByteArray(300 * 1024, 'p') + "\r\n\r\n", 431, true},
+        {"a transfer coding other than chunked", "POST /health HTTP/1.1\r\n" + host + "Transfer-Encoding: gzip\r\n\r\n", 501, true},
+        {"a length that is no number", "POST /health HTTP/1.1\r\n" + host + "Content-Length: 12abc\r\n\r\n", 400, true},
     };
     for (const Case& c : cases) {
         RawConnection raw(server->port());
@@ -177,7 +184,8 @@ TEST_F(HttpLimitsTest, WhatHttp11RefusesIsRefused)
 {
     const auto server = serverWith({});
     ASSERT_TRUE(server->started());
-    const QByteArray key = "apikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    // With a Host, as HTTP/1.1 asks, so that each is refused for its own fault.
+    const QByteArray key = "Host: 127.0.0.1\r\napikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
     const QByteArray chunked = "POST /rest/v1/customers HTTP/1.1\r\n" + key + "Transfer-Encoding: chunked\r\n\r\n";
     struct Case {
         const char* what;
@@ -209,6 +217,181 @@ TEST_F(HttpLimitsTest, WhatHttp11RefusesIsRefused)
     const auto a = fine.answer();
     ASSERT_TRUE(a.has_value());
     EXPECT_EQ(a->status, 200);
+}
+
+TEST_F(HttpLimitsTest, FieldsTooLongToKeepAreRefusedAndTheServerGoesOn)
+{
+    const auto server = serverWith({});
+    ASSERT_TRUE(server->started());
+    const QByteArray key = "Host: 127.0.0.1\r\napikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    const QByteArray get = "GET /health HTTP/1.1\r\n" + key;
+    const QByteArray chunked = "POST /health HTTP/1.1\r\n" + key + "Transfer-Encoding: chunked\r\n\r\n0\r\n";
+    const auto field = [](const QByteArray& name, qsizetype valueSize) { return name + ": " + QByteArray(valueSize, 'v') + "\r\n"; };
+    constexpr qsizetype kKiB = 1024;
+    // A field's name and value together, each within the parser's 64 KiB and all of the head within its 256 KiB.
+    const qsizetype bound = tvb::RequestReader::kMaxField;
+    struct Case {
+        const char* what;
+        QByteArray request;
+        int status;
+    };
+    const Case cases[] = {
+        {"a 64 KiB header value", get + field("X-Pad", 64 * kKiB) + "\r\n", 431},
+        {"a 128 KiB header value", get + field("X-Pad", 128 * kKiB) + "\r\n", 431},
+        {"a header value filling the head's 256 KiB", get + field("X-Pad", 255 * kKiB) + "\r\n", 431},
+        {"a 64 KiB header name", get + QByteArray(64 * kKiB, 'n') + ": 1\r\n\r\n", 431},
+        {"a 128 KiB header name", get + QByteArray(128 * kKiB, 'n') + ": 1\r\n\r\n", 431},
+        {"a 64 KiB trailer field", chunked + field("X-Trailer", 64 * kKiB) + "\r\n", 431},
+        {"a 200 KiB trailer field", chunked + field("X-Trailer", 200 * kKiB) + "\r\n", 431},
+        {"a field one byte past the bound", get + field("X-Pad", bound - 5 + 1) + "\r\n", 431},
+        {"a field at the bound", get + field("X-Pad", bound - 5) + "\r\n", 200},
+        {"four fields of 50 KiB, 200 KiB in all", get + field("X-A", 50 * kKiB) + field("X-B", 50 * kKiB) + field("X-C", 50 * kKiB) +
+                                                     field("X-D", 50 * kKiB) + "\r\n", 200},
+        {"a trailer of two 10 KiB fields, past its 16 KiB", chunked + field("X-A", 10 * kKiB) + field("X-B", 10 * kKiB) + "\r\n", 431},
+        {"a short trailer field", chunked + field("X-Trailer", kKiB) + "\r\n", 200},
+    };
+    for (const Case& c : cases) {
+        RawConnection raw(server->port());
+        raw.send(c.request);
+        const auto a = raw.answer();
+        ASSERT_TRUE(a.has_value()) << c.what << (server->running() ? "" : ": the server ended");
+        EXPECT_EQ(a->status, c.status) << c.what;
+        if (c.status != 200) {
+            EXPECT_TRUE(raw.closedWithin(15000)) << c.what;
+        }
+    }
+    EXPECT_TRUE(server->running());
+    EXPECT_EQ(healthOf(*server), 200);
+}
+
+// The reader alone: a field too long for the parser, or a trailer too long, is refused by the
+// reader's own bounds, never by what the parser throws, whether it arrives whole or in pieces.
+TEST(RequestReaderTest, AFieldTooLongIsRefusedBeforeTheParserThrows)
+{
+    const QByteArray get = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const QByteArray chunked = "POST /health HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n";
+    const QByteArray longValue(64 * 1024, 'v');
+    const struct {
+        const char* what;
+        QByteArray request;
+    } cases[] = {
+        {"a header value", get + "X-Pad: " + longValue + "\r\n\r\n"},
+        {"a header name", get + longValue + ": 1\r\n\r\n"},
+        {"a trailer field", chunked + "X-Trailer: " + longValue + "\r\n\r\n"},
+        {"a trailer of short fields", chunked + "X-A: " + longValue.left(10 * 1024) + "\r\nX-B: " + longValue.left(10 * 1024) + "\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        for (const qsizetype piece : {c.request.size(), qsizetype(1024)}) {
+            tvb::RequestReader reader{tvb::HttpLimits{}};
+            QByteArray pending;
+            qsizetype arrived = 0;
+            tvb::RequestReader::Step step = tvb::RequestReader::Step::more;
+            while (step != tvb::RequestReader::Step::refused && step != tvb::RequestReader::Step::done) {
+                if (step == tvb::RequestReader::Step::more) {
+                    if (arrived == c.request.size())
+                        break;
+                    pending += c.request.mid(arrived, piece);
+                    arrived = qMin(c.request.size(), arrived + piece);
+                }
+                qsizetype used = 0;
+                step = reader.read(pending, &used);
+                pending.remove(0, used);
+            }
+            ASSERT_EQ(step, tvb::RequestReader::Step::refused) << c.what << " in pieces of " << piece;
+            EXPECT_EQ(reader.refusal().status, 431) << c.what << " in pieces of " << piece;
+            EXPECT_EQ(reader.refusal().thrown, QString()) << c.what << " in pieces of " << piece;
+        }
+    }
+}
+
+TEST_F(HttpLimitsTest, HostAndFramingAreCheckedAsHttp11Asks)
+{
+    const auto server = serverWith({});
+    ASSERT_TRUE(server->started());
+    const QByteArray key = "apikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    const QByteArray host = "Host: 127.0.0.1\r\n";
+    struct Case {
+        const char* what;
+        QByteArray request;
+        int status;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 without a Host", "GET /health HTTP/1.1\r\n" + key + "\r\n", 400},
+        {"two Host headers", "GET /health HTTP/1.1\r\n" + host + host + key + "\r\n", 400},
+        {"two Host headers that differ", "GET /health HTTP/1.1\r\n" + host + "Host: 127.0.0.2\r\n" + key + "\r\n", 400},
+        {"two Host headers on HTTP/1.0", "GET /health HTTP/1.0\r\n" + host + host + key + "\r\n", 400},
+        {"chunked on HTTP/1.0", "POST /health HTTP/1.0\r\n" + host + key + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+        {"a WebSocket upgrade without a Host", "GET /realtime/v1/websocket?vsn=1.0.0 HTTP/1.1\r\n" + key +
+                                                   "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                                   "Sec-WebSocket-Version: 13\r\n\r\n", 400},
+        {"HTTP/1.1 with its Host", "GET /health HTTP/1.1\r\n" + host + key + "\r\n", 200},
+        {"HTTP/1.1 with an absolute target and a Host", "GET http://127.0.0.1/health HTTP/1.1\r\n" + host + key + "\r\n", 200},
+        {"HTTP/1.0 without a Host", "GET /health HTTP/1.0\r\n" + key + "\r\n", 200},
+        {"HTTP/1.0 with a body by its length", "POST /health HTTP/1.0\r\n" + key + "Content-Length: 2\r\n\r\n{}", 200},
+    };
+    for (const Case& c : cases) {
+        RawConnection raw(server->port());
+        raw.send(c.request);
+        const auto a = raw.answer();
+        ASSERT_TRUE(a.has_value()) << c.what;
+        EXPECT_EQ(a->status, c.status) << c.what;
+        if (c.status == 400) {
+            EXPECT_TRUE(raw.closedWithin(15000)) << c.what;
+        }
+    }
+}
+
+// The front alone, with handlers of the test's own in place of the backend's: a throw anywhere
+// on a request's way, while it is handed on or in its handler on a worker, answers that request
+// 500, and the connection it came on serves the next one.
+TEST(HttpFaultTest, AThrowAnswersItsRequest500AndTheNextIsServed)
+{
+    QThreadPool workers;
+    tvb::HttpListener front(tvb::HttpLimits{}, [&workers](const std::shared_ptr<tvb::HttpExchange>& e) {
+        const QString path = e->request.path;
+        if (path == QLatin1String("/throws-handing-on"))
+            throw std::runtime_error("handing on failed");
+        workers.start([e, path] {
+            e->run([&]() -> tvb::Response {
+                if (path == QLatin1String("/throws"))
+                    throw std::runtime_error("the handler failed");
+                if (path == QLatin1String("/throws-anything"))
+                    throw 42;
+                if (path == QLatin1String("/throws-streaming")) {
+                    e->begin(200, "application/json");
+                    e->write(QByteArray(2 * tvb::HttpExchange::kWholeLimit, 'x'));
+                    throw std::runtime_error("the handler failed midway");
+                }
+                return tvb::Response::json({{"status", "ok"}});
+            });
+        });
+    });
+    ASSERT_TRUE(front.listen(QHostAddress::LocalHost, 0));
+    const auto get = [](const char* path) { return "GET " + QByteArray(path) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; };
+    for (const char* path : {"/throws-handing-on", "/throws", "/throws-anything"}) {
+        RawConnection raw(front.serverPort());
+        ASSERT_TRUE(raw.send(get(path) + get("/ok")));
+        const auto failed = raw.answer();
+        ASSERT_TRUE(failed.has_value()) << path;
+        EXPECT_EQ(failed->status, 500) << path;
+        EXPECT_TRUE(failed->body.contains("internal_error")) << path;
+        const auto next = raw.answer();
+        ASSERT_TRUE(next.has_value()) << path;
+        EXPECT_EQ(next->status, 200) << path;
+    }
+    // Its head went out with success: only a cut connection still tells the client.
+    RawConnection streamed(front.serverPort());
+    // (The connection may be cut before the send completes here.)
+    streamed.send(get("/throws-streaming"));
+    EXPECT_TRUE(streamed.closedWithin(15000));
+    RawConnection after(front.serverPort());
+    ASSERT_TRUE(after.send(get("/ok")));
+    const auto next = after.answer();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->status, 200);
+    // The workers end before the front that carries their notices.
+    front.closeAll();
+    workers.waitForDone();
 }
 
 TEST_F(HttpLimitsTest, AClientThatHalfClosesAfterItsRequestGetsItsAnswer)
@@ -293,7 +476,7 @@ TEST_F(HttpLimitsTest, SlowRequestsAreCappedPerAddressAndInAll)
 {
     const auto server = serverWith({"--max-client-slow-requests", "2", "--max-slow-requests", "3", "--request-timeout", "120"});
     ASSERT_TRUE(server->started());
-    const QByteArray halfHead = "GET /health HTTP/1.1\r\napikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
+    const QByteArray halfHead = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + BackendHarness::publishableKey().toUtf8() + "\r\n";
     using Held = std::vector<std::unique_ptr<RawConnection>>;
     const auto openSlow = [&](const QString& from, int n) {
         Held held;

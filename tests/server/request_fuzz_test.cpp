@@ -1,5 +1,6 @@
 // The request parser under its fuzz target for a fixed number of inputs, grown from requests the
-// HTTP tests send: any crash, sanitizer report or stuck reader fails the run.
+// HTTP tests send and from heads with fields of 64 KiB and more, under the server's own limits and
+// others around them: any crash, sanitizer report, throw of the parser or stuck reader fails the run.
 #include "support/test_paths.h"
 
 #include <QtCore/QProcess>
