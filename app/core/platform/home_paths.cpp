@@ -57,4 +57,9 @@ bool makeOwnerOnlyFile(const QString& path)
     return ok;
 }
 
+QString shopServerRestartFile(const QString& home)
+{
+    return QDir(home).absoluteFilePath(QStringLiteral("server/restarting"));
+}
+
 } // namespace tv::paths
