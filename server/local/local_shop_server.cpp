@@ -10,6 +10,7 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
@@ -305,10 +306,13 @@ void LocalShopServer::scheduleRestart(const QString& why)
     m_upSince.invalidate();
     const std::chrono::seconds wait = m_backoff.next(upFor);
     // The application reads this while it cannot reach the server, and says why in its window.
-    QFile note(m_restartFile);
-    if (note.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Renamed into place whole: the application looks when the folder's entries change, never
+    // at a half-written note.
+    QSaveFile note(m_restartFile);
+    if (note.open(QIODevice::WriteOnly)) {
         note.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         note.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' + m_url.toUtf8() + '\n');
+        note.commit();
     }
     say(QStringLiteral("%1; restarting the shop server at %2 in %3 s").arg(why, m_url).arg(wait.count()));
     m_restartTimer.start(wait);
