@@ -1,5 +1,6 @@
 #include "app_context.h"
 
+#include "core/data_folder.h"
 #include "core/platform/home_paths.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/preferences.h"
@@ -23,8 +24,8 @@ AppContext::AppContext(const QString& home, QObject* parent)
       m_secureStore(std::make_unique<SecureStore>()),
       m_scope(new ProviderScope(this))
 {
-    QDir().mkpath(m_home);
-    m_preferences = std::make_unique<Preferences>(m_home + QStringLiteral("/preferences.ini"));
+    data_folder::keepPrivate(m_home);
+    m_preferences = std::make_unique<Preferences>(m_home + QLatin1Char('/') + data_folder::kPreferencesFile);
     m_previous = currentContext();
     currentContext() = this;
 }

@@ -59,6 +59,9 @@ int main(int argc, char** argv)
 
     std::fprintf(stderr, "talvoro-launch: starting the shop server on this PC (data in %s/server)\n", qPrintable(home));
     tvb::LocalShopServer server(home, QCoreApplication::applicationDirPath());
+    // Restarts of a server that died are said here as they happen.
+    QObject::connect(&server, &tvb::LocalShopServer::said, &app,
+                     [](const QString& line) { std::fprintf(stderr, "talvoro-launch: %s\n", qPrintable(line)); });
     QString error;
     if (!server.start(&error)) {
         std::fprintf(stderr, "talvoro-launch: %s\n", qPrintable(error));

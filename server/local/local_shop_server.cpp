@@ -1,17 +1,22 @@
 #include "local_shop_server.h"
 
+#include "core/platform/home_paths.h"
 #include "pg/pg_connection.h"
 #include "secret_file.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -23,13 +28,18 @@ const QString kDatabase = QStringLiteral("talvoro");
 const QString kServerRole = QStringLiteral("talvoro_backend");
 // The socket's name only: the cluster listens on no TCP port.
 constexpr int kSocketPort = 5432;
+// How often the cluster, which is no child of this process, is looked at.
+constexpr std::chrono::seconds kClusterWatch{2};
 } // namespace
 
 LocalShopServer::LocalShopServer(const QString& home, const QString& bin, std::FILE* console, QObject* parent)
     : QObject(parent), m_folder(QDir(home).absoluteFilePath(QStringLiteral("server"))),
       m_backendProgram(QDir(bin).absoluteFilePath(QStringLiteral("talvoro-backend"))), m_console(console),
-      m_cluster(m_folder + QStringLiteral("/postgres"))
+      m_cluster(m_folder + QStringLiteral("/postgres")), m_restartFile(tv::paths::shopServerRestartFile(home))
 {
+    m_restartTimer.setSingleShot(true);
+    connect(&m_restartTimer, &QTimer::timeout, this, &LocalShopServer::restart);
+    connect(&m_clusterWatch, &QTimer::timeout, this, &LocalShopServer::checkCluster);
 }
 
 LocalShopServer::~LocalShopServer()
@@ -53,18 +63,26 @@ bool LocalShopServer::start(QString* error)
 {
     // Owner-only; as root the postgres user may still pass through to its cluster (its files
     // here stay owner-only).
-    QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    if (::geteuid() == 0)
-        mode |= QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    if (!QDir().mkpath(m_folder) || !QFile::setPermissions(m_folder, mode)) {
+    const bool existed = QFileInfo::exists(m_folder);
+    bool tightened = false;
+    if (!QDir().mkpath(m_folder) || !tv::paths::keepToOwner(m_folder, &tightened)) {
         *error = QStringLiteral("cannot make the folder %1").arg(m_folder);
         return false;
     }
+    if (existed && tightened)
+        say(QStringLiteral("other users of this PC could read %1; now only this user can").arg(m_folder));
     m_key = readOrCreateSecretFile(m_folder + QStringLiteral("/publishable_key"), error);
     if (m_key.isEmpty())
         return false;
+    m_stopping = false;
+    // Left by a launcher that was killed while it restarted the server.
+    QFile::remove(m_restartFile);
     stopStaleBackend();
-    return bringUpCluster(error) && prepareDatabase(error) && startBackend(error) && waitForHealth(error);
+    if (!(bringUpCluster(error) && prepareDatabase(error) && startBackend(0, error) && waitForHealth(error)))
+        return false;
+    m_upSince.start();
+    m_clusterWatch.start(kClusterWatch);
+    return true;
 }
 
 bool LocalShopServer::bringUpCluster(QString* error)
@@ -147,7 +165,7 @@ bool LocalShopServer::prepareDatabase(QString* error)
     return true;
 }
 
-bool LocalShopServer::startBackend(QString* error)
+bool LocalShopServer::startBackend(int port, QString* error)
 {
     // The log names addresses (masked) and clients: this user's to read.
     QFile log(logFile());
@@ -162,8 +180,8 @@ bool LocalShopServer::startBackend(QString* error)
     m_backend->setProcessEnvironment(env);
     // It ends with this process, however this process ends.
     m_backend->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_backend->start(m_backendProgram, {"--listen", "127.0.0.1", "--port", "0", "--db", conninfo(kServerRole), "--data-dir",
-                                        m_folder + QStringLiteral("/backend-data")});
+    m_backend->start(m_backendProgram, {"--listen", "127.0.0.1", "--port", QString::number(port), "--db", conninfo(kServerRole),
+                                        "--data-dir", m_folder + QStringLiteral("/backend-data")});
     if (!m_backend->waitForStarted(10000)) {
         *error = QStringLiteral("talvoro-backend did not start: ") + m_backend->errorString();
         return false;
@@ -179,15 +197,17 @@ bool LocalShopServer::startBackend(QString* error)
         line += m_backend->readLine();
     }
     const qsizetype colon = line.lastIndexOf(':');
-    const int port = colon > 0 ? line.mid(colon + 1).trimmed().toInt() : 0;
-    if (port <= 0) {
+    const int listening = colon > 0 ? line.mid(colon + 1).trimmed().toInt() : 0;
+    if (listening <= 0 || (port != 0 && listening != port)) {
         QFile log(logFile());
         log.open(QIODevice::ReadOnly);
         *error = QStringLiteral("talvoro-backend did not start; the end of %1:\n%2").arg(logFile(), QString::fromLocal8Bit(log.readAll().right(2000)));
         return false;
     }
-    m_url = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    m_port = listening;
+    m_url = QStringLiteral("http://127.0.0.1:%1").arg(listening);
     connect(m_backend.get(), &QProcess::readyReadStandardOutput, this, &LocalShopServer::relayConsole);
+    connect(m_backend.get(), &QProcess::finished, this, &LocalShopServer::onBackendEnded);
     relayConsole();
     return true;
 }
@@ -243,8 +263,102 @@ void LocalShopServer::stopStaleBackend()
         QThread::msleep(50);
 }
 
+void LocalShopServer::say(const QString& line)
+{
+    QFile log(logFile());
+    if (log.open(QIODevice::Append)) {
+        log.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        log.write("talvoro-launch: " + line.toLocal8Bit() + '\n');
+    }
+    emit said(line);
+}
+
+void LocalShopServer::onBackendEnded()
+{
+    // A restart in progress sees its own backend fail.
+    if (m_stopping || m_restarting)
+        return;
+    relayConsole();
+    const QString why = m_backend->exitStatus() == QProcess::CrashExit ? QStringLiteral("talvoro-backend crashed")
+                                                                        : QStringLiteral("talvoro-backend ended with code %1").arg(m_backend->exitCode());
+    scheduleRestart(why);
+}
+
+bool LocalShopServer::postmasterAlive() const
+{
+    QFile lock(m_cluster.dataDir() + QStringLiteral("/postmaster.pid"));
+    if (!lock.open(QIODevice::ReadOnly))
+        return false;
+    const pid_t pid = pid_t(lock.readLine().trimmed().toLongLong());
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+void LocalShopServer::checkCluster()
+{
+    if (m_stopping || m_restarting || m_restartTimer.isActive() || !m_clusterUp || postmasterAlive())
+        return;
+    scheduleRestart(QStringLiteral("PostgreSQL stopped"));
+}
+
+void LocalShopServer::scheduleRestart(const QString& why)
+{
+    const auto upFor = m_upSince.isValid() ? std::chrono::milliseconds(m_upSince.elapsed()) : std::chrono::milliseconds(0);
+    m_upSince.invalidate();
+    const std::chrono::seconds wait = m_backoff.next(upFor);
+    // The application reads this while it cannot reach the server, and says why in its window.
+    // Renamed into place whole: the application looks when the folder's entries change, never
+    // at a half-written note.
+    QSaveFile note(m_restartFile);
+    if (note.open(QIODevice::WriteOnly)) {
+        note.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        note.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' + m_url.toUtf8() + '\n');
+        note.commit();
+    }
+    say(QStringLiteral("%1; restarting the shop server at %2 in %3 s").arg(why, m_url).arg(wait.count()));
+    m_restartTimer.start(wait);
+}
+
+bool LocalShopServer::restartCluster(QString* error)
+{
+    if (!m_clusterUp || postmasterAlive())
+        return true;
+    // A server whose lock names a live process that does not answer goes first.
+    if (m_cluster.state() == PgCluster::State::Running)
+        m_cluster.stop(QStringLiteral("immediate"));
+    return m_cluster.start(clusterOptions(), error);
+}
+
+void LocalShopServer::restart()
+{
+    if (m_stopping)
+        return;
+    m_restarting = true;
+    QString why;
+    bool up = restartCluster(&why);
+    if (up && (!m_backend || m_backend->state() == QProcess::NotRunning)) {
+        if (m_backend)
+            relayConsole();
+        up = startBackend(m_port, &why);
+    }
+    up = up && waitForHealth(&why);
+    m_restarting = false;
+    if (m_stopping)
+        return;
+    if (!up) {
+        scheduleRestart(QStringLiteral("the restart failed (%1)").arg(why.simplified()));
+        return;
+    }
+    QFile::remove(m_restartFile);
+    m_upSince.start();
+    say(QStringLiteral("the shop server answers again at %1").arg(m_url));
+}
+
 void LocalShopServer::stop()
 {
+    m_stopping = true;
+    m_restartTimer.stop();
+    m_clusterWatch.stop();
+    QFile::remove(m_restartFile);
     if (m_backend) {
         if (m_backend->state() != QProcess::NotRunning) {
             m_backend->terminate();

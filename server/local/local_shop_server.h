@@ -2,11 +2,16 @@
 // The shop server a counter runs for itself when no backend is configured: a PostgreSQL cluster
 // and talvoro-backend's files under <data folder>/server, the backend on loopback only. The
 // first start makes the cluster, the schema and the keys; later starts reuse them, and a cluster
-// that a crash left running (or left a stale lock of) is taken over or started afresh.
+// that a crash left running (or left a stale lock of) is taken over or started afresh. Once up,
+// a backend or cluster that dies is started again on the same address after a growing wait, and
+// a file in the folder says so meanwhile, for the application's window.
 #include "pg_cluster.h"
+#include "restart_backoff.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtCore/QProcess>
+#include <QtCore/QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -35,16 +40,30 @@ public:
     QString logFile() const { return m_folder + QStringLiteral("/backend.log"); }
     const PgCluster& cluster() const { return m_cluster; }
 
+signals:
+    // A line for the launcher's terminal (a restart, a folder made owner-only); the log has it too.
+    void said(const QString& line);
+
 private:
     bool bringUpCluster(QString* error);
     bool clusterAnswers() const;
     bool prepareDatabase(QString* error);
-    bool startBackend(QString* error);
+    // port 0: any free one; a restart asks for the one the application already talks to.
+    bool startBackend(int port, QString* error);
     bool waitForHealth(QString* error);
     void stopStaleBackend();
     QString clusterOptions() const;
     QString conninfo(const QString& user) const;
     void relayConsole();
+    void say(const QString& line);
+
+    // What keeps the server up after start.
+    void onBackendEnded();
+    void checkCluster();
+    bool postmasterAlive() const;
+    void scheduleRestart(const QString& why);
+    void restart();
+    bool restartCluster(QString* error);
 
     QString m_folder;
     QString m_backendProgram;
@@ -55,6 +74,14 @@ private:
     QString m_url;
     ClusterStart m_clusterStart = ClusterStart::Started;
     bool m_clusterUp = false;
+    QString m_restartFile;
+    int m_port = 0;
+    bool m_stopping = false;
+    bool m_restarting = false;
+    RestartBackoff m_backoff;
+    QElapsedTimer m_upSince;
+    QTimer m_clusterWatch;
+    QTimer m_restartTimer;
 };
 
 } // namespace tvb

@@ -1,4 +1,6 @@
 #include "app_main.h"
+#include "core/backend/backend_client.h"
+#include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
 
 #include <QtCore/QDir>
@@ -21,7 +23,9 @@
 #include "talvoro_app.h"
 #include "ui/features/layout_faults.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonDocument>
+#include <QtNetwork/QTcpServer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -143,6 +147,38 @@ TEST_F(ShellTest, AnUnusableDataFileIsShownOnEveryPage)
     routerProvider().go("/inventory");
     test::expectSoundLayout("storage_warning", app);
     test::renderPng(app, "storage_warning");
+}
+
+TEST_F(ShellTest, WhileTheShopServerIsStartedAgainEveryPageSaysSo)
+{
+    // The launcher's server on this PC is down: nothing answers at its address.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    test::run(BackendClient::instance().initialize({url, QStringLiteral("pk-test")}));
+    ASSERT_TRUE(QDir().mkpath(home() + "/server"));
+    test::run(ConnectivityService::instance().initialize());
+    auto& app = makeRoot();
+    auto* bar = app.findChild<QWidget*>("shopServerBar");
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isHidden()) << "unreachable, but no restart is under way";
+
+    const QString note = home() + "/server/restarting";
+    {
+        QFile f(note);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n" + url.toUtf8() + "\n");
+    }
+    ASSERT_TRUE(test::waitUntil([bar] { return !bar->isHidden(); }));
+    auto* text = app.findChild<QLabel*>("shopServerText");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->text().startsWith("The shop server on this PC stopped and is being started again.")) << text->text().toStdString();
+    routerProvider().go("/inventory");
+    test::expectSoundLayout("shop_server_restarting", app);
+
+    QFile::remove(note);
+    ASSERT_TRUE(test::waitUntil([bar] { return bar->isHidden(); })) << "the launcher gave up its note";
 }
 
 TEST_F(ShellTest, ADamagedDataFileOffersAFreshStartThatKeepsIt)

@@ -3,14 +3,20 @@
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
 #include "core/platform/connectivity_plugin.h"
+#include "core/platform/home_paths.h"
 #include "core/platform/plugin_registry.h"
 #include "core/utils/async.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QFileSystemWatcher>
 #include <QtCore/QPointer>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <stdexcept>
 
 namespace tv {
@@ -31,6 +37,46 @@ QCoro::Task<> ConnectivityService::initialize()
         // Each report starts its own probe without waiting for the previous one; the newest
         // report decides.
         connect(plugin, &ConnectivityPlugin::onlineChanged, this, &ConnectivityService::onPlatformReport);
+        watchShopServer();
+    }
+}
+
+void ConnectivityService::watchShopServer()
+{
+    // Only a launcher that runs the shop server here makes its folder.
+    const QString folder = QFileInfo(paths::shopServerRestartFile(m_context.home())).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return;
+    m_shopServer = new QFileSystemWatcher({folder}, this);
+    connect(m_shopServer, &QFileSystemWatcher::directoryChanged, this, &ConnectivityService::onShopServerFolder);
+    onShopServerFolder();
+}
+
+bool ConnectivityService::shopServerNoteNamesOurs() const
+{
+    QFile note(paths::shopServerRestartFile(m_context.home()));
+    if (!note.open(QIODevice::ReadOnly))
+        return false;
+    const pid_t launcher = pid_t(note.readLine().trimmed().toLongLong());
+    const QString url = QString::fromUtf8(note.readLine().trimmed());
+    // A note a killed launcher left says nothing; nor one about another server.
+    const bool alive = launcher > 0 && (::kill(launcher, 0) == 0 || errno == EPERM);
+    return alive && !url.isEmpty() && url == m_context.service<BackendClient>().baseUrl();
+}
+
+void ConnectivityService::onShopServerFolder()
+{
+    const bool restarting = shopServerNoteNamesOurs();
+    if (restarting == m_shopServerRestarting)
+        return;
+    m_shopServerRestarting = restarting;
+    // A probe still running answers for the server before this change.
+    ++m_reports;
+    if (restarting) {
+        debugLine(QStringLiteral("The shop server on this PC is being started again"));
+        updateStatus(false);
+    } else {
+        startDetached(verifyInternetAccess());
     }
 }
 
@@ -102,6 +148,8 @@ QCoro::Task<> ConnectivityService::verifyInternetAccess()
     }
     if (!self || report != m_reports)
         co_return;
+    // A server that cannot be reached may be one the launcher is starting again.
+    m_shopServerRestarting = !failure.isEmpty() && shopServerNoteNamesOurs();
     // Any other failure came back from the backend itself, so it was reached.
     updateStatus(failure.isEmpty() || !meansOffline(failure));
 }

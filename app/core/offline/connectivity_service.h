@@ -1,11 +1,15 @@
 #pragma once
 // Whether the backend can be reached: the operating system's word on the network, confirmed by
 // a small query to the backend, since a connected network does not mean the backend answers.
+// While the launcher starts this PC's shop server again, the server's folder says so: the
+// service is offline meanwhile and probes again once the server is back.
 #include <QCoro/QCoroTask>
 #include <QtCore/QObject>
 
 #include <chrono>
 #include <functional>
+
+class QFileSystemWatcher;
 
 namespace tv {
 
@@ -24,6 +28,8 @@ public:
     QCoro::Task<> initialize();
     // Starts true, so writes made before the first reading already ask for a push.
     bool isOnline() const { return m_online; }
+    // The backend is this PC's shop server, and the launcher is starting it again after it died.
+    bool shopServerRestarting() const { return m_shopServerRestarting; }
     // Runs when the status turns from offline to online; a later call replaces it.
     void setOnReconnected(std::function<void()> callback) { m_onReconnected = std::move(callback); }
 
@@ -43,6 +49,9 @@ private:
     QCoro::Task<> verifyInternetAccess();
     void onPlatformReport(bool networkUp);
     void updateStatus(bool online);
+    void watchShopServer();
+    void onShopServerFolder();
+    bool shopServerNoteNamesOurs() const;
 
     AppContext& m_context;
     bool m_online = true;
@@ -51,6 +60,8 @@ private:
     // on, so a slow probe of an earlier "up" cannot undo a later "down".
     quint64 m_reports = 0;
     std::function<void()> m_onReconnected;
+    QFileSystemWatcher* m_shopServer = nullptr;
+    bool m_shopServerRestarting = false;
 };
 
 } // namespace tv

@@ -1,6 +1,7 @@
 #include "offline_database.h"
 
 #include "core/app_context.h"
+#include "core/data_folder.h"
 #include "core/documents/report_background.h"
 #include "core/utils/context_alive.h"
 #include "core/services/preferences.h"
@@ -211,11 +212,13 @@ void OfflineDatabase::configureFactory()
 
 QString OfflineDatabase::filePath() const
 {
-    return m_context.home() + QStringLiteral("/talvoro_offline.db");
+    return m_context.home() + QLatin1Char('/') + data_folder::kDatabaseFile;
 }
 
 std::unique_ptr<SqliteConnection> OfflineDatabase::openFile(const QString& path)
 {
+    if (!path.startsWith(QLatin1Char(':')))
+        data_folder::prepareDatabaseFile(path);
     auto c = std::make_unique<SqliteConnection>(path);
     configure(*c);
     const int version = c->userVersion();

@@ -1,6 +1,7 @@
 #include "preferences.h"
 
 #include "core/app_context.h"
+#include "core/platform/home_paths.h"
 
 #include <QtCore/QSettings>
 
@@ -11,9 +12,11 @@ Preferences& Preferences::instance()
     return AppContext::current().preferences();
 }
 
-Preferences::Preferences(const QString& filePath)
-    : m_path(filePath), m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+Preferences::Preferences(const QString& filePath) : m_path(filePath)
 {
+    // Made owner-only before the first write: QSettings keeps the mode of the file it replaces.
+    paths::makeOwnerOnlyFile(filePath);
+    m_settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
 }
 
 Preferences::~Preferences() = default;

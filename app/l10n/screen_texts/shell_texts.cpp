@@ -7,6 +7,9 @@ namespace tv::l10n {
 namespace {
 constexpr ScreenText kShellTexts[] = {
     {u"Language set to ", u"زبان منتخب ہو گئی: ", u"Zubaan set ho gayi: "},
+    {u"The shop server on this PC stopped and is being started again. Keep working: everything is kept on this PC and syncs when it is back.",
+     u"اس پی سی کا شاپ سرور بند ہو گیا تھا اور دوبارہ شروع ہو رہا ہے۔ کام جاری رکھیں: سب کچھ اسی پی سی پر محفوظ ہے اور سرور واپس آتے ہی سنک ہو جائے گا۔",
+     u"Is PC ka shop server band ho gaya tha aur dobara shuru ho raha hai. Kaam jari rakhein: sab kuch isi PC par mehfooz hai aur server wapas aate hi sync ho jaye ga."},
     {u"Dashboard", u"ڈیش بورڈ", u"Dashboard"},
     {u"Smart Account Book", u"سمارٹ کھاتہ", u"Smart Khata"},
     {u"Switch Business", u"کاروبار بدلیں", u"Karobar Badlein"},

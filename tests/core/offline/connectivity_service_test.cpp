@@ -8,6 +8,9 @@
 #include "support/fake_clock.h"
 #include "support/test_app.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtNetwork/QTcpServer>
 
 namespace tv {
@@ -169,6 +172,50 @@ TEST_F(ConnectivityServiceTest, WithoutABackendTheOperatingSystemDecidesAlone)
     EXPECT_EQ(updates, (QList<bool>{true, false, true}));
     EXPECT_EQ(reconnects, 1);
     EXPECT_TRUE(server.requests.isEmpty());
+}
+
+TEST_F(ConnectivityServiceTest, WhileTheLauncherStartsThisPcsShopServerAgainItIsOfflineAndSaysSo)
+{
+    useBackend(server.url());
+    server.replies = {{200, "[]"}};
+    ASSERT_TRUE(QDir().mkpath(home() + "/server"));
+    test::run(service().initialize());
+    ASSERT_TRUE(service().isOnline());
+    const QString note = home() + "/server/restarting";
+    const auto writeNote = [&note](qint64 launcher, const QString& url) {
+        QFile f(note);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(launcher) + "\n" + url.toUtf8() + "\n");
+    };
+
+    const struct {
+        const char* name;
+        qint64 launcher;
+        QString url;
+    } ignored[] = {
+        {"another server", QCoreApplication::applicationPid(), QStringLiteral("http://127.0.0.1:9")},
+        {"left by a launcher that is gone", 2147483647, server.url()},
+    };
+    for (const auto& c : ignored) {
+        SCOPED_TRACE(c.name);
+        writeNote(c.launcher, c.url);
+        test::waitUntil([] { return false; }, 300ms);
+        EXPECT_FALSE(service().shopServerRestarting());
+        EXPECT_TRUE(service().isOnline());
+        QFile::remove(note);
+    }
+
+    writeNote(QCoreApplication::applicationPid(), server.url());
+    ASSERT_TRUE(test::waitUntil([&] { return service().shopServerRestarting(); }));
+    EXPECT_FALSE(service().isOnline());
+    EXPECT_EQ(updates.last(), false) << "the window hears of it";
+
+    // The launcher takes its note away once the server answers again.
+    server.replies = {{200, "[]"}};
+    QFile::remove(note);
+    ASSERT_TRUE(test::waitUntil([&] { return service().isOnline(); }));
+    EXPECT_FALSE(service().shopServerRestarting());
+    EXPECT_EQ(reconnects, 1) << "what waited syncs now";
 }
 
 TEST_F(ConnectivityServiceTest, InitializeFailsWithoutAConnectivityPlugin)

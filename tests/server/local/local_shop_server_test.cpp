@@ -1,14 +1,17 @@
 // The shop server scripts/run brings up when no backend is configured: the cluster in the data
 // folder is made once, reused, taken over when a crash left it running and started afresh when a
-// crash left only its lock; the launcher stops everything when the application ends, and starts
-// nothing offline or with a backend configured.
+// crash left only its lock; a backend or cluster that dies is started again on the same address;
+// the launcher stops everything when the application ends, and starts nothing offline or with a
+// backend configured.
 #include "local/launch_plan.h"
 #include "local/local_shop_server.h"
 #include "pg/pg_connection.h"
 #include "support/child_routine.h"
 #include "support/backend_harness.h"
+#include "support/test_app.h"
 #include "support/test_paths.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace tv::test {
 namespace {
@@ -99,6 +103,10 @@ TEST_F(LocalShopServerTest, TheClusterIsMadeOnceReusedAfterACrashedLauncherAndRe
         EXPECT_TRUE(ownerOnly(home() + "/server/publishable_key"));
         EXPECT_TRUE(ownerOnly(home() + "/server/backend-data/jwt_secret"));
         EXPECT_TRUE(ownerOnly(first.logFile()));
+        // As root the postgres user passes through to its cluster; no one else may list it.
+        EXPECT_EQ(QFile::permissions(first.folder()) & 0x0777,
+                  ::geteuid() == 0 ? QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther
+                                   : QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
         key = first.publishableKey();
         const QString url = first.url();
         first.stop();
@@ -149,6 +157,73 @@ TEST_F(LocalShopServerTest, TheClusterIsMadeOnceReusedAfterACrashedLauncherAndRe
     EXPECT_EQ(fourth.clusterStart(), LocalShopServer::ClusterStart::Recovered);
     EXPECT_EQ(health(fourth).status, 200);
     EXPECT_EQ(count("auth.outbox"), "1");
+}
+
+// The first number of a pid file: talvoro-backend's, or PostgreSQL's lock.
+pid_t pidIn(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? pid_t(f.readLine().trimmed().toLongLong()) : 0;
+}
+
+TEST_F(LocalShopServerTest, ABackendOrClusterThatDiesIsStartedAgainOnTheSameAddressAfterAGrowingWait)
+{
+    if (PgCluster::binaries().isEmpty())
+        GTEST_SKIP() << "PostgreSQL is not installed";
+    LocalShopServer server(home(), binDir(), nullptr);
+    QStringList said;
+    QObject::connect(&server, &LocalShopServer::said, [&said](const QString& line) { said << line; });
+    QString why;
+    ASSERT_TRUE(server.start(&why)) << why.toStdString();
+    const QString url = server.url();
+    const QString note = home() + "/server/restarting";
+    const auto answersAgain = [&] { return !QFile::exists(note) && health(server).status == 200; };
+    const auto lines = [&said] { return said.join('\n').toStdString(); };
+    const auto signUp = [&server](const char* email) {
+        return httpCall("POST", server.url() + "/auth/v1/signup", QByteArray(R"({"email":")") + email + R"(","password":"secret-123"})",
+                        {{"apikey", server.publishableKey().toUtf8()}})
+            .status;
+    };
+    ASSERT_EQ(signUp("ayesha@shop.pk"), 200);
+
+    // The backend is killed outright: the window is told while it is started again.
+    const pid_t backend = pidIn(server.folder() + "/backend.pid");
+    ASSERT_GT(backend, 0);
+    ASSERT_EQ(::kill(backend, SIGKILL), 0);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(note); })) << lines();
+    QFile restarting(note);
+    ASSERT_TRUE(restarting.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restarting.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + "\n" + url.toUtf8() + "\n");
+    restarting.close();
+    ASSERT_TRUE(waitUntil(answersAgain)) << lines();
+    EXPECT_EQ(server.url(), url) << "the application's address still holds";
+    EXPECT_NE(pidIn(server.folder() + "/backend.pid"), backend);
+
+    // PostgreSQL dies soon after: the wait is longer, and the backend keeps its address.
+    const pid_t postmaster = pidIn(server.cluster().dataDir() + "/postmaster.pid");
+    ASSERT_GT(postmaster, 0);
+    ASSERT_EQ(::kill(postmaster, SIGKILL), 0);
+    ASSERT_TRUE(waitUntil([&] { return said.size() == 3; })) << lines();
+    ASSERT_TRUE(waitUntil(answersAgain)) << lines();
+    EXPECT_EQ(server.cluster().state(), PgCluster::State::Running);
+    // The backend's connection to the old server fails once; the next request has the new one.
+    EXPECT_TRUE(waitUntil([&] { return signUp("bilal@shop.pk") == 200; }));
+    EXPECT_EQ(count("auth.outbox"), "2") << "the shop database is the same";
+
+    // One line a restart, and one when it answers again; the log has them too.
+    ASSERT_EQ(said.size(), 4) << lines();
+    EXPECT_TRUE(said[0].startsWith("talvoro-backend crashed; restarting the shop server at " + url + " in 1 s")) << lines();
+    EXPECT_EQ(said[1], "the shop server answers again at " + url);
+    EXPECT_EQ(said[2], "PostgreSQL stopped; restarting the shop server at " + url + " in 2 s");
+    EXPECT_EQ(said[3], "the shop server answers again at " + url);
+    QFile log(server.logFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    for (const QString& line : said)
+        EXPECT_TRUE(logged.contains(("talvoro-launch: " + line).toLocal8Bit())) << line.toStdString();
+    server.stop();
+    EXPECT_EQ(server.cluster().state(), PgCluster::State::Stopped);
+    EXPECT_EQ(httpCall("GET", url + "/health").status, 0) << "a stop is not restarted";
 }
 
 TEST_F(LocalShopServerTest, TheLauncherStopsTheServerWhenTheApplicationEndsAndStartsNoneOfflineOrWithABackend)
