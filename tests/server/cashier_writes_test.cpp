@@ -94,6 +94,11 @@ protected:
         const auto a = call("POST", "/rest/v1/" + table, body, owner.accessToken);
         EXPECT_EQ(a.status, 201) << table.toStdString() << ": " << a.body.toStdString();
     }
+    void forgetSettings(const QString& table, const QString& business)
+    {
+        harness->sql(QStringLiteral("DELETE FROM public.%1 WHERE business_id = '%2'").arg(table, business));
+        harness->sql(QStringLiteral("DELETE FROM public.tv_deleted_rows WHERE table_name = '%1' AND business_id = '%2'").arg(table, business));
+    }
     Seed seed()
     {
         Seed s;
@@ -104,11 +109,13 @@ protected:
         s.item = shop::voucherItem(s.business, idOf(s.voucher));
         s.bareVoucher = shop::voucher(s.business);
         s.invoice = shop::invoice(s.business);
-        s.pos = shop::settings(s.business);
-        s.labels = shop::settings(s.business);
-        s.fbr = shop::settings(s.business);
-        // One tax-authority profile per business: the one before goes.
-        harness->sql("DELETE FROM public.fbr_settings WHERE business_id = '" + s.business + "'");
+        s.pos = shop::settings("pos_settings", s.business);
+        s.labels = shop::settings("barcode_settings", s.business);
+        s.fbr = shop::settings("fbr_settings", s.business);
+        // One settings row of each table per business: the one before goes, and so does the record
+        // of its delete, which would refuse its id again.
+        for (const char* table : {"fbr_settings", "pos_settings", "barcode_settings"})
+            forgetSettings(table, s.business);
         store("products", s.product);
         store("vouchers", s.voucher);
         store("voucher_entries", s.entries);
@@ -139,22 +146,24 @@ TEST_F(CashierWritesTest, EachTableAndOperationAsTheCounterWritesIt)
     const auto inserted = [](const QString& table, QJsonObject (*row)(const QString&)) {
         return [table, row](const Seed& s) { return post(table, with(row(s.business), "id", s.fresh)); };
     };
+    // A settings row is one per business: the seeded one goes, and the counter makes it again.
+    const auto insertedAnew = [this](const QString& table) {
+        return [this, table](const Seed& s) {
+            forgetSettings(table, s.business);
+            return post(table, shop::settings(table, s.business));
+        };
+    };
     const Case cases[] = {
         // The tax-authority, counter and label settings are kept on pages a cashier never opens.
-        {"fbr_settings insert",
-         [this](const Seed& s) {
-             harness->sql("DELETE FROM public.fbr_settings WHERE business_id = '" + s.business + "'");
-             return post("fbr_settings", with(shop::settings(s.business), "id", s.fresh));
-         },
-         countOf("fbr_settings", fresh), "1", false, true},
+        {"fbr_settings insert", insertedAnew("fbr_settings"), countOf("fbr_settings", fbr), "1", false, true},
         {"fbr_settings update", [](const Seed& s) { return patch("fbr_settings", s.fbr, {{"ntn", "7654321"}}); },
          columnOf("fbr_settings", "ntn", fbr), "7654321", false, true},
         {"fbr_settings delete", [](const Seed& s) { return remove("fbr_settings", s.fbr); }, countOf("fbr_settings", fbr), "0", false, true},
-        {"pos_settings insert", inserted("pos_settings", shop::settings), countOf("pos_settings", fresh), "1", false, true},
+        {"pos_settings insert", insertedAnew("pos_settings"), countOf("pos_settings", pos), "1", false, true},
         {"pos_settings update", [](const Seed& s) { return patch("pos_settings", s.pos, {{"receipt_footer_note", "No returns"}}); },
          columnOf("pos_settings", "receipt_footer_note", pos), "No returns", false, true},
         {"pos_settings delete", [](const Seed& s) { return remove("pos_settings", s.pos); }, countOf("pos_settings", pos), "0", false, true},
-        {"barcode_settings insert", inserted("barcode_settings", shop::settings), countOf("barcode_settings", fresh), "1", false, true},
+        {"barcode_settings insert", insertedAnew("barcode_settings"), countOf("barcode_settings", labels), "1", false, true},
         {"barcode_settings update", [](const Seed& s) { return patch("barcode_settings", s.labels, {{"price_prefix", "PKR"}}); },
          columnOf("barcode_settings", "price_prefix", labels), "PKR", false, true},
         {"barcode_settings delete", [](const Seed& s) { return remove("barcode_settings", s.labels); },
@@ -164,11 +173,11 @@ TEST_F(CashierWritesTest, EachTableAndOperationAsTheCounterWritesIt)
         {"products insert", inserted("products", shop::product), countOf("products", fresh), "1", true, true},
         {"products insert sent again unchanged", [](const Seed& s) { return resend("products", s.product); }, {}, {}, true, true},
         {"products update of the selling price", [](const Seed& s) { return patch("products", s.product, {{"selling_price", 150.0}}); },
-         columnOf("products", "selling_price", product), "150", false, true},
+         columnOf("products", "selling_price", product), "150.00", false, true},
         {"products update of the purchase price", [](const Seed& s) { return patch("products", s.product, {{"purchase_price", 70.0}}); },
-         columnOf("products", "purchase_price", product), "70", false, true},
+         columnOf("products", "purchase_price", product), "70.00", false, true},
         {"products upsert changing the wholesale price", [](const Seed& s) { return resend("products", with(s.product, "wholesale_price", 95.0)); },
-         columnOf("products", "wholesale_price", product), "95", false, true},
+         columnOf("products", "wholesale_price", product), "95.00", false, true},
         {"stock_movements insert, moving its product's stock",
          [](const Seed& s) { return post("stock_movements", with(shop::saleMovement(s.business, idOf(s.product)), "id", s.fresh)); },
          columnOf("products", "stock_quantity", product), "9", true, true},

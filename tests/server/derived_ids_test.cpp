@@ -37,7 +37,7 @@ protected:
     }
     QJsonObject bill(const Owner& o, const QString& id) const
     {
-        return {{"id", id}, {"business_id", o.businessId}, {"invoice_number", "INV-1"}, {"total_amount", 560}, {"status", "paid"}};
+        return {{"id", id}, {"business_id", o.businessId}, {"invoice_number", "INV-" + id.left(8)}, {"total_amount", 560}, {"status", "paid"}};
     }
     static QJsonObject line(const QString& id, const QString& billId)
     {

@@ -20,7 +20,8 @@ protected:
         if (!harness)
             return;
         // The owner's profile before any counter has reported: no POS id yet.
-        const QJsonObject profile{{"id", shop::newId()}, {"business_id", owner.businessId}, {"ntn", "1234567"}};
+        QJsonObject profile = shop::settings("fbr_settings", owner.businessId);
+        profile.insert("ntn", "1234567");
         const auto made = call("POST", "/rest/v1/fbr_settings", profile, owner.accessToken);
         ASSERT_EQ(made.status, 201) << made.body.toStdString();
     }

@@ -17,10 +17,12 @@ inline QString shortTag()
     return QUuid::createUuid().toString(QUuid::Id128).left(8);
 }
 
-// A settings row (pos_settings, barcode_settings, fbr_settings all take these two).
-inline QJsonObject settings(const QString& business)
+// A settings row of the table: one per business, under the id the app derives from the business
+// (the business's own for the counter and label settings, "fbr_" and it for the tax profile).
+inline QJsonObject settings(const QString& table, const QString& business)
 {
-    return {{"id", newId()}, {"business_id", business}};
+    const QString id = table == QLatin1String("fbr_settings") ? "fbr_" + business : business;
+    return {{"id", id}, {"business_id", business}};
 }
 
 inline QJsonObject product(const QString& business)
@@ -48,6 +50,9 @@ inline QJsonObject voucher(const QString& business)
             {"subtotal", 500.0},
             {"total_amount", 500.0},
             {"paid_amount", 500.0},
+            // What its lines (voucherEntries) come to on each side.
+            {"total_debit", 500.0},
+            {"total_credit", 500.0},
             {"created_at", "2026-12-19T09:05:00.000"}};
 }
 
