@@ -24,6 +24,9 @@ const QSet<QString> kBusinessFolders{"retail_sync", "categories", "product_image
 const QSet<QString> kPublicFolders{"tv_media", "transactions"};
 const QString kMirrorFolder = QStringLiteral("retail_sync");
 const QString kMediaFolder = QStringLiteral("tv_media");
+// The mirror documents that hold the shop's own settings (the counter's, the printer studio's and
+// the labels'): kept on pages a cashier's counter never opens, as their tables are.
+const QSet<QString> kSettingsDocuments{"pos_settings.json", "printer_studio_settings.json", "barcode_settings.json"};
 // What the usual file systems hold in one name, and a bound on the whole path well inside theirs.
 constexpr qsizetype kMaxSegmentBytes = 255;
 constexpr qsizetype kMaxPathBytes = 1024;
@@ -118,6 +121,12 @@ void StorageHandler::requireAccess(const Request& r, const QString& name, Access
     const bool deviceMay = asCaller(m_db, r.caller, [&] { return m_db.scalar("SELECT public.tv_device_may($1)", {QByteArray(op)}) == QByteArray("t"); });
     if (!deviceMay)
         refused();
+    if (folder == kMirrorFolder && kSettingsDocuments.contains(name.section(QLatin1Char('/'), -1))) {
+        const bool cashier =
+            asCaller(m_db, r.caller, [&] { return m_db.scalar("SELECT public.tv_is_cashier_device()") == QByteArray("t"); });
+        if (cashier)
+            refused();
+    }
 }
 
 Response StorageHandler::handle(const Request& r, const QString& rest)

@@ -97,5 +97,33 @@ TEST_F(DeviceStorageTest, ADeviceStoresNothingForTheOwnersOtherBusiness)
     EXPECT_EQ(download(theirs, token), 403);
 }
 
+// The shop's settings documents are kept on pages a cashier's counter never opens; what the
+// counter's sales write beside them in the same folder stays open to it.
+TEST_F(DeviceStorageTest, ACashiersCounterWritesNoSettingsDocument)
+{
+    const QString cashier = pairedDevice("cashier", 5);
+    const QString manager = pairedDevice("manager", 4);
+    const QString folder = "retail_sync/" + owner.businessId + "/";
+    struct Case {
+        const char* document;
+        bool cashierWrites;
+    };
+    const Case cases[] = {
+        {"pos_settings.json", false},
+        {"printer_studio_settings.json", false},
+        {"barcode_settings.json", false},
+        {"invoice_cashier_meta.json", true},
+        {"pos_held_bills.json", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        const QString name = folder + c.document;
+        ASSERT_EQ(upload(name, owner.accessToken), 200);
+        EXPECT_EQ(upload(name, cashier), c.cashierWrites ? 200 : 403);
+        EXPECT_EQ(upload(name, manager), 200);
+        EXPECT_EQ(download(name, cashier), 200) << "the counter still reads them";
+    }
+}
+
 } // namespace
 } // namespace tv::test
