@@ -189,5 +189,27 @@ TEST_F(SyncSessionTest, AChangeRefusedForGoodLeavesTheQueueAndIsSaidOnce)
     EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "0");
 }
 
+TEST_F(SyncSessionTest, ACounterWhoseLiveChangesWereDownPullsWhatChangedMeanwhile)
+{
+    if (!harness)
+        GTEST_SKIP() << "no backend harness";
+    test::run(SyncEngine::instance().syncAll(true));
+    ASSERT_TRUE(test::waitUntil([this] { return SyncEngine::instance().watchedBusiness() == business; }));
+    RealtimeChannel* channel = BackendClient::instance().realtime().channel(SyncEngine::rowsChannelName(business));
+    ASSERT_TRUE(test::waitUntil([&] { return channel->isJoined(); }));
+
+    // The server is away for a moment, and another counter's row lands meanwhile: no notice of it
+    // is ever sent, and the last pull was seconds ago.
+    harness->stopServer();
+    ASSERT_TRUE(test::waitUntil([&] { return !channel->isJoined(); }));
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    harness->sql("INSERT INTO customers (id, business_id, name, phone_number) VALUES ('" + id + "', '" + business
+                 + "', 'Zubair', '0300 5550001')");
+    ASSERT_TRUE(harness->startServer());
+    ASSERT_TRUE(test::waitUntil([&] { return channel->isJoined(); })) << "the live changes never came back";
+    EXPECT_TRUE(test::waitUntil([&] { return local("SELECT count(*) FROM customers WHERE id = '" + id + "'") == "1"; }))
+        << "the row that landed while the channel was down never arrived";
+}
+
 } // namespace
 } // namespace tv

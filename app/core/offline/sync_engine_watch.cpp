@@ -48,9 +48,18 @@ void SyncEngine::watchBusiness(const QString& businessId)
     const QString filter = QStringLiteral("business_id=eq.") + businessId;
     for (const TableSpec* spec : TableSpecs::pulled())
         channel->onPostgresChanges(spec->name, filter, [this](const QJsonObject& change) { onRowChange(change); });
-    channel->subscribe([](const QString& status, const QString& error) {
-        if (status == QLatin1String("CHANNEL_ERROR") || status == QLatin1String("TIMED_OUT"))
+    // Notices sent while the channel was down are gone for good: each join after the first pulls
+    // the business whole, whenever its last pull was, so what other counters pushed meanwhile
+    // arrives. The pull starts once the channel is joined, so nothing falls between the two.
+    channel->subscribe([self = QPointer<SyncEngine>(this), joined = false](const QString& status, const QString& error) mutable {
+        if (status == QLatin1String("SUBSCRIBED")) {
+            if (std::exchange(joined, true) && self) {
+                debugLine(QStringLiteral("🔄 Live changes are back — pulling what changed meanwhile"));
+                startDetached(self->syncAll(true));
+            }
+        } else if (status == QLatin1String("CHANNEL_ERROR") || status == QLatin1String("TIMED_OUT")) {
             notice(QStringLiteral("SyncEngine live changes notice: "), error.isEmpty() ? status : error);
+        }
     });
     m_rowsChannel = channel;
 }

@@ -105,8 +105,20 @@ SyncQueue::ReadyChange SyncQueue::readyChange(const QList<QVariantMap>& waitingR
 void SyncQueue::writeReadyOn(SqliteConnection& c, const QString& recordId, const QString& table, const ReadyChange& change,
                              const QString& createdAt)
 {
-    if (change.replacesWaiting)
-        c.run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed')", {table, recordId});
+    if (change.replacesWaiting) {
+        // The folded change takes the first waiting row's place in the queue (its id and time), so
+        // a record still goes before the rows queued after it that need it there: a bill edited
+        // while it waited is still sent before its lines.
+        const QVariant first = c.scalar("SELECT min(id) FROM _sync_queue WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed')",
+                                        {table, recordId});
+        if (!first.isNull()) {
+            c.run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed') AND id <> ?",
+                  {table, recordId, first});
+            c.run("UPDATE _sync_queue SET operation = ?, payload = ?, retry_count = 0, status = 'pending', error_message = NULL WHERE id = ?",
+                  {toText(change.operation), change.payloadText, first});
+            return;
+        }
+    }
     c.run("INSERT OR REPLACE INTO _sync_queue (table_name, record_id, operation, payload, created_at, retry_count, status) "
           "VALUES (?, ?, ?, ?, ?, 0, 'pending')",
           {table, recordId, toText(change.operation), change.payloadText, createdAt});
@@ -230,15 +242,15 @@ void SyncQueue::settle(qint64 id, QueueStatus status, const QString& error)
         tx.release();
         return;
     }
-    // A newer change of the record waits: it carries this one's columns too and goes in its place.
+    // A newer change of the record waits: this one carries its columns too and keeps its own place
+    // in the queue, ahead of the rows queued after it (see writeReadyOn).
     Change folded = changeOf(*item);
     for (const SyncQueueItem& later : std::as_const(newer))
         folded = fold(folded, changeOf(later));
-    const SyncQueueItem& newest = newer.last();
-    c.run("DELETE FROM _sync_queue WHERE id = ?", {id});
-    c.run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed')", {item->tableName, item->recordId});
-    c.run("INSERT INTO _sync_queue (table_name, record_id, operation, payload, created_at, retry_count, status) VALUES (?, ?, ?, ?, ?, 0, 'pending')",
-          {item->tableName, item->recordId, toText(folded.operation), payloadText(folded.payload), newest.createdAt});
+    c.run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed') AND id <> ?",
+          {item->tableName, item->recordId, id});
+    c.run("UPDATE _sync_queue SET operation = ?, payload = ?, retry_count = 0, status = 'pending', error_message = NULL WHERE id = ?",
+          {toText(folded.operation), payloadText(folded.payload), id});
     tx.release();
 }
 

@@ -318,9 +318,22 @@ protected:
         co_return true;
     }
 
-    // One of these records edited, or deleted, as another store's action writes it, in that
-    // action's one transaction (a cash-book edit and its ledger entry): the list follows and the
-    // change is sent on once all of it is stored.
+    // One of these records added, edited, or deleted, as another store's action writes it, in
+    // that action's one transaction (a cash-book edit and its ledger entry, a deleted bill and its
+    // recycle-bin copy): the list follows and the change is sent on once all of it is stored.
+    LocalUnitOfWork addWritesOf(const QString& id, QVariantMap row)
+    {
+        LocalUnitOfWork unit;
+        unit.insert(m_table.name, id, std::move(row));
+        unit.onStored([guard = this->guard(), this, id] {
+            if (guard.gone())
+                return;
+            startDetached(showAdded(id, guard));
+            record_store_steps::nudge(m_context, m_table, id, QStringLiteral("insert"));
+        });
+        return unit;
+    }
+
     LocalUnitOfWork editWritesOf(const QString& id, QVariantMap columns)
     {
         LocalUnitOfWork unit;
@@ -665,6 +678,14 @@ private:
             removeRefused(id);
             startDetached(load());
         };
+    }
+
+    QCoro::Task<> showAdded(QString id, Guard guard)
+    {
+        QCoro::Task<std::optional<Record>> reading = readBack(id);
+        const std::optional<Record> stored = co_await reading;
+        if (stored && !guard.stale())
+            placeNew(*stored);
     }
 
     QCoro::Task<> showEdited(QString id, Guard guard)

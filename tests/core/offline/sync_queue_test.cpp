@@ -98,6 +98,41 @@ TEST_F(SyncQueueTest, AnUnsettledOlderChangeFoldsIntoTheNewerOne)
     }
 }
 
+// A record's later change folds into its waiting one without moving it back in the queue: a bill
+// marked paid while it waited still goes before the lines queued after it, which the server takes
+// only once their bill is there.
+TEST_F(SyncQueueTest, AFoldedChangeKeepsItsRecordsPlaceInTheQueue)
+{
+    auto& q = SyncQueue::instance();
+    struct Fold {
+        const char* name;
+        std::function<void()> meanwhile;
+    };
+    const Fold ways[] = {
+        {"edited while waiting", [] {}},
+        {"edited while being sent, then cut off", [&q] {
+             const qint64 bill = *q.waiting().first().id;
+             ASSERT_TRUE(q.claim(bill));
+             q.enqueue(upd, "bill", "invoices", QVariantMap{{"status", "paid"}});
+             q.markPending(bill);
+         }},
+    };
+    for (const Fold& way : ways) {
+        db().exec("DELETE FROM _sync_queue");
+        // One sale stamps its rows alike: only the order of the rows keeps the bill first.
+        const QString at = QStringLiteral("2020-01-01T09:00:00.000000Z");
+        SyncQueue::enqueueOn(db(), ins, "bill", "invoices", QVariantMap{{"id", "bill"}, {"status", "unpaid"}}, at);
+        SyncQueue::enqueueOn(db(), ins, "line", "invoice_items", QVariantMap{{"id", "line"}, {"invoice_id", "bill"}}, at);
+        way.meanwhile();
+        q.enqueue(upd, "bill", "invoices", QVariantMap{{"status", "paid"}});
+        QStringList order;
+        for (const SyncQueueItem& i : q.getPending())
+            order << i.tableName + "/" + toText(i.operation);
+        EXPECT_EQ(order, (QStringList{"invoices/insert", "invoice_items/insert"})) << way.name;
+        EXPECT_EQ(q.getPending().first().payload->value("status"), "paid") << way.name;
+    }
+}
+
 TEST_F(SyncQueueTest, AFailedChangeTakesTheNextEditIntoItself)
 {
     auto& q = SyncQueue::instance();

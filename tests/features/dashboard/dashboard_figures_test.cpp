@@ -204,7 +204,10 @@ TEST_F(DashboardFiguresStoreTest, ASaleMadeAtTheCounterCountsOnceInTheChart)
     // A bill deleted and put back from the recycle bin books its sale again, under a voucher
     // number of its own: still one sale.
     QList<RecycleBinNotifier::NewItem> binned;
-    invoicesProvider().setRecycleBin([&binned](RecycleBinNotifier::NewItem item) { binned.append(item); });
+    invoicesProvider().setRecycleBin([&binned](RecycleBinNotifier::NewItem item, const QString&) {
+        binned.append(item);
+        return LocalUnitOfWork{};
+    });
     const InvoiceModel cashBill = *std::find_if(bills.begin(), bills.end(), [](const InvoiceModel& b) { return b.invoiceNumber != "A-17"; });
     ASSERT_TRUE(test::run(invoicesProvider().deleteInvoice(cashBill.id)));
     ASSERT_EQ(binned.size(), 1);

@@ -571,6 +571,8 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
         for (const InvoiceItemModel& line : bill->items.value_or(QList<InvoiceItemModel>()))
             lines.append(line.toJson());
         copy.originalData.insert(QStringLiteral("invoice_items"), lines);
+        if (m_recycleBin)
+            unit.append(m_recycleBin(std::move(copy), business));
     } catch (...) {
         notice(kChgDeleteError, error_hooks::currentExceptionText());
         setOutcome(StoreOutcome::notSaved(kNotSaved));
@@ -584,8 +586,6 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
     if (!storedAll) {
         co_return false;
     }
-    if (m_recycleBin)
-        m_recycleBin(std::move(copy));
     QList<InvoiceModel> list = takeList();
     list.removeIf([&](const InvoiceModel& b) { return b.id == invoiceId; });
     publish(std::move(list));

@@ -131,7 +131,9 @@ InvoiceNotifier& invoicesProvider(ProviderScope& scope)
             if (pulledFor.scope().contains<InvoiceNotifier>())
                 invoicesProvider(pulledFor.scope()).billsPulled(business, ids);
         });
-        store->setRecycleBin([&scope](RecycleBinNotifier::NewItem copy) { startDetached(recycleBinProvider(scope).addItem(std::move(copy))); });
+        store->setRecycleBin([&scope](RecycleBinNotifier::NewItem copy, const QString& business) {
+            return recycleBinProvider(scope).itemWrites(std::move(copy), business);
+        });
         context.service<AppResetService>().registerStore(
             {.name = InvoiceNotifier::kTable, .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadInvoices(); }},
             store);

@@ -127,8 +127,9 @@ public:
     // The key of a deleted bill's recycle-bin copy under which the ledger entries its delete
     // removed are kept, for the restore.
     static inline const QString kRemovedEntriesKey = QStringLiteral("removed_ledger_entries");
-    // Where a deleted bill's copy goes (the recycle bin); nothing is kept without one.
-    using RecycleBinSink = std::function<void(RecycleBinNotifier::NewItem)>;
+    // Where a deleted bill's copy goes (the recycle bin), written in the delete's own local
+    // transaction; nothing is kept without one.
+    using RecycleBinSink = std::function<LocalUnitOfWork(RecycleBinNotifier::NewItem, const QString& business)>;
     void setRecycleBin(RecycleBinSink keep) { m_recycleBin = std::move(keep); }
 
 protected:

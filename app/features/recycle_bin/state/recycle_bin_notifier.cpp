@@ -132,13 +132,10 @@ QCoro::Task<> RecycleBinNotifier::purgeExpiredItems()
     }
 }
 
-QCoro::Task<> RecycleBinNotifier::addItem(NewItem in)
+namespace {
+
+RecycleBinItem binItemOf(RecycleBinNotifier::NewItem in)
 {
-    QPointer<RecycleBinNotifier> self(this);
-    QCoro::Task<> purging = purgeExpiredItems();
-    co_await purging;
-    if (!self)
-        co_return;
     RecycleBinItem item;
     const QDateTime now = Clock::instance().now();
     item.id = RecycleBinItem::newId(now);
@@ -148,6 +145,30 @@ QCoro::Task<> RecycleBinNotifier::addItem(NewItem in)
     item.amountOrDetails = std::move(in.amountOrDetails);
     item.deletedAt = now;
     item.originalData = std::move(in.originalData);
+    return item;
+}
+
+} // namespace
+
+LocalUnitOfWork RecycleBinNotifier::itemWrites(NewItem in, const QString& business)
+{
+    const RecycleBinItem item = binItemOf(std::move(in));
+    LocalUnitOfWork unit = addWritesOf(item.id, item.toRow(business));
+    unit.onStored([self = QPointer<RecycleBinNotifier>(this)] {
+        if (self)
+            startDetached(self->purgeExpiredItems());
+    });
+    return unit;
+}
+
+QCoro::Task<> RecycleBinNotifier::addItem(NewItem in)
+{
+    QPointer<RecycleBinNotifier> self(this);
+    QCoro::Task<> purging = purgeExpiredItems();
+    co_await purging;
+    if (!self)
+        co_return;
+    const RecycleBinItem item = binItemOf(std::move(in));
     MakeRow make = [item](QString business) -> QCoro::Task<NewRow> { co_return NewRow{item.id, item.toRow(business)}; };
     QCoro::Task<bool> adding = addRecord(std::move(make));
     co_await adding;

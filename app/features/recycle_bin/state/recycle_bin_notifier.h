@@ -59,6 +59,9 @@ public:
     };
     // Purges expired items and stores the copy. Never fails to its caller: a failed write is logged.
     QCoro::Task<> addItem(NewItem item);
+    // The copy as the deleting store's action writes it, in that action's one transaction, so a
+    // record is never gone without its copy; the expired items are purged once it is stored.
+    LocalUnitOfWork itemWrites(NewItem item, const QString& business);
     // Removes the items whose 30 days are over, here and (through the queue) on the backend.
     QCoro::Task<> purgeExpiredItems();
     QCoro::Task<> loadAndPurgeExpiredItems() { return load(); }

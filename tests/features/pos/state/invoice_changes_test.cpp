@@ -40,7 +40,10 @@ protected:
     {
         ShopBooksTest::SetUp();
         ASSERT_TRUE(test::waitUntil([] { return invoicesProvider().state().loaded(); }));
-        invoicesProvider().setRecycleBin([this](RecycleBinNotifier::NewItem item) { binned.append(item); });
+        invoicesProvider().setRecycleBin([this](RecycleBinNotifier::NewItem item, const QString&) {
+            binned.append(item);
+            return LocalUnitOfWork{};
+        });
         ASSERT_TRUE(test::run(posShiftsProvider().openShift("Asad", "Counter 1", test::rs(1000))));
     }
 
@@ -513,6 +516,31 @@ TEST_F(InvoiceChangesTest, PaymentStatusBooksOnlyWhatChangesHands)
     EXPECT_EQ(back.first().value("type").toString(), "credit");
     EXPECT_EQ(stored(paid).paidAmount, Money{});
     expectBillRowsQueued();
+}
+
+TEST_F(InvoiceChangesTest, ADeleteAndItsRecycleBinCopyAreStoredTogetherOrNotAtAll)
+{
+    invoicesProvider().setRecycleBin([](RecycleBinNotifier::NewItem item, const QString& business) {
+        return recycleBinProvider().itemWrites(std::move(item), business);
+    });
+    const QString id = sell({lineOf(chai, "Chai", 2, 100)}, ali);
+    ASSERT_FALSE(id.isEmpty());
+    const auto binItems = [this] { return db().scalar("SELECT count(*) FROM recycle_bin_items WHERE entity_type = 'invoice'").toInt(); };
+
+    // The copy cannot be stored: the bill is not deleted either, and nothing it moved has moved.
+    db().exec("CREATE TRIGGER no_bin BEFORE INSERT ON recycle_bin_items BEGIN SELECT RAISE(ABORT, 'no room'); END");
+    const auto before = everything();
+    EXPECT_FALSE(test::run(bills().deleteInvoice(id)));
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(binItems(), 0);
+    EXPECT_TRUE(bills().record(id)) << "the bill left the list without its copy";
+
+    // Stored: both are there the moment the delete returns, and both are queued.
+    db().exec("DROP TRIGGER no_bin");
+    ASSERT_TRUE(test::run(bills().deleteInvoice(id)));
+    EXPECT_EQ(binItems(), 1);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM _sync_queue WHERE table_name = 'recycle_bin_items'").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM invoices WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {id}).toInt(), 0);
 }
 
 TEST_F(InvoiceChangesTest, TheRecycleBinCopyCutsTheTotalAndARestoreWithoutIdOrTimeGetsNewOnes)

@@ -1,0 +1,386 @@
+// Three counters of one shop doing random shop work at once against the real backend, each through
+// a relay that goes down and cuts answers, with one server restart in the middle; then all drain
+// and pull, and every counter and the server are held to what was acknowledged: no acknowledged
+// row lost, no acknowledged delete undone, no bill without its lines, the same rows everywhere and
+// stock that is what the acknowledged work made it. A failing seed prints its steps.
+//
+// TALVORO_RANDOM_RUN_SEEDS (say "1,2,3") and TALVORO_RANDOM_RUN_STEPS make the longer run.
+#include "core/backend/backend_client.h"
+#include "core/offline/connectivity_service.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_engine.h"
+#include "core/services/business_service.h"
+#include "core/services/device_session_service.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/ledger/state/transaction_notifier.h"
+#include "features/pos/state/invoice_notifier.h"
+#include "features/products/state/product_notifier.h"
+#include "support/backend_app_test.h"
+#include "support/faulty_proxy.h"
+#include "support/money_printer.h"
+
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QUuid>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tv {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double kOpeningStock = 1000;
+
+struct Counter {
+    AppContext* context = nullptr;
+    std::unique_ptr<AppContext> owned;
+    std::unique_ptr<test::FaultyProxy> proxy;
+    QString name;
+    void makeCurrent() { context->makeCurrent(); }
+    SqliteConnection& db() { return context->service<OfflineDatabase>().connection(); }
+};
+
+// What the counters were told was stored.
+struct Acknowledged {
+    struct Bill {
+        int lines = 0;
+        std::map<QString, double> sold; // product → quantity
+        bool deleted = false;
+        int deletes = 0; // acknowledged deletes, on any counter
+    };
+    std::map<QString, Bill> bills;
+    std::map<QString, double> adjusted; // product → signed quantity
+    // Whether two counters deleted one bill before either heard of the other's delete: each then
+    // gives its goods back today, so the stock the work made is not yet what it should be.
+    bool deletedTwice() const
+    {
+        return std::any_of(bills.cbegin(), bills.cend(), [](const auto& b) { return b.second.deletes > 1; });
+    }
+    double expectedStock(const QString& product) const
+    {
+        double stock = kOpeningStock;
+        for (const auto& [id, bill] : bills)
+            if (!bill.deleted && bill.sold.count(product))
+                stock -= bill.sold.at(product);
+        if (adjusted.count(product))
+            stock += adjusted.at(product);
+        return stock;
+    }
+};
+
+QList<int> seedsToRun()
+{
+    QList<int> seeds;
+    for (const QString& s : qEnvironmentVariable("TALVORO_RANDOM_RUN_SEEDS").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        seeds << s.trimmed().toInt();
+    return seeds.isEmpty() ? QList<int>{20261219} : seeds;
+}
+
+int stepsToRun()
+{
+    const int steps = qEnvironmentVariableIntValue("TALVORO_RANDOM_RUN_STEPS");
+    return steps > 0 ? steps : 90;
+}
+
+class ThreeCounterRandomRunTest : public test::BackendAppTest, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        test::fakeConnectivity().set(true);
+        for (Counter& c : counters)
+            if (c.proxy)
+                c.proxy->setDown(false);
+        if (!counters.empty())
+            counters.front().makeCurrent();
+        for (Counter& c : counters)
+            c.owned.reset();
+        counters.clear();
+        BackendAppTest::TearDown();
+    }
+
+    // Counter A signs the owner in and makes the shop with its products and a customer; B and C
+    // are PCs of their own on the same account, each with its own relay to the server.
+    void openShop(quint32 seed)
+    {
+        email = uniqueEmail("random");
+        business = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        for (int i = 0; i < 3; ++i) {
+            Counter c;
+            c.name = QString(QChar(u'A' + i));
+            if (i == 0) {
+                c.context = &context();
+            } else {
+                counters.front().makeCurrent();
+                test::run(DeviceSessionService::instance().getDeviceFingerprint());
+                test::fakeSecureStorage().values.remove(DeviceSessionService::kFingerprintKey);
+                c.owned = std::make_unique<AppContext>(home() + "/counter-" + c.name.toLower());
+                c.context = c.owned.get();
+            }
+            c.proxy = std::make_unique<test::FaultyProxy>(harness->baseUrl(), seed + quint32(i));
+            c.makeCurrent();
+            test::run(BackendClient::instance().initialize(BuildSettings{c.proxy->url(), test::BackendHarness::publishableKey()}));
+            test::run(ConnectivityService::instance().initialize());
+            signInByCode(email);
+            ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
+            if (i == 0) {
+                const QString uid = BackendClient::instance().auth().session()->user.id;
+                ASSERT_TRUE(test::run(BackendClient::instance()
+                                          .from("businesses")
+                                          .insert(QJsonObject{{"id", business}, {"owner_id", uid}, {"name", "Random Mart"}}, false)
+                                          .execute())
+                                .ok());
+            }
+            test::run(BusinessService::instance().setActiveBusinessId(business));
+            SyncEngine::instance().initialize();
+            counters.push_back(std::move(c));
+        }
+        Counter& a = counters.front();
+        a.makeCurrent();
+        for (const char* name : {"Chai", "Sugar", "Rice"}) {
+            ProductModel p = ProductNotifier::draft();
+            p.name = QString::fromLatin1(name);
+            p.sellingPrice = test::rs(100);
+            p.stockQuantity = kOpeningStock;
+            ASSERT_TRUE(test::run(productsProvider().addProduct(p)));
+        }
+        ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = "Ali", .phone = "03001112223"})));
+        ali = *customersProvider().state().listOrEmpty().first().id;
+        for (const ProductModel& p : productsProvider().state().list())
+            products << p.id;
+        drainAll();
+        for (Counter& c : counters) {
+            c.makeCurrent();
+            test::run(SyncEngine::instance().syncAll(true));
+            ASSERT_TRUE(test::waitUntil([&] { return c.db().scalar("SELECT count(*) FROM products").toInt() == 3; })) << c.name.toStdString();
+            test::run(productsProvider().load());
+            test::run(customersProvider().loadCustomers());
+            test::run(invoicesProvider().loadInvoices());
+        }
+    }
+
+    // Every counter's queue empties on a fault-free way to the server.
+    void drainAll()
+    {
+        for (Counter& c : counters) {
+            c.makeCurrent();
+            ASSERT_TRUE(test::waitUntil([] {
+                if (SyncEngine::instance().unsyncedCount() == 0)
+                    return true;
+                startDetached(SyncEngine::instance().pushPendingChanges());
+                test::waitUntil([] { return false; }, 200ms);
+                return SyncEngine::instance().unsyncedCount() == 0;
+            })) << c.name.toStdString() << " still has " << SyncEngine::instance().unsyncedCount() << " changes waiting";
+        }
+    }
+
+    // The acknowledged bills of this counter's list that are not deleted as far as it knows.
+    QStringList liveBillsHere(bool withCustomer = false)
+    {
+        QStringList ids;
+        for (const InvoiceModel& b : invoicesProvider().state().listOrEmpty())
+            if (acked.bills.count(b.id) && (!withCustomer || (b.customerId && !b.customerId->isEmpty())))
+                ids << b.id;
+        return ids;
+    }
+
+    void step(Counter& c, QRandomGenerator& random, int n, bool mayRestart)
+    {
+        c.makeCurrent();
+        const int pick = int(random.bounded(100));
+        QString what;
+        if (pick < 30) {
+            NewSale s;
+            const int lines = 1 + int(random.bounded(3));
+            std::map<QString, double> sold;
+            for (int i = 0; i < lines; ++i) {
+                SaleLine l;
+                l.productId = products[int(random.bounded(qsizetype(products.size())))];
+                l.productName = QStringLiteral("Item");
+                l.quantity = 1 + int(random.bounded(3));
+                l.unitPrice = test::rs(100);
+                sold[l.productId] += l.quantity;
+                s.subtotal += l.lineTotal();
+                s.items << l;
+            }
+            s.totalAmount = s.subtotal;
+            if (random.bounded(2)) {
+                s.customerId = ali;
+                s.paymentMethod = "Credit";
+                s.status = "unpaid";
+                s.remainingBalance = s.totalAmount;
+            } else {
+                s.paidAmount = s.totalAmount;
+            }
+            const bool ok = test::run(invoicesProvider().createInvoice(s));
+            const QString id = ok && invoicesProvider().lastSaved() ? invoicesProvider().lastSaved()->id : QString();
+            if (!id.isEmpty())
+                acked.bills[id] = Acknowledged::Bill{lines, sold, false};
+            what = QStringLiteral("sells %1 lines: %2").arg(lines).arg(ok ? id : QStringLiteral("not stored"));
+        } else if (pick < 42) {
+            const QStringList live = liveBillsHere();
+            if (live.isEmpty())
+                return;
+            const QString id = live[int(random.bounded(qsizetype(live.size())))];
+            const bool ok = test::run(invoicesProvider().deleteInvoice(id));
+            if (ok) {
+                acked.bills[id].deleted = true;
+                ++acked.bills[id].deletes;
+            }
+            what = QStringLiteral("deletes %1: %2").arg(id, ok ? "done" : "refused");
+        } else if (pick < 57) {
+            const QStringList live = liveBillsHere(true);
+            if (live.isEmpty())
+                return;
+            const QString id = live[int(random.bounded(qsizetype(live.size())))];
+            const QString status = random.bounded(2) ? QStringLiteral("paid") : QStringLiteral("unpaid");
+            const bool ok = test::run(invoicesProvider().updatePaymentStatus(id, status));
+            what = QStringLiteral("marks %1 %2: %3").arg(id, status, ok ? "done" : "refused");
+        } else if (pick < 67) {
+            const QString product = products[int(random.bounded(qsizetype(products.size())))];
+            const double by = random.bounded(2) ? 5 : -3;
+            const bool ok = test::run(productsProvider().adjustStock(product, by));
+            if (ok)
+                acked.adjusted[product] += by;
+            what = QStringLiteral("adjusts %1 by %2: %3").arg(product).arg(by).arg(ok ? "done" : "refused");
+        } else if (pick < 77) {
+            const bool credit = random.bounded(2);
+            const bool ok = test::run(transactionsProvider().addTransaction(
+                {.amount = test::rs(50), .customerId = ali, .notes = QStringLiteral("entry %1").arg(n),
+                 .subType = credit ? TransactionSubType::creditEntry : TransactionSubType::paymentReceived}));
+            what = QStringLiteral("enters %1 for Ali: %2").arg(credit ? "credit" : "a payment", ok ? "done" : "refused");
+        } else if (pick < 87) {
+            c.proxy->setDown(!c.proxy->isDown());
+            what = c.proxy->isDown() ? QStringLiteral("goes offline") : QStringLiteral("comes back online");
+        } else if (pick < 95) {
+            startDetached(SyncEngine::instance().syncAll(random.bounded(2)));
+            what = QStringLiteral("syncs");
+        } else if (mayRestart) {
+            harness->restartServer();
+            what = QStringLiteral("(the server restarts)");
+            restarted = true;
+        } else {
+            test::waitUntil([] { return false; }, std::chrono::milliseconds(100 + random.bounded(500)));
+            what = QStringLiteral("waits");
+        }
+        log << QStringLiteral("%1. %2 %3").arg(n).arg(c.name, what);
+    }
+
+    // The ids of a table's live rows of the shop on a counter, or on the server.
+    QStringList idsOn(Counter& c, const QString& table, const QString& where = {})
+    {
+        QStringList ids;
+        for (const QVariantMap& r : c.db().query(("SELECT id FROM " + table + " WHERE " + scopeOf(table)
+                                                  + " AND coalesce(_sync_status, '') <> 'pending_delete'" + where + " ORDER BY id")
+                                                     .toUtf8(),
+                                                 {business}))
+            ids << r.value("id").toString();
+        return ids;
+    }
+    QStringList idsOnServer(const QString& table)
+    {
+        const QString scope = QString(scopeOf(table)).replace("?", "'" + business + "'");
+        return harness->sql("SELECT coalesce(string_agg(id, ' ' ORDER BY id), '') FROM " + table + " WHERE " + scope)
+            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    // What one list of ids lacks and has beyond the other; empty when they are the same.
+    static std::string differences(const QStringList& held, const QStringList& wanted)
+    {
+        const QSet<QString> h(held.cbegin(), held.cend()), w(wanted.cbegin(), wanted.cend());
+        QStringList missing = QSet<QString>(w).subtract(h).values(), extra = QSet<QString>(h).subtract(w).values();
+        missing.sort();
+        extra.sort();
+        if (missing.isEmpty() && extra.isEmpty())
+            return {};
+        return ("lacks [" + missing.join(' ') + "], has beyond [" + extra.join(' ') + "]").toStdString();
+    }
+    static QString scopeOf(const QString& table)
+    {
+        if (table == QLatin1String("invoice_items"))
+            return QStringLiteral("invoice_id IN (SELECT id FROM invoices WHERE business_id = ?)");
+        return QStringLiteral("business_id = ?");
+    }
+
+    void checkEverywhere(int seed)
+    {
+        const std::string steps = ("seed " + QString::number(seed) + ":\n" + log.join('\n')).toStdString();
+        QStringList expected;
+        for (const auto& [id, bill] : acked.bills)
+            if (!bill.deleted)
+                expected << id;
+        expected.sort();
+        EXPECT_EQ(differences(idsOnServer("invoices"), expected), "") << "the server's bills are not the acknowledged ones\n" << steps;
+        for (Counter& c : counters) {
+            SCOPED_TRACE("counter " + c.name.toStdString());
+            EXPECT_EQ(differences(idsOn(c, "invoices"), expected), "") << "the bills are not the acknowledged ones\n" << steps;
+            for (const QString& id : expected) {
+                const int lines = acked.bills.at(id).lines;
+                EXPECT_EQ(c.db().scalar("SELECT count(*) FROM invoice_items WHERE invoice_id = ?", {id}).toInt(), lines) << id.toStdString();
+                EXPECT_EQ(harness->sql("SELECT count(*) FROM invoice_items WHERE invoice_id = '" + id + "'").toInt(), lines)
+                    << "on the server: " << id.toStdString();
+            }
+            for (const QString& product : std::as_const(products))
+                EXPECT_EQ(c.db().scalar("SELECT stock_quantity FROM products WHERE id = ?", {product}).toDouble(),
+                          harness->sql("SELECT stock_quantity FROM products WHERE id = '" + product + "'").toDouble())
+                    << "the stock here is not the server's: " << product.toStdString() << "\n" << steps;
+        }
+        if (!acked.deletedTwice())
+            for (const QString& product : std::as_const(products))
+                EXPECT_EQ(harness->sql("SELECT stock_quantity FROM products WHERE id = '" + product + "'").toDouble(), acked.expectedStock(product))
+                    << "the stock is not what the acknowledged work made it: " << product.toStdString() << "\n" << steps;
+        // Every counter holds the rows the server holds.
+        for (const char* table : {"invoice_items", "transactions", "cash_entries", "stock_movements"}) {
+            const QStringList server = idsOnServer(table);
+            for (Counter& c : counters)
+                EXPECT_EQ(differences(idsOn(c, table), server), "") << table << " on counter " << c.name.toStdString() << "\n" << steps;
+        }
+    }
+
+    std::vector<Counter> counters;
+    QString email, business, ali;
+    QStringList products;
+    Acknowledged acked;
+    QStringList log;
+    bool restarted = false;
+};
+
+TEST_P(ThreeCounterRandomRunTest, EveryCounterAndTheServerHoldWhatWasAcknowledged)
+{
+    if (!harness)
+        GTEST_SKIP() << "no backend harness";
+    const int seed = GetParam();
+    openShop(quint32(seed));
+    if (HasFatalFailure())
+        return;
+    QRandomGenerator random{quint32(seed)};
+    for (Counter& c : counters)
+        c.proxy->setCutPercent(8);
+    const int steps = stepsToRun();
+    for (int n = 1; n <= steps; ++n)
+        step(counters[random.bounded(3)], random, n, !restarted && n > steps / 3);
+    for (Counter& c : counters) {
+        c.proxy->setCutPercent(0);
+        c.proxy->setDown(false);
+    }
+    // Twice round: a pull on one counter may follow a push from another.
+    for (int round = 0; round < 2; ++round) {
+        drainAll();
+        for (Counter& c : counters) {
+            c.makeCurrent();
+            // A sync started by the run may still be going: the pull here is one of its own.
+            ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().status() != SyncStatus::syncing; }));
+            test::run(SyncEngine::instance().pullRemoteChanges(business, true));
+            test::run(invoicesProvider().loadInvoices());
+        }
+    }
+    test::settle();
+    checkEverywhere(seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ThreeCounterRandomRunTest, ::testing::ValuesIn(seedsToRun()));
+
+} // namespace
+} // namespace tv
