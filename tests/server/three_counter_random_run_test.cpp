@@ -114,7 +114,9 @@ protected:
             if (i == 0) {
                 c.context = &context();
             } else {
-                counters.front().makeCurrent();
+                // The fake keyring is the process's: the counter before settles its fingerprint, which
+                // then leaves the keyring, so this one draws its own (and numbers its bills apart).
+                counters.back().makeCurrent();
                 test::run(DeviceSessionService::instance().getDeviceFingerprint());
                 test::fakeSecureStorage().values.remove(DeviceSessionService::kFingerprintKey);
                 c.owned = std::make_unique<AppContext>(home() + "/counter-" + c.name.toLower());
@@ -136,6 +138,7 @@ protected:
             }
             test::run(BusinessService::instance().setActiveBusinessId(business));
             SyncEngine::instance().initialize();
+            test::run(DeviceSessionService::instance().getDeviceFingerprint());
             counters.push_back(std::move(c));
         }
         Counter& a = counters.front();
@@ -173,7 +176,9 @@ protected:
                 startDetached(SyncEngine::instance().pushPendingChanges());
                 test::waitUntil([] { return false; }, 200ms);
                 return SyncEngine::instance().unsyncedCount() == 0;
-            })) << c.name.toStdString() << " still has " << SyncEngine::instance().unsyncedCount() << " changes waiting";
+            })) << c.name.toStdString() << " still has changes waiting: "
+                << c.db().scalar("SELECT group_concat(table_name || ' ' || operation || ' ' || status || ': ' || coalesce(error_message, ''), '; ') "
+                                 "FROM _sync_queue").toString().toStdString();
         }
     }
 
