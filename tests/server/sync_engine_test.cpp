@@ -2,6 +2,7 @@
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
+#include "core/offline/background_push.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
@@ -197,6 +198,86 @@ TEST_F(SyncEngineTest, RowsLeftProcessingByACrashAreSentAtTheNextStart)
     test::run(SyncEngine::instance().pushPendingChanges());
     EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "1");
     EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
+}
+
+// A change left marked as being sent by a send that never settled it, while the app runs on: the
+// next pass sends it, not only the next start.
+TEST_F(SyncEngineTest, RowsLeftProcessingWhileTheAppRunsAreSentByTheNextPass)
+{
+    goOnline();
+    SyncEngine::instance().initialize();
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::fakeConnectivity().set(false);
+    test::run(OfflineRepository::instance().insertLocal("customers", id, customer("Abandoned")));
+    SyncQueue::instance().claim(*SyncQueue::instance().getPending().first().id);
+    goOnline();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "1");
+    EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
+}
+
+// A bill line sent after its bill was deleted on another counter is answered 410: it leaves the
+// queue and this PC, though a line has no business of its own to announce, and nothing is left
+// marked as being sent.
+TEST_F(SyncEngineTest, ALineOfABillDeletedElsewhereLeavesTheQueue)
+{
+    goOnline();
+    SyncEngine::instance().initialize();
+    auto& repo = OfflineRepository::instance();
+    const QString bill = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::run(repo.insertLocal("invoices", bill,
+                               {{"business_id", business}, {"invoice_number", "INV-T-1"}, {"total_amount", 200.0}, {"status", "paid"}}));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    ASSERT_EQ(backendCount("invoices", "AND id = '" + bill + "'"), "1");
+    harness->sql("DELETE FROM invoices WHERE id = '" + bill + "'");
+
+    const QString line = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::run(repo.insertLocal("invoice_items", line,
+                               {{"invoice_id", bill}, {"product_name", "Chai"}, {"quantity", 2.0}, {"unit_price", 100.0}, {"total_price", 200.0}}));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0) << "the line was left in the queue";
+    EXPECT_EQ(OfflineDatabase::instance().connection().scalar("SELECT count(*) FROM invoice_items WHERE id = ?", {line}).toInt(), 0);
+}
+
+// A delete pushed at once that the server fails for a moment (not a refusal of this session's
+// rights) stays deleted and queued, and reaches the server with a later push; only a delete
+// refused for good is taken back.
+TEST_F(SyncEngineTest, ADeleteThatFailsForAMomentStaysDeletedAndGoesLater)
+{
+    goOnline();
+    SyncEngine::instance().initialize();
+    auto& repo = OfflineRepository::instance();
+    struct Case {
+        const char* name;
+        const char* sqlState;
+        bool takenBack;
+    };
+    const Case cases[] = {{"lock not available", "55P03", false}, {"not this session's to delete", "42501", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        test::run(repo.insertLocal("customers", id, customer("Sana")));
+        test::run(SyncEngine::instance().pushPendingChanges());
+        ASSERT_EQ(backendCount("customers", "AND id = '" + id + "'"), "1");
+        harness->sql(QStringLiteral("CREATE OR REPLACE FUNCTION public.tv_test_busy() RETURNS trigger LANGUAGE plpgsql AS "
+                                    "$$BEGIN RAISE EXCEPTION 'not now' USING ERRCODE = '%1'; END$$;"
+                                    "CREATE TRIGGER tv_test_busy BEFORE DELETE ON public.customers FOR EACH ROW EXECUTE FUNCTION public.tv_test_busy();")
+                         .arg(QString::fromLatin1(c.sqlState)));
+        bool refused = false;
+        ASSERT_TRUE(test::run(deleteRow(context(), "customers", id, "Direct customers delete", [&refused] { refused = true; })));
+        const bool answered = test::waitUntil([&] { return refused || !local("SELECT error_message FROM _sync_queue WHERE record_id = '" + id + "'").isEmpty(); });
+        ASSERT_TRUE(answered) << "the delete was never tried";
+        test::waitUntil([] { return false; }, std::chrono::milliseconds(300));
+        EXPECT_EQ(refused, c.takenBack);
+        EXPECT_EQ(local("SELECT _sync_status FROM customers WHERE id = '" + id + "'"), c.takenBack ? "synced" : "pending_delete");
+        harness->sql("DROP TRIGGER tv_test_busy ON public.customers; DROP FUNCTION public.tv_test_busy();");
+        // Sent again once its retry is due.
+        EXPECT_TRUE(test::waitUntil([&] {
+            test::run(SyncEngine::instance().pushPendingChanges());
+            return SyncEngine::instance().unsyncedCount() == 0;
+        }));
+        EXPECT_EQ(backendCount("customers", "AND id = '" + id + "'"), c.takenBack ? "1" : "0");
+    }
 }
 
 TEST_F(SyncEngineTest, ABackendStoppedMidPushGetsEveryRowExactlyOnce)

@@ -12,6 +12,7 @@
 #include "core/offline/sync_engine.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
+#include "core/utils/notice_log.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
@@ -178,7 +179,8 @@ protected:
                 return SyncEngine::instance().unsyncedCount() == 0;
             })) << c.name.toStdString() << " still has changes waiting: "
                 << c.db().scalar("SELECT group_concat(table_name || ' ' || operation || ' ' || status || ': ' || coalesce(error_message, ''), '; ') "
-                                 "FROM _sync_queue").toString().toStdString();
+                                 "FROM _sync_queue").toString().toStdString()
+                << "\nits last notices:\n" << notice_log::recent().mid(qMax(0, int(notice_log::recent().size()) - 15)).join('\n').toStdString();
         }
     }
 
@@ -258,8 +260,15 @@ protected:
                  .subType = credit ? TransactionSubType::creditEntry : TransactionSubType::paymentReceived}));
             what = QStringLiteral("enters %1 for Ali: %2").arg(credit ? "credit" : "a payment", ok ? "done" : "refused");
         } else if (pick < 87) {
-            c.proxy->setDown(!c.proxy->isDown());
-            what = c.proxy->isDown() ? QStringLiteral("goes offline") : QStringLiteral("comes back online");
+            if (random.bounded(3) == 0) {
+                // The shop's own connection: every counter's network goes, or comes back.
+                const bool online = !test::fakeConnectivity().isOnline();
+                test::fakeConnectivity().set(online);
+                what = online ? QStringLiteral("(the shop's internet comes back)") : QStringLiteral("(the shop's internet goes)");
+            } else {
+                c.proxy->setDown(!c.proxy->isDown());
+                what = c.proxy->isDown() ? QStringLiteral("goes offline") : QStringLiteral("comes back online");
+            }
         } else if (pick < 95) {
             startDetached(SyncEngine::instance().syncAll(random.bounded(2)));
             what = QStringLiteral("syncs");
@@ -317,7 +326,10 @@ protected:
             if (!bill.deleted)
                 expected << id;
         expected.sort();
-        EXPECT_EQ(differences(idsOnServer("invoices"), expected), "") << "the server's bills are not the acknowledged ones\n" << steps;
+        EXPECT_EQ(differences(idsOnServer("invoices"), expected), "") << "the server's bills are not the acknowledged ones ("
+            << harness->sql("SELECT coalesce(string_agg(id || ' ' || table_name, ', '), 'no tombstones') FROM tv_deleted_rows WHERE table_name = 'invoices'")
+                   .toStdString()
+            << ")\n" << steps;
         for (Counter& c : counters) {
             SCOPED_TRACE("counter " + c.name.toStdString());
             EXPECT_EQ(differences(idsOn(c, "invoices"), expected), "") << "the bills are not the acknowledged ones\n" << steps;
@@ -366,9 +378,12 @@ TEST_P(ThreeCounterRandomRunTest, EveryCounterAndTheServerHoldWhatWasAcknowledge
     const int steps = stepsToRun();
     for (int n = 1; n <= steps; ++n)
         step(counters[random.bounded(3)], random, n, !restarted && n > steps / 3);
+    test::fakeConnectivity().set(true);
     for (Counter& c : counters) {
         c.proxy->setCutPercent(0);
         c.proxy->setDown(false);
+        c.makeCurrent();
+        ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); })) << c.name.toStdString();
     }
     // Twice round: a pull on one counter may follow a push from another.
     for (int round = 0; round < 2; ++round) {

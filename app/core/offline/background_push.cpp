@@ -46,15 +46,17 @@ void pushDeleteInBackground(AppContext& context, QString table, QString id, QStr
 {
     const auto alive = context.aliveToken();
     pushInBackground(context, table, id, label, [&context, alive, table, id, onRefused](const SyncEngine::Outcome& out) {
-        if (out.ok || out.unreachable || alive.expired())
+        // Only a delete this session may never make is taken back. Any other failure (a token
+        // being renewed, a busy server, a request cut short) leaves it queued to go again: taking
+        // it back would bring back a record the user deleted, for good.
+        if (!out.forbidden() || alive.expired())
             return;
-        // A delete refused for good has already left the queue, its row the server's again.
-        const bool gone = out.forbidden();
-        startDetached([](AppContext& c, QString t, QString i, bool dropped, std::function<void()> told) -> QCoro::Task<> {
-            const bool withdrawn = co_await c.service<OfflineRepository>().withdrawDelete(t, i);
-            if ((withdrawn || dropped) && told)
+        // Refused for good, it has already left the queue and its row is the server's again.
+        startDetached([](AppContext& c, QString t, QString i, std::function<void()> told) -> QCoro::Task<> {
+            co_await c.service<OfflineRepository>().withdrawDelete(t, i);
+            if (told)
                 told();
-        }(context, table, id, gone, onRefused));
+        }(context, table, id, onRefused));
     });
 }
 

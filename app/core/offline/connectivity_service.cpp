@@ -6,6 +6,7 @@
 #include "core/platform/home_paths.h"
 #include "core/platform/plugin_registry.h"
 #include "core/utils/async.h"
+#include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 
@@ -112,6 +113,7 @@ QCoro::Task<> ConnectivityService::checkConnectivity()
 void ConnectivityService::onPlatformReport(bool networkUp)
 {
     ++m_reports;
+    m_probesAgain = 0;
     if (networkUp)
         startDetached(verifyInternetAccess());
     else
@@ -151,7 +153,27 @@ QCoro::Task<> ConnectivityService::verifyInternetAccess()
     // A server that cannot be reached may be one the launcher is starting again.
     m_shopServerRestarting = !failure.isEmpty() && shopServerNoteNamesOurs();
     // Any other failure came back from the backend itself, so it was reached.
-    updateStatus(failure.isEmpty() || !meansOffline(failure));
+    const bool reached = failure.isEmpty() || !meansOffline(failure);
+    updateStatus(reached);
+    if (reached)
+        m_probesAgain = 0;
+    else
+        probeAgainLater();
+}
+
+void ConnectivityService::probeAgainLater()
+{
+    auto* plugin = PluginRegistry::instance().get<ConnectivityPlugin>(plugin_names::connectivity);
+    if (!plugin || !plugin->isOnline())
+        return;
+    const auto delay = kProbeAgain[std::min<int>(m_probesAgain, int(std::size(kProbeAgain)) - 1)];
+    ++m_probesAgain;
+    const quint64 report = m_reports;
+    // A newer report, or a status decided meanwhile, makes this one moot.
+    Clock::instance().schedule(delay, this, [this, report] {
+        if (report == m_reports && !m_online)
+            startDetached(verifyInternetAccess());
+    });
 }
 
 void ConnectivityService::updateStatus(bool online)

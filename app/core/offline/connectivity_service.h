@@ -21,6 +21,10 @@ public:
     static ConnectivityService& instance();
     explicit ConnectivityService(AppContext& context) : m_context(context) {}
     static constexpr std::chrono::milliseconds kProbeLimit{2000};
+    // While the network is up but the backend does not answer, it is asked again after these
+    // (the last one repeating), rather than only at the next network change, which may never come.
+    static constexpr std::chrono::milliseconds kProbeAgain[] = {std::chrono::seconds(2), std::chrono::seconds(5), std::chrono::seconds(10),
+                                                                std::chrono::seconds(30)};
 
     // Takes the first reading, then follows the operating system's reports for the life of the
     // context. Throws when the platform offers no connectivity plugin: the start-up sequence
@@ -52,6 +56,7 @@ private:
     void watchShopServer();
     void onShopServerFolder();
     bool shopServerNoteNamesOurs() const;
+    void probeAgainLater();
 
     AppContext& m_context;
     bool m_online = true;
@@ -59,6 +64,8 @@ private:
     // Counts the operating system's reports: a probe answers only for the report it was started
     // on, so a slow probe of an earlier "up" cannot undo a later "down".
     quint64 m_reports = 0;
+    // Probes asked again since the backend last answered or the network last changed.
+    int m_probesAgain = 0;
     std::function<void()> m_onReconnected;
     QFileSystemWatcher* m_shopServer = nullptr;
     bool m_shopServerRestarting = false;

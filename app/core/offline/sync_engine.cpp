@@ -248,6 +248,14 @@ QCoro::Task<> SyncEngine::pushInTurn()
 QCoro::Task<> SyncEngine::drain()
 {
     const QPointer<SyncEngine> self(this);
+    // Only the one pusher claims changes, and it holds none between passes: a change still marked
+    // as being sent was left by a send that never settled it, and waits again rather than until
+    // the next start.
+    try {
+        queue().recoverInterrupted();
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
+    }
     while (m_pushAgain && canPush()) {
         m_pushAgain = false;
         try {
@@ -295,6 +303,9 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::pushRecord(QString table, QString r
     }
     m_pushing = true;
     Outcome out = Outcome::success();
+    // Claimed and not yet settled: a failure on the way puts it back to waiting, since no one
+    // else sends a claimed change until the next start.
+    std::optional<SyncQueueItem> unsettled;
     try {
         const QString key = table + QLatin1Char('/') + recordId;
         const auto waiting = queue().waitingOf(table, recordId);
@@ -303,8 +314,10 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::pushRecord(QString table, QString r
         if (waiting) {
             m_refused.remove(key);
             if (const auto fresh = claim(*waiting->id)) {
+                unsettled = fresh;
                 out = co_await execute(*fresh);
                 ensureAlive(self);
+                unsettled.reset();
                 if (out.ok)
                     finish(*fresh);
                 else
@@ -316,6 +329,14 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::pushRecord(QString table, QString r
     } catch (const std::exception& e) {
         ensureAlive(self);
         out = Outcome::refused(QString::fromUtf8(e.what()));
+        if (unsettled) {
+            try {
+                forgetEcho(*unsettled);
+                queue().markPending(*unsettled->id);
+            } catch (const std::exception& again) {
+                notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(again.what()));
+            }
+        }
     }
     // Passes asked for meanwhile run now, as they would after any pass.
     co_await drain();
@@ -409,7 +430,9 @@ void SyncEngine::dropDeleted(const SyncQueueItem& item)
         SqliteSavepoint tx(c);
         queue().markCompleted(*item.id);
         queue().removeRecord(item.tableName, item.recordId);
-        business = c.scalar(("SELECT business_id FROM " + item.tableName + " WHERE id = ?").toUtf8(), {item.recordId}).toString();
+        // A bill's lines carry no business of their own: only a table that has one is announced.
+        if (c.columns(item.tableName).contains(QStringLiteral("business_id")))
+            business = c.scalar(("SELECT business_id FROM " + item.tableName + " WHERE id = ?").toUtf8(), {item.recordId}).toString();
         c.run(("DELETE FROM " + item.tableName + " WHERE id = ?").toUtf8(), {item.recordId});
         rememberDeletedHere(c, item.tableName, item.recordId);
         tx.release();
@@ -463,7 +486,15 @@ QCoro::Task<> SyncEngine::pushPass()
         co_await leaving;
         ensureAlive(self);
         next = runs.next(sending);
-        const bool reached = co_await pushing;
+        bool reached = false;
+        try {
+            reached = co_await pushing;
+        } catch (const std::exception&) {
+            // The run claimed meanwhile goes back to waiting with the failed one.
+            if (next)
+                releaseAfterFailure(*next);
+            throw;
+        }
         ensureAlive(self);
         if (!reached) {
             if (next)

@@ -151,6 +151,8 @@ private:
     std::optional<PreparedRun> prepareRun(const QList<SyncQueueItem>& run);
     // A prepared run that will not be sent now waits for the next pass, uncounted.
     void releaseRun(const PreparedRun& run);
+    // The same after a failure on the way, which it never adds to.
+    void releaseAfterFailure(const PreparedRun& run);
     static int runLimit(SyncOperation operation);
     // How often a write is sent again without a column the backend does not have yet.
     static constexpr int kSchemaAttempts = 30;

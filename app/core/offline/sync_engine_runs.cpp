@@ -216,16 +216,32 @@ void SyncEngine::releaseRun(const PreparedRun& run)
 QCoro::Task<bool> SyncEngine::pushRun(PreparedRun run)
 {
     const QPointer<SyncEngine> self(this);
-    for (const RunPart& part : std::as_const(run.parts)) {
-        const bool reached = co_await pushPart(part, &run.settled);
-        ensureAlive(self);
-        if (!reached) {
-            // Cut off: what was not answered waits for the next pass, uncounted.
-            releaseRun(run);
-            co_return false;
+    try {
+        for (const RunPart& part : std::as_const(run.parts)) {
+            const bool reached = co_await pushPart(part, &run.settled);
+            ensureAlive(self);
+            if (!reached) {
+                // Cut off: what was not answered waits for the next pass, uncounted.
+                releaseRun(run);
+                co_return false;
+            }
         }
+    } catch (const std::exception&) {
+        // A failure on the way leaves nothing claimed: claimed changes are sent by no one else
+        // until the next start.
+        releaseAfterFailure(run);
+        throw;
     }
     co_return true;
+}
+
+void SyncEngine::releaseAfterFailure(const PreparedRun& run)
+{
+    try {
+        releaseRun(run);
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
+    }
 }
 
 QCoro::Task<bool> SyncEngine::pushPart(RunPart part, QSet<qint64>* settled)

@@ -162,6 +162,55 @@ TEST_F(ConnectivityServiceTest, AProbeWithoutAnAnswerWithinTwoSecondsCountsAsOff
     EXPECT_EQ(logged(kOffline), 1);
 }
 
+// The network stays up while the backend is away for a moment (a shop server started again, its
+// PC rebooting): no report of the operating system will come, so the service asks again itself,
+// a little later each time, and the counter is back online once the backend answers.
+TEST_F(ConnectivityServiceTest, ABackendThatDidNotAnswerIsAskedAgainUntilItDoes)
+{
+    test::FakeClock clock;
+    useBackend(server.url()); // silent at first
+    startDetached(service().initialize());
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests.size() == 1; }));
+    clock.advance(ConnectivityService::kProbeLimit);
+    ASSERT_EQ(updates, QList<bool>{false});
+
+    // Asked again after each step of the back-off, while it stays silent.
+    clock.advance(ConnectivityService::kProbeAgain[0]);
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests.size() == 2; }));
+    clock.advance(ConnectivityService::kProbeLimit);
+    clock.advance(ConnectivityService::kProbeAgain[1] - 1ms);
+    test::settle();
+    EXPECT_EQ(server.requests.size(), 2) << "not before its time";
+    EXPECT_FALSE(service().isOnline());
+
+    server.replies = {{200, "[]"}};
+    clock.advance(1ms);
+    ASSERT_TRUE(test::waitUntil([&] { return service().isOnline(); })) << "never asked again";
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(server.requests.size(), 3);
+
+    // Answered: nothing more is asked while it stays up.
+    clock.advance(std::chrono::minutes(5));
+    test::settle();
+    EXPECT_EQ(server.requests.size(), 3);
+}
+
+// A network that goes down stops the asking: only its return starts a probe.
+TEST_F(ConnectivityServiceTest, NoNetworkNoProbesAgain)
+{
+    test::FakeClock clock;
+    useBackend(closedPortUrl());
+    test::run(service().initialize());
+    ASSERT_FALSE(service().isOnline());
+    test::fakeConnectivity().set(false);
+    useBackend(server.url());
+    server.replies = {{200, "[]"}};
+    clock.advance(std::chrono::minutes(5));
+    test::settle();
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_FALSE(service().isOnline());
+}
+
 TEST_F(ConnectivityServiceTest, WithoutABackendTheOperatingSystemDecidesAlone)
 {
     ASSERT_FALSE(BackendClient::instance().isConfigured());
