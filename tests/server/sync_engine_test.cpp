@@ -200,25 +200,6 @@ TEST_F(SyncEngineTest, RowsLeftProcessingByACrashAreSentAtTheNextStart)
     EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
 }
 
-// A change left marked as being sent by a send that never settled it, while the app runs on: the
-// next pass sends it, not only the next start.
-TEST_F(SyncEngineTest, RowsLeftProcessingWhileTheAppRunsAreSentByTheNextPass)
-{
-    goOnline();
-    SyncEngine::instance().initialize();
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    test::fakeConnectivity().set(false);
-    test::run(OfflineRepository::instance().insertLocal("customers", id, customer("Abandoned")));
-    SyncQueue::instance().claim(*SyncQueue::instance().getPending().first().id);
-    goOnline();
-    test::run(SyncEngine::instance().pushPendingChanges());
-    EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "1");
-    EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
-}
-
-// A bill line sent after its bill was deleted on another counter is answered 410: it leaves the
-// queue and this PC, though a line has no business of its own to announce, and nothing is left
-// marked as being sent.
 TEST_F(SyncEngineTest, ALineOfABillDeletedElsewhereLeavesTheQueue)
 {
     goOnline();

@@ -248,14 +248,6 @@ QCoro::Task<> SyncEngine::pushInTurn()
 QCoro::Task<> SyncEngine::drain()
 {
     const QPointer<SyncEngine> self(this);
-    // Only the one pusher claims changes, and it holds none between passes: a change still marked
-    // as being sent was left by a send that never settled it, and waits again rather than until
-    // the next start.
-    try {
-        queue().recoverInterrupted();
-    } catch (const std::exception& e) {
-        notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
-    }
     while (m_pushAgain && canPush()) {
         m_pushAgain = false;
         try {
