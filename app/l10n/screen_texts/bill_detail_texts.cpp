@@ -37,6 +37,9 @@ constexpr ScreenText kBillDetailTexts[] = {
      u"Kya aap waqai bill #%1 recycle bin mein bhejna chahte hain?"},
     {u"✓ Moved bill #%1 to Recycle Bin", u"✓ بل #%1 ری سائیکل بن میں بھیج دیا گیا", u"✓ Bill #%1 recycle bin mein bhej diya gaya"},
     {u"Failed to delete bill", u"بل حذف نہیں ہو سکا", u"Bill delete nahi ho saka"},
+    {u"This bill's lines have not reached this PC yet. Connect to the internet and try again.",
+     u"اس بل کی اشیاء ابھی اس پی سی تک نہیں پہنچیں۔ انٹرنیٹ سے جڑیں اور دوبارہ کوشش کریں۔",
+     u"Is bill ki ashya abhi is PC tak nahi pahunchin. Internet se judein aur dobara koshish karein."},
     // The receipt.
     {u"✓ POS Receipt downloaded successfully!", u"✓ پی او ایس رسید کامیابی سے ڈاؤن لوڈ ہو گئی!", u"✓ POS raseed kamyabi se download ho gayi!"},
     {u"The receipt could not be printed: %1", u"رسید پرنٹ نہیں ہو سکی: %1", u"Raseed print nahi ho saki: %1"},

@@ -6,6 +6,7 @@
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/pos/services/bill_return_edit.h"
+#include "features/pos/services/invoice_remote_lines.h"
 #include "features/pos/services/sale_rows.h"
 #include "features/pos/state/pos_shifts_notifier.h"
 #include "features/products/state/product_notifier.h"
@@ -29,6 +30,7 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QPointer>
+#include <QtCore/QUuid>
 
 #include <cmath>
 #include <map>
@@ -45,6 +47,7 @@ const QString kChgRestoreError = QStringLiteral("Error restoring invoice: ");
 const QString kChgBadLine = QStringLiteral("A line of the bill has a quantity or price that is not a number, or is below 0. Nothing was changed.");
 const QString kChgNoBill = QStringLiteral("This bill no longer exists.");
 const QString kChgBadCopy = QStringLiteral("The deleted bill's copy could not be read.");
+const QString kChgLinesAway = QStringLiteral("This bill's lines have not reached this PC yet. Connect to the internet and try again.");
 // Whether a removed ledger entry had its cash-book copy, kept beside it in the recycle bin.
 const QString kChgCashCopyKey = QStringLiteral("_cash_copy");
 
@@ -155,6 +158,51 @@ QList<StockMovementRequest> chgNetMovements(const InvoiceModel& bill, StockDirec
         moves.append(r);
     }
     return moves;
+}
+
+// Fixed for ever: every counter names the goods a bill's delete gives back alike.
+const QUuid kChgGoodsBackNamespace(QStringLiteral("{9d3c5a17-2e84-4b6f-a0c9-71e5f2b8d346}"));
+
+// The id of the movement by which a delete gives the product's goods of the bill back. Two
+// counters deleting the same bill write the same row, which the backend counts once; a restored
+// bill has an id of its own, so its next delete moves the stock again.
+QString chgGoodsBackId(const QString& billId, const QString& productId)
+{
+    return QUuid::createUuidV5(kChgGoodsBackNamespace, billId + QStringLiteral("/goods-back/") + productId).toString(QUuid::WithoutBraces);
+}
+
+// The delete's movements, but those this PC holds already: another counter's delete of the bill,
+// pulled before the bill's own delete, gave the goods back here too.
+QList<StockMovementRequest> chgGoodsBack(SqliteConnection& c, const InvoiceModel& bill)
+{
+    QList<StockMovementRequest> moves =
+        chgNetMovements(bill, StockDirection::stockIn, StockReason::manual, QStringLiteral("Deleted Invoice ") + bill.invoiceNumber);
+    for (StockMovementRequest& m : moves)
+        m.movementId = chgGoodsBackId(bill.id, m.productId);
+    moves.removeIf([&c](const StockMovementRequest& m) {
+        return !c.scalar("SELECT 1 FROM stock_movements WHERE id = ? LIMIT 1", {*m.movementId}).isNull();
+    });
+    return moves;
+}
+
+// A bill whose lines may still be on their way from the backend (they follow the bills in a pull
+// of their own): one this PC did not make, with goods on it by its figures, and no line here. A
+// bill of none (a hand-written one) has nothing to wait for once the backend says so.
+bool chgLinesMayBeAway(SqliteConnection& c, const InvoiceModel& bill)
+{
+    if (!bill.items.value_or(QList<InvoiceItemModel>()).isEmpty() || !(bill.totalAmount + bill.discount).isPositive())
+        return false;
+    return c.scalar("SELECT coalesce(_sync_status, '') FROM invoices WHERE id = ?", {bill.id}).toString() != QLatin1String("pending_create");
+}
+
+// The lines of the bill from the backend, stored here; the reason when they could not be had.
+// An answer of none leaves the bill without lines: it has none.
+QCoro::Task<std::optional<QString>> chgFetchAwayLines(AppContext& ctx, QString business, QString billId)
+{
+    if (!record_store_steps::backendReachable(ctx))
+        co_return QStringLiteral("the backend cannot be reached");
+    QCoro::Task<std::optional<QString>> pulling = invoice_remote_lines::pullOf(ctx, business, {billId});
+    co_return co_await pulling;
 }
 
 // The shift this device has open, when it is the bill's.
@@ -524,15 +572,35 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
     RecycleBinNotifier::NewItem copy;
     try {
         QCoro::Task<std::optional<InvoiceModel>> finding = liveBillForChange(invoiceId, kChgDeleteError);
-        const std::optional<InvoiceModel> bill = co_await finding;
+        std::optional<InvoiceModel> bill = co_await finding;
         if (!self || !bill)
             co_return false;
         const QString business = bill->businessId;
         SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
+        // The goods go back by the bill's lines: a bill whose lines have not arrived gets them
+        // first, and without them nothing is deleted.
+        if (chgLinesMayBeAway(c, *bill)) {
+            const ContextAlive alive = ContextAlive::of(ctx);
+            QCoro::Task<std::optional<QString>> fetching = chgFetchAwayLines(ctx, business, invoiceId);
+            const std::optional<QString> failed = co_await fetching;
+            alive.check();
+            if (!self)
+                co_return false;
+            if (failed) {
+                notice(kChgDeleteError, QStringLiteral("the lines of ") + invoiceId + QStringLiteral(" are not here: ") + *failed);
+                setOutcome(StoreOutcome::refused(kChgLinesAway));
+                co_return false;
+            }
+            bill = chgLiveBill(c, invoiceId, business);
+            if (!bill) {
+                notice(kChgDeleteError, QStringLiteral("no bill ") + invoiceId);
+                setOutcome(StoreOutcome::refused(kChgNoBill));
+                co_return false;
+            }
+        }
         const QList<TransactionModel> entries = chgBillEntries(c, business, bill->invoiceNumber);
 
-        unit.append(productsProvider(ctx.scope()).bookingsOf(chgNetMovements(*bill, StockDirection::stockIn, StockReason::manual,
-                                                                             QStringLiteral("Deleted Invoice ") + bill->invoiceNumber))(business));
+        unit.append(productsProvider(ctx.scope()).bookingsOf(chgGoodsBack(c, *bill))(business));
         // The books forget the sale with the bill: a voucher that cannot be cancelled keeps the
         // bill too, so the books never show a sale that is gone (or lose one that is not).
         const QString voucherId = chgSalesVoucherId(c, business, *bill);

@@ -12,6 +12,9 @@
 namespace tv {
 
 struct StockMovementRequest {
+    // The movement's id when the caller names it, so that every counter booking the same change
+    // writes the same row (the backend then moves the stock once); without one, a fresh id.
+    std::optional<QString> movementId{};
     StockDirection direction = StockDirection::stockOut;
     QString productId{};
     // Positive, in the unit of the line.

@@ -70,7 +70,7 @@ bool ProductNotifier::addBooking(LocalUnitOfWork& unit, const StockMovementReque
     const QDateTime now = Clock::instance().now();
 
     StockMovement m;
-    m.id = newUuid();
+    m.id = request.movementId && !request.movementId->isEmpty() ? *request.movementId : newUuid();
     m.businessId = businessId;
     m.productId = product->id;
     m.direction = request.direction;

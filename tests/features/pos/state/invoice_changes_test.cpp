@@ -601,5 +601,24 @@ TEST_F(InvoiceChangesTest, ARestoredBillPostsItsVoucherUnderAFreeNumber)
     EXPECT_EQ(db().scalar("SELECT status FROM vouchers WHERE voucher_number = ?", {number + "-R2"}).toString(), "approved");
 }
 
+TEST_F(InvoiceChangesTest, EachLifeOfABillGivesItsGoodsBackWhenItIsDeleted)
+{
+    const double start = books().chai;
+    QString id = sell({lineOf(chai, "Chai", 2, 100)}, std::nullopt);
+    const QString number = stored(id).invoiceNumber;
+    for (int life = 1; life <= 3; ++life) {
+        SCOPED_TRACE(life);
+        EXPECT_EQ(books().chai, start - 2);
+        ASSERT_TRUE(test::run(bills().deleteInvoice(id))) << bills().lastError().value_or(QString()).toStdString();
+        EXPECT_EQ(books().chai, start) << "the delete gave nothing back";
+        EXPECT_EQ(db().scalar("SELECT count(DISTINCT id) FROM stock_movements WHERE direction = 'stock_in' AND notes = ?", {"Deleted Invoice " + number})
+                      .toInt(),
+                  life);
+        ASSERT_TRUE(test::run(bills().restoreInvoice(binned.last().originalData)));
+        id = liveIdOf(number);
+    }
+    expectBillRowsQueued();
+}
+
 } // namespace
 } // namespace tv

@@ -1,0 +1,167 @@
+// A bill deleted on two counters of one shop through the real backend: the goods come back once,
+// however many counters delete it before they hear of each other, and a counter that has the bill
+// but not yet its lines gives back what the bill sold, or deletes nothing.
+#include "core/offline/connectivity_service.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_engine.h"
+#include "features/pos/state/invoice_notifier.h"
+#include "features/products/state/product_notifier.h"
+#include "support/money_printer.h"
+#include "support/two_counter_test.h"
+
+#include <QtCore/QUuid>
+
+namespace tv {
+namespace {
+
+constexpr double kOpening = 10;
+constexpr double kSold = 3;
+
+class BillDeleteTwoCountersTest : public test::TwoCounterTest {
+protected:
+    // Counter A stocks Chai and sells 3 in one bill; counter B has the product and the bill with
+    // its line. A is current afterwards.
+    void SetUp() override
+    {
+        TwoCounterTest::SetUp();
+        if (!harness)
+            return;
+        openShop("bill-delete", "Chai Corner");
+        SyncEngine::instance().initialize();
+        ProductModel chai = ProductNotifier::draft();
+        chai.name = "Chai";
+        chai.sellingPrice = test::rs(100);
+        chai.stockQuantity = kOpening;
+        ASSERT_TRUE(test::run(productsProvider().addProduct(chai)));
+        product = productsProvider().state().list().first().id;
+        NewSale s;
+        SaleLine l;
+        l.productId = product;
+        l.productName = "Chai";
+        l.quantity = kSold;
+        l.unitPrice = test::rs(100);
+        s.items << l;
+        s.subtotal = s.totalAmount = s.paidAmount = l.lineTotal();
+        ASSERT_TRUE(test::run(invoicesProvider().createInvoice(s)));
+        bill = invoicesProvider().lastSaved()->id;
+        pushHere();
+
+        openCounterB();
+        SyncEngine::instance().initialize();
+        pullHere();
+        ASSERT_TRUE(test::waitUntil([this] { return linesHere() == 1; })) << "B never had the bill's line";
+        ASSERT_EQ(stockHere(), kOpening - kSold);
+        counterA->makeCurrent();
+    }
+    static void pushHere()
+    {
+        test::run(SyncEngine::instance().pushPendingChanges());
+        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }))
+            << db().scalar("SELECT group_concat(table_name || ' ' || operation || ': ' || coalesce(error_message, ''), '; ') FROM _sync_queue")
+                   .toString()
+                   .toStdString();
+    }
+    static void pullHere()
+    {
+        test::run(SyncEngine::instance().syncAll(true));
+        test::run(productsProvider().loadProducts());
+        test::run(invoicesProvider().loadInvoices());
+    }
+    // Both counters at once: the connection is the shop's.
+    void goOnline(bool online)
+    {
+        test::fakeConnectivity().set(online);
+        for (AppContext* c : {counterA, counterB.get()}) {
+            c->makeCurrent();
+            ASSERT_TRUE(test::waitUntil([online] { return ConnectivityService::instance().isOnline() == online; }));
+        }
+    }
+    static SqliteConnection& db() { return OfflineDatabase::instance().connection(); }
+    double stockHere() const { return productsProvider().productById(product).value_or(ProductModel{}).stockQuantity; }
+    double storedStockHere() const { return db().scalar("SELECT stock_quantity FROM products WHERE id = ?", {product}).toDouble(); }
+    double serverStock() const { return harness->sql("SELECT stock_quantity FROM products WHERE id = '" + product + "'").toDouble(); }
+    int linesHere() const { return db().scalar("SELECT count(*) FROM invoice_items WHERE invoice_id = ?", {bill}).toInt(); }
+    // Everything a refused delete could have touched on this counter.
+    static QList<QList<QVariantMap>> everythingHere()
+    {
+        QList<QList<QVariantMap>> all;
+        for (const char* t : {"invoices", "invoice_items", "transactions", "cash_entries", "stock_movements", "products", "vouchers", "_sync_queue"})
+            all.append(db().query(QByteArray("SELECT * FROM ") + t + " ORDER BY 1"));
+        return all;
+    }
+
+    QString product, bill;
+};
+
+TEST_F(BillDeleteTwoCountersTest, TwoCountersDeletingOneBillBeforeHearingOfEachOtherGiveItsGoodsBackOnce)
+{
+    if (!harness)
+        GTEST_SKIP() << "no backend harness";
+    // Neither counter reaches the server while both delete the bill.
+    goOnline(false);
+    counterA->makeCurrent();
+    ASSERT_TRUE(test::run(invoicesProvider().deleteInvoice(bill))) << invoicesProvider().lastError().value_or("").toStdString();
+    EXPECT_EQ(stockHere(), kOpening);
+    counterB->makeCurrent();
+    ASSERT_TRUE(test::run(invoicesProvider().deleteInvoice(bill))) << invoicesProvider().lastError().value_or("").toStdString();
+    EXPECT_EQ(stockHere(), kOpening);
+
+    goOnline(true);
+    counterA->makeCurrent();
+    pushHere();
+    counterB->makeCurrent();
+    pushHere();
+    EXPECT_EQ(serverStock(), kOpening) << "the server took the goods back twice";
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM stock_movements WHERE reference_id = '" + bill + "' AND direction = 'stock_in'"), "1");
+
+    for (AppContext* c : {counterA, counterB.get()}) {
+        c->makeCurrent();
+        pullHere();
+        EXPECT_EQ(stockHere(), kOpening) << (c == counterA ? "counter A" : "counter B");
+        EXPECT_EQ(storedStockHere(), kOpening) << (c == counterA ? "counter A" : "counter B");
+    }
+}
+
+TEST_F(BillDeleteTwoCountersTest, ABillWhoseLinesHaveNotArrivedIsDeletedWithThemOrNotAtAll)
+{
+    if (!harness)
+        GTEST_SKIP() << "no backend harness";
+    // B has the bill, as a pull brings it before its lines.
+    counterB->makeCurrent();
+    db().run("DELETE FROM invoice_items WHERE invoice_id = ?", {bill});
+    ASSERT_EQ(linesHere(), 0);
+
+    // Offline the lines cannot be had: the delete is refused and nothing changes.
+    goOnline(false);
+    counterB->makeCurrent();
+    const QList<QList<QVariantMap>> before = everythingHere();
+    EXPECT_FALSE(test::run(invoicesProvider().deleteInvoice(bill)));
+    EXPECT_EQ(invoicesProvider().lastError().value_or(""),
+              "This bill's lines have not reached this PC yet. Connect to the internet and try again.");
+    EXPECT_TRUE(everythingHere() == before) << "a refused delete wrote something";
+    EXPECT_EQ(stockHere(), kOpening - kSold);
+
+    // Online the delete fetches them first and gives the goods back.
+    goOnline(true);
+    counterB->makeCurrent();
+    ASSERT_TRUE(test::run(invoicesProvider().deleteInvoice(bill))) << invoicesProvider().lastError().value_or("").toStdString();
+    EXPECT_EQ(stockHere(), kOpening);
+    pushHere();
+    EXPECT_EQ(serverStock(), kOpening);
+    pullHere();
+    EXPECT_EQ(stockHere(), kOpening);
+
+    // A bill with an amount but no lines anywhere (written by hand) still deletes, moving nothing.
+    const QString handWritten = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    harness->sql("INSERT INTO invoices (id, business_id, invoice_number, total_amount, paid_amount, status) VALUES ('" + handWritten + "', '"
+                 + business + "', 'HW-1', 500, 500, 'paid')");
+    pullHere();
+    ASSERT_TRUE(test::waitUntil([&] { return invoicesProvider().record(handWritten).has_value(); })) << "B never had the hand-written bill";
+    ASSERT_TRUE(test::run(invoicesProvider().deleteInvoice(handWritten))) << invoicesProvider().lastError().value_or("").toStdString();
+    EXPECT_EQ(stockHere(), kOpening);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM stock_movements WHERE reference_id = ?", {handWritten}).toInt(), 0);
+}
+
+} // namespace
+} // namespace tv
