@@ -55,8 +55,10 @@ struct Acknowledged {
     };
     std::map<QString, Bill> bills;
     std::map<QString, double> adjusted; // product → signed quantity
-    // Whether two counters deleted one bill before either heard of the other's delete: each then
-    // gives its goods back today, so the stock the work made is not yet what it should be.
+    // Whether two counters deleted one bill before either heard of the other's delete. Their
+    // give-backs are one row now; the check is skipped for such a run still, since a delete on a
+    // counter that has the bill but not yet its lines, while the server lacks them too, gives
+    // nothing back (the server cannot yet say how many lines a bill has).
     bool deletedTwice() const
     {
         return std::any_of(bills.cbegin(), bills.cend(), [](const auto& b) { return b.second.deletes > 1; });
