@@ -127,6 +127,22 @@ TEST_F(VoucherRowsSyncTest, ASaleOnOneCounterPostsItsVoucherIntoTheOthersRegiste
     EXPECT_EQ(local("SELECT count(*) FROM _sync_queue WHERE table_name LIKE 'voucher%'"), "0") << "a pulled voucher is not sent back";
 }
 
+TEST_F(VoucherRowsSyncTest, AVoucherAndItsLinesArriveLiveWithoutAPull)
+{
+    if (!harness)
+        GTEST_SKIP() << "no backend harness";
+    ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().watchedBusiness().size() > 0; }));
+    const QString id = sellOnA();
+    const QString lines = local("SELECT count(*) FROM voucher_entries WHERE voucher_id = ?", {id});
+    drain();
+    counterB->makeCurrent();
+    EXPECT_TRUE(test::waitUntil([&] {
+        return local("SELECT count(*) FROM vouchers WHERE id = ?", {id}) == "1"
+            && local("SELECT count(*) FROM voucher_entries WHERE voucher_id = ?", {id}) == lines;
+    })) << "B never heard of A's voucher";
+    EXPECT_TRUE(inRegister(id));
+}
+
 TEST_F(VoucherRowsSyncTest, ACancelReachesTheOtherCounterWithItsReversal)
 {
     if (!harness)

@@ -263,13 +263,15 @@ TEST_F(VoucherPostingTest, ADraftTouchesNoOtherBookNorDoesItsCancel)
     v.paidAmount = test::rs(400);
     v.items = {line(chai, 4, 250)};
     const Books before = books();
-    const qint64 queued = count("SELECT count(*) FROM _sync_queue");
+    // The voucher's own rows travel too; the other books' queue stays as it was.
+    const QByteArray otherBooks = "SELECT count(*) FROM _sync_queue WHERE table_name NOT LIKE 'voucher%'";
+    const qint64 queued = count(otherBooks);
     const VoucherSaveOutcome saved = save(v);
     ASSERT_TRUE(saved.ok());
     EXPECT_EQ(books(), before);
     ASSERT_TRUE(cancel(saved.voucher->id).ok());
     EXPECT_EQ(books(), before);
-    EXPECT_EQ(count("SELECT count(*) FROM _sync_queue"), queued) << "a draft's cancel wrote to another book";
+    EXPECT_EQ(count(otherBooks), queued) << "a draft's cancel wrote to another book";
     EXPECT_EQ(cancel(saved.voucher->id).error, "Voucher is already cancelled");
 }
 
