@@ -33,7 +33,7 @@ struct VoucherRefused : std::runtime_error {
 namespace {
 
 // The lines still in force: one a re-saved draft let go waits, marked, for its delete to be sent.
-#define LIVE " AND coalesce(_sync_status, '') <> 'pending_delete'"
+const QByteArray kLive = " AND coalesce(_sync_status, '') <> 'pending_delete'";
 
 const QString kSavePrefix = QStringLiteral("VoucherRepository saveVoucher error: ");
 
@@ -92,14 +92,14 @@ void settleLineIds(SqliteConnection& c, const char* table, QList<Line>& lines, c
     }
 }
 
-// The voucher's stored lines that the save keeps as they are stay; each other one is removed (a
-// queued delete), and a new line that had its id takes a fresh one, so the backend sees a line
-// only added or taken away, never changed.
+// The voucher's stored lines that the save keeps as they are stay (their ids are answered); each
+// other one is removed (a queued delete), and a new line that had its id takes a fresh one, so
+// the backend sees a line only added or taken away, never changed.
 template <typename Line>
-void keepUnchangedLines(SqliteConnection& c, LocalUnitOfWork& unit, const char* table, QList<Line>& lines, const QString& voucherId,
+QSet<QString> keepUnchangedLines(SqliteConnection& c, LocalUnitOfWork& unit, const char* table, QList<Line>& lines, const QString& voucherId,
                         const QString& businessId)
 {
-    const QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE voucher_id = ?" LIVE " ORDER BY rowid";
+    const QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE voucher_id = ?" + kLive + " ORDER BY rowid";
     QHash<QString, QJsonObject> stored;
     for (const QVariantMap& row : c.query(sql, {voucherId})) {
         QJsonObject o = QJsonObject::fromVariantMap(row);
@@ -124,6 +124,7 @@ void keepUnchangedLines(SqliteConnection& c, LocalUnitOfWork& unit, const char* 
     for (auto it = stored.cbegin(); it != stored.cend(); ++it)
         if (!kept.contains(it.key()))
             unit.remove(QString::fromLatin1(table), it.key());
+    return kept;
 }
 
 QString auditAction(const VoucherModel& v, bool isNew)
@@ -249,8 +250,8 @@ VoucherModel VoucherRepository::storeInTransaction(SqliteConnection& c, VoucherM
     settleLineIds(c, "voucher_entries", v.entries, v.id);
     // The lines a re-saved draft no longer has, or has changed, go before the voucher's new totals
     // are sent: the backend never holds lines past the totals it has.
-    keepUnchangedLines(c, unit, "voucher_items", v.items, v.id, v.businessId);
-    keepUnchangedLines(c, unit, "voucher_entries", v.entries, v.id, v.businessId);
+    const QSet<QString> keptItems = keepUnchangedLines(c, unit, "voucher_items", v.items, v.id, v.businessId);
+    const QSet<QString> keptEntries = keepUnchangedLines(c, unit, "voucher_entries", v.entries, v.id, v.businessId);
 
     QVariantMap header = v.toMap().toVariantMap();
     const VoucherTotals totals = voucherTotals(v.entries);
@@ -260,12 +261,14 @@ VoucherModel VoucherRepository::storeInTransaction(SqliteConnection& c, VoucherM
     for (VoucherItemModel& line : v.items) {
         line.voucherId = v.id;
         line.businessId = v.businessId;
-        unit.upsert(QStringLiteral("voucher_items"), line.id, line.toMap().toVariantMap());
+        if (!keptItems.contains(line.id))
+            unit.insert(QStringLiteral("voucher_items"), line.id, line.toMap().toVariantMap());
     }
     for (VoucherEntryModel& line : v.entries) {
         line.voucherId = v.id;
         line.businessId = v.businessId;
-        unit.upsert(QStringLiteral("voucher_entries"), line.id, line.toMap().toVariantMap());
+        if (!keptEntries.contains(line.id))
+            unit.insert(QStringLiteral("voucher_entries"), line.id, line.toMap().toVariantMap());
     }
 
     VoucherAuditModel audit;
@@ -306,11 +309,11 @@ std::optional<VoucherModel> VoucherRepository::readVoucher(SqliteConnection& c, 
     if (header.isEmpty())
         return std::nullopt;
     QList<VoucherItemModel> items =
-        readLines<VoucherItemModel>(c, "SELECT * FROM voucher_items WHERE voucher_id = ?" LIVE " ORDER BY rowid", id, "unreadable item line: ");
+        readLines<VoucherItemModel>(c, "SELECT * FROM voucher_items WHERE voucher_id = ?" + kLive + " ORDER BY rowid", id, "unreadable item line: ");
     QList<VoucherEntryModel> entries =
-        readLines<VoucherEntryModel>(c, "SELECT * FROM voucher_entries WHERE voucher_id = ?" LIVE " ORDER BY rowid", id, "unreadable ledger line: ");
+        readLines<VoucherEntryModel>(c, "SELECT * FROM voucher_entries WHERE voucher_id = ?" + kLive + " ORDER BY rowid", id, "unreadable ledger line: ");
     QList<VoucherAuditModel> audits = readLines<VoucherAuditModel>(
-        c, "SELECT * FROM voucher_audit_logs WHERE voucher_id = ?" LIVE " ORDER BY timestamp ASC, rowid", id, "unreadable audit row: ");
+        c, "SELECT * FROM voucher_audit_logs WHERE voucher_id = ?" + kLive + " ORDER BY timestamp ASC, rowid", id, "unreadable audit row: ");
     QString error;
     std::optional<VoucherModel> voucher =
         VoucherModel::fromMap(QJsonObject::fromVariantMap(header.first()), std::move(items), std::move(entries), std::move(audits), &error);
