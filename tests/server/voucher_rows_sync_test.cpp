@@ -9,6 +9,7 @@
 #include "features/pos/state/invoice_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/vouchers/data/voucher_repository.h"
+#include "features/vouchers/state/voucher_providers.h"
 #include "support/money_printer.h"
 #include "support/two_counter_test.h"
 
@@ -132,6 +133,9 @@ TEST_F(VoucherRowsSyncTest, AVoucherAndItsLinesArriveLiveWithoutAPull)
     if (!harness)
         GTEST_SKIP() << "no backend harness";
     ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().watchedBusiness().size() > 0; }));
+    // The register open on B.
+    VouchersListNotifier& registerOnB = vouchersListProvider(counterB->scope());
+    ASSERT_TRUE(test::waitUntil([&] { return registerOnB.state().dataList().has_value(); }));
     const QString id = sellOnA();
     const QString lines = local("SELECT count(*) FROM voucher_entries WHERE voucher_id = ?", {id});
     drain();
@@ -140,7 +144,10 @@ TEST_F(VoucherRowsSyncTest, AVoucherAndItsLinesArriveLiveWithoutAPull)
         return local("SELECT count(*) FROM vouchers WHERE id = ?", {id}) == "1"
             && local("SELECT count(*) FROM voucher_entries WHERE voucher_id = ?", {id}) == lines;
     })) << "B never heard of A's voucher";
-    EXPECT_TRUE(inRegister(id));
+    EXPECT_TRUE(test::waitUntil([&] {
+        const QList<VoucherModel> shown = registerOnB.state().dataList().value_or(QList<VoucherModel>());
+        return std::any_of(shown.cbegin(), shown.cend(), [&](const VoucherModel& v) { return v.id == id && !v.entries.isEmpty(); });
+    })) << "B's open register never showed it";
 }
 
 TEST_F(VoucherRowsSyncTest, ACancelReachesTheOtherCounterWithItsReversal)

@@ -1,7 +1,7 @@
 #pragma once
 // The voucher book on the local database: a save stores the header, its item lines, its ledger
-// lines (generated for an approved voucher that came without any) and an audit row in one
-// transaction, together with the voucher's posting into the other books. Voucher numbers are
+// lines (generated for an approved voucher that came without any) and an audit row, each with its
+// queued change, in one transaction, together with the voucher's posting into the other books. Voucher numbers are
 // taken inside that transaction, so no two saves share one.
 #include "features/vouchers/data/voucher_query_outcome.h"
 #include "features/vouchers/models/voucher_book_rows.h"
@@ -68,8 +68,8 @@ public:
     // row has the id or it cannot be read.
     QCoro::Task<std::optional<VoucherModel>> getVoucherById(QString id);
 
-    // Marks the voucher cancelled with the reason, stores its reversing ledger lines under a new
-    // reversal id and an audit row and, when it was approved, takes back everything its posting
+    // Marks the voucher cancelled with the reason, stores its reversing ledger lines under the
+    // reversal id named from it (reversalIdOf) and an audit row, each queued, and, when it was approved, takes back everything its posting
     // wrote into the other books: one transaction. Refused with "Voucher not found" (also for a
     // voucher of another business) or "Voucher is already cancelled", changing nothing. Never throws.
     QCoro::Task<VoucherCancelOutcome> cancelOrReverseVoucher(QString voucherId, QString businessId, QString reason);
