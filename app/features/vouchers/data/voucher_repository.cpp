@@ -96,8 +96,8 @@ void settleLineIds(SqliteConnection& c, const char* table, QList<Line>& lines, c
 // other one is removed (a queued delete), and a new line that had its id takes a fresh one, so
 // the backend sees a line only added or taken away, never changed.
 template <typename Line>
-QSet<QString> keepUnchangedLines(SqliteConnection& c, LocalUnitOfWork& unit, const char* table, QList<Line>& lines, const QString& voucherId,
-                        const QString& businessId)
+QSet<QString> keepUnchangedLines(SqliteConnection& c, LocalUnitOfWork& unit, const char* table, QList<Line>& lines,
+                                 const QString& voucherId, const QString& businessId)
 {
     const QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE voucher_id = ?" + kLive + " ORDER BY rowid";
     QHash<QString, QJsonObject> stored;
