@@ -24,6 +24,7 @@
 #include "features/recycle_bin/data/recycle_bin_tables.h"
 #include "features/suppliers/data/supplier_tables.h"
 #include "features/tax_authority/data/fbr_tables.h"
+#include "features/vouchers/data/voucher_tables.h"
 
 #include <mutex>
 
@@ -44,6 +45,7 @@ void registerTablesInPullOrder()
     registerProductTables();
     registerStaffTables();
     registerInvoiceTables();
+    registerVoucherTables();
     registerInstallmentTables();
     registerReminderTables();
     registerBankTables();

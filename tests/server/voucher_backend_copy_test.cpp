@@ -1,8 +1,10 @@
-// The header copy of a saved voucher in the backend's `vouchers` table: what arrives, and that the
-// row rules keep it inside the owner's own business.
+// A saved voucher's row in the backend's `vouchers` table, sent through the sync queue: what
+// arrives, and that the row rules keep it inside the owner's own business.
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_query.h"
+#include "core/offline/sync_engine.h"
+#include "core/services/business_service.h"
 #include "features/vouchers/data/voucher_repository.h"
 #include "support/backend_app_test.h"
 
@@ -27,6 +29,8 @@ protected:
                                   .insert(QJsonObject{{"id", business}, {"owner_id", uid}, {"name", "Madina Store"}}, false)
                                   .execute())
                         .ok());
+        test::run(BusinessService::instance().setActiveBusinessId(business));
+        SyncEngine::instance().initialize();
     }
 
     VoucherModel receipt(const QString& businessId, std::optional<QString> partyId)
@@ -42,7 +46,7 @@ protected:
         v.partyName = "Ali";
         v.totalAmount = Money::fromRupees(500);
         v.paidAmount = Money::fromRupees(500);
-        v.cancelledReason = "never sent";
+        v.cancelledReason = "as written";
         return v;
     }
     QString row(const QString& id)
@@ -52,31 +56,41 @@ protected:
                             + id + "'");
     }
 
+    // Saved here, then sent by the sync engine; answers whether the save was taken.
+    static bool saveAndSend(const VoucherModel& v, bool isNew = true)
+    {
+        const bool saved = test::run(VoucherRepository::instance().saveVoucher(v, isNew)).ok();
+        test::run(SyncEngine::instance().pushPendingChanges());
+        return saved;
+    }
+
     QString business;
 };
 
 TEST_F(VoucherBackendCopyTest, TheHeaderArrivesInTheOwnersBusinessOnly)
 {
     ASSERT_TRUE(harness);
-    VoucherRepository& repository = context().service<VoucherRepository>();
     const QString customer = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const VoucherModel placeholder = receipt(business, QString("party_default"));
     // Numbers are the business's own: the second receipt has one of its own.
     VoucherModel named = receipt(business, customer);
     named.voucherNumber = "RV-202512-AB12-0002";
-    test::run(repository.pushToBackend(placeholder));
-    test::run(repository.pushToBackend(named));
-    EXPECT_EQ(row(placeholder.id), "RV-202512-AB12-0001|null|false|500.00|null");
-    EXPECT_EQ(row(named.id), "RV-202512-AB12-0002|" + customer + "|false|500.00|null");
+    // Queued first, so it is tried before the others arrive.
+    const VoucherModel foreign = receipt(QUuid::createUuid().toString(QUuid::WithoutBraces), std::nullopt);
+    ASSERT_TRUE(saveAndSend(foreign));
+    ASSERT_TRUE(saveAndSend(placeholder));
+    named.status = VoucherModel::kDraft;
+    ASSERT_TRUE(saveAndSend(named));
+    ASSERT_TRUE(test::waitUntil([&] { return !row(named.id).isEmpty(); }));
+    EXPECT_EQ(row(placeholder.id).toStdString(), "RV-202512-AB12-0001|null|false|500.00|as written");
+    EXPECT_EQ(row(named.id).toStdString(), ("RV-202512-AB12-0002|" + customer + "|false|500.00|as written").toStdString());
 
-    // Saved again with a change: the copy follows.
+    // A draft saved again with a change: the row follows.
     VoucherModel again = named;
     again.totalAmount = Money::fromRupees(650);
-    test::run(repository.pushToBackend(again));
-    EXPECT_EQ(row(named.id), "RV-202512-AB12-0002|" + customer + "|false|650.00|null");
+    ASSERT_TRUE(saveAndSend(again, false));
+    EXPECT_TRUE(test::waitUntil([&] { return row(named.id) == "RV-202512-AB12-0002|" + customer + "|false|650.00|as written"; })) << row(named.id).toStdString();
 
-    const VoucherModel foreign = receipt(QUuid::createUuid().toString(QUuid::WithoutBraces), std::nullopt);
-    test::run(repository.pushToBackend(foreign));
     EXPECT_EQ(row(foreign.id), "") << "a business of someone else takes no row";
 }
 

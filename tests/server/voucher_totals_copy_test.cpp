@@ -1,8 +1,10 @@
-// The header copy of a saved voucher carries the totals of its ledger lines, so the backend holds
-// any lines sent for it to them.
+// A saved voucher's row reaches the backend with the totals of its ledger lines, and its lines
+// after it, so the backend holds any further line sent for it to them.
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/backend_query.h"
+#include "core/offline/sync_engine.h"
+#include "core/services/business_service.h"
 #include "features/vouchers/data/voucher_repository.h"
 #include "features/vouchers/services/double_entry_generator.h"
 #include "support/backend_app_test.h"
@@ -46,7 +48,18 @@ TEST_F(VoucherTotalsCopyTest, TheBackendHoldsTheLinesToTheTotalsTheHeaderBrings)
     v.paidAmount = v.totalAmount;
     v.entries = generateDoubleEntries(v);
     ASSERT_FALSE(v.entries.isEmpty());
-    test::run(context().service<VoucherRepository>().pushToBackend(v));
+    test::run(BusinessService::instance().setActiveBusinessId(business));
+    SyncEngine::instance().initialize();
+    const VoucherSaveOutcome saved = test::run(context().service<VoucherRepository>().saveVoucher(v));
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    v = *saved.voucher;
+    const auto linesStored = [&] {
+        return harness->sql("SELECT count(*) FROM public.voucher_entries WHERE voucher_id = '" + v.id + "'").toInt();
+    };
+    EXPECT_TRUE(test::waitUntil([&] {
+        test::run(SyncEngine::instance().pushPendingChanges());
+        return linesStored() == v.entries.size();
+    })) << "the lines come after their voucher, within its totals";
     EXPECT_EQ(harness->sql("SELECT total_debit::text || '|' || total_credit::text FROM public.vouchers WHERE id = '" + v.id + "'").toStdString(),
               "1234.56|1234.56");
 

@@ -18,7 +18,7 @@ TEST(SyncedTables, ThePullTakesTheTablesInTheirOrder)
     for (const TableSpec* spec : TableSpecs::pulled())
         pulled << spec->name;
     EXPECT_EQ(pulled, (QStringList{"customers", "suppliers", "transactions", "cash_entries", "expenses", "products", "staff_accounts",
-                                   "invoices", "installments", "installment_payments", "reminders", "bank_accounts", "loyalty_points",
+                                   "invoices", "vouchers", "voucher_items", "voucher_entries", "voucher_audit_logs", "installments", "installment_payments", "reminders", "bank_accounts", "loyalty_points",
                                    "expense_accounts", "expense_entries", "item_attributes", "pos_held_bills", "pos_shifts",
                                    "barcode_settings", "stock_movements", "pos_settings", "fbr_settings", "recycle_bin_items"}));
 }
@@ -45,6 +45,10 @@ TEST(SyncedTables, EachTableTravelsAsItsFeatureDescribesIt)
         {"products", up, true, "name", true, keep, {"is_active"}, true, true, true},
         {"staff_accounts", up, true, "created_at", false, whole, {}},
         {"invoices", up, true, "created_at", false, keep, {}, true, false, true},
+        {"vouchers", up, true, "created_at", true, keep, {"is_reversed", "is_pos"}, true},
+        {"voucher_items", up, true, "", false, whole, {}},
+        {"voucher_entries", up, true, "", false, whole, {}},
+        {"voucher_audit_logs", up, true, "", false, whole, {}},
         {"installments", ins, true, "created_at", false, whole, {"reminder_enabled"}},
         {"installment_payments", ins, true, "created_at", false, whole, {}},
         {"reminders", ins, true, "due_date", false, whole, {}},
@@ -98,6 +102,20 @@ TEST(SyncedTables, PayloadsLoseWhatTravelsElsewhere)
     QJsonObject updated{{"id", "p1"}, {"stock_quantity", 5}};
     cleanProduct(updated, PayloadPurpose::update);
     EXPECT_FALSE(updated.contains("stock_quantity"));
+}
+
+// A voucher's row keeps the totals the backend holds its lines to; a party that is no UUID (a
+// placeholder) travels as none.
+TEST(SyncedTables, AVoucherTravelsWithItsTotals)
+{
+    registerSyncedTables();
+    const auto& clean = TableSpecs::of("vouchers").cleanPayload;
+    QJsonObject placeholder{{"id", "v1"}, {"party_id", "party_default"}, {"total_debit", 500.25}, {"total_credit", 500.25}};
+    clean(placeholder, PayloadPurpose::insert);
+    EXPECT_EQ(placeholder, (QJsonObject{{"id", "v1"}, {"party_id", QJsonValue::Null}, {"total_debit", 500.25}, {"total_credit", 500.25}}));
+    QJsonObject cancel{{"status", "cancelled"}};
+    clean(cancel, PayloadPurpose::update);
+    EXPECT_EQ(cancel, (QJsonObject{{"status", "cancelled"}})) << "a change leaves the party and the totals as they are";
 }
 
 TEST(SyncedTables, AFullRefreshTakesTheNineDomainsInTheirOrder)

@@ -60,8 +60,14 @@ inline const ColumnAddition installmentColumns[] = {
 inline const ColumnAddition invoiceTaxColumns[] = {
     {"invoices", "invoice_mode TEXT DEFAULT 'normal'"}, {"invoices", "fbr_invoice_number TEXT"}, {"invoices", "fbr_status TEXT"},
     {"invoices", "fbr_qr_code TEXT"}, {"invoices", "fbr_pos_id TEXT"}};
-// Added to voucher files made before devices merged vouchers by their change time.
-inline const ColumnAddition voucherColumns[] = {{"vouchers", "updated_at TEXT"}};
+// Added to voucher files made before devices merged vouchers by their change time, and before
+// vouchers travelled as rows (their totals, which the backend holds the lines to, and the audit
+// rows' sync marks).
+inline const ColumnAddition voucherColumns[] = {{"vouchers", "updated_at TEXT"},
+                                                {"vouchers", "total_debit REAL"},
+                                                {"vouchers", "total_credit REAL"},
+                                                {"voucher_audit_logs", "_sync_status TEXT DEFAULT 'synced'"},
+                                                {"voucher_audit_logs", "_local_updated_at TEXT"}};
 inline const QStringList voucherIndexes{"idx_vouchers_biz", "idx_vouchers_type", "idx_vouchers_date", "idx_vouchers_status",
                                         "idx_voucher_items_v", "idx_voucher_entries_v", "idx_voucher_entries_acc", "idx_voucher_audit_v"};
 // One voucher number per business. Made on its own: a file written before numbers were unique

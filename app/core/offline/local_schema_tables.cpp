@@ -422,6 +422,8 @@ const QHash<QString, QByteArray>& tables()
     "  created_at TEXT,\n"
     "  is_pos INTEGER DEFAULT 0,\n"
     "  updated_at TEXT,\n"
+    "  total_debit REAL,\n"
+    "  total_credit REAL,\n"
     "  _sync_status TEXT DEFAULT 'synced',\n"
     "  _local_updated_at TEXT\n"
     ")\n"},
@@ -468,7 +470,9 @@ const QHash<QString, QByteArray>& tables()
     "  user_id TEXT,\n"
     "  user_name TEXT,\n"
     "  details TEXT,\n"
-    "  timestamp TEXT NOT NULL\n"
+    "  timestamp TEXT NOT NULL,\n"
+    "  _sync_status TEXT DEFAULT 'synced',\n"
+    "  _local_updated_at TEXT\n"
     ")\n"},
         {QStringLiteral("fbr_settings"),
     "CREATE TABLE IF NOT EXISTS fbr_settings (\n"

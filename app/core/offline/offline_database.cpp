@@ -49,6 +49,27 @@ void addColumn(SqliteConnection& c, const ColumnAddition& a)
     tryExec(c, QByteArray("ALTER TABLE ") + a.table + " ADD COLUMN " + a.definition);
 }
 
+// A file whose vouchers were kept before they travelled as rows: each voucher takes its totals from
+// its lines, and every row of the book is queued as never sent, so the first pull neither sweeps
+// them as deleted elsewhere nor leaves the other counters without them.
+void queueVoucherBookOnce(SqliteConnection& c)
+{
+    c.exec("UPDATE vouchers SET total_debit = (SELECT round(coalesce(sum(debit), 0), 2) FROM voucher_entries e WHERE e.voucher_id = vouchers.id), "
+           "total_credit = (SELECT round(coalesce(sum(credit), 0), 2) FROM voucher_entries e WHERE e.voucher_id = vouchers.id)");
+    const QString now = utcNowText();
+    for (const char* t : {"vouchers", "voucher_items", "voucher_entries", "voucher_audit_logs"}) {
+        const QString table = QString::fromLatin1(t);
+        for (QVariantMap row : c.query(QByteArray("SELECT * FROM ") + t + " ORDER BY rowid")) {
+            row.remove(QStringLiteral("_sync_status"));
+            row.remove(QStringLiteral("_local_updated_at"));
+            for (auto it = row.begin(); it != row.end();)
+                it = it->isNull() ? row.erase(it) : std::next(it);
+            SyncQueue::enqueueOn(c, SyncOperation::insert, row.value(QStringLiteral("id")).toString(), table, row, now);
+        }
+        c.exec(QByteArray("UPDATE ") + t + " SET _sync_status = 'pending_create'");
+    }
+}
+
 void configure(SqliteConnection& c)
 {
     c.query("PRAGMA journal_mode=WAL");
@@ -141,8 +162,17 @@ void repair(SqliteConnection& c)
     try {
         for (const char* t : {"vouchers", "voucher_items", "voucher_entries", "voucher_audit_logs"})
             c.exec(createTable(QString::fromLatin1(t)));
-        for (const auto& a : voucherColumns)
-            addColumn(c, a);
+        // The columns and the queued book land together: a failed queueing is tried again next open.
+        {
+            SqliteTransaction tx(c);
+            const bool keptBeforeRows = !c.columns(QStringLiteral("vouchers")).contains(QStringLiteral("total_debit"));
+            for (const auto& a : voucherColumns)
+                addColumn(c, a);
+            c.forgetLayout();
+            if (keptBeforeRows)
+                queueVoucherBookOnce(c);
+            tx.commit();
+        }
         for (const QString& i : voucherIndexes)
             c.exec(createIndex(i));
         c.exec(createTable("fbr_settings"));

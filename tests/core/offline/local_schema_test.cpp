@@ -117,6 +117,37 @@ TEST_F(LocalSchemaTest, VouchersOfAnOlderFileGainTheirChangeStamp)
     EXPECT_TRUE(c->scalar("SELECT updated_at FROM vouchers WHERE id = 'v1'").isNull());
 }
 
+// A book kept before vouchers travelled as rows: never queued, so a first pull would sweep it as
+// deleted elsewhere. The open queues it once, each voucher with the totals of its lines.
+TEST_F(LocalSchemaTest, VouchersOfAnOlderFileAreQueuedOnceWithTheirTotals)
+{
+    {
+        auto c = OfflineDatabase::openFile(home() + "/unqueued.db");
+        for (const char* drop : {"ALTER TABLE vouchers DROP COLUMN total_debit", "ALTER TABLE vouchers DROP COLUMN total_credit",
+                                 "ALTER TABLE voucher_audit_logs DROP COLUMN _sync_status", "ALTER TABLE voucher_audit_logs DROP COLUMN _local_updated_at"})
+            c->exec(drop);
+        c->exec("INSERT INTO vouchers (id, business_id, voucher_number, voucher_type, voucher_date, total_amount) "
+                "VALUES ('v1', 'b1', 'RV-202512-0001', 'receipt', '2025-12-01T10:00:00.000', 500.25)");
+        c->exec("INSERT INTO voucher_entries (id, voucher_id, business_id, account_id, account_name, account_type, debit, credit, entry_date) VALUES "
+                "('e1', 'v1', 'b1', 'cash_in_hand', 'Cash', 'asset', 500.25, 0, '2025-12-01T10:00:00.000'), "
+                "('e2', 'v1', 'b1', 'receivable', 'Ali', 'asset', 0, 500.25, '2025-12-01T10:00:00.000')");
+        c->exec("INSERT INTO voucher_audit_logs (id, voucher_id, business_id, action, timestamp) VALUES ('a1', 'v1', 'b1', 'created', '2025-12-01T10:00:00.000')");
+    }
+    const auto queued = [](SqliteConnection& c) {
+        return c.scalar("SELECT group_concat(table_name || ':' || record_id || ':' || operation, ' ') FROM "
+                        "(SELECT * FROM _sync_queue ORDER BY id)").toString();
+    };
+    {
+        auto c = OfflineDatabase::openFile(home() + "/unqueued.db");
+        EXPECT_EQ(c->scalar("SELECT total_debit || '|' || total_credit FROM vouchers WHERE id = 'v1'").toString(), "500.25|500.25");
+        EXPECT_EQ(queued(*c), "vouchers:v1:insert voucher_entries:e1:insert voucher_entries:e2:insert voucher_audit_logs:a1:insert")
+            << "the voucher before its lines";
+        EXPECT_EQ(c->scalar("SELECT count(*) FROM voucher_entries WHERE _sync_status = 'pending_create'").toInt(), 2);
+    }
+    auto c = OfflineDatabase::openFile(home() + "/unqueued.db");
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM _sync_queue").toInt(), 4) << "queued once, not at every open";
+}
+
 TEST_F(LocalSchemaTest, ADamagedFileIsRepairedOnOpen)
 {
     {

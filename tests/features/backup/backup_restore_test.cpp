@@ -198,6 +198,10 @@ TEST_F(BackupRestoreTest, NewerAndUnsentLocalRowsAreKept)
 
 TEST_F(BackupRestoreTest, TablesWithoutSyncColumnsAndWithoutLocalTables)
 {
+    // A table kept without sync columns, as voucher audit rows were before they travelled.
+    for (const char* drop : {"ALTER TABLE voucher_audit_logs DROP COLUMN _sync_status", "ALTER TABLE voucher_audit_logs DROP COLUMN _local_updated_at"})
+        db().exec(drop);
+    db().forgetLayout();
     QJsonObject doc = documentOfShopB({});
     QJsonObject tables = doc.value("tables").toObject();
     tables.insert("voucher_audit_logs", QJsonArray{QJsonObject{{"id", "log-1"}, {"voucher_id", "v-1"}, {"business_id", kShopB},

@@ -9,7 +9,6 @@
 #include "core/services/mirror_document_store.h"
 #include "core/services/preferences.h"
 #include "core/services/retail_cloud_mirror.h"
-#include "features/vouchers/data/voucher_backend_row.h"
 #include "features/vouchers/data/voucher_mirror_document.h"
 #include "features/vouchers/data/voucher_repository.h"
 #include "support/fake_clock.h"
@@ -464,46 +463,6 @@ TEST_F(VoucherMirrorTest, TwoCountersSavingOfflineConvergeAfterSync)
     EXPECT_EQ(localIds(context()), both);
     EXPECT_EQ(localIds(b), both);
     EXPECT_EQ(dbOf(b).scalar("SELECT COUNT(*) FROM voucher_items WHERE voucher_id = ?", {onA.id}).toLongLong(), 1);
-}
-
-TEST(VoucherBackendRowTest, TheHeaderCopyCarriesTheTwentySixColumnsAndTheLinesTotals)
-{
-    VoucherModel v = receipt("5b1f7c7e-2a49-4d55-b0a8-3cde1f2a9b10", "RV-202512-0001", "Cash");
-    v.isReversed = true;
-    v.cancelledBy = "Admin";
-    v.reversedVoucherId = "rev";
-    EXPECT_EQ(voucherBackendRow(v).value("total_debit"), QJsonValue(0.0)) << "a voucher without lines declares none";
-    VoucherEntryModel cash;
-    cash.debit = Money::fromPaisas(50010);
-    VoucherEntryModel ali;
-    ali.credit = Money::fromPaisas(30005);
-    VoucherEntryModel sana = ali;
-    sana.credit = Money::fromPaisas(20005);
-    v.entries = {cash, ali, sana};
-    const QJsonObject row = voucherBackendRow(v);
-    EXPECT_EQ(row.size(), 28);
-    EXPECT_EQ(row.value("total_debit"), QJsonValue(500.10));
-    EXPECT_EQ(row.value("total_credit"), QJsonValue(500.10));
-    for (const char* absent : {"cancelled_by", "cancelled_reason", "cancelled_at", "reversed_voucher_id", "updated_at", "items"})
-        EXPECT_FALSE(row.contains(absent)) << absent;
-    EXPECT_EQ(row.value("is_reversed"), QJsonValue(true)) << "a boolean for the backend";
-    EXPECT_EQ(row.value("voucher_type").toString(), "receipt");
-
-    struct Case {
-        std::optional<QString> partyId;
-        QJsonValue sent;
-    };
-    const QString uuid = "0c9b8a7d-6e5f-4a3b-9c2d-1e0f9a8b7c6d";
-    const Case cases[] = {
-        {uuid, uuid},
-        {QString("party_default"), QJsonValue::Null},
-        {uuid.left(35), QJsonValue::Null},
-        {std::nullopt, QJsonValue::Null},
-    };
-    for (const Case& c : cases) {
-        v.partyId = c.partyId;
-        EXPECT_EQ(voucherBackendRow(v).value("party_id"), c.sent) << c.partyId.value_or("(none)").toStdString();
-    }
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "features/vouchers/data/voucher_repository.h"
 #include "support/shop_books.h"
 
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
 namespace tv {
 namespace {
 
@@ -263,13 +266,15 @@ TEST_F(VoucherPostingTest, ADraftTouchesNoOtherBookNorDoesItsCancel)
     v.paidAmount = test::rs(400);
     v.items = {line(chai, 4, 250)};
     const Books before = books();
-    const qint64 queued = count("SELECT count(*) FROM _sync_queue");
+    // The voucher's own rows travel too; the other books' queue stays as it was.
+    const QByteArray otherBooks = "SELECT count(*) FROM _sync_queue WHERE table_name NOT LIKE 'voucher%'";
+    const qint64 queued = count(otherBooks);
     const VoucherSaveOutcome saved = save(v);
     ASSERT_TRUE(saved.ok());
     EXPECT_EQ(books(), before);
     ASSERT_TRUE(cancel(saved.voucher->id).ok());
     EXPECT_EQ(books(), before);
-    EXPECT_EQ(count("SELECT count(*) FROM _sync_queue"), queued) << "a draft's cancel wrote to another book";
+    EXPECT_EQ(count(otherBooks), queued) << "a draft's cancel wrote to another book";
     EXPECT_EQ(cancel(saved.voucher->id).error, "Voucher is already cancelled");
 }
 
@@ -318,6 +323,62 @@ TEST_F(VoucherPostingTest, AFailingPostingStatementLeavesNothingOfTheSave)
     EXPECT_EQ(count("SELECT count(*) FROM _sync_queue"), queued);
     for (const char* table : {"vouchers", "voucher_items", "voucher_entries", "voucher_audit_logs"})
         EXPECT_EQ(count(QByteArray("SELECT count(*) FROM ") + table), 0) << table;
+}
+
+// A voucher travels as its rows: queued before its lines, in the action's own transaction, with
+// the totals of its lines summed to the paisa; a draft saved again lets changed lines go first.
+TEST_F(VoucherPostingTest, TheVoucherIsQueuedBeforeItsLinesWithTheirTotals)
+{
+    db().run("DELETE FROM _sync_queue");
+    VoucherModel v;
+    v.businessId = business;
+    v.voucherType = VoucherType::journal;
+    v.status = VoucherModel::kDraft;
+    v.totalAmount = Money::fromPaisas(50010);
+    VoucherEntryModel cash;
+    cash.accountId = VoucherModel::kCashInHand;
+    cash.accountName = "Cash";
+    cash.accountType = VoucherAccountType::asset;
+    cash.debit = Money::fromPaisas(50010);
+    VoucherEntryModel ali = cash;
+    ali.accountId = "receivable";
+    ali.accountName = "Ali";
+    ali.debit = Money();
+    ali.credit = Money::fromPaisas(30005);
+    VoucherEntryModel sana = ali;
+    sana.accountName = "Sana";
+    sana.credit = Money::fromPaisas(20005);
+    v.entries = {cash, ali, sana};
+    const VoucherSaveOutcome saved = save(v);
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    const auto queued = [this] {
+        QStringList out;
+        for (const QVariantMap& r : db().query("SELECT table_name, operation FROM _sync_queue ORDER BY id"))
+            out << r.value("table_name").toString() + ' ' + r.value("operation").toString();
+        return out;
+    };
+    EXPECT_EQ(queued(), (QStringList{"vouchers insert", "voucher_entries insert", "voucher_entries insert", "voucher_entries insert",
+                                     "voucher_audit_logs insert"}));
+    const QJsonObject header = QJsonDocument::fromJson(
+        db().scalar("SELECT payload FROM _sync_queue WHERE table_name = 'vouchers'").toString().toUtf8()).object();
+    EXPECT_EQ(header.value("total_debit"), QJsonValue(500.10));
+    EXPECT_EQ(header.value("total_credit"), QJsonValue(500.10));
+
+    // Sent; then the draft loses Sana's line and Ali's grows: the old lines go before the new totals.
+    db().run("DELETE FROM _sync_queue");
+    for (const char* t : {"vouchers", "voucher_entries", "voucher_audit_logs"})
+        db().run(QByteArray("UPDATE ") + t + " SET _sync_status = 'synced'");
+    VoucherModel again = *saved.voucher;
+    again.entries.removeLast();
+    again.entries[1].credit = Money::fromPaisas(50010);
+    const VoucherSaveOutcome resaved = test::run(repository().saveVoucher(again, false));
+    ASSERT_TRUE(resaved.ok()) << resaved.error.toStdString();
+    EXPECT_EQ(queued(), (QStringList{"voucher_entries delete", "voucher_entries delete", "vouchers update", "voucher_entries insert",
+                                     "voucher_audit_logs insert"}))
+        << "the unchanged cash line stays; Ali's changed line is a new one";
+    const std::optional<VoucherModel> read = test::run(repository().getVoucherById(saved.voucher->id));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->entries.size(), 2) << "a line waiting for its delete is not the voucher's any more";
 }
 
 } // namespace

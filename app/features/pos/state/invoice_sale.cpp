@@ -90,7 +90,7 @@ void InvoiceNotifier::afterVouchersChanged(const QList<VoucherModel>& vouchers)
         return;
     AppContext& ctx = context();
     for (const VoucherModel& v : vouchers)
-        voucherRepositoryProvider(ctx.scope()).afterVoucherStored(v, !v.isCancelled());
+        voucherRepositoryProvider(ctx.scope()).afterVoucherStored(v);
     // The posting wrote ledger and cash-book rows beside their stores' own paths.
     ctx.service<AppResetService>().reloadShowing({voucher_posted_rows::kTransactions, voucher_posted_rows::kCashEntries});
     ProviderScope& scope = ctx.scope();

@@ -36,6 +36,9 @@ QString upperBound(const QDateTime& to)
 const QByteArray kNotReversal =
     " AND ve.voucher_id NOT IN (SELECT reversed_voucher_id FROM vouchers WHERE business_id = ? AND reversed_voucher_id IS NOT NULL)";
 
+// A line a re-saved draft let go waits here, marked, until the backend has its delete.
+const QByteArray kLive = " AND coalesce(_sync_status, '') <> 'pending_delete'";
+
 // The search text taken literally: "%" and "_" typed by the user match only themselves.
 QString likePattern(const QString& text)
 {
@@ -110,7 +113,7 @@ template <typename Line>
 QHash<QString, QList<Line>> linesOf(SqliteConnection& c, const char* table, const char* order, const QStringList& ids,
                                     const char* what)
 {
-    const QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE voucher_id IN (" + placeholders(ids.size()) + ") ORDER BY " + order;
+    const QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE voucher_id IN (" + placeholders(ids.size()) + ")" + kLive + " ORDER BY " + order;
     QHash<QString, QList<Line>> byVoucher;
     QString error;
     for (const QJsonObject& row : jsonRows(c, sql, QVariantList(ids.cbegin(), ids.cend()))) {
@@ -129,7 +132,7 @@ QList<VoucherBookLine> bookLines(SqliteConnection& c, const QByteArray& accountC
         "SELECT ve.*, v.voucher_number AS v_number, v.voucher_type AS v_type, v.party_name AS v_party, v.reference_no AS v_reference "
         "FROM voucher_entries ve JOIN vouchers v ON ve.voucher_id = v.id "
         "WHERE ve.business_id = ? AND v.business_id = ? AND ve.entry_date >= ? AND ve.entry_date < ? "
-        "AND lower(v.status) = 'approved' AND " + accountCondition + kNotReversal +
+        "AND lower(v.status) = 'approved' AND coalesce(ve._sync_status, '') <> 'pending_delete' AND " + accountCondition + kNotReversal +
         " ORDER BY ve.entry_date ASC, v.created_at ASC, ve.rowid ASC";
     QVariantList binds{businessId, businessId, lowerBound(from), upperBound(to)};
     binds += accountBinds;
@@ -230,7 +233,7 @@ QList<TrialBalanceRow> trialBalance(SqliteConnection& c, const QString& business
     const QByteArray sql =
         "SELECT voucher_id, account_id, account_name, account_type, "
         "CAST(ROUND(debit * 100) AS INTEGER), CAST(ROUND(credit * 100) AS INTEGER) "
-        "FROM voucher_entries NOT INDEXED WHERE business_id = ? AND entry_date <= ?";
+        "FROM voucher_entries NOT INDEXED WHERE business_id = ? AND entry_date <= ?" + kLive;
     struct Account {
         QByteArray id, name, type;
         qint64 debit = 0;
@@ -282,7 +285,7 @@ QList<DayBookRow> dayBook(SqliteConnection& c, const QString& businessId, QDate 
 {
     const QByteArray sql =
         "SELECT v.*, ve.account_name AS entry_account, ve.debit AS entry_debit, ve.credit AS entry_credit "
-        "FROM vouchers v LEFT JOIN voucher_entries ve ON v.id = ve.voucher_id "
+        "FROM vouchers v LEFT JOIN voucher_entries ve ON v.id = ve.voucher_id AND coalesce(ve._sync_status, '') <> 'pending_delete' "
         "WHERE v.business_id = ? AND v.voucher_date >= ? AND v.voucher_date < ? AND lower(v.status) != 'cancelled' "
         "AND v.id NOT IN (SELECT reversed_voucher_id FROM vouchers WHERE business_id = ? AND reversed_voucher_id IS NOT NULL) "
         "ORDER BY v.voucher_date ASC, v.created_at ASC, v.rowid ASC, ve.rowid ASC";

@@ -5,7 +5,7 @@
 #include "core/app_context.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
-#include "core/offline/row_writer.h"
+#include "core/offline/local_unit_of_work.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/clock.h"
@@ -16,6 +16,8 @@
 #include "features/vouchers/services/voucher_balance.h"
 #include "features/vouchers/services/voucher_numbering.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QJsonObject>
 #include <QtCore/QSet>
 #include <QtCore/QUuid>
 
@@ -30,17 +32,14 @@ struct VoucherRefused : std::runtime_error {
 
 namespace {
 
+// The lines still in force: one a re-saved draft let go waits, marked, for its delete to be sent.
+const QByteArray kLive = " AND coalesce(_sync_status, '') <> 'pending_delete'";
+
 const QString kSavePrefix = QStringLiteral("VoucherRepository saveVoucher error: ");
 
 QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-void writeRow(SqliteConnection& c, const QString& table, const QJsonObject& row)
-{
-    const QVariantMap values = row.toVariantMap();
-    RowWriter(c, table).replace(values.keys(), values.values());
 }
 
 // The highest sequence stored under the prefix for the business; 0 when there is none.
@@ -91,6 +90,41 @@ void settleLineIds(SqliteConnection& c, const char* table, QList<Line>& lines, c
         line.id = newId();
         seen.insert(line.id);
     }
+}
+
+// The voucher's stored lines that the save keeps as they are stay (their ids are answered); each
+// other one is removed (a queued delete), and a new line that had its id takes a fresh one, so
+// the backend sees a line only added or taken away, never changed.
+template <typename Line>
+QSet<QString> keepUnchangedLines(SqliteConnection& c, LocalUnitOfWork& unit, const char* table, QList<Line>& lines,
+                                 const QString& voucherId, const QString& businessId)
+{
+    const QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE voucher_id = ?" + kLive + " ORDER BY rowid";
+    QHash<QString, QJsonObject> stored;
+    for (const QVariantMap& row : c.query(sql, {voucherId})) {
+        QJsonObject o = QJsonObject::fromVariantMap(row);
+        o.remove(QStringLiteral("_sync_status"));
+        o.remove(QStringLiteral("_local_updated_at"));
+        stored.insert(o.value(QStringLiteral("id")).toString(), o);
+    }
+    QSet<QString> kept;
+    for (Line& line : lines) {
+        Line placed = line;
+        placed.voucherId = voucherId;
+        placed.businessId = businessId;
+        const auto held = stored.constFind(line.id);
+        if (held == stored.cend())
+            continue;
+        std::optional<Line> before = Line::fromMap(*held);
+        if (before && before->toMap() == placed.toMap())
+            kept.insert(line.id);
+        else
+            line.id = newId();
+    }
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        if (!kept.contains(it.key()))
+            unit.remove(QString::fromLatin1(table), it.key());
+    return kept;
 }
 
 QString auditAction(const VoucherModel& v, bool isNew)
@@ -209,22 +243,32 @@ VoucherModel VoucherRepository::storeInTransaction(SqliteConnection& c, VoucherM
         if (const std::optional<QString> why = unbalancedReason(v.entries))
             throw VoucherRefused(*why);
 
-    writeRow(c, QStringLiteral("vouchers"), v.toMap());
-
-    c.run("DELETE FROM voucher_items WHERE voucher_id = ?", {v.id});
+    // Written with their queued changes: the voucher, its lines and its audit row travel to the
+    // backend and the other counters as rows, in this order.
+    LocalUnitOfWork unit;
     settleLineIds(c, "voucher_items", v.items, v.id);
+    settleLineIds(c, "voucher_entries", v.entries, v.id);
+    // The lines a re-saved draft no longer has, or has changed, go before the voucher's new totals
+    // are sent: the backend never holds lines past the totals it has.
+    const QSet<QString> keptItems = keepUnchangedLines(c, unit, "voucher_items", v.items, v.id, v.businessId);
+    const QSet<QString> keptEntries = keepUnchangedLines(c, unit, "voucher_entries", v.entries, v.id, v.businessId);
+
+    QVariantMap header = v.toMap().toVariantMap();
+    const VoucherTotals totals = voucherTotals(v.entries);
+    header.insert(QStringLiteral("total_debit"), totals.debits.toDouble());
+    header.insert(QStringLiteral("total_credit"), totals.credits.toDouble());
+    unit.upsert(QStringLiteral("vouchers"), v.id, header);
     for (VoucherItemModel& line : v.items) {
         line.voucherId = v.id;
         line.businessId = v.businessId;
-        writeRow(c, QStringLiteral("voucher_items"), line.toMap());
+        if (!keptItems.contains(line.id))
+            unit.insert(QStringLiteral("voucher_items"), line.id, line.toMap().toVariantMap());
     }
-
-    c.run("DELETE FROM voucher_entries WHERE voucher_id = ?", {v.id});
-    settleLineIds(c, "voucher_entries", v.entries, v.id);
     for (VoucherEntryModel& line : v.entries) {
         line.voucherId = v.id;
         line.businessId = v.businessId;
-        writeRow(c, QStringLiteral("voucher_entries"), line.toMap());
+        if (!keptEntries.contains(line.id))
+            unit.insert(QStringLiteral("voucher_entries"), line.id, line.toMap().toVariantMap());
     }
 
     VoucherAuditModel audit;
@@ -236,8 +280,9 @@ VoucherModel VoucherRepository::storeInTransaction(SqliteConnection& c, VoucherM
     audit.details = QStringLiteral("Voucher %1 (%2) for %3 saved as %4.")
                         .arg(v.voucherNumber, voucher_type::longLabel(v.voucherType), voucherAmountText(v.totalAmount), v.status);
     audit.timestamp = now;
-    writeRow(c, QStringLiteral("voucher_audit_logs"), audit.toMap());
+    unit.insert(QStringLiteral("voucher_audit_logs"), audit.id, audit.toMap().toVariantMap());
     v.auditLogs.append(audit);
+    m_context.service<OfflineRepository>().writeUnit(c, unit);
 
     // Posted at the save that approves it, and only then: an earlier save was a draft or none.
     if (v.isApproved())
@@ -264,11 +309,11 @@ std::optional<VoucherModel> VoucherRepository::readVoucher(SqliteConnection& c, 
     if (header.isEmpty())
         return std::nullopt;
     QList<VoucherItemModel> items =
-        readLines<VoucherItemModel>(c, "SELECT * FROM voucher_items WHERE voucher_id = ? ORDER BY rowid", id, "unreadable item line: ");
+        readLines<VoucherItemModel>(c, "SELECT * FROM voucher_items WHERE voucher_id = ?" + kLive + " ORDER BY rowid", id, "unreadable item line: ");
     QList<VoucherEntryModel> entries =
-        readLines<VoucherEntryModel>(c, "SELECT * FROM voucher_entries WHERE voucher_id = ? ORDER BY rowid", id, "unreadable ledger line: ");
+        readLines<VoucherEntryModel>(c, "SELECT * FROM voucher_entries WHERE voucher_id = ?" + kLive + " ORDER BY rowid", id, "unreadable ledger line: ");
     QList<VoucherAuditModel> audits = readLines<VoucherAuditModel>(
-        c, "SELECT * FROM voucher_audit_logs WHERE voucher_id = ? ORDER BY timestamp ASC, rowid", id, "unreadable audit row: ");
+        c, "SELECT * FROM voucher_audit_logs WHERE voucher_id = ?" + kLive + " ORDER BY timestamp ASC, rowid", id, "unreadable audit row: ");
     QString error;
     std::optional<VoucherModel> voucher =
         VoucherModel::fromMap(QJsonObject::fromVariantMap(header.first()), std::move(items), std::move(entries), std::move(audits), &error);

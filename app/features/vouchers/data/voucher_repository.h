@@ -1,7 +1,7 @@
 #pragma once
 // The voucher book on the local database: a save stores the header, its item lines, its ledger
-// lines (generated for an approved voucher that came without any) and an audit row in one
-// transaction, together with the voucher's posting into the other books. Voucher numbers are
+// lines (generated for an approved voucher that came without any) and an audit row, each with its
+// queued change, in one transaction, together with the voucher's posting into the other books. Voucher numbers are
 // taken inside that transaction, so no two saves share one.
 #include "features/vouchers/data/voucher_query_outcome.h"
 #include "features/vouchers/models/voucher_book_rows.h"
@@ -68,19 +68,24 @@ public:
     // row has the id or it cannot be read.
     QCoro::Task<std::optional<VoucherModel>> getVoucherById(QString id);
 
-    // Marks the voucher cancelled with the reason, stores its reversing ledger lines under a new
-    // reversal id and an audit row and, when it was approved, takes back everything its posting
+    // Marks the voucher cancelled with the reason, stores its reversing ledger lines under the
+    // reversal id named from it (reversalIdOf) and an audit row, each queued, and, when it was approved, takes back everything its posting
     // wrote into the other books: one transaction. Refused with "Voucher not found" (also for a
     // voucher of another business) or "Voucher is already cancelled", changing nothing. Never throws.
     QCoro::Task<VoucherCancelOutcome> cancelOrReverseVoucher(QString voucherId, QString businessId, QString reason);
-    // The cloud mirror and the backend copy (voucher_repository_mirror.cpp).
+    // The id of the reversal a cancel writes for the voucher, and of its lines (by the cancelled
+    // voucher's line ids) and audit row: the same on every counter.
+    static QString reversalIdOf(const QString& voucherId);
+    static QString reversalLineIdOf(const QString& reversalId, const QString& lineId);
+    // The cloud mirror (voucher_repository_mirror.cpp). Vouchers, their lines and audit rows reach
+    // the backend and the other counters as rows through the sync queue, written with the action
+    // that posts them; the mirror document is a second copy, merged voucher by voucher.
 
     // What follows every committed save or cancellation: the business's mirror document is
-    // rewritten shortly after (saves close together share one rewrite) and, when asked, the
-    // header is copied to the backend. Returns at once: a checkout never waits for an upload.
-    // A cancellation stamps updated_at (UTC, now) in its own transaction, so other devices take
-    // its state over, and then calls this without the backend copy.
-    void afterVoucherStored(const VoucherModel& voucher, bool copyToBackend = true);
+    // rewritten shortly after (saves close together share one rewrite). Returns at once: a
+    // checkout never waits for an upload. A cancellation stamps updated_at (UTC, now), so the
+    // mirror's merge takes its state over too.
+    void afterVoucherStored(const VoucherModel& voucher);
     // Rewrites the business's "vouchers_full" document: this device's vouchers merged with the
     // document as last seen here, the newer copy of each voucher kept, so vouchers another
     // counter put there stay. Stored locally at once; the upload runs on without being awaited
@@ -96,9 +101,6 @@ public:
     // Forgets which businesses were taken over, on the current application context; the reset
     // on a business switch or a wipe calls it.
     static void clearSessionCache();
-    // Upserts the header's backend copy when the backend is set up and the device online; only
-    // logged, never retried. Never fails.
-    QCoro::Task<> pushToBackend(VoucherModel voucher);
     // The read side, off the GUI thread; a failed read answers its reason. Only approved
     // vouchers are booked in the trial balance and the cash and bank books; no book shows a
     // cancelled voucher or the lines that reverse it.

@@ -7,13 +7,14 @@
 #include "core/offline/local_unit_of_work.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
-#include "core/offline/row_writer.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/clock.h"
 #include "core/utils/context_alive.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
 #include "features/vouchers/models/voucher_row_values.h"
+
+#include <QtCore/QUuid>
 
 #include <stdexcept>
 
@@ -31,13 +32,25 @@ struct CancelRefused : std::runtime_error {
     explicit CancelRefused(const QString& why) : std::runtime_error(why.toStdString()) {}
 };
 
-void writeCancelRow(SqliteConnection& c, const QString& table, const QJsonObject& row)
+// Fixed for ever: every counter names the reversal of one voucher alike.
+const QUuid kReversalNamespace(QStringLiteral("{0c3f6a8e-5d27-4b91-a4e3-7f18c2d95b60}"));
+
+QString named(const QString& name)
 {
-    const QVariantMap values = row.toVariantMap();
-    RowWriter(c, table).replace(values.keys(), values.values());
+    return QUuid::createUuidV5(kReversalNamespace, name).toString(QUuid::WithoutBraces);
 }
 
 } // namespace
+
+QString VoucherRepository::reversalIdOf(const QString& voucherId)
+{
+    return named(QStringLiteral("reversal/") + voucherId);
+}
+
+QString VoucherRepository::reversalLineIdOf(const QString& reversalId, const QString& lineId)
+{
+    return named(reversalId + u'/' + lineId);
+}
 
 QCoro::Task<VoucherCancelOutcome> VoucherRepository::cancelOrReverseVoucher(QString voucherId, QString businessId, QString reason)
 {
@@ -54,12 +67,11 @@ QCoro::Task<VoucherCancelOutcome> VoucherRepository::cancelOrReverseVoucher(QStr
         cancelInTransaction(*c, *voucher, businessId, reason, stamp);
         tx.commit();
         m_context.service<OfflineRepository>().unitStored({});
-        // Other counters take the cancellation over by its stamp; the backend copy keeps the
-        // status of the last save.
+        // The cancel travels as the voucher's row change with its reversal's rows.
         VoucherModel cancelled = *voucher;
         cancelled.status = VoucherModel::kCancelled;
         cancelled.updatedAt = stamp;
-        afterVoucherStored(cancelled, false);
+        afterVoucherStored(cancelled);
         co_return VoucherCancelOutcome{};
     } catch (const CancelRefused& e) {
         co_return VoucherCancelOutcome{QString::fromUtf8(e.what())};
@@ -99,36 +111,45 @@ void VoucherRepository::cancelInTransaction(SqliteConnection& c, const VoucherMo
         throw CancelRefused(kAlreadyCancelled);
 
     const QDateTime now = voucher_rows::now();
-    const QString reversalId = newUuid();
-    c.run("UPDATE vouchers SET status = ?, is_reversed = 1, cancelled_by = ?, cancelled_reason = ?, cancelled_at = ?, reversed_voucher_id = ?, "
-          "updated_at = ? WHERE id = ?",
-          {VoucherModel::kCancelled, kCancelledBy, reason, voucher_rows::dateText(now), reversalId, voucher_rows::utcStampText(stamp), v.id});
+    // Named from the cancelled voucher: two counters cancelling it before they hear of each
+    // other write the same reversal, which the backend keeps once.
+    const QString reversalId = reversalIdOf(v.id);
+    LocalUnitOfWork unit;
+    unit.update(QStringLiteral("vouchers"), v.id,
+                {{"status", VoucherModel::kCancelled},
+                 {"is_reversed", 1},
+                 {"cancelled_by", kCancelledBy},
+                 {"cancelled_reason", reason},
+                 {"cancelled_at", voucher_rows::dateText(now)},
+                 {"reversed_voucher_id", reversalId},
+                 {"updated_at", voucher_rows::utcStampText(stamp)}});
 
     for (const VoucherEntryModel& line : v.entries) {
         VoucherEntryModel back = line;
-        back.id = newUuid();
+        back.id = reversalLineIdOf(reversalId, line.id);
         back.voucherId = reversalId;
         back.businessId = businessId;
         back.debit = line.credit;
         back.credit = line.debit;
         back.narration = QStringLiteral("Reversal of ") + v.voucherNumber + QStringLiteral(": ") + reason;
         back.entryDate = now;
-        writeCancelRow(c, QStringLiteral("voucher_entries"), back.toMap());
+        unit.upsert(QStringLiteral("voucher_entries"), back.id, back.toMap().toVariantMap());
     }
 
-    // A draft never posted anything.
-    if (before.isApproved())
-        reverseExternalLedgers(c, before);
-
     VoucherAuditModel audit;
-    audit.id = newUuid();
+    audit.id = reversalLineIdOf(reversalId, QStringLiteral("audit"));
     audit.voucherId = v.id;
     audit.businessId = businessId;
     audit.action = VoucherAuditModel::kCancelledAndReversed;
     audit.userName = kCancelledBy;
     audit.details = QStringLiteral("Cancelled & Reversed voucher with reason: ") + reason;
     audit.timestamp = now;
-    writeCancelRow(c, QStringLiteral("voucher_audit_logs"), audit.toMap());
+    unit.upsert(QStringLiteral("voucher_audit_logs"), audit.id, audit.toMap().toVariantMap());
+    m_context.service<OfflineRepository>().writeUnit(c, unit);
+
+    // A draft never posted anything.
+    if (before.isApproved())
+        reverseExternalLedgers(c, before);
 }
 
 void VoucherRepository::reverseExternalLedgers(SqliteConnection& c, const VoucherModel& voucher)

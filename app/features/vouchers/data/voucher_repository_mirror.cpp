@@ -1,21 +1,17 @@
-// How the voucher book leaves the device and arrives from the others: the business's
-// "vouchers_full" document in the cloud mirror, and the header copy in the backend.
+// The business's "vouchers_full" document in the cloud mirror: a second copy of the voucher book
+// beside its rows, merged voucher by voucher, from which a counter takes over what never came as rows.
 #include "voucher_repository.h"
 
-#include "voucher_backend_row.h"
 #include "voucher_mirror_document.h"
 #include "voucher_reversal.h"
 
 #include "core/app_context.h"
-#include "core/backend/backend_client.h"
-#include "core/backend/backend_query.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/local_unit_of_work.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/row_writer.h"
 #include "core/offline/sqlite_connection.h"
-#include "core/offline/sync_payload.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/async.h"
@@ -102,12 +98,10 @@ void VoucherRepository::clearSessionCache()
     instance().m_takenOver.clear();
 }
 
-void VoucherRepository::afterVoucherStored(const VoucherModel& voucher, bool copyToBackend)
+void VoucherRepository::afterVoucherStored(const VoucherModel& voucher)
 {
     if (voucher.businessId.isEmpty())
         return;
-    if (copyToBackend)
-        startDetached(pushToBackend(voucher));
     const bool scheduled = !m_mirrorPending.isEmpty();
     m_mirrorPending[voucher.businessId].insert(voucher.id);
     if (!scheduled)
@@ -292,30 +286,6 @@ void VoucherRepository::storeMirrorVouchers(SqliteConnection& c, const QString& 
     }
     if (skipped > 0)
         notice(kTakeOverNote, QStringLiteral("%1 of %2 vouchers not taken over").arg(skipped).arg(vouchers.size()));
-}
-
-QCoro::Task<> VoucherRepository::pushToBackend(VoucherModel voucher)
-{
-    try {
-        BackendClient& client = m_context.service<BackendClient>();
-        if (!client.isConfigured() || !m_context.service<ConnectivityService>().isOnline())
-            co_return;
-        const ContextAlive alive = ContextAlive::of(m_context);
-        QJsonArray rows{voucherBackendRow(voucher)};
-        auto answer = co_await client.from(QStringLiteral("vouchers")).upsert(rows, QStringLiteral("id"), false).execute();
-        alive.check();
-        // A backend that does not keep the totals yet takes the header without them.
-        for (int left = 2; !answer.ok() && left > 0 && !sync_payload::dropMissingColumn(rows, answer.errorText()).isEmpty(); --left) {
-            answer = co_await client.from(QStringLiteral("vouchers")).upsert(rows, QStringLiteral("id"), false).execute();
-            alive.check();
-        }
-        if (answer.ok())
-            debugLine(QStringLiteral("Synced voucher ") + voucher.voucherNumber + QStringLiteral(" to Supabase"));
-        else
-            notice(QStringLiteral("Supabase voucher sync skipped/failed: "), answer.errorText());
-    } catch (const std::exception& e) {
-        notice(QStringLiteral("Supabase voucher sync skipped/failed: "), QString::fromUtf8(e.what()));
-    }
 }
 
 } // namespace tv

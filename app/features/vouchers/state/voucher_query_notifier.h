@@ -36,6 +36,10 @@ public:
             if (self)
                 self->forgetAndRead();
         };
+        // Another counter's vouchers and cancels arrive as rows: what shows is read again.
+        store.tables = {QStringLiteral("vouchers"), QStringLiteral("voucher_items"), QStringLiteral("voucher_entries"),
+                        QStringLiteral("voucher_audit_logs")};
+        store.load = [self] { return readAgain(self); };
         context.service<AppResetService>().registerStore(std::move(store), this);
         invalidate();
     }
@@ -54,6 +58,13 @@ private:
     {
         this->setState({});
         invalidate();
+    }
+
+    static QCoro::Task<> readAgain(QPointer<VoucherQueryNotifier> self)
+    {
+        if (self)
+            self->invalidate();
+        co_return;
     }
 
     static bool current(const QPointer<VoucherQueryNotifier>& self, int generation) { return self && self->m_generation == generation; }
