@@ -336,6 +336,12 @@ protected:
             SCOPED_TRACE("counter " + c.name.toStdString());
             EXPECT_EQ(differences(idsOn(c, "invoices"), expected), "") << "the bills are not the acknowledged ones\n" << steps;
             for (const QString& id : expected) {
+                // The books know the sale too: the bill's sales voucher is in force here.
+                EXPECT_EQ(c.db().scalar("SELECT count(*) FROM vouchers v JOIN invoices i ON i.id = ? WHERE v.business_id = i.business_id "
+                                        "AND v.voucher_type = 'sales' AND v.reference_no = i.invoice_number AND lower(v.status) <> 'cancelled'",
+                                        {id}).toInt(),
+                          1)
+                    << "the sales voucher of " << id.toStdString();
                 const int lines = acked.bills.at(id).lines;
                 EXPECT_EQ(c.db().scalar("SELECT count(*) FROM invoice_items WHERE invoice_id = ?", {id}).toInt(), lines) << id.toStdString();
                 EXPECT_EQ(harness->sql("SELECT count(*) FROM invoice_items WHERE invoice_id = '" + id + "'").toInt(), lines)
@@ -351,7 +357,7 @@ protected:
                 EXPECT_EQ(harness->sql("SELECT stock_quantity FROM products WHERE id = '" + product + "'").toDouble(), acked.expectedStock(product))
                     << "the stock is not what the acknowledged work made it: " << product.toStdString() << "\n" << steps;
         // Every counter holds the rows the server holds.
-        for (const char* table : {"invoice_items", "transactions", "cash_entries", "stock_movements"}) {
+        for (const char* table : {"invoice_items", "transactions", "cash_entries", "stock_movements", "vouchers", "voucher_entries"}) {
             const QStringList server = idsOnServer(table);
             for (Counter& c : counters)
                 EXPECT_EQ(differences(idsOn(c, table), server), "") << table << " on counter " << c.name.toStdString() << "\n" << steps;
