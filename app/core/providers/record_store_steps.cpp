@@ -150,10 +150,9 @@ QCoro::Task<std::optional<QVariantMap>> stored(AppContext& context, const Record
     co_return co_await context.service<OfflineRepository>().getById(table.name, id);
 }
 
-QCoro::Task<bool> remove(AppContext& context, const RecordTable& table, QString id, std::function<void()> onRefused)
+QCoro::Task<bool> store(AppContext& context, LocalUnitOfWork unit)
 {
-    const QString label = QStringLiteral("Direct ") + table.name + QStringLiteral(" delete");
-    co_return co_await deleteRow(context, table.name, id, label, std::move(onRefused));
+    co_return co_await context.service<OfflineRepository>().store(std::move(unit));
 }
 
 void pushRemoval(AppContext& context, const RecordTable& table, const QString& id, std::function<void()> onRefused)
