@@ -2,6 +2,7 @@
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
+#include "core/offline/background_push.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
@@ -13,6 +14,7 @@
 #include "support/backend_harness.h"
 #include "support/fake_clock.h"
 #include "support/test_app.h"
+#include "core/utils/async.h"
 #include "core/utils/notice_log.h"
 
 #include <QtCore/QUuid>
@@ -197,6 +199,45 @@ TEST_F(SyncEngineTest, RowsLeftProcessingByACrashAreSentAtTheNextStart)
     test::run(SyncEngine::instance().pushPendingChanges());
     EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "1");
     EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
+}
+
+// A push still waiting for the backend when its context closes never settles its change: the next
+// context on the folder finds it waiting and sends it with its first push, started or not.
+TEST_F(SyncEngineTest, APushCutOffByItsContextClosingIsSentByTheNextContextOnTheFolder)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::fakeConnectivity().set(false);
+    test::run(OfflineRepository::instance().insertLocal("customers", id, customer("Cut off")));
+    goOnline();
+    const QString status = "SELECT status FROM _sync_queue WHERE record_id = '" + id + "'";
+    // Started and left: the change is claimed and its request is out when the context goes.
+    startDetached(SyncEngine::instance().pushPendingChanges());
+    ASSERT_EQ(local(status).toStdString(), "processing");
+    restartApp();
+    deviceA = &context();
+    signIn();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_TRUE(test::waitUntil([&] { return harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'") == "1"; }));
+    EXPECT_EQ(local(status).toStdString(), "") << "the change was settled, not left claimed";
+    EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
+}
+
+// Counter A's background push, started while counter B is the current one, ends with counter A:
+// B closing meanwhile does not cut it off, and its caller hears the backend's answer.
+TEST_F(SyncEngineTest, ACounterClosingCutsOffNoBackgroundPushOfAnother)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::fakeConnectivity().set(false);
+    test::run(OfflineRepository::instance().insertLocal("customers", id, customer("Pushed")));
+    goOnline();
+    openDeviceB();
+
+    std::optional<SyncEngine::Outcome> answer;
+    pushInBackground(*deviceA, "customers", id, "Direct customers insert", [&answer](const SyncEngine::Outcome& out) { answer = out; });
+    deviceB.reset();
+    ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); })) << "the push's answer never came back to its caller";
+    EXPECT_TRUE(answer->ok) << answer->error.toStdString();
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "1");
 }
 
 TEST_F(SyncEngineTest, ABackendStoppedMidPushGetsEveryRowExactlyOnce)
