@@ -201,27 +201,6 @@ TEST_F(SyncEngineTest, RowsLeftProcessingByACrashAreSentAtTheNextStart)
     EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
 }
 
-// A push still waiting for the backend when its context closes never settles its change: the next
-// context on the folder finds it waiting and sends it with its first push, started or not.
-TEST_F(SyncEngineTest, APushCutOffByItsContextClosingIsSentByTheNextContextOnTheFolder)
-{
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    test::fakeConnectivity().set(false);
-    test::run(OfflineRepository::instance().insertLocal("customers", id, customer("Cut off")));
-    goOnline();
-    const QString status = "SELECT status FROM _sync_queue WHERE record_id = '" + id + "'";
-    // Started and left: the change is claimed and its request is out when the context goes.
-    startDetached(SyncEngine::instance().pushPendingChanges());
-    ASSERT_EQ(local(status).toStdString(), "processing");
-    restartApp();
-    deviceA = &context();
-    signIn();
-    test::run(SyncEngine::instance().pushPendingChanges());
-    EXPECT_TRUE(test::waitUntil([&] { return harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'") == "1"; }));
-    EXPECT_EQ(local(status).toStdString(), "") << "the change was settled, not left claimed";
-    EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
-}
-
 // Counter A's background push, started while counter B is the current one, ends with counter A:
 // B closing meanwhile does not cut it off, and its caller hears the backend's answer.
 TEST_F(SyncEngineTest, ACounterClosingCutsOffNoBackgroundPushOfAnother)

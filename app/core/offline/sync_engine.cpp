@@ -104,7 +104,11 @@ bool SyncEngine::sessionEnded() const
 
 void SyncEngine::initialize()
 {
-    takeBackEarlierClaims();
+    try {
+        queue().recoverInterrupted();
+    } catch (const std::exception& e) {
+        notice(QStringLiteral("SyncEngine start notice: "), QString::fromUtf8(e.what()));
+    }
     connectivity().setOnReconnected([this] {
         debugLine(QStringLiteral("📶 Reconnected to internet — triggering automatic sync!"));
         startDetached(syncAll(true));
@@ -138,20 +142,6 @@ void SyncEngine::initialize()
         });
     }
     m_timer->start(15000);
-}
-
-void SyncEngine::takeBackEarlierClaims()
-{
-    // Before this engine's first claim, a change marked as being sent was claimed by an earlier
-    // run on this folder whose push never ended (killed, or closed while its request was out):
-    // it waits again, for this start or this context's first push, whichever comes first.
-    if (std::exchange(m_earlierClaimsTaken, true))
-        return;
-    try {
-        queue().recoverInterrupted();
-    } catch (const std::exception& e) {
-        notice(QStringLiteral("SyncEngine start notice: "), QString::fromUtf8(e.what()));
-    }
 }
 
 void SyncEngine::setStatus(SyncStatus s)
@@ -304,7 +294,6 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::pushRecord(QString table, QString r
         ensureAlive(self);
     }
     m_pushing = true;
-    takeBackEarlierClaims();
     Outcome out = Outcome::success();
     try {
         const QString key = table + QLatin1Char('/') + recordId;
@@ -453,7 +442,6 @@ void SyncEngine::dropRefused(const SyncQueueItem& item, const QString& error)
 QCoro::Task<> SyncEngine::pushPass()
 {
     const QPointer<SyncEngine> self(this);
-    takeBackEarlierClaims();
     const QList<SyncQueueItem> items = queue().waiting();
     if (items.isEmpty())
         co_return;

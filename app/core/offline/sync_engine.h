@@ -129,9 +129,6 @@ private:
     QCoro::Task<Outcome> pushRecord(QString table, QString recordId);
     QCoro::Task<> pullAll(QString businessId, bool force);
     QCoro::Task<> pushPass();
-    // Changes an earlier run on this folder claimed and never settled wait again (see
-    // SyncQueue::recoverInterrupted); once, before this engine claims its first.
-    void takeBackEarlierClaims();
     // Passes while more are asked for; then announces that pushing is idle.
     QCoro::Task<> drain();
     // Waits until the running push pass and the ones asked for after it are done.
@@ -234,7 +231,6 @@ private:
     // Changes refused for good, by "table/id", with the server's answer: a caller that asks
     // for the record's push after a pass dropped it still hears the refusal, not a success.
     QHash<QString, Outcome> m_refused;
-    bool m_earlierClaimsTaken = false;
 };
 
 } // namespace tv
