@@ -14,6 +14,7 @@
 #include "support/backend_harness.h"
 #include "support/fake_clock.h"
 #include "support/test_app.h"
+#include "core/utils/async.h"
 #include "core/utils/notice_log.h"
 
 #include <QtCore/QUuid>
@@ -259,6 +260,23 @@ TEST_F(SyncEngineTest, ADeleteThatFailsForAMomentStaysDeletedAndGoesLater)
         }));
         EXPECT_EQ(backendCount("customers", "AND id = '" + id + "'"), c.takenBack ? "1" : "0");
     }
+
+// Counter A's background push, started while counter B is the current one, ends with counter A:
+// B closing meanwhile does not cut it off, and its caller hears the backend's answer.
+TEST_F(SyncEngineTest, ACounterClosingCutsOffNoBackgroundPushOfAnother)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::fakeConnectivity().set(false);
+    test::run(OfflineRepository::instance().insertLocal("customers", id, customer("Pushed")));
+    goOnline();
+    openDeviceB();
+
+    std::optional<SyncEngine::Outcome> answer;
+    pushInBackground(*deviceA, "customers", id, "Direct customers insert", [&answer](const SyncEngine::Outcome& out) { answer = out; });
+    deviceB.reset();
+    ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); })) << "the push's answer never came back to its caller";
+    EXPECT_TRUE(answer->ok) << answer->error.toStdString();
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM customers WHERE id = '" + id + "'"), "1");
 }
 
 TEST_F(SyncEngineTest, ABackendStoppedMidPushGetsEveryRowExactlyOnce)

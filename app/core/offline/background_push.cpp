@@ -15,8 +15,10 @@ QCoro::Task<> pushNowBounded(AppContext* context, std::weak_ptr<const void> aliv
     if (alive.expired() || !context->service<SyncEngine>().canPush())
         co_return;
     // Named first: g++ 12 mishandles a task handed over inside the co_await expression.
+    // Bounded on this context's life, not the current one's: a push of one counter started while
+    // another is current is not cut off when that other closes.
     QCoro::Task<std::optional<SyncEngine::Outcome>> bounded =
-        withTimeout(context->service<SyncEngine>().pushNow(table, id), kBackgroundPushLimit);
+        withTimeout(context->service<SyncEngine>().pushNow(table, id), kBackgroundPushLimit, ContextAlive::of(*context));
     const std::optional<SyncEngine::Outcome> answer = co_await bounded;
     if (alive.expired())
         co_return;

@@ -226,6 +226,10 @@ MergeOutcome mergeRemoteRows(SqliteConnection& c, const RemoteRows& remote)
             + SyncQueue::recordsWithChangesSql() + ") AND id NOT IN (SELECT value FROM json_each(?))";
         QVariantList binds{remote.businessId, QString::fromUtf8(QJsonDocument(answered).toJson(QJsonDocument::Compact)), remote.table,
                            QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(remote.changingWhenAsked)).toJson(QJsonDocument::Compact))};
+        if (!remote.askedAt.isEmpty()) {
+            sql += " AND (" + kUpdated.toUtf8() + " IS NULL OR " + kUpdated.toUtf8() + " < ?)";
+            binds << remote.askedAt;
+        }
         if (!sweepSome) {
             // The rows this merge wrote are the answer's: no list of every id is built.
             sql += " AND (" + kUpdated.toUtf8() + " IS NULL OR " + kUpdated.toUtf8() + " <> ?)";

@@ -24,6 +24,9 @@ struct RemoteRows {
     // Records with a change waiting or on its way when the request was sent: the answer may
     // predate that change reaching the backend, so none of them is swept.
     QStringList changingWhenAsked;
+    // When the request was sent (utcNowText): a record written here since then (added and
+    // confirmed while the answer was on its way) is newer than the answer and is not swept.
+    QString askedAt;
     MergeRule rule = MergeRule::wholeRow;
     TableSpec::RowAdjuster adjust;
     TableSpec::AfterMerge afterMerge;

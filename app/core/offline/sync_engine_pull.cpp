@@ -79,6 +79,7 @@ QCoro::Task<bool> SyncEngine::fetchAndStore(QString businessId, QString table, B
     const QPointer<SyncEngine> self(this);
     const ContextAlive alive = ContextAlive::take();
     const QSet<QString> changing = SyncQueue::recordsWithChanges(db(), table);
+    const QString askedAt = utcNowText();
     auto answer = co_await query.execute();
     ensureAlive(self);
     alive.check();
@@ -93,6 +94,7 @@ QCoro::Task<bool> SyncEngine::fetchAndStore(QString businessId, QString table, B
     RemoteRows remote = remoteRowsFor(m_context, described, std::move(*answer.value), businessId, askedIds.isEmpty());
     remote.sweepIds = std::move(askedIds);
     remote.changingWhenAsked = QStringList(changing.begin(), changing.end());
+    remote.askedAt = askedAt;
     // Tens of thousands of parsed rows take frames to free: the worker holds the only copy and
     // frees them there.
     MergeOutcome merged;

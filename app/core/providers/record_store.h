@@ -365,22 +365,41 @@ protected:
     }
 
     // The feature's own step once the delete is stored, with the record as the list held it, if it
-    // did (a recycle-bin copy, the row of an older table); it may throw (logged).
+    // did (the row of an older table); it may throw (logged).
     using AfterRemoved = std::function<QCoro::Task<>(QString id, std::optional<Record> listed)>;
+    // What the delete writes in its own transaction, with the record as the list held it, if it
+    // did (its recycle-bin copy), so the record is never gone without it; it may throw (not saved).
+    using RemovedAlongside = std::function<LocalUnitOfWork(QString business, std::optional<Record> listed)>;
 
     QCoro::Task<bool> removeRecord(QString id, AfterRemoved after = {})
+    {
+        return removeRecord(std::move(id), RemovedAlongside{}, std::move(after));
+    }
+
+    QCoro::Task<bool> removeRecord(QString id, RemovedAlongside alongside, AfterRemoved after = {})
     {
         if (!begin(StoreRight::remove))
             co_return false;
         const Guard guard = this->guard();
         const std::optional<Record> listed = record(id);
-        QCoro::Task<bool> removing = record_store_steps::remove(m_context, m_table, id, refusedRemoval(id));
+        LocalUnitOfWork unit = removeWritesOf(id);
+        if (alongside) {
+            try {
+                QCoro::Task<QString> asking = record_store_steps::business(m_context);
+                const QString business = co_await asking;
+                if (guard.gone())
+                    co_return false;
+                unit.append(alongside(business, listed));
+            } catch (...) {
+                co_return notSaved(guard, QStringLiteral("deleting"), error_hooks::currentExceptionText());
+            }
+        }
+        // The list drops the record and its delete is pushed once the whole unit is stored.
+        QCoro::Task<bool> removing = record_store_steps::store(m_context, std::move(unit));
         if (!co_await removing)
             co_return notStored(guard, QStringLiteral("deleting"), id);
         if (guard.gone())
             co_return true;
-        if (!guard.stale())
-            dropFromList(id);
         if (after) {
             QCoro::Task<> following = follow(after(id, listed), m_table, QStringLiteral("deleting"));
             co_await following;

@@ -84,6 +84,7 @@ QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString bu
     if (!table.orderBy.isEmpty())
         query.order(table.orderBy, table.ascending);
     const QSet<QString> changing = SyncQueue::recordsWithChanges(context.service<OfflineDatabase>().connection(), table.name);
+    const QString askedAt = utcNowText();
     const auto answer = co_await query.execute();
     if (alive.expired())
         co_return false;
@@ -109,6 +110,7 @@ QCoro::Task<bool> mergeRemote(AppContext& context, RecordTable table, QString bu
     spec.name = table.name;
     RemoteRows merging = remoteRowsFor(context, spec, std::move(rows), business, table.pullSweepsMissing);
     merging.changingWhenAsked = QStringList(changing.begin(), changing.end());
+    merging.askedAt = askedAt;
     if (table.pullSkipsAfterMerge)
         merging.afterMerge = {};
     MergeOutcome merged;
@@ -150,10 +152,9 @@ QCoro::Task<std::optional<QVariantMap>> stored(AppContext& context, const Record
     co_return co_await context.service<OfflineRepository>().getById(table.name, id);
 }
 
-QCoro::Task<bool> remove(AppContext& context, const RecordTable& table, QString id, std::function<void()> onRefused)
+QCoro::Task<bool> store(AppContext& context, LocalUnitOfWork unit)
 {
-    const QString label = QStringLiteral("Direct ") + table.name + QStringLiteral(" delete");
-    co_return co_await deleteRow(context, table.name, id, label, std::move(onRefused));
+    co_return co_await context.service<OfflineRepository>().store(std::move(unit));
 }
 
 void pushRemoval(AppContext& context, const RecordTable& table, const QString& id, std::function<void()> onRefused)

@@ -45,9 +45,8 @@ QCoro::Task<bool> insert(AppContext& context, const RecordTable& table, QString 
 // An edit: the columns given, or (editStoresWhole) the record stored whole, new or not.
 QCoro::Task<bool> update(AppContext& context, const RecordTable& table, QString id, QVariantMap changes, LocalUnitOfWork alongside);
 QCoro::Task<std::optional<QVariantMap>> stored(AppContext& context, const RecordTable& table, QString id);
-// Marks the row deleted with its delete queued and pushes it; when the backend refuses for good the
-// delete is withdrawn and onRefused is told.
-QCoro::Task<bool> remove(AppContext& context, const RecordTable& table, QString id, std::function<void()> onRefused);
+// The rows of one action (a delete with what goes with it) in one local transaction.
+QCoro::Task<bool> store(AppContext& context, LocalUnitOfWork unit);
 // The push of a delete stored in another action's transaction, refusals handled as remove's.
 void pushRemoval(AppContext& context, const RecordTable& table, const QString& id, std::function<void()> onRefused);
 // Starts the push of the stored change without waiting; the queue carries it when this fails.

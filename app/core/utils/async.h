@@ -75,11 +75,11 @@ void startDetached(QCoro::Task<T> task)
 
 // The task's value, or nothing when it did not finish within the limit. A failure before the
 // limit is rethrown to the caller.
+// The wait ends with the context of `alive` (a service passes its own, whichever is current).
 template <typename T>
     requires(!std::is_void_v<T>)
-QCoro::Task<std::optional<T>> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit)
+QCoro::Task<std::optional<T>> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit, ContextAlive alive)
 {
-    const ContextAlive alive = ContextAlive::take();
     auto state = std::make_shared<detail::TimeoutState<T>>();
     startDetached(detail::feed<T>(std::move(task), state));
     if (!state->done) {
@@ -96,6 +96,14 @@ QCoro::Task<std::optional<T>> withTimeout(QCoro::Task<T> task, std::chrono::mill
     if (state->error)
         std::rethrow_exception(state->error);
     co_return state->timedOut ? std::nullopt : std::move(state->value);
+}
+
+// The same, ending with the context that is current when the wait starts.
+template <typename T>
+    requires(!std::is_void_v<T>)
+QCoro::Task<std::optional<T>> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit)
+{
+    return withTimeout(std::move(task), limit, ContextAlive::take());
 }
 
 // true when the task finished within the limit; a failure before the limit is rethrown.

@@ -1,8 +1,10 @@
 // How a backend answer enters a local table: a record deleted here does not come back from an
 // older answer, and the whole table's answer sweeps what it lacks and nothing else.
 #include "core/offline/offline_database.h"
+#include "core/offline/offline_repository.h"
 #include "core/offline/remote_merge.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_queue.h"
 #include "core/offline/table_description.h"
 #include "support/fake_clock.h"
 #include "support/test_app.h"
@@ -69,6 +71,29 @@ TEST_F(RemoteMergeTest, TheWholeTablesAnswerSweepsWhatItLacksAndNothingElse)
     EXPECT_EQ(c.scalar("SELECT count(*) FROM suppliers WHERE id = 's4'").toInt(), 1);
     const MergeOutcome next = mergeRemoteRows(c, remoteRowsFor(context(), TableSpecs::of("suppliers"), QJsonArray{wider, supplier("s2", "Madina Store")}, "b1", true));
     EXPECT_EQ(next.swept, 1) << "a later answer that still lacks it speaks for it";
+}
+
+// A record added here and confirmed while the whole table's answer was on its way is not in that
+// answer: it is newer than the answer, not deleted on another counter.
+TEST_F(RemoteMergeTest, ARecordAddedHereAfterTheAnswerWasAskedForIsNotSweptByIt)
+{
+    test::FakeClock clock;
+    SqliteConnection& c = OfflineDatabase::instance().connection();
+    const QJsonObject kept{{"id", "s1"}, {"business_id", "b1"}, {"name", "Green Mart"}, {"phone_number", "0321 7654321"}};
+    RemoteRows late = remoteRowsFor(context(), TableSpecs::of("suppliers"), QJsonArray{kept}, "b1", true);
+    late.askedAt = utcNowText();
+    clock.advance(std::chrono::milliseconds(5));
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("suppliers", "s2", {{"business_id", "b1"}, {"name", "New here"}, {"phone_number", "0300"}})));
+    // Sent and confirmed before the answer is merged: nothing of it waits any more.
+    c.run("DELETE FROM _sync_queue");
+    c.run("UPDATE suppliers SET _sync_status = 'synced' WHERE id = 's2'");
+
+    EXPECT_EQ(mergeRemoteRows(c, late).swept, 0);
+    EXPECT_EQ(c.scalar("SELECT group_concat(id) FROM (SELECT id FROM suppliers ORDER BY id)").toString(), "s1,s2");
+    clock.advance(std::chrono::milliseconds(5));
+    RemoteRows later = remoteRowsFor(context(), TableSpecs::of("suppliers"), QJsonArray{kept}, "b1", true);
+    later.askedAt = utcNowText();
+    EXPECT_EQ(mergeRemoteRows(c, later).swept, 1) << "an answer asked for after it was written and still lacking it speaks for it";
 }
 
 } // namespace

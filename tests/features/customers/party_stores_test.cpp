@@ -127,7 +127,10 @@ TEST_F(PartyStoresTest, EditsDeletesAndTheLedgerFollowTheLists)
     EXPECT_EQ(customerBalanceProvider(scope(), customer), Money::fromRupees(500));
 
     QList<SupplierNotifier::DeletedCopy> kept;
-    suppliers.setRecycleBin([&](SupplierNotifier::DeletedCopy copy) { kept.append(copy); });
+    suppliers.setRecycleBin([&](SupplierNotifier::DeletedCopy copy, const QString&) {
+        kept.append(copy);
+        return LocalUnitOfWork{};
+    });
     ASSERT_TRUE(test::run(suppliers.deleteSupplier(id)));
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept[0].title, "Supplier: Green Mart Traders");

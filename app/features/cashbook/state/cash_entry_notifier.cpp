@@ -311,21 +311,24 @@ QCoro::Task<bool> CashEntryNotifier::deleteEntry(QString id)
         co_await removing;
         co_return true;
     }
-    AfterRemoved after = [&c, removeLedgerEntry](QString id, std::optional<CashEntryModel> listed) -> QCoro::Task<> {
-        if (listed) {
-            const QString side = listed->isCashIn() ? QStringLiteral("Cash In") : QStringLiteral("Cash Out");
-            const QString fallback = listed->category && !listed->category->isEmpty() ? *listed->category : side;
-            startDetached(recycleBinProvider(c.scope()).addItem(
-                {.entityType = QStringLiteral("cash_entry"),
-                 .moduleCategory = QStringLiteral("cash_expense"),
-                 .title = QStringLiteral("Cash Book: ") + recycleBinLabel(listed->description, fallback),
-                 .amountOrDetails = recycleBinAmount(listed->amount) + QStringLiteral(" • ") + side.toUpper(),
-                 .originalData = listed->toJson()}));
-        }
+    // The recycle bin's copy is stored with the delete, or neither is.
+    RemovedAlongside copy = [&c](QString business, std::optional<CashEntryModel> listed) -> LocalUnitOfWork {
+        if (!listed)
+            return {};
+        const QString side = listed->isCashIn() ? QStringLiteral("Cash In") : QStringLiteral("Cash Out");
+        const QString fallback = listed->category && !listed->category->isEmpty() ? *listed->category : side;
+        return recycleBinProvider(c.scope()).itemWrites({.entityType = QStringLiteral("cash_entry"),
+                                                         .moduleCategory = QStringLiteral("cash_expense"),
+                                                         .title = QStringLiteral("Cash Book: ") + recycleBinLabel(listed->description, fallback),
+                                                         .amountOrDetails = recycleBinAmount(listed->amount) + QStringLiteral(" • ") + side.toUpper(),
+                                                         .originalData = listed->toJson()},
+                                                        business);
+    };
+    AfterRemoved after = [removeLedgerEntry](QString id, std::optional<CashEntryModel>) -> QCoro::Task<> {
         QCoro::Task<> removing = removeLedgerEntry(id);
         co_await removing;
     };
-    QCoro::Task<bool> removing = removeRecord(id, std::move(after));
+    QCoro::Task<bool> removing = removeRecord(id, std::move(copy), std::move(after));
     const bool removed = co_await removing;
     if (!removed && !alive.expired())
         deleted.remove(id);

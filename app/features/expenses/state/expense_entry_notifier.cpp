@@ -37,21 +37,25 @@ QCoro::Task<bool> ExpenseEntryNotifier::deleteEntry(QString id)
 {
     ProviderScope* scope = &m_scope;
     AppContext* c = &context();
-    // The older table's copy goes with it, and the recycle bin keeps what the list showed.
-    AfterRemoved after = [scope, c](QString removed, std::optional<ExpenseEntryModel> entry) -> QCoro::Task<> {
-        QCoro::Task<bool> copy = c->service<OfflineRepository>().deleteLocal(kCopyTable, removed);
-        co_await copy;
+    // The recycle bin keeps what the list showed, stored with the delete or not at all.
+    RemovedAlongside copy = [scope](QString business, std::optional<ExpenseEntryModel> entry) -> LocalUnitOfWork {
         if (!entry)
-            co_return;
+            return {};
         const QString category = entry->category.value_or(QString());
-        startDetached(recycleBinProvider(*scope).addItem(
+        return recycleBinProvider(*scope).itemWrites(
             {.entityType = QStringLiteral("expense"),
              .moduleCategory = QStringLiteral("cash_expense"),
              .title = QStringLiteral("Expense: ") + recycleBinLabel(entry->description, category.isEmpty() ? QStringLiteral("Expense") : category),
              .amountOrDetails = recycleBinAmount(entry->amount),
-             .originalData = entry->toJson()}));
+             .originalData = entry->toJson()},
+            business);
     };
-    co_return co_await removeRecord(std::move(id), std::move(after));
+    // The older table's copy goes with it.
+    AfterRemoved after = [c](QString removed, std::optional<ExpenseEntryModel>) -> QCoro::Task<> {
+        QCoro::Task<bool> older = c->service<OfflineRepository>().deleteLocal(kCopyTable, removed);
+        co_await older;
+    };
+    co_return co_await removeRecord(std::move(id), std::move(copy), std::move(after));
 }
 
 QCoro::Task<bool> ExpenseEntryNotifier::restoreEntry(ExpenseEntryModel deleted)

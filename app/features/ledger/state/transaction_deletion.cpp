@@ -152,13 +152,12 @@ QCoro::Task<bool> TransactionNotifier::deleteTransaction(QString id)
         }
     }
     const TransactionModel t = *found;
-    if (t.isOpeningBalance && (t.customerId || t.supplierId)) {
-        const bool supplier = !t.customerId && t.supplierId;
-        partyLedgerProvider(c.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer,
-                                                           supplier ? *t.supplierId : *t.customerId);
-    }
+    // The recycle bin's copy is stored with the delete, or neither is.
+    RemovedAlongside copy = [&c, t](QString business, std::optional<TransactionModel>) {
+        return recycleBinProvider(c.scope()).itemWrites(binCopy(t.toJson(), entryTitle(t), t.amount, gave(t)), business);
+    };
     AfterRemoved after = [this, t](QString, std::optional<TransactionModel>) { return afterDeleted(t); };
-    QCoro::Task<bool> removing = removeRecord(id, std::move(after));
+    QCoro::Task<bool> removing = removeRecord(id, std::move(copy), std::move(after));
     const bool removed = co_await removing;
     if (!removed && !alive.expired())
         deleted.remove(id);
@@ -169,6 +168,9 @@ QCoro::Task<bool> TransactionNotifier::deleteOpeningBalance(QString id)
 {
     AppContext& context = this->context();
     auto& deleted = context.service<DeletedEntryIds>();
+    const QPointer<TransactionNotifier> self(this);
+    const auto alive = context.aliveToken();
+    QList<TransactionModel> stored;
     try {
         QString partyId = id;
         const bool namedSupplier = partyId.startsWith(kSupplierOpeningPrefix);
@@ -180,7 +182,6 @@ QCoro::Task<bool> TransactionNotifier::deleteOpeningBalance(QString id)
         const auto party = supplier ? supplierParty : customerParty;
 
         // The stored opening entries of the party, by their marker.
-        QList<TransactionModel> stored;
         for (const TransactionModel& t : state().entries)
             if (t.isOpeningBalance && (supplier ? t.supplierId : t.customerId) == partyId)
                 stored.append(t);
@@ -192,25 +193,37 @@ QCoro::Task<bool> TransactionNotifier::deleteOpeningBalance(QString id)
 
         const Money cached = party ? party->cachedBalance : Money();
         const bool credit = cached.isPositive();
-        const QString business = customerParty ? customerParty->businessId : supplierParty ? supplierParty->businessId : QString();
-        const QJsonObject data = openingCopy(id, business, supplier, partyId, cached);
-        startDetached(recycleBinProvider(context.scope()).addItem(binCopy(data, TransactionModel::kOpeningBalance, cached.abs(), credit)));
-        const PartyKind kind = supplier ? PartyKind::supplier : PartyKind::customer;
-        parties.clearOpeningBalance(kind, partyId);
+        const QString owner = customerParty ? customerParty->businessId : supplierParty ? supplierParty->businessId : QString();
+        const QJsonObject data = openingCopy(id, owner, supplier, partyId, cached);
+        QCoro::Task<QString> asking = record_store_steps::business(context);
+        const QString business = co_await asking;
+        if (!self || alive.expired())
+            co_return false;
 
-        QList<TransactionModel> list = state().entries;
+        // The party's balance, its stored opening entries and the recycle bin's copy are stored
+        // together, or none of them is.
+        LocalUnitOfWork unit = cachedBalanceResetWrites(supplier, partyId);
         for (const TransactionModel& t : stored) {
             deleted.add(t.id);
-            list.removeIf([&](const TransactionModel& e) { return e.id == t.id; });
+            unit.append(removeWritesOf(t.id));
         }
-        publish(std::move(list));
-
-        startDetached(deleteOpeningRows(supplier, partyId, stored));
-        co_return true;
+        unit.append(recycleBinProvider(context.scope()).itemWrites(binCopy(data, TransactionModel::kOpeningBalance, cached.abs(), credit), business));
+        QCoro::Task<bool> storing = record_store_steps::store(context, std::move(unit));
+        const bool storedAll = co_await storing;
+        if (!self || alive.expired())
+            co_return storedAll;
+        if (storedAll) {
+            partyLedgerProvider(context.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer, partyId);
+            co_return true;
+        }
+        notice(QStringLiteral("Error deleting synthesized opening balance: "), QStringLiteral("the local tables refused the delete of ") + id);
+        setOutcome(StoreOutcome::notSaved(kNotSaved));
     } catch (...) {
         notice(QStringLiteral("Error deleting synthesized opening balance: "), error_hooks::currentExceptionText());
         setOutcome(StoreOutcome::notSaved(kNotSaved));
     }
+    for (const TransactionModel& t : stored)
+        deleted.remove(t.id);
     deleted.remove(id);
     co_return false;
 }
@@ -219,9 +232,11 @@ QCoro::Task<> TransactionNotifier::afterDeleted(TransactionModel t)
 {
     AppContext& c = context();
     const QPointer<TransactionNotifier> self(this);
-    startDetached(recycleBinProvider(c.scope()).addItem(binCopy(t.toJson(), entryTitle(t), t.amount, gave(t))));
     if (t.isOpeningBalance && (t.customerId || t.supplierId)) {
-        QCoro::Task<> resetting = resetCachedBalance(!t.customerId, t.customerId.value_or(t.supplierId.value_or(QString())));
+        const bool supplier = !t.customerId && t.supplierId;
+        const QString party = supplier ? *t.supplierId : *t.customerId;
+        partyLedgerProvider(c.scope()).clearOpeningBalance(supplier ? PartyKind::supplier : PartyKind::customer, party);
+        QCoro::Task<> resetting = resetCachedBalance(supplier, party);
         co_await resetting;
     }
     if (!self)
@@ -239,34 +254,26 @@ QCoro::Task<> TransactionNotifier::afterDeleted(TransactionModel t)
         notice(QStringLiteral("Local SQLite delete cash_entry notice: "), t.id);
 }
 
-QCoro::Task<> TransactionNotifier::deleteOpeningRows(bool supplier, QString partyId, QList<TransactionModel> entries)
+LocalUnitOfWork TransactionNotifier::cachedBalanceResetWrites(bool supplier, const QString& partyId)
 {
     AppContext& context = this->context();
-    const QPointer<TransactionNotifier> self(this);
-    co_await resetCachedBalance(supplier, partyId);
-    for (const TransactionModel& t : entries) {
-        if (!self)
-            co_return;
-        co_await deleteRow(context, kTable, t.id, QStringLiteral("Direct transactions delete"), restoreOnRefusal(t.id));
-    }
+    const QString table = supplier ? QStringLiteral("suppliers") : QStringLiteral("customers");
+    LocalUnitOfWork unit;
+    unit.update(table, partyId, {{QStringLiteral("cached_balance"), 0.0}});
+    unit.onStored([&context, alive = context.aliveToken(), table, partyId, supplier] {
+        if (!alive.expired() && context.service<ConnectivityService>().isOnline())
+            pushInBackground(context, table, partyId,
+                             supplier ? QStringLiteral("Direct supplier cached-balance reset") : QStringLiteral("Direct customer cached-balance reset"));
+    });
+    return unit;
 }
 
 QCoro::Task<> TransactionNotifier::resetCachedBalance(bool supplier, QString partyId)
 {
-    AppContext& context = this->context();
-    const QString table = supplier ? QStringLiteral("suppliers") : QStringLiteral("customers");
-    try {
-        QVariantMap zero;
-        zero.insert(QStringLiteral("cached_balance"), 0.0);
-        const bool stored = co_await context.service<OfflineRepository>().updateLocal(table, partyId, zero);
-        if (!stored)
-            co_return;
-        if (context.service<ConnectivityService>().isOnline())
-            pushInBackground(context, table, partyId, supplier ? QStringLiteral("Direct supplier cached-balance reset") : QStringLiteral("Direct customer cached-balance reset"));
-    } catch (...) {
+    QCoro::Task<bool> storing = record_store_steps::store(context(), cachedBalanceResetWrites(supplier, partyId));
+    if (!co_await storing)
         notice(supplier ? QStringLiteral("Supplier cached-balance reset notice: ") : QStringLiteral("Customer cached-balance reset notice: "),
-               error_hooks::currentExceptionText());
-    }
+               QStringLiteral("the local row was not stored"));
 }
 
 } // namespace tv

@@ -97,9 +97,10 @@ public:
 
     // Removes one row a ledger view shows: a stored entry (with its cash-book mirror), a party's
     // made-up opening balance ("opening_" or "opening_supp_" and the party id), or a cash-book
-    // entry or expense shown as an entry. The copy goes to the recycle bin, the lists change at
-    // once and the rows are deleted in the background. false with the reason in lastError when
-    // refused or when the id exists nowhere; a delete the server refuses brings the entry back.
+    // entry or expense shown as an entry. The recycle bin's copy is stored in the delete's own
+    // transaction, the lists change once it is stored and the backend hears of it in the
+    // background. false with the reason in lastError when refused, not stored or when the id
+    // exists nowhere; a delete the server refuses brings the entry back.
     QCoro::Task<bool> deleteTransaction(QString id);
 
     // Publishes an empty list; the reset of all data on a business switch or a sign-out.
@@ -140,11 +141,11 @@ private:
     // is neither; else whether its own store deleted it.
     QCoro::Task<std::optional<bool>> deleteShownElsewhere(QString id);
     QCoro::Task<bool> deleteOpeningBalance(QString id);
-    // What follows a stored entry's delete: its recycle-bin copy, its cash-book mirror, and for
-    // an opening balance the party's cached balance.
+    // What follows a stored entry's delete: its cash-book mirror, and for an opening balance the
+    // party's cached balance.
     QCoro::Task<> afterDeleted(TransactionModel entry);
-    QCoro::Task<> deleteOpeningRows(bool supplier, QString partyId, QList<TransactionModel> entries);
-    // The party's cached balance becomes 0 on the party's list, its local row and the backend.
+    // The party's cached balance becomes 0 in its local row and then on the backend.
+    LocalUnitOfWork cachedBalanceResetWrites(bool supplier, const QString& partyId);
     QCoro::Task<> resetCachedBalance(bool supplier, QString partyId);
     // What a delete of a row other than through removeRecord leaves when the server refused it.
     std::function<void()> restoreOnRefusal(const QString& id);

@@ -355,7 +355,7 @@ ProductNotifier& productsProvider(ProviderScope& scope)
         auto* owner = qobject_cast<AppContext*>(scope.parent());
         AppContext& context = owner ? *owner : AppContext::current();
         auto* store = new ProductNotifier(context);
-        store->setRecycleBin([&scope](RecycleBinNotifier::NewItem copy) { startDetached(recycleBinProvider(scope).addItem(std::move(copy))); });
+        store->setRecycleBin(RecycleBinNotifier::copyWritesOf(scope));
         context.service<AppResetService>().registerStore(
             {.name = QStringLiteral("products"), .resetState = [store] { store->resetState(); }, .load = [store] { return store->loadProducts(); }},
             store);

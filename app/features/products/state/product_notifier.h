@@ -111,9 +111,10 @@ public:
     // A new code in the symbology's format that no product of the business answers to yet.
     QString generateBarcode(BarcodeSymbology symbology = BarcodeSymbology::code128);
 
-    // Where a deleted product's copy goes (the recycle bin); nothing is kept without one.
+    // Where a deleted product's copy goes (the recycle bin), written in the delete's own
+    // transaction; nothing is kept without one.
     using DeletedCopy = RecycleBinNotifier::NewItem;
-    using RecycleBinSink = std::function<void(DeletedCopy)>;
+    using RecycleBinSink = RecycleBinNotifier::CopyWrites;
     void setRecycleBin(RecycleBinSink keep) { m_recycleBin = std::move(keep); }
     // The recycle-bin entry of a product: "Inventory: <name>", "Stock: <stock> <unit> • Rs <price>".
     static DeletedCopy deletedCopyOf(const ProductModel& product);

@@ -263,11 +263,15 @@ QCoro::Task<bool> ProductNotifier::updateProduct(QString productId, ProductEdit 
 
 QCoro::Task<bool> ProductNotifier::deleteProduct(QString productId)
 {
+    // The recycle bin's copy is stored with the delete, or neither is.
+    RemovedAlongside copy = [this](QString business, std::optional<ProductModel> listed) -> LocalUnitOfWork {
+        if (!listed || !m_recycleBin)
+            return {};
+        return m_recycleBin(deletedCopyOf(*listed), business);
+    };
     AfterRemoved after = [this](QString id, std::optional<ProductModel> listed) -> QCoro::Task<> {
         AppContext& c = context();
         cache().removeAll(id);
-        if (listed && m_recycleBin)
-            m_recycleBin(deletedCopyOf(*listed));
         QString business;
         if (listed)
             business = listed->businessId;
@@ -279,7 +283,7 @@ QCoro::Task<bool> ProductNotifier::deleteProduct(QString productId)
         if (listed)
             co_await ProductMetaMirror::deleteProductMeta(c.service<RetailCloudMirror>(), business, id);
     };
-    co_return co_await removeRecord(std::move(productId), std::move(after));
+    co_return co_await removeRecord(std::move(productId), std::move(copy), std::move(after));
 }
 
 // Many records at once: each row is written as an edit is, and the list is published once at the

@@ -161,6 +161,11 @@ LocalUnitOfWork RecycleBinNotifier::itemWrites(NewItem in, const QString& busine
     return unit;
 }
 
+RecycleBinNotifier::CopyWrites RecycleBinNotifier::copyWritesOf(ProviderScope& scope)
+{
+    return [&scope](NewItem item, const QString& business) { return recycleBinProvider(scope).itemWrites(std::move(item), business); };
+}
+
 QCoro::Task<> RecycleBinNotifier::addItem(NewItem in)
 {
     QPointer<RecycleBinNotifier> self(this);

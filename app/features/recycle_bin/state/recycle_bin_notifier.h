@@ -57,11 +57,15 @@ public:
         QString amountOrDetails{};
         QJsonObject originalData{};
     };
-    // Purges expired items and stores the copy. Never fails to its caller: a failed write is logged.
+    // Purges expired items and stores the copy on its own. Never fails to its caller: a failed
+    // write is logged. A delete writes its copy through itemWrites instead.
     QCoro::Task<> addItem(NewItem item);
     // The copy as the deleting store's action writes it, in that action's one transaction, so a
     // record is never gone without its copy; the expired items are purged once it is stored.
     LocalUnitOfWork itemWrites(NewItem item, const QString& business);
+    // Where a deleting store made apart from the bin hands its copies: itemWrites of the scope's bin.
+    using CopyWrites = std::function<LocalUnitOfWork(NewItem item, const QString& business)>;
+    static CopyWrites copyWritesOf(ProviderScope& scope);
     // Removes the items whose 30 days are over, here and (through the queue) on the backend.
     QCoro::Task<> purgeExpiredItems();
     QCoro::Task<> loadAndPurgeExpiredItems() { return load(); }

@@ -76,21 +76,22 @@ QCoro::Task<bool> SupplierNotifier::editSupplier(Edit e)
 
 QCoro::Task<bool> SupplierNotifier::deleteSupplier(QString id)
 {
-    // The recycle bin keeps a copy of what the list showed, once the delete is stored; a supplier
-    // the list does not hold (not loaded yet, or loading afresh) is copied from its stored row, so
-    // every deleted supplier can be put back.
+    // The recycle bin keeps a copy of what the list showed, stored with the delete or not at all;
+    // a supplier the list does not hold (not loaded yet, or loading afresh) is copied from its
+    // stored row, so every deleted supplier can be put back.
     std::optional<SupplierModel> stored;
     if (!record(id) && m_recycleBin) {
         QCoro::Task<std::optional<QVariantMap>> reading = context().service<OfflineRepository>().getById(SupplierModel::table().name, id);
         if (const std::optional<QVariantMap> row = co_await reading)
             stored = SupplierModel::fromJson(QJsonObject::fromVariantMap(*row));
     }
-    AfterRemoved keepCopy = [this, stored](QString, std::optional<SupplierModel> listed) -> QCoro::Task<> {
+    RemovedAlongside keepCopy = [this, stored](QString business, std::optional<SupplierModel> listed) -> LocalUnitOfWork {
         const std::optional<SupplierModel>& s = listed ? listed : stored;
-        if (s && m_recycleBin)
-            m_recycleBin({QStringLiteral("supplier"), QStringLiteral("party"), QStringLiteral("Supplier: ") + s->name,
-                          s->phoneNumber.isEmpty() ? QStringLiteral("Supplier Account") : QStringLiteral("Phone: ") + s->phoneNumber, s->toJson()});
-        co_return;
+        if (!s || !m_recycleBin)
+            return {};
+        return m_recycleBin({QStringLiteral("supplier"), QStringLiteral("party"), QStringLiteral("Supplier: ") + s->name,
+                             s->phoneNumber.isEmpty() ? QStringLiteral("Supplier Account") : QStringLiteral("Phone: ") + s->phoneNumber, s->toJson()},
+                            business);
     };
     co_return co_await removeRecord(std::move(id), std::move(keepCopy));
 }
@@ -99,7 +100,7 @@ SupplierNotifier& suppliersProvider(ProviderScope& scope)
 {
     return keptRecordStore<SupplierNotifier>(scope, [&scope] {
         auto* store = new SupplierNotifier(scope.context(), partyLedgerProvider(scope));
-        store->setRecycleBin([&scope](RecycleBinNotifier::NewItem copy) { startDetached(recycleBinProvider(scope).addItem(std::move(copy))); });
+        store->setRecycleBin(RecycleBinNotifier::copyWritesOf(scope));
         return store;
     });
 }

@@ -53,14 +53,15 @@ public:
 
     // What the recycle bin keeps of a deleted supplier.
     using DeletedCopy = RecycleBinNotifier::NewItem;
-    // The recycle bin takes the copies of deleted suppliers; without one they are not kept.
-    void setRecycleBin(std::function<void(DeletedCopy)> keep) { m_recycleBin = std::move(keep); }
+    // The recycle bin takes the copies of deleted suppliers, written in the delete's own
+    // transaction; without one they are not kept.
+    void setRecycleBin(RecycleBinNotifier::CopyWrites keep) { m_recycleBin = std::move(keep); }
     QCoro::Task<bool> deleteSupplier(QString id);
 
     void updateSupplierBalance(const QString& supplierId) { zeroCachedBalance(supplierId); }
 
 private:
-    std::function<void(DeletedCopy)> m_recycleBin;
+    RecycleBinNotifier::CopyWrites m_recycleBin;
 };
 
 SupplierNotifier& suppliersProvider(ProviderScope& scope);

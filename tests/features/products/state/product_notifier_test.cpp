@@ -268,7 +268,10 @@ TEST_F(ProductStoreTest, AddEditAndDeleteOutcomes)
     ASSERT_TRUE(test::run(store().addProduct(weighed)));
     const QString dates = store().state().list().first().id;
     QList<ProductNotifier::DeletedCopy> kept;
-    store().setRecycleBin([&kept](ProductNotifier::DeletedCopy copy) { kept.append(copy); });
+    store().setRecycleBin([&kept](ProductNotifier::DeletedCopy copy, const QString&) {
+        kept.append(copy);
+        return LocalUnitOfWork{};
+    });
     ASSERT_TRUE(test::run(store().deleteProduct(dates)));
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept[0].title, "Inventory: Dates");
