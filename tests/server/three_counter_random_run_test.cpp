@@ -352,10 +352,12 @@ protected:
                           harness->sql("SELECT stock_quantity FROM products WHERE id = '" + product + "'").toDouble())
                     << "the stock here is not the server's: " << product.toStdString() << "\n" << steps;
         }
-        if (!acked.deletedTwice())
-            for (const QString& product : std::as_const(products))
+        if (!acked.deletedTwice()) {
+            for (const QString& product : std::as_const(products)) {
                 EXPECT_EQ(harness->sql("SELECT stock_quantity FROM products WHERE id = '" + product + "'").toDouble(), acked.expectedStock(product))
                     << "the stock is not what the acknowledged work made it: " << product.toStdString() << "\n" << steps;
+            }
+        }
         // Every counter holds the rows the server holds.
         for (const char* table : {"invoice_items", "transactions", "cash_entries", "stock_movements", "vouchers", "voucher_entries"}) {
             const QStringList server = idsOnServer(table);
