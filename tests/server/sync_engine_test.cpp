@@ -260,6 +260,7 @@ TEST_F(SyncEngineTest, ADeleteThatFailsForAMomentStaysDeletedAndGoesLater)
         }));
         EXPECT_EQ(backendCount("customers", "AND id = '" + id + "'"), c.takenBack ? "1" : "0");
     }
+}
 
 // Counter A's background push, started while counter B is the current one, ends with counter A:
 // B closing meanwhile does not cut it off, and its caller hears the backend's answer.
