@@ -47,8 +47,9 @@ protected:
             const HttpAnswer a = p.deletedId.isEmpty() ? push(shop, p.table, p.rows)
                                                        : call("DELETE", "/rest/v1/" + p.table + "?id=eq." + p.deletedId, {}, shop.accessToken);
             EXPECT_EQ(a.status, p.status) << c.name << ", request " << step << ": " << a.body.toStdString();
-            if (p.status == 400 && a.status == 400)
+            if (p.status == 400 && a.status == 400) {
                 EXPECT_EQ(a.json().object().value("code").toString().toStdString(), "23514") << c.name << ", request " << step;
+            }
         }
     }
 
@@ -217,8 +218,9 @@ TEST_F(BookRulesTest, AmountsAreKeptToThePaisaAndReadAsNumbers)
         const QJsonObject back = a.json().array().first().toObject();
         EXPECT_TRUE(back.value("total_amount").isDouble()) << "a number, not a string";
         EXPECT_EQ(back.value("total_amount").toDouble(), 1234.56);
-        if (back.contains("invoice_items"))
+        if (back.contains("invoice_items")) {
             EXPECT_EQ(back.value("invoice_items").toArray().first().toObject().value("total_price"), QJsonValue(999.99));
+        }
     }
 
     struct Column {

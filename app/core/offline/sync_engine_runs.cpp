@@ -74,7 +74,7 @@ QList<SyncQueueItem> SyncEngine::claimRun(const QList<SyncQueueItem>& run)
 {
     auto& c = db();
     SqliteTransaction tx(c);
-    QList<SyncQueueItem> claimed = queue().claimAll(queueIdsOf(run));
+    QList<SyncQueueItem> claimed = queue().claimAll(queueIdsOf(run), run.first().operation);
     QList<SyncQueueItem> fresh;
     for (const SyncQueueItem& item : std::as_const(claimed)) {
         if (item.payload || item.operation == SyncOperation::remove) {

@@ -183,12 +183,12 @@ QString idList(const QList<qint64>& ids)
 }
 } // namespace
 
-QList<SyncQueueItem> SyncQueue::claimAll(const QList<qint64>& ids)
+QList<SyncQueueItem> SyncQueue::claimAll(const QList<qint64>& ids, SyncOperation operation)
 {
     QHash<qint64, SyncQueueItem> claimed;
     for (const QVariantMap& row : db().query("UPDATE _sync_queue SET status = 'processing' WHERE id IN (SELECT value FROM json_each(?)) "
-                                             "AND status IN ('pending', 'failed') RETURNING *",
-                                             {idList(ids)}))
+                                             "AND status IN ('pending', 'failed') AND operation = ? RETURNING *",
+                                             {idList(ids), toText(operation)}))
         if (auto item = itemOf(row)) {
             item->status = QueueStatus::processing;
             claimed.insert(*item->id, std::move(*item));

@@ -54,8 +54,10 @@ public:
 
     // The change with its payload when it still waits, now marked as being sent.
     std::optional<SyncQueueItem> claim(qint64 id);
-    // The same for many changes in one statement: those that still wait, in the order given.
-    QList<SyncQueueItem> claimAll(const QList<qint64>& ids);
+    // The same for many changes of one operation in one statement: those that still wait as that
+    // operation, in the order given. A change folded meanwhile into another operation (an insert
+    // that became a delete) keeps its row and waits for a run of its own.
+    QList<SyncQueueItem> claimAll(const QList<qint64>& ids, SyncOperation operation);
     void markCompleted(qint64 id);
     void markAllCompleted(const QList<qint64>& ids);
     // Counts the attempt; folds into a newer waiting change of the record when there is one.

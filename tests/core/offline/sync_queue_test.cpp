@@ -133,6 +133,28 @@ TEST_F(SyncQueueTest, AFoldedChangeKeepsItsRecordsPlaceInTheQueue)
     }
 }
 
+// A pass cuts its runs from the queue as it was when the pass began. A change folded meanwhile
+// into another operation keeps its row: a run of inserts never claims what is now a delete, with
+// no payload to send, and the delete waits for a run of its own.
+TEST_F(SyncQueueTest, ARunClaimsOnlyChangesStillOfItsOperation)
+{
+    auto& q = SyncQueue::instance();
+    q.enqueue(ins, "c1", "customers", QVariantMap{{"id", "c1"}, {"name", "Ali"}});
+    q.enqueue(ins, "c2", "customers", QVariantMap{{"id", "c2"}, {"name", "Sana"}});
+    QList<qint64> run;
+    for (const SyncQueueItem& i : q.waiting())
+        run << *i.id;
+    q.enqueue(del, "c1", "customers");
+    const QList<SyncQueueItem> claimed = q.claimAll(run, ins);
+    ASSERT_EQ(claimed.size(), 1);
+    EXPECT_EQ(claimed.first().recordId, "c2");
+    EXPECT_TRUE(claimed.first().payload.has_value());
+    const auto left = q.getPending();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first().recordId, "c1");
+    EXPECT_EQ(left.first().operation, del);
+}
+
 TEST_F(SyncQueueTest, AFailedChangeTakesTheNextEditIntoItself)
 {
     auto& q = SyncQueue::instance();
