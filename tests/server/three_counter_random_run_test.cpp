@@ -20,6 +20,7 @@
 #include "support/backend_app_test.h"
 #include "support/faulty_proxy.h"
 #include "support/money_printer.h"
+#include "support/queue_drain.h"
 
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QUuid>
@@ -173,16 +174,8 @@ protected:
     {
         for (Counter& c : counters) {
             c.makeCurrent();
-            ASSERT_TRUE(test::waitUntil([] {
-                if (SyncEngine::instance().unsyncedCount() == 0)
-                    return true;
-                startDetached(SyncEngine::instance().pushPendingChanges());
-                test::waitUntil([] { return false; }, 200ms);
-                return SyncEngine::instance().unsyncedCount() == 0;
-            })) << c.name.toStdString() << " still has changes waiting: "
-                << c.db().scalar("SELECT group_concat(table_name || ' ' || operation || ' ' || status || ': ' || coalesce(error_message, ''), '; ') "
-                                 "FROM _sync_queue").toString().toStdString()
-                << "\nits last notices:\n" << notice_log::recent().mid(qMax(0, int(notice_log::recent().size()) - 15)).join('\n').toStdString();
+            ASSERT_TRUE(test::drainQueue()) << c.name.toStdString() << " still has changes waiting: " << test::waitingChanges()
+                                             << "\nits last notices:\n" << notice_log::recent().mid(qMax(0, int(notice_log::recent().size()) - 15)).join('\n').toStdString();
         }
     }
 

@@ -10,6 +10,7 @@
 #include "features/products/state/product_notifier.h"
 #include "features/vouchers/data/voucher_repository.h"
 #include "features/vouchers/state/voucher_providers.h"
+#include "support/queue_drain.h"
 #include "support/money_printer.h"
 #include "support/two_counter_test.h"
 
@@ -43,13 +44,7 @@ protected:
     // The current counter's queue empties; nothing it sent was refused.
     static void drain()
     {
-        ASSERT_TRUE(test::waitUntil([] {
-            if (SyncEngine::instance().unsyncedCount() == 0)
-                return true;
-            startDetached(SyncEngine::instance().pushPendingChanges());
-            test::waitUntil([] { return false; }, 200ms);
-            return SyncEngine::instance().unsyncedCount() == 0;
-        })) << "still waiting: " << local("SELECT group_concat(table_name || ' ' || operation || ': ' || coalesce(error_message, ''), '; ') FROM _sync_queue").toStdString();
+        ASSERT_TRUE(test::drainQueue()) << "still waiting: " << test::waitingChanges();
     }
     static QString local(const QByteArray& sql, const QVariantList& binds = {})
     {

@@ -1,0 +1,36 @@
+#pragma once
+// The current counter's queue pushed until it is empty, as a test waits for a fault-free way to
+// the server, and what still waits when it does not empty, for the failure message.
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_engine.h"
+#include "core/utils/async.h"
+#include "support/test_app.h"
+
+#include <string>
+
+namespace tv::test {
+
+// true once the queue is empty, within the wait limit.
+inline bool drainQueue()
+{
+    return waitUntil([] {
+        if (SyncEngine::instance().unsyncedCount() == 0)
+            return true;
+        startDetached(SyncEngine::instance().pushPendingChanges());
+        waitUntil([] { return false; }, std::chrono::milliseconds(200));
+        return SyncEngine::instance().unsyncedCount() == 0;
+    });
+}
+
+// Each waiting change: its table, operation, status and the error it last met.
+inline std::string waitingChanges()
+{
+    return OfflineDatabase::instance()
+        .connection()
+        .scalar("SELECT group_concat(table_name || ' ' || operation || ' ' || status || ': ' || coalesce(error_message, ''), '; ') FROM _sync_queue")
+        .toString()
+        .toStdString();
+}
+
+} // namespace tv::test
