@@ -1,6 +1,7 @@
 // A bill deleted on two counters of one shop through the real backend: the goods come back once,
-// however many counters delete it before they hear of each other, and a counter that has the bill
-// but not yet its lines gives back what the bill sold, or deletes nothing.
+// however many counters delete it before they hear of each other, a counter that has the bill
+// but not yet its lines gives back what the bill sold, or deletes nothing, and what the selling
+// counter sends of the bill after the delete moves no stock.
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
@@ -58,7 +59,7 @@ protected:
     {
         test::run(SyncEngine::instance().pushPendingChanges());
         ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }))
-            << db().scalar("SELECT group_concat(table_name || ' ' || operation || ': ' || coalesce(error_message, ''), '; ') FROM _sync_queue")
+            << db().scalar("SELECT group_concat(table_name || ' ' || operation || ' ' || status || ': ' || coalesce(error_message, ''), '; ') FROM _sync_queue")
                    .toString()
                    .toStdString();
     }
@@ -89,6 +90,31 @@ protected:
         for (const char* t : {"invoices", "invoice_items", "transactions", "cash_entries", "stock_movements", "products", "vouchers", "_sync_queue"})
             all.append(db().query(QByteArray("SELECT * FROM ") + t + " ORDER BY 1"));
         return all;
+    }
+
+    // A sells 2 Chai offline; only the bill and the rows of the tables not held back reach the
+    // server, the rest wait on A. Answers the bill's id.
+    QString sellReachingServerWithout(const QStringList& heldBack)
+    {
+        goOnline(false);
+        counterA->makeCurrent();
+        NewSale s;
+        SaleLine l;
+        l.productId = product;
+        l.productName = "Chai";
+        l.quantity = 2;
+        l.unitPrice = test::rs(100);
+        s.items << l;
+        s.subtotal = s.totalAmount = s.paidAmount = l.lineTotal();
+        EXPECT_TRUE(test::run(invoicesProvider().createInvoice(s)));
+        const QString id = invoicesProvider().lastSaved()->id;
+        for (const QString& table : heldBack)
+            db().run("UPDATE _sync_queue SET status = 'held' WHERE table_name = ?", {table});
+        goOnline(true);
+        counterA->makeCurrent();
+        test::run(SyncEngine::instance().pushPendingChanges());
+        EXPECT_TRUE(test::waitUntil([] { return db().scalar("SELECT count(*) FROM _sync_queue WHERE status <> 'held'").toInt() == 0; }));
+        return id;
     }
 
     QString product, bill;
@@ -161,6 +187,47 @@ TEST_F(BillDeleteTwoCountersTest, ABillWhoseLinesHaveNotArrivedIsDeletedWithThem
     ASSERT_TRUE(test::run(invoicesProvider().deleteInvoice(handWritten))) << invoicesProvider().lastError().value_or("").toStdString();
     EXPECT_EQ(stockHere(), kOpening);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM stock_movements WHERE reference_id = ?", {handWritten}).toInt(), 0);
+}
+
+TEST_F(BillDeleteTwoCountersTest, WhatTheSellingCounterSendsOfABillAfterItsDeleteMovesNoStock)
+{
+    if (!harness)
+        GTEST_SKIP() << "no backend harness";
+    struct Case {
+        const char* what;
+        QStringList heldBack;
+    };
+    const QList<Case> cases{
+        {"neither its line nor its movement had reached the server", {"invoice_items", "stock_movements"}},
+        {"its movement had reached the server, its line had not", {"invoice_items"}},
+        {"its line had reached the server, its movement had not", {"stock_movements"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double before = serverStock();
+        const QString late = sellReachingServerWithout(c.heldBack);
+
+        // B deletes the bill online, with whatever line the server could give it.
+        counterB->makeCurrent();
+        pullHere();
+        ASSERT_TRUE(test::waitUntil([&] { return invoicesProvider().record(late).has_value(); })) << "B never had the bill";
+        ASSERT_TRUE(test::run(invoicesProvider().deleteInvoice(late))) << invoicesProvider().lastError().value_or("").toStdString();
+        pushHere();
+
+        // A's held rows go now: they are dropped as late, and the stock is as before the sale.
+        counterA->makeCurrent();
+        db().run("UPDATE _sync_queue SET status = 'pending' WHERE status = 'held'");
+        pushHere();
+        EXPECT_EQ(serverStock(), before) << "the deleted bill moved the stock on the server";
+        EXPECT_EQ(harness->sql("SELECT count(*) FROM invoice_items WHERE invoice_id = '" + late + "'"), "0");
+        for (AppContext* counter : {counterA, counterB.get()}) {
+            counter->makeCurrent();
+            pullHere();
+            EXPECT_EQ(storedStockHere(), before) << (counter == counterA ? "counter A" : "counter B");
+            EXPECT_TRUE(test::waitUntil([&] { return db().scalar("SELECT count(*) FROM invoices WHERE id = ?", {late}).toInt() == 0; }))
+                << (counter == counterA ? "counter A" : "counter B") << " still has the bill";
+        }
+    }
 }
 
 } // namespace
