@@ -1,6 +1,6 @@
 // Vouchers travel between counters as rows through the sync queue: a sale's voucher with its lines
 // reaches the other counter's register and books, a cancel reaches it with its reversal, two
-// counters cancelling one voucher write one reversal, and the backend takes every line after its
+// counters cancelling one voucher write one reversal (and give its goods back once), and the backend takes every line after its
 // voucher without refusing one.
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
@@ -213,6 +213,56 @@ TEST_F(VoucherRowsSyncTest, TwoCountersCancellingOneVoucherWriteOneReversal)
         books << trialBalance();
     }
     EXPECT_EQ(books.first(), books.last());
+}
+
+TEST_F(VoucherRowsSyncTest, TwoCountersCancellingOnePurchaseTakeItsGoodsOutOnce)
+{
+    if (!harness)
+        GTEST_SKIP() << "no backend harness";
+    counterA->makeCurrent();
+    VoucherModel v;
+    v.businessId = business;
+    v.voucherType = VoucherType::purchase;
+    v.voucherDate = QDateTime::currentDateTime();
+    v.paymentMethod = "cash";
+    v.accountId = VoucherModel::kCashInHand;
+    v.accountName = "Cash in Hand";
+    VoucherItemModel four;
+    four.productId = chai;
+    four.productName = "Chai";
+    four.quantity = 4;
+    four.rate = test::rs(200);
+    four.totalAmount = test::rs(800);
+    v.items = {four};
+    v.totalAmount = v.paidAmount = test::rs(800);
+    const VoucherSaveOutcome saved = test::run(VoucherRepository::instance().saveVoucher(v, true));
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    const QString id = saved.voucher->id;
+    drain();
+    const QString stockSql = "SELECT stock_quantity FROM public.products WHERE id = '" + chai + "'";
+    ASSERT_EQ(server(stockSql).toDouble(), 104);
+    counterB->makeCurrent();
+    pullHere();
+    ASSERT_TRUE(inRegister(id));
+
+    test::fakeConnectivity().set(false);
+    for (AppContext* c : {counterA, counterB.get()}) {
+        c->makeCurrent();
+        ASSERT_TRUE(test::run(VoucherRepository::instance().cancelOrReverseVoucher(id, business, "never delivered")).ok());
+    }
+    test::fakeConnectivity().set(true);
+    for (AppContext* c : {counterA, counterB.get()}) {
+        c->makeCurrent();
+        ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
+        drain();
+    }
+    EXPECT_EQ(server(stockSql).toDouble(), 100) << "the goods went out once for each counter's cancel";
+    for (AppContext* c : {counterA, counterB.get()}) {
+        c->makeCurrent();
+        pullHere();
+        EXPECT_TRUE(test::waitUntil([&] { return local("SELECT stock_quantity FROM products WHERE id = ?", {chai}).toDouble() == 100; }))
+            << (c == counterA ? "counter A" : "counter B") << " holds " << local("SELECT stock_quantity FROM products WHERE id = ?", {chai}).toStdString();
+    }
 }
 
 } // namespace

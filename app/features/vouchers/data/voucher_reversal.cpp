@@ -1,6 +1,7 @@
 #include "voucher_reversal.h"
 
 #include "voucher_posted_rows.h"
+#include "voucher_repository.h"
 
 #include "core/offline/local_unit_of_work.h"
 #include "core/offline/sqlite_connection.h"
@@ -84,6 +85,10 @@ LocalUnitOfWork reversalWrites(SqliteConnection& c, const VoucherModel& v)
 
     const QString now = voucher_rows::dateText(voucher_rows::now());
     QHash<QString, double> moved;
+    QHash<QString, int> movesOfProduct;
+    // Named from the voucher: two counters cancelling it before they hear of each other give the
+    // goods back in the same rows, which the backend counts once.
+    const QString reversalId = VoucherRepository::reversalIdOf(v.id);
     for (const BookedMove& m : bookedMoves(c, v)) {
         const QString& product = m.productId;
         const bool cameIn = m.change > 0;
@@ -92,7 +97,9 @@ LocalUnitOfWork reversalWrites(SqliteConnection& c, const VoucherModel& v)
         const double before = c.scalar("SELECT coalesce(stock_quantity, 0) FROM products WHERE id = ?", {product}).toDouble()
                               + moved.value(product);
         moved[product] += change;
-        unit.insert(kStockMovements, newUuid(),
+        const QString moveId =
+            VoucherRepository::reversalLineIdOf(reversalId, QStringLiteral("stock/%1/%2").arg(product).arg(movesOfProduct[product]++));
+        unit.upsert(kStockMovements, moveId,
                     {{"business_id", v.businessId},
                      {"product_id", product},
                      {"direction", cameIn ? QStringLiteral("stock_out") : QStringLiteral("stock_in")},
