@@ -13,6 +13,7 @@
 #include "support/backend_app_test.h"
 #include "support/backend_harness.h"
 #include "support/fake_clock.h"
+#include "support/queue_drain.h"
 #include "support/test_app.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
@@ -551,6 +552,78 @@ TEST_F(SyncEngineTest, ABatchWhoseAnswerWasLostIsAppliedOnce)
         EXPECT_EQ(local("SELECT count(*) FROM _sync_queue"), "0") << step.name << ": nothing failed";
     }
     EXPECT_EQ(harness->sql("SELECT count(*) FROM tv_deleted_rows WHERE table_name = 'reminders' AND id IN ('" + ids.join("','") + "')"), "30");
+}
+
+// An insert whose answer was lost goes again as it was first sent: an edit another counter made
+// of the row meanwhile stays, and this counter's own later edit follows as an update of its own.
+TEST_F(SyncEngineTest, AnInsertSentAgainLeavesWhatAnotherCounterEditedMeanwhile)
+{
+    // A table whose rows go as plain inserts, and one whose rows go as upserts.
+    struct Case {
+        const char* table;
+        QVariantMap row;
+        QString otherCountersEdit; // SQL SET on the server
+        QVariantMap ownEdit;
+        QString shown; // SQL of the row's columns both edits touched
+        std::string wanted;
+    };
+    const QList<Case> cases{
+        {"reminders", {{"business_id", business}, {"message", "Call Ali"}, {"due_date", "2026-12-20"}}, "due_date = '2026-12-24'",
+         {{"message", "Called Ali"}}, "message || ' ' || due_date", "Called Ali 2026-12-24"},
+        {"customers", {{"business_id", business}, {"name", "Ali"}, {"phone_number", "03001112223"}}, "phone_number = '03009998887'", {{"name", "Ali Raza"}},
+         "name || ' ' || phone_number", "Ali Raza 03009998887"},
+    };
+    auto& repo = OfflineRepository::instance();
+    auto& db = OfflineDatabase::instance().connection();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        test::fakeConnectivity().set(false);
+        ASSERT_TRUE(test::run(repo.insertLocal(c.table, id, c.row)));
+        // The insert was sent and reached the server, and its answer was lost: the counter holds
+        // it as sent and still waiting, as a claim and a cut answer leave it.
+        db.run(QByteArray("UPDATE ") + c.table + " SET _sync_status = 'pending_update' WHERE id = ?", {id});
+        db.run("UPDATE _sync_queue SET status = 'failed', retry_count = 1 WHERE record_id = ?", {id});
+        QStringList columns{"id"}, values{"'" + id + "'"};
+        for (auto it = c.row.cbegin(); it != c.row.cend(); ++it)
+            columns << it.key(), values << "'" + it.value().toString() + "'";
+        harness->sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(c.table, columns.join(", "), values.join(", ")));
+
+        // Another counter edits one column meanwhile; this one edits another.
+        harness->sql(QStringLiteral("UPDATE %1 SET %2 WHERE id = '%3'").arg(c.table, c.otherCountersEdit, id));
+        ASSERT_TRUE(test::run(repo.updateLocal(c.table, id, c.ownEdit)));
+        EXPECT_EQ(local("SELECT group_concat(operation, ' ') FROM (SELECT operation FROM _sync_queue WHERE record_id = '" + id + "' ORDER BY id)")
+                      .toStdString(),
+                  "insert update")
+            << "the edit was folded into the insert sent before";
+        goOnline();
+        ASSERT_TRUE(test::drainQueue()) << test::waitingChanges();
+        EXPECT_EQ(harness->sql(QStringLiteral("SELECT %1 FROM %2 WHERE id = '%3'").arg(c.shown, c.table, id)).toStdString(), c.wanted);
+    }
+}
+
+// A bill's line the backend refuses because its bill has not reached it yet (the bill waits for a
+// retry) is tried again once the bill is there, never given up.
+TEST_F(SyncEngineTest, ALineSentBeforeItsBillIsTriedAgainNotGivenUp)
+{
+    auto& repo = OfflineRepository::instance();
+    auto& db = OfflineDatabase::instance().connection();
+    const QString bill = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString line = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::fakeConnectivity().set(false);
+    ASSERT_TRUE(test::run(repo.insertLocal("invoices", bill, {{"business_id", business}, {"invoice_number", "INV-1"}, {"total_amount", 200.0},
+                                                              {"paid_amount", 200.0}, {"status", "paid"}})));
+    ASSERT_TRUE(test::run(repo.insertLocal("invoice_items", line, {{"invoice_id", bill}, {"product_name", "Chai"}, {"quantity", 2.0},
+                                                                   {"unit_price", 100.0}, {"total_price", 200.0}})));
+    // The bill waits for its retry while its line goes.
+    db.run("UPDATE _sync_queue SET status = 'held' WHERE table_name = 'invoices'");
+    goOnline();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(local("SELECT count(*) FROM _sync_queue WHERE table_name = 'invoice_items'").toStdString(), "1") << "the line was given up";
+
+    db.run("UPDATE _sync_queue SET status = 'pending' WHERE status = 'held'");
+    ASSERT_TRUE(test::drainQueue()) << test::waitingChanges();
+    EXPECT_EQ(harness->sql("SELECT count(*) FROM invoice_items WHERE id = '" + line + "'").toStdString(), "1");
 }
 
 // Changes of one table, of another table and of another kind keep their places: a run ends

@@ -1,8 +1,11 @@
-// Three counters of one shop doing random shop work at once against the real backend, each through
-// a relay that goes down and cuts answers, with one server restart in the middle; then all drain
-// and pull, and every counter and the server are held to what was acknowledged: no acknowledged
-// row lost, no acknowledged delete undone, no bill without its lines, the same rows everywhere and
-// stock that is what the acknowledged work made it. A failing seed prints its steps.
+// Three counters of one shop doing random shop work at once against the real backend (bills,
+// deletes, payment-status changes, returns, stock adjustments, ledger entries, purchase vouchers
+// and their cancels), each through a relay that goes down and cuts answers, with one server
+// restart in the middle; then all drain and pull, and every counter and the server are held to
+// what was acknowledged: no acknowledged row lost, no acknowledged delete undone, no bill without
+// its lines or its sales voucher, the same rows with the same amounts everywhere (ledger, cash
+// book, vouchers and their lines, stock movements) and stock that is what the acknowledged work
+// made it. A failing seed prints its steps.
 //
 // TALVORO_RANDOM_RUN_SEEDS (say "1,2,3") and TALVORO_RANDOM_RUN_STEPS make the longer run.
 #include "core/backend/backend_client.h"
@@ -16,7 +19,9 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
+#include "features/pos/services/bill_return_edit.h"
 #include "features/products/state/product_notifier.h"
+#include "features/vouchers/data/voucher_repository.h"
 #include "support/backend_app_test.h"
 #include "support/faulty_proxy.h"
 #include "support/money_printer.h"
@@ -52,18 +57,16 @@ struct Acknowledged {
         int lines = 0;
         std::map<QString, double> sold; // product → quantity
         bool deleted = false;
-        int deletes = 0; // acknowledged deletes, on any counter
+        QStringList lineIds{};
+    };
+    struct Purchase {
+        QString product;
+        double quantity = 0;
+        bool cancelled = false;
     };
     std::map<QString, Bill> bills;
+    std::map<QString, Purchase> purchases; // voucher → what it brought in
     std::map<QString, double> adjusted; // product → signed quantity
-    // Whether two counters deleted one bill before either heard of the other's delete. Their
-    // give-backs are one row now; the check is skipped for such a run still, since a delete on a
-    // counter that has the bill but not yet its lines, while the server lacks them too, gives
-    // nothing back (the server cannot yet say how many lines a bill has).
-    bool deletedTwice() const
-    {
-        return std::any_of(bills.cbegin(), bills.cend(), [](const auto& b) { return b.second.deletes > 1; });
-    }
     double expectedStock(const QString& product) const
     {
         double stock = kOpeningStock;
@@ -72,6 +75,9 @@ struct Acknowledged {
                 stock -= bill.sold.at(product);
         if (adjusted.count(product))
             stock += adjusted.at(product);
+        for (const auto& [id, purchase] : purchases)
+            if (!purchase.cancelled && purchase.product == product)
+                stock += purchase.quantity;
         return stock;
     }
 };
@@ -194,7 +200,7 @@ protected:
         c.makeCurrent();
         const int pick = int(random.bounded(100));
         QString what;
-        if (pick < 30) {
+        if (pick < 26) {
             NewSale s;
             const int lines = 1 + int(random.bounded(3));
             std::map<QString, double> sold;
@@ -220,20 +226,18 @@ protected:
             const bool ok = test::run(invoicesProvider().createInvoice(s));
             const QString id = ok && invoicesProvider().lastSaved() ? invoicesProvider().lastSaved()->id : QString();
             if (!id.isEmpty())
-                acked.bills[id] = Acknowledged::Bill{lines, sold, false};
+                acked.bills[id] = Acknowledged::Bill{lines, sold, false, idsOfLines(c, id)};
             what = QStringLiteral("sells %1 lines: %2").arg(lines).arg(ok ? id : QStringLiteral("not stored"));
-        } else if (pick < 42) {
+        } else if (pick < 36) {
             const QStringList live = liveBillsHere();
             if (live.isEmpty())
                 return;
             const QString id = live[int(random.bounded(qsizetype(live.size())))];
             const bool ok = test::run(invoicesProvider().deleteInvoice(id));
-            if (ok) {
+            if (ok)
                 acked.bills[id].deleted = true;
-                ++acked.bills[id].deletes;
-            }
             what = QStringLiteral("deletes %1: %2").arg(id, ok ? "done" : "refused");
-        } else if (pick < 57) {
+        } else if (pick < 46) {
             const QStringList live = liveBillsHere(true);
             if (live.isEmpty())
                 return;
@@ -241,20 +245,28 @@ protected:
             const QString status = random.bounded(2) ? QStringLiteral("paid") : QStringLiteral("unpaid");
             const bool ok = test::run(invoicesProvider().updatePaymentStatus(id, status));
             what = QStringLiteral("marks %1 %2: %3").arg(id, status, ok ? "done" : "refused");
-        } else if (pick < 67) {
+        } else if (pick < 53) {
+            what = returnOne(c, random);
+            if (what.isEmpty())
+                return;
+        } else if (pick < 60) {
             const QString product = products[int(random.bounded(qsizetype(products.size())))];
             const double by = random.bounded(2) ? 5 : -3;
             const bool ok = test::run(productsProvider().adjustStock(product, by));
             if (ok)
                 acked.adjusted[product] += by;
             what = QStringLiteral("adjusts %1 by %2: %3").arg(product).arg(by).arg(ok ? "done" : "refused");
-        } else if (pick < 77) {
+        } else if (pick < 67) {
             const bool credit = random.bounded(2);
             const bool ok = test::run(transactionsProvider().addTransaction(
                 {.amount = test::rs(50), .customerId = ali, .notes = QStringLiteral("entry %1").arg(n),
                  .subType = credit ? TransactionSubType::creditEntry : TransactionSubType::paymentReceived}));
             what = QStringLiteral("enters %1 for Ali: %2").arg(credit ? "credit" : "a payment", ok ? "done" : "refused");
-        } else if (pick < 87) {
+        } else if (pick < 76) {
+            what = purchaseOrCancel(c, random);
+            if (what.isEmpty())
+                return;
+        } else if (pick < 86) {
             if (random.bounded(3) == 0) {
                 // The shop's own connection: every counter's network goes, or comes back.
                 const bool online = !test::fakeConnectivity().isOnline();
@@ -276,6 +288,114 @@ protected:
             what = QStringLiteral("waits");
         }
         log << QStringLiteral("%1. %2 %3").arg(n).arg(c.name, what);
+    }
+
+    static QStringList idsOfLines(Counter& c, const QString& bill)
+    {
+        QStringList ids;
+        for (const QVariantMap& r : c.db().query("SELECT id FROM invoice_items WHERE invoice_id = ? ORDER BY id", {bill}))
+            ids << r.value("id").toString();
+        return ids;
+    }
+    // Where each acknowledged line of a bill is on the server: there, deleted there, or never came.
+    std::string whereLinesAre(const QString& bill)
+    {
+        QStringList out;
+        for (const QString& line : acked.bills.at(bill).lineIds) {
+            const QString held = harness->sql("SELECT count(*) FROM invoice_items WHERE id = '" + line + "'");
+            const QString gone = harness->sql("SELECT count(*) FROM tv_deleted_rows WHERE table_name = 'invoice_items' AND id = '" + line + "'");
+            out << line + (held == "1" ? " there" : gone != "0" ? " deleted" : " never came");
+            if (held != "1")
+                for (const QString& n : notice_log::recent())
+                    if (n.contains(line))
+                        out << "  (" + n + ")";
+        }
+        return out.join(", ").toStdString();
+    }
+
+    // A bill here as its rows stand, with its lines.
+    static InvoiceModel storedBill(Counter& c, const QString& id)
+    {
+        const QList<QVariantMap> rows = c.db().query("SELECT * FROM invoices WHERE id = ?", {id});
+        InvoiceModel bill = rows.isEmpty() ? InvoiceModel{} : InvoiceModel::fromJson(QJsonObject::fromVariantMap(rows.first())).value_or(InvoiceModel{});
+        QList<InvoiceItemModel> lines;
+        for (const QVariantMap& row : c.db().query("SELECT * FROM invoice_items WHERE invoice_id = ? ORDER BY sort_order", {id}))
+            if (const auto line = InvoiceItemModel::fromJson(QJsonObject::fromVariantMap(row)))
+                lines.append(*line);
+        bill.items = lines;
+        return bill;
+    }
+
+    // One unit of a line of a live bill comes back, as the return sheet books it; what was done,
+    // or nothing when no bill here has a line of two or more.
+    QString returnOne(Counter& c, QRandomGenerator& random)
+    {
+        const QStringList live = liveBillsHere();
+        if (live.isEmpty())
+            return {};
+        const QString id = live[int(random.bounded(qsizetype(live.size())))];
+        const InvoiceModel bill = storedBill(c, id);
+        QList<KeptLine> kept;
+        std::optional<ReturnedLine> back;
+        for (const InvoiceItemModel& line : bill.items.value_or(QList<InvoiceItemModel>())) {
+            if (line.quantity <= 0)
+                continue;
+            double stays = line.quantity;
+            if (!back && line.quantity >= 2) {
+                back = ReturnedLine{.productId = line.productId.value_or(QString()), .name = line.productName, .quantity = 1, .unitPrice = line.unitPrice};
+                stays -= 1;
+            }
+            kept << KeptLine{.id = line.id, .productId = line.productId.value_or(QString()), .name = line.productName, .quantity = stays,
+                             .unitPrice = line.unitPrice};
+        }
+        if (!back)
+            return {};
+        const BillReturnFigures figures = BillReturnEdit::figuresOf(bill, kept);
+        const QString status = c.db().scalar("SELECT status FROM invoices WHERE id = ?", {id}).toString();
+        const bool ok = test::run(invoicesProvider().updateInvoice(id, kept, {*back}, status, bill.discount, figures.refund, bill.taxAmount, figures.newTotal));
+        if (ok) {
+            acked.bills[id].sold[back->productId] -= 1;
+            ++acked.bills[id].lines;
+            acked.bills[id].lineIds = idsOfLines(c, id);
+        }
+        return QStringLiteral("takes 1 of %1 back on %2: %3").arg(back->productId, id, ok ? "done" : "refused");
+    }
+
+    // A cash purchase of goods, or the cancel of one this counter holds.
+    QString purchaseOrCancel(Counter& c, QRandomGenerator& random)
+    {
+        if (random.bounded(3) == 0) {
+            QStringList held;
+            for (const auto& [id, purchase] : acked.purchases)
+                if (!c.db().scalar("SELECT 1 FROM vouchers WHERE id = ? AND lower(status) <> 'cancelled'", {id}).isNull())
+                    held << id;
+            if (held.isEmpty())
+                return {};
+            const QString id = held[int(random.bounded(qsizetype(held.size())))];
+            const bool ok = test::run(VoucherRepository::instance().cancelOrReverseVoucher(id, business, QStringLiteral("never delivered"))).ok();
+            if (ok)
+                acked.purchases[id].cancelled = true;
+            return QStringLiteral("cancels purchase %1: %2").arg(id, ok ? "done" : "refused");
+        }
+        VoucherModel v;
+        v.businessId = business;
+        v.voucherType = VoucherType::purchase;
+        v.voucherDate = QDateTime::currentDateTime();
+        v.paymentMethod = QStringLiteral("cash");
+        v.accountId = VoucherModel::kCashInHand;
+        v.accountName = QStringLiteral("Cash in Hand");
+        VoucherItemModel goods;
+        goods.productId = products[int(random.bounded(qsizetype(products.size())))];
+        goods.productName = QStringLiteral("Item");
+        goods.quantity = 1 + int(random.bounded(4));
+        goods.rate = test::rs(60);
+        goods.totalAmount = test::rs(qint64(60 * goods.quantity));
+        v.items = {goods};
+        v.totalAmount = v.paidAmount = goods.totalAmount;
+        const VoucherSaveOutcome saved = test::run(VoucherRepository::instance().saveVoucher(v, true));
+        if (saved.ok() && saved.voucher)
+            acked.purchases[saved.voucher->id] = Acknowledged::Purchase{*goods.productId, goods.quantity, false};
+        return QStringLiteral("buys %1 of %2: %3").arg(goods.quantity).arg(*goods.productId, saved.ok() ? saved.voucher->id : saved.error);
     }
 
     // The ids of a table's live rows of the shop on a counter, or on the server.
@@ -338,25 +458,69 @@ protected:
                 const int lines = acked.bills.at(id).lines;
                 EXPECT_EQ(c.db().scalar("SELECT count(*) FROM invoice_items WHERE invoice_id = ?", {id}).toInt(), lines) << id.toStdString();
                 EXPECT_EQ(harness->sql("SELECT count(*) FROM invoice_items WHERE invoice_id = '" + id + "'").toInt(), lines)
-                    << "on the server: " << id.toStdString();
+                    << "on the server: " << id.toStdString() << " has lines of "
+                    << harness->sql("SELECT string_agg(product_id || ' ' || quantity, ', ') FROM invoice_items WHERE invoice_id = '" + id + "'").toStdString()
+                    << "; the acknowledged lines: " << whereLinesAre(id) << "\n" << steps;
             }
             for (const QString& product : std::as_const(products))
                 EXPECT_EQ(c.db().scalar("SELECT stock_quantity FROM products WHERE id = ?", {product}).toDouble(),
                           harness->sql("SELECT stock_quantity FROM products WHERE id = '" + product + "'").toDouble())
                     << "the stock here is not the server's: " << product.toStdString() << "\n" << steps;
         }
-        if (!acked.deletedTwice()) {
-            for (const QString& product : std::as_const(products)) {
-                EXPECT_EQ(harness->sql("SELECT stock_quantity FROM products WHERE id = '" + product + "'").toDouble(), acked.expectedStock(product))
-                    << "the stock is not what the acknowledged work made it: " << product.toStdString() << "\n" << steps;
-            }
-        }
-        // Every counter holds the rows the server holds.
-        for (const char* table : {"invoice_items", "transactions", "cash_entries", "stock_movements", "vouchers", "voucher_entries"}) {
-            const QStringList server = idsOnServer(table);
+        for (const QString& product : std::as_const(products))
+            EXPECT_EQ(harness->sql("SELECT stock_quantity FROM products WHERE id = '" + product + "'").toDouble(), acked.expectedStock(product))
+                << "the stock is not what the acknowledged work made it: " << product.toStdString() << "\n" << steps;
+        // Every counter holds the rows the server holds, with the same amounts: the same ledger,
+        // cash book, double-entry books and stock everywhere.
+        for (const auto& [table, columns] : kComparedColumns) {
+            const QStringList server = rowsOnServer(table, columns);
             for (Counter& c : counters)
-                EXPECT_EQ(differences(idsOn(c, table), server), "") << table << " on counter " << c.name.toStdString() << "\n" << steps;
+                EXPECT_EQ(differences(rowsOn(c, table, columns), server), "") << table.toStdString() << " on counter " << c.name.toStdString() << "\n" << steps;
         }
+    }
+
+    // The columns compared of each table besides the id; amounts as whole paisas (quantities as
+    // thousandths), so that both databases print them alike.
+    struct Column {
+        const char* name;
+        bool amount;
+    };
+    inline static const std::vector<std::pair<QString, std::vector<Column>>> kComparedColumns{
+        {"invoices", {{"status", false}, {"total_amount", true}, {"paid_amount", true}}},
+        {"invoice_items", {{"quantity", true}, {"total_price", true}}},
+        {"transactions", {{"type", false}, {"amount", true}}},
+        {"cash_entries", {{"direction", false}, {"amount", true}}},
+        {"stock_movements", {{"product_id", false}, {"direction", false}, {"quantity", true}}},
+        {"vouchers", {{"voucher_type", false}, {"status", false}, {"total_amount", true}}},
+        {"voucher_entries", {{"account_id", false}, {"debit", true}, {"credit", true}}},
+    };
+    static QString rowText(const std::vector<Column>& columns, bool server)
+    {
+        QString text = QStringLiteral("id");
+        for (const Column& col : columns) {
+            const QString name = QString::fromLatin1(col.name);
+            const QString value = !col.amount ? "coalesce(" + name + ", '')"
+                                  : server    ? "round(coalesce(" + name + ", 0)::numeric * 100)::bigint::text"
+                                              : "CAST(round(coalesce(" + name + ", 0) * 100) AS INTEGER)";
+            text += " || '|' || " + value;
+        }
+        return text;
+    }
+    QStringList rowsOn(Counter& c, const QString& table, const std::vector<Column>& columns)
+    {
+        QStringList rows;
+        for (const QVariantMap& r : c.db().query(("SELECT " + rowText(columns, false) + " AS row FROM " + table + " WHERE " + scopeOf(table)
+                                                  + " AND coalesce(_sync_status, '') <> 'pending_delete'")
+                                                     .toUtf8(),
+                                                 {business}))
+            rows << r.value("row").toString();
+        return rows;
+    }
+    QStringList rowsOnServer(const QString& table, const std::vector<Column>& columns)
+    {
+        const QString scope = QString(scopeOf(table)).replace("?", "'" + business + "'");
+        return harness->sql("SELECT coalesce(string_agg(" + rowText(columns, true) + ", '~'), '') FROM " + table + " WHERE " + scope)
+            .split(QLatin1Char('~'), Qt::SkipEmptyParts);
     }
 
     std::vector<Counter> counters;

@@ -83,6 +83,12 @@ BackendQuery& BackendQuery::upsert(const QJsonValue& rows, const QString& onConf
     return write(Action::Upsert, rows, returnRows);
 }
 
+BackendQuery& BackendQuery::insertMissing(const QJsonValue& rows, const QString& onConflict, bool returnRows)
+{
+    m_ignoreDuplicates = true;
+    return upsert(rows, onConflict, returnRows);
+}
+
 BackendQuery& BackendQuery::update(const QJsonObject& values, bool returnRows)
 {
     return write(Action::Update, values, returnRows);
@@ -184,7 +190,7 @@ BackendRequest BackendQuery::request(bool singleRow) const
     r.method = methods[int(m_action)];
     QByteArray prefer = m_returnRows ? "return=representation" : "return=minimal";
     if (m_action == Action::Upsert)
-        prefer = "resolution=merge-duplicates," + prefer;
+        prefer = (m_ignoreDuplicates ? "resolution=ignore-duplicates," : "resolution=merge-duplicates,") + prefer;
     r.headers.append({"Prefer", prefer});
     if (m_body.isObject())
         r.body = QJsonDocument(m_body.toObject()).toJson(QJsonDocument::Compact);

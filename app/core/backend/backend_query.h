@@ -23,6 +23,8 @@ public:
     // rows: one JSON object or an array of them.
     BackendQuery& insert(const QJsonValue& rows, bool returnRows = true);
     BackendQuery& upsert(const QJsonValue& rows, const QString& onConflict, bool returnRows = true);
+    // Rows whose conflict columns the table holds already are left as they are there.
+    BackendQuery& insertMissing(const QJsonValue& rows, const QString& onConflict, bool returnRows = true);
     // Updates and removals need at least one filter: nobody means "every row".
     BackendQuery& update(const QJsonObject& values, bool returnRows = true);
     BackendQuery& remove(bool returnRows = false);
@@ -68,6 +70,7 @@ private:
     QJsonValue m_body;
     bool m_returnRows = false;
     QString m_onConflict;
+    bool m_ignoreDuplicates = false;
     QList<BackendFilter> m_filters;
     QStringList m_order;
     QString m_problem;

@@ -323,6 +323,7 @@ void OfflineRepository::writeStepsAtOnce(SqliteConnection& c, const LocalUnitOfW
         qsizetype step;
         QVariantMap payload;
         QList<QVariantMap> waiting;
+        bool sentInsert = false;
         SyncQueue::ReadyChange ready{};
     };
     SqliteTransaction tx(c);
@@ -333,7 +334,9 @@ void OfflineRepository::writeStepsAtOnce(SqliteConnection& c, const LocalUnitOfW
         if ((step.kind != Kind::insert && step.kind != Kind::update) || writesOf.value({step.table, step.id}) != 1)
             continue;
         preparedOf.insert(i, prepared.size());
-        prepared.append({i, {}, c.query(SyncQueue::waitingOfRecordSql(), {step.table, step.id})});
+        QList<QVariantMap> waiting = c.query(SyncQueue::waitingOfRecordSql(), {step.table, step.id});
+        const bool sent = step.kind == Kind::update && !waiting.isEmpty() && SyncQueue::insertWasSent(c, step.table, step.id);
+        prepared.append({i, {}, std::move(waiting), sent});
     }
     // Turning thousands of payloads into text is most of such a unit's time: done side by side,
     // by the very function a plain store uses, so every text is the same to the byte.
@@ -341,7 +344,7 @@ void OfflineRepository::writeStepsAtOnce(SqliteConnection& c, const LocalUnitOfW
         const LocalUnitOfWork::Step& step = steps[p.step];
         const bool insert = step.kind == Kind::insert;
         p.payload = insert ? insertPayload(step.id, step.data) : changeOf(step.data);
-        p.ready = SyncQueue::readyChange(p.waiting, insert ? SyncOperation::insert : SyncOperation::update, p.payload);
+        p.ready = SyncQueue::readyChange(p.waiting, insert ? SyncOperation::insert : SyncOperation::update, p.payload, p.sentInsert);
         p.waiting.clear();
     });
     std::map<QString, InsertWriter> inserts;

@@ -358,6 +358,8 @@ std::optional<SyncQueueItem> SyncEngine::claim(qint64 id)
         // From here on the backend may hold the record, even if no answer ever arrives: a later
         // delete must be sent rather than dropped.
         try {
+            item->sentBefore = c.scalar(("SELECT _sync_status FROM " + item->tableName + " WHERE id = ?").toUtf8(), {item->recordId}).toString()
+                               == QLatin1String("pending_update");
             c.run(("UPDATE " + item->tableName + " SET _sync_status = 'pending_update' WHERE id = ? AND _sync_status = 'pending_create'").toUtf8(),
                   {item->recordId});
         } catch (const SqliteError&) {
@@ -402,12 +404,26 @@ void SyncEngine::settleFailure(const SyncQueueItem& item, const Outcome& out)
     forgetEcho(item);
     if (out.unreachable)
         queue().markPending(*item.id);
-    else if (out.forbidden())
+    else if (out.forbidden() && !parentWaits(item))
         dropRefused(item, out.error);
     else if (out.deletedOnServer())
         dropDeleted(item);
     else
         fail(item, out.error);
+}
+
+bool SyncEngine::parentWaits(const SyncQueueItem& item)
+{
+    const TableSpec& spec = TableSpecs::of(item.tableName);
+    if (spec.parentTable.isEmpty())
+        return false;
+    QString parent = item.payload.value_or(QVariantMap()).value(spec.parentColumn).toString();
+    try {
+        if (parent.isEmpty())
+            parent = db().scalar(("SELECT " + spec.parentColumn + " FROM " + item.tableName + " WHERE id = ?").toUtf8(), {item.recordId}).toString();
+    } catch (const SqliteError&) {
+    }
+    return !parent.isEmpty() && queue().hasChanges(spec.parentTable, parent);
 }
 
 void SyncEngine::dropDeleted(const SyncQueueItem& item)
@@ -499,12 +515,21 @@ QCoro::Task<> SyncEngine::pushPass()
     }
 }
 
-QCoro::Task<SyncEngine::Outcome> SyncEngine::writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert)
+SyncEngine::RowWrite SyncEngine::firstWrite(const SyncQueueItem& item, bool upsertTable)
 {
-    RowsRequest send = [this, table, upsert](QJsonArray rows) -> QCoro::Task<std::optional<BackendError>> {
+    if (item.sentBefore)
+        return RowWrite::insertMissing;
+    return upsertTable ? RowWrite::upsert : RowWrite::insert;
+}
+
+QCoro::Task<SyncEngine::Outcome> SyncEngine::writeWithSchemaFallback(QString table, QJsonArray rows, RowWrite how)
+{
+    RowsRequest send = [this, table, how](QJsonArray rows) -> QCoro::Task<std::optional<BackendError>> {
         BackendQuery q = backend().from(table);
-        if (upsert)
+        if (how == RowWrite::upsert)
             q.upsert(rows, QStringLiteral("id"), false);
+        else if (how == RowWrite::insertMissing)
+            q.insertMissing(rows, QStringLiteral("id"), false);
         else
             q.insert(rows, false);
         const auto r = co_await q.execute();
@@ -561,7 +586,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::updateRow(QString table, QString id
                 co_return Outcome::success();
             QJsonArray whole;
             whole.append(sp::cleanForInsert(table, local.first()));
-            const Outcome upserted = co_await writeWithSchemaFallback(table, whole, true);
+            const Outcome upserted = co_await writeWithSchemaFallback(table, whole, RowWrite::upsert);
             ensureAlive(self);
             co_return upserted;
         }
@@ -602,11 +627,15 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::send(SyncQueueItem item)
         cleaned = sp::cleanForInsert(table, *item.payload);
         QJsonArray rows;
         rows.append(cleaned);
-        out = co_await writeWithSchemaFallback(table, rows, spec.push == PushKind::upsert);
+        const bool upsert = spec.push == PushKind::upsert;
+        const RowWrite how = firstWrite(item, upsert);
+        out = co_await writeWithSchemaFallback(table, rows, how);
         ensureAlive(self);
-        // The row is there already (an earlier push whose answer was lost): bring it up to date.
-        if (!out.ok && !out.unreachable && sp::isDuplicate(out.error)) {
-            out = co_await writeWithSchemaFallback(table, rows, true);
+        // The row is there already: an earlier push whose answer was lost, or another counter's
+        // row of the same name. It stays as it is there, edits of other counters made since
+        // included; this counter's own later edits wait as updates of their own.
+        if (!out.ok && !out.unreachable && how == RowWrite::insert && sp::isDuplicate(out.error)) {
+            out = co_await writeWithSchemaFallback(table, rows, RowWrite::insertMissing);
             ensureAlive(self);
         }
         break;

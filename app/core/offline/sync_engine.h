@@ -135,7 +135,15 @@ private:
     QCoro::Task<> untilIdle();
     QCoro::Task<Outcome> execute(SyncQueueItem item);
     QCoro::Task<Outcome> send(SyncQueueItem item);
-    QCoro::Task<Outcome> writeWithSchemaFallback(QString table, QJsonArray rows, bool upsert);
+    // How rows are written: as new ones, over those of their ids there (an upsert table, or a row
+    // sent whole in an update's place), or only where their ids are not there yet.
+    enum class RowWrite { insert, upsert, insertMissing };
+    QCoro::Task<Outcome> writeWithSchemaFallback(QString table, QJsonArray rows, RowWrite how);
+    // How an insert is written: a row sent before, whose answer never came, only where the backend
+    // lacks it, so that its first columns never go over edits made since on other counters.
+    static RowWrite firstWrite(const SyncQueueItem& item, bool upsertTable);
+    // Whether the change's parent row (TableSpec::parentTable) still has a change waiting here.
+    bool parentWaits(const SyncQueueItem& item);
     // One request of rows; its refusal, none when the backend took them.
     using RowsRequest = std::function<QCoro::Task<std::optional<BackendError>>(QJsonArray rows)>;
     // Sends the rows, and again without each column the backend says it lacks (an older backend).

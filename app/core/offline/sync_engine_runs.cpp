@@ -87,6 +87,14 @@ QList<SyncQueueItem> SyncEngine::claimRun(const QList<SyncQueueItem>& run)
     if (!fresh.isEmpty() && fresh.first().operation == SyncOperation::insert) {
         // As for a single change: from here on the backend may hold these records.
         try {
+            QSet<QString> sent;
+            for (const QVariantMap& row : c.query(("SELECT id FROM " + fresh.first().tableName
+                                                   + " WHERE _sync_status = 'pending_update' AND id IN (SELECT value FROM json_each(?))")
+                                                      .toUtf8(),
+                                                  {recordIdList(fresh)}))
+                sent.insert(row.value("id").toString());
+            for (SyncQueueItem& item : fresh)
+                item.sentBefore = sent.contains(item.recordId);
             c.run(("UPDATE " + fresh.first().tableName
                    + " SET _sync_status = 'pending_update' WHERE _sync_status = 'pending_create' AND id IN (SELECT value FROM json_each(?))")
                       .toUtf8(),
@@ -178,6 +186,9 @@ std::optional<SyncEngine::PreparedRun> SyncEngine::prepareRun(const QList<SyncQu
         if (operation == SyncOperation::insert) {
             cleaned = sp::cleanForInsert(table, *item.payload);
             shape = cleaned.keys().join(QLatin1Char(','));
+            // Rows sent before go apart: they may be there already and are not written over.
+            if (item.sentBefore)
+                shape += QStringLiteral("|sent");
         } else if (operation == SyncOperation::update) {
             cleaned = sp::cleanForUpdate(table, *item.payload);
             // Every changed column is kept only here: nothing to send.
@@ -330,11 +341,14 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::sendTogether(const RunPart& part, Q
         for (const QJsonObject& row : part.cleaned)
             rows.append(row);
         const bool upsert = TableSpecs::of(table).push == PushKind::upsert;
-        Outcome out = co_await writeWithSchemaFallback(table, rows, upsert);
+        // The rows of a part were all sent before, or none was (see prepareRun).
+        const RowWrite how = firstWrite(part.items.first(), upsert);
+        Outcome out = co_await writeWithSchemaFallback(table, rows, how);
         ensureAlive(self);
-        // Rows there already (an earlier push whose answer was lost): brought up to date.
-        if (!out.ok && !out.unreachable && !upsert && sp::isDuplicate(out.error)) {
-            out = co_await writeWithSchemaFallback(table, rows, true);
+        // Rows there already (an earlier push whose answer was lost) stay as they are there: a
+        // retried insert never carries its first columns over edits made since on other counters.
+        if (!out.ok && !out.unreachable && how == RowWrite::insert && sp::isDuplicate(out.error)) {
+            out = co_await writeWithSchemaFallback(table, rows, RowWrite::insertMissing);
             ensureAlive(self);
         }
         co_return out;

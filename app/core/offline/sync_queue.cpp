@@ -5,6 +5,8 @@
 #include "offline_database.h"
 #include "sqlite_connection.h"
 
+#include <algorithm>
+
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -83,23 +85,44 @@ void SyncQueue::enqueueOn(SqliteConnection& c, SyncOperation operation, const QS
                           const std::optional<QVariantMap>& payload, const QString& createdAt)
 {
     SqliteSavepoint tx(c);
-    writeReadyOn(c, recordId, table, readyChange(c.query(kWaitingOfRecord, {table, recordId}), operation, payload), createdAt);
+    const QList<QVariantMap> waitingRows = c.query(kWaitingOfRecord, {table, recordId});
+    const bool sent = operation == SyncOperation::update && !waitingRows.isEmpty() && insertWasSent(c, table, recordId);
+    writeReadyOn(c, recordId, table, readyChange(waitingRows, operation, payload, sent), createdAt);
     tx.release();
 }
 
+bool SyncQueue::insertWasSent(SqliteConnection& c, const QString& table, const QString& recordId)
+{
+    try {
+        return c.scalar(("SELECT _sync_status FROM " + table + " WHERE id = ?").toUtf8(), {recordId}).toString() == QLatin1String("pending_update");
+    } catch (const SqliteError&) {
+        return false;
+    }
+}
+
 SyncQueue::ReadyChange SyncQueue::readyChange(const QList<QVariantMap>& waitingRows, SyncOperation operation,
-                                              const std::optional<QVariantMap>& payload)
+                                              const std::optional<QVariantMap>& payload, bool sentInsert)
 {
     Change change{operation, operation == SyncOperation::remove ? std::nullopt : payload};
-    if (!waitingRows.isEmpty()) {
+    QList<QVariantMap> rows = waitingRows;
+    std::optional<qint64> beside;
+    // Sent again, an insert must be the very row first sent: the backend keeps a row it holds
+    // already as it is there (other counters may have edited it since), so this counter's later
+    // columns go as an update of their own.
+    if (sentInsert && operation == SyncOperation::update && !rows.isEmpty())
+        if (const auto first = itemOf(rows.first()); first && first->operation == SyncOperation::insert) {
+            beside = first->id;
+            rows.removeFirst();
+        }
+    if (!rows.isEmpty()) {
         std::optional<Change> folded;
-        for (const QVariantMap& row : waitingRows)
+        for (const QVariantMap& row : std::as_const(rows))
             if (const auto item = itemOf(row))
                 folded = folded ? fold(*folded, changeOf(*item)) : changeOf(*item);
         if (folded)
             change = fold(*folded, change);
     }
-    return {change.operation, payloadText(change.payload), !waitingRows.isEmpty()};
+    return {change.operation, payloadText(change.payload), !rows.isEmpty(), beside};
 }
 
 void SyncQueue::writeReadyOn(SqliteConnection& c, const QString& recordId, const QString& table, const ReadyChange& change,
@@ -109,11 +132,13 @@ void SyncQueue::writeReadyOn(SqliteConnection& c, const QString& recordId, const
         // The folded change takes the first waiting row's place in the queue (its id and time), so
         // a record still goes before the rows queued after it that need it there: a bill edited
         // while it waited is still sent before its lines.
-        const QVariant first = c.scalar("SELECT min(id) FROM _sync_queue WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed')",
-                                        {table, recordId});
+        const qint64 kept = change.besideInsert.value_or(-1);
+        const QVariant first = c.scalar("SELECT min(id) FROM _sync_queue WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed') "
+                                        "AND id <> ?",
+                                        {table, recordId, kept});
         if (!first.isNull()) {
-            c.run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed') AND id <> ?",
-                  {table, recordId, first});
+            c.run("DELETE FROM _sync_queue WHERE table_name = ? AND record_id = ? AND +status IN ('pending', 'failed') AND id <> ? AND id <> ?",
+                  {table, recordId, first, kept});
             c.run("UPDATE _sync_queue SET operation = ?, payload = ?, retry_count = 0, status = 'pending', error_message = NULL WHERE id = ?",
                   {toText(change.operation), change.payloadText, first});
             return;
@@ -234,7 +259,11 @@ void SyncQueue::settle(qint64 id, QueueStatus status, const QString& error)
     for (const QVariantMap& row : c.query(kWaitingOfRecord, {item->tableName, item->recordId}))
         if (auto other = itemOf(row); other && other->id != item->id)
             newer.append(std::move(*other));
-    if (newer.isEmpty()) {
+    // An insert that was sent goes again as it was (see readyChange): edits made meanwhile stay
+    // updates of their own, behind it. A delete made meanwhile still takes its place.
+    const bool keepsItsRow = item->operation == SyncOperation::insert
+                             && std::all_of(newer.cbegin(), newer.cend(), [](const SyncQueueItem& n) { return n.operation == SyncOperation::update; });
+    if (newer.isEmpty() || keepsItsRow) {
         if (status == QueueStatus::failed)
             c.run("UPDATE _sync_queue SET status = 'failed', error_message = ?, retry_count = retry_count + 1 WHERE id = ?", {error, id});
         else

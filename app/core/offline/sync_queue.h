@@ -36,9 +36,16 @@ public:
         SyncOperation operation;
         QVariant payloadText;
         bool replacesWaiting = false;
+        // A waiting insert left as it is, beside the change (see sentInsert).
+        std::optional<qint64> besideInsert{};
     };
+    // sentInsert: the record's insert has been sent before (its answer never came), so the
+    // backend may hold it: an update then waits beside it instead of being folded in.
     static ReadyChange readyChange(const QList<QVariantMap>& waitingRows, SyncOperation operation,
-                                   const std::optional<QVariantMap>& payload);
+                                   const std::optional<QVariantMap>& payload, bool sentInsert = false);
+    // Whether the record's waiting insert has been sent: claiming an insert marks its local row
+    // "pending_update", which an edit leaves as it is.
+    static bool insertWasSent(SqliteConnection& c, const QString& table, const QString& recordId);
     static void writeReadyOn(SqliteConnection& c, const QString& recordId, const QString& table, const ReadyChange& change,
                              const QString& createdAt);
 

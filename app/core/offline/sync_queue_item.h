@@ -28,6 +28,9 @@ struct SyncQueueItem {
     QString createdAt;
     int retryCount = 0;
     QueueStatus status = QueueStatus::pending;
+    // Set as an insert is claimed: it was sent before and its answer never came, so the backend
+    // may hold the row already (and other counters may have edited it since).
+    bool sentBefore = false;
 
     // A payload that is not a JSON object (empty, invalid, an array) reads as none; a row whose
     // operation is not known reads as nothing.

@@ -52,6 +52,10 @@ struct TableSpec {
     QString name;
     QStringList flagColumns;
     PushKind push = PushKind::insert;
+    // A row the backend lets in through its parent's business (a bill's line through its bill):
+    // refused while its parent still waits here to be sent, it is tried again, not given up.
+    QString parentTable;
+    QString parentColumn;
 
     // Pulled tables are pulled in registration order; an empty order column means unordered.
     bool pulled = false;

@@ -186,11 +186,15 @@ TEST_F(SyncQueueTest, ChangesLeftBeingSentByACrashWaitAgain)
     q.enqueue(upd, "c2", "customers", QVariantMap{{"name", "Sana Bibi"}});
     q.recoverInterrupted();
     const auto items = q.getPending();
-    ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(q.unsyncedCount(), 2) << "nothing is left being sent";
-    for (const auto& i : items)
-        EXPECT_EQ(i.operation, ins) << i.recordId.toStdString();
-    EXPECT_EQ(items.last().payload->value("name"), "Sana Bibi") << "the interrupted insert carries the later edit";
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(q.unsyncedCount(), 3) << "nothing is left being sent";
+    EXPECT_EQ(items[0].operation, ins);
+    EXPECT_EQ(items[1].operation, ins);
+    // The interrupted insert may have reached the backend: it goes again as it was sent, and the
+    // later edit follows it as an update, so a retry never carries it over another counter's edit.
+    EXPECT_EQ(items[1].payload->value("name"), "Sana");
+    EXPECT_EQ(items[2].operation, upd);
+    EXPECT_EQ(items[2].payload->value("name"), "Sana Bibi");
 }
 
 TEST_F(SyncQueueTest, TheRecordLookUpOfEveryWriteUsesTheRecordIndex)

@@ -43,6 +43,8 @@ void registerInvoiceTables()
     TableSpec items;
     items.name = QStringLiteral("invoice_items");
     items.push = PushKind::upsert;
+    items.parentTable = QStringLiteral("invoices");
+    items.parentColumn = QStringLiteral("invoice_id");
     TableSpecs::add(items);
 }
 
