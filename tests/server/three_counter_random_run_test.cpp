@@ -181,7 +181,12 @@ protected:
         for (Counter& c : counters) {
             c.makeCurrent();
             ASSERT_TRUE(test::drainQueue()) << c.name.toStdString() << " still has changes waiting: " << test::waitingChanges()
-                                             << "\nits last notices:\n" << notice_log::recent().mid(qMax(0, int(notice_log::recent().size()) - 15)).join('\n').toStdString();
+                                             << "\nits last notices:\n" << notice_log::recent().mid(qMax(0, int(notice_log::recent().size()) - 15)).join('\n').toStdString()
+                                             << "\nthe server's sessions:\n"
+                                             << harness->sql("SELECT string_agg(coalesce(state, '') || ' ' || coalesce(wait_event_type, '') || ' ' || "
+                                                             "coalesce(extract(epoch FROM now() - xact_start)::int::text, '-') || 's ' || left(query, 160), E'\\n') "
+                                                             "FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()")
+                                                    .toStdString();
         }
     }
 
