@@ -366,13 +366,17 @@ protected:
         return QStringLiteral("takes 1 of %1 back on %2: %3").arg(back->productId, id, ok ? "done" : "refused");
     }
 
-    // A cash purchase of goods, or the cancel of one this counter holds.
+    // A cash purchase of goods, or the cancel of one this counter holds with its lines (a cancel
+    // of a voucher whose lines have not arrived would give no goods back).
     QString purchaseOrCancel(Counter& c, QRandomGenerator& random)
     {
         if (random.bounded(3) == 0) {
             QStringList held;
             for (const auto& [id, purchase] : acked.purchases)
-                if (!c.db().scalar("SELECT 1 FROM vouchers WHERE id = ? AND lower(status) <> 'cancelled'", {id}).isNull())
+                if (!c.db().scalar("SELECT 1 FROM vouchers WHERE id = ? AND lower(status) <> 'cancelled' "
+                                   "AND EXISTS (SELECT 1 FROM voucher_items WHERE voucher_id = vouchers.id)",
+                                   {id})
+                         .isNull())
                     held << id;
             if (held.isEmpty())
                 return {};

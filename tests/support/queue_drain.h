@@ -11,16 +11,26 @@
 
 namespace tv::test {
 
-// true once the queue is empty, within the wait limit.
+// true once the queue is empty; false when it stops getting shorter for the wait limit. A queue
+// of a counter that worked offline for long holds thousands of changes, sent a run at a time.
 inline bool drainQueue()
 {
-    return waitUntil([] {
-        if (SyncEngine::instance().unsyncedCount() == 0)
+    int left = SyncEngine::instance().unsyncedCount();
+    for (;;) {
+        const bool empty = waitUntil([] {
+            if (SyncEngine::instance().unsyncedCount() == 0)
+                return true;
+            startDetached(SyncEngine::instance().pushPendingChanges());
+            waitUntil([] { return false; }, std::chrono::milliseconds(200));
+            return SyncEngine::instance().unsyncedCount() == 0;
+        });
+        if (empty)
             return true;
-        startDetached(SyncEngine::instance().pushPendingChanges());
-        waitUntil([] { return false; }, std::chrono::milliseconds(200));
-        return SyncEngine::instance().unsyncedCount() == 0;
-    });
+        const int now = SyncEngine::instance().unsyncedCount();
+        if (now >= left)
+            return false;
+        left = now;
+    }
 }
 
 // Each waiting change: its table, operation, status and the error it last met.

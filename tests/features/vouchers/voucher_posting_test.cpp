@@ -254,6 +254,47 @@ TEST_F(VoucherPostingTest, ACancelMarksTheVoucherAndStoresItsReversingLines)
     EXPECT_EQ(count("SELECT count(*) FROM vouchers WHERE id = ?", {*back->reversedVoucherId}), 0);
 }
 
+// Another counter cancelled the purchase: some of its cancel's rows are here, the voucher's own
+// status change not yet. Cancelled again here, its goods would go out twice (the earlier
+// cancel's counter-movement taken for one of the purchase's own).
+TEST_F(VoucherPostingTest, AVoucherWhoseCancelFromAnotherCounterIsPartlyHereIsNotCancelledAgain)
+{
+    const char* const arrived[] = {"stock_movements", "voucher_entries", "voucher_audit_logs"};
+    for (const char* table : arrived) {
+        SCOPED_TRACE(table);
+        VoucherModel v;
+        v.businessId = business;
+        v.voucherType = VoucherType::purchase;
+        v.partyType = "supplier";
+        v.partyId = metro;
+        v.partyName = "Metro Wholesale";
+        v.accountId = VoucherModel::kCashInHand;
+        v.paymentMethod = "cash";
+        v.items = {line(chai, 4, 250)};
+        v.totalAmount = v.paidAmount = test::rs(1000);
+        const VoucherSaveOutcome saved = save(v);
+        ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+        const QString id = saved.voucher->id;
+        const QString status = db().scalar("SELECT status FROM vouchers WHERE id = ?", {id}).toString();
+        ASSERT_TRUE(cancel(id).ok());
+        // What this counter holds of that cancel: one table's rows, and the stock they came with.
+        const QString reversal = VoucherRepository::reversalIdOf(id);
+        db().run("UPDATE vouchers SET status = ?, is_reversed = 0 WHERE id = ?", {status, id});
+        if (QByteArray(table) != "stock_movements")
+            db().run("DELETE FROM stock_movements WHERE reference_id = ? AND direction = 'stock_out'", {id});
+        if (QByteArray(table) != "voucher_entries")
+            db().run("DELETE FROM voucher_entries WHERE voucher_id = ?", {reversal});
+        if (QByteArray(table) != "voucher_audit_logs")
+            db().run("DELETE FROM voucher_audit_logs WHERE id = ?", {VoucherRepository::reversalLineIdOf(reversal, "audit")});
+        const Books before = books();
+        const int movements = count("SELECT count(*) FROM stock_movements WHERE reference_id = ?", {id});
+
+        EXPECT_EQ(cancel(id).error, "Voucher is already cancelled");
+        EXPECT_EQ(books(), before);
+        EXPECT_EQ(count("SELECT count(*) FROM stock_movements WHERE reference_id = ?", {id}), movements);
+    }
+}
+
 TEST_F(VoucherPostingTest, ADraftTouchesNoOtherBookNorDoesItsCancel)
 {
     VoucherModel v;

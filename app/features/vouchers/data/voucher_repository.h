@@ -77,6 +77,8 @@ public:
     // voucher's line ids) and audit row: the same on every counter.
     static QString reversalIdOf(const QString& voucherId);
     static QString reversalLineIdOf(const QString& reversalId, const QString& lineId);
+    // The n-th counter-movement of the product by which the reversal gives the voucher's goods back.
+    static QString reversalMoveIdOf(const QString& reversalId, const QString& productId, int n);
     // The cloud mirror (voucher_repository_mirror.cpp). Vouchers, their lines and audit rows reach
     // the backend and the other counters as rows through the sync queue, written with the action
     // that posts them; the mirror document is a second copy, merged voucher by voucher.

@@ -14,6 +14,7 @@
 #include "core/utils/text_values.h"
 #include "features/vouchers/models/voucher_row_values.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QUuid>
 
 #include <stdexcept>
@@ -40,6 +41,29 @@ QString named(const QString& name)
     return QUuid::createUuidV5(kReversalNamespace, name).toString(QUuid::WithoutBraces);
 }
 
+// Whether rows of another counter's cancel of the voucher are here already, its status change
+// not yet: cancelled again, its goods would be booked back a second time, the earlier cancel's
+// counter-movements taken for the voucher's own.
+bool reversalIsHere(SqliteConnection& c, const VoucherModel& v, const QString& reversalId)
+{
+    if (!c.scalar("SELECT 1 FROM voucher_entries WHERE voucher_id = ? LIMIT 1", {reversalId}).isNull()
+        || !c.scalar("SELECT 1 FROM voucher_audit_logs WHERE id = ? LIMIT 1", {VoucherRepository::reversalLineIdOf(reversalId, QStringLiteral("audit"))})
+                .isNull())
+        return true;
+    const QList<QVariantMap> moves =
+        c.query("SELECT id, product_id FROM stock_movements WHERE reference_id = ? AND business_id = ?", {v.id, v.businessId});
+    QHash<QString, int> ofProduct;
+    for (const QVariantMap& m : moves)
+        ++ofProduct[m.value("product_id").toString()];
+    for (const QVariantMap& m : moves) {
+        const QString product = m.value("product_id").toString();
+        for (int n = 0; n < ofProduct.value(product); ++n)
+            if (m.value("id").toString() == VoucherRepository::reversalMoveIdOf(reversalId, product, n))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString VoucherRepository::reversalIdOf(const QString& voucherId)
@@ -50,6 +74,11 @@ QString VoucherRepository::reversalIdOf(const QString& voucherId)
 QString VoucherRepository::reversalLineIdOf(const QString& reversalId, const QString& lineId)
 {
     return named(reversalId + u'/' + lineId);
+}
+
+QString VoucherRepository::reversalMoveIdOf(const QString& reversalId, const QString& productId, int n)
+{
+    return reversalLineIdOf(reversalId, QStringLiteral("stock/%1/%2").arg(productId).arg(n));
 }
 
 QCoro::Task<VoucherCancelOutcome> VoucherRepository::cancelOrReverseVoucher(QString voucherId, QString businessId, QString reason)
@@ -91,7 +120,9 @@ VoucherModel VoucherRepository::cancelWithin(SqliteConnection& c, const QString&
     if (!voucher || voucher->businessId != businessId)
         throw CancelRefused(kNotFound);
     const QDateTime stamp = Clock::instance().now().toUTC();
-    cancelInTransaction(c, *voucher, businessId, reason, stamp);
+    // Another counter's cancel is here already: it stands, and the bill's delete goes on.
+    if (!reversalIsHere(c, *voucher, reversalIdOf(voucherId)))
+        cancelInTransaction(c, *voucher, businessId, reason, stamp);
     VoucherModel cancelled = *voucher;
     cancelled.status = VoucherModel::kCancelled;
     cancelled.updatedAt = stamp;
@@ -107,13 +138,13 @@ void VoucherRepository::cancelInTransaction(SqliteConnection& c, const VoucherMo
         throw CancelRefused(kNotFound);
     VoucherModel before = v;
     before.status = status.toString();
-    if (before.isCancelled())
-        throw CancelRefused(kAlreadyCancelled);
-
-    const QDateTime now = voucher_rows::now();
     // Named from the cancelled voucher: two counters cancelling it before they hear of each
     // other write the same reversal, which the backend keeps once.
     const QString reversalId = reversalIdOf(v.id);
+    if (before.isCancelled() || reversalIsHere(c, v, reversalId))
+        throw CancelRefused(kAlreadyCancelled);
+
+    const QDateTime now = voucher_rows::now();
     LocalUnitOfWork unit;
     unit.update(QStringLiteral("vouchers"), v.id,
                 {{"status", VoucherModel::kCancelled},

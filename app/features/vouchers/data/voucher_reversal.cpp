@@ -97,8 +97,7 @@ LocalUnitOfWork reversalWrites(SqliteConnection& c, const VoucherModel& v)
         const double before = c.scalar("SELECT coalesce(stock_quantity, 0) FROM products WHERE id = ?", {product}).toDouble()
                               + moved.value(product);
         moved[product] += change;
-        const QString moveId =
-            VoucherRepository::reversalLineIdOf(reversalId, QStringLiteral("stock/%1/%2").arg(product).arg(movesOfProduct[product]++));
+        const QString moveId = VoucherRepository::reversalMoveIdOf(reversalId, product, movesOfProduct[product]++);
         unit.upsert(kStockMovements, moveId,
                     {{"business_id", v.businessId},
                      {"product_id", product},
