@@ -9,6 +9,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_engine.h"
 #include "core/offline/sync_queue.h"
+#include "core/offline/table_description.h"
 #include "support/answer_dropping_proxy.h"
 #include "support/backend_app_test.h"
 #include "support/backend_harness.h"
@@ -624,6 +625,27 @@ TEST_F(SyncEngineTest, ALineSentBeforeItsBillIsTriedAgainNotGivenUp)
     db.run("UPDATE _sync_queue SET status = 'pending' WHERE status = 'held'");
     ASSERT_TRUE(test::drainQueue()) << test::waitingChanges();
     EXPECT_EQ(harness->sql("SELECT count(*) FROM invoice_items WHERE id = '" + line + "'").toStdString(), "1");
+}
+
+// A run that cannot be put in the backend's shape ends the pass; neither its own changes nor those
+// of the run on its way meanwhile are left claimed, unsent until the next start.
+TEST_F(SyncEngineTest, ARunThatCannotBeShapedLeavesNoChangeClaimed)
+{
+    TableSpec unshapeable;
+    unshapeable.name = QStringLiteral("tv_test_unshapeable");
+    unshapeable.cleanPayload = [](QJsonObject&, PayloadPurpose) { throw std::runtime_error("cannot be shaped"); };
+    TableSpecs::add(unshapeable);
+    auto& repo = OfflineRepository::instance();
+    test::fakeConnectivity().set(false);
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(test::run(repo.insertLocal("reminders", id, {{"business_id", business}, {"message", "Call Ali"}, {"due_date", "2026-12-20"}})));
+    SyncQueue::instance().enqueue(SyncOperation::insert, "x1", "tv_test_unshapeable", QVariantMap{{"id", "x1"}});
+    goOnline();
+    test::run(SyncEngine::instance().pushPendingChanges());
+    ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().status() != SyncStatus::syncing; }));
+    EXPECT_EQ(local("SELECT count(*) FROM _sync_queue WHERE status = 'processing'").toStdString(), "0") << test::waitingChanges();
+    EXPECT_EQ(backendCount("reminders", "AND id = '" + id + "'").toStdString(), "1") << "the run on its way was sent";
+    OfflineDatabase::instance().connection().run("DELETE FROM _sync_queue WHERE table_name = 'tv_test_unshapeable'");
 }
 
 // Changes of one table, of another table and of another kind keep their places: a run ends

@@ -182,6 +182,7 @@ protected:
             c.makeCurrent();
             ASSERT_TRUE(test::drainQueue()) << c.name.toStdString() << " still has changes waiting: " << test::waitingChanges()
                                              << "\nits last notices:\n" << notice_log::recent().mid(qMax(0, int(notice_log::recent().size()) - 15)).join('\n').toStdString()
+                                             << "\nthe push notices:\n" << notice_log::withPrefix("SyncEngine push notice: ").join('\n').toStdString()
                                              << "\nthe server's sessions:\n"
                                              << harness->sql("SELECT string_agg(coalesce(state, '') || ' ' || coalesce(wait_event_type, '') || ' ' || "
                                                              "coalesce(extract(epoch FROM now() - xact_start)::int::text, '-') || 's ' || left(query, 160), E'\\n') "

@@ -493,7 +493,22 @@ QCoro::Task<> SyncEngine::pushPass()
         QCoro::Task<> leaving = QCoro::sleepFor(std::chrono::milliseconds(0));
         co_await leaving;
         ensureAlive(self);
-        next = runs.next(sending);
+        // A run that cannot be claimed or shaped ends the pass, but only once the run on its way
+        // has settled: abandoned, its changes would stay claimed, and unsent, until the next start.
+        std::exception_ptr cutFailed;
+        try {
+            next = runs.next(sending);
+        } catch (const std::exception& e) {
+            notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
+            cutFailed = std::current_exception();
+        }
+        if (cutFailed) {
+            try {
+                co_await pushing;
+            } catch (const std::exception&) {
+            }
+            std::rethrow_exception(cutFailed);
+        }
         bool reached = false;
         try {
             reached = co_await pushing;

@@ -157,6 +157,8 @@ private:
     QCoro::Task<bool> pushRun(PreparedRun run);
     // The run's changes claimed and put in the backend's shape; none when nothing of it is left.
     std::optional<PreparedRun> prepareRun(const QList<SyncQueueItem>& run);
+    // The claimed changes put in parts of one shape each; those with nothing to send settled.
+    void shapeRun(PreparedRun& prepared);
     // A prepared run that will not be sent now waits for the next pass, uncounted.
     void releaseRun(const PreparedRun& run);
     // The same after a failure on the way, which it never adds to.

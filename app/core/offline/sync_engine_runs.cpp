@@ -173,6 +173,20 @@ std::optional<SyncEngine::PreparedRun> SyncEngine::prepareRun(const QList<SyncQu
     prepared.claimed = claimRun(run);
     if (prepared.claimed.isEmpty())
         return std::nullopt;
+    try {
+        shapeRun(prepared);
+    } catch (...) {
+        // Claimed and never to be sent by this pass: they wait again.
+        releaseAfterFailure(prepared);
+        throw;
+    }
+    if (prepared.parts.isEmpty())
+        return std::nullopt;
+    return prepared;
+}
+
+void SyncEngine::shapeRun(PreparedRun& prepared)
+{
     const QString table = prepared.claimed.first().tableName;
     const SyncOperation operation = prepared.claimed.first().operation;
     // Rows with the same columns travel together, as a missing key would otherwise be sent as
@@ -208,9 +222,6 @@ std::optional<SyncEngine::PreparedRun> SyncEngine::prepareRun(const QList<SyncQu
     finishRun(nothingToSend);
     for (const SyncQueueItem& item : std::as_const(nothingToSend))
         prepared.settled.insert(*item.id);
-    if (prepared.parts.isEmpty())
-        return std::nullopt;
-    return prepared;
 }
 
 void SyncEngine::releaseRun(const PreparedRun& run)

@@ -19,10 +19,13 @@ class AppContext;
 class SqliteConnection;
 struct SyncQueueItem;
 
+// How a queued insert is first written. Either way an insert sent again after its answer was lost
+// is written only where the backend lacks the row, so it never goes over edits made since.
 enum class PushKind {
-    // Queued inserts are written as upserts on "id": a resent insert just brings the row up to date.
+    // As an upsert on "id": a row of the same id there (one named alike by another counter) takes
+    // this one's columns.
     upsert,
-    // Plain inserts; a duplicate answer turns into an upsert of the same row.
+    // Plain inserts; a duplicate answer leaves the row there as it is.
     insert,
 };
 
