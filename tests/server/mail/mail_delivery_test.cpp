@@ -10,6 +10,13 @@
 #include <QtCore/QThread>
 #include <QtNetwork/QTcpServer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+
 namespace tv::test {
 namespace {
 
@@ -118,12 +125,22 @@ TEST_F(MailDeliveryTest, EachKindOfCodeReachesItsAddressOnceWithTheCodeInEnglish
 
 TEST_F(MailDeliveryTest, AMailServerThatCannotBeReachedIsTriedAgainThenTheMailIsMarkedFailed)
 {
-    quint16 closed = 0;
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        closed = probe.serverPort();
-    }
+    // A port held for the whole test but never listened on: every connection to it is refused,
+    // and no other process can take it between the attempts (a port closed after a look could be,
+    // on a busy machine, and then answer nothing until the mail's timeout).
+    const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(held, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::unique_ptr<int, void (*)(int*)> release(new int(held), [](int* fd) {
+        ::close(*fd);
+        delete fd;
+    });
+    const quint16 closed = ntohs(address.sin_port);
     auto s = server(smtpTo(QStringLiteral("smtp://127.0.0.1:%1").arg(closed)), {{"TALVORO_BACKEND_SMTP_PASSWORD", "never-shown-9911"}});
     ASSERT_TRUE(s);
     const QString email = uniqueEmail("bilal");
