@@ -358,8 +358,7 @@ std::optional<SyncQueueItem> SyncEngine::claim(qint64 id)
         // From here on the backend may hold the record, even if no answer ever arrives: a later
         // delete must be sent rather than dropped.
         try {
-            item->sentBefore = c.scalar(("SELECT _sync_status FROM " + item->tableName + " WHERE id = ?").toUtf8(), {item->recordId}).toString()
-                               == QLatin1String("pending_update");
+            item->sentBefore = SyncQueue::insertWasSent(c, item->tableName, item->recordId);
             c.run(("UPDATE " + item->tableName + " SET _sync_status = 'pending_update' WHERE id = ? AND _sync_status = 'pending_create'").toUtf8(),
                   {item->recordId});
         } catch (const SqliteError&) {

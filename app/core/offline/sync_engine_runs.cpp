@@ -352,7 +352,7 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::sendTogether(const RunPart& part, Q
         for (const QJsonObject& row : part.cleaned)
             rows.append(row);
         const bool upsert = TableSpecs::of(table).push == PushKind::upsert;
-        // The rows of a part were all sent before, or none was (see prepareRun).
+        // The rows of a part were all sent before, or none was (see shapeRun).
         const RowWrite how = firstWrite(part.items.first(), upsert);
         Outcome out = co_await writeWithSchemaFallback(table, rows, how);
         ensureAlive(self);
