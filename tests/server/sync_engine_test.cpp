@@ -203,6 +203,34 @@ TEST_F(SyncEngineTest, RowsLeftProcessingByACrashAreSentAtTheNextStart)
     EXPECT_EQ(SyncEngine::instance().unsyncedCount(), 0);
 }
 
+
+// A change sent while another connection holds the database (a long merge of a pull) cannot be
+// settled when its answer comes: the next pass sends it again instead of leaving it claimed, and
+// sent by no one, until the next start.
+TEST_F(SyncEngineTest, AChangeTheDatabaseWouldNotLetSettleIsSentByTheNextPass)
+{
+    goOnline();
+    ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().status() != SyncStatus::syncing; }));
+    SqliteConnection& here = OfflineDatabase::instance().connection();
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    test::run(OfflineRepository::instance().insertLocal("reminders", id, {{"business_id", business}, {"message", "Call Ali"}, {"due_date", "2026-12-20"}}));
+
+    // Claimed before the task first waits, on the request; the database is taken while it is out.
+    QCoro::Task<SyncEngine::Outcome> pushing = SyncEngine::instance().pushNow("reminders", id);
+    here.exec("PRAGMA busy_timeout = 50");
+    {
+        SqliteConnection holder(OfflineDatabase::instance().filePath());
+        holder.exec("BEGIN IMMEDIATE");
+        test::run(std::move(pushing));
+        holder.exec("ROLLBACK");
+    }
+    here.exec("PRAGMA busy_timeout = 5000");
+    ASSERT_EQ(backendCount("reminders", "AND id = '" + id + "'"), "1") << "the answer came while the database was held";
+
+    test::run(SyncEngine::instance().pushPendingChanges());
+    EXPECT_EQ(local("SELECT count(*) FROM _sync_queue"), "0") << test::waitingChanges();
+    EXPECT_EQ(local("SELECT _sync_status FROM reminders WHERE id = '" + id + "'"), "synced");
+}
 TEST_F(SyncEngineTest, ALineOfABillDeletedElsewhereLeavesTheQueue)
 {
     goOnline();

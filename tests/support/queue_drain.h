@@ -38,7 +38,7 @@ inline std::string waitingChanges()
 {
     return OfflineDatabase::instance()
         .connection()
-        .scalar("SELECT group_concat(table_name || ' ' || operation || ' ' || status || ': ' || coalesce(error_message, ''), '; ') FROM _sync_queue")
+        .scalar("SELECT group_concat(table_name || ' ' || record_id || ' #' || id || ' ' || operation || ' ' || status || ': ' || coalesce(error_message, ''), '; ') FROM _sync_queue")
         .toString()
         .toStdString();
 }

@@ -309,17 +309,18 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::pushRecord(QString table, QString r
                 unsettled = fresh;
                 out = co_await execute(*fresh);
                 ensureAlive(self);
-                unsettled.reset();
                 if (out.ok)
                     finish(*fresh);
                 else
                     settleFailure(*fresh, out);
+                unsettled.reset();
                 // This caller hears the answer itself.
                 m_refused.remove(key);
             }
         }
     } catch (const std::exception& e) {
         ensureAlive(self);
+        notice(QStringLiteral("SyncEngine push notice: "), QString::fromUtf8(e.what()));
         out = Outcome::refused(QString::fromUtf8(e.what()));
         if (unsettled) {
             try {
@@ -472,6 +473,10 @@ void SyncEngine::dropRefused(const SyncQueueItem& item, const QString& error)
 QCoro::Task<> SyncEngine::pushPass()
 {
     const QPointer<SyncEngine> self(this);
+    // Nothing is on its way when a pass starts: a change still claimed is one whose settling the
+    // database refused (held by a long write of another connection). It waits again, or no one
+    // would send it before the next start.
+    queue().recoverInterrupted();
     const QList<SyncQueueItem> items = queue().waiting();
     if (items.isEmpty())
         co_return;
