@@ -51,7 +51,9 @@ inline const ColumnAddition openStepColumns[] = {
     // Set by the application on a party's opening balance entry.
     {"transactions", "is_opening_balance INTEGER DEFAULT 0"},
     // Marks the sales voucher of a POS bill, whose stock the bill has moved.
-    {"vouchers", "is_pos INTEGER DEFAULT 0"}};
+    {"vouchers", "is_pos INTEGER DEFAULT 0"},
+    // The voucher a ledger or cash-book row was posted from; none for a row entered by hand.
+    {"transactions", "voucher_id TEXT"}, {"cash_entries", "voucher_id TEXT"}};
 inline const ColumnAddition installmentColumns[] = {
     {"installments", "customer_phone TEXT"}, {"installments", "item_name TEXT"}, {"installments", "down_payment REAL DEFAULT 0.0"},
     {"installments", "financed_amount REAL DEFAULT 0.0"}, {"installments", "frequency TEXT DEFAULT 'monthly'"},

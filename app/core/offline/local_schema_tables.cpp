@@ -86,6 +86,7 @@ const QHash<QString, QByteArray>& tables()
     "  created_by TEXT,\n"
     "  created_at TEXT,\n"
     "  is_opening_balance INTEGER DEFAULT 0,\n"
+    "  voucher_id TEXT,\n"
     "  _sync_status TEXT DEFAULT 'synced',\n"
     "  _local_updated_at TEXT\n"
     ")\n"},
@@ -101,6 +102,7 @@ const QHash<QString, QByteArray>& tables()
     "  description TEXT,\n"
     "  attachment_url TEXT,\n"
     "  entry_date TEXT NOT NULL,\n"
+    "  voucher_id TEXT,\n"
     "  created_at TEXT,\n"
     "  _sync_status TEXT DEFAULT 'synced',\n"
     "  _local_updated_at TEXT\n"

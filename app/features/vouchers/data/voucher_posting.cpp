@@ -62,6 +62,7 @@ LocalUnitOfWork postingWrites(SqliteConnection& c, const VoucherModel& v)
                      {"payment_method", ledgerMethodOf(v)},
                      {"notes", party->notes},
                      {"transaction_date", date},
+                     {"voucher_id", v.id},
                      {"created_at", now}});
     }
 
@@ -75,6 +76,7 @@ LocalUnitOfWork postingWrites(SqliteConnection& c, const VoucherModel& v)
                      {"party_type", orNull(m.partyType)},
                      {"party_id", orNull(m.partyId)},
                      {"entry_date", date},
+                     {"voucher_id", v.id},
                      {"created_at", now}});
     }
 
