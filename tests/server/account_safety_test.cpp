@@ -88,10 +88,13 @@ TEST_F(AccountSafetyTest, AnotherAccountsCodeSignInReplacesThisPcsDataOfTheAccou
     const QString shop = *businessProvider().state().activeBusinessId;
     ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("customers", QUuid::createUuid().toString(QUuid::WithoutBraces),
                                                                     {{"business_id", shop}, {"name", "Khalid"}, {"phone_number", "03001112223"}})));
-    // A change the server will never take: it waits, so the switch must ask.
-    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal(
-        "customers", QUuid::createUuid().toString(QUuid::WithoutBraces),
-        {{"business_id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"name", "Stray"}, {"phone_number", "03001112224"}})));
+    // A change the server will not take for now: it waits, so the switch must ask. (One it refuses
+    // for good leaves the queue, and one the server takes is no reason to ask.)
+    harness->sql("CREATE OR REPLACE FUNCTION public.tv_test_not_taken() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                 "IF NEW.name = 'Stray' THEN RAISE EXCEPTION 'not now'; END IF; RETURN NEW; END $$");
+    harness->sql("CREATE OR REPLACE TRIGGER tv_test_not_taken BEFORE INSERT ON public.customers FOR EACH ROW EXECUTE FUNCTION public.tv_test_not_taken()");
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("customers", QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                                    {{"business_id", shop}, {"name", "Stray"}, {"phone_number", "03001112224"}})));
     secure().insert(auth_keys::kRememberSession, auth_keys::kFalse);
     restart();
     ASSERT_FALSE(auth().state().currentUser) << "not remembered: nobody is signed in";
@@ -113,6 +116,7 @@ TEST_F(AccountSafetyTest, AnotherAccountsCodeSignInReplacesThisPcsDataOfTheAccou
     EXPECT_FALSE(secure().contains(BusinessNotifier::kCacheKey + u'_' + ali));
     EXPECT_FALSE(secure().contains(auth_keys::kUserPinHash)) << "the PIN of the account before opens nothing now";
     EXPECT_NE(secure().value(auth_keys::kAuthEmail), aliEmail);
+    harness->sql("DROP TRIGGER tv_test_not_taken ON public.customers");
 }
 
 TEST_F(AccountSafetyTest, ABlockedAccountIsNotSignedInByTheCredentialKeptOnThePc)
