@@ -160,10 +160,10 @@ TEST_F(BillPreviewBooksTest, EachTabPutsTheMoneyWhereItBelongsOnce)
          PaymentChoice::kCashAccount, 160, 0, 0, 0, "unpaid", 0, {"credit credit_entry 160"}},
         {"on credit to a supplier: it comes off what the shop owes", PaymentTab::credit, BooksParty::supplier, "", "",
          PaymentChoice::kCashAccount, 0, -160, 0, 0, "unpaid", 0, {"debit debit_entry 160"}},
-        {"part in cash: the till the part, the customer the rest", PaymentTab::partial, BooksParty::customer, "", "60",
-         PaymentChoice::kCashAccount, 100, 0, 60, 0, "partial", 60, {"credit credit_entry 100"}},
+        {"part in cash: the till the part, the customer the bill less the part", PaymentTab::partial, BooksParty::customer, "", "60",
+         PaymentChoice::kCashAccount, 100, 0, 60, 0, "partial", 60, {"credit credit_entry 160", "debit payment_received 60"}},
         {"part into the bank: the bank the part, the customer the rest", PaymentTab::partial, BooksParty::customer, "", "60",
-         PaymentChoice::kBankAccount, 100, 0, 0, 60, "partial", 60, {"credit credit_entry 100"}},
+         PaymentChoice::kBankAccount, 100, 0, 0, 60, "partial", 60, {"credit credit_entry 160", "debit payment_received 60"}},
     };
     QStringList seen;
     for (const TabCase& c : cases) {
@@ -219,7 +219,7 @@ TEST_F(BillPreviewBooksTest, ABillSavedFromEveryWayAtOnceIsBookedOnce)
 
     EXPECT_EQ(bills(), 1);
     EXPECT_EQ(booksMoved(before, books()), (Books{test::rs(100), {}, -2, -3, test::rs(60), {}}));
-    EXPECT_EQ(ledgerEntriesBut({}), QStringList{"credit credit_entry 100"}) << "the remainder owed once";
+    EXPECT_EQ(ledgerEntriesBut({}), (QStringList{"credit credit_entry 160", "debit payment_received 60"})) << "the bill and its payment once";
     EXPECT_EQ(count("SELECT count(*) FROM cash_entries WHERE business_id = ?", {business}), 1) << "the part paid once";
     EXPECT_EQ(count("SELECT count(*) FROM vouchers WHERE business_id = ? AND voucher_type = 'sales'", {business}), 1);
 }

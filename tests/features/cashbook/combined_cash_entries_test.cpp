@@ -61,7 +61,7 @@ TEST(CombinedCashEntriesTest, LedgerEntriesReadAsCashEntries)
     };
     const Case cases[] = {
         {"customer pays", ledgerEntry("1", S::paymentReceived, "ali", {}, "Paid"), CashDirection::cashIn, "Ali", "Paid", "customer"},
-        {"customer given goods, any method", ledgerEntry("2", S::creditEntry, "ali", {}), CashDirection::cashOut, "Ali", "Ali Payment", "customer"},
+        {"customer given cash on credit", ledgerEntry("2", S::creditEntry, "ali", {}), CashDirection::cashOut, "Ali", "Ali Payment", "customer"},
         {"customer not loaded", ledgerEntry("3", S::paymentReceived, "zz", {}), CashDirection::cashIn, "Customer", "Customer Payment", "customer"},
         {"supplier without notes", ledgerEntry("4", S::paymentGiven, {}, "mart"), CashDirection::cashOut, "Green Mart", "Green Mart Payment", "supplier"},
         {"supplier credit", ledgerEntry("5", S::creditEntry, {}, "mart"), CashDirection::cashIn, "Green Mart", "Green Mart Payment", "supplier"},
@@ -102,6 +102,22 @@ TEST(CombinedCashEntriesTest, EachIdOnceNewestFirst)
     EXPECT_EQ(list[1].direction, CashDirection::cashIn) << "the cash entry wins over its ledger mirror";
     EXPECT_EQ(list[1].category, QStringLiteral("Sales"));
     EXPECT_TRUE(combined_cash_entries::build({}, {}, known).isEmpty());
+}
+
+// A credit sale's entry (goods, no money) and a payment through a bank never passed the till: the
+// cash view leaves them out. A credit sale of 1,000 with 400 paid in cash once moved it by -200.
+TEST(CombinedCashEntriesTest, OnlyCashThatPassedTheTillIsInIt)
+{
+    using S = TransactionSubType;
+    TransactionModel goods = ledgerEntry("goods", S::creditEntry, "ali", {}, "Sale Invoice: SV-1 - ");
+    goods.paymentMethod = LedgerPaymentMethod::other;
+    TransactionModel banked = ledgerEntry("banked", S::paymentReceived, "ali", {});
+    banked.paymentMethod = LedgerPaymentMethod::bank;
+    const TransactionModel paidInCash = ledgerEntry("cash", S::paymentReceived, "ali", {});
+    QStringList ids;
+    for (const CashEntryModel& e : combined_cash_entries::build({}, {goods, banked, paidInCash}, known))
+        ids << e.id;
+    EXPECT_EQ(ids, QStringList{"cash"});
 }
 
 } // namespace

@@ -67,6 +67,14 @@ VoucherItemModel item(qint64 total, const char* adjustment)
     return l;
 }
 
+// The voucher's party kept in a ledger of its own, and the tax its total holds.
+VoucherModel ofParty(VoucherModel v, const char* type, qint64 tax = 0)
+{
+    v.partyType = QString(type);
+    v.taxAmount = Money::fromPaisas(tax);
+    return v;
+}
+
 VoucherModel withItems(VoucherModel v, QList<VoucherItemModel> items)
 {
     v.items = std::move(items);
@@ -105,6 +113,20 @@ TEST(DoubleEntryGeneratorTest, EveryTypeBooksItsAccounts)
          {{"cash_default", "Cash in Hand", A::asset, 33333, 0, "Paid amount received into Cash in Hand"},
           {"c1", "Ali", A::asset, 66666, 0, "Remaining balance due from Ali"},
           {"sales_revenue", "Sales Account", A::revenue, 0, 99999, "Sales Invoice SV-2"}}},
+        {"sale to a customer partly paid: the bill and the payment on his account", ofParty(voucher(T::sales, 185000, 100000, "cash", none, ali, nullptr, "SV-5"), "customer"),
+         {{"c1", "Ali", A::asset, 185000, 0, "Credit sale to Ali"},
+          {"cash_default", "Cash in Hand", A::asset, 100000, 0, "Paid amount received into Cash in Hand"},
+          {"c1", "Ali", A::asset, 0, 100000, "Paid on the bill by Ali"},
+          {"sales_revenue", "Sales Account", A::revenue, 0, 185000, "Sales Invoice SV-5"}}},
+        {"sale with tax: the tax is owed, not earned", ofParty(voucher(T::sales, 117000, 117000, "cash", none, ali, nullptr, "SV-6"), "customer", 17000),
+         {{"cash_default", "Cash in Hand", A::asset, 117000, 0, "Sale proceeds received into Cash in Hand"},
+          {"sales_revenue", "Sales Account", A::revenue, 0, 100000, "Sales Invoice SV-6"},
+          {"sales_tax_payable", "Sales Tax Payable", A::liability, 0, 17000, "Sales tax on SV-6"}}},
+        {"purchase from a supplier partly paid", ofParty(voucher(T::purchase, 100000, 30000, "bank_transfer", hbl, khalid, "Rice"), "supplier"),
+         {{"purchases_account", "Purchase / Inventory Account", A::expense, 100000, 0, "Purchase from Khalid: Rice"},
+          {"s1", "Khalid", A::liability, 30000, 0, "Paid on the bill to Khalid"},
+          {"s1", "Khalid", A::liability, 0, 100000, "Credit purchase from Khalid"},
+          {"hbl", "HBL", A::asset, 0, 30000, "Paid via HBL"}}},
         {"sale fully paid into a bank", voucher(T::sales, 100000, 100000, "bank_transfer", hbl, ali, nullptr, "SV-3"),
          {{"hbl", "HBL", A::asset, 100000, 0, "Sale proceeds received into HBL"},
           {"sales_revenue", "Sales Account", A::revenue, 0, 100000, "Sales Invoice SV-3"}}},

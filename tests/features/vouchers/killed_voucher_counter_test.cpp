@@ -90,10 +90,10 @@ TEST(KilledVoucherCounterTest, EveryVoucherIsWholeWithItsPostings)
                   .toInt(),
               0);
 
-    // Each with every posting it makes: the customer's entry for what is owed, the cash taken,
+    // Each with every posting it makes: the customer's entry for the bill and for what he paid on it, the cash taken,
     // the bag sold; and none of them without its voucher.
     EXPECT_EQ(c->scalar("SELECT count(*) FROM vouchers v WHERE (SELECT count(*) FROM transactions t WHERE t.customer_id = ? AND "
-                        "t.sub_type = 'credit_entry' AND t.amount = 150 AND t.notes = 'Sale Invoice: ' || v.voucher_number || ' - ') != 1",
+                        "t.sub_type = 'credit_entry' AND t.amount = 250 AND t.notes = 'Sale Invoice: ' || v.voucher_number || ' - ') != 1",
                         {kCustomer})
                   .toInt(),
               0);
@@ -105,7 +105,8 @@ TEST(KilledVoucherCounterTest, EveryVoucherIsWholeWithItsPostings)
                         "m.direction = 'stock_out' AND m.quantity = 1) != 1")
                   .toInt(),
               0);
-    EXPECT_EQ(c->scalar("SELECT count(*) FROM transactions").toInt(), vouchers);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM transactions WHERE sub_type = 'payment_received' AND amount = 100").toInt(), vouchers);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM transactions").toInt(), 2 * vouchers);
     EXPECT_EQ(c->scalar("SELECT count(*) FROM cash_entries").toInt(), vouchers);
     EXPECT_EQ(c->scalar("SELECT count(*) FROM stock_movements WHERE reference_type = 'sales'").toInt(), vouchers);
 

@@ -313,10 +313,12 @@ TEST_F(VoucherBooksTest, TheTrialBalanceCountsApprovedLinesUpToNowByTheirChosenA
 TEST_F(VoucherBooksTest, OneAccountIdUnderTwoNamesGivesTwoRows)
 {
     VoucherModel credit = voucher("CN-1", VoucherType::creditNote, at(kToday, 7), 60);
+    credit.partyType = "customer";
     credit.partyId = "c1";
     credit.partyName = "Ali";
     save(credit);
     VoucherModel back = voucher("SRV-1", VoucherType::salesReturn, at(kToday, 7, 30), 25);
+    back.partyType = "customer";
     back.partyId = "c1";
     back.partyName = "Ali";
     back.paymentMethod = "credit";
@@ -396,6 +398,7 @@ TEST_F(VoucherBooksTest, AReversalStoredAsAVoucherOfItsOwnStaysOutOfEveryBook)
     VoucherModel receipt = voucher("RV-3", VoucherType::receipt, at(kToday, 13), 120);
     receipt.accountId = "cash_in_hand";
     receipt.accountName = "Cash in Hand";
+    receipt.partyType = "customer";
     receipt.partyId = "c1";
     receipt.partyName = "Ali";
     cancel(save(receipt), "rev-3", true);

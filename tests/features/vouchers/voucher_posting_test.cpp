@@ -59,11 +59,11 @@ TEST_F(VoucherPostingTest, EachVoucherMovesEveryBookOnceAndItsCancelPutsThemBack
     };
     using T = VoucherType;
     const Case cases[] = {
-        {"cash receipt from a customer", T::receipt, 500, 0, "cash", Account::cash, Party::customer, Goods::none, false, -500, 0, 0, 0, 0, 0},
+        {"cash receipt from a customer", T::receipt, 500, 0, "cash", Account::cash, Party::customer, Goods::none, false, -500, 0, 0, 0, 500, 0},
         {"receipt from a customer into the bank", T::receipt, 500, 0, "bank", Account::bank, Party::customer, Goods::none, false, -500, 0, 0, 0, 0, 500},
-        {"receipt from a supplier is the supplier's", T::receipt, 300, 0, "cash", Account::cash, Party::supplier, Goods::none, false, 0, 300, 0, 0, 0, 0},
+        {"receipt from a supplier is the supplier's", T::receipt, 300, 0, "cash", Account::cash, Party::supplier, Goods::none, false, 0, 300, 0, 0, 300, 0},
         {"payment to a supplier from the bank", T::payment, 800, 0, "bank", Account::bank, Party::supplier, Goods::none, false, 0, -800, 0, 0, 0, -800},
-        {"payment to a customer in cash", T::payment, 200, 0, "cash", Account::cash, Party::customer, Goods::none, false, 200, 0, 0, 0, 0, 0},
+        {"payment to a customer in cash", T::payment, 200, 0, "cash", Account::cash, Party::customer, Goods::none, false, 200, 0, 0, 0, -200, 0},
         {"credit sale, part paid in cash", T::sales, 1000, 400, "cash", Account::cash, Party::customer, Goods::fourChaiOut, false, 600, 0, -4, 0, 400, 0},
         {"fully paid cash sale", T::sales, 1000, 1000, "cash", Account::none, Party::customer, Goods::fourChaiOut, false, 0, 0, -4, 0, 1000, 0},
         {"overpaid cash sale books the total", T::sales, 1000, 1500, "cash", Account::cash, Party::customer, Goods::fourChaiOut, false, 0, 0, -4, 0, 1000, 0},
@@ -79,9 +79,9 @@ TEST_F(VoucherPostingTest, EachVoucherMovesEveryBookOnceAndItsCancelPutsThemBack
         {"stock adjustment: excess and damage", T::stockAdjustment, 0, 0, "cash", Account::none, Party::none, Goods::adjustment, false, 0, 0, 5, -2, 0, 0},
         {"expense from the bank", T::expense, 250, 0, "bank", Account::bank, Party::none, Goods::none, false, 0, 0, 0, 0, 0, -250},
         {"income into the bank", T::income, 150, 0, "bank", Account::bank, Party::none, Goods::none, false, 0, 0, 0, 0, 0, 150},
-        {"contra from cash into the bank", T::contra, 2000, 0, "cash", Account::cash, Party::bankAsDestination, Goods::none, false, 0, 0, 0, 0, 0, 2000},
-        {"contra from the bank to cash", T::contra, 2000, 0, "bank", Account::bank, Party::cashAsDestination, Goods::none, false, 0, 0, 0, 0, 0, -2000},
-        {"journal with a customer stays in the voucher book", T::journal, 100, 0, "cash", Account::cash, Party::customer, Goods::none, false, 0, 0, 0, 0, 0, 0},
+        {"contra from cash into the bank", T::contra, 2000, 0, "cash", Account::cash, Party::bankAsDestination, Goods::none, false, 0, 0, 0, 0, -2000, 2000},
+        {"contra from the bank to cash", T::contra, 2000, 0, "bank", Account::bank, Party::cashAsDestination, Goods::none, false, 0, 0, 0, 0, 2000, -2000},
+        {"journal debiting a customer against cash", T::journal, 100, 0, "cash", Account::cash, Party::customer, Goods::none, false, 100, 0, 0, 0, -100, 0},
     };
 
     for (const Case& c : cases) {
@@ -364,6 +364,40 @@ TEST_F(VoucherPostingTest, AFailingPostingStatementLeavesNothingOfTheSave)
     EXPECT_EQ(count("SELECT count(*) FROM _sync_queue"), queued);
     for (const char* table : {"vouchers", "voucher_items", "voucher_entries", "voucher_audit_logs"})
         EXPECT_EQ(count(QByteArray("SELECT count(*) FROM ") + table), 0) << table;
+}
+
+// A voucher the books cannot post as it stands is refused with its reason, before anything is
+// stored: an amount below zero would move the books the wrong way round, and a party of no known
+// kind would be debited in the voucher book and missing from every ledger.
+TEST_F(VoucherPostingTest, AVoucherTheBooksCannotPostIsRefusedWithItsReason)
+{
+    struct Case {
+        const char* what;
+        qint64 total;
+        std::optional<QString> partyType;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a receipt of minus 500", -500, QString("customer"), "cannot be below zero"},
+        {"a party without its kind", 500, std::nullopt, "customer or a supplier"},
+        {"a party of an unknown kind", 500, QString("cousin"), "unknown kind (cousin)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoucherModel v;
+        v.businessId = business;
+        v.voucherType = VoucherType::receipt;
+        v.partyType = c.partyType;
+        v.partyId = ali;
+        v.accountId = VoucherModel::kCashInHand;
+        v.totalAmount = test::rs(c.total);
+        const Books before = books();
+        const VoucherSaveOutcome saved = save(v);
+        EXPECT_FALSE(saved.ok());
+        EXPECT_TRUE(saved.error.contains(c.says)) << saved.error.toStdString();
+        EXPECT_EQ(books(), before);
+        EXPECT_EQ(count("SELECT count(*) FROM vouchers"), 0);
+    }
 }
 
 // A voucher travels as its rows: queued before its lines, in the action's own transaction, with

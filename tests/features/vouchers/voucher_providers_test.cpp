@@ -55,6 +55,7 @@ protected:
         v.voucherType = VoucherType::receipt;
         v.voucherDate = QDateTime(QDate(2025, 12, 10), QTime(9, 0));
         v.status = status;
+        v.partyType = "customer";
         v.partyId = "c1";
         v.partyName = "Ali";
         v.accountId = "cash_in_hand";

@@ -87,7 +87,8 @@ TEST_F(VoucherRepositoryTest, ASaveReadsBackWithItsLinesAndAuditRow)
     ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
     const VoucherModel& v = *saved.voucher;
     EXPECT_EQ(QUuid::fromString(v.id).version(), QUuid::Random) << "an empty id becomes a new UUID";
-    ASSERT_EQ(v.entries.size(), 3);
+    // The customer owes the bill and pays its paid part on it: the bill, the payment, the sale.
+    ASSERT_EQ(v.entries.size(), 4);
 
     const std::optional<VoucherModel> back = test::run(repository().getVoucherById(v.id));
     ASSERT_TRUE(back);
@@ -103,9 +104,11 @@ TEST_F(VoucherRepositoryTest, ASaveReadsBackWithItsLinesAndAuditRow)
     EXPECT_EQ(back->entries, v.entries);
     for (const VoucherEntryModel& line : back->entries)
         EXPECT_EQ(line.voucherId, v.id);
-    EXPECT_EQ(back->entries.at(0).debit, test::rs(400));
-    EXPECT_EQ(back->entries.at(1).debit, test::rs(600));
-    EXPECT_EQ(back->entries.at(2).credit, test::rs(1000));
+    EXPECT_EQ(back->entries.at(0).debit, test::rs(1000));
+    EXPECT_EQ(back->entries.at(1).debit, test::rs(400));
+    EXPECT_EQ(back->entries.at(2).credit, test::rs(400));
+    EXPECT_EQ(back->entries.at(0).accountId, back->entries.at(2).accountId) << "the payment is on the customer's account";
+    EXPECT_EQ(back->entries.at(3).credit, test::rs(1000));
 
     ASSERT_EQ(back->auditLogs.size(), 1);
     const VoucherAuditModel& audit = back->auditLogs.first();

@@ -96,6 +96,10 @@ QList<CashEntryModel> build(const QList<CashEntryModel>& cash, const QList<Trans
     for (const TransactionModel& e : ledger) {
         if (cashIds.contains(e.id) || e.isOpeningBalance || fromCashBook(e))
             continue;
+        // Goods on credit, or money through a bank, never passed the till: an entry that did has
+        // its cash-book copy (above), or, written before copies were kept, says it was cash.
+        if (e.paymentMethod != LedgerPaymentMethod::cash)
+            continue;
         CashEntryModel c = fromLedger(e, nameOf);
         if (!taken.contains(c.id)) {
             taken.insert(c.id);

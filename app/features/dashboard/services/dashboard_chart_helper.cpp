@@ -191,9 +191,12 @@ NamedBill namingVoucher(QString key)
     return named;
 }
 
-// A voucher number "SV-…" as its key; empty for any other number.
+// A voucher number "SV-…" (or "SVN-…", a bill number typed without "INV-") as its key; empty for
+// any other number.
 QString keyOfVoucher(QStringView number)
 {
+    if (number.startsWith(QLatin1String("SVN-")))
+        return number.mid(4).toString();
     return number.startsWith(QLatin1String("SV-")) ? number.mid(3).toString() : QString();
 }
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QtCore/QUuid>
+
 namespace tv::sale_rows {
 
 namespace {
@@ -212,8 +214,18 @@ NewSale saleOf(const InvoiceModel& bill)
 
 QString salesVoucherNumber(const QString& billNumber)
 {
-    QString n = billNumber;
-    return QStringLiteral("SV-") + n.remove(QStringLiteral("INV-"));
+    static const QString kInv = QStringLiteral("INV-");
+    // Two bill numbers never share a voucher number: "INV-100" and "100" were both "SV-100".
+    if (billNumber.startsWith(kInv))
+        return QStringLiteral("SV-") + billNumber.mid(kInv.size());
+    return QStringLiteral("SVN-") + billNumber;
+}
+
+QString salesVoucherIdOf(const QString& billId)
+{
+    // Fixed for ever: every counter names a bill's voucher alike.
+    static const QUuid kNamespace(QStringLiteral("{9d3c6a41-52e8-4f17-b0a6-7e2c1d8f5b93}"));
+    return QUuid::createUuidV5(kNamespace, billId + QStringLiteral("/sales-voucher")).toString(QUuid::WithoutBraces);
 }
 
 VoucherModel salesVoucherOf(const NewSale& sale, const InvoiceModel& bill)
@@ -230,7 +242,7 @@ VoucherModel salesVoucherOf(const NewSale& sale, const InvoiceModel& bill)
         remaining = sale.remainingBalance > Money{} ? sale.remainingBalance : std::max(total - paid, Money{});
 
     VoucherModel v;
-    v.id = newUuid();
+    v.id = salesVoucherIdOf(bill.id);
     v.businessId = bill.businessId;
     v.voucherNumber = salesVoucherNumber(bill.invoiceNumber);
     v.voucherType = VoucherType::sales;

@@ -54,14 +54,17 @@ QVariantMap lineRow(const InvoiceItemModel& line);
 QList<StockMovementRequest> saleMovements(const NewSale& sale, const InvoiceModel& bill);
 
 // The approved sales voucher that books the sale's money: what was paid, and what stays owed
-// by the party. It moves no stock (the sale's own movements do).
+// by the party. It moves no stock (the sale's own movements do). Its id is the bill's.
 VoucherModel salesVoucherOf(const NewSale& sale, const InvoiceModel& bill);
 // The sale a stored bill records, as it was made before its returns: each sold line, and each
 // returned line's goods as a line sold again; the total is the stored one plus what came back.
 // For the sales voucher of a restored bill (salesVoucherOf).
 NewSale saleOf(const InvoiceModel& bill);
-// "SV-" and the bill number without "INV-".
+// The number of a bill's sales voucher, one of its own for every bill number: "SV-" and the
+// number after its "INV-", or "SVN-" and a number typed without one.
 QString salesVoucherNumber(const QString& billNumber);
+// The id of a bill's sales voucher, the same on every counter: the bill finds its books by it.
+QString salesVoucherIdOf(const QString& billId);
 
 // The bill's entry in the cashier-meta document.
 QJsonObject cashierMetaEntry(const InvoiceModel& bill, const QString& role, const QString& deviceName);

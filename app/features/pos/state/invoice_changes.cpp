@@ -214,28 +214,19 @@ std::optional<PosShiftModel> chgBillsOpenShift(PosShiftsNotifier& shifts, const 
     return open;
 }
 
-// The bill's sales voucher still in force: its own number, else the latest sales voucher
-// referring to the bill.
+// The bill's sales voucher still in force: the one named from the bill, else (a bill sold before
+// its voucher was) the sales voucher whose narration names this very bill number. Never by the
+// voucher number or reference alone, which another bill's may share.
 QString chgSalesVoucherId(SqliteConnection& c, const QString& business, const InvoiceModel& bill)
 {
-    const QString type = voucher_type::name(VoucherType::sales);
-    QVariant id = c.scalar("SELECT id FROM vouchers WHERE business_id = ? AND voucher_number = ? AND lower(status) <> ? LIMIT 1",
-                           {business, sale_rows::salesVoucherNumber(bill.invoiceNumber), VoucherModel::kCancelled});
+    QVariant id = c.scalar("SELECT id FROM vouchers WHERE id = ? AND business_id = ? AND lower(status) <> ?",
+                           {sale_rows::salesVoucherIdOf(bill.id), business, VoucherModel::kCancelled});
     if (id.isNull())
-        id = c.scalar("SELECT id FROM vouchers WHERE business_id = ? AND voucher_type = ? AND reference_no = ? AND lower(status) <> ? "
+        id = c.scalar("SELECT id FROM vouchers WHERE business_id = ? AND voucher_type = ? AND substr(narration, 1, ?) = ? AND lower(status) <> ? "
                       "ORDER BY created_at DESC LIMIT 1",
-                      {business, type, bill.invoiceNumber, VoucherModel::kCancelled});
+                      {business, voucher_type::name(VoucherType::sales), QStringLiteral("Sales Invoice ").size() + bill.invoiceNumber.size() + 2,
+                       QStringLiteral("Sales Invoice ") + bill.invoiceNumber + QStringLiteral(" ("), VoucherModel::kCancelled});
     return id.toString();
-}
-
-// The bill's voucher number, or the first "-R<n>" of it no voucher of the business holds.
-QString chgFreeVoucherNumber(SqliteConnection& c, const QString& business, const QString& billNumber)
-{
-    const QString base = sale_rows::salesVoucherNumber(billNumber);
-    QString number = base;
-    for (int n = 1; !c.scalar("SELECT 1 FROM vouchers WHERE business_id = ? AND voucher_number = ? LIMIT 1", {business, number}).isNull(); ++n)
-        number = base + QStringLiteral("-R") + QString::number(n);
-    return number;
 }
 
 // A removed entry as the ledger writes it again (a new id, its own date).
@@ -759,7 +750,6 @@ QCoro::Task<bool> InvoiceNotifier::restoreInvoice(QJsonObject data)
         const Money saleTotal = chgSaleTotal(bill);
         asSold.status = salePaid >= saleTotal ? InvoiceStatus::paid : salePaid.isPositive() ? InvoiceStatus::partial : InvoiceStatus::unpaid;
         VoucherModel draft = sale_rows::salesVoucherOf(sale_rows::saleOf(asSold), asSold);
-        draft.voucherNumber = chgFreeVoucherNumber(c, business, bill.invoiceNumber);
         VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
         unit.append(keptVoucherWrites(vouchers, draft, tag, voucher));
     } catch (...) {

@@ -124,7 +124,9 @@ LocalUnitOfWork InvoiceNotifier::keptVoucherWrites(VoucherRepository& vouchers, 
     unit.write(QStringLiteral("vouchers"), [&vouchers, draft = std::move(draft), tag = std::move(tag), out](SqliteConnection& conn) {
         conn.exec("SAVEPOINT bill_voucher");
         try {
-            *out = vouchers.storeWithin(conn, draft, tag);
+            VoucherModel numbered = draft;
+            numbered.voucherNumber = VoucherRepository::freeNumberFrom(conn, draft.businessId, draft.voucherNumber, draft.id);
+            *out = vouchers.storeWithin(conn, numbered, tag);
             conn.exec("RELEASE bill_voucher");
         } catch (const std::exception& e) {
             conn.exec("ROLLBACK TO bill_voucher");

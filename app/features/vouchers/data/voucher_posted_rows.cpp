@@ -20,43 +20,38 @@ QString named(const QString& voucherId, const char* role)
 
 } // namespace
 
-QString partyEntryId(const QString& voucherId)
-{
-    return named(voucherId, "party");
-}
-
-QString moneyMoveId(const QString& voucherId, VoucherMoneyMove::Role role)
+QString rowIdOf(const QString& voucherId, PostingRole role)
 {
     switch (role) {
-    case VoucherMoneyMove::Role::account: return named(voucherId, "account");
-    case VoucherMoneyMove::Role::contraDestination: return named(voucherId, "contra-in");
-    case VoucherMoneyMove::Role::cashSale: return named(voucherId, "cash-sale");
+    case PostingRole::party: return named(voucherId, "party");
+    case PostingRole::partyMoney: return named(voucherId, "party-money");
+    case PostingRole::account: return named(voucherId, "account");
+    case PostingRole::contraDestination: return named(voucherId, "contra-in");
+    case PostingRole::cash: return named(voucherId, "cash-sale");
     }
     return named(voucherId, "account");
 }
 
 QStringList allIds(const QString& voucherId)
 {
-    return {partyEntryId(voucherId), moneyMoveId(voucherId, VoucherMoneyMove::Role::account),
-            moneyMoveId(voucherId, VoucherMoneyMove::Role::contraDestination), moneyMoveId(voucherId, VoucherMoneyMove::Role::cashSale)};
+    QStringList ids;
+    for (PostingRole role : {PostingRole::party, PostingRole::partyMoney, PostingRole::account, PostingRole::contraDestination, PostingRole::cash})
+        ids << rowIdOf(voucherId, role);
+    return ids;
 }
 
-QString moneyMoveRowId(const VoucherModel& v, const VoucherMoneyMove& move, bool hasPartyEntry)
+QString moneyMoveRowId(const VoucherModel& v, const VoucherMoneyMove& move)
 {
-    // A receipt or payment through a bank is the party's money: its bank row is the ledger entry's
-    // mirror and shares its id.
-    const bool partyMoney = hasPartyEntry && (v.voucherType == VoucherType::receipt || v.voucherType == VoucherType::payment);
-    return partyMoney && move.role == VoucherMoneyMove::Role::account ? partyEntryId(v.id) : moneyMoveId(v.id, move.role);
+    return rowIdOf(v.id, move.mirrors.value_or(move.role));
 }
 
 QList<std::pair<QString, QString>> postedRows(const VoucherModel& v)
 {
     QList<std::pair<QString, QString>> out;
-    const bool hasPartyEntry = voucher_book_effects::partyEntry(v).has_value();
-    if (hasPartyEntry)
-        out.append({kTransactions, partyEntryId(v.id)});
+    for (const VoucherPartyEntry& e : voucher_book_effects::partyEntries(v))
+        out.append({kTransactions, rowIdOf(v.id, e.role)});
     for (const VoucherMoneyMove& m : voucher_book_effects::moneyMoves(v))
-        out.append({kCashEntries, moneyMoveRowId(v, m, hasPartyEntry)});
+        out.append({kCashEntries, moneyMoveRowId(v, m)});
     return out;
 }
 

@@ -21,14 +21,13 @@ inline const QString kTransactions = QStringLiteral("transactions");
 inline const QString kCashEntries = QStringLiteral("cash_entries");
 inline const QString kStockMovements = QStringLiteral("stock_movements");
 
-// The voucher's entry in its party's ledger. A bank movement of the same money (a receipt or a
-// payment through a bank) carries this id too, so the cash book shows that money once.
-QString partyEntryId(const QString& voucherId);
-QString moneyMoveId(const QString& voucherId, VoucherMoneyMove::Role role);
+// The id of the row of one role of the voucher's posting. A movement of money that is a party
+// entry's money carries that entry's id, so the cash book and the ledger show that money once.
+QString rowIdOf(const QString& voucherId, PostingRole role);
 // Every id the posting may have given a ledger or cash-book row.
 QStringList allIds(const QString& voucherId);
 // The id of the cash-book row of one money movement of the voucher.
-QString moneyMoveRowId(const VoucherModel& v, const VoucherMoneyMove& move, bool hasPartyEntry);
+QString moneyMoveRowId(const VoucherModel& v, const VoucherMoneyMove& move);
 // The ledger and cash-book rows (table, id) the voucher's posting writes, from the voucher alone:
 // the same on every counter, whether or not the rows have arrived there.
 QList<std::pair<QString, QString>> postedRows(const VoucherModel& v);

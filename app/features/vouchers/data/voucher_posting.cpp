@@ -49,25 +49,25 @@ LocalUnitOfWork postingWrites(SqliteConnection& c, const VoucherModel& v)
     const QString date = voucher_rows::dateText(v.voucherDate);
     const QString now = voucher_rows::dateText(voucher_rows::now());
 
-    const std::optional<VoucherPartyEntry> party = effects::partyEntry(v);
-    if (party) {
-        const bool customer = party->book == VoucherPartyBook::customer;
-        unit.insert(kTransactions, partyEntryId(v.id),
+    for (const VoucherPartyEntry& party : effects::partyEntries(v)) {
+        const bool customer = party.book == VoucherPartyBook::customer;
+        unit.insert(kTransactions, rowIdOf(v.id, party.role),
                     {{"business_id", v.businessId},
-                     {"customer_id", customer ? QVariant(party->partyId) : QVariant()},
-                     {"supplier_id", customer ? QVariant() : QVariant(party->partyId)},
-                     {"amount", party->amount.toDouble()},
-                     {"type", party->type},
-                     {"sub_type", party->subType},
-                     {"payment_method", ledgerMethodOf(v)},
-                     {"notes", party->notes},
+                     {"customer_id", customer ? QVariant(party.partyId) : QVariant()},
+                     {"supplier_id", customer ? QVariant() : QVariant(party.partyId)},
+                     {"amount", party.amount.toDouble()},
+                     {"type", party.type},
+                     {"sub_type", party.subType},
+                     // Goods on credit are no payment: only the money the voucher moved has a method.
+                     {"payment_method", party.money ? ledgerMethodOf(v) : QStringLiteral("other")},
+                     {"notes", party.notes},
                      {"transaction_date", date},
                      {"voucher_id", v.id},
                      {"created_at", now}});
     }
 
     for (const VoucherMoneyMove& m : effects::moneyMoves(v)) {
-        unit.insert(kCashEntries, moneyMoveRowId(v, m, party.has_value()),
+        unit.insert(kCashEntries, moneyMoveRowId(v, m),
                     {{"business_id", v.businessId},
                      {"amount", m.signedAmount.abs().toDouble()},
                      {"direction", m.signedAmount.isPositive() ? QStringLiteral("cash_in") : QStringLiteral("cash_out")},

@@ -13,6 +13,7 @@
 #include "core/utils/notice_log.h"
 #include "features/vouchers/models/voucher_amount_text.h"
 #include "features/vouchers/services/double_entry_generator.h"
+#include "features/vouchers/services/voucher_book_effects.h"
 #include "features/vouchers/services/voucher_balance.h"
 #include "features/vouchers/services/voucher_numbering.h"
 
@@ -200,6 +201,16 @@ QCoro::Task<VoucherSaveOutcome> VoucherRepository::saveVoucher(VoucherModel vouc
     }
 }
 
+QString VoucherRepository::freeNumberFrom(SqliteConnection& c, const QString& businessId, const QString& number, const QString& voucherId)
+{
+    QString free = number;
+    for (int n = 1; !c.scalar("SELECT 1 FROM vouchers WHERE business_id = ? AND voucher_number = ? AND id <> ? LIMIT 1", {businessId, free, voucherId})
+                         .isNull();
+         ++n)
+        free = number + QStringLiteral("-R") + QString::number(n);
+    return free;
+}
+
 VoucherModel VoucherRepository::storeInTransaction(SqliteConnection& c, VoucherModel v, bool isNew, const QString& tag)
 {
     const QDateTime now = Clock::instance().now().toLocalTime();
@@ -227,13 +238,16 @@ VoucherModel VoucherRepository::storeInTransaction(SqliteConnection& c, VoucherM
     // A number this counter offered is taken afresh now; a number given by hand (or by a bill)
     // is kept, and must be the business's only one.
     const bool keepsOwn = before && before->voucherNumber == v.voucherNumber;
-    if (v.voucherNumber.trimmed().isEmpty() || (!keepsOwn && voucher_numbering::isCounterNumber(v.voucherNumber, v.voucherType, tag)))
+    // A bill's voucher keeps the number its bill gives it, whatever it looks like.
+    if (v.voucherNumber.trimmed().isEmpty() || (!keepsOwn && !v.isPos && voucher_numbering::isCounterNumber(v.voucherNumber, v.voucherType, tag)))
         v.voucherNumber = nextNumber(c, v.businessId, v.voucherType, tag);
     const QVariant holder = c.scalar("SELECT id FROM vouchers WHERE business_id = ? AND voucher_number = ? AND id <> ? LIMIT 1",
                                      {v.businessId, v.voucherNumber, v.id});
     if (!holder.isNull())
         throw VoucherRefused(QStringLiteral("Voucher number %1 is already used by another voucher of this business.").arg(v.voucherNumber));
 
+    if (const std::optional<QString> why = voucher_book_effects::refusalOf(v))
+        throw VoucherRefused(*why);
     if (v.isApproved() && v.entries.isEmpty())
         v.entries = generateDoubleEntries(v);
     for (VoucherEntryModel& line : v.entries)

@@ -55,6 +55,9 @@ public:
     {
         return storeInTransaction(c, std::move(voucher), true, tag);
     }
+    // The number itself when no other voucher of the business holds it, else the first "-R<n>"
+    // of it none holds: a voucher a bill writes takes a free number rather than being refused.
+    static QString freeNumberFrom(SqliteConnection& c, const QString& businessId, const QString& number, const QString& voucherId);
     // The voucher as cancelled; throws "Voucher not found" for none of this id in the business.
     VoucherModel cancelWithin(SqliteConnection& c, const QString& voucherId, const QString& businessId, const QString& reason);
     // This counter's tag in voucher and bill numbers, from the device fingerprint (read once).

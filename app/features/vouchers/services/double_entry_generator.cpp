@@ -1,6 +1,9 @@
 #include "double_entry_generator.h"
 
 #include "features/vouchers/models/voucher_model.h"
+#include "voucher_book_effects.h"
+
+#include <algorithm>
 
 #include <QtCore/QUuid>
 
@@ -64,6 +67,7 @@ QList<VoucherEntryModel> generateDoubleEntries(const VoucherModel& v)
     const Account party{given(v.partyId, acc::kPartyDefault), given(v.partyName, QStringLiteral("General Party"))};
     const bool partlyPaid = paid.isPositive() && paid < total;
     const bool fullyPaid = paid >= total;
+    const bool namedParty = voucher_book_effects::partyBookOf(v).has_value();
 
     Lines lines(v);
     switch (v.voucherType) {
@@ -85,8 +89,16 @@ QList<VoucherEntryModel> generateDoubleEntries(const VoucherModel& v)
         lines.credit(money, Type::asset, total, QStringLiteral("Transfer from ") + money.name);
         break;
     }
-    case VoucherType::sales:
-        if (partlyPaid) {
+    case VoucherType::sales: {
+        // A named party owes the whole bill and pays its paid part on it, so its ledger shows the
+        // bill and the payment; a walk-in's unpaid part stays on the general party.
+        if (namedParty && !fullyPaid) {
+            lines.debit(party, Type::asset, total, QStringLiteral("Credit sale to ") + party.name);
+            if (partlyPaid) {
+                lines.debit(money, Type::asset, paid, QStringLiteral("Paid amount received into ") + money.name);
+                lines.credit(party, Type::asset, paid, QStringLiteral("Paid on the bill by ") + party.name);
+            }
+        } else if (partlyPaid) {
             lines.debit(money, Type::asset, paid, QStringLiteral("Paid amount received into ") + money.name);
             lines.debit(party, Type::asset, total - paid, QStringLiteral("Remaining balance due from ") + party.name);
         } else if (fullyPaid) {
@@ -94,12 +106,24 @@ QList<VoucherEntryModel> generateDoubleEntries(const VoucherModel& v)
         } else {
             lines.debit(party, Type::asset, total, QStringLiteral("Credit sale to ") + party.name);
         }
-        lines.credit({acc::kSalesRevenue, QStringLiteral("Sales Account")}, Type::revenue, total, QStringLiteral("Sales Invoice ") + v.voucherNumber);
+        // The tax collected is owed to the tax office, not earned.
+        const Money tax = std::clamp(v.taxAmount, Money(), total.isPositive() ? total : Money());
+        lines.credit({acc::kSalesRevenue, QStringLiteral("Sales Account")}, Type::revenue, total - tax, QStringLiteral("Sales Invoice ") + v.voucherNumber);
+        if (tax.isPositive())
+            lines.credit({acc::kSalesTaxPayable, QStringLiteral("Sales Tax Payable")}, Type::liability, tax,
+                         QStringLiteral("Sales tax on ") + v.voucherNumber);
         break;
+    }
     case VoucherType::purchase:
         lines.debit({acc::kPurchases, QStringLiteral("Purchase / Inventory Account")}, Type::expense, total,
                     QStringLiteral("Purchase from ") + party.name + QStringLiteral(": ") + n);
-        if (partlyPaid) {
+        if (namedParty && !fullyPaid) {
+            if (partlyPaid)
+                lines.debit(party, Type::liability, paid, QStringLiteral("Paid on the bill to ") + party.name);
+            lines.credit(party, Type::liability, total, QStringLiteral("Credit purchase from ") + party.name);
+            if (partlyPaid)
+                lines.credit(money, Type::asset, paid, QStringLiteral("Paid via ") + money.name);
+        } else if (partlyPaid) {
             lines.credit(money, Type::asset, paid, QStringLiteral("Paid via ") + money.name);
             lines.credit(party, Type::liability, total - paid, QStringLiteral("Payable balance to ") + party.name);
         } else if (fullyPaid) {

@@ -13,6 +13,7 @@ struct VoucherModel;
 // The fixed accounts the rules book against, beside the voucher's own party and money account.
 namespace voucher_accounts {
 inline const QString kSalesRevenue = QStringLiteral("sales_revenue");
+inline const QString kSalesTaxPayable = QStringLiteral("sales_tax_payable");
 inline const QString kPurchases = QStringLiteral("purchases_account");
 inline const QString kSalesReturns = QStringLiteral("sales_returns");
 inline const QString kPurchaseReturns = QStringLiteral("purchase_returns");
@@ -25,7 +26,8 @@ inline const QString kBankDestination = QStringLiteral("bank_destination");
 inline const QString kPartyDefault = QStringLiteral("party_default");
 } // namespace voucher_accounts
 
-// Debit lines first, then credit lines; each with a new id, the voucher's id and business and
+// Debit lines first, then credit lines (a bill paid in part on a named party's account pays on
+// that account: its lines are the bill and the payment); each with a new id, the voucher's id and business and
 // the voucher date. No database is touched.
 QList<VoucherEntryModel> generateDoubleEntries(const VoucherModel& voucher);
 

@@ -1,5 +1,6 @@
 #include "voucher_book_effects.h"
 
+#include "double_entry_generator.h"
 #include "features/vouchers/models/voucher_model.h"
 
 #include <algorithm>
@@ -26,35 +27,67 @@ QString wording(const QString& what, const VoucherModel& v)
     return what + QStringLiteral(": ") + v.voucherNumber + QStringLiteral(" - ") + v.narration.value_or(QString());
 }
 
-bool isBankAccount(const std::optional<QString>& id)
+bool isSale(const VoucherModel& v)
 {
-    const QString account = given(id);
-    return !account.isEmpty() && !isCashAccount(account);
+    return v.voucherType == VoucherType::sales;
 }
 
-// What the voucher adds to what a customer would owe the business; whether it is money that
-// changed hands rather than goods or credit.
-struct OwedChange {
-    Money amount;
-    bool money = false;
-    QString words;
+// A line on the party's account that is money handed over rather than goods or credit: all of a
+// receipt, payment or advance; on a bill, the side opposite the goods (paid on a sale, paid out on
+// a purchase).
+bool isMoneyLine(VoucherType type, Money signedAmount)
+{
+    switch (type) {
+    case VoucherType::receipt:
+    case VoucherType::payment:
+    case VoucherType::advance: return true;
+    case VoucherType::sales: return signedAmount.isNegative();
+    case VoucherType::purchase: return signedAmount.isPositive();
+    default: return false;
+    }
+}
+
+// What the voucher's lines put on each account it shares with another book (plus for a debit).
+struct Sides {
+    Money cash;
+    Money account;
+    Money contraIn;
+    Money partyGoods;
+    Money partyMoney;
 };
 
-std::optional<OwedChange> owedChangeOf(const VoucherModel& v)
+Sides sidesOf(const VoucherModel& v)
 {
-    const Money total = v.totalAmount;
+    Sides s;
+    const QString account = given(v.accountId);
+    const QString party = given(v.partyId);
+    const bool contra = v.voucherType == VoucherType::contra;
+    const bool partyBook = partyBookOf(v).has_value();
+    for (const VoucherEntryModel& line : linesOf(v)) {
+        const Money amount = line.debit - line.credit;
+        const QString& id = line.accountId;
+        if (isCashAccount(id))
+            s.cash += amount;
+        else if (contra && !party.isEmpty() && id == party)
+            s.contraIn += amount;
+        else if (!account.isEmpty() && id == account)
+            s.account += amount;
+        else if (partyBook && id == party)
+            (isMoneyLine(v.voucherType, amount) ? s.partyMoney : s.partyGoods) += amount;
+    }
+    return s;
+}
+
+QString goodsWords(const VoucherModel& v)
+{
     switch (v.voucherType) {
-    case VoucherType::receipt: return OwedChange{-total, true, QStringLiteral("Voucher")};
-    case VoucherType::payment: return OwedChange{total, true, QStringLiteral("Voucher")};
-    case VoucherType::sales: return OwedChange{total - settledAmount(v), false, QStringLiteral("Sale Invoice")};
-    case VoucherType::purchase: return OwedChange{-(total - settledAmount(v)), false, QStringLiteral("Purchase")};
-    case VoucherType::salesReturn:
-        // Refunded in money, the party is owed nothing more; otherwise the return is a credit.
-        if (v.paidAmount.isPositive() || v.paymentMethod == QLatin1String("cash"))
-            return std::nullopt;
-        return OwedChange{-total, false, QStringLiteral("Sales Return")};
-    case VoucherType::purchaseReturn: return OwedChange{total, false, QStringLiteral("Purchase Return")};
-    default: return std::nullopt;
+    case VoucherType::receipt:
+    case VoucherType::payment: return QStringLiteral("Voucher");
+    case VoucherType::sales: return QStringLiteral("Sale Invoice");
+    case VoucherType::purchase: return QStringLiteral("Purchase");
+    case VoucherType::salesReturn: return QStringLiteral("Sales Return");
+    case VoucherType::purchaseReturn: return QStringLiteral("Purchase Return");
+    default: return voucher_type::longLabel(v.voucherType);
     }
 }
 
@@ -68,6 +101,31 @@ QString subTypeOf(VoucherPartyBook book, bool raises, bool money)
     if (raises)
         return money ? QStringLiteral("payment_given") : QStringLiteral("credit_entry");
     return money ? QStringLiteral("payment_received") : QStringLiteral("debit_entry");
+}
+
+// The party entry of one side of the party's account: a debit raises what a customer owes, a
+// credit what the business owes a supplier.
+VoucherPartyEntry entryOf(const VoucherModel& v, VoucherPartyBook book, PostingRole role, Money debitSide, bool money, const QString& words)
+{
+    const Money balanceChange = book == VoucherPartyBook::customer ? debitSide : -debitSide;
+    const bool raises = balanceChange.isPositive();
+    return VoucherPartyEntry{.role = role,
+                             .book = book,
+                             .partyId = given(v.partyId),
+                             .subType = subTypeOf(book, raises, money),
+                             .type = raises ? QStringLiteral("credit") : QStringLiteral("debit"),
+                             .amount = balanceChange.abs(),
+                             .signedAmount = balanceChange,
+                             .notes = wording(words, v),
+                             .money = money};
+}
+
+// The role of the party entry that holds the money of the voucher, if any.
+std::optional<PostingRole> moneyEntryRole(const VoucherModel& v, const Sides& s)
+{
+    if (s.partyMoney.isZero())
+        return std::nullopt;
+    return s.partyGoods.isZero() ? PostingRole::party : PostingRole::partyMoney;
 }
 
 } // namespace
@@ -96,63 +154,90 @@ Money settledAmount(const VoucherModel& v)
     return std::min(v.paidAmount, v.totalAmount);
 }
 
-std::optional<VoucherPartyEntry> partyEntry(const VoucherModel& v)
+QList<VoucherEntryModel> linesOf(const VoucherModel& v)
 {
+    return v.entries.isEmpty() ? generateDoubleEntries(v) : v.entries;
+}
+
+std::optional<QString> refusalOf(const VoucherModel& v)
+{
+    if (v.totalAmount.isNegative() || v.paidAmount.isNegative())
+        return QStringLiteral("A voucher's amounts cannot be below zero: enter the money the other way round with the voucher type that fits.");
+    // A stock adjustment's lines carry its sign; every other voucher books its amount.
+    if (v.voucherType != VoucherType::stockAdjustment && v.isApproved() && v.totalAmount.isZero())
+        return QStringLiteral("The voucher's amount is zero: there is nothing to post.");
+    // A party the books cannot place would be debited in the voucher book and missing from every
+    // ledger. Vouchers whose party line is an account of its own (a contra's destination, an
+    // expense or income head, a payroll's staff) are not asked.
+    switch (v.voucherType) {
+    case VoucherType::contra:
+    case VoucherType::expense:
+    case VoucherType::income:
+    case VoucherType::payroll:
+    case VoucherType::stockAdjustment: return std::nullopt;
+    default: break;
+    }
+    const QString type = given(v.partyType).toLower();
+    static const QStringList known{QStringLiteral("customer"), QStringLiteral("supplier"), QStringLiteral("other"), QStringLiteral("bank"),
+                                   QStringLiteral("staff")};
+    if (!given(v.partyId).isEmpty() && !known.contains(type))
+        return type.isEmpty() ? QStringLiteral("Choose whether the voucher's party is a customer or a supplier.")
+                              : QStringLiteral("The voucher's party is of an unknown kind (%1): choose a customer or a supplier.").arg(given(v.partyType));
+    return std::nullopt;
+}
+
+QList<VoucherPartyEntry> partyEntries(const VoucherModel& v)
+{
+    QList<VoucherPartyEntry> out;
     const std::optional<VoucherPartyBook> book = partyBookOf(v);
-    const std::optional<OwedChange> change = owedChangeOf(v);
-    if (!book || !change || change->amount.isZero())
-        return std::nullopt;
-    // A supplier's balance is what the business owes them: the customer's change turned round.
-    const Money balanceChange = *book == VoucherPartyBook::customer ? change->amount : -change->amount;
-    const bool raises = balanceChange.isPositive();
-    VoucherPartyEntry e{.book = *book,
-                        .partyId = given(v.partyId),
-                        .subType = subTypeOf(*book, raises, change->money),
-                        .type = raises ? QStringLiteral("credit") : QStringLiteral("debit"),
-                        .amount = balanceChange.abs(),
-                        .signedAmount = balanceChange,
-                        .notes = wording(change->words, v)};
-    return e;
+    if (!book)
+        return out;
+    const Sides s = sidesOf(v);
+    if (!s.partyGoods.isZero())
+        out.append(entryOf(v, *book, PostingRole::party, s.partyGoods, false, goodsWords(v)));
+    if (const std::optional<PostingRole> role = moneyEntryRole(v, s)) {
+        const bool ofBill = *role == PostingRole::partyMoney;
+        const QString words = !ofBill ? goodsWords(v) : isSale(v) ? QStringLiteral("Sale Invoice Payment") : QStringLiteral("Purchase Payment");
+        out.append(entryOf(v, *book, *role, s.partyMoney, true, words));
+    }
+    return out;
 }
 
 QList<VoucherMoneyMove> moneyMoves(const VoucherModel& v)
 {
-    using Role = VoucherMoneyMove::Role;
     QList<VoucherMoneyMove> out;
-    const Money total = v.totalAmount;
-    const bool bank = isBankAccount(v.accountId);
-    if (bank) {
-        Money a;
-        switch (v.voucherType) {
-        case VoucherType::receipt:
-        case VoucherType::income: a = total; break;
-        case VoucherType::payment:
-        case VoucherType::expense:
-        case VoucherType::payroll:
-        case VoucherType::contra: a = -total; break;
-        case VoucherType::purchase: a = -settledAmount(v); break;
-        case VoucherType::sales: a = settledAmount(v); break;
-        default: break;
+    const Sides s = sidesOf(v);
+    const std::optional<VoucherPartyBook> book = partyBookOf(v);
+    std::optional<PostingRole> unmatched = moneyEntryRole(v, s);
+    // The money of the party's entry, when this movement is all of it.
+    const auto mirrorOf = [&](Money amount) -> std::optional<PostingRole> {
+        if (!unmatched || amount != -s.partyMoney)
+            return std::nullopt;
+        return std::exchange(unmatched, std::nullopt);
+    };
+    std::optional<QString> partyType;
+    if (book)
+        partyType = *book == VoucherPartyBook::customer ? QStringLiteral("customer") : QStringLiteral("supplier");
+
+    if (!s.account.isZero())
+        out.append({PostingRole::account, mirrorOf(s.account), s.account, orBank(v.accountName), wording(voucher_type::longLabel(v.voucherType), v),
+                    QStringLiteral("bank"), given(v.accountId)});
+    if (!s.contraIn.isZero())
+        out.append({PostingRole::contraDestination, std::nullopt, s.contraIn, orBank(v.partyName), wording(QStringLiteral("Contra Transfer In"), v),
+                    QStringLiteral("bank"), given(v.partyId)});
+    if (!s.cash.isZero()) {
+        VoucherMoneyMove m{PostingRole::cash, mirrorOf(s.cash), s.cash, voucher_type::longLabel(v.voucherType),
+                           wording(voucher_type::longLabel(v.voucherType), v), std::nullopt, std::nullopt};
+        if (isSale(v)) {
+            m.category = QStringLiteral("Sales");
+            m.description = QStringLiteral("Sales Invoice Cash Received: ") + v.voucherNumber;
         }
-        if (!a.isZero())
-            out.append({Role::account, a, orBank(v.accountName), wording(voucher_type::longLabel(v.voucherType), v), QStringLiteral("bank"),
-                        given(v.accountId)});
-    }
-    if (v.voucherType == VoucherType::contra && isBankAccount(v.partyId) && total.isPositive())
-        out.append({Role::contraDestination, total, orBank(v.partyName), wording(QStringLiteral("Contra Transfer In"), v), QStringLiteral("bank"),
-                    given(v.partyId)});
-    // Cash that reached a bank is in that bank's entries already.
-    const bool cash = v.paymentMethod.compare(QLatin1String("cash"), Qt::CaseInsensitive) == 0 || isCashAccount(given(v.accountId));
-    if (v.voucherType == VoucherType::sales && cash && !bank && settledAmount(v).isPositive()) {
-        const std::optional<VoucherPartyBook> book = partyBookOf(v);
-        std::optional<QString> partyType;
-        std::optional<QString> partyId;
-        if (book) {
-            partyType = *book == VoucherPartyBook::customer ? QStringLiteral("customer") : QStringLiteral("supplier");
-            partyId = given(v.partyId);
+        // The party's own money names the party, as a cash-book entry of a party does.
+        if (m.mirrors) {
+            m.partyType = partyType;
+            m.partyId = given(v.partyId);
         }
-        out.append({Role::cashSale, settledAmount(v), QStringLiteral("Sales"), QStringLiteral("Sales Invoice Cash Received: ") + v.voucherNumber,
-                    partyType, partyId});
+        out.append(std::move(m));
     }
     return out;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// What an approved voucher does to the single-entry books beside the voucher book, worked out from
-// the voucher alone: the entry in its party's ledger, the bank and cash-book movements of its money
-// account, and the stock each item line moves. The party's entry follows the ledger's one sign
-// rule, so the party's balance moves by what the voucher's own ledger lines say it owes.
+// What an approved voucher does to the single-entry books beside the voucher book, read from its own
+// ledger lines: a line on a cash account moves the till, one on its bank account moves the bank, one
+// on its party's account is an entry in the party's ledger; and each item line moves stock. The books
+// therefore agree with the voucher book by construction: the till is the cash account, a party's
+// ledger balance is its account.
 #include "core/utils/money.h"
+#include "features/vouchers/models/voucher_entry_model.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -16,8 +18,14 @@ struct VoucherModel;
 
 enum class VoucherPartyBook { customer, supplier };
 
+// Which of the voucher's posted rows a row is; its id is made from the voucher's id and this, so a
+// cancel finds the rows on any counter from the voucher alone. A sale or purchase keeps two party
+// entries apart: the goods (party) and the money paid on the bill at once (partyMoney).
+enum class PostingRole { party, partyMoney, account, contraDestination, cash };
+
 // The party-ledger entry of a voucher: one of the ledger's four entry types, its amount positive.
 struct VoucherPartyEntry {
+    PostingRole role;
     VoucherPartyBook book;
     QString partyId;
     // "credit_entry", "payment_given", "payment_received" or "debit_entry", with the coarse type
@@ -28,18 +36,22 @@ struct VoucherPartyEntry {
     // Plus when the entry raises the balance under the sign rule.
     Money signedAmount;
     QString notes;
+    // Money handed over, rather than goods or credit.
+    bool money = false;
 };
 
 // One movement of money the voucher books in the cash book: into or out of a bank account (the
 // bank's balance is its entries), or the cash of a cash sale.
 struct VoucherMoneyMove {
-    enum class Role { account, contraDestination, cashSale };
-    Role role;
+    PostingRole role;
+    // The party entry this is the money of: the row shares that entry's id, so the cash book and
+    // the party's ledger show the money once.
+    std::optional<PostingRole> mirrors;
     // Plus for money in.
     Money signedAmount;
     QString category;
     QString description;
-    // "bank", "customer" or "supplier"; none for a cash sale without a party.
+    // "bank", "customer" or "supplier"; none for cash without a party.
     std::optional<QString> partyType;
     std::optional<QString> partyId;
 };
@@ -64,7 +76,12 @@ std::optional<VoucherPartyBook> partyBookOf(const VoucherModel& v);
 Money settledAmount(const VoucherModel& v);
 bool isCashAccount(const QString& accountId);
 
-std::optional<VoucherPartyEntry> partyEntry(const VoucherModel& v);
+// The voucher's ledger lines: its own, or for a header alone those its type generates.
+QList<VoucherEntryModel> linesOf(const VoucherModel& v);
+// A reason the voucher cannot be posted as it stands, in the user's words.
+std::optional<QString> refusalOf(const VoucherModel& v);
+
+QList<VoucherPartyEntry> partyEntries(const VoucherModel& v);
 QList<VoucherMoneyMove> moneyMoves(const VoucherModel& v);
 // None for the sales voucher of a POS bill, whose stock its bill has booked already.
 QList<VoucherStockMove> stockMoves(const VoucherModel& v);

@@ -169,7 +169,18 @@ TEST(SaleRows, BillNumbersCarryTheCounterTag)
 {
     EXPECT_EQ(sale_rows::billNumber(sale_rows::billNumberPrefix("K7Q2"), 7), "INV-K7Q2-0007");
     EXPECT_EQ(sale_rows::billNumber(sale_rows::billNumberPrefix("K7Q2"), 12345), "INV-K7Q2-12345");
-    EXPECT_EQ(sale_rows::salesVoucherNumber("1042"), "SV-1042");
+}
+
+// Every bill number has a voucher number of its own: "INV-100" and "100" once both wanted
+// "SV-100", and the second sale's voucher was refused as a duplicate.
+TEST(SaleRows, TwoBillNumbersNeverShareAVoucherNumber)
+{
+    EXPECT_EQ(sale_rows::salesVoucherNumber("INV-K7Q2-0007"), "SV-K7Q2-0007");
+    EXPECT_EQ(sale_rows::salesVoucherNumber("INV-100"), "SV-100");
+    EXPECT_EQ(sale_rows::salesVoucherNumber("100"), "SVN-100");
+    EXPECT_EQ(sale_rows::salesVoucherNumber("INV-INV-100"), "SV-INV-100");
+    EXPECT_NE(sale_rows::salesVoucherIdOf("bill-1"), sale_rows::salesVoucherIdOf("bill-2"));
+    EXPECT_EQ(sale_rows::salesVoucherIdOf("bill-1"), sale_rows::salesVoucherIdOf("bill-1"));
 }
 
 TEST(SaleLineRead, AQuantityAndAPriceMustBeNumbers)

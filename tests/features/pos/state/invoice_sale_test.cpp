@@ -15,6 +15,8 @@
 #include "core/services/device_session_service.h"
 #include "support/killed_counter.h"
 #include "support/money_printer.h"
+#include "features/pos/services/sale_rows.h"
+#include "features/vouchers/models/voucher_model.h"
 #include "support/test_app.h"
 
 namespace tv {
@@ -286,6 +288,31 @@ TEST_F(InvoiceSaleTest, TheSameDraftIsStoredOnce)
 // A book of 200,000 bills takes longer to copy than a sale takes to store: a sale and a delete
 // change the published list where it lies. The bills already listed stay at their address, but
 // when the list grows its room (a few times over many sales).
+// Bills "100" and "INV-100" each get a voucher of their own, named from the bill; deleting one
+// cancels its own voucher and leaves the other's in the books. (Both once wanted "SV-100": the
+// second was refused, and deleting "INV-100" found and cancelled the voucher of "100".)
+TEST_F(InvoiceSaleTest, EachBillHasItsOwnVoucherAndItsDeleteCancelsOnlyThat)
+{
+    for (const char* number : {"100", "INV-100"}) {
+        NewSale s = sale(1);
+        s.billNumber = number;
+        ASSERT_TRUE(create(s));
+        EXPECT_EQ(invoicesProvider().lastSaved()->invoiceNumber, number);
+    }
+    const auto idOf = [&](const char* number) { return db().scalar("SELECT id FROM invoices WHERE invoice_number = ?", {number}).toString(); };
+    const QString plain = idOf("100"), prefixed = idOf("INV-100");
+    const auto statusOf = [&](const QString& bill) {
+        return db().scalar("SELECT status FROM vouchers WHERE id = ?", {sale_rows::salesVoucherIdOf(bill)}).toString();
+    };
+    ASSERT_EQ(statusOf(plain), VoucherModel::kApproved);
+    ASSERT_EQ(statusOf(prefixed), VoucherModel::kApproved);
+    EXPECT_EQ(count("SELECT count(DISTINCT voucher_number) FROM vouchers WHERE voucher_type = 'sales'"), 2);
+
+    ASSERT_TRUE(test::run(invoicesProvider().deleteInvoice(prefixed)));
+    EXPECT_EQ(statusOf(prefixed), VoucherModel::kCancelled);
+    EXPECT_EQ(statusOf(plain), VoucherModel::kApproved) << "the other bill's sale stays in the books";
+}
+
 TEST_F(InvoiceSaleTest, SalesAndADeleteChangeThePublishedBookInPlace)
 {
     InvoiceNotifier& s = invoicesProvider();
