@@ -43,6 +43,10 @@ TEST(BillSaleOfPreviewTest, ThePaymentMethodDecidesWhatIsPaidAndOwed)
         {"Partial", test::rs(250), test::rs(750), test::rs(300), "partial", test::rs(250), test::rs(750), test::rs(300)},
         {"JazzCash", std::nullopt, std::nullopt, {}, "paid", test::rs(1000), {}, test::rs(1000)},
         {"Cash", test::rs(1000), test::rs(0), test::rs(1500), "paid", test::rs(1000), {}, test::rs(1500)},
+        {"Cash", std::nullopt, std::nullopt, test::rs(1500), "paid", test::rs(1000), {}, test::rs(1500)},
+        // Received short: what was taken is paid, the rest owed (it was stored paid in whole, and
+        // the whole total went into the cash book).
+        {"Cash", std::nullopt, std::nullopt, test::rs(600), "partial", test::rs(600), test::rs(400), test::rs(600)},
     };
     for (const PaymentCase& c : cases) {
         SCOPED_TRACE(c.method);

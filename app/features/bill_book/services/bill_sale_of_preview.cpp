@@ -4,6 +4,8 @@
 
 #include <QtCore/QMetaType>
 
+#include <algorithm>
+
 namespace tv {
 
 namespace {
@@ -74,7 +76,12 @@ NewSale billSaleOf(const BillPreviewInput& input, const BillPreviewState& state,
     for (const TransactionItem& item : state.currentItems)
         sale.items.append(saleLineOf(item, context.basket));
 
+    const Money total = figures.grandTotal;
     sale.status = saleStatusOf(input.paymentMethod);
+    // A bill paid on the spot but received short (a hand-written Cash bill of 160 with 100 taken)
+    // is paid in part: only what was received is in the till, the rest is owed.
+    if (sale.status == QStringLiteral("paid") && !input.paidAmount && input.receivedAmount.isPositive() && input.receivedAmount < total)
+        sale.status = QStringLiteral("partial");
     const bool credit = sale.status == QStringLiteral("unpaid");
     const bool partial = sale.status == QStringLiteral("partial");
 
@@ -85,8 +92,7 @@ NewSale billSaleOf(const BillPreviewInput& input, const BillPreviewState& state,
     if (!sale.supplierId && input.party.metaType() == QMetaType::fromType<SupplierModel>())
         sale.supplierId = saleGiven(input.party.value<SupplierModel>().id);
 
-    const Money total = figures.grandTotal;
-    sale.paidAmount = input.paidAmount ? *input.paidAmount : credit ? Money{} : total;
+    sale.paidAmount = input.paidAmount ? *input.paidAmount : credit ? Money{} : partial ? std::min(input.receivedAmount, total) : total;
     if (input.remainingBalance) {
         sale.remainingBalance = *input.remainingBalance;
     } else if (credit) {

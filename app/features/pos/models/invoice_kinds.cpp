@@ -11,6 +11,8 @@ const StoredText<InvoiceStatus> kInvoiceStatuses[] = {
     {InvoiceStatus::unpaid, "unpaid"},
     {InvoiceStatus::partial, "partial"},
     {InvoiceStatus::returned, "returned"},
+    // Overdue is still owed: read as paid it was money the shop never got.
+    {InvoiceStatus::unpaid, "overdue"},
 };
 
 const StoredText<PaymentMethod> kPaymentMethods[] = {

@@ -7,7 +7,7 @@ namespace tv {
 
 enum class InvoiceStatus {
     paid,     // "paid", also what an unknown status reads as
-    unpaid,   // "unpaid"
+    unpaid,   // "unpaid"; "overdue" reads as it
     partial,  // "partial"
     returned, // "returned"
 };

@@ -234,7 +234,9 @@ VoucherModel salesVoucherOf(const NewSale& sale, const InvoiceModel& bill)
     const bool credit = method.contains(QStringLiteral("credit")) || sale.status == QStringLiteral("unpaid");
     const bool partial = method.contains(QStringLiteral("partial")) || sale.status == QStringLiteral("partial");
     const Money total = sale.totalAmount;
-    const Money paid = sale.paidAmount > Money{} ? sale.paidAmount : credit ? Money{} : total;
+    // What is unpaid is never taken as paid: only a sale paid on the spot with no figure given is
+    // paid in whole.
+    const Money paid = sale.paidAmount > Money{} ? sale.paidAmount : credit || partial ? Money{} : total;
     Money remaining;
     if (!partial)
         remaining = credit ? total : Money{};

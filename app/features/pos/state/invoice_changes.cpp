@@ -47,6 +47,7 @@ const QString kChgRestoreError = QStringLiteral("Error restoring invoice: ");
 const QString kChgBadLine = QStringLiteral("A line of the bill has a quantity or price that is not a number, or is below 0. Nothing was changed.");
 const QString kChgNoBill = QStringLiteral("This bill no longer exists.");
 const QString kChgBadCopy = QStringLiteral("The deleted bill's copy could not be read.");
+const QString kChgUnknownStatus = QStringLiteral("This payment status is not one the bill can have. Nothing was changed.");
 const QString kChgLinesAway = QStringLiteral("This bill's lines have not reached this PC yet. Connect to the internet and try again.");
 // Whether a removed ledger entry had its cash-book copy, kept beside it in the recycle bin.
 const QString kChgCashCopyKey = QStringLiteral("_cash_copy");
@@ -504,6 +505,12 @@ QCoro::Task<bool> InvoiceNotifier::updatePaymentStatus(QString invoiceId, QStrin
             co_return false;
         const QString business = bill->businessId;
         SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
+        // Only a status the books know what to do with: any other was stored and booked nothing.
+        if (status != toText(InvoiceStatus::paid) && status != toText(InvoiceStatus::unpaid) && status != toText(InvoiceStatus::partial)) {
+            notice(kChgStatusError, QStringLiteral("unknown payment status ") + status);
+            setOutcome(StoreOutcome::notSaved(kChgUnknownStatus));
+            co_return false;
+        }
         // A second tap, or a bill that already has the status: nothing to book.
         if (chgStoredStatus(c, invoiceId) == status) {
             setOutcome(StoreOutcome::done());

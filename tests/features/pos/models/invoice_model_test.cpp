@@ -206,6 +206,8 @@ TEST(InvoiceKinds, StoredTextsReadAndWriteBack)
         {"unpaid", InvoiceStatus::unpaid, PaymentMethod::cash, PriceTier::retail, InvoiceMode::normal},
         {"partial", InvoiceStatus::partial, PaymentMethod::partial, PriceTier::retail, InvoiceMode::normal},
         {"returned", InvoiceStatus::returned, PaymentMethod::cash, PriceTier::retail, InvoiceMode::normal},
+        // Still owed: it once read as paid.
+        {"overdue", InvoiceStatus::unpaid, PaymentMethod::cash, PriceTier::retail, InvoiceMode::normal},
         {"cash", InvoiceStatus::paid, PaymentMethod::cash, PriceTier::retail, InvoiceMode::normal},
         {"Cash", InvoiceStatus::paid, PaymentMethod::cash, PriceTier::retail, InvoiceMode::normal},
         {"Bank", InvoiceStatus::paid, PaymentMethod::bank, PriceTier::retail, InvoiceMode::normal},

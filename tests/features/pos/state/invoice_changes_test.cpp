@@ -495,8 +495,9 @@ TEST_F(InvoiceChangesTest, PaymentStatusBooksOnlyWhatChangesHands)
     ASSERT_TRUE(test::run(bills().updatePaymentStatus(walkIn, "unpaid")));
     EXPECT_EQ(stored(walkIn).status, InvoiceStatus::unpaid);
     EXPECT_EQ(count("SELECT count(*) FROM transactions"), entries);
-    ASSERT_TRUE(test::run(bills().updatePaymentStatus(walkIn, "overdue")));
-    EXPECT_EQ(db().scalar("SELECT status FROM invoices WHERE id = ?", {walkIn}).toString(), "overdue");
+    // A status the bill cannot have is refused, not stored (a stored "overdue" read back as paid).
+    EXPECT_FALSE(test::run(bills().updatePaymentStatus(walkIn, "overdue")));
+    EXPECT_EQ(db().scalar("SELECT status FROM invoices WHERE id = ?", {walkIn}).toString(), "unpaid");
     EXPECT_EQ(count("SELECT count(*) FROM transactions"), entries);
 
     // A paid bill of a customer marked paid again books nothing: nothing is unpaid.
