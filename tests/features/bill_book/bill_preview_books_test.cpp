@@ -2,21 +2,13 @@
 // the router's page args, the preview's reading and sale, its one save through the real invoice
 // store. Each tab moves the money where it belongs, once: however often and from how many places
 // the bill is saved.
-#include "features/bill_book/services/bill_sale_of_preview.h"
-#include "features/bill_book/state/bill_save_once.h"
-
 #include "features/pos/services/bill_preview_extra.h"
-#include "features/pos/services/payment_bill.h"
 #include "features/pos/state/cart_notifier.h"
-#include "features/pos/state/invoice_notifier.h"
 #include "features/pos/state/pos_shifts_notifier.h"
 
-#include "core/app_context.h"
-#include "core/routing/app_router.h"
-#include "core/routing/route_table.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
-#include "core/utils/clock.h"
+#include "support/counter_sale.h"
 #include "support/shop_books.h"
 
 namespace tv {
@@ -31,31 +23,7 @@ Books booksMoved(const Books& before, const Books& after)
             after.cash - before.cash,         after.bank - before.bank};
 }
 
-// One preview over a bill pushed by the payment screen, as the screen holds it.
-struct PreviewOfPayment {
-    BillPreviewInput input;
-    BillPreviewState state;
-    std::optional<CartState> basket;
-    std::unique_ptr<BillSaveOnce> saver;
-
-    PreviewOfPayment(AppContext& context, const QVariantMap& pushed, const CartState& cart)
-    {
-        RouteMemory memory;
-        AppRouter router{appRoutes(memory)};
-        const RouteResolution r = router.resolve(QStringLiteral("/bill_preview"), pushed);
-        EXPECT_EQ(r.page.page, "BillPreviewScreen");
-        input = BillPreviewInput::fromRoute(r.page.args);
-        state = BillPreviewState::opening(input);
-        if (input.isFromPos)
-            basket = cart;
-        saver = std::make_unique<BillSaveOnce>(input, state, [this, &context] {
-            const QList<CustomerModel> customers = customersProvider().state().listOrEmpty();
-            BillSaleContext who{billPartyDisplayName(input, customers), billPartyPhone(input, customers),
-                                resolveBillCashier(input, state, BillCashierSources::current(context)), basket, std::nullopt};
-            return billSaleOf(input, state, BillPreviewFigures::of(input, state), who);
-        });
-    }
-};
+using test::PreviewOfPayment;
 
 QCoro::Task<> booksSaveInto(BillSaveOnce& once, std::optional<bool>& out)
 {
@@ -119,13 +87,6 @@ protected:
             p.bank = bankAccountsProvider().state().listOrEmpty().first();
         return p;
     }
-    QVariantMap pushedBill(const PaymentChoice& choice, const CartState& cart)
-    {
-        EXPECT_FALSE(payment_bill::refusal(choice));
-        const QList<TransactionItem> lines = payment_bill::linesOf(cart, [](const QString&) -> const ProductModel* { return nullptr; });
-        const QString number = test::run(invoicesProvider().nextBillNumber());
-        return payment_bill::billExtra(choice, cart, lines, number, Clock::instance().now());
-    }
     std::unique_ptr<PreviewOfPayment> preview(const QVariantMap& pushed, const CartState& cart)
     {
         return std::make_unique<PreviewOfPayment>(context(), pushed, cart);
@@ -171,7 +132,7 @@ TEST_F(BillPreviewBooksTest, EachTabPutsTheMoneyWhereItBelongsOnce)
         const Books before = books();
         const qint64 billsBefore = bills();
         const CartState cart = basket();
-        auto p = preview(pushedBill(choiceOf(c), cart), cart);
+        auto p = preview(test::pushedBill(choiceOf(c), cart), cart);
         ASSERT_TRUE(test::run(p->saver->saveOnce())) << p->saver->lastError().toStdString();
         EXPECT_EQ(booksMoved(before, books()), (Books{test::rs(c.customer), test::rs(c.supplier), -2, -3, test::rs(c.cash), test::rs(c.bank)}));
         ASSERT_EQ(bills(), billsBefore + 1);
@@ -200,7 +161,7 @@ TEST_F(BillPreviewBooksTest, ABillSavedFromEveryWayAtOnceIsBookedOnce)
 {
     const TabCase partial{"", PaymentTab::partial, BooksParty::customer, "", "60", PaymentChoice::kCashAccount, 100, 0, 60, 0, "partial", 60};
     const CartState cart = basket();
-    const QVariantMap pushed = pushedBill(choiceOf(partial), cart);
+    const QVariantMap pushed = test::pushedBill(choiceOf(partial), cart);
     const Books before = books();
 
     // Print, DONE and a second preview over the same bill (its draft id) all at once.
@@ -231,7 +192,7 @@ TEST_F(BillPreviewBooksTest, ABillTheDeviceMayNotStoreIsNeitherStoredNorReported
     const TabCase cash{"", PaymentTab::cash, BooksParty::none, "160", "", PaymentChoice::kCashAccount, 0, 0, 160, 0, "paid", 160};
     const CartState cart = basket();
     const Books before = books();
-    auto p = preview(pushedBill(choiceOf(cash), cart), cart);
+    auto p = preview(test::pushedBill(choiceOf(cash), cart), cart);
     EXPECT_FALSE(test::run(p->saver->saveOnce()));
     EXPECT_FALSE(p->saver->lastError().isEmpty()) << "the store's reason reaches the preview";
     EXPECT_EQ(p->saver->lastError(), invoicesProvider().lastError().value_or(QString()));
@@ -245,7 +206,7 @@ TEST_F(BillPreviewBooksTest, ATakenNumberIsShownAsTheOneTheBillGot)
 {
     const TabCase cash{"", PaymentTab::cash, BooksParty::none, "160", "", PaymentChoice::kCashAccount, 0, 0, 160, 0, "paid", 160};
     const CartState cart = basket();
-    const QVariantMap pushed = pushedBill(choiceOf(cash), cart);
+    const QVariantMap pushed = test::pushedBill(choiceOf(cash), cart);
     auto first = preview(pushed, cart);
     ASSERT_TRUE(test::run(first->saver->saveOnce()));
     // A second bill pushed with the number the first one took.
@@ -263,7 +224,7 @@ TEST_F(BillPreviewBooksTest, TwoBillsUnderOneNumberAtOnceAreBothStored)
 {
     const TabCase cash{"", PaymentTab::cash, BooksParty::none, "160", "", PaymentChoice::kCashAccount, 0, 0, 160, 0, "paid", 160};
     const CartState cart = basket();
-    const QVariantMap pushed = pushedBill(choiceOf(cash), cart);
+    const QVariantMap pushed = test::pushedBill(choiceOf(cash), cart);
     const Books before = books();
     auto first = preview(pushed, cart);
     auto second = preview(pushed, cart);
@@ -288,7 +249,7 @@ TEST_F(BillPreviewBooksTest, ANewBillIsStoredWithTheCounterCashierAndAStoredOneS
     ASSERT_TRUE(test::run(posShiftsProvider().openShift("Asad", "Counter 1", test::rs(1000))));
     const TabCase cash{"", PaymentTab::cash, BooksParty::none, "160", "", PaymentChoice::kCashAccount, 0, 0, 160, 0, "paid", 160};
     const CartState cart = basket();
-    auto p = preview(pushedBill(choiceOf(cash), cart), cart);
+    auto p = preview(test::pushedBill(choiceOf(cash), cart), cart);
     EXPECT_EQ(resolveBillCashier(p->input, p->state, BillCashierSources::current(context())).name, "Asad") << "the open shift's cashier";
     ASSERT_TRUE(test::run(p->saver->saveOnce()));
     EXPECT_EQ(p->state.savedCashierName, "Asad");
