@@ -613,15 +613,17 @@ void DesktopDashboardView::refresh()
     setDashText(m_content, QStringLiteral("moneyAmount_received"), amount(receivedToday ? stats.todayReceived : stats.totalCashIn));
     setDashText(m_content, QStringLiteral("moneySub_received"),
             translate(receivedToday ? QStringLiteral("Cash Inflow \u00B7 Today") : QStringLiteral("Cash Inflow \u00B7 All time")));
-    setDashText(m_content, QStringLiteral("moneyAmount_todaySales"), amount(stats.todayCredit));
     setDashText(m_content, QStringLiteral("moneyAmount_todayDebits"), amount(stats.todayDebit));
 
-    m_hero->setBanners(adminProvider(s).state().banners);
-    m_hero->setTodaySales(symbol, stats.todayCredit, figures.ready ? std::optional<Money>(figures.yesterdaySales) : std::nullopt);
-
-    // The chart and the month's figures come from the home's own figures; until they are in,
-    // their places say so instead of showing zeros as if they were the business's.
+    // The chart, the month's figures and the day's sales come from the home's own figures; until
+    // they are in, their places say so instead of showing zeros as if they were the business's.
     const QString loading = translate(QStringLiteral("Loading\u2026"));
+    setDashText(m_content, QStringLiteral("moneyAmount_todaySales"), figures.ready ? amount(figures.todaySales) : loading);
+    m_hero->setBanners(adminProvider(s).state().banners);
+    if (figures.ready)
+        m_hero->setTodaySales(symbol, figures.todaySales, figures.yesterdaySales);
+    else
+        m_hero->setTodaySalesLoading();
     m_chart->setCurrencySymbol(symbol);
     m_chart->setLoading(!figures.ready);
     if (figures.ready && !(figures.series == m_chart->series()))
@@ -630,8 +632,8 @@ void DesktopDashboardView::refresh()
     if (const int at = m_period->findData(figures.period); at >= 0 && at != m_period->currentIndex())
         m_period->setCurrentIndex(at);
 
-    if (stats.todayCredit.isPositive()) {
-        setDashText(m_content, QStringLiteral("quickValue_sales"), amount(stats.todayCredit));
+    if (figures.ready && figures.todaySales.isPositive()) {
+        setDashText(m_content, QStringLiteral("quickValue_sales"), amount(figures.todaySales));
         setDashText(m_content, QStringLiteral("quickCaption_sales"), translate(QStringLiteral("Today")));
     } else {
         setDashText(m_content, QStringLiteral("quickValue_sales"), figures.ready ? amount(figures.monthSales) : loading);
