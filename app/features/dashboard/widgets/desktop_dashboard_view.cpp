@@ -14,6 +14,7 @@
 #include "desktop_sales_chart.h"
 #include "features/admin/state/admin_notifier.h"
 #include "features/customers/state/customer_notifier.h"
+#include "features/dashboard/services/recent_entry_label.h"
 #include "features/dashboard/state/dashboard_figures_notifier.h"
 #include "features/ledger/state/combined_transactions_notifier.h"
 #include "features/ledger/state/ledger_stats.h"
@@ -682,21 +683,21 @@ void DesktopDashboardView::fillRecent()
     const QLocale english(QLocale::English);
     for (int i = 0; i < entries.size(); ++i) {
         const TransactionModel& e = entries[i];
-        const bool raises = isPositive(e.subType);
-        const QColor colour = raises ? kViewRed : kViewGreen;
+        const RecentEntryLabel label = recent_entry_label::of(e);
+        const QColor colour = label.gave ? kViewRed : kViewGreen;
         const QString notes = e.notes ? e.notes->trimmed() : QString();
         const QString row = QString::number(i);
         auto* date = dashPlain(english.toString(e.transactionDate, QStringLiteral("dd MMM")), look.sub, 12, 500, m_recentRows,
                            QStringLiteral("recentDate_") + row);
         grid->addWidget(date, i + 1, 0);
-        auto* description = dashText(notes.isEmpty() ? translate(raises ? QStringLiteral("Sale Entry") : QStringLiteral("Payment Received")) : notes,
+        auto* description = dashText(notes.isEmpty() ? translate(label.description) : notes,
                                  look.title, 12, 600, m_recentRows, QStringLiteral("recentDescription_") + row);
         if (!notes.isEmpty())
             description->setProperty("tvData", true);
         grid->addWidget(description, i + 1, 1);
         auto* money = dashPlain(desktopAmountText(symbol, e.amount), colour, 12, 700, m_recentRows, QStringLiteral("recentAmount_") + row);
         grid->addWidget(money, i + 1, 2);
-        auto* badge = new QLabel(translate(raises ? QStringLiteral("Debit") : QStringLiteral("Credit")), m_recentRows);
+        auto* badge = new QLabel(translate(label.gave ? QStringLiteral("Debit") : QStringLiteral("Credit")), m_recentRows);
         badge->setObjectName(QStringLiteral("recentType_") + row);
         badge->setAlignment(Qt::AlignCenter);
         badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 2px 8px; font-size: 10px;"

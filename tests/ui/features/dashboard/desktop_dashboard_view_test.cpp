@@ -202,8 +202,8 @@ TEST_F(DesktopDashboardViewTest, RecentActivitiesShowTheFiveNewestEntries)
     add(30000, TransactionSubType::paymentReceived, 5, ali, {}, QStringLiteral("  rice 10 kg  "));
     add(40000, TransactionSubType::creditEntry, 4, ali);
     add(50000, TransactionSubType::paymentReceived, 3, ali);
-    add(60000, TransactionSubType::debitEntry, 2, {}, shop);
-    add(70000, TransactionSubType::paymentGiven, 1, {}, shop);
+    add(60000, TransactionSubType::creditEntry, 2, {}, shop);
+    add(70000, TransactionSubType::debitEntry, 1, {}, shop);
     test::settle();
     auto view = openView();
     EXPECT_EQ(test::namedChild(view.get(), "recentEmpty"), nullptr);
@@ -217,11 +217,13 @@ TEST_F(DesktopDashboardViewTest, RecentActivitiesShowTheFiveNewestEntries)
         int daysAgo;
     };
     const Row rows[] = {
-        {"Sale Entry", "Rs. 700", true, "Debit", 1},         // payment given raises the party's balance
-        {"Payment Received", "Rs. 600", false, "Credit", 2}, // a debit entry does not
+        // Named by the party's kind: paying a supplier debits their account, goods got from them
+        // credit it; a customer is debited a sale on credit and credited a payment.
+        {"Payment Made", "Rs. 700", true, "Debit", 1},
+        {"Purchase", "Rs. 600", false, "Credit", 2},
         {"Payment Received", "Rs. 500", false, "Credit", 3},
-        {"Sale Entry", "Rs. 400", true, "Debit", 4},
-        {"rice 10 kg", "Rs. 300", false, "Credit", 5},       // notes, trimmed, name the entry
+        {"Credit Sale", "Rs. 400", true, "Debit", 4},
+        {"rice 10 kg", "Rs. 300", false, "Credit", 5}, // notes, trimmed, name the entry
     };
     for (int i = 0; i < 5; ++i) {
         const Row& r = rows[i];
