@@ -18,7 +18,6 @@
 #include "features/dashboard/services/dashboard_figures_calculator.h"
 #include "features/dashboard/state/dashboard_figures_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
-#include "features/ledger/state/combined_transactions_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "startup/synced_tables.h"
@@ -217,7 +216,6 @@ int main(int argc, char** argv)
     in.invoices = bills.allInvoices();
     in.ledger = ledger.state().entries;
     in.cash = cashBook.state().entries;
-    in.combined = combinedTransactionsProvider(scope).entries();
     DashboardFigures worked;
     const Rounds work = runRounds(kFigureRounds, [&](Rounds& r) { r.time("compute", [&] { worked = dashboard_figures::compute(in, DashboardChartHelper::kThisMonth, QDateTime::currentDateTime()); }); });
     if (worked.monthSales == figures.state().monthSales)

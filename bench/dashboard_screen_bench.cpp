@@ -346,7 +346,6 @@ int main(int argc, char** argv)
             in.invoices = bills.allInvoices();
             in.ledger = ledger.state().entries;
             in.cash = cashBook.state().entries;
-            in.combined = combinedTransactionsProvider(scope).entries();
             const DashboardFigures counted = dashboard_figures::compute(in, DashboardChartHelper::kThisMonth, Clock::instance().now());
             const DesktopDashboardView* view = desktopOf(qobject_cast<const DashboardScreen*>(pages->currentPage()));
             const auto* total = view ? view->findChild<ElidedLabel*>(QStringLiteral("salesTotal")) : nullptr;

@@ -7,9 +7,9 @@ namespace tv::l10n {
 namespace {
 // "Total Receivable", "You will get", "Total Payable", "You will give", "Total Received", "Today
 // Sales", "Today Debits", "This Month", "This month", "Last 7 Days", "Date", "Amount", "Type",
-// "Today", "Customers", "Credit", "Payment Received", "Next", "Close", "Soon" and the module names
-// the other screens share ("Party", "Cash", "Reports", "Calculator", "Recycle Bin", "Settings" ...)
-// come from the tables before this one.
+// "Today", "Customers", "Credit", "Payment Received", "Purchase", "Cash In", "Cash Out", "Next",
+// "Close", "Soon" and the module names the other screens share ("Party", "Cash", "Reports",
+// "Calculator", "Recycle Bin", "Settings" ...) come from the tables before this one.
 constexpr ScreenText kDesktopHomeTexts[] = {
     // The default banner card.
     {u"Talvoro Desktop Edition", u"Talvoro ڈیسک ٹاپ ایڈیشن", u"Talvoro Desktop Edition"},
@@ -90,7 +90,11 @@ constexpr ScreenText kDesktopHomeTexts[] = {
     {u"View All \u2192", u"سب دیکھیں \u2190", u"Sab dekhein \u2192"},
     {u"Description", u"تفصیل", u"Tafseel"},
     {u"No recent activities yet", u"ابھی کوئی حالیہ سرگرمی نہیں", u"Abhi koi haaliya sargarmi nahi"},
-    {u"Sale Entry", u"فروخت کا اندراج", u"Farokht ki entry"},
+    // What an entry without notes of its own is, by its party's kind.
+    {u"Credit Sale", u"ادھار فروخت", u"Udhaar farokht"},
+    {u"Sales Return", u"فروخت کی واپسی", u"Farokht ki wapsi"},
+    {u"Payment Given", u"ادائیگی دی", u"Adaigi di"},
+    {u"Payment Made", u"ادائیگی کی", u"Adaigi ki"},
     {u"Debit", u"بنام", u"Banaam"},
 
     // The quick figures and the cloud box.

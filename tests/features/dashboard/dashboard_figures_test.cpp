@@ -1,5 +1,5 @@
-// The home's own figures: the month's purchases and expenses and yesterday's sales from a small
-// fixture, a sale made through the bill store counted once in the chart, and the figures worked
+// The home's own figures: the month's purchases and expenses from a small fixture, a sale made
+// through the bill store counted once in the chart and in the day's sales, and the figures worked
 // out on a worker thread, again after a change, with an overtaken result dropped.
 #include "features/dashboard/services/dashboard_chart_helper.h"
 #include "features/dashboard/services/dashboard_figures_calculator.h"
@@ -72,7 +72,7 @@ ExpenseEntryModel expense(qint64 rupees, QDateTime at)
     return e;
 }
 
-TEST(DashboardFiguresTest, TheMonthsPurchasesAndExpensesAndYesterdaysSales)
+TEST(DashboardFiguresTest, TheMonthsPurchasesAndExpenses)
 {
     test::DashboardFixedZone zone("PKT-5");
     const QDateTime now = local(2026, 12, 17, 15, 0);
@@ -102,22 +102,12 @@ TEST(DashboardFiguresTest, TheMonthsPurchasesAndExpensesAndYesterdaysSales)
         expense(20, QDateTime(QDate(2026, 11, 30), QTime(19, 0), Qt::UTC))};
     EXPECT_EQ(dashboard_figures::monthExpenses(expenses, now), rs(50 + 70 + 20));
 
-    const QList<TransactionModel> combined{
-        entry("a", TransactionSubType::creditEntry, 400, local(2026, 12, 16)),
-        entry("b", TransactionSubType::creditEntry, 60, local(2026, 12, 16, 23, 59, 59, 999)),
-        entry("today", TransactionSubType::creditEntry, 10, local(2026, 12, 17, 0, 0)),
-        entry("got", TransactionSubType::paymentReceived, 99, local(2026, 12, 16)),
-        entry("utc", TransactionSubType::creditEntry, 5, QDateTime(QDate(2026, 12, 15), QTime(19, 30), Qt::UTC)),
-    };
-    EXPECT_EQ(dashboard_figures::yesterdaySales(combined, now), rs(400 + 60 + 5));
-
     // The month's sales are the month's chart, whatever period the chart shows; the supplier's
     // goods are bought, not sold.
     DashboardFiguresInput in;
     in.ledger = ledger;
     in.cash = cashBook;
     in.expenses = expenses;
-    in.combined = combined;
     for (const QString& period : {DashboardChartHelper::kThisYear, DashboardChartHelper::kLast7Days, DashboardChartHelper::kThisMonth}) {
         SCOPED_TRACE(period.toStdString());
         const DashboardFigures f = dashboard_figures::compute(in, period, now);
@@ -258,9 +248,13 @@ TEST_F(DashboardFiguresStoreTest, TheFiguresAreWorkedOutOnAWorkerAndFollowTheSto
     EXPECT_EQ(figures.state().period, DashboardChartHelper::kThisMonth);
     EXPECT_EQ(figures.state().series.labels.size(), 6);
 
+    EXPECT_EQ(figures.state().todaySales, rs(0));
     ASSERT_TRUE(create(sale(3)));
     ASSERT_TRUE(test::waitUntil([&] { return figures.state().monthSales == rs(150); }));
     EXPECT_EQ(figures.state().series.total, rs(150));
+    // The day's sales are the books' own figure, read beside the lists.
+    ASSERT_TRUE(test::waitUntil([&] { return figures.state().todaySales == rs(150); }));
+    EXPECT_EQ(figures.state().yesterdaySales, rs(0));
 
     figures.setPeriod(DashboardChartHelper::kThisYear);
     EXPECT_EQ(figures.period(), DashboardChartHelper::kThisYear);

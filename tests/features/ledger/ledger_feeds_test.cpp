@@ -75,13 +75,12 @@ TEST_F(LedgerFeedsTest, BalancesFollowTheLedgerAndTheCashBook)
     EXPECT_EQ(businessNetBalanceProvider(scope()), (NetLedgerBalance{rs(500), rs(120)}));
 
     const DashboardStats today = dashboardStatsProvider(scope());
-    EXPECT_EQ(today.todayCredit, rs(500));
     EXPECT_EQ(today.todayReceived, rs(120));
     EXPECT_EQ(today.totalCashIn, rs(120));
     EXPECT_EQ(today.totalToGet, rs(500));
     // The next day the same entries are no longer today's.
     clock.advance(std::chrono::hours(24));
-    EXPECT_EQ(dashboardStatsProvider(scope()).todayCredit, rs(0));
+    EXPECT_EQ(dashboardStatsProvider(scope()).todayReceived, rs(0));
     EXPECT_EQ(reportStatsProvider(scope(), ReportPeriod::weekly).totalCredit, rs(500));
     EXPECT_EQ(reportStatsProvider(scope(), ReportPeriod::daily).entries.size(), 0);
 }

@@ -47,28 +47,38 @@ TEST(LedgerTotalsTest, DashboardFiguresOfTodayAndOfAllTime)
 {
     const QDateTime today = kNow.addSecs(-3600);
     const QDateTime yesterday = kNow.addDays(-1);
+    const auto of = [](TransactionModel t, std::optional<QString> customer, std::optional<QString> supplier) {
+        t.customerId = std::move(customer);
+        t.supplierId = std::move(supplier);
+        return t;
+    };
     const QList<TransactionModel> ledger{
         entry("got", 200, TransactionSubType::paymentReceived, today),
+        // Goods on credit are no money in.
         entry("gave", 300, TransactionSubType::creditEntry, today),
         entry("debit", 40, TransactionSubType::debitEntry, today),
-        // Paid out today: in none of the daily figures.
+        // Paid out today without a party, or to a supplier: no money given back.
         entry("paid", 70, TransactionSubType::paymentGiven, today),
+        of(entry("supplier-paid", 90, TransactionSubType::paymentGiven, today), {}, "s1"),
+        // Money handed back to a customer today comes off what came in.
+        of(entry("refund", 30, TransactionSubType::paymentGiven, today), "c1", {}),
         entry("old", 1000, TransactionSubType::paymentReceived, yesterday),
         // Words in the notes do not make money come in.
         entry("words", 55, TransactionSubType::creditEntry, yesterday, "Payment Received (Cash In)"),
     };
-    // A cash-book entry of a customer shows as a payment received, as the combined list has it.
+    // A cash-book entry of a customer shows as a payment received, as the combined list has it;
+    // cash paid out to a customer yesterday is money given back, of another day.
     const QList<CashEntryModel> cashBook{cash("till", 25, CashDirection::cashIn, today, "customer", "c1"),
-                                         cash("out", 15, CashDirection::cashOut, today)};
+                                         cash("out", 15, CashDirection::cashOut, today),
+                                         cash("back", 20, CashDirection::cashOut, yesterday, "customer", "c1")};
     const QList<LedgerParty> customers{{"c1", "biz", "Ali", {}, {}, {}, false}};
     CombinedEntryList list;
     list.rebuild({&ledger, &cashBook, nullptr, &customers, nullptr, {}});
 
     const DashboardStats s = ledger_totals::dashboard(list.entries(), {rs(1200), rs(300)}, {rs(50), rs(80)}, kNow);
-    EXPECT_EQ(s.todayReceived, rs(200 + 25));
-    EXPECT_EQ(s.todayCredit, rs(300));
+    EXPECT_EQ(s.todayReceived, rs(200 + 25 - 30)) << "net of the money given back today";
     EXPECT_EQ(s.todayDebit, rs(40 + 15));
-    EXPECT_EQ(s.totalCashIn, rs(200 + 1000 + 25)) << "payments received and cash that came in, of any date";
+    EXPECT_EQ(s.totalCashIn, rs(200 + 1000 + 25 - 30 - 20)) << "payments received and cash that came in, of any date, net of refunds";
     EXPECT_EQ(s.totalToGet, rs(1250));
     EXPECT_EQ(s.totalToGive, rs(380));
 }

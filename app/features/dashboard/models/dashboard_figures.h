@@ -1,5 +1,6 @@
 #pragma once
-// The home's own figures: the sales chart of the chosen period and the quick figures of the month.
+// The home's own figures: the sales chart of the chosen period, the quick figures of the month and
+// the sales of today and yesterday.
 #include "features/dashboard/models/dashboard_chart_series.h"
 
 #include <QtCore/QString>
@@ -16,7 +17,10 @@ struct DashboardFigures {
     // without a supplier (cash-book payments under the category "Purchase").
     Money monthPurchases{};
     Money monthExpenses{};         // this month's expense entries
-    Money yesterdaySales{};        // yesterday's credit entries, as today's sales count today's
+    // The day's sales as the books hold them: the day's bills after their returns and the credit
+    // sales to customers written in the ledger by hand, each counted once.
+    Money todaySales{};
+    Money yesterdaySales{};
     // Whether the bills, the ledger, the cash book and the expenses had all loaded when these
     // were worked out; before that a zero may only mean "not read yet".
     bool storesLoaded = false;

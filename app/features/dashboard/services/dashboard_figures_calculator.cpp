@@ -68,17 +68,6 @@ Money monthExpenses(const QList<ExpenseEntryModel>& expenses, const QDateTime& n
     return sum;
 }
 
-Money yesterdaySales(const QList<TransactionModel>& combined, const QDateTime& now)
-{
-    const QDate yesterday = now.toLocalTime().date().addDays(-1);
-    const DashboardLocalSpan day = DashboardLocalSpan::days(yesterday, yesterday);
-    Money sum;
-    for (const TransactionModel& t : combined)
-        if (t.subType == TransactionSubType::creditEntry && day.contains(t.transactionDate))
-            sum += t.amount;
-    return sum;
-}
-
 DashboardFigures compute(const DashboardFiguresInput& in, const QString& period, const QDateTime& now)
 {
     DashboardFigures f;
@@ -91,7 +80,6 @@ DashboardFigures compute(const DashboardFiguresInput& in, const QString& period,
                            : DashboardChartHelper::computeSalesOverviewSeries(in.invoices, in.ledger, in.cash, DashboardChartHelper::kThisMonth, now).total;
     f.monthPurchases = monthPurchases(in.ledger, in.cash, now);
     f.monthExpenses = monthExpenses(in.expenses, now);
-    f.yesterdaySales = yesterdaySales(in.combined, now);
     return f;
 }
 

@@ -18,21 +18,18 @@ struct DashboardFiguresInput {
     QList<TransactionModel> ledger;
     QList<CashEntryModel> cash;
     QList<ExpenseEntryModel> expenses;
-    // The combined entry list today's sales are counted over, for yesterday's.
-    QList<TransactionModel> combined;
     bool storesLoaded = false;
 };
 
 namespace dashboard_figures {
 
 // ready is set; the period's series, the month's sales (the "This Month" series' total), the
-// month's purchases and expenses and yesterday's sales, each in one pass over its list.
+// month's purchases and expenses, each in one pass over its list. The sales of today and
+// yesterday are the books' own aggregate (home_sales_rows), not worked out here.
 DashboardFigures compute(const DashboardFiguresInput& in, const QString& period, const QDateTime& now);
 
 Money monthPurchases(const QList<TransactionModel>& ledger, const QList<CashEntryModel>& cash, const QDateTime& now);
 Money monthExpenses(const QList<ExpenseEntryModel>& expenses, const QDateTime& now);
-// The credit entries of the local day before now's, by the rule today's sales follow.
-Money yesterdaySales(const QList<TransactionModel>& combined, const QDateTime& now);
 
 } // namespace dashboard_figures
 } // namespace tv

@@ -1,6 +1,7 @@
 #include "dashboard_figures_notifier.h"
 
 #include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/dashboard/data/home_sales_rows.h"
 #include "features/dashboard/services/dashboard_chart_helper.h"
 #include "features/dashboard/services/dashboard_figures_calculator.h"
 #include "features/expenses/state/expense_entry_notifier.h"
@@ -8,10 +9,15 @@
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
 
+#include "core/app_context.h"
 #include "core/documents/report_background.h"
+#include "core/offline/database_worker.h"
+#include "core/offline/offline_database.h"
 #include "core/providers/provider_scope.h"
+#include "core/providers/record_store_steps.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/lasting_thread_pool.h"
 #include "core/utils/notice_log.h"
@@ -33,11 +39,42 @@ QThreadPool* figuresPool()
 struct MonthFigures {
     Money purchases;
     Money expenses;
-    Money yesterdaySales;
 };
 
-QCoro::Task<> computeInBackground(QPointer<DashboardFiguresNotifier> owner, quint64 generation, DashboardFiguresInput input, QString period,
-                                  QDateTime now, std::function<void()> before,
+struct DaySales {
+    Money today;
+    Money yesterday;
+};
+
+// The sales of today and yesterday, read from the books on the database worker.
+QCoro::Task<DaySales> readDaySales(AppContext& context, QDate today)
+{
+    const ContextAlive alive = ContextAlive::of(context);
+    QCoro::Task<QString> asking = record_store_steps::business(context);
+    const QString business = co_await asking;
+    alive.check();
+    // Signed out or no business chosen yet: nothing was sold.
+    if (business.isEmpty())
+        co_return DaySales{};
+    OfflineDatabase& database = context.service<OfflineDatabase>();
+    QCoro::Task<SqliteConnection*> opening = database.database();
+    co_await opening;
+    alive.check();
+    auto out = std::make_shared<DaySales>();
+    // Named, not a temporary of the co_await: g++ 12 may end those before the await resumes.
+    std::function<int(SqliteConnection&)> job = [out, business, today](SqliteConnection& c) {
+        out->today = home_sales_rows::daySales(c, business, today);
+        out->yesterday = home_sales_rows::daySales(c, business, today.addDays(-1));
+        return 0;
+    };
+    QCoro::Task<int> reading = DatabaseWorker::run(database, std::move(job));
+    co_await reading;
+    alive.check();
+    co_return *out;
+}
+
+QCoro::Task<> computeInBackground(QPointer<DashboardFiguresNotifier> owner, AppContext& context, quint64 generation, DashboardFiguresInput input,
+                                  QString period, QDateTime now, std::function<void()> before,
                                   std::function<void(DashboardFiguresNotifier&, quint64, std::optional<DashboardFigures>)> land)
 {
     std::optional<DashboardFigures> figures;
@@ -52,8 +89,7 @@ QCoro::Task<> computeInBackground(QPointer<DashboardFiguresNotifier> owner, quin
             return DashboardChartHelper::computeSalesOverviewSeries(input.invoices, input.ledger, input.cash, DashboardChartHelper::kThisMonth, now);
         };
         auto otherWork = [input, now] {
-            return MonthFigures{dashboard_figures::monthPurchases(input.ledger, input.cash, now), dashboard_figures::monthExpenses(input.expenses, now),
-                                dashboard_figures::yesterdaySales(input.combined, now)};
+            return MonthFigures{dashboard_figures::monthPurchases(input.ledger, input.cash, now), dashboard_figures::monthExpenses(input.expenses, now)};
         };
         const bool monthly = period != DashboardChartHelper::kLast7Days && period != DashboardChartHelper::kThisYear;
         // Each job starts as its task is made; the awaits below only collect them.
@@ -62,6 +98,7 @@ QCoro::Task<> computeInBackground(QPointer<DashboardFiguresNotifier> owner, quin
         if (!monthly)
             month.emplace(runInBackground(figuresPool(), std::move(monthWork)));
         QCoro::Task<MonthFigures> others = runInBackground(figuresPool(), std::move(otherWork));
+        QCoro::Task<DaySales> sales = readDaySales(context, now.toLocalTime().date());
         DashboardFigures f;
         f.ready = true;
         f.storesLoaded = input.storesLoaded;
@@ -77,7 +114,9 @@ QCoro::Task<> computeInBackground(QPointer<DashboardFiguresNotifier> owner, quin
         const MonthFigures rest = co_await others;
         f.monthPurchases = rest.purchases;
         f.monthExpenses = rest.expenses;
-        f.yesterdaySales = rest.yesterdaySales;
+        const DaySales days = co_await sales;
+        f.todaySales = days.today;
+        f.yesterdaySales = days.yesterday;
         figures = std::move(f);
     } catch (...) {
         notice(QStringLiteral("Dashboard figures error: "), error_hooks::currentExceptionText());
@@ -87,9 +126,15 @@ QCoro::Task<> computeInBackground(QPointer<DashboardFiguresNotifier> owner, quin
         land(*owner, generation, std::move(figures));
 }
 
+AppContext& contextOf(ProviderScope& scope)
+{
+    auto* owner = qobject_cast<AppContext*>(scope.parent());
+    return owner ? *owner : AppContext::current();
+}
+
 } // namespace
 
-DashboardFiguresNotifier::DashboardFiguresNotifier(ProviderScope& scope) : m_scope(scope)
+DashboardFiguresNotifier::DashboardFiguresNotifier(ProviderScope& scope) : m_scope(scope), m_context(contextOf(scope))
 {
     m_coalesce.setSingleShot(true);
     m_coalesce.setInterval(0);
@@ -130,7 +175,6 @@ DashboardFiguresInput DashboardFiguresNotifier::input() const
     in.ledger = ledger.state().entries;
     in.cash = cash.state().entries;
     in.expenses = expensesProvider(m_scope);
-    in.combined = combinedTransactionsProvider(m_scope).entries();
     in.storesLoaded = bills.state().loaded() && ledger.state().loaded() && cash.state().loaded() && expenses.state().loaded();
     return in;
 }
@@ -142,7 +186,7 @@ void DashboardFiguresNotifier::start()
         return;
     m_running = true;
     ++m_started;
-    startDetached(computeInBackground(QPointer<DashboardFiguresNotifier>(this), m_requested, input(), m_period, Clock::instance().now(),
+    startDetached(computeInBackground(QPointer<DashboardFiguresNotifier>(this), m_context, m_requested, input(), m_period, Clock::instance().now(),
                                       m_beforeCompute, [](DashboardFiguresNotifier& self, quint64 generation, std::optional<DashboardFigures> f) {
                                           self.landed(generation, std::move(f));
                                       }));

@@ -1,6 +1,7 @@
 #pragma once
-// The home's own figures, worked out off the window's thread from the stores' lists whenever one
-// of them publishes: the sales chart of the chosen period and the quick figures of the month.
+// The home's own figures, worked out off the window's thread whenever one of the stores publishes:
+// the sales chart of the chosen period and the quick figures of the month from the stores' lists,
+// and the sales of today and yesterday read from the books on the database worker.
 #include "core/providers/notifier.h"
 #include "features/dashboard/models/dashboard_figures.h"
 
@@ -10,6 +11,7 @@
 
 namespace tv {
 
+class AppContext;
 class ProviderScope;
 struct DashboardFiguresInput;
 
@@ -41,6 +43,7 @@ private:
     DashboardFiguresInput input() const;
 
     ProviderScope& m_scope;
+    AppContext& m_context;
     QString m_period = QStringLiteral("This Month");
     QTimer m_coalesce;
     // The newest request, and whether a computation is out on the worker.

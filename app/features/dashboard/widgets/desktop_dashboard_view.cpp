@@ -14,6 +14,7 @@
 #include "desktop_sales_chart.h"
 #include "features/admin/state/admin_notifier.h"
 #include "features/customers/state/customer_notifier.h"
+#include "features/dashboard/services/recent_entry_label.h"
 #include "features/dashboard/state/dashboard_figures_notifier.h"
 #include "features/ledger/state/combined_transactions_notifier.h"
 #include "features/ledger/state/ledger_stats.h"
@@ -613,15 +614,17 @@ void DesktopDashboardView::refresh()
     setDashText(m_content, QStringLiteral("moneyAmount_received"), amount(receivedToday ? stats.todayReceived : stats.totalCashIn));
     setDashText(m_content, QStringLiteral("moneySub_received"),
             translate(receivedToday ? QStringLiteral("Cash Inflow \u00B7 Today") : QStringLiteral("Cash Inflow \u00B7 All time")));
-    setDashText(m_content, QStringLiteral("moneyAmount_todaySales"), amount(stats.todayCredit));
     setDashText(m_content, QStringLiteral("moneyAmount_todayDebits"), amount(stats.todayDebit));
 
-    m_hero->setBanners(adminProvider(s).state().banners);
-    m_hero->setTodaySales(symbol, stats.todayCredit, figures.ready ? std::optional<Money>(figures.yesterdaySales) : std::nullopt);
-
-    // The chart and the month's figures come from the home's own figures; until they are in,
-    // their places say so instead of showing zeros as if they were the business's.
+    // The chart, the month's figures and the day's sales come from the home's own figures; until
+    // they are in, their places say so instead of showing zeros as if they were the business's.
     const QString loading = translate(QStringLiteral("Loading\u2026"));
+    setDashText(m_content, QStringLiteral("moneyAmount_todaySales"), figures.ready ? amount(figures.todaySales) : loading);
+    m_hero->setBanners(adminProvider(s).state().banners);
+    if (figures.ready)
+        m_hero->setTodaySales(symbol, figures.todaySales, figures.yesterdaySales);
+    else
+        m_hero->setTodaySalesLoading();
     m_chart->setCurrencySymbol(symbol);
     m_chart->setLoading(!figures.ready);
     if (figures.ready && !(figures.series == m_chart->series()))
@@ -630,8 +633,8 @@ void DesktopDashboardView::refresh()
     if (const int at = m_period->findData(figures.period); at >= 0 && at != m_period->currentIndex())
         m_period->setCurrentIndex(at);
 
-    if (stats.todayCredit.isPositive()) {
-        setDashText(m_content, QStringLiteral("quickValue_sales"), amount(stats.todayCredit));
+    if (figures.ready && figures.todaySales.isPositive()) {
+        setDashText(m_content, QStringLiteral("quickValue_sales"), amount(figures.todaySales));
         setDashText(m_content, QStringLiteral("quickCaption_sales"), translate(QStringLiteral("Today")));
     } else {
         setDashText(m_content, QStringLiteral("quickValue_sales"), figures.ready ? amount(figures.monthSales) : loading);
@@ -680,21 +683,21 @@ void DesktopDashboardView::fillRecent()
     const QLocale english(QLocale::English);
     for (int i = 0; i < entries.size(); ++i) {
         const TransactionModel& e = entries[i];
-        const bool raises = isPositive(e.subType);
-        const QColor colour = raises ? kViewRed : kViewGreen;
+        const RecentEntryLabel label = recent_entry_label::of(e);
+        const QColor colour = label.gave ? kViewRed : kViewGreen;
         const QString notes = e.notes ? e.notes->trimmed() : QString();
         const QString row = QString::number(i);
         auto* date = dashPlain(english.toString(e.transactionDate, QStringLiteral("dd MMM")), look.sub, 12, 500, m_recentRows,
                            QStringLiteral("recentDate_") + row);
         grid->addWidget(date, i + 1, 0);
-        auto* description = dashText(notes.isEmpty() ? translate(raises ? QStringLiteral("Sale Entry") : QStringLiteral("Payment Received")) : notes,
+        auto* description = dashText(notes.isEmpty() ? translate(label.description) : notes,
                                  look.title, 12, 600, m_recentRows, QStringLiteral("recentDescription_") + row);
         if (!notes.isEmpty())
             description->setProperty("tvData", true);
         grid->addWidget(description, i + 1, 1);
         auto* money = dashPlain(desktopAmountText(symbol, e.amount), colour, 12, 700, m_recentRows, QStringLiteral("recentAmount_") + row);
         grid->addWidget(money, i + 1, 2);
-        auto* badge = new QLabel(translate(raises ? QStringLiteral("Debit") : QStringLiteral("Credit")), m_recentRows);
+        auto* badge = new QLabel(translate(label.gave ? QStringLiteral("Debit") : QStringLiteral("Credit")), m_recentRows);
         badge->setObjectName(QStringLiteral("recentType_") + row);
         badge->setAlignment(Qt::AlignCenter);
         badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 2px 8px; font-size: 10px;"

@@ -262,13 +262,20 @@ void DesktopHeroBanner::buildDefaultCard()
     boxTexts->addStretch(1);
     boxRow->addLayout(boxTexts, 1);
     row->addWidget(box);
-    setTodaySales(QStringLiteral("Rs."), Money{}, std::nullopt);
+    setTodaySalesLoading();
 }
 
-void DesktopHeroBanner::setTodaySales(const QString& symbol, Money today, std::optional<Money> yesterday)
+void DesktopHeroBanner::setTodaySales(const QString& symbol, Money today, Money yesterday)
 {
     static_cast<ElidedLabel*>(m_todayAmount)->setFullText(desktopAmountText(symbol, today));
-    static_cast<ElidedLabel*>(m_todayCompare)->setFullText(yesterday ? comparisonText(today, *yesterday) : translate(QStringLiteral("Loading\u2026")));
+    static_cast<ElidedLabel*>(m_todayCompare)->setFullText(comparisonText(today, yesterday));
+}
+
+void DesktopHeroBanner::setTodaySalesLoading()
+{
+    const QString loading = translate(QStringLiteral("Loading\u2026"));
+    static_cast<ElidedLabel*>(m_todayAmount)->setFullText(loading);
+    static_cast<ElidedLabel*>(m_todayCompare)->setFullText(loading);
 }
 
 void DesktopHeroBanner::setDark(bool dark)

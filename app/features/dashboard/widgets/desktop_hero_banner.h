@@ -38,8 +38,9 @@ public:
     static QString comparisonText(Money today, Money yesterday);
 
     void setBanners(const QList<AdminDashboardBanner>& banners);
-    // Yesterday's sales are not known until the home's figures are in.
-    void setTodaySales(const QString& symbol, Money today, std::optional<Money> yesterday);
+    void setTodaySales(const QString& symbol, Money today, Money yesterday);
+    // Until the home's figures are in, the day's sales say they are on their way.
+    void setTodaySalesLoading();
     void setDark(bool dark);
 
     bool showsDefaultCard() const;

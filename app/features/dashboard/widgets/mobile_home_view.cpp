@@ -1,5 +1,7 @@
 #include "mobile_home_view.h"
 
+#include "features/dashboard/state/dashboard_figures_notifier.h"
+
 #include "home_actions.h"
 #include "home_modules.h"
 #include "mobile_home_banner_slider.h"
@@ -297,6 +299,7 @@ MobileHomeView::MobileHomeView(QWidget* parent) : QWidget(parent)
     connect(&partyLedgerProvider(), &Notifier::changed, this, &MobileHomeView::fillFigures);
     connect(&combinedTransactionsProvider(), &Notifier::changed, this, &MobileHomeView::fillFigures);
     connect(&currencyProvider(), &Notifier::changed, this, &MobileHomeView::fillFigures);
+    connect(&dashboardFiguresProvider(AppContext::current().scope()), &Notifier::changed, this, &MobileHomeView::fillFigures);
     KitTheme::follow(this, [this] { restyle(); });
     restyle();
     fillHeader();
@@ -609,7 +612,8 @@ void MobileHomeView::fillFigures()
     label("homeSmallLabel1")->setFullText(translate(collected ? QStringLiteral("Today Collection") : QStringLiteral("Total Received")));
     amount("homeSmallAmount1")->setAmount(money(collected ? stats.todayReceived : stats.totalCashIn));
     label("homeSmallLabel2")->setFullText(translate(QStringLiteral("Today Sales")));
-    amount("homeSmallAmount2")->setAmount(money(stats.todayCredit));
+    const DashboardFigures& figures = dashboardFiguresProvider(AppContext::current().scope()).state();
+    amount("homeSmallAmount2")->setAmount(figures.ready ? money(figures.todaySales) : translate(QStringLiteral("Loading\u2026")));
     label("homeSmallLabel3")->setFullText(translate(QStringLiteral("Today Debits")));
     amount("homeSmallAmount3")->setAmount(money(stats.todayDebit));
 }

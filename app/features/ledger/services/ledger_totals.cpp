@@ -24,20 +24,31 @@ bool isMoneyIn(const TransactionModel& entry)
     return entry.subType == TransactionSubType::paymentReceived || entry.type == TransactionType::income;
 }
 
+bool isMoneyBack(const TransactionModel& entry)
+{
+    const bool customer = entry.customerId && !entry.customerId->isEmpty() && !(entry.supplierId && !entry.supplierId->isEmpty());
+    return customer && (entry.subType == TransactionSubType::paymentGiven || entry.type == TransactionType::expense);
+}
+
 DashboardStats dashboard(const QList<TransactionModel>& combined, const NetLedgerBalance& customers, const NetLedgerBalance& suppliers,
                          const QDateTime& now)
 {
     DashboardStats s;
     const QDate today = localDay(now);
     for (const TransactionModel& t : combined) {
+        const bool back = isMoneyBack(t);
         if (isMoneyIn(t))
             s.totalCashIn += t.amount;
+        else if (back)
+            s.totalCashIn -= t.amount;
         if (localDay(t.transactionDate) != today)
             continue;
+        if (back)
+            s.todayReceived -= t.amount;
         switch (t.subType) {
         case TransactionSubType::paymentReceived: s.todayReceived += t.amount; break;
-        case TransactionSubType::creditEntry: s.todayCredit += t.amount; break;
         case TransactionSubType::debitEntry: s.todayDebit += t.amount; break;
+        case TransactionSubType::creditEntry:
         case TransactionSubType::paymentGiven: break;
         }
     }

@@ -14,14 +14,15 @@ namespace tv {
 struct CashEntryModel;
 struct ExpenseEntryModel;
 
+// The home's sales are no ledger figure: the home reads them from the books with the bills.
 struct DashboardStats {
+    // Today's payments received, less the money given back to customers today.
     Money todayReceived{};
-    Money todayCredit{};
     Money todayDebit{};
     // Customers' and suppliers' together.
     Money totalToGet{};
     Money totalToGive{};
-    // Every entry that brought money in, of any date.
+    // Every entry that brought money in, of any date, less the money given back to customers.
     Money totalCashIn{};
     bool operator==(const DashboardStats&) const = default;
 };
@@ -40,6 +41,8 @@ namespace ledger_totals {
 
 // Money came in: a payment received, or an entry of the kind "income" (cash into the till).
 bool isMoneyIn(const TransactionModel& entry);
+// Money went back to a customer: a payment given to them, or cash paid out to them (a refund).
+bool isMoneyBack(const TransactionModel& entry);
 
 // Over the combined entry list, with the net balances of both kinds of party.
 DashboardStats dashboard(const QList<TransactionModel>& combined, const NetLedgerBalance& customers, const NetLedgerBalance& suppliers,

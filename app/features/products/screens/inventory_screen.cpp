@@ -12,6 +12,7 @@
 #include "core/widgets/text_label.h"
 #include "features/products/state/item_attributes_notifier.h"
 #include "features/products/state/product_notifier.h"
+#include "features/products/state/product_sales_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/desktop_inventory_master_detail_view.h"
 #include "features/products/widgets/product_options_sheet.h"
@@ -134,6 +135,10 @@ InventoryScreen::InventoryScreen(QWidget* parent) : QWidget(parent)
     connect(&currencyProvider(), &Notifier::changed, this, &InventoryScreen::refresh);
     connect(&itemAttributesProvider(), &Notifier::changed, this, &InventoryScreen::refreshCategories);
     connect(&stockMovementsProvider(), &Notifier::changed, this, &InventoryScreen::refreshMovements);
+    connect(&productSalesProvider(), &Notifier::changed, this, [this] {
+        if (m_tabs->currentIndex() == profitTab)
+            refresh();
+    });
     refreshSummary();
     refreshCategories();
     refreshMovements();
@@ -391,9 +396,10 @@ void InventoryScreen::refresh()
         return;
     const ProductsState& state = productsProvider().state();
     const QString symbol = currencyProvider().state().symbol();
-    // No bill store is kept on this device yet, so the profit tab reads the bills as not loaded.
-    if (tab == profitTab)
-        m_profit->fill(state, std::nullopt, symbol, m_filter.search);
+    if (tab == profitTab) {
+        const ProductSalesState& sales = productSalesProvider().state();
+        m_profit->fill(state, sales.loaded ? std::optional(sales.sold) : std::nullopt, symbol, m_filter.search);
+    }
 
     const StockBookTab shownTab = itemTab();
     m_thresholdBox->setVisible(shownTab == StockBookTab::lowStock);

@@ -4,31 +4,20 @@
 
 namespace tv {
 
-ProductProfit ProductProfit::of(const ProductModel& product, const QHash<QString, double>& sold)
+ProductProfit ProductProfit::of(const ProductModel& product, const QHash<QString, ProductSale>& sold)
 {
     ProductProfit p;
     p.unitProfit = product.sellingPrice - product.purchasePrice;
     if (product.purchasePrice.isPositive())
         p.marginPercent = double(p.unitProfit.paisas()) / double(product.purchasePrice.paisas()) * 100.0;
     p.stockProfit = p.unitProfit.times(product.stockQuantity);
-    p.soldQuantity = sold.value(product.id, 0.0);
+    const ProductSale sale = sold.value(product.id);
+    p.soldQuantity = sale.quantity;
+    p.soldAmount = sale.amount;
     return p;
 }
 
 namespace product_profit {
-
-QHash<QString, double> soldQuantities(const QList<InvoiceModel>& bills)
-{
-    QHash<QString, double> sold;
-    for (const InvoiceModel& bill : bills) {
-        if (!bill.items)
-            continue;
-        for (const InvoiceItemModel& line : *bill.items)
-            if (line.productId && !line.productId->isEmpty())
-                sold[*line.productId] += line.quantity;
-    }
-    return sold;
-}
 
 Money totalStockProfit(const QList<ProductModel>& products)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The profit figures of the stock book's profit tab: per product the profit of one unit, its
-// margin on the purchase price, the quantity sold on bills and the profit held in stock.
+// margin on the purchase price, what it sold on bills and the profit held in stock.
 #include "core/utils/money.h"
-#include "features/pos/models/invoice_model.h"
+#include "features/products/data/product_sales_rows.h"
 #include "features/products/models/product_model.h"
 
 #include <QtCore/QHash>
@@ -16,16 +16,14 @@ struct ProductProfit {
     // Unit profit as a percentage of the purchase price; 0 without a purchase price.
     double marginPercent = 0;
     Money stockProfit{};
+    // Sold on bills, net of returns, and what it was sold for.
     double soldQuantity = 0;
+    Money soldAmount{};
 
-    static ProductProfit of(const ProductModel& product, const QHash<QString, double>& sold);
+    static ProductProfit of(const ProductModel& product, const QHash<QString, ProductSale>& sold);
 };
 
 namespace product_profit {
-
-// The quantity sold per product id over every line of every bill, whatever the bill's status;
-// returned lines carry negative quantities and so take back what they returned.
-QHash<QString, double> soldQuantities(const QList<InvoiceModel>& bills);
 
 // The profit held in stock over the products that earn on each unit; a product sold at or below
 // its cost adds nothing, while stock sold below zero of an earning product lowers the total.

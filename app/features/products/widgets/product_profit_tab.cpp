@@ -136,7 +136,7 @@ ProductProfitTab::ProductProfitTab(QWidget* parent) : QWidget(parent)
     column->addWidget(m_states, 1);
 }
 
-void ProductProfitTab::fill(const ProductsState& products, const std::optional<QList<InvoiceModel>>& bills,
+void ProductProfitTab::fill(const ProductsState& products, const std::optional<QHash<QString, ProductSale>>& sold,
                             const QString& symbol, const QString& search)
 {
     while (m_cardColumn->count() > 1) {
@@ -163,13 +163,13 @@ void ProductProfitTab::fill(const ProductsState& products, const std::optional<Q
         m_states->setCurrentIndex(2);
         return;
     }
-    const QHash<QString, double> sold = bills ? product_profit::soldQuantities(*bills) : QHash<QString, double>{};
+    const QHash<QString, ProductSale> none;
     for (int i = 0; i < m_listed.size(); ++i)
-        m_cardColumn->insertWidget(i, productCard(m_listed[i], sold, symbol));
+        m_cardColumn->insertWidget(i, productCard(m_listed[i], sold ? *sold : none, symbol));
     m_states->setCurrentIndex(3);
 }
 
-QWidget* ProductProfitTab::productCard(const ProductModel& product, const QHash<QString, double>& sold, const QString& symbol)
+QWidget* ProductProfitTab::productCard(const ProductModel& product, const QHash<QString, ProductSale>& sold, const QString& symbol)
 {
     const ProductProfit profit = ProductProfit::of(product, sold);
     const QColor sign = profit.unitProfit.isNegative() ? kLoss : kGain;
@@ -191,7 +191,10 @@ QWidget* ProductProfitTab::productCard(const ProductModel& product, const QHash<
     auto* name = new OneLineName(product.name, card);
     name->setObjectName("profitName");
     titles->addWidget(name);
-    QLabel* soldLine = textLabel(QString::number(qint64(profit.soldQuantity)) + translate(QStringLiteral(" items sold")), "bodySmall", card);
+    QString soldText = QString::number(qint64(profit.soldQuantity)) + translate(QStringLiteral(" items sold"));
+    if (!profit.soldAmount.isZero())
+        soldText += QStringLiteral(" \u00B7 ") + symbol + u' ' + product_profit::wholeAmount(profit.soldAmount);
+    QLabel* soldLine = textLabel(soldText, "bodySmall", card);
     soldLine->setObjectName("profitSold");
     titles->addWidget(soldLine);
     head->addLayout(titles, 1);

@@ -1,8 +1,8 @@
 #pragma once
 // The stock book's profit tab: the profit held in stock over all products, then per product its
-// profit per unit, margin, quantity sold on bills and profit held in stock. Computed afresh on
+// profit per unit, margin, what it sold on bills and profit held in stock. Computed afresh on
 // every fill; nothing is stored.
-#include "features/pos/models/invoice_model.h"
+#include "features/products/data/product_sales_rows.h"
 #include "features/products/state/products_state.h"
 
 #include <QtWidgets/QWidget>
@@ -21,9 +21,10 @@ class ProductProfitTab : public QWidget {
 public:
     explicit ProductProfitTab(QWidget* parent = nullptr);
 
-    // bills: none while the bills load or when they could not be read; every product then
-    // shows 0 sold. search: the stock book's one search text, which this box does not show.
-    void fill(const ProductsState& products, const std::optional<QList<InvoiceModel>>& bills, const QString& symbol,
+    // sold: what each product sold on bills, none while it is read or when it could not be;
+    // every product then shows 0 sold. search: the stock book's one search text, which this box
+    // does not show.
+    void fill(const ProductsState& products, const std::optional<QHash<QString, ProductSale>>& sold, const QString& symbol,
               const QString& search);
 
     QLineEdit* search() const { return m_search; }
@@ -35,7 +36,7 @@ signals:
     void searchEdited(const QString& text);
 
 private:
-    QWidget* productCard(const ProductModel& product, const QHash<QString, double>& sold, const QString& symbol);
+    QWidget* productCard(const ProductModel& product, const QHash<QString, ProductSale>& sold, const QString& symbol);
 
     QList<ProductModel> m_listed;
     QWidget* m_totalCard;

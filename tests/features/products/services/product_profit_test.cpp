@@ -17,35 +17,15 @@ ProductModel product(const char* id, const char* name, qint64 sellPaisas, qint64
     return p;
 }
 
-InvoiceItemModel line(std::optional<QString> productId, double quantity)
+// What the bills sold, as the books' aggregate gives it: rice less a return, sugar in half kilos.
+QHash<QString, ProductSale> soldOnBills()
 {
-    InvoiceItemModel l;
-    l.productId = std::move(productId);
-    l.quantity = quantity;
-    return l;
-}
-
-InvoiceModel bill(QList<InvoiceItemModel> lines)
-{
-    InvoiceModel b;
-    b.items = std::move(lines);
-    return b;
-}
-
-// Rice sells on two bills with one returned line, sugar in half kilos, ghee never; a line
-// without a product and a bill read without its lines count for nobody.
-QList<InvoiceModel> bills()
-{
-    return {
-        bill({line(QStringLiteral("rice"), 10), line(QStringLiteral("sugar"), 2.5), line(std::nullopt, 7)}),
-        bill({line(QStringLiteral("rice"), 6), line(QStringLiteral("rice"), -2)}),
-        InvoiceModel{},
-    };
+    return {{QStringLiteral("rice"), {14, Money::fromPaisas(350000)}}, {QStringLiteral("sugar"), {2.5, Money::fromPaisas(40690)}}};
 }
 
 TEST(ProductProfitTest, FiguresPerProduct)
 {
-    const QHash<QString, double> sold = product_profit::soldQuantities(bills());
+    const QHash<QString, ProductSale> sold = soldOnBills();
     struct Case {
         const char* what;
         ProductModel product;
@@ -53,14 +33,15 @@ TEST(ProductProfitTest, FiguresPerProduct)
         double margin;
         qint64 stockProfit;
         double sold;
+        qint64 soldAmount;
     };
     const Case cases[] = {
-        {"earning, sold less a return", product("rice", "Basmati Rice", 25000, 20000, 4), 5000, 25.0, 20000, 14},
-        {"fractional sale and profit", product("sugar", "Sugar", 16275, 15000, 2), 1275, 8.5, 2550, 2.5},
-        {"never sold", product("ghee", "Ghee", 50000, 40000, 1), 10000, 25.0, 10000, 0},
-        {"sold at a loss", product("oil", "Oil", 15000, 20000, 4), -5000, -25.0, -20000, 0},
-        {"no purchase price", product("bag", "Bag", 3000, 0, 2), 3000, 0.0, 6000, 0},
-        {"stock below zero", product("tea", "Tea", 25000, 20000, -3), 5000, 25.0, -15000, 0},
+        {"earning, sold less a return", product("rice", "Basmati Rice", 25000, 20000, 4), 5000, 25.0, 20000, 14, 350000},
+        {"fractional sale and profit", product("sugar", "Sugar", 16275, 15000, 2), 1275, 8.5, 2550, 2.5, 40690},
+        {"never sold", product("ghee", "Ghee", 50000, 40000, 1), 10000, 25.0, 10000, 0, 0},
+        {"sold at a loss", product("oil", "Oil", 15000, 20000, 4), -5000, -25.0, -20000, 0, 0},
+        {"no purchase price", product("bag", "Bag", 3000, 0, 2), 3000, 0.0, 6000, 0, 0},
+        {"stock below zero", product("tea", "Tea", 25000, 20000, -3), 5000, 25.0, -15000, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,6 +50,7 @@ TEST(ProductProfitTest, FiguresPerProduct)
         EXPECT_DOUBLE_EQ(p.marginPercent, c.margin);
         EXPECT_EQ(p.stockProfit.paisas(), c.stockProfit);
         EXPECT_DOUBLE_EQ(p.soldQuantity, c.sold);
+        EXPECT_EQ(p.soldAmount.paisas(), c.soldAmount);
     }
 }
 

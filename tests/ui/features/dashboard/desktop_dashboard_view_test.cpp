@@ -8,6 +8,7 @@
 #include "features/dashboard/widgets/desktop_hero_banner.h"
 #include "features/dashboard/widgets/desktop_module_tile.h"
 #include "features/dashboard/widgets/desktop_sales_chart.h"
+#include "features/pos/state/invoice_notifier.h"
 #include "l10n/translate.h"
 #include "ui/features/chosen_language.h"
 
@@ -95,6 +96,8 @@ TEST_F(DesktopDashboardViewTest, TheCardsAndQuickFiguresShowTheBusinessesOwnFigu
     EXPECT_EQ(shown(*view, "quickValue_purchase"), "Loading\u2026");
     EXPECT_EQ(shown(*view, "quickValue_profit"), "Loading\u2026");
     EXPECT_EQ(shown(*view, "heroTodayCompare"), "Loading\u2026");
+    EXPECT_EQ(shown(*view, "heroTodaySales"), "Loading\u2026");
+    EXPECT_EQ(shown(*view, "moneyAmount_todaySales"), "Loading\u2026");
     EXPECT_TRUE(sampleFiguresIn(*view).isEmpty()) << sampleFiguresIn(*view).join(" | ").toStdString();
 
     // Yesterday's 640.32 against today's 800.40 is a quarter up; the month lost 700.
@@ -102,6 +105,7 @@ TEST_F(DesktopDashboardViewTest, TheCardsAndQuickFiguresShowTheBusinessesOwnFigu
                     .monthSales = Money::fromRupees(5000),
                     .monthPurchases = Money::fromRupees(1200),
                     .monthExpenses = Money::fromRupees(4500),
+                    .todaySales = Money::fromPaisas(80040),
                     .yesterdaySales = Money::fromPaisas(64032)});
     test::settle();
     EXPECT_FALSE(view->salesChart()->isLoading());
@@ -136,6 +140,31 @@ TEST_F(DesktopDashboardViewTest, WithNothingTodayTheCardsFallBackToFiguresThatSa
     EXPECT_EQ(shown(*view, "quickValue_profit"), "Rs. 1,500");
     EXPECT_EQ(shown(*view, "heroTodayCompare"), "No sales yesterday");
     EXPECT_TRUE(sampleFiguresIn(*view).isEmpty()) << sampleFiguresIn(*view).join(" | ").toStdString();
+}
+
+// Today's sales are the day's bills and the credit sales typed in: a counter sale counts, a
+// purchase on credit and a customer's opening balance do not.
+TEST_F(DesktopDashboardViewTest, TodaySalesAreTheDaysBillsNotItsPurchasesOrOpeningBalances)
+{
+    const QString shop = addSupplier(QStringLiteral("Shop Two"));
+    ASSERT_TRUE(run(customersProvider().addCustomer({.name = QStringLiteral("Ali"), .phone = QStringLiteral("0300 1234599"),
+                                                     .openingBalance = Money::fromRupees(5000)})));
+    add(1500000, TransactionSubType::creditEntry, 0, {}, shop);
+    auto view = openView();
+    EXPECT_EQ(shown(*view, "moneyAmount_todaySales"), "Rs. 0");
+
+    NewSale sale;
+    SaleLine line;
+    line.productName = QStringLiteral("Chai");
+    line.quantity = 3;
+    line.unitPrice = Money::fromRupees(50);
+    sale.items = {line};
+    sale.subtotal = sale.totalAmount = sale.paidAmount = line.lineTotal();
+    ASSERT_TRUE(run(invoicesProvider().createInvoice(sale)));
+    EXPECT_TRUE(test::waitUntil([&] { return shown(*view, "moneyAmount_todaySales") == "Rs. 150"; })) << shown(*view, "moneyAmount_todaySales").toStdString();
+    EXPECT_EQ(shown(*view, "heroTodaySales"), "Rs. 150");
+    EXPECT_EQ(shown(*view, "quickValue_sales"), "Rs. 150");
+    EXPECT_EQ(shown(*view, "quickCaption_sales"), "Today");
 }
 
 TEST_F(DesktopDashboardViewTest, ComparisonWithYesterday)
@@ -173,8 +202,8 @@ TEST_F(DesktopDashboardViewTest, RecentActivitiesShowTheFiveNewestEntries)
     add(30000, TransactionSubType::paymentReceived, 5, ali, {}, QStringLiteral("  rice 10 kg  "));
     add(40000, TransactionSubType::creditEntry, 4, ali);
     add(50000, TransactionSubType::paymentReceived, 3, ali);
-    add(60000, TransactionSubType::debitEntry, 2, {}, shop);
-    add(70000, TransactionSubType::paymentGiven, 1, {}, shop);
+    add(60000, TransactionSubType::creditEntry, 2, {}, shop);
+    add(70000, TransactionSubType::debitEntry, 1, {}, shop);
     test::settle();
     auto view = openView();
     EXPECT_EQ(test::namedChild(view.get(), "recentEmpty"), nullptr);
@@ -188,11 +217,13 @@ TEST_F(DesktopDashboardViewTest, RecentActivitiesShowTheFiveNewestEntries)
         int daysAgo;
     };
     const Row rows[] = {
-        {"Sale Entry", "Rs. 700", true, "Debit", 1},         // payment given raises the party's balance
-        {"Payment Received", "Rs. 600", false, "Credit", 2}, // a debit entry does not
+        // Named by the party's kind: paying a supplier debits their account, goods got from them
+        // credit it; a customer is debited a sale on credit and credited a payment.
+        {"Payment Made", "Rs. 700", true, "Debit", 1},
+        {"Purchase", "Rs. 600", false, "Credit", 2},
         {"Payment Received", "Rs. 500", false, "Credit", 3},
-        {"Sale Entry", "Rs. 400", true, "Debit", 4},
-        {"rice 10 kg", "Rs. 300", false, "Credit", 5},       // notes, trimmed, name the entry
+        {"Credit Sale", "Rs. 400", true, "Debit", 4},
+        {"rice 10 kg", "Rs. 300", false, "Credit", 5}, // notes, trimmed, name the entry
     };
     for (int i = 0; i < 5; ++i) {
         const Row& r = rows[i];
@@ -427,6 +458,7 @@ TEST_F(DesktopDashboardViewTest, Pictures)
                     .monthSales = Money::fromRupees(5000),
                     .monthPurchases = Money::fromRupees(1200),
                     .monthExpenses = Money::fromRupees(800),
+                    .todaySales = Money::fromPaisas(80040),
                     .yesterdaySales = Money::fromRupees(640)});
     routerProvider().go(QStringLiteral("/dashboard"));
     test::settle();

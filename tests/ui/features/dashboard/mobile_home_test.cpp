@@ -151,7 +151,8 @@ TEST_F(MobileHomeTest, TheMoneyCardsFollowTheBooks)
         EXPECT_EQ(shown("homeSmallLabel1"), s.small1Label);
         EXPECT_EQ(shown("homeSmallAmount1"), s.small1Amount);
         EXPECT_EQ(shown("homeSmallLabel2"), "Today Sales");
-        EXPECT_EQ(shown("homeSmallAmount2"), s.todaySales);
+        // The day's sales are read from the books beside the stores: they follow a moment later.
+        EXPECT_TRUE(test::waitUntil([&] { return shown("homeSmallAmount2") == QLatin1String(s.todaySales); })) << shown("homeSmallAmount2").toStdString();
         EXPECT_EQ(shown("homeSmallLabel3"), "Today Debits");
     }
     EXPECT_EQ(shown("homeSmallAmount3"), "Rs. 999");

@@ -10,6 +10,7 @@
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/spinner.h"
 #include "core/widgets/router_view.h"
+#include "features/pos/state/invoice_notifier.h"
 #include "features/products/screens/inventory_screen.h"
 #include "features/products/state/item_attributes_notifier.h"
 #include "features/products/state/product_notifier.h"
@@ -642,20 +643,14 @@ TEST_F(ProductProfitTabTest, SoldQuantitiesComeFromTheBillsOnceTheyAreLoaded)
     ProductModel ghee;
     ghee.id = QStringLiteral("ghee");
     ghee.name = QString();
-    InvoiceItemModel sold;
-    sold.productId = QStringLiteral("rice");
-    sold.quantity = 10.5;
-    InvoiceItemModel returned = sold;
-    returned.quantity = -2;
-    InvoiceModel bill;
-    bill.items = QList<InvoiceItemModel>{sold, returned};
+    const QHash<QString, ProductSale> sold{{QStringLiteral("rice"), {8.5, Money::fromPaisas(212550)}}};
 
     ProductProfitTab tab;
     tab.resize(400, 800);
     tab.show();
     const ProductsState state = ProductsState::data({rice, ghee});
-    tab.fill(state, QList<InvoiceModel>{bill}, QStringLiteral("Rs"), QString());
-    EXPECT_EQ(profitCard(tab, QStringLiteral("Basmati Rice"))->sold, "8 items sold");
+    tab.fill(state, sold, QStringLiteral("Rs"), QString());
+    EXPECT_EQ(profitCard(tab, QStringLiteral("Basmati Rice"))->sold, "8 items sold \u00B7 Rs 2,125");
     EXPECT_EQ(profitCard(tab, QString())->sold, "0 items sold");
     // A product without a name shows P in its avatar.
     EXPECT_EQ(tab.findChildren<EntityAvatar*>().last()->fallbackText(), "P");
@@ -664,7 +659,7 @@ TEST_F(ProductProfitTabTest, SoldQuantitiesComeFromTheBillsOnceTheyAreLoaded)
     EXPECT_EQ(profitCard(tab, QStringLiteral("Basmati Rice"))->sold, "0 items sold");
 
     // While the products load there is no total and no card, only the spinner.
-    tab.fill(ProductsState{}, QList<InvoiceModel>{bill}, QStringLiteral("Rs"), QString());
+    tab.fill(ProductsState{}, sold, QStringLiteral("Rs"), QString());
     EXPECT_TRUE(tab.listed().isEmpty());
     EXPECT_FALSE(tab.totalLabel()->isVisibleTo(&tab));
     EXPECT_TRUE(tab.findChildren<QWidget*>("profitCard").isEmpty());
@@ -677,6 +672,43 @@ TEST_F(ProductProfitTabTest, SoldQuantitiesComeFromTheBillsOnceTheyAreLoaded)
     EXPECT_TRUE(error->isVisibleTo(&tab));
     EXPECT_TRUE(error->text().startsWith(QStringLiteral("Error: "))) << error->text().toStdString();
     EXPECT_FALSE(tab.totalLabel()->isVisibleTo(&tab));
+}
+
+// What the counter sold reaches the tab from the books, less what came back.
+TEST_F(ProductProfitTabTest, WhatTheCounterSoldShowsLessItsReturns)
+{
+    priced("Basmati Rice", 10, 25000, 20000);
+    priced("Cooking Oil", 4, 15000, 20000);
+    InventoryScreen& s = openProfit();
+    ProductProfitTab& tab = *s.profitPage();
+    QString rice;
+    for (const ProductModel& p : productsProvider().state().list())
+        if (p.name == "Basmati Rice")
+            rice = p.id;
+    NewSale sale;
+    SaleLine line;
+    line.productId = rice;
+    line.productName = QStringLiteral("Basmati Rice");
+    line.quantity = 3;
+    line.unitPrice = Money::fromRupees(250);
+    sale.items = {line};
+    sale.subtotal = sale.totalAmount = sale.paidAmount = line.lineTotal();
+    ASSERT_TRUE(test::run(invoicesProvider().createInvoice(sale)));
+    const QString rs = currencyProvider().state().symbol();
+    EXPECT_TRUE(test::waitUntil([&] { return profitCard(tab, QStringLiteral("Basmati Rice"))->sold == "3 items sold \u00B7 " + rs + " 750"; }))
+        << profitCard(tab, QStringLiteral("Basmati Rice"))->sold.toStdString();
+    EXPECT_EQ(profitCard(tab, QStringLiteral("Cooking Oil"))->sold, "0 items sold");
+
+    // One bag comes back through the bill's edit.
+    const InvoiceModel bill = *invoicesProvider().lastSaved();
+    ASSERT_TRUE(bill.items && bill.items->size() == 1);
+    const InvoiceItemModel& sold = bill.items->first();
+    ASSERT_TRUE(test::run(invoicesProvider().updateInvoice(
+        bill.id, {KeptLine{.id = sold.id, .productId = rice, .name = sold.productName, .quantity = 2, .unitPrice = sold.unitPrice}},
+        {ReturnedLine{.productId = rice, .name = sold.productName, .quantity = 1, .unitPrice = sold.unitPrice}}, toText(bill.status), {},
+        Money::fromRupees(250), {}, Money::fromRupees(500))));
+    EXPECT_TRUE(test::waitUntil([&] { return profitCard(tab, QStringLiteral("Basmati Rice"))->sold == "2 items sold \u00B7 " + rs + " 500"; }))
+        << profitCard(tab, QStringLiteral("Basmati Rice"))->sold.toStdString();
 }
 
 TEST_F(ProductProfitTabTest, OneSearchTextFiltersTheProfitListAndTheItemTabs)

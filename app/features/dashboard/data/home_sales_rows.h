@@ -1,0 +1,21 @@
+#pragma once
+// The home's sales figure, read from the books by one aggregate.
+#include "core/utils/money.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+
+namespace tv {
+
+class SqliteConnection;
+
+namespace home_sales_rows {
+
+// The sales of one local day: the day's bills at their totals after returns, and the credit
+// sales to customers written in the ledger by hand (no voucher behind them, no opening balance).
+// The ledger row a bill's voucher posts names that voucher, so a sale counts once, as its bill; a
+// supplier's entries never count. Throws SqliteError.
+Money daySales(SqliteConnection& c, const QString& businessId, const QDate& day);
+
+} // namespace home_sales_rows
+} // namespace tv
