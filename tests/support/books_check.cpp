@@ -13,6 +13,7 @@
 #include "features/cashbook/models/cash_entry_model.h"
 #include "features/cashbook/services/combined_cash_entries.h"
 #include "features/customers/models/customer_model.h"
+#include "features/dashboard/data/home_sales_rows.h"
 #include "features/expenses/models/expense_entry_model.h"
 #include "features/ledger/models/transaction_model.h"
 #include "features/ledger/services/combined_entry_list.h"
@@ -300,7 +301,20 @@ void checkBills(const StoredBooks& s, QStringList& out)
     }
 }
 
-void checkToday(const StoredBooks& s, const ShownLedger& shown, const QDateTime& now, QStringList& out)
+// Today's credit sales typed into customers' ledgers by hand: no voucher behind them, no opening.
+Money handCreditSalesOf(SqliteConnection& c, const QString& business, const QDate& today)
+{
+    Money sum;
+    for (const QVariantMap& row : c.query("SELECT * FROM transactions WHERE business_id = ? AND customer_id IS NOT NULL AND customer_id <> '' "
+                                          "AND sub_type = 'credit_entry' AND voucher_id IS NULL AND coalesce(is_opening_balance, 0) = 0 "
+                                          "AND coalesce(_sync_status, '') <> 'pending_delete'",
+                                          {business}))
+        if (const std::optional<TransactionModel> t = TransactionModel::fromRow(row); t && t->transactionDate.toLocalTime().date() == today)
+            sum += t->amount;
+    return sum;
+}
+
+void checkToday(SqliteConnection& c, const QString& business, const StoredBooks& s, const ShownLedger& shown, const QDateTime& now, QStringList& out)
 {
     const QDate today = now.toLocalTime().date();
     QList<InvoiceModel> todaysBills;
@@ -313,9 +327,9 @@ void checkToday(const StoredBooks& s, const ShownLedger& shown, const QDateTime&
             cameInToday += e.amount;
     const DashboardStats home = ledger_totals::dashboard(shown.combined.entries(), shown.parties.netBalance(PartyKind::customer),
                                                          shown.parties.netBalance(PartyKind::supplier), now);
-    // The bill book's rule of a month's sales, over today's bills.
-    compare(out, QStringLiteral("home Today Sales"), QStringLiteral("shows"), home.todayCredit, QStringLiteral("the bill book's sales of today"),
-            monthlySalesTotal(todaysBills, now));
+    // The bill book's rule of a month's sales, over today's bills, and the ledger's own credit sales.
+    compare(out, QStringLiteral("home Today Sales"), QStringLiteral("shows"), home_sales_rows::daySales(c, business, today),
+            QStringLiteral("the bill book's and the ledger's sales of today"), monthlySalesTotal(todaysBills, now) + handCreditSalesOf(c, business, today));
     compare(out, QStringLiteral("home Today Collection"), QStringLiteral("shows"), home.todayReceived,
             QStringLiteral("the cash book's money in today"), cameInToday);
 }
@@ -332,7 +346,7 @@ QStringList booksDisagreements(SqliteConnection& db, const QString& businessId, 
     checkParties(books, shown, now, out);
     checkStock(books, out);
     checkBills(books, out);
-    checkToday(books, shown, now, out);
+    checkToday(db, businessId, books, shown, now, out);
     return out;
 }
 

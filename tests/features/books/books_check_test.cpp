@@ -94,13 +94,11 @@ protected:
     QString ali, hbl, chai, business;
 };
 
-TEST_F(BooksCheckTest, ACashSaleToAWalkInAgreesInEveryBookButTheHomesTodaySales)
+TEST_F(BooksCheckTest, ACashSaleToAWalkInAgreesInEveryBook)
 {
     EXPECT_EQ(check(), QStringList()) << "a shop with a customer, a bank and a product opened";
     sellToAWalkIn();
-    // The home counts a day's sales from the ledger's credit entries, and a sale paid in cash by no
-    // one writes none: this line goes once the home reads the bill book's figure.
-    EXPECT_EQ(check(), QStringList{"home Today Sales: shows 0.00, the bill book's sales of today 100.00 (off by -100.00)"});
+    EXPECT_EQ(check(), QStringList());
 }
 
 TEST_F(BooksCheckTest, NamesEachFaultWrittenIntoTheBooksAndWhatItIsOffBy)

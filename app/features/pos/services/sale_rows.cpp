@@ -285,6 +285,7 @@ VoucherModel salesVoucherOf(const NewSale& sale, const InvoiceModel& bill)
     v.isReversed = false;
     // Its stock is the sale's own movements; the mark keeps the posting from moving it again.
     v.isPos = true;
+    v.invoiceId = bill.id;
     for (const SaleLine& line : sale.items) {
         VoucherItemModel item;
         item.id = newUuid();

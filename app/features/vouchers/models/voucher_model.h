@@ -62,6 +62,8 @@ struct VoucherModel {
     // The sales voucher of a POS bill: the bill's store has booked its stock already, so its
     // posting and its cancel move none.
     bool isPos = false;
+    // The bill this voucher books (its sale, a payment marked on it); none for a voucher of its own.
+    std::optional<QString> invoiceId{};
     // The last save or cancellation, in UTC: devices of a business merge their copies of a
     // voucher by it, so an older copy never replaces a newer one.
     std::optional<QDateTime> updatedAt{};
@@ -71,7 +73,7 @@ struct VoucherModel {
     // Oldest first.
     QList<VoucherAuditModel> auditLogs{};
 
-    // The 31 columns of `vouchers`, in table order.
+    // The columns of `vouchers` a voucher holds, in table order.
     static const QStringList& columns();
 
     // The header from a row or mirror document, with the lines the caller read from their own
