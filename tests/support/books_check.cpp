@@ -321,17 +321,23 @@ void checkToday(SqliteConnection& c, const QString& business, const StoredBooks&
     for (const InvoiceModel& bill : s.bills)
         if (bill.createdAt.toLocalTime().date() == today)
             todaysBills.append(bill);
+    // The home counts money given back to a customer off what came in.
     Money cameInToday;
-    for (const CashEntryModel& e : shown.cash)
-        if (e.isCashIn() && e.entryDate.toLocalTime().date() == today)
+    for (const CashEntryModel& e : shown.cash) {
+        if (e.entryDate.toLocalTime().date() != today)
+            continue;
+        if (e.isCashIn())
             cameInToday += e.amount;
+        else if (e.partyType == CashEntryModel::kCustomer)
+            cameInToday -= e.amount;
+    }
     const DashboardStats home = ledger_totals::dashboard(shown.combined.entries(), shown.parties.netBalance(PartyKind::customer),
                                                          shown.parties.netBalance(PartyKind::supplier), now);
     // The bill book's rule of a month's sales, over today's bills, and the ledger's own credit sales.
     compare(out, QStringLiteral("home Today Sales"), QStringLiteral("shows"), home_sales_rows::daySales(c, business, today),
             QStringLiteral("the bill book's and the ledger's sales of today"), monthlySalesTotal(todaysBills, now) + handCreditSalesOf(c, business, today));
     compare(out, QStringLiteral("home Today Collection"), QStringLiteral("shows"), home.todayReceived,
-            QStringLiteral("the cash book's money in today"), cameInToday);
+            QStringLiteral("the cash book's money in today less what went back to customers"), cameInToday);
 }
 
 } // namespace

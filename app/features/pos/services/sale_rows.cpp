@@ -1,6 +1,7 @@
 #include "sale_rows.h"
 
 #include "features/pos/services/cashier_allocation.h"
+#include "features/vouchers/services/voucher_book_effects.h"
 
 #include "core/services/business_service.h"
 #include "core/utils/text_values.h"
@@ -298,6 +299,38 @@ VoucherModel salesVoucherOf(const NewSale& sale, const InvoiceModel& bill)
         item.totalAmount = line.unitPrice.times(line.quantity);
         v.items.append(item);
     }
+    return v;
+}
+
+VoucherModel paymentMarkVoucherOf(const InvoiceModel& bill, const BillBooking& sale, Money amount, bool received, const QDateTime& at)
+{
+    VoucherModel v;
+    v.id = newUuid();
+    v.businessId = bill.businessId;
+    v.voucherType = received ? VoucherType::receipt : VoucherType::payment;
+    v.voucherDate = at;
+    v.createdAt = at;
+    v.status = VoucherModel::kApproved;
+    v.partyType = sale.partyType;
+    v.partyId = sale.partyId;
+    v.partyName = sale.partyName;
+    if (!v.partyId && bill.customerId && !bill.customerId->isEmpty()) {
+        v.partyType = QStringLiteral("customer");
+        v.partyId = bill.customerId;
+        v.partyName = bill.partyName;
+    }
+    // Money taken back leaves the account the sale put it in; money paid now comes into the till.
+    const bool fromSaleAccount = !received && sale.accountId && !sale.accountId->isEmpty();
+    v.accountId = fromSaleAccount ? sale.accountId : std::optional<QString>(VoucherModel::kCashInHand);
+    v.accountName = fromSaleAccount ? sale.accountName : std::optional<QString>(QStringLiteral("Cash in Hand"));
+    v.paymentMethod = fromSaleAccount && !voucher_book_effects::isCashAccount(*sale.accountId) ? QStringLiteral("bank") : QStringLiteral("cash");
+    v.referenceNo = bill.invoiceNumber;
+    v.narration = (received ? QStringLiteral("Payment received for ") : QStringLiteral("Payment taken back, marked unpaid: ")) + bill.invoiceNumber;
+    v.totalAmount = amount;
+    v.paidAmount = amount;
+    v.invoiceId = bill.id;
+    // Money only: the bill's goods stay as they are.
+    v.isPos = true;
     return v;
 }
 

@@ -56,6 +56,17 @@ QList<StockMovementRequest> saleMovements(const NewSale& sale, const InvoiceMode
 // The approved sales voucher that books the sale's money: what was paid, and what stays owed
 // by the party. It moves no stock (the sale's own movements do). Its id is the bill's.
 VoucherModel salesVoucherOf(const NewSale& sale, const InvoiceModel& bill);
+// Where a bill's money was booked at its sale: the party the sale's voucher charged and the
+// account the paid part went into.
+struct BillBooking {
+    std::optional<QString> partyType, partyId, partyName;
+    std::optional<QString> accountId, accountName;
+};
+// A payment marked on a bill after its sale, as a voucher of the bill: the money paid now on what
+// was owed (received), or the money counted as paid that was never taken (given back, out of the
+// account it was booked into). The party is the sale's, so the payment lands where the debt is.
+VoucherModel paymentMarkVoucherOf(const InvoiceModel& bill, const BillBooking& sale, Money amount, bool received, const QDateTime& at);
+
 // The sale a stored bill records, as it was made before its returns: each sold line, and each
 // returned line's goods as a line sold again; the total is the stored one plus what came back.
 // For the sales voucher of a restored bill (salesVoucherOf).

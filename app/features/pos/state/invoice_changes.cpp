@@ -230,6 +230,56 @@ QString chgSalesVoucherId(SqliteConnection& c, const QString& business, const In
     return id.toString();
 }
 
+// Where the bill's sale booked its money (see sale_rows::BillBooking); nothing for a bill whose
+// voucher is not here.
+sale_rows::BillBooking chgSaleBooking(SqliteConnection& c, const QString& business, const InvoiceModel& bill)
+{
+    sale_rows::BillBooking b;
+    const QString id = chgSalesVoucherId(c, business, bill);
+    if (id.isEmpty())
+        return b;
+    const QList<QVariantMap> rows = c.query("SELECT party_type, party_id, party_name, account_id, account_name FROM vouchers WHERE id = ?", {id});
+    if (rows.isEmpty())
+        return b;
+    const auto text = [&](const char* key) {
+        const QString t = rows.first().value(QLatin1String(key)).toString();
+        return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+    };
+    b.partyType = text("party_type");
+    b.partyId = text("party_id");
+    b.partyName = text("party_name");
+    b.accountId = text("account_id");
+    b.accountName = text("account_name");
+    return b;
+}
+
+// The bill's vouchers in force that its delete cancels: every one naming the bill, and a sales
+// voucher of a bill sold before vouchers named their bill.
+QStringList chgBillVoucherIds(SqliteConnection& c, const QString& business, const InvoiceModel& bill)
+{
+    QStringList ids;
+    for (const QVariantMap& row : c.query("SELECT id FROM vouchers WHERE business_id = ? AND invoice_id = ? AND lower(status) = ? ORDER BY created_at",
+                                          {business, bill.id, VoucherModel::kApproved}))
+        ids << row.value(QStringLiteral("id")).toString();
+    if (const QString sale = chgSalesVoucherId(c, business, bill); !sale.isEmpty() && !ids.contains(sale))
+        ids.prepend(sale);
+    return ids;
+}
+
+// What the payments marked on the bill since its sale put into its paid amount.
+Money chgMarkedPaid(SqliteConnection& c, const QString& business, const QString& billId)
+{
+    Money marked;
+    for (const QVariantMap& row : c.query("SELECT voucher_type, total_amount FROM vouchers WHERE business_id = ? AND invoice_id = ? AND lower(status) = ? "
+                                          "AND voucher_type IN (?, ?)",
+                                          {business, billId, VoucherModel::kApproved, voucher_type::name(VoucherType::receipt),
+                                           voucher_type::name(VoucherType::payment)})) {
+        const Money amount = Money::fromDouble(row.value(QStringLiteral("total_amount")).toDouble()).value_or(Money());
+        marked += row.value(QStringLiteral("voucher_type")).toString() == voucher_type::name(VoucherType::receipt) ? amount : -amount;
+    }
+    return marked;
+}
+
 // A removed entry as the ledger writes it again (a new id, its own date).
 TransactionNotifier::NewEntry chgEntryAgain(const TransactionModel& t, bool cashCopy)
 {
@@ -498,6 +548,7 @@ QCoro::Task<bool> InvoiceNotifier::updatePaymentStatus(QString invoiceId, QStrin
     AppContext& ctx = context();
     const QPointer<InvoiceNotifier> self(this);
     LocalUnitOfWork unit;
+    auto marked = std::make_shared<std::optional<VoucherModel>>();
     try {
         QCoro::Task<std::optional<InvoiceModel>> finding = liveBillForChange(invoiceId, kChgStatusError);
         const std::optional<InvoiceModel> bill = co_await finding;
@@ -517,29 +568,32 @@ QCoro::Task<bool> InvoiceNotifier::updatePaymentStatus(QString invoiceId, QStrin
             co_return true;
         }
         QVariantMap change{{"status", status}};
-        TransactionNotifier& ledger = transactionsProvider(ctx.scope());
+        // The money the mark moves goes through the books as a voucher of the bill, like its sale.
+        std::optional<VoucherModel> mark;
         if (status == toText(InvoiceStatus::paid)) {
             const Money net = bill->effectiveNetTotal();
-            TransactionNotifier::NewEntry e;
-            e.amount = net - bill->paidAmount;
-            e.customerId = bill->customerId;
-            e.notes = chgReceivedNotes(bill->invoiceNumber);
-            e.type = TransactionType::income;
-            e.subType = TransactionSubType::paymentReceived;
             change.insert(QStringLiteral("paid_amount"), net.toDouble());
-            unit.update(kTable, invoiceId, change);
-            unit.append(ledger.mirroredEntryWrites(e, business));
-        } else if (status == toText(InvoiceStatus::unpaid) && bill->customerId && !bill->customerId->isEmpty()) {
-            TransactionNotifier::NewEntry e;
-            e.amount = bill->paidAmount;
-            e.customerId = bill->customerId;
-            e.notes = chgUnpaidNotes(bill->invoiceNumber);
-            e.type = TransactionType::credit;
+            if (const Money owed = net - bill->paidAmount; owed.isPositive())
+                mark = sale_rows::paymentMarkVoucherOf(*bill, chgSaleBooking(c, business, *bill), owed, true, Clock::instance().now().toLocalTime());
+        } else if (status == toText(InvoiceStatus::unpaid)) {
+            // What was counted as paid was never taken, a walk-in's too: it leaves the till.
             change.insert(QStringLiteral("paid_amount"), 0.0);
-            unit.update(kTable, invoiceId, change);
-            unit.append(ledger.mirroredEntryWrites(e, business));
-        } else {
-            unit.update(kTable, invoiceId, change);
+            if (bill->paidAmount.isPositive())
+                mark = sale_rows::paymentMarkVoucherOf(*bill, chgSaleBooking(c, business, *bill), bill->paidAmount, false,
+                                                       Clock::instance().now().toLocalTime());
+        }
+        unit.update(kTable, invoiceId, change);
+        if (mark) {
+            const ContextAlive alive = ContextAlive::of(ctx);
+            QCoro::Task<QString> tagging = voucherRepositoryProvider(ctx.scope()).counterTag();
+            const QString tag = co_await tagging;
+            alive.check();
+            if (!self)
+                co_return false;
+            VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
+            unit.write(QStringLiteral("vouchers"), [&vouchers, draft = *mark, tag, marked](SqliteConnection& conn) {
+                *marked = vouchers.storeWithin(conn, draft, tag);
+            });
         }
     } catch (...) {
         notice(kChgStatusError, error_hooks::currentExceptionText());
@@ -554,6 +608,8 @@ QCoro::Task<bool> InvoiceNotifier::updatePaymentStatus(QString invoiceId, QStrin
     if (!storedAll) {
         co_return false;
     }
+    if (*marked)
+        afterVouchersChanged({**marked});
     QCoro::Task<> following = showEditedBill(invoiceId, kChgStatusError);
     co_await following;
     co_return true;
@@ -566,7 +622,7 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
     AppContext& ctx = context();
     const QPointer<InvoiceNotifier> self(this);
     LocalUnitOfWork unit;
-    auto cancelled = std::make_shared<std::optional<VoucherModel>>();
+    auto cancelled = std::make_shared<QList<VoucherModel>>();
     RecycleBinNotifier::NewItem copy;
     try {
         QCoro::Task<std::optional<InvoiceModel>> finding = liveBillForChange(invoiceId, kChgDeleteError);
@@ -601,14 +657,13 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
         unit.append(productsProvider(ctx.scope()).bookingsOf(chgGoodsBack(c, *bill))(business));
         // The books forget the sale with the bill: a voucher that cannot be cancelled keeps the
         // bill too, so the books never show a sale that is gone (or lose one that is not).
-        const QString voucherId = chgSalesVoucherId(c, business, *bill);
-        if (!voucherId.isEmpty()) {
-            VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
-            const QString reason = QStringLiteral("Invoice ") + bill->invoiceNumber + QStringLiteral(" deleted");
+        VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
+        const QString reason = QStringLiteral("Invoice ") + bill->invoiceNumber + QStringLiteral(" deleted");
+        for (const QString& voucherId : chgBillVoucherIds(c, business, *bill))
             unit.write(QStringLiteral("vouchers"), [&vouchers, voucherId, business, reason, cancelled](SqliteConnection& conn) {
-                *cancelled = vouchers.cancelWithin(conn, voucherId, business, reason);
+                cancelled->append(vouchers.cancelWithin(conn, voucherId, business, reason));
             });
-        }
+        const Money markedPaid = chgMarkedPaid(c, business, bill->id);
         TransactionNotifier& ledger = transactionsProvider(ctx.scope());
         QJsonArray removedEntries;
         for (const TransactionModel& e : entries) {
@@ -621,7 +676,7 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
         PosShiftsNotifier& shifts = posShiftsProvider(ctx.scope());
         if (const std::optional<PosShiftModel> shift = chgBillsOpenShift(shifts, *bill))
             unit.append(shifts.shiftWrites(PosShiftsNotifier::withoutTransaction(*shift, false, bill->paymentMethodText(), chgSaleTotal(*bill),
-                                                                                 chgSalePaid(*bill, entries))));
+                                                                                 std::max(Money(), chgSalePaid(*bill, entries) - markedPaid))));
         // The lines stay in invoice_items, so a restore shows them again.
         unit.remove(kTable, invoiceId);
 
@@ -659,8 +714,7 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
         if (self)
             self->reloadSoon();
     });
-    if (*cancelled)
-        afterVouchersChanged({**cancelled});
+    afterVouchersChanged(*cancelled);
     co_return true;
 }
 

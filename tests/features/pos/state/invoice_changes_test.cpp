@@ -4,6 +4,7 @@
 #include "features/pos/services/bill_return_edit.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/pos/state/pos_shifts_notifier.h"
+#include "support/books_check.h"
 #include "support/shop_books.h"
 
 #include "core/services/device_session_service.h"
@@ -151,7 +152,10 @@ TEST_F(InvoiceChangesTest, OneBillWalkedFromSaleToRestoreMovesEveryBookByWhatEac
         qint64 customer, cash;
         ShiftFigures shift;
         enum class Vouchers { sale, none } vouchers;
+        // What the vouchers hold beyond the sale's: a payment marked on the bill is a voucher of it.
+        VoucherLines marks{};
     };
+    const VoucherLines paidInCash{{"Cash in Hand", 20000}, {"General Party", -20000}};
     const ShiftFigures onCredit{.creditSales = 30000, .expectedCash = 100000};
     const QList<Step> steps{
         {"a credit sale of 3 Chai at 100 to Ali", [&] {
@@ -167,9 +171,9 @@ TEST_F(InvoiceChangesTest, OneBillWalkedFromSaleToRestoreMovesEveryBookByWhatEac
          },
          -2, 200, 0, onCredit, Step::Vouchers::sale},
         {"marked paid: the 200 still owed is received in cash", [&] { return test::run(bills().updatePaymentStatus(id, "paid")); },
-         -2, 0, 200, onCredit, Step::Vouchers::sale},
+         -2, 0, 200, onCredit, Step::Vouchers::sale, paidInCash},
         {"marked paid again: nothing more", [&] { return test::run(bills().updatePaymentStatus(id, "paid")); },
-         -2, 0, 200, onCredit, Step::Vouchers::sale},
+         -2, 0, 200, onCredit, Step::Vouchers::sale, paidInCash},
         {"marked unpaid: the 200 is taken back", [&] { return test::run(bills().updatePaymentStatus(id, "unpaid")); },
          -2, 200, 0, onCredit, Step::Vouchers::sale},
         {"deleted", [&] {
@@ -200,14 +204,19 @@ TEST_F(InvoiceChangesTest, OneBillWalkedFromSaleToRestoreMovesEveryBookByWhatEac
         EXPECT_EQ(now.supplier, start.supplier);
         EXPECT_EQ(shift(), step.shift);
         if (step.vouchers == Step::Vouchers::sale) {
-            EXPECT_EQ(voucherLines(), sold);
+            VoucherLines expected = sold;
+            for (const auto& [account, net] : step.marks)
+                if ((expected[account] += net) == 0)
+                    expected.erase(account);
+            EXPECT_EQ(voucherLines(), expected);
         } else {
             EXPECT_TRUE(voucherLines().empty()) << "a cancelled voucher and its reversal net to nothing";
         }
         expectBillRowsQueued();
     }
     ASSERT_FALSE(sold.empty()) << "the sale posted its voucher";
-    EXPECT_EQ(entriesNoted("Payment received for " + stored(id).invoiceNumber).size(), 1) << "the second mark booked nothing";
+    EXPECT_EQ(count("SELECT count(*) FROM vouchers WHERE voucher_type = 'receipt' AND reference_no = ?", {stored(id).invoiceNumber}), 1)
+        << "the second mark booked nothing";
     const InvoiceModel back = stored(id);
     EXPECT_EQ(back.paidAmount, Money{});
     EXPECT_EQ(back.status, InvoiceStatus::unpaid);
@@ -489,12 +498,17 @@ TEST_F(InvoiceChangesTest, AnEditThatDisagreesWithTheBillIsRefusedAndWritesNothi
 
 TEST_F(InvoiceChangesTest, PaymentStatusBooksOnlyWhatChangesHands)
 {
-    // Without a customer, "unpaid" changes only the status; another status books nothing.
+    // A walk-in's bill marked unpaid: what was counted as paid was never taken, and leaves the
+    // till (it once kept the whole amount as paid and moved no money).
     const QString walkIn = sell({lineOf(chai, "Chai", 1, 100)}, std::nullopt);
     const qint64 entries = count("SELECT count(*) FROM transactions");
+    const Books before = books();
     ASSERT_TRUE(test::run(bills().updatePaymentStatus(walkIn, "unpaid")));
     EXPECT_EQ(stored(walkIn).status, InvoiceStatus::unpaid);
-    EXPECT_EQ(count("SELECT count(*) FROM transactions"), entries);
+    EXPECT_EQ(stored(walkIn).paidAmount, Money{});
+    EXPECT_EQ(books().cash - before.cash, -test::rs(100));
+    EXPECT_EQ(count("SELECT count(*) FROM vouchers WHERE invoice_id = ? AND voucher_type = 'payment' AND total_amount = 100", {walkIn}), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM transactions"), entries) << "no party's ledger";
     // A status the bill cannot have is refused, not stored (a stored "overdue" read back as paid).
     EXPECT_FALSE(test::run(bills().updatePaymentStatus(walkIn, "overdue")));
     EXPECT_EQ(db().scalar("SELECT status FROM invoices WHERE id = ?", {walkIn}).toString(), "unpaid");
@@ -510,13 +524,38 @@ TEST_F(InvoiceChangesTest, PaymentStatusBooksOnlyWhatChangesHands)
     const qint64 queued = count("SELECT count(*) FROM _sync_queue");
     ASSERT_TRUE(test::run(bills().updatePaymentStatus(paid, "paid")));
     EXPECT_EQ(count("SELECT count(*) FROM _sync_queue"), queued) << "nothing stored";
+    const Books paidBefore = books();
     ASSERT_TRUE(test::run(bills().updatePaymentStatus(paid, "unpaid")));
-    const QList<QVariantMap> back = entriesNoted("Invoice " + stored(paid).invoiceNumber + " marked unpaid");
+    // Posted from the bill's own voucher, which names the bill: Ali owes it again, the till gives it back.
+    const QList<QVariantMap> back = db().query("SELECT t.* FROM transactions t JOIN vouchers v ON v.id = t.voucher_id WHERE v.invoice_id = ?", {paid});
     ASSERT_EQ(back.size(), 1);
     EXPECT_EQ(back.first().value("amount").toDouble(), 100) << "what was received";
     EXPECT_EQ(back.first().value("type").toString(), "credit");
+    EXPECT_EQ(books().customer - paidBefore.customer, test::rs(100));
+    EXPECT_EQ(books().cash - paidBefore.cash, -test::rs(100));
     EXPECT_EQ(stored(paid).paidAmount, Money{});
     expectBillRowsQueued();
+}
+
+// A payment marked on a bill goes through the books like its sale: after every mark, and after
+// the bill's delete and restore, the till, the party's ledger and the vouchers agree.
+TEST_F(InvoiceChangesTest, EveryPaymentMarkKeepsTheBooksAgreeing)
+{
+    const QString walkIn = sell({lineOf(chai, "Chai", 1, 100)}, std::nullopt);
+    const QString credit = sell({lineOf(sugar, "Sugar", 2, 50)}, ali);
+    ASSERT_EQ(test::booksDisagreements(context(), business), QStringList());
+    const std::pair<QString, const char*> marks[] = {{walkIn, "unpaid"}, {walkIn, "paid"}, {credit, "paid"}, {credit, "unpaid"}, {credit, "paid"}};
+    for (const auto& [bill, status] : marks) {
+        SCOPED_TRACE(std::string(status) + " " + stored(bill).invoiceNumber.toStdString());
+        ASSERT_TRUE(test::run(bills().updatePaymentStatus(bill, status)));
+        EXPECT_EQ(test::booksDisagreements(context(), business).join('\n').toStdString(), "");
+    }
+    ASSERT_TRUE(test::run(bills().deleteInvoice(credit)));
+    EXPECT_EQ(test::booksDisagreements(context(), business).join('\n').toStdString(), "") << "the delete cancels the sale and every mark";
+    EXPECT_EQ(count("SELECT count(*) FROM vouchers WHERE invoice_id = ? AND status = 'approved'", {credit}), 0);
+    ASSERT_FALSE(binned.isEmpty());
+    ASSERT_TRUE(test::run(bills().restoreInvoice(binned.last().originalData)));
+    EXPECT_EQ(test::booksDisagreements(context(), business).join('\n').toStdString(), "") << "the restored bill is booked as it stood";
 }
 
 TEST_F(InvoiceChangesTest, ADeleteAndItsRecycleBinCopyAreStoredTogetherOrNotAtAll)
