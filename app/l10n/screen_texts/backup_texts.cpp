@@ -120,6 +120,9 @@ constexpr ScreenText kBackupTexts[] = {
     {u"Bill number %1 of the backup is already used by another bill of this business.",
      u"بیک اپ کا بل نمبر %1 اس کاروبار کے کسی اور بل کا پہلے سے ہے۔", u"Backup ka bill number %1 is karobar ke kisi aur bill ka pehle se hai."},
     {u"%1 more problems like these were found.", u"ایسے %1 اور مسائل ملے۔", u"Aise %1 aur masail mile."},
+    {u"The data file could not be opened, so a backup restored now would not be kept: nothing was restored.",
+     u"ڈیٹا فائل کھل نہیں سکی، اس لیے ابھی بحال کیا گیا بیک اپ محفوظ نہیں رہے گا: کچھ بحال نہیں ہوا۔",
+     u"Data file khul nahi saki, is liye abhi bahal kiya gaya backup mehfooz nahi rahega: kuch bahal nahi hua."},
 };
 } // namespace
 
