@@ -260,7 +260,9 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
     for (const QString& table : fmt::tables())
         total += int(rowsOf(tables, table).size());
 
-    // The rows the books hold together are checked as the database will hold them, before any is written.
+    // The rows the books hold together are checked as the database will hold them, before any is
+    // written and in the same transaction, so no write of the counter's slips in between.
+    SqliteTransaction tx(c);
     restored_book_rules::Rows bookRows;
     for (const QString& table : restored_book_rules::tables()) {
         const std::optional<LocalTable> layout = layoutOf(c, table);
@@ -281,7 +283,6 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
 
     RestoreOutcome out;
     int done = 0;
-    SqliteTransaction tx(c);
     for (const QString& table : fmt::tables()) {
         const QJsonArray rows = rowsOf(tables, table);
         if (rows.isEmpty())
