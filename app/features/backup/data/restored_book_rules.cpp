@@ -81,19 +81,19 @@ void checkBillLines(SqliteConnection& c, const Rows& rows, Faults& faults)
 void checkBillNumbers(SqliteConnection& c, const Rows& rows, Faults& faults)
 {
     const Taken bills = rows.taken.value(kInvoices);
-    QHash<QPair<QString, QString>, QString> holder; // (business, number) to the first bill of the backup with it
+    QSet<QPair<QString, QString>> given; // (business, number) of the backup's bills so far
     QSet<QPair<QString, QString>> told;
     for (const QString& id : bills.ids) {
         const QVariantMap bill = bills.rows.value(id);
         const QPair<QString, QString> key{bill.value(QStringLiteral("business_id")).toString(), bill.value(QStringLiteral("invoice_number")).toString()};
         if (told.contains(key))
             continue;
-        if (holder.contains(key)) {
+        if (given.contains(key)) {
             told.insert(key);
             faults.add({QStringLiteral("Bill number %1 is given to two different bills in the backup."), {key.second}});
             continue;
         }
-        holder.insert(key, id);
+        given.insert(key);
         // A local bill the backup brings again takes the backup's number: it is counted there.
         for (const QVariantMap& other : c.query("SELECT id FROM invoices WHERE business_id = ? AND invoice_number = ? AND id <> ?", {key.first, key.second, id})) {
             if (bills.rows.contains(other.value(QStringLiteral("id")).toString()))
