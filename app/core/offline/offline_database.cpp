@@ -28,6 +28,22 @@ constexpr std::chrono::seconds kCheckLimit{3};
 const QString kOpenSince = QStringLiteral("offline/open_since");
 const QString kLastCleanClose = QStringLiteral("offline/last_clean_close");
 
+// What the user is told while the file is not in use, by why.
+const QString kDamagedWarning = QStringLiteral(
+    "Changes are not being saved: the data file is damaged and could not be opened, so nothing you enter now can be saved. "
+    "Start fresh, or restore a backup into a new file; the damaged file is kept as it is.");
+const QString kNewerWarning = QStringLiteral(
+    "Changes are not being saved: the data file was written by a newer version of Talvoro and could not be opened, so nothing you enter "
+    "now can be saved. Install that newer version to work with your data; the file is left as it was.");
+const QString kUnopenedWarning = QStringLiteral(
+    "Changes are not being saved: the data file could not be opened, so nothing you enter now can be saved. "
+    "Close Talvoro, check that its data folder can be written to, then open it again.");
+
+// A file of a later layout than this build reads.
+struct NewerFileError : SqliteError {
+    using SqliteError::SqliteError;
+};
+
 } // namespace
 
 
@@ -254,7 +270,7 @@ std::unique_ptr<SqliteConnection> OfflineDatabase::openFile(const QString& path)
     const int version = c->userVersion();
     if (version > kVersion)
         // Never downgrade or rewrite a newer file: its data would be damaged for the newer build.
-        throw SqliteError(QStringLiteral("the data file was written by a newer version of Talvoro (layout %1, this version reads %2)")
+        throw NewerFileError(QStringLiteral("the data file was written by a newer version of Talvoro (layout %1, this version reads %2)")
                               .arg(version)
                               .arg(kVersion)
                               .toStdString());
@@ -286,7 +302,7 @@ SqliteConnection& OfflineDatabase::connection()
                 notice(QStringLiteral("OfflineDatabase notice: "), QStringLiteral("the file check did not finish in time; the file is used"));
             if (problem) {
                 // What the check found goes to the log; the user is told what it means.
-                m_damaged = true;
+                m_unusable = Unusable::damaged;
                 notice(QStringLiteral("OfflineDatabase integrity notice: "), *problem);
                 throw SqliteError("the data file is damaged, so nothing more is written into it. "
                                   "Start fresh or restore a backup; the damaged file is kept.");
@@ -297,11 +313,14 @@ SqliteConnection& OfflineDatabase::connection()
         return *m_conn;
     } catch (const std::exception& e) {
         notice(QStringLiteral("OfflineDatabase _initDatabase error, trying fallback: "), QString::fromUtf8(e.what()));
-        m_reason = QString::fromUtf8(e.what());
+        if (m_unusable == Unusable::none)
+            m_unusable = dynamic_cast<const NewerFileError*>(&e) ? Unusable::newer : Unusable::unopened;
     }
     try {
-        // The same full layout as a file, so every feature's writes work for the rest of the run.
+        // The same full layout as a file, so every feature's reads work for the rest of the run;
+        // it takes no writes, so each write fails on its caller's own path and is reported not saved.
         m_conn = openFile(QStringLiteral(":memory:"));
+        m_conn->exec("PRAGMA query_only = ON");
     } catch (const std::exception& e) {
         notice(QStringLiteral("OfflineDatabase fallback failed: "), QString::fromUtf8(e.what()));
         throw;
@@ -347,7 +366,7 @@ QCoro::Task<SqliteConnection*> OfflineDatabase::database()
 
 std::optional<QString> OfflineDatabase::startFresh()
 {
-    if (!m_damaged)
+    if (!isDamaged())
         return std::nullopt;
     const QString kept = m_context.home() + QStringLiteral("/talvoro_offline.damaged-") +
                          Clock::instance().now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".db");
@@ -366,9 +385,8 @@ std::optional<QString> OfflineDatabase::startFresh()
         notice(QStringLiteral("OfflineDatabase notice: "), QStringLiteral("a new file could not be started: ") + QString::fromUtf8(e.what()));
         return std::nullopt;
     }
-    m_damaged = false;
+    m_unusable = Unusable::none;
     m_persistent = true;
-    m_reason.clear();
     notice(QStringLiteral("OfflineDatabase notice: "), QStringLiteral("started a new data file; the damaged one is kept as ") + kept);
     emit persistenceChanged(true);
     return QFileInfo(kept).fileName();
@@ -376,7 +394,18 @@ std::optional<QString> OfflineDatabase::startFresh()
 
 QString OfflineDatabase::warning() const
 {
-    return m_persistent ? QString() : QStringLiteral("Changes are not being saved: ") + m_reason;
+    if (m_persistent)
+        return {};
+    switch (m_unusable) {
+    case Unusable::damaged:
+        return kDamagedWarning;
+    case Unusable::newer:
+        return kNewerWarning;
+    case Unusable::none:
+    case Unusable::unopened:
+        break;
+    }
+    return kUnopenedWarning;
 }
 
 QCoro::Task<> OfflineDatabase::clearAllData()

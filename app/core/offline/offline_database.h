@@ -2,7 +2,8 @@
 // The one local SQLite database of this installation: opened on first use, its pages checked,
 // created, upgraded to the current layout and repaired on every open. When the file cannot be used
 // (or is damaged, when it is kept untouched for recovery) the application goes on with an
-// in-memory database and says so: nothing written then survives.
+// in-memory database that takes no writes, and says so: a write there would vanish at the close,
+// so every write is refused and reported as not saved rather than shown as if it were kept.
 #include <QCoro/QCoroTask>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -33,10 +34,11 @@ public:
     QString filePath() const;
     // false while working on the in-memory fallback.
     bool isPersistent() const { return m_persistent; }
-    // "Changes are not being saved: <reason>" while not persistent, else empty.
+    // While not persistent, what the user is told (the file could not be opened, nothing entered
+    // now is kept, what to do), one text of the translation tables; else empty.
     QString warning() const;
     // The file failed its check at open: nothing has been written into it since.
-    bool isDamaged() const { return m_damaged; }
+    bool isDamaged() const { return m_unusable == Unusable::damaged; }
     // A new file in place of the damaged one, which is kept beside it under a name of its own
     // (answered); what was typed since the start lived only in memory. None when the file was not
     // damaged or could not be moved.
@@ -65,8 +67,9 @@ private:
     AppContext& m_context;
     std::unique_ptr<SqliteConnection> m_conn;
     bool m_persistent = true;
-    bool m_damaged = false;
-    QString m_reason;
+    // Why the file is not in use; the exact reason went to the log.
+    enum class Unusable { none, damaged, newer, unopened };
+    Unusable m_unusable = Unusable::none;
     // The check database() ran off the GUI thread, for the open that follows it.
     std::optional<FileCheck> m_fileCheck;
 };

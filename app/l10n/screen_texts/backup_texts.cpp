@@ -102,6 +102,27 @@ constexpr ScreenText kBackupTexts[] = {
      u"%1 بحال شدہ ریکارڈ کسی کاروبار کے نہیں؛ یہ آپ کی اجازت سے ہی اس کاروبار میں شامل ہوں گے۔",
      u"%1 wapas aaye records kisi karobar ke nahi; yeh aap ki ijazat se hi is karobar mein shamil honge."},
     {u"Added %1 records to this business.", u"%1 ریکارڈ اس کاروبار میں شامل ہو گئے۔", u"%1 records is karobar mein shamil ho gaye."},
+    // A restore refused for the rules of the books: the lead, each fault, and how many more.
+    {u"This backup was not restored, and nothing on this device was changed: its records break the rules of the books.",
+     u"یہ بیک اپ بحال نہیں ہوا، اور اس ڈیوائس پر کچھ نہیں بدلا: اس کے ریکارڈ کھاتوں کے اصولوں کے خلاف ہیں۔",
+     u"Yeh backup bahal nahi hua, aur is device par kuch nahi badla: is ke records khaton ke usoolon ke khilaf hain."},
+    {u"A bill line for %1 belongs to a bill that is neither in the backup nor on this device.",
+     u"%1 کی بل لائن ایسے بل کی ہے جو نہ بیک اپ میں ہے نہ اس ڈیوائس پر۔",
+     u"%1 ki bill line aise bill ki hai jo na backup mein hai na is device par."},
+    {u"Voucher %1 is approved, but its lines do not balance: debits %2, credits %3.",
+     u"واؤچر %1 منظور شدہ ہے، مگر اس کی لائنیں برابر نہیں: ڈیبٹ %2، کریڈٹ %3۔",
+     u"Voucher %1 manzoor shuda hai, magar is ki lines barabar nahi: debit %2, credit %3."},
+    {u"Voucher %1 states debits %2 and credits %3, but its lines come to %4 on each side.",
+     u"واؤچر %1 میں ڈیبٹ %2 اور کریڈٹ %3 لکھے ہیں، مگر اس کی لائنیں ہر طرف %4 بنتی ہیں۔",
+     u"Voucher %1 mein debit %2 aur credit %3 likhe hain, magar is ki lines har taraf %4 banti hain."},
+    {u"Bill number %1 is given to two different bills in the backup.", u"بل نمبر %1 بیک اپ میں دو مختلف بلوں کو دیا گیا ہے۔",
+     u"Bill number %1 backup mein do mukhtalif bilon ko diya gaya hai."},
+    {u"Bill number %1 of the backup is already used by another bill of this business.",
+     u"بیک اپ کا بل نمبر %1 اس کاروبار کے کسی اور بل کا پہلے سے ہے۔", u"Backup ka bill number %1 is karobar ke kisi aur bill ka pehle se hai."},
+    {u"%1 more problems like these were found.", u"ایسے %1 اور مسائل ملے۔", u"Aise %1 aur masail mile."},
+    {u"The data file could not be opened, so a backup restored now would not be kept: nothing was restored.",
+     u"ڈیٹا فائل کھل نہیں سکی، اس لیے ابھی بحال کیا گیا بیک اپ محفوظ نہیں رہے گا: کچھ بحال نہیں ہوا۔",
+     u"Data file khul nahi saki, is liye abhi bahal kiya gaya backup mehfooz nahi rahega: kuch bahal nahi hua."},
 };
 } // namespace
 

@@ -91,7 +91,25 @@ constexpr ScreenText kShellTexts[] = {
     {u"Add to This Business", u"اس کاروبار میں شامل کریں", u"Is Karobar mein Shamil Karein"},
     {u"A new data file was started. The damaged one is kept as %1.", u"نئی ڈیٹا فائل شروع کر دی گئی۔ خراب فائل %1 کے نام سے رکھی گئی ہے۔", u"Nayi data file shuru kar di gayi. Kharab file %1 ke naam se rakhi gayi hai."},
     {u"A new data file could not be started; the damaged file is left as it was.", u"نئی ڈیٹا فائل شروع نہیں ہو سکی؛ خراب فائل جیسی تھی ویسی ہی ہے۔", u"Nayi data file shuru nahi ho saki; kharab file jaisi thi waisi hi hai."},
-    {u"Changes are not being saved: ", u"تبدیلیاں محفوظ نہیں ہو رہیں: ", u"Tabdeeliyan mehfooz nahi ho rahin: "},
+    // The strip while the data file is not in use, by why.
+    {u"Changes are not being saved: the data file is damaged and could not be opened, so nothing you enter now can be saved. "
+     u"Start fresh, or restore a backup into a new file; the damaged file is kept as it is.",
+     u"تبدیلیاں محفوظ نہیں ہو رہیں: ڈیٹا فائل خراب ہے اور کھل نہیں سکی، اس لیے اب آپ جو بھی درج کریں گے وہ محفوظ نہیں ہو سکے گا۔ "
+     u"نئے سرے سے شروع کریں، یا بیک اپ نئی فائل میں بحال کریں؛ خراب فائل جیسی ہے ویسی ہی رکھی گئی ہے۔",
+     u"Tabdeeliyan mehfooz nahi ho rahin: data file kharab hai aur khul nahi saki, is liye ab aap jo bhi darj karenge woh mehfooz nahi ho sakega. "
+     u"Naye siray se shuru karein, ya backup nayi file mein bahaal karein; kharab file jaisi hai waisi hi rakhi gayi hai."},
+    {u"Changes are not being saved: the data file was written by a newer version of Talvoro and could not be opened, so nothing you enter "
+     u"now can be saved. Install that newer version to work with your data; the file is left as it was.",
+     u"تبدیلیاں محفوظ نہیں ہو رہیں: ڈیٹا فائل Talvoro کے نئے ورژن نے لکھی ہے اور کھل نہیں سکی، اس لیے اب آپ جو بھی درج کریں گے وہ محفوظ نہیں ہو سکے گا۔ "
+     u"اپنے ڈیٹا پر کام کے لیے وہی نیا ورژن انسٹال کریں؛ فائل جیسی تھی ویسی ہی ہے۔",
+     u"Tabdeeliyan mehfooz nahi ho rahin: data file Talvoro ke naye version ne likhi hai aur khul nahi saki, is liye ab aap jo bhi darj karenge woh "
+     u"mehfooz nahi ho sakega. Apne data par kaam ke liye wohi naya version install karein; file jaisi thi waisi hi hai."},
+    {u"Changes are not being saved: the data file could not be opened, so nothing you enter now can be saved. "
+     u"Close Talvoro, check that its data folder can be written to, then open it again.",
+     u"تبدیلیاں محفوظ نہیں ہو رہیں: ڈیٹا فائل کھل نہیں سکی، اس لیے اب آپ جو بھی درج کریں گے وہ محفوظ نہیں ہو سکے گا۔ "
+     u"Talvoro بند کریں، دیکھیں کہ اس کے ڈیٹا فولڈر میں لکھا جا سکتا ہے، پھر اسے دوبارہ کھولیں۔",
+     u"Tabdeeliyan mehfooz nahi ho rahin: data file khul nahi saki, is liye ab aap jo bhi darj karenge woh mehfooz nahi ho sakega. "
+     u"Talvoro band karein, dekhein ke is ke data folder mein likha ja sakta hai, phir ise dobara kholein."},
     {u"Sign In", u"سائن ان کریں", u"Sign In Karein"},
     {u"Start Fresh", u"نئے سرے سے شروع کریں", u"Naye Siray se Shuru Karein"},
     {u"Restore a Backup", u"بیک اپ بحال کریں", u"Backup Bahaal Karein"},

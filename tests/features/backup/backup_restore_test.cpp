@@ -7,6 +7,7 @@
 #include "l10n/locale_notifier.h"
 
 #include "core/platform/plugin_registry.h"
+#include "support/damaged_file.h"
 #include "support/fake_plugins.h"
 
 #include <QtCore/QDir>
@@ -345,6 +346,26 @@ TEST_F(BackupRestoreTest, ARoundTripReportsProgressAndQueuesEveryRow)
     EXPECT_EQ(SyncQueue::instance().getPendingCount(), 30);
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.last().stage, "Restoring backup...");
+}
+
+// With the data file not in use, restored rows would vanish at the close: nothing is restored.
+TEST_F(BackupRestoreTest, NothingIsRestoredWhereItWouldNotBeKept)
+{
+    m_context.reset();
+    test::settle();
+    QFile::remove(home() + "/talvoro_offline.db");
+    ASSERT_TRUE(test::writeDamagedDataFile(home() + "/talvoro_offline.db"));
+    m_context = std::make_unique<AppContext>(home());
+    useBusiness(kShopA);
+    db();
+    ASSERT_FALSE(OfflineDatabase::instance().isPersistent());
+    try {
+        restore(documentOfShopB({customerRow("c-1", "Khalid")}));
+        ADD_FAILURE() << "restored";
+    } catch (const BackupError& e) {
+        EXPECT_EQ(e.text(), "The data file could not be opened, so a backup restored now would not be kept: nothing was restored.");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 0);
 }
 
 // What a restore and the adoption of its rows report is said in the language chosen.

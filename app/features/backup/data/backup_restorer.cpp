@@ -6,6 +6,7 @@
 #include "core/offline/sync_queue.h"
 #include "core/utils/notice_log.h"
 #include "features/backup/data/backup_values.h"
+#include "features/backup/data/restored_book_rules.h"
 #include "features/backup/data/restored_stock.h"
 #include "features/backup/models/backup_error.h"
 #include "features/backup/models/backup_format.h"
@@ -105,6 +106,85 @@ bool backupIsNewer(const LocalState& local, const QJsonObject& row)
     return !local.changed || *theirs > *local.changed;
 }
 
+// Whose rows a restore takes and where they go.
+struct RestoreRules {
+    // Rows are given this business; empty: they keep their own.
+    QString active;
+    // The business the backup was made of.
+    QString backupBusiness;
+};
+
+// What a restore does with one row of the document; the check of the books and the writing ask
+// the same question, so they never disagree about which rows go in.
+struct RowPlan {
+    enum class Kind { skipped, otherBusiness, keptLocal, written };
+    Kind kind = Kind::skipped;
+    QString id;
+    QVariantMap values; // written: the row as it is stored, its sync columns aside
+    bool existed = false;
+    bool unowned = false; // written without a business, to join the active one when the user agrees
+};
+
+// None for a table this device does not keep.
+std::optional<LocalTable> layoutOf(SqliteConnection& c, const QString& table)
+{
+    LocalTable layout;
+    layout.columns = c.columns(table);
+    if (layout.columns.isEmpty())
+        return std::nullopt;
+    layout.synced = layout.columns.contains(kStatus) && layout.columns.contains(kUpdated);
+    layout.hasUpdatedAt = layout.columns.contains(QStringLiteral("updated_at"));
+    layout.hasBusiness = table != fmt::kBusinesses && layout.columns.contains(fmt::kBusinessIdColumn);
+    if (layout.synced)
+        layout.waiting = SyncQueue::recordsWithChanges(c, table);
+    layout.stateSql = stateSqlOf(table, layout);
+    return layout;
+}
+
+RowPlan planOf(SqliteConnection& c, const LocalTable& layout, const QJsonValue& v, const RestoreRules& rules)
+{
+    RowPlan plan;
+    const QJsonObject row = v.toObject();
+    const QString id = row.value(kId).isString() ? row.value(kId).toString() : QString();
+    if (!v.isObject() || id.isEmpty())
+        return plan;
+    plan.id = id;
+    QVariantMap values;
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+        if (it.key() == kStatus || it.key() == kUpdated)
+            continue;
+        if (it->isObject() || it->isArray())
+            return plan;
+        values.insert(it.key(), it->toVariant());
+    }
+    const QString& active = rules.active;
+    const LocalState local = localStateOf(c, layout, id);
+    // A record another business keeps on this device stays that business's.
+    if (local.exists && !active.isEmpty() && !local.businessId.isEmpty() && local.businessId != active) {
+        plan.kind = RowPlan::Kind::otherBusiness;
+        return plan;
+    }
+    // A row without a business is only taken from a backup of this business, and stays
+    // without one until the user has agreed to add it; a record the active business
+    // already keeps stays the active business's.
+    const bool unowned = layout.hasBusiness && !namesABusiness(values.value(fmt::kBusinessIdColumn)) && local.businessId != active;
+    if (unowned && !active.isEmpty() && rules.backupBusiness != active)
+        return plan;
+    if (!active.isEmpty() && unowned)
+        values.insert(fmt::kBusinessIdColumn, QStringLiteral("")); // the tables keep "no business" as the empty text
+    else if (!active.isEmpty() && (values.contains(fmt::kBusinessIdColumn) || layout.hasBusiness))
+        values.insert(fmt::kBusinessIdColumn, active);
+    if (local.exists && !backupIsNewer(local, row)) {
+        plan.kind = RowPlan::Kind::keptLocal;
+        return plan;
+    }
+    plan.kind = RowPlan::Kind::written;
+    plan.values = std::move(values);
+    plan.existed = local.exists;
+    plan.unowned = unowned && !active.isEmpty();
+    return plan;
+}
+
 } // namespace
 
 QJsonObject BackupRestorer::parse(const QByteArray& bytes)
@@ -170,106 +250,91 @@ RestoreOutcome BackupRestorer::restore(SqliteConnection& c, const QJsonObject& d
 {
     check(c, document);
     const QJsonObject tables = document.value(fmt::member::tables).toObject();
-    const QString active = target.activeBusinessId;
-    QString backupBusiness = document.value(fmt::member::businessId).toString();
-    if (backupBusiness.isEmpty())
-        backupBusiness = rowsOf(tables, fmt::kBusinesses).at(0).toObject().value(kId).toString();
+    RestoreRules rules;
+    rules.active = target.activeBusinessId;
+    rules.backupBusiness = document.value(fmt::member::businessId).toString();
+    if (rules.backupBusiness.isEmpty())
+        rules.backupBusiness = rowsOf(tables, fmt::kBusinesses).at(0).toObject().value(kId).toString();
 
     int total = 0;
     for (const QString& table : fmt::tables())
         total += int(rowsOf(tables, table).size());
 
+    // The rows the books hold together are checked as the database will hold them, before any is
+    // written and in the same transaction, so no write of the counter's slips in between.
+    SqliteTransaction tx(c);
+    restored_book_rules::Rows bookRows;
+    for (const QString& table : restored_book_rules::tables()) {
+        const std::optional<LocalTable> layout = layoutOf(c, table);
+        if (!layout)
+            continue;
+        for (const QJsonValue& v : rowsOf(tables, table)) {
+            const RowPlan plan = planOf(c, *layout, v, rules);
+            if (!plan.id.isEmpty())
+                bookRows.inBackup[table].insert(plan.id);
+            if (plan.kind == RowPlan::Kind::written)
+                bookRows.taken[table].add(plan.id, plan.values);
+        }
+    }
+    if (const QList<BackupPhrase> faults = restored_book_rules::faultsOf(c, bookRows); !faults.isEmpty())
+        throw BackupError(faults);
+
     const QHash<QString, double> moved = restored_stock::movedByProduct(rowsOf(tables, restored_stock::kMovements));
 
     RestoreOutcome out;
     int done = 0;
-    SqliteTransaction tx(c);
     for (const QString& table : fmt::tables()) {
         const QJsonArray rows = rowsOf(tables, table);
         if (rows.isEmpty())
             continue;
-        LocalTable layout;
-        layout.columns = c.columns(table);
         // The active business keeps its own row; a table this device does not keep has nowhere to go.
-        const bool ownBusinessRow = table == fmt::kBusinesses && !active.isEmpty();
-        if (ownBusinessRow || layout.columns.isEmpty()) {
+        const bool ownBusinessRow = table == fmt::kBusinesses && !rules.active.isEmpty();
+        const std::optional<LocalTable> layout = ownBusinessRow ? std::nullopt : layoutOf(c, table);
+        if (!layout) {
             if (!ownBusinessRow)
                 out.skipped += int(rows.size());
             done += int(rows.size());
             continue;
         }
-        layout.synced = layout.columns.contains(kStatus) && layout.columns.contains(kUpdated);
-        layout.hasUpdatedAt = layout.columns.contains(QStringLiteral("updated_at"));
-        layout.hasBusiness = table != fmt::kBusinesses && layout.columns.contains(fmt::kBusinessIdColumn);
-        if (layout.synced)
-            layout.waiting = SyncQueue::recordsWithChanges(c, table);
-        layout.stateSql = stateSqlOf(table, layout);
         RowWriter writer(c, table);
 
         for (const QJsonValue& v : rows) {
             if (++done % kRestoreProgressEvery == 0 && progress)
                 progress(done, total);
-            const QJsonObject row = v.toObject();
-            const QString id = row.value(kId).isString() ? row.value(kId).toString() : QString();
-            if (!v.isObject() || id.isEmpty()) {
+            const RowPlan plan = planOf(c, *layout, v, rules);
+            switch (plan.kind) {
+            case RowPlan::Kind::skipped:
                 ++out.skipped;
                 continue;
-            }
-            QVariantMap values;
-            bool flat = true;
-            for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-                if (it.key() == kStatus || it.key() == kUpdated)
-                    continue;
-                if (it->isObject() || it->isArray())
-                    flat = false;
-                values.insert(it.key(), it->toVariant());
-            }
-            if (!flat) {
-                ++out.skipped;
-                continue;
-            }
-            const LocalState local = localStateOf(c, layout, id);
-            // A record another business keeps on this device stays that business's.
-            if (local.exists && !active.isEmpty() && !local.businessId.isEmpty() && local.businessId != active) {
+            case RowPlan::Kind::otherBusiness:
                 ++out.otherBusiness;
                 continue;
-            }
-            // A row without a business is only taken from a backup of this business, and stays
-            // without one until the user has agreed to add it; a record the active business
-            // already keeps stays the active business's.
-            const bool unowned = layout.hasBusiness && !namesABusiness(values.value(fmt::kBusinessIdColumn)) && local.businessId != active;
-            if (unowned && !active.isEmpty() && backupBusiness != active) {
-                ++out.skipped;
-                continue;
-            }
-            if (!active.isEmpty() && unowned)
-                values.insert(fmt::kBusinessIdColumn, QStringLiteral("")); // the tables keep "no business" as the empty text
-            else if (!active.isEmpty() && (values.contains(fmt::kBusinessIdColumn) || layout.hasBusiness))
-                values.insert(fmt::kBusinessIdColumn, active);
-            if (local.exists && !backupIsNewer(local, row)) {
+            case RowPlan::Kind::keptLocal:
                 ++out.keptLocal;
                 continue;
+            case RowPlan::Kind::written:
+                break;
             }
             try {
                 SqliteSavepoint one(c);
-                QVariantMap stored = values;
-                if (layout.synced) {
+                QVariantMap stored = plan.values;
+                if (layout->synced) {
                     // A record the backend already has is brought up to date; any other is sent as new.
-                    stored.insert(kStatus, local.exists ? QStringLiteral("pending_update") : QStringLiteral("pending_create"));
+                    stored.insert(kStatus, plan.existed ? QStringLiteral("pending_update") : QStringLiteral("pending_create"));
                     stored.insert(kUpdated, target.stamp);
                 }
                 writer.replace(stored.keys(), stored.values());
-                if (layout.synced) {
-                    QVariantMap payload = values;
-                    payload.insert(kId, id);
-                    if (!local.exists && table == restored_stock::kProducts)
+                if (layout->synced) {
+                    QVariantMap payload = plan.values;
+                    payload.insert(kId, plan.id);
+                    if (!plan.existed && table == restored_stock::kProducts)
                         restored_stock::takeOutMovements(payload, moved);
-                    SyncQueue::enqueueOn(c, local.exists ? SyncOperation::update : SyncOperation::insert, id, table, payload, target.stamp);
+                    SyncQueue::enqueueOn(c, plan.existed ? SyncOperation::update : SyncOperation::insert, plan.id, table, payload, target.stamp);
                 }
                 one.release();
-                ++(local.exists ? out.updated : out.added);
-                if (unowned && !active.isEmpty())
-                    out.unowned[table] << id;
+                ++(plan.existed ? out.updated : out.added);
+                if (plan.unowned)
+                    out.unowned[table] << plan.id;
             } catch (const std::exception& e) {
                 notice(QStringLiteral("Error restoring record to ") + table + QStringLiteral(": "), QString::fromUtf8(e.what()));
                 ++out.skipped;

@@ -2,7 +2,8 @@
 // Stores a backup document's rows in the local database on a connection of the caller's (a
 // database worker's), in one transaction, each row together with its queue entry so it reaches
 // the backend. The whole document is checked first (its app, its backup version, every column
-// name against the table's own layout): a document that fails the check writes nothing.
+// name against the table's own layout, and the rules of the books across its rows and the
+// database's): a document that fails the check writes nothing.
 // A local row that is newer than the backup's, or still waits to be sent, is kept.
 #include "features/backup/models/backup_summary.h"
 #include "features/backup/models/restore_outcome.h"
@@ -34,7 +35,7 @@ public:
     static void check(SqliteConnection& c, const QJsonObject& document);
     // check(), and what the document holds (the file name is the caller's to fill in).
     static BackupSummary inspect(SqliteConnection& c, const QJsonObject& document);
-    // check(), then the rows. Rows of other businesses on this device are never touched: a record
+    // check(), the rules of the books on the rows it would write, then the rows. Rows of other businesses on this device are never touched: a record
     // one of them keeps is left to it, and rows without a business wait for the user's word.
     static RestoreOutcome restore(SqliteConnection& c, const QJsonObject& document, const Target& target,
                                   const RowProgress& progress = {});

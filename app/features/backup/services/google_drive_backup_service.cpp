@@ -36,6 +36,7 @@ namespace tv {
 namespace {
 const QString kSnapshotStage = QStringLiteral("Generating local database snapshot...");
 const QString kRestoreStage = QStringLiteral("Restoring backup...");
+const QString kNotKept = QStringLiteral("The data file could not be opened, so a backup restored now would not be kept: nothing was restored.");
 } // namespace
 
 // Outside the anonymous namespace: g++ warns about coroutine frames holding internal types.
@@ -113,6 +114,9 @@ QCoro::Task<RestoreOutcome> GoogleDriveBackupService::restoreFromBackupBytes(QBy
     OfflineDatabase& database = m_context.service<OfflineDatabase>();
     co_await database.database();
     alive.check();
+    // Rows put into a database that takes no writes would vanish: the restore is refused whole.
+    if (!database.isPersistent())
+        throw BackupError(QList<BackupPhrase>{{kNotKept}});
 
     const ProgressRelay relay(onProgress, kRestoreStage);
     relay.report();

@@ -4,6 +4,7 @@
 #include "core/providers/provider_scope.h"
 #include "core/services/app_reset_service.h"
 #include "core/utils/notice_log.h"
+#include "features/backup/models/backup_error.h"
 #include "features/backup/models/backup_format.h"
 #include "features/backup/services/google_drive_backup_service.h"
 #include "l10n/translate.h"
@@ -88,6 +89,10 @@ QCoro::Task<bool> BackupNotifier::perform(BackupOperation op, std::function<QCor
     std::optional<QString> error;
     try {
         co_await body();
+    } catch (const BackupError& e) {
+        // A refusal of the restore's own checks is said in the language chosen.
+        error = e.translated();
+        notice(QStringLiteral("BackupNotifier %1 error: ").arg(operationName(op)), e.text());
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
         notice(QStringLiteral("BackupNotifier %1 error: ").arg(operationName(op)), *error);
