@@ -1,5 +1,7 @@
 #include "recycle_bin_restorers.h"
 
+#include "entry_goods_keeper.h"
+
 #include "features/customers/state/customer_restorer.h"
 #include "features/expenses/state/expense_restorer.h"
 #include "features/ledger/state/entry_restorers.h"
@@ -18,6 +20,8 @@ void registerRecycleBinRestorers()
         registerCustomerRestorer();
         registerSupplierRestorer();
         registerEntryRestorers();
+        // An entry's delete gives its goods back and its restore takes them again.
+        registerEntryGoodsKeeper();
         registerProductRestorer();
         registerInvoiceRestorer();
         registerExpenseRestorer();

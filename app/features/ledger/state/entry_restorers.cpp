@@ -1,6 +1,9 @@
 #include "entry_restorers.h"
 
+#include "core/app_context.h"
+#include "core/utils/text_values.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/ledger/state/entry_goods.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/recycle_bin/models/bin_record.h"
 #include "features/recycle_bin/services/recycle_bin_restorers.h"
@@ -36,6 +39,16 @@ QCoro::Task<RecycleBinRestore> restoreTransaction(AppContext& context, RecycleBi
         entry.subType = subTypeFromText(*subType);
     entry.description = r.text({"description"});
     entry.paymentMethod = ledgerPaymentMethodFromText(r.text({"payment_method"}).value_or(QStringLiteral("cash"))).value_or(LedgerPaymentMethod::cash);
+    // It comes back on its own day, its item lines in its description.
+    entry.date = r.date("transaction_date");
+    // Under an id of its own, so that its next delete gives the goods back again. The goods its
+    // delete gave back leave again with it, in its one transaction.
+    entry.customId = newUuid();
+    const QJsonArray given = item.originalData.value(EntryGoods::kGivenBack).toArray();
+    if (const EntryGoods& goods = EntryGoods::current(); goods.takeAgain && !given.isEmpty())
+        entry.alongside = [&context, take = goods.takeAgain, id = *entry.customId, given](const QString& business) {
+            return take(context, id, given, business);
+        };
     TransactionNotifier& store = transactionsProvider(context.scope());
     QCoro::Task<bool> adding = store.addTransaction(std::move(entry));
     if (co_await adding)

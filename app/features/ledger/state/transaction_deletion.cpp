@@ -4,11 +4,14 @@
 #include "core/ledger/party_link_helper.h"
 #include "core/offline/background_push.h"
 #include "core/offline/connectivity_service.h"
+#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/utils/async.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 #include "deleted_entry_ids.h"
+#include "entry_goods.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
 #include "features/ledger/services/entry_detail_texts.h"
@@ -51,6 +54,11 @@ QString entryTitle(const TransactionModel& t)
 {
     const std::optional<QString> words = t.notes && !t.notes->isEmpty() ? t.notes : t.description;
     return recycleBinLabel(words, gaveOrGot(gave(t)));
+}
+
+bool hasCashCopy(SqliteConnection& c, const QString& id)
+{
+    return !c.scalar("SELECT 1 FROM cash_entries WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete' LIMIT 1", {id}).isNull();
 }
 
 // The made-up opening balance as the recycle bin keeps it.
@@ -152,9 +160,20 @@ QCoro::Task<bool> TransactionNotifier::deleteTransaction(QString id)
         }
     }
     const TransactionModel t = *found;
-    // The recycle bin's copy is stored with the delete, or neither is.
-    RemovedAlongside copy = [&c, t](QString business, std::optional<TransactionModel>) {
-        return recycleBinProvider(c.scope()).itemWrites(binCopy(t.toJson(), entryTitle(t), t.amount, gave(t)), business);
+    // The goods of its item lines, its cash-book copy and the recycle bin's copy (which keeps
+    // what the goods-back moved, for a restore) are stored with the delete, or none is.
+    RemovedAlongside copy = [this, &c, t](QString business, std::optional<TransactionModel>) {
+        LocalUnitOfWork unit;
+        QJsonArray given;
+        if (const EntryGoods& goods = EntryGoods::current(); goods.giveBack)
+            unit.append(goods.giveBack(c, t.id, business, given));
+        if (hasCashCopy(c.service<OfflineDatabase>().connection(), t.id))
+            unit.append(cashCopyRemoveWrites(t.id));
+        QJsonObject data = t.toJson();
+        if (!given.isEmpty())
+            data.insert(EntryGoods::kGivenBack, given);
+        unit.append(recycleBinProvider(c.scope()).itemWrites(binCopy(data, entryTitle(t), t.amount, gave(t)), business));
+        return unit;
     };
     AfterRemoved after = [this, t](QString, std::optional<TransactionModel>) { return afterDeleted(t); };
     QCoro::Task<bool> removing = removeRecord(id, std::move(copy), std::move(after));
@@ -239,19 +258,29 @@ QCoro::Task<> TransactionNotifier::afterDeleted(TransactionModel t)
         QCoro::Task<> resetting = resetCachedBalance(supplier, party);
         co_await resetting;
     }
+    // A copy listed in the cash book without a stored row leaves the list too.
     if (!self)
         co_return;
     auto& cash = cashEntryProvider(c.scope());
-    const bool mirrored = cash.contains(t.id);
-    if (mirrored)
+    if (cash.contains(t.id))
         cash.dropEntry(t.id);
-    QCoro::Task<std::optional<QVariantMap>> reading = c.service<OfflineRepository>().getById(CashEntryNotifier::kTable, t.id);
-    const std::optional<QVariantMap> cashRow = co_await reading;
-    if (!self || (!mirrored && !cashRow))
-        co_return;
-    QCoro::Task<bool> removing = deleteRow(c, CashEntryNotifier::kTable, t.id, QStringLiteral("Direct cash_entries delete"), restoreOnRefusal(t.id));
-    if (!co_await removing)
-        notice(QStringLiteral("Local SQLite delete cash_entry notice: "), t.id);
+}
+
+LocalUnitOfWork TransactionNotifier::cashCopyRemoveWrites(const QString& id)
+{
+    AppContext& c = context();
+    LocalUnitOfWork unit;
+    unit.remove(CashEntryNotifier::kTable, id);
+    unit.onStored([&c, alive = c.aliveToken(), self = QPointer(this), id] {
+        if (alive.expired())
+            return;
+        auto& cash = cashEntryProvider(c.scope());
+        if (cash.contains(id))
+            cash.dropEntry(id);
+        pushDeleteInBackground(c, CashEntryNotifier::kTable, id, QStringLiteral("Direct cash_entries delete"),
+                               self ? self->restoreOnRefusal(id) : std::function<void()>());
+    });
+    return unit;
 }
 
 LocalUnitOfWork TransactionNotifier::cachedBalanceResetWrites(bool supplier, const QString& partyId)

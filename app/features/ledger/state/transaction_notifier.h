@@ -141,9 +141,12 @@ private:
     // is neither; else whether its own store deleted it.
     QCoro::Task<std::optional<bool>> deleteShownElsewhere(QString id);
     QCoro::Task<bool> deleteOpeningBalance(QString id);
-    // What follows a stored entry's delete: its cash-book mirror, and for an opening balance the
-    // party's cached balance.
+    // What follows a stored entry's delete: for an opening balance the party's cached balance,
+    // and a cash-book copy listed without a stored row leaves the list.
     QCoro::Task<> afterDeleted(TransactionModel entry);
+    // The entry's stored cash-book copy deleted in the entry's delete; the cash book drops it and
+    // the backend hears of it once stored (a refusal shows the entry again).
+    LocalUnitOfWork cashCopyRemoveWrites(const QString& id);
     // The party's cached balance becomes 0 in its local row and then on the backend.
     LocalUnitOfWork cachedBalanceResetWrites(bool supplier, const QString& partyId);
     QCoro::Task<> resetCachedBalance(bool supplier, QString partyId);

@@ -350,7 +350,7 @@ void InvoiceNotifier::showStored(const InvoiceModel& bill)
 }
 
 QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status,
-                                                 Money discount, Money refundAmount, Money taxAmount, Money totalAmount)
+                                                 Money discount, Money refundAmount, Money taxAmount, Money totalAmount, WritesAlongside alongside)
 {
     if (!permitted(StoreRight::edit))
         co_return false;
@@ -491,6 +491,8 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
             e.type = TransactionType::expense;
             unit.append(ledger.mirroredEntryWrites(e, business));
         }
+        if (alongside)
+            unit.append(alongside(business));
     } catch (...) {
         notice(kChgUpdateError, error_hooks::currentExceptionText());
         setOutcome(StoreOutcome::notSaved(kNotSaved));

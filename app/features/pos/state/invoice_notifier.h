@@ -99,8 +99,9 @@ public:
     // follows); the rest of the refund comes off the customer's balance. Returned lines of
     // earlier edits stay on the bill. Every line is checked before anything is written. false
     // (reason in lastError) when refused or not stored.
+    // What alongside writes (the refund's shift booking) is stored in the edit's transaction too.
     QCoro::Task<bool> updateInvoice(QString invoiceId, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status,
-                                    Money discount, Money refundAmount, Money taxAmount, Money totalAmount);
+                                    Money discount, Money refundAmount, Money taxAmount, Money totalAmount, WritesAlongside alongside = {});
     // "paid" books what is still unpaid of the bill as a payment received and makes it fully
     // paid, "unpaid" takes back what was received (a customer's bill only) and makes it owed;
     // marking a bill with the status it has stores and books nothing. Any other status is

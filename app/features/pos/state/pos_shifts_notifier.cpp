@@ -15,10 +15,12 @@
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
+#include "features/pos/models/invoice_model.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 
 #include <algorithm>
 
@@ -269,22 +271,33 @@ QCoro::Task<std::optional<PosShiftModel>> PosShiftsNotifier::openShift(QString c
     co_return std::nullopt;
 }
 
+PosShiftsNotifier::PaidInto PosShiftsNotifier::paidIntoOf(const InvoiceModel& bill)
+{
+    // The payment step names the account a part payment went into; cash in hand is the drawer.
+    const QString account = bill.bankName.value_or(QString()).trimmed();
+    return account.isEmpty() || account.compare(QLatin1String("Cash in Hand"), Qt::CaseInsensitive) == 0 ? PaidInto::drawer : PaidInto::bank;
+}
+
 PosShiftModel PosShiftsNotifier::withTransaction(PosShiftModel shift, bool isReturn, const QString& paymentMethod, Money amount,
-                                                 std::optional<Money> paidAmount)
+                                                 std::optional<Money> paidAmount, PaidInto paidInto)
 {
     const QString method = paymentMethod.trimmed().toLower();
+    // A bank, wallet or cheque payment never passes through the drawer: it is the shift's online figure.
+    static const QStringList kIntoBank{QStringLiteral("online"),   QStringLiteral("online payment"), QStringLiteral("bank"),
+                                       QStringLiteral("bank transfer"), QStringLiteral("jazzcash"), QStringLiteral("easypaisa"),
+                                       QStringLiteral("cheque")};
     if (isReturn) {
         shift.returnsTotal += amount;
     } else if (method == QLatin1String("cash")) {
         shift.cashSales += amount;
     } else if (method == QLatin1String("card")) {
         shift.cardSales += amount;
-    } else if (method == QLatin1String("online") || method == QLatin1String("bank") || method == QLatin1String("jazzcash") ||
-               method == QLatin1String("easypaisa")) {
+    } else if (kIntoBank.contains(method)) {
         shift.onlineSales += amount;
     } else {
+        // Credit or a partial payment: what was paid went where the cashier put it, the rest is owed.
         const Money paid = paidAmount.value_or(Money{});
-        shift.cashSales += paid;
+        (paidInto == PaidInto::bank ? shift.onlineSales : shift.cashSales) += paid;
         shift.creditSales += std::max(amount - paid, Money{});
     }
     shift.expectedCash = shift.computedExpectedCash();
@@ -292,10 +305,10 @@ PosShiftModel PosShiftsNotifier::withTransaction(PosShiftModel shift, bool isRet
 }
 
 PosShiftModel PosShiftsNotifier::withoutTransaction(PosShiftModel shift, bool isReturn, const QString& paymentMethod, Money amount,
-                                                    std::optional<Money> paidAmount)
+                                                    std::optional<Money> paidAmount, PaidInto paidInto)
 {
     // The difference withTransaction makes, taken off again.
-    const PosShiftModel added = withTransaction(PosShiftModel{}, isReturn, paymentMethod, amount, paidAmount);
+    const PosShiftModel added = withTransaction(PosShiftModel{}, isReturn, paymentMethod, amount, paidAmount, paidInto);
     shift.cashSales -= added.cashSales;
     shift.cardSales -= added.cardSales;
     shift.onlineSales -= added.onlineSales;
@@ -320,6 +333,15 @@ LocalUnitOfWork PosShiftsNotifier::shiftWrites(const PosShiftModel& changed)
         self->mirrorWithoutWaiting(shift);
     });
     return unit;
+}
+
+WritesAlongside PosShiftsNotifier::returnWrites(QString paymentMethod, Money refund)
+{
+    return [self = QPointer(this), paymentMethod, refund](const QString&) {
+        // The open shift as it is when the return is stored, not when the sheet was opened.
+        const std::optional<PosShiftModel> open = self && refund.isPositive() ? self->activeShift() : std::nullopt;
+        return open ? self->shiftWrites(withTransaction(*open, true, paymentMethod, refund, std::nullopt)) : LocalUnitOfWork();
+    };
 }
 
 QCoro::Task<bool> PosShiftsNotifier::saveShift(PosShiftModel changed, QString operation)

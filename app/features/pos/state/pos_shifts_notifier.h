@@ -19,6 +19,7 @@ namespace tv {
 
 class AppContext;
 class ProviderScope;
+struct InvoiceModel;
 
 class PosShiftsNotifier : public StateNotifier<QList<PosShiftModel>> {
     Q_OBJECT
@@ -59,17 +60,25 @@ public:
     // note (note value → count); none without an open shift or when not stored.
     QCoro::Task<std::optional<PosShiftModel>> closeShift(QString note, QMap<int, int> denominations, Money closingCash);
 
+    // Where the paid part of a credit or partial payment went: the drawer, or a bank account.
+    enum class PaidInto { drawer, bank };
+    // A bill's paid part went to a bank when the bill names an account other than cash in hand.
+    static PaidInto paidIntoOf(const InvoiceModel& bill);
     // The shift as a sale or return changes it: a return adds to the returns; a sale adds by its
-    // method ("cash", "card", "online" and the wallets and banks), any other method its paid
-    // amount (none: nothing paid) to cash and the rest, not below 0, to credit.
+    // method ("cash", "card", and "online" for the banks, wallets and cheques), any other method
+    // its paid amount (none: nothing paid) to cash, or to online when it went into a bank, and
+    // the rest, not below 0, to credit. Only cash counts towards the drawer.
     static PosShiftModel withTransaction(PosShiftModel shift, bool isReturn, const QString& paymentMethod, Money amount,
-                                         std::optional<Money> paidAmount);
+                                         std::optional<Money> paidAmount, PaidInto paidInto = PaidInto::drawer);
     // Exactly what withTransaction added, taken back: the shift as if the bill was never sold.
     static PosShiftModel withoutTransaction(PosShiftModel shift, bool isReturn, const QString& paymentMethod, Money amount,
-                                            std::optional<Money> paidAmount);
+                                            std::optional<Money> paidAmount, PaidInto paidInto = PaidInto::drawer);
     // The changed shift's row update with its queued change, for an action that stores it with
     // its own rows; once stored, the list shows it and the mirror's list takes it (not awaited).
     LocalUnitOfWork shiftWrites(const PosShiftModel& changed);
+    // The cash a return hands back, booked as a return into this device's open shift in the
+    // return's own transaction; nothing when no shift is open or nothing is handed back.
+    WritesAlongside returnWrites(QString paymentMethod, Money refund);
 
     const QString& lastError() const { return m_lastError; }
     void dispose();

@@ -49,11 +49,11 @@ BillReturnActions BillReturnActions::fromStores()
 {
     return BillReturnActions{
         .updateInvoice = [](QString id, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status, Money discount, Money refund,
-                            Money tax, Money total) {
+                            Money tax, Money total, WritesAlongside alongside) {
             return invoicesProvider().updateInvoice(std::move(id), std::move(kept), std::move(returned), std::move(status), discount,
-                                                    refund, tax, total);
+                                                    refund, tax, total, std::move(alongside));
         },
-        .recordReturn = [](QString method, Money refund) { return posShiftsProvider().recordTransaction(true, std::move(method), refund); },
+        .returnBooking = [](QString method, Money refund) { return posShiftsProvider().returnWrites(std::move(method), refund); },
         .products = [] { return productsProvider().state().listOrEmpty(); },
     };
 }
@@ -365,12 +365,11 @@ QCoro::Task<bool> EditBillReturnSheet::save()
     const QString paymentMethod = bill.paymentMethodText();
     const BillReturnActions actions = m_actions;
     const BillReturnSaved onSaved = m_onSaved;
-    QCoro::Task<bool> update = actions.updateInvoice(bill.id, kept, returned, toText(bill.status), bill.discount, refund, bill.taxAmount, total);
+    // The shift's refund is stored with the return, or neither is.
+    const WritesAlongside booking = cashBack.isPositive() && actions.returnBooking ? actions.returnBooking(paymentMethod, cashBack) : WritesAlongside();
+    QCoro::Task<bool> update =
+        actions.updateInvoice(bill.id, kept, returned, toText(bill.status), bill.discount, refund, bill.taxAmount, total, booking);
     const bool saved = co_await update;
-    if (saved && cashBack.isPositive()) {
-        QCoro::Task<bool> booked = actions.recordReturn(paymentMethod, cashBack);
-        co_await booked;
-    }
     if (!saved) {
         if (self) {
             m_saving = false;

@@ -2,7 +2,8 @@
 // The sheet that changes a saved sales bill: units taken back, units put back on, products added
 // in exchange, the new amounts and the refund due shown while editing: the cash handed back and
 // what comes off the customer's balance. It writes nothing itself: "Confirm Return & Save" hands
-// the edit to the invoice store, and the cash handed back to the open shift.
+// the edit to the invoice store, with the cash handed back booked into the open shift in the
+// same transaction.
 #include "pos_dialog_launchers.h"
 
 #include "core/widgets/bottom_sheet.h"
@@ -21,11 +22,12 @@ class KitButton;
 
 // Where the sheet's save goes; the stores' own operations unless a test puts others in.
 struct BillReturnActions {
+    // Stores the edit with what goes alongside it, all or nothing.
     std::function<QCoro::Task<bool>(QString invoiceId, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status, Money discount,
-                                    Money refund, Money taxAmount, Money total)>
+                                    Money refund, Money taxAmount, Money total, WritesAlongside alongside)>
         updateInvoice;
-    // Books cash handed back in the open shift as a return.
-    std::function<QCoro::Task<bool>(QString paymentMethod, Money refund)> recordReturn;
+    // The open shift's booking of the cash handed back as a return, for the edit's transaction.
+    std::function<WritesAlongside(QString paymentMethod, Money refund)> returnBooking;
     // The products offered for an exchange; empty while none are loaded.
     std::function<QList<ProductModel>()> products;
 

@@ -7,6 +7,7 @@
 #include "support/books_check.h"
 #include "support/shop_books.h"
 
+#include "core/offline/offline_repository.h"
 #include "core/services/device_session_service.h"
 
 #include <QtCore/QJsonArray>
@@ -320,6 +321,34 @@ TEST_F(InvoiceChangesTest, EditEdgesWriteOnlyWhatTheyMean)
         }
         EXPECT_EQ(count("SELECT count(*) FROM transactions WHERE notes LIKE 'Cash refund%'"), 0);
     }
+    expectBillRowsQueued();
+}
+
+// The cash a return hands back is booked into the open shift in the return's own transaction: a
+// shift the file will not take keeps the return out too.
+TEST_F(InvoiceChangesTest, TheRefundGoesIntoTheShiftWithTheReturnOrNeitherIsStored)
+{
+    const QString id = sell({lineOf(chai, "Chai", 3, 100)}, std::nullopt);
+    const InvoiceModel b = stored(id);
+    const ShiftFigures sold = shift();
+    const auto giveOneBack = [&] {
+        return test::run(bills().updateInvoice(id, {keep(b.items->at(0), 2)}, {giveBack(b.items->at(0), 1)}, "paid", {}, test::rs(100), {},
+                                               test::rs(200), posShiftsProvider().returnWrites("cash", test::rs(100))));
+    };
+
+    const auto untouched = everything();
+    db().run("CREATE TRIGGER stuck BEFORE UPDATE ON pos_shifts BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
+    EXPECT_FALSE(giveOneBack());
+    db().run("DROP TRIGGER stuck");
+    EXPECT_EQ(everything(), untouched) << "the return is not stored without its refund in the shift";
+    EXPECT_EQ(shift(), sold);
+
+    ASSERT_TRUE(giveOneBack());
+    EXPECT_EQ(stored(id).totalAmount, test::rs(200));
+    EXPECT_EQ(shift(), (ShiftFigures{.cashSales = sold.cashSales, .returns = 10000, .expectedCash = sold.expectedCash - 10000}));
+    const std::optional<QVariantMap> row = test::run(OfflineRepository::instance().getById(PosShiftsNotifier::kTable, posShiftsProvider().activeShift()->id));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value("returns_total").toDouble(), 100) << "stored, not only shown";
     expectBillRowsQueued();
 }
 

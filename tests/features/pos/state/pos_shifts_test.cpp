@@ -3,6 +3,8 @@
 // survive a restart and stay with their business.
 #include "features/pos/state/pos_shifts_notifier.h"
 
+#include "features/pos/models/invoice_model.h"
+
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
@@ -288,6 +290,7 @@ TEST(PosShiftArithmetic, EachPaymentGoesToItsFigureAndComesBackOut)
         qint64 amount;
         std::optional<qint64> paid;
         qint64 cash, card, online, credit, returns;
+        PosShiftsNotifier::PaidInto paidInto = PosShiftsNotifier::PaidInto::drawer;
     };
     const Case cases[] = {
         {"cash", false, "cash", 100, std::nullopt, 100, 0, 0, 0, 0},
@@ -300,12 +303,18 @@ TEST(PosShiftArithmetic, EachPaymentGoesToItsFigureAndComesBackOut)
         {"credit, part paid", false, "credit", 100, 30, 30, 0, 0, 70, 0},
         {"credit, nothing said", false, "credit", 100, std::nullopt, 0, 0, 0, 100, 0},
         {"partial, overpaid", false, "partial", 100, 120, 120, 0, 0, 0, 0},
+        // Money paid into a bank or by cheque never reaches the drawer, whatever was paid.
+        {"bank transfer", false, "Bank Transfer", 100, 100, 0, 0, 100, 0, 0},
+        {"online payment", false, "Online Payment", 100, 100, 0, 0, 100, 0, 0},
+        {"cheque", false, "Cheque", 100, 100, 0, 0, 100, 0, 0},
+        {"partial payment in cash", false, "Partial Payment", 100, 40, 40, 0, 0, 60, 0},
+        {"partial payment into a bank", false, "Partial Payment", 100, 40, 0, 0, 40, 60, 0, PosShiftsNotifier::PaidInto::bank},
         {"return", true, "card", 100, 100, 0, 0, 0, 0, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<Money> paid = c.paid ? std::optional(test::rs(*c.paid)) : std::nullopt;
-        const PosShiftModel after = PosShiftsNotifier::withTransaction(base, c.isReturn, c.method, test::rs(c.amount), paid);
+        const PosShiftModel after = PosShiftsNotifier::withTransaction(base, c.isReturn, c.method, test::rs(c.amount), paid, c.paidInto);
         EXPECT_EQ(after.cashSales - base.cashSales, test::rs(c.cash));
         EXPECT_EQ(after.cardSales - base.cardSales, test::rs(c.card));
         EXPECT_EQ(after.onlineSales - base.onlineSales, test::rs(c.online));
@@ -313,7 +322,26 @@ TEST(PosShiftArithmetic, EachPaymentGoesToItsFigureAndComesBackOut)
         EXPECT_EQ(after.returnsTotal - base.returnsTotal, test::rs(c.returns));
         EXPECT_EQ(after.expectedCash, after.computedExpectedCash());
         EXPECT_EQ(after.expectedCash - base.expectedCash, test::rs(c.cash - c.returns));
-        EXPECT_EQ(PosShiftsNotifier::withoutTransaction(after, c.isReturn, c.method, test::rs(c.amount), paid), base);
+        EXPECT_EQ(PosShiftsNotifier::withoutTransaction(after, c.isReturn, c.method, test::rs(c.amount), paid, c.paidInto), base);
+    }
+}
+
+// Where a bill's paid part went, as the payment step records it.
+TEST(PosShiftArithmetic, ABillNamesTheAccountItsPartPaymentWentInto)
+{
+    const struct {
+        std::optional<QString> account;
+        PosShiftsNotifier::PaidInto into;
+    } cases[] = {
+        {std::nullopt, PosShiftsNotifier::PaidInto::drawer},
+        {"Cash in Hand", PosShiftsNotifier::PaidInto::drawer},
+        {"HBL", PosShiftsNotifier::PaidInto::bank},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account.value_or("none").toStdString());
+        InvoiceModel bill;
+        bill.bankName = c.account;
+        EXPECT_EQ(PosShiftsNotifier::paidIntoOf(bill), c.into);
     }
 }
 

@@ -151,7 +151,7 @@ BillReturnActions fakeActions(std::shared_ptr<SaveCalls> calls)
 {
     return BillReturnActions{
         .updateInvoice = [calls](QString id, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status, Money discount, Money refund,
-                                 Money tax, Money total) -> QCoro::Task<bool> {
+                                 Money tax, Money total, WritesAlongside alongside) -> QCoro::Task<bool> {
             ++calls->updates;
             calls->id = id;
             calls->kept = kept;
@@ -163,11 +163,16 @@ BillReturnActions fakeActions(std::shared_ptr<SaveCalls> calls)
             calls->total = total;
             if (calls->delay.count() > 0)
                 co_await QCoro::sleepFor(calls->delay);
+            // As the store does: what goes alongside is written with the edit, or not at all.
+            if (calls->answer && alongside)
+                alongside(QString());
             co_return calls->answer;
         },
-        .recordReturn = [calls](QString method, Money refund) -> QCoro::Task<bool> {
-            calls->returnsBooked.append({method, refund});
-            co_return true;
+        .returnBooking = [calls](QString method, Money refund) -> WritesAlongside {
+            return [calls, method, refund](const QString&) {
+                calls->returnsBooked.append({method, refund});
+                return LocalUnitOfWork();
+            };
         },
         .products = [calls] { return calls->products; },
     };
