@@ -206,7 +206,7 @@ Money BillReturnEdit::originalSubtotal() const
     Money sum;
     for (const InvoiceItemModel& line : m_bill.items.value_or(QList<InvoiceItemModel>{}))
         if (line.isSold())
-            sum += line.lineValue();
+            sum += line.chargedAmount();
     return sum;
 }
 
@@ -234,7 +234,7 @@ BillReturnFigures BillReturnEdit::figuresOf(const InvoiceModel& bill, const QLis
     Money soldSubtotal;
     for (const InvoiceItemModel& line : bill.items.value_or(QList<InvoiceItemModel>{}))
         if (line.isSold())
-            soldSubtotal += line.lineValue();
+            soldSubtotal += line.chargedAmount();
     const Money charges = bill.taxAmount + bill.otherCharges - bill.discount;
 
     BillReturnFigures f;
