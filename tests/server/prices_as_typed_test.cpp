@@ -48,12 +48,6 @@ TEST_F(PricesAsTypedTest, AnImportKeepsThePaisasOfEachPrice)
                                                                                   "Basmati 1kg,,,80.5,99.99,95.05,10\r\n"
                                                                                   "Too dear,,,,1e20,,\r\n"
                                                                                   "Tea 950g,,,1.2e3,1450.5,,\r\n"));
-    EXPECT_EQ(report.added, 2);
-    ASSERT_EQ(report.skipped.size(), 1);
-    EXPECT_EQ(report.skipped.first().line, 3) << "a selling price no amount can hold is named";
-    EXPECT_EQ(report.skipped.first().fault, stock_csv::RowFault::unreadableNumber);
-    EXPECT_FALSE(named("Too dear"));
-
     const ProductModel basmati = named("Basmati 1kg").value();
     EXPECT_EQ(basmati.purchasePrice, Money::fromPaisas(8050));
     EXPECT_EQ(basmati.sellingPrice, Money::fromPaisas(9999));
@@ -61,6 +55,12 @@ TEST_F(PricesAsTypedTest, AnImportKeepsThePaisasOfEachPrice)
     const ProductModel tea = named("Tea 950g").value();
     EXPECT_EQ(tea.purchasePrice, test::rs(1200));
     EXPECT_EQ(tea.sellingPrice, Money::fromPaisas(145050));
+
+    EXPECT_EQ(report.added, 2);
+    EXPECT_FALSE(named("Too dear"));
+    ASSERT_EQ(report.skipped.size(), 1) << "a selling price no amount can hold is named";
+    EXPECT_EQ(report.skipped.first().line, 3);
+    EXPECT_EQ(report.skipped.first().fault, stock_csv::RowFault::unreadableNumber);
 
     ASSERT_TRUE(test::drainQueue()) << "still waiting: " << test::waitingChanges();
     EXPECT_EQ(onServer(basmati.id), "80.50 99.99 95.05");
@@ -83,8 +83,9 @@ TEST_F(PricesAsTypedTest, AQuickEntryKeepsThePaisasTyped)
     drafts.edit(stored, DraftField::retail, " 99.99 ");
     drafts.edit(stored, DraftField::wholesale, "1e20");
     const QuickStockDrafts::Save save = drafts.collect(productsProvider().state().list());
-    ASSERT_EQ(save.unreadable.size(), 1) << "a price no amount can hold is named";
-    EXPECT_EQ(save.unreadable.first().field, DraftField::wholesale);
+    EXPECT_EQ(save.unreadable.size(), 1) << "a price no amount can hold is named";
+    if (!save.unreadable.isEmpty())
+        EXPECT_EQ(save.unreadable.first().field, DraftField::wholesale);
     ASSERT_EQ(save.records.size(), 1);
     EXPECT_EQ(test::run(productsProvider().bulkUpdateProducts(save.records)), 1);
 
