@@ -180,10 +180,15 @@ QVariantList billItems(const QVariant& v)
         } else if (isMap(e)) {
             const QVariantMap m = toMap(e);
             const QVariant q = m.value("quantity"), r = m.value("rate");
-            out.append(QVariantMap{{"productId", isGiven(m.value("productId")) ? m.value("productId").toString() : QString()},
-                                   {"name", isGiven(m.value("name")) ? m.value("name").toString() : QStringLiteral("Product")},
-                                   {"quantity", isNumber(q) ? q.toDouble() : 1.0},
-                                   {"rate", isNumber(r) ? r.toDouble() : 0.0}});
+            QVariantMap item{{"productId", isGiven(m.value("productId")) ? m.value("productId").toString() : QString()},
+                             {"name", isGiven(m.value("name")) ? m.value("name").toString() : QStringLiteral("Product")},
+                             {"quantity", isNumber(q) ? q.toDouble() : 1.0},
+                             {"rate", isNumber(r) ? r.toDouble() : 0.0}};
+            // A stored line's charged amount and own discount, when it has them.
+            for (const char* key : {"total", "discount"})
+                if (isNumber(m.value(key)))
+                    item.insert(QLatin1String(key), m.value(key).toDouble());
+            out.append(item);
         }
     }
     return out;

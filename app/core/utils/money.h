@@ -4,6 +4,7 @@
 #include <QtCore/QtGlobal>
 
 #include <compare>
+#include <concepts>
 #include <optional>
 
 class QJsonValue;
@@ -27,6 +28,11 @@ public:
     {
         return fromPaisas(rupees > kMaxPaisas / 100 ? kMaxPaisas : rupees < -kMaxPaisas / 100 ? -kMaxPaisas : rupees * 100);
     }
+    // A fractional number would silently lose its paisas here (99.99 as 99): it goes through
+    // fromDouble or fromText, which keep them. Whole numbers of any integer type still come in.
+    template <typename T>
+        requires std::floating_point<T>
+    static Money fromRupees(T rupees) = delete;
 
     // None for NaN, infinities and amounts outside the range; a conversion failure is never a
     // silent zero. The decimal the double stands for is rounded (1.005 is 1.01), not the binary

@@ -118,6 +118,16 @@ TEST(TransactionModelTest, LabelsAndItemLines)
     EXPECT_EQ(TransactionItem::fromItemsText(text), (QList<TransactionItem>{rice}));
     EXPECT_FALSE(TransactionItem::fromItemsText("two bags of rice"));
     EXPECT_FALSE(TransactionItem::fromItemsText("[1, 2]"));
+
+    // Three at 100 less 10: charged 290.00, though its rate of 96.67 makes 290.01.
+    TransactionItem basmati{.productId = std::nullopt, .name = "Basmati", .quantity = 3, .rate = Money::fromPaisas(9667)};
+    basmati.charge(Money::fromRupees(290));
+    basmati.discount = Money::fromRupees(10);
+    EXPECT_EQ(basmati.total(), Money::fromRupees(290));
+    EXPECT_EQ(TransactionItem::fromItemsText(TransactionItem::itemsText({basmati})), (QList<TransactionItem>{basmati}))
+        << "the charged amount and the discount come back";
+    basmati.charge(Money::fromPaisas(29001));
+    EXPECT_FALSE(basmati.charged) << "an amount the rate makes is no figure of its own";
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 
 Money rs(double rupees)
 {
-    return Money::fromRupees(rupees);
+    return Money::fromDouble(rupees).value();
 }
 
 TEST(PartyDeskTest, BalanceWordsAndColoursFollowEachKindsSign)

@@ -50,6 +50,10 @@ std::optional<TransactionItem> previewItemOf(const QVariant& v)
     if (!std::isfinite(item.quantity))
         return std::nullopt;
     item.rate = previewMoneyOf(m.value(QStringLiteral("rate")));
+    // A stored line keeps the amount it was charged, which its rate may not multiply back to.
+    if (m.contains(QStringLiteral("total")))
+        item.charge(previewMoneyOf(m.value(QStringLiteral("total"))));
+    item.discount = previewMoneyOf(m.value(QStringLiteral("discount")));
     return item;
 }
 

@@ -129,7 +129,7 @@ ReceiptDocumentData receiptOfPreview(const BillPreviewInput& input, const BillPr
     d.cashierName = cashier.name;
     d.cashierSlot = cashier.slot;
     for (const TransactionItem& item : state.currentItems)
-        d.items.append({item.name, item.quantity, item.rate});
+        d.items.append(ReceiptLineItem::chargedLine(item.name, item.quantity, item.rate, item.total()));
     for (const BillReturnedLine& line : state.returnedItems)
         d.returnedItems.append({line.name.isEmpty() ? QStringLiteral("Item") : line.name, line.quantity, line.unitPrice});
     d.subtotal = figures.subTotal;
@@ -189,9 +189,9 @@ ReceiptDocumentData receiptOfStoredBill(const InvoiceModel& bill, const Customer
     for (const InvoiceItemModel& line : bill.items.value_or(QList<InvoiceItemModel>())) {
         const QString name = line.productName && !line.productName->isEmpty() ? *line.productName : QStringLiteral("Product");
         if (line.isSold())
-            d.items.append({name, line.quantity, line.unitPrice});
+            d.items.append(ReceiptLineItem::chargedLine(name, line.quantity, line.unitPrice, line.chargedAmount()));
         else if (line.isReturned())
-            d.returnedItems.append({name, -line.quantity, line.unitPrice});
+            d.returnedItems.append(ReceiptLineItem::chargedLine(name, -line.quantity, line.unitPrice, line.chargedAmount().abs()));
     }
     d.subtotal = bill.computedSubtotal();
     d.discount = bill.discount;

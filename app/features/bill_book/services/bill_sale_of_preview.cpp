@@ -38,6 +38,7 @@ SaleLine saleLineOf(const TransactionItem& item, const std::optional<CartState>&
     line.quantity = item.quantity;
     line.unitPrice = item.rate;
     line.totalPrice = item.total();
+    line.discountAmount = item.discount;
     line.unitName = QStringLiteral("Pcs");
     if (const CartLineItem* from = basket ? saleBasketLineOf(item, *basket) : nullptr) {
         line.unitName = from->unitName;

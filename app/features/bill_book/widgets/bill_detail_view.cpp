@@ -25,7 +25,7 @@ BillDetailLine billDetailLineOf(const InvoiceItemModel& item, const QString& sym
     const double quantity = item.isReturned() ? -item.quantity : item.quantity;
     const QString left = name + QStringLiteral(" × ") + UniversalReceiptRenderer::shortNumber(quantity) + QStringLiteral(" @ ")
                          + UniversalReceiptRenderer::shortNumber(item.unitPrice);
-    const Money amount = item.unitPrice.times(quantity);
+    const Money amount = item.chargedAmount().abs();
     if (item.isReturned())
         return {left, QLatin1Char('-') + billDetailLineMoney(symbol, amount), true};
     return {left, billDetailLineMoney(symbol, amount), false};

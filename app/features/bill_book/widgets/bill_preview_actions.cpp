@@ -111,6 +111,7 @@ InvoiceModel billAsShown(const BillPreviewInput& input, const BillPreviewState& 
         line.quantity = item.quantity;
         line.unitPrice = item.rate;
         line.totalPrice = item.total();
+        line.discountAmount = item.discount;
         line.productName = item.name;
         line.unitMultiplier = 1;
         lines << line;

@@ -9,11 +9,14 @@ namespace tv {
 
 QJsonObject TransactionItem::toJson() const
 {
-    return {{"product_id", productId ? QJsonValue(*productId) : QJsonValue::Null},
-            {"name", name},
-            {"quantity", quantity},
-            {"rate", rate.toDouble()},
-            {"total", total().toDouble()}};
+    QJsonObject json{{"product_id", productId ? QJsonValue(*productId) : QJsonValue::Null},
+                     {"name", name},
+                     {"quantity", quantity},
+                     {"rate", rate.toDouble()},
+                     {"total", total().toDouble()}};
+    if (!discount.isZero())
+        json.insert("discount", discount.toDouble());
+    return json;
 }
 
 std::optional<TransactionItem> TransactionItem::fromJson(const QJsonObject& json)
@@ -26,8 +29,17 @@ std::optional<TransactionItem> TransactionItem::fromJson(const QJsonObject& json
     r.text("name", item.name);
     r.number("quantity", item.quantity);
     r.money("rate", item.rate);
+    // The total was once written and never read back: a value of another kind there, or in the
+    // discount, does not drop the line.
+    std::optional<Money> total;
+    if (json.value("total").isDouble())
+        r.money("total", total);
+    if (json.value("discount").isDouble())
+        r.money("discount", item.discount);
     if (!r.finish(nullptr))
         return std::nullopt;
+    if (total)
+        item.charge(*total);
     return item;
 }
 

@@ -17,10 +17,19 @@ struct TransactionItem {
     QString name{};
     double quantity = 0;
     Money rate{};
+    // What a bill line is charged, after its own discount, when that is not rate × quantity: a
+    // basket line keeps the amount its customer saw, and its rate (that amount per unit, rounded)
+    // is only shown. None: rate × quantity.
+    std::optional<Money> charged{};
+    // The line's own discount, already taken off `charged`.
+    Money discount{};
 
-    Money total() const { return rate.times(quantity); }
+    Money total() const { return charged ? *charged : rate.times(quantity); }
+    // The line is charged `amount`: kept as its own figure only when rate × quantity makes another.
+    void charge(Money amount) { charged = amount == rate.times(quantity) ? std::nullopt : std::optional<Money>(amount); }
 
-    // "product_id", "name", "quantity", "rate", and "total" as computed now.
+    // "product_id", "name", "quantity", "rate", and "total" as computed now; "discount" when there
+    // is one. A "total" other than rate × quantity reads back as the charged amount.
     QJsonObject toJson() const;
     // A line without a name, quantity or rate of the right kind is not an item line.
     static std::optional<TransactionItem> fromJson(const QJsonObject& json);

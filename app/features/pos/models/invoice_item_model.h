@@ -30,6 +30,9 @@ struct InvoiceItemModel {
     bool isReturned() const { return quantity < 0; }
     // Quantity times unit price, rounded to the paisa.
     Money lineValue() const { return unitPrice.times(quantity); }
+    // What the line was charged, after its own discount (negative for a returned line): its
+    // stored total; for a line stored without one, quantity times unit price.
+    Money chargedAmount() const { return !totalPrice.isZero() ? totalPrice : lineValue(); }
 
     // A null product_name is taken from a joined `products` record's name. Fails (none, with
     // the offending key in *error) on a value of the wrong kind.

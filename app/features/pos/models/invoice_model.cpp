@@ -166,7 +166,7 @@ Money InvoiceModel::computedSubtotal() const
     Money sum;
     for (const auto& line : lines())
         if (line.isSold())
-            sum += line.lineValue();
+            sum += line.chargedAmount();
     return sum;
 }
 
@@ -176,7 +176,7 @@ Money InvoiceModel::computedReturnedTotal() const
     for (const auto& line : lines()) {
         if (!line.isReturned())
             continue;
-        sum += !line.totalPrice.isZero() ? line.totalPrice.abs() : line.lineValue().abs();
+        sum += line.chargedAmount().abs();
     }
     return sum;
 }

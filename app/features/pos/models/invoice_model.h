@@ -62,8 +62,7 @@ struct InvoiceModel {
     // The method as stored: the known method's text, or the unknown one kept as it was.
     QString paymentMethodText() const { return unknownPaymentMethod.isEmpty() ? toText(paymentMethod) : unknownPaymentMethod; }
 
-    // Each line's value is rounded to the paisa before the lines are added up, as the bill
-    // prints them.
+    // The lines' charged amounts (their stored totals) added up exactly, as the bill prints them.
     Money computedSubtotal() const;
     Money computedReturnedTotal() const;
     // The bill's amount after returns.

@@ -21,7 +21,9 @@ QVariantMap extraSoldLine(const InvoiceItemModel& item)
     return {{"productId", item.productId.value_or(QString())},
             {"name", extraProductName(item)},
             {"quantity", item.quantity},
-            {"rate", item.unitPrice.toDouble()}};
+            {"rate", item.unitPrice.toDouble()},
+            {"total", item.chargedAmount().toDouble()},
+            {"discount", item.discountAmount.toDouble()}};
 }
 
 // A returned line is stored with a negative quantity; the preview counts what came back.

@@ -42,6 +42,15 @@ const InvoiceItemModel* breStoredLineById(const QList<InvoiceItemModel>& lines, 
     return nullptr;
 }
 
+// A kept line as the store writes it: one that stays whole keeps the amount it was charged
+// (which its unit price may not multiply back to), a changed one is its units at its price.
+Money breKeptAmount(const QList<InvoiceItemModel>& stored, const KeptLine& k)
+{
+    const InvoiceItemModel* old = breStoredLineById(stored, k.id);
+    const bool unchanged = old && old->quantity == k.quantity && old->unitPrice == k.unitPrice;
+    return unchanged ? old->chargedAmount() : k.unitPrice.times(k.quantity);
+}
+
 const InvoiceItemModel* breSoldLineOf(const QList<InvoiceItemModel>& lines, const QString& productId)
 {
     for (const InvoiceItemModel& l : lines)
@@ -206,15 +215,16 @@ Money BillReturnEdit::originalSubtotal() const
     Money sum;
     for (const InvoiceItemModel& line : m_bill.items.value_or(QList<InvoiceItemModel>{}))
         if (line.isSold())
-            sum += line.lineValue();
+            sum += line.chargedAmount();
     return sum;
 }
 
 Money BillReturnEdit::newSubtotal() const
 {
+    const QList<InvoiceItemModel> stored = m_bill.items.value_or(QList<InvoiceItemModel>{});
     Money sum;
     for (const KeptLine& line : keptLines())
-        sum += line.unitPrice.times(line.quantity);
+        sum += breKeptAmount(stored, line);
     return sum;
 }
 
@@ -228,13 +238,14 @@ Money BillReturnEdit::totalReturnedValue() const
 
 BillReturnFigures BillReturnEdit::figuresOf(const InvoiceModel& bill, const QList<KeptLine>& kept)
 {
+    const QList<InvoiceItemModel> stored = bill.items.value_or(QList<InvoiceItemModel>{});
     Money keptSubtotal;
     for (const KeptLine& line : kept)
-        keptSubtotal += line.unitPrice.times(line.quantity);
+        keptSubtotal += breKeptAmount(stored, line);
     Money soldSubtotal;
     for (const InvoiceItemModel& line : bill.items.value_or(QList<InvoiceItemModel>{}))
         if (line.isSold())
-            soldSubtotal += line.lineValue();
+            soldSubtotal += line.chargedAmount();
     const Money charges = bill.taxAmount + bill.otherCharges - bill.discount;
 
     BillReturnFigures f;

@@ -72,12 +72,16 @@ QList<TransactionItem> linesOf(const CartState& basket, const CartState::Product
     for (const CartLineItem& line : basket.lines) {
         const ProductModel* product = productOf ? productOf(line.productId) : nullptr;
         const Money unit = line.effectiveUnitPrice(basket.priceTier, product);
-        const Money net = std::max(Money{}, line.lineGross(basket.priceTier, product) - line.lineDiscountAmount(basket.priceTier, product));
+        const Money net = line.lineTotal(basket.priceTier, product);
         TransactionItem item;
         item.productId = line.productId.isEmpty() ? std::nullopt : std::optional<QString>(line.productId);
         item.name = line.unitMultiplier != 1 ? line.name + QStringLiteral(" (") + line.unitName + u')' : line.name;
         item.quantity = line.quantity;
+        // The line is charged what the basket showed; its rate, rounded per unit, would not
+        // multiply back to that amount and is only shown.
         item.rate = line.quantity > 0 ? net.times(1.0 / line.quantity) : unit;
+        item.charge(net);
+        item.discount = line.lineDiscountAmount(basket.priceTier, product);
         items.append(item);
     }
     return items;

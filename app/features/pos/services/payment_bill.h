@@ -61,8 +61,9 @@ Money cashTyped(const PaymentChoice& choice);
 // The amount paid on the partial tab; 0 when the text is not an amount.
 Money partialPaid(const PaymentChoice& choice);
 
-// The bill's lines in basket order: each at its net rate (the line's price less its discount, per
-// unit), named with its unit when the unit is not a single piece ("Chai (Dozen)").
+// The bill's lines in basket order: each charged the basket line's total (its price less its own
+// discount, which it keeps) and shown at that amount per unit, named with its unit when the unit
+// is not a single piece ("Chai (Dozen)").
 QList<TransactionItem> linesOf(const CartState& basket, const CartState::ProductLookup& productOf);
 
 struct Figures {

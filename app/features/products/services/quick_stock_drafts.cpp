@@ -101,18 +101,28 @@ QuickStockDrafts::Save QuickStockDrafts::collect(const QList<ProductModel>& prod
                 out.unreadable.append({p.name, field});
             return value;
         };
+        // A price is read as the decimal typed: 99.99 stays 99.99; a number no amount can hold is unreadable.
+        const auto price = [&](DraftField field) -> std::optional<Money> {
+            const std::optional<double> value = number(field);
+            if (!value)
+                return std::nullopt;
+            const std::optional<Money> amount = Money::fromText(d.typed[int(field)]->trimmed());
+            if (!amount)
+                out.unreadable.append({p.name, field});
+            return amount;
+        };
         const auto text = [&](DraftField field) -> std::optional<QString> {
             const std::optional<QString>& typed = d.typed[int(field)];
             if (!typed || typed->trimmed().isEmpty())
                 return std::nullopt;
             return typed->trimmed();
         };
-        if (const auto v = number(DraftField::cost))
-            updated.purchasePrice = Money::fromRupees(*v);
-        if (const auto v = number(DraftField::retail))
-            updated.sellingPrice = Money::fromRupees(*v);
-        if (const auto v = number(DraftField::wholesale))
-            updated.wholesalePrice = Money::fromRupees(*v);
+        if (const auto v = price(DraftField::cost))
+            updated.purchasePrice = *v;
+        if (const auto v = price(DraftField::retail))
+            updated.sellingPrice = *v;
+        if (const auto v = price(DraftField::wholesale))
+            updated.wholesalePrice = *v;
         if (const auto v = number(DraftField::lowAlert))
             updated.lowStockThreshold = *v;
         if (const auto v = number(DraftField::stock)) {

@@ -134,11 +134,20 @@ ParsedFile parseStockCsv(const QByteArray& content, const std::function<void(int
                 unreadable = true;
             return value;
         };
+        // A price keeps the decimal written (99.99, not 99); a number no amount can hold is unreadable.
+        const auto priceCell = [&](int at) -> std::optional<Money> {
+            if (!numberCell(at))
+                return std::nullopt;
+            const std::optional<Money> amount = Money::fromText(*textCell(r.cells, at));
+            if (!amount)
+                unreadable = true;
+            return amount;
+        };
         row.barcode = textCell(r.cells, 1);
         row.sku = textCell(r.cells, 2);
-        row.purchasePrice = numberCell(3);
-        const std::optional<double> selling = numberCell(4);
-        row.wholesalePrice = numberCell(5);
+        row.purchasePrice = priceCell(3);
+        const std::optional<Money> selling = priceCell(4);
+        row.wholesalePrice = priceCell(5);
         row.openingStock = numberCell(6);
         row.category = textCell(r.cells, 7);
         row.brand = textCell(r.cells, 8);
@@ -149,7 +158,7 @@ ParsedFile parseStockCsv(const QByteArray& content, const std::function<void(int
             out.skipped << SkippedRow{r.line, RowFault::unreadableNumber};
             continue;
         }
-        if (!selling || *selling <= 0) {
+        if (!selling || !selling->isPositive()) {
             out.skipped << SkippedRow{r.line, RowFault::noSellingPrice};
             continue;
         }

@@ -3,6 +3,8 @@
 // hold commas, doubled quotes and line breaks; UTF-8 with or without a byte-order mark), one
 // header line that is skipped, then eleven cells per product by position. Rows that cannot be
 // imported are kept with their line number and what is wrong with them. Pure: no store, no GUI.
+#include "core/utils/money.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -29,9 +31,9 @@ struct ImportRow {
     QString name;
     std::optional<QString> barcode;
     std::optional<QString> sku;
-    std::optional<double> purchasePrice;
-    double sellingPrice = 0;
-    std::optional<double> wholesalePrice;
+    std::optional<Money> purchasePrice;
+    Money sellingPrice;
+    std::optional<Money> wholesalePrice;
     std::optional<double> openingStock;
     std::optional<QString> category;
     std::optional<QString> brand;

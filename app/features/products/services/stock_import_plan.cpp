@@ -47,8 +47,6 @@ struct Index {
     }
 };
 
-Money rupees(double value) { return Money::fromRupees(value); }
-
 // The row's values over a product: a new one (ProductModel) or an edit of an existing one
 // (ProductEdit), where an empty cell keeps what the product holds.
 template <typename Target>
@@ -60,10 +58,10 @@ void fill(Target& t, const stock_csv::ImportRow& row)
     if (row.sku)
         t.sku = row.sku;
     if (row.purchasePrice)
-        t.purchasePrice = rupees(*row.purchasePrice);
-    t.sellingPrice = rupees(row.sellingPrice);
+        t.purchasePrice = *row.purchasePrice;
+    t.sellingPrice = row.sellingPrice;
     if (row.wholesalePrice)
-        t.wholesalePrice = rupees(*row.wholesalePrice);
+        t.wholesalePrice = *row.wholesalePrice;
     if (row.openingStock)
         t.stockQuantity = *row.openingStock;
     if (row.category)

@@ -137,6 +137,21 @@ TEST(BillReturnEdit, FiguresKeepTheBillsOwnDiscountTaxAndCharges)
     EXPECT_EQ(all.newGrandTotal(), Money::fromRupees(40)) << "tax and charges stay on the bill";
 }
 
+TEST(BillReturnEdit, ALineThatStaysWholeKeepsTheAmountItWasCharged)
+{
+    // Three Basmati at 100 less 10 were charged 290.00, shown at 96.67 a unit (which makes 290.01).
+    InvoiceItemModel basmati = returnEditLine("l1", "p-basmati", "Basmati", 3, 100);
+    basmati.unitPrice = Money::fromPaisas(9667);
+    basmati.totalPrice = Money::fromRupees(290);
+    basmati.discountAmount = Money::fromRupees(10);
+    BillReturnEdit edit(returnEditBill({basmati, returnEditLine("l2", "p-atta", "Atta", 2, 100)}, 490));
+    EXPECT_EQ(edit.originalSubtotal(), Money::fromRupees(490));
+    edit.raiseReturn(1);
+    EXPECT_EQ(edit.newSubtotal(), Money::fromRupees(390));
+    EXPECT_EQ(edit.newGrandTotal(), Money::fromRupees(390));
+    EXPECT_EQ(edit.refundDue(), Money::fromRupees(100)) << "one Atta comes back, nothing of the Basmati";
+}
+
 TEST(BillReturnEdit, AnExchangeRaisesTheBillAndRefundsNothing)
 {
     BillReturnEdit edit(returnEditBill({returnEditLine("l1", "p-atta", "Atta", 1, 100)}, 100));

@@ -3,6 +3,7 @@
 // imported named by their line.
 #include "features/products/services/stock_csv_import.h"
 
+#include "support/money_printer.h"
 #include "support/qt_text_printer.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +67,9 @@ TEST(StockCsvImportTest, AByteOrderMarkAndAnyHeaderAreSkipped)
     ASSERT_EQ(full.rows.size(), 1);
     const stock_csv::ImportRow& soap = full.rows[0];
     EXPECT_EQ(soap.sku, "SKU-9");
-    EXPECT_EQ(soap.purchasePrice, 80.5);
-    EXPECT_EQ(soap.sellingPrice, 99.99);
-    EXPECT_EQ(soap.wholesalePrice, 95);
+    EXPECT_EQ(soap.purchasePrice, Money::fromPaisas(8050));
+    EXPECT_EQ(soap.sellingPrice, Money::fromPaisas(9999)) << "the paisas stay";
+    EXPECT_EQ(soap.wholesalePrice, Money::fromRupees(95));
     EXPECT_EQ(soap.openingStock, -2);
     EXPECT_EQ(soap.category, "Care");
     EXPECT_EQ(soap.brand, "Lux");
@@ -100,17 +101,18 @@ TEST(StockCsvImportTest, BadRowsAreNamedByTheirLineAndTheRestIsRead)
                                "Salt,,,,-5\n"             // 10: below 0
                                "   ,   ,,,\n"             // 11: only blanks
                                "Dates,,,,1e3,,abc\n"      // 12: an unreadable stock
-                               "Honey,,,,1.5e2,,+3.25\n"; // 13
+                               "Honey,,,,1.5e2,,+3.25\n"  // 13
+                               "Gold,,,1e20,500\n";       // 14: a cost beyond any amount
     const stock_csv::ParsedFile file = stock_csv::parseStockCsv(content);
     QStringList names;
     for (const stock_csv::ImportRow& r : file.rows)
         names << r.name + u'@' + QString::number(r.line);
     EXPECT_EQ(names, QStringList({"Rice@2", "Honey@13"}));
-    EXPECT_EQ(file.rows.last().sellingPrice, 150);
+    EXPECT_EQ(file.rows.last().sellingPrice, Money::fromRupees(150));
     EXPECT_EQ(file.rows.last().openingStock, 3.25);
     const QList<std::pair<int, RowFault>> expected{{4, RowFault::noSellingPrice}, {5, RowFault::noName},  {6, RowFault::noSellingPrice},
                                                    {8, RowFault::unreadableNumber}, {9, RowFault::unreadableNumber}, {10, RowFault::noSellingPrice},
-                                                   {12, RowFault::unreadableNumber}};
+                                                   {12, RowFault::unreadableNumber}, {14, RowFault::unreadableNumber}};
     ASSERT_EQ(file.skipped.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
