@@ -118,7 +118,10 @@ TEST_F(BooksCheckTest, NamesEachFaultWrittenIntoTheBooksAndWhatItIsOffBy)
         {"a stock figure off its movements", [&] { db().run("UPDATE products SET stock_quantity = 17 WHERE id = ?", {chai}); },
          {"product Chai: stock 17, its movements add up to 18 (off by -1)"}},
         {"a bill whose lines do not sum", [&] { db().run("UPDATE invoice_items SET total_price = 60 WHERE invoice_id = ?", {bill}); },
-         {"bill " + number + ": its sold lines' total_price add up to 60.00, its subtotal 100.00 (off by -40.00)"}},
+         // A line holds what it was charged, so the bill's subtotal is its lines': its figures no
+         // longer reach its total, on the bill and on its receipt.
+         {"bill " + number + ": subtotal 60.00 - discount 0.00 + tax 0.00 + charges 0.00 = 60.00, its total 100.00 (off by -40.00)",
+          "bill " + number + " receipt: printed subtotal - discount + tax + charges - returns = 60.00, its printed total 100.00 (off by -40.00)"}},
         {"a party ledger off its account", [&] { journal("JV-T2", {{ali, test::rs(200), {}}, {"sales", {}, test::rs(200)}}); },
          {"customer Ali: the ledger shows receivable 0.00, the vouchers with its opening 0.00 200.00 (off by -200.00)",
           "home Total Receivable: shows 0.00, the parties' accounts in the vouchers add up to 200.00 (off by -200.00)"}},
@@ -137,7 +140,7 @@ TEST_F(BooksCheckTest, NamesEachFaultWrittenIntoTheBooksAndWhatItIsOffBy)
         SCOPED_TRACE(c.fault);
         SqliteTransaction fault(db());
         c.write();
-        EXPECT_THAT(check(), UnorderedElementsAreArray(sale + c.lines));
+        EXPECT_THAT(check(), UnorderedElementsAreArray(sale + c.lines)) << check().join('\n').toStdString();
     }
 }
 

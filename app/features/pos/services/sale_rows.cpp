@@ -296,7 +296,8 @@ VoucherModel salesVoucherOf(const NewSale& sale, const InvoiceModel& bill)
         item.quantity = line.quantity;
         item.unit = QStringLiteral("pcs");
         item.rate = line.unitPrice;
-        item.totalAmount = line.unitPrice.times(line.quantity);
+        // What the line was charged, as the bill holds it.
+        item.totalAmount = line.lineTotal();
         v.items.append(item);
     }
     return v;

@@ -678,7 +678,8 @@ QCoro::Task<bool> InvoiceNotifier::deleteInvoice(QString invoiceId)
         PosShiftsNotifier& shifts = posShiftsProvider(ctx.scope());
         if (const std::optional<PosShiftModel> shift = chgBillsOpenShift(shifts, *bill))
             unit.append(shifts.shiftWrites(PosShiftsNotifier::withoutTransaction(*shift, false, bill->paymentMethodText(), chgSaleTotal(*bill),
-                                                                                 std::max(Money(), chgSalePaid(*bill, entries) - markedPaid))));
+                                                                                 std::max(Money(), chgSalePaid(*bill, entries) - markedPaid),
+                                                                                 PosShiftsNotifier::paidIntoOf(*bill))));
         // The lines stay in invoice_items, so a restore shows them again.
         unit.remove(kTable, invoiceId);
 
@@ -804,7 +805,8 @@ QCoro::Task<bool> InvoiceNotifier::restoreInvoice(QJsonObject data)
         PosShiftsNotifier& shifts = posShiftsProvider(ctx.scope());
         if (const std::optional<PosShiftModel> shift = chgBillsOpenShift(shifts, bill))
             unit.append(shifts.shiftWrites(
-                PosShiftsNotifier::withTransaction(*shift, false, bill.paymentMethodText(), chgSaleTotal(bill), salePaid)));
+                PosShiftsNotifier::withTransaction(*shift, false, bill.paymentMethodText(), chgSaleTotal(bill), salePaid,
+                                                   PosShiftsNotifier::paidIntoOf(bill))));
 
         // The sale's voucher again, as the sale made it. As at the sale, a voucher the books
         // refuse is logged and left out: the bill itself is never lost for it.

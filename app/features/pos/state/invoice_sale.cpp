@@ -277,7 +277,8 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         unit.append(productsProvider(ctx.scope()).bookingsOf(sale_rows::saleMovements(sale, bill))(business));
         if (shift)
             unit.append(shifts.shiftWrites(
-                PosShiftsNotifier::withTransaction(*shift, false, bill.paymentMethodText(), sale.totalAmount, sale.paidAmount)));
+                PosShiftsNotifier::withTransaction(*shift, false, bill.paymentMethodText(), sale.totalAmount, sale.paidAmount,
+                                                   PosShiftsNotifier::paidIntoOf(bill))));
         // The voucher books the sale's money in the double-entry books. A voucher the books
         // refuse is logged and left out: the sale itself is never lost for it.
         VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());

@@ -217,6 +217,25 @@ TEST_F(InvoiceSaleTest, TheOpenShiftGetsTheSale)
     test::expectEveryRowQueued(db(), {"pos_shifts"});
 }
 
+// A sale paid in part into a bank puts that part in the shift's online figure, not in the drawer.
+TEST_F(InvoiceSaleTest, APartPaidIntoABankIsNoDrawerCash)
+{
+    const auto opened = test::run(posShiftsProvider().openShift("", "", test::rs(1000)));
+    ASSERT_TRUE(opened);
+    NewSale s = sale(4);
+    s.paymentMethod = "Partial";
+    s.status = "partial";
+    s.paidAmount = test::rs(60);
+    s.remainingBalance = test::rs(140);
+    s.bankName = "HBL";
+    ASSERT_TRUE(create(s));
+    const auto shift = posShiftsProvider().activeShift();
+    ASSERT_TRUE(shift);
+    EXPECT_EQ(shift->cashSales, Money{});
+    EXPECT_EQ(shift->onlineSales, test::rs(60));
+    EXPECT_EQ(shift->expectedCash, test::rs(1000));
+}
+
 TEST_F(InvoiceSaleTest, EachCounterNumbersItsBillsAndAGivenNumberInUseIsNumberedAfresh)
 {
     ASSERT_TRUE(create(sale(1)));
