@@ -1,6 +1,7 @@
 #include "bill_return_edit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tv {
 
@@ -246,12 +247,17 @@ BillReturnFigures BillReturnEdit::figuresOf(const InvoiceModel& bill, const QLis
     for (const InvoiceItemModel& line : bill.items.value_or(QList<InvoiceItemModel>{}))
         if (line.isSold())
             soldSubtotal += line.chargedAmount();
-    const Money charges = bill.taxAmount + bill.otherCharges - bill.discount;
-
     BillReturnFigures f;
-    f.newTotal = std::max(Money{}, keptSubtotal + charges);
+    const auto keptShareOf = [&](Money whole) {
+        if (!soldSubtotal.isPositive() || keptSubtotal >= soldSubtotal)
+            return whole;
+        return Money::fromPaisas(std::llround(static_cast<long double>(whole.paisas()) * keptSubtotal.paisas() / soldSubtotal.paisas()));
+    };
+    f.newDiscount = keptShareOf(bill.discount);
+    f.newTax = keptShareOf(bill.taxAmount);
+    f.newTotal = std::max(Money{}, keptSubtotal + f.newTax + bill.otherCharges - f.newDiscount);
     const Money net = bill.effectiveNetTotal();
-    const Money base = net.isPositive() ? net : soldSubtotal + charges;
+    const Money base = net.isPositive() ? net : soldSubtotal + bill.taxAmount + bill.otherCharges - bill.discount;
     f.refund = std::max(Money{}, base - f.newTotal);
     // A bill marked paid was paid in full, also when its row came without a paid amount.
     const Money paid = std::max({Money{}, bill.paidAmount, bill.status == InvoiceStatus::paid ? base : Money{}});

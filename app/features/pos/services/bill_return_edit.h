@@ -41,7 +41,12 @@ struct EditBillItemState {
 // What an edit of a saved bill comes to. The sheet shows these figures and the invoice store
 // books them: both work them out here, so what is shown is what is booked.
 struct BillReturnFigures {
-    // The kept lines with the bill's own discount, tax and other charges; not below 0.
+    // The bill's discount and tax that stay with the kept goods: each in the share the kept lines
+    // hold of the lines sold (never more than the whole), so goods that come back take their part
+    // of the discount with them.
+    Money newDiscount{};
+    Money newTax{};
+    // The kept lines with the discount and tax they keep and the bill's other charges; not below 0.
     Money newTotal{};
     // What the bill was worth less what it is worth now; not below 0.
     Money refund{};

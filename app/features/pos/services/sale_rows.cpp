@@ -335,6 +335,19 @@ VoucherModel paymentMarkVoucherOf(const InvoiceModel& bill, const BillBooking& s
     return v;
 }
 
+VoucherModel returnVoucherOf(const InvoiceModel& bill, const BillBooking& sale, Money refund, Money cashBack, const QDateTime& at)
+{
+    VoucherModel v = paymentMarkVoucherOf(bill, sale, refund, true, at);
+    v.voucherType = VoucherType::salesReturn;
+    v.accountId = VoucherModel::kCashInHand;
+    v.accountName = QStringLiteral("Cash in Hand");
+    // Nothing handed back: all of it comes off what is owed.
+    v.paymentMethod = cashBack.isPositive() ? QStringLiteral("cash") : QStringLiteral("credit");
+    v.paidAmount = cashBack;
+    v.narration = QStringLiteral("Return on ") + bill.invoiceNumber;
+    return v;
+}
+
 QJsonObject cashierMetaEntry(const InvoiceModel& bill, const QString& role, const QString& deviceName)
 {
     return QJsonObject{{"cashierName", textOrNull(bill.cashierName)},

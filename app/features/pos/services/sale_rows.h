@@ -67,6 +67,10 @@ struct BillBooking {
 // account it was booked into). The party is the sale's, so the payment lands where the debt is.
 VoucherModel paymentMarkVoucherOf(const InvoiceModel& bill, const BillBooking& sale, Money amount, bool received, const QDateTime& at);
 
+// The refund of goods that came back on a bill, as a return voucher of the bill: the cash handed
+// back out of the till, the rest off what the sale's party owes.
+VoucherModel returnVoucherOf(const InvoiceModel& bill, const BillBooking& sale, Money refund, Money cashBack, const QDateTime& at);
+
 // The sale a stored bill records, as it was made before its returns: each sold line, and each
 // returned line's goods as a line sold again; the total is the stored one plus what came back.
 // For the sales voucher of a restored bill (salesVoucherOf).

@@ -266,16 +266,20 @@ QStringList chgBillVoucherIds(SqliteConnection& c, const QString& business, cons
     return ids;
 }
 
-// What the payments marked on the bill since its sale put into its paid amount.
+// What the bill's vouchers since its sale put into its paid amount: payments marked on it, and
+// the cash its returns handed back.
 Money chgMarkedPaid(SqliteConnection& c, const QString& business, const QString& billId)
 {
     Money marked;
-    for (const QVariantMap& row : c.query("SELECT voucher_type, total_amount FROM vouchers WHERE business_id = ? AND invoice_id = ? AND lower(status) = ? "
-                                          "AND voucher_type IN (?, ?)",
-                                          {business, billId, VoucherModel::kApproved, voucher_type::name(VoucherType::receipt),
-                                           voucher_type::name(VoucherType::payment)})) {
-        const Money amount = Money::fromDouble(row.value(QStringLiteral("total_amount")).toDouble()).value_or(Money());
-        marked += row.value(QStringLiteral("voucher_type")).toString() == voucher_type::name(VoucherType::receipt) ? amount : -amount;
+    const QString receipt = voucher_type::name(VoucherType::receipt);
+    const QString back = voucher_type::name(VoucherType::salesReturn);
+    for (const QVariantMap& row : c.query("SELECT voucher_type, total_amount, paid_amount FROM vouchers WHERE business_id = ? AND invoice_id = ? "
+                                          "AND lower(status) = ? AND voucher_type IN (?, ?, ?)",
+                                          {business, billId, VoucherModel::kApproved, receipt, voucher_type::name(VoucherType::payment), back})) {
+        const QString type = row.value(QStringLiteral("voucher_type")).toString();
+        const Money amount =
+            Money::fromDouble(row.value(type == back ? QStringLiteral("paid_amount") : QStringLiteral("total_amount")).toDouble()).value_or(Money());
+        marked += type == receipt ? amount : -amount;
     }
     return marked;
 }
@@ -352,6 +356,7 @@ void InvoiceNotifier::showStored(const InvoiceModel& bill)
 QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status,
                                                  Money discount, Money refundAmount, Money taxAmount, Money totalAmount, WritesAlongside alongside)
 {
+    auto returnVoucher = std::make_shared<std::optional<VoucherModel>>();
     if (!permitted(StoreRight::edit))
         co_return false;
     // Every line is checked before anything is written: a bad one refuses the whole edit.
@@ -382,9 +387,10 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
         const BillReturnFigures figures = BillReturnEdit::figuresOf(*bill, kept);
 
         // The bill row first, so its lines never reach the backend before it.
+        // The discount and tax stay with the goods kept: what comes back takes its share along.
         QVariantMap billChange{{"total_amount", totalAmount.toDouble()},
-                               {"discount", discount.toDouble()},
-                               {"tax_amount", taxAmount.toDouble()},
+                               {"discount", figures.newDiscount.toDouble()},
+                               {"tax_amount", figures.newTax.toDouble()},
                                {"status", status}};
         if (figures.cashBack.isPositive())
             billChange.insert(QStringLiteral("paid_amount"), figures.paidAfter.toDouble());
@@ -468,28 +474,22 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
         }
         unit.append(productsProvider(ctx.scope()).bookingsOf(back)(business));
 
-        // The goods coming back lower what the customer owes by the whole refund; the cash
-        // handed back (never more than was paid beyond the new total) evens out its share, so
-        // only the rest stays off the balance. A walk-in customer has no balance: only cash.
-        TransactionNotifier& ledger = transactionsProvider(ctx.scope());
-        const bool customer = bill->customerId && !bill->customerId->trimmed().isEmpty();
-        if (customer && figures.refund.isPositive()) {
-            TransactionNotifier::NewEntry e;
-            e.amount = figures.refund;
-            e.customerId = bill->customerId;
-            e.notes = chgCreditNotes(bill->invoiceNumber);
-            e.type = TransactionType::debit;
-            // No money moves: the cash book keeps out of it.
-            e.skipCashMirror = true;
-            unit.append(ledger.entryWrites(e, business));
-        }
-        if (figures.cashBack.isPositive()) {
-            TransactionNotifier::NewEntry e;
-            e.amount = figures.cashBack;
-            e.customerId = customer ? bill->customerId : std::nullopt;
-            e.notes = chgRefundNotes(bill->invoiceNumber);
-            e.type = TransactionType::expense;
-            unit.append(ledger.mirroredEntryWrites(e, business));
+        // The refund goes through the books as a return voucher of the bill: the cash handed back
+        // (never more than was paid beyond the new total) leaves the till, the rest comes off what
+        // the sale's party owes. The goods are the edit's own movements above.
+        if (figures.refund.isPositive()) {
+            SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
+            const VoucherModel back = sale_rows::returnVoucherOf(*bill, chgSaleBooking(c, business, *bill), figures.refund, figures.cashBack, now);
+            const ContextAlive alive = ContextAlive::of(ctx);
+            QCoro::Task<QString> tagging = voucherRepositoryProvider(ctx.scope()).counterTag();
+            const QString tag = co_await tagging;
+            alive.check();
+            if (!self)
+                co_return false;
+            VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
+            unit.write(QStringLiteral("vouchers"), [&vouchers, back, tag, returnVoucher](SqliteConnection& conn) {
+                *returnVoucher = vouchers.storeWithin(conn, back, tag);
+            });
         }
         if (alongside)
             unit.append(alongside(business));
@@ -506,6 +506,8 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
     if (!storedAll) {
         co_return false;
     }
+    if (*returnVoucher)
+        afterVouchersChanged({**returnVoucher});
     QCoro::Task<> following = showEditedBill(invoiceId, kChgUpdateError);
     co_await following;
     co_return true;
@@ -808,13 +810,23 @@ QCoro::Task<bool> InvoiceNotifier::restoreInvoice(QJsonObject data)
                 PosShiftsNotifier::withTransaction(*shift, false, bill.paymentMethodText(), chgSaleTotal(bill), salePaid,
                                                    PosShiftsNotifier::paidIntoOf(bill))));
 
-        // The sale's voucher again, as the sale made it. As at the sale, a voucher the books
-        // refuse is logged and left out: the bill itself is never lost for it.
+        // The sale's voucher again. A bill whose returns and payments were vouchers of its own
+        // (cancelled with its delete) is booked as it stands; one whose changes were ledger entries,
+        // put back above, as the sale made it. As at the sale, a voucher the books refuse is
+        // logged and left out: the bill itself is never lost for it.
+        const bool asItStands = entries.isEmpty();
         InvoiceModel asSold = bill;
         asSold.paidAmount = salePaid;
-        const Money saleTotal = chgSaleTotal(bill);
+        const Money saleTotal = asItStands ? bill.totalAmount : chgSaleTotal(bill);
         asSold.status = salePaid >= saleTotal ? InvoiceStatus::paid : salePaid.isPositive() ? InvoiceStatus::partial : InvoiceStatus::unpaid;
-        VoucherModel draft = sale_rows::salesVoucherOf(sale_rows::saleOf(asSold), asSold);
+        NewSale sale = sale_rows::saleOf(asSold);
+        if (asItStands) {
+            sale.totalAmount = bill.totalAmount;
+            sale.taxAmount = bill.taxAmount;
+            sale.discount = bill.discount;
+            sale.remainingBalance = std::max(Money(), bill.totalAmount - salePaid);
+        }
+        VoucherModel draft = sale_rows::salesVoucherOf(sale, asSold);
         VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
         unit.append(keptVoucherWrites(vouchers, draft, tag, voucher));
     } catch (...) {

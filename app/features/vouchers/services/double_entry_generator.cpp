@@ -135,6 +135,12 @@ QList<VoucherEntryModel> generateDoubleEntries(const VoucherModel& v)
     case VoucherType::salesReturn:
         lines.debit({acc::kSalesReturns, QStringLiteral("Sales Return Account")}, Type::revenue, total,
                     QStringLiteral("Sales return from ") + party.name + QStringLiteral(": ") + n);
+        // Refunded in part: the money handed back, and the rest off what the party owes.
+        if (partlyPaid) {
+            lines.credit(money, Type::asset, paid, QStringLiteral("Sales return refund / credit offset for ") + party.name);
+            lines.credit(party, Type::asset, total - paid, QStringLiteral("Sales return credit offset for ") + party.name);
+            break;
+        }
         lines.credit(paid.isPositive() || v.paymentMethod == QLatin1String("cash") ? money : party, Type::asset, total,
                      QStringLiteral("Sales return refund / credit offset for ") + party.name);
         break;

@@ -117,24 +117,39 @@ TEST(BillReturnEdit, NoMoreUnitsComeBackThanTheLineSold)
     EXPECT_EQ(edit.returnedLines()[0].productId, "p-atta");
 }
 
-TEST(BillReturnEdit, FiguresKeepTheBillsOwnDiscountTaxAndCharges)
+// Goods that come back take their share of the bill's discount and tax with them; the other
+// charges stay on the bill. (The whole discount once stayed on the kept goods: 2 x 500 less 400,
+// paid 600, returning one refunded 500 and the customer kept the other for 100.)
+TEST(BillReturnEdit, GoodsThatComeBackTakeTheirShareOfTheDiscountAndTax)
 {
-    InvoiceModel bill = returnEditBill({returnEditLine("l1", "p-atta", "Atta", 3, 100)}, 290);
-    bill.discount = Money::fromRupees(50);
-    bill.taxAmount = Money::fromRupees(30);
-    bill.otherCharges = Money::fromRupees(10);
-    BillReturnEdit edit(bill);
-    for (int i = 0; i < 3; ++i)
-        edit.raiseReturn(0);
-    EXPECT_TRUE(edit.keptLines().isEmpty());
-    EXPECT_EQ(edit.newGrandTotal(), Money{}) << "30 + 10 - 50 is below 0";
-    EXPECT_EQ(edit.refundDue(), Money::fromRupees(290));
-
-    bill.discount = Money{};
-    BillReturnEdit all(bill);
-    for (int i = 0; i < 3; ++i)
-        all.raiseReturn(0);
-    EXPECT_EQ(all.newGrandTotal(), Money::fromRupees(40)) << "tax and charges stay on the bill";
+    struct Case {
+        const char* what;
+        double quantity;
+        qint64 rate, discount, tax, charges, total;
+        int back;
+        qint64 newDiscount, newTax, newTotal, refund;
+    };
+    const Case cases[] = {
+        {"one of two at 500 less 400", 2, 500, 400, 0, 0, 600, 1, 200, 0, 300, 300},
+        {"all of three: only the charges stay", 3, 100, 50, 30, 10, 290, 3, 0, 0, 10, 280},
+        {"one of three with tax", 3, 100, 0, 30, 10, 340, 1, 0, 20, 230, 110},
+        {"nothing back", 3, 100, 50, 30, 10, 290, 0, 50, 30, 290, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InvoiceModel bill = returnEditBill({returnEditLine("l1", "p-atta", "Atta", c.quantity, c.rate)}, c.total);
+        bill.discount = Money::fromRupees(c.discount);
+        bill.taxAmount = Money::fromRupees(c.tax);
+        bill.otherCharges = Money::fromRupees(c.charges);
+        BillReturnEdit edit(bill);
+        for (int i = 0; i < c.back; ++i)
+            edit.raiseReturn(0);
+        const BillReturnFigures f = edit.figures();
+        EXPECT_EQ(f.newDiscount, Money::fromRupees(c.newDiscount));
+        EXPECT_EQ(f.newTax, Money::fromRupees(c.newTax));
+        EXPECT_EQ(f.newTotal, Money::fromRupees(c.newTotal));
+        EXPECT_EQ(f.refund, Money::fromRupees(c.refund));
+    }
 }
 
 TEST(BillReturnEdit, ALineThatStaysWholeKeepsTheAmountItWasCharged)

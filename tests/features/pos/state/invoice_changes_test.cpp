@@ -124,6 +124,12 @@ protected:
         return {s->cashSales.paisas(), s->creditSales.paisas(), s->returnsTotal.paisas(), s->expectedCash.paisas()};
     }
     QList<QVariantMap> entriesNoted(const QString& notes) { return db().query("SELECT * FROM transactions WHERE notes = ?", {notes}); }
+    // The ledger or cash-book rows the bill's return vouchers posted.
+    QList<QVariantMap> returnRowsOf(const char* table, const QString& bill)
+    {
+        return db().query(QByteArray("SELECT r.* FROM ") + table + " r JOIN vouchers v ON v.id = r.voucher_id WHERE v.invoice_id = ? AND v.voucher_type = ?",
+                          {bill, voucher_type::name(VoucherType::salesReturn)});
+    }
     // Every row an action writes reaches the backend through the queue.
     void expectBillRowsQueued() { expectEveryRowQueued({"invoices", "invoice_items", "transactions", "cash_entries", "stock_movements", "pos_shifts"}); }
     // Everything a refused change could have touched.
@@ -156,7 +162,10 @@ TEST_F(InvoiceChangesTest, OneBillWalkedFromSaleToRestoreMovesEveryBookByWhatEac
         // What the vouchers hold beyond the sale's: a payment marked on the bill is a voucher of it.
         VoucherLines marks{};
     };
-    const VoucherLines paidInCash{{"Cash in Hand", 20000}, {"General Party", -20000}};
+    // The return is a voucher of the bill: 100 back off what Ali owes (his account reads "General
+    // Party" here, the sale naming him by id only).
+    const VoucherLines returned{{"General Party", -10000}, {"Sales Return Account", 10000}};
+    const VoucherLines paidInCash{{"General Party", -30000}, {"Sales Return Account", 10000}, {"Cash in Hand", 20000}};
     const ShiftFigures onCredit{.creditSales = 30000, .expectedCash = 100000};
     const QList<Step> steps{
         {"a credit sale of 3 Chai at 100 to Ali", [&] {
@@ -170,13 +179,13 @@ TEST_F(InvoiceChangesTest, OneBillWalkedFromSaleToRestoreMovesEveryBookByWhatEac
              return test::run(bills().updateInvoice(id, {keep(b.items->at(0), 2)}, {giveBack(b.items->at(0), 1)}, "unpaid", {}, test::rs(100), {},
                                                     test::rs(200)));
          },
-         -2, 200, 0, onCredit, Step::Vouchers::sale},
+         -2, 200, 0, onCredit, Step::Vouchers::sale, returned},
         {"marked paid: the 200 still owed is received in cash", [&] { return test::run(bills().updatePaymentStatus(id, "paid")); },
          -2, 0, 200, onCredit, Step::Vouchers::sale, paidInCash},
         {"marked paid again: nothing more", [&] { return test::run(bills().updatePaymentStatus(id, "paid")); },
          -2, 0, 200, onCredit, Step::Vouchers::sale, paidInCash},
         {"marked unpaid: the 200 is taken back", [&] { return test::run(bills().updatePaymentStatus(id, "unpaid")); },
-         -2, 200, 0, onCredit, Step::Vouchers::sale},
+         -2, 200, 0, onCredit, Step::Vouchers::sale, returned},
         {"deleted", [&] {
              const bool done = test::run(bills().deleteInvoice(id));
              if (!binned.isEmpty())
@@ -192,7 +201,7 @@ TEST_F(InvoiceChangesTest, OneBillWalkedFromSaleToRestoreMovesEveryBookByWhatEac
              id = back;
              return done;
          },
-         -2, 200, 0, onCredit, Step::Vouchers::sale},
+         -2, 200, 0, onCredit, Step::Vouchers::sale, {{"General Party", -10000}, {"Sales Account", 10000}}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -261,12 +270,13 @@ TEST_F(InvoiceChangesTest, AnEditKeepsLinesWholeAndPutsTheReturnAfterThemInBaseU
     EXPECT_EQ(now.sugar, start.sugar + 2) << "one pack of two back";
     EXPECT_EQ(now.chai, start.chai);
     EXPECT_EQ(count("SELECT count(*) FROM stock_movements WHERE reference_type = 'invoice_return' AND reference_id = ?", {id}), 1);
-    // A paid walk-in bill refunds in cash: an expense of no customer, out of the cash book.
-    const QList<QVariantMap> refund = entriesNoted("Cash refund for return on " + after.invoiceNumber);
+    // A paid walk-in bill refunds in cash: the return voucher's cash out of the till, no party's.
+    const QList<QVariantMap> refund = returnRowsOf("cash_entries", id);
     ASSERT_EQ(refund.size(), 1);
-    EXPECT_EQ(refund.first().value("type").toString(), "expense");
-    EXPECT_TRUE(refund.first().value("customer_id").isNull());
+    EXPECT_EQ(refund.first().value("direction").toString(), "cash_out");
+    EXPECT_TRUE(refund.first().value("party_id").isNull());
     EXPECT_EQ(refund.first().value("amount").toDouble(), 50);
+    EXPECT_TRUE(returnRowsOf("transactions", id).isEmpty());
     EXPECT_EQ(now.cash, start.cash - test::rs(50));
     EXPECT_EQ(after.paidAmount, test::rs(350)) << "what was really received";
     const std::optional<InvoiceModel> listed = bills().record(id);
@@ -311,7 +321,7 @@ TEST_F(InvoiceChangesTest, EditEdgesWriteOnlyWhatTheyMean)
         const Books start = books();
         ASSERT_TRUE(test::run(bills().updateInvoice(b.id, {keep(b.items->at(0), 3)}, {giveBack(b.items->at(0), 1)}, "unpaid", {}, test::rs(50), {},
                                                     test::rs(150))));
-        const QList<QVariantMap> credit = entriesNoted("Credit adjustment for return on " + b.invoiceNumber);
+        const QList<QVariantMap> credit = returnRowsOf("transactions", b.id);
         ASSERT_EQ(credit.size(), c.credits);
         EXPECT_EQ(books().cash, start.cash) << "no money moved";
         if (c.customer) {
@@ -319,7 +329,7 @@ TEST_F(InvoiceChangesTest, EditEdgesWriteOnlyWhatTheyMean)
             EXPECT_EQ(credit.first().value("customer_id").toString(), ali);
             EXPECT_EQ(books().customer, start.customer - test::rs(50));
         }
-        EXPECT_EQ(count("SELECT count(*) FROM transactions WHERE notes LIKE 'Cash refund%'"), 0);
+        EXPECT_TRUE(returnRowsOf("cash_entries", b.id).isEmpty()) << "nothing handed back";
     }
     expectBillRowsQueued();
 }
@@ -427,6 +437,8 @@ TEST_F(InvoiceChangesTest, ReturnsAndExchangesMoveStockBalanceAndCashByWhatTheSh
         qint64 total, paid;
         // An edit saved before the one measured.
         std::function<void(BillReturnEdit&)> before = {};
+        // The bill's discount after the edit, when the goods back took a share of it.
+        std::optional<qint64> discountAfter = std::nullopt;
     };
     const auto exchange = [this](BillReturnEdit& e) {
         e.raiseReturn(0);
@@ -435,8 +447,10 @@ TEST_F(InvoiceChangesTest, ReturnsAndExchangesMoveStockBalanceAndCashByWhatTheSh
     const QList<Case> cases{
         {"a paid cash bill, 1 of 3 back: 100 in cash", {}, back(1), 1, 0, 0, -100, 200, 200},
         {"every unit back: all of it in cash", {}, back(3), 3, 0, 0, -300, 0, 0},
-        {"a bill with a discount: the discount stays, the refund is the base less the new total", {.paid = 250, .discount = 50}, back(1), 1, 0, 0,
-         -100, 150, 150},
+        // The goods back take their share of the discount: 4 at 100 less 100, one back refunds 75 (it
+        // once refunded 100, the whole discount staying on the kept three).
+        {"a bill with a discount: the goods back take their share of it", {.paid = 300, .discount = 100, .chai = 4}, back(1), 1, 0, 0, -75, 225, 225,
+         {}, 75},
         {"Ali's paid bill: cash back, his balance untouched", {.ali = true}, back(1), 1, 0, 0, -100, 200, 200},
         {"Ali's credit bill: no cash, his balance lowered", {.ali = true, .paid = 0}, back(1), 1, 0, -100, 0, 200, 0},
         {"partly paid, 1 back: he still owes more than the refund, so no cash", {.ali = true, .paid = 100}, back(1), 1, 0, -100, 0, 200, 100},
@@ -484,7 +498,7 @@ TEST_F(InvoiceChangesTest, ReturnsAndExchangesMoveStockBalanceAndCashByWhatTheSh
         const InvoiceModel after = stored(id);
         EXPECT_EQ(after.totalAmount, test::rs(c.total));
         EXPECT_EQ(after.paidAmount, test::rs(c.paid)) << "the paid amount follows the cash handed back";
-        EXPECT_EQ(after.discount, test::rs(c.sale.discount));
+        EXPECT_EQ(after.discount, test::rs(c.discountAfter.value_or(c.sale.discount)));
         if (c.chai == 0 && c.sugar == 0) {
             EXPECT_EQ(count("SELECT count(*) FROM stock_movements"), stockRows) << "no stock row for an edit that moves none";
         }
