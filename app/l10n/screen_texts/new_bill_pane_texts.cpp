@@ -22,6 +22,7 @@ constexpr ScreenText kNewBillPaneTexts[] = {
     {u"Credit", u"ادھار", u"Udhar"},
     {u"Received", u"وصول", u"Wasool"},
     {u"Chg: ", u"بقایا: ", u"Baqaya: "},
+    {u"Paid into", u"رقم اس اکاؤنٹ میں", u"Raqam is account mein"},
     {u"Bill note / remark (optional)...", u"بل نوٹ / تبصرہ (اختیاری)...", u"Bill note / tabsira (ikhtiyari)..."},
     {u"Subtotal: ", u"ذیلی میزان: ", u"Zaili meezan: "},
     {u"Net Payable: ", u"خالص قابل ادائیگی: ", u"Khalis qabil-e-adaigi: "},
@@ -30,6 +31,10 @@ constexpr ScreenText kNewBillPaneTexts[] = {
     {u"Please add at least one product or item", u"کم از کم ایک پروڈکٹ یا چیز شامل کریں", u"Kam az kam aik product ya cheez shamil karein"},
     {u"The amount received can't be below 0", u"وصول رقم 0 سے کم نہیں ہو سکتی", u"Wasool raqam 0 se kam nahi ho sakti"},
     {u"The amount received is not a number", u"وصول رقم درست عدد نہیں", u"Wasool raqam durust adad nahi"},
+    {u"Choose the bank account the money goes into", u"وہ بینک اکاؤنٹ چنیں جس میں رقم آئی", u"Woh bank account chunein jis mein raqam aayi"},
+    {u"This shop has no bank account yet. Add one to save a Bank or Online bill.",
+     u"اس دکان کا ابھی کوئی بینک اکاؤنٹ نہیں۔ بینک یا آن لائن بل محفوظ کرنے کے لیے ایک شامل کریں۔",
+     u"Is dukaan ka abhi koi bank account nahi. Bank ya online bill mehfooz karne ke liye aik shamil karein."},
     {u"Bill number %1 is already used by another bill. Enter another number.", u"بل نمبر %1 پہلے ہی کسی اور بل پر ہے۔ کوئی اور نمبر لکھیں۔",
      u"Bill number %1 pehle hi kisi aur bill par hai. Koi aur number likhein."},
     // The line editor.

@@ -6,6 +6,7 @@
 // same transaction.
 #include "pos_dialog_launchers.h"
 
+#include "core/offline/local_unit_of_work.h"
 #include "core/widgets/bottom_sheet.h"
 #include "features/pos/services/bill_return_edit.h"
 

@@ -154,6 +154,19 @@ void NewBillDraft::setPaymentMethod(QString method)
     emit changed();
 }
 
+bool NewBillDraft::paysIntoBank(const QString& method)
+{
+    return method == QLatin1String("Bank") || method == QLatin1String("Online");
+}
+
+void NewBillDraft::setBank(std::optional<BankAccountModel> bank)
+{
+    if (bank == m_bank)
+        return;
+    m_bank = std::move(bank);
+    emit changed();
+}
+
 void NewBillDraft::setReceivedText(QString text)
 {
     if (text == m_receivedText)
@@ -219,6 +232,8 @@ std::optional<QString> NewBillDraft::refusal() const
         return QStringLiteral("The amount received is not a number");
     if (receivedAmount().isNegative())
         return QStringLiteral("The amount received can't be below 0");
+    if (paysIntoBank() && !(m_bank && m_bank->id))
+        return kChooseBank;
     return std::nullopt;
 }
 
@@ -247,6 +262,10 @@ QVariantMap NewBillDraft::billPreviewExtra() const
     m.insert(QStringLiteral("receivedAmount"), receivedAmount().toDouble());
     m.insert(QStringLiteral("changeAmount"), changeAmount().toDouble());
     m.insert(QStringLiteral("notes"), m_notes.trimmed());
+    if (paysIntoBank() && m_bank && m_bank->id) {
+        m.insert(QStringLiteral("bankId"), *m_bank->id);
+        m.insert(QStringLiteral("bankName"), m_bank->bankName);
+    }
     return m;
 }
 

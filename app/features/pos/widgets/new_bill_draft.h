@@ -1,9 +1,11 @@
 #pragma once
 // The sales bill being written by hand on the new-bill screen: its lines, price tier, number,
-// date, customer, bill discount, tax, other charges, payment method, amount received and note.
+// date, customer, bill discount, tax, other charges, payment method with the bank account it is
+// paid into, amount received and note.
 // It lives as long as the screen and is never stored: the bill preview saves the bill it is
 // handed. The amounts are worked out from it each time they are read, in Money, by the rule of
 // every bill (BillAdjustments), so the totals shown are the totals handed on.
+#include "features/banks/models/bank_account_model.h"
 #include "features/customers/models/customer_model.h"
 #include "features/ledger/models/transaction_item.h"
 #include "features/pos/models/bill_adjustments.h"
@@ -28,6 +30,7 @@ public:
     static inline const QStringList kPaymentMethods{QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("Online"),
                                                     QStringLiteral("Credit")};
     static inline const QString kWalkInName = QStringLiteral("Walk-in / Cash Customer");
+    static inline const QString kChooseBank = QStringLiteral("Choose the bank account the money goes into");
 
     explicit NewBillDraft(QObject* parent = nullptr);
 
@@ -75,6 +78,13 @@ public:
     // One of kPaymentMethods.
     const QString& paymentMethod() const { return m_paymentMethod; }
     void setPaymentMethod(QString method);
+    // Bank and Online money goes into one of the shop's bank accounts.
+    static bool paysIntoBank(const QString& method);
+    bool paysIntoBank() const { return paysIntoBank(m_paymentMethod); }
+    // The account a Bank or Online bill is paid into; kept while another method is chosen, so
+    // switching back does not ask again, but handed on only with a method that pays into it.
+    const std::optional<BankAccountModel>& bank() const { return m_bank; }
+    void setBank(std::optional<BankAccountModel> bank);
     // As typed; empty means paid in full.
     const QString& receivedText() const { return m_receivedText; }
     void setReceivedText(QString text);
@@ -94,14 +104,16 @@ public:
     Money changeAmount() const;
 
     // Why the bill can't be handed on yet, or none: no lines, an amount received that is no
-    // number or is below 0. An unreadable amount is refused rather than read as paid in full, so
-    // a mistyped "1,000" never books the whole bill as paid.
+    // number or is below 0, Bank or Online with no account chosen. An unreadable amount is
+    // refused rather than read as paid in full, so a mistyped "1,000" never books the whole bill
+    // as paid.
     std::optional<QString> refusal() const;
 
     // The map "/bill_preview" is pushed with: "billNo" (trimmed, "1" when blank), "date", "party"
     // (the CustomerModel, or none), "partyName", "partyPhone", "customerId", "paymentMethod",
     // "items" (TransactionItem values), "discount", "isDiscountAmount" (true), "tax",
-    // "isTaxAmount" (true), "otherCharges", "total", "receivedAmount", "changeAmount", "notes".
+    // "isTaxAmount" (true), "otherCharges", "total", "receivedAmount", "changeAmount", "notes",
+    // and, for Bank or Online with an account chosen, "bankId" and "bankName".
     QVariantMap billPreviewExtra() const;
 
 signals:
@@ -121,6 +133,7 @@ private:
     std::optional<CustomerModel> m_customer;
     BillAdjustments m_adjustments{};
     QString m_paymentMethod = QStringLiteral("Cash");
+    std::optional<BankAccountModel> m_bank;
     QString m_receivedText;
     QString m_notes;
 };

@@ -2,6 +2,7 @@
 
 #include "amount_or_percent_dialog.h"
 #include "counter_amounts.h"
+#include "new_bill_bank_picker.h"
 #include "new_bill_customer_picker_dialog.h"
 #include "new_bill_draft.h"
 #include "new_bill_line_editor_dialog.h"
@@ -246,6 +247,8 @@ NewBillPane::NewBillPane(NewBillDraft* draft, QWidget* parent)
     m_received->lineEdit()->setLayoutDirection(Qt::LeftToRight);
     payment->addWidget(m_received, 0, Qt::AlignTop);
     column->addLayout(payment);
+    m_bank = new NewBillBankPicker(m_draft, this);
+    column->addWidget(m_bank);
 
     m_notes = new LabeledField({.hint = translate(QStringLiteral("Bill note / remark (optional)..."))}, this);
     m_notes->setObjectName("newBillNotes");
@@ -502,8 +505,8 @@ QCoro::Task<> NewBillPane::save()
     if (m_saving)
         co_return;
     QPointer self(this);
-    if (const std::optional<QString> refusal = m_draft->refusal()) {
-        SnackBar::show(this, translate(*refusal), SnackKind::error, 4s);
+    if (const std::optional<QString> reason = refusal()) {
+        SnackBar::show(this, translate(*reason), SnackKind::error, 4s);
         co_return;
     }
     const QVariantMap extra = m_draft->billPreviewExtra();
@@ -527,11 +530,20 @@ QCoro::Task<> NewBillPane::save()
     const QVariantMap now = m_draft->billPreviewExtra();
     if (now.value(QStringLiteral("billNo")).toString() != number)
         co_return;
-    if (const std::optional<QString> refusal = m_draft->refusal()) {
-        SnackBar::show(this, translate(*refusal), SnackKind::error, 4s);
+    if (const std::optional<QString> reason = refusal()) {
+        SnackBar::show(this, translate(*reason), SnackKind::error, 4s);
         co_return;
     }
     startDetached(routerProvider().push(QStringLiteral("/bill_preview"), now));
+}
+
+std::optional<QString> NewBillPane::refusal() const
+{
+    std::optional<QString> reason = m_draft->refusal();
+    // With no account to choose from, the clerk is told what is missing rather than asked to choose.
+    if (reason == NewBillDraft::kChooseBank && m_bank->noAccounts())
+        return NewBillBankPicker::kNoBankAccount;
+    return reason;
 }
 
 } // namespace tv

@@ -1,7 +1,7 @@
 #pragma once
 // The bill side of the new-bill screen: the bill number, date and customer, the lines with their
 // steppers and editor, the discount, tax and other-charges pills with their dialogs, the payment
-// method, the amount received, the note, the totals and "SAVE & PREVIEW BILL", which hands the
+// method with the bank account it is paid into, the amount received, the note, the totals and "SAVE & PREVIEW BILL", which hands the
 // bill to the bill preview. It reads and writes the screen's NewBillDraft.
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
@@ -20,6 +20,7 @@ namespace tv {
 
 class KitButton;
 class LabeledField;
+class NewBillBankPicker;
 class NewBillDraft;
 
 class NewBillPane : public QWidget {
@@ -49,6 +50,7 @@ private:
     QCoro::Task<> editLine(qsizetype index);
     QCoro::Task<> askCharge(BillAdjustments::Kind kind);
     QCoro::Task<> save();
+    std::optional<QString> refusal() const;
 
     NewBillDraft* m_draft;
     LabeledField* m_billNumber;
@@ -64,6 +66,7 @@ private:
     QPushButton* m_tax;
     QPushButton* m_other;
     QList<KitButton*> m_paymentChips;
+    NewBillBankPicker* m_bank;
     LabeledField* m_received;
     LabeledField* m_notes;
     QLabel* m_subtotal;

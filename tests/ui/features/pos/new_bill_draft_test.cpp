@@ -100,6 +100,7 @@ TEST(NewBillDraftTest, RefusesToHandOnABillWithoutLinesOrWithAReceivedAmountThat
         const char* method;
         const char* received;
         std::optional<QString> refusal;
+        bool withBank = false;
     };
     const Case cases[] = {
         {"no lines, even with a tax amount", false, "Cash", "", QStringLiteral("Please add at least one product or item")},
@@ -109,6 +110,10 @@ TEST(NewBillDraftTest, RefusesToHandOnABillWithoutLinesOrWithAReceivedAmountThat
         {"on credit the received text is not used", true, "Credit", "abc", std::nullopt},
         {"paid in full", true, "Cash", "", std::nullopt},
         {"an amount received", true, "Cash", " 2000.50 ", std::nullopt},
+        {"by bank into no account", true, "Bank", "", NewBillDraft::kChooseBank},
+        {"online into no account", true, "Online", "", NewBillDraft::kChooseBank},
+        {"by bank into an account", true, "Bank", "", std::nullopt, true},
+        {"online into an account", true, "Online", "", std::nullopt, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +123,8 @@ TEST(NewBillDraftTest, RefusesToHandOnABillWithoutLinesOrWithAReceivedAmountThat
             draft.appendItem(billLine("Tea", 1, 15000));
         draft.setPaymentMethod(QString::fromUtf8(c.method));
         draft.setReceivedText(QString::fromUtf8(c.received));
+        if (c.withBank)
+            draft.setBank(BankAccountModel{.id = QStringLiteral("b-hbl"), .bankName = QStringLiteral("HBL")});
         EXPECT_EQ(draft.refusal(), c.refusal);
     }
 }
@@ -239,6 +246,26 @@ TEST(NewBillDraftTest, HandsThePreviewEveryKeyWithTheAmountsShown)
     EXPECT_EQ(m["paymentMethod"].toString(), "Credit");
     EXPECT_DOUBLE_EQ(m["receivedAmount"].toDouble(), 0);
     EXPECT_DOUBLE_EQ(m["changeAmount"].toDouble(), 0);
+}
+
+TEST(NewBillDraftTest, HandsTheBankOnOnlyWithAMethodThatPaysIntoIt)
+{
+    NewBillDraft draft;
+    draft.appendItem(billLine("Tea", 1, 15000));
+    draft.setBank(BankAccountModel{.id = QStringLiteral("b-hbl"), .bankName = QStringLiteral("HBL"), .accountNumber = QStringLiteral("0012")});
+    const std::pair<const char*, bool> cases[] = {{"Cash", false}, {"Bank", true}, {"Online", true}, {"Credit", false}};
+    for (const auto& [method, paysIntoBank] : cases) {
+        SCOPED_TRACE(method);
+        draft.setPaymentMethod(QString::fromUtf8(method));
+        const QVariantMap m = draft.billPreviewExtra();
+        EXPECT_EQ(m.contains("bankId"), paysIntoBank);
+        EXPECT_EQ(m.contains("bankName"), paysIntoBank);
+        if (paysIntoBank) {
+            EXPECT_EQ(m["bankId"].toString(), "b-hbl");
+            EXPECT_EQ(m["bankName"].toString(), "HBL");
+        }
+    }
+    EXPECT_TRUE(draft.bank()) << "the account is kept while another method is chosen";
 }
 
 } // namespace

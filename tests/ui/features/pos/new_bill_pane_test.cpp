@@ -18,6 +18,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/snack_bar.h"
+#include "features/banks/state/bank_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/pos/services/sale_input.h"
 #include "features/pos/state/invoice_notifier.h"
@@ -26,6 +27,7 @@
 #include "l10n/locale_notifier.h"
 #include "support/money_printer.h"
 #include "ui/features/chosen_language.h"
+#include "ui/features/pos/new_bill_pane_host.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QPointer>
@@ -68,21 +70,6 @@ CustomerModel paneCustomer(const char* id, const char* name, const char* phone)
     c.phoneNumber = QString::fromUtf8(phone);
     return c;
 }
-
-// The pane on the draft it writes, in a window of its own.
-class NewBillPaneHost : public QWidget {
-public:
-    NewBillPaneHost()
-        : draft(new NewBillDraft(this))
-        , pane(new NewBillPane(draft, this))
-    {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(pane);
-    }
-    NewBillDraft* draft;
-    NewBillPane* pane;
-};
 
 class NewBillPaneTest : public ScreenTest {
 protected:
@@ -721,6 +708,52 @@ TEST_F(NewBillPaneTest, SpeaksUrduAndLaysOutInEveryLook)
     renderPng(*urdu, "new_bill_pane_urdu_words_phone", 400, 800);
     urdu.reset();
     chooseLanguage(QStringLiteral("en"));
+}
+
+TEST_F(NewBillPaneTest, TheBankRowSpeaksUrduAndLaysOutInEveryLook)
+{
+    ASSERT_TRUE(waitUntil([] { return bankAccountsProvider().state().loaded(); }));
+    for (const auto& [name, number] : {std::pair{"HBL", "0012"}, std::pair{"Meezan Bank Limited Islamic Banking Branch Gulberg", "01020304050607"}})
+        ASSERT_TRUE(run(bankAccountsProvider().addBank({.accountNumber = number, .accountTitle = "Shop", .bankName = name})));
+    const auto build = [] {
+        auto* h = new NewBillPaneHost;
+        h->draft->appendItem(paneLine("Atta 10kg", 1, 1000));
+        h->draft->setPaymentMethod(QStringLiteral("Bank"));
+        if (const QList<BankAccountModel> accounts = bankAccountsProvider().state().listOrEmpty(); !accounts.isEmpty())
+            h->draft->setBank(accounts.first());
+        return h;
+    };
+    renderLooks("new_bill_pane_bank", build, {}, kWindowLooks);
+
+    // The bank names and numbers are the shop's own words.
+    const auto expectUrdu = [&](const QString& shown) {
+        chooseLanguage(QStringLiteral("ur"));
+        std::unique_ptr<NewBillPaneHost> urdu(build());
+        urdu->resize(1366, 768);
+        urdu->show();
+        settle();
+        QStringList typed{QStringLiteral("Atta 10kg")};
+        for (KitButton* chip : urdu->findChildren<KitButton*>("newBillBankChip"))
+            typed << plain(chip->text());
+        QStringList english;
+        for (const QString& text : englishTextsShown(urdu.get()))
+            if (!typed.contains(plain(text)))
+                english << text;
+        EXPECT_TRUE(english.isEmpty()) << english.join(" | ").toStdString();
+        expectSoundLayout(shown, *urdu);
+        renderPng(*urdu, shown, 1366, 768);
+        urdu->resize(400, 800);
+        expectSoundLayout(shown + "_phone", *urdu);
+        renderPng(*urdu, shown + "_phone", 400, 800);
+        urdu.reset();
+        chooseLanguage(QStringLiteral("en"));
+    };
+    expectUrdu("new_bill_pane_bank_urdu_words");
+
+    for (const BankAccountModel& account : bankAccountsProvider().state().listOrEmpty())
+        ASSERT_TRUE(run(bankAccountsProvider().deleteBank(*account.id)));
+    renderLooks("new_bill_pane_no_bank", build, {}, kWindowLooks);
+    expectUrdu("new_bill_pane_no_bank_urdu_words");
 }
 
 TEST_F(NewBillPaneTest, TheDialogsLayOutInEveryLook)
