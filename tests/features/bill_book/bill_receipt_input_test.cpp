@@ -224,7 +224,7 @@ TEST(BillReceiptInputTest, AStoredBillsLinesPartyAndShop)
     EXPECT_EQ(d.items, sold) << "a line of quantity 0 goes nowhere";
     EXPECT_EQ(d.returnedItems, returned) << "returned lines keep a positive quantity";
     EXPECT_EQ(d.returnedAmount, test::rs(260));
-    EXPECT_EQ(d.subtotal, bill.computedSubtotal());
+    EXPECT_EQ(d.subtotal, bill.computedSubtotal() + test::rs(260)) << "the goods back included: the Returned row takes them off";
     EXPECT_EQ(d.discount, test::rs(10));
     EXPECT_EQ(d.discountLabel, QStringLiteral("Discount:"));
     EXPECT_EQ(d.tax, test::rs(5));
@@ -289,6 +289,26 @@ TEST(BillReceiptInputTest, AllReturnedBillHasNoSoldLinesAndNoNegativeNet)
     EXPECT_EQ(d.returnedAmount, test::rs(500));
     EXPECT_EQ(d.netTotal, Money()) << "raised to 0";
     EXPECT_FALSE(d.balanceDue);
+}
+
+// An exchange of 450 for 120 on a bill paid 500 with 50 change: every printed row adds up to the
+// net amount, and the 330 handed back is on a line of its own. (It printed "Sub Total 120 ·
+// Returned / Refund -450 · Net Amount 120", and the 330 was on no line.)
+TEST(BillReceiptInputTest, AnExchangesReceiptAddsUpAndShowsWhatWasHandedBack)
+{
+    InvoiceModel bill = storedBill(InvoiceStatus::paid, 120);
+    bill.items = QList<InvoiceItemModel>{storedLine("Biscuits", 1, 120), storedLine("Ghee", -1, 450)};
+    bill.totalAmount = test::rs(120);
+    bill.receivedAmount = test::rs(500);
+    bill.changeAmount = test::rs(50);
+    const ReceiptDocumentData d = receiptOfStoredBill(bill, CustomerModel{}, QString(), receiptInputShop(), {});
+    EXPECT_EQ(d.subtotal, test::rs(570));
+    EXPECT_EQ(d.returnedAmount, test::rs(450));
+    EXPECT_EQ(d.subtotal - d.discount + d.tax + d.otherCharges - d.returnedAmount, d.netTotal);
+    EXPECT_EQ(d.netTotal, test::rs(120));
+    EXPECT_EQ(d.refundedAmount, test::rs(330));
+    const InvoiceModel plain = storedBill(InvoiceStatus::paid, 500);
+    EXPECT_FALSE(receiptOfStoredBill(plain, CustomerModel{}, QString(), receiptInputShop(), {}).refundedAmount) << "nothing came back";
 }
 
 TEST(BillReceiptInputTest, TheFileNameStaysInItsFolder)

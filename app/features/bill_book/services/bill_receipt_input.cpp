@@ -193,18 +193,28 @@ ReceiptDocumentData receiptOfStoredBill(const InvoiceModel& bill, const Customer
         else if (line.isReturned())
             d.returnedItems.append(ReceiptLineItem::chargedLine(name, -line.quantity, line.unitPrice, line.chargedAmount().abs()));
     }
-    d.subtotal = bill.computedSubtotal();
     d.discount = bill.discount;
     d.discountLabel = QStringLiteral("Discount:");
     d.tax = bill.taxAmount;
     d.otherCharges = bill.otherCharges;
     for (const ReceiptLineItem& line : d.returnedItems)
         d.returnedAmount += line.amount();
+    // As on the preview: the goods sold, those that came back included, so that the printed
+    // "Returned / Refund" row takes them off and the rows add up to the net amount (the sold lines
+    // hold only what stayed, and it once took the returns off twice).
+    d.subtotal = bill.computedSubtotal() + d.returnedAmount;
     d.netTotal = std::max(bill.effectiveNetTotal(), Money());
     d.receivedAmount = bill.effectiveReceivedAmount();
     d.changeAmount = bill.effectiveChangeAmount();
     if (bill.paidAmount.isPositive())
         d.paidAmount = bill.paidAmount;
+    // Goods back after the sale: what the customer paid then, less what the bill keeps as paid,
+    // went back to him (an exchange of 450 for 120, paid 500 with 50 change, hands back 330).
+    if (!d.returnedItems.isEmpty() && bill.receivedAmount && bill.receivedAmount->isPositive()) {
+        const Money paidAtSale = *bill.receivedAmount - d.changeAmount;
+        if (const Money back = paidAtSale - bill.paidAmount; back.isPositive())
+            d.refundedAmount = back;
+    }
     // A paid bill owes nothing whatever its paid amount says; a balance below one paisa is none.
     const Money balance = std::max(d.netTotal - bill.paidAmount, Money());
     if (bill.status != InvoiceStatus::paid && balance.isPositive())

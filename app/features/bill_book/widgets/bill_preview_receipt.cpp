@@ -197,6 +197,8 @@ private:
             summaryRow(QStringLiteral("Received:"), pvMoney(m_d.receivedAmount));
         if (m_d.changeAmount.isPositive())
             summaryRow(QStringLiteral("Change:"), pvMoney(m_d.changeAmount), true, kPvChange);
+        if (m_d.refundedAmount && m_d.refundedAmount->isPositive())
+            summaryRow(QStringLiteral("Refunded:"), pvMoney(*m_d.refundedAmount), true);
         if (m_d.paidAmount && m_d.balanceDue && m_d.paidAmount->isPositive() && m_d.balanceDue->isPositive()) {
             summaryRow(QStringLiteral("Paid Amount:"), pvMoney(*m_d.paidAmount));
             summaryRow(QStringLiteral("Balance Due:"), pvMoney(*m_d.balanceDue), true);

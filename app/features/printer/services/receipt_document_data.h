@@ -38,6 +38,8 @@ struct ReceiptDocumentData {
     Money changeAmount;
     std::optional<Money> paidAmount;
     std::optional<Money> balanceDue;
+    // The money handed back when goods came back after the sale.
+    std::optional<Money> refundedAmount;
     QString paymentMethod;
     std::optional<QString> bankName;
     std::optional<QString> referenceNo;

@@ -407,6 +407,8 @@ QList<ReportBlock> Layout::summaryBlocks() const
         out.append(summaryRow(QStringLiteral("Received:"), R::money(d.receivedAmount), false));
     if (s.showReceivedChange && d.changeAmount.isPositive())
         out.append(summaryRow(QStringLiteral("Change:"), R::money(d.changeAmount), true));
+    if (d.refundedAmount && d.refundedAmount->isPositive())
+        out.append(summaryRow(QStringLiteral("Refunded:"), R::money(*d.refundedAmount), true));
     if (d.paidAmount && d.balanceDue && d.paidAmount->isPositive() && d.balanceDue->isPositive()) {
         out.append(summaryRow(QStringLiteral("Paid Amount:"), R::money(*d.paidAmount), false));
         out.append(summaryRow(QStringLiteral("Balance Due:"), R::money(*d.balanceDue), true));
