@@ -480,16 +480,10 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
         if (figures.refund.isPositive()) {
             SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
             const VoucherModel back = sale_rows::returnVoucherOf(*bill, chgSaleBooking(c, business, *bill), figures.refund, figures.cashBack, now);
-            const ContextAlive alive = ContextAlive::of(ctx);
-            QCoro::Task<QString> tagging = voucherRepositoryProvider(ctx.scope()).counterTag();
-            const QString tag = co_await tagging;
-            alive.check();
+            QCoro::Task<LocalUnitOfWork> writing = changeVoucherWrites(back, returnVoucher);
+            unit.append(co_await writing);
             if (!self)
                 co_return false;
-            VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
-            unit.write(QStringLiteral("vouchers"), [&vouchers, back, tag, returnVoucher](SqliteConnection& conn) {
-                *returnVoucher = vouchers.storeWithin(conn, back, tag);
-            });
         }
         if (alongside)
             unit.append(alongside(business));
@@ -545,6 +539,19 @@ QCoro::Task<> InvoiceNotifier::showEditedBill(QString invoiceId, QString errorPr
     co_await reloading;
 }
 
+QCoro::Task<LocalUnitOfWork> InvoiceNotifier::changeVoucherWrites(VoucherModel draft, std::shared_ptr<std::optional<VoucherModel>> out)
+{
+    AppContext& ctx = context();
+    const ContextAlive alive = ContextAlive::of(ctx);
+    QCoro::Task<QString> tagging = voucherRepositoryProvider(ctx.scope()).counterTag();
+    const QString tag = co_await tagging;
+    alive.check();
+    VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
+    LocalUnitOfWork unit;
+    unit.write(QStringLiteral("vouchers"), [&vouchers, draft = std::move(draft), tag, out](SqliteConnection& conn) { *out = vouchers.storeWithin(conn, draft, tag); });
+    co_return unit;
+}
+
 QCoro::Task<bool> InvoiceNotifier::updatePaymentStatus(QString invoiceId, QString status)
 {
     if (!permitted(StoreRight::edit))
@@ -588,16 +595,10 @@ QCoro::Task<bool> InvoiceNotifier::updatePaymentStatus(QString invoiceId, QStrin
         }
         unit.update(kTable, invoiceId, change);
         if (mark) {
-            const ContextAlive alive = ContextAlive::of(ctx);
-            QCoro::Task<QString> tagging = voucherRepositoryProvider(ctx.scope()).counterTag();
-            const QString tag = co_await tagging;
-            alive.check();
+            QCoro::Task<LocalUnitOfWork> writing = changeVoucherWrites(*mark, marked);
+            unit.append(co_await writing);
             if (!self)
                 co_return false;
-            VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
-            unit.write(QStringLiteral("vouchers"), [&vouchers, draft = *mark, tag, marked](SqliteConnection& conn) {
-                *marked = vouchers.storeWithin(conn, draft, tag);
-            });
         }
     } catch (...) {
         notice(kChgStatusError, error_hooks::currentExceptionText());

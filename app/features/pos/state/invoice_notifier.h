@@ -166,6 +166,9 @@ private:
     // voucher the books refuse is logged and left out (out stays empty), never the bill with it.
     static LocalUnitOfWork keptVoucherWrites(VoucherRepository& vouchers, VoucherModel draft, QString tag,
                                              std::shared_ptr<std::optional<VoucherModel>> out);
+    // A voucher of a bill's change (a payment marked, a return) as a step of the change's own
+    // transaction: a voucher the books refuse refuses the change. Throws once the context is gone.
+    QCoro::Task<LocalUnitOfWork> changeVoucherWrites(VoucherModel draft, std::shared_ptr<std::optional<VoucherModel>> out);
 
     // The highest sequence this counter has used under its prefix in the business.
     qint64 lastBillSequence(SqliteConnection& c, const QString& business, const QString& prefix);
