@@ -139,15 +139,6 @@ protected:
         test::run(transactionsProvider().loadTransactions());
         test::run(cashEntryProvider().loadEntries());
     }
-    // Both counters at once: the connection is the shop's.
-    void goOnline(bool online)
-    {
-        test::fakeConnectivity().set(online);
-        for (AppContext* c : {counterA, counterB.get()}) {
-            c->makeCurrent();
-            ASSERT_TRUE(test::waitUntil([online] { return ConnectivityService::instance().isOnline() == online; }));
-        }
-    }
 
     // The current counter's day: every kind of work once, in the seed's order; the books agree
     // after every step when they must.
