@@ -69,15 +69,6 @@ protected:
         test::run(productsProvider().loadProducts());
         test::run(invoicesProvider().loadInvoices());
     }
-    // Both counters at once: the connection is the shop's.
-    void goOnline(bool online)
-    {
-        test::fakeConnectivity().set(online);
-        for (AppContext* c : {counterA, counterB.get()}) {
-            c->makeCurrent();
-            ASSERT_TRUE(test::waitUntil([online] { return ConnectivityService::instance().isOnline() == online; }));
-        }
-    }
     static SqliteConnection& db() { return OfflineDatabase::instance().connection(); }
     double stockHere() const { return productsProvider().productById(product).value_or(ProductModel{}).stockQuantity; }
     double storedStockHere() const { return db().scalar("SELECT stock_quantity FROM products WHERE id = ?", {product}).toDouble(); }

@@ -63,14 +63,6 @@ protected:
         test::run(productsProvider().loadProducts());
         test::run(transactionsProvider().loadTransactions());
     }
-    void goOnline(bool online)
-    {
-        test::fakeConnectivity().set(online);
-        for (AppContext* c : {counterA, counterB.get()}) {
-            c->makeCurrent();
-            ASSERT_TRUE(test::waitUntil([online] { return ConnectivityService::instance().isOnline() == online; }));
-        }
-    }
     static SqliteConnection& db() { return OfflineDatabase::instance().connection(); }
     double stockHere() const { return productsProvider().productById(product).value_or(ProductModel{}).stockQuantity; }
     double serverStock() const { return harness->sql("SELECT stock_quantity FROM products WHERE id = '" + product + "'").toDouble(); }

@@ -8,6 +8,7 @@
 // made it. A failing seed prints its steps.
 //
 // TALVORO_RANDOM_RUN_SEEDS (say "1,2,3") and TALVORO_RANDOM_RUN_STEPS make the longer run.
+#include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
@@ -23,6 +24,7 @@
 #include "features/products/state/product_notifier.h"
 #include "features/vouchers/data/voucher_repository.h"
 #include "support/backend_app_test.h"
+#include "support/book_rows.h"
 #include "support/faulty_proxy.h"
 #include "support/money_printer.h"
 #include "support/queue_drain.h"
@@ -425,23 +427,8 @@ protected:
         return harness->sql("SELECT coalesce(string_agg(id, ' ' ORDER BY id), '') FROM " + table + " WHERE " + scope)
             .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     }
-    // What one list of ids lacks and has beyond the other; empty when they are the same.
-    static std::string differences(const QStringList& held, const QStringList& wanted)
-    {
-        const QSet<QString> h(held.cbegin(), held.cend()), w(wanted.cbegin(), wanted.cend());
-        QStringList missing = QSet<QString>(w).subtract(h).values(), extra = QSet<QString>(h).subtract(w).values();
-        missing.sort();
-        extra.sort();
-        if (missing.isEmpty() && extra.isEmpty())
-            return {};
-        return ("lacks [" + missing.join(' ') + "], has beyond [" + extra.join(' ') + "]").toStdString();
-    }
-    static QString scopeOf(const QString& table)
-    {
-        if (table == QLatin1String("invoice_items"))
-            return QStringLiteral("invoice_id IN (SELECT id FROM invoices WHERE business_id = ?)");
-        return QStringLiteral("business_id = ?");
-    }
+    static std::string differences(const QStringList& held, const QStringList& wanted) { return test::book_rows::differences(held, wanted); }
+    static QString scopeOf(const QString& table) { return test::book_rows::scopeOf(table); }
 
     void checkEverywhere(int seed)
     {
@@ -482,55 +469,12 @@ protected:
                 << "the stock is not what the acknowledged work made it: " << product.toStdString() << "\n" << steps;
         // Every counter holds the rows the server holds, with the same amounts: the same ledger,
         // cash book, double-entry books and stock everywhere.
-        for (const auto& [table, columns] : kComparedColumns) {
-            const QStringList server = rowsOnServer(table, columns);
+        for (const test::book_rows::Table& table : test::book_rows::kBooks) {
+            const QStringList server = harness->sql(test::book_rows::serverRowsQuery(table, business)).split(QLatin1Char('~'), Qt::SkipEmptyParts);
             for (Counter& c : counters)
-                EXPECT_EQ(differences(rowsOn(c, table, columns), server), "") << table.toStdString() << " on counter " << c.name.toStdString() << "\n" << steps;
+                EXPECT_EQ(differences(test::book_rows::rowsOn(c.db(), table, business), server), "")
+                    << table.first.toStdString() << " on counter " << c.name.toStdString() << "\n" << steps;
         }
-    }
-
-    // The columns compared of each table besides the id; amounts as whole paisas (quantities as
-    // thousandths), so that both databases print them alike.
-    struct Column {
-        const char* name;
-        bool amount;
-    };
-    inline static const std::vector<std::pair<QString, std::vector<Column>>> kComparedColumns{
-        {"invoices", {{"status", false}, {"total_amount", true}, {"paid_amount", true}}},
-        {"invoice_items", {{"quantity", true}, {"total_price", true}}},
-        {"transactions", {{"type", false}, {"amount", true}}},
-        {"cash_entries", {{"direction", false}, {"amount", true}}},
-        {"stock_movements", {{"product_id", false}, {"direction", false}, {"quantity", true}}},
-        {"vouchers", {{"voucher_type", false}, {"status", false}, {"total_amount", true}}},
-        {"voucher_entries", {{"account_id", false}, {"debit", true}, {"credit", true}}},
-    };
-    static QString rowText(const std::vector<Column>& columns, bool server)
-    {
-        QString text = QStringLiteral("id");
-        for (const Column& col : columns) {
-            const QString name = QString::fromLatin1(col.name);
-            const QString value = !col.amount ? "coalesce(" + name + ", '')"
-                                  : server    ? "round(coalesce(" + name + ", 0)::numeric * 100)::bigint::text"
-                                              : "CAST(round(coalesce(" + name + ", 0) * 100) AS INTEGER)";
-            text += " || '|' || " + value;
-        }
-        return text;
-    }
-    QStringList rowsOn(Counter& c, const QString& table, const std::vector<Column>& columns)
-    {
-        QStringList rows;
-        for (const QVariantMap& r : c.db().query(("SELECT " + rowText(columns, false) + " AS row FROM " + table + " WHERE " + scopeOf(table)
-                                                  + " AND coalesce(_sync_status, '') <> 'pending_delete'")
-                                                     .toUtf8(),
-                                                 {business}))
-            rows << r.value("row").toString();
-        return rows;
-    }
-    QStringList rowsOnServer(const QString& table, const std::vector<Column>& columns)
-    {
-        const QString scope = QString(scopeOf(table)).replace("?", "'" + business + "'");
-        return harness->sql("SELECT coalesce(string_agg(" + rowText(columns, true) + ", '~'), '') FROM " + table + " WHERE " + scope)
-            .split(QLatin1Char('~'), Qt::SkipEmptyParts);
     }
 
     std::vector<Counter> counters;

@@ -190,13 +190,19 @@ bool ofABank(const CashEntryModel& entry, const QList<BankAccountModel>& banks)
     return false;
 }
 
-void checkCashAndBanks(const StoredBooks& s, const ShownLedger& shown, QStringList& out)
+// No screen sums the till apart from the cash view: its entries that are no bank's are cash.
+Money cashInHandShown(const StoredBooks& s, const ShownLedger& shown)
 {
-    // No screen sums the till apart from the cash view: its entries that are no bank's are cash.
     Money inHand;
     for (const CashEntryModel& e : shown.cash)
         if (!ofABank(e, s.banks))
             inHand += e.signedAmount();
+    return inHand;
+}
+
+void checkCashAndBanks(const StoredBooks& s, const ShownLedger& shown, QStringList& out)
+{
+    const Money inHand = cashInHandShown(s, shown);
     compare(out, QStringLiteral("cash in hand"), QStringLiteral("the cash book shows"), inHand, QStringLiteral("the Cash account in the vouchers"),
             s.accounts.value(VoucherModel::kCashInHand) + s.accounts.value(VoucherModel::kCashDefault));
 
@@ -359,6 +365,26 @@ QStringList booksDisagreements(SqliteConnection& db, const QString& businessId, 
 QStringList booksDisagreements(AppContext& context, const QString& businessId)
 {
     return booksDisagreements(context.service<OfflineDatabase>().connection(), businessId, Clock::instance().now());
+}
+
+QStringList booksFigures(AppContext& context, const QString& businessId)
+{
+    QStringList out;
+    const StoredBooks s = read(context.service<OfflineDatabase>().connection(), businessId, Clock::instance().now(), out);
+    const ShownLedger shown(s);
+    for (const PartyKind kind : {PartyKind::customer, PartyKind::supplier})
+        for (const LedgerParty& p : kind == PartyKind::customer ? s.customerParties : s.supplierParties)
+            out << QStringLiteral("%1 %2 (%3): %4")
+                       .arg(kind == PartyKind::customer ? QStringLiteral("customer") : QStringLiteral("supplier"), p.name, p.id,
+                            text(shown.parties.balanceOf(kind, p.id)));
+    const QHash<QString, Money> balances = BankLedger::balances(s.banks, shown.cash);
+    for (const BankAccountModel& b : s.banks)
+        out << QStringLiteral("bank %1 (%2): %3").arg(b.bankName, b.idOrEmpty(), text(balances.value(b.idOrEmpty())));
+    out << QStringLiteral("cash in hand: %1").arg(text(cashInHandShown(s, shown)));
+    for (const ProductModel& p : s.products)
+        out << QStringLiteral("product %1 (%2): stock %3").arg(p.name, p.id).arg(p.stockQuantity);
+    out.sort();
+    return out;
 }
 
 } // namespace tv::test

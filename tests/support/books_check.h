@@ -18,5 +18,9 @@ namespace tv::test {
 QStringList booksDisagreements(SqliteConnection& db, const QString& businessId, const QDateTime& now);
 // On the context's own database, today by the app's clock.
 QStringList booksDisagreements(AppContext& context, const QString& businessId);
+// What the screens show of each book on the context's database, one sorted line each: every
+// party's balance, every bank's, the cash in hand and every product's stock; two counters of one
+// shop that hold the same books show the same lines.
+QStringList booksFigures(AppContext& context, const QString& businessId);
 
 } // namespace tv::test

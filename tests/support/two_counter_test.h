@@ -58,6 +58,16 @@ protected:
         test::run(BusinessService::instance().setActiveBusinessId(business));
     }
 
+    // Both counters at once: the connection is the shop's.
+    void goOnline(bool online)
+    {
+        test::fakeConnectivity().set(online);
+        for (AppContext* c : {counterA, counterB.get()}) {
+            c->makeCurrent();
+            ASSERT_TRUE(test::waitUntil([online] { return ConnectivityService::instance().isOnline() == online; }));
+        }
+    }
+
     QString email, business;
     AppContext* counterA = nullptr;
     std::unique_ptr<AppContext> counterB;

@@ -7,8 +7,12 @@
 #include "core/offline/sync_payload.h"
 #include "core/utils/notice_log.h"
 #include "features/cashbook/data/cash_entry_tables.h"
+#include "features/ledger/models/transaction_model.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QSet>
 
 namespace tv {
 
@@ -45,26 +49,39 @@ void ledger_tables::cleanTransaction(QJsonObject& o, PayloadPurpose purpose)
         sync_payload::uuidOrNull(o, "created_by", true);
 }
 
-TableSpec::RowAdjuster ledger_tables::remoteRowAdjuster(AppContext& context, const QString& businessId, const QJsonArray&)
+TableSpec::RowAdjuster ledger_tables::remoteRowAdjuster(AppContext& context, const QString& businessId, const QJsonArray& pulled)
 {
     QHash<QString, QString> descriptions;
+    QSet<QString> held;
     try {
-        const auto rows = context.service<OfflineDatabase>().connection().query(
-            "SELECT id, description FROM transactions WHERE business_id = ? AND description IS NOT NULL AND description <> ''", {businessId});
+        SqliteConnection& db = context.service<OfflineDatabase>().connection();
+        const auto rows = db.query("SELECT id, description FROM transactions WHERE business_id = ? AND description IS NOT NULL AND description <> ''",
+                                   {businessId});
         for (const QVariantMap& r : rows)
             descriptions.insert(r.value(QStringLiteral("id")).toString(), r.value(QStringLiteral("description")).toString());
+        QJsonArray ids;
+        for (const QJsonValue& row : pulled)
+            ids.append(row.toObject().value(QLatin1String("id")));
+        for (const QVariantMap& r : db.query("SELECT id FROM transactions WHERE id IN (SELECT value FROM json_each(?))",
+                                             {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))}))
+            held.insert(r.value(QStringLiteral("id")).toString());
     } catch (const std::exception& e) {
         notice(QStringLiteral("Ledger pull notice (descriptions): "), QString::fromUtf8(e.what()));
     }
-    return [descriptions](QJsonObject& row) {
+    return [descriptions, held](QJsonObject& row) {
         const QString id = row.value(QLatin1String("id")).toString();
         const auto known = descriptions.constFind(id);
         const auto parts = backend_notes::split(textOf(row.value(QLatin1String("notes"))),
                                                 known == descriptions.constEnd() ? std::nullopt : std::optional(*known));
         row.insert(QStringLiteral("notes"), orNull(parts.notes));
         row.insert(QStringLiteral("description"), orNull(parts.description));
-        // The backend has no payment method; a picture it lacks stays as this device has it.
+        // The backend has no payment method: a row held here keeps its own. A voucher's entry new
+        // here never stands for till money by itself (what passed the till is the voucher's
+        // cash-book row), so it is not taken for cash, which the column would default to.
         row.remove(QStringLiteral("payment_method"));
+        if (!held.contains(id) && !row.value(QLatin1String("voucher_id")).toString().isEmpty())
+            row.insert(QStringLiteral("payment_method"), toStoredText(LedgerPaymentMethod::other));
+        // A picture the backend lacks stays as this device has it.
         if (row.value(QLatin1String("attachment_url")).toString().isEmpty())
             row.remove(QStringLiteral("attachment_url"));
     };

@@ -18,7 +18,8 @@ void cleanTransaction(QJsonObject& payload, PayloadPurpose purpose);
 
 // Prepares backend rows of the business for this device: notes and description apart again (by
 // the descriptions this device holds), and columns the backend lacks or left empty (payment
-// method, a picture kept here) left to the local row.
+// method, a picture kept here) left to the local row; a voucher's entry new here is not taken for
+// cash.
 TableSpec::RowAdjuster remoteRowAdjuster(AppContext& context, const QString& businessId, const QJsonArray& rows);
 
 // The ids of the business's opening-balance entries written before entries carried their marker.
