@@ -26,7 +26,13 @@ Money adjustmentOf(double value, bool isAmount, Money base)
 
 Money BillAdjustments::discountAmount(Money itemsTotal) const
 {
-    return adjustmentOf(discount, isDiscountAmount, itemsTotal);
+    const Money typed = adjustmentOf(discount, isDiscountAmount, itemsTotal);
+    if (typed <= itemsTotal)
+        return typed;
+    // A discount beyond the items takes the total to 0 and no further: it is what the bill gave,
+    // so the bill's figures still add up to its total. The tax base is 0 then, so the tax is
+    // the amount typed, whatever the discount.
+    return std::min(typed, itemsTotal + adjustmentOf(tax, isTaxAmount, Money{}) + otherChargesAmount(itemsTotal));
 }
 
 Money BillAdjustments::taxAmount(Money itemsTotal) const

@@ -25,6 +25,7 @@ struct BillAdjustments {
     double otherCharges = 0;
     bool isOtherChargesAmount = true;
 
+    // Never more than takes the grand total to 0.
     Money discountAmount(Money itemsTotal) const;
     Money taxAmount(Money itemsTotal) const;
     Money otherChargesAmount(Money itemsTotal) const;

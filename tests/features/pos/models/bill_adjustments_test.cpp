@@ -29,9 +29,12 @@ TEST(BillAdjustments, EachPercentageIsRoundedOnceAndTheTotalIsTheirExactSum)
          1000, 100, 144, 50, 1094},
         // 12.5 % of 333.33 is 41.66625: rounded once to 41.67; tax 17 % of 291.66 is 49.5822 → 49.58.
         {"fractions", {.discount = 12.5, .isDiscountAmount = false, .tax = 17, .isTaxAmount = false}, 333.33, 41.67, 49.58, 0, 341.24},
-        {"discount above the items", {.discount = 1200, .isDiscountAmount = true, .tax = 10, .isTaxAmount = false}, 1000, 1200, 0, 0, 0},
+        // A discount beyond the items gives only what takes the total to 0, so the bill adds up.
+        {"discount above the items", {.discount = 1200, .isDiscountAmount = true, .tax = 10, .isTaxAmount = false}, 1000, 1000, 0, 0, 0},
+        {"discount above the items and charges", {.discount = 1200, .isDiscountAmount = true, .tax = 18, .otherCharges = 30}, 1000, 1048, 18, 30, 0},
+        {"discount within the items and charges", {.discount = 1020, .isDiscountAmount = true, .otherCharges = 30}, 1000, 1020, 0, 30, 10},
         {"nothing below 0 counts", {.discount = -5, .isDiscountAmount = false, .tax = -1, .otherCharges = 0}, 500, 0, 0, 0, 500},
-        {"amounts", {.discount = 50, .isDiscountAmount = true, .tax = 18, .isTaxAmount = true, .otherCharges = 30}, 0, 50, 18, 30, 0},
+        {"amounts", {.discount = 50, .isDiscountAmount = true, .tax = 18, .isTaxAmount = true, .otherCharges = 30}, 0, 48, 18, 30, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -40,6 +43,8 @@ TEST(BillAdjustments, EachPercentageIsRoundedOnceAndTheTotalIsTheirExactSum)
         EXPECT_EQ(c.adj.taxAmount(items), adjRs(c.tax));
         EXPECT_EQ(c.adj.otherChargesAmount(items), adjRs(c.other));
         EXPECT_EQ(c.adj.grandTotal(items), adjRs(c.total));
+        EXPECT_EQ(items - c.adj.discountAmount(items) + c.adj.taxAmount(items) + c.adj.otherChargesAmount(items), c.adj.grandTotal(items))
+            << "the figures add up to the total";
     }
 }
 

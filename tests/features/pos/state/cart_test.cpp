@@ -115,7 +115,8 @@ TEST(CartArithmetic, BillFiguresAreSumsOfRoundedLines)
         {"charges in percent before the discount", 50, false, 0, true, 10, false, cartRs(93.74), cartRs(0), cartRs(18.75), cartRs(112.49)},
         {"a full discount leaves no percent tax", 100, false, 17, false, 20, true, cartRs(187.48), cartRs(0), cartRs(20), cartRs(20)},
         {"a full discount keeps a tax amount", 100, false, 3, true, 0, true, cartRs(187.48), cartRs(3), cartRs(0), cartRs(3)},
-        {"never below zero", 500, true, 0, true, 0, true, cartRs(500), cartRs(0), cartRs(0), cartRs(0)},
+        // A discount beyond the lines gives only what takes the bill to 0, so its figures add up.
+        {"never below zero", 500, true, 0, true, 0, true, cartRs(187.48), cartRs(0), cartRs(0), cartRs(0)},
     };
     CartState cart;
     CartLineItem second = cartLine(3, 33.33);

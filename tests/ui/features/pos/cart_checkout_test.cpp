@@ -165,7 +165,8 @@ TEST_F(CartCheckoutTest, TheAdjustmentRowsFollowTheBasketsOneRule)
     const Case cases[] = {
         {"12.5 % off", 12.5, false, 0, true, 0, true, {"Discount (12.5%) = - " + s + " 125.00"}, "875.00"},
         {"16 % tax after 100 off", 100, true, 16, false, 0, true, {"Discount = - " + s + " 100.00", "Tax (16%) = + " + s + " 144.00"}, "1044.00"},
-        {"a discount larger than the rest", 1500, true, 0, true, 0, true, {"Discount = - " + s + " 1500.00"}, "0.00"},
+        // Only what takes the bill to 0 is given, so the rows add up to the total shown.
+        {"a discount larger than the rest", 1500, true, 0, true, 0, true, {"Discount = - " + s + " 1000.00"}, "0.00"},
         {"10 % other charges of the items", 10, false, 0, true, 10, false,
          {"Discount (10%) = - " + s + " 100.00", "Other Charges (10%) = + " + s + " 100.00"}, "1000.00"},
         {"amounts of tax and delivery", 0, false, 25, true, 40.5, true, {"Tax = + " + s + " 25.00", "Other Charges = + " + s + " 40.50"}, "1065.50"},
