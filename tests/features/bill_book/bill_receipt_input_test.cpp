@@ -223,8 +223,8 @@ TEST(BillReceiptInputTest, AStoredBillsLinesPartyAndShop)
     const QList<ReceiptLineItem> returned = {{QStringLiteral("Tea"), 1, test::rs(200)}, {QStringLiteral("Product"), 2, test::rs(30)}};
     EXPECT_EQ(d.items, sold) << "a line of quantity 0 goes nowhere";
     EXPECT_EQ(d.returnedItems, returned) << "returned lines keep a positive quantity";
-    EXPECT_EQ(d.returnedAmount, test::rs(260));
-    EXPECT_EQ(d.subtotal, bill.computedSubtotal() + test::rs(260)) << "the goods back included: the Returned row takes them off";
+    EXPECT_EQ(d.returnedAmount, Money{}) << "listed, and taken off no figure: the sold lines hold what stayed";
+    EXPECT_EQ(d.subtotal, bill.computedSubtotal());
     EXPECT_EQ(d.discount, test::rs(10));
     EXPECT_EQ(d.discountLabel, QStringLiteral("Discount:"));
     EXPECT_EQ(d.tax, test::rs(5));
@@ -286,7 +286,7 @@ TEST(BillReceiptInputTest, AllReturnedBillHasNoSoldLinesAndNoNegativeNet)
     const ReceiptDocumentData d = receiptOfStoredBill(bill, CustomerModel{}, QString(), receiptInputShop(), {});
     EXPECT_TRUE(d.items.isEmpty());
     EXPECT_EQ(d.returnedItems.size(), 2);
-    EXPECT_EQ(d.returnedAmount, test::rs(500));
+    EXPECT_EQ(d.returnedAmount, Money{});
     EXPECT_EQ(d.netTotal, Money()) << "raised to 0";
     EXPECT_FALSE(d.balanceDue);
 }
@@ -302,8 +302,8 @@ TEST(BillReceiptInputTest, AnExchangesReceiptAddsUpAndShowsWhatWasHandedBack)
     bill.receivedAmount = test::rs(500);
     bill.changeAmount = test::rs(50);
     const ReceiptDocumentData d = receiptOfStoredBill(bill, CustomerModel{}, QString(), receiptInputShop(), {});
-    EXPECT_EQ(d.subtotal, test::rs(570));
-    EXPECT_EQ(d.returnedAmount, test::rs(450));
+    EXPECT_EQ(d.subtotal, test::rs(120));
+    EXPECT_EQ(d.returnedItems.size(), 1) << "the goods back are listed";
     EXPECT_EQ(d.subtotal - d.discount + d.tax + d.otherCharges - d.returnedAmount, d.netTotal);
     EXPECT_EQ(d.netTotal, test::rs(120));
     EXPECT_EQ(d.refundedAmount, test::rs(330));

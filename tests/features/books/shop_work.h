@@ -17,9 +17,8 @@ namespace tv::test {
 
 class ShopWork : public ShopBillsTest {
 protected:
-    // Returns and exchanges of bills are left out while their posting is being reworked; turned on,
-    // the drawer gives back units of a random bill's line.
-    static constexpr bool kWithReturns = false;
+    // Returns of bills: the drawer gives back units of a random bill's line.
+    static constexpr bool kWithReturns = true;
     // Cash-book and ledger entries typed by hand move the till, the banks and the parties' ledgers
     // without a voucher of their own, so the books check finds them off the vouchers at once; on
     // when they post through the books.

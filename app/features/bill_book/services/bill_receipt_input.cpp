@@ -197,12 +197,10 @@ ReceiptDocumentData receiptOfStoredBill(const InvoiceModel& bill, const Customer
     d.discountLabel = QStringLiteral("Discount:");
     d.tax = bill.taxAmount;
     d.otherCharges = bill.otherCharges;
-    for (const ReceiptLineItem& line : d.returnedItems)
-        d.returnedAmount += line.amount();
-    // As on the preview: the goods sold, those that came back included, so that the printed
-    // "Returned / Refund" row takes them off and the rows add up to the net amount (the sold lines
-    // hold only what stayed, and it once took the returns off twice).
-    d.subtotal = bill.computedSubtotal() + d.returnedAmount;
+    // The sold lines hold only what stayed: the goods that came back are listed for the customer
+    // to see but are in no figure again (they were taken off twice, "Sub Total 120 · Returned /
+    // Refund -450 · Net Amount 120"); the money handed back has its own line below.
+    d.subtotal = bill.computedSubtotal();
     d.netTotal = std::max(bill.effectiveNetTotal(), Money());
     d.receivedAmount = bill.effectiveReceivedAmount();
     d.changeAmount = bill.effectiveChangeAmount();
