@@ -30,12 +30,8 @@ protected:
             return;
         openShop("bill-delete", "Chai Corner");
         SyncEngine::instance().initialize();
-        ProductModel chai = ProductNotifier::draft();
-        chai.name = "Chai";
-        chai.sellingPrice = test::rs(100);
-        chai.stockQuantity = kOpening;
-        ASSERT_TRUE(test::run(productsProvider().addProduct(chai)));
-        product = productsProvider().state().list().first().id;
+        product = stockedProduct("Chai", kOpening, test::rs(100));
+        ASSERT_FALSE(product.isEmpty());
         NewSale s;
         SaleLine l;
         l.productId = product;
@@ -55,14 +51,6 @@ protected:
         ASSERT_EQ(stockHere(), kOpening - kSold);
         counterA->makeCurrent();
     }
-    static void pushHere()
-    {
-        test::run(SyncEngine::instance().pushPendingChanges());
-        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }))
-            << db().scalar("SELECT group_concat(table_name || ' ' || operation || ' ' || status || ': ' || coalesce(error_message, ''), '; ') FROM _sync_queue")
-                   .toString()
-                   .toStdString();
-    }
     static void pullHere()
     {
         test::run(SyncEngine::instance().syncAll(true));
@@ -72,7 +60,7 @@ protected:
     static SqliteConnection& db() { return OfflineDatabase::instance().connection(); }
     double stockHere() const { return productsProvider().productById(product).value_or(ProductModel{}).stockQuantity; }
     double storedStockHere() const { return db().scalar("SELECT stock_quantity FROM products WHERE id = ?", {product}).toDouble(); }
-    double serverStock() const { return harness->sql("SELECT stock_quantity FROM products WHERE id = '" + product + "'").toDouble(); }
+    double serverStock() const { return serverStockOf(product); }
     int linesHere() const { return db().scalar("SELECT count(*) FROM invoice_items WHERE invoice_id = ?", {bill}).toInt(); }
     // Everything a refused delete could have touched on this counter.
     static QList<QList<QVariantMap>> everythingHere()

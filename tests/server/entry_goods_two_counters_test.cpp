@@ -29,11 +29,8 @@ protected:
             return;
         openShop("entry-goods", "Chai Corner");
         SyncEngine::instance().initialize();
-        ProductModel chai = ProductNotifier::draft();
-        chai.name = "Chai";
-        chai.stockQuantity = kOpening;
-        ASSERT_TRUE(test::run(productsProvider().addProduct(chai)));
-        product = productsProvider().state().list().first().id;
+        product = stockedProduct("Chai", kOpening);
+        ASSERT_FALSE(product.isEmpty());
         entry = newUuid();
         StockMovementRequest out{.direction = StockDirection::stockOut, .productId = product, .quantity = kGiven,
                                  .referenceType = StockReference::transaction, .referenceId = entry};
@@ -49,14 +46,6 @@ protected:
         ASSERT_EQ(stockHere(), kOpening - kGiven);
         counterA->makeCurrent();
     }
-    static void pushHere()
-    {
-        test::run(SyncEngine::instance().pushPendingChanges());
-        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }))
-            << db().scalar("SELECT group_concat(table_name || ' ' || operation || ' ' || status || ': ' || coalesce(error_message, ''), '; ') FROM _sync_queue")
-                   .toString()
-                   .toStdString();
-    }
     static void pullHere()
     {
         test::run(SyncEngine::instance().syncAll(true));
@@ -65,7 +54,7 @@ protected:
     }
     static SqliteConnection& db() { return OfflineDatabase::instance().connection(); }
     double stockHere() const { return productsProvider().productById(product).value_or(ProductModel{}).stockQuantity; }
-    double serverStock() const { return harness->sql("SELECT stock_quantity FROM products WHERE id = '" + product + "'").toDouble(); }
+    double serverStock() const { return serverStockOf(product); }
 
     QString product, entry;
 };

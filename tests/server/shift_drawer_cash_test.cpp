@@ -20,12 +20,8 @@ protected:
             return;
         openShop("shift-cash", "Chai Corner");
         SyncEngine::instance().initialize();
-        ProductModel chai = ProductNotifier::draft();
-        chai.name = "Chai";
-        chai.sellingPrice = test::rs(100);
-        chai.stockQuantity = 20;
-        ASSERT_TRUE(test::run(productsProvider().addProduct(chai)));
-        product = productsProvider().state().list().first().id;
+        product = stockedProduct("Chai", 20, test::rs(100));
+        ASSERT_FALSE(product.isEmpty());
     }
     // A walk-in sale of Chai at 100, paid in full by the method.
     void sell(const char* method, double quantity)
@@ -59,8 +55,7 @@ TEST_F(ShiftDrawerCashTest, OnlyCashCountsTowardsTheDrawer)
     sell("Bank Transfer", 2);
     sell("Online Payment", 1);
     sell("Cheque", 1);
-    test::run(SyncEngine::instance().pushPendingChanges());
-    ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; }));
+    pushHere();
 
     const struct {
         const char* column;

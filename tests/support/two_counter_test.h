@@ -6,9 +6,12 @@
 #include "core/backend/backend_client.h"
 #include "core/offline/connectivity_service.h"
 #include "core/services/business_service.h"
+#include "core/offline/sync_engine.h"
 #include "core/services/device_session_service.h"
+#include "features/products/state/product_notifier.h"
 #include "support/backend_app_test.h"
 #include "support/fake_plugins.h"
+#include "support/queue_drain.h"
 #include "support/test_app.h"
 
 #include <QtCore/QJsonObject>
@@ -66,6 +69,30 @@ protected:
             c->makeCurrent();
             ASSERT_TRUE(test::waitUntil([online] { return ConnectivityService::instance().isOnline() == online; }));
         }
+    }
+
+    // The current counter's product, stocked through its own store; answers its id.
+    static QString stockedProduct(const QString& name, double stock, Money price = {})
+    {
+        ProductModel p = ProductNotifier::draft();
+        p.name = name;
+        p.sellingPrice = price;
+        p.stockQuantity = stock;
+        EXPECT_TRUE(test::run(productsProvider().addProduct(p)));
+        for (const ProductModel& listed : productsProvider().state().list())
+            if (listed.name == name)
+                return listed.id;
+        return {};
+    }
+    // Everything the current counter holds reaches the server.
+    static void pushHere()
+    {
+        test::run(SyncEngine::instance().pushPendingChanges());
+        ASSERT_TRUE(test::waitUntil([] { return SyncEngine::instance().unsyncedCount() == 0; })) << test::waitingChanges();
+    }
+    double serverStockOf(const QString& product) const
+    {
+        return harness->sql("SELECT stock_quantity FROM products WHERE id = '" + product + "'").toDouble();
     }
 
     QString email, business;
