@@ -48,9 +48,10 @@ QString moneyMoveRowId(const VoucherModel& v, const VoucherMoneyMove& move)
 QList<std::pair<QString, QString>> postedRows(const VoucherModel& v)
 {
     QList<std::pair<QString, QString>> out;
-    for (const VoucherPartyEntry& e : voucher_book_effects::partyEntries(v))
+    const voucher_book_effects::Postings posted = voucher_book_effects::postingsOf(v);
+    for (const VoucherPartyEntry& e : posted.parties)
         out.append({kTransactions, rowIdOf(v.id, e.role)});
-    for (const VoucherMoneyMove& m : voucher_book_effects::moneyMoves(v))
+    for (const VoucherMoneyMove& m : posted.moves)
         out.append({kCashEntries, moneyMoveRowId(v, m)});
     return out;
 }

@@ -49,7 +49,8 @@ LocalUnitOfWork postingWrites(SqliteConnection& c, const VoucherModel& v)
     const QString date = voucher_rows::dateText(v.voucherDate);
     const QString now = voucher_rows::dateText(voucher_rows::now());
 
-    for (const VoucherPartyEntry& party : effects::partyEntries(v)) {
+    const effects::Postings posted = effects::postingsOf(v);
+    for (const VoucherPartyEntry& party : posted.parties) {
         const bool customer = party.book == VoucherPartyBook::customer;
         unit.insert(kTransactions, rowIdOf(v.id, party.role),
                     {{"business_id", v.businessId},
@@ -66,7 +67,7 @@ LocalUnitOfWork postingWrites(SqliteConnection& c, const VoucherModel& v)
                      {"created_at", now}});
     }
 
-    for (const VoucherMoneyMove& m : effects::moneyMoves(v)) {
+    for (const VoucherMoneyMove& m : posted.moves) {
         unit.insert(kCashEntries, moneyMoveRowId(v, m),
                     {{"business_id", v.businessId},
                      {"amount", m.signedAmount.abs().toDouble()},

@@ -186,29 +186,23 @@ std::optional<QString> refusalOf(const VoucherModel& v)
     return std::nullopt;
 }
 
-QList<VoucherPartyEntry> partyEntries(const VoucherModel& v)
+Postings postingsOf(const VoucherModel& v)
 {
-    QList<VoucherPartyEntry> out;
-    const std::optional<VoucherPartyBook> book = partyBookOf(v);
-    if (!book)
-        return out;
+    Postings out;
     const Sides s = sidesOf(v);
-    if (!s.partyGoods.isZero())
-        out.append(entryOf(v, *book, PostingRole::party, s.partyGoods, false, goodsWords(v)));
-    if (const std::optional<PostingRole> role = moneyEntryRole(v, s)) {
-        const bool ofBill = *role == PostingRole::partyMoney;
-        const QString words = !ofBill ? goodsWords(v) : isSale(v) ? QStringLiteral("Sale Invoice Payment") : QStringLiteral("Purchase Payment");
-        out.append(entryOf(v, *book, *role, s.partyMoney, true, words));
+    const std::optional<VoucherPartyBook> book = partyBookOf(v);
+    const std::optional<PostingRole> moneyRole = moneyEntryRole(v, s);
+    if (book) {
+        if (!s.partyGoods.isZero())
+            out.parties.append(entryOf(v, *book, PostingRole::party, s.partyGoods, false, goodsWords(v)));
+        if (moneyRole) {
+            const bool ofBill = *moneyRole == PostingRole::partyMoney;
+            const QString words = !ofBill ? goodsWords(v) : isSale(v) ? QStringLiteral("Sale Invoice Payment") : QStringLiteral("Purchase Payment");
+            out.parties.append(entryOf(v, *book, *moneyRole, s.partyMoney, true, words));
+        }
     }
-    return out;
-}
 
-QList<VoucherMoneyMove> moneyMoves(const VoucherModel& v)
-{
-    QList<VoucherMoneyMove> out;
-    const Sides s = sidesOf(v);
-    const std::optional<VoucherPartyBook> book = partyBookOf(v);
-    std::optional<PostingRole> unmatched = moneyEntryRole(v, s);
+    std::optional<PostingRole> unmatched = book ? moneyRole : std::nullopt;
     // The money of the party's entry, when this movement is all of it.
     const auto mirrorOf = [&](Money amount) -> std::optional<PostingRole> {
         if (!unmatched || amount != -s.partyMoney)
@@ -220,11 +214,11 @@ QList<VoucherMoneyMove> moneyMoves(const VoucherModel& v)
         partyType = *book == VoucherPartyBook::customer ? QStringLiteral("customer") : QStringLiteral("supplier");
 
     if (!s.account.isZero())
-        out.append({PostingRole::account, mirrorOf(s.account), s.account, orBank(v.accountName), wording(voucher_type::longLabel(v.voucherType), v),
-                    QStringLiteral("bank"), given(v.accountId)});
+        out.moves.append({PostingRole::account, mirrorOf(s.account), s.account, orBank(v.accountName), wording(voucher_type::longLabel(v.voucherType), v),
+                          QStringLiteral("bank"), given(v.accountId)});
     if (!s.contraIn.isZero())
-        out.append({PostingRole::contraDestination, std::nullopt, s.contraIn, orBank(v.partyName), wording(QStringLiteral("Contra Transfer In"), v),
-                    QStringLiteral("bank"), given(v.partyId)});
+        out.moves.append({PostingRole::contraDestination, std::nullopt, s.contraIn, orBank(v.partyName), wording(QStringLiteral("Contra Transfer In"), v),
+                          QStringLiteral("bank"), given(v.partyId)});
     if (!s.cash.isZero()) {
         VoucherMoneyMove m{PostingRole::cash, mirrorOf(s.cash), s.cash, voucher_type::longLabel(v.voucherType),
                            wording(voucher_type::longLabel(v.voucherType), v), std::nullopt, std::nullopt};
@@ -237,7 +231,7 @@ QList<VoucherMoneyMove> moneyMoves(const VoucherModel& v)
             m.partyType = partyType;
             m.partyId = given(v.partyId);
         }
-        out.append(std::move(m));
+        out.moves.append(std::move(m));
     }
     return out;
 }

@@ -81,8 +81,12 @@ QList<VoucherEntryModel> linesOf(const VoucherModel& v);
 // A reason the voucher cannot be posted as it stands, in the user's words.
 std::optional<QString> refusalOf(const VoucherModel& v);
 
-QList<VoucherPartyEntry> partyEntries(const VoucherModel& v);
-QList<VoucherMoneyMove> moneyMoves(const VoucherModel& v);
+// What the voucher's lines post into the party ledgers and the cash book, worked out once.
+struct Postings {
+    QList<VoucherPartyEntry> parties;
+    QList<VoucherMoneyMove> moves;
+};
+Postings postingsOf(const VoucherModel& v);
 // None for the sales voucher of a POS bill, whose stock its bill has booked already.
 QList<VoucherStockMove> stockMoves(const VoucherModel& v);
 
