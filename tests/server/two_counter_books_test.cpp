@@ -59,11 +59,6 @@ bool isTyped(ShopWork w)
 {
     return w == ShopWork::cashBookEntry || w == ShopWork::entryWithGoods || w == ShopWork::entryWithGoodsDeleted;
 }
-// An entry typed into the cash book or a party's ledger posts no voucher yet, so the books check
-// names the till and the party it moved. Until it does, a day with typed entries holds the two
-// counters to the same books only; set this when typed entries post through the vouchers.
-constexpr bool kTypedEntriesBooked = false;
-
 // The books both counters hold alike, with the columns that name each row's party and source.
 const std::vector<test::book_rows::Table> kSharedBooks{
     {"invoices", {{"status", false}, {"customer_id", false}, {"total_amount", true}, {"paid_amount", true}}},
@@ -141,8 +136,8 @@ protected:
     }
 
     // The current counter's day: every kind of work once, in the seed's order; the books agree
-    // after every step when they must.
-    void workOffline(const QString& counter, QRandomGenerator& random, bool withTypedEntries, bool booksMustAgree)
+    // after every step.
+    void workOffline(const QString& counter, QRandomGenerator& random, bool withTypedEntries)
     {
         std::vector<ShopWork> day;
         for (int k = 0; k < kShopWorkKinds; ++k)
@@ -154,8 +149,6 @@ protected:
             steps << counter + ": " + what;
             if (::testing::Test::HasFailure())
                 return;
-            if (!booksMustAgree)
-                continue;
             // A fault names the step that made it.
             const QStringList off = test::booksDisagreements(AppContext::current(), business);
             EXPECT_EQ(linesOf(off), "") << "after " << what.toStdString() << "\n" << linesOf(steps);
@@ -348,15 +341,14 @@ protected:
     }
 
     // Each counter works offline, then both drain their queues and pull, and are held to their
-    // books and to each other's. With typed entries, the books of each are held to the other's.
+    // books and to each other's.
     void dayOnBothCounters(bool withTypedEntries)
     {
-        const bool booksMustAgree = !withTypedEntries || kTypedEntriesBooked;
         QRandomGenerator random{quint32(GetParam())};
         goOnline(false);
         for (const auto& [counter, name] : {std::pair{counterA, "A"}, std::pair{counterB.get(), "B"}}) {
             counter->makeCurrent();
-            workOffline(QString::fromLatin1(name), random, withTypedEntries, booksMustAgree);
+            workOffline(QString::fromLatin1(name), random, withTypedEntries);
             ASSERT_FALSE(::testing::Test::HasFailure()) << linesOf(steps);
         }
 
@@ -380,8 +372,7 @@ protected:
             SCOPED_TRACE(std::string("counter ") + name);
             counter->makeCurrent();
             const QStringList off = test::booksDisagreements(*counter, business);
-            if (booksMustAgree)
-                EXPECT_EQ(linesOf(off), "") << day;
+            EXPECT_EQ(linesOf(off), "") << day;
             EXPECT_EQ(test::book_rows::differences(idsHere("invoices"), bills), "") << "the bills are not those stored and not deleted\n" << day;
             const QStringList figures = test::booksFigures(*counter, business);
             if (counter == counterA) {

@@ -29,6 +29,7 @@
 #include "features/vouchers/models/voucher_model.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QJsonObject>
 
 #include <cmath>
@@ -246,7 +247,7 @@ void checkParties(const StoredBooks& s, const ShownLedger& shown, const QDateTim
                 add(customer ? customers : suppliers, customer ? booked : -booked);
         }
     }
-    const DashboardStats home = ledger_totals::dashboard(shown.combined.entries(), shown.parties.netBalance(PartyKind::customer),
+    const DashboardStats home = ledger_totals::dashboard(shown.combined.entries(), shown.cash, shown.parties.netBalance(PartyKind::customer),
                                                          shown.parties.netBalance(PartyKind::supplier), now);
     compare(out, QStringLiteral("home Total Receivable"), QStringLiteral("shows"), home.totalToGet,
             QStringLiteral("the parties' accounts in the vouchers add up to"), customers.toGet + suppliers.toGet);
@@ -327,17 +328,25 @@ void checkToday(SqliteConnection& c, const QString& business, const StoredBooks&
     for (const InvoiceModel& bill : s.bills)
         if (bill.createdAt.toLocalTime().date() == today)
             todaysBills.append(bill);
-    // The home counts money given back to a customer off what came in.
+    // The home counts money given back to a customer off what came in: a payment given to them
+    // in their ledger, or cash paid out to them in the cash book alone; credit handed over in cash
+    // is no money given back.
+    QSet<QString> ledgerIds, paidToCustomers;
+    for (const TransactionModel& t : s.ledger) {
+        ledgerIds.insert(t.id);
+        if (t.customerId && !t.customerId->isEmpty() && !(t.supplierId && !t.supplierId->isEmpty()) && t.subType == TransactionSubType::paymentGiven)
+            paidToCustomers.insert(t.id);
+    }
     Money cameInToday;
     for (const CashEntryModel& e : shown.cash) {
         if (e.entryDate.toLocalTime().date() != today)
             continue;
         if (e.isCashIn())
             cameInToday += e.amount;
-        else if (e.partyType == CashEntryModel::kCustomer)
+        else if (paidToCustomers.contains(e.id) || (e.partyType == CashEntryModel::kCustomer && !ledgerIds.contains(e.id)))
             cameInToday -= e.amount;
     }
-    const DashboardStats home = ledger_totals::dashboard(shown.combined.entries(), shown.parties.netBalance(PartyKind::customer),
+    const DashboardStats home = ledger_totals::dashboard(shown.combined.entries(), shown.cash, shown.parties.netBalance(PartyKind::customer),
                                                          shown.parties.netBalance(PartyKind::supplier), now);
     // The bill book's rule of a month's sales, over today's bills, and the ledger's own credit sales.
     compare(out, QStringLiteral("home Today Sales"), QStringLiteral("shows"), home_sales_rows::daySales(c, business, today),

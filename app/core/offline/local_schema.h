@@ -70,11 +70,13 @@ inline const ColumnAddition voucherColumns[] = {{"vouchers", "updated_at TEXT"},
                                                 {"vouchers", "total_credit REAL"},
                                                 // The bill a voucher books (its sale, a payment marked on it).
                                                 {"vouchers", "invoice_id TEXT"},
+                                                // The typed cash-book or ledger entry a voucher books.
+                                                {"vouchers", "entry_id TEXT"},
                                                 {"voucher_audit_logs", "_sync_status TEXT DEFAULT 'synced'"},
                                                 {"voucher_audit_logs", "_local_updated_at TEXT"}};
 inline const QStringList voucherIndexes{"idx_vouchers_biz", "idx_vouchers_type", "idx_vouchers_date", "idx_vouchers_status",
                                         "idx_voucher_items_v", "idx_voucher_entries_v", "idx_voucher_entries_acc", "idx_voucher_audit_v",
-                                        "idx_vouchers_invoice"};
+                                        "idx_vouchers_invoice", "idx_vouchers_entry"};
 // One voucher number per business. Made on its own: a file written before numbers were unique
 // may hold a repeated one, and then the index waits (the save checks the number itself).
 inline const QString voucherNumberIndex{"idx_vouchers_number"};

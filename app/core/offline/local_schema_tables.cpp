@@ -427,6 +427,7 @@ const QHash<QString, QByteArray>& tables()
     "  total_debit REAL,\n"
     "  total_credit REAL,\n"
     "  invoice_id TEXT,\n"
+    "  entry_id TEXT,\n"
     "  _sync_status TEXT DEFAULT 'synced',\n"
     "  _local_updated_at TEXT\n"
     ")\n"},
@@ -704,6 +705,7 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_vouchers_date"), "CREATE INDEX IF NOT EXISTS idx_vouchers_date ON vouchers(business_id, voucher_date)"},
         {QStringLiteral("idx_vouchers_status"), "CREATE INDEX IF NOT EXISTS idx_vouchers_status ON vouchers(business_id, status)"},
         {QStringLiteral("idx_vouchers_invoice"), "CREATE INDEX IF NOT EXISTS idx_vouchers_invoice ON vouchers(invoice_id)"},
+        {QStringLiteral("idx_vouchers_entry"), "CREATE INDEX IF NOT EXISTS idx_vouchers_entry ON vouchers(entry_id)"},
         {QStringLiteral("idx_voucher_items_v"), "CREATE INDEX IF NOT EXISTS idx_voucher_items_v ON voucher_items(voucher_id)"},
         {QStringLiteral("idx_voucher_entries_v"), "CREATE INDEX IF NOT EXISTS idx_voucher_entries_v ON voucher_entries(voucher_id)"},
         {QStringLiteral("idx_voucher_entries_acc"), "CREATE INDEX IF NOT EXISTS idx_voucher_entries_acc ON voucher_entries(business_id, account_id)"},

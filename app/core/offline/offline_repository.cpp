@@ -210,6 +210,7 @@ QCoro::Task<bool> OfflineRepository::insertLocal(QString table, QString id, QVar
         // The row and its queue entry land together or not at all.
         SqliteTransaction tx(c);
         writeInsert(c, table, id, data);
+        follow(c, {{table, id}});
         tx.commit();
     });
 }
@@ -226,6 +227,7 @@ QCoro::Task<bool> OfflineRepository::updateLocal(QString table, QString id, QVar
     co_return storeChange("updateLocal", table, [&](SqliteConnection& c) {
         SqliteTransaction tx(c);
         writeUpdate(c, table, id, data);
+        follow(c, {{table, id}});
         tx.commit();
     });
 }
@@ -274,6 +276,7 @@ QCoro::Task<bool> OfflineRepository::upsertLocal(QString table, QString id, QVar
     co_return storeChange("upsertLocal", table, [&](SqliteConnection& c) {
         SqliteTransaction tx(c);
         writeUpsert(c, table, id, data);
+        follow(c, {{table, id}});
         tx.commit();
     });
 }
@@ -291,8 +294,20 @@ void OfflineRepository::writeStep(SqliteConnection& c, const LocalUnitOfWork::St
 
 void OfflineRepository::writeUnit(SqliteConnection& c, const LocalUnitOfWork& unit)
 {
-    for (const LocalUnitOfWork::Step& step : unit.steps())
+    QList<std::pair<QString, QString>> written;
+    for (const LocalUnitOfWork::Step& step : unit.steps()) {
         writeStep(c, step);
+        if (step.kind != LocalUnitOfWork::Kind::write && !written.contains(std::pair{step.table, step.id}))
+            written.append({step.table, step.id});
+    }
+    follow(c, written);
+}
+
+void OfflineRepository::follow(SqliteConnection& c, const QList<std::pair<QString, QString>>& written)
+{
+    for (const auto& [table, id] : written)
+        if (const auto& follower = TableSpecs::of(table).followLocalWrite)
+            follower(m_context, c, id);
 }
 
 void OfflineRepository::unitStored(const LocalUnitOfWork& unit)
@@ -380,9 +395,13 @@ QCoro::Task<bool> OfflineRepository::storeOnWorker(LocalUnitOfWork unit)
 {
     if (unit.isEmpty())
         co_return true;
-    for (const LocalUnitOfWork::Step& step : unit.steps())
+    for (const LocalUnitOfWork::Step& step : unit.steps()) {
         if (step.kind == LocalUnitOfWork::Kind::remove)
             throw std::logic_error("a delete is not stored on a worker");
+        // Followers run on the GUI thread's connection and objects.
+        if (step.kind != LocalUnitOfWork::Kind::write && TableSpecs::of(step.table).followLocalWrite)
+            throw std::logic_error("a record another follows is not stored on a worker");
+    }
     struct Failure {
         QString text;
         bool diskFull = false;
@@ -455,6 +474,7 @@ QCoro::Task<bool> OfflineRepository::deleteLocal(QString table, QString id)
     co_return storeChange("deleteLocal", table, [&](SqliteConnection& c) {
         SqliteTransaction tx(c);
         writeDelete(c, table, id);
+        follow(c, {{table, id}});
         tx.commit();
     });
 }
@@ -470,6 +490,7 @@ QCoro::Task<bool> OfflineRepository::withdrawDelete(QString table, QString id)
         if (withdrawn) {
             const QString status = queue().hasChanges(table, id) ? QStringLiteral("pending_update") : QStringLiteral("synced");
             c.run(("UPDATE " + table + " SET _sync_status = ? WHERE id = ? AND _sync_status = 'pending_delete'").toUtf8(), {status, id});
+            follow(c, {{table, id}});
         }
         tx.commit();
     } catch (const std::exception& e) {

@@ -40,7 +40,9 @@ public:
     QCoro::Task<bool> upsertLocal(QString table, QString id, QVariantMap data);
 
     // Every step of the unit with its queued change in one transaction; false (logged, nothing
-    // stored) when any of them fails. The unit's followers run once it is stored.
+    // stored) when any of them fails. The unit's followers run once it is stored. Every local
+    // write, this and the single-record ones above, runs the followers its tables name
+    // (TableSpec::followLocalWrite) on its own transaction.
     QCoro::Task<bool> store(LocalUnitOfWork unit);
     // The unit's steps with their queued changes on a transaction the caller holds open, for an
     // action whose own rows are written beside them (a voucher and its postings); throws, and the
@@ -80,6 +82,8 @@ private:
     // written, each the same to the byte as writeSteps makes it.
     void writeStepsAtOnce(SqliteConnection& c, const LocalUnitOfWork& unit);
     void writeStep(SqliteConnection& c, const LocalUnitOfWork::Step& step);
+    // Each written record's follower (TableSpec::followLocalWrite), on the write's transaction.
+    void follow(SqliteConnection& c, const QList<std::pair<QString, QString>>& written);
     // One row's write with its queue entry, inside the caller's transaction; they throw.
     void writeInsert(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data);
     void writeUpdate(SqliteConnection& c, const QString& table, const QString& id, const QVariantMap& data);

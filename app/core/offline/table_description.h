@@ -88,6 +88,11 @@ struct TableSpec {
     // right what that run may have left half done since `since` (UTC ISO text; empty: ever), and
     // answers how many records it put right. It may throw (logged).
     std::function<int(SqliteConnection& c, const QString& since)> settleAfterCrash;
+    // Called in the transaction of a local write (never a pull), once per record of this table
+    // the write stored, changed or deleted, after all of its steps: keeps what follows from the
+    // record in step with it (the voucher of a typed entry). It may throw, which rolls the whole
+    // write back.
+    std::function<void(AppContext& context, SqliteConnection& c, const QString& id)> followLocalWrite;
 };
 
 // The table descriptions registered in this process. They describe tables, not a device's data,

@@ -10,8 +10,6 @@
 
 #include <QtCore/QtGlobal>
 
-#include <algorithm>
-
 namespace tv {
 namespace {
 
@@ -26,24 +24,6 @@ QList<quint32> seeds()
     if (out.isEmpty())
         for (int s = 1; s <= kSeeds; ++s)
             out << quint32(s);
-    return out;
-}
-
-// Disagreements of a kind known and not mended yet, each with what shows it; left out of the
-// verdict (and named in its message when something else fails) until they are mended.
-const QStringList kKnownKinds{
-    // The home's Today Collection leaves out money in that the cash book counts: a receipt voucher
-    // from a supplier, a payment or an advance voucher to a customer, a sale part paid by a
-    // supplier, a bill marked unpaid again.
-    QStringLiteral("home Today Collection:"),
-};
-
-QStringList unknown(const QStringList& lines)
-{
-    QStringList out;
-    for (const QString& l : lines)
-        if (std::none_of(kKnownKinds.cbegin(), kKnownKinds.cend(), [&](const QString& k) { return l.startsWith(k); }))
-            out << l;
     return out;
 }
 
@@ -65,7 +45,7 @@ TEST_P(RandomShopWorkTest, TheBooksAgreeAfterEveryStep)
     for (int i = 1; i <= count; ++i) {
         done << QStringLiteral("%1. %2").arg(i).arg(step());
         const QStringList all = test::booksDisagreements(context(), business);
-        if (!unknown(all).isEmpty())
+        if (!all.isEmpty())
             FAIL() << "seed " << seed << ", after step " << i << ":\n" << all.join('\n').toStdString() << "\nthe steps:\n"
                    << done.join('\n').toStdString();
     }

@@ -61,9 +61,9 @@ QString ShopWork::step()
     };
     static const Kind kinds[] = {
         {24, &ShopWork::counterSale},   {5, &ShopWork::heldAndResumed}, {8, &ShopWork::paymentMark},  {5, &ShopWork::deleteBill},
-        {6, &ShopWork::restoreFromBin}, {16, &ShopWork::voucher},       {5, &ShopWork::cancelVoucher}, {kWithHandEntries ? 8 : 0, &ShopWork::cashEntry},
-        {kWithHandEntries ? 4 : 0, &ShopWork::deleteCashEntry}, {kWithHandEntries ? 8 : 0, &ShopWork::ledgerEntry},
-        {kWithHandEntries ? 4 : 0, &ShopWork::deleteLedgerEntry},
+        {6, &ShopWork::restoreFromBin}, {16, &ShopWork::voucher},       {5, &ShopWork::cancelVoucher}, {8, &ShopWork::cashEntry},
+        {4, &ShopWork::deleteCashEntry}, {8, &ShopWork::ledgerEntry},
+        {4, &ShopWork::deleteLedgerEntry},
         {kWithReturns ? 6 : 0, &ShopWork::returnOnABill},
     };
     int total = 0;

@@ -19,10 +19,6 @@ class ShopWork : public ShopBillsTest {
 protected:
     // Returns of bills: the drawer gives back units of a random bill's line.
     static constexpr bool kWithReturns = true;
-    // Cash-book and ledger entries typed by hand move the till, the banks and the parties' ledgers
-    // without a voucher of their own, so the books check finds them off the vouchers at once; on
-    // when they post through the books.
-    static constexpr bool kWithHandEntries = false;
 
     void SetUp() override;
 

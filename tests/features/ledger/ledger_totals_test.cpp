@@ -75,12 +75,43 @@ TEST(LedgerTotalsTest, DashboardFiguresOfTodayAndOfAllTime)
     CombinedEntryList list;
     list.rebuild({&ledger, &cashBook, nullptr, &customers, nullptr, {}});
 
-    const DashboardStats s = ledger_totals::dashboard(list.entries(), {rs(1200), rs(300)}, {rs(50), rs(80)}, kNow);
-    EXPECT_EQ(s.todayReceived, rs(200 + 25 - 30)) << "net of the money given back today";
+    const DashboardStats s = ledger_totals::dashboard(list.entries(), {}, {rs(1200), rs(300)}, {rs(50), rs(80)}, kNow);
     EXPECT_EQ(s.todayDebit, rs(40 + 15));
     EXPECT_EQ(s.totalCashIn, rs(200 + 1000 + 25 - 30 - 20)) << "payments received and cash that came in, of any date, net of refunds";
     EXPECT_EQ(s.totalToGet, rs(1250));
     EXPECT_EQ(s.totalToGive, rs(380));
+}
+
+// The day's collection is what the cash book took in today, till and banks, whoever brought it,
+// less the money given back to customers out of it today; the entry types behind the money in do
+// not matter.
+TEST(LedgerTotalsTest, TodayCollectionIsWhatTheCashBookTookInTodayLessRefunds)
+{
+    const QDateTime today = kNow.addSecs(-3600);
+    const QDateTime yesterday = kNow.addDays(-1);
+    const auto ofAli = [](TransactionModel t) {
+        t.customerId = "c1";
+        return t;
+    };
+    // The ledger entries behind the cash paid out to Ali: a refund, and credit handed over in cash.
+    const QList<TransactionModel> combined{ofAli(entry("refund", 30, TransactionSubType::paymentGiven, today)),
+                                           ofAli(entry("lent", 40, TransactionSubType::creditEntry, today)),
+                                           ofAli(entry("refund yesterday", 20, TransactionSubType::paymentGiven, yesterday))};
+    const QList<CashEntryModel> cashView{
+        cash("customer", 200, CashDirection::cashIn, today, "customer", "c1"),
+        cash("walk-in", 25, CashDirection::cashIn, today),
+        // Money a supplier handed back is money in, though his ledger calls it a credit entry.
+        cash("supplier", 90, CashDirection::cashIn, today, "supplier", "s1"),
+        cash("into the bank", 50, CashDirection::cashIn, today, "bank", "b1"),
+        cash("refund", 30, CashDirection::cashOut, today, "customer", "c1"),
+        cash("lent", 40, CashDirection::cashOut, today, "customer", "c1"),
+        // Paid out for the shop or to a supplier: no money given back.
+        cash("expense", 15, CashDirection::cashOut, today),
+        cash("supplier paid", 60, CashDirection::cashOut, today, "supplier", "s1"),
+        cash("yesterday", 1000, CashDirection::cashIn, yesterday, "customer", "c1"),
+        cash("refund yesterday", 20, CashDirection::cashOut, yesterday, "customer", "c1"),
+    };
+    EXPECT_EQ(ledger_totals::dashboard(combined, cashView, {}, {}, kNow).todayReceived, rs(200 + 25 + 90 + 50 - 30));
 }
 
 TEST(LedgerTotalsTest, PeriodsStartAtTheirFirstDay)

@@ -87,8 +87,9 @@ TEST_F(WholeActionTest, AnEntryIsStoredWithItsGoodsAndItsCashRowOrNotAtAll)
         EXPECT_EQ(listedStock(), storedStock(m_rice)) << "the list shows what the file holds";
         EXPECT_EQ(transactionsProvider().entry(id).has_value(), c.stored);
         EXPECT_EQ(cashEntryProvider().entry(id).has_value(), c.stored);
-        // The entry, its cash row, the movement: three changes queued, or none.
-        EXPECT_EQ(queued() - queuedBefore, c.stored ? 3 : 0);
+        // The entry, its cash row, the movement and the voucher that books the entry (its header,
+        // two lines and audit row): seven changes queued, or none.
+        EXPECT_EQ(queued() - queuedBefore, c.stored ? 7 : 0);
         if (!c.stored) {
             EXPECT_EQ(transactionsProvider().lastError(), TransactionNotifier::kNotSaved);
         }

@@ -2,6 +2,7 @@
 
 #include "core/offline/sync_payload.h"
 #include "core/offline/table_description.h"
+#include "features/ledger/data/entry_voucher_follow.h"
 
 namespace tv {
 
@@ -26,6 +27,7 @@ void registerCashEntryTables()
 {
     TableSpec cash = TableSpec::pulledTable(QStringLiteral("cash_entries"), PushKind::upsert, QStringLiteral("entry_date"));
     cash.cleanPayload = cleanCashEntry;
+    cash.followLocalWrite = entry_voucher_follow::follow;
     TableSpecs::add(cash);
 }
 

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/ledger/party_link_helper.h"
 #include "core/offline/background_push.h"
+#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
 #include "core/providers/provider_scope.h"
 #include "core/utils/async.h"
@@ -279,6 +280,10 @@ QCoro::Task<bool> CashEntryNotifier::deleteEntry(QString id)
     const std::optional<QVariantMap> cashRow = co_await repo.getById(kTable, id);
     if (!self || alive.expired())
         co_return false;
+    if (const std::optional<QString> why = ledger_rows::postedRefusal(c.service<OfflineDatabase>().connection(), id)) {
+        setOutcome(StoreOutcome::refused(*why));
+        co_return false;
+    }
     auto& ledger = transactionsProvider(c.scope());
     const bool hasLedgerEntry = ledger.entry(id).has_value() || ledgerRow.has_value();
     const bool stored = contains(id) || cashRow.has_value();

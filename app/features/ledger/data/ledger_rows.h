@@ -9,6 +9,10 @@
 #include <functional>
 #include <optional>
 
+namespace tv {
+class SqliteConnection;
+}
+
 namespace tv::ledger_rows {
 
 // Whether a row is one deleted on this device in this run: a copy of the ids as they are now, for
@@ -17,5 +21,15 @@ std::function<bool(const QVariantMap& row)> deletedHere(DeletedEntryIds deleted)
 
 // An edit's attachment: cleared, replaced by the given address, or (neither) left as it is.
 void putAttachment(QVariantMap& change, bool clear, const std::optional<QString>& url);
+
+// Said when a row a voucher posted (a bill's payment, a voucher's money) is deleted by hand: the
+// voucher would go on booking money the cash book and the ledger no longer show.
+inline const QString kPostedByVoucher =
+    QStringLiteral("This entry belongs to voucher %1: change its bill, or cancel the voucher, instead.");
+// The number of the voucher still booked that posted the row of this id in the table (the ledger
+// or the cash book); none for a typed entry or a row whose voucher is cancelled.
+std::optional<QString> bookedVoucherOf(SqliteConnection& c, const QString& table, const QString& id);
+// kPostedByVoucher with the number when either row of the id was posted by a voucher still booked.
+std::optional<QString> postedRefusal(SqliteConnection& c, const QString& id);
 
 } // namespace tv::ledger_rows

@@ -6,6 +6,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/offline/sync_payload.h"
 #include "core/utils/notice_log.h"
+#include "entry_voucher_follow.h"
 #include "features/cashbook/data/cash_entry_tables.h"
 #include "features/ledger/models/transaction_model.h"
 
@@ -111,6 +112,7 @@ void registerLedgerTables()
     t.merge = MergeRule::keepLocalFields;
     t.cleanPayload = ledger_tables::cleanTransaction;
     t.preparePull = ledger_tables::remoteRowAdjuster;
+    t.followLocalWrite = entry_voucher_follow::follow;
     TableSpecs::add(t);
     registerCashEntryTables();
 }

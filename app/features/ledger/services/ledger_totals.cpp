@@ -30,11 +30,12 @@ bool isMoneyBack(const TransactionModel& entry)
     return customer && (entry.subType == TransactionSubType::paymentGiven || entry.type == TransactionType::expense);
 }
 
-DashboardStats dashboard(const QList<TransactionModel>& combined, const NetLedgerBalance& customers, const NetLedgerBalance& suppliers,
-                         const QDateTime& now)
+DashboardStats dashboard(const QList<TransactionModel>& combined, const QList<CashEntryModel>& cashView, const NetLedgerBalance& customers,
+                         const NetLedgerBalance& suppliers, const QDateTime& now)
 {
     DashboardStats s;
     const QDate today = localDay(now);
+    QSet<QString> givenBackToday;
     for (const TransactionModel& t : combined) {
         const bool back = isMoneyBack(t);
         if (isMoneyIn(t))
@@ -44,13 +45,19 @@ DashboardStats dashboard(const QList<TransactionModel>& combined, const NetLedge
         if (localDay(t.transactionDate) != today)
             continue;
         if (back)
-            s.todayReceived -= t.amount;
-        switch (t.subType) {
-        case TransactionSubType::paymentReceived: s.todayReceived += t.amount; break;
-        case TransactionSubType::debitEntry: s.todayDebit += t.amount; break;
-        case TransactionSubType::creditEntry:
-        case TransactionSubType::paymentGiven: break;
-        }
+            givenBackToday.insert(t.id);
+        if (t.subType == TransactionSubType::debitEntry)
+            s.todayDebit += t.amount;
+    }
+    // The entry types say which way a balance moved, not whether money changed hands (a
+    // supplier's money in is a credit entry): what came in is what the cash book took in.
+    for (const CashEntryModel& e : cashView) {
+        if (localDay(e.entryDate) != today)
+            continue;
+        if (e.isCashIn())
+            s.todayReceived += e.amount;
+        else if (givenBackToday.contains(e.id))
+            s.todayReceived -= e.amount;
     }
     s.totalToGet = customers.toGet + suppliers.toGet;
     s.totalToGive = customers.toGive + suppliers.toGive;

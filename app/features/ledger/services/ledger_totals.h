@@ -16,7 +16,9 @@ struct ExpenseEntryModel;
 
 // The home's sales are no ledger figure: the home reads them from the books with the bills.
 struct DashboardStats {
-    // Today's payments received, less the money given back to customers today.
+    // What came into the till and the banks today as the cash book lists it, less the money given
+    // back to customers out of them today (isMoneyBack): the day's collection is the cash book's,
+    // whatever entry brought it.
     Money todayReceived{};
     Money todayDebit{};
     // Customers' and suppliers' together.
@@ -44,8 +46,10 @@ bool isMoneyIn(const TransactionModel& entry);
 // Money went back to a customer: a payment given to them, or cash paid out to them (a refund).
 bool isMoneyBack(const TransactionModel& entry);
 
-// Over the combined entry list, with the net balances of both kinds of party.
-DashboardStats dashboard(const QList<TransactionModel>& combined, const NetLedgerBalance& customers, const NetLedgerBalance& suppliers,
+// Over the combined entry list and the cash book's view (combined_cash_entries::build), with the
+// net balances of both kinds of party.
+DashboardStats dashboard(const QList<TransactionModel>& combined, const QList<CashEntryModel>& cashView, const NetLedgerBalance& customers,
+                         const NetLedgerBalance& suppliers,
                          const QDateTime& now);
 
 // Local midnight of the period's first day: today, this week's Monday, the 1st of this month, or

@@ -3,6 +3,7 @@
 #include "combined_transactions_notifier.h"
 #include "core/utils/clock.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
+#include "features/cashbook/state/combined_cash_entries_notifier.h"
 #include "features/expenses/state/expense_entry_notifier.h"
 #include "party_ledger_notifier.h"
 #include "transaction_notifier.h"
@@ -12,8 +13,8 @@ namespace tv {
 DashboardStats dashboardStatsProvider(ProviderScope& scope)
 {
     const PartyLedgerNotifier& ledger = partyLedgerProvider(scope);
-    return ledger_totals::dashboard(combinedTransactionsProvider(scope).entries(), ledger.netBalance(PartyKind::customer),
-                                    ledger.netBalance(PartyKind::supplier), Clock::instance().now());
+    return ledger_totals::dashboard(combinedTransactionsProvider(scope).entries(), combinedCashEntriesProvider(scope).state(),
+                                    ledger.netBalance(PartyKind::customer), ledger.netBalance(PartyKind::supplier), Clock::instance().now());
 }
 
 ReportStats reportStatsProvider(ProviderScope& scope, ReportPeriod period)

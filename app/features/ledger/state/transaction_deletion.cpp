@@ -5,6 +5,7 @@
 #include "core/offline/background_push.h"
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_database.h"
+#include "features/ledger/data/ledger_rows.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/utils/async.h"
@@ -130,6 +131,10 @@ QCoro::Task<bool> TransactionNotifier::deleteTransaction(QString id)
     if (!permitted(StoreRight::remove))
         co_return false;
     AppContext& c = context();
+    if (const std::optional<QString> why = ledger_rows::postedRefusal(c.service<OfflineDatabase>().connection(), id)) {
+        setOutcome(StoreOutcome::refused(*why));
+        co_return false;
+    }
     auto& deleted = c.service<DeletedEntryIds>();
     deleted.add(id);
     if (id.startsWith(kOpeningPrefix))

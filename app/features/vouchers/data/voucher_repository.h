@@ -62,6 +62,8 @@ public:
     VoucherModel cancelWithin(SqliteConnection& c, const QString& voucherId, const QString& businessId, const QString& reason);
     // This counter's tag in voucher and bill numbers, from the device fingerprint (read once).
     QCoro::Task<QString> counterTag();
+    // The tag once counterTag has read it in this run; empty before.
+    const QString& knownCounterTag() const { return m_tag; }
 
     // The number the next save of this type on this counter would take this month; nothing is
     // reserved. Empty when the database cannot be read.

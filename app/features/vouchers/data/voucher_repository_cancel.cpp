@@ -26,6 +26,7 @@ namespace {
 const QString kCancelPrefix = QStringLiteral("VoucherRepository cancelOrReverseVoucher error: ");
 const QString kNotFound = QStringLiteral("Voucher not found");
 const QString kAlreadyCancelled = QStringLiteral("Voucher is already cancelled");
+const QString kBooksAnEntry = QStringLiteral("This voucher books a cash book or ledger entry: edit or delete the entry instead.");
 const QString kCancelledBy = QStringLiteral("Admin");
 
 // A cancel the rules refuse; its text is what the user is shown.
@@ -89,6 +90,10 @@ QCoro::Task<VoucherCancelOutcome> VoucherRepository::cancelOrReverseVoucher(QStr
         alive.check();
         if (!voucher || voucher->businessId != businessId)
             co_return VoucherCancelOutcome{kNotFound};
+        // The entry is what the shop sees: cancelled here, its money would stay in the cash book
+        // and the ledger while the voucher book forgot it.
+        if (voucher->entryId)
+            co_return VoucherCancelOutcome{kBooksAnEntry};
         SqliteConnection* c = co_await m_context.service<OfflineDatabase>().database();
         alive.check();
         SqliteTransaction tx(*c);

@@ -13,7 +13,7 @@ const QStringList& VoucherModel::columns()
         "party_name", "party_phone", "account_id", "account_name", "payment_method", "reference_no", "narration",
         "subtotal", "discount", "tax_amount", "total_amount", "paid_amount", "remaining_balance", "attachment_url",
         "created_by", "approved_by", "cancelled_by", "cancelled_reason", "cancelled_at", "is_reversed",
-        "reversed_voucher_id", "created_at", "is_pos", "updated_at", "invoice_id"};
+        "reversed_voucher_id", "created_at", "is_pos", "updated_at", "invoice_id", "entry_id"};
     return list;
 }
 
@@ -54,6 +54,7 @@ std::optional<VoucherModel> VoucherModel::fromMap(const QJsonObject& row, QList<
     v.cancelledReason = text("cancelled_reason");
     v.reversedVoucherId = text("reversed_voucher_id");
     v.invoiceId = text("invoice_id");
+    v.entryId = text("entry_id");
 
     v.voucherDate = voucher_rows::readDate(row, "voucher_date").value_or(voucher_rows::now());
     v.createdAt = voucher_rows::readDate(row, "created_at").value_or(voucher_rows::now());
@@ -117,6 +118,7 @@ QJsonObject VoucherModel::toMap() const
         {QStringLiteral("is_pos"), isPos ? 1 : 0},
         {QStringLiteral("updated_at"), updatedAt ? QJsonValue(voucher_rows::utcStampText(*updatedAt)) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("invoice_id"), textOrNull(invoiceId)},
+        {QStringLiteral("entry_id"), textOrNull(entryId)},
     };
 }
 

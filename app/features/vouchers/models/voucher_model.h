@@ -64,6 +64,9 @@ struct VoucherModel {
     bool isPos = false;
     // The bill this voucher books (its sale, a payment marked on it); none for a voucher of its own.
     std::optional<QString> invoiceId{};
+    // The cash-book or ledger entry this voucher books: the entry's own rows are its posting, so
+    // the voucher writes and takes back none, and it follows the entry's edits and its delete.
+    std::optional<QString> entryId{};
     // The last save or cancellation, in UTC: devices of a business merge their copies of a
     // voucher by it, so an older copy never replaces a newer one.
     std::optional<QDateTime> updatedAt{};

@@ -33,18 +33,7 @@ public:
     void credit(const Account& account, Type type, Money amount, QString narration) { add(account, type, {}, amount, std::move(narration)); }
     void add(const Account& account, Type type, Money debit, Money credit, QString narration)
     {
-        VoucherEntryModel line;
-        line.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        line.voucherId = m_voucher.id;
-        line.businessId = m_voucher.businessId;
-        line.accountId = account.id;
-        line.accountName = account.name;
-        line.accountType = type;
-        line.debit = debit;
-        line.credit = credit;
-        line.narration = std::move(narration);
-        line.entryDate = m_voucher.voucherDate;
-        m_lines.append(std::move(line));
+        m_lines.append(voucherLine(m_voucher, account.id, account.name, type, debit, credit, std::move(narration)));
     }
     QList<VoucherEntryModel> take() { return std::move(m_lines); }
 
@@ -54,6 +43,23 @@ private:
 };
 
 } // namespace
+
+VoucherEntryModel voucherLine(const VoucherModel& v, const QString& accountId, const QString& accountName, VoucherAccountType type, Money debit,
+                              Money credit, std::optional<QString> narration)
+{
+    VoucherEntryModel line;
+    line.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    line.voucherId = v.id;
+    line.businessId = v.businessId;
+    line.accountId = accountId;
+    line.accountName = accountName;
+    line.accountType = type;
+    line.debit = debit;
+    line.credit = credit;
+    line.narration = std::move(narration);
+    line.entryDate = v.voucherDate;
+    return line;
+}
 
 QList<VoucherEntryModel> generateDoubleEntries(const VoucherModel& v)
 {

@@ -26,6 +26,10 @@ inline const QString kBankDestination = QStringLiteral("bank_destination");
 inline const QString kPartyDefault = QStringLiteral("party_default");
 } // namespace voucher_accounts
 
+// One ledger line of the voucher, with a new id, the voucher's id and business and its date.
+VoucherEntryModel voucherLine(const VoucherModel& voucher, const QString& accountId, const QString& accountName, VoucherAccountType type,
+                              Money debit, Money credit, std::optional<QString> narration);
+
 // Debit lines first, then credit lines (a bill paid in part on a named party's account pays on
 // that account: its lines are the bill and the payment); each with a new id, the voucher's id and business and
 // the voucher date. No database is touched.

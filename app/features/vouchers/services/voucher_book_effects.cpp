@@ -189,6 +189,9 @@ std::optional<QString> refusalOf(const VoucherModel& v)
 Postings postingsOf(const VoucherModel& v)
 {
     Postings out;
+    // A typed entry's own rows are its posting.
+    if (v.entryId)
+        return out;
     const Sides s = sidesOf(v);
     const std::optional<VoucherPartyBook> book = partyBookOf(v);
     const std::optional<PostingRole> moneyRole = moneyEntryRole(v, s);
@@ -239,7 +242,7 @@ Postings postingsOf(const VoucherModel& v)
 QList<VoucherStockMove> stockMoves(const VoucherModel& v)
 {
     QList<VoucherStockMove> out;
-    if (v.isPos)
+    if (v.isPos || v.entryId)
         return out;
     for (const VoucherItemModel& line : v.items) {
         const QString product = given(line.productId);

@@ -81,13 +81,15 @@ QList<VoucherEntryModel> linesOf(const VoucherModel& v);
 // A reason the voucher cannot be posted as it stands, in the user's words.
 std::optional<QString> refusalOf(const VoucherModel& v);
 
-// What the voucher's lines post into the party ledgers and the cash book, worked out once.
+// What the voucher's lines post into the party ledgers and the cash book, worked out once; none
+// for the voucher of a typed entry, whose own rows are its posting.
 struct Postings {
     QList<VoucherPartyEntry> parties;
     QList<VoucherMoneyMove> moves;
 };
 Postings postingsOf(const VoucherModel& v);
-// None for the sales voucher of a POS bill, whose stock its bill has booked already.
+// None for the sales voucher of a POS bill, whose stock its bill has booked already, and for the
+// voucher of a typed entry, whose goods the entry moved.
 QList<VoucherStockMove> stockMoves(const VoucherModel& v);
 
 } // namespace voucher_book_effects
