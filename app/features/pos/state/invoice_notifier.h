@@ -77,7 +77,8 @@ public:
     // Stores the sale. true when it is stored, or when the same bill (its id) is already stored
     // or being stored; false when the device may not add, or the sale was refused or not stored
     // (the reason in lastError, nothing written). A number held by another bill, stored or being
-    // stored, is given afresh. See lastSaved for the bill as stored.
+    // stored, is given afresh. See lastSaved for the bill as stored. A sale whose voucher the
+    // books refuse is stored all the same, its outcome done with kNotInBooksYet as its reason.
     QCoro::Task<bool> createInvoice(NewSale sale);
     // The bill of the last createInvoice that stored one, as stored (its final number).
     const std::optional<InvoiceModel>& lastSaved() const { return m_lastSaved; }

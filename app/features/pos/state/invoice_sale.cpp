@@ -147,8 +147,8 @@ LocalUnitOfWork InvoiceNotifier::keptVoucherWrites(VoucherRepository& vouchers, 
         // Kept before the bill commits: should the bill not be stored after all, the kept voucher
         // names no live bill and is let go at the next try.
         if (!*out && !unbooked_sales::remember(prefs, draft) && !draft.totalAmount.isZero())
-            notice(QStringLiteral("Double entry automatic voucher posting: "), QStringLiteral("the refused voucher of bill %1 was not kept for another try")
-                                                                                   .arg(draft.invoiceId.value_or(QString())));
+            notice(QStringLiteral("Double entry automatic voucher posting: "),
+                   QStringLiteral("the refused voucher of bill %1 was not kept for another try").arg(draft.invoiceId.value_or(QString())));
     });
     return unit;
 }

@@ -440,7 +440,8 @@ TEST_F(InvoiceSaleTest, ASaleTheBooksRefuseIsKeptToldAndPostedOnceTheyTakeIt)
         EXPECT_EQ(count("SELECT count(*) FROM _sync_queue WHERE record_id = ?", {voucherId}), 0);
         test::expectEveryRowQueued(db(), kSaleTables);
         const QString named = "bill " + bill.invoiceNumber + ": its sale is not in the books (no sales voucher)";
-        EXPECT_TRUE(test::booksDisagreements(context(), business).contains(named)) << test::booksDisagreements(context(), business).join('\n').toStdString();
+        const QStringList refused = test::booksDisagreements(context(), business);
+        EXPECT_TRUE(refused.contains(named)) << refused.join('\n').toStdString();
 
         // Tried while the books still refuse it: it waits on.
         r.run();
@@ -465,7 +466,8 @@ TEST_F(InvoiceSaleTest, ASaleTheBooksRefuseIsKeptToldAndPostedOnceTheyTakeIt)
         r.run();
         EXPECT_EQ(posted(), once) << "a second try posts nothing more";
     }
-    EXPECT_EQ(count("SELECT count(*) FROM vouchers WHERE voucher_type = 'sales'"), count("SELECT count(*) FROM invoices")) << "every sale is booked once";
+    EXPECT_EQ(count("SELECT count(*) FROM vouchers WHERE voucher_type = 'sales'"), count("SELECT count(*) FROM invoices"))
+        << "every sale is booked once";
 }
 
 // Only a sale this counter recorded as refused is posted again here: a bill from another counter

@@ -254,7 +254,8 @@ TEST_F(BillPreviewScreenTest, ASaleTheBooksRefuseIsSavedAndTheCashierToldItIsNot
     } cases[] = {
         {"DONE", "billDoneButton", "en", u"Sale saved. It is not in the books yet; it will be posted again.", "/bill_book"},
         {"Print Receipt", "billPrintAction", "en", u"Sale saved. It is not in the books yet; it will be posted again.", "/bill_preview"},
-        {"DONE in Urdu", "billDoneButton", "ur", u"فروخت محفوظ ہو گئی۔ یہ ابھی کھاتوں میں درج نہیں ہوئی؛ اسے دوبارہ درج کیا جائے گا۔", "/bill_book"},
+        {"DONE in Urdu", "billDoneButton", "ur", u"فروخت محفوظ ہو گئی۔ یہ ابھی کھاتوں میں درج نہیں ہوئی؛ اسے دوبارہ درج کیا جائے گا۔",
+         "/bill_book"},
     };
     int n = 0;
     for (const auto& c : cases) {
