@@ -21,6 +21,7 @@
 #include "features/ledger/services/party_ledger.h"
 #include "features/pos/models/invoice_model.h"
 #include "features/pos/services/invoice_local_read.h"
+#include "features/pos/services/sale_rows.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/products/models/product_model.h"
 #include "features/products/models/stock_movement.h"
@@ -308,6 +309,28 @@ void checkBills(const StoredBooks& s, QStringList& out)
     }
 }
 
+// A live bill's sale is in the books by its sales voucher, named from the bill (in whatever state:
+// a cancel is the books' own word on it), or, for a bill sold before vouchers were named from
+// their bill, one whose narration names its number. A sale of no amount has nothing to post: a
+// bill of total zero that no voucher names (a return on it refunded nothing).
+void checkSalesBooked(SqliteConnection& c, const QString& business, const StoredBooks& s, QStringList& out)
+{
+    static const QString kSold = QStringLiteral("Sales Invoice ");
+    QSet<QString> ids, namedBills, billsOfVouchers;
+    for (const QVariantMap& row : c.query("SELECT id, narration, invoice_id FROM vouchers WHERE business_id = ?", {business})) {
+        ids.insert(row.value(QStringLiteral("id")).toString());
+        billsOfVouchers.insert(row.value(QStringLiteral("invoice_id")).toString());
+        if (const QString narration = row.value(QStringLiteral("narration")).toString(); narration.startsWith(kSold))
+            namedBills.insert(narration.mid(kSold.size()).section(QStringLiteral(" ("), 0, -2));
+    }
+    for (const InvoiceModel& bill : s.bills) {
+        if ((bill.totalAmount.isZero() && !billsOfVouchers.contains(bill.id)) || ids.contains(sale_rows::salesVoucherIdOf(bill.id))
+            || namedBills.contains(bill.invoiceNumber))
+            continue;
+        out << QStringLiteral("bill %1: its sale is not in the books (no sales voucher)").arg(bill.invoiceNumber);
+    }
+}
+
 // Today's credit sales typed into customers' ledgers by hand: no voucher behind them, no opening.
 Money handCreditSalesOf(SqliteConnection& c, const QString& business, const QDate& today)
 {
@@ -367,6 +390,7 @@ QStringList booksDisagreements(SqliteConnection& db, const QString& businessId, 
     checkParties(books, shown, now, out);
     checkStock(books, out);
     checkBills(books, out);
+    checkSalesBooked(db, businessId, books, out);
     checkToday(db, businessId, books, shown, now, out);
     return out;
 }

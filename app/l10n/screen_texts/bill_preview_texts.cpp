@@ -32,6 +32,9 @@ constexpr ScreenText kBillPreviewTexts[] = {
     {u"Thermal Printer", u"تھرمل پرنٹر", u"Thermal printer"},
     // What the actions say.
     {u"Bill saved successfully!", u"بل کامیابی سے محفوظ ہو گیا!", u"Bill kamyabi se mehfooz ho gaya!"},
+    {u"Sale saved. It is not in the books yet; it will be posted again.",
+     u"فروخت محفوظ ہو گئی۔ یہ ابھی کھاتوں میں درج نہیں ہوئی؛ اسے دوبارہ درج کیا جائے گا۔",
+     u"Farokht mehfooz ho gayi. Yeh abhi khaton mein darj nahi hui; isay dobara darj kiya jaye ga."},
     {u"The bill could not be saved.", u"بل محفوظ نہیں ہو سکا۔", u"Bill mehfooz nahi ho saka."},
     {u"Could not build the bill PDF.", u"بل کی PDF نہیں بن سکی۔", u"Bill ki PDF nahi ban saki."},
     {u"Sent Bill #%1 to %2", u"بل نمبر %1 %2 کو بھیج دیا گیا", u"Bill #%1 %2 ko bhej diya gaya"},

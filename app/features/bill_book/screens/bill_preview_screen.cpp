@@ -104,6 +104,11 @@ BillPreviewScreen::BillPreviewScreen(const QVariantMap& args, QWidget* parent)
     connect(m_saver, &BillSaveOnce::savingChanged, this, &BillPreviewScreen::showSaving);
     // The store may give a taken number afresh: the screen shows the number the bill got.
     connect(m_saver, &BillSaveOnce::saved, this, &BillPreviewScreen::scheduleRefresh);
+    // Whichever action stored the bill, the cashier learns that its sale waits for the books.
+    connect(m_saver, &BillSaveOnce::saved, this, [this] {
+        if (m_saver->notInBooks())
+            SnackBar::show(this, translate(InvoiceNotifier::kNotInBooksYet), SnackKind::warning, std::chrono::seconds(8));
+    });
 
     const auto paperRoom = [paperHost] {
         paperHost->setStyleSheet(
@@ -322,7 +327,8 @@ QCoro::Task<> BillPreviewScreen::done()
             m_committing = false;
             co_return;
         }
-        SnackBar::show(self, translate(QStringLiteral("Bill saved successfully!")), SnackKind::success);
+        if (!m_saver->notInBooks())
+            SnackBar::show(self, translate(QStringLiteral("Bill saved successfully!")), SnackKind::success);
     }
     routerProvider().go(QStringLiteral("/bill_book"));
 }

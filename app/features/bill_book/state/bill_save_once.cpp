@@ -87,6 +87,10 @@ QCoro::Task<bool> BillSaveOnce::performSave()
             else if (!ownStore)
                 number = saveOnceStoredNumber(m_state.draftInvoiceId);
             m_storedNo = number.value_or(billNumber);
+            if (!ownStore) {
+                const InvoiceNotifier& bills = invoicesProvider();
+                m_notInBooks = bills.lastSaleNotInBooks() && bills.lastSaved() && bills.lastSaved()->id == m_state.draftInvoiceId;
+            }
         } else if (self) {
             if (m_errorOf)
                 reason = m_errorOf();

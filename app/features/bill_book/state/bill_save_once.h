@@ -41,6 +41,8 @@ public:
     // The number the bill is stored under, once it is stored: a number another bill already
     // holds is given afresh by the invoice store, and the preview then shows the new one.
     std::optional<QString> storedBillNo() const;
+    // The bill is stored but its sale is not in the books yet (the invoice store posts it again).
+    bool notInBooks() const { return m_notInBooks; }
 
 signals:
     void savingChanged(bool saving);
@@ -62,6 +64,7 @@ private:
     bool m_saving = false;
     QString m_lastError;
     std::optional<QString> m_storedNo;
+    bool m_notInBooks = false;
 };
 
 } // namespace tv

@@ -730,6 +730,7 @@ QCoro::Task<bool> InvoiceNotifier::restoreInvoice(QJsonObject data)
     const QPointer<InvoiceNotifier> self(this);
     LocalUnitOfWork unit;
     auto voucher = std::make_shared<std::optional<VoucherModel>>();
+    Money voucherAmount;
     InvoiceModel bill;
     try {
         const ContextAlive alive = ContextAlive::of(ctx);
@@ -814,7 +815,7 @@ QCoro::Task<bool> InvoiceNotifier::restoreInvoice(QJsonObject data)
         // The sale's voucher again. A bill whose returns and payments were vouchers of its own
         // (cancelled with its delete) is booked as it stands; one whose changes were ledger entries,
         // put back above, as the sale made it. As at the sale, a voucher the books refuse is
-        // logged and left out: the bill itself is never lost for it.
+        // left out and posted again later: the bill itself is never lost for it.
         const bool asItStands = entries.isEmpty();
         InvoiceModel asSold = bill;
         asSold.paidAmount = salePaid;
@@ -829,6 +830,7 @@ QCoro::Task<bool> InvoiceNotifier::restoreInvoice(QJsonObject data)
         }
         VoucherModel draft = sale_rows::salesVoucherOf(sale, asSold);
         VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
+        voucherAmount = draft.totalAmount;
         unit.append(keptVoucherWrites(vouchers, draft, tag, voucher));
     } catch (...) {
         notice(kChgRestoreError, error_hooks::currentExceptionText());
@@ -843,6 +845,7 @@ QCoro::Task<bool> InvoiceNotifier::restoreInvoice(QJsonObject data)
     if (!storedAll) {
         co_return false;
     }
+    setStoredOutcome(voucher->has_value(), voucherAmount);
     showStored(bill);
     record_store_steps::nudge(ctx, table(), bill.id, QStringLiteral("insert"));
     if (*voucher)

@@ -43,6 +43,11 @@ QCoro::Task<> InvoiceNotifier::loadInvoices()
         // Signed out or no business chosen yet: there is nothing to read, and the list ends empty.
         if (business.isEmpty())
             throw std::runtime_error("no active business");
+        // The sales the books refused before are tried again whenever the bills load.
+        QCoro::Task<> posting = postWaitingSales();
+        co_await posting;
+        if (guard.stale())
+            co_return;
 
         try {
             QCoro::Task<InvoiceLocalRead> reading = invoice_local_read::readOffThread(context, business);

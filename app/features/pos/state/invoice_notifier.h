@@ -49,6 +49,9 @@ public:
     static constexpr std::chrono::milliseconds kReloadDelay{1500};
     // Said when this PC did not keep the bill; the details go to the log.
     static inline const QString kNotSaved = QStringLiteral("The bill could not be saved on this PC. Please try again.");
+    // The note of a sale stored whose voucher the books refused: the outcome is done, with this
+    // as its reason, and the voucher is posted again until it lands.
+    static inline const QString kNotInBooksYet = QStringLiteral("Sale saved. It is not in the books yet; it will be posted again.");
 
     // Starts a load without waiting; when bills of the active business arrive from another
     // counter or the mirror announces "invoices" or "all", fetches (after kReloadDelay) the lines
@@ -74,10 +77,17 @@ public:
     // Stores the sale. true when it is stored, or when the same bill (its id) is already stored
     // or being stored; false when the device may not add, or the sale was refused or not stored
     // (the reason in lastError, nothing written). A number held by another bill, stored or being
-    // stored, is given afresh. See lastSaved for the bill as stored.
+    // stored, is given afresh. See lastSaved for the bill as stored. A sale whose voucher the
+    // books refuse is stored all the same, its outcome done with kNotInBooksYet as its reason.
     QCoro::Task<bool> createInvoice(NewSale sale);
     // The bill of the last createInvoice that stored one, as stored (its final number).
     const std::optional<InvoiceModel>& lastSaved() const { return m_lastSaved; }
+    // Whether the last outcome is a bill stored whose sale the books have not taken yet.
+    bool lastSaleNotInBooks() const { return lastOutcome().ok() && lastOutcome().reason == kNotInBooksYet; }
+    // Posts again, each in a savepoint of one transaction, the sales vouchers the books refused
+    // on this counter whose bills are still live and unbooked (one query; nothing when none
+    // waits). The next sale and every load of the bills run it too. Never fails.
+    QCoro::Task<> postWaitingSales();
     // The number this counter gives its next bill of the active business: "INV-", this counter's
     // tag and a sequence ("INV-K7Q2-0042"), so counters that sell offline at once never share
     // one. Nothing is reserved. Empty when no business is active.
@@ -163,9 +173,18 @@ private:
     // After an edit of a bill is stored: the bill as stored, its push, and a reload.
     QCoro::Task<> showEditedBill(QString invoiceId, QString errorPrefix);
     // The sales voucher's save as a step of the bill's transaction, in a savepoint of its own: a
-    // voucher the books refuse is logged and left out (out stays empty), never the bill with it.
-    static LocalUnitOfWork keptVoucherWrites(VoucherRepository& vouchers, VoucherModel draft, QString tag,
-                                             std::shared_ptr<std::optional<VoucherModel>> out);
+    // voucher the books refuse is logged and left out (out stays empty), never the bill with it,
+    // and kept on this PC to be posted again (postWaitingSales).
+    LocalUnitOfWork keptVoucherWrites(VoucherRepository& vouchers, VoucherModel draft, QString tag,
+                                      std::shared_ptr<std::optional<VoucherModel>> out);
+    // The voucher stored in a savepoint of the open transaction; none (logged, nothing of it
+    // written) when the books refuse it.
+    static std::optional<VoucherModel> storeInSavepoint(SqliteConnection& conn, VoucherRepository& vouchers, const VoucherModel& draft,
+                                                        const QString& tag);
+    // The outcome of a stored bill whose sales voucher, of this amount, did or did not land.
+    void setStoredOutcome(bool booked, Money voucherAmount);
+    // postWaitingSales on the business and tag a caller already has; the vouchers that landed.
+    QList<VoucherModel> postWaitingSalesOf(const QString& business, const QString& tag);
     // A voucher of a bill's change (a payment marked, a return) as a step of the change's own
     // transaction: a voucher the books refuse refuses the change. Throws once the context is gone.
     QCoro::Task<LocalUnitOfWork> changeVoucherWrites(VoucherModel draft, std::shared_ptr<std::optional<VoucherModel>> out);

@@ -3,6 +3,7 @@
 
 #include "features/pos/services/cashier_allocation.h"
 #include "features/pos/services/sale_rows.h"
+#include "features/pos/services/unbooked_sales.h"
 #include "features/pos/state/pos_shifts_notifier.h"
 #include "features/products/state/product_notifier.h"
 #include "features/vouchers/data/voucher_posted_rows.h"
@@ -19,6 +20,7 @@
 #include "core/providers/record_store_steps.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/device_session_service.h"
+#include "core/services/preferences.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
@@ -117,25 +119,47 @@ QCoro::Task<bool> InvoiceNotifier::storeBillUnit(LocalUnitOfWork unit, QString e
     co_return true;
 }
 
+std::optional<VoucherModel> InvoiceNotifier::storeInSavepoint(SqliteConnection& conn, VoucherRepository& vouchers, const VoucherModel& draft,
+                                                              const QString& tag)
+{
+    conn.exec("SAVEPOINT bill_voucher");
+    try {
+        VoucherModel numbered = draft;
+        numbered.voucherNumber = VoucherRepository::freeNumberFrom(conn, draft.businessId, draft.voucherNumber, draft.id);
+        VoucherModel stored = vouchers.storeWithin(conn, numbered, tag);
+        conn.exec("RELEASE bill_voucher");
+        return stored;
+    } catch (const std::exception& e) {
+        conn.exec("ROLLBACK TO bill_voucher");
+        conn.exec("RELEASE bill_voucher");
+        notice(QStringLiteral("Double entry automatic voucher posting: "), QString::fromUtf8(e.what()));
+    }
+    return std::nullopt;
+}
+
 LocalUnitOfWork InvoiceNotifier::keptVoucherWrites(VoucherRepository& vouchers, VoucherModel draft, QString tag,
                                                    std::shared_ptr<std::optional<VoucherModel>> out)
 {
     LocalUnitOfWork unit;
-    unit.write(QStringLiteral("vouchers"), [&vouchers, draft = std::move(draft), tag = std::move(tag), out](SqliteConnection& conn) {
-        conn.exec("SAVEPOINT bill_voucher");
-        try {
-            VoucherModel numbered = draft;
-            numbered.voucherNumber = VoucherRepository::freeNumberFrom(conn, draft.businessId, draft.voucherNumber, draft.id);
-            *out = vouchers.storeWithin(conn, numbered, tag);
-            conn.exec("RELEASE bill_voucher");
-        } catch (const std::exception& e) {
-            conn.exec("ROLLBACK TO bill_voucher");
-            conn.exec("RELEASE bill_voucher");
-            out->reset();
-            notice(QStringLiteral("Double entry automatic voucher posting: "), QString::fromUtf8(e.what()));
-        }
+    Preferences& prefs = context().preferences();
+    unit.write(QStringLiteral("vouchers"), [&vouchers, &prefs, draft = std::move(draft), tag = std::move(tag), out](SqliteConnection& conn) {
+        *out = storeInSavepoint(conn, vouchers, draft, tag);
+        // Kept before the bill commits: should the bill not be stored after all, the kept voucher
+        // names no live bill and is let go at the next try.
+        if (!*out && !unbooked_sales::remember(prefs, draft) && !draft.totalAmount.isZero())
+            notice(QStringLiteral("Double entry automatic voucher posting: "),
+                   QStringLiteral("the refused voucher of bill %1 was not kept for another try").arg(draft.invoiceId.value_or(QString())));
     });
     return unit;
+}
+
+void InvoiceNotifier::setStoredOutcome(bool booked, Money voucherAmount)
+{
+    // A sale of no amount has nothing to post: it is in the books as it is.
+    if (booked || voucherAmount.isZero())
+        setOutcome(StoreOutcome::done());
+    else
+        setOutcome(StoreOutcome{StoreOutcome::Kind::done, kNotInBooksYet});
 }
 
 qint64 InvoiceNotifier::lastBillSequence(SqliteConnection& c, const QString& business, const QString& prefix)
@@ -213,6 +237,7 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
     InvoiceModel bill;
     LocalUnitOfWork unit;
     auto voucher = std::make_shared<std::optional<VoucherModel>>();
+    Money voucherAmount;
     QString business;
     QString prefix;
     // The sequence this sale was given, if it was numbered here. A sale that is not stored gives
@@ -236,6 +261,8 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         // A bill stored before the list was loaded counts as saved too.
         if (!c.scalar("SELECT 1 FROM invoices WHERE id = ? LIMIT 1", {id}).isNull())
             co_return true;
+        // The sales the books refused before are tried again first, in their own transaction.
+        postWaitingSalesOf(business, tag);
         // This counter's own number when none was given, or when another bill of the business
         // already holds the one given: two counters selling offline never share a number.
         prefix = sale_rows::billNumberPrefix(tag);
@@ -280,9 +307,11 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
                 PosShiftsNotifier::withTransaction(*shift, false, bill.paymentMethodText(), sale.totalAmount, sale.paidAmount,
                                                    PosShiftsNotifier::paidIntoOf(bill))));
         // The voucher books the sale's money in the double-entry books. A voucher the books
-        // refuse is logged and left out: the sale itself is never lost for it.
+        // refuse is left out and posted again later: the sale itself is never lost for it.
         VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
-        unit.append(keptVoucherWrites(vouchers, saleVoucherOf(sale, bill), tag, voucher));
+        VoucherModel draft = saleVoucherOf(sale, bill);
+        voucherAmount = draft.totalAmount;
+        unit.append(keptVoucherWrites(vouchers, std::move(draft), tag, voucher));
     } catch (...) {
         giveNumberBack();
         notice(kSaleError, error_hooks::currentExceptionText());
@@ -298,6 +327,7 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         giveNumberBack();
         co_return false;
     }
+    setStoredOutcome(voucher->has_value(), voucherAmount);
     m_lastSaved = bill;
     // A number of this counter's own that came with the sale (asked for ahead by the payment
     // screen) moves the counter's sequence on, so the next bill is never offered it again.

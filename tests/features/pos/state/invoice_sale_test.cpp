@@ -1,6 +1,7 @@
 // A sale stored whole on the counter: its bill, lines, stock, shift and sales voucher, each row
-// with its queued change; numbered by this counter; stored once however often it is saved; and
-// when a write fails, nothing of it at all.
+// with its queued change; numbered by this counter; stored once however often it is saved; when
+// a write fails, nothing of it at all; and when the books refuse its voucher, the bill with the
+// voucher posted again later.
 #include "features/customers/state/customer_notifier.h"
 #include "features/ledger/models/transaction_model.h"
 #include "features/ledger/services/party_ledger.h"
@@ -13,9 +14,13 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/device_session_service.h"
+#include "core/services/preferences.h"
+#include "core/utils/text_values.h"
+#include "support/books_check.h"
 #include "support/killed_counter.h"
 #include "support/money_printer.h"
 #include "features/pos/services/sale_rows.h"
+#include "features/pos/services/unbooked_sales.h"
 #include "features/vouchers/models/voucher_model.h"
 #include "support/test_app.h"
 
@@ -390,25 +395,138 @@ TEST_F(InvoiceSaleTest, AFailedLocalWriteStoresNothingOfTheSale)
     EXPECT_EQ(stockOf(chai), 7);
 }
 
-TEST_F(InvoiceSaleTest, AVoucherTheBooksRefuseLeavesTheSaleStored)
+// A sale whose voucher the books refuse is kept whole and said to be not yet in the books; the
+// books check names it while its voucher is missing; the next load of the bills, the next sale
+// and a start of the app post it again once the books take it, and a second try posts nothing more.
+TEST_F(InvoiceSaleTest, ASaleTheBooksRefuseIsKeptToldAndPostedOnceTheyTakeIt)
 {
     const auto opened = test::run(posShiftsProvider().openShift("", "", test::rs(1000)));
     ASSERT_TRUE(opened);
-    db().exec("CREATE TRIGGER refuse_voucher BEFORE INSERT ON voucher_entries BEGIN SELECT RAISE(ABORT, 'books closed'); END");
-    ASSERT_TRUE(create(sale(3)));
-    const InvoiceModel bill = invoicesProvider().allInvoices().value(0);
-    ASSERT_FALSE(bill.id.isEmpty());
-    EXPECT_EQ(count("SELECT count(*) FROM invoices WHERE id = ?", {bill.id}), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM invoice_items WHERE invoice_id = ?", {bill.id}), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM stock_movements WHERE reference_id = ?", {bill.id}), 1);
-    EXPECT_EQ(stockOf(chai), 7);
-    EXPECT_EQ(db().scalar("SELECT cash_sales FROM pos_shifts WHERE id = ?", {opened->id}).toDouble(), 150);
-    // Nothing of the refused voucher stays behind.
-    EXPECT_EQ(count("SELECT count(*) FROM vouchers"), 0);
-    EXPECT_EQ(count("SELECT count(*) FROM voucher_items"), 0);
-    EXPECT_EQ(count("SELECT count(*) FROM cash_entries"), 0);
-    EXPECT_EQ(count("SELECT count(*) FROM _sync_queue WHERE table_name LIKE 'voucher%'"), 0);
-    test::expectEveryRowQueued(db(), kSaleTables);
+    const struct {
+        const char* retry;
+        std::function<void()> run;
+    } retries[] = {
+        {"the bills load", [] { test::run(invoicesProvider().loadInvoices()); }},
+        {"the next sale", [this] { EXPECT_TRUE(create(sale(1))); }},
+        {"the app starts again",
+         [this] {
+             restartApp();
+             test::fakeConnectivity().set(false);
+             EXPECT_TRUE(test::waitUntil([] { return invoicesProvider().state().loaded(); }));
+         }},
+    };
+    const auto refuse = [this](bool on) {
+        db().exec(on ? "CREATE TRIGGER refuse_voucher BEFORE INSERT ON voucher_entries BEGIN SELECT RAISE(ABORT, 'books closed'); END"
+                     : "DROP TRIGGER refuse_voucher");
+    };
+    for (const auto& r : retries) {
+        SCOPED_TRACE(r.retry);
+        refuse(true);
+        const double stockBefore = stockOf(chai);
+        ASSERT_TRUE(create(sale(1)));
+        const InvoiceModel bill = *invoicesProvider().lastSaved();
+        const QString voucherId = sale_rows::salesVoucherIdOf(bill.id);
+        EXPECT_FALSE(invoicesProvider().lastError()) << "the sale is stored";
+        EXPECT_TRUE(invoicesProvider().lastSaleNotInBooks());
+        EXPECT_EQ(invoicesProvider().lastOutcome().reason, InvoiceNotifier::kNotInBooksYet);
+        EXPECT_EQ(count("SELECT count(*) FROM invoices WHERE id = ?", {bill.id}), 1);
+        EXPECT_EQ(count("SELECT count(*) FROM invoice_items WHERE invoice_id = ?", {bill.id}), 1);
+        EXPECT_EQ(count("SELECT count(*) FROM stock_movements WHERE reference_id = ?", {bill.id}), 1);
+        EXPECT_EQ(stockOf(chai), stockBefore - 1);
+        // Nothing of the refused voucher stays behind.
+        EXPECT_EQ(count("SELECT count(*) FROM vouchers WHERE id = ?", {voucherId}), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM voucher_items WHERE voucher_id = ?", {voucherId}), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM cash_entries WHERE voucher_id = ?", {voucherId}), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM _sync_queue WHERE record_id = ?", {voucherId}), 0);
+        test::expectEveryRowQueued(db(), kSaleTables);
+        const QString named = "bill " + bill.invoiceNumber + ": its sale is not in the books (no sales voucher)";
+        const QStringList refused = test::booksDisagreements(context(), business);
+        EXPECT_TRUE(refused.contains(named)) << refused.join('\n').toStdString();
+
+        // Tried while the books still refuse it: it waits on.
+        r.run();
+        EXPECT_EQ(count("SELECT count(*) FROM vouchers WHERE id = ?", {voucherId}), 0);
+        EXPECT_TRUE(test::booksDisagreements(context(), business).contains(named));
+
+        refuse(false);
+        r.run();
+        EXPECT_EQ(db().scalar("SELECT status FROM vouchers WHERE id = ?", {voucherId}).toString(), VoucherModel::kApproved);
+        EXPECT_EQ(db().scalar("SELECT invoice_id FROM vouchers WHERE id = ?", {voucherId}).toString(), bill.id);
+        EXPECT_EQ(db().scalar("SELECT sum(amount) FROM cash_entries WHERE voucher_id = ?", {voucherId}).toDouble(), 50) << "the till got the sale";
+        EXPECT_EQ(test::booksDisagreements(context(), business).join('\n').toStdString(), "");
+        const auto posted = [&] {
+            return std::vector<qint64>{count("SELECT count(*) FROM vouchers WHERE invoice_id = ?", {bill.id}),
+                                       count("SELECT count(*) FROM voucher_entries WHERE voucher_id = ?", {voucherId}),
+                                       count("SELECT count(*) FROM cash_entries WHERE voucher_id = ?", {voucherId}),
+                                       count("SELECT count(*) FROM _sync_queue WHERE record_id = ?", {voucherId})};
+        };
+        const std::vector<qint64> once = posted();
+        EXPECT_EQ(once.at(0), 1);
+        EXPECT_GT(once.at(1), 0);
+        r.run();
+        EXPECT_EQ(posted(), once) << "a second try posts nothing more";
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM vouchers WHERE voucher_type = 'sales'"), count("SELECT count(*) FROM invoices"))
+        << "every sale is booked once";
+}
+
+// Only a sale this counter recorded as refused is posted again here: a bill from another counter
+// waits for the voucher that counter writes (the same id: a copy here would book it twice), and a
+// kept voucher whose bill is booked or gone posts nothing.
+TEST_F(InvoiceSaleTest, OnlyThisCountersRefusedSalesArePostedAgain)
+{
+    Preferences& prefs = context().preferences();
+    const auto vouchersNow = [this] {
+        return std::vector<qint64>{count("SELECT count(*) FROM vouchers"), count("SELECT count(*) FROM voucher_entries"),
+                                   count("SELECT count(*) FROM cash_entries")};
+    };
+    const struct {
+        const char* bill;
+        std::function<QString()> make; // the bill's id
+        qint64 itsVouchers;
+        bool namedByTheCheck;
+    } cases[] = {
+        {"a bill from another counter whose voucher has not arrived",
+         [this] {
+             const QString id = newUuid();
+             db().run("INSERT INTO invoices (id, business_id, invoice_number, total_amount, paid_amount, status, payment_method, created_at) "
+                      "VALUES (?, ?, 'INV-OTHR-0001', 200, 200, 'paid', 'cash', ?)",
+                      {id, business, QDateTime::currentDateTime().toString(Qt::ISODate)});
+             return id;
+         },
+         0, true},
+        {"a bill whose voucher is in, kept by mistake",
+         [&] {
+             EXPECT_TRUE(create(sale(2)));
+             const InvoiceModel bill = *invoicesProvider().lastSaved();
+             EXPECT_TRUE(unbooked_sales::remember(prefs, sale_rows::salesVoucherOf(sale_rows::saleOf(bill), bill)));
+             return bill.id;
+         },
+         1, false},
+        {"a refused bill deleted since",
+         [this] {
+             db().exec("CREATE TRIGGER refuse_voucher BEFORE INSERT ON voucher_entries BEGIN SELECT RAISE(ABORT, 'books closed'); END");
+             EXPECT_TRUE(create(sale(1)));
+             db().exec("DROP TRIGGER refuse_voucher");
+             const QString id = invoicesProvider().lastSaved()->id;
+             EXPECT_TRUE(test::run(invoicesProvider().deleteInvoice(id)));
+             return id;
+         },
+         0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bill);
+        const QString id = c.make();
+        const std::vector<qint64> before = vouchersNow();
+        for (int twice = 0; twice < 2; ++twice)
+            test::run(invoicesProvider().postWaitingSales());
+        EXPECT_EQ(vouchersNow(), before) << "nothing posted";
+        EXPECT_EQ(count("SELECT count(*) FROM vouchers WHERE id = ?", {sale_rows::salesVoucherIdOf(id)}), c.itsVouchers);
+        const QStringList off = test::booksDisagreements(context(), business);
+        EXPECT_EQ(off.filter("its sale is not in the books").size(), c.namedByTheCheck ? 1 : 0) << off.join('\n').toStdString();
+        if (c.namedByTheCheck)
+            db().run("DELETE FROM invoices WHERE id = ?", {id});
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "features/printer/state/printer_studio_notifier.h"
 
 #include "core/documents/report_theme.h"
+#include "core/offline/offline_database.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
 #include "core/services/device_session_service.h"
@@ -235,6 +237,42 @@ TEST_F(BillPreviewScreenTest, DoneSaysTheBillWasSavedOnlyWhenThisTapStoredIt)
     EXPECT_EQ(SnackBar::lastText(), QStringLiteral("Bill saved successfully!"));
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::success);
     EXPECT_EQ(storedWithNumber(QStringLiteral("INV-7101")), 1);
+}
+
+// The books refuse the sale's voucher: the bill is stored all the same, and whichever action
+// stored it, the cashier is told in amber, in the app's language, that the sale is not in the books yet.
+TEST_F(BillPreviewScreenTest, ASaleTheBooksRefuseIsSavedAndTheCashierToldItIsNotInTheBooksYet)
+{
+    SqliteConnection& db = AppContext::current().service<OfflineDatabase>().connection();
+    db.exec("CREATE TRIGGER refuse_voucher BEFORE INSERT ON voucher_entries BEGIN SELECT RAISE(ABORT, 'books closed'); END");
+    const struct {
+        const char* what;
+        const char* control;
+        const char* locale;
+        const char16_t* said;
+        const char* landsOn;
+    } cases[] = {
+        {"DONE", "billDoneButton", "en", u"Sale saved. It is not in the books yet; it will be posted again.", "/bill_book"},
+        {"Print Receipt", "billPrintAction", "en", u"Sale saved. It is not in the books yet; it will be posted again.", "/bill_preview"},
+        {"DONE in Urdu", "billDoneButton", "ur", u"فروخت محفوظ ہو گئی۔ یہ ابھی کھاتوں میں درج نہیں ہوئی؛ اسے دوبارہ درج کیا جائے گا۔",
+         "/bill_book"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(localeProvider().setLocale(QString::fromLatin1(c.locale)));
+        const QString billNo = QStringLiteral("INV-74%1").arg(++n);
+        open(newBill(billNo));
+        SnackBar::clearLast();
+        click(c.control);
+        settle();
+        ASSERT_TRUE(waitUntil([&] { return storedWithNumber(billNo) == 1 && (!screen || !screen->saver().isSaving()); }));
+        EXPECT_EQ(SnackBar::lastText(), QString::fromUtf16(c.said));
+        EXPECT_EQ(SnackBar::lastKind(), SnackKind::warning);
+        EXPECT_EQ(routerProvider().location(), QLatin1String(c.landsOn));
+        closeDialogs();
+    }
+    db.exec("DROP TRIGGER refuse_voucher");
 }
 
 // The save of a new bill fails: no output goes out for a bill that was never stored, DONE and New
