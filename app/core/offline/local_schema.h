@@ -36,7 +36,7 @@ inline const QStringList v4Indexes{"idx_products_barcode", "idx_products_sku", "
 
 // Tables added after version 4, made on every open where missing (no layout version is needed for
 // a table that nothing older reads).
-inline const QStringList laterTables{"recycle_bin_items", "_deleted_here"};
+inline const QStringList laterTables{"recycle_bin_items", "_deleted_here", "_unbooked_sales"};
 inline const QStringList laterIndexes{"idx_recycle_bin_biz"};
 
 struct ColumnAddition {
@@ -118,6 +118,6 @@ inline const QStringList clearedTables{
     "voucher_items", "voucher_entries", "voucher_audit_logs", "partnerships", "partners", "partnership_capital_transactions",
     "partnership_profit_calculations", "partnership_profit_distributions", "partnership_payouts", "partnership_agreements",
     "partnership_audit_logs", "fbr_settings", "fbr_audit_logs", "item_attributes", "pos_held_bills", "pos_shifts",
-    "pos_settings", "barcode_settings", "recycle_bin_items", "_deleted_here"};
+    "pos_settings", "barcode_settings", "recycle_bin_items", "_deleted_here", "_unbooked_sales"};
 
 } // namespace tv::local_schema

@@ -620,6 +620,14 @@ const QHash<QString, QByteArray>& tables()
     "  deleted_at TEXT NOT NULL,\n"
     "  PRIMARY KEY (table_name, record_id)\n"
     ")\n"},
+        // The sales vouchers the books refused on this counter, kept until they land; never sent.
+        {QStringLiteral("_unbooked_sales"),
+    "CREATE TABLE IF NOT EXISTS _unbooked_sales (\n"
+    "  invoice_id TEXT PRIMARY KEY,\n"
+    "  business_id TEXT NOT NULL,\n"
+    "  voucher_id TEXT NOT NULL,\n"
+    "  voucher TEXT NOT NULL\n"
+    ")\n"},
         {QStringLiteral("recycle_bin_items"),
     "CREATE TABLE IF NOT EXISTS recycle_bin_items (\n"
     "  id TEXT PRIMARY KEY,\n"

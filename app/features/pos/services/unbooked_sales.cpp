@@ -1,38 +1,17 @@
 #include "unbooked_sales.h"
 
 #include "core/offline/sqlite_connection.h"
-#include "core/services/preferences.h"
 #include "core/utils/notice_log.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QSet>
 
 namespace tv::unbooked_sales {
 
 namespace {
 
 const QString kUnbookedPrefix = QStringLiteral("Unbooked sale: ");
-
-QString unbookedKey(const QString& business)
-{
-    return QStringLiteral("unbooked_sales/") + business;
-}
-
-// Bill id → the voucher drawn up at its sale, with its lines.
-QJsonObject unbookedKept(Preferences& prefs, const QString& business)
-{
-    const std::optional<QString> text = prefs.getString(unbookedKey(business));
-    return text ? QJsonDocument::fromJson(text->toUtf8()).object() : QJsonObject();
-}
-
-bool unbookedStore(Preferences& prefs, const QString& business, const QJsonObject& kept)
-{
-    if (kept.isEmpty())
-        return prefs.remove(unbookedKey(business));
-    return prefs.setValue(unbookedKey(business), QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)));
-}
 
 QJsonObject unbookedJsonOf(const VoucherModel& v)
 {
@@ -65,57 +44,39 @@ std::optional<VoucherModel> unbookedVoucherOf(const QJsonObject& kept, QString* 
 
 } // namespace
 
-bool remember(Preferences& prefs, const VoucherModel& draft)
+void remember(SqliteConnection& c, const VoucherModel& draft)
 {
     const QString bill = draft.invoiceId.value_or(QString());
     if (bill.isEmpty() || draft.businessId.isEmpty() || draft.totalAmount.isZero())
-        return false;
-    QJsonObject kept = unbookedKept(prefs, draft.businessId);
-    kept.insert(bill, unbookedJsonOf(draft));
-    return unbookedStore(prefs, draft.businessId, kept);
+        return;
+    c.run("INSERT OR REPLACE INTO _unbooked_sales (invoice_id, business_id, voucher_id, voucher) VALUES (?, ?, ?, ?)",
+          {bill, draft.businessId, draft.id, QString::fromUtf8(QJsonDocument(unbookedJsonOf(draft)).toJson(QJsonDocument::Compact))});
 }
 
-QList<VoucherModel> waiting(SqliteConnection& c, Preferences& prefs, const QString& business)
+QList<VoucherModel> waiting(SqliteConnection& c, const QString& business)
 {
-    const QJsonObject kept = unbookedKept(prefs, business);
-    if (kept.isEmpty())
+    // The usual case, at every sale: nothing kept, one read.
+    if (c.scalar("SELECT 1 FROM _unbooked_sales WHERE business_id = ? LIMIT 1", {business}).isNull())
         return {};
-    QJsonObject voucherOfBill;
-    for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
-        voucherOfBill.insert(it.key(), it.value().toObject().value(QStringLiteral("voucher")).toObject().value(QStringLiteral("id")));
-    QSet<QString> unbooked;
-    for (const QVariantMap& row : c.query("SELECT j.key AS bill FROM json_each(?) AS j JOIN invoices AS i ON i.id = j.key "
-                                          "WHERE i.business_id = ? AND coalesce(i._sync_status, '') <> 'pending_delete' "
-                                          "AND NOT EXISTS (SELECT 1 FROM vouchers AS v WHERE v.id = j.value)",
-                                          {QString::fromUtf8(QJsonDocument(voucherOfBill).toJson(QJsonDocument::Compact)), business}))
-        unbooked.insert(row.value(QStringLiteral("bill")).toString());
-
+    // Let go: the bill gone, or its voucher landed (here, or from the counter that retried it).
+    c.run("DELETE FROM _unbooked_sales WHERE business_id = ? AND (NOT EXISTS (SELECT 1 FROM invoices AS i WHERE i.id = invoice_id "
+          "AND coalesce(i._sync_status, '') <> 'pending_delete') OR EXISTS (SELECT 1 FROM vouchers AS v WHERE v.id = voucher_id))",
+          {business});
     QList<VoucherModel> out;
-    QJsonObject still;
-    for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
-        if (!unbooked.contains(it.key()))
-            continue;
+    for (const QVariantMap& row : c.query("SELECT invoice_id, voucher FROM _unbooked_sales WHERE business_id = ?", {business})) {
         QString error;
-        if (std::optional<VoucherModel> v = unbookedVoucherOf(it.value().toObject(), &error)) {
+        if (std::optional<VoucherModel> v = unbookedVoucherOf(QJsonDocument::fromJson(row.value(QStringLiteral("voucher")).toString().toUtf8()).object(), &error))
             out.append(std::move(*v));
-            still.insert(it.key(), it.value());
-        } else {
-            notice(kUnbookedPrefix, QStringLiteral("the kept voucher of bill %1 does not read: %2").arg(it.key(), error));
-        }
+        else
+            notice(kUnbookedPrefix, QStringLiteral("the kept voucher of bill %1 does not read: %2").arg(row.value(QStringLiteral("invoice_id")).toString(), error));
     }
-    if (still.size() != kept.size())
-        unbookedStore(prefs, business, still);
     return out;
 }
 
-void forget(Preferences& prefs, const QString& business, const QStringList& billIds)
+void forget(SqliteConnection& c, const QStringList& billIds)
 {
-    if (billIds.isEmpty())
-        return;
-    QJsonObject kept = unbookedKept(prefs, business);
     for (const QString& id : billIds)
-        kept.remove(id);
-    unbookedStore(prefs, business, kept);
+        c.run("DELETE FROM _unbooked_sales WHERE invoice_id = ?", {id});
 }
 
 } // namespace tv::unbooked_sales

@@ -141,14 +141,11 @@ LocalUnitOfWork InvoiceNotifier::keptVoucherWrites(VoucherRepository& vouchers, 
                                                    std::shared_ptr<std::optional<VoucherModel>> out)
 {
     LocalUnitOfWork unit;
-    Preferences& prefs = context().preferences();
-    unit.write(QStringLiteral("vouchers"), [&vouchers, &prefs, draft = std::move(draft), tag = std::move(tag), out](SqliteConnection& conn) {
+    unit.write(QStringLiteral("vouchers"), [&vouchers, draft = std::move(draft), tag = std::move(tag), out](SqliteConnection& conn) {
         *out = storeInSavepoint(conn, vouchers, draft, tag);
-        // Kept before the bill commits: should the bill not be stored after all, the kept voucher
-        // names no live bill and is let go at the next try.
-        if (!*out && !unbooked_sales::remember(prefs, draft) && !draft.totalAmount.isZero())
-            notice(QStringLiteral("Double entry automatic voucher posting: "),
-                   QStringLiteral("the refused voucher of bill %1 was not kept for another try").arg(draft.invoiceId.value_or(QString())));
+        // Kept with the bill, in its transaction: the two are stored together or not at all.
+        if (!*out)
+            unbooked_sales::remember(conn, draft);
     });
     return unit;
 }

@@ -53,7 +53,7 @@ QList<VoucherModel> InvoiceNotifier::postWaitingSalesOf(const QString& business,
     QList<VoucherModel> landed;
     try {
         SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
-        const QList<VoucherModel> waiting = unbooked_sales::waiting(c, ctx.preferences(), business);
+        const QList<VoucherModel> waiting = unbooked_sales::waiting(c, business);
         if (waiting.isEmpty())
             return {};
         VoucherRepository& vouchers = voucherRepositoryProvider(ctx.scope());
@@ -62,6 +62,10 @@ QList<VoucherModel> InvoiceNotifier::postWaitingSalesOf(const QString& business,
         for (const VoucherModel& draft : waiting)
             if (std::optional<VoucherModel> stored = storeInSavepoint(c, vouchers, draft, tag))
                 landed.append(std::move(*stored));
+        QStringList bills;
+        for (const VoucherModel& v : landed)
+            bills.append(v.invoiceId.value_or(QString()));
+        unbooked_sales::forget(c, bills);
         tx.commit();
     } catch (...) {
         notice(kWaitingSalesError, error_hooks::currentExceptionText());
@@ -69,10 +73,6 @@ QList<VoucherModel> InvoiceNotifier::postWaitingSalesOf(const QString& business,
     }
     if (landed.isEmpty())
         return {};
-    QStringList bills;
-    for (const VoucherModel& v : landed)
-        bills.append(v.invoiceId.value_or(QString()));
-    unbooked_sales::forget(ctx.preferences(), business, bills);
     // Their rows wait in the queue; they may be sent now that they are committed.
     ctx.service<OfflineRepository>().unitStored({});
     afterVouchersChanged(landed);

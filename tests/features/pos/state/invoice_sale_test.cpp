@@ -14,7 +14,6 @@
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
 #include "core/services/device_session_service.h"
-#include "core/services/preferences.h"
 #include "core/utils/text_values.h"
 #include "support/books_check.h"
 #include "support/killed_counter.h"
@@ -475,7 +474,6 @@ TEST_F(InvoiceSaleTest, ASaleTheBooksRefuseIsKeptToldAndPostedOnceTheyTakeIt)
 // kept voucher whose bill is booked or gone posts nothing.
 TEST_F(InvoiceSaleTest, OnlyThisCountersRefusedSalesArePostedAgain)
 {
-    Preferences& prefs = context().preferences();
     const auto vouchersNow = [this] {
         return std::vector<qint64>{count("SELECT count(*) FROM vouchers"), count("SELECT count(*) FROM voucher_entries"),
                                    count("SELECT count(*) FROM cash_entries")};
@@ -499,7 +497,7 @@ TEST_F(InvoiceSaleTest, OnlyThisCountersRefusedSalesArePostedAgain)
          [&] {
              EXPECT_TRUE(create(sale(2)));
              const InvoiceModel bill = *invoicesProvider().lastSaved();
-             EXPECT_TRUE(unbooked_sales::remember(prefs, sale_rows::salesVoucherOf(sale_rows::saleOf(bill), bill)));
+             unbooked_sales::remember(db(), sale_rows::salesVoucherOf(sale_rows::saleOf(bill), bill));
              return bill.id;
          },
          1, false},
