@@ -275,8 +275,20 @@ void checkStock(const StoredBooks& s, QStringList& out)
 
 void checkBills(const StoredBooks& s, QStringList& out)
 {
+    // What the vouchers of each bill book as sold: its sales less its returns.
+    QHash<QString, Money> bookedSales;
+    for (const VoucherModel& v : s.vouchers) {
+        if (!v.isApproved() || v.isReversed || !v.invoiceId)
+            continue;
+        if (v.voucherType == VoucherType::sales)
+            bookedSales[*v.invoiceId] += v.totalAmount;
+        else if (v.voucherType == VoucherType::salesReturn)
+            bookedSales[*v.invoiceId] -= v.totalAmount;
+    }
     for (const InvoiceModel& bill : s.bills) {
         const QString name = QStringLiteral("bill %1").arg(bill.invoiceNumber);
+        if (bookedSales.contains(bill.id))
+            compare(out, name, QStringLiteral("its vouchers book sales of"), bookedSales.value(bill.id), QStringLiteral("its total"), bill.totalAmount);
         const Money subtotal = bill.computedSubtotal();
         if (bill.totalItemsCount() > 0) {
             Money lines;

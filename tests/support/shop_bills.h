@@ -44,12 +44,12 @@ protected:
         EXPECT_TRUE(run(invoicesProvider().createInvoice(s)));
         return invoicesProvider().lastSaved() ? invoicesProvider().lastSaved()->id : QString();
     }
-    // Gives back units of the bill's line at `index` as the return sheet does.
-    bool giveBack(const QString& billId, int index, int units)
+    // The stored bill with its lines, as the return sheet opens it; none when there is no such bill.
+    std::optional<InvoiceModel> storedBill(const QString& billId)
     {
         const QList<QVariantMap> rows = db().query("SELECT * FROM invoices WHERE id = ?", {billId});
         if (rows.size() != 1)
-            return false;
+            return std::nullopt;
         InvoiceModel bill = *InvoiceModel::fromJson(QJsonObject::fromVariantMap(rows.first()));
         QList<InvoiceItemModel> lines;
         for (const QVariantMap& row : db().query("SELECT * FROM invoice_items WHERE invoice_id = ? AND coalesce(_sync_status, '') <> "
@@ -57,12 +57,26 @@ protected:
                                                  {billId}))
             lines.append(*InvoiceItemModel::fromJson(QJsonObject::fromVariantMap(row)));
         bill.items = lines;
-        BillReturnEdit edit(bill);
+        return bill;
+    }
+    // Saves the edit as the return sheet does: its own lines and figures.
+    bool saveEdit(const BillReturnEdit& edit)
+    {
+        const InvoiceModel& bill = edit.bill();
+        const BillReturnFigures f = edit.figures();
+        return run(invoicesProvider().updateInvoice(bill.id, edit.keptLines(), edit.returnedLines(), toText(bill.status), bill.discount, f.refund,
+                                                    bill.taxAmount, f.newTotal));
+    }
+    // Gives back units of the bill's line at `index` as the return sheet does.
+    bool giveBack(const QString& billId, int index, int units)
+    {
+        const std::optional<InvoiceModel> bill = storedBill(billId);
+        if (!bill)
+            return false;
+        BillReturnEdit edit(*bill);
         for (int i = 0; i < units; ++i)
             edit.raiseReturn(index);
-        const BillReturnFigures f = edit.figures();
-        return run(invoicesProvider().updateInvoice(billId, edit.keptLines(), edit.returnedLines(), toText(bill.status), bill.discount, f.refund,
-                                                    bill.taxAmount, f.newTotal));
+        return saveEdit(edit);
     }
     bool deleteBill(const QString& billId) { return run(invoicesProvider().deleteInvoice(billId)); }
     // An entry typed into a party's ledger by hand.

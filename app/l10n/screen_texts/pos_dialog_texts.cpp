@@ -39,6 +39,8 @@ constexpr ScreenText kPosDialogTexts[] = {
     {u"Updated Net Bill Amount", u"بل کی نئی خالص رقم", u"Bill ki nayi khalis raqam"},
     {u"Refund to Customer:", u"گاہک کو واپسی:", u"Gahak ko wapsi:"},
     {u"Taken off Customer Balance:", u"گاہک کے بقایا سے منہا:", u"Gahak ke baqaya se minha:"},
+    {u"Collect from Customer:", u"گاہک سے وصول کریں:", u"Gahak se wusool karein:"},
+    {u"Added to Customer Balance:", u"گاہک کے بقایا میں شامل:", u"Gahak ke baqaya mein shamil:"},
     {u"Confirm Return && Save", u"واپسی کی تصدیق اور محفوظ کریں", u"Wapsi ki tasdeeq aur mehfooz karein"},
     {u"Updating Bill...", u"بل اپ ڈیٹ ہو رہا ہے...", u"Bill update ho raha hai..."},
     {u"Failed to update bill. Please try again.", u"بل اپ ڈیٹ نہیں ہو سکا۔ دوبارہ کوشش کریں۔", u"Bill update nahi ho saka. Dobara koshish karein."},

@@ -13,6 +13,9 @@
 
 #include <QtCore/QSet>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tv::test {
 namespace {
 
@@ -65,6 +68,7 @@ QString ShopWork::step()
         {4, &ShopWork::deleteCashEntry}, {8, &ShopWork::ledgerEntry},
         {4, &ShopWork::deleteLedgerEntry},
         {kWithReturns ? 6 : 0, &ShopWork::returnOnABill},
+        {kWithExchanges ? 6 : 0, &ShopWork::exchangeOnABill},
     };
     int total = 0;
     for (const Kind& k : kinds)
@@ -483,6 +487,53 @@ QString ShopWork::returnOnABill()
     const QString before = billText(id);
     const bool done = giveBack(id, line, 1);
     return QStringLiteral("gave back 1 of line %1 of %2: %3").arg(line).arg(before, done ? "done" : "refused: " + invoicesProvider().lastError().value_or(QString()));
+}
+
+QString ShopWork::exchangeOnABill()
+{
+    const QStringList bills = liveBills();
+    if (bills.isEmpty())
+        return QStringLiteral("exchange: no bill");
+    const QString id = oneOf(bills);
+    const std::optional<InvoiceModel> bill = storedBill(id);
+    if (!bill)
+        return QStringLiteral("exchange: bill %1 is not stored").arg(id);
+    BillReturnEdit edit(*bill);
+    if (edit.items().isEmpty())
+        return QStringLiteral("exchange: %1 has no sold line").arg(billText(id));
+    // The sheet's steppers: every unit of the line back, or some of them.
+    const int line = below(int(edit.items().size()));
+    const EditBillItemState item = edit.items().at(line);
+    const bool whole = chance(40);
+    const int units = whole ? int(std::ceil(item.activeQty)) : 1 + below(std::max(1, int(item.activeQty)));
+    for (int i = 0; i < units; ++i)
+        edit.raiseReturn(line);
+    const double back = edit.items().at(line).returnQty;
+    // The exchange dialog: a priced product (now and then the same one again) at its price, in whole units.
+    QString product = chance(50) ? biscuit : soap;
+    if ((item.productId == biscuit || item.productId == soap) && chance(25))
+        product = *item.productId;
+    const QList<ProductModel> products = productsProvider().state().list();
+    const auto p = std::find_if(products.cbegin(), products.cend(), [&](const ProductModel& m) { return m.id == product; });
+    if (p == products.cend())
+        return QStringLiteral("exchange: product %1 is gone").arg(product);
+    const int quantity = 1 + below(3);
+    edit.addItem(p->id, p->name, quantity, p->sellingPrice);
+    const BillReturnFigures f = edit.figures();
+    const QString before = billText(id);
+    const bool done = saveEdit(edit);
+    const QString who = bill->customerId ? QStringLiteral("Ali's") : QStringLiteral("a bill without customer,");
+    return QStringLiteral("exchanged %1 of %2 %3 (line %4%5, %6 each) for %7 %8 at %9 on %10 %11: new total %12, refund %13 (cash %14), "
+                          "extra %15 (taken %16): %17")
+        .arg(back)
+        .arg(item.activeQty)
+        .arg(item.name)
+        .arg(line)
+        .arg(whole ? ", all of it" : "")
+        .arg(amountText(item.unitPrice))
+        .arg(quantity)
+        .arg(p->name, amountText(p->sellingPrice), who, before, amountText(f.newTotal), amountText(f.refund), amountText(f.cashBack),
+             amountText(f.extra), amountText(f.collected), done ? "done" : "refused: " + invoicesProvider().lastError().value_or(QString()));
 }
 
 } // namespace tv::test

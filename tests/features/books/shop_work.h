@@ -19,6 +19,8 @@ class ShopWork : public ShopBillsTest {
 protected:
     // Returns of bills: the drawer gives back units of a random bill's line.
     static constexpr bool kWithReturns = true;
+    // Exchanges on bills: units of a line (some or all) come back and priced products go out for them.
+    static constexpr bool kWithExchanges = true;
 
     void SetUp() override;
 
@@ -50,6 +52,7 @@ private:
     QString ledgerEntry();
     QString deleteLedgerEntry();
     QString returnOnABill();
+    QString exchangeOnABill();
 
     QStringList liveBills();
     QString billText(const QString& id);

@@ -264,7 +264,11 @@ BillReturnFigures BillReturnEdit::figuresOf(const InvoiceModel& bill, const QLis
     f.cashBack = std::min(f.refund, std::max(Money{}, paid - f.newTotal));
     const bool hasCustomer = bill.customerId && !bill.customerId->trimmed().isEmpty();
     f.balanceCredit = hasCustomer ? f.refund - f.cashBack : Money{};
-    f.paidAfter = paid - f.cashBack;
+    f.extra = std::max(Money{}, f.newTotal - base);
+    f.collected = hasCustomer ? Money{} : f.extra;
+    f.paidAfter = paid - f.cashBack + f.collected;
+    if (f.extra.isPositive())
+        f.status = f.paidAfter >= f.newTotal ? InvoiceStatus::paid : f.paidAfter.isPositive() ? InvoiceStatus::partial : InvoiceStatus::unpaid;
     return f;
 }
 

@@ -55,8 +55,16 @@ struct BillReturnFigures {
     Money cashBack{};
     // The rest of the refund, taken off what the customer owes; 0 on a bill without customer.
     Money balanceCredit{};
-    // The bill's paid amount once the cash is back.
+    // What the bill rose by when the goods put on cost more than those that came back; not below 0.
+    Money extra{};
+    // The part of the extra paid now: on a bill without a customer the cashier takes all of it
+    // the way the bill was paid; a customer owes it on his bill.
+    Money collected{};
+    // The bill's paid amount once the cash is back or the extra is taken.
     Money paidAfter{};
+    // A bill that rose is paid, part paid or unpaid by what is paid of its new total; none when
+    // the edit leaves the status to the caller.
+    std::optional<InvoiceStatus> status{};
 };
 
 // Units of a product that leave the stock with an edit: put on the bill beyond what it sold (an

@@ -348,6 +348,20 @@ VoucherModel returnVoucherOf(const InvoiceModel& bill, const BillBooking& sale, 
     return v;
 }
 
+VoucherModel exchangeVoucherOf(const InvoiceModel& bill, const BillBooking& sale, Money extra, Money collected, const QDateTime& at)
+{
+    VoucherModel v = paymentMarkVoucherOf(bill, sale, extra, true, at);
+    v.voucherType = VoucherType::sales;
+    v.accountId = sale.accountId;
+    v.accountName = sale.accountName;
+    const bool intoBank = sale.accountId && !sale.accountId->isEmpty() && !voucher_book_effects::isCashAccount(*sale.accountId);
+    v.paymentMethod = collected < extra ? QStringLiteral("credit") : intoBank ? QStringLiteral("bank") : QStringLiteral("cash");
+    v.paidAmount = collected;
+    v.remainingBalance = extra - collected;
+    v.narration = QStringLiteral("Exchange on ") + bill.invoiceNumber;
+    return v;
+}
+
 QJsonObject cashierMetaEntry(const InvoiceModel& bill, const QString& role, const QString& deviceName)
 {
     return QJsonObject{{"cashierName", textOrNull(bill.cashierName)},

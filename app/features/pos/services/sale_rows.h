@@ -71,6 +71,11 @@ VoucherModel paymentMarkVoucherOf(const InvoiceModel& bill, const BillBooking& s
 // back out of the till, the rest off what the sale's party owes.
 VoucherModel returnVoucherOf(const InvoiceModel& bill, const BillBooking& sale, Money refund, Money cashBack, const QDateTime& at);
 
+// What an exchange adds to a bill when the goods put on cost more than those that came back, as a
+// sales voucher of the bill: the part collected now goes where the sale's money went, the rest
+// is owed by the sale's party. Money only: the exchange's own movements take the goods.
+VoucherModel exchangeVoucherOf(const InvoiceModel& bill, const BillBooking& sale, Money extra, Money collected, const QDateTime& at);
+
 // The sale a stored bill records, as it was made before its returns: each sold line, and each
 // returned line's goods as a line sold again; the total is the stored one plus what came back.
 // For the sales voucher of a restored bill (salesVoucherOf).

@@ -356,7 +356,7 @@ void InvoiceNotifier::showStored(const InvoiceModel& bill)
 QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status,
                                                  Money discount, Money refundAmount, Money taxAmount, Money totalAmount, WritesAlongside alongside)
 {
-    auto returnVoucher = std::make_shared<std::optional<VoucherModel>>();
+    auto billVoucher = std::make_shared<std::optional<VoucherModel>>();
     if (!permitted(StoreRight::edit))
         co_return false;
     // Every line is checked before anything is written: a bad one refuses the whole edit.
@@ -391,9 +391,13 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
         QVariantMap billChange{{"total_amount", totalAmount.toDouble()},
                                {"discount", figures.newDiscount.toDouble()},
                                {"tax_amount", figures.newTax.toDouble()},
-                               {"status", status}};
-        if (figures.cashBack.isPositive())
+                               {"status", figures.status ? toText(*figures.status) : status}};
+        if (figures.cashBack.isPositive() || figures.collected.isPositive())
             billChange.insert(QStringLiteral("paid_amount"), figures.paidAfter.toDouble());
+        // The extra taken at the counter is money handed over too, so the receipt's received
+        // less change stays what was paid.
+        if (figures.collected.isPositive() && bill->receivedAmount && bill->receivedAmount->isPositive())
+            billChange.insert(QStringLiteral("received_amount"), (*bill->receivedAmount + figures.collected).toDouble());
         unit.update(kTable, invoiceId, billChange);
 
         QSet<QString> keptIds;
@@ -477,10 +481,15 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
         // The refund goes through the books as a return voucher of the bill: the cash handed back
         // (never more than was paid beyond the new total) leaves the till, the rest comes off what
         // the sale's party owes. The goods are the edit's own movements above.
-        if (figures.refund.isPositive()) {
+        // An exchange that raises the bill books its extra as a sale of the bill: taken now where
+        // the sale's money went, or owed by the sale's party.
+        if (figures.refund.isPositive() || figures.extra.isPositive()) {
             SqliteConnection& c = ctx.service<OfflineDatabase>().connection();
-            const VoucherModel back = sale_rows::returnVoucherOf(*bill, chgSaleBooking(c, business, *bill), figures.refund, figures.cashBack, now);
-            QCoro::Task<LocalUnitOfWork> writing = changeVoucherWrites(back, returnVoucher);
+            const sale_rows::BillBooking booking = chgSaleBooking(c, business, *bill);
+            const VoucherModel change = figures.refund.isPositive()
+                                            ? sale_rows::returnVoucherOf(*bill, booking, figures.refund, figures.cashBack, now)
+                                            : sale_rows::exchangeVoucherOf(*bill, booking, figures.extra, figures.collected, now);
+            QCoro::Task<LocalUnitOfWork> writing = changeVoucherWrites(change, billVoucher);
             unit.append(co_await writing);
             if (!self)
                 co_return false;
@@ -500,8 +509,8 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
     if (!storedAll) {
         co_return false;
     }
-    if (*returnVoucher)
-        afterVouchersChanged({**returnVoucher});
+    if (*billVoucher)
+        afterVouchersChanged({**billVoucher});
     QCoro::Task<> following = showEditedBill(invoiceId, kChgUpdateError);
     co_await following;
     co_return true;

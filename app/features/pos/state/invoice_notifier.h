@@ -106,10 +106,13 @@ public:
     // out here from the stored bill by BillReturnEdit::figuresOf, as the sheet shows them; a call
     // that disagrees with them, changes the discount or tax, or returns more than was sold is
     // refused. Cash goes back only up to what was paid beyond the new total (the paid amount
-    // follows); the rest of the refund comes off the customer's balance. Returned lines of
-    // earlier edits stay on the bill. Every line is checked before anything is written. false
-    // (reason in lastError) when refused or not stored.
-    // What alongside writes (the refund's shift booking) is stored in the edit's transaction too.
+    // follows); the rest of the refund comes off the customer's balance. An exchange that raises
+    // the bill books its extra as a sale of the bill: a customer owes it, on a bill without one
+    // it is taken now where the sale's money went; the status then follows what is paid of the
+    // new total, whatever status is passed. Returned lines of earlier edits stay on the bill.
+    // Every line is checked before anything is written. false (reason in lastError) when refused
+    // or not stored. What alongside writes (the shift's booking of the cash handed back or taken)
+    // is stored in the edit's transaction too.
     QCoro::Task<bool> updateInvoice(QString invoiceId, QList<KeptLine> kept, QList<ReturnedLine> returned, QString status,
                                     Money discount, Money refundAmount, Money taxAmount, Money totalAmount, WritesAlongside alongside = {});
     // "paid" books what is still unpaid of the bill as a payment received and makes it fully

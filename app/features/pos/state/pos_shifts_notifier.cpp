@@ -344,6 +344,14 @@ WritesAlongside PosShiftsNotifier::returnWrites(QString paymentMethod, Money ref
     };
 }
 
+WritesAlongside PosShiftsNotifier::exchangeWrites(QString paymentMethod, Money collected)
+{
+    return [self = QPointer(this), paymentMethod, collected](const QString&) {
+        const std::optional<PosShiftModel> open = self && collected.isPositive() ? self->activeShift() : std::nullopt;
+        return open ? self->shiftWrites(withTransaction(*open, false, paymentMethod, collected, collected)) : LocalUnitOfWork();
+    };
+}
+
 QCoro::Task<bool> PosShiftsNotifier::saveShift(PosShiftModel changed, QString operation)
 {
     QPointer self(this);

@@ -79,6 +79,10 @@ public:
     // The cash a return hands back, booked as a return into this device's open shift in the
     // return's own transaction; nothing when no shift is open or nothing is handed back.
     WritesAlongside returnWrites(QString paymentMethod, Money refund);
+    // The extra an exchange takes at the counter, booked as a sale paid by the bill's method into
+    // this device's open shift in the exchange's own transaction; nothing when no shift is open or
+    // nothing is taken.
+    WritesAlongside exchangeWrites(QString paymentMethod, Money collected);
 
     const QString& lastError() const { return m_lastError; }
     void dispose();

@@ -54,6 +54,7 @@ BillReturnActions BillReturnActions::fromStores()
                                                     refund, tax, total, std::move(alongside));
         },
         .returnBooking = [](QString method, Money refund) { return posShiftsProvider().returnWrites(std::move(method), refund); },
+        .exchangeBooking = [](QString method, Money collected) { return posShiftsProvider().exchangeWrites(std::move(method), collected); },
         .products = [] { return productsProvider().state().listOrEmpty(); },
     };
 }
@@ -339,6 +340,15 @@ void EditBillReturnSheet::refresh()
     }
     if (figures.balanceCredit.isPositive())
         row(translate(QStringLiteral("Taken off Customer Balance:")), money(figures.balanceCredit, u'-'), "summaryBalanceCredit", "bodyLarge");
+    // The extra of an exchange that raises the bill: taken now on a bill without a customer,
+    // else added to what the customer owes.
+    if (figures.collected.isPositive()) {
+        QWidget* collect = row(translate(QStringLiteral("Collect from Customer:")), money(figures.collected), "summaryCollect", "title");
+        collect->setStyleSheet(QStringLiteral("QWidget#summaryCollect { background: rgba(22, 163, 74, 0.14); border-radius: 8px; }"));
+        collect->layout()->setContentsMargins(8, 6, 8, 6);
+    }
+    if (const Money owed = figures.extra - figures.collected; owed.isPositive())
+        row(translate(QStringLiteral("Added to Customer Balance:")), money(owed, u'+'), "summaryBalanceDebit", "bodyLarge");
 
     m_confirm->setBusy(m_saving);
     m_confirm->setText(translate(m_saving ? QStringLiteral("Updating Bill...") : QStringLiteral("Confirm Return && Save")));
@@ -360,13 +370,18 @@ QCoro::Task<bool> EditBillReturnSheet::save()
     const BillReturnFigures figures = m_edit.figures();
     const Money refund = figures.refund;
     const Money total = figures.newTotal;
-    // Only money that leaves the drawer goes into the shift.
+    // Only money that leaves the drawer, or is taken at the counter, goes into the shift.
     const Money cashBack = figures.cashBack;
+    const Money collected = figures.collected;
     const QString paymentMethod = bill.paymentMethodText();
     const BillReturnActions actions = m_actions;
     const BillReturnSaved onSaved = m_onSaved;
-    // The shift's refund is stored with the return, or neither is.
-    const WritesAlongside booking = cashBack.isPositive() && actions.returnBooking ? actions.returnBooking(paymentMethod, cashBack) : WritesAlongside();
+    // The shift's refund (or the extra taken) is stored with the edit, or neither is.
+    WritesAlongside booking;
+    if (cashBack.isPositive() && actions.returnBooking)
+        booking = actions.returnBooking(paymentMethod, cashBack);
+    else if (collected.isPositive() && actions.exchangeBooking)
+        booking = actions.exchangeBooking(paymentMethod, collected);
     QCoro::Task<bool> update =
         actions.updateInvoice(bill.id, kept, returned, toText(bill.status), bill.discount, refund, bill.taxAmount, total, booking);
     const bool saved = co_await update;

@@ -1,9 +1,10 @@
 #pragma once
 // The sheet that changes a saved sales bill: units taken back, units put back on, products added
 // in exchange, the new amounts and the refund due shown while editing: the cash handed back and
-// what comes off the customer's balance. It writes nothing itself: "Confirm Return & Save" hands
-// the edit to the invoice store, with the cash handed back booked into the open shift in the
-// same transaction.
+// what comes off the customer's balance, or, when the exchange raises the bill, what the cashier
+// takes and what is added to the customer's balance. It writes nothing itself: "Confirm Return &
+// Save" hands the edit to the invoice store, with the cash handed back or taken booked into the
+// open shift in the same transaction.
 #include "pos_dialog_launchers.h"
 
 #include "core/offline/local_unit_of_work.h"
@@ -29,6 +30,8 @@ struct BillReturnActions {
         updateInvoice;
     // The open shift's booking of the cash handed back as a return, for the edit's transaction.
     std::function<WritesAlongside(QString paymentMethod, Money refund)> returnBooking;
+    // The open shift's booking of the extra an exchange takes at the counter, for the edit's transaction.
+    std::function<WritesAlongside(QString paymentMethod, Money collected)> exchangeBooking;
     // The products offered for an exchange; empty while none are loaded.
     std::function<QList<ProductModel>()> products;
 

@@ -183,6 +183,45 @@ TEST(BillReturnEdit, AnExchangeRaisesTheBillAndRefundsNothing)
     EXPECT_EQ(kept.value("unitPrice").toDouble(), 150);
 }
 
+// 1 Atta of 100 back for one Ghee at the rate: the extra is taken on a bill without a customer,
+// owed on a customer's, and the status follows what is paid of the new total.
+TEST(BillReturnEdit, TheExtraOfAnExchangeIsTakenOnAWalkInsBillAndOwedOnACustomers)
+{
+    struct Case {
+        const char* what;
+        bool customer;
+        InvoiceStatus status;
+        qint64 paid, rate;
+        qint64 extra, collected, paidAfter;
+        std::optional<InvoiceStatus> statusAfter;
+    };
+    const Case cases[] = {
+        {"a walk-in's paid bill", false, InvoiceStatus::paid, 100, 150, 50, 50, 150, InvoiceStatus::paid},
+        {"a walk-in's bill marked unpaid", false, InvoiceStatus::unpaid, 0, 150, 50, 50, 50, InvoiceStatus::partial},
+        {"a customer's paid bill", true, InvoiceStatus::paid, 100, 150, 50, 0, 100, InvoiceStatus::partial},
+        {"a customer's credit bill", true, InvoiceStatus::unpaid, 0, 150, 50, 0, 0, InvoiceStatus::unpaid},
+        {"an exchange for less: a refund, no extra", false, InvoiceStatus::paid, 100, 60, 0, 0, 60, std::nullopt},
+        {"an even exchange", true, InvoiceStatus::paid, 100, 100, 0, 0, 100, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InvoiceModel bill = returnEditBill({returnEditLine("l1", "p-atta", "Atta", 1, 100)}, 100);
+        if (c.customer)
+            bill.customerId = QStringLiteral("c-ali");
+        bill.status = c.status;
+        bill.paidAmount = Money::fromRupees(c.paid);
+        BillReturnEdit edit(bill);
+        edit.raiseReturn(0);
+        edit.addItem(QStringLiteral("p-ghee"), QStringLiteral("Ghee"), 1, Money::fromRupees(c.rate));
+        const BillReturnFigures f = edit.figures();
+        EXPECT_EQ(f.newTotal, Money::fromRupees(c.rate));
+        EXPECT_EQ(f.extra, Money::fromRupees(c.extra));
+        EXPECT_EQ(f.collected, Money::fromRupees(c.collected));
+        EXPECT_EQ(f.paidAfter, Money::fromRupees(c.paidAfter));
+        EXPECT_EQ(f.status, c.statusAfter);
+    }
+}
+
 TEST(BillReturnEdit, ANamelessLineIsProduct)
 {
     BillReturnEdit edit(returnEditBill({returnEditLine("l1", nullptr, nullptr, 2, 100), returnEditLine("l0", nullptr, nullptr, 0, 100)}, 200));

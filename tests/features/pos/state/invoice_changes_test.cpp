@@ -439,11 +439,18 @@ TEST_F(InvoiceChangesTest, ReturnsAndExchangesMoveStockBalanceAndCashByWhatTheSh
         std::function<void(BillReturnEdit&)> before = {};
         // The bill's discount after the edit, when the goods back took a share of it.
         std::optional<qint64> discountAfter = std::nullopt;
+        // The bill's status after the edit, when it changes with it.
+        std::optional<InvoiceStatus> statusAfter = std::nullopt;
     };
-    const auto exchange = [this](BillReturnEdit& e) {
-        e.raiseReturn(0);
-        e.addItem(sugar, "Sugar", 1, test::rs(150));
+    // Chai back (some or all) for one Sugar at the rate.
+    const auto swap = [this](int units, qint64 rate) {
+        return [this, units, rate](BillReturnEdit& e) {
+            for (int i = 0; i < units; ++i)
+                e.raiseReturn(0);
+            e.addItem(sugar, "Sugar", 1, test::rs(rate));
+        };
     };
+    const auto exchange = swap(1, 150);
     const QList<Case> cases{
         {"a paid cash bill, 1 of 3 back: 100 in cash", {}, back(1), 1, 0, 0, -100, 200, 200},
         {"every unit back: all of it in cash", {}, back(3), 3, 0, 0, -300, 0, 0},
@@ -456,8 +463,20 @@ TEST_F(InvoiceChangesTest, ReturnsAndExchangesMoveStockBalanceAndCashByWhatTheSh
         {"partly paid, 1 back: he still owes more than the refund, so no cash", {.ali = true, .paid = 100}, back(1), 1, 0, -100, 0, 200, 100},
         {"partly paid, all back: cash only up to what was paid, the rest off the balance", {.ali = true, .paid = 100}, back(3), 3, 0, -200, -100,
          0, 0},
-        {"an exchange raising the bill: nothing refunded, the new product leaves the stock", {.paid = 100, .chai = 1}, exchange, 1, -1, 0, 0, 150,
-         100},
+        // The extra of an exchange that raises the bill is booked: a walk-in pays it at the counter
+        // (it was once taken nowhere, the bill short of its total), a customer owes it.
+        {"a walk-in's exchange raising the bill: the extra taken in cash", {.paid = 100, .chai = 1}, exchange, 1, -1, 0, 50, 150, 150, {}, {},
+         InvoiceStatus::paid},
+        {"Ali's credit bill raised: the extra added to what he owes", {.ali = true, .paid = 0, .chai = 1}, exchange, 1, -1, 50, 0, 150, 0, {}, {},
+         InvoiceStatus::unpaid},
+        {"Ali's paid bill raised: he owes the extra, the bill is part paid", {.ali = true, .paid = 100, .chai = 1}, exchange, 1, -1, 50, 0, 150, 100,
+         {}, {}, InvoiceStatus::partial},
+        {"an exchange lowering the bill: the difference back in cash", {.paid = 100, .chai = 1}, swap(1, 60), 1, -1, 0, -40, 60, 60},
+        {"an even exchange: no money moves", {.paid = 100, .chai = 1}, swap(1, 100), 1, -1, 0, 0, 100, 100, {}, {}, InvoiceStatus::paid},
+        {"a discounted bill, part back for more: the discount stays whole, the extra is taken", {.paid = 300, .discount = 100, .chai = 4},
+         swap(1, 150), 1, -1, 0, 50, 350, 350},
+        {"a discounted bill, all back for less: the goods back take the discount along", {.paid = 300, .discount = 100, .chai = 4}, swap(4, 200), 4,
+         -1, 0, -150, 150, 150, {}, 50},
         {"saved again without a change: nothing restocked or refunded twice", {}, [](BillReturnEdit&) {}, 0, 0, 0, 0, 200, 200, back(1)},
     };
     for (const Case& c : cases) {
@@ -499,10 +518,86 @@ TEST_F(InvoiceChangesTest, ReturnsAndExchangesMoveStockBalanceAndCashByWhatTheSh
         EXPECT_EQ(after.totalAmount, test::rs(c.total));
         EXPECT_EQ(after.paidAmount, test::rs(c.paid)) << "the paid amount follows the cash handed back";
         EXPECT_EQ(after.discount, test::rs(c.discountAfter.value_or(c.sale.discount)));
+        if (c.statusAfter) {
+            EXPECT_EQ(after.status, *c.statusAfter);
+        }
+        EXPECT_EQ(test::booksDisagreements(context(), business).join('\n').toStdString(), "");
         if (c.chai == 0 && c.sugar == 0) {
             EXPECT_EQ(count("SELECT count(*) FROM stock_movements"), stockRows) << "no stock row for an edit that moves none";
         }
         expectBillRowsQueued();
+    }
+}
+
+// A bill raised by an exchange stays booked through what may follow: its receipt, the exchanged
+// goods coming back, a payment mark, its delete and its restore.
+TEST_F(InvoiceChangesTest, ABillRaisedByAnExchangeKeepsTheBooksThroughItsLaterChanges)
+{
+    struct Bill {
+        const char* what;
+        std::optional<QString> customer;
+        QString method, status;
+        qint64 paid;
+        bool intoHbl = false;
+    };
+    const QList<Bill> kinds{
+        {"a walk-in's cash bill", std::nullopt, "cash", "paid", 100},
+        {"a walk-in's bill paid into HBL", std::nullopt, "Bank Transfer", "paid", 100, true},
+        {"Ali's credit bill", ali, "Credit", "unpaid", 0},
+        {"Ali's bill paid in cash", ali, "cash", "paid", 100},
+    };
+    for (const Bill& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        NewSale s;
+        s.items = {lineOf(chai, "Chai", 1, 100)};
+        s.subtotal = s.totalAmount = test::rs(100);
+        s.paidAmount = test::rs(kind.paid);
+        s.receivedAmount = s.paidAmount;
+        s.remainingBalance = s.totalAmount - s.paidAmount;
+        s.customerId = kind.customer;
+        s.paymentMethod = kind.method;
+        s.status = kind.status;
+        if (kind.intoHbl)
+            s.bankId = hbl, s.bankName = "HBL";
+        ASSERT_TRUE(test::run(bills().createInvoice(s))) << bills().lastError().value_or(QString()).toStdString();
+        QString id = bills().lastSaved()->id;
+        const auto save = [&](const std::function<void(BillReturnEdit&)>& change) {
+            const InvoiceModel bill = stored(id);
+            BillReturnEdit edit(bill);
+            change(edit);
+            return test::run(bills().updateInvoice(id, edit.keptLines(), edit.returnedLines(), toText(bill.status), bill.discount, edit.refundDue(),
+                                                   bill.taxAmount, edit.newGrandTotal()));
+        };
+        struct Step {
+            const char* what;
+            std::function<bool()> act;
+        };
+        const QList<Step> steps{
+            {"1 Chai back for 2 Sugar at 90", [&] {
+                 const bool done = save([this](BillReturnEdit& e) {
+                     e.raiseReturn(0);
+                     e.addItem(sugar, "Sugar", 2, test::rs(90));
+                 });
+                 const InvoiceModel after = stored(id);
+                 EXPECT_EQ(after.receivedAmount.value_or(Money{}) - after.effectiveChangeAmount(), after.paidAmount)
+                     << "the receipt's received less change is what was paid";
+                 return done;
+             }},
+            {"1 of the Sugar back", [&] { return save([](BillReturnEdit& e) { e.raiseReturn(0); }); }},
+            {"marked paid", [&] { return test::run(bills().updatePaymentStatus(id, "paid")); }},
+            {"deleted", [&] { return test::run(bills().deleteInvoice(id)); }},
+            {"restored", [&] {
+                 const bool done = !binned.isEmpty() && test::run(bills().restoreInvoice(binned.last().originalData));
+                 id = liveIdOf(binned.last().originalData.value("invoice_number").toString());
+                 return done;
+             }},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            ASSERT_TRUE(step.act()) << bills().lastError().value_or(QString()).toStdString();
+            EXPECT_EQ(test::booksDisagreements(context(), business).join('\n').toStdString(), "");
+            expectBillRowsQueued();
+        }
     }
 }
 

@@ -144,6 +144,7 @@ struct SaveCalls {
     QList<ReturnedLine> returned;
     Money discount, refund, tax, total;
     QList<std::pair<QString, Money>> returnsBooked;
+    QList<std::pair<QString, Money>> exchangesBooked;
     QList<ProductModel> products;
 };
 
@@ -171,6 +172,12 @@ BillReturnActions fakeActions(std::shared_ptr<SaveCalls> calls)
         .returnBooking = [calls](QString method, Money refund) -> WritesAlongside {
             return [calls, method, refund](const QString&) {
                 calls->returnsBooked.append({method, refund});
+                return LocalUnitOfWork();
+            };
+        },
+        .exchangeBooking = [calls](QString method, Money collected) -> WritesAlongside {
+            return [calls, method, collected](const QString&) {
+                calls->exchangesBooked.append({method, collected});
                 return LocalUnitOfWork();
             };
         },
@@ -544,6 +551,68 @@ TEST_F(PosDialogsTest, AnExchangeAddsAProductAndAnEmptyCatalogueSaysSo)
         refundShown |= label == "Refund to Customer:";
     EXPECT_FALSE(refundShown) << "an exchange that raises the bill refunds nothing";
     sheet->reject();
+}
+
+// The extra of an exchange that raises the bill is shown where it goes: taken at the counter on a
+// walk-in's bill (and booked into the shift), added to a customer's balance on his.
+TEST_F(PosDialogsTest, AnExchangeThatRaisesTheBillShowsWhoPaysTheExtra)
+{
+    struct Case {
+        const char* what;
+        bool customer;
+        qint64 paid;
+        std::optional<QString> collect, owed;
+    };
+    const Case cases[] = {
+        {"a walk-in's cash bill: the cashier takes the 50", false, 100, "Rs. 50.00", std::nullopt},
+        {"Ali's paid bill: he owes the 50", true, 100, std::nullopt, "+Rs. 50.00"},
+        {"Ali's credit bill: he owes the 50", true, 0, std::nullopt, "+Rs. 50.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto calls = std::make_shared<SaveCalls>();
+        calls->products = {product("p-ghee", "Ghee", "Pcs", 15000)};
+        InvoiceModel bill = atta(1);
+        if (c.customer)
+            bill.customerId = QStringLiteral("c-ali");
+        bill.paidAmount = Money::fromRupees(c.paid);
+        bill.status = c.paid == 0 ? InvoiceStatus::unpaid : InvoiceStatus::paid;
+        QPointer<EditBillReturnSheet> sheet = new EditBillReturnSheet(bill, QStringLiteral("Ali"), {}, fakeActions(calls), host.get());
+        sheet->open();
+        test::settle();
+        sheet->findChild<QToolButton*>("returnPlus_0")->click();
+        sheet->addButton()->click();
+        test::settle();
+        auto* add = shown<AddExchangeItemDialog>();
+        ASSERT_NE(add, nullptr);
+        add->productPicker()->setCurrentIndex(0);
+        emit add->productPicker()->activated(0);
+        add->addButton()->click();
+        ASSERT_TRUE(test::waitUntil([&] { return sheet->edit().items().size() == 2; }));
+        test::settle();
+        std::optional<QString> collect, owed;
+        for (auto [label, amount] : sheet->summaryRows()) {
+            amount.remove(QChar(0x2066)).remove(QChar(0x2069));
+            if (label == "Collect from Customer:")
+                collect = amount;
+            if (label == "Added to Customer Balance:")
+                owed = amount;
+        }
+        EXPECT_EQ(collect, c.collect);
+        EXPECT_EQ(owed, c.owed);
+        sheet->confirmButton()->click();
+        ASSERT_TRUE(test::waitUntil([&] { return calls->updates == 1 && sheet && !sheet->isVisible(); })) << "saved and closed";
+        delete sheet.data();
+        EXPECT_EQ(calls->total, Money::fromRupees(150));
+        EXPECT_EQ(calls->refund, Money{});
+        EXPECT_TRUE(calls->returnsBooked.isEmpty());
+        if (c.collect) {
+            ASSERT_EQ(calls->exchangesBooked.size(), 1) << "what is taken goes into the shift";
+            EXPECT_EQ(calls->exchangesBooked[0], std::pair(QStringLiteral("cash"), Money::fromRupees(50)));
+        } else {
+            EXPECT_TRUE(calls->exchangesBooked.isEmpty()) << "what is owed does not pass the drawer";
+        }
+    }
 }
 
 TEST_F(PosDialogsTest, TheReturnSheetLauncherReturnsAtOnce)
