@@ -324,20 +324,23 @@ void checkBills(const StoredBooks& s, QStringList& out)
 // A live bill's sale is in the books by its sales voucher, named from the bill (in whatever state:
 // a cancel is the books' own word on it), or, for a bill sold before vouchers were named from
 // their bill, one whose narration names its number. A sale of no amount has nothing to post: a
-// bill of total zero that no voucher names (a return on it refunded nothing).
+// bill of total zero that no voucher names (a return on it refunded nothing); raised by an
+// exchange later, the exchange's sales voucher books it (and checkBills holds it to its total).
 void checkSalesBooked(SqliteConnection& c, const QString& business, const StoredBooks& s, QStringList& out)
 {
     static const QString kSold = QStringLiteral("Sales Invoice ");
-    QSet<QString> ids, namedBills, billsOfVouchers;
-    for (const QVariantMap& row : c.query("SELECT id, narration, invoice_id FROM vouchers WHERE business_id = ?", {business})) {
+    QSet<QString> ids, namedBills, billsOfVouchers, billsSold;
+    for (const QVariantMap& row : c.query("SELECT id, narration, invoice_id, voucher_type FROM vouchers WHERE business_id = ?", {business})) {
         ids.insert(row.value(QStringLiteral("id")).toString());
         billsOfVouchers.insert(row.value(QStringLiteral("invoice_id")).toString());
+        if (row.value(QStringLiteral("voucher_type")).toString() == QLatin1String("sales"))
+            billsSold.insert(row.value(QStringLiteral("invoice_id")).toString());
         if (const QString narration = row.value(QStringLiteral("narration")).toString(); narration.startsWith(kSold))
             namedBills.insert(narration.mid(kSold.size()).section(QStringLiteral(" ("), 0, -2));
     }
     for (const InvoiceModel& bill : s.bills) {
         if ((bill.totalAmount.isZero() && !billsOfVouchers.contains(bill.id)) || ids.contains(sale_rows::salesVoucherIdOf(bill.id))
-            || namedBills.contains(bill.invoiceNumber))
+            || billsSold.contains(bill.id) || namedBills.contains(bill.invoiceNumber))
             continue;
         out << QStringLiteral("bill %1: its sale is not in the books (no sales voucher)").arg(bill.invoiceNumber);
     }
