@@ -171,14 +171,14 @@ TEST_F(VoucherProvidersTest, ABusinessSwitchShowsTheNewBusinesssVouchersAndBooks
     EXPECT_TRUE(test::waitUntil([&single] { return single.state().loaded(); }));
     EXPECT_FALSE(single.voucher()) << "shop-a's voucher is not shown in shop-b";
 
-    // Clearing all data reads every book again.
+    // Clearing all data reads every book again: none keeps shop-b's vouchers. (Whether a read is
+    // still under way when the clear returns depends on how fast the worker is.)
     settled(trialBalanceReportProvider(scope()));
     context().service<AppResetService>().clearAllAppData();
-    EXPECT_TRUE(vouchersListProvider(scope()).state().isLoading());
-    EXPECT_TRUE(trialBalanceReportProvider(scope()).state().isLoading());
-    EXPECT_TRUE(day.state().isLoading());
-    EXPECT_TRUE(cash.state().isLoading());
-    settled(vouchersListProvider(scope()));
+    EXPECT_EQ(listed(), QStringList());
+    EXPECT_TRUE(settled(trialBalanceReportProvider(scope())).isEmpty());
+    EXPECT_TRUE(settled(day).isEmpty());
+    EXPECT_TRUE(settled(cash).isEmpty());
 }
 
 TEST_F(VoucherProvidersTest, AFailedReadBecomesTheErrorStateWithTheLastList)
