@@ -179,6 +179,8 @@ TEST_F(BillPreviewBooksTest, ABillWrittenByHandBooksItsMethodAndWhatWasReceived)
         {"by bank: the chosen account, not the till", "Bank", false, "", 0, 0, 160, "paid", 160, 0},
         {"online short from a customer: the account the part, he the rest", "Online", true, "100", 60, 0, 100, "partial", 100, 0},
         {"on credit: the customer owes it all", "Credit", true, "", 160, 0, 0, "unpaid", 0, 0},
+        {"cash of nothing from a customer: he owes it all, the till gets nothing", "Cash", true, "0", 160, 0, 0, "unpaid", 0, 0},
+        {"by bank with nothing in: the account gets nothing", "Bank", false, "0", 0, 0, 0, "unpaid", 0, 0},
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.name);
