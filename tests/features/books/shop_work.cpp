@@ -202,11 +202,9 @@ QString ShopWork::handWrittenBill()
     for (int n = 1 + below(3); n > 0; --n) {
         if (chance(25)) {
             // A free line of the custom item picker: no product, any quantity and rate.
-            TransactionItem free;
-            free.name = QStringList{"Delivery", "Repair", "Gift wrap"}.at(below(3));
-            free.quantity = chance(30) ? 0.5 + below(4) : 1 + below(3);
-            free.rate = randomRupees(400);
-            bill.appendItem(free);
+            bill.appendItem(TransactionItem{.name = QStringList{"Delivery", "Repair", "Gift wrap"}.at(below(3)),
+                                            .quantity = chance(30) ? 0.5 + below(4) : 1.0 + below(3),
+                                            .rate = randomRupees(400)});
             continue;
         }
         const ProductModel& p = oneOf(products);
