@@ -3,11 +3,13 @@
 // store. Each tab moves the money where it belongs, once: however often and from how many places
 // the bill is saved.
 #include "features/pos/services/bill_preview_extra.h"
+#include "features/pos/services/new_bill_draft.h"
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/state/pos_shifts_notifier.h"
 
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
+#include "support/books_check.h"
 #include "support/counter_sale.h"
 #include "support/shop_books.h"
 
@@ -153,6 +155,58 @@ TEST_F(BillPreviewBooksTest, EachTabPutsTheMoneyWhereItBelongsOnce)
         EXPECT_EQ(booksMoved(before, books()).cash, test::rs(c.cash));
         EXPECT_EQ(bills(), billsBefore + 1);
         EXPECT_TRUE(ledgerEntriesBut(seen).isEmpty());
+    }
+    expectEveryRowQueued();
+}
+
+TEST_F(BillPreviewBooksTest, ABillWrittenByHandBooksItsMethodAndWhatWasReceived)
+{
+    struct FormCase {
+        const char* name;
+        const char* method;
+        bool toAli;
+        const char* received;
+        // What the bill of 160 moves, in rupees.
+        qint64 customer, cash, bank;
+        const char* status;
+        qint64 paid, change;
+    };
+    const FormCase cases[] = {
+        {"cash left blank: paid in whole", "Cash", false, "", 0, 160, 0, "paid", 160, 0},
+        {"cash short from a walk-in: the till only what was taken", "Cash", false, "100", 0, 100, 0, "partial", 100, 0},
+        {"cash short from a customer: he owes the rest", "Cash", true, "100", 60, 100, 0, "partial", 100, 0},
+        {"cash over: the till the total, the rest handed back", "Cash", false, "200", 0, 160, 0, "paid", 160, 40},
+        {"by bank: the chosen account, not the till", "Bank", false, "", 0, 0, 160, "paid", 160, 0},
+        {"online short from a customer: the account the part, he the rest", "Online", true, "100", 60, 0, 100, "partial", 100, 0},
+        {"on credit: the customer owes it all", "Credit", true, "", 160, 0, 0, "unpaid", 0, 0},
+        {"cash of nothing from a customer: he owes it all, the till gets nothing", "Cash", true, "0", 160, 0, 0, "unpaid", 0, 0},
+        {"by bank with nothing in: the account gets nothing", "Bank", false, "0", 0, 0, 0, "unpaid", 0, 0},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Books before = books();
+        NewBillDraft form;
+        form.appendItem(TransactionItem{.productId = chai, .name = "Chai", .quantity = 2, .rate = test::rs(50)});
+        form.appendItem(TransactionItem{.productId = sugar, .name = "Sugar", .quantity = 3, .rate = test::rs(20)});
+        if (c.toAli)
+            form.setCustomer(customersProvider().state().listOrEmpty().first());
+        form.setPaymentMethod(QString::fromLatin1(c.method));
+        if (form.paysIntoBank())
+            form.setBank(bankAccountsProvider().state().listOrEmpty().first());
+        form.setReceivedText(QString::fromLatin1(c.received));
+        form.setBillNumber(test::run(invoicesProvider().nextBillNumber()));
+        ASSERT_FALSE(form.refusal());
+        auto p = preview(form.billPreviewExtra(), CartState{});
+        ASSERT_TRUE(test::run(p->saver->saveOnce())) << p->saver->lastError().toStdString();
+
+        EXPECT_EQ(booksMoved(before, books()), (Books{test::rs(c.customer), {}, -2, -3, test::rs(c.cash), test::rs(c.bank)}));
+        const std::optional<InvoiceModel> stored = invoicesProvider().record(p->state.draftInvoiceId);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(toText(stored->status), c.status);
+        EXPECT_EQ(stored->totalAmount, test::rs(160));
+        EXPECT_EQ(stored->paidAmount, test::rs(c.paid));
+        EXPECT_EQ(stored->changeAmount, test::rs(c.change));
+        EXPECT_EQ(test::booksDisagreements(context(), business), QStringList());
     }
     expectEveryRowQueued();
 }

@@ -41,12 +41,15 @@ TEST(BillSaleOfPreviewTest, ThePaymentMethodDecidesWhatIsPaidAndOwed)
         {"Partial Payment", test::rs(300), std::nullopt, {}, "partial", test::rs(300), test::rs(700), test::rs(300)},
         {"Partial Payment", test::rs(1200), std::nullopt, {}, "partial", test::rs(1200), {}, test::rs(1200)},
         {"Partial", test::rs(250), test::rs(750), test::rs(300), "partial", test::rs(250), test::rs(750), test::rs(300)},
-        {"JazzCash", std::nullopt, std::nullopt, {}, "paid", test::rs(1000), {}, test::rs(1000)},
+        {"JazzCash", std::nullopt, std::nullopt, test::rs(1000), "paid", test::rs(1000), {}, test::rs(1000)},
         {"Cash", test::rs(1000), test::rs(0), test::rs(1500), "paid", test::rs(1000), {}, test::rs(1500)},
         {"Cash", std::nullopt, std::nullopt, test::rs(1500), "paid", test::rs(1000), {}, test::rs(1500)},
         // Received short: what was taken is paid, the rest owed (it was stored paid in whole, and
         // the whole total went into the cash book).
         {"Cash", std::nullopt, std::nullopt, test::rs(600), "partial", test::rs(600), test::rs(400), test::rs(600)},
+        // Nothing received: owed whole (it was stored paid, the whole total in the till or the bank).
+        {"Cash", std::nullopt, std::nullopt, {}, "unpaid", {}, test::rs(1000), {}},
+        {"Online", std::nullopt, std::nullopt, {}, "unpaid", {}, test::rs(1000), {}},
     };
     for (const PaymentCase& c : cases) {
         SCOPED_TRACE(c.method);

@@ -1,9 +1,9 @@
 // Random shop work, each step through the store and path its screen uses, with the books check
 // after every step: a seed draws counter sales (units, line and bill discounts, tax, every way of
-// paying), held bills resumed, payment marks, returns and exchanges on bills, bill deletes and
-// restores, vouchers of every type and their cancels, cash-book and ledger entries with goods,
-// their deletes and restores. The first
-// disagreement fails the seed with the steps that led to it, so it can be replayed as a fixed case.
+// paying), bills written by hand on the new-bill form, held bills resumed, payment marks, returns
+// and exchanges on bills, bill deletes and restores, vouchers of every type and their cancels,
+// cash-book and ledger entries with goods, their deletes and restores. The first disagreement fails
+// the seed with the steps that led to it, so it can be replayed as a fixed case.
 // TALVORO_BOOKS_RUN_SEEDS ("1,2,3") and TALVORO_BOOKS_RUN_STEPS make the longer run.
 #include "features/books/shop_work.h"
 

@@ -1,8 +1,11 @@
 #include "features/books/shop_work.h"
 
 #include "features/pos/services/cart_line_edit.h"
+#include "features/pos/services/new_bill_draft.h"
+#include "features/pos/services/new_bill_lines.h"
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/state/pos_holds_notifier.h"
+#include "features/pos/state/pos_settings_notifier.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/vouchers/data/voucher_repository.h"
 #include "features/vouchers/models/voucher_type.h"
@@ -63,10 +66,9 @@ QString ShopWork::step()
         QString (ShopWork::*run)();
     };
     static const Kind kinds[] = {
-        {24, &ShopWork::counterSale},   {5, &ShopWork::heldAndResumed}, {8, &ShopWork::paymentMark},  {5, &ShopWork::deleteBill},
-        {6, &ShopWork::restoreFromBin}, {16, &ShopWork::voucher},       {5, &ShopWork::cancelVoucher}, {8, &ShopWork::cashEntry},
-        {4, &ShopWork::deleteCashEntry}, {8, &ShopWork::ledgerEntry},
-        {4, &ShopWork::deleteLedgerEntry},
+        {24, &ShopWork::counterSale},    {12, &ShopWork::handWrittenBill}, {5, &ShopWork::heldAndResumed}, {8, &ShopWork::paymentMark},
+        {5, &ShopWork::deleteBill},      {6, &ShopWork::restoreFromBin},   {16, &ShopWork::voucher},       {5, &ShopWork::cancelVoucher},
+        {8, &ShopWork::cashEntry},       {4, &ShopWork::deleteCashEntry},  {8, &ShopWork::ledgerEntry},    {4, &ShopWork::deleteLedgerEntry},
         {kWithReturns ? 6 : 0, &ShopWork::returnOnABill},
         {kWithExchanges ? 6 : 0, &ShopWork::exchangeOnABill},
     };
@@ -192,6 +194,91 @@ QString ShopWork::counterSale()
     const int party = below(3);
     const QString basket = fillBasket(party == 1);
     return "counter sale of " + basket + " " + sellBasket(cartProvider().state(), party);
+}
+
+QString ShopWork::handWrittenBill()
+{
+    NewBillDraft bill;
+    if (chance(20))
+        bill.togglePriceTier();
+    const QList<ProductModel> products = productsProvider().state().list();
+    for (int n = 1 + below(3); n > 0; --n) {
+        if (chance(25)) {
+            // A free line of the custom item picker: no product, any quantity and rate.
+            bill.appendItem(TransactionItem{.name = QStringList{"Delivery", "Repair", "Gift wrap"}.at(below(3)),
+                                            .quantity = chance(30) ? 0.5 + below(4) : 1.0 + below(3),
+                                            .rate = randomRupees(400)});
+            continue;
+        }
+        const ProductModel& p = oneOf(products);
+        const NewBillAddition a = addProductToBill(bill.items(), p, nullptr, 1 + below(3), bill.priceTier(), posSettingsProvider().state());
+        if (a.outcome != NewBillAddition::Outcome::added)
+            continue;
+        if (a.index >= 0)
+            bill.replaceItem(a.index, a.line);
+        else
+            bill.appendItem(a.line);
+        const qsizetype at = a.index >= 0 ? a.index : bill.items().size() - 1;
+        // The line editor as the clerk fills it: a price for an unpriced product, a part unit, a
+        // rate of his own.
+        std::optional<double> quantity;
+        std::optional<Money> rate;
+        if (!bill.items().at(at).rate.isPositive() || chance(25))
+            rate = randomRupees(200);
+        if (chance(20))
+            quantity = QList<double>{0.25, 1.5, 2.75}.at(below(3));
+        if (quantity || rate)
+            bill.editItem(at, quantity, rate);
+        if (chance(10))
+            bill.stepItem(at, chance(50));
+    }
+    // A bill the catalogue gave nothing to (stock run out, a line stepped away) mostly gets a line
+    // typed in; the rest are refused for having none.
+    if (bill.items().isEmpty() && chance(90))
+        bill.appendItem(TransactionItem{.name = QStringLiteral("Service"), .quantity = 1, .rate = randomRupees(300)});
+    QStringList said;
+    for (const TransactionItem& line : bill.items())
+        said << QStringLiteral("%1 %2 at %3").arg(NewBillDraft::quantityText(line.quantity), line.name, amountText(line.rate));
+    using Kind = BillAdjustments::Kind;
+    for (const auto& [kind, name, percent] : {std::tuple{Kind::discount, "discount", 35}, std::tuple{Kind::tax, "tax", 30},
+                                              std::tuple{Kind::otherCharges, "other charges", 20}}) {
+        if (!chance(percent))
+            continue;
+        const bool amount = chance(50);
+        const double value = amount ? 1 + below(60) : QList<double>{2.5, 5, 10, 16, 18}.at(below(5));
+        bill.setAdjustment(kind, value, amount);
+        said << QStringLiteral("%1 %2%3").arg(name).arg(value).arg(amount ? "" : "%");
+    }
+    const bool toAli = chance(50);
+    if (toAli)
+        bill.setCustomer(customersProvider().state().listOrEmpty().first());
+    bill.setPaymentMethod(oneOf(NewBillDraft::kPaymentMethods));
+    if (bill.paysIntoBank())
+        bill.setBank(bankAccountsProvider().state().listOrEmpty().first());
+    // The amount received: blank (the whole bill), short, the whole typed, or over.
+    const Money total = bill.invoiceAmount();
+    switch (below(5)) {
+    case 0: break;
+    case 1: bill.setReceivedText(amountText(Money::fromPaisas(total.paisas() * below(10) / 10))); break;
+    case 2: bill.setReceivedText(amountText(total)); break;
+    default: bill.setReceivedText(amountText(total + randomRupees(200)));
+    }
+    // The number proposed, or now and then one typed over it that another bill holds.
+    const QStringList bills = liveBills();
+    const std::optional<InvoiceModel> taken = chance(5) && !bills.isEmpty() ? invoicesProvider().record(oneOf(bills)) : std::nullopt;
+    bill.setBillNumber(taken ? taken->invoiceNumber : run(invoicesProvider().nextBillNumber()));
+    const QString what = QStringLiteral("hand-written bill of %1 to %2, total %3, %4%5 received %6: ")
+                             .arg(said.join(", "), toAli ? "Ali" : "a walk-in", amountText(total), bill.paymentMethod(),
+                                  bill.paysIntoBank() ? " into HBL" : "", bill.receivedText().isEmpty() ? "blank" : bill.receivedText());
+    // The form's save: its refusal, the number check, then the preview it pushes stores the bill.
+    if (const std::optional<QString> refused = bill.refusal())
+        return what + "refused by the form (" + *refused + ")";
+    const QVariantMap pushed = bill.billPreviewExtra();
+    if (run(invoicesProvider().isBillNumberTaken(pushed.value(QStringLiteral("billNo")).toString())))
+        return what + "refused by the form (the number is taken)";
+    PreviewOfPayment preview(context(), pushed, CartState{});
+    const bool saved = run(preview.saver->saveOnce());
+    return what + (saved ? "bill " + preview.saver->storedBillNo().value_or(QString()) : "not saved: " + preview.saver->lastError());
 }
 
 QString ShopWork::heldAndResumed()

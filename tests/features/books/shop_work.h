@@ -1,7 +1,8 @@
 #pragma once
 // A drawer of shop work: one random step at a time, each through the store and the path its screen
-// uses (the counter's basket, payment choice and bill preview; the invoice, voucher, cash-book,
-// ledger and recycle-bin stores), on the small shop of ShopBooksTest with two priced products more.
+// uses (the counter's basket, payment choice and bill preview; the new-bill form's draft; the
+// invoice, voucher, cash-book, ledger and recycle-bin stores), on the small shop of ShopBooksTest
+// with two priced products more.
 // Each step answers one line that says what it did and how it came out, so a failing run can be
 // replayed by hand.
 #include "support/shop_bills.h"
@@ -41,6 +42,9 @@ private:
     // Pays the basket as the payment screen does and saves the bill through the bill preview.
     QString sellBasket(const CartState& basket, int party);
     QString counterSale();
+    // A bill written by hand on the new-bill form: lines from the catalogue and free ones, edited
+    // as the line editor does, the bill's charges, and each method with amounts short, whole and over.
+    QString handWrittenBill();
     QString heldAndResumed();
     QString paymentMark();
     QString deleteBill();

@@ -79,10 +79,11 @@ NewSale billSaleOf(const BillPreviewInput& input, const BillPreviewState& state,
 
     const Money total = figures.grandTotal;
     sale.status = saleStatusOf(input.paymentMethod);
-    // A bill paid on the spot but received short (a hand-written Cash bill of 160 with 100 taken)
-    // is paid in part: only what was received is in the till, the rest is owed.
-    if (sale.status == QStringLiteral("paid") && !input.paidAmount && input.receivedAmount.isPositive() && input.receivedAmount < total)
-        sale.status = QStringLiteral("partial");
+    // A bill that names no paid amount (one written by hand) is paid what was received: short (a
+    // Cash bill of 160 with 100 taken) it is paid in part, only that in the till and the rest
+    // owed; with nothing taken it is owed whole.
+    if (sale.status == QStringLiteral("paid") && !input.paidAmount && input.receivedAmount < total)
+        sale.status = input.receivedAmount.isPositive() ? QStringLiteral("partial") : QStringLiteral("unpaid");
     const bool credit = sale.status == QStringLiteral("unpaid");
     const bool partial = sale.status == QStringLiteral("partial");
 

@@ -12,7 +12,7 @@
 #include "features/customers/state/customer_notifier.h"
 #include "features/pos/widgets/counter_amounts.h"
 #include "features/pos/widgets/new_bill_catalog_pane.h"
-#include "features/pos/widgets/new_bill_draft.h"
+#include "features/pos/services/new_bill_draft.h"
 #include "features/pos/widgets/new_bill_pane.h"
 #include "features/products/services/category_storage.h"
 #include "features/products/state/product_notifier.h"

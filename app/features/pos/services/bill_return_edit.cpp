@@ -258,6 +258,16 @@ BillReturnFigures BillReturnEdit::figuresOf(const InvoiceModel& bill, const QLis
     f.newTotal = std::max(Money{}, keptSubtotal + f.newTax + bill.otherCharges - f.newDiscount);
     const Money net = bill.effectiveNetTotal();
     const Money base = net.isPositive() ? net : soldSubtotal + bill.taxAmount + bill.otherCharges - bill.discount;
+    // Goods that come back never raise the bill: a discount that also gave the other charges away
+    // keeps, of its own, what holds the total where it was.
+    const Money ceiling = std::max(Money{}, base);
+    if (keptSubtotal <= soldSubtotal && f.newTotal > ceiling) {
+        const Money held = std::min(f.newTotal - ceiling, bill.discount - f.newDiscount);
+        if (held.isPositive()) {
+            f.newDiscount += held;
+            f.newTotal -= held;
+        }
+    }
     f.refund = std::max(Money{}, base - f.newTotal);
     // A bill marked paid was paid in full, also when its row came without a paid amount.
     const Money paid = std::max({Money{}, bill.paidAmount, bill.status == InvoiceStatus::paid ? base : Money{}});

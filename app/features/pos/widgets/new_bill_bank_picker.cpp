@@ -1,7 +1,8 @@
 #include "new_bill_bank_picker.h"
 
-#include "new_bill_draft.h"
 #include "payment_add_bank_dialog.h"
+
+#include "features/pos/services/new_bill_draft.h"
 
 #include "core/utils/async.h"
 #include "core/utils/bidi_text.h"

@@ -4,8 +4,9 @@
 #include "new_bill_catalog_filter.h"
 #include "new_bill_catalog_model.h"
 #include "new_bill_catalog_variant_picker.h"
-#include "new_bill_draft.h"
 #include "scanned_slip_launch.h"
+
+#include "features/pos/services/new_bill_draft.h"
 
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"

@@ -1,6 +1,6 @@
 #include "new_bill_line_editor_dialog.h"
 
-#include "new_bill_draft.h"
+#include "features/pos/services/new_bill_draft.h"
 
 #include "core/widgets/labeled_field.h"
 #include "features/pos/widgets/counter_amounts.h"

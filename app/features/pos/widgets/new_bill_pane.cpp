@@ -4,12 +4,12 @@
 #include "counter_amounts.h"
 #include "new_bill_bank_picker.h"
 #include "new_bill_customer_picker_dialog.h"
-#include "new_bill_draft.h"
 #include "new_bill_line_editor_dialog.h"
 #include "new_bill_pane_line_row.h"
 #include "quick_add_customer_dialog.h"
 
 #include "features/pos/screens/create_new_bill_screen.h"
+#include "features/pos/services/new_bill_draft.h"
 
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"

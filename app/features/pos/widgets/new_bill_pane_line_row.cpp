@@ -1,6 +1,6 @@
 #include "new_bill_pane_line_row.h"
 
-#include "new_bill_draft.h"
+#include "features/pos/services/new_bill_draft.h"
 
 #include "core/widgets/elided_label.h"
 #include "core/widgets/kit_theme.h"

@@ -134,6 +134,11 @@ TEST(BillReturnEdit, GoodsThatComeBackTakeTheirShareOfTheDiscountAndTax)
         {"all of three: only the charges stay", 3, 100, 50, 30, 10, 290, 3, 0, 0, 10, 280},
         {"one of three with tax", 3, 100, 0, 30, 10, 340, 1, 0, 20, 230, 110},
         {"nothing back", 3, 100, 50, 30, 10, 290, 0, 50, 30, 290, 0},
+        // A discount beyond the goods gave the charges away too: goods coming back never raise
+        // the bill (the bill of 0 once rose to 25, then to 50); a tax it covered goes with them.
+        {"one of two at 100 less 250 with charges of 50", 2, 100, 250, 0, 50, 0, 1, 150, 0, 0, 0},
+        {"all of two at 100 less 250 with charges of 50", 2, 100, 250, 0, 50, 0, 2, 50, 0, 0, 0},
+        {"all of one at 100 less 150 with a tax of 80", 1, 100, 150, 80, 0, 30, 1, 0, 0, 0, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,7 +2,7 @@
 // account the form chose (the only one by itself, else the one picked) and never into the till,
 // and the books agree; a shop with no bank account is told so and keeps Cash and Credit.
 #include "features/pos/widgets/new_bill_bank_picker.h"
-#include "features/pos/widgets/new_bill_draft.h"
+#include "features/pos/services/new_bill_draft.h"
 
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"

@@ -11,7 +11,7 @@
 #include "features/pos/state/pos_settings_notifier.h"
 #include "features/pos/widgets/new_bill_catalog_model.h"
 #include "features/pos/widgets/new_bill_catalog_pane.h"
-#include "features/pos/widgets/new_bill_draft.h"
+#include "features/pos/services/new_bill_draft.h"
 #include "features/pos/widgets/new_bill_pane.h"
 #include "features/pos/widgets/scanned_slip_action_sheet.h"
 #include "features/shell/widgets/desktop_layout_scaffold.h"

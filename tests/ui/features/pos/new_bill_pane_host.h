@@ -1,6 +1,6 @@
 #pragma once
 // The new bill's pane on the draft it writes, in a window of its own.
-#include "features/pos/widgets/new_bill_draft.h"
+#include "features/pos/services/new_bill_draft.h"
 #include "features/pos/widgets/new_bill_pane.h"
 
 #include <QtWidgets/QBoxLayout>

@@ -6,7 +6,7 @@
 #include "features/pos/widgets/counter_amounts.h"
 #include "features/pos/widgets/quick_add_customer_dialog.h"
 #include "features/pos/widgets/new_bill_customer_picker_dialog.h"
-#include "features/pos/widgets/new_bill_draft.h"
+#include "features/pos/services/new_bill_draft.h"
 #include "features/pos/widgets/new_bill_line_editor_dialog.h"
 #include "features/pos/widgets/new_bill_pane.h"
 #include "features/pos/widgets/new_bill_pane_line_row.h"

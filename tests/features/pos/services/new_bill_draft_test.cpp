@@ -1,6 +1,6 @@
 // The bill written by hand on the new-bill screen: its amounts by the one rule of every bill, the
 // line steppers and editor's rules, why it can't be handed on, and the map the preview gets.
-#include "features/pos/widgets/new_bill_draft.h"
+#include "features/pos/services/new_bill_draft.h"
 
 #include "support/money_printer.h"
 
