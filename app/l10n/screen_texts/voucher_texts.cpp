@@ -1,4 +1,4 @@
-// The voucher book's texts: loading the demo vouchers.
+// The voucher book's texts: loading the demo vouchers, and a cancel the books refuse.
 #include "screen_texts.h"
 
 namespace tv::l10n {
@@ -15,6 +15,9 @@ constexpr ScreenText kVoucherTexts[] = {
     {u"%1 demo vouchers saved in the demo business.", u"%1 ڈیمو واؤچرز ڈیمو کاروبار میں محفوظ ہو گئے۔",
      u"%1 demo vouchers demo karobar mein mehfooz ho gaye."},
     {u"No demo vouchers could be saved.", u"کوئی ڈیمو واؤچر محفوظ نہیں ہو سکا۔", u"Koi demo voucher mehfooz nahi ho saka."},
+    {u"This voucher books a cash book or ledger entry: edit or delete the entry instead.",
+     u"یہ واؤچر کیش بک یا کھاتے کے ایک اندراج کا ہے: اس کے بجائے اندراج بدلیں یا حذف کریں۔",
+     u"Yeh voucher cash book ya khatay ke aik indraaj ka hai: is ke bajaye indraaj badlein ya delete karein."},
 };
 } // namespace
 

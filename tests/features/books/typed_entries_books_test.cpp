@@ -98,15 +98,16 @@ TEST_F(TypedEntriesBooksTest, NeitherARowAVoucherPostedNorATypedEntrysVoucherIsT
     const QString posted = db().scalar("SELECT id FROM transactions WHERE voucher_id IS NOT NULL LIMIT 1").toString();
     ASSERT_FALSE(posted.isEmpty());
     EXPECT_FALSE(test::run(transactionsProvider().deleteTransaction(posted)));
-    EXPECT_TRUE(transactionsProvider().lastError().value_or(QString()).startsWith(QStringLiteral("This entry belongs to voucher ")));
+    EXPECT_EQ(transactionsProvider().lastError(), ledger_rows::kPostedByVoucher);
     EXPECT_FALSE(test::run(cashEntryProvider().deleteEntry(posted)));
+    EXPECT_EQ(cashEntryProvider().errorMessage(), ledger_rows::kPostedByVoucher);
     EXPECT_EQ(count("SELECT count(*) FROM transactions WHERE id = ? AND coalesce(_sync_status, '') <> 'pending_delete'", {posted}), 1);
 
     const QString typed = newUuid();
     ASSERT_TRUE(test::run(cashEntryProvider().addCashEntry({.direction = CashDirection::cashOut, .amount = test::rs(90), .id = typed})));
     const QString voucher = db().scalar("SELECT id FROM vouchers WHERE entry_id = ?", {typed}).toString();
     const VoucherCancelOutcome cancel = test::run(context().service<VoucherRepository>().cancelOrReverseVoucher(voucher, business, "Entered twice"));
-    EXPECT_FALSE(cancel.ok());
+    EXPECT_EQ(cancel.error, QStringLiteral("This voucher books a cash book or ledger entry: edit or delete the entry instead."));
     EXPECT_EQ(bookedVouchersOf(typed), 1);
     EXPECT_EQ(disagreements(), "");
 }

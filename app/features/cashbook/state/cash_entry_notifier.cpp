@@ -280,8 +280,8 @@ QCoro::Task<bool> CashEntryNotifier::deleteEntry(QString id)
     const std::optional<QVariantMap> cashRow = co_await repo.getById(kTable, id);
     if (!self || alive.expired())
         co_return false;
-    if (const std::optional<QString> why = ledger_rows::postedRefusal(c.service<OfflineDatabase>().connection(), id)) {
-        setOutcome(StoreOutcome::refused(*why));
+    if (ledger_rows::isPostedByABookedVoucher(c.service<OfflineDatabase>().connection(), id)) {
+        setOutcome(StoreOutcome::refused(ledger_rows::kPostedByVoucher));
         co_return false;
     }
     auto& ledger = transactionsProvider(c.scope());

@@ -17,24 +17,16 @@ void putAttachment(QVariantMap& change, bool clear, const std::optional<QString>
         change.insert(QStringLiteral("attachment_url"), *url);
 }
 
-std::optional<QString> bookedVoucherOf(SqliteConnection& c, const QString& table, const QString& id)
+bool isPostedByABookedVoucher(SqliteConnection& c, const QString& id)
 {
-    const QVariant number = c.scalar(("SELECT v.voucher_number FROM " + table
-                                      + " r JOIN vouchers v ON v.id = r.voucher_id WHERE r.id = ? AND lower(v.status) = 'approved' "
-                                        "AND coalesce(v.is_reversed, 0) = 0 LIMIT 1")
-                                         .toUtf8(),
-                                     {id});
-    if (number.isNull())
-        return std::nullopt;
-    return number.toString();
-}
-
-std::optional<QString> postedRefusal(SqliteConnection& c, const QString& id)
-{
-    for (const QString& table : {QStringLiteral("transactions"), QStringLiteral("cash_entries")})
-        if (const std::optional<QString> number = bookedVoucherOf(c, table, id))
-            return kPostedByVoucher.arg(*number);
-    return std::nullopt;
+    for (const char* table : {"transactions", "cash_entries"})
+        if (!c.scalar(QByteArray("SELECT 1 FROM ") + table
+                          + " r JOIN vouchers v ON v.id = r.voucher_id WHERE r.id = ? AND lower(v.status) = 'approved' "
+                            "AND coalesce(v.is_reversed, 0) = 0 LIMIT 1",
+                      {id})
+                 .isNull())
+            return true;
+    return false;
 }
 
 } // namespace tv::ledger_rows

@@ -24,12 +24,9 @@ void putAttachment(QVariantMap& change, bool clear, const std::optional<QString>
 
 // Said when a row a voucher posted (a bill's payment, a voucher's money) is deleted by hand: the
 // voucher would go on booking money the cash book and the ledger no longer show.
-inline const QString kPostedByVoucher =
-    QStringLiteral("This entry belongs to voucher %1: change its bill, or cancel the voucher, instead.");
-// The number of the voucher still booked that posted the row of this id in the table (the ledger
-// or the cash book); none for a typed entry or a row whose voucher is cancelled.
-std::optional<QString> bookedVoucherOf(SqliteConnection& c, const QString& table, const QString& id);
-// kPostedByVoucher with the number when either row of the id was posted by a voucher still booked.
-std::optional<QString> postedRefusal(SqliteConnection& c, const QString& id);
+inline const QString kPostedByVoucher = QStringLiteral("This entry belongs to a voucher: change its bill, or cancel the voucher, instead.");
+// Whether the ledger or cash-book row of this id was posted by a voucher still booked; a typed
+// entry's rows, or those of a cancelled voucher, were not.
+bool isPostedByABookedVoucher(SqliteConnection& c, const QString& id);
 
 } // namespace tv::ledger_rows

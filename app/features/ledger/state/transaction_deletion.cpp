@@ -131,8 +131,8 @@ QCoro::Task<bool> TransactionNotifier::deleteTransaction(QString id)
     if (!permitted(StoreRight::remove))
         co_return false;
     AppContext& c = context();
-    if (const std::optional<QString> why = ledger_rows::postedRefusal(c.service<OfflineDatabase>().connection(), id)) {
-        setOutcome(StoreOutcome::refused(*why));
+    if (ledger_rows::isPostedByABookedVoucher(c.service<OfflineDatabase>().connection(), id)) {
+        setOutcome(StoreOutcome::refused(ledger_rows::kPostedByVoucher));
         co_return false;
     }
     auto& deleted = c.service<DeletedEntryIds>();

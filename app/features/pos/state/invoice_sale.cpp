@@ -20,7 +20,6 @@
 #include "core/providers/record_store_steps.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/device_session_service.h"
-#include "core/services/preferences.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
