@@ -106,11 +106,15 @@ QString FbrStandIn::invoiceFor(const Request& request)
 void FbrStandIn::handle(QTcpSocket* socket, Request request)
 {
     requests.append(request);
-    const Behaviour b = next.isEmpty() ? behaviour : next.takeFirst();
     const auto answer = [](QTcpSocket* s, int status, const QByteArray& body) {
         s->write("HTTP/1.1 " + QByteArray::number(status) + " Stand-in\r\nContent-Type: application/json\r\nContent-Length: "
                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
     };
+    if (request.headers.value("authorization") != "Bearer " + token || token.isEmpty()) {
+        answer(socket, 401, QByteArrayLiteral(R"({"Message":"Authorization has been denied for this request."})"));
+        return;
+    }
+    const Behaviour b = next.isEmpty() ? behaviour : next.takeFirst();
     if (b.kind == Behaviour::Kind::refuse) {
         answer(socket, b.status, b.body);
         return;

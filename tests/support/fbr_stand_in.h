@@ -2,7 +2,8 @@
 // A loopback stand-in of the tax authority's invoice-posting service (PostData): it reads each
 // request with Boost.Beast's HTTP parser, records it, and answers as the mode says. Like the
 // authority it makes one invoice per USIN: a known USIN is answered with the number it was given.
-// Modes for the paths the real service takes only now and then: refuse with a status and body,
+// Like the authority it reads the bearer token first: a missing or wrong one is answered 401 and
+// makes no invoice. Modes for the paths the real service takes only now and then: refuse with a status and body,
 // answer late, never answer, drop the connection after reading the request (the invoice is made,
 // its answer lost).
 #include <QtCore/QByteArray>
@@ -52,7 +53,9 @@ public:
     QUrl sandboxUrl() const { return QUrl(baseUrl() + QStringLiteral("/api/v1/sandbox/PostData")); }
     QUrl liveUrl() const { return QUrl(baseUrl() + QStringLiteral("/api/Live/PostData")); }
 
-    // What every request meets, unless one is waiting in `next` (taken in order).
+    // The token the shop was issued; every request must carry "Authorization: Bearer <token>".
+    QByteArray token = QByteArrayLiteral("rez-token");
+    // What every request with the token meets, unless one is waiting in `next` (taken in order).
     Behaviour behaviour;
     QList<Behaviour> next;
 

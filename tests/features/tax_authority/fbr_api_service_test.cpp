@@ -1,6 +1,8 @@
-// The invoice posting against a loopback stand-in of the authority: only the authority's own
-// acceptance makes a bill accepted; no answer leaves it pending with no number; nothing is sent
-// without a whole-number POS id; each attempt leaves one audit row without the token.
+// The invoice posting against a loopback stand-in of the authority: only the live service's own
+// acceptance makes a bill accepted (the sandbox's is a test); a post that never reached it, or
+// that it refused for now, leaves the bill waiting; one that may have reached it without an
+// answer is to be checked; nothing is sent without a whole-number POS id and a token; each
+// attempt leaves one audit row without the token.
 #include "features/tax_authority/services/fbr_api_service.h"
 
 #include "support/fbr_stand_in.h"
@@ -9,6 +11,7 @@
 #include "core/offline/connectivity_service.h"
 
 #include <QtCore/QUrlQuery>
+#include <QtNetwork/QTcpServer>
 
 namespace tv {
 namespace {
@@ -23,6 +26,7 @@ protected:
     {
         AppTest::SetUp();
         ASSERT_TRUE(authority.start());
+        authority.token = kApiTestToken.toUtf8();
         api().setEndpoints({authority.sandboxUrl(), authority.liveUrl(), QUrl(QStringLiteral("https://verify.example/check"))});
         api().setAuditSink([this](FbrAuditLogModel entry) -> QCoro::Task<> {
             audits.append(entry);
@@ -119,7 +123,11 @@ TEST_F(FbrApiServiceTest, SandboxPostsForRealToTheSandboxAddress)
     const FbrSubmissionResult r = submit(s);
     ASSERT_EQ(authority.requests.size(), 1) << "no simulated acceptance";
     EXPECT_EQ(authority.requests[0].target, "/api/v1/sandbox/PostData");
-    EXPECT_EQ(r.status, "accepted");
+    EXPECT_EQ(r.status, "sandbox_accepted") << "a test, never a fiscal invoice";
+    EXPECT_FALSE(r.accepted());
+    ASSERT_TRUE(r.irn) << "the sandbox's number stays for the audit trail";
+    EXPECT_EQ(*r.irn, authority.invoices.value("USIN-b0000000-0000-4000-8000-000000000001"));
+    EXPECT_FALSE(r.qrCode) << "no link to the live portal";
     EXPECT_EQ(audits.value(0).environment, "sandbox");
 }
 
@@ -132,8 +140,7 @@ TEST_F(FbrApiServiceTest, RefusalsCarryTheAuthoritysWordsAndNoNumber)
         int statusCode;
     };
     const Case cases[] = {
-        {"401 with a message", FbrStandIn::refuse(401, R"({"Message":"Authorization has been denied for this request."})"),
-         "Authorization has been denied for this request.", 401},
+        {"400 with a message", FbrStandIn::refuse(400, R"({"Message":"Invalid POSID for this NTN."})"), "Invalid POSID for this NTN.", 400},
         {"200 without a number", FbrStandIn::refuse(200, R"({"InvoiceNumber":"Not Available","Code":"100","Response":"Invalid NTN"})"),
          "Invalid NTN", 200},
     };
@@ -154,7 +161,41 @@ TEST_F(FbrApiServiceTest, RefusalsCarryTheAuthoritysWordsAndNoNumber)
     EXPECT_TRUE(authority.invoices.isEmpty());
 }
 
-TEST_F(FbrApiServiceTest, NoAnswerLeavesTheBillPendingWithoutANumber)
+TEST_F(FbrApiServiceTest, AnswersThatMakeNoInvoiceLeaveTheBillWaiting)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FbrSettingsModel&)> change;
+        std::optional<FbrStandIn::Behaviour> answer;
+        int statusCode;
+    };
+    const Case cases[] = {
+        {"a token the authority does not take", [](FbrSettingsModel& s) { s.authToken = "rez-old-token"; }, std::nullopt, 401},
+        {"forbidden", [](FbrSettingsModel&) {}, FbrStandIn::refuse(403, R"({"Message":"POS not registered yet."})"), 403},
+        {"too many requests", [](FbrSettingsModel&) {}, FbrStandIn::refuse(429, "{}"), 429},
+        {"service down", [](FbrSettingsModel&) {}, FbrStandIn::refuse(503, "<html>down</html>"), 503},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        audits.clear();
+        FbrSettingsModel s = production();
+        c.change(s);
+        if (c.answer)
+            authority.next = {*c.answer};
+        const FbrSubmissionResult r = submit(s);
+        EXPECT_EQ(r.status, "pending_upload") << "never refused for good";
+        EXPECT_FALSE(r.irn);
+        EXPECT_FALSE(r.refusedHere);
+        ASSERT_EQ(audits.size(), 1);
+        EXPECT_EQ(audits[0].status, "pending_upload");
+        EXPECT_EQ(audits[0].statusCode, c.statusCode);
+        EXPECT_TRUE(audits[0].responsePayload.value_or(QString()).contains(QStringLiteral("HTTP %1").arg(c.statusCode)))
+            << "the row says why it waits";
+    }
+    EXPECT_TRUE(authority.invoices.isEmpty());
+}
+
+TEST_F(FbrApiServiceTest, APostWhoseAnswerIsLostIsToBeChecked)
 {
     struct Case {
         const char* name;
@@ -164,7 +205,6 @@ TEST_F(FbrApiServiceTest, NoAnswerLeavesTheBillPendingWithoutANumber)
     const Case cases[] = {
         {"time-out", FbrStandIn::silent(), 0},
         {"answer after the limit", FbrStandIn::delay(1500), 0},
-        // The network layer posts once more on a dropped connection; the authority knows the USIN.
         {"connection dropped after the request", FbrStandIn::drop(), 0},
         {"unreadable answer", FbrStandIn::refuse(200, "<html>Bad gateway</html>"), 200},
         {"server failure", FbrStandIn::refuse(502, R"({"Message":"Bad gateway"})"), 502},
@@ -174,17 +214,31 @@ TEST_F(FbrApiServiceTest, NoAnswerLeavesTheBillPendingWithoutANumber)
         audits.clear();
         authority.behaviour = c.answer;
         const FbrSubmissionResult r = submit();
-        EXPECT_EQ(r.status, "pending_upload");
-        EXPECT_EQ(r.message, "Saved offline. Invoice queued for FBR upload.");
+        EXPECT_EQ(r.status, "to_check");
+        EXPECT_TRUE(r.answerLost());
+        EXPECT_EQ(r.message, "FBR's answer was lost. Check this bill on the FBR portal; it is not sent again.");
         EXPECT_FALSE(r.irn);
         EXPECT_FALSE(r.qrCode);
-        EXPECT_FALSE(r.accepted());
         ASSERT_EQ(audits.size(), 1);
-        EXPECT_EQ(audits[0].status, "pending_upload");
+        EXPECT_EQ(audits[0].status, "to_check");
         EXPECT_EQ(audits[0].statusCode, c.statusCode);
         EXPECT_FALSE(audits[0].responsePayload.value_or(QString()).isEmpty()) << "the row says why";
     }
-    EXPECT_LE(authority.invoices.size(), 1) << "every post of the bill is the same invoice";
+}
+
+TEST_F(FbrApiServiceTest, APostThatNeverLeftThePcWaits)
+{
+    // A port nothing listens on: the connection is refused before any request is sent.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    api().setEndpoints({authority.sandboxUrl(), QUrl(QStringLiteral("http://127.0.0.1:%1/api/Live/PostData").arg(port)), QUrl()});
+    const FbrSubmissionResult r = submit();
+    EXPECT_EQ(r.status, "pending_upload");
+    EXPECT_EQ(r.message, "Saved offline. Invoice queued for FBR upload.");
+    ASSERT_EQ(audits.size(), 1);
+    EXPECT_EQ(audits[0].status, "pending_upload");
 }
 
 TEST_F(FbrApiServiceTest, OfflinePcPostsNothingAndWaits)
@@ -206,12 +260,24 @@ TEST_F(FbrApiServiceTest, NothingIsSentWithoutAWholeNumberPosId)
         FbrSettingsModel s = production();
         s.posId = QString::fromLatin1(posId);
         const FbrSubmissionResult r = submit(s);
-        EXPECT_EQ(r.status, "rejected");
+        EXPECT_EQ(r.status, "pending_upload") << "the bill waits for the settings";
         EXPECT_EQ(r.message, "POS Registration ID is missing or not a number. Set it in FBR settings.");
         EXPECT_TRUE(r.refusedHere);
         EXPECT_FALSE(r.irn);
     }
     EXPECT_TRUE(authority.requests.isEmpty()) << "no fallback id is ever sent";
+
+    // A counter without the token sends nothing: a post with an empty one is refused for it.
+    for (const char* token : {"", "   "}) {
+        FbrSettingsModel s = production();
+        s.authToken = QString::fromLatin1(token);
+        const FbrSubmissionResult r = submit(s);
+        EXPECT_EQ(r.status, "pending_upload");
+        EXPECT_TRUE(r.refusedHere);
+        EXPECT_EQ(r.message, "This counter holds no FBR token. The bill waits for a counter that reports to FBR.");
+    }
+    EXPECT_TRUE(authority.requests.isEmpty());
+    EXPECT_TRUE(audits.isEmpty());
 }
 
 TEST_F(FbrApiServiceTest, TheTokenTravelsOnlyOverHttpsOrToThisPc)
@@ -226,7 +292,7 @@ TEST_F(FbrApiServiceTest, TheTokenTravelsOnlyOverHttpsOrToThisPc)
 
     api().setEndpoints({authority.sandboxUrl(), QUrl(QStringLiteral("http://gw.example.pk/api/Live/PostData")), QUrl()});
     const FbrSubmissionResult r = submit();
-    EXPECT_EQ(r.status, "rejected");
+    EXPECT_EQ(r.status, "pending_upload");
     EXPECT_TRUE(r.refusedHere);
     EXPECT_TRUE(authority.requests.isEmpty());
 }

@@ -1,16 +1,20 @@
-// Bills the authority has not answered, on the shop's real books: the queue posts the stored
-// bills that wait, oldest first, under their own reference, so a lost answer is checked by the
-// re-post and never makes a second invoice; the answer lands on the stored bill.
+// Bills the authority has not answered, on the shop's real books: a bill is posted once it is
+// stored, only by a counter holding the token and the shop server's claim on it; the bills that
+// wait go oldest first; a lost answer is never posted again but marked to check; the answer
+// lands on the stored bill.
 #include "features/tax_authority/services/fbr_payment_stamp.h"
 #include "features/tax_authority/services/fbr_submission_queue.h"
 
 #include "features/pos/state/invoice_notifier.h"
+#include "support/fbr_claim_book.h"
 #include "support/fbr_stand_in.h"
 #include "support/shop_books.h"
 
 #include "core/offline/connectivity_service.h"
 #include "core/services/business_service.h"
 #include "core/utils/text_values.h"
+
+#include <QtNetwork/QTcpServer>
 
 namespace tv {
 namespace {
@@ -39,6 +43,7 @@ protected:
         });
         api.setLimits(std::chrono::milliseconds(600), std::chrono::milliseconds(600));
         queue().setSettingsSource([this] { return std::optional<FbrSettingsModel>(settings); });
+        queue().setClaims(std::make_unique<test::FbrClaimBook>(claims));
         settings = FbrSettingsModel::defaultForBusiness(business);
         settings.isEnabled = true;
         settings.environment = QStringLiteral("production");
@@ -110,36 +115,52 @@ protected:
     }
     QString statusOf(const QString& id) { return row(id).value("fbr_status").toString(); }
 
+    // The bill preview's save: stored, then reported.
+    QString storeAndReport(const QVariantMap& bill, FbrSubmissionResult* result = nullptr)
+    {
+        const QString id = store(bill);
+        const FbrSubmissionResult r = test::run(queue().reportNow(id));
+        if (result)
+            *result = r;
+        return id;
+    }
+    QVariantMap stamped(const QString& number, const FbrSettingsModel& with)
+    {
+        return test::run(stampFbrBill(billMap(number), with)).bill;
+    }
+
     FbrStandIn authority;
+    std::shared_ptr<test::FbrClaimLedger> claims = std::make_shared<test::FbrClaimLedger>();
     FbrSettingsModel settings;
     QList<FbrAuditLogModel> audits;
 };
 
-TEST_F(FbrSubmissionQueueTest, LostAnswerIsCheckedByTheRepostAndMakesOneInvoice)
+TEST_F(FbrSubmissionQueueTest, ThePaymentPostsNothingTheSaveReportsTheBill)
 {
-    authority.behaviour = FbrStandIn::drop();
     const FbrPaymentStamp stamp = test::run(stampFbrBill(billMap("INV-1"), settings));
-    authority.behaviour = FbrStandIn::accept();
-    EXPECT_EQ(stamp.bill.value("fbrStatus"), "pending_upload");
-    EXPECT_TRUE(stamp.bill.value("fbrInvoiceNumber").isNull());
-    EXPECT_TRUE(stamp.bill.value("fbrQrCode").isNull());
-    EXPECT_EQ(stamp.notice, "FBR: pending upload — the bill will be sent when online.");
-    ASSERT_EQ(authority.invoices.size(), 1) << "the authority made the invoice; its answer was lost";
+    const QVariantMap& b = stamp.bill;
+    EXPECT_TRUE(BusinessService::isValidUuid(b.value("invoiceId").toString()));
+    EXPECT_EQ(b.value("invoiceMode"), "fbr");
+    EXPECT_EQ(b.value("fbrStatus"), "pending_upload");
+    EXPECT_EQ(b.value("fbrPosId"), "100482");
+    EXPECT_TRUE(b.value("fbrInvoiceNumber").isNull());
+    EXPECT_TRUE(b.value("fbrQrCode").isNull());
+    test::settle();
+    EXPECT_TRUE(authority.requests.isEmpty()) << "a bill left unsaved never reaches the authority";
 
-    const QString id = store(stamp.bill);
-    ASSERT_EQ(id, stamp.bill.value("invoiceId").toString()) << "the bill is stored under the id it was posted with";
-    ASSERT_TRUE(test::waitUntil([&] { return statusOf(id) == "accepted"; })) << statusOf(id).toStdString();
-
-    const qsizetype posted = authority.requests.size();
-    EXPECT_GE(posted, 2);
-    for (const FbrStandIn::Request& r : authority.requests)
-        EXPECT_EQ(r.usin(), "USIN-" + id);
-    EXPECT_EQ(authority.invoices.size(), 1) << "the re-post made no second invoice";
+    FbrSubmissionResult result;
+    const QString id = storeAndReport(b, &result);
+    ASSERT_EQ(id, b.value("invoiceId").toString()) << "the bill is stored under the id it is posted with";
+    EXPECT_TRUE(result.accepted());
+    EXPECT_EQ(statusOf(id), "accepted");
+    ASSERT_EQ(authority.requests.size(), 1);
+    EXPECT_EQ(authority.requests[0].usin(), "USIN-" + id);
     const QVariantMap stored = row(id);
     EXPECT_EQ(stored.value("fbr_invoice_number").toString(), authority.invoices.value("USIN-" + id));
     EXPECT_TRUE(stored.value("fbr_qr_code").toString().contains("irn=" + authority.invoices.value("USIN-" + id)));
     EXPECT_EQ(count("SELECT count(*) FROM _sync_queue WHERE table_name = 'invoices' AND record_id = ?", {id}) > 0, true)
         << "the answer reaches the other counters by sync";
+    EXPECT_EQ(claims->asked, QStringList{id}) << "posted under the shop server's claim";
     EXPECT_EQ(queue().pendingCount(), 0);
 
     // Another start of the app finds the bill accepted, with its number, and posts nothing.
@@ -147,9 +168,68 @@ TEST_F(FbrSubmissionQueueTest, LostAnswerIsCheckedByTheRepostAndMakesOneInvoice)
     restartApp();
     ASSERT_TRUE(test::waitUntil([] { return invoicesProvider().state().loaded(); }));
     wire();
+    queue().setClaims(std::make_unique<test::FbrClaimBook>(claims));
     test::run(queue().drainNow());
-    EXPECT_EQ(authority.requests.size(), posted);
+    EXPECT_EQ(authority.requests.size(), 1);
     EXPECT_EQ(row(id).value("fbr_invoice_number").toString(), number);
+}
+
+TEST_F(FbrSubmissionQueueTest, ALostAnswerIsMarkedToCheckAndNeverPostedTwice)
+{
+    authority.behaviour = FbrStandIn::drop();
+    FbrSubmissionResult result;
+    const QString id = storeAndReport(stamped("INV-1", settings), &result);
+    authority.behaviour = FbrStandIn::accept();
+    EXPECT_EQ(result.status, "to_check");
+    ASSERT_EQ(authority.invoices.size(), 1) << "the authority made the invoice; its answer was lost";
+    EXPECT_EQ(statusOf(id), "to_check");
+    EXPECT_TRUE(row(id).value("fbr_invoice_number").isNull());
+    ASSERT_FALSE(audits.isEmpty());
+    EXPECT_EQ(audits.last().status, "to_check");
+
+    const qsizetype posted = authority.requests.size();
+    test::run(queue().drainNow());
+    goOffline();
+    comeOnline();
+    test::settle();
+    EXPECT_EQ(authority.requests.size(), posted) << "a bill to check is not posted again";
+    EXPECT_EQ(queue().pendingCount(), 0);
+
+    // A waiting copy whose post was begun elsewhere and never settled (its counter stopped
+    // mid-post) is checked, not posted.
+    goOffline();
+    const QString other = storeWaiting("INV-2");
+    claims->claims[other].postsBegun = 1;
+    comeOnline();
+    test::run(queue().reportNow(other));
+    EXPECT_EQ(statusOf(other), "to_check");
+    EXPECT_EQ(authority.requests.size(), posted);
+    EXPECT_EQ(audits.last().invoiceId, other);
+    EXPECT_EQ(audits.last().status, "to_check");
+}
+
+TEST_F(FbrSubmissionQueueTest, OneCounterPostsABillAtATime)
+{
+    goOffline();
+    const QString held = storeWaiting("INV-A");
+    const QString free = storeWaiting("INV-B");
+    claims->claims[held].heldElsewhere = true;
+    comeOnline();
+    ASSERT_TRUE(test::waitUntil([&] { return statusOf(free) == "accepted"; }));
+    test::settle();
+    EXPECT_EQ(statusOf(held), "pending_upload") << "the counter holding the claim posts it";
+    EXPECT_EQ(authority.requests.size(), 1);
+
+    // The server out of reach: nothing is posted without its claim.
+    claims->claims[held].heldElsewhere = false;
+    claims->unreachable = true;
+    const FbrSubmissionResult r = test::run(queue().reportNow(held));
+    EXPECT_EQ(r.status, "pending_upload");
+    EXPECT_EQ(authority.requests.size(), 1);
+    claims->unreachable = false;
+    test::run(queue().reportNow(held));
+    EXPECT_EQ(statusOf(held), "accepted");
+    EXPECT_EQ(authority.invoices.size(), 2);
 }
 
 TEST_F(FbrSubmissionQueueTest, OfflineBillsGoOutInOrderOnceOnline)
@@ -170,38 +250,90 @@ TEST_F(FbrSubmissionQueueTest, OfflineBillsGoOutInOrderOnceOnline)
     EXPECT_EQ(queue().pendingCount(), 0);
 }
 
-TEST_F(FbrSubmissionQueueTest, ABillNotStoredIsNotPosted)
+TEST_F(FbrSubmissionQueueTest, ACounterWithoutTheTokenLeavesTheShopsBillsWaiting)
 {
-    authority.next = {FbrStandIn::silent()};
-    const FbrPaymentStamp stamp = test::run(stampFbrBill(billMap("INV-1"), settings));
-    ASSERT_EQ(stamp.bill.value("fbrStatus"), "pending_upload");
+    goOffline();
+    const QString first = storeWaiting("INV-A");
+    const QString second = storeWaiting("INV-B");
+    settings.authToken.clear();
+    comeOnline();
     test::run(queue().drainNow());
+    FbrSubmissionResult r = test::run(queue().reportNow(first));
     test::settle();
-    EXPECT_EQ(authority.requests.size(), 1) << "only the payment screen's own post";
-    EXPECT_EQ(queue().pendingCount(), 0);
+    EXPECT_TRUE(authority.requests.isEmpty()) << "nothing goes out with an empty token";
+    EXPECT_EQ(r.message, "This counter holds no FBR token. The bill waits for a counter that reports to FBR.");
+    EXPECT_EQ(statusOf(first), "pending_upload");
+    EXPECT_EQ(statusOf(second), "pending_upload");
+    EXPECT_EQ(queue().pendingCount(), 2);
+
+    // A token the authority does not take: refused for now, never for good.
+    settings.authToken = QStringLiteral("rez-revoked");
+    r = test::run(queue().reportNow(first));
+    EXPECT_EQ(r.status, "pending_upload");
+    ASSERT_EQ(authority.requests.size(), 1);
+    EXPECT_EQ(statusOf(first), "pending_upload");
+    ASSERT_FALSE(audits.isEmpty());
+    EXPECT_EQ(audits.last().statusCode, 401);
+    EXPECT_TRUE(audits.last().responsePayload.value_or(QString()).contains("Authorization has been denied")) << "the row says why";
+
+    // The counter given the right token reports both, the refused one included.
+    settings.authToken = QStringLiteral("rez-token");
+    r = test::run(queue().reportNow(first));
+    EXPECT_TRUE(r.accepted());
+    test::run(queue().reportNow(second));
+    EXPECT_EQ(statusOf(first), "accepted");
+    EXPECT_EQ(statusOf(second), "accepted");
+    EXPECT_EQ(authority.invoices.size(), 2);
+}
+
+TEST_F(FbrSubmissionQueueTest, ABillMadeBeforeThePosIdWaitsAndIsReportedOnceItIsSet)
+{
+    settings.posId.clear();
+    FbrSubmissionResult r;
+    const QString id = storeAndReport(stamped("INV-1", settings), &r);
+    test::settle();
+    EXPECT_TRUE(authority.requests.isEmpty());
+    EXPECT_EQ(statusOf(id), "pending_upload") << "the authority never saw it: it is not refused";
+    EXPECT_EQ(r.message, "POS Registration ID is missing or not a number. Set it in FBR settings.");
+    EXPECT_EQ(queue().pendingCount(), 1);
+
+    settings.posId = QStringLiteral("POS-A"); // not a number: still waits
+    test::run(queue().drainNow());
+    EXPECT_TRUE(authority.requests.isEmpty());
+
+    settings.posId = QStringLiteral("100482");
+    test::run(queue().drainNow());
+    ASSERT_TRUE(test::waitUntil([&] { return statusOf(id) == "accepted"; }));
+    EXPECT_EQ(authority.requests.size(), 1);
 }
 
 TEST_F(FbrSubmissionQueueTest, UnansweredBillWaitsThenGoesAtOnceWhenBackOnline)
 {
-    authority.behaviour = FbrStandIn::silent();
+    // Never sent (the authority's address refuses connections): the bill waits for the next try.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QUrl nowhere(QStringLiteral("http://127.0.0.1:%1/api/Live/PostData").arg(closed.serverPort()));
+    closed.close();
+    FbrApiService::instance().setEndpoints({authority.sandboxUrl(), nowhere, QUrl(QStringLiteral("https://verify.example/check"))});
     const QString id = storeWaiting("INV-1");
-    ASSERT_TRUE(test::waitUntil([&] { return authority.requests.size() == 1 && audits.size() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return audits.size() == 1; }));
     EXPECT_EQ(statusOf(id), "pending_upload");
+    EXPECT_EQ(claims->claims.value(id).postsBegun, 0) << "a post that never left is handed back";
 
-    authority.behaviour = FbrStandIn::accept();
+    wire();
+    queue().setClaims(std::make_unique<test::FbrClaimBook>(claims));
     test::run(queue().drainNow());
-    EXPECT_EQ(authority.requests.size(), 1) << "the back-off holds the bill";
+    EXPECT_TRUE(authority.requests.isEmpty()) << "the back-off holds the bill";
 
     goOffline();
     comeOnline();
     ASSERT_TRUE(test::waitUntil([&] { return statusOf(id) == "accepted"; }));
-    EXPECT_EQ(authority.requests.size(), 2);
-    EXPECT_EQ(authority.invoices.size(), 1);
+    EXPECT_EQ(authority.requests.size(), 1);
 }
 
 TEST_F(FbrSubmissionQueueTest, RefusedBillIsMarkedWithNoNumber)
 {
-    authority.next = {FbrStandIn::refuse(401, R"({"Message":"Authorization has been denied for this request."})")};
+    authority.next = {FbrStandIn::refuse(400, R"({"Message":"Invalid POSID for this NTN."})")};
     const QString id = storeWaiting("INV-1");
     ASSERT_TRUE(test::waitUntil([&] { return statusOf(id) == "rejected"; }));
     EXPECT_TRUE(row(id).value("fbr_invoice_number").isNull());
@@ -210,15 +342,16 @@ TEST_F(FbrSubmissionQueueTest, RefusedBillIsMarkedWithNoNumber)
     EXPECT_EQ(authority.requests.size(), 1) << "a definite refusal is not posted again";
 }
 
-TEST_F(FbrSubmissionQueueTest, WithoutAPosIdTheBillsWait)
+TEST_F(FbrSubmissionQueueTest, ASandboxAnswerIsStoredAsATestWithoutAQr)
 {
-    settings.posId = QStringLiteral("POS-A");
-    const QString id = storeWaiting("INV-1");
-    test::run(queue().drainNow());
-    test::settle();
-    EXPECT_TRUE(authority.requests.isEmpty());
-    EXPECT_EQ(statusOf(id), "pending_upload") << "the authority never saw it: it is not refused";
-    EXPECT_EQ(queue().pendingCount(), 1);
+    settings.environment = QStringLiteral("sandbox");
+    FbrSubmissionResult r;
+    const QString id = storeAndReport(stamped("INV-1", settings), &r);
+    EXPECT_EQ(r.status, "sandbox_accepted");
+    EXPECT_EQ(statusOf(id), "sandbox_accepted");
+    EXPECT_EQ(row(id).value("fbr_invoice_number").toString(), authority.invoices.value("USIN-" + id));
+    EXPECT_TRUE(row(id).value("fbr_qr_code").isNull());
+    EXPECT_EQ(queue().pendingCount(), 0);
 }
 
 TEST_F(FbrSubmissionQueueTest, AnAcceptedBillKeepsItsNumber)
@@ -235,56 +368,6 @@ TEST_F(FbrSubmissionQueueTest, AnAcceptedBillKeepsItsNumber)
     const QString other = storeWaiting("INV-2");
     EXPECT_FALSE(test::run(invoicesProvider().recordFbrOutcome(other, "accepted", std::nullopt, std::nullopt)));
     EXPECT_FALSE(test::run(invoicesProvider().recordFbrOutcome(newUuid(), "accepted", QString("X"), QString("Y")))) << "no such bill";
-}
-
-TEST_F(FbrSubmissionQueueTest, StampGivesTheBillItsIdAndOnlyTheAuthoritysNumber)
-{
-    struct Case {
-        const char* name;
-        std::optional<FbrStandIn::Behaviour> answer;
-        QString posId;
-        QString status;
-        bool numbered;
-        bool errorNotice;
-    };
-    const Case cases[] = {
-        {"accepted", FbrStandIn::accept(), "100482", "accepted", true, false},
-        {"refused", FbrStandIn::refuse(401, R"({"Message":"denied"})"), "100482", "rejected", false, true},
-        {"no answer", FbrStandIn::silent(), "100482", "pending_upload", false, false},
-        {"no POS id", std::nullopt, "", "rejected", false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const qsizetype before = authority.requests.size();
-        if (c.answer)
-            authority.next = {*c.answer};
-        FbrSettingsModel s = settings;
-        s.posId = c.posId;
-        const FbrPaymentStamp stamp = test::run(stampFbrBill(billMap("INV-S"), s));
-        const QVariantMap& b = stamp.bill;
-        EXPECT_TRUE(BusinessService::isValidUuid(b.value("invoiceId").toString()));
-        EXPECT_EQ(b.value("invoiceMode"), "fbr");
-        EXPECT_EQ(b.value("fbrStatus"), c.status);
-        EXPECT_EQ(b.value("fbrPosId"), c.posId);
-        EXPECT_EQ(!b.value("fbrInvoiceNumber").isNull(), c.numbered);
-        EXPECT_EQ(!b.value("fbrQrCode").isNull(), c.numbered);
-        EXPECT_EQ(stamp.noticeIsError, c.errorNotice);
-        EXPECT_EQ(stamp.notice.isEmpty(), c.status == "accepted");
-        EXPECT_EQ(authority.requests.size() - before, c.answer ? 1 : 0);
-        if (c.numbered) {
-            EXPECT_EQ(b.value("fbrInvoiceNumber").toString(), authority.invoices.value("USIN-" + b.value("invoiceId").toString()));
-        }
-    }
-
-    // A second tap on a bill that already has its id posts the same invoice.
-    const qsizetype made = authority.invoices.size();
-    QVariantMap again = billMap("INV-T");
-    again.insert("invoiceId", newUuid());
-    const FbrPaymentStamp one = test::run(stampFbrBill(again, settings));
-    const FbrPaymentStamp two = test::run(stampFbrBill(again, settings));
-    EXPECT_EQ(one.bill.value("invoiceId"), again.value("invoiceId"));
-    EXPECT_EQ(one.bill.value("fbrInvoiceNumber"), two.bill.value("fbrInvoiceNumber"));
-    EXPECT_EQ(authority.invoices.size(), made + 1) << "one invoice per bill";
 }
 
 } // namespace

@@ -104,10 +104,14 @@ BillPreviewScreen::BillPreviewScreen(const QVariantMap& args, QWidget* parent)
     connect(m_saver, &BillSaveOnce::savingChanged, this, &BillPreviewScreen::showSaving);
     // The store may give a taken number afresh: the screen shows the number the bill got.
     connect(m_saver, &BillSaveOnce::saved, this, &BillPreviewScreen::scheduleRefresh);
-    // Whichever action stored the bill, the cashier learns that its sale waits for the books.
+    // Whichever action stored the bill, the cashier learns that its sale waits for the books, and
+    // the receipt carries what the tax authority answered at the save.
     connect(m_saver, &BillSaveOnce::saved, this, [this] {
+        takeTaxAnswer();
         if (m_saver->notInBooks())
             SnackBar::show(this, translate(InvoiceNotifier::kNotInBooksYet), SnackKind::warning, std::chrono::seconds(8));
+        else if (const SavedBillReport& report = m_saver->report(); !report.notice.isEmpty())
+            SnackBar::show(this, report.notice, report.isError ? SnackKind::error : SnackKind::warning, std::chrono::seconds(6));
     });
 
     const auto paperRoom = [paperHost] {
@@ -238,6 +242,18 @@ void BillPreviewScreen::refresh()
     m_panel->showPrinter(isLoadingPrinters(), m_selectedPrinter);
     m_panel->setSaving(m_saver->isSaving());
     m_title->setText(billTitleText(billNo()));
+}
+
+void BillPreviewScreen::takeTaxAnswer()
+{
+    if (m_input.invoiceMode != QLatin1String("fbr") || !m_state.savedInvoiceId)
+        return;
+    if (const std::optional<InvoiceModel> bill = invoicesProvider().record(*m_state.savedInvoiceId)) {
+        m_input.fbrStatus = bill->fbrStatus;
+        m_input.fbrInvoiceNumber = bill->fbrInvoiceNumber;
+        m_input.fbrQrCode = bill->fbrQrCode;
+        m_input.fbrPosId = bill->fbrPosId;
+    }
 }
 
 void BillPreviewScreen::showSaving(bool saving)

@@ -68,6 +68,8 @@ private:
     void scheduleRefresh();
     void refresh();
     void reloadShop();
+    // The stored bill's tax-authority answer onto what the receipt shows.
+    void takeTaxAnswer();
     void showSaving(bool saving);
     NewSale saleToStore() const;
     // The route's bill under the number it is shown and handed out with.

@@ -3,6 +3,7 @@
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
 #include "features/pos/state/pos_holds_notifier.h"
+#include "features/pos/services/saved_bill_report.h"
 
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
@@ -72,10 +73,20 @@ QCoro::Task<bool> BillSaveOnce::performSave()
         NewSale sale = m_build();
         const QString billNumber = sale.billNumber;
         const std::optional<QString> cashierName = sale.cashierName, cashierSlot = sale.cashierSlot;
+        const bool taxBill = sale.invoiceMode == QLatin1String("fbr");
+        const QString billId = m_state.draftInvoiceId;
         const bool ownStore = bool(m_store);
         Store store = ownStore ? m_store : Store([](NewSale s) { return invoicesProvider().createInvoice(std::move(s)); });
         QCoro::Task<bool> storing = store(std::move(sale));
         stored = co_await storing;
+        // Reported once it is stored, and the receipt waits for the answer: the authority never
+        // holds an invoice the books lack, and a fiscal number reaches the print.
+        if (stored && taxBill) {
+            QCoro::Task<SavedBillReport> reporting = reportSavedBill(billId);
+            const SavedBillReport report = co_await reporting;
+            if (self)
+                m_report = report;
+        }
         if (self && stored) {
             m_state.isSaved = true;
             m_state.savedInvoiceId = m_state.draftInvoiceId;

@@ -6,6 +6,7 @@
 // a bill that was never stored is never handed out as if it were.
 #include "features/bill_book/services/bill_preview_input.h"
 #include "features/pos/services/sale_input.h"
+#include "features/pos/services/saved_bill_report.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QObject>
@@ -43,6 +44,9 @@ public:
     std::optional<QString> storedBillNo() const;
     // The bill is stored but its sale is not in the books yet (the invoice store posts it again).
     bool notInBooks() const { return m_notInBooks; }
+    // What the tax authority made of the stored bill, told to the cashier (empty notice: nothing
+    // to say, or a normal bill).
+    const SavedBillReport& report() const { return m_report; }
 
 signals:
     void savingChanged(bool saving);
@@ -65,6 +69,7 @@ private:
     QString m_lastError;
     std::optional<QString> m_storedNo;
     bool m_notInBooks = false;
+    SavedBillReport m_report;
 };
 
 } // namespace tv

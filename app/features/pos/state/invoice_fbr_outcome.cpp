@@ -21,6 +21,8 @@ QCoro::Task<bool> InvoiceNotifier::recordFbrOutcome(QString invoiceId, QString s
 {
     const QPointer<InvoiceNotifier> self(this);
     const bool accepted = status == QLatin1String("accepted");
+    // A sandbox test keeps the sandbox's number for the audit trail, never a QR to verify.
+    const bool numbered = accepted || status == QLatin1String("sandbox_accepted");
     LocalUnitOfWork unit;
     try {
         QCoro::Task<std::optional<InvoiceModel>> finding = liveBillForChange(invoiceId, kFbrOutcomeError);
@@ -38,14 +40,12 @@ QCoro::Task<bool> InvoiceNotifier::recordFbrOutcome(QString invoiceId, QString s
             setOutcome(StoreOutcome::refused(kNotSaved));
             co_return false;
         }
-        const auto textOrNull = [accepted](const std::optional<QString>& v) {
-            return accepted && v ? QVariant(*v) : QVariant();
-        };
+        const auto textOrNull = [](bool kept, const std::optional<QString>& v) { return kept && v ? QVariant(*v) : QVariant(); };
         unit.update(kTable, invoiceId,
                     QVariantMap{{"invoice_mode", QStringLiteral("fbr")},
                                 {"fbr_status", status},
-                                {"fbr_invoice_number", textOrNull(irn)},
-                                {"fbr_qr_code", textOrNull(qrCode)}});
+                                {"fbr_invoice_number", textOrNull(numbered, irn)},
+                                {"fbr_qr_code", textOrNull(accepted, qrCode)}});
     } catch (...) {
         notice(kFbrOutcomeError, error_hooks::currentExceptionText());
         setOutcome(StoreOutcome::notSaved(kNotSaved));

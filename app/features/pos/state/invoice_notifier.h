@@ -131,7 +131,8 @@ public:
     QCoro::Task<bool> restoreInvoice(QJsonObject data);
 
     // What the tax authority answered a bill posted after its sale: its status ("accepted",
-    // "rejected" or "pending_upload") and, when accepted, the authority's number and QR text, on
+    // "sandbox_accepted", "rejected", "pending_upload" or "to_check") and, when accepted, the
+    // authority's number and QR text (a sandbox test keeps its number only), on
     // the stored bill with its queue entry (the other counters learn it by sync). A bill that is
     // already accepted keeps its number: true, nothing written. A system step, not a cashier's
     // edit: no edit right is asked. false when the bill is gone or was not stored.

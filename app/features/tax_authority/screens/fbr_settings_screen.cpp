@@ -255,6 +255,7 @@ void registerTaxAuthorityPages()
 {
     PageRegistry::instance().add(QStringLiteral("FbrSettingsScreen"), [](const QVariantMap&) { return new FbrSettingsScreen; });
     installPaymentTaxAuthority([] { return std::make_unique<PaymentFbrPart>(); });
+    installSavedBillReporter(reportFbrSavedBill);
     fbrOfferOnSettings();
 }
 

@@ -126,6 +126,9 @@ QCoro::Task<FbrApiService::Exchange> FbrApiService::post(QUrl url, QByteArray bo
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply.data(), [](QNetworkReply* r) { r->deleteLater(); });
 
     auto timedOut = std::make_shared<bool>(false);
+    // Once the request is out, a missing answer no longer means the authority never saw it.
+    auto sent = std::make_shared<bool>(false);
+    QObject::connect(reply.data(), &QNetworkReply::requestSent, reply.data(), [sent] { *sent = true; });
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, reply.data(), [timedOut, reply] {
@@ -139,6 +142,7 @@ QCoro::Task<FbrApiService::Exchange> FbrApiService::post(QUrl url, QByteArray bo
     deadline.stop();
 
     Exchange e;
+    e.sent = *sent;
     if (!reply) {
         e.error = QStringLiteral("the request was cancelled");
         co_return e;
@@ -151,30 +155,49 @@ QCoro::Task<FbrApiService::Exchange> FbrApiService::post(QUrl url, QByteArray bo
     } else {
         e.status = status.toInt();
         e.body = reply->readAll();
+        e.sent = true;
     }
     co_return e;
 }
+
+QString FbrApiService::refusalHere(const FbrSettingsModel& settings) const
+{
+    // No made-up id is ever sent in place of a missing one: the bill waits for the settings.
+    if (!fbr_invoice_body::posIdNumber(settings.posId))
+        return kNoPosIdMessage;
+    // A post without the token is refused by the authority: it only ever goes from a counter
+    // that holds one.
+    if (settings.authToken.trimmed().isEmpty())
+        return kNoTokenMessage;
+    if (!isSafeEndpoint(endpointFor(settings)))
+        return kInsecureMessage;
+    return {};
+}
+
+namespace {
+
+// Answers of the authority that make no invoice and may pass: a token it does not take (yet), a
+// counter told to slow down, a service down for the moment. The bill waits; it is never refused for them.
+bool refusedForNow(int httpStatus)
+{
+    return httpStatus == 401 || httpStatus == 403 || httpStatus == 429 || httpStatus == 503;
+}
+
+} // namespace
 
 QCoro::Task<FbrSubmissionResult> FbrApiService::submitInvoice(FbrInvoiceRequest invoice, FbrSettingsModel settings)
 {
     namespace body = fbr_invoice_body;
     const ContextAlive alive = ContextAlive::of(m_context);
     FbrSubmissionResult result;
-    const std::optional<qint64> posId = body::posIdNumber(settings.posId);
-    if (!posId) {
-        // No made-up id is ever sent in its place: the bill waits for the settings.
-        result.status = kRejected;
-        result.message = kNoPosIdMessage;
+    if (const QString refusal = refusalHere(settings); !refusal.isEmpty()) {
+        result.status = kPendingUpload;
+        result.message = refusal;
         result.refusedHere = true;
         co_return result;
     }
+    const qint64 posId = *body::posIdNumber(settings.posId);
     const QUrl url = endpointFor(settings);
-    if (!isSafeEndpoint(url)) {
-        result.status = kRejected;
-        result.message = kInsecureMessage;
-        result.refusedHere = true;
-        co_return result;
-    }
 
     FbrAuditLogModel entry;
     entry.id = newUuid();
@@ -185,41 +208,65 @@ QCoro::Task<FbrSubmissionResult> FbrApiService::submitInvoice(FbrInvoiceRequest 
     entry.endpoint = url.toString();
     entry.environment = settings.environment;
     entry.createdAt = Clock::instance().now().toLocalTime();
-    const QByteArray request = body::requestBody(invoice, settings, *posId);
+    const QByteArray request = body::requestBody(invoice, settings, posId);
     entry.requestPayload = QString::fromUtf8(request);
 
-    const auto pending = [&](const QString& why, int statusCode) {
+    // Not answered: the bill waits when the authority cannot have taken it, and is to be checked
+    // when it may have.
+    const auto unanswered = [&](const QString& why, int statusCode, bool maybeTaken) {
         notice(kApiSubmitFailed, invoice.invoiceNumber + QStringLiteral(": ") + why);
+        const QString status = maybeTaken ? kToCheck : kPendingUpload;
         entry.statusCode = statusCode;
-        entry.status = kPendingUpload;
-        entry.responsePayload = QString::fromUtf8(body::textObject({{"status", kPendingUpload}, {"error", why}}));
-        result.status = kPendingUpload;
-        result.message = kPendingMessage;
+        entry.status = status;
+        entry.responsePayload = QString::fromUtf8(
+            body::textObject({{"status", status}, {"error", maybeTaken ? why + QStringLiteral(". ") + kToCheckMessage : why}}));
+        result.status = status;
+        result.message = maybeTaken ? kToCheckMessage : kPendingMessage;
     };
 
     if (!isOnline()) {
-        pending(kApiNoInternet, 0);
+        unanswered(kApiNoInternet, 0, false);
     } else {
         QCoro::Task<Exchange> posting = post(url, request, settings.authToken, m_submitLimit);
         const Exchange answer = co_await posting;
         alive.check();
         if (answer.status == 0) {
-            pending(answer.error, 0);
+            unanswered(answer.error, 0, answer.sent);
+        } else if (refusedForNow(answer.status)) {
+            const body::Answer read = body::readAnswer(answer.status, answer.body);
+            const QString said = read.message.trimmed().isEmpty() ? QString() : QStringLiteral(": ") + read.message.trimmed();
+            notice(kApiSubmitFailed, invoice.invoiceNumber + QStringLiteral(": HTTP ") + QString::number(answer.status) + said);
+            entry.statusCode = answer.status;
+            entry.status = kPendingUpload;
+            entry.responsePayload = QString::fromUtf8(body::textObject(
+                {{"status", kPendingUpload},
+                 {"error", QStringLiteral("FBR refused the request for now (HTTP %1)%2. The bill waits and is sent again.")
+                               .arg(answer.status)
+                               .arg(said)},
+                 {"answer", QString::fromUtf8(answer.body)}}));
+            result.status = kPendingUpload;
+            result.message = kPendingMessage;
         } else {
             const body::Answer read = body::readAnswer(answer.status, answer.body);
             if (read.kind == body::Answer::Kind::unreadable) {
-                pending(read.message, answer.status);
+                // A reply that tells nothing (a gateway's error page): the post may have been taken.
+                unanswered(read.message, answer.status, true);
             } else {
                 entry.statusCode = answer.status;
                 entry.responsePayload = QString::fromUtf8(answer.body);
-                if (read.kind == body::Answer::Kind::accepted) {
+                if (read.kind == body::Answer::Kind::accepted && settings.isSandbox()) {
+                    // The sandbox's number proves the link, not a sale: it never goes on a receipt as fiscal.
+                    entry.status = kAccepted;
+                    result.status = kSandboxAccepted;
+                    result.irn = read.invoiceNumber;
+                    result.message = QStringLiteral("FBR Sandbox invoice accepted and IRN verified.");
+                } else if (read.kind == body::Answer::Kind::accepted) {
                     entry.status = kAccepted;
                     result.status = kAccepted;
                     result.irn = read.invoiceNumber;
                     result.qrCode = body::verificationLink(m_endpoints.portal, read.invoiceNumber, settings.posId, settings.ntn,
                                                            invoice.totalAmount, invoice.createdAt);
-                    result.message = settings.isSandbox() ? QStringLiteral("FBR Sandbox invoice accepted and IRN verified.")
-                                                          : QStringLiteral("Invoice successfully fiscalized with FBR Production REZ.");
+                    result.message = QStringLiteral("Invoice successfully fiscalized with FBR Production REZ.");
                 } else {
                     entry.status = kRejected;
                     result.status = kRejected;
@@ -230,6 +277,29 @@ QCoro::Task<FbrSubmissionResult> FbrApiService::submitInvoice(FbrInvoiceRequest 
     }
     QCoro::Task<> writing = audit(entry);
     co_await writing;
+    co_return result;
+}
+
+QCoro::Task<FbrSubmissionResult> FbrApiService::noteToCheck(FbrInvoiceRequest invoice, FbrSettingsModel settings)
+{
+    FbrAuditLogModel entry;
+    entry.id = newUuid();
+    entry.businessId = settings.businessId;
+    entry.invoiceId = invoice.invoiceId;
+    entry.invoiceNumber = invoice.invoiceNumber;
+    entry.action = QStringLiteral("invoice_submit");
+    entry.endpoint = endpointFor(settings).toString();
+    entry.environment = settings.environment;
+    entry.createdAt = Clock::instance().now().toLocalTime();
+    entry.statusCode = 0;
+    entry.status = kToCheck;
+    entry.responsePayload = QString::fromUtf8(fbr_invoice_body::textObject(
+        {{"status", kToCheck}, {"error", QStringLiteral("A post of this bill was begun before and never answered. ") + kToCheckMessage}}));
+    QCoro::Task<> writing = audit(entry);
+    co_await writing;
+    FbrSubmissionResult result;
+    result.status = kToCheck;
+    result.message = kToCheckMessage;
     co_return result;
 }
 

@@ -19,6 +19,11 @@ namespace tv {
 
 namespace {
 const QString kQueueError = QStringLiteral("FBR upload queue error: ");
+const QString kClaimedElsewhere = QStringLiteral("Another counter is sending this bill to FBR.");
+const QString kServerNotAnswering =
+    QStringLiteral("The shop's server did not answer, so the bill was not sent to FBR. It waits and is sent again.");
+// How long a save waits for another pass's post of its bill: that post's own limit, and some.
+constexpr std::chrono::milliseconds kLongestSettle{std::chrono::seconds(30)};
 
 bool queueIsWaiting(const InvoiceModel& bill)
 {
@@ -26,7 +31,10 @@ bool queueIsWaiting(const InvoiceModel& bill)
 }
 } // namespace
 
-FbrSubmissionQueue::FbrSubmissionQueue(AppContext& context) : m_context(context) {}
+FbrSubmissionQueue::FbrSubmissionQueue(AppContext& context)
+    : m_context(context), m_claims(std::make_unique<BackendFbrPostClaims>(context))
+{
+}
 
 FbrSubmissionQueue::~FbrSubmissionQueue() = default;
 
@@ -38,6 +46,11 @@ FbrSubmissionQueue& FbrSubmissionQueue::instance()
 void FbrSubmissionQueue::setSettingsSource(SettingsSource source)
 {
     m_settingsSource = std::move(source);
+}
+
+void FbrSubmissionQueue::setClaims(std::unique_ptr<FbrPostClaims> claims)
+{
+    m_claims = std::move(claims);
 }
 
 std::optional<FbrSettingsModel> FbrSubmissionQueue::settings() const
@@ -140,16 +153,6 @@ FbrInvoiceRequest FbrSubmissionQueue::requestOf(const InvoiceModel& bill)
     return r;
 }
 
-QCoro::Task<> FbrSubmissionQueue::enqueue(FbrInvoiceRequest invoice)
-{
-    if (invoice.invoiceId.isEmpty())
-        co_return;
-    m_handedOn.insert(invoice.invoiceId, invoice);
-    // Not stored yet: the preview stores it, and the store's change starts the pass.
-    watch();
-    co_return;
-}
-
 void FbrSubmissionQueue::postponeAfterNoAnswer(const QString& billId)
 {
     Wait& w = m_waits[billId];
@@ -173,6 +176,140 @@ void FbrSubmissionQueue::scheduleNext()
     });
 }
 
+QString FbrSubmissionQueue::holdBack(const std::optional<FbrSettingsModel>& profile) const
+{
+    if (!profile)
+        return FbrApiService::kNoPosIdMessage;
+    if (const QString refusal = m_context.service<FbrApiService>().refusalHere(*profile); !refusal.isEmpty())
+        return refusal;
+    if (!m_context.service<ConnectivityService>().isOnline())
+        return FbrApiService::kPendingMessage;
+    return {};
+}
+
+bool FbrSubmissionQueue::stillWaiting(const QString& billId) const
+{
+    const InvoiceNotifier& store = invoicesProvider(m_context.scope());
+    const std::optional<InvoiceModel> bill = store.record(billId);
+    return bill && queueIsWaiting(*bill);
+}
+
+QCoro::Task<FbrSubmissionResult> FbrSubmissionQueue::attempt(InvoiceModel bill, FbrSettingsModel profile)
+{
+    const QPointer<FbrSubmissionQueue> self(this);
+    AppContext& ctx = m_context;
+    const QString id = bill.id;
+    m_inFlight.insert(id);
+    FbrSubmissionResult result;
+    bool answered = false; // an answer to store on the bill
+    try {
+        if (const auto kept = m_unrecorded.constFind(id); kept != m_unrecorded.cend()) {
+            // Answered before, not stored: stored now, never asked again.
+            result = *kept;
+            answered = true;
+        } else {
+            QCoro::Task<FbrPostClaim> claiming = m_claims->claim(profile.businessId, id);
+            const FbrPostClaim claim = co_await claiming;
+            if (!self)
+                co_return result;
+            if (claim == FbrPostClaim::claimed) {
+                QCoro::Task<FbrSubmissionResult> posting = ctx.service<FbrApiService>().submitInvoice(requestOf(bill), profile);
+                result = co_await posting;
+                if (!self)
+                    co_return result;
+                const bool sent = result.status != FbrApiService::kPendingUpload;
+                QCoro::Task<> settling = m_claims->settle(profile.businessId, id, sent);
+                co_await settling;
+                if (!self)
+                    co_return result;
+                answered = sent;
+            } else if (claim == FbrPostClaim::posted) {
+                // Posted before without an answer that came back (here or on another counter):
+                // the authority may hold it, so it is checked, not posted a second time.
+                QCoro::Task<FbrSubmissionResult> noting = ctx.service<FbrApiService>().noteToCheck(requestOf(bill), profile);
+                result = co_await noting;
+                if (!self)
+                    co_return result;
+                answered = true;
+            } else {
+                result.status = FbrApiService::kPendingUpload;
+                result.message = claim == FbrPostClaim::busy ? kClaimedElsewhere : kServerNotAnswering;
+            }
+        }
+        if (answered) {
+            QCoro::Task<bool> recording = invoicesProvider(ctx.scope()).recordFbrOutcome(id, result.status, result.irn, result.qrCode);
+            const bool recorded = co_await recording;
+            if (!self)
+                co_return result;
+            if (recorded) {
+                m_unrecorded.remove(id);
+                m_waits.remove(id);
+            } else {
+                m_unrecorded.insert(id, result);
+                postponeAfterNoAnswer(id);
+            }
+        } else if (!result.refusedHere) {
+            postponeAfterNoAnswer(id);
+        }
+    } catch (...) {
+        notice(kQueueError, error_hooks::currentExceptionText());
+        if (!self)
+            co_return result;
+        result.status = FbrApiService::kPendingUpload;
+        result.message = FbrApiService::kPendingMessage;
+        postponeAfterNoAnswer(id);
+    }
+    m_inFlight.remove(id);
+    if (const auto waiter = m_awaited.find(id); waiter != m_awaited.end())
+        *waiter = result;
+    emit billSettled(id);
+    co_return result;
+}
+
+QCoro::Task<FbrSubmissionResult> FbrSubmissionQueue::reportNow(QString billId)
+{
+    watch();
+    const QPointer<FbrSubmissionQueue> self(this);
+    const auto stored = [this, &billId] {
+        FbrSubmissionResult r;
+        if (const std::optional<InvoiceModel> bill = invoicesProvider(m_context.scope()).record(billId)) {
+            r.status = bill->fbrStatus.value_or(QString());
+            r.irn = bill->fbrInvoiceNumber;
+            r.qrCode = bill->fbrQrCode;
+        }
+        return r;
+    };
+    // Another pass holds it: its answer is this one's. It ends within the post's own limit.
+    if (m_inFlight.contains(billId)) {
+        m_awaited.insert(billId, std::nullopt);
+        while (m_inFlight.contains(billId)) {
+            const auto settled = co_await qCoro(this, &FbrSubmissionQueue::billSettled, kLongestSettle);
+            if (!self)
+                co_return FbrSubmissionResult{};
+            if (!settled)
+                break;
+        }
+        const std::optional<FbrSubmissionResult> answered = m_awaited.take(billId);
+        if (answered && (answered->status != FbrApiService::kPendingUpload || !stillWaiting(billId)))
+            co_return *answered;
+    }
+    if (m_inFlight.contains(billId) || !stillWaiting(billId))
+        co_return stored();
+    const std::optional<FbrSettingsModel> profile = settings();
+    const QString held = holdBack(profile);
+    const std::optional<InvoiceModel> bill = invoicesProvider(m_context.scope()).record(billId);
+    if (!held.isEmpty() || !bill || bill->businessId != profile->businessId) {
+        FbrSubmissionResult waiting = stored();
+        waiting.message = held.isEmpty() ? FbrApiService::kPendingMessage : held;
+        co_return waiting;
+    }
+    QCoro::Task<FbrSubmissionResult> trying = attempt(*bill, *profile);
+    FbrSubmissionResult result = co_await trying;
+    if (self)
+        recount();
+    co_return result;
+}
+
 QCoro::Task<> FbrSubmissionQueue::drainNow()
 {
     watch();
@@ -182,52 +319,28 @@ QCoro::Task<> FbrSubmissionQueue::drainNow()
     }
     m_draining = true;
     const QPointer<FbrSubmissionQueue> self(this);
-    AppContext& ctx = m_context;
     try {
         do {
             m_passAgain = false;
             const std::optional<FbrSettingsModel> profile = settings();
-            // Without the POS id (or the profile) nothing is posted: the bills wait for it.
-            if (!profile || !fbr_invoice_body::posIdNumber(profile->posId) || !ctx.service<ConnectivityService>().isOnline())
+            // Without the settings, the token or the connection nothing is posted: the bills wait.
+            if (!holdBack(profile).isEmpty())
                 break;
-            bool stop = false;
             for (const InvoiceModel& bill : waitingBills()) {
-                if (stop)
-                    break;
-                if (bill.businessId != profile->businessId || m_inFlight.contains(bill.id))
+                if (bill.businessId != profile->businessId || m_inFlight.contains(bill.id) || !stillWaiting(bill.id))
                     continue;
                 if (const auto w = m_waits.constFind(bill.id); w != m_waits.cend() && w->due > Clock::instance().now())
                     continue;
-                m_inFlight.insert(bill.id);
-                const FbrInvoiceRequest request = m_handedOn.value(bill.id, requestOf(bill));
-                QCoro::Task<FbrSubmissionResult> posting = ctx.service<FbrApiService>().submitInvoice(request, *profile);
-                const FbrSubmissionResult result = co_await posting;
+                QCoro::Task<FbrSubmissionResult> trying = attempt(bill, *profile);
+                const FbrSubmissionResult result = co_await trying;
                 if (!self)
                     co_return;
-                m_inFlight.remove(bill.id);
-                if (result.refusedHere) {
-                    stop = true;
-                } else if (result.status == FbrApiService::kPendingUpload) {
-                    postponeAfterNoAnswer(bill.id);
-                } else {
-                    QCoro::Task<bool> recording = invoicesProvider(ctx.scope()).recordFbrOutcome(bill.id, result.status, result.irn, result.qrCode);
-                    const bool recorded = co_await recording;
-                    if (!self)
-                        co_return;
-                    if (recorded) {
-                        m_waits.remove(bill.id);
-                        m_handedOn.remove(bill.id);
-                    } else {
-                        // Posted again later: the authority answers the same invoice again.
-                        postponeAfterNoAnswer(bill.id);
-                    }
-                }
+                if (result.refusedHere)
+                    break;
             }
         } while (m_passAgain);
     } catch (...) {
         notice(kQueueError, error_hooks::currentExceptionText());
-        if (self)
-            m_inFlight.clear();
     }
     if (!self)
         co_return;

@@ -1,11 +1,13 @@
 #pragma once
 // Bills the authority has not answered yet ("pending upload"): the stored bills of the active
 // business in the tax-authority mode whose status is "pending_upload", so the queue lives with
-// the bill, syncs and survives a restart. Posted again oldest first, one at a time, with
-// back-off, at once when the PC comes online; an accepted or refused answer goes onto the
-// stored bill. A bill is always posted under its own reference, so a re-post never makes a
-// second invoice: it is how an answer that was lost is checked.
+// the bill, syncs and survives a restart. A bill is reported when its save stores it
+// (reportNow); the ones that wait go oldest first, with back-off, at once when the PC comes
+// online. Only a counter that holds the token posts, and only under the shop server's claim on
+// the bill, so two counters never post one bill. A post whose answer was lost is never repeated:
+// the bill is marked "to check". Every answer goes onto the stored bill.
 #include "features/tax_authority/services/fbr_api_service.h"
+#include "features/tax_authority/services/fbr_post_claims.h"
 #include "features/pos/models/invoice_model.h"
 
 #include <QCoro/QCoroTask>
@@ -17,6 +19,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tv {
@@ -37,8 +40,10 @@ public:
     // Follows the stored bills and the connection from now on; the first pass waits for the
     // start-up to finish. Safe to call again.
     void start();
-    // A bill handed on as "pending upload": posted with the same body once it is stored.
-    QCoro::Task<> enqueue(FbrInvoiceRequest invoice);
+    // Reports one stored bill now, ahead of those waiting (the bill preview's save), and answers
+    // what came of it: the authority's answer, or why the bill still waits. A bill another pass
+    // is posting is waited for. A bill that does not wait answers its stored status.
+    QCoro::Task<FbrSubmissionResult> reportNow(QString billId);
     // Bills of the active business still waiting.
     int pendingCount() const;
     // One pass over what is due now.
@@ -47,6 +52,8 @@ public:
     // The profile the bills are posted with: the settings store's unless replaced.
     using SettingsSource = std::function<std::optional<FbrSettingsModel>()>;
     void setSettingsSource(SettingsSource source);
+    // Who may post a bill: the shop server's claims unless replaced.
+    void setClaims(std::unique_ptr<FbrPostClaims> claims);
 
     // The waiting bills of the active business, oldest first.
     QList<InvoiceModel> waitingBills() const;
@@ -55,6 +62,8 @@ public:
 
 signals:
     void pendingChanged();
+    // An attempt on the bill ended (answered, or left waiting).
+    void billSettled(const QString& billId);
 
 private:
     struct Wait {
@@ -67,12 +76,21 @@ private:
     void scheduleNext();
     void postponeAfterNoAnswer(const QString& billId);
     std::optional<FbrSettingsModel> settings() const;
+    // Why nothing is posted from this PC now (settings, token, connection); empty when it may.
+    QString holdBack(const std::optional<FbrSettingsModel>& profile) const;
+    bool stillWaiting(const QString& billId) const;
+    // One bill: claimed, posted and its answer stored. The bill is in flight meanwhile.
+    QCoro::Task<FbrSubmissionResult> attempt(InvoiceModel bill, FbrSettingsModel profile);
 
     AppContext& m_context;
     QPointer<InvoiceNotifier> m_store;
     SettingsSource m_settingsSource;
     QHash<QString, Wait> m_waits;
-    QHash<QString, FbrInvoiceRequest> m_handedOn;
+    // Answers the store has not taken yet: stored again, never posted again.
+    QHash<QString, FbrSubmissionResult> m_unrecorded;
+    std::unique_ptr<FbrPostClaims> m_claims;
+    // Bills a save waits for while another pass posts them, and what that pass answered.
+    QHash<QString, std::optional<FbrSubmissionResult>> m_awaited;
     QSet<QString> m_inFlight;
     bool m_watchingConnection = false;
     bool m_draining = false;

@@ -1,0 +1,29 @@
+#include "saved_bill_report.h"
+
+namespace tv {
+
+namespace {
+
+SavedBillReporter& installedReporter()
+{
+    static SavedBillReporter reporter;
+    return reporter;
+}
+
+} // namespace
+
+void installSavedBillReporter(SavedBillReporter reporter)
+{
+    installedReporter() = std::move(reporter);
+}
+
+QCoro::Task<SavedBillReport> reportSavedBill(QString billId)
+{
+    const SavedBillReporter reporter = installedReporter();
+    if (!reporter)
+        co_return SavedBillReport{};
+    QCoro::Task<SavedBillReport> reporting = reporter(std::move(billId));
+    co_return co_await reporting;
+}
+
+} // namespace tv
