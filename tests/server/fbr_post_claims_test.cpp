@@ -1,6 +1,7 @@
 // The shop server's claims on bills posted to the tax authority: one reporting counter posts a
-// bill at a time, a post that never left is handed back, and a bill whose post was begun and
-// never settled is never claimed for a second post.
+// bill at a time, a post that never left is handed back, an answered one is never posted again
+// (its answer comes by sync), and a bill whose post was begun and never answered is never claimed
+// for a second post.
 #include "device_credential_fixture.h"
 #include "shop_rows.h"
 
@@ -24,18 +25,19 @@ protected:
         ASSERT_EQ(call("POST", "/rest/v1/fbr_settings", profile, owner.accessToken).status, 201);
     }
     // The counter's claim on the bill: "claimed", "busy" or "posted"; the HTTP status when refused.
-    QString claim(const QString& token, const QString& bill, const QString& business = {}) const
+    QString claim(const QString& token, const QString& bill, const QString& business = {}, const QString& pc = {}) const
     {
         const auto a = call("POST", "/rest/v1/rpc/claim_fbr_post",
-                            QJsonObject{{"p_business_id", business.isEmpty() ? owner.businessId : business}, {"p_invoice_id", bill}}, token);
+                            QJsonObject{{"p_business_id", business.isEmpty() ? owner.businessId : business}, {"p_invoice_id", bill}, {"p_pc", pc}},
+                            token);
         if (a.status != 200)
             return QString::number(a.status);
         return QJsonDocument::fromJson("[" + a.body + "]").array().first().toString();
     }
-    int settle(const QString& token, const QString& bill, bool sent) const
+    int settle(const QString& token, const QString& bill, const QString& outcome) const
     {
         return call("POST", "/rest/v1/rpc/settle_fbr_post",
-                    QJsonObject{{"p_business_id", owner.businessId}, {"p_invoice_id", bill}, {"p_sent", sent}}, token)
+                    QJsonObject{{"p_business_id", owner.businessId}, {"p_invoice_id", bill}, {"p_outcome", outcome}}, token)
             .status;
     }
     // A counter that proved the token there (its POS id given on it).
@@ -66,17 +68,29 @@ TEST_F(FbrPostClaimsTest, OneCounterPostsABillAndALostAnswerIsNeverPostedAgain)
     EXPECT_EQ(claim(second, lost), "busy") << "another counter holds the claim";
     EXPECT_EQ(claim(first, lost), "posted") << "the same counter asking again has a post begun";
     // The answer was lost: the post stays counted, whoever asks, once the claim ends.
-    EXPECT_EQ(settle(first, lost, true), 200);
+    EXPECT_EQ(settle(first, lost, "lost"), 200);
     EXPECT_EQ(claim(second, lost), "posted");
     EXPECT_EQ(claim(owner.accessToken, lost), "posted");
 
     // A post that never left the PC is handed back; then any reporting counter may post it.
     const QString unsent = shop::newId();
     EXPECT_EQ(claim(first, unsent), "claimed");
-    EXPECT_EQ(settle(second, unsent, false), 200);
+    EXPECT_EQ(settle(second, unsent, "unsent"), 200);
     EXPECT_EQ(claim(second, unsent), "busy") << "only the claimant hands its claim back";
-    EXPECT_EQ(settle(first, unsent, false), 200);
+    EXPECT_EQ(settle(first, unsent, "unsent"), 200);
     EXPECT_EQ(claim(second, unsent), "claimed");
+    // Answered: the other counters wait for the answer on the bill, and never post it.
+    EXPECT_EQ(settle(second, unsent, "answered"), 200);
+    EXPECT_EQ(claim(first, unsent), "answered");
+    EXPECT_EQ(claim(second, unsent), "answered");
+    EXPECT_EQ(settle(second, unsent, "maybe"), 400);
+
+    // The owner's own PCs carry no device row: each is told apart by the id it gives.
+    const QString shared = shop::newId();
+    EXPECT_EQ(claim(owner.accessToken, shared, {}, "pc-till-1"), "claimed");
+    EXPECT_EQ(claim(owner.accessToken, shared, {}, "pc-till-2"), "busy");
+    EXPECT_EQ(claim(first, shared), "busy");
+    EXPECT_EQ(claim(owner.accessToken, shared, {}, "pc-till-1"), "posted");
 }
 
 TEST_F(FbrPostClaimsTest, OnlyAReportingCounterOfTheBusinessClaims)

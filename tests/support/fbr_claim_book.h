@@ -16,6 +16,7 @@ struct FbrClaimLedger {
         bool heldElsewhere = false; // another counter's live claim
         bool heldHere = false;
         int postsBegun = 0;
+        bool answered = false;
     };
     QHash<QString, Claim> claims;
     QStringList asked;      // bill ids, in the order claims were asked
@@ -31,6 +32,8 @@ public:
         if (m_ledger->unreachable)
             co_return FbrPostClaim::unreachable;
         FbrClaimLedger::Claim& c = m_ledger->claims[invoiceId];
+        if (c.answered)
+            co_return FbrPostClaim::answered;
         if (c.heldElsewhere)
             co_return FbrPostClaim::busy;
         if (c.postsBegun > 0)
@@ -39,11 +42,13 @@ public:
         c.postsBegun = 1;
         co_return FbrPostClaim::claimed;
     }
-    QCoro::Task<> settle(QString, QString invoiceId, bool sent) override
+    QCoro::Task<> settle(QString, QString invoiceId, FbrPostOutcome outcome) override
     {
         FbrClaimLedger::Claim& c = m_ledger->claims[invoiceId];
-        if (c.heldHere && !sent)
+        if (c.heldHere && outcome == FbrPostOutcome::unsent)
             c.postsBegun = 0;
+        if (c.heldHere && outcome == FbrPostOutcome::answered)
+            c.answered = true;
         c.heldHere = false;
         co_return;
     }

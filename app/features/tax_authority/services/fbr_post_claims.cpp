@@ -2,6 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
+#include "core/services/device_session_service.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 
@@ -12,7 +13,10 @@ namespace tv {
 QCoro::Task<FbrPostClaim> BackendFbrPostClaims::claim(QString businessId, QString invoiceId)
 {
     try {
-        const QJsonObject params{{"p_business_id", businessId}, {"p_invoice_id", invoiceId}};
+        // The owner's own PCs carry no device row: each names itself by its fingerprint.
+        QCoro::Task<QString> naming = m_context.service<DeviceSessionService>().getDeviceFingerprint();
+        const QString pc = co_await naming;
+        const QJsonObject params{{"p_business_id", businessId}, {"p_invoice_id", invoiceId}, {"p_pc", pc}};
         QCoro::Task<BackendResult<QJsonValue>> asking = m_context.service<BackendClient>().rpc(QStringLiteral("claim_fbr_post"), params);
         const BackendResult<QJsonValue> answer = co_await asking;
         if (!answer.ok()) {
@@ -24,6 +28,8 @@ QCoro::Task<FbrPostClaim> BackendFbrPostClaims::claim(QString businessId, QStrin
             co_return FbrPostClaim::claimed;
         if (word == QLatin1String("busy"))
             co_return FbrPostClaim::busy;
+        if (word == QLatin1String("answered"))
+            co_return FbrPostClaim::answered;
         if (word == QLatin1String("posted"))
             co_return FbrPostClaim::posted;
         notice(QStringLiteral("FBR post claim answered: "), word);
@@ -33,10 +39,15 @@ QCoro::Task<FbrPostClaim> BackendFbrPostClaims::claim(QString businessId, QStrin
     co_return FbrPostClaim::unreachable;
 }
 
-QCoro::Task<> BackendFbrPostClaims::settle(QString businessId, QString invoiceId, bool sent)
+QCoro::Task<> BackendFbrPostClaims::settle(QString businessId, QString invoiceId, FbrPostOutcome outcome)
 {
     try {
-        const QJsonObject params{{"p_business_id", businessId}, {"p_invoice_id", invoiceId}, {"p_sent", sent}};
+        QCoro::Task<QString> naming = m_context.service<DeviceSessionService>().getDeviceFingerprint();
+        const QString pc = co_await naming;
+        const QString word = outcome == FbrPostOutcome::unsent     ? QStringLiteral("unsent")
+                             : outcome == FbrPostOutcome::answered ? QStringLiteral("answered")
+                                                                   : QStringLiteral("lost");
+        const QJsonObject params{{"p_business_id", businessId}, {"p_invoice_id", invoiceId}, {"p_outcome", word}, {"p_pc", pc}};
         QCoro::Task<BackendResult<QJsonValue>> telling = m_context.service<BackendClient>().rpc(QStringLiteral("settle_fbr_post"), params);
         const BackendResult<QJsonValue> answer = co_await telling;
         // An unsettled claim runs out by itself; one whose post never left is then read as posted,

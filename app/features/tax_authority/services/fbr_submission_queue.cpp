@@ -218,7 +218,10 @@ QCoro::Task<FbrSubmissionResult> FbrSubmissionQueue::attempt(InvoiceModel bill, 
                 if (!self)
                     co_return result;
                 const bool sent = result.status != FbrApiService::kPendingUpload;
-                QCoro::Task<> settling = m_claims->settle(profile.businessId, id, sent);
+                const FbrPostOutcome outcome = !sent ? FbrPostOutcome::unsent
+                                               : result.answerLost() ? FbrPostOutcome::lost
+                                                                     : FbrPostOutcome::answered;
+                QCoro::Task<> settling = m_claims->settle(profile.businessId, id, outcome);
                 co_await settling;
                 if (!self)
                     co_return result;
@@ -232,8 +235,10 @@ QCoro::Task<FbrSubmissionResult> FbrSubmissionQueue::attempt(InvoiceModel bill, 
                     co_return result;
                 answered = true;
             } else {
+                // Another counter is at it, or has the answer (it reaches this one on the bill), or the
+                // server that says so is out of reach: the bill waits.
                 result.status = FbrApiService::kPendingUpload;
-                result.message = claim == FbrPostClaim::busy ? kClaimedElsewhere : kServerNotAnswering;
+                result.message = claim == FbrPostClaim::unreachable ? kServerNotAnswering : kClaimedElsewhere;
             }
         }
         if (answered) {
