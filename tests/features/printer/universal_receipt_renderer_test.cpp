@@ -719,6 +719,35 @@ TEST(UniversalReceiptRenderer, OnlyAnAcceptedBillPrintsAsFiscal)
     EXPECT_FALSE(isFiscalBill(QStringLiteral("normal"), QStringLiteral("accepted"), QStringLiteral("100482FBR000001")));
 }
 
+// An answer of the authority's test service prints as a test: nothing of the authority's
+// invoice, even with a QR text stored on the bill, and the shop's slip QR as a normal bill has.
+TEST(UniversalReceiptRenderer, ASandboxAnswerPrintsAsATestBill)
+{
+    const QString link = QStringLiteral("https://verify.example/?irn=SBX-100482-000077&posid=100482");
+    ReceiptDocumentData d = bill();
+    d.invoiceMode = QStringLiteral("fbr");
+    d.fbrStatus = QStringLiteral("sandbox_accepted");
+    d.fbrInvoiceNumber = QStringLiteral("SBX-100482-000077");
+    d.fbrQrCode = link;
+    d.fbrPosId = QStringLiteral("100482");
+    PrinterStudioSettingsModel s = profile();
+    s.showUniqueReceiptQr = true;
+    const QByteArray pdf = generateUniversalReceiptPdf(d, s);
+    const auto text = test::runPdfTool(QStringLiteral("pdftotext"), pdf, {QStringLiteral("-")});
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString flat = QString(*text).replace(u'\n', u' ');
+    EXPECT_TRUE(flat.contains(QStringLiteral("SANDBOX — not a tax invoice"))) << flat.toStdString();
+    for (const QString& fiscal : {QStringLiteral("FEDERAL BOARD OF REVENUE"), QStringLiteral("FBR DIGITAL POS INVOICE"),
+                                  QStringLiteral("SBX-100482-000077"), QStringLiteral("POS ID"), QStringLiteral("Verify via FBR"),
+                                  QStringLiteral("FBR: pending upload")})
+        EXPECT_FALSE(flat.contains(fiscal)) << fiscal.toStdString();
+    const QStringList codes = codesOnPage(pdf);
+    EXPECT_FALSE(codes.contains(link)) << codes.join(", ").toStdString();
+    const bool slip = std::any_of(codes.cbegin(), codes.cend(), [](const QString& t) { return t.startsWith("TVR1|"); });
+    EXPECT_TRUE(slip) << "the slip QR of a normal bill: " << codes.join(", ").toStdString();
+}
+
 TEST(UniversalReceiptRenderer, LogoBoostKeepsWhatItCannotRead)
 {
     EXPECT_EQ(boostThermalLogoContrast({}), QByteArray());

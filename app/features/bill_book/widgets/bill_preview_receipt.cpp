@@ -236,7 +236,7 @@ private:
 
     void codes()
     {
-        const bool slipQr = m_p.showUniqueReceiptQr && m_d.invoiceMode.value_or(QString()) != QLatin1String("fbr");
+        const bool slipQr = m_p.showUniqueReceiptQr && m_d.takesSlipQr();
         if (!m_p.showBarcode && !slipQr)
             return;
         m_y += 4;

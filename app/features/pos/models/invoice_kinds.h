@@ -37,6 +37,15 @@ enum class InvoiceMode {
     fbr,    // "fbr": reported to the tax authority
 };
 
+// What the tax authority answered a bill, as `fbr_status` stores it. The status stays text on
+// the bill, so a spelling a later build writes reads back as written.
+inline const QString kFbrStatusAccepted = QStringLiteral("accepted");
+// Accepted by the authority's test service: the number is kept for the audit trail, but the bill
+// is no tax invoice.
+inline const QString kFbrStatusSandboxAccepted = QStringLiteral("sandbox_accepted");
+inline const QString kFbrStatusRejected = QStringLiteral("rejected");
+inline const QString kFbrStatusPendingAuth = QStringLiteral("pending_fbr_auth");
+
 InvoiceStatus invoiceStatusFromText(const QString& text);
 QString toText(InvoiceStatus status);
 PaymentMethod paymentMethodFromText(const QString& text);

@@ -1,6 +1,15 @@
 #include "features/printer/services/receipt_document_data.h"
 
+#include "features/pos/models/invoice_kinds.h"
+
 namespace tv {
+
+namespace {
+bool isTaxAuthorityMode(const QString& invoiceMode)
+{
+    return invoiceMode.trimmed() == QLatin1String("fbr");
+}
+} // namespace
 
 double ReceiptDocumentData::totalUnitsQty() const
 {
@@ -15,10 +24,20 @@ bool ReceiptDocumentData::isFiscal() const
     return isFiscalBill(invoiceMode.value_or(QString()), fbrStatus, fbrInvoiceNumber);
 }
 
+bool ReceiptDocumentData::isSandboxTest() const
+{
+    return isTaxAuthorityMode(invoiceMode.value_or(QString())) && fbrStatus.value_or(QString()).trimmed() == kFbrStatusSandboxAccepted;
+}
+
+bool ReceiptDocumentData::takesSlipQr() const
+{
+    return !isTaxAuthorityMode(invoiceMode.value_or(QString())) || isSandboxTest();
+}
+
 bool isFiscalBill(const QString& invoiceMode, const std::optional<QString>& fbrStatus,
                   const std::optional<QString>& fbrInvoiceNumber)
 {
-    if (invoiceMode.trimmed() != QLatin1String("fbr") || !fbrStatus || fbrStatus->trimmed() != QLatin1String("accepted"))
+    if (!isTaxAuthorityMode(invoiceMode) || !fbrStatus || fbrStatus->trimmed() != kFbrStatusAccepted)
         return false;
     const QString number = fbrInvoiceNumber.value_or(QString()).trimmed();
     return !number.isEmpty() && number.compare(QLatin1String("Not Available"), Qt::CaseInsensitive) != 0;
@@ -26,9 +45,10 @@ bool isFiscalBill(const QString& invoiceMode, const std::optional<QString>& fbrS
 
 QString ReceiptDocumentData::unreportedFbrLabel() const
 {
+    if (isSandboxTest())
+        return QStringLiteral("SANDBOX — not a tax invoice");
     const QString status = fbrStatus.value_or(QString()).trimmed();
-    const bool refused = status == QLatin1String("rejected") || status == QLatin1String("pending_fbr_auth")
-                         || status == QLatin1String("accepted");
+    const bool refused = status == kFbrStatusRejected || status == kFbrStatusPendingAuth || status == kFbrStatusAccepted;
     return refused ? QStringLiteral("FBR: not accepted") : QStringLiteral("FBR: pending upload");
 }
 

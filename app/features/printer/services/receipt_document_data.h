@@ -44,7 +44,7 @@ struct ReceiptDocumentData {
     std::optional<QString> bankName;
     std::optional<QString> referenceNo;
     std::optional<QString> invoiceMode; // "normal" or "fbr"
-    // "accepted", "pending_upload" or "rejected"; none for a normal bill.
+    // "accepted", "sandbox_accepted", "pending_upload" or "rejected"; none for a normal bill.
     std::optional<QString> fbrStatus;
     std::optional<QString> fbrInvoiceNumber;
     std::optional<QString> fbrQrCode;
@@ -56,8 +56,14 @@ struct ReceiptDocumentData {
     double totalUnitsQty() const;
     // Whether the receipt is a fiscal one: see isFiscalBill.
     bool isFiscal() const;
+    // A bill of the tax-authority mode that only the authority's test service accepted.
+    bool isSandboxTest() const;
+    // Whether the shop's own slip QR may go on the receipt: a normal bill, or a sandbox test,
+    // which prints as one. A bill reported to the authority carries the authority's QR alone.
+    bool takesSlipQr() const;
     // What a bill of the tax-authority mode that is not fiscal prints in place of the
-    // authority's block: "FBR: not accepted" once refused, else "FBR: pending upload".
+    // authority's block: "SANDBOX — not a tax invoice" for a sandbox test, "FBR: not accepted"
+    // once refused, else "FBR: pending upload".
     QString unreportedFbrLabel() const;
 };
 

@@ -321,7 +321,7 @@ ReportBlock Layout::barcode(qreal width) const
 ReportBlock Layout::codesBlock() const
 {
     const qreal w = m.innerWidth;
-    const bool slip = s.showUniqueReceiptQr && !isTaxInvoice();
+    const bool slip = s.showUniqueReceiptQr && d.takesSlipQr();
     const QString slipText =
         ReceiptQrHelper().buildUniqueQrPayload(d.billNo, d.shopId, d.date, d.netTotal);
     Column c;
@@ -423,7 +423,8 @@ QList<ReportBlock> Layout::summaryBlocks() const
         out.append(summaryRow(QStringLiteral("Ref / TID #:"), *d.referenceNo, false));
 
     if (isTaxInvoice() && !d.isFiscal()) {
-        // Reported but not (yet) accepted: said plainly, with no number or QR of the authority.
+        // Reported but not (yet) accepted, or accepted by the test service only: said plainly,
+        // with no number or QR of the authority.
         Column c;
         c.gap(5);
         c.add(text(d.unreportedFbrLabel(), m.small, true, Qt::black, w, Qt::AlignHCenter));
@@ -458,7 +459,7 @@ QList<ReportBlock> Layout::summaryBlocks() const
         c.block.size.setWidth(w);
         out.append(c.block);
     }
-    if (s.showBarcode || (s.showUniqueReceiptQr && !isTaxInvoice()))
+    if (s.showBarcode || (s.showUniqueReceiptQr && d.takesSlipQr()))
         out.append(codesBlock());
     const QString footer = pickNote(d.footerNote, s.footerNote);
     if (!footer.isEmpty()) {

@@ -19,6 +19,7 @@
 #include "core/utils/async.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/pdf_preview_dialog.h"
+#include "support/render_png.h"
 #include "support/test_paths.h"
 #include "ui/features/pos/counter_cart_fixture.h"
 
@@ -642,6 +643,41 @@ TEST_F(BillPreviewScreenTest, TheProfileDecidesWhatTheStripShows)
                          || line.contains(QStringLiteral("Verify via FBR")))
                 << line.toStdString();
     }
+}
+
+// A bill the authority's test service accepted shows as a test bill: none of the authority's
+// invoice, though the bill keeps the test number, a QR text and the POS id.
+TEST_F(BillPreviewScreenTest, ASandboxAnswerShowsAsATestBill)
+{
+    const QString link = QStringLiteral("https://verify.example/?irn=SBX-100482-000077&posid=100482");
+    ReceiptDocumentData d;
+    d.billNo = QStringLiteral("INV-9001");
+    d.date = QDateTime(QDate(2026, 12, 19), QTime(18, 30));
+    d.storeName = QStringLiteral("Ali Traders");
+    d.partyName = QStringLiteral("Khalid");
+    d.items = {{QStringLiteral("Sugar"), 2, Money::fromRupees(150)}};
+    d.subtotal = Money::fromRupees(300);
+    d.netTotal = Money::fromRupees(300);
+    d.invoiceMode = QStringLiteral("fbr");
+    d.fbrStatus = QStringLiteral("sandbox_accepted");
+    d.fbrInvoiceNumber = QStringLiteral("SBX-100482-000077");
+    d.fbrQrCode = link;
+    d.fbrPosId = QStringLiteral("100482");
+    BillPreviewReceipt receipt;
+    receipt.setReceipt(d, PrinterStudioSettingsModel{});
+    const QStringList lines = receipt.shownLines();
+    const QString all = lines.join(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("SANDBOX — not a tax invoice"))) << all.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Verified Shop & Return Slip QR"))) << "the slip QR of a normal bill\n" << all.toStdString();
+    for (const QString& fiscal : {QStringLiteral("FBR DIGITAL POS INVOICE"), QStringLiteral("FEDERAL BOARD OF REVENUE"),
+                                  QStringLiteral("FBR Invoice No"), QStringLiteral("POS Registration ID"), QStringLiteral("SBX-100482-000077"),
+                                  QStringLiteral("Verify via FBR"), link})
+        EXPECT_FALSE(all.contains(fiscal)) << fiscal.toStdString() << "\n" << all.toStdString();
+
+    const QString path = renderPng(receipt, QStringLiteral("bill_preview_sandbox_receipt"), 380, receipt.heightAt(380));
+    const QImage shot(path);
+    ASSERT_FALSE(shot.isNull()) << path.toStdString();
+    EXPECT_EQ(shot.height(), receipt.heightAt(380)) << "the whole strip is in the picture, nothing cut";
 }
 
 TEST_F(BillPreviewScreenTest, TheSheetIsAsWideAsThePaperAllows)
