@@ -27,6 +27,7 @@ TEST(ReceiptDocumentData, TheAuthoritysAnswerDecidesHowTheBillPrints)
          QStringLiteral("SANDBOX — not a tax invoice")},
         {"waiting for upload", "fbr", QStringLiteral("pending_upload"), false, false, false, QStringLiteral("FBR: pending upload")},
         {"refused", "fbr", QStringLiteral("rejected"), false, false, false, QStringLiteral("FBR: not accepted")},
+        {"posted, its answer lost", "fbr", QStringLiteral("to_check"), false, false, false, QStringLiteral("FBR: to be checked")},
         {"normal bill", "normal", std::nullopt, false, false, true, {}},
         {"normal bill with a stray test answer", "normal", QStringLiteral("sandbox_accepted"), false, false, true, {}},
     };

@@ -45,6 +45,9 @@ inline const QString kFbrStatusAccepted = QStringLiteral("accepted");
 inline const QString kFbrStatusSandboxAccepted = QStringLiteral("sandbox_accepted");
 inline const QString kFbrStatusRejected = QStringLiteral("rejected");
 inline const QString kFbrStatusPendingAuth = QStringLiteral("pending_fbr_auth");
+inline const QString kFbrStatusPendingUpload = QStringLiteral("pending_upload");
+// Posted, but the answer was lost: the authority may hold the invoice; the owner checks it there.
+inline const QString kFbrStatusToCheck = QStringLiteral("to_check");
 
 InvoiceStatus invoiceStatusFromText(const QString& text);
 QString toText(InvoiceStatus status);

@@ -20,9 +20,9 @@ QCoro::Task<bool> InvoiceNotifier::recordFbrOutcome(QString invoiceId, QString s
                                                     std::optional<QString> qrCode)
 {
     const QPointer<InvoiceNotifier> self(this);
-    const bool accepted = status == QLatin1String("accepted");
+    const bool accepted = status == kFbrStatusAccepted;
     // A sandbox test keeps the sandbox's number for the audit trail, never a QR to verify.
-    const bool numbered = accepted || status == QLatin1String("sandbox_accepted");
+    const bool numbered = accepted || status == kFbrStatusSandboxAccepted;
     LocalUnitOfWork unit;
     try {
         QCoro::Task<std::optional<InvoiceModel>> finding = liveBillForChange(invoiceId, kFbrOutcomeError);

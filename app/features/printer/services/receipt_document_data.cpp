@@ -48,6 +48,8 @@ QString ReceiptDocumentData::unreportedFbrLabel() const
     if (isSandboxTest())
         return QStringLiteral("SANDBOX — not a tax invoice");
     const QString status = fbrStatus.value_or(QString()).trimmed();
+    if (status == kFbrStatusToCheck)
+        return QStringLiteral("FBR: to be checked");
     const bool refused = status == kFbrStatusRejected || status == kFbrStatusPendingAuth || status == kFbrStatusAccepted;
     return refused ? QStringLiteral("FBR: not accepted") : QStringLiteral("FBR: pending upload");
 }

@@ -62,6 +62,7 @@ struct FbrSubmissionResult {
 // One per application context.
 class FbrApiService {
 public:
+    // The bill's stored spellings (kFbrStatus… beside the bill's model), named here for the service's answers.
     static inline const QString kAccepted = QStringLiteral("accepted");
     static inline const QString kRejected = QStringLiteral("rejected");
     static inline const QString kPendingUpload = QStringLiteral("pending_upload");
