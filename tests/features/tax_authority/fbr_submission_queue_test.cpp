@@ -354,6 +354,36 @@ TEST_F(FbrSubmissionQueueTest, ASandboxAnswerIsStoredAsATestWithoutAQr)
     EXPECT_EQ(queue().pendingCount(), 0);
 }
 
+TEST_F(FbrSubmissionQueueTest, BillsMarkedRefusedThatTheAuthorityNeverRefusedAreReportedAfterAll)
+{
+    // What an older build left: bills stored refused though never sent (no POS id yet) or turned
+    // away for the token, and one the authority truly refused.
+    goOffline();
+    const QString neverSent = storeWaiting("INV-A");
+    const QString tokenRefused = storeWaiting("INV-B");
+    const QString trulyRefused = storeWaiting("INV-C");
+    db().run("UPDATE invoices SET fbr_status = 'rejected' WHERE id IN (?, ?, ?)", {neverSent, tokenRefused, trulyRefused});
+    const auto auditRow = [this](const QString& bill, int code) {
+        db().run("INSERT INTO fbr_audit_logs (id, business_id, invoice_id, action, status_code, status, created_at) "
+                  "VALUES (?, ?, ?, 'invoice_submit', ?, 'rejected', '2026-12-01T10:00:00')",
+                  {newUuid(), business, bill, code});
+    };
+    auditRow(tokenRefused, 401);
+    auditRow(trulyRefused, 400);
+
+    // This build's first start on that file.
+    restartApp();
+    ASSERT_TRUE(test::waitUntil([] { return invoicesProvider().state().loaded(); }));
+    wire();
+    queue().setClaims(std::make_unique<test::FbrClaimBook>(claims));
+    comeOnline();
+    test::run(queue().drainNow());
+    ASSERT_TRUE(test::waitUntil([&] { return statusOf(neverSent) == "accepted" && statusOf(tokenRefused) == "accepted"; }))
+        << statusOf(neverSent).toStdString() << " " << statusOf(tokenRefused).toStdString();
+    EXPECT_EQ(statusOf(trulyRefused), "rejected") << "the authority's own refusal stands";
+    EXPECT_EQ(authority.requests.size(), 2);
+}
+
 TEST_F(FbrSubmissionQueueTest, AnAcceptedBillKeepsItsNumber)
 {
     const QString id = storeWaiting("INV-1");

@@ -2,10 +2,12 @@
 
 #include "features/pos/state/invoice_notifier.h"
 #include "features/tax_authority/services/fbr_invoice_body.h"
+#include "features/tax_authority/services/fbr_unsent_refusals.h"
 #include "features/tax_authority/state/fbr_settings_notifier.h"
 
 #include "core/app_context.h"
 #include "core/offline/connectivity_service.h"
+#include "core/offline/offline_database.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/business_service.h"
 #include "core/utils/async.h"
@@ -271,6 +273,21 @@ QCoro::Task<FbrSubmissionResult> FbrSubmissionQueue::attempt(InvoiceModel bill, 
     co_return result;
 }
 
+QCoro::Task<> FbrSubmissionQueue::reopenUnsentRefusals(QString businessId)
+{
+    const QPointer<FbrSubmissionQueue> self(this);
+    AppContext& ctx = m_context;
+    const QStringList ids = fbrRefusedButUnsent(ctx.service<OfflineDatabase>().connection(), businessId);
+    for (const QString& id : ids) {
+        QCoro::Task<bool> reopening = invoicesProvider(ctx.scope()).recordFbrOutcome(id, FbrApiService::kPendingUpload, std::nullopt, std::nullopt);
+        co_await reopening;
+        if (!self)
+            co_return;
+    }
+    if (!ids.isEmpty())
+        notice(QStringLiteral("FBR upload queue: "), QStringLiteral("%1 bills marked refused without the authority's refusal wait again").arg(ids.size()));
+}
+
 QCoro::Task<FbrSubmissionResult> FbrSubmissionQueue::reportNow(QString billId)
 {
     watch();
@@ -331,6 +348,13 @@ QCoro::Task<> FbrSubmissionQueue::drainNow()
             // Without the settings, the token or the connection nothing is posted: the bills wait.
             if (!holdBack(profile).isEmpty())
                 break;
+            if (!m_reopened.contains(profile->businessId)) {
+                m_reopened.insert(profile->businessId);
+                QCoro::Task<> reopening = reopenUnsentRefusals(profile->businessId);
+                co_await reopening;
+                if (!self)
+                    co_return;
+            }
             for (const InvoiceModel& bill : waitingBills()) {
                 if (bill.businessId != profile->businessId || m_inFlight.contains(bill.id) || !stillWaiting(bill.id))
                     continue;

@@ -79,6 +79,9 @@ private:
     // Why nothing is posted from this PC now (settings, token, connection); empty when it may.
     QString holdBack(const std::optional<FbrSettingsModel>& profile) const;
     bool stillWaiting(const QString& billId) const;
+    // Bills an older build stored refused without the authority's refusal wait again (once per
+    // business and start, on a PC that may post).
+    QCoro::Task<> reopenUnsentRefusals(QString businessId);
     // One bill: claimed, posted and its answer stored. The bill is in flight meanwhile.
     QCoro::Task<FbrSubmissionResult> attempt(InvoiceModel bill, FbrSettingsModel profile);
 
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<FbrPostClaims> m_claims;
     // Bills a save waits for while another pass posts them, and what that pass answered.
     QHash<QString, std::optional<FbrSubmissionResult>> m_awaited;
+    QSet<QString> m_reopened;
     QSet<QString> m_inFlight;
     bool m_watchingConnection = false;
     bool m_draining = false;
