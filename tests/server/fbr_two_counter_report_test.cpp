@@ -53,6 +53,17 @@ protected:
             return shop;
         });
     }
+    // Both counters done with their bills, so no post of theirs outlives the test.
+    void TearDown() override
+    {
+        for (AppContext* c : {counterA, counterB.get()}) {
+            if (!c)
+                continue;
+            c->makeCurrent();
+            EXPECT_TRUE(test::waitUntil([] { return !FbrSubmissionQueue::instance().isBusy(); }));
+        }
+        TwoCounterTest::TearDown();
+    }
     void wireAuthority()
     {
         FbrApiService& api = FbrApiService::instance();
@@ -115,7 +126,12 @@ TEST_F(FbrTwoCounterReportTest, TheCounterWithTheTokenReportsWhatACounterWithout
     counterA->makeCurrent();
     pullHere();
     test::run(FbrSubmissionQueue::instance().drainNow());
-    ASSERT_TRUE(test::waitUntil([&] { return statusHere(bill) == "accepted"; })) << statusHere(bill).toStdString();
+    if (!test::waitUntil([&] { return statusHere(bill) == "accepted"; })) {
+        const FbrSubmissionResult r = test::run(FbrSubmissionQueue::instance().reportNow(bill));
+        const auto p = fbrSettingsProvider().current();
+        FAIL() << "DBG " << r.status.toStdString() << " " << r.message.toStdString() << " pos=" << (p ? p->posId.toStdString() : "-")
+               << " tok=" << (p ? p->authToken.toStdString() : "-") << " req=" << authority.requests.size();
+    }
     ASSERT_EQ(authority.requests.size(), 1);
     EXPECT_EQ(authority.requests[0].headers.value("authorization"), "Bearer " + kToken.toUtf8());
     pushHere();
@@ -138,7 +154,7 @@ TEST_F(FbrTwoCounterReportTest, TwoCountersHoldingTheTokenPostEachBillOnce)
     // Answers come slowly, so both counters are at the bills at once.
     authority.behaviour = FbrStandIn::delay(400);
     counterA->makeCurrent();
-    startDetached([]() -> QCoro::Task<> { co_await SyncEngine::instance().syncAll(true); co_await invoicesProvider().loadInvoices(); }());
+    pullHere();
     // B is given the token.
     counterB->makeCurrent();
     tokenOnB = kToken;
@@ -147,8 +163,16 @@ TEST_F(FbrTwoCounterReportTest, TwoCountersHoldingTheTokenPostEachBillOnce)
         startDetached(FbrSubmissionQueue::instance().drainNow());
     }
     ASSERT_TRUE(test::waitUntil([&] { return authority.invoices.size() == 2; }));
+    // What each counter recorded reaches the other.
+    for (AppContext* c : {counterA, counterB.get()}) {
+        c->makeCurrent();
+        ASSERT_TRUE(test::waitUntil([] { return !FbrSubmissionQueue::instance().isBusy(); }));
+        pushHere();
+    }
     counterB->makeCurrent();
-    ASSERT_TRUE(test::waitUntil([&] { return statusHere(first) == "accepted" && statusHere(second) == "accepted"; }));
+    pullHere();
+    ASSERT_TRUE(test::waitUntil([&] { return statusHere(first) == "accepted" && statusHere(second) == "accepted"; }))
+        << statusHere(first).toStdString() << " " << statusHere(second).toStdString();
     test::settle();
     EXPECT_EQ(authority.requests.size(), 2) << "each bill posted once, by one counter";
     EXPECT_EQ(authority.invoices.size(), 2);

@@ -48,6 +48,8 @@ public:
     int pendingCount() const;
     // One pass over what is due now.
     QCoro::Task<> drainNow();
+    // A pass or a post is under way.
+    bool isBusy() const { return m_draining || !m_inFlight.isEmpty(); }
 
     // The profile the bills are posted with: the settings store's unless replaced.
     using SettingsSource = std::function<std::optional<FbrSettingsModel>()>;
