@@ -7,9 +7,9 @@ namespace {
 constexpr ScreenText kFbrPaymentTexts[] = {
     {u"Normal Invoice", u"عام بل", u"Aam bill"},
     {u"FBR Digital Invoice", u"ایف بی آر ڈیجیٹل بل", u"FBR digital bill"},
-    {u"FBR REZ Mode • POS ID: %1 • Tax: %2% GST • Scannable IRN & QR",
-     u"ایف بی آر ریز موڈ • POS آئی ڈی: %1 • ٹیکس: %2% جی ایس ٹی • اسکین ہونے والا آئی آر این اور QR",
-     u"FBR REZ mode • POS ID: %1 • Tax: %2% GST • Scan hone wala IRN aur QR"},
+    {u"FBR REZ Mode • POS ID: %1 • Tax: %2 • Scannable IRN & QR",
+     u"ایف بی آر ریز موڈ • POS آئی ڈی: %1 • ٹیکس: %2 • اسکین ہونے والا آئی آر این اور QR",
+     u"FBR REZ mode • POS ID: %1 • Tax: %2 • Scan hone wala IRN aur QR"},
     {u"Statutory Notice: Tier-1 Retailers are legally required to integrate FBR Digital Invoicing per Section 40C.",
      u"قانونی نوٹس: سیکشن 40C کے تحت ٹیئر-1 ریٹیلرز کے لیے ایف بی آر ڈیجیٹل انوائسنگ سے جڑنا قانوناً لازم ہے۔",
      u"Qanooni notice: Section 40C ke tehat Tier-1 retailers ke liye FBR digital invoicing se judna qanoonan lazim hai."},

@@ -39,11 +39,29 @@ namespace {
 
 constexpr int kPaymentBodyWidth = 760;
 
+// The basket's lines as the bill charges them, each product looked up in the catalogue.
+QList<TransactionItem> paymentBasketLines(const CartState& basket)
+{
+    QHash<QString, const ProductModel*> products;
+    const QList<ProductModel>& catalogue = productsProvider().state().products;
+    for (const ProductModel& p : catalogue)
+        if (!products.contains(p.id))
+            products.insert(p.id, &p);
+    return payment_bill::linesOf(basket, [&products](const QString& id) { return products.value(id); });
+}
+
+// The tax of the bill the basket makes, by the same rule the bill is made with.
+Money paymentBasketTax()
+{
+    const CartState basket = cartProvider().state();
+    return payment_bill::figuresOf(basket, paymentBasketLines(basket)).tax;
+}
+
 } // namespace
 
 POSPaymentScreen::POSPaymentScreen(Money grandTotal, QWidget* parent)
     : QWidget(parent)
-    , m_draft(new PaymentDraft(grandTotal, this))
+    , m_draft(new PaymentDraft(grandTotal, paymentBasketTax(), this))
     , m_taxAuthority(makePaymentTaxAuthority())
     , m_keys(new PaymentCashKeys(this, m_draft))
 {
@@ -223,12 +241,7 @@ QCoro::Task<> POSPaymentScreen::proceedSteps()
     }
 
     const CartState basket = cartProvider().state();
-    QHash<QString, const ProductModel*> products;
-    const QList<ProductModel>& catalogue = productsProvider().state().products;
-    for (const ProductModel& p : catalogue)
-        if (!products.contains(p.id))
-            products.insert(p.id, &p);
-    const QList<TransactionItem> lines = payment_bill::linesOf(basket, [&products](const QString& id) { return products.value(id); });
+    const QList<TransactionItem> lines = paymentBasketLines(basket);
     if (lines.isEmpty()) {
         SnackBar::show(this, translate(QStringLiteral("Cart is empty. Please add items to sale.")), SnackKind::error);
         co_return;

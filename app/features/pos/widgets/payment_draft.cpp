@@ -16,8 +16,11 @@ bool samePaymentChoice(const PaymentChoice& a, const PaymentChoice& b)
 
 } // namespace
 
-PaymentDraft::PaymentDraft(Money grandTotal, QObject* parent)
+PaymentDraft::PaymentDraft(Money grandTotal, QObject* parent) : PaymentDraft(grandTotal, Money{}, parent) {}
+
+PaymentDraft::PaymentDraft(Money grandTotal, Money tax, QObject* parent)
     : QObject(parent)
+    , m_tax(tax)
     , m_billDate(Clock::instance().now().toLocalTime())
 {
     m_choice.grandTotal = grandTotal;

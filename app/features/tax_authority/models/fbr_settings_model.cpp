@@ -1,5 +1,7 @@
 #include "fbr_settings_model.h"
 
+#include "features/tax_authority/services/fbr_invoice_body.h"
+
 #include "core/utils/clock.h"
 #include "core/utils/json_row_reader.h"
 
@@ -43,6 +45,18 @@ quint64 fbrStableHash(const QString& text)
 QString fbrIsoText(const QDateTime& when)
 {
     return when.toLocalTime().toString(Qt::ISODateWithMs);
+}
+
+// The authority's NTNs have seven digits and a check digit; the dash is written or not.
+constexpr int kFbrShortestNtn = 7;
+
+int fbrDigitCount(const QString& text)
+{
+    int n = 0;
+    for (const QChar ch : text)
+        if (ch >= u'0' && ch <= u'9')
+            ++n;
+    return n;
 }
 
 std::optional<QDateTime> fbrReadStamp(const QJsonObject& row, const char* key)
@@ -131,5 +145,21 @@ QJsonObject FbrSettingsModel::toJson() const
 
 bool FbrSettingsModel::isSandbox() const { return environment.compare(QLatin1String("sandbox"), Qt::CaseInsensitive) == 0; }
 bool FbrSettingsModel::isProduction() const { return environment.compare(QLatin1String("production"), Qt::CaseInsensitive) == 0; }
+
+QList<FbrSetupGap> FbrSettingsModel::setupGaps() const
+{
+    QList<FbrSetupGap> gaps;
+    if (fbrDigitCount(ntn) < kFbrShortestNtn)
+        gaps << FbrSetupGap::ntn;
+    if (!fbr_invoice_body::posIdNumber(posId))
+        gaps << FbrSetupGap::posId;
+    if (authToken.trimmed().isEmpty() && !sandboxTested && !isProductionAuthorized)
+        gaps << FbrSetupGap::token;
+    return gaps;
+}
+
+bool FbrSettingsModel::isLinkComplete() const { return isEnabled && setupGaps().isEmpty(); }
+
+bool FbrSettingsModel::reportsFromHere() const { return isLinkComplete() && !authToken.trimmed().isEmpty(); }
 
 } // namespace tv

@@ -5,11 +5,15 @@
 // store of this PC, never in a table row, the sync queue, a backup or a log.
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 #include <optional>
 
 namespace tv {
+
+// What a switched-on link still lacks before bills can be made in the tax-authority mode.
+enum class FbrSetupGap { ntn, posId, token };
 
 struct FbrSettingsModel {
     QString id{};
@@ -45,6 +49,16 @@ struct FbrSettingsModel {
 
     bool isSandbox() const;
     bool isProduction() const;
+
+    // What the link lacks, in the order the wizard asks for it: an NTN of at least 7 digits, a POS
+    // id the authority takes, a token. The token counts when this PC holds it or a counter of the
+    // shop proved one (a passed connection test or the production authorisation in the profile):
+    // bills made here then wait until such a counter posts them.
+    QList<FbrSetupGap> setupGaps() const;
+    // Switched on and lacking nothing: bills may be made in the tax-authority mode.
+    bool isLinkComplete() const;
+    // Complete, with the token on this PC: this counter posts bills to the authority itself.
+    bool reportsFromHere() const;
 };
 
 // The answer of a connection test.

@@ -1,6 +1,6 @@
 #pragma once
-// The tax-authority module's switch: on, the link is active (sandbox or production) and the
-// wizard shows; off, every bill is a normal one.
+// The tax-authority module's switch: on, the wizard shows, and the link is active (sandbox or
+// production) once its settings are complete; until then, or off, every bill is a normal one.
 #include "features/tax_authority/models/fbr_settings_model.h"
 
 #include <QtWidgets/QFrame>

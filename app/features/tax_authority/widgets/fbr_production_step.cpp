@@ -126,7 +126,14 @@ QCoro::Task<> FbrProductionStep::activate()
     }
     m_posId->setError(QString());
     const QString typed = m_token->text().trimmed();
-    const QString token = typed.isEmpty() ? profile->authToken : typed;
+    const QString token = typed.isEmpty() ? profile->authToken.trimmed() : typed;
+    // The authorisation tells every counter a token is there: without one no bill could be posted.
+    if (token.isEmpty()) {
+        m_token->setError(translate(QStringLiteral("Please paste the FBR bearer token.")));
+        SnackBar::show(this, m_token->error(), SnackKind::error, std::chrono::seconds(4), IconKind::warning);
+        co_return;
+    }
+    m_token->setError(QString());
     m_activate->setBusy(true);
     QCoro::Task<bool> activating = source.activateProduction(token, posId);
     const bool saved = co_await std::move(activating);

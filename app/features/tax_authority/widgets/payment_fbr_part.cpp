@@ -10,13 +10,13 @@ namespace tv {
 
 PaymentFbrPart::PaymentFbrPart() : m_choice(std::make_shared<PaymentFbrChoice>()) {}
 
-QWidget* PaymentFbrPart::buildStrip(PaymentDraft*, QWidget* parent)
+QWidget* PaymentFbrPart::buildStrip(PaymentDraft* draft, QWidget* parent)
 {
     const FbrScreenSource& source = FbrScreenSource::current();
     // A profile still loading may yet bring the selector; a loaded one that needs none shows none.
-    if (!source.isLoading() && !PaymentFbrStrip::showsAnything(source.profile()))
+    if (!draft || (!source.isLoading() && !PaymentFbrStrip::showsAnything(source.profile())))
         return nullptr;
-    return new PaymentFbrStrip(m_choice, parent);
+    return new PaymentFbrStrip(m_choice, *draft, parent);
 }
 
 QCoro::Task<QVariantMap> PaymentFbrPart::stamp(QVariantMap bill, QPointer<QWidget> screen)

@@ -3,12 +3,15 @@
 #include "fbr_look.h"
 #include "fbr_screen_source.h"
 
+#include "features/pos/widgets/payment_draft.h"
+
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/elided_label.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/text_label.h"
+#include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -18,7 +21,7 @@ namespace tv {
 
 QString PaymentFbrChoice::effectiveMode(const std::optional<FbrSettingsModel>& settings) const
 {
-    if (!settings || !settings->isEnabled)
+    if (!settings || !settings->isLinkComplete())
         return QStringLiteral("normal");
     const QString mode = picked.value_or(settings->defaultInvoiceMode);
     return mode == QLatin1String("fbr") ? mode : QStringLiteral("normal");
@@ -26,10 +29,11 @@ QString PaymentFbrChoice::effectiveMode(const std::optional<FbrSettingsModel>& s
 
 bool PaymentFbrStrip::showsAnything(const std::optional<FbrSettingsModel>& settings)
 {
-    return settings && (settings->isEnabled || settings->isTier1Retailer);
+    return settings && (settings->isLinkComplete() || (!settings->isEnabled && settings->isTier1Retailer));
 }
 
-PaymentFbrStrip::PaymentFbrStrip(std::shared_ptr<PaymentFbrChoice> choice, QWidget* parent) : QWidget(parent), m_choice(std::move(choice))
+PaymentFbrStrip::PaymentFbrStrip(std::shared_ptr<PaymentFbrChoice> choice, const PaymentDraft& draft, QWidget* parent)
+    : QWidget(parent), m_choice(std::move(choice)), m_draft(draft)
 {
     setObjectName("paymentFbrStrip");
     auto* column = new QVBoxLayout(this);
@@ -81,6 +85,7 @@ PaymentFbrStrip::PaymentFbrStrip(std::shared_ptr<PaymentFbrChoice> choice, QWidg
     connect(m_fbr, &QPushButton::clicked, this, [this] { pick(QStringLiteral("fbr")); });
     connect(enable, &QPushButton::clicked, this, [] { startDetached(routerProvider().push(QStringLiteral("/fbr-settings"))); });
     connect(&FbrScreenSource::current(), &FbrScreenSource::profileChanged, this, &PaymentFbrStrip::refresh);
+    connect(&currencyProvider(), &CurrencyNotifier::changed, this, &PaymentFbrStrip::refresh);
     refresh();
 }
 
@@ -93,7 +98,7 @@ void PaymentFbrStrip::pick(const QString& mode)
 void PaymentFbrStrip::refresh()
 {
     const std::optional<FbrSettingsModel> settings = FbrScreenSource::current().profile();
-    const bool selector = settings && settings->isEnabled;
+    const bool selector = settings && settings->isLinkComplete();
     const bool notice = settings && !settings->isEnabled && settings->isTier1Retailer;
     m_selector->setVisible(selector);
     m_notice->setVisible(notice);
@@ -111,8 +116,9 @@ void PaymentFbrStrip::refresh()
     m_caption->setVisible(fbr);
     if (fbr) {
         const QString posId = settings->posId.isEmpty() ? QStringLiteral("N/A") : settings->posId;
-        m_caption->setFullText(translate(QStringLiteral("FBR REZ Mode • POS ID: %1 • Tax: %2% GST • Scannable IRN & QR"))
-                                   .arg(posId, QString::number(settings->taxRate, 'f', 1)));
+        // The bill's own tax, not the profile's rate: a bill of untaxed goods says so.
+        m_caption->setFullText(translate(QStringLiteral("FBR REZ Mode • POS ID: %1 • Tax: %2 • Scannable IRN & QR"))
+                                   .arg(posId, currencyProvider().format(m_draft.tax())));
     }
 }
 

@@ -1,5 +1,6 @@
 // The tax-authority profile's reading and writing rules: each field read on its own, the
-// criteria as text or object, the stable id, and a stored form without the token.
+// criteria as text or object, the stable id, a stored form without the token, and what a link
+// lacks before it can report.
 #include "features/tax_authority/models/fbr_settings_model.h"
 
 #include <QtCore/QJsonDocument>
@@ -117,6 +118,52 @@ TEST(FbrSettingsModelTest, TheStoredFormHoldsEveryKeyButTheToken)
     const FbrSettingsModel back = FbrSettingsModel::fromJson(json);
     EXPECT_EQ(back.toJson(), json);
     EXPECT_TRUE(back.authToken.isEmpty());
+}
+
+TEST(FbrSettingsModelTest, WhatTheLinkLacksAndWhoReports)
+{
+    using Gaps = QList<FbrSetupGap>;
+    const auto profile = [](const char* ntn, const char* posId, const char* token) {
+        FbrSettingsModel p = FbrSettingsModel::defaultForBusiness(QStringLiteral("shop"));
+        p.isEnabled = true;
+        p.ntn = QString::fromLatin1(ntn);
+        p.posId = QString::fromLatin1(posId);
+        p.authToken = QString::fromLatin1(token);
+        return p;
+    };
+    FbrSettingsModel tested = profile("7249182-4", "100482", "");
+    tested.sandboxTested = true;
+    FbrSettingsModel authorised = profile("7249182-4", "100482", "");
+    authorised.isProductionAuthorized = true;
+    FbrSettingsModel off = profile("7249182-4", "100482", "bearer");
+    off.isEnabled = false;
+    struct Case {
+        const char* what;
+        FbrSettingsModel profile;
+        Gaps gaps;
+        bool complete, fromHere;
+    } cases[] = {
+        {"nothing", profile("", "", ""), {FbrSetupGap::ntn, FbrSetupGap::posId, FbrSetupGap::token}, false, false},
+        {"NTN only", profile("7249182-4", "", ""), {FbrSetupGap::posId, FbrSetupGap::token}, false, false},
+        {"NTN and POS id", profile("7249182-4", "100482", ""), {FbrSetupGap::token}, false, false},
+        {"all three", profile("7249182-4", "100482", "bearer"), {}, true, true},
+        {"seven digits without a dash", profile("7249182", "100482", "bearer"), {}, true, true},
+        {"six digits", profile("724-918", "100482", "bearer"), {FbrSetupGap::ntn}, false, false},
+        {"a POS id in blanks", profile("7249182-4", " 100482 ", "bearer"), {}, true, true},
+        {"a POS id with a letter", profile("7249182-4", "10048x", "bearer"), {FbrSetupGap::posId}, false, false},
+        {"a POS id of 0", profile("7249182-4", "0", "bearer"), {FbrSetupGap::posId}, false, false},
+        {"a negative POS id", profile("7249182-4", "-5", "bearer"), {FbrSetupGap::posId}, false, false},
+        {"a token of blanks", profile("7249182-4", "100482", "  "), {FbrSetupGap::token}, false, false},
+        {"a test passed on another counter", tested, {}, true, false},
+        {"production authorised on another counter", authorised, {}, true, false},
+        {"switched off", off, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.profile.setupGaps(), c.gaps);
+        EXPECT_EQ(c.profile.isLinkComplete(), c.complete);
+        EXPECT_EQ(c.profile.reportsFromHere(), c.fromHere);
+    }
 }
 
 } // namespace

@@ -97,6 +97,14 @@ TEST_F(FbrSettingsScreenTest, TheModuleSwitchShowsAndHidesTheStepsWithTheBadge)
     EXPECT_TRUE(shown("fbrSteps"));
     for (const char* step : {"fbrStep1", "fbrStep2", "fbrStep3", "fbrStep4", "fbrStep5", "fbrStep6"})
         EXPECT_TRUE(shown(step)) << step;
+    EXPECT_EQ(text("fbrModuleBadge"), "SETUP INCOMPLETE (NORMAL INVOICES ONLY)") << "on, but nothing to report with yet";
+
+    FbrSettingsModel sandbox = *source.stored;
+    sandbox.ntn = QStringLiteral("7249182-4");
+    sandbox.posId = QStringLiteral("100482");
+    sandbox.authToken = QStringLiteral("bearer-on-this-pc");
+    source.publish(sandbox);
+    settle();
     EXPECT_EQ(text("fbrModuleBadge"), "ACTIVE (SANDBOX)");
 
     // Another case of the same word still counts as production.
@@ -180,18 +188,22 @@ TEST_F(FbrSettingsScreenTest, ProductionNeedsANumericPosIdAndKeepsTheStoredToken
         const char* token;
         const char* message;              // the refusal, or nothing
         const char* sentToken = nullptr;  // what activation got
+        const char* storedToken = "stored-secret";
     } cases[] = {
         {"", "new-token", "Please enter your FBR POS Registration ID."},
         {"   ", "new-token", "Please enter your FBR POS Registration ID."},
         {"12a4", "new-token", "The POS Registration ID is a number, e.g. 100482."},
         {" 100482 ", " new-token ", nullptr, "new-token"},
         {"100482", "", nullptr, "stored-secret"},
+        // Authorised without a token, every counter would take bills no counter can post.
+        {"100482", "  ", "Please paste the FBR bearer token.", nullptr, ""},
+        {"100482", " typed-here ", nullptr, "typed-here", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.posId);
+        SCOPED_TRACE(std::string(c.posId) + " / " + c.token);
         FbrSettingsModel profile = FakeFbrSource::enabledProfile();
         profile.posId.clear();
-        profile.authToken = QStringLiteral("stored-secret");
+        profile.authToken = QString::fromLatin1(c.storedToken);
         source.stored = profile;
         source.activations.clear();
         SnackBar::clearLast();
@@ -199,7 +211,8 @@ TEST_F(FbrSettingsScreenTest, ProductionNeedsANumericPosIdAndKeepsTheStoredToken
         auto* token = find<LabeledField>("fbrToken");
         EXPECT_EQ(token->text(), "") << "the stored token is never shown back";
         EXPECT_EQ(token->lineEdit()->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(token->lineEdit()->placeholderText(), "•••• stored (leave empty to keep it)");
+        EXPECT_EQ(token->lineEdit()->placeholderText(),
+                  profile.authToken.isEmpty() ? "Paste FBR REZ Bearer Token" : "•••• stored (leave empty to keep it)");
         type("fbrPosId", QString::fromLatin1(c.posId));
         type("fbrToken", QString::fromLatin1(c.token));
         click("fbrActivateProduction");

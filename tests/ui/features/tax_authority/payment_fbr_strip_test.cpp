@@ -1,8 +1,12 @@
 // The tax authority's part of the payment screen: the invoice-mode selector and its effective
-// mode, the tier-1 notice with its way to the settings, and the bill as the part stamps it.
+// mode, the tier-1 notice with its way to the settings, the bill as the part stamps it, and the
+// tax the reporting line shows.
 #include "fake_fbr_source.h"
 
 #include "features/pos/screens/pos_payment_screen.h"
+#include "features/pos/state/cart_notifier.h"
+#include "features/pos/widgets/payment_draft.h"
+#include "features/products/models/product_model.h"
 #include "features/tax_authority/widgets/payment_fbr_part.h"
 
 #include "core/routing/router_provider.h"
@@ -26,7 +30,7 @@ protected:
         host = std::make_unique<QWidget>();
         host->resize(760, 300);
         auto* column = new QVBoxLayout(host.get());
-        strip = part->buildStrip(nullptr, host.get());
+        strip = part->buildStrip(new PaymentDraft(Money::fromRupees(1000), host.get()), host.get());
         if (strip)
             column->addWidget(strip);
         column->addStretch(1);
@@ -44,9 +48,11 @@ protected:
         QVariantMap bill{{QStringLiteral("billNo"), QStringLiteral("INV-0042")}, {QStringLiteral("invoiceMode"), QStringLiteral("normal")}};
         return run(part->stamp(bill, screen));
     }
+    // A complete link: the shop's tax identity and the token on this PC.
     static FbrSettingsModel withDefault(const char* mode)
     {
         FbrSettingsModel p = FakeFbrSource::enabledProfile();
+        p.authToken = QStringLiteral("bearer-on-this-pc");
         p.defaultInvoiceMode = QString::fromLatin1(mode);
         return p;
     }
@@ -75,7 +81,7 @@ TEST_F(PaymentFbrStripTest, TheDefaultModeIsHighlightedBeforeAnyTapAndATapDecide
     EXPECT_EQ(find<KitButton>("paymentFbrNormal")->text(), "Normal Invoice");
     EXPECT_EQ(find<KitButton>("paymentFbrDigital")->text(), "FBR Digital Invoice");
     EXPECT_TRUE(shown("paymentFbrCaption"));
-    EXPECT_EQ(find<ElidedLabel>("paymentFbrCaption")->fullText(), "FBR REZ Mode • POS ID: 100482 • Tax: 18.0% GST • Scannable IRN & QR");
+    EXPECT_EQ(find<ElidedLabel>("paymentFbrCaption")->fullText(), "FBR REZ Mode • POS ID: 100482 • Tax: Rs. 0.00 • Scannable IRN & QR");
 
     const QVariantMap reported = stamp(QPointer<QWidget>(host.get()));
     ASSERT_EQ(source.stamped.size(), 1) << "the bill was handed to the submission";
@@ -99,9 +105,15 @@ TEST_F(PaymentFbrStripTest, TheEffectiveModeOfEachProfile)
     };
     FbrSettingsModel off = withDefault("fbr");
     off.isEnabled = false;
+    FbrSettingsModel noToken = withDefault("fbr");
+    noToken.authToken.clear();
+    FbrSettingsModel testedElsewhere = noToken;
+    testedElsewhere.sandboxTested = true;
     const Case cases[] = {
         {"not loaded", std::nullopt, QStringLiteral("fbr"), "normal"},
         {"module off", off, QStringLiteral("fbr"), "normal"},
+        {"no token anywhere", noToken, QStringLiteral("fbr"), "normal"},
+        {"a token proved on another counter", testedElsewhere, std::nullopt, "fbr"},
         {"default fbr", withDefault("fbr"), std::nullopt, "fbr"},
         {"default normal", withDefault("normal"), std::nullopt, "normal"},
         {"default normal, fbr picked", withDefault("normal"), QStringLiteral("fbr"), "fbr"},
@@ -166,6 +178,40 @@ TEST_F(PaymentFbrStripTest, TheSubmissionNoticeIsShownOnlyWhileTheScreenIsThere)
     SnackBar::clearLast();
     stamp(QPointer<QWidget>());
     EXPECT_EQ(SnackBar::lastText(), "") << "the screen closed meanwhile: no message";
+}
+
+// The reporting line shows the tax the bill carries, from the basket the payment screen bills.
+TEST_F(PaymentFbrStripTest, TheReportingLineShowsTheTaxOfTheBill)
+{
+    source.stored = withDefault("fbr");
+    installPaymentTaxAuthority([] { return std::make_unique<PaymentFbrPart>(); });
+    const auto uninstall = qScopeGuard([] {
+        installPaymentTaxAuthority({});
+        cartProvider().clearCart();
+    });
+    ProductModel rice;
+    rice.id = QStringLiteral("rice");
+    rice.name = QStringLiteral("Rice");
+    rice.sellingPrice = Money::fromRupees(250);
+    rice.saleUnit = QStringLiteral("Kg");
+    struct Case {
+        const char* what;
+        double taxPercent;
+        const char* caption;
+    } cases[] = {
+        {"a bill of untaxed goods", 0, "FBR REZ Mode • POS ID: 100482 • Tax: Rs. 0.00 • Scannable IRN & QR"},
+        {"a bill taxed at 18%", 18, "FBR REZ Mode • POS ID: 100482 • Tax: Rs. 180.00 • Scannable IRN & QR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cartProvider().clearCart();
+        cartProvider().addProduct(rice, 4);
+        cartProvider().setTax(c.taxPercent, false);
+        const Money total = Money::fromRupees(1000) + Money::fromRupees(1000).times(c.taxPercent / 100);
+        show(new POSPaymentScreen(total), 760, 600);
+        ASSERT_TRUE(shown("paymentFbrCaption"));
+        EXPECT_EQ(find<ElidedLabel>("paymentFbrCaption")->fullText(), c.caption);
+    }
 }
 
 TEST_F(PaymentFbrStripTest, ThePaymentScreenShowsTheSelectorOnceInstalled)
