@@ -126,15 +126,11 @@ TEST_F(FbrTwoCounterReportTest, TheCounterWithTheTokenReportsWhatACounterWithout
     counterA->makeCurrent();
     pullHere();
     test::run(FbrSubmissionQueue::instance().drainNow());
-    if (!test::waitUntil([&] { return statusHere(bill) == "accepted"; })) {
-        const FbrSubmissionResult r = test::run(FbrSubmissionQueue::instance().reportNow(bill));
-        const auto p = fbrSettingsProvider().current();
-        FAIL() << "DBG " << r.status.toStdString() << " " << r.message.toStdString() << " pos=" << (p ? p->posId.toStdString() : "-")
-               << " tok=" << (p ? p->authToken.toStdString() : "-") << " req=" << authority.requests.size();
-    }
+    ASSERT_TRUE(test::waitUntil([] { return !FbrSubmissionQueue::instance().isBusy(); }));
+    pushHere();
+    EXPECT_EQ(harness->sql("SELECT fbr_status FROM invoices WHERE id = '" + bill + "'"), "accepted") << "A's answer reaches the server";
     ASSERT_EQ(authority.requests.size(), 1);
     EXPECT_EQ(authority.requests[0].headers.value("authorization"), "Bearer " + kToken.toUtf8());
-    pushHere();
 
     counterB->makeCurrent();
     pullHere();
