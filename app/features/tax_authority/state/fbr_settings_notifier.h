@@ -1,6 +1,7 @@
 #pragma once
-// The active business's tax-authority profile: loaded once (local row, else a new default row,
-// then the backend's row when online), reloaded on a business switch, saved on every change.
+// The active business's tax-authority profile: loaded once (local row, else the backend's row
+// when online, else the default, written only by the first save), reloaded on a business switch
+// and before a save when the active business is another, saved on every change.
 // The bearer token is kept per business in this PC's secure store; the row never holds it, so
 // it is entered on each PC that reports.
 #include "features/tax_authority/models/fbr_settings_model.h"
@@ -47,6 +48,11 @@ private:
     void publish(std::optional<FbrSettingsModel> profile, QString loadError = {});
     // The current profile changed by `change`, saved; false when none is loaded.
     QCoro::Task<bool> saveChanged(std::function<void(FbrSettingsModel&)> change);
+    // Reloads when the profile held is not the active business's; whether it is now.
+    QCoro::Task<bool> followActiveBusiness(QString active);
+    // After the server refused a save for good: the local row and the state go back to the
+    // server's profile (or to `before` when it has none or is not reached).
+    QCoro::Task<bool> keepShopProfile(FbrSettingsModel before);
 
     quint64 m_generation = 0;
     // What the secure store holds for the loaded business; none when it could not be read.
