@@ -77,7 +77,7 @@ bool fbrUntouched(const FbrSettingsModel& profile)
 
 } // namespace
 
-FbrSettingsNotifier::FbrSettingsNotifier(QObject* parent) : Notifier(parent)
+FbrSettingsNotifier::FbrSettingsNotifier(QObject* parent) : Notifier(parent), m_context(&AppContext::current())
 {
     QPointer self(this);
     AppResetService::instance().registerStore({QStringLiteral("fbrSettings"),
@@ -102,6 +102,18 @@ void FbrSettingsNotifier::resetForBusinessSwitch()
     m_loadError.clear();
     m_current.reset();
     emit changed();
+    // A business switch reloads at once; the reset of a sign-out or a sign-up's fresh start has
+    // no load of its own, and the settings would show their spinner for good. Once the reset is
+    // through, the profile is read unless a load began meanwhile.
+    QPointer self(this);
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [self, generation] {
+            if (self && self->m_generation == generation && self->m_loadStarted != generation && &AppContext::current() == self->m_context)
+                startDetached(self->loadSettings());
+        },
+        Qt::QueuedConnection);
 }
 
 void FbrSettingsNotifier::publish(std::optional<FbrSettingsModel> profile, QString loadError)
@@ -116,6 +128,7 @@ QCoro::Task<> FbrSettingsNotifier::loadSettings()
 {
     QPointer self(this);
     const quint64 generation = m_generation;
+    m_loadStarted = generation;
     const auto stale = [&] { return !self || generation != m_generation; };
     AppContext& context = AppContext::current();
     try {

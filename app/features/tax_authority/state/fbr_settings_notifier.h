@@ -15,6 +15,8 @@
 
 namespace tv {
 
+class AppContext;
+
 // Each criterion left out keeps its value.
 struct FbrEligibilityChange {
     std::optional<bool> mall, area, chain, card, electricity;
@@ -54,7 +56,11 @@ private:
     // server's profile (or to `before` when it has none or is not reached).
     QCoro::Task<bool> keepShopProfile(FbrSettingsModel before);
 
+    // The context whose business this profile is.
+    AppContext* m_context = nullptr;
     quint64 m_generation = 0;
+    // The generation the last load began in.
+    quint64 m_loadStarted = 0;
     // What the secure store holds for the loaded business; none when it could not be read.
     std::optional<QString> m_storedToken;
     bool m_loading = true;

@@ -154,6 +154,16 @@ TEST_F(FbrSettingsNotifierTest, ASaveGoesUnderTheBusinessActiveNow)
     EXPECT_TRUE(storedProfile(kTaxShop).ntn.isEmpty());
 }
 
+// A sign-up starts from an empty PC: the reset of that fresh start has no reload of its own.
+TEST_F(FbrSettingsNotifierTest, AfterThePcsDataIsClearedTheProfileLoadsAgain)
+{
+    FbrSettingsNotifier& s = settings();
+    ASSERT_TRUE(test::run(s.toggleFbrModule(true)));
+    AppResetService::instance().clearAllAppData();
+    ASSERT_TRUE(test::waitUntil([&s] { return !s.isLoading() && s.current(); })) << "the settings stay on their spinner";
+    EXPECT_FALSE(s.current()->isEnabled) << "nothing of the cleared profile";
+}
+
 TEST_F(FbrSettingsNotifierTest, AStoredRowWithOneBadFieldStillLoads)
 {
     db().run("INSERT INTO fbr_settings (id, business_id, is_enabled, ntn, tax_rate, environment, eligibility_criteria) "
