@@ -72,6 +72,7 @@ constexpr ScreenText kFbrSettingsTexts[] = {
     {u"Default Mode: Normal Invoices. All invoicing and accounting operates normally without FBR verification.",
      u"طے شدہ موڈ: عام بل۔ تمام بل اور حساب کتاب ایف بی آر تصدیق کے بغیر معمول کے مطابق چلتے ہیں۔",
      u"Tay shuda mode: aam bill. Tamam bill aur hisab kitab FBR tasdeeq ke baghair mamool ke mutabiq chalte hain."},
+    {u"Failed to save FBR settings.", u"ایف بی آر سیٹنگز محفوظ نہیں ہو سکیں۔", u"FBR settings mehfooz nahi ho sakin."},
     // Step 1.
     {u"Business NTN & STRN Verification", u"کاروبار کے این ٹی این اور ایس ٹی آر این کی تصدیق", u"Karobar ke NTN aur STRN ki tasdeeq"},
     {u"Business NTN (National Tax No.)", u"کاروبار کا این ٹی این (نیشنل ٹیکس نمبر)", u"Karobar ka NTN (national tax number)"},

@@ -10,6 +10,10 @@ void registerFbrTables()
     settings.flagColumns = {QStringLiteral("is_enabled"), QStringLiteral("is_tier1_retailer"), QStringLiteral("sandbox_tested"),
                             QStringLiteral("is_production_authorized")};
     settings.cleanPayload = [](QJsonObject& payload, PayloadPurpose) { payload.remove(QStringLiteral("auth_token")); };
+    // The server lets the profile in through its business: a save pushed at once while the new
+    // business still waits here is refused only until the business has gone up.
+    settings.parentTable = QStringLiteral("businesses");
+    settings.parentColumn = QStringLiteral("business_id");
     TableSpecs::add(settings);
 
     // Written once and never changed. Pushed only: the backend keeps every counter's rows, and

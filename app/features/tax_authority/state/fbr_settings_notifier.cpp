@@ -9,6 +9,7 @@
 #include "core/offline/connectivity_service.h"
 #include "core/offline/offline_repository.h"
 #include "core/offline/push_within.h"
+#include "core/offline/sync_queue.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/app_reset_service.h"
 #include "core/services/business_service.h"
@@ -63,9 +64,20 @@ QCoro::Task<std::optional<FbrSettingsModel>> fbrBackendProfile(QString businessI
     co_return std::nullopt;
 }
 
+// Whether the profile is the one every business starts with: nothing of the shop's is in it.
+bool fbrUntouched(const FbrSettingsModel& profile)
+{
+    const auto plain = [](const FbrSettingsModel& p) {
+        QJsonObject row = p.toJson();
+        row.remove(QStringLiteral("updated_at"));
+        return row;
+    };
+    return plain(profile) == plain(FbrSettingsModel::defaultForBusiness(profile.businessId));
+}
+
 } // namespace
 
-FbrSettingsNotifier::FbrSettingsNotifier(QObject* parent) : Notifier(parent)
+FbrSettingsNotifier::FbrSettingsNotifier(QObject* parent) : Notifier(parent), m_context(&AppContext::current())
 {
     QPointer self(this);
     AppResetService::instance().registerStore({QStringLiteral("fbrSettings"),
@@ -90,6 +102,18 @@ void FbrSettingsNotifier::resetForBusinessSwitch()
     m_loadError.clear();
     m_current.reset();
     emit changed();
+    // A business switch reloads at once; the reset of a sign-out or a sign-up's fresh start has
+    // no load of its own, and the settings would show their spinner for good. Once the reset is
+    // through, the profile is read unless a load began meanwhile.
+    QPointer self(this);
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [self, generation] {
+            if (self && self->m_generation == generation && self->m_loadStarted != generation && &AppContext::current() == self->m_context)
+                startDetached(self->loadSettings());
+        },
+        Qt::QueuedConnection);
 }
 
 void FbrSettingsNotifier::publish(std::optional<FbrSettingsModel> profile, QString loadError)
@@ -104,6 +128,7 @@ QCoro::Task<> FbrSettingsNotifier::loadSettings()
 {
     QPointer self(this);
     const quint64 generation = m_generation;
+    m_loadStarted = generation;
     const auto stale = [&] { return !self || generation != m_generation; };
     AppContext& context = AppContext::current();
     try {
@@ -161,24 +186,23 @@ QCoro::Task<> FbrSettingsNotifier::loadSettings()
             local->authToken = token;
             publish(local);
         } else {
-            // A counter new to the business asks the backend first: a default row queued here
-            // would otherwise overwrite the shop's real profile on its way up.
+            // A counter new to the business asks the backend first. Without the shop's row the
+            // default is shown and nothing is written until a save: a default row queued here
+            // would go up over the shop's real profile, or under a business the server does not
+            // know yet (one chosen before the account was signed in).
             std::optional<FbrSettingsModel> remote;
             if (online)
                 remote = co_await fbrBackendProfile(businessId);
             if (stale())
                 co_return;
             FbrSettingsModel profile = remote ? *remote : FbrSettingsModel::defaultForBusiness(businessId);
-            const QVariantMap row = profile.toJson().toVariantMap();
-            bool storedRow = false;
-            if (remote)
-                storedRow = co_await OfflineRepository::instance().upsertLocal(kFbrSettingsTable, profile.id, row);
-            else
-                storedRow = co_await OfflineRepository::instance().insertLocal(kFbrSettingsTable, profile.id, row);
-            if (stale())
-                co_return;
-            if (!storedRow)
-                notice(kFbrLoadFailed, QStringLiteral("the profile could not be stored on this PC"));
+            if (remote) {
+                const bool storedRow = co_await OfflineRepository::instance().upsertLocal(kFbrSettingsTable, profile.id, profile.toJson().toVariantMap());
+                if (stale())
+                    co_return;
+                if (!storedRow)
+                    notice(kFbrLoadFailed, QStringLiteral("the profile could not be stored on this PC"));
+            }
             profile.authToken = token;
             publish(profile);
             co_return;
@@ -211,23 +235,54 @@ QCoro::Task<> FbrSettingsNotifier::loadSettings()
     }
 }
 
+QCoro::Task<bool> FbrSettingsNotifier::followActiveBusiness(QString active)
+{
+    if (active.isEmpty() || (m_current && m_current->businessId == active))
+        co_return true;
+    // Loaded before this PC's business was chosen (while the account was being made, say): the
+    // business's own profile is read now, so no change goes up under a business that is not the
+    // shop's.
+    QPointer self(this);
+    resetForBusinessSwitch();
+    co_await loadSettings();
+    co_return self && m_current && m_current->businessId == active;
+}
+
 QCoro::Task<bool> FbrSettingsNotifier::saveSettings(FbrSettingsModel profile)
 {
     QPointer self(this);
     AppContext& context = AppContext::current();
     try {
-        if (profile.businessId.isEmpty())
-            profile.businessId = co_await BusinessService::instance().getActiveBusinessId();
+        const QString active = co_await BusinessService::instance().getActiveBusinessId();
         if (!self)
             co_return false;
+        if (profile.businessId.isEmpty())
+            profile.businessId = active;
         if (profile.businessId.isEmpty()) {
             notice(kFbrSaveFailed, QStringLiteral("no business is open on this PC"));
             co_return false;
+        }
+        if (!active.isEmpty() && profile.businessId != active) {
+            // Changes made on the default shown for another business move to this business's
+            // own only while that is the default too: otherwise they would go over the shop's.
+            const bool fromDefault = fbrUntouched(m_current && m_current->businessId == profile.businessId
+                                                      ? *m_current
+                                                      : FbrSettingsModel::defaultForBusiness(profile.businessId));
+            const bool followed = co_await followActiveBusiness(active);
+            if (!self)
+                co_return false;
+            if (!followed || !fromDefault || !fbrUntouched(*m_current)) {
+                notice(kFbrSaveFailed, QStringLiteral("the profile shown was of another business; this business's own is shown now"));
+                co_return false;
+            }
+            profile.businessId = active;
+            profile.id = m_current->id;
         }
         if (profile.id.isEmpty())
             profile.id = FbrSettingsModel::defaultForBusiness(profile.businessId).id;
         profile.updatedAt = Clock::instance().now();
         const bool ownBusiness = m_current && m_current->businessId == profile.businessId;
+        const std::optional<FbrSettingsModel> before = ownBusiness ? m_current : std::nullopt;
         publish(profile, m_loadError);
 
         // The token goes to this PC's secure store only. One that could not be read at load is
@@ -257,6 +312,12 @@ QCoro::Task<bool> FbrSettingsNotifier::saveSettings(FbrSettingsModel profile)
             if (!sent.ok)
                 notice(QStringLiteral("Cloud FBR settings upsert error: "),
                        sent.unreachable ? QStringLiteral("the backend did not answer in time") : sent.error);
+            // Refused for good (a cashier's counter keeps no shop settings): the change left the
+            // queue, so it is not saved, and this PC shows what the shop keeps again.
+            if (!sent.ok && !sent.unreachable && self && !SyncQueue::instance().hasChanges(kFbrSettingsTable, profile.id)) {
+                co_await keepShopProfile(before.value_or(FbrSettingsModel::defaultForBusiness(profile.businessId)));
+                co_return false;
+            }
         }
         co_return true;
     } catch (...) {
@@ -265,8 +326,33 @@ QCoro::Task<bool> FbrSettingsNotifier::saveSettings(FbrSettingsModel profile)
     co_return false;
 }
 
+QCoro::Task<bool> FbrSettingsNotifier::keepShopProfile(FbrSettingsModel before)
+{
+    QPointer self(this);
+    const QString businessId = before.businessId;
+    std::optional<FbrSettingsModel> kept;
+    if (ConnectivityService::instance().isOnline())
+        kept = co_await fbrBackendProfile(businessId);
+    if (!self)
+        co_return false;
+    FbrSettingsModel shown = kept.value_or(before);
+    // Stored as the server's row: nothing is queued, since the server already refused this PC's.
+    QList<QVariantMap> rows;
+    rows.append(shown.toJson().toVariantMap());
+    co_await OfflineRepository::instance().bulkUpsertFromRemote(kFbrSettingsTable, std::move(rows), businessId);
+    if (!self || !m_current || m_current->businessId != businessId)
+        co_return false;
+    shown.authToken = m_current->authToken;
+    publish(shown, m_loadError);
+    co_return true;
+}
+
 QCoro::Task<bool> FbrSettingsNotifier::saveChanged(std::function<void(FbrSettingsModel&)> change)
 {
+    QPointer self(this);
+    const QString active = co_await BusinessService::instance().getActiveBusinessId();
+    if (!self || !co_await followActiveBusiness(active) || !self)
+        co_return false;
     if (!m_current)
         co_return false;
     FbrSettingsModel profile = *m_current;

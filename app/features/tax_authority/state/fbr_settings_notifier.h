@@ -1,6 +1,7 @@
 #pragma once
-// The active business's tax-authority profile: loaded once (local row, else a new default row,
-// then the backend's row when online), reloaded on a business switch, saved on every change.
+// The active business's tax-authority profile: loaded once (local row, else the backend's row
+// when online, else the default, written only by the first save), reloaded on a business switch
+// and before a save when the active business is another, saved on every change.
 // The bearer token is kept per business in this PC's secure store; the row never holds it, so
 // it is entered on each PC that reports.
 #include "features/tax_authority/models/fbr_settings_model.h"
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace tv {
+
+class AppContext;
 
 // Each criterion left out keeps its value.
 struct FbrEligibilityChange {
@@ -47,8 +50,17 @@ private:
     void publish(std::optional<FbrSettingsModel> profile, QString loadError = {});
     // The current profile changed by `change`, saved; false when none is loaded.
     QCoro::Task<bool> saveChanged(std::function<void(FbrSettingsModel&)> change);
+    // Reloads when the profile held is not the active business's; whether it is now.
+    QCoro::Task<bool> followActiveBusiness(QString active);
+    // After the server refused a save for good: the local row and the state go back to the
+    // server's profile (or to `before` when it has none or is not reached).
+    QCoro::Task<bool> keepShopProfile(FbrSettingsModel before);
 
+    // The context whose business this profile is.
+    AppContext* m_context = nullptr;
     quint64 m_generation = 0;
+    // The generation the last load began in.
+    quint64 m_loadStarted = 0;
     // What the secure store holds for the loaded business; none when it could not be read.
     std::optional<QString> m_storedToken;
     bool m_loading = true;

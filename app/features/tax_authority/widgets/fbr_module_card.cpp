@@ -6,10 +6,12 @@
 #include "core/utils/async.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
 #include "core/widgets/toggle_switch.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -85,9 +87,19 @@ FbrModuleCard::FbrModuleCard(QWidget* parent) : QFrame(parent)
     m_switch->setObjectName("fbrModuleSwitch");
     m_switch->setAccessibleName(translate(QStringLiteral("FBR Digital Invoicing System")));
     row->addWidget(m_switch, 0, Qt::AlignTop);
-    connect(m_switch, &QAbstractButton::clicked, this, [](bool on) { startDetached(FbrScreenSource::current().toggleFbrModule(on)); });
+    connect(m_switch, &QAbstractButton::clicked, this, [this](bool on) { startDetached(toggle(on)); });
     KitTheme::follow(this, [this] { setStyleSheet(fbr_look::cardStyle(objectName())); });
     setStyleSheet(fbr_look::cardStyle(objectName()));
+}
+
+QCoro::Task<> FbrModuleCard::toggle(bool on)
+{
+    QPointer self(this);
+    QCoro::Task<bool> saving = FbrScreenSource::current().toggleFbrModule(on);
+    const bool saved = co_await std::move(saving);
+    // The profile shown is the store's again; the switch follows it, and the refusal is said.
+    if (self && !saved)
+        SnackBar::show(this, translate(QStringLiteral("Failed to save FBR settings.")), SnackKind::error);
 }
 
 void FbrModuleCard::setProfile(const FbrSettingsModel& profile)

@@ -3,6 +3,7 @@
 // production) once its settings are complete; until then, or off, every bill is a normal one.
 #include "features/tax_authority/models/fbr_settings_model.h"
 
+#include <QCoro/QCoroTask>
 #include <QtWidgets/QFrame>
 
 class QLabel;
@@ -20,6 +21,8 @@ public:
     QLabel* badge() const { return m_badge; }
 
 private:
+    QCoro::Task<> toggle(bool on);
+
     QLabel* m_icon;
     QLabel* m_badge;
     QLabel* m_description;

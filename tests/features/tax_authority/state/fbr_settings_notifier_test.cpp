@@ -92,7 +92,7 @@ protected:
     test::FakeClock clock{QDateTime(QDate(2026, 3, 2), QTime(12, 0))};
 };
 
-TEST_F(FbrSettingsNotifierTest, FirstUseOfflineWritesTheDefaultProfileLocally)
+TEST_F(FbrSettingsNotifierTest, FirstUseOfflineShowsTheDefaultProfileAndTheFirstSaveWritesIt)
 {
     const FbrSettingsNotifier& s = settings();
     ASSERT_TRUE(s.current());
@@ -105,8 +105,63 @@ TEST_F(FbrSettingsNotifierTest, FirstUseOfflineWritesTheDefaultProfileLocally)
     EXPECT_EQ(p.businessCategory, "Retailer");
     EXPECT_EQ(p.environment, "sandbox");
     EXPECT_EQ(p.taxRate, 18.0);
-    EXPECT_EQ(storedProfile(kTaxShop).id, p.id) << "the new profile is written as a local row";
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM _sync_queue WHERE table_name = 'fbr_settings'").toInt(), 1) << "and queued";
+    // Queued, a default would go up over the shop's real profile, or under a business the
+    // server does not know yet.
+    EXPECT_TRUE(localRows(kTaxShop).isEmpty()) << "the default is not written";
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM _sync_queue WHERE table_name = 'fbr_settings'").toInt(), 0) << "nor queued";
+
+    FbrSettingsNotifier& changing = fbrSettingsProvider();
+    ASSERT_TRUE(test::run(changing.toggleFbrModule(true)));
+    EXPECT_EQ(storedProfile(kTaxShop).id, p.id) << "the first save writes the profile";
+    EXPECT_TRUE(storedProfile(kTaxShop).isEnabled);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM _sync_queue WHERE table_name = 'fbr_settings'").toInt(), 1) << "and queues it";
+}
+
+// Loaded before this PC's business was chosen (while the account was being made): a save goes
+// under the business active now, never under the one chosen before.
+TEST_F(FbrSettingsNotifierTest, ASaveGoesUnderTheBusinessActiveNow)
+{
+    FbrSettingsNotifier& s = settings();
+    ASSERT_EQ(s.current()->businessId, kTaxShop);
+    test::run(BusinessService::instance().setActiveBusinessId(kOtherTaxShop));
+
+    // The screen's step 1 hands over the whole profile it showed: the default of the business
+    // before, which the new business's own default takes in.
+    FbrSettingsModel shown = *s.current();
+    shown.ntn = "7249182-4";
+    ASSERT_TRUE(test::run(s.saveSettings(shown)));
+    EXPECT_EQ(s.current()->businessId, kOtherTaxShop);
+    EXPECT_EQ(storedProfile(kOtherTaxShop).ntn, "7249182-4");
+    EXPECT_EQ(storedProfile(kOtherTaxShop).id, FbrSettingsModel::defaultForBusiness(kOtherTaxShop).id);
+    EXPECT_TRUE(localRows(kTaxShop).isEmpty()) << "nothing for the business chosen before";
+
+    // The switch applies its change to the active business's own profile.
+    test::run(BusinessService::instance().setActiveBusinessId(kTaxShop));
+    ASSERT_TRUE(test::run(s.toggleFbrModule(true)));
+    EXPECT_EQ(s.current()->businessId, kTaxShop);
+    EXPECT_TRUE(storedProfile(kTaxShop).isEnabled);
+    EXPECT_TRUE(storedProfile(kTaxShop).ntn.isEmpty());
+    EXPECT_FALSE(storedProfile(kOtherTaxShop).isEnabled);
+
+    // A stored profile of another business never goes over this one's.
+    test::run(BusinessService::instance().setActiveBusinessId(kOtherTaxShop));
+    FbrSettingsModel stale = *s.current();
+    stale.ntn = "1111111-1";
+    EXPECT_FALSE(test::run(s.saveSettings(stale)));
+    EXPECT_EQ(s.current()->businessId, kOtherTaxShop) << "the active business's own is shown";
+    EXPECT_EQ(s.current()->ntn, "7249182-4");
+    EXPECT_EQ(storedProfile(kOtherTaxShop).ntn, "7249182-4");
+    EXPECT_TRUE(storedProfile(kTaxShop).ntn.isEmpty());
+}
+
+// A sign-up starts from an empty PC: the reset of that fresh start has no reload of its own.
+TEST_F(FbrSettingsNotifierTest, AfterThePcsDataIsClearedTheProfileLoadsAgain)
+{
+    FbrSettingsNotifier& s = settings();
+    ASSERT_TRUE(test::run(s.toggleFbrModule(true)));
+    AppResetService::instance().clearAllAppData();
+    ASSERT_TRUE(test::waitUntil([&s] { return !s.isLoading() && s.current(); })) << "the settings stay on their spinner";
+    EXPECT_FALSE(s.current()->isEnabled) << "nothing of the cleared profile";
 }
 
 TEST_F(FbrSettingsNotifierTest, AStoredRowWithOneBadFieldStillLoads)

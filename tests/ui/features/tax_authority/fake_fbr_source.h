@@ -69,6 +69,11 @@ public:
     QCoro::Task<bool> toggleFbrModule(bool enabled) override
     {
         toggles.append(enabled);
+        if (!saveAnswers) {
+            // The store shows its profile as it was.
+            publish(*stored);
+            co_return false;
+        }
         FbrSettingsModel p = *stored;
         p.isEnabled = enabled;
         publish(p);

@@ -118,6 +118,16 @@ TEST_F(FbrSettingsScreenTest, TheModuleSwitchShowsAndHidesTheStepsWithTheBadge)
     settle();
     EXPECT_EQ(source.toggles, (QList<bool>{true, false}));
     EXPECT_FALSE(shown("fbrSteps"));
+
+    // A switch the store could not save (a cashier's counter) says so and stays as stored.
+    source.saveAnswers = false;
+    SnackBar::clearLast();
+    find<ToggleSwitch>("fbrModuleSwitch")->click();
+    settle();
+    EXPECT_EQ(source.toggles, (QList<bool>{true, false, true}));
+    EXPECT_EQ(SnackBar::lastText(), "Failed to save FBR settings.");
+    EXPECT_FALSE(find<ToggleSwitch>("fbrModuleSwitch")->isChecked());
+    EXPECT_EQ(text("fbrModuleBadge"), "OFF (NORMAL INVOICES ONLY)");
 }
 
 TEST_F(FbrSettingsScreenTest, TheTaxProfileSavesItsFieldsByTheirRules)
