@@ -23,13 +23,14 @@ BEGIN
     v_held := FOUND;
   END IF;
   IF v_held THEN
-    -- The name follows the device: a counter holding an older name of it changes nothing.
-    IF NEW.fbr_reported_by_device IS NOT DISTINCT FROM v_old.fbr_reported_by_device THEN
+    -- The name follows the device: a counter holding an older name of it changes nothing. A
+    -- name without a device row (the owner's PC) is the answer itself.
+    IF NEW.fbr_reported_by_device IS NOT NULL AND NEW.fbr_reported_by_device = v_old.fbr_reported_by_device THEN
       NEW.fbr_reported_by := v_old.fbr_reported_by;
     END IF;
-    IF (NEW.fbr_status, NEW.fbr_invoice_number, NEW.fbr_qr_code, NEW.fbr_pos_id, NEW.fbr_reported_by_device)
+    IF (NEW.fbr_status, NEW.fbr_invoice_number, NEW.fbr_qr_code, NEW.fbr_pos_id, NEW.fbr_reported_by_device, NEW.fbr_reported_by)
        IS NOT DISTINCT FROM (v_old.fbr_status, v_old.fbr_invoice_number, v_old.fbr_qr_code, v_old.fbr_pos_id,
-                             v_old.fbr_reported_by_device) THEN
+                             v_old.fbr_reported_by_device, v_old.fbr_reported_by) THEN
       RETURN NEW;
     END IF;
   ELSIF lower(trim(coalesce(NEW.fbr_status, ''))) <> 'accepted'

@@ -216,14 +216,22 @@ TEST_F(FbrStatusRightsTest, ABillNamesTheCounterThatReportedItAndNoOtherCounterR
     ASSERT_EQ(patch(answered, {{"fbr_status", "pending_upload"}, {"fbr_invoice_number", QJsonValue::Null}}, reporting), 204);
     EXPECT_EQ(reporter(answered), " / ");
 
-    // The owner's PC has no device credential: what it records is kept.
-    const QJsonObject ownersBill = stored(bill("pending_upload"));
-    ASSERT_EQ(patch(ownersBill,
-                    {{"fbr_status", "accepted"}, {"fbr_invoice_number", "IRN-" + shop::shortTag()},
-                     {"fbr_reported_by", "Owner PC"}, {"fbr_reported_by_device", "owner-row"}},
-                    owner.accessToken),
-              204);
-    EXPECT_EQ(reporter(ownersBill), "Owner PC / owner-row");
+    // The owner's PC has no device credential: what it records is kept, with its device row or
+    // without one, and another counter renames neither.
+    for (const QString& ownersRow : {QStringLiteral("owner-row"), QString()}) {
+        SCOPED_TRACE(ownersRow.isEmpty() ? "without a device row" : "with its device row");
+        const QJsonObject ownersBill = stored(bill("pending_upload"));
+        const QJsonValue row = ownersRow.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(ownersRow);
+        ASSERT_EQ(patch(ownersBill,
+                        {{"fbr_status", "accepted"}, {"fbr_invoice_number", "IRN-" + shop::shortTag()},
+                         {"fbr_reported_by", "Owner PC"}, {"fbr_reported_by_device", row}},
+                        owner.accessToken),
+                  204);
+        EXPECT_EQ(reporter(ownersBill), "Owner PC / " + ownersRow);
+        // Under a device row the name follows the row: a stale one sent again changes nothing.
+        EXPECT_EQ(patch(ownersBill, {{"fbr_reported_by", "Back Office"}}, otherCounter), ownersRow.isEmpty() ? 403 : 204);
+        EXPECT_EQ(reporter(ownersBill), "Owner PC / " + ownersRow);
+    }
 }
 
 TEST_F(FbrStatusRightsTest, TheProfileNamesEveryCounterThatProvedTheToken)
