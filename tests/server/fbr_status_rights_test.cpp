@@ -128,6 +128,14 @@ TEST_F(FbrStatusRightsTest, WhoWritesABillsAnswer)
         {"sends a waiting bill again unchanged",
          [](const QJsonObject& w, auto&) { return Attempt{"POST", "/rest/v1/invoices?on_conflict=id", w, true}; }, theWaiting, "fbr_status",
          "pending_upload", true, true, true, true},
+        // As a counter's sync sends an edit of a bill another counter reported: the whole row again.
+        {"sends an accepted bill again marked unpaid",
+         [](auto&, const QJsonObject& a) {
+             QJsonObject edited = a;
+             edited.insert("status", "unpaid");
+             return Attempt{"POST", "/rest/v1/invoices?on_conflict=id", edited, true};
+         },
+         theAccepted, "status", "unpaid", true, true, true, true},
     };
 
     struct Writer {
@@ -155,6 +163,74 @@ TEST_F(FbrStatusRightsTest, WhoWritesABillsAnswer)
                 EXPECT_EQ(answer.status, 403) << answer.body.toStdString();
             }
         }
+    }
+}
+
+TEST_F(FbrStatusRightsTest, ABillNamesTheCounterThatReportedItAndNoOtherCounterRenamesIt)
+{
+    QString reportingId, otherId;
+    const QString reporting = pairedDevice("manager", 4, &reportingId);
+    const QString otherCounter = pairedDevice("manager", 4, &otherId);
+    harness->sql("UPDATE public.device_sessions SET device_name = 'Front Counter' WHERE id = '" + reportingId + "'");
+    harness->sql("UPDATE public.device_sessions SET device_name = 'Back Office' WHERE id = '" + otherId + "'");
+    ASSERT_EQ(saveProfile(reporting, {{"pos_id", kPosId}, {"environment", "production"}, {"is_production_authorized", true}}).status, 204);
+    const auto patch = [this](const QJsonObject& b, const QJsonObject& change, const QString& token) {
+        return call("PATCH", "/rest/v1/invoices?id=eq." + b.value("id").toString(), change, token).status;
+    };
+    const auto reporter = [this](const QJsonObject& b) { return valueOf(b, "fbr_reported_by") + " / " + valueOf(b, "fbr_reported_by_device"); };
+
+    // The reporting counter names another in its answer: the server writes in the one that sent it.
+    const QJsonObject waiting = stored(bill("pending_upload"));
+    ASSERT_EQ(patch(waiting,
+                    {{"fbr_status", "accepted"}, {"fbr_invoice_number", "IRN-" + shop::shortTag()},
+                     {"fbr_reported_by", "Back Office"}, {"fbr_reported_by_device", otherId}},
+                    reporting),
+              204);
+    EXPECT_EQ(reporter(waiting), "Front Counter / " + reportingId);
+
+    // Another counter neither renames the reporter nor names one on a bill of its own.
+    EXPECT_EQ(patch(waiting, {{"fbr_reported_by", "Back Office"}, {"fbr_reported_by_device", otherId}}, otherCounter), 403);
+    EXPECT_EQ(reporter(waiting), "Front Counter / " + reportingId);
+    QJsonObject named = bill("pending_upload");
+    named.insert("fbr_reported_by", "Back Office");
+    EXPECT_EQ(call("POST", "/rest/v1/invoices", named, otherCounter).status, 403);
+    EXPECT_EQ(valueOf(named, "id"), "") << "not stored";
+
+    // Its edit of the reported bill, sent whole with an older name of the reporter, keeps the
+    // server's name.
+    QJsonObject resent = waiting;
+    resent.insert("status", "unpaid");
+    resent.insert("fbr_status", "accepted");
+    resent.insert("fbr_invoice_number", valueOf(waiting, "fbr_invoice_number"));
+    resent.insert("fbr_reported_by", "Windows PC (till)");
+    resent.insert("fbr_reported_by_device", reportingId);
+    const auto edit = call("POST", "/rest/v1/invoices?on_conflict=id", resent, otherCounter, {{"Prefer", "resolution=merge-duplicates,return=minimal"}});
+    EXPECT_EQ(edit.status / 100, 2) << edit.body.toStdString();
+    EXPECT_EQ(valueOf(waiting, "status"), "unpaid");
+    EXPECT_EQ(reporter(waiting), "Front Counter / " + reportingId);
+
+    // A bill the reporting counter stores already answered names it; one waiting again names no one.
+    QJsonObject answered = bill("accepted", "IRN-" + shop::shortTag());
+    ASSERT_EQ(call("POST", "/rest/v1/invoices", answered, reporting).status, 201);
+    EXPECT_EQ(reporter(answered), "Front Counter / " + reportingId);
+    ASSERT_EQ(patch(answered, {{"fbr_status", "pending_upload"}, {"fbr_invoice_number", QJsonValue::Null}}, reporting), 204);
+    EXPECT_EQ(reporter(answered), " / ");
+
+    // The owner's PC has no device credential: what it records is kept, with its device row or
+    // without one, and another counter renames neither.
+    for (const QString& ownersRow : {QStringLiteral("owner-row"), QString()}) {
+        SCOPED_TRACE(ownersRow.isEmpty() ? "without a device row" : "with its device row");
+        const QJsonObject ownersBill = stored(bill("pending_upload"));
+        const QJsonValue row = ownersRow.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(ownersRow);
+        ASSERT_EQ(patch(ownersBill,
+                        {{"fbr_status", "accepted"}, {"fbr_invoice_number", "IRN-" + shop::shortTag()},
+                         {"fbr_reported_by", "Owner PC"}, {"fbr_reported_by_device", row}},
+                        owner.accessToken),
+                  204);
+        EXPECT_EQ(reporter(ownersBill), "Owner PC / " + ownersRow);
+        // Under a device row the name follows the row: a stale one sent again changes nothing.
+        EXPECT_EQ(patch(ownersBill, {{"fbr_reported_by", "Back Office"}}, otherCounter), ownersRow.isEmpty() ? 403 : 204);
+        EXPECT_EQ(reporter(ownersBill), "Owner PC / " + ownersRow);
     }
 }
 

@@ -61,7 +61,9 @@ inline const ColumnAddition installmentColumns[] = {
     {"installment_payments", "receipt_number TEXT"}};
 inline const ColumnAddition invoiceTaxColumns[] = {
     {"invoices", "invoice_mode TEXT DEFAULT 'normal'"}, {"invoices", "fbr_invoice_number TEXT"}, {"invoices", "fbr_status TEXT"},
-    {"invoices", "fbr_qr_code TEXT"}, {"invoices", "fbr_pos_id TEXT"}};
+    {"invoices", "fbr_qr_code TEXT"}, {"invoices", "fbr_pos_id TEXT"},
+    // The counter that reported the bill, by its device's name and id.
+    {"invoices", "fbr_reported_by TEXT"}, {"invoices", "fbr_reported_by_device TEXT"}};
 // Added to voucher files made before devices merged vouchers by their change time, and before
 // vouchers travelled as rows (their totals, which the backend holds the lines to, and the audit
 // rows' sync marks).

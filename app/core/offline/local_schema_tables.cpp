@@ -272,6 +272,8 @@ const QHash<QString, QByteArray>& tables()
     "  fbr_status TEXT,\n"
     "  fbr_qr_code TEXT,\n"
     "  fbr_pos_id TEXT,\n"
+    "  fbr_reported_by TEXT,\n"
+    "  fbr_reported_by_device TEXT,\n"
     "  created_at TEXT,\n"
     "  _sync_status TEXT DEFAULT 'synced',\n"
     "  _local_updated_at TEXT\n"

@@ -14,6 +14,8 @@ constexpr ScreenText kBillBookTexts[] = {
     {u"All Cashiers", u"تمام کیشیئر", u"Tamam cashier"},
     {u"Owner / Main Counter", u"مالک / مین کاؤنٹر", u"Malik / main counter"},
     {u"My Bills", u"میرے بل", u"Mere bill"},
+    // A card's line naming the counter that reported the bill, when the whole sentence does not fit.
+    {u"FBR: %1", u"ایف بی آر: %1", u"FBR: %1"},
     {u"Loading bills...", u"بل لوڈ ہو رہے ہیں...", u"Bill load ho rahe hain..."},
     {u"Error loading bills", u"بل لوڈ نہیں ہو سکے", u"Bill load nahi ho sake"},
     {u"Please check your connection and try again.", u"براہ کرم اپنا کنکشن چیک کریں اور دوبارہ کوشش کریں۔",

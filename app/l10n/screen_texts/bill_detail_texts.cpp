@@ -10,6 +10,7 @@ constexpr ScreenText kBillDetailTexts[] = {
     {u"RETURNED", u"واپس شدہ", u"Wapas shuda"},
     {u"Customer: %1", u"گاہک: %1", u"Gahak: %1"},
     {u"Phone: %1", u"فون: %1", u"Phone: %1"},
+    {u"Reported to FBR by %1", u"ایف بی آر کو رپورٹ کرنے والا: %1", u"FBR ko report karne wala: %1"},
     {u"Total Items: %1  |  Total Qty: %2", u"کل اشیاء: %1  |  کل مقدار: %2", u"Kul ashya: %1  |  Kul miqdar: %2"},
     {u"No items logged in this invoice.", u"اس انوائس میں کوئی چیز درج نہیں۔", u"Is invoice mein koi cheez darj nahi."},
     {u"[RETURN]", u"[واپسی]", u"[Wapsi]"},

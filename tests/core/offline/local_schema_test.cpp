@@ -98,7 +98,8 @@ TEST_F(LocalSchemaTest, OlderFilesAreBroughtForward)
         EXPECT_TRUE(products.contains(col)) << col;
     EXPECT_TRUE(c->hasTable("expense_accounts"));
     EXPECT_TRUE(c->hasTable("pos_settings"));
-    EXPECT_TRUE(c->columns("invoices").contains("fbr_qr_code"));
+    for (const char* col : {"fbr_qr_code", "fbr_reported_by", "fbr_reported_by_device"})
+        EXPECT_TRUE(c->columns("invoices").contains(col)) << col;
     EXPECT_EQ(c->scalar("SELECT name FROM products WHERE id = 'p1'").toString(), "Chai") << "old rows stay";
 }
 

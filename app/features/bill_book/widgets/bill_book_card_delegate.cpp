@@ -65,19 +65,41 @@ void BillBookCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
 
     QFont bold = option.font;
     bold.setBold(true);
+    const QFont small = scaledFont(option.font, 0.85);
+    const QString reporter = index.data(BillBookListModel::FbrReporterRole).toString();
+    QRectF numberLine(text.left(), text.top() + 12, text.width(), text.height() / 2 - 12);
+    QRectF timeLine(text.left(), text.center().y() + 4, text.width(), text.height() / 2 - 16);
+    QRectF reporterLine;
+    if (!reporter.isEmpty()) {
+        // A third line under the time: the three stand together in the middle of the card.
+        const double numberHeight = QFontMetricsF(bold).height();
+        const double timeHeight = QFontMetricsF(small).height();
+        const double top = text.center().y() - (numberHeight + 2 * timeHeight + 4) / 2;
+        numberLine = QRectF(text.left(), top, text.width(), numberHeight);
+        timeLine = QRectF(text.left(), numberLine.bottom() + 2, text.width(), timeHeight);
+        reporterLine = QRectF(text.left(), timeLine.bottom() + 2, text.width(), timeHeight);
+    }
     p->setFont(bold);
     p->setPen(c.bodyLarge);
-    const QRectF numberLine(text.left(), text.top() + 12, text.width(), text.height() / 2 - 12);
     // Bill numbers and times read left to right inside Urdu text too.
     const QString number = index.data(Qt::DisplayRole).toString();
     p->drawText(numberLine, lead | Qt::AlignBottom,
                 QFontMetrics(bold).elidedText(QChar(0x2066) + number + QChar(0x2069), Qt::ElideRight, int(numberLine.width())));
-    QFont small = scaledFont(option.font, 0.85);
     p->setFont(small);
     p->setPen(c.bodyMedium);
-    const QRectF timeLine(text.left(), text.center().y() + 4, text.width(), text.height() / 2 - 16);
     const QString when = QChar(0x2066) + index.data(BillBookListModel::TimeRole).toString() + QChar(0x2069);
     p->drawText(timeLine, lead | Qt::AlignTop, QFontMetrics(small).elidedText(when, Qt::ElideRight, int(timeLine.width())));
+    if (!reporter.isEmpty()) {
+        p->setPen(c.primary);
+        // The counter's name keeps its own direction inside the sentence; a narrow card gives the
+        // name the room rather than the words around it.
+        const QString name = QChar(0x2068) + reporter + QChar(0x2069);
+        const QFontMetrics fm(small);
+        QString line = translate(QStringLiteral("Reported to FBR by %1")).arg(name);
+        if (fm.horizontalAdvance(line) > reporterLine.width())
+            line = translate(QStringLiteral("FBR: %1")).arg(name);
+        p->drawText(reporterLine, lead | Qt::AlignTop, fm.elidedText(line, Qt::ElideRight, int(reporterLine.width())));
+    }
 
     p->setFont(bold);
     p->setPen(c.bodyLarge);

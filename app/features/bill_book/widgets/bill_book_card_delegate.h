@@ -1,7 +1,8 @@
 #pragma once
 // Paints one bill of the bill book as a card: a thin bar and a round receipt badge in the
-// status colour, the bill number over its time, the total over a pill with the status. One
-// height for every card, so a book of many thousand bills lays out without measuring each.
+// status colour, the bill number over its time (and the counter that reported it to FBR, when
+// one did), the total over a pill with the status. One height for every card, so a book of many
+// thousand bills lays out without measuring each.
 // Mirrors itself for right-to-left languages.
 #include <QtWidgets/QStyledItemDelegate>
 

@@ -30,6 +30,7 @@ QVariant BillBookListModel::data(const QModelIndex& index, int role) const
     case AmountRole: return bill_book::wholeAmountText(m_symbol, b.effectiveNetTotal());
     case StatusRole: return toText(b.status);
     case PaidRole: return b.status == InvoiceStatus::paid;
+    case FbrReporterRole: return b.fbrReporterName();
     default: return {};
     }
 }

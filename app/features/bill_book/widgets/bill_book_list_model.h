@@ -12,7 +12,8 @@ class BillBookListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     // Qt::DisplayRole is the bill number.
-    enum Role { TimeRole = Qt::UserRole + 1, AmountRole, StatusRole, PaidRole };
+    // FbrReporterRole: the counter that reported the bill to FBR, empty while it waits.
+    enum Role { TimeRole = Qt::UserRole + 1, AmountRole, StatusRole, PaidRole, FbrReporterRole };
 
     using QAbstractListModel::QAbstractListModel;
 

@@ -120,6 +120,8 @@ void BillDetailSheet::addHeader(const BillDetailView& view)
         layout->addWidget(detailLabel(translate(QStringLiteral("Phone: %1")).arg(view.customer.phoneNumber), "billDetailPhone", m_body));
     if (!view.cashier.isEmpty())
         layout->addWidget(detailLabel(translate(QStringLiteral("Cashier: %1")).arg(view.cashier), "billDetailCashier", m_body));
+    if (!view.fbrReporter.isEmpty())
+        layout->addWidget(detailLabel(translate(QStringLiteral("Reported to FBR by %1")).arg(view.fbrReporter), "billDetailFbrReporter", m_body));
     layout->addWidget(detailLabel(translate(QStringLiteral("Total Items: %1  |  Total Qty: %2")).arg(view.itemsCount).arg(view.unitsText),
                                   "billDetailItems", m_body));
 }

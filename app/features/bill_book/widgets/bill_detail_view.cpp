@@ -73,6 +73,7 @@ BillDetailView BillDetailView::of(const InvoiceModel& bill, const QList<Customer
         const QString slot = bill.cashierSlot.value_or(QString()).trimmed();
         v.cashier = slot.isEmpty() ? cashier : cashier + QStringLiteral(" (") + slot + QLatin1Char(')');
     }
+    v.fbrReporter = bill.fbrReporterName();
     v.itemsCount = bill.totalItemsCount();
     v.unitsText = UniversalReceiptRenderer::shortNumber(bill.totalUnitsQty());
     for (const InvoiceItemModel& item : bill.items.value_or(QList<InvoiceItemModel>()))

@@ -38,6 +38,7 @@ struct BillDetailView {
     bool paid = false;
     QString statusText{};         // the status in capitals
     QString cashier{};            // "Bilal (Morning)", empty when the bill names no cashier
+    QString fbrReporter{};        // the counter that reported the bill to FBR; empty while it waits
     int itemsCount = 0;
     QString unitsText{};          // the sold quantity in the short number form
     QList<BillDetailLine> lines{};

@@ -81,6 +81,8 @@ std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject& row, QStri
     read.text("fbr_status", bill.fbrStatus);
     read.text("fbr_qr_code", bill.fbrQrCode);
     read.text("fbr_pos_id", bill.fbrPosId);
+    read.text("fbr_reported_by", bill.fbrReportedBy);
+    read.text("fbr_reported_by_device", bill.fbrReportedByDevice);
 
     read.money("total_amount", bill.totalAmount);
     read.money("discount", bill.discount);
@@ -135,6 +137,8 @@ QJsonObject InvoiceModel::toJson() const
                        {"fbr_status", jsonOrNull(fbrStatus)},
                        {"fbr_qr_code", jsonOrNull(fbrQrCode)},
                        {"fbr_pos_id", jsonOrNull(fbrPosId)},
+                       {"fbr_reported_by", jsonOrNull(fbrReportedBy)},
+                       {"fbr_reported_by_device", jsonOrNull(fbrReportedByDevice)},
                        {"created_at", createdAt.toString(Qt::ISODateWithMs)}};
 }
 
@@ -157,6 +161,24 @@ int InvoiceModel::totalItemsCount() const
 {
     const auto& all = lines();
     return static_cast<int>(std::count_if(all.cbegin(), all.cend(), [](const auto& l) { return l.isSold(); }));
+}
+
+bool InvoiceModel::hasFbrAnswer() const
+{
+    const QString status = fbrStatus.value_or(QString()).trimmed();
+    return !status.isEmpty() && status != QLatin1String("pending_upload");
+}
+
+QString InvoiceModel::fbrReporterName() const
+{
+    return hasFbrAnswer() ? fbrReportedBy.value_or(QString()).trimmed() : QString();
+}
+
+void InvoiceModel::nameFbrReporter(const QString& deviceName, const QString& deviceId)
+{
+    const auto given = [](const QString& text) { return text.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(text.trimmed()); };
+    fbrReportedBy = hasFbrAnswer() ? given(deviceName) : std::nullopt;
+    fbrReportedByDevice = hasFbrAnswer() ? given(deviceId) : std::nullopt;
 }
 
 Money InvoiceModel::computedSubtotal() const

@@ -47,6 +47,10 @@ struct InvoiceModel {
     std::optional<QString> fbrStatus{};
     std::optional<QString> fbrQrCode{};
     std::optional<QString> fbrPosId{};
+    // The counter that reported the bill to the tax authority: the name the shop gave its device,
+    // and the device row's id. None while the bill waits for its answer.
+    std::optional<QString> fbrReportedBy{};
+    std::optional<QString> fbrReportedByDevice{};
     QDateTime createdAt = QDateTime::currentDateTime();
     // None when the row carried no joined lines.
     std::optional<QList<InvoiceItemModel>> items{};
@@ -71,6 +75,13 @@ struct InvoiceModel {
     Money effectiveChangeAmount() const;
     double totalUnitsQty() const;
     int totalItemsCount() const;
+
+    // The tax authority has answered the bill (accepted, refused, ...): it no longer waits.
+    bool hasFbrAnswer() const;
+    // The name of the counter that reported an answered bill; empty while it waits or names none.
+    QString fbrReporterName() const;
+    // Names this counter as the reporter of an answered bill; a waiting bill names no one.
+    void nameFbrReporter(const QString& deviceName, const QString& deviceId);
 
     bool operator==(const InvoiceModel&) const = default;
 

@@ -5,6 +5,7 @@
 #include "core/offline/local_unit_of_work.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/services/device_session_service.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 
@@ -41,11 +42,19 @@ QCoro::Task<bool> InvoiceNotifier::recordFbrOutcome(QString invoiceId, QString s
             co_return false;
         }
         const auto textOrNull = [](bool kept, const std::optional<QString>& v) { return kept && v ? QVariant(*v) : QVariant(); };
+        // This counter posted the bill and holds the answer: the bill book names it.
+        InvoiceModel answered = *bill;
+        answered.fbrStatus = status;
+        const DeviceSessionService& device = context().service<DeviceSessionService>();
+        answered.nameFbrReporter(device.activeDeviceDisplayName(), device.currentSessionId());
+        const auto optionalText = [](const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); };
         unit.update(kTable, invoiceId,
                     QVariantMap{{"invoice_mode", QStringLiteral("fbr")},
                                 {"fbr_status", status},
                                 {"fbr_invoice_number", textOrNull(numbered, irn)},
-                                {"fbr_qr_code", textOrNull(accepted, qrCode)}});
+                                {"fbr_qr_code", textOrNull(accepted, qrCode)},
+                                {"fbr_reported_by", optionalText(answered.fbrReportedBy)},
+                                {"fbr_reported_by_device", optionalText(answered.fbrReportedByDevice)}});
     } catch (...) {
         notice(kFbrOutcomeError, error_hooks::currentExceptionText());
         setOutcome(StoreOutcome::notSaved(kNotSaved));

@@ -292,6 +292,8 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         const QDateTime createdAt = Clock::instance().now().toLocalTime();
         bill = sale_rows::billOf(sale, id, number, business, createdAt, sale_rows::resolveCashier(who),
                                  shift ? std::optional<QString>(shift->id) : std::nullopt);
+        // A bill reported at its sale names this counter, as a later answer does.
+        bill.nameFbrReporter(device.activeDeviceDisplayName(), device.currentSessionId());
 
         // The bill first, so its lines never reach the backend before it.
         unit.insert(kTable, id, sale_rows::billRow(bill));

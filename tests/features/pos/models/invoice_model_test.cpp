@@ -110,10 +110,14 @@ TEST(InvoiceModelWrite, RoundTripsThroughItsRow)
     bill.priceTier = PriceTier::wholesale;
     bill.invoiceMode = InvoiceMode::fbr;
     bill.partyName = QStringLiteral("احمد");
+    bill.fbrStatus = QStringLiteral("accepted");
+    bill.fbrReportedBy = QStringLiteral("Front Counter");
     bill.dueDate = QDateTime(QDate(2026, 1, 31), QTime(10, 0));
     bill.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 30, 15));
     const QJsonObject json = bill.toJson();
-    EXPECT_EQ(json.size(), 31);
+    EXPECT_EQ(json.size(), 33);
+    EXPECT_EQ(json.value("fbr_reported_by"), QJsonValue("Front Counter"));
+    EXPECT_TRUE(json.value("fbr_reported_by_device").isNull());
     EXPECT_TRUE(json.value("received_amount").isNull());
     EXPECT_EQ(json.value("total_amount"), QJsonValue(900.1)) << "amounts are stored as the REAL they were";
     EXPECT_EQ(json.value("change_amount"), QJsonValue(0.0));

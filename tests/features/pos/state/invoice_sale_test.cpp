@@ -340,17 +340,18 @@ TEST_F(InvoiceSaleTest, SalesAndADeleteChangeThePublishedBookInPlace)
 {
     InvoiceNotifier& s = invoicesProvider();
     int moved = 0;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 64; ++i) {
         const InvoiceModel* const newest = s.state().list && !s.state().list->isEmpty() ? s.state().list->constData() : nullptr;
         ASSERT_TRUE(create(sale(1)));
         if (newest && &s.state().list->at(1) != newest)
             ++moved;
     }
-    EXPECT_LE(moved, 3) << "sales copied the book";
+    // The room grows by steps, so the moves stay near log2 of the sales whatever a bill's size.
+    EXPECT_LE(moved, 8) << "sales copied the book";
     test::settle();
     const InvoiceModel* const book = s.state().list->constData();
     ASSERT_TRUE(test::run(s.deleteInvoice(s.state().list->at(7).id)));
-    EXPECT_EQ(s.state().list->size(), 7);
+    EXPECT_EQ(s.state().list->size(), 63);
     EXPECT_EQ(s.state().list->constData(), book) << "the delete copied the book";
 }
 

@@ -191,6 +191,60 @@ TEST_F(BillBookScreenTest, ACardPaintsItsNumberTimeTotalAndStatusApartOnTheirSid
     qApp->setLayoutDirection(Qt::LeftToRight);
 }
 
+TEST_F(BillBookScreenTest, ACardOfABillReportedToFbrNamesTheCounterThatReportedIt)
+{
+    InvoiceModel reported = shopBill("INV-0201", 800, InvoiceStatus::paid, QStringLiteral("Bilal"), now.addSecs(-60));
+    reported.invoiceMode = InvoiceMode::fbr;
+    reported.fbrStatus = QStringLiteral("accepted");
+    reported.fbrInvoiceNumber = QStringLiteral("IRN-100482-0201");
+    reported.fbrReportedBy = QStringLiteral("Front Counter");
+    InvoiceModel waiting = reported;
+    waiting.id = QStringLiteral("bill-INV-0200");
+    waiting.invoiceNumber = QStringLiteral("INV-0200");
+    waiting.fbrStatus = QStringLiteral("pending_upload");
+    waiting.fbrInvoiceNumber.reset();
+    invoicesProvider().setState(InvoicesState::data({reported, waiting}));
+    // A phone's card has room for the name with a short word; a shop PC's for the whole sentence.
+    const struct {
+        int width;
+        const char* words;
+    } screens[] = {{400, "FBR"}, {1366, "Reported to FBR by"}};
+    for (const auto& shown : screens)
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            const std::string side = std::to_string(shown.width) + (direction == Qt::RightToLeft ? " right-to-left" : " left-to-right");
+            qApp->setLayoutDirection(direction);
+            open(shown.width, 800);
+            QListView* list = screen->list();
+            EXPECT_EQ(screen->listModel()->index(0).data(BillBookListModel::FbrReporterRole).toString(), "Front Counter") << side;
+            EXPECT_EQ(screen->listModel()->index(1).data(BillBookListModel::FbrReporterRole).toString(), "") << side;
+            const auto painted = [&](int row) {
+                QStyleOptionViewItem option;
+                option.initFrom(list->viewport());
+                option.rect = list->visualRect(screen->listModel()->index(row));
+                option.rect.moveTo(0, 0);
+                option.state = QStyle::State_Enabled;
+                auto page = std::make_unique<DrawnTextPage>(option.rect.size());
+                QPainter painter(page.get());
+                painter.setLayoutDirection(list->viewport()->layoutDirection());
+                list->itemDelegate()->paint(&painter, option, screen->listModel()->index(row));
+                painter.end();
+                EXPECT_EQ(textOverlapFaults(*page, QRectF(option.rect)), QStringList{}) << side << " row " << row;
+                return page;
+            };
+            const auto card = painted(0);
+            const QList<DrawnRun> words = card->runsWith(shown.words);
+            const QList<DrawnRun> name = card->runsWith("Front Counter");
+            const QList<DrawnRun> number = card->runsWith("INV-0201");
+            ASSERT_EQ(words.size(), 1) << side;
+            ASSERT_EQ(name.size(), 1) << side << ": the whole name";
+            ASSERT_EQ(number.size(), 1) << side;
+            EXPECT_GT(words[0].box.top(), number[0].box.bottom()) << side << ": under the number and its time";
+            EXPECT_TRUE(painted(1)->runsWith("FBR").isEmpty()) << side << ": a waiting bill names no one";
+            screen.reset();
+        }
+    qApp->setLayoutDirection(Qt::LeftToRight);
+}
+
 TEST_F(BillBookScreenTest, TheSearchStatusAndCashierNarrowTheList)
 {
     holdShopBills();
@@ -382,6 +436,12 @@ TEST_F(BillBookScreenTest, TheBottomStripAndTheBarLeadOn)
 TEST_F(BillBookScreenTest, PicturesOnAPhoneAndAShopPcInEnglishAndUrdu)
 {
     holdShopBills();
+    // The newest bill was reported to FBR by the shop's front counter.
+    QList<InvoiceModel> bills = invoicesProvider().state().listOrEmpty();
+    bills[0].invoiceMode = InvoiceMode::fbr;
+    bills[0].fbrStatus = QStringLiteral("accepted");
+    bills[0].fbrReportedBy = QStringLiteral("Front Counter");
+    invoicesProvider().setState(InvoicesState::data(bills));
     auto build = [] { return new BillBookScreen(true, true); };
     renderLooks("bill_book", build, {}, kWindowLooks);
     renderLooks("bill_book_tab", [] { return new BillBookScreen(false, false); }, {}, std::span(kWindowLooks).subspan(0, 1));

@@ -367,6 +367,36 @@ TEST_F(BillDetailSheetTest, PrintingWithoutAPrinterSaysWhy)
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
 }
 
+TEST_F(BillDetailSheetTest, ABillReportedToFbrNamesTheCounterThatReportedIt)
+{
+    const auto fbrBill = [](const char* status, std::optional<QString> reporter) {
+        InvoiceModel b = handedBill(InvoiceStatus::paid, {lineOf("Tea", 2, 150)}, Money::fromRupees(300));
+        b.invoiceMode = InvoiceMode::fbr;
+        b.fbrStatus = QString::fromLatin1(status);
+        b.fbrReportedBy = std::move(reporter);
+        return b;
+    };
+    const struct {
+        const char* name;
+        InvoiceModel bill;
+        QString line; // "(none)": no line
+    } cases[] = {
+        {"accepted", fbrBill("accepted", QStringLiteral(" Front Counter ")), "Reported to FBR by Front Counter"},
+        {"refused by the authority", fbrBill("rejected", QStringLiteral("Back Office")), "Reported to FBR by Back Office"},
+        {"waiting for its answer", fbrBill("pending_upload", QStringLiteral("Front Counter")), "(none)"},
+        {"answered before counters were named", fbrBill("accepted", std::nullopt), "(none)"},
+        {"a normal bill", handedBill(InvoiceStatus::paid, {lineOf("Tea", 2, 150)}, Money::fromRupees(300)), "(none)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BottomSheet* sheet = open(c.bill);
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        EXPECT_EQ(labelIn(sheet, "billDetailFbrReporter").toStdString(), c.line.toStdString());
+        sheet->reject();
+        settle();
+    }
+}
+
 TEST_F(BillDetailSheetTest, PicturesShowTheSheetWholeInEnglishAndUrdu)
 {
     InvoiceModel bill = storedBill(QStringLiteral("INV-0105"), true);
@@ -374,6 +404,10 @@ TEST_F(BillDetailSheetTest, PicturesShowTheSheetWholeInEnglishAndUrdu)
     shownBill.discount = Money::fromRupees(20);
     shownBill.cashierName = QStringLiteral("Sana");
     shownBill.items->append(lineOf("Tea", -1, 150));
+    shownBill.invoiceMode = InvoiceMode::fbr;
+    shownBill.fbrStatus = QStringLiteral("accepted");
+    shownBill.fbrInvoiceNumber = QStringLiteral("IRN-100482-0105");
+    shownBill.fbrReportedBy = QStringLiteral("Front Counter");
     const auto sheetOver = [shownBill](QWidget& window) -> BottomSheet* { return showInvoiceDetails(&window, QStringLiteral("Rs"), shownBill); };
     renderLooks("bill_detail_sheet", [] { return new QWidget; }, sheetOver, kWindowLooks);
 
@@ -386,6 +420,8 @@ TEST_F(BillDetailSheetTest, PicturesShowTheSheetWholeInEnglishAndUrdu)
     EXPECT_NE(labelIn(sheet, "billDetailTitle"), "Invoice - INV-0105") << "the sheet speaks Urdu";
     EXPECT_NE(buttonIn(sheet, "billDetailDelete")->text(), "Delete Bill");
     EXPECT_TRUE(labelIn(sheet, "billDetailCustomer").endsWith("Ali")) << "a name typed by the user is never translated";
+    EXPECT_EQ(labelIn(sheet, "billDetailFbrReporter"), translate(QStringLiteral("Reported to FBR by %1")).arg("Front Counter"));
+    EXPECT_NE(labelIn(sheet, "billDetailFbrReporter"), "Reported to FBR by Front Counter") << "the sheet speaks Urdu";
     EXPECT_TRUE(sheet->findChild<QLabel*>("billDetailLineLeft")->alignment() & Qt::AlignRight)
         << "a Latin product name starts at the Urdu row's reading edge, away from its amount";
     expectSoundLayout(QStringLiteral("bill_detail_sheet_urdu_check"), *host);
