@@ -8,6 +8,7 @@
 #include "features/tax_authority/services/fbr_submission_queue.h"
 #include "features/tax_authority/state/fbr_settings_notifier.h"
 #include "support/fbr_stand_in.h"
+#include "support/money_printer.h"
 #include "support/two_counter_test.h"
 
 namespace tv {

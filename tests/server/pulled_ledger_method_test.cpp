@@ -12,6 +12,7 @@
 #include "features/vouchers/data/voucher_repository.h"
 #include "support/books_check.h"
 #include "support/counter_sale.h"
+#include "support/money_printer.h"
 #include "support/queue_drain.h"
 #include "support/two_counter_test.h"
 
