@@ -10,6 +10,7 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/router_view.h"
 #include "features/shell/widgets/session_ended_bar.h"
+#include "features/shell/widgets/offline_bar.h"
 #include "features/shell/widgets/shop_server_bar.h"
 #include "features/shell/widgets/storage_warning_bar.h"
 #include "l10n/app_localizations.h"
@@ -52,6 +53,7 @@ TalvoroApp::TalvoroApp(QWidget* parent) : QWidget(parent)
     column->addWidget(new StorageWarningBar(this));
     column->addWidget(new SessionEndedBar(this));
     column->addWidget(new ShopServerBar(this));
+    column->addWidget(new OfflineBar(this));
     m_view = new RouterView(router, this);
     column->addWidget(m_view, 1);
 

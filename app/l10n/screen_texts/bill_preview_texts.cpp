@@ -32,6 +32,9 @@ constexpr ScreenText kBillPreviewTexts[] = {
     {u"Thermal Printer", u"تھرمل پرنٹر", u"Thermal printer"},
     // What the actions say.
     {u"Bill saved successfully!", u"بل کامیابی سے محفوظ ہو گیا!", u"Bill kamyabi se mehfooz ho gaya!"},
+    {u"Bill saved on this PC. It reaches the other counters when the shop server is back.",
+     u"بل اسی پی سی پر محفوظ ہو گیا۔ دکان کا سرور واپس آنے پر یہ دوسرے کاؤنٹروں تک پہنچ جائے گا۔",
+     u"Bill isi PC par mehfooz ho gaya. Dukaan ka server wapas aane par yeh doosre counters tak pohnch jayega."},
     {u"Sale saved. It is not in the books yet; it will be posted again.",
      u"فروخت محفوظ ہو گئی۔ یہ ابھی کھاتوں میں درج نہیں ہوئی؛ اسے دوبارہ درج کیا جائے گا۔",
      u"Farokht mehfooz ho gayi. Yeh abhi khaton mein darj nahi hui; isay dobara darj kiya jaye ga."},

@@ -31,6 +31,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/print_or_preview.h"
+#include "core/offline/connectivity_service.h"
 #include "core/widgets/snack_bar.h"
 #include "l10n/translate.h"
 
@@ -343,7 +344,11 @@ QCoro::Task<> BillPreviewScreen::done()
             m_committing = false;
             co_return;
         }
-        if (!m_saver->notInBooks())
+        // Offline, the bill is kept here only: the cashier is not told it reached the shop.
+        if (!m_saver->notInBooks() && !ConnectivityService::instance().isOnline())
+            SnackBar::show(self, translate(QStringLiteral("Bill saved on this PC. It reaches the other counters when the shop server is back.")),
+                           SnackKind::warning);
+        else if (!m_saver->notInBooks())
             SnackBar::show(self, translate(QStringLiteral("Bill saved successfully!")), SnackKind::success);
     }
     routerProvider().go(QStringLiteral("/bill_book"));

@@ -19,6 +19,8 @@
 #include "core/utils/async.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/pdf_preview_dialog.h"
+#include "core/offline/connectivity_service.h"
+#include "support/fake_plugins.h"
 #include "support/render_png.h"
 #include "support/test_paths.h"
 #include "ui/features/pos/counter_cart_fixture.h"
@@ -238,6 +240,17 @@ TEST_F(BillPreviewScreenTest, DoneSaysTheBillWasSavedOnlyWhenThisTapStoredIt)
     EXPECT_EQ(SnackBar::lastText(), QStringLiteral("Bill saved successfully!"));
     EXPECT_EQ(SnackBar::lastKind(), SnackKind::success);
     EXPECT_EQ(storedWithNumber(QStringLiteral("INV-7101")), 1);
+
+    // Offline the bill is kept on this PC only, and the cashier is told so.
+    test::fakeConnectivity().online = false;
+    test::run(ConnectivityService::instance().initialize());
+    ASSERT_FALSE(ConnectivityService::instance().isOnline());
+    open(newBill(QStringLiteral("INV-7102")));
+    click("billDoneButton");
+    ASSERT_TRUE(waitUntil([] { return SnackBar::lastText().startsWith(QLatin1String("Bill saved on this PC")); })) << SnackBar::lastText().toStdString();
+    EXPECT_EQ(SnackBar::lastText(), QStringLiteral("Bill saved on this PC. It reaches the other counters when the shop server is back."));
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::warning);
+    EXPECT_EQ(storedWithNumber(QStringLiteral("INV-7102")), 1);
 }
 
 // The books refuse the sale's voucher: the bill is stored all the same, and whichever action
