@@ -162,9 +162,9 @@ QString BillPreviewPanel::marginsText(const PrinterStudioSettingsModel& p)
 QString BillPreviewPanel::printerLineText(bool loading, const std::optional<ReceiptPrinter>& printer)
 {
     if (loading)
-        return translate(QStringLiteral("Detecting Windows USB / Bluetooth printers..."));
+        return translate(QStringLiteral("Detecting USB / Bluetooth printers..."));
     if (!printer)
-        return translate(QStringLiteral("Select Windows USB / Bluetooth Thermal Printer >"));
+        return translate(QStringLiteral("Select USB / Bluetooth Thermal Printer >"));
     return translate(QStringLiteral("Thermal Printer: %1 (Tap to change)")).arg(printer->name);
 }
 

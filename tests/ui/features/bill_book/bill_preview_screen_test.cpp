@@ -783,7 +783,7 @@ TEST_F(BillPreviewScreenTest, ThePanelSummarisesTheProfile)
     const ReceiptPrinter pos80{QStringLiteral("POS-80"), QStringLiteral("POS-80"), true, true};
     EXPECT_EQ(BillPreviewPanel::printerLineText(true, pos80), QStringLiteral("Detecting Windows USB / Bluetooth printers..."));
     EXPECT_EQ(BillPreviewPanel::printerLineText(false, std::nullopt),
-              QStringLiteral("Select Windows USB / Bluetooth Thermal Printer >"));
+              QStringLiteral("Select USB / Bluetooth Thermal Printer >"));
     EXPECT_EQ(BillPreviewPanel::printerLineText(false, pos80), QStringLiteral("Thermal Printer: POS-80 (Tap to change)"));
 
     open(newBill(QStringLiteral("INV-7801")));
