@@ -69,4 +69,14 @@ QCoro::Task<PdfHandoff> sharePdfFile(QByteArray pdf, QString fileName, QString s
     co_return written;
 }
 
+QCoro::Task<PdfHandoff> saveOrSharePdf(QByteArray pdf, QString fileName, QString caption)
+{
+    if (PluginRegistry::instance().has(QLatin1String(plugin_names::fileSelector))) {
+        QCoro::Task<PdfHandoff> saving = savePdfAs(std::move(pdf), std::move(fileName), std::move(caption));
+        co_return co_await saving;
+    }
+    QCoro::Task<PdfHandoff> sharing = sharePdfFile(std::move(pdf), fileName, fileName);
+    co_return co_await sharing;
+}
+
 } // namespace tv

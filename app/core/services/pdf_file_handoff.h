@@ -25,5 +25,7 @@ QString outboxFolder();
 QCoro::Task<PdfHandoff> savePdfAs(QByteArray pdf, QString fileName, QString caption);
 // The file under the outbox folder, then the share sheet; written once the sheet took it.
 QCoro::Task<PdfHandoff> sharePdfFile(QByteArray pdf, QString fileName, QString subject);
+// Where the PC has a save dialog the user picks the place; elsewhere the share sheet takes the file.
+QCoro::Task<PdfHandoff> saveOrSharePdf(QByteArray pdf, QString fileName, QString caption);
 
 } // namespace tv

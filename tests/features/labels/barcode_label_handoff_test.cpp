@@ -6,9 +6,11 @@
 #include "core/platform/plugin_registry.h"
 #include "features/labels/models/barcode_label_preset.h"
 #include "support/fake_clock.h"
+#include "support/fake_plugins.h"
 #include "support/test_app.h"
 #include "support/test_paths.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 
@@ -81,8 +83,30 @@ TEST_F(BarcodeLabelHandoffTest, PrintOpensTheDialogOnTheFirstPagesPaper)
     EXPECT_TRUE(share().sharedFiles.isEmpty());
 }
 
-TEST_F(BarcodeLabelHandoffTest, ShareNamesTheFileAfterTheMoment)
+TEST_F(BarcodeLabelHandoffTest, APcSavesThePdfWhereTheUserPicks)
 {
+    auto* dialog = PluginRegistry::instance().get<test::FakeFileSelector>(plugin_names::fileSelector);
+    const QString picked = home() + QStringLiteral("/Desktop/labels.pdf");
+    QDir().mkpath(home() + QStringLiteral("/Desktop"));
+    dialog->nextAnswers = {picked};
+    const BarcodeLabelHandoff outcome = handOut(queue(), true, QStringLiteral("Ali / Sons <Traders>"));
+    ASSERT_TRUE(outcome.done()) << outcome.error.toStdString();
+    EXPECT_EQ(dialog->suggestedNames, QStringList{QStringLiteral("labels_%1.pdf").arg(clock.now().toMSecsSinceEpoch())});
+    EXPECT_EQ(outcome.path, picked);
+    QFile file(picked);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+    EXPECT_TRUE(share().sharedFiles.isEmpty()) << "no share sheet where the PC has a save dialog";
+    EXPECT_TRUE(printing().jobs.isEmpty());
+
+    // Closing the dialog saves nothing and says nothing went wrong.
+    const BarcodeLabelHandoff closed = handOut(queue(), true);
+    EXPECT_EQ(closed.kind, BarcodeLabelHandoff::Kind::cancelled);
+}
+
+TEST_F(BarcodeLabelHandoffTest, WithoutASaveDialogTheShareSheetTakesTheFileNamedAfterTheMoment)
+{
+    PluginRegistry::instance().registerPlugin(QLatin1String(plugin_names::fileSelector), nullptr);
     const BarcodeLabelHandoff outcome = handOut(queue(), true, QStringLiteral("Ali / Sons <Traders>"));
     ASSERT_TRUE(outcome.done()) << outcome.error.toStdString();
     const QString expected = QStringLiteral("labels_%1.pdf").arg(clock.now().toMSecsSinceEpoch());
@@ -110,7 +134,11 @@ TEST_F(BarcodeLabelHandoffTest, OutcomesSayWhatHappened)
         {"the print service fails", false,
          [] { PluginRegistry::instance().registerPlugin(QLatin1String(plugin_names::printing), new BrokenPrinting); },
          BarcodeLabelHandoff::Kind::failed, QStringLiteral("the print service stopped")},
-        {"the share sheet fails", true, [] { share().failWith = QStringLiteral("no app takes PDF files"); },
+        {"the share sheet fails", true,
+         [] {
+             PluginRegistry::instance().registerPlugin(QLatin1String(plugin_names::fileSelector), nullptr);
+             share().failWith = QStringLiteral("no app takes PDF files");
+         },
          BarcodeLabelHandoff::Kind::failed, QStringLiteral("no app takes PDF files")},
     };
     for (const Case& c : cases) {

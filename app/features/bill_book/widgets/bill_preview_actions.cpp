@@ -38,10 +38,7 @@ QCoro::Task<BillFileOutcome> saveBillPdf(QByteArray pdf, QString fileName)
 {
     if (pdf.isEmpty())
         co_return BillFileOutcome{BillFileOutcome::Kind::failed, translate(QStringLiteral("Could not build the bill PDF."))};
-    // Where the device has a save dialog the user picks the place; elsewhere the share sheet takes the file.
-    const bool canPick = PluginRegistry::instance().has(QLatin1String(plugin_names::fileSelector));
-    QCoro::Task<PdfHandoff> handing =
-        canPick ? savePdfAs(pdf, fileName, translate(QStringLiteral("Save PDF"))) : sharePdfFile(pdf, fileName, fileName);
+    QCoro::Task<PdfHandoff> handing = saveOrSharePdf(pdf, fileName, translate(QStringLiteral("Save PDF")));
     const PdfHandoff handed = co_await std::move(handing);
     switch (handed.kind) {
     case PdfHandoff::Kind::written:

@@ -9,6 +9,7 @@
 #include "core/documents/report_theme.h"
 #include "core/services/document_printer.h"
 #include "core/services/pdf_file_handoff.h"
+#include "l10n/translate.h"
 #include "core/utils/clock.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
@@ -397,7 +398,8 @@ QCoro::Task<BarcodeLabelHandoff> BarcodeLabelBuilder::printOrShareLabels(QString
         co_return failedWith(QStringLiteral("The label PDF could not be made"));
 
     if (share) {
-        QCoro::Task<PdfHandoff> sharing = sharePdfFile(pdf, shareFileName(Clock::instance().now()), title);
+        // A PC's save dialog where there is one (a Linux desktop has no share sheet that takes a PDF).
+        QCoro::Task<PdfHandoff> sharing = saveOrSharePdf(pdf, shareFileName(Clock::instance().now()), translate(QStringLiteral("Save PDF")));
         const PdfHandoff handed = co_await std::move(sharing);
         if (handed.kind == PdfHandoff::Kind::written)
             co_return BarcodeLabelHandoff{BarcodeLabelHandoff::Kind::done, {}, handed.path};

@@ -781,7 +781,7 @@ TEST_F(BillPreviewScreenTest, ThePanelSummarisesTheProfile)
     EXPECT_TRUE(BillPreviewPanel::summaryText(sheet, 3).startsWith(QStringLiteral("Printer Studio: A4 Multi-Page · ~")));
 
     const ReceiptPrinter pos80{QStringLiteral("POS-80"), QStringLiteral("POS-80"), true, true};
-    EXPECT_EQ(BillPreviewPanel::printerLineText(true, pos80), QStringLiteral("Detecting Windows USB / Bluetooth printers..."));
+    EXPECT_EQ(BillPreviewPanel::printerLineText(true, pos80), QStringLiteral("Detecting USB / Bluetooth printers..."));
     EXPECT_EQ(BillPreviewPanel::printerLineText(false, std::nullopt),
               QStringLiteral("Select USB / Bluetooth Thermal Printer >"));
     EXPECT_EQ(BillPreviewPanel::printerLineText(false, pos80), QStringLiteral("Thermal Printer: POS-80 (Tap to change)"));

@@ -241,6 +241,17 @@ TEST_F(BarcodeStudioScreenTest, PrintAndShareSendTheWholeQueueAndSayWhenNothingW
     EXPECT_EQ(printing.jobs.first().jobName, "Barcode Labels - Talvoro");
     EXPECT_EQ(copies(), (QList<int>{3})) << "the queue stays";
 
+    // This PC has a save dialog: the labels go where the user picks.
+    auto& dialog = *PluginRegistry::instance().get<FakeFileSelector>(plugin_names::fileSelector);
+    const QString picked = home() + QStringLiteral("/labels-saved.pdf");
+    dialog.nextAnswers = {picked};
+    QTest::mouseClick(find<QToolButton>("labelStudioShare"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isPrinting() && QFileInfo::exists(picked); }));
+    EXPECT_TRUE(dialog.suggestedNames.value(0).startsWith("labels_")) << dialog.suggestedNames.value(0).toStdString();
+    EXPECT_TRUE(share.sharedFiles.isEmpty());
+
+    // Without a save dialog the share sheet takes it.
+    PluginRegistry::instance().registerPlugin(QLatin1String(plugin_names::fileSelector), nullptr);
     QTest::mouseClick(find<QToolButton>("labelStudioShare"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !screen->isPrinting() && !share.sharedFiles.isEmpty(); }));
     const QString shared = share.sharedFiles.first().value(0);
