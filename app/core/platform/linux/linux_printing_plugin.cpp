@@ -1,6 +1,7 @@
 #include "linux_printing_plugin.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QSaveFile>
 #include <QtGui/QPageLayout>
 #include <QtGui/QPainter>
 #include <QtPdf/QPdfDocument>
@@ -87,7 +88,18 @@ QCoro::Task<PlatformStatus> LinuxPrintingPlugin::printWithDialog(QByteArray pdf,
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         co_return PlatformStatus::failure(QStringLiteral("cancelled"));
-    co_return paintPdf(pdf, printer, true);
+    co_return printOnto(pdf, printer);
+}
+
+PlatformStatus LinuxPrintingPlugin::printOnto(const QByteArray& pdf, QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        QSaveFile file(printer.outputFileName());
+        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+            return PlatformStatus::failure(QStringLiteral("the PDF file could not be written: ") + file.errorString());
+        return PlatformStatus::success();
+    }
+    return paintPdf(pdf, printer, true);
 }
 
 PlatformResult<QList<QByteArray>> LinuxPrintingPlugin::rasterisePdf(const QByteArray& pdf, double dotsPerInch) const
