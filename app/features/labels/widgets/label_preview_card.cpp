@@ -78,7 +78,7 @@ void LabelPreviewCard::setTestScan(const TestScan& scan)
 {
     IconKind icon = IconKind::scanner;
     QColor tint = KitTheme::colors().primary;
-    QString text = translate(QStringLiteral("Test without wasting paper: scan the preview above or printed tag with")) + QStringLiteral(" Zebra DS2208!");
+    QString text = translate(QStringLiteral("Test without wasting paper: scan the preview above or a printed tag with a USB barcode scanner."));
     if (scan.message) {
         icon = scan.verified ? IconKind::check : IconKind::info;
         tint = scan.verified ? label_studio::green() : label_studio::amber();

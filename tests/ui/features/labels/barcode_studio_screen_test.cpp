@@ -127,6 +127,8 @@ TEST_F(BarcodeStudioScreenTest, ATestScanVerifiesACodeWithoutTouchingTheQueue)
 {
     addListed("Lux Soap", 40, [](ProductModel& p) { p.barcode = QStringLiteral("8961112223334"); });
     open();
+    EXPECT_EQ(text("labelTestScanText"), "Test without wasting paper: scan the preview above or a printed tag with a USB barcode scanner.")
+        << "any scanner the shop has, no maker's model";
     screen->handleStudioTestScan(QStringLiteral("3*8961112223334"));
     EXPECT_EQ(text("labelTestScanText"), "VERIFIED: \"8961112223334\" -> Lux Soap (1-sec POS ready!)");
     EXPECT_TRUE(screen->queue().isEmpty());
