@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_notifier.h"
+#include "field_wheel_guard.h"
 #include "plain_text_labels.h"
 
 #include <QtWidgets/QApplication>
@@ -25,6 +26,7 @@ void KitTheme::apply(bool dark)
     qApp->setPalette(theme.palette);
     qApp->setStyleSheet(theme.styleSheet);
     PlainTextLabels::install();
+    FieldWheelGuard::install();
 }
 
 void KitTheme::follow(QObject* receiver, std::function<void()> restyle)

@@ -4,10 +4,16 @@
 #include "l10n/translate.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QFontMetricsF>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionFrame>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tv {
 
@@ -15,17 +21,45 @@ namespace {
 
 struct FieldLook {
     const char* name;
-    int width;
+    int width; // 0: as wide as the longest code a shop scans
     bool number;
 };
 
 constexpr FieldLook kFieldLooks[kDraftFields] = {
     {"quickCost", 105, true},         {"quickRetail", 105, true},   {"quickWholesale", 105, true},
     {"quickStock", 105, true},       {"quickLowAlert", 105, true}, {"quickRack", 100, false},
-    {"quickBarcode", 140, false},
+    {"quickBarcode", 0, false},
 };
 
 const QString kChangedBorder = QStringLiteral("#16a34a");
+
+// An EAN-13 in the field's widest digit, so any 13-digit code shows whole.
+constexpr int kLongestBarcodeDigits = 13;
+
+// The width at which the field shows a text that wide whole: the text, the line edit's own inner margin
+// and cursor, and the style's padding and border around them.
+int widthShowing(const QLineEdit& edit, qreal textWidth)
+{
+    constexpr int kInnerMargin = 2; // each side, inside the contents, where QLineEdit starts its text
+    const QMargins margins = edit.textMargins();
+    const int inner = int(std::ceil(textWidth)) + 2 * kInnerMargin + margins.left() + margins.right() + 1 /* cursor */ + 1 /* rounding */;
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, edit.fontMetrics().height()), &edit).width();
+}
+
+void fitToLongestBarcode(QLineEdit& edit)
+{
+    const QFontMetricsF metrics(edit.font());
+    qreal widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
+    edit.setFixedWidth(widthShowing(edit, widest * kLongestBarcodeDigits));
+}
 
 } // namespace
 
@@ -71,7 +105,10 @@ QuickStockCard::QuickStockCard(QWidget* parent) : QFrame(parent)
         m_captions[i]->setFont(small);
         m_fields[i] = new QLineEdit(cell);
         m_fields[i]->setObjectName(QLatin1String(look.name));
-        m_fields[i]->setFixedWidth(look.width);
+        if (look.width > 0)
+            m_fields[i]->setFixedWidth(look.width);
+        else
+            m_fields[i]->installEventFilter(this);
         m_fields[i]->setAccessibleName(m_captions[i]->text());
         if (look.number)
             m_fields[i]->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -119,6 +156,10 @@ bool QuickStockCard::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_name && event->type() == QEvent::Resize)
         fitName();
+    // The font and padding are known once the style has polished the field, and change with the theme.
+    const QEvent::Type type = event->type();
+    if (watched == m_fields[int(DraftField::barcode)] && (type == QEvent::Polish || type == QEvent::FontChange || type == QEvent::StyleChange))
+        fitToLongestBarcode(*m_fields[int(DraftField::barcode)]);
     return QFrame::eventFilter(watched, event);
 }
 

@@ -17,11 +17,13 @@
 #include "features/products/widgets/quick_stock_card.h"
 #include "features/products/widgets/quick_stock_card_list.h"
 #include "l10n/locale_notifier.h"
+#include "support/render_png.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/products/products_screen_fixture.h"
 #include "ui/features/screen_test.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -318,6 +320,40 @@ TEST_F(QuickStockEntryTest, InUrduEveryTextIsUrdu)
             notData << t;
     }
     EXPECT_TRUE(notData.isEmpty()) << notData.join(QStringLiteral("\n")).toStdString();
+}
+
+TEST_F(QuickStockEntryTest, AThirteenDigitBarcodeShowsWholeOnADesktopAndAPhone)
+{
+    const QString code = QStringLiteral("8964000111222");
+    const ProductModel ghee = addListed("Desi Ghee", 12, [&](ProductModel& p) { p.barcode = code; });
+    const QFont standard = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(standard); });
+    struct Look {
+        int width;
+        qreal points; // the desktop's font; 0: Qt's own
+    } looks[] = {{1366, 0}, {400, 0}, {1366, 11}, {400, 11}, {1366, 14}};
+    for (const Look& look : looks) {
+        SCOPED_TRACE(QStringLiteral("%1 px, %2 pt").arg(look.width).arg(look.points).toStdString());
+        QFont font = standard;
+        if (look.points > 0)
+            font.setPointSizeF(look.points);
+        QApplication::setFont(font);
+        QuickStockEntryScreen& s = open(look.width, 800);
+        QLineEdit* field = card(ghee)->field(DraftField::barcode);
+        ASSERT_EQ(field->text(), code);
+        test::renderPng(s, QStringLiteral("quick_stock_barcode_%1_%2pt").arg(look.width).arg(look.points), look.width, 800);
+        EXPECT_LE(field->mapTo(&s, QPoint(field->width(), 0)).x(), s.width()) << "the field is inside the window";
+        // Shown whole, the line edit never scrolls: its cursor travels the text's full advance
+        // from the first digit to after the last. The scroll follows the cursor when it paints.
+        const auto cursorX = [&](int position) {
+            field->setCursorPosition(position);
+            field->grab();
+            return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+        };
+        const int first = cursorX(0);
+        const int last = cursorX(int(code.size()));
+        EXPECT_GE(last - first, field->fontMetrics().horizontalAdvance(code) - 1) << "the code's first digits are scrolled out of sight";
+    }
 }
 
 TEST_F(QuickStockEntryTest, PicturesShowTheCardsWholeInEnglishAndUrdu)
