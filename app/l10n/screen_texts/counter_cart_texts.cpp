@@ -17,6 +17,9 @@ constexpr ScreenText kCounterCartTexts[] = {
     {u"Customer name / Table / Reference note...", u"گاہک کا نام / میز / حوالہ نوٹ...", u"Customer ka naam / Table / Reference note..."},
     {u"Hold Bill", u"بل روکیں", u"Bill Hold Karein"},
     {u"Bill parked (%1)", u"بل پارک ہو گیا (%1)", u"Bill park ho gaya (%1)"},
+    {u"The bill was parked, but its earlier held copy could not be removed. Delete one of the two in Held Bills.",
+     u"بل پارک ہو گیا، مگر اس کی پہلی محفوظ کاپی ہٹائی نہ جا سکی۔ ہیلڈ بلز میں دونوں میں سے ایک حذف کریں۔",
+     u"Bill park ho gaya, magar is ki pehli mehfooz copy hatai na ja saki. Held Bills mein dono mein se aik delete karein."},
     {u"The bill could not be parked. The basket is unchanged.", u"بل پارک نہیں ہو سکا۔ ٹوکری ویسی ہی ہے۔",
      u"Bill park nahi ho saka. Tokri waisi hi hai."},
     // Held bills.

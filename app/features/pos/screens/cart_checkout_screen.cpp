@@ -297,9 +297,13 @@ QCoro::Task<> CartCheckoutScreen::hold()
             SnackBar::show(self, translate(QStringLiteral("The bill could not be parked. The basket is unchanged.")), SnackKind::error);
         co_return;
     }
-    takeParkedLines(parked);
-    if (self)
-        leave();
+    QCoro::Task<bool> settling = settleParkedBasket(parked);
+    const bool replaced = co_await settling;
+    if (!self)
+        co_return;
+    if (!replaced)
+        SnackBar::show(self, translate(kResumedHoldKept), SnackKind::error);
+    leave();
 }
 
 QCoro::Task<> CartCheckoutScreen::editLine(QString lineKey)

@@ -14,6 +14,9 @@
 
 namespace tv {
 
+const QString kResumedHoldKept =
+    QStringLiteral("The bill was parked, but its earlier held copy could not be removed. Delete one of the two in Held Bills.");
+
 // What was parked leaves the basket; a scan that came in while the held bill was being stored
 // stays, so nothing the cashier did is lost to the park.
 void takeParkedLines(const CartState& parked)
@@ -32,6 +35,17 @@ void takeParkedLines(const CartState& parked)
         rest.quantity = now->quantity - line.quantity;
         cart.updateLineItem(line.lineKey, rest);
     }
+}
+
+QCoro::Task<bool> settleParkedBasket(CartState parked)
+{
+    bool replaced = true;
+    if (parked.heldBillId && !parked.heldBillId->isEmpty()) {
+        QCoro::Task<bool> deleting = posHoldsProvider().deleteHold(*parked.heldBillId);
+        replaced = co_await deleting;
+    }
+    takeParkedLines(parked);
+    co_return replaced;
 }
 
 namespace {
@@ -88,8 +102,13 @@ QCoro::Task<> parkCurrentCart(QWidget* parent)
             SnackBar::show(context, translate(QStringLiteral("The bill could not be parked. The basket is unchanged.")), SnackKind::error);
         co_return;
     }
-    takeParkedLines(request->basket);
-    if (context)
+    QCoro::Task<bool> settling = settleParkedBasket(request->basket);
+    const bool replaced = co_await settling;
+    if (!context)
+        co_return;
+    if (!replaced)
+        SnackBar::show(context, translate(kResumedHoldKept), SnackKind::error);
+    else
         SnackBar::show(context, translate(QStringLiteral("Bill parked (%1)")).arg(held->referenceNote.value_or(held->holdNumber.value_or(QString()))),
                        SnackKind::warning);
 }

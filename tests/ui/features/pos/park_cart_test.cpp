@@ -62,6 +62,24 @@ TEST_F(ParkCartTest, TheNoteOrTheHoldNumberNamesTheParkedBill)
     EXPECT_EQ(SnackBar::lastText(), "Bill parked (" + *second.holdNumber + ")");
 }
 
+TEST_F(ParkCartTest, AResumedBasketParkedAgainIsHeldOnce)
+{
+    cart().addProduct(product("chai", 150), 2);
+    ASSERT_TRUE(park(QStringLiteral("Table 4")));
+    ASSERT_EQ(posHoldsProvider().state().size(), 1);
+    const QString first = posHoldsProvider().state()[0].id;
+
+    // Resumed, changed and parked again: the new held bill replaces the one it came from.
+    cart().loadFromHold(posHoldsProvider().state()[0]);
+    ASSERT_EQ(cart().state().heldBillId, first);
+    cart().addProduct(product("rice", 80), 1);
+    ASSERT_TRUE(park(QStringLiteral("Table 4")));
+    ASSERT_EQ(posHoldsProvider().state().size(), 1) << "one basket, one held bill: it cannot be sold twice";
+    EXPECT_NE(posHoldsProvider().state()[0].id, first);
+    EXPECT_EQ(SnackBar::lastText(), "Bill parked (Table 4)");
+    EXPECT_TRUE(cart().state().lines.isEmpty());
+}
+
 TEST_F(ParkCartTest, CancelKeepsTheBasketAndParksNothing)
 {
     cart().addProduct(product("chai", 150), 2);
