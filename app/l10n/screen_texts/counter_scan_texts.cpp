@@ -38,6 +38,10 @@ constexpr ScreenText kCounterScanTexts[] = {
      u"Radd-o-badal shuda parchi par wapsi ya tarmeem nahi ho sakti."},
     {u"Only bills of this shop can be returned or edited here.", u"یہاں صرف اسی دکان کے بلوں کی واپسی یا ترمیم ہو سکتی ہے۔",
      u"Yahan sirf isi dukan ke bilon ki wapsi ya tarmeem ho sakti hai."},
+    {u"A bill number or barcode proves no sale. Confirm this is the bill in hand before a return or edit:",
+     u"بل نمبر یا بارکوڈ کسی فروخت کا ثبوت نہیں۔ واپسی یا ترمیم سے پہلے تصدیق کریں کہ یہی ہاتھ میں موجود بل ہے:",
+     u"Bill number ya barcode kisi farokht ka saboot nahi. Wapsi ya tarmeem se pehle tasdeeq karein ke yehi haath mein mojood bill hai:"},
+    {u"Confirm Bill", u"بل کی تصدیق کریں", u"Bill Ki Tasdeeq Karein"},
 };
 } // namespace
 

@@ -38,7 +38,7 @@ QCoro::Task<> handleBillBookSlipScan(QPointer<BillBookScreen> screen, QString te
     const QString symbol = currencyProvider().state().symbol();
 
     // Offered for a matched bill only; the sheet's verdict keeps returns to this shop's own
-    // genuine bills.
+    // bills, from a signed slip or once the cashier confirms the bill found.
     std::function<void()> open;
     std::function<void()> giveBack;
     if (bill) {

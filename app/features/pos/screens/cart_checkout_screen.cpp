@@ -3,6 +3,7 @@
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/state/pos_holds_notifier.h"
 #include "features/pos/widgets/amount_or_percent_dialog.h"
+#include "features/pos/widgets/basket_customer.h"
 #include "features/pos/widgets/checkout_customer_sheet.h"
 #include "features/pos/widgets/checkout_hold_dialog.h"
 #include "features/pos/widgets/checkout_line_delegate.h"
@@ -11,6 +12,7 @@
 #include "features/pos/widgets/park_cart.h"
 #include "features/pos/widgets/pos_dialog_launchers.h"
 #include "features/products/state/product_notifier.h"
+#include "features/customers/state/customer_notifier.h"
 
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
@@ -88,6 +90,11 @@ CartCheckoutScreen::CartCheckoutScreen(QWidget* parent)
     stripRow->addWidget(m_summary, 1);
     stripRow->addWidget(m_summaryTotal);
     column->addWidget(strip);
+    m_customer = textLabel(QString(), "bodyMedium", body);
+    m_customer->setObjectName("checkoutCustomer");
+    m_customer->setTextFormat(Qt::PlainText);
+    m_customer->setContentsMargins(4, 0, 4, 0);
+    column->addWidget(m_customer);
 
     m_listArea = new QWidget(body);
     m_listArea->setObjectName("checkoutListArea");
@@ -123,6 +130,7 @@ CartCheckoutScreen::CartCheckoutScreen(QWidget* parent)
 
     connect(&cartProvider(), &CartNotifier::changed, this, &CartCheckoutScreen::refreshBasket);
     connect(&productsProvider(), &ProductNotifier::changed, this, &CartCheckoutScreen::refreshProducts);
+    connect(&customersProvider(), &CustomerNotifier::changed, this, &CartCheckoutScreen::refreshCustomer);
     connect(&currencyProvider(), &CurrencyNotifier::changed, this, [this] {
         m_model->setCurrencySymbol(currencyProvider().state().symbol());
         refreshFigures();
@@ -214,6 +222,15 @@ void CartCheckoutScreen::refreshBasket()
 {
     m_model->setBasket(cartProvider().state());
     refreshFigures();
+    refreshCustomer();
+}
+
+void CartCheckoutScreen::refreshCustomer()
+{
+    // The walk-in customer needs no line.
+    const std::optional<CustomerModel> customer = basketCustomer();
+    m_customer->setText(customer ? translate(QStringLiteral("Customer: %1")).arg(customer->name) : QString());
+    m_customer->setVisible(customer.has_value());
 }
 
 void CartCheckoutScreen::refreshProducts()

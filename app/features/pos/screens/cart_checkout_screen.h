@@ -1,8 +1,9 @@
 #pragma once
 // The basket review at "/cart_checkout": the lines with their steppers and line editor, the
 // price tier, the bill discount, tax and other charges, the customer, parking the bill, clearing
-// the basket and the hand-over of the grand total to "/pos_payment". It keeps nothing of its
-// own: everything shown is read from the basket, every change goes through it.
+// the basket and the hand-over of the grand total to "/pos_payment" (which takes the basket's
+// customer with it). It keeps nothing of its own: everything shown is read from the basket,
+// every change goes through it.
 #include "features/pos/widgets/checkout_totals_panel.h"
 
 #include "core/widgets/icons.h"
@@ -55,6 +56,7 @@ private:
     void restyle();
     void refreshBasket();
     void refreshProducts();
+    void refreshCustomer();
     void refreshFigures();
     void placeClearButton();
     void leave();
@@ -67,6 +69,7 @@ private:
     CheckoutTotalsPanel* m_totals;
     QLabel* m_summary;
     QLabel* m_summaryTotal;
+    QLabel* m_customer;
     QWidget* m_listArea;
     CheckoutLinesModel* m_model;
     CheckoutLineDelegate* m_delegate;

@@ -3,6 +3,7 @@
 #include "features/pos/services/payment_bill.h"
 #include "features/pos/state/cart_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
+#include "features/pos/widgets/basket_customer.h"
 #include "features/pos/widgets/payment_bank_tab.h"
 #include "features/pos/widgets/payment_cash_tab.h"
 #include "features/pos/widgets/payment_credit_tab.h"
@@ -65,6 +66,9 @@ POSPaymentScreen::POSPaymentScreen(Money grandTotal, QWidget* parent)
     , m_taxAuthority(makePaymentTaxAuthority())
     , m_keys(new PaymentCashKeys(this, m_draft))
 {
+    // The customer chosen at checkout takes the bill here too, so the cashier never picks him twice.
+    if (std::optional<CustomerModel> chosen = basketCustomer())
+        m_draft->change([&chosen](PaymentChoice& c) { c.customer = std::move(chosen); });
     setObjectName("posPaymentScreen");
     setProperty("tvRole", "page");
     setAttribute(Qt::WA_StyledBackground);

@@ -1,8 +1,8 @@
 #pragma once
 // "PAYMENT" at "/pos_payment": the step between the checkout and the bill preview. It takes the
 // bill's grand total, lets the cashier settle it in cash, into a bank or wallet account, on credit
-// or in part, and hands one bill map to "/bill_preview", which stores the sale. Nothing is stored
-// here.
+// or in part, and hands one bill map to "/bill_preview", which stores the sale. The basket's
+// customer is the bill's party from the start. Nothing is stored here.
 #include "core/utils/money.h"
 
 #include <QCoro/QCoroTask>

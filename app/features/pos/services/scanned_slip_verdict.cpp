@@ -27,7 +27,9 @@ ScannedSlipVerdict ScannedSlipVerdict::of(const QString& activeBusinessId, const
     // A bill of the same number in this bill book is not the other shop's bill.
     const bool ownBill = bill && v.sameShop && (activeBusinessId.isEmpty() || bill->businessId.isEmpty() || bill->businessId == activeBusinessId);
     v.mayOpen = ownBill;
-    v.mayReturn = ownBill && !v.altered;
+    // Anyone can print a bill number or its barcode: only the signed check vouches for the slip.
+    v.mayReturn = ownBill && v.genuine;
+    v.mayConfirm = ownBill && !v.genuine && !v.altered;
     return v;
 }
 

@@ -6,6 +6,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "features/pos/services/counter_scan_decision.h"
+#include "features/pos/widgets/scanned_slip_launch.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
@@ -141,26 +142,24 @@ ScannedSlipActionSheet::ScannedSlipActionSheet(QWidget* parent, QString activeBu
 
         const bool offersOpen = onOpen && m_verdict.mayOpen;
         const bool offersReturn = onReturn && m_verdict.mayReturn;
-        if (offersOpen || offersReturn) {
-            auto* buttons = new QHBoxLayout;
-            buttons->setSpacing(10);
+        const bool asksConfirm = onReturn && m_verdict.mayConfirm;
+        if (offersOpen || offersReturn || asksConfirm) {
+            m_buttons = new QHBoxLayout;
+            m_buttons->setSpacing(10);
             if (offersOpen) {
                 auto* open = new KitButton(translate(QStringLiteral("Open / Reprint")), ButtonKind::outlined, IconKind::receipt, panel());
                 open->setObjectName("slipOpenButton");
                 open->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
                 connect(open, &QPushButton::clicked, this, [this, onOpen] { closeThen(onOpen); });
-                buttons->addWidget(open);
+                m_buttons->addWidget(open);
             }
-            if (offersReturn) {
-                auto* ret = new KitButton(translate(QStringLiteral("Return / Edit")), ButtonKind::filled, IconKind::swap, panel());
-                ret->setObjectName("slipReturnButton");
-                ret->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-                connect(ret, &QPushButton::clicked, this, [this, onReturn] { closeThen(onReturn); });
-                buttons->addWidget(ret);
-            }
-            content->addLayout(buttons);
+            if (offersReturn)
+                addReturnButton(onReturn);
+            else if (asksConfirm)
+                addConfirmStep(*bill, currencySymbol, onReturn);
+            content->addLayout(m_buttons);
         }
-        if (onReturn && !m_verdict.mayReturn) {
+        if (onReturn && !m_verdict.mayReturn && !m_verdict.mayConfirm) {
             auto* why = new QLabel(m_verdict.altered ? translate(QStringLiteral("An altered slip cannot be returned or edited."))
                                                      : translate(QStringLiteral("Only bills of this shop can be returned or edited here.")),
                                    panel());
@@ -170,6 +169,52 @@ ScannedSlipActionSheet::ScannedSlipActionSheet(QWidget* parent, QString activeBu
             content->addWidget(why);
         }
     }
+}
+
+void ScannedSlipActionSheet::addReturnButton(const std::function<void()>& onReturn)
+{
+    auto* ret = new KitButton(translate(QStringLiteral("Return / Edit")), ButtonKind::filled, IconKind::swap, panel());
+    ret->setObjectName("slipReturnButton");
+    ret->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(ret, &QPushButton::clicked, this, [this, onReturn] { closeThen(onReturn); });
+    m_buttons->addWidget(ret);
+}
+
+void ScannedSlipActionSheet::addConfirmStep(const InvoiceModel& bill, const QString& currencySymbol, const std::function<void()>& onReturn)
+{
+    auto* step = new QWidget(panel());
+    step->setObjectName("slipConfirmStep");
+    auto* column = new QVBoxLayout(step);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* question = new QLabel(translate(QStringLiteral("A bill number or barcode proves no sale. Confirm this is the bill in hand "
+                                                         "before a return or edit:")),
+                                step);
+    question->setObjectName("slipConfirmQuestion");
+    question->setProperty("tvText", "bodyMedium");
+    question->setWordWrap(true);
+    column->addWidget(question);
+    // The bill named in full, so the cashier checks it against the paper in hand.
+    const QString party = billPartyName(bill).value_or(translate(QStringLiteral("Walk-in / Cash Customer")));
+    const QStringList named{m_verdict.slipNumber, slipTime(bill.createdAt), moneyText(currencySymbol, bill.effectiveNetTotal()), party};
+    auto* which = new QLabel(named.join(QStringLiteral(" · ")), step);
+    which->setObjectName("slipConfirmBill");
+    which->setTextFormat(Qt::PlainText);
+    which->setWordWrap(true);
+    which->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    column->addWidget(which);
+    contentLayout()->addWidget(step);
+
+    auto* confirm = new KitButton(translate(QStringLiteral("Confirm Bill")), ButtonKind::filled, IconKind::check, panel());
+    confirm->setObjectName("slipConfirmButton");
+    confirm->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_buttons->addWidget(confirm);
+    connect(confirm, &QPushButton::clicked, this, [this, step, confirm, onReturn] {
+        step->hide();
+        confirm->hide();
+        confirm->deleteLater();
+        addReturnButton(onReturn);
+    });
 }
 
 void ScannedSlipActionSheet::addRow(const QString& label, const QString& value, const char* name, bool bold, std::optional<QColor> colour)

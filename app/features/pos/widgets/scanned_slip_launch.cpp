@@ -29,14 +29,19 @@ std::optional<CustomerModel> customerOf(const InvoiceModel& bill)
 
 } // namespace
 
-QString returnPartyName(const InvoiceModel& bill)
+std::optional<QString> billPartyName(const InvoiceModel& bill)
 {
     const QString own = bill.partyName.value_or(QString()).trimmed();
     if (!own.isEmpty())
         return own;
     if (const auto customer = customerOf(bill); customer && !customer->name.trimmed().isEmpty())
         return customer->name.trimmed();
-    return QStringLiteral("Walk-in / Cash Customer");
+    return std::nullopt;
+}
+
+QString returnPartyName(const InvoiceModel& bill)
+{
+    return billPartyName(bill).value_or(QStringLiteral("Walk-in / Cash Customer"));
 }
 
 QCoro::Task<> openScannedSlip(QPointer<QWidget> screen, std::optional<InvoiceModel> bill, std::optional<ReceiptQrParseResult> token,

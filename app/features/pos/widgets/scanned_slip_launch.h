@@ -21,6 +21,8 @@ QCoro::Task<> openScannedSlip(QPointer<QWidget> screen, std::optional<InvoiceMod
 // The party a return of the bill is booked for: its own name, else its customer's, else the
 // walk-in customer.
 QString returnPartyName(const InvoiceModel& bill);
+// The bill's own party name, else its customer's; none for a walk-in bill.
+std::optional<QString> billPartyName(const InvoiceModel& bill);
 
 // Makes the desktop frame's global scan open this sheet for a slip or bill number.
 void installFrameSlipSheet();

@@ -5,6 +5,8 @@
 #include "features/pos/screens/pos_payment_screen.h"
 #include "features/pos/services/sale_input.h"
 #include "features/pos/state/invoice_notifier.h"
+#include "features/customers/state/customer_notifier.h"
+#include "features/pos/widgets/checkout_customer_sheet.h"
 #include "features/pos/widgets/payment_draft.h"
 #include "features/pos/widgets/payment_frame_tax.h"
 
@@ -22,6 +24,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -529,6 +532,59 @@ TEST_F(PosPaymentScreenTest, CheckoutsPaymentOpensThisScreenWithTheGrandTotal)
     payment->findChild<QToolButton*>("paymentClose")->click();
     settle();
     EXPECT_EQ(routerProvider().location(), "/cart_checkout");
+}
+
+TEST_F(PosPaymentScreenTest, TheCustomerChosenAtCheckoutIsShownThereAndTakesTheBillOnCreditAndInPart)
+{
+    registerPages();
+    ASSERT_TRUE(waitUntil([] { return !customersProvider().state().isLoading(); }));
+    ASSERT_TRUE(run(customersProvider().addCustomer({.name = "Ali Raza", .phone = "0300 1234567", .id = QStringLiteral("c-ali")})));
+    fillBasket();
+    // In the test's window, where the checkout's customer sheet opens.
+    QWidget& w = window(1366, 768);
+    auto* column = new QVBoxLayout(&w);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* view = new RouterView(routerProvider(), &w);
+    column->addWidget(view);
+    routerProvider().go(QStringLiteral("/cart_checkout"));
+    settle();
+    QWidget* checkout = view->currentPage();
+    auto* named = checkout->findChild<QLabel*>("checkoutCustomer");
+    ASSERT_NE(named, nullptr);
+    EXPECT_FALSE(named->isVisibleTo(checkout)) << "the walk-in customer needs no line";
+    checkout->findChild<QToolButton*>("checkoutCustomerAction")->click();
+    auto* sheet = waitForDialog<CheckoutCustomerSheet>("checkoutCustomerSheet");
+    ASSERT_NE(sheet, nullptr);
+    const QList<QListWidgetItem*> ali = sheet->list()->findItems("Ali Raza", Qt::MatchStartsWith);
+    ASSERT_EQ(ali.size(), 1);
+    QTest::mouseClick(sheet->list()->viewport(), Qt::LeftButton, {}, sheet->list()->visualItemRect(ali.first()).center());
+    settle();
+    ASSERT_EQ(cart().state().customerId, "c-ali");
+    EXPECT_TRUE(named->isVisibleTo(checkout));
+    EXPECT_EQ(named->text(), "Customer: Ali Raza");
+
+    checkout->findChild<QPushButton*>("checkoutPayment")->click();
+    settle();
+    ASSERT_EQ(routerProvider().location(), "/pos_payment");
+    QWidget* page = view->currentPage();
+    auto* payment = qobject_cast<POSPaymentScreen*>(page) ? qobject_cast<POSPaymentScreen*>(page) : page->findChild<POSPaymentScreen*>();
+    ASSERT_NE(payment, nullptr);
+    const struct {
+        const char* tab;
+        const char* card;
+        const char* name;
+    } tabs[] = {{"paymentTabCredit", "creditPartyCard", "creditPartyName"}, {"paymentTabPartial", "partialCustomerCard", "partialCustomerName"}};
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.tab);
+        payment->findChild<QAbstractButton*>(t.tab)->click();
+        settle();
+        auto* card = payment->findChild<QWidget*>(t.card);
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->isVisibleTo(payment)) << "the customer is chosen already";
+        EXPECT_EQ(card->findChild<QLabel*>(t.name)->text(), "Ali Raza");
+    }
+    ASSERT_TRUE(payment->draft()->choice().customer);
+    EXPECT_EQ(payment->draft()->choice().customer->id, "c-ali");
 }
 
 TEST_F(PosPaymentScreenTest, PicturesShowTheTabsAndKeypadWholeAndMirroredInUrdu)

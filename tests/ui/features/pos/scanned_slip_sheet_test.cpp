@@ -1,6 +1,6 @@
 // The scanned-slip sheet: its verdict for each kind of slip, the details of the local bill or of
 // the slip itself, and which actions it offers: a return or edit only for a bill of this shop's
-// own bill book from a slip that is not altered.
+// own bill book, at once from its signed slip, from a bare number once the cashier confirms it.
 #include "features/pos/widgets/scanned_slip_action_sheet.h"
 #include "l10n/locale_notifier.h"
 #include "l10n/translate.h"
@@ -103,16 +103,17 @@ TEST_F(ScannedSlipSheetTest, VerdictsAndTheActionsEachKindOfSlipOffers)
         bool red;
         bool offersOpen;
         bool offersReturn;
+        bool asksConfirm; // the return waits for the cashier to confirm the bill
     } cases[] = {
-        {"this shop, genuine", localBill(), slipOf(kShop), "Genuine Talvoro Slip • Same Shop Verified", false, true, true},
-        {"this shop's default code", localBill(), slipOf("TV-SHOP"), "Genuine Talvoro Slip • Same Shop Verified", false, true, true},
+        {"this shop, genuine", localBill(), slipOf(kShop), "Genuine Talvoro Slip • Same Shop Verified", false, true, true, false},
+        {"this shop's default code", localBill(), slipOf("TV-SHOP"), "Genuine Talvoro Slip • Same Shop Verified", false, true, true, false},
         {"other shop, same number here", localBill(), slipOf(kOtherShop), "Genuine Talvoro Slip • Other Branch/Shop (" + kOtherShop + ")",
-         false, false, false},
-        {"altered", localBill(), alteredSlip(), "Warning: QR signature mismatch (altered slip data)", true, true, false},
-        {"plain bill number of this shop", localBill(), "#inv-0042", "Matched Bill Record in Bill Book", false, true, true},
-        {"not in the local bill book", std::nullopt, "INV-9999", "Slip token recognized", false, false, false},
+         false, false, false, false},
+        {"altered", localBill(), alteredSlip(), "Warning: QR signature mismatch (altered slip data)", true, true, false, false},
+        {"plain bill number of this shop", localBill(), "#inv-0042", "Matched Bill Record in Bill Book", false, true, false, true},
+        {"not in the local bill book", std::nullopt, "INV-9999", "Slip token recognized", false, false, false, false},
         {"other shop, not here", std::nullopt, slipOf(kOtherShop, "INV-5"), "Genuine Talvoro Slip • Other Branch/Shop (" + kOtherShop + ")",
-         false, false, false},
+         false, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,6 +124,7 @@ TEST_F(ScannedSlipSheetTest, VerdictsAndTheActionsEachKindOfSlipOffers)
         EXPECT_EQ(sheet->findChild<QLabel*>("slipVerdictIcon")->property("tvIcon").toString(), c.red ? "brokenShield" : "verified");
         EXPECT_EQ(sheet->findChild<QPushButton*>("slipOpenButton") != nullptr, c.offersOpen);
         EXPECT_EQ(sheet->findChild<QPushButton*>("slipReturnButton") != nullptr, c.offersReturn);
+        EXPECT_EQ(sheet->findChild<QPushButton*>("slipConfirmButton") != nullptr, c.asksConfirm);
         sheet->reject();
         test::settle();
     }
@@ -152,6 +154,34 @@ TEST_F(ScannedSlipSheetTest, ALocalBillShowsItsFiguresAndEachButtonClosesThenAct
     EXPECT_EQ(ran, (QStringList{"return", "open"}));
 }
 
+TEST_F(ScannedSlipSheetTest, ABareNumberNamesTheBillAndOffersItsReturnOnceConfirmed)
+{
+    ScannedSlipActionSheet* sheet = open(localBill(), "INV-0042");
+    EXPECT_FALSE(sheet->findChild<QPushButton*>("slipReturnButton"));
+    EXPECT_FALSE(sheet->findChild<QLabel*>("slipNoReturnReason")) << "nothing refuses the return, it waits for the cashier";
+    EXPECT_EQ(text(sheet, "slipConfirmBill"), "INV-0042 · 01 Mar 2026 · 02:05 PM · Rs 1250.00 · Walk-in / Cash Customer");
+    EXPECT_TRUE(sheet->findChild<QPushButton*>("slipOpenButton")) << "the bill can still be looked at";
+    auto* confirm = sheet->findChild<QPushButton*>("slipConfirmButton");
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    test::settle();
+    EXPECT_TRUE(sheet->isVisible()) << "confirming keeps the sheet open";
+    EXPECT_TRUE(ran.isEmpty()) << "confirming alone does nothing to the bill";
+    EXPECT_FALSE(sheet->findChild<QWidget*>("slipConfirmStep")->isVisible());
+    auto* ret = sheet->findChild<QPushButton*>("slipReturnButton");
+    ASSERT_TRUE(ret);
+    ret->click();
+    test::settle();
+    EXPECT_EQ(ran, QStringList{"return"});
+
+    InvoiceModel named = localBill();
+    named.partyName = " Khalid ";
+    sheet = open(named, "INV-0042");
+    EXPECT_EQ(text(sheet, "slipConfirmBill"), "INV-0042 · 01 Mar 2026 · 02:05 PM · Rs 1250.00 · Khalid");
+    sheet->reject();
+    test::settle();
+}
+
 TEST_F(ScannedSlipSheetTest, ASlipWithoutItsBillShowsWhatTheSlipSays)
 {
     ScannedSlipActionSheet* sheet = open(std::nullopt, slipOf(kOtherShop, "INV-5"));
@@ -177,6 +207,13 @@ TEST_F(ScannedSlipSheetTest, PicturesShowTheSheetWhole)
                                           scanned);
     };
     renderLooks("scanned_slip_sheet", [] { return new QWidget; }, sheetOver, kWindowLooks);
+    // A bare number: the bill named for the cashier's confirmation, whole at every width too.
+    renderLooks("scanned_slip_sheet_confirm", [] { return new QWidget; },
+                [](QWidget& window) -> QWidget* {
+                    return showScannedSlipActionSheet(&window, kShop, "Rs", localBill(), [] {}, [] {},
+                                                      ReceiptQrHelper().parseScannedToken("INV-0042"), "INV-0042");
+                },
+                kWindowLooks);
 
     test::run(localeProvider().setLocale(QStringLiteral("ur")));
     QWidget window;
