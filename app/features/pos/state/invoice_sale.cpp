@@ -257,6 +257,13 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         // A bill stored before the list was loaded counts as saved too.
         if (!c.scalar("SELECT 1 FROM invoices WHERE id = ? LIMIT 1", {id}).isNull())
             co_return true;
+        // A line whose product this PC no longer holds would leave the stock book unmoved: the
+        // sale is refused, and the basket keeps its lines for the cashier to change.
+        for (const SaleLine& line : sale.items)
+            if (!line.productId.isEmpty() && !productsProvider(ctx.scope()).productListedOrStored(line.productId)) {
+                setOutcome(StoreOutcome::refused(kProductGone.arg(line.productName.value_or(line.productId))));
+                co_return false;
+            }
         // The sales the books refused before are tried again first, in their own transaction.
         postWaitingSalesOf(business, tag);
         // This counter's own number when none was given, or when another bill of the business

@@ -4,7 +4,9 @@
 #include "product_write_cache.h"
 
 #include "core/app_context.h"
+#include "core/offline/offline_database.h"
 #include "core/offline/offline_repository.h"
+#include "core/offline/sqlite_connection.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/clock.h"
@@ -56,10 +58,27 @@ void ProductNotifier::moveListedStocks(const QList<std::pair<QString, double>>& 
     publishList(std::move(list), true);
 }
 
+std::optional<ProductModel> ProductNotifier::productListedOrStored(const QString& id) const
+{
+    if (std::optional<ProductModel> listed = productById(id))
+        return listed;
+    if (id.isEmpty())
+        return std::nullopt;
+    try {
+        const QList<QVariantMap> rows = context().service<OfflineDatabase>().connection().query(
+            "SELECT * FROM products WHERE id = ? LIMIT 1", {id}, {QStringLiteral("is_active")});
+        if (!rows.isEmpty())
+            return readRow(rows.first(), nullptr);
+    } catch (...) {
+        notice(QStringLiteral("Error reading a product: "), error_hooks::currentExceptionText());
+    }
+    return std::nullopt;
+}
+
 bool ProductNotifier::addBooking(LocalUnitOfWork& unit, const StockMovementRequest& request, const QString& businessId,
                                  QHash<QString, double>& pending)
 {
-    const std::optional<ProductModel> product = productById(request.productId);
+    const std::optional<ProductModel> product = productListedOrStored(request.productId);
     if (!product) {
         notice(QStringLiteral("Error adjusting stock: "), QStringLiteral("no product ") + request.productId + QStringLiteral(" in the list"));
         return false;

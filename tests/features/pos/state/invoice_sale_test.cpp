@@ -134,6 +134,30 @@ TEST_F(InvoiceSaleTest, ASaleOfThreeFromTenLeavesSeven)
               1);
 }
 
+TEST_F(InvoiceSaleTest, EveryLinesStockMovesOrTheSaleIsRefused)
+{
+    // A product the file holds that the list in memory does not yet (another counter's, pulled
+    // a moment ago): its stock moves with the sale.
+    const QString fresh = newUuid();
+    db().run("INSERT INTO products (id, business_id, name, stock_quantity, selling_price, purchase_price, sale_unit, is_active, created_at, updated_at) "
+             "VALUES (?, ?, 'Lux Soap', 5, 120, 90, 'Pcs', 1, '2026-12-19T10:00:00', '2026-12-19T10:00:00')",
+             {fresh, business});
+    ASSERT_FALSE(productsProvider().productById(fresh)) << "not in the list yet";
+    ASSERT_TRUE(create(saleOf({line(fresh, 1, 120)})));
+    EXPECT_EQ(stockOf(fresh), 4);
+    EXPECT_EQ(count("SELECT count(*) FROM stock_movements WHERE product_id = ? AND reference_type = 'invoice'", {fresh}), 1);
+
+    // A product this PC does not hold at all: nothing is stored, and the cashier is told which.
+    const SaleWritten before = written();
+    SaleLine gone = line(newUuid(), 1);
+    gone.productName = QStringLiteral("Old Biscuits");
+    EXPECT_FALSE(create(saleOf({line(chai, 1), gone})));
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(stockOf(chai), 10);
+    EXPECT_EQ(invoicesProvider().lastError().value_or(QString()),
+              "\"Old Biscuits\" is no longer in the stock book. Remove it from the bill or add the product again.");
+}
+
 TEST_F(InvoiceSaleTest, TheBillIsStoredWholeWithEveryRowQueued)
 {
     const QString biscuits = addProduct("Biscuits", 100);
