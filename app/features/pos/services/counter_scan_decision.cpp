@@ -20,8 +20,11 @@ bool exceedsStock(double stock, bool isService, double basketQuantity, double qu
 {
     if (allowNegativeStock || isService)
         return false;
-    // An empty or overdrawn stock has nothing left to sell: it limits like any other.
-    return basketQuantity + quantity > std::max(stock, 0.0);
+    // An empty or overdrawn stock has nothing left to sell: it limits like any other. Weights in
+    // tenths add up with noise (0.1 + 0.2 is a hair over 0.3): a basket that fills the stock to
+    // the last gram is within it.
+    const double left = std::max(stock, 0.0);
+    return basketQuantity + quantity - left > 1e-9 * std::max(1.0, left);
 }
 
 CounterScanDecision decideCounterScan(const QString& payload, const CounterScanContext& context)

@@ -102,7 +102,7 @@ double CartState::quantityForProduct(const QString& productId) const
     double sum = 0;
     for (const CartLineItem& line : lines)
         if (line.productId == productId)
-            sum += line.quantity;
+            sum += line.quantity * (line.unitMultiplier > 0 ? line.unitMultiplier : 1);
     return sum;
 }
 

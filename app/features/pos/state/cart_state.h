@@ -73,6 +73,7 @@ struct CartState {
     Money otherChargesAmount(Money subtotal) const;
     // Subtotal less bill discount plus tax and other charges, never below zero.
     Money computeGrandTotal(Money subtotal) const;
+    // What the basket takes of the product's stock, in its stock unit: a line of one Dozen is 12.
     double quantityForProduct(const QString& productId) const;
     double totalUnitsCount() const;
 

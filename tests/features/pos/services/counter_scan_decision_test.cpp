@@ -138,6 +138,40 @@ TEST(CounterScanDecision, EveryRoadIntoTheHandler)
     }
 }
 
+// The basket's lines count in the product's stock unit (a dozen is 12), and a basket that fills the
+// stock to the last gram is within it.
+TEST(CounterScanDecision, TheStockLimitCountsUnitsAndNotRoundingNoise)
+{
+    using Kind = CounterScanDecision::Kind;
+    const QList<ProductModel> list{product("p-sugar", "Sugar", "1001", 10), product("p-milk", "Loose Milk", "6006", 0.3)};
+    const struct Case {
+        const char* name;
+        QString product;
+        double lineQuantity, lineMultiplier;
+        QString payload;
+        Kind kind;
+    } cases[] = {
+        {"a dozen in the basket, stock 10: one more piece is refused", "p-sugar", 1, 12, "1001", Kind::stockLimit},
+        {"8 pieces in the basket, stock 10: one more goes", "p-sugar", 8, 1, "1001", Kind::addProduct},
+        {"0.1 of 0.3 in the basket: 0.2 more fills it exactly", "p-milk", 0.1, 1, "0.2*6006", Kind::addProduct},
+        {"0.1 of 0.3 in the basket: 0.21 more is over", "p-milk", 0.1, 1, "0.21*6006", Kind::stockLimit},
+    };
+    ScanResolution resolution;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CartState basket;
+        CartLineItem line;
+        line.productId = c.product;
+        line.lineKey = CartLineItem::keyOf(c.product, std::nullopt) + QStringLiteral("-unit");
+        line.quantity = c.lineQuantity;
+        line.unitMultiplier = c.lineMultiplier;
+        basket.lines.put(line);
+        const PosSettingsModel settings;
+        const CounterScanContext context{[&](const QString& code) { return resolution.resolve(list, code); }, basket, settings, {}};
+        EXPECT_EQ(decideCounterScan(c.payload, context).kind, c.kind);
+    }
+}
+
 TEST(CounterScanDecision, QuantitiesPrintWholeOrAsTheirShortestDecimal)
 {
     EXPECT_EQ(scanQuantityText(2), "2");
