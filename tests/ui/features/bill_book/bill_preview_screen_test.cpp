@@ -14,6 +14,7 @@
 #include "core/offline/sqlite_connection.h"
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
+#include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
 #include "core/services/preferences.h"
 #include "core/utils/async.h"
@@ -69,6 +70,13 @@ protected:
         setReportFontDirectory(binDir() + QStringLiteral("/data/fonts"));
         DeviceSessionService::instance().setSession(kOwnerSession);
         cart().clearCart();
+        // The goods the bills sell are in the shop's stock book, so their sales move stock.
+        const QString business = run(BusinessService::instance().getActiveBusinessId());
+        for (const char* id : {"chai", "rice"})
+            OfflineDatabase::instance().connection().run(
+                "INSERT OR IGNORE INTO products (id, business_id, name, stock_quantity, selling_price, purchase_price, sale_unit, is_active, "
+                "created_at, updated_at) VALUES (?, ?, ?, 100, 100, 80, 'Pcs', 1, '2026-03-01T09:00:00', '2026-03-01T09:00:00')",
+                {QString::fromLatin1(id), business, QString::fromLatin1(id)});
     }
     void TearDown() override
     {
