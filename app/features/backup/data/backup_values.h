@@ -2,6 +2,8 @@
 // Whether a backup's values fit their columns before any of them is written: numbers numeric,
 // finite and of a size a shop's figures have, texts of a bounded length, dates that read as dates,
 // flags that are yes or no. A file edited by hand or cut short says which value it is, in words.
+#include "core/utils/shop_sizes.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QJsonValue>
 #include <QtCore/QString>
@@ -16,9 +18,8 @@ namespace backup_values {
 
 enum class Kind { number, flag, text, link, date, other };
 
-// No amount, quantity or count of a shop comes near it; past it money would not even convert.
-inline constexpr double kLargestNumber = 1e13;
-inline constexpr qsizetype kLongestText = 100000;
+inline constexpr double kLargestNumber = shop_sizes::kLargestNumber;
+inline constexpr qsizetype kLongestText = shop_sizes::kLongestText;
 // Pictures and attachments may travel as data addresses.
 inline constexpr qsizetype kLongestLink = 20 * 1024 * 1024;
 

@@ -344,6 +344,10 @@ QCoro::Task<> QuickStockEntryScreen::importCsv()
         SnackBar::show(this, translate(QStringLiteral("CSV import error: ")) + *error, SnackKind::error, 6s);
         co_return;
     }
+    if (report.notText) {
+        SnackBar::show(this, report.summary(), SnackKind::error, 4s);
+        co_return;
+    }
     if (report.tooShort) {
         SnackBar::show(this, translate(QStringLiteral("CSV needs header row + at least 1 product row.")), SnackKind::error, 4s);
         co_return;

@@ -1,5 +1,7 @@
 #include "stock_csv_import.h"
 
+#include "core/utils/shop_sizes.h"
+
 #include <QtCore/QRegularExpression>
 
 #include <cmath>
@@ -19,6 +21,21 @@ std::optional<QString> textCell(const QStringList& cells, int at)
     return cell.isEmpty() ? std::nullopt : std::optional<QString>(cell);
 }
 
+// A text file holds no NUL byte and, past tabs and line breaks, hardly a control character; a
+// picture, a workbook or a PDF holds plenty of both.
+bool looksLikeText(const QByteArray& content)
+{
+    qsizetype controls = 0;
+    for (const char byte : content) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b == 0)
+            return false;
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\v')
+            ++controls;
+    }
+    return controls * 100 <= content.size();
+}
+
 bool blank(const CsvRecord& r)
 {
     for (const QString& cell : r.cells)
@@ -27,25 +44,41 @@ bool blank(const CsvRecord& r)
     return true;
 }
 
-} // namespace
+// Where the record after one starts: its position in the text and its line.
+struct RecordEnd {
+    qsizetype next = 0;
+    int line = 0;
+};
 
-QList<CsvRecord> csvRecords(const QString& text)
+// Just past the line break after `from`, or the text's end.
+qsizetype afterLineBreak(const QString& text, qsizetype from)
 {
-    QList<CsvRecord> out;
-    CsvRecord current{1, {}};
-    QString cell;
-    bool quoted = false;     // inside a quoted cell
-    bool cellStarted = false; // the record has a cell under way (also an empty one before a comma)
-    int line = 1;
     const qsizetype n = text.size();
-    const auto endRecord = [&] {
-        current.cells << cell;
-        out << current;
-        cell.clear();
-        current = CsvRecord{line, {}};
-        cellStarted = false;
+    for (qsizetype i = from; i < n; ++i) {
+        if (text[i] == u'\n')
+            return i + 1;
+        if (text[i] == u'\r')
+            return i + 1 < n && text[i + 1] == u'\n' ? i + 2 : i + 1;
+    }
+    return n;
+}
+
+// The record that starts at `from` on `line`. A stray quote spoils only its own record: reading
+// goes on from the record's second line, so one bad name never takes the rows after it along.
+CsvRecord readRecord(const QString& text, qsizetype from, int line, RecordEnd& end)
+{
+    CsvRecord record{line, {}};
+    QString cell;
+    bool quoted = false;  // inside a quoted cell
+    bool spanned = false; // the quoted cell holds a line break
+    bool closed = false;  // the quoted cell closed
+    int at = line;
+    const qsizetype n = text.size();
+    const auto stray = [&] {
+        end = RecordEnd{afterLineBreak(text, from), line + 1};
+        return CsvRecord{line, {}, true};
     };
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = from; i < n; ++i) {
         const QChar c = text[i];
         if (quoted) {
             if (c == u'"') {
@@ -54,35 +87,58 @@ QList<CsvRecord> csvRecords(const QString& text)
                     ++i;
                 } else {
                     quoted = false;
+                    closed = true;
                 }
             } else {
-                if (c == u'\n' || (c == u'\r' && !(i + 1 < n && text[i + 1] == u'\n')))
-                    ++line;
+                if (c == u'\n' || (c == u'\r' && !(i + 1 < n && text[i + 1] == u'\n'))) {
+                    ++at;
+                    spanned = true;
+                }
                 cell += c;
             }
             continue;
         }
-        if (c == u'"' && cell.trimmed().isEmpty()) {
-            // A quote opens a quoted cell only at its start; elsewhere it is a character (12" pipe).
+        if (c == u',') {
+            record.cells << cell;
+            cell.clear();
+            closed = false;
+            spanned = false;
+        } else if (c == u'\r' || c == u'\n') {
+            record.cells << cell;
+            end = RecordEnd{c == u'\r' && i + 1 < n && text[i + 1] == u'\n' ? i + 2 : i + 1, at + 1};
+            return record;
+        } else if (closed && spanned && c != u' ' && c != u'\t') {
+            // Text after a quote that closed lines later: the opening quote was a stray one and
+            // the "cell" is rows of the file. On one line ("Lux" Soap) the text just follows.
+            return stray();
+        } else if (c == u'"' && cell.trimmed().isEmpty()) {
             cell.clear();
             quoted = true;
-            cellStarted = true;
-        } else if (c == u',') {
-            current.cells << cell;
-            cell.clear();
-            cellStarted = true;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            ++line;
-            endRecord();
+            spanned = false;
         } else {
             cell += c;
-            cellStarted = true;
         }
     }
-    if (cellStarted || !cell.isEmpty() || quoted)
-        endRecord();
+    if (quoted)
+        return stray();
+    record.cells << cell;
+    end = RecordEnd{n, at};
+    return record;
+}
+
+} // namespace
+
+QList<CsvRecord> csvRecords(const QString& text)
+{
+    QList<CsvRecord> out;
+    qsizetype from = 0;
+    int line = 1;
+    while (from < text.size()) {
+        RecordEnd end;
+        out << readRecord(text, from, line, end);
+        from = end.next;
+        line = end.line;
+    }
     return out;
 }
 
@@ -101,11 +157,15 @@ std::optional<double> plainNumber(const QString& cell)
 
 ParsedFile parseStockCsv(const QByteArray& content, const std::function<void(int, int)>& progress)
 {
+    ParsedFile out;
+    if (!looksLikeText(content)) {
+        out.notText = true;
+        return out;
+    }
     QString text = QString::fromUtf8(content);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     const QList<CsvRecord> records = csvRecords(text);
-    ParsedFile out;
     if (records.size() < 2) {
         out.tooShort = true;
         return out;
@@ -115,6 +175,10 @@ ParsedFile parseStockCsv(const QByteArray& content, const std::function<void(int
         if (progress && i % kProgressEvery == 0)
             progress(int(i), total);
         const CsvRecord& r = records[i];
+        if (r.strayQuote) {
+            out.skipped << SkippedRow{r.line, RowFault::strayQuote};
+            continue;
+        }
         if (blank(r))
             continue;
         ImportRow row;
@@ -125,6 +189,14 @@ ParsedFile parseStockCsv(const QByteArray& content, const std::function<void(int
             continue;
         }
         bool unreadable = false;
+        bool tooLarge = false;
+        bool tooLong = false;
+        const auto boundedText = [&](int at) {
+            std::optional<QString> t = textCell(r.cells, at);
+            if (t && t->size() > shop_sizes::kLongestText)
+                tooLong = true;
+            return t;
+        };
         const auto numberCell = [&](int at) -> std::optional<double> {
             const std::optional<QString> t = textCell(r.cells, at);
             if (!t)
@@ -132,30 +204,34 @@ ParsedFile parseStockCsv(const QByteArray& content, const std::function<void(int
             const std::optional<double> value = plainNumber(*t);
             if (!value)
                 unreadable = true;
+            else if (std::abs(*value) > shop_sizes::kLargestNumber)
+                tooLarge = true;
             return value;
         };
-        // A price keeps the decimal written (99.99, not 99); a number no amount can hold is unreadable.
+        // A price keeps the decimal written (99.99, not 99).
         const auto priceCell = [&](int at) -> std::optional<Money> {
-            if (!numberCell(at))
+            const std::optional<double> value = numberCell(at);
+            if (!value || std::abs(*value) > shop_sizes::kLargestNumber)
                 return std::nullopt;
             const std::optional<Money> amount = Money::fromText(*textCell(r.cells, at));
             if (!amount)
-                unreadable = true;
+                tooLarge = true;
             return amount;
         };
-        row.barcode = textCell(r.cells, 1);
-        row.sku = textCell(r.cells, 2);
+        row.name = *boundedText(0);
+        row.barcode = boundedText(1);
+        row.sku = boundedText(2);
         row.purchasePrice = priceCell(3);
         const std::optional<Money> selling = priceCell(4);
         row.wholesalePrice = priceCell(5);
         row.openingStock = numberCell(6);
-        row.category = textCell(r.cells, 7);
-        row.brand = textCell(r.cells, 8);
-        row.unit = textCell(r.cells, 9);
-        row.rack = textCell(r.cells, 10);
+        row.category = boundedText(7);
+        row.brand = boundedText(8);
+        row.unit = boundedText(9);
+        row.rack = boundedText(10);
         static_assert(kCells == 11, "the cells after the rack are ignored");
-        if (unreadable) {
-            out.skipped << SkippedRow{r.line, RowFault::unreadableNumber};
+        if (unreadable || tooLarge || tooLong) {
+            out.skipped << SkippedRow{r.line, unreadable ? RowFault::unreadableNumber : tooLarge ? RowFault::numberTooLarge : RowFault::textTooLong};
             continue;
         }
         if (!selling || !selling->isPositive()) {

@@ -2,7 +2,8 @@
 // Reads a stock import file into product rows: CSV as spreadsheets write it (quoted cells that
 // hold commas, doubled quotes and line breaks; UTF-8 with or without a byte-order mark), one
 // header line that is skipped, then eleven cells per product by position. Rows that cannot be
-// imported are kept with their line number and what is wrong with them. Pure: no store, no GUI.
+// imported are kept with their line number and what is wrong with them; numbers and texts past
+// a shop's sizes are among them. Pure: no store, no GUI.
 #include "core/utils/money.h"
 
 #include <QtCore/QByteArray>
@@ -19,10 +20,14 @@ namespace tv::stock_csv {
 struct CsvRecord {
     int line = 0;
     QStringList cells;
+    // A quoted cell that never closes, or that closes lines later with text after its quote: the
+    // record has no cells, and the next record starts on the line after its first.
+    bool strayQuote = false;
 };
 
-// The records of the text; a line break inside quotes stays in its cell. A final line break
-// ends the last record and opens none.
+// The records of the text; a line break inside quotes stays in its cell. A quote opens a quoted
+// cell only at the cell's start; elsewhere it is a character (12" pipe). A final line break ends
+// the last record and opens none.
 QList<CsvRecord> csvRecords(const QString& text);
 
 // One product as a row of the file gives it; an empty cell is none.
@@ -41,7 +46,7 @@ struct ImportRow {
     std::optional<QString> rack;
 };
 
-enum class RowFault { noName, noSellingPrice, unreadableNumber };
+enum class RowFault { noName, noSellingPrice, unreadableNumber, numberTooLarge, textTooLong, strayQuote };
 
 struct SkippedRow {
     int line = 0;
@@ -51,6 +56,8 @@ struct SkippedRow {
 struct ParsedFile {
     // Fewer than a header and one more line.
     bool tooShort = false;
+    // Bytes no text file holds (a picture, a workbook, a PDF): nothing was read.
+    bool notText = false;
     QList<ImportRow> rows;
     QList<SkippedRow> skipped;
 };

@@ -90,6 +90,7 @@ StockImportPlan StockImportPlan::of(const QList<stock_csv::ImportRow>& rows, con
     for (const stock_csv::ImportRow& row : rows) {
         const std::optional<Place> place = index.find(row);
         if (place && place->isNew) {
+            plan.mergedLines << row.line;
             fill(plan.added[place->at], row);
             plan.addedLines[place->at] = row.line;
             const ProductModel& p = plan.added[place->at];
@@ -103,6 +104,8 @@ StockImportPlan StockImportPlan::of(const QList<stock_csv::ImportRow>& rows, con
                 at = plan.updated.size();
                 updateOf.insert(id, at);
                 plan.updated << Update{id, {}, row.line};
+            } else {
+                plan.mergedLines << row.line;
             }
             fill(plan.updated[at].edit, row);
             plan.updated[at].line = row.line;

@@ -2,7 +2,8 @@
 // What an import file does to the catalogue: each row either updates the product it names or
 // makes a new one. A row names a product by its barcode when it has one, else by its SKU, else by
 // its name (trimmed, in any letter case); a later row naming a product an earlier row of the
-// same file makes is folded into that new product. Pure: it reads a copy of the list.
+// same file names is folded into that row's product, and its line kept to say so. Pure: it reads
+// a copy of the list.
 #include "features/products/models/product_model.h"
 #include "features/products/services/stock_csv_import.h"
 
@@ -20,6 +21,8 @@ struct StockImportPlan {
     QList<ProductModel> added;
     QList<int> addedLines;
     QList<Update> updated;
+    // Rows that name the product an earlier row of the same file names: folded into that one.
+    QList<int> mergedLines;
 
     static StockImportPlan of(const QList<stock_csv::ImportRow>& rows, const QList<ProductModel>& existing);
 };

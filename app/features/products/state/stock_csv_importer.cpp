@@ -1,6 +1,7 @@
 #include "stock_csv_importer.h"
 
 #include "core/documents/report_background.h"
+#include "core/utils/shop_sizes.h"
 #include "features/products/services/stock_import_plan.h"
 #include "features/products/state/product_notifier.h"
 #include "l10n/translate.h"
@@ -13,7 +14,7 @@ namespace tv {
 
 namespace {
 
-// A long list of skipped rows names this many and counts the rest.
+// A long list of lines names this many and counts the rest.
 constexpr int kLinesNamed = 12;
 
 QString faultText(stock_csv::RowFault fault)
@@ -22,6 +23,10 @@ QString faultText(stock_csv::RowFault fault)
     case stock_csv::RowFault::noName: return translate(QStringLiteral("no name"));
     case stock_csv::RowFault::noSellingPrice: return translate(QStringLiteral("no selling price"));
     case stock_csv::RowFault::unreadableNumber: return translate(QStringLiteral("unreadable number"));
+    case stock_csv::RowFault::numberTooLarge: return translate(QStringLiteral("a number far larger than any a shop keeps"));
+    case stock_csv::RowFault::textTooLong:
+        return translate(QStringLiteral("a text longer than %1 characters")).arg(QLocale(QLocale::English).toString(shop_sizes::kLongestText));
+    case stock_csv::RowFault::strayQuote: return translate(QStringLiteral("a quote mark that does not close its cell"));
     }
     return {};
 }
@@ -31,22 +36,40 @@ struct Prepared {
     StockImportPlan plan;
 };
 
+// The first lines of a long list by number, and how many more there are.
+QString namedLines(qsizetype count, const std::function<QString(qsizetype)>& lineText)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < count && i < kLinesNamed; ++i)
+        lines << lineText(i);
+    if (count > kLinesNamed)
+        lines << translate(QStringLiteral("and %1 more")).arg(QLocale(QLocale::English).toString(count - kLinesNamed));
+    return lines.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 QString StockImportReport::summary() const
 {
+    if (notText)
+        return translate(QStringLiteral("This is not a CSV file."));
     const QLocale english(QLocale::English);
     QStringList parts;
     parts << translate(QStringLiteral("Imported %1 items (%2 new, %3 updated)."))
                  .arg(english.toString(imported()), english.toString(added), english.toString(updated));
-    if (!skipped.isEmpty()) {
-        QStringList lines;
-        for (qsizetype i = 0; i < skipped.size() && i < kLinesNamed; ++i)
-            lines << translate(QStringLiteral("line %1 (%2)")).arg(QString::number(skipped[i].line), faultText(skipped[i].fault));
-        if (skipped.size() > kLinesNamed)
-            lines << translate(QStringLiteral("and %1 more")).arg(english.toString(skipped.size() - kLinesNamed));
-        parts << translate(QStringLiteral("%1 rows skipped:")).arg(english.toString(skipped.size())) + u' ' + lines.join(QStringLiteral(", "));
+    // Said only when the products they were folded into are stored.
+    if (!mergedLines.isEmpty() && imported() > 0) {
+        const QString lines = namedLines(mergedLines.size(), [this](qsizetype i) {
+            return translate(QStringLiteral("line %1")).arg(QString::number(mergedLines[i]));
+        });
+        parts << translate(QStringLiteral("%1 rows repeat an item of an earlier row and were merged into it:")).arg(english.toString(mergedLines.size()))
+                     + u' ' + lines + u'.';
     }
+    if (!skipped.isEmpty())
+        parts << translate(QStringLiteral("%1 rows skipped:")).arg(english.toString(skipped.size())) + u' '
+                     + namedLines(skipped.size(), [this](qsizetype i) {
+                           return translate(QStringLiteral("line %1 (%2)")).arg(QString::number(skipped[i].line), faultText(skipped[i].fault));
+                       });
     if (refused > 0)
         parts << translate(QStringLiteral("%1 rows not imported: this device may not add or edit items.")).arg(english.toString(refused));
     if (failed > 0)
@@ -61,7 +84,7 @@ QCoro::Task<StockImportReport> importStockCsv(ProductNotifier& store, QByteArray
     auto work = [content = std::move(content), listed]() {
         Prepared out;
         out.file = stock_csv::parseStockCsv(content);
-        if (!out.file.tooShort)
+        if (!out.file.tooShort && !out.file.notText)
             out.plan = StockImportPlan::of(out.file.rows, listed);
         return out;
     };
@@ -69,8 +92,10 @@ QCoro::Task<StockImportReport> importStockCsv(ProductNotifier& store, QByteArray
     Prepared prepared = co_await preparing;
     StockImportReport report;
     report.tooShort = prepared.file.tooShort;
+    report.notText = prepared.file.notText;
     report.skipped = prepared.file.skipped;
-    if (report.tooShort || !alive)
+    report.mergedLines = prepared.plan.mergedLines;
+    if (report.tooShort || report.notText || !alive)
         co_return report;
     QList<ProductNotifier::ImportEdit> edits;
     edits.reserve(prepared.plan.updated.size());

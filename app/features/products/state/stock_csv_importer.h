@@ -17,6 +17,8 @@ class ProductNotifier;
 struct StockImportReport {
     // Fewer than a header and one more line: nothing was read.
     bool tooShort = false;
+    // Not a text file at all: nothing was read.
+    bool notText = false;
     int added = 0;
     int updated = 0;
     // Rows the store did not write: the device may not add or edit, or the product was deleted.
@@ -24,6 +26,8 @@ struct StockImportReport {
     // Rows not stored on this PC.
     int failed = 0;
     QList<stock_csv::SkippedRow> skipped;
+    // Lines whose product an earlier line of the file already named; counted in that product.
+    QList<int> mergedLines;
 
     int imported() const { return added + updated; }
     // What the screen says: what was imported, and every row that was not with its line.

@@ -10,6 +10,7 @@
 #include "features/products/services/stock_adjustment.h"
 #include "features/products/services/stock_book_filter.h"
 #include "features/products/state/product_notifier.h"
+#include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QPointer>
@@ -17,18 +18,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
-#include <cmath>
-
 namespace tv {
-
-namespace {
-
-QString wholeNumber(Money amount)
-{
-    return QString::number(qint64(std::round(amount.toDouble())));
-}
-
-} // namespace
 
 QuickStockDialog::QuickStockDialog(ProductModel product, StockDirection direction, QString currencySymbol, QWidget* parent)
     : AppDialog(QString(), parent), m_product(std::move(product)), m_direction(direction), m_reason(stock_adjustment::defaultReason(direction))
@@ -68,14 +58,18 @@ QuickStockDialog::QuickStockDialog(ProductModel product, StockDirection directio
     m_quantity->setObjectName("quickStockQuantity");
     m_quantity->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     content->addWidget(m_quantity);
-    // The label names the selected currency, whatever it is; its dot stays in place in Urdu.
-    const QString priceLabel = translate(in ? QStringLiteral("Unit Cost") : QStringLiteral("Selling Price")) + QStringLiteral(" (")
-                               + bidi_text::leftToRight(currencySymbol) + u')';
-    m_price = new LabeledField({.label = priceLabel, .submitOnEnter = true}, panel());
-    m_price->setObjectName("quickStockPrice");
-    m_price->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_price->setText(wholeNumber(in ? m_product.purchasePrice : m_product.sellingPrice));
-    content->addWidget(m_price);
+    // Only stock coming in has a price of its own to book; stock going out is valued at the
+    // product's cost by the store, so it asks for none.
+    if (in) {
+        // The label names the selected currency, whatever it is; its dot stays in place in Urdu.
+        const QString priceLabel = translate(QStringLiteral("Unit Cost")) + QStringLiteral(" (") + bidi_text::leftToRight(currencySymbol) + u')';
+        m_price = new LabeledField({.label = priceLabel, .submitOnEnter = true}, panel());
+        m_price->setObjectName("quickStockPrice");
+        m_price->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        // To the paisa: what stands in the field is what is booked when it is left alone.
+        m_price->setText(CurrencyNotifier::amountText(m_product.purchasePrice));
+        content->addWidget(m_price);
+    }
     m_notes = new LabeledField({.label = translate(QStringLiteral("Notes / Bill Number (optional)")), .submitOnEnter = true}, panel());
     m_notes->setObjectName("quickStockNotes");
     content->addWidget(m_notes);
@@ -93,7 +87,8 @@ QuickStockDialog::QuickStockDialog(ProductModel product, StockDirection directio
     });
     connect(m_confirm, &QPushButton::clicked, this, [this] { startDetached(confirm()); });
     for (LabeledField* field : {m_quantity, m_price, m_notes})
-        connect(field, &LabeledField::submitted, this, [this] { startDetached(confirm()); });
+        if (field)
+            connect(field, &LabeledField::submitted, this, [this] { startDetached(confirm()); });
     connect(m_quantity, &LabeledField::textChanged, this, [this] { m_quantity->setError(QString()); });
 
     setReason(m_reason);
@@ -130,7 +125,7 @@ QCoro::Task<bool> QuickStockDialog::confirm()
     request.unitName = m_product.saleUnit;
     // Stock going out is worth what it cost, not what it sells for: the store books the
     // purchase price when no cost is given. Stock coming in costs what was paid this time.
-    if (m_direction == StockDirection::stockIn)
+    if (m_price)
         request.unitCost = Money::fromText(m_price->text());
 
     m_saving = true;

@@ -23,7 +23,7 @@ public:
     bool isSaving() const { return m_saving; }
     const QList<KitButton*>& reasonChips() const { return m_reasonChips; }
     LabeledField* quantityField() const { return m_quantity; }
-    // Stock in: the unit cost booked; stock out: the selling price, for information only.
+    // Stock in: the unit cost booked; stock out has none (null).
     LabeledField* priceField() const { return m_price; }
     LabeledField* notesField() const { return m_notes; }
     KitButton* confirmButton() const { return m_confirm; }
@@ -42,7 +42,7 @@ private:
     bool m_saving = false;
     QList<KitButton*> m_reasonChips;
     LabeledField* m_quantity;
-    LabeledField* m_price;
+    LabeledField* m_price = nullptr;
     LabeledField* m_notes;
     KitButton* m_confirm;
     KitButton* m_cancel;

@@ -1,6 +1,7 @@
 // The stock import file as spreadsheets write it: quoted cells with commas, doubled quotes and
 // line breaks, a byte-order mark, Urdu names, CRLF lines, extra cells, and the rows that cannot be
-// imported named by their line.
+// imported named by their line: stray quotes, numbers and texts past a shop's sizes. A file that
+// is no text at all reads no rows.
 #include "features/products/services/stock_csv_import.h"
 
 #include "support/money_printer.h"
@@ -112,12 +113,102 @@ TEST(StockCsvImportTest, BadRowsAreNamedByTheirLineAndTheRestIsRead)
     EXPECT_EQ(file.rows.last().openingStock, 3.25);
     const QList<std::pair<int, RowFault>> expected{{4, RowFault::noSellingPrice}, {5, RowFault::noName},  {6, RowFault::noSellingPrice},
                                                    {8, RowFault::unreadableNumber}, {9, RowFault::unreadableNumber}, {10, RowFault::noSellingPrice},
-                                                   {12, RowFault::unreadableNumber}, {14, RowFault::unreadableNumber}};
+                                                   {12, RowFault::unreadableNumber}, {14, RowFault::numberTooLarge}};
     ASSERT_EQ(file.skipped.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(file.skipped[i].line, expected[i].first);
         EXPECT_EQ(file.skipped[i].fault, expected[i].second);
+    }
+}
+
+// What each row of the file became: the imported names with their lines, then the refused lines.
+QString outcomeOf(const stock_csv::ParsedFile& file)
+{
+    QStringList out;
+    for (const stock_csv::ImportRow& r : file.rows)
+        out << r.name + u'@' + QString::number(r.line);
+    for (const stock_csv::SkippedRow& r : file.skipped)
+        out << QStringLiteral("skip@%1:%2").arg(r.line).arg(int(r.fault));
+    return out.join(u' ');
+}
+
+TEST(StockCsvImportTest, AStrayQuoteSpoilsOnlyItsOwnRow)
+{
+    struct Case {
+        const char* what;
+        QByteArray body;
+        QString outcome;
+    };
+    const int stray = int(RowFault::strayQuote);
+    const Case cases[] = {
+        {"a quote that never closes", "\"Lux Soap,8964,,,100\nSugar,,,,160\nTea,,,,250\n",
+         QStringLiteral("Sugar@3 Tea@4 skip@2:%1").arg(stray)},
+        {"one in a middle cell", "Soap,\"896,,,100\nTea,,,,250", QStringLiteral("Tea@3 skip@2:%1").arg(stray)},
+        {"one that closes at an inch mark rows later", "\"Lux,,,,100\nRice,,,,300\nPipe 12\" PVC,,,,300\nTea,,,,250\n",
+         QStringLiteral("Rice@3 Pipe 12\" PVC@4 Tea@5 skip@2:%1").arg(stray)},
+        {"on the last row", "Rice,,,,300\n\"Tea,,,,250\n", QStringLiteral("Rice@2 skip@3:%1").arg(stray)},
+        {"text after a quote on its own line follows it", "\"Lux\" Soap,,,,100\nTea,,,,250\n", "Lux Soap@2 Tea@3"},
+        {"a closed line break in quotes is still one cell", "\"Tea\nGreen\" ,,,,250\nRice,,,,300\n", "Tea\nGreen@2 Rice@4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(outcomeOf(stock_csv::parseStockCsv(kCsvHeader + c.body)), c.outcome);
+    }
+}
+
+TEST(StockCsvImportTest, AFileThatIsNotTextIsNotReadAsRows)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    for (int i = 0; i < 4000; ++i)
+        png += char(i * 37 % 256);
+    QByteArray noNul;
+    for (int i = 0; i < 3000; ++i)
+        noNul += i % 7 == 0 ? '\x02' : char('a' + i % 26);
+    for (const QByteArray& content : {png, noNul, kCsvHeader + QByteArray("Rice,,,,300\n\0", 13)}) {
+        SCOPED_TRACE(content.left(12).toHex().toStdString());
+        const stock_csv::ParsedFile file = stock_csv::parseStockCsv(content);
+        EXPECT_TRUE(file.notText);
+        EXPECT_TRUE(file.rows.isEmpty());
+        EXPECT_TRUE(file.skipped.isEmpty()) << "nothing is listed as skipped rows";
+    }
+    const stock_csv::ParsedFile text = stock_csv::parseStockCsv(kCsvHeader + "Rice\t5kg,,,,300\f\n");
+    EXPECT_FALSE(text.notText) << "a tab or a form feed is still text";
+    EXPECT_EQ(outcomeOf(text), "Rice\t5kg@2");
+}
+
+TEST(StockCsvImportTest, NumbersAndTextsAreHeldToAShopsSizes)
+{
+    const QByteArray longName(5'000'000, 'x');
+    const QByteArray longest(100'000, 'y');
+    struct Case {
+        const char* what;
+        QByteArray body;
+        std::optional<RowFault> fault;
+    };
+    const Case cases[] = {
+        {"a stock of 1e308", "Soap,,,,100,,1e308\n", RowFault::numberTooLarge},
+        {"a price of 1e300", "Soap,,,,1e300\n", RowFault::numberTooLarge},
+        {"a cost of 1e20", "Soap,,,1e20,100\n", RowFault::numberTooLarge},
+        {"a wholesale price past any amount", "Soap,,,,100,10000000000000\n", RowFault::numberTooLarge},
+        {"a stock owed of -1e14", "Soap,,,,100,,-1e14\n", RowFault::numberTooLarge},
+        {"a name of 5,000,000 characters", longName + ",,,,100\n", RowFault::textTooLong},
+        {"a rack past the longest text", "Soap,,,,100,,,,,," + longest + "z\n", RowFault::textTooLong},
+        {"a name of the longest text", longest + ",,,,100\n", std::nullopt},
+        {"a big shop's figures", "Soap,,,9999999999,9999999999.99,,1000000000\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const stock_csv::ParsedFile file = stock_csv::parseStockCsv(kCsvHeader + c.body);
+        if (!c.fault) {
+            EXPECT_EQ(file.rows.size(), 1);
+            EXPECT_TRUE(file.skipped.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(file.rows.isEmpty());
+        ASSERT_EQ(file.skipped.size(), 1);
+        EXPECT_EQ(file.skipped[0].line, 2);
+        EXPECT_EQ(file.skipped[0].fault, *c.fault);
     }
 }
 

@@ -197,11 +197,55 @@ TEST_F(StockCsvImporterTest, BadRowsAreSaidByLineAndTheRestIsImported)
     EXPECT_EQ(store().state().list().size(), 2);
     EXPECT_EQ(named("Daal")->sellingPrice, Money::fromRupees(250));
     EXPECT_EQ(named("Daal")->stockQuantity, 4);
-    EXPECT_EQ(report.summary(), "Imported 2 items (2 new, 0 updated). 3 rows skipped: line 3 (no selling price), line 4 (no name), "
-                                "line 5 (unreadable number)");
+    EXPECT_EQ(report.summary(), "Imported 2 items (2 new, 0 updated). 1 rows repeat an item of an earlier row and were merged into it: "
+                                "line 7. 3 rows skipped: line 3 (no selling price), line 4 (no name), line 5 (unreadable number)");
 
     const StockImportReport tooShort = import(kImportFileHeader);
     EXPECT_TRUE(tooShort.tooShort);
+}
+
+// Each file imported into a shop that holds Surf Excel (barcode 8964000111222): what was stored and
+// what the summary says of every row.
+TEST_F(StockCsvImporterTest, TheSummarySaysWhatHappenedToEveryRow)
+{
+    ProductModel surf = ProductNotifier::draft();
+    surf.name = QStringLiteral("Surf Excel 1kg");
+    surf.barcode = QStringLiteral("8964000111222");
+    surf.sellingPrice = Money::fromRupees(650);
+    ASSERT_TRUE(test::run(store().addProduct(surf)));
+    const QString surfId = named("Surf Excel 1kg").value().id;
+    struct Case {
+        const char* what;
+        QByteArray content;
+        int added;
+        int updated;
+        QString summary;
+    };
+    const Case cases[] = {
+        {"two rows of one new barcode", kImportFileHeader + "Lux,8964000222333,,,100\r\nLux Soap,8964000222333,,,110,,4\r\n", 1, 0,
+         "Imported 1 items (1 new, 0 updated). 1 rows repeat an item of an earlier row and were merged into it: line 3."},
+        {"two rows of a listed barcode", kImportFileHeader + "Surf,8964000111222,,,660\r\nSurf Excel,8964000111222,,,670\r\n", 0, 1,
+         "Imported 1 items (0 new, 1 updated). 1 rows repeat an item of an earlier row and were merged into it: line 3."},
+        {"a stray quote", kImportFileHeader + "\"Tapal Tea,,,,250\r\nNestle Milk,,,,180\r\nDalda Ghee,,,,500\r\n", 2, 0,
+         "Imported 2 items (2 new, 0 updated). 1 rows skipped: line 2 (a quote mark that does not close its cell)"},
+        {"figures and names past a shop's sizes",
+         kImportFileHeader + "Sooper,,,,1e300\r\nRio,,,,50,,1e308\r\n" + QByteArray(5'000'000, 'x') + ",,,,30\r\nMarie,,,,40\r\n", 1, 0,
+         "Imported 1 items (1 new, 0 updated). 3 rows skipped: line 2 (a number far larger than any a shop keeps), line 3 (a number far "
+         "larger than any a shop keeps), line 4 (a text longer than 100,000 characters)"},
+        {"a picture", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(15000, '\xff') + QByteArray(300, '\n'), 0, 0,
+         "This is not a CSV file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype before = store().state().list().size();
+        const StockImportReport report = import(c.content);
+        EXPECT_EQ(report.added, c.added);
+        EXPECT_EQ(report.updated, c.updated);
+        EXPECT_EQ(store().state().list().size(), before + c.added);
+        EXPECT_EQ(report.summary(), c.summary);
+    }
+    EXPECT_EQ(named("Lux Soap")->stockQuantity, 4) << "the later row's figures over the earlier's";
+    EXPECT_EQ(store().productById(surfId)->sellingPrice, Money::fromRupees(670));
 }
 
 TEST_F(StockCsvImporterTest, ADeviceThatMayNotAddImportsNothingAndSaysSo)

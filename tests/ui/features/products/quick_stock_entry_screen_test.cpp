@@ -276,6 +276,17 @@ TEST_F(QuickStockEntryTest, ACsvFileIsImportedWithItsProgressAndItsSummary)
     fileSelector().nextAnswers = {path};
     test::run(s.importCsv());
     EXPECT_EQ(SnackBar::lastText(), "CSV needs header row + at least 1 product row.");
+
+    // A picture chosen by mistake is no list of skipped rows.
+    QFile picture(path);
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    picture.write(QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) + QByteArray(20000, '\n'));
+    picture.close();
+    fileSelector().nextAnswers = {path};
+    test::run(s.importCsv());
+    EXPECT_EQ(SnackBar::lastText(), "This is not a CSV file.");
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::error);
+    EXPECT_EQ(productsProvider().state().list().size(), 2);
 }
 
 TEST_F(QuickStockEntryTest, TheStockBookLeadsHereAndTheBackArrowLeadsBack)

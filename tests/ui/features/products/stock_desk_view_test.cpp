@@ -242,7 +242,8 @@ TEST_F(DesktopStockViewTest, TheQuickDialogBooksOnlyAQuantityAboveZero)
     QPointer<QuickStockDialog> dialog = openQuick(true);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->titleLabel()->text(), "Stock In (Buy)");
-    EXPECT_EQ(dialog->priceField()->text(), "1400") << "the purchase price without decimals";
+    ASSERT_TRUE(dialog->priceField());
+    EXPECT_EQ(dialog->priceField()->text(), "1399.60") << "the purchase price to the paisa";
     EXPECT_EQ(dialog->reason(), StockReason::purchase);
     for (const char* typed : {"", "0", "-3", "abc", "2,5"}) {
         SCOPED_TRACE(typed);
@@ -265,7 +266,7 @@ TEST_F(DesktopStockViewTest, TheQuickDialogBooksOnlyAQuantityAboveZero)
     EXPECT_EQ(booked[0].reason, StockReason::purchase);
     EXPECT_EQ(booked[0].notes, "Reason: purchase");
     EXPECT_EQ(booked[0].referenceType, StockReference::manual);
-    EXPECT_EQ(booked[0].unitCost, Money::fromRupees(1400)) << "the prefilled cost as it stood";
+    EXPECT_EQ(booked[0].unitCost, Money::fromDouble(1399.6)) << "the prefilled cost as it stood";
     EXPECT_DOUBLE_EQ(productsProvider().productById(rice.id)->stockQuantity, 42.5);
     EXPECT_EQ(shown("stockDeskStock"), "42.50 Items") << "the view shows the booked stock";
     EXPECT_EQ(desk().history().size(), 2);
@@ -280,7 +281,8 @@ TEST_F(DesktopStockViewTest, AStockOutIsWorthWhatTheProductCost)
     QPointer<QuickStockDialog> dialog = openQuick(false);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->titleLabel()->text(), "Stock Out / Adjust");
-    EXPECT_EQ(dialog->priceField()->text(), "250") << "the selling price, for information";
+    EXPECT_FALSE(dialog->priceField()) << "stock going out is valued at its cost: no price to type";
+    EXPECT_FALSE(dialog->findChild<QWidget*>("quickStockPrice"));
     EXPECT_EQ(dialog->reason(), StockReason::damage);
     QStringList chips;
     for (KitButton* c : dialog->reasonChips())
