@@ -65,10 +65,6 @@ QString qrPaymentPageUrl()
     return envOr("TALVORO_QR_PAYMENT_PAGE_URL", QStringLiteral("https://talvoro.app/pay"));
 }
 
-QString qrDefaultWalletNumber()
-{
-    return envOr("TALVORO_QR_WALLET_NUMBER", QStringLiteral("03000000000"));
-}
 
 QString fbrSandboxPostDataUrl()
 {

@@ -37,12 +37,10 @@ QString slipSigningSalt();
 // QR text of its own: the verification portal below.
 QString taxVerificationPortal();
 
-// What the QR payment card offers when the business has no phone of its own: the service's
-// payment page (TALVORO_QR_PAYMENT_PAGE_URL, else https://talvoro.app/pay) and a wallet number
-// (TALVORO_QR_WALLET_NUMBER, else 03000000000, a number that is plainly a placeholder, so no
-// customer's payment goes to a stranger's wallet).
+// What the QR payment card opens on when the business has no phone of its own: the service's
+// payment page (TALVORO_QR_PAYMENT_PAGE_URL, else https://talvoro.app/pay). No wallet or account
+// number is ever made up: the wallet tabs ask for the shop's phone instead.
 QString qrPaymentPageUrl();
-QString qrDefaultWalletNumber();
 
 // The tax authority's invoice-posting (PostData) addresses and its verification portal.
 // TALVORO_FBR_SANDBOX_URL, TALVORO_FBR_LIVE_URL and TALVORO_FBR_PORTAL_URL (the portal also

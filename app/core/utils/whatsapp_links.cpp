@@ -1,8 +1,12 @@
 #include "whatsapp_links.h"
 
+#include "core/utils/pakistani_mobile.h"
+
 namespace tv {
 
 namespace {
+
+const QString kCountryDigits = QStringLiteral("92");
 
 QUrl strictWhatsAppUrl(const QString& encoded)
 {
@@ -10,6 +14,23 @@ QUrl strictWhatsAppUrl(const QString& encoded)
 }
 
 } // namespace
+
+QString WhatsAppLinks::phoneDigits(const QString& phone)
+{
+    if (const auto national = PakistaniMobile::nationalDigits(phone))
+        return kCountryDigits + *national;
+    QString digits;
+    for (const QChar c : phone)
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    if (digits.startsWith(QStringLiteral("00")))
+        return digits.mid(2);
+    if (digits.startsWith(u'0'))
+        return kCountryDigits + digits.mid(1);
+    if (digits.size() == PakistaniMobile::kNationalDigits && digits.startsWith(u'3'))
+        return kCountryDigits + digits;
+    return digits;
+}
 
 QString WhatsAppLinks::encodedComponent(const QString& text)
 {

@@ -10,6 +10,11 @@ namespace tv {
 
 class WhatsAppLinks {
 public:
+    // The international digits WhatsApp wants ("923001234567") of a phone as a shop typed it: a
+    // mobile number in any of its national or international spellings by the one mobile
+    // normaliser; otherwise the digits 0-9, a leading "00" dropped and a trunk "0" replaced by the
+    // country code. Empty when the phone holds no digit.
+    static QString phoneDigits(const QString& phone);
     // Everything but letters, digits, "-", ".", "_" and "~" percent-encoded.
     static QString encodedComponent(const QString& text);
     // "whatsapp://send?phone=<digits>&text=<text>", or "whatsapp://send?text=<text>" without digits.

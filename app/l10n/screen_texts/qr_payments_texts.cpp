@@ -15,6 +15,7 @@ constexpr ScreenText kQrPaymentsTexts[] = {
      u"Maslan https://mystore.pk, REF-2041 ya 03001234567"},
     {u"Talvoro Verified QR", u"تصدیق شدہ Talvoro QR", u"Talvoro tasdeeq shuda QR"},
     {u"This text is too long for a QR code.", u"یہ عبارت QR کوڈ کے لیے بہت لمبی ہے۔", u"Yeh text QR code ke liye bohat lambi hai."},
+    {u"Add your shop's phone in Business Profile", u"اپنی دکان کا فون کاروباری پروفائل میں لکھیں", u"Apni dukaan ka phone Karobari profile mein likhein"},
     {u"Download QR", u"کیو آر ڈاؤن لوڈ کریں", u"QR download karein"},
     {u"Share QR", u"کیو آر شیئر کریں", u"QR share karein"},
     {u"✓ QR Code downloaded successfully!\nFile: %1", u"✓ کیو آر کوڈ کامیابی سے ڈاؤن لوڈ ہو گیا!\nفائل: %1",

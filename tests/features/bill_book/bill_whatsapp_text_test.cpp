@@ -193,7 +193,7 @@ TEST(BillWhatsAppTextTest, LinksCarryTheDigitsAndTheWholeText)
     };
     const Row rows[] = {
         {"+92 300-123 4567", "923001234567"},
-        {"(0300) 1234567", "03001234567"},
+        {"(0300) 1234567", "923001234567"},
         {"", ""},
         {"no phone", ""},
         {"٠٣٠٠", ""}, // other scripts' digits are not WhatsApp's

@@ -87,11 +87,7 @@ QString billWhatsAppText(const BillPreviewInput& input, const BillPreviewState& 
 
 QString billWhatsAppDigits(const QString& partyPhone)
 {
-    QString digits;
-    for (const QChar c : partyPhone)
-        if (c >= u'0' && c <= u'9')
-            digits += c;
-    return digits;
+    return WhatsAppLinks::phoneDigits(partyPhone);
 }
 
 QUrl billWhatsAppAppLink(const QString& digits, const QString& text) { return WhatsAppLinks::app(digits, text); }

@@ -19,7 +19,7 @@ struct BillTextShop {
 QString billWhatsAppText(const BillPreviewInput& input, const BillPreviewState& state, const BillPreviewFigures& figures,
                          const QString& partyName, const BillCashier& cashier, const BillTextShop& shop);
 
-// The phone's digits 0-9 only.
+// WhatsAppLinks::phoneDigits: the international digits WhatsApp wants, as the reminders use.
 QString billWhatsAppDigits(const QString& partyPhone);
 QUrl billWhatsAppAppLink(const QString& digits, const QString& text);
 QUrl billWhatsAppWebLink(const QString& digits, const QString& text);

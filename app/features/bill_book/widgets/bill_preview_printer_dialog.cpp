@@ -4,6 +4,7 @@
 
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/scaled_font.h"
 #include "l10n/translate.h"
 
 #include <QCoro/QCoroSignal>
@@ -104,7 +105,7 @@ QWidget* BillPreviewPrinterDialog::buildRow(const ReceiptPrinter& printer, bool 
         sub->setObjectName("receiptPrinterSubtitle");
         sub->setAttribute(Qt::WA_TransparentForMouseEvents);
         QFont s = sub->font();
-        s.setPointSizeF(s.pointSizeF() * 0.85);
+        s = scaledFont(s, 0.85);
         sub->setFont(s);
         texts->addWidget(sub);
     }

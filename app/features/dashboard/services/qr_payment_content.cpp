@@ -41,9 +41,8 @@ QString qrInputForWallet(QrWallet wallet, const QrCardOwner& owner, const QStrin
     const bool hasPhone = !owner.businessPhone.isEmpty();
     switch (wallet) {
     case QrWallet::jazzCash:
-    case QrWallet::easypaisa: return hasPhone ? owner.businessPhone : owner.walletNumber;
-    case QrWallet::bank:
-        return QStringLiteral("Bank Account: ") + (hasPhone ? owner.businessPhone : QString::fromUtf16(kQrPlaceholderAccount));
+    case QrWallet::easypaisa: return hasPhone ? owner.businessPhone : QString();
+    case QrWallet::bank: return hasPhone ? QStringLiteral("Bank Account: ") + owner.businessPhone : QString();
     case QrWallet::custom: break;
     }
     return current;

@@ -23,18 +23,15 @@ struct QrCardOwner {
     QString merchantLabel;   // the active business's name, "Talvoro Merchant" without one
     QString businessPhone;   // trimmed; empty when the business has no phone
     QString paymentPageUrl;  // offered when there is no phone
-    QString walletNumber;    // offered by the wallet tabs when there is no phone
 
     // The name the card shows for the business, or the stand-in without one.
     static QString labelFor(const std::optional<QString>& businessName);
 };
 
-// The placeholder account the bank tab offers without a phone.
-inline constexpr char16_t kQrPlaceholderAccount[] = u"0123456789";
-
 // The field's text when the sheet opens: the phone, else the payment page.
 QString qrOpeningInput(const QrCardOwner& owner);
-// The field's text after a tap on the wallet's tab; the custom tab keeps what is typed.
+// The field's text after a tap on the wallet's tab; the custom tab keeps what is typed. A wallet
+// or bank tab of a business without a phone has nothing true to offer: an empty text.
 QString qrInputForWallet(QrWallet wallet, const QrCardOwner& owner, const QString& current);
 // What the code holds for a typed text: the text trimmed, the merchant's name when it is blank.
 QString qrContentForTyped(const QString& typed, const QrCardOwner& owner);

@@ -25,14 +25,12 @@ BusinessCardTexts businessCardStartingTexts(const std::optional<Business>& busin
     t.shopName = firstNonBlank(business ? business->name : QString(), BusinessCardFallbacks::shopName);
     t.ownerName = firstNonBlank(user ? user->fullName : QString(), BusinessCardFallbacks::ownerName);
     t.category = firstNonBlank(business ? business->businessType : QString(), BusinessCardFallbacks::category);
-    t.address = firstNonBlank(business ? business->address : QString(), BusinessCardFallbacks::address);
+    t.address = business ? business->address.trimmed() : QString();
     const QString mobile = user ? user->mobileNumber.trimmed() : QString();
     if (!mobile.isEmpty())
         t.phone = mobile;
     else if (business && business->phone)
         t.phone = *business->phone;
-    else
-        t.phone = BusinessCardFallbacks::phone;
     return t;
 }
 
@@ -48,16 +46,17 @@ QString businessCardCaption(const QString& shopName)
 
 QString businessCardMessage(const BusinessCardTexts& texts)
 {
-    const QStringList lines{
+    QStringList lines{
         QStringLiteral("🏪 *") + texts.shopName.toUpper() + u'*',
         QStringLiteral("📋 ") + texts.category,
         QString(),
         QStringLiteral("👤 *") + texts.ownerName + u'*',
-        QStringLiteral("📞 ") + texts.phone,
-        QStringLiteral("📍 ") + texts.address,
-        QString(),
-        QStringLiteral("✨ *Talvoro Digital Business Card*"),
     };
+    if (const QString phone = texts.phone.trimmed(); !phone.isEmpty())
+        lines << QStringLiteral("📞 ") + phone;
+    if (const QString address = texts.address.trimmed(); !address.isEmpty())
+        lines << QStringLiteral("📍 ") + address;
+    lines << QString() << QStringLiteral("✨ *Talvoro Digital Business Card*");
     return lines.join(u'\n');
 }
 

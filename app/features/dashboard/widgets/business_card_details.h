@@ -13,25 +13,24 @@
 namespace tv {
 
 // The texts a card shows when neither the business nor the user gives one: plain words that
-// tell the owner what to type, and a phone and an address in the forms a Pakistani card uses.
+// tell the owner what to type. A phone or an address is never made up: without one the card
+// leaves it out and the sheet asks for it.
 struct BusinessCardFallbacks {
     static inline const QString shopName = QStringLiteral("My Shop");
     static inline const QString ownerName = QStringLiteral("Owner");
     static inline const QString category = QStringLiteral("Electronics Distributor");
-    static inline const QString phone = QStringLiteral("03001234567");
-    static inline const QString address = QStringLiteral("Shop 12, Main Bazaar, Saddar, Karachi, Pakistan");
 };
 
-// Each text trimmed, the first choice that is not blank, else the fallback. The phone is the
-// user's mobile number, else the business's phone exactly as stored (an empty stored phone stays
-// empty), else the fallback.
+// Each text trimmed, the first choice that is not blank, else the fallback; the address empty
+// without one. The phone is the user's mobile number, else the business's phone exactly as
+// stored, else empty.
 BusinessCardTexts businessCardStartingTexts(const std::optional<Business>& business, const std::optional<SignedInUser>& user);
 
 // "BusinessCard_<shop name>.png", the name made safe by the one file-name rule.
 QString businessCardFileName(const QString& shopName);
 // The caption that goes with the downloaded picture.
 QString businessCardCaption(const QString& shopName);
-// The eight lines of the WhatsApp message ("*" marks bold).
+// The lines of the WhatsApp message ("*" marks bold); a blank phone or address has no line.
 QString businessCardMessage(const BusinessCardTexts& texts);
 
 struct BusinessCardFile {

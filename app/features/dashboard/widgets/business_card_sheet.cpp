@@ -325,7 +325,8 @@ void BusinessCardSheet::refresh()
 {
     const BusinessCardTexts now = texts();
     m_slider->setTexts(now);
-    m_registeredPhone->setText(now.phone);
+    m_registeredPhone->setText(now.phone.trimmed().isEmpty() ? translate(QStringLiteral("No phone yet: add your shop's phone in Business Profile"))
+                                                             : now.phone);
     const int index = m_slider->currentIndex();
     m_chip->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(m_slider->pageCount()));
     m_previousCard->setEnabled(index > 0);

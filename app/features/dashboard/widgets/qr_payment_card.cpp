@@ -129,15 +129,38 @@ QrPaymentCard::QrPaymentCard(QWidget* parent) : QFrame(parent)
     column->addLayout(verifiedRow);
 }
 
-void QrPaymentCard::setCard(const QString& walletName, const QColor& accent, const QString& merchantLabel, const QString& content)
+void QrPaymentCard::setChip(const QString& walletName, const QColor& accent)
 {
     m_accent = accent;
     m_chip->setText(walletName.toUpper());
     m_chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; padding: 4px 12px;"
                                          " font-size: 11px; font-weight: 700; letter-spacing: 1px; }")
                               .arg(accent.name(), KitTheme::rgba(accent, 0.12)));
+}
+
+void QrPaymentCard::setCardWithoutCode(const QString& walletName, const QColor& accent, const QString& merchantLabel, const QString& missing)
+{
+    setChip(walletName, accent);
+    m_encoded.clear();
+    m_modules = QImage();
+    m_tooLong->setText(missing);
+    m_tooLong->show();
+    m_tick->hide();
+    m_verified->hide();
+    m_codeBox->update();
+    m_merchant->setFullText(merchantLabel);
+    m_content->setFullText(QString());
+    update();
+}
+
+void QrPaymentCard::setCard(const QString& walletName, const QColor& accent, const QString& merchantLabel, const QString& content)
+{
+    setChip(walletName, accent);
+    m_tick->show();
+    m_verified->show();
     const QString encoded = qrEncodedText(content);
     if (encoded != m_encoded || m_modules.isNull()) {
+        m_tooLong->setText(translate(QStringLiteral("This text is too long for a QR code.")));
         m_encoded = encoded;
         const QImage code = CodeImages::qrCode(encoded, QrCorrection::high);
         // The encoder's black becomes the card's ink; white stays white.

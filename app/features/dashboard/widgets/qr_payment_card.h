@@ -21,6 +21,9 @@ public:
 
     // Draws the card anew for the wallet's name and accent, the merchant and the content.
     void setCard(const QString& walletName, const QColor& accent, const QString& merchantLabel, const QString& content);
+    // The card with no code: what is missing said where the code would stand, and no mark of
+    // a checked code under it.
+    void setCardWithoutCode(const QString& walletName, const QColor& accent, const QString& merchantLabel, const QString& missing);
 
     // Whether the code could be drawn: a text longer than a QR code holds gives none.
     bool hasCode() const { return !m_modules.isNull(); }
@@ -47,6 +50,8 @@ private:
     QLabel* m_tooLong;
     ElidedLabel* m_merchant;
     ElidedLabel* m_content;
+    void setChip(const QString& walletName, const QColor& accent);
+
     QWidget* m_tick;
     QLabel* m_verified;
 };

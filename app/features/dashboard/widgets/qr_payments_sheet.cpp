@@ -96,7 +96,6 @@ QrCardOwner QrPaymentsSheet::currentOwner()
     owner.merchantLabel = QrCardOwner::labelFor(business ? std::optional<QString>(business->name) : std::nullopt);
     owner.businessPhone = business ? business->phone.value_or(QString()).trimmed() : QString();
     owner.paymentPageUrl = qrPaymentPageUrl();
-    owner.walletNumber = qrDefaultWalletNumber();
     return owner;
 }
 
@@ -254,7 +253,14 @@ void QrPaymentsSheet::setBusy(bool busy)
 void QrPaymentsSheet::refresh()
 {
     const QColor accent = qrWalletAccent(m_wallet);
-    m_card->setCard(qrWalletName(m_wallet), accent, m_owner.merchantLabel, m_content);
+    // Only a wallet tab of a business without a phone leaves nothing to encode.
+    if (m_content.isEmpty())
+        m_card->setCardWithoutCode(qrWalletName(m_wallet), accent, m_owner.merchantLabel, say("Add your shop's phone in Business Profile"));
+    else
+        m_card->setCard(qrWalletName(m_wallet), accent, m_owner.merchantLabel, m_content);
+    if (!m_busy)
+        for (KitButton* button : {m_download, m_share})
+            button->setEnabled(!m_content.isEmpty());
     // A tap on the chosen tab would uncheck it: the marks follow the choice, whatever was tapped.
     for (auto it = m_tabs.cbegin(); it != m_tabs.cend(); ++it)
         it.value()->setChecked(it.key() == m_wallet);

@@ -9,10 +9,7 @@ namespace tv {
 
 class ReminderLinks {
 public:
-    // The international digits WhatsApp wants ("923001234567"): a mobile number in any of its
-    // national or international spellings by the one mobile normaliser; otherwise the digits, a
-    // leading "00" dropped and a trunk "0" replaced by the country code. Empty when the phone
-    // holds no digit.
+    // WhatsAppLinks::phoneDigits: the international digits WhatsApp wants.
     static QString whatsAppDigits(const QString& storedPhone);
     // Everything but letters, digits, "-", ".", "_" and "~" percent-encoded.
     static QString encodedComponent(const QString& text);

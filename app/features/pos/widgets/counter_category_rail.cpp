@@ -5,6 +5,7 @@
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/scaled_font.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
 #include "features/products/models/item_attribute_model.h"
@@ -88,7 +89,7 @@ protected:
             p.drawRoundedRect(bar, 2, 2);
         }
         QFont f = font();
-        f.setPointSizeF(f.pointSizeF() * 0.85);
+        f = scaledFont(f, 0.85);
         f.setBold(m_selected);
         p.setFont(f);
         p.setPen(m_selected ? colors.primary : colors.onSurface);

@@ -3,6 +3,7 @@
 #include "new_bill_catalog_model.h"
 
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/scaled_font.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyle>
@@ -116,7 +117,7 @@ void NewBillCatalogDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QString stock = index.data(NewBillCatalogModel::stockRole).toString();
     const QColor chip = stockColour(index.data(NewBillCatalogModel::stockLevelRole).toInt());
     QFont small = option.font;
-    small.setPointSizeF(small.pointSizeF() * 0.9);
+    small = scaledFont(small, 0.9);
     p.setFont(small);
     const QRect chipRect = drawPill(p, bottom, stock, chip.lighter(185), chip.darker(130), true, direction);
     p.setFont(bold);

@@ -4,6 +4,7 @@
 
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/scaled_font.h"
 #include "l10n/translate.h"
 
 #include <QtGui/QPainter>
@@ -78,7 +79,7 @@ void SaleProductDelegate::paintTile(QPainter& p, const QStyleOptionViewItem& opt
     drawCard(p, box, in > 0 || (option.state & QStyle::State_HasFocus), colors);
     if (index.data(SaleProductModel::isAddEntryRole).toBool()) {
         QFont big = option.font;
-        big.setPointSizeF(big.pointSizeF() * 3.5);
+        big = scaledFont(big, 3.5);
         p.setFont(big);
         p.setPen(colors.primary);
         p.drawText(box, Qt::AlignCenter, QStringLiteral("+"));
@@ -103,7 +104,7 @@ void SaleProductDelegate::paintTile(QPainter& p, const QStyleOptionViewItem& opt
         p.drawEllipse(circle);
         QFont initial = option.font;
         initial.setBold(true);
-        initial.setPointSizeF(initial.pointSizeF() * 2);
+        initial = scaledFont(initial, 2);
         p.setFont(initial);
         p.setPen(colors.primary);
         p.drawText(circle, Qt::AlignCenter, name.isEmpty() ? QStringLiteral("P") : name.left(1).toUpper());
@@ -147,7 +148,7 @@ void SaleProductDelegate::paintTile(QPainter& p, const QStyleOptionViewItem& opt
     p.setPen(Qt::white);
     QFont label = option.font;
     label.setBold(true);
-    label.setPointSizeF(label.pointSizeF() * 0.9);
+    label = scaledFont(label, 0.9);
     p.setFont(label);
     p.drawText(button, Qt::AlignCenter, QFontMetrics(label).elidedText(index.data(SaleProductModel::tileButtonRole).toString(), Qt::ElideRight, button.width() - 4));
 }

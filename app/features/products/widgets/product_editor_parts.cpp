@@ -2,6 +2,7 @@
 
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/labeled_field.h"
+#include "core/widgets/scaled_font.h"
 #include "l10n/translate.h"
 
 #include <QtGui/QResizeEvent>
@@ -34,7 +35,7 @@ EditorSection editorSection(IconKind icon, const QString& title, const char* obj
     s.title->setWordWrap(true);
     QFont bold = s.title->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() + 1);
+    bold = scaledFont(bold, 1.1);
     s.title->setFont(bold);
     head->addWidget(mark);
     head->addWidget(s.title, 1);

@@ -1,6 +1,7 @@
 #include "quick_stock_card.h"
 
 #include "core/widgets/flow_layout.h"
+#include "core/widgets/scaled_font.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QEvent>
@@ -101,7 +102,7 @@ QuickStockCard::QuickStockCard(QWidget* parent) : QFrame(parent)
         m_captions[i]->setObjectName(QStringLiteral("%1Label").arg(QLatin1String(look.name)));
         m_captions[i]->setProperty("tvLook", "bodyMedium");
         QFont small = m_captions[i]->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
+        small = scaledFont(small, 0.85);
         m_captions[i]->setFont(small);
         m_fields[i] = new QLineEdit(cell);
         m_fields[i]->setObjectName(QLatin1String(look.name));

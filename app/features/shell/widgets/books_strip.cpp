@@ -3,6 +3,7 @@
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/scaled_font.h"
 #include "l10n/translate.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -22,7 +23,7 @@ void addBooksStripButtons(QHBoxLayout* row, QWidget* parent, const QString& name
         // Five side by side on a phone: small bold labels.
         QFont f = b->font();
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 0.8);
+        f = scaledFont(f, 0.8);
         b->setFont(f);
         b->setAutoRaise(true);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

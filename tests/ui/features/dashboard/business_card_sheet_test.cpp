@@ -141,10 +141,10 @@ TEST_F(BusinessCardSheetTest, StartingTextsComeFromTheBusinessAndTheUserElseTheF
          {"Chai Corner", "Ali Raza", "Tea & Snacks", " 042-3571234 ", "Shop 4, Anarkali Bazaar, Lahore"}},
         {"an empty stored phone stays empty", shop(QString()), user(QString()),
          {"Chai Corner", "Ali Raza", "Tea & Snacks", "", "Shop 4, Anarkali Bazaar, Lahore"}},
-        {"no stored phone at all: the fallback", shop(std::nullopt), std::nullopt,
-         {"Chai Corner", F::ownerName, "Tea & Snacks", F::phone, "Shop 4, Anarkali Bazaar, Lahore"}},
-        {"blank details: the fallbacks", blank, user(QString()), {F::shopName, "Ali Raza", F::category, F::phone, F::address}},
-        {"no business and no user", std::nullopt, std::nullopt, {F::shopName, F::ownerName, F::category, F::phone, F::address}},
+        {"no stored phone at all: none made up", shop(std::nullopt), std::nullopt,
+         {"Chai Corner", F::ownerName, "Tea & Snacks", "", "Shop 4, Anarkali Bazaar, Lahore"}},
+        {"blank details: the fallbacks, no address made up", blank, user(QString()), {F::shopName, "Ali Raza", F::category, "", ""}},
+        {"no business and no user", std::nullopt, std::nullopt, {F::shopName, F::ownerName, F::category, "", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +166,10 @@ TEST_F(BusinessCardSheetTest, StartingTextsComeFromTheBusinessAndTheUserElseTheF
     EXPECT_EQ(field("businessCardShopName")->text(), "Chai Corner");
     EXPECT_EQ(field("businessCardOwnerName")->text(), "Ali Raza");
     EXPECT_EQ(field("businessCardPhone")->text(), "");
-    EXPECT_EQ(labelText(sheet, "businessCardRegisteredPhone"), "") << "an empty stored phone is not replaced by the fallback";
+    EXPECT_EQ(labelText(sheet, "businessCardRegisteredPhone"), "No phone yet: add your shop's phone in Business Profile")
+        << "an empty stored phone is asked for, never made up";
+    EXPECT_EQ(field("businessCardAddress")->text(), "Shop 4, Anarkali Bazaar, Lahore");
+    EXPECT_EQ(businessCardMessage(sheet->texts()).count(QStringLiteral("📞")), 0) << "no phone line without a phone";
 }
 
 TEST_F(BusinessCardSheetTest, TypingChangesEveryCardAndTheRegisteredNumber)

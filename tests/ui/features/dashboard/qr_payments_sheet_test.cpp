@@ -182,9 +182,9 @@ TEST_F(QrPaymentsSheetTest, EachTabSetsItsTextAndColourAndCustomKeepsWhatIsTyped
         QRgb accent;
         const char* chip;
     } cases[] = {
-        {"jazzcash without a phone", std::nullopt, W::jazzCash, qrDefaultWalletNumber(), 0xFFFF6B00, "JAZZCASH"},
-        {"easypaisa without a phone", std::nullopt, W::easypaisa, qrDefaultWalletNumber(), 0xFF00C853, "EASYPAISA"},
-        {"bank without a phone", std::nullopt, W::bank, QStringLiteral("Bank Account: 0123456789"), 0xFF1E3A8A, "BANK"},
+        {"jazzcash without a phone", std::nullopt, W::jazzCash, QString(), 0xFFFF6B00, "JAZZCASH"},
+        {"easypaisa without a phone", std::nullopt, W::easypaisa, QString(), 0xFF00C853, "EASYPAISA"},
+        {"bank without a phone", std::nullopt, W::bank, QString(), 0xFF1E3A8A, "BANK"},
         {"custom without a phone", std::nullopt, W::custom, QStringLiteral("Paid at counter 2"), 0xFF5F5AF6, "CUSTOM"},
         {"jazzcash with a phone", kPhone, W::jazzCash, kPhone, 0xFFFF6B00, "JAZZCASH"},
         {"easypaisa with a phone", kPhone, W::easypaisa, kPhone, 0xFF00C853, "EASYPAISA"},
@@ -216,6 +216,33 @@ TEST_F(QrPaymentsSheetTest, EachTabSetsItsTextAndColourAndCustomKeepsWhatIsTyped
     }
 }
 
+TEST_F(QrPaymentsSheetTest, WithoutAPhoneTheWalletTabsAskForItAndEncodeNoNumber)
+{
+    for (const W wallet : {W::jazzCash, W::easypaisa, W::bank}) {
+        SCOPED_TRACE(qrWalletName(wallet).toStdString());
+        activeBusiness(QStringLiteral("Sara Store"), std::nullopt);
+        QrPaymentsSheet* sheet = open();
+        sheet->walletTab(wallet)->click();
+        settle();
+        EXPECT_FALSE(sheet->card()->hasCode()) << "no made-up wallet or account number is encoded";
+        EXPECT_EQ(sheet->card()->encodedText(), "");
+        EXPECT_EQ(sheet->contentField()->text(), "");
+        EXPECT_EQ(labelText(sheet, "qrCodeTooLong"), "Add your shop's phone in Business Profile");
+        EXPECT_FALSE(sheet->card()->verifiedLabel()->isVisible()) << "nothing checked is claimed without a code";
+        EXPECT_FALSE(sheet->findChild<KitButton*>("qrDownload")->isEnabled());
+        EXPECT_FALSE(sheet->findChild<KitButton*>("qrShare")->isEnabled());
+        // The number the owner types is what the code holds.
+        type(sheet, kPhone);
+        EXPECT_TRUE(sheet->card()->hasCode());
+        EXPECT_EQ(sheet->card()->encodedText(), kPhone);
+        EXPECT_TRUE(sheet->card()->verifiedLabel()->isVisible());
+        EXPECT_TRUE(sheet->findChild<KitButton*>("qrShare")->isEnabled());
+        sheet->reject();
+        host.reset();
+        settle();
+    }
+}
+
 TEST_F(QrPaymentsSheetTest, ClearingTheFieldEncodesTheMerchantAndCustomKeepsIt)
 {
     activeBusiness(QStringLiteral("Ali Traders"), kPhone);
@@ -238,7 +265,7 @@ TEST_F(QrPaymentsSheetTest, TheCardIsAPictureThreeTimesItsSizeThatScansBackToWha
     QrPaymentsSheet* sheet = open(400, 800);
     const QString contents[] = {
         kPhone,
-        QStringLiteral("Bank Account: 0123456789"),
+        QStringLiteral("Bank Account: ") + kPhone,
         QStringLiteral("https://talvoro.app/pay?shop=ali&amount=1500"),
         QStringLiteral("علی ٹریڈرز — ادائیگی"),
     };

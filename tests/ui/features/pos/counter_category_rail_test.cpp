@@ -110,5 +110,18 @@ TEST_F(CounterCategoryRailTest, ABlankNameKeepsTheAddDialogOpen)
     ASSERT_TRUE(waitUntil([this] { return screen->selectedCategory() == QLatin1String("Snacks"); }));
 }
 
+TEST_F(CounterCategoryRailTest, TilesInAPixelSizedFontDrawWithoutANegativeSize)
+{
+    // The app's style sheet sizes fonts in pixels, which leaves a font no point size to scale;
+    // the test main fails any test that makes Qt warn of a size at or below zero.
+    open();
+    screen->setStyleSheet(QStringLiteral("* { font-size: 13px; }"));
+    settle();
+    ASSERT_FALSE(screen->tiles().isEmpty());
+    EXPECT_EQ(screen->tiles().first()->font().pointSizeF(), -1) << "the fixture's font is sized in pixels";
+    const QImage drawn = screen->grab().toImage();
+    EXPECT_FALSE(drawn.isNull());
+}
+
 } // namespace
 } // namespace tv
