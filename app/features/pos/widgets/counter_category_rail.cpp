@@ -29,6 +29,41 @@
 
 namespace tv {
 
+RailTileText railTileText(const QString& name, const QFont& tileFont, int width)
+{
+    const QStringList words = name.simplified().split(u' ', Qt::SkipEmptyParts);
+    RailTileText out{tileFont, {}};
+    if (words.isEmpty() || width <= 0)
+        return out;
+    // The longest word sets the size: smaller steps until it fits, or the smallest readable size.
+    for (int step = 0; step < 6; ++step) {
+        const QFontMetrics fm(out.font);
+        int widest = 0;
+        for (const QString& w : words)
+            widest = std::max(widest, fm.horizontalAdvance(w));
+        if (widest <= width || step == 5)
+            break;
+        out.font = scaledFont(tileFont, 1.0 - 0.06 * (step + 1));
+    }
+    const QFontMetrics fm(out.font);
+    // As many words as fit on the first line; the rest on the second, cut where it does not fit.
+    QStringList first;
+    qsizetype next = 0;
+    for (; next < words.size(); ++next) {
+        const QString tried = (first + QStringList{words[next]}).join(u' ');
+        if (!first.isEmpty() && fm.horizontalAdvance(tried) > width)
+            break;
+        first << words[next];
+    }
+    QStringList lines{first.join(u' ')};
+    if (next < words.size())
+        lines << words.mid(next).join(u' ');
+    for (QString& l : lines)
+        l = fm.elidedText(l, Qt::ElideRight, width);
+    out.text = lines.join(u'\n');
+    return out;
+}
+
 namespace {
 
 // A rail tile: its name in two lines at most, a bar along the leading edge when selected, and,
@@ -88,28 +123,13 @@ protected:
             p.setBrush(colors.primary);
             p.drawRoundedRect(bar, 2, 2);
         }
-        QFont f = font();
-        f = scaledFont(f, 0.85);
+        QFont f = scaledFont(font(), 0.85);
         f.setBold(m_selected);
-        p.setFont(f);
         p.setPen(m_selected ? colors.primary : colors.onSurface);
         const QRect text = box.adjusted(6, 2, -4, -2);
-        // Two lines at most, the second cut with an ellipsis.
-        const QFontMetrics fm(f);
-        QString shown = m_name;
-        const int wrapped = fm.boundingRect(text, Qt::TextWordWrap | Qt::AlignCenter, m_name).height();
-        // Whole lines, not pixels: two lines measure a pixel or so beyond twice the line spacing.
-        if ((wrapped + fm.lineSpacing() / 2) / fm.lineSpacing() > 2) {
-            int cut = 0;
-            while (cut < m_name.size() && fm.horizontalAdvance(m_name.left(cut + 1)) <= text.width())
-                ++cut;
-            // The first line ends at a blank where one fits, so no word is split.
-            const int blank = int(m_name.left(cut + 1).lastIndexOf(u' '));
-            if (blank > 0)
-                cut = blank;
-            shown = m_name.left(cut) + u'\n' + fm.elidedText(m_name.mid(cut).trimmed(), Qt::ElideRight, text.width());
-        }
-        p.drawText(text, Qt::AlignCenter | Qt::TextWordWrap, shown);
+        const RailTileText shown = railTileText(m_name, f, text.width());
+        p.setFont(shown.font);
+        p.drawText(text, Qt::AlignCenter, shown.text);
     }
 
 private:

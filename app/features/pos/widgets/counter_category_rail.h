@@ -6,6 +6,8 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
+#include <QtGui/QFont>
+
 class QAbstractButton;
 class QVBoxLayout;
 
@@ -16,6 +18,15 @@ struct ItemAttributeModel;
 // The union of the counter's categories and the catalogue's category names (active or not),
 // exact duplicates once, in plain character order (capitals before small letters).
 QStringList counterRailNames(const QStringList& counterCategories, const QList<ItemAttributeModel>& attributes);
+
+// How a tile writes its name in a box this wide: two lines at most, each of which fits whole. A
+// word wider than the box takes a smaller font (down to 70% of the tile's) before it is cut with
+// an ellipsis, so no name loses its first letter to a centred overflow.
+struct RailTileText {
+    QFont font;
+    QString text; // lines joined by "\n"
+};
+RailTileText railTileText(const QString& name, const QFont& tileFont, int width);
 
 class CounterCategoryRail : public QWidget {
     Q_OBJECT

@@ -110,6 +110,32 @@ TEST_F(CounterCategoryRailTest, ABlankNameKeepsTheAddDialogOpen)
     ASSERT_TRUE(waitUntil([this] { return screen->selectedCategory() == QLatin1String("Snacks"); }));
 }
 
+// Every line a tile writes fits its box whole: a long word takes a smaller font or an ellipsis,
+// never a centred overflow that cuts its first letter.
+TEST_F(CounterCategoryRailTest, ATileWritesEveryLineWithinItsBox)
+{
+    QFont tile;
+    tile.setPixelSize(13);
+    const int width = CounterCategoryRail::kWidth - 14;
+    for (const char* name : {"Beverages", "Snacks", "Personal Care Items", "Stationery & Office Supplies", "Confectionery",
+                             "مشروبات", "Khushbu aur Deodorant Spray", "Supercalifragilistic"}) {
+        SCOPED_TRACE(name);
+        const RailTileText shown = railTileText(QString::fromUtf8(name), tile, width);
+        const QStringList lines = shown.text.split(u'\n');
+        EXPECT_LE(lines.size(), 2);
+        EXPECT_FALSE(shown.text.isEmpty());
+        const QFontMetrics fm(shown.font);
+        for (const QString& line : lines)
+            EXPECT_LE(fm.horizontalAdvance(line), width) << line.toStdString();
+        EXPECT_GE(shown.font.pixelSize(), 9) << "still readable";
+    }
+    // A short name keeps the tile's font and stays whole.
+    const RailTileText snacks = railTileText(QStringLiteral("Snacks"), tile, width);
+    EXPECT_EQ(snacks.text, "Snacks");
+    EXPECT_EQ(snacks.font.pixelSize(), 13);
+    EXPECT_TRUE(railTileText(QStringLiteral("Beverages"), tile, width).text.startsWith(u'B')) << "the first letter stays";
+}
+
 TEST_F(CounterCategoryRailTest, TilesInAPixelSizedFontDrawWithoutANegativeSize)
 {
     // The app's style sheet sizes fonts in pixels, which leaves a font no point size to scale;
