@@ -60,7 +60,7 @@ TEST_F(PricesAsTypedTest, AnImportKeepsThePaisasOfEachPrice)
     EXPECT_FALSE(named("Too dear"));
     ASSERT_EQ(report.skipped.size(), 1) << "a selling price no amount can hold is named";
     EXPECT_EQ(report.skipped.first().line, 3);
-    EXPECT_EQ(report.skipped.first().fault, stock_csv::RowFault::unreadableNumber);
+    EXPECT_EQ(report.skipped.first().fault, stock_csv::RowFault::numberTooLarge);
 
     ASSERT_TRUE(test::drainQueue()) << "still waiting: " << test::waitingChanges();
     EXPECT_EQ(onServer(basmati.id), "80.50 99.99 95.05");
