@@ -1,5 +1,6 @@
 #include "product_options_sheet.h"
 
+#include "product_delete_confirm.h"
 #include "stock_adjustment_sheet.h"
 
 #include "core/routing/router_provider.h"
@@ -86,11 +87,16 @@ void ProductOptionsSheet::deleteProduct()
     const QString name = m_product.name;
     accept();
     startDetached([](QPointer<QWidget> host, QString id, QString name) -> QCoro::Task<> {
+        // Asked first: the item goes to the recycle bin only on a yes.
+        QCoro::Task<bool> asking = confirmProductDelete(host, name);
+        const bool yes = co_await asking;
+        if (!yes || !host)
+            co_return;
         const bool deleted = co_await productsProvider().deleteProduct(id);
         if (!host)
             co_return;
         if (deleted)
-            SnackBar::show(host, name + translate(QStringLiteral(" deleted")), SnackKind::error);
+            SnackBar::show(host, productMovedToBinText(name), SnackKind::success);
         else
             SnackBar::show(host, productsProvider().errorMessage().value_or(translate(QStringLiteral("The item was not deleted."))), SnackKind::error);
     }(host, id, name));

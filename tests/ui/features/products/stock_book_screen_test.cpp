@@ -16,6 +16,7 @@
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "features/products/widgets/product_options_sheet.h"
+#include "core/widgets/snack_bar.h"
 #include "features/products/widgets/product_profit_tab.h"
 #include "features/products/widgets/stock_adjustment_sheet.h"
 #include "features/products/widgets/stock_attribute_manager_sheet.h"
@@ -216,6 +217,52 @@ TEST_F(StockBookTest, TheOptionsOfARowOpenTheAdjustmentSheet)
     EXPECT_EQ(sheet->reason(), StockReason::damage);
     EXPECT_EQ(sheet->saveButton()->text(), "SAVE Stock Out");
     sheet->reject();
+}
+
+TEST_F(StockBookTest, ADeleteAsksFirstAndSaysTheItemWentToTheRecycleBin)
+{
+    add("Sugar 1kg", 12, 5);
+    InventoryScreen& s = open();
+    const auto optionsOfRow = [&s] {
+        s.openRow(0);
+        test::settle();
+        return s.window()->findChild<ProductOptionsSheet*>();
+    };
+    const auto question = [&s] {
+        QDialog* asked = nullptr;
+        test::waitUntil([&] {
+            for (QDialog* d : s.window()->findChildren<QDialog*>("productDeleteDialog"))
+                if (d->isVisible())
+                    asked = d;
+            return asked != nullptr;
+        });
+        return asked;
+    };
+
+    // No: nothing is deleted.
+    ProductOptionsSheet* options = optionsOfRow();
+    ASSERT_TRUE(options);
+    options->rows()[4]->click();
+    QDialog* asked = question();
+    ASSERT_TRUE(asked) << "a delete asks first";
+    EXPECT_EQ(asked->findChild<QLabel*>("productDeleteText")->text(),
+              "Move \"Sugar 1kg\" to the Recycle Bin? It can be put back from there for 30 days.");
+    asked->findChild<QPushButton*>("productDeleteCancel")->click();
+    test::settle();
+    EXPECT_EQ(productsProvider().state().list().size(), 1);
+
+    // Yes: it goes to the recycle bin, and the cashier is told so in green.
+    options = optionsOfRow();
+    ASSERT_TRUE(options);
+    options->rows()[4]->click();
+    asked = question();
+    ASSERT_TRUE(asked);
+    SnackBar::clearLast();
+    asked->findChild<QPushButton*>("productDeleteConfirm")->click();
+    ASSERT_TRUE(test::waitUntil([] { return !SnackBar::lastText().isEmpty(); }));
+    EXPECT_EQ(SnackBar::lastText(), "✓ Moved Sugar 1kg to Recycle Bin");
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::success);
+    EXPECT_TRUE(productsProvider().state().list().isEmpty());
 }
 
 TEST_F(StockBookTest, TheSheetBooksEachChangeAsAMovementWithTheStockAfterIt)
