@@ -5,8 +5,10 @@
 #include "core/backend/backend_client.h"
 #include "core/backend/realtime_channel.h"
 #include "core/backend/realtime_client.h"
+#include "core/offline/sync_engine.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
+#include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
 #include "provider_scope.h"
 
@@ -90,6 +92,7 @@ DevicePermissionNotifier::DevicePermissionNotifier(QObject* parent) : StateNotif
         if (change == AuthChange::SignedOut && DeviceSessionService::instance().isLinkedDevice())
             startDetached(onSessionChange());
     });
+    connect(&SyncEngine::instance(), &SyncEngine::changesDelivered, this, &DevicePermissionNotifier::onChangesDelivered);
     startDetached(init());
 }
 
@@ -195,11 +198,23 @@ void DevicePermissionNotifier::startHeartbeat()
     delete m_heartbeat;
     m_heartbeat = new QTimer(this);
     m_heartbeat->setInterval(kHeartbeatInterval);
-    connect(m_heartbeat, &QTimer::timeout, this, [this] {
-        if (!m_disposed)
-            startDetached(DeviceSessionService::instance().sendHeartbeat());
-    });
+    connect(m_heartbeat, &QTimer::timeout, this, &DevicePermissionNotifier::beat);
     m_heartbeat->start();
+}
+
+void DevicePermissionNotifier::beat()
+{
+    if (m_disposed)
+        return;
+    m_lastBeat = Clock::instance().now();
+    startDetached(DeviceSessionService::instance().sendHeartbeat());
+}
+
+void DevicePermissionNotifier::onChangesDelivered()
+{
+    if (m_lastBeat.isValid() && m_lastBeat.secsTo(Clock::instance().now()) < kActivityInterval.count())
+        return;
+    beat();
 }
 
 bool DevicePermissionNotifier::heartbeatRunning() const

@@ -4,6 +4,7 @@
 #include "notifier.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QDateTime>
 #include <QtCore/QPointer>
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
@@ -48,11 +49,14 @@ signals:
 };
 
 // Keeps the state in step with the device session service, keeps this device's session alive
-// with a heartbeat and reloads whenever any row of device_sessions changes.
+// with a heartbeat (and one soon after its changes reach the backend, so a selling counter reads
+// as active) and reloads whenever any row of device_sessions changes.
 class DevicePermissionNotifier : public StateNotifier<DevicePermissionState> {
     Q_OBJECT
 public:
     static constexpr std::chrono::seconds kHeartbeatInterval{600};
+    // Delivered changes send at most one heartbeat in this time.
+    static constexpr std::chrono::seconds kActivityInterval{60};
     static inline const QString kChannel = QStringLiteral("device_sessions_changes");
 
     explicit DevicePermissionNotifier(QObject* parent = nullptr);
@@ -88,11 +92,15 @@ private:
     QCoro::Task<> init();
     void setupRealtimeListener();
     void startHeartbeat();
+    void beat();
+    // Changes reached the backend: the heartbeat goes now unless one went a moment ago.
+    void onChangesDelivered();
     void closeChannel();
     bool listening() const { return !m_disposed && !m_pairing; }
 
     QPointer<RealtimeChannel> m_channel;
     QTimer* m_heartbeat = nullptr;
+    QDateTime m_lastBeat;
     bool m_subscribed = false;
     bool m_disposed = false;
     bool m_pairing = false;
