@@ -84,22 +84,18 @@ TEST_F(DevicePermissionTest, ChangesReachingTheServerCountAsActivity)
 {
     auto& permissions = devicePermissionProvider();
     ASSERT_TRUE(test::waitUntil([&] { return !permissions.state().isLoading && permissions.state().deviceFingerprint; }));
-    const auto makeOldAndWrite = [&](const char* name) {
-        harness->sql(QStringLiteral("UPDATE public.device_sessions SET last_active_at = now() - interval '1 day' WHERE device_fingerprint = '%1'")
-                         .arg(fingerprint));
-        ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("customers", QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                                                        {{"business_id", business}, {"name", name}, {"phone_number", "03001112223"}})));
-        test::run(SyncEngine::instance().pushPendingChanges());
-        ASSERT_EQ(SyncEngine::instance().unsyncedCount(), 0) << name;
-    };
     const auto activeNow = [&] { return rowOf("(last_active_at > now() - interval '1 minute')") == "true"; };
-
-    makeOldAndWrite("Khalid");
+    const QString customer = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto customerOnServer = [&] { return harness->sql(QStringLiteral("SELECT count(*)::text FROM public.customers WHERE id = '%1'").arg(customer)) == "1"; };
+    // Long before the timer's next heartbeat, this counter sells: a customer goes to the server.
+    harness->sql(QStringLiteral("UPDATE public.device_sessions SET last_active_at = now() - interval '1 day' WHERE device_fingerprint = '%1'")
+                     .arg(fingerprint));
+    ASSERT_FALSE(activeNow());
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("customers", customer,
+                                                                    {{"business_id", business}, {"name", "Khalid"}, {"phone_number", "03001112223"}})));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    ASSERT_TRUE(test::waitUntil(customerOnServer));
     EXPECT_TRUE(test::waitUntil(activeNow)) << "a change the server took is this device at work";
-
-    // One heartbeat is enough for a moment's work: the next change within the minute sends none.
-    makeOldAndWrite("Ali");
-    EXPECT_FALSE(test::waitUntil(activeNow, 500ms));
 }
 
 TEST_F(DevicePermissionTest, TheOwnerSwitchingALinkedDeviceOffKicksItOutOnce)

@@ -8,7 +8,6 @@
 #include "core/offline/sync_engine.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
-#include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
 #include "provider_scope.h"
 
@@ -92,7 +91,7 @@ DevicePermissionNotifier::DevicePermissionNotifier(QObject* parent) : StateNotif
         if (change == AuthChange::SignedOut && DeviceSessionService::instance().isLinkedDevice())
             startDetached(onSessionChange());
     });
-    connect(&SyncEngine::instance(), &SyncEngine::changesDelivered, this, &DevicePermissionNotifier::onChangesDelivered);
+    connect(&SyncEngine::instance(), &SyncEngine::changesDelivered, this, [this] { startDetached(onChangesDelivered()); });
     startDetached(init());
 }
 
@@ -204,17 +203,20 @@ void DevicePermissionNotifier::startHeartbeat()
 
 void DevicePermissionNotifier::beat()
 {
-    if (m_disposed)
-        return;
-    m_lastBeat = Clock::instance().now();
-    startDetached(DeviceSessionService::instance().sendHeartbeat());
+    if (!m_disposed)
+        startDetached(DeviceSessionService::instance().sendHeartbeat());
 }
 
-void DevicePermissionNotifier::onChangesDelivered()
+QCoro::Task<> DevicePermissionNotifier::onChangesDelivered()
 {
-    if (m_lastBeat.isValid() && m_lastBeat.secsTo(Clock::instance().now()) < kActivityInterval.count())
-        return;
-    beat();
+    // A pass that ends while the last one's heartbeat is on its way needs no second one.
+    if (m_disposed || m_activityBeat)
+        co_return;
+    QPointer self(this);
+    m_activityBeat = true;
+    co_await DeviceSessionService::instance().sendHeartbeat();
+    if (self)
+        m_activityBeat = false;
 }
 
 bool DevicePermissionNotifier::heartbeatRunning() const

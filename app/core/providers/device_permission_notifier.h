@@ -4,7 +4,6 @@
 #include "notifier.h"
 
 #include <QCoro/QCoroTask>
-#include <QtCore/QDateTime>
 #include <QtCore/QPointer>
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
@@ -49,14 +48,12 @@ signals:
 };
 
 // Keeps the state in step with the device session service, keeps this device's session alive
-// with a heartbeat (and one soon after its changes reach the backend, so a selling counter reads
+// with a heartbeat (and one each time its changes reach the backend, so a selling counter reads
 // as active) and reloads whenever any row of device_sessions changes.
 class DevicePermissionNotifier : public StateNotifier<DevicePermissionState> {
     Q_OBJECT
 public:
     static constexpr std::chrono::seconds kHeartbeatInterval{600};
-    // Delivered changes send at most one heartbeat in this time.
-    static constexpr std::chrono::seconds kActivityInterval{60};
     static inline const QString kChannel = QStringLiteral("device_sessions_changes");
 
     explicit DevicePermissionNotifier(QObject* parent = nullptr);
@@ -93,14 +90,14 @@ private:
     void setupRealtimeListener();
     void startHeartbeat();
     void beat();
-    // Changes reached the backend: the heartbeat goes now unless one went a moment ago.
-    void onChangesDelivered();
+    // Changes reached the backend: a heartbeat goes now, unless one is already on its way.
+    QCoro::Task<> onChangesDelivered();
     void closeChannel();
     bool listening() const { return !m_disposed && !m_pairing; }
 
     QPointer<RealtimeChannel> m_channel;
     QTimer* m_heartbeat = nullptr;
-    QDateTime m_lastBeat;
+    bool m_activityBeat = false;
     bool m_subscribed = false;
     bool m_disposed = false;
     bool m_pairing = false;
