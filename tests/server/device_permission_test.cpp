@@ -5,6 +5,8 @@
 #include "core/backend/backend_client.h"
 #include "core/backend/realtime_channel.h"
 #include "core/backend/realtime_client.h"
+#include "core/offline/offline_repository.h"
+#include "core/offline/sync_engine.h"
 #include "core/providers/device_permission_notifier.h"
 #include "core/services/business_service.h"
 #include "core/services/device_session_service.h"
@@ -76,6 +78,24 @@ TEST_F(DevicePermissionTest, TheOwnersDeviceRegistersItselfAndSendsHeartbeats)
                                           "WHERE device_fingerprint = '%1'")
                                .arg(fingerprint)),
               "true");
+}
+
+TEST_F(DevicePermissionTest, ChangesReachingTheServerCountAsActivity)
+{
+    auto& permissions = devicePermissionProvider();
+    ASSERT_TRUE(test::waitUntil([&] { return !permissions.state().isLoading && permissions.state().deviceFingerprint; }));
+    const auto activeNow = [&] { return rowOf("(last_active_at > now() - interval '1 minute')") == "true"; };
+    const QString customer = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto customerOnServer = [&] { return harness->sql(QStringLiteral("SELECT count(*)::text FROM public.customers WHERE id = '%1'").arg(customer)) == "1"; };
+    // Long before the timer's next heartbeat, this counter sells: a customer goes to the server.
+    harness->sql(QStringLiteral("UPDATE public.device_sessions SET last_active_at = now() - interval '1 day' WHERE device_fingerprint = '%1'")
+                     .arg(fingerprint));
+    ASSERT_FALSE(activeNow());
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal("customers", customer,
+                                                                    {{"business_id", business}, {"name", "Khalid"}, {"phone_number", "03001112223"}})));
+    test::run(SyncEngine::instance().pushPendingChanges());
+    ASSERT_TRUE(test::waitUntil(customerOnServer));
+    EXPECT_TRUE(test::waitUntil(activeNow)) << "a change the server took is this device at work";
 }
 
 TEST_F(DevicePermissionTest, TheOwnerSwitchingALinkedDeviceOffKicksItOutOnce)

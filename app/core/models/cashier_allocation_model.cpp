@@ -58,6 +58,10 @@ QString CashierAllocationModel::deviceSlotLabel() const
 
 QString CashierAllocationModel::slotDisplay() const
 {
+    if (slotName.trimmed().isEmpty())
+        return {};
+    if (startTime.trimmed().isEmpty() && endTime.trimmed().isEmpty())
+        return slotName;
     return slotName + QStringLiteral(" (") + allocationTwelveHour(startTime) + QStringLiteral(" - ") + allocationTwelveHour(endTime) + QLatin1Char(')');
 }
 

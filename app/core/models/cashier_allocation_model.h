@@ -30,7 +30,7 @@ struct CashierAllocationModel {
     // when the slot name or a time is blank.
     QString deviceSlotLabel() const;
     // "Morning (8:00 AM - 4:00 PM)", the slot as the counter shows it; a time that is no "HH:mm"
-    // is shown as written.
+    // is shown as written. The name alone without hours; empty without a slot name.
     QString slotDisplay() const;
 };
 

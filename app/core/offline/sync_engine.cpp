@@ -529,6 +529,7 @@ QCoro::Task<> SyncEngine::pushPass()
             debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
             co_return;
         }
+        emit changesDelivered();
         if (!next)
             next = runs.next({});
     }

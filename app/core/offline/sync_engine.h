@@ -112,6 +112,8 @@ signals:
     void unsyncedCountChanged(int count);
     // No push pass is running any more (callers who asked during one wait for it).
     void pushIdle();
+    // The backend answered a run of this device's changes: the device is at work.
+    void changesDelivered();
     // Rows of these tables of the business came from the backend and are stored: the stores
     // that show them reload.
     void rowsPulled(const QString& businessId, const QStringList& tables);

@@ -5,6 +5,7 @@
 #include "core/backend/backend_client.h"
 #include "core/backend/realtime_channel.h"
 #include "core/backend/realtime_client.h"
+#include "core/offline/sync_engine.h"
 #include "core/services/device_session_service.h"
 #include "core/utils/async.h"
 #include "core/utils/notice_log.h"
@@ -90,6 +91,7 @@ DevicePermissionNotifier::DevicePermissionNotifier(QObject* parent) : StateNotif
         if (change == AuthChange::SignedOut && DeviceSessionService::instance().isLinkedDevice())
             startDetached(onSessionChange());
     });
+    connect(&SyncEngine::instance(), &SyncEngine::changesDelivered, this, [this] { startDetached(onChangesDelivered()); });
     startDetached(init());
 }
 
@@ -195,11 +197,26 @@ void DevicePermissionNotifier::startHeartbeat()
     delete m_heartbeat;
     m_heartbeat = new QTimer(this);
     m_heartbeat->setInterval(kHeartbeatInterval);
-    connect(m_heartbeat, &QTimer::timeout, this, [this] {
-        if (!m_disposed)
-            startDetached(DeviceSessionService::instance().sendHeartbeat());
-    });
+    connect(m_heartbeat, &QTimer::timeout, this, &DevicePermissionNotifier::beat);
     m_heartbeat->start();
+}
+
+void DevicePermissionNotifier::beat()
+{
+    if (!m_disposed)
+        startDetached(DeviceSessionService::instance().sendHeartbeat());
+}
+
+QCoro::Task<> DevicePermissionNotifier::onChangesDelivered()
+{
+    // A pass that ends while the last one's heartbeat is on its way needs no second one.
+    if (m_disposed || m_activityBeat)
+        co_return;
+    QPointer self(this);
+    m_activityBeat = true;
+    co_await DeviceSessionService::instance().sendHeartbeat();
+    if (self)
+        m_activityBeat = false;
 }
 
 bool DevicePermissionNotifier::heartbeatRunning() const

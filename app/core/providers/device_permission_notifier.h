@@ -48,7 +48,8 @@ signals:
 };
 
 // Keeps the state in step with the device session service, keeps this device's session alive
-// with a heartbeat and reloads whenever any row of device_sessions changes.
+// with a heartbeat (and one each time its changes reach the backend, so a selling counter reads
+// as active) and reloads whenever any row of device_sessions changes.
 class DevicePermissionNotifier : public StateNotifier<DevicePermissionState> {
     Q_OBJECT
 public:
@@ -88,11 +89,15 @@ private:
     QCoro::Task<> init();
     void setupRealtimeListener();
     void startHeartbeat();
+    void beat();
+    // Changes reached the backend: a heartbeat goes now, unless one is already on its way.
+    QCoro::Task<> onChangesDelivered();
     void closeChannel();
     bool listening() const { return !m_disposed && !m_pairing; }
 
     QPointer<RealtimeChannel> m_channel;
     QTimer* m_heartbeat = nullptr;
+    bool m_activityBeat = false;
     bool m_subscribed = false;
     bool m_disposed = false;
     bool m_pairing = false;

@@ -9,7 +9,6 @@
 #include "features/backup/widgets/local_backup_card.h"
 
 #include "core/utils/async.h"
-#include "core/utils/clock.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/page_registry.h"
@@ -54,7 +53,7 @@ QCoro::Task<bool> askAbout(QPointer<BackupScreen> screen, BackupSummary summary)
 } // namespace backup_screen_detail
 
 BackupScreen::BackupScreen(QWidget* parent)
-    : QWidget(parent), m_backups(&backupProvider()), m_openedAt(Clock::instance().now().toLocalTime())
+    : QWidget(parent), m_backups(&backupProvider())
 {
     setObjectName("BackupScreen");
     setProperty("tvRole", "page");
@@ -140,7 +139,7 @@ void BackupScreen::refresh()
     const bool idle = !s.isBusy;
     const bool backingUp = runs(s, BackupOperation::backupToDrive);
 
-    m_status->setLastBackupTime(s.lastBackupTime.value_or(m_openedAt));
+    m_status->showStatus(BackupStatusView::of(s.lastBackupTime, connected));
     m_driveCard->showAccount(s.account, runs(s, BackupOperation::connectDrive), idle);
 
     m_backupNowBox->setVisible(connected);

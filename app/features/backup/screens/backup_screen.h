@@ -58,8 +58,6 @@ private:
     QCoro::Task<> offerUnownedRows();
 
     QPointer<BackupNotifier> m_backups;
-    // Shown under "LAST BACKUP AT" while no backup time is stored.
-    QDateTime m_openedAt;
     bool m_exportAnnounced = false;
 
     DesktopLayoutScaffold* m_frame = nullptr;

@@ -123,12 +123,12 @@ QWidget* BackupStatusPanel::buildCentralStatus()
     column->setSpacing(10);
     m_mark = new BackupPulseMark(box);
     column->addWidget(m_mark, 0, Qt::AlignHCenter);
-    QLabel* line = boldLabel(translate(QStringLiteral("Backup is up to date")), "title", 20, box, Qt::AlignCenter);
-    line->setObjectName("backupUpToDate");
+    m_headline = boldLabel(QString(), "title", 20, box, Qt::AlignCenter);
+    m_headline->setObjectName("backupUpToDate");
     QLabel* below = textLabel(translate(QStringLiteral("Deleted the app or changed your phone? Just log in again—your data is safe and will be restored.")),
                               "bodyMedium", box, Qt::AlignCenter);
     below->setObjectName("backupReassurance");
-    column->addWidget(line);
+    column->addWidget(m_headline);
     column->addWidget(below);
     return box;
 }
@@ -149,29 +149,30 @@ QWidget* BackupStatusPanel::buildStatusCard()
     state->setSpacing(2);
     auto* first = new QHBoxLayout;
     first->setSpacing(6);
-    QLabel* upToDate = boldLabel(translate(QStringLiteral("Backup is up to date.")), "bodyLarge", 15, card);
-    upToDate->setObjectName("backupCardUpToDate");
-    upToDate->setWordWrap(false);
-    first->addWidget(upToDate);
-    first->addWidget(iconLabel(IconKind::check, backup_colors::green(), 16, card), 0, Qt::AlignVCenter);
+    m_cardLine = boldLabel(QString(), "bodyLarge", 15, card);
+    m_cardLine->setObjectName("backupCardUpToDate");
+    m_cardLine->setWordWrap(false);
+    first->addWidget(m_cardLine);
+    m_cardCheck = iconLabel(IconKind::check, backup_colors::green(), 16, card);
+    first->addWidget(m_cardCheck, 0, Qt::AlignVCenter);
     first->addStretch(1);
     state->addLayout(first);
-    QLabel* automatic = textLabel(translate(QStringLiteral("Automatic Backup")), "bodyMedium", card);
-    automatic->setObjectName("backupCardAutomatic");
-    state->addWidget(automatic);
+    m_driveLine = textLabel(QString(), "bodyMedium", card);
+    m_driveLine->setObjectName("backupCardDrive");
+    state->addWidget(m_driveLine);
     stateHalf->addLayout(state, 1);
     m_cardHalves->addLayout(stateHalf, 1);
 
     auto* last = new QVBoxLayout;
     last->setSpacing(2);
-    QLabel* heading = boldLabel(translate(QStringLiteral("LAST BACKUP AT")), "bodyMedium", 11, card);
-    heading->setObjectName("backupLastHeading");
-    heading->setWordWrap(false);
+    m_lastHeading = boldLabel(translate(QStringLiteral("LAST BACKUP AT")), "bodyMedium", 11, card);
+    m_lastHeading->setObjectName("backupLastHeading");
+    m_lastHeading->setWordWrap(false);
     m_lastBackup = boldLabel(QString(), "bodyLarge", 13, card);
     m_lastBackup->setObjectName("backupLastTime");
     m_lastBackup->setWordWrap(false);
     m_lastBackup->setProperty("tvData", true);
-    last->addWidget(heading);
+    last->addWidget(m_lastHeading);
     last->addWidget(m_lastBackup);
     m_cardHalves->addLayout(last);
     return card;
@@ -186,9 +187,17 @@ void BackupStatusPanel::resizeEvent(QResizeEvent* event)
         m_cardHalves->setDirection(direction);
 }
 
-void BackupStatusPanel::setLastBackupTime(const QDateTime& time)
+void BackupStatusPanel::showStatus(const BackupStatusView& view)
 {
-    m_lastBackup->setText(backupTimeText(time));
+    m_headline->setText(view.headline);
+    m_cardLine->setText(view.cardLine);
+    m_driveLine->setText(view.driveLine);
+    // The green check and the time belong to a backup that was made.
+    m_mark->setVisible(view.backedUp);
+    m_cardCheck->setVisible(view.backedUp);
+    m_lastHeading->setVisible(view.lastBackupAt.has_value());
+    m_lastBackup->setVisible(view.lastBackupAt.has_value());
+    m_lastBackup->setText(view.lastBackupAt ? backupTimeText(*view.lastBackupAt) : QString());
 }
 
 } // namespace tv

@@ -1,6 +1,8 @@
 #pragma once
-// The top of the backup screen, the same in every state: the cloud-sync notice, the pulsing
-// check mark with its reassurance, and the card with the time of the last backup.
+// The top of the backup screen: the cloud-sync notice, the pulsing check mark with its
+// reassurance once a backup was made, and the card with the backup's state and its time.
+#include "features/backup/models/backup_status_view.h"
+
 #include <QtCore/QDateTime>
 #include <QtWidgets/QWidget>
 
@@ -33,7 +35,7 @@ class BackupStatusPanel : public QWidget {
 public:
     explicit BackupStatusPanel(QWidget* parent = nullptr);
 
-    void setLastBackupTime(const QDateTime& time);
+    void showStatus(const BackupStatusView& view);
     QLabel* lastBackupLabel() const { return m_lastBackup; }
     BackupPulseMark* pulseMark() const { return m_mark; }
 
@@ -46,6 +48,11 @@ private:
     QWidget* buildStatusCard();
 
     BackupPulseMark* m_mark = nullptr;
+    QLabel* m_headline = nullptr;
+    QLabel* m_cardLine = nullptr;
+    QLabel* m_cardCheck = nullptr;
+    QLabel* m_driveLine = nullptr;
+    QLabel* m_lastHeading = nullptr;
     QLabel* m_lastBackup = nullptr;
     // The status card's two halves: side by side, or the time under the state on narrow windows.
     QBoxLayout* m_cardHalves = nullptr;

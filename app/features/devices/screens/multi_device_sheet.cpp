@@ -398,7 +398,7 @@ QCoro::Task<> MultiDeviceSheet::revoke(QString sessionId, QString name)
     const bool revoked = co_await actions->revokeDevice(sessionId);
     if (!self || !revoked)
         co_return;
-    SnackBar::show(host, DeviceSheetTexts::disconnected(name), SnackKind::error);
+    SnackBar::show(host, DeviceSheetTexts::disconnected(name), SnackKind::success);
 }
 
 QCoro::Task<> MultiDeviceSheet::resetPinFromRow(DeviceSessionRow row)

@@ -26,11 +26,11 @@ std::optional<CashierAllocationModel> activeAllocation(AppContext& context)
     CashierAllocationModel entry;
     entry.cashierName = name;
     entry.counterName = kSessionCounterName;
-    entry.slotName = kSessionSlotName;
-    entry.startTime = QStringLiteral("08:00");
-    entry.endTime = QStringLiteral("16:00");
-    // The slot a device keeps from its pairing carries its hours ("Evening (16:00 - 23:00)");
-    // they are the slot's, not the default day's.
+    // Only the slot the device was paired with, and only the hours it carries ("Evening (16:00 -
+    // 23:00)"): a cashier nobody gave a shift has none.
+    entry.slotName.clear();
+    entry.startTime.clear();
+    entry.endTime.clear();
     static const QRegularExpression withHours(QStringLiteral(R"(^(.*\S)\s*\(\s*(\d{1,2}:\d{2})\s*-\s*(\d{1,2}:\d{2})\s*\)$)"));
     const QString slot = device.cachedCashierSlot().trimmed();
     if (const QRegularExpressionMatch m = withHours.match(slot); m.hasMatch()) {

@@ -11,16 +11,15 @@ namespace tv {
 
 class AppContext;
 
-// The counter and hours of the entry made for a cashier's session.
+// The counter of the entry made for a cashier's session.
 inline const QString kSessionCounterName = QStringLiteral("Main Counter");
-inline const QString kSessionSlotName = QStringLiteral("Assigned Shift");
 
 // None, blank, or one of the labels a device gets before anyone names it ("Owner", "POS
 // Cashier", "Follower Device", in any letter case): no person's name.
 bool isGenericCashierLabel(const std::optional<QString>& label);
 
 // On a cashier device with a name of its own: that cashier at the main counter, in the slot the
-// device was paired with (or "Assigned Shift", 8 AM to 4 PM). Otherwise none.
+// device was paired with, if any. Otherwise none.
 std::optional<CashierAllocationModel> activeAllocation(AppContext& context);
 
 } // namespace tv

@@ -22,7 +22,7 @@ QString counterCashierLine(const CounterCashier& cashier)
 {
     QString line = translate(QStringLiteral("Cashier: %1")).arg(cashier.name);
     if (!cashier.slot.isEmpty())
-        line += QStringLiteral(" (") + cashier.slot + u')';
+        line += QStringLiteral(" • ") + cashier.slot;
     return line;
 }
 

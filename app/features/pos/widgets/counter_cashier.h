@@ -11,7 +11,8 @@ struct CounterCashier {
 };
 
 CounterCashier counterCashier();
-// "Cashier: Sana (Morning)", or without the brackets when no slot is known.
+// "Cashier: Sana • Morning (8:00 AM - 4:00 PM)": the slot as it is written, which may carry its
+// own brackets; "Cashier: Sana" when no slot is known.
 QString counterCashierLine(const CounterCashier& cashier);
 
 } // namespace tv

@@ -20,6 +20,7 @@ TEST(CashierSlotDisplay, TwelveHourTimesInTheLabel)
         {"00:30", "12:05", "Morning (12:30 AM - 12:05 PM)"},
         {" 16:00", "23:59 ", "Morning (4:00 PM - 11:59 PM)"},
         {"soon", "", "Morning (soon - )"},
+        {"", "", "Morning"},
     };
     for (const auto& c : cases) {
         CashierAllocationModel m;
@@ -28,6 +29,9 @@ TEST(CashierSlotDisplay, TwelveHourTimesInTheLabel)
         m.endTime = c.end;
         EXPECT_EQ(m.slotDisplay(), c.shown) << c.start << " " << c.end;
     }
+    CashierAllocationModel none;
+    none.slotName = " ";
+    EXPECT_EQ(none.slotDisplay(), "") << "no slot, no hours of one";
 }
 
 TEST(CashierGenericLabel, OnlyTheLabelsThatNameNobody)
@@ -58,8 +62,10 @@ TEST_F(CashierAllocationTest, ANamedCashierDeviceGetsAnEntryForItsSession)
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->cashierName, "Bilal");
     EXPECT_EQ(entry->counterName, "Main Counter");
-    EXPECT_EQ(entry->slotName, "Assigned Shift");
-    EXPECT_EQ(entry->slotDisplay(), "Assigned Shift (8:00 AM - 4:00 PM)");
+    // Nobody gave this cashier a shift: none is made up.
+    EXPECT_EQ(entry->slotName, "");
+    EXPECT_EQ(entry->slotDisplay(), "");
+    EXPECT_EQ(entry->deviceSlotLabel(), "");
 }
 
 TEST_F(CashierAllocationTest, ThePairedSlotKeepsItsOwnHours)
@@ -69,7 +75,7 @@ TEST_F(CashierAllocationTest, ThePairedSlotKeepsItsOwnHours)
         const char* shown;
     } cases[] = {
         {"Evening (16:00 - 23:00)", "Evening (4:00 PM - 11:00 PM)"},
-        {"Weekend", "Weekend (8:00 AM - 4:00 PM)"},
+        {"Weekend", "Weekend"},
     };
     for (const auto& c : cases) {
         context().preferences().setValue("cached_device_role", "cashier");

@@ -85,12 +85,12 @@ TEST_F(BackupScreenFlowTest, OpensNotConnectedOrConnectedWithItsBackupsListed)
         EXPECT_FALSE(shown("backupNowBox"));
         EXPECT_FALSE(shown("driveBackupsSection"));
         EXPECT_TRUE(shown("localBackupCard"));
-        for (const char* always : {"backupUpToDate", "backupCardUpToDate", "backupCardAutomatic", "backupLastHeading"})
-            EXPECT_TRUE(shown(always)) << always;
-        EXPECT_EQ(text("backupLastTime"), backupTimeText(clock.now().toLocalTime())) << "no backup yet: the moment the screen opened";
-        EXPECT_TRUE(screen->statusPanel()->pulseMark()->isPulsing());
-        EXPECT_GE(screen->statusPanel()->pulseMark()->scale(), 1.0);
-        EXPECT_LE(screen->statusPanel()->pulseMark()->scale(), 1.06);
+        // Never backed up: no time, no check mark, and Drive's state as it is.
+        EXPECT_EQ(text("backupUpToDate"), "No backup yet");
+        EXPECT_EQ(text("backupCardUpToDate"), "No backup yet.");
+        EXPECT_EQ(text("backupCardDrive"), "Google Drive is not connected");
+        for (const char* hidden : {"backupLastHeading", "backupLastTime", "backupPulseMark"})
+            EXPECT_FALSE(shown(hidden)) << hidden;
         screen.reset();
     }
     SCOPED_TRACE("a sign-in remembered");
@@ -111,6 +111,13 @@ TEST_F(BackupScreenFlowTest, OpensNotConnectedOrConnectedWithItsBackupsListed)
     const QString meta = section()->row(0)->findChild<QLabel*>("driveBackupMeta")->text();
     EXPECT_EQ(meta, QStringLiteral("10:00 AM Jan 12, 2026 • ") + QString(DriveBackupItem{.size = google.files()[made.fileId].content.size()}.formattedSize()).replace(u' ', QChar::Nbsp));
     EXPECT_EQ(text("backupLastTime"), backupTimeText(*run(service().getLastBackupTime())));
+    EXPECT_EQ(text("backupUpToDate"), "Backup is up to date");
+    EXPECT_EQ(text("backupCardDrive"), "Google Drive connected");
+    EXPECT_TRUE(shown("backupLastHeading"));
+    ASSERT_TRUE(shown("backupPulseMark"));
+    EXPECT_TRUE(screen->statusPanel()->pulseMark()->isPulsing());
+    EXPECT_GE(screen->statusPanel()->pulseMark()->scale(), 1.0);
+    EXPECT_LE(screen->statusPanel()->pulseMark()->scale(), 1.06);
 }
 
 TEST_F(BackupScreenFlowTest, ConnectingShowsItsSheetAndEndsConnectedOrWithTheReason)

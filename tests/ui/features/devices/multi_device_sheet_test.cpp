@@ -239,6 +239,7 @@ TEST_F(MultiDeviceSheetTest, RemovingADeviceAsksFirst)
     test::settle();
     EXPECT_EQ(actions->calls.filter("revokeDevice"), QStringList{"revokeDevice s-phone"});
     EXPECT_EQ(SnackBar::lastText(), "Linked Device has been disconnected successfully!");
+    EXPECT_EQ(SnackBar::lastKind(), SnackKind::success) << "a removal that happened is no error";
 
     // A refused revoke says nothing.
     SnackBar::clearLast();
