@@ -12,6 +12,7 @@
 #include "support/books_check.h"
 #include "support/counter_sale.h"
 #include "support/shop_books.h"
+#include "support/money_printer.h"
 
 namespace tv {
 namespace {

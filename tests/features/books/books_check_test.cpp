@@ -18,6 +18,7 @@
 #include "features/vouchers/models/voucher_type.h"
 
 #include "core/utils/text_values.h"
+#include "support/money_printer.h"
 
 #include <gmock/gmock.h>
 

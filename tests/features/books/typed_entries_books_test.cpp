@@ -9,6 +9,7 @@
 #include "features/ledger/data/ledger_rows.h"
 #include "features/recycle_bin/state/recycle_bin_notifier.h"
 #include "features/vouchers/data/voucher_repository.h"
+#include "support/money_printer.h"
 
 namespace tv {
 namespace {

@@ -7,6 +7,7 @@
 #include "support/shop_books.h"
 
 #include "core/utils/text_values.h"
+#include "support/money_printer.h"
 
 namespace tv {
 namespace {

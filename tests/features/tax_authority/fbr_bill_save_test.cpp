@@ -11,6 +11,7 @@
 #include "support/fbr_claim_book.h"
 #include "support/fbr_stand_in.h"
 #include "support/shop_books.h"
+#include "support/money_printer.h"
 
 namespace tv {
 namespace fbr_bill_save {

@@ -13,6 +13,7 @@
 #include "core/offline/connectivity_service.h"
 #include "core/services/business_service.h"
 #include "core/utils/text_values.h"
+#include "support/money_printer.h"
 
 #include <QtNetwork/QTcpServer>
 

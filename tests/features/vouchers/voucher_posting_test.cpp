@@ -4,6 +4,7 @@
 // other write; a cancel puts every figure back; and a failed posting stores nothing of the save.
 #include "features/vouchers/data/voucher_repository.h"
 #include "support/shop_books.h"
+#include "support/money_printer.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>

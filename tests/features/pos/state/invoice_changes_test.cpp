@@ -9,6 +9,7 @@
 
 #include "core/offline/offline_repository.h"
 #include "core/services/device_session_service.h"
+#include "support/money_printer.h"
 
 #include <QtCore/QJsonArray>
 

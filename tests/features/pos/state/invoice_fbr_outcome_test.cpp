@@ -4,6 +4,7 @@
 #include "support/shop_books.h"
 
 #include "core/services/device_session_service.h"
+#include "support/money_printer.h"
 
 namespace tv {
 namespace {
