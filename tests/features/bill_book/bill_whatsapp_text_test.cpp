@@ -55,7 +55,7 @@ TEST(BillWhatsAppTextTest, APlainBillHasExactlyItsLines)
         rule,
         QStringLiteral("Bill# INV-7  Date: 05-03-2026"),
         QStringLiteral("Party: Walk-in / Cash Customer"),
-        QStringLiteral("Cashier: Hamza (Morning (09:00 AM - 05:00 PM))"),
+        QStringLiteral("Cashier: Hamza • Morning (09:00 AM - 05:00 PM)"),
         QStringLiteral("Total Items: 2  |  Total Qty: 3"),
         rule,
         QStringLiteral("Item         Qty   Rate   Amount"),
@@ -167,7 +167,7 @@ TEST(BillWhatsAppTextTest, TheShopIsTheBusinessAndOptionalLinesStayOut)
         {"blank name, no address, no phone, no cashier", {QStringLiteral("  "), QString(), QStringLiteral(" ")}, {},
          {QStringLiteral("*Talvoro Store*")}, {QString::fromUtf8("📍"), QString::fromUtf8("📞"), QStringLiteral("Cashier:")}},
         {"a cashier without a slot", {QStringLiteral("Ali Traders"), QString(), QString()}, {QStringLiteral(" Hamza "), std::nullopt},
-         {QStringLiteral("*Ali Traders*"), QStringLiteral("Cashier: Hamza")}, {QStringLiteral("Cashier: Hamza (")}},
+         {QStringLiteral("*Ali Traders*"), QStringLiteral("Cashier: Hamza")}, {QStringLiteral("Cashier: Hamza •")}},
         {"a blank cashier is none", {QStringLiteral("Ali Traders"), QString(), QString()}, {QStringLiteral("  "), QStringLiteral("Morning")},
          {}, {QStringLiteral("Cashier:"), QStringLiteral("Morning")}},
     };

@@ -51,7 +51,8 @@ QString billWhatsAppText(const BillPreviewInput& input, const BillPreviewState& 
     lines << QStringLiteral("Party: ") + partyName;
     if (const QString name = cashier.name.value_or(QString()).trimmed(); !name.isEmpty()) {
         const QString slot = cashier.slot.value_or(QString()).trimmed();
-        lines << QStringLiteral("Cashier: ") + name + (slot.isEmpty() ? QString() : QStringLiteral(" (") + slot + u')');
+        // A slot carries its own hours in brackets ("Morning (09:00 AM - 05:00 PM)"): set apart, not bracketed again.
+        lines << QStringLiteral("Cashier: ") + name + (slot.isEmpty() ? QString() : QStringLiteral(" • ") + slot);
     }
     lines << QStringLiteral("Total Items: ") + QString::number(figures.totalItemsCount) + QStringLiteral("  |  Total Qty: ") +
                  whatsAppShort(figures.totalUnitsQty);
