@@ -8,6 +8,7 @@ BackupStatusView BackupStatusView::of(const std::optional<QDateTime>& lastBackup
 {
     BackupStatusView view;
     view.backedUp = lastBackup && lastBackup->isValid();
+    view.driveConnected = driveConnected;
     if (view.backedUp)
         view.lastBackupAt = *lastBackup;
     view.headline = translate(view.backedUp ? QStringLiteral("Backup is up to date") : QStringLiteral("No backup yet"));

@@ -10,6 +10,8 @@ namespace tv {
 
 struct BackupStatusView {
     bool backedUp = false;
+    // The notice asking to connect Drive stands only while it is not.
+    bool driveConnected = false;
     QString headline;  // "Backup is up to date" or "No backup yet"
     QString cardLine;  // the same, as the status card's sentence
     QString driveLine; // "Google Drive connected" or "Google Drive is not connected"

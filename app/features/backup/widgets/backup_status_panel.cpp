@@ -84,7 +84,8 @@ BackupStatusPanel::BackupStatusPanel(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(buildNotice());
+    m_notice = buildNotice();
+    column->addWidget(m_notice);
     column->addWidget(buildCentralStatus());
     column->addWidget(buildStatusCard());
 }
@@ -189,6 +190,7 @@ void BackupStatusPanel::resizeEvent(QResizeEvent* event)
 
 void BackupStatusPanel::showStatus(const BackupStatusView& view)
 {
+    m_notice->setVisible(!view.driveConnected);
     m_headline->setText(view.headline);
     m_cardLine->setText(view.cardLine);
     m_driveLine->setText(view.driveLine);

@@ -47,6 +47,7 @@ private:
     QWidget* buildCentralStatus();
     QWidget* buildStatusCard();
 
+    QWidget* m_notice = nullptr;
     BackupPulseMark* m_mark = nullptr;
     QLabel* m_headline = nullptr;
     QLabel* m_cardLine = nullptr;

@@ -89,6 +89,7 @@ TEST_F(BackupScreenFlowTest, OpensNotConnectedOrConnectedWithItsBackupsListed)
         EXPECT_EQ(text("backupUpToDate"), "No backup yet");
         EXPECT_EQ(text("backupCardUpToDate"), "No backup yet.");
         EXPECT_EQ(text("backupCardDrive"), "Google Drive is not connected");
+        EXPECT_TRUE(shown("backupCloudNotice")) << "asks to connect Drive while it is not";
         for (const char* hidden : {"backupLastHeading", "backupLastTime", "backupPulseMark"})
             EXPECT_FALSE(shown(hidden)) << hidden;
         screen.reset();
@@ -113,6 +114,7 @@ TEST_F(BackupScreenFlowTest, OpensNotConnectedOrConnectedWithItsBackupsListed)
     EXPECT_EQ(text("backupLastTime"), backupTimeText(*run(service().getLastBackupTime())));
     EXPECT_EQ(text("backupUpToDate"), "Backup is up to date");
     EXPECT_EQ(text("backupCardDrive"), "Google Drive connected");
+    EXPECT_FALSE(shown("backupCloudNotice")) << "no request to connect what is connected";
     EXPECT_TRUE(shown("backupLastHeading"));
     ASSERT_TRUE(shown("backupPulseMark"));
     EXPECT_TRUE(screen->statusPanel()->pulseMark()->isPulsing());
