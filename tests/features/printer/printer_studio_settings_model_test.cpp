@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tv {
 namespace {
 
@@ -118,7 +120,7 @@ TEST(PrinterProfileFigures, PageFormatAndPrintableWidth)
 {
     Model m = Model::defaults("b1");
     m.fixedRollHeightMm = 20;
-    EXPECT_NEAR(m.toPdfPageFormat().heightPt, 841.8897637795277, 1e-9);
+    EXPECT_TRUE(std::isinf(m.toPdfPageFormat().heightPt)) << "an unfixed roll ends where its receipt ends";
     m.fixedRollHeightMm = 21;
     EXPECT_NEAR(m.toPdfPageFormat().heightPt, 21 * kPt, 1e-9);
     const PdfPageFormat f = m.toPdfPageFormat();

@@ -559,6 +559,60 @@ TEST(UniversalReceiptRenderer, OuterBorderFramesEveryBlock)
     }
 }
 
+// The produced file's pages, in millimetres.
+QList<QSizeF> pagesMm(const QByteArray& pdf)
+{
+    QByteArray bytes = pdf;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    QList<QSizeF> out;
+    for (int i = 0; i < document.pageCount(); ++i)
+        out << document.pagePointSize(i) * (25.4 / 72);
+    return out;
+}
+
+// A roll is cut where the receipt ends: the file's page is the roll's width by the length its
+// content needs, on every paper the studio offers; a sheet keeps its own size.
+TEST(UniversalReceiptRenderer, TheFilesPageIsTheReceiptsOwnLength)
+{
+    ReceiptDocumentData longBill = bill();
+    for (int i = 0; i < 120; ++i)
+        longBill.items.append({QStringLiteral("Line %1").arg(i + 1), 1, rs(10)});
+    for (const PrinterHardwarePreset& preset : printerHardwarePresets()) {
+        SCOPED_TRACE(preset.id.toStdString());
+        const PrinterStudioSettingsModel s = profile(preset.id);
+        const ReportDocument laid = UniversalReceiptRenderer::layout(bill(), s);
+        const QList<QSizeF> pages = pagesMm(generateUniversalReceiptPdf(bill(), s));
+        ASSERT_FALSE(pages.isEmpty());
+        // The file holds its page in whole points: within half a point (0.18 mm).
+        EXPECT_NEAR(pages.first().width(), preset.paperWidthMm, 0.2);
+        if (!preset.isContinuousRoll) {
+            EXPECT_NEAR(pages.first().height(), preset.paperHeightMm, 0.2) << "a sheet keeps its paper";
+            continue;
+        }
+        ASSERT_EQ(pages.size(), 1);
+        // The last line, then the bottom margin with the tear-off feed, then the cut.
+        qreal lastLine = 0;
+        for (const ReportItem& item : laid.pages.first().items)
+            lastLine = std::max(lastLine, boundsOf(item).bottom());
+        const qreal endMm = (lastLine + s.toPdfPageFormat().marginBottomPt) * 25.4 / 72;
+        EXPECT_NEAR(pages.first().height(), endMm, 0.5);
+        EXPECT_LT(pages.first().height(), 200) << "a two-line bill is no A4-long strip";
+
+        const QList<QSizeF> longPages = pagesMm(generateUniversalReceiptPdf(longBill, s));
+        ASSERT_EQ(longPages.size(), 1) << "a long bill is one strip, not pages of a sheet";
+        EXPECT_GT(longPages.first().height(), 297);
+    }
+    PrinterStudioSettingsModel fixed = profile();
+    fixed.fixedRollHeightMm = 150;
+    const QList<QSizeF> cut = pagesMm(generateUniversalReceiptPdf(bill(), fixed));
+    ASSERT_FALSE(cut.isEmpty());
+    EXPECT_NEAR(cut.first().height(), 150, 0.2) << "a length the owner fixed is kept";
+    test::keepPdfForLooking(generateUniversalReceiptPdf(bill(), profile()), QStringLiteral("receipt_80mm_own_length"));
+}
+
 TEST(UniversalReceiptRenderer, RollHasNoPageFooter)
 {
     const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), profile());

@@ -7,6 +7,7 @@
 #include "core/widgets/kit_theme.h"
 #include "l10n/translate.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -19,6 +20,9 @@ namespace tv {
 namespace {
 
 constexpr int kPvSquare = 52;
+constexpr int kPvActionGap = 8;
+// The room an action's word needs beyond its icon and letters: the gap between them and the padding.
+constexpr int kPvActionPadding = 30;
 
 QString pvWhole(double value)
 {
@@ -67,11 +71,15 @@ BillPreviewPanel::BillPreviewPanel(QWidget* parent) : QWidget(parent)
     column->addWidget(m_printerLine);
 
     auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addWidget(squareAction("billEditAction", int(IconKind::receipt), translate(QStringLiteral("Edit Bill"))));
-    actions->addWidget(squareAction("billWhatsAppAction", int(IconKind::message), translate(QStringLiteral("Share on WhatsApp"))));
-    actions->addWidget(squareAction("billDownloadAction", int(IconKind::download), translate(QStringLiteral("Download Bill"))));
-    actions->addWidget(squareAction("billPrintAction", int(IconKind::printer), translate(QStringLiteral("Print Receipt"))));
+    actions->setSpacing(kPvActionGap);
+    actions->addWidget(squareAction("billEditAction", int(IconKind::receipt), translate(QStringLiteral("Edit")),
+                                    translate(QStringLiteral("Edit Bill"))));
+    actions->addWidget(squareAction("billWhatsAppAction", int(IconKind::message), QStringLiteral("WhatsApp"),
+                                    translate(QStringLiteral("Share on WhatsApp"))));
+    actions->addWidget(squareAction("billDownloadAction", int(IconKind::download), translate(QStringLiteral("Save PDF")),
+                                    translate(QStringLiteral("Download Bill"))));
+    actions->addWidget(squareAction("billPrintAction", int(IconKind::printer), translate(QStringLiteral("Print")),
+                                    translate(QStringLiteral("Print Receipt"))));
     actions->addStretch(1);
     column->addLayout(actions);
 
@@ -106,14 +114,18 @@ BillPreviewPanel::BillPreviewPanel(QWidget* parent) : QWidget(parent)
     showPrinter(false, std::nullopt);
 }
 
-QToolButton* BillPreviewPanel::squareAction(const char* objectName, int icon, const QString& tip)
+QToolButton* BillPreviewPanel::squareAction(const char* objectName, int icon, const QString& word, const QString& tip)
 {
     auto* b = new QToolButton(this);
     b->setObjectName(objectName);
     b->setProperty("pvIcon", icon);
+    b->setText(word);
     b->setToolTip(tip);
     b->setAccessibleName(tip);
-    b->setFixedSize(kPvSquare, kPvSquare);
+    // Never below a square, so a narrow window keeps its own minimum width.
+    b->setMinimumWidth(kPvSquare);
+    b->setFixedHeight(kPvSquare);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     b->setIconSize(QSize(24, 24));
     b->setCursor(Qt::PointingHandCursor);
     m_actions << b;
@@ -132,6 +144,8 @@ void BillPreviewPanel::restyle()
                                  "QToolButton#billEditAction, QToolButton#billWhatsAppAction, QToolButton#billDownloadAction,"
                                  " QToolButton#billPrintAction, QToolButton#billNewButton { border: 1px solid %5; border-radius: 12px;"
                                  " background: %7; color: %6; font-size: 22px; font-weight: 700; }"
+                                 "QToolButton#billEditAction, QToolButton#billWhatsAppAction, QToolButton#billDownloadAction,"
+                                 " QToolButton#billPrintAction { font-size: 13px; font-weight: 600; padding: 0 10px; }"
                                  "QToolButton:hover, QToolButton:focus { border-color: %6; }"
                                  "QToolButton:disabled { color: %4; }")
                       .arg(KitTheme::rgba(c.card, 1.0), KitTheme::rgba(c.fieldBorder, 1.0), KitTheme::rgba(c.bodyLarge, 1.0),
@@ -139,6 +153,30 @@ void BillPreviewPanel::restyle()
                            KitTheme::rgba(c.primary, 0.08)));
     for (QToolButton* b : std::as_const(m_actions))
         b->setIcon(makeIcon(IconKind(b->property("pvIcon").toInt()), c.primary, 24));
+    fitActions();
+}
+
+void BillPreviewPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitActions();
+}
+
+void BillPreviewPanel::fitActions()
+{
+    // Each action says its word beside its icon while the row holds all four so; a narrow
+    // window shows the icons alone, and the tooltip and the accessible name still say it.
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    int needed = kPvActionGap * int(m_actions.size() - 1);
+    for (QToolButton* b : std::as_const(m_actions)) {
+        b->ensurePolished();
+        const QFontMetrics metrics(b->font());
+        needed += std::max(kPvSquare, b->iconSize().width() + metrics.horizontalAdvance(b->text()) + kPvActionPadding);
+    }
+    const Qt::ToolButtonStyle style = room >= needed ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+    for (QToolButton* b : std::as_const(m_actions))
+        b->setToolButtonStyle(style);
 }
 
 QString BillPreviewPanel::summaryText(const PrinterStudioSettingsModel& p, int lines)

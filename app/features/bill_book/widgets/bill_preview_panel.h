@@ -1,6 +1,7 @@
 #pragma once
 // The fixed panel under the preview's receipt: the printer profile's summary with "Guide" and
-// "Configure", the chosen printer, the four square actions and DONE with the new-bill button.
+// "Configure", the chosen printer, the four actions (icon and word where the row has room) and
+// DONE with the new-bill button.
 #include "features/bill_book/services/receipt_printer_choice.h"
 
 #include <QtWidgets/QWidget>
@@ -38,6 +39,9 @@ public:
     static QString marginsText(const PrinterStudioSettingsModel& profile);
     static QString printerLineText(bool loading, const std::optional<ReceiptPrinter>& printer);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 signals:
     void guideRequested();
     void configureRequested();
@@ -50,8 +54,9 @@ signals:
     void newBillRequested();
 
 private:
-    QToolButton* squareAction(const char* objectName, int icon, const QString& tip);
+    QToolButton* squareAction(const char* objectName, int icon, const QString& word, const QString& tip);
     void restyle();
+    void fitActions();
 
     QLabel* m_summary;
     QLabel* m_margins;

@@ -405,11 +405,12 @@ private:
         const qreal valueW = std::min(kValue, m_inner * 0.4);
         const qreal labelW = std::min(kLabel, m_inner - valueW - kGap);
         const QStringList l = pvWrap(label, f, labelW, 2, true);
-        const qreal h = fm.height() * l.size() + kPvRowPad;
+        // A value wraps rather than lose its end: "Partial Payment (Meezan Bank)" is read whole.
+        const QStringList v = pvWrap(value, f, valueW, 0, false);
+        const qreal h = fm.height() * std::max(l.size(), v.size()) + kPvRowPad;
         const qreal right = m_left + m_inner;
         addText(QRectF(right - valueW - kGap - labelW, m_y, labelW, h), l.join(u'\n'), f, c, Qt::AlignRight | Qt::AlignTop);
-        addText(QRectF(right - valueW, m_y, valueW, h), fm.elidedText(value, Qt::ElideRight, valueW), f, c,
-                Qt::AlignRight | Qt::AlignTop);
+        addText(QRectF(right - valueW, m_y, valueW, h), v.join(u'\n'), f, c, Qt::AlignRight | Qt::AlignTop);
         m_out.lines << label + QStringLiteral(" | ") + value;
         m_y += h;
     }
@@ -464,6 +465,15 @@ QMargins BillPreviewReceipt::innerMargins(const PrinterStudioSettingsModel& p)
 QStringList BillPreviewReceipt::shownLines() const
 {
     return currentLayout().lines;
+}
+
+QStringList BillPreviewReceipt::paintedTexts() const
+{
+    QStringList out;
+    for (const Piece& p : currentLayout().pieces)
+        if (p.kind == Piece::Kind::text)
+            out << p.text;
+    return out;
 }
 
 int BillPreviewReceipt::heightAt(int width) const

@@ -32,6 +32,8 @@ public:
     // Every row as shown, top to bottom; the cells of a row joined by " | ". Pictures show as
     // "[Logo]", "[Code 128: text]", "[QR: text]".
     QStringList shownLines() const;
+    // The texts as painted, in paint order; a wrapped text keeps its line breaks.
+    QStringList paintedTexts() const;
     // The height the receipt needs at that width.
     int heightAt(int width) const;
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -108,7 +109,6 @@ const IntField kInts[] = {
 
 // The estimate works with the rounded factor; its results are rough by nature.
 constexpr double kEstimatePtPerMm = 2.83465;
-constexpr double kDefaultRollPageMm = 297;
 
 // The catalogue of a document: a list of rows, or (as older documents hold it) the list's JSON
 // text. Rows whose qty or rate is not a number spoil the document.
@@ -338,7 +338,8 @@ PdfPageFormat PrinterStudioSettingsModel::toPdfPageFormat() const
     double heightMm = 0;
     if (isContinuousRoll) {
         widthMm = std::clamp(paperWidthMm, 40.0, 220.0);
-        heightMm = fixedRollHeightMm > 20 ? fixedRollHeightMm : kDefaultRollPageMm;
+        // Without a fixed length the page ends with the receipt (the renderer measures it).
+        heightMm = fixedRollHeightMm > 20 ? fixedRollHeightMm : std::numeric_limits<double>::infinity();
     } else {
         widthMm = std::clamp(paperWidthMm, 50.0, 350.0);
         heightMm = std::clamp(paperHeightMm, 80.0, 500.0);

@@ -44,7 +44,7 @@ struct PrinterStudioSettingsModel {
     double topMarginMm = 3;
     double bottomMarginMm = 4;
     double bottomFeedMm = 8;
-    double fixedRollHeightMm = 0; // 20 or less: the page is as long as a default roll page
+    double fixedRollHeightMm = 0; // 20 or less: the page is as long as the receipt
     int itemColFlex = 38;
     int qtyColFlex = 13;
     int rateColFlex = 22;

@@ -28,6 +28,8 @@ const QColor kHintGrey{66, 66, 66};
 const QColor kReturnedRed{211, 47, 47};
 const QColor kBadgeBorder{46, 125, 50};
 const QColor kBadgeText{27, 94, 32};
+// The longest page PDF viewers draw (200 inches).
+constexpr qreal kLongestRollPagePt = 14400;
 
 qreal clampTo(qreal x, qreal lo, qreal hi) { return std::min(std::max(x, lo), hi); }
 bool isBlank(const std::optional<QString>& s) { return !s || s->trimmed().isEmpty(); }
@@ -507,7 +509,6 @@ ReportDocument Layout::build()
 {
     ReportDocument doc;
     doc.theme = kit.theme();
-    doc.pageSize = QSizeF(format.widthPt, format.heightPt);
     doc.title = QStringLiteral("Receipt ") + d.billNo;
 
     QList<ReportBlock> flow;
@@ -525,7 +526,11 @@ ReportDocument Layout::build()
     const QString cashierPart = showsCashier() ? QStringLiteral(" | Cashier: ") + trimmedOf(d.cashierName) : QString();
     const qreal footerHeight =
         sheet ? 6 + ReportTextMetrics::lineHeight(kit.theme().font(ReportFontRole::regular, m.small)) : 0;
-    const qreal bottom = format.heightPt - format.marginBottomPt - footerHeight;
+    // A roll of no fixed length is cut where the receipt ends: its one page is as long as the
+    // content needs, breaking only past what PDF viewers draw.
+    const bool freeLength = s.isContinuousRoll && !std::isfinite(format.heightPt);
+    const qreal pageHeight = freeLength ? kLongestRollPagePt : format.heightPt;
+    const qreal bottom = pageHeight - format.marginBottomPt - footerHeight;
 
     auto pageHeader = [&](int page) {
         Column c;
@@ -561,6 +566,7 @@ ReportDocument Layout::build()
         y += block.size.height();
         empty = false;
     }
+    doc.pageSize = QSizeF(format.widthPt, freeLength && doc.pageCount() == 1 ? y + format.marginBottomPt : pageHeight);
     if (sheet) {
         for (int i = 0; i < doc.pageCount(); ++i) {
             const qreal half = (m.contentWidth - m.gap) / 2;

@@ -32,6 +32,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
@@ -454,6 +455,10 @@ QWidget* AddInventoryScreen::buildPricing()
     m_packRetail->setWordWrap(true);
     line->addWidget(m_margin, 1);
     line->addWidget(m_packRetail);
+    // The box keeps its place while no margin shows, so typing a price moves no field under the pointer.
+    QSizePolicy kept = m_marginBox->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_marginBox->setSizePolicy(kept);
     s.body->addWidget(m_marginBox);
     connect(cost, &LabeledField::textChanged, this, &AddInventoryScreen::refreshMargin);
     connect(selling, &LabeledField::textChanged, this, &AddInventoryScreen::refreshMargin);
@@ -650,8 +655,12 @@ void AddInventoryScreen::refreshMargin()
     const ProductFormValues v = values();
     const std::optional<ProductMargin> m = product_form::margin(v);
     m_marginBox->setVisible(m.has_value());
-    if (!m)
+    if (!m) {
+        // One line of text keeps the hidden box as tall as a shown one.
+        m_margin->setText(translate(QStringLiteral("Profit Margin:")));
+        m_packRetail->hide();
         return;
+    }
     const QString symbol = currencyProvider().state().symbol();
     m_margin->setText(translate(QStringLiteral("Profit Margin:")) + u' ' + QString::number(m->percent, 'f', 1) + QStringLiteral("% (") + symbol
                       + u' ' + QString::number(m->perUnit, 'f', 2) + QStringLiteral(" / ") + shownUnit(v.saleUnit) + u')');
@@ -707,6 +716,14 @@ void AddInventoryScreen::restyle()
     m_expiry->setStyleSheet(QStringLiteral("QPushButton#addInventoryExpiry { background: %1; border: 1px solid %2; border-radius: 12px; }")
                                 .arg(c.fieldFill.name(), c.fieldBorder.name()));
     refreshExpiry();
+}
+
+void AddInventoryScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A new product starts at its name; an edit leaves the focus where the user puts it.
+    if (!isEditing() && !isAncestorOf(QApplication::focusWidget()))
+        field("addInventoryName")->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void AddInventoryScreen::keyPressEvent(QKeyEvent* event)

@@ -69,6 +69,7 @@ public:
     QLabel* barcodePreviewNote() const { return m_previewNote; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -249,7 +249,7 @@ std::optional<ProductMargin> margin(const ProductFormValues& form)
     if (selling <= 0 || purchase <= 0)
         return std::nullopt;
     ProductMargin m;
-    m.percent = (selling - purchase) / purchase * 100;
+    m.percent = (selling - purchase) / selling * 100;
     m.perUnit = selling - purchase;
     const double ratio = numberOr(form.ratio, 1);
     if (form.unitType == UnitType::dual && ratio > 1)

@@ -52,6 +52,7 @@ struct ProductFormValues {
 
 // The profit line under the prices: both prices above 0.
 struct ProductMargin {
+    // The profit as a share of the selling price, as "Profit Margin" says; not the mark-up on cost.
     double percent = 0;
     double perUnit = 0;
     // The retail of one purchase unit, in dual units with a ratio above 1.

@@ -8,8 +8,8 @@ ProductProfit ProductProfit::of(const ProductModel& product, const QHash<QString
 {
     ProductProfit p;
     p.unitProfit = product.sellingPrice - product.purchasePrice;
-    if (product.purchasePrice.isPositive())
-        p.marginPercent = double(p.unitProfit.paisas()) / double(product.purchasePrice.paisas()) * 100.0;
+    if (product.purchasePrice.isPositive() && product.sellingPrice.isPositive())
+        p.marginPercent = double(p.unitProfit.paisas()) / double(product.sellingPrice.paisas()) * 100.0;
     p.stockProfit = p.unitProfit.times(product.stockQuantity);
     const ProductSale sale = sold.value(product.id);
     p.soldQuantity = sale.quantity;

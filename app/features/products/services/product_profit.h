@@ -1,6 +1,6 @@
 #pragma once
 // The profit figures of the stock book's profit tab: per product the profit of one unit, its
-// margin on the purchase price, what it sold on bills and the profit held in stock.
+// margin on its price, what it sold on bills and the profit held in stock.
 #include "core/utils/money.h"
 #include "features/products/data/product_sales_rows.h"
 #include "features/products/models/product_model.h"
@@ -13,7 +13,8 @@ namespace tv {
 
 struct ProductProfit {
     Money unitProfit{};
-    // Unit profit as a percentage of the purchase price; 0 without a purchase price.
+    // Unit profit as a percentage of the selling price (the margin, not the mark-up on cost);
+    // 0 without a purchase or a selling price.
     double marginPercent = 0;
     Money stockProfit{};
     // Sold on bills, net of returns, and what it was sold for.

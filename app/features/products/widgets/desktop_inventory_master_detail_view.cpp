@@ -153,8 +153,13 @@ QWidget* DesktopInventoryMasterDetailView::buildListPane()
     m_value = textLabel(QString(), "bodyLarge", valueCard);
     m_value->setStyleSheet(QStringLiteral("font-weight: bold; background: transparent;"));
     m_value->setObjectName("stockDeskValue");
+    // The figure is stock times the selling price, and says so: a shop reads a value as its cost otherwise.
+    m_valueBasis = textLabel(translate(QStringLiteral("at selling price")), "bodySmall", valueCard);
+    m_valueBasis->setObjectName("stockDeskValueBasis");
+    m_valueBasis->setWordWrap(true);
     valueColumn->addWidget(m_valueTitle);
     valueColumn->addWidget(m_value);
+    valueColumn->addWidget(m_valueBasis);
     QFrame* healthCard = card("stockDeskHealthCard", pane);
     auto* healthColumn = new QVBoxLayout(healthCard);
     healthColumn->setContentsMargins(10, 8, 10, 8);

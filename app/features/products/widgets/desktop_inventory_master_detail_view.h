@@ -94,6 +94,7 @@ private:
 
     QLabel* m_valueTitle = nullptr;
     QLabel* m_value = nullptr;
+    QLabel* m_valueBasis = nullptr;
     QLabel* m_healthTitle = nullptr;
     QLabel* m_health = nullptr;
     QLineEdit* m_listSearch = nullptr;

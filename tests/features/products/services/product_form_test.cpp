@@ -243,12 +243,15 @@ TEST(ProductFormTest, TheMarginLineFollowsThePrices)
         double perUnit;
         std::optional<double> packRetail;
     };
+    // The margin is the profit's share of the price: 25 on a price of 125 is 20%, never the 25%
+    // mark-up on the cost.
+    const double onPrice120 = 20.0 / 120 * 100;
     const Case cases[] = {
-        {"125", "100", UnitType::single, "1", 25.0, 25, std::nullopt},
-        {"90", "100", UnitType::single, "1", -10.0, -10, std::nullopt},
-        {"120", "100", UnitType::dual, "24", 20.0, 20, 2880},
-        {"120", "100", UnitType::dual, "", 20.0, 20, std::nullopt},
-        {"120", "100", UnitType::single, "24", 20.0, 20, std::nullopt},
+        {"125", "100", UnitType::single, "1", 20.0, 25, std::nullopt},
+        {"90", "100", UnitType::single, "1", -10.0 / 90 * 100, -10, std::nullopt},
+        {"120", "100", UnitType::dual, "24", onPrice120, 20, 2880},
+        {"120", "100", UnitType::dual, "", onPrice120, 20, std::nullopt},
+        {"120", "100", UnitType::single, "24", onPrice120, 20, std::nullopt},
         {"120", "", UnitType::single, "1", std::nullopt, 0, std::nullopt},
         {"", "100", UnitType::single, "1", std::nullopt, 0, std::nullopt},
     };

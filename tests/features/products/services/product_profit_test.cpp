@@ -36,12 +36,14 @@ TEST(ProductProfitTest, FiguresPerProduct)
         qint64 soldAmount;
     };
     const Case cases[] = {
-        {"earning, sold less a return", product("rice", "Basmati Rice", 25000, 20000, 4), 5000, 25.0, 20000, 14, 350000},
-        {"fractional sale and profit", product("sugar", "Sugar", 16275, 15000, 2), 1275, 8.5, 2550, 2.5, 40690},
-        {"never sold", product("ghee", "Ghee", 50000, 40000, 1), 10000, 25.0, 10000, 0, 0},
-        {"sold at a loss", product("oil", "Oil", 15000, 20000, 4), -5000, -25.0, -20000, 0, 0},
+        // The margin is the profit's share of the price: 50 on 250 is 20%, not the 25% mark-up.
+        {"earning, sold less a return", product("rice", "Basmati Rice", 25000, 20000, 4), 5000, 20.0, 20000, 14, 350000},
+        {"fractional sale and profit", product("sugar", "Sugar", 16275, 15000, 2), 1275, 1275.0 / 16275 * 100, 2550, 2.5, 40690},
+        {"never sold", product("ghee", "Ghee", 50000, 40000, 1), 10000, 20.0, 10000, 0, 0},
+        {"sold at a loss", product("oil", "Oil", 15000, 20000, 4), -5000, -5000.0 / 15000 * 100, -20000, 0, 0},
         {"no purchase price", product("bag", "Bag", 3000, 0, 2), 3000, 0.0, 6000, 0, 0},
-        {"stock below zero", product("tea", "Tea", 25000, 20000, -3), 5000, 25.0, -15000, 0, 0},
+        {"given away", product("gift", "Gift", 0, 2000, 1), -2000, 0.0, -2000, 0, 0},
+        {"stock below zero", product("tea", "Tea", 25000, 20000, -3), 5000, 20.0, -15000, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

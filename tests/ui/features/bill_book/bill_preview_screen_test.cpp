@@ -587,6 +587,35 @@ TEST_F(BillPreviewScreenTest, TheReceiptShowsTheRowsOfHowTheBillWasPaid)
     }
 }
 
+// The payment's wording is read whole on every paper: a long one wraps under itself.
+TEST_F(BillPreviewScreenTest, ThePaymentLineIsNeverCutShort)
+{
+    ReceiptDocumentData d;
+    d.billNo = QStringLiteral("INV-12346");
+    d.storeName = QStringLiteral("Raza Traders");
+    d.items = {{QStringLiteral("Chai"), 2, Money::fromRupees(300)}};
+    d.subtotal = d.netTotal = Money::fromRupees(600);
+    d.paidAmount = Money::fromRupees(200);
+    d.balanceDue = Money::fromRupees(400);
+    BillPreviewReceipt receipt;
+    for (const char* method : {"Partial Payment", "Partial Payment (Meezan Bank)"}) {
+        for (const double paperMm : {58.0, 80.0, 112.0}) {
+            SCOPED_TRACE(std::string(method) + " on " + std::to_string(int(paperMm)) + " mm");
+            PrinterStudioSettingsModel profile;
+            profile.paperWidthMm = paperMm;
+            d.paymentMethod = QString::fromLatin1(method);
+            receipt.setReceipt(d, profile);
+            receipt.resize(BillPreviewReceipt::sheetWidthFor(paperMm), receipt.heightAt(BillPreviewReceipt::sheetWidthFor(paperMm)));
+            bool whole = false;
+            for (const QString& painted : receipt.paintedTexts()) {
+                EXPECT_FALSE(painted.contains(QChar(0x2026))) << painted.toStdString();
+                whole = whole || QString(painted).replace(u'\n', u' ') == QLatin1String(method);
+            }
+            EXPECT_TRUE(whole) << receipt.paintedTexts().join(QStringLiteral(" / ")).toStdString();
+        }
+    }
+}
+
 TEST_F(BillPreviewScreenTest, TheProfileDecidesWhatTheStripShows)
 {
     ReceiptDocumentData d;
@@ -806,13 +835,49 @@ TEST_F(BillPreviewScreenTest, ThePanelSummarisesTheProfile)
         auto* b = find<QToolButton>(s.name);
         ASSERT_NE(b, nullptr) << s.name;
         EXPECT_EQ(b->toolTip(), QString::fromLatin1(s.tip));
-        EXPECT_EQ(b->size(), QSize(52, 52));
+        EXPECT_EQ(b->height(), 52);
+        EXPECT_GE(b->width(), 52);
     }
     EXPECT_EQ(screen->panel()->doneButton()->text(), QStringLiteral("DONE"));
     screen->panel()->setSaving(true);
     EXPECT_EQ(screen->panel()->doneButton()->text(), QStringLiteral("SAVING..."));
     EXPECT_FALSE(screen->panel()->doneButton()->isEnabled());
     EXPECT_FALSE(screen->panel()->newBillButton()->isEnabled());
+}
+
+// The four actions say their words beside their icons where the panel has room; a phone-wide
+// window shows the icons alone, and every action still names itself to a tooltip and a reader.
+TEST_F(BillPreviewScreenTest, TheActionsSayTheirWordsWhereThereIsRoom)
+{
+    const struct {
+        const char* name;
+        const char* word;
+        const char* tip;
+    } actions[] = {{"billEditAction", "Edit", "Edit Bill"},
+                   {"billWhatsAppAction", "WhatsApp", "Share on WhatsApp"},
+                   {"billDownloadAction", "Save PDF", "Download Bill"},
+                   {"billPrintAction", "Print", "Print Receipt"}};
+    for (const int width : {1366, 1024, 400}) {
+        SCOPED_TRACE(width);
+        open(newBill(QStringLiteral("INV-7802")), width);
+        const bool worded = width >= 1024;
+        QRect row;
+        for (const auto& a : actions) {
+            auto* b = find<QToolButton>(a.name);
+            ASSERT_NE(b, nullptr) << a.name;
+            EXPECT_EQ(b->toolTip(), QString::fromLatin1(a.tip)) << a.name;
+            EXPECT_EQ(b->accessibleName(), QString::fromLatin1(a.tip)) << a.name;
+            EXPECT_EQ(b->text(), QString::fromLatin1(a.word)) << a.name;
+            EXPECT_EQ(b->toolButtonStyle(), worded ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly) << a.name;
+            if (worded) {
+                EXPECT_GE(b->width(), b->sizeHint().width()) << a.name << ": the word is not cut";
+            }
+            const QRect at(b->mapTo(screen, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(screen->rect().contains(at)) << a.name << " lies inside the window";
+            EXPECT_FALSE(row.intersects(at)) << a.name << " overlaps the action before it";
+            row = at;
+        }
+    }
 }
 
 TEST_F(BillPreviewScreenTest, ThePrinterChoiceIsRememberedAndQuickPrintGoesStraightToIt)

@@ -32,6 +32,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtTest/QTest>
 
 namespace tv {
 namespace {
@@ -320,10 +321,11 @@ TEST_F(AddInventoryScreenTest, TheMarginLineTellsTheProfitPerUnitAndPerPack)
         const char* pack; // empty: none
     };
     const Case cases[] = {
-        {"125", "100", false, "1", "Profit Margin: 25.0% (Rs. 25.00 / Pcs)", false, ""},
-        {"120", "100", false, "1", "Profit Margin: 20.0% (Rs. 20.00 / Pcs)", false, ""},
-        {"90", "100", false, "1", "Profit Margin: -10.0% (Rs. -10.00 / Pcs)", true, ""},
-        {"120", "100", true, "24", "Profit Margin: 20.0% (Rs. 20.00 / Pcs)", false, "1 Carton Retail: 2880"},
+        // The margin is the profit's share of the price: 25 on 125 is 20%, not the 25% mark-up.
+        {"125", "100", false, "1", "Profit Margin: 20.0% (Rs. 25.00 / Pcs)", false, ""},
+        {"120", "100", false, "1", "Profit Margin: 16.7% (Rs. 20.00 / Pcs)", false, ""},
+        {"90", "100", false, "1", "Profit Margin: -11.1% (Rs. -10.00 / Pcs)", true, ""},
+        {"120", "100", true, "24", "Profit Margin: 16.7% (Rs. 20.00 / Pcs)", false, "1 Carton Retail: 2880"},
         {"120", "", false, "1", "", false, ""},
     };
     ASSERT_TRUE(test::run(itemAttributesProvider().addAttribute(AttributeType::unit, QStringLiteral("Carton"), std::nullopt)));
@@ -349,6 +351,45 @@ TEST_F(AddInventoryScreenTest, TheMarginLineTellsTheProfitPerUnitAndPerPack)
             EXPECT_EQ(s.packRetailLine()->text(), c.pack);
         }
     }
+}
+
+// The margin box shows once both prices are in; the fields below it stay where the pointer left them.
+TEST_F(AddInventoryScreenTest, TypingAPriceMovesNoFieldBelowIt)
+{
+    for (const int width : {1366, 400}) {
+        SCOPED_TRACE(width);
+        AddInventoryScreen& s = open(std::nullopt, {}, width);
+        const auto placeOf = [&s](const char* name) { return s.field(name)->mapTo(&s, QPoint(0, 0)); };
+        const char* below[] = {"addInventoryStock", "addInventoryLowStock", "addInventoryBatch"};
+        QList<QPoint> before;
+        for (const char* name : below)
+            before << placeOf(name);
+        type("addInventoryPurchasePrice", "100");
+        type("addInventorySellingPrice", "125");
+        test::settle();
+        ASSERT_TRUE(s.marginLine()->isVisibleTo(&s));
+        for (int i = 0; i < int(std::size(below)); ++i)
+            EXPECT_EQ(placeOf(below[i]), before[i]) << below[i];
+        type("addInventorySellingPrice", "");
+        test::settle();
+        ASSERT_FALSE(s.marginLine()->isVisibleTo(&s));
+        for (int i = 0; i < int(std::size(below)); ++i)
+            EXPECT_EQ(placeOf(below[i]), before[i]) << below[i] << " after the price was cleared";
+    }
+}
+
+// A new product takes its name first; an edit does not pull the focus to the name.
+TEST_F(AddInventoryScreenTest, ANewProductOpensWithTheNameFocused)
+{
+    AddInventoryScreen& fresh = open();
+    QLineEdit* name = fresh.field("addInventoryName")->lineEdit();
+    EXPECT_EQ(fresh.focusWidget(), name);
+    QTest::keyClicks(name, "Lux Soap");
+    EXPECT_EQ(fresh.field("addInventoryName")->text(), "Lux Soap");
+
+    const ProductModel soap = add("Surf Excel", 3);
+    AddInventoryScreen& edited = open(soap);
+    EXPECT_NE(edited.focusWidget(), edited.field("addInventoryName")->lineEdit());
 }
 
 TEST_F(AddInventoryScreenTest, TheBundleDialogOffersOtherProductsThatAreNoBundles)

@@ -662,11 +662,12 @@ TEST_F(ProductProfitTabTest, EachProductShowsItsProfitAndTheTotalCountsEarnersOn
         const char* buy;
         const char* stock;
     } cases[] = {
-        {"Basmati Rice", "25.0% margin", false, " 50", "250", "200", " 200"},
-        {"Cooking Oil", "-25.0% margin", true, " -50", "150", "200", " -200"},
+        // The margin is the profit's share of the price (50 on 250), never the mark-up on cost.
+        {"Basmati Rice", "20.0% margin", false, " 50", "250", "200", " 200"},
+        {"Cooking Oil", "-33.3% margin", true, " -50", "150", "200", " -200"},
         {"Shopping Bag", "0.0% margin", false, " 30", "30", "0", " 60"},
-        {"Desi Ghee", "25.0% margin", false, " 50", "250", "200", " -150"},
-        {"Sugar", "8.5% margin", false, " 12", "162", "150", " 12"},
+        {"Desi Ghee", "20.0% margin", false, " 50", "250", "200", " -150"},
+        {"Sugar", "7.8% margin", false, " 12", "162", "150", " 12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -799,7 +800,7 @@ TEST_F(ProductProfitTabTest, InUrduTheTabSpeaksUrdu)
     const std::optional<ProfitCardText> card = profitCard(tab, QStringLiteral("Basmati Rice"));
     ASSERT_TRUE(card.has_value());
     EXPECT_EQ(card->sold, "0 آئٹمز فروخت ہوئے");
-    EXPECT_EQ(card->margin, "25.0% منافع");
+    EXPECT_EQ(card->margin, "20.0% منافع");
 }
 
 TEST_F(ProductProfitTabTest, PicturesShowTheProfitTabWhole)

@@ -130,6 +130,10 @@ TEST_F(DesktopStockViewTest, ShowsTheFiguresTheListAndTheFirstProductsHistory)
     open();
     DesktopInventoryMasterDetailView& v = desk();
     EXPECT_EQ(shown("stockDeskValue"), "Rs. 11,250") << "selling price × stock over every product";
+    QLabel* basis = desk().findChild<QLabel*>("stockDeskValueBasis");
+    ASSERT_TRUE(basis) << "the card names the price its value counts at";
+    EXPECT_EQ(basis->text(), "at selling price");
+    EXPECT_TRUE(basis->isVisibleTo(&desk()));
     EXPECT_EQ(shown("stockDeskHealthTitle"), "Low Stock Alerts");
     EXPECT_EQ(shown("stockDeskHealth"), "1 Items Low") << "the service is no low-stock alert";
     EXPECT_EQ(v.tabChips()[1]->text(), "Low Stock (1)");
