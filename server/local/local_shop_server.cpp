@@ -93,8 +93,10 @@ bool LocalShopServer::start(QString* error)
     if (!(bringUpCluster(error) && prepareDatabase(error)))
         return false;
     if (!startBackend(m_port, error)) {
-        if (m_portTaken)
+        if (m_portTaken) {
             scheduleRestart(*error);
+            m_clusterWatch.start(kClusterWatch);
+        }
         return false;
     }
     if (!kept && !keepPort(portFile(), m_port, error))
