@@ -70,7 +70,7 @@ PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(
     }
     column->addWidget(m_pin);
     column->addWidget(textLabel(translate(QStringLiteral("Only when the owner's PIN screen names a shop server: its address and key.")), "bodySmall", form));
-    m_server = new LabeledField({.label = translate(QStringLiteral("Shop Server Address")), .hint = QStringLiteral("https://192.168.1.10:54321")}, form);
+    m_server = new LabeledField({.label = translate(QStringLiteral("Shop Server Address"))}, form);
     m_server->setObjectName("shopServerField");
     column->addWidget(m_server);
     m_serverKey = new LabeledField({.label = translate(QStringLiteral("Shop Server Key")), .submitOnEnter = true}, form);
