@@ -63,14 +63,18 @@ int main(int argc, char** argv)
     QObject::connect(&server, &tvb::LocalShopServer::said, &app,
                      [](const QString& line) { std::fprintf(stderr, "talvoro-launch: %s\n", qPrintable(line)); });
     QString error;
-    if (!server.start(&error)) {
+    if (server.start(&error)) {
+        std::fprintf(stderr,
+                     "talvoro-launch: shop server at %s; sign-in codes appear in this terminal.\n"
+                     "talvoro-launch: scripts/run --offline works without it; the README says how counters share one server.\n",
+                     qPrintable(server.url()));
+    } else if (server.waitingForPort()) {
+        // Its counters know it at that address: the window opens and says so until the port is free.
+        std::fprintf(stderr, "talvoro-launch: the shop server starts at %s as soon as that program lets the port go\n", qPrintable(server.url()));
+    } else {
         std::fprintf(stderr, "talvoro-launch: %s\n", qPrintable(error));
         return 1;
     }
-    std::fprintf(stderr,
-                 "talvoro-launch: shop server at %s; sign-in codes appear in this terminal.\n"
-                 "talvoro-launch: scripts/run --offline works without it; the README says how counters share one server.\n",
-                 qPrintable(server.url()));
 
     QProcess application;
     application.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -1,5 +1,7 @@
 #include "local_shop_server.h"
 
+#include "kept_port.h"
+
 #include "core/platform/home_paths.h"
 #include "pg/pg_connection.h"
 #include "secret_file.h"
@@ -54,6 +56,11 @@ QString LocalShopServer::clusterOptions() const
         .arg(kSocketPort);
 }
 
+QString LocalShopServer::addressOf(int port)
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
 QString LocalShopServer::conninfo(const QString& user) const
 {
     return m_cluster.conninfo(kSocketPort, kDatabase, user);
@@ -78,7 +85,23 @@ bool LocalShopServer::start(QString* error)
     // Left by a launcher that was killed while it restarted the server.
     QFile::remove(m_restartFile);
     stopStaleBackend();
-    if (!(bringUpCluster(error) && prepareDatabase(error) && startBackend(0, error) && waitForHealth(error)))
+    // The first start takes any free port and keeps it; every later one asks for that port, and
+    // a port another program holds is said and tried again rather than traded for another.
+    m_port = readKeptPort(portFile());
+    m_url = m_port ? addressOf(m_port) : QString();
+    const bool kept = m_port != 0;
+    if (!(bringUpCluster(error) && prepareDatabase(error)))
+        return false;
+    if (!startBackend(m_port, error)) {
+        if (m_portTaken) {
+            scheduleRestart(*error);
+            m_clusterWatch.start(kClusterWatch);
+        }
+        return false;
+    }
+    if (!kept && !keepPort(portFile(), m_port, error))
+        return false;
+    if (!waitForHealth(error))
         return false;
     m_upSince.start();
     m_clusterWatch.start(kClusterWatch);
@@ -180,6 +203,7 @@ bool LocalShopServer::startBackend(int port, QString* error)
     m_backend->setProcessEnvironment(env);
     // It ends with this process, however this process ends.
     m_backend->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_portTaken = false;
     m_backend->start(m_backendProgram, {"--listen", "127.0.0.1", "--port", QString::number(port), "--db", conninfo(kServerRole),
                                         "--data-dir", m_folder + QStringLiteral("/backend-data")});
     if (!m_backend->waitForStarted(10000)) {
@@ -199,13 +223,20 @@ bool LocalShopServer::startBackend(int port, QString* error)
     const qsizetype colon = line.lastIndexOf(':');
     const int listening = colon > 0 ? line.mid(colon + 1).trimmed().toInt() : 0;
     if (listening <= 0 || (port != 0 && listening != port)) {
+        if (port != 0 && m_backend->state() == QProcess::NotRunning && portHeldElsewhere(port)) {
+            m_portTaken = true;
+            *error = QStringLiteral("port %1 of this PC, where the counters find the shop server (%2), is taken by another program")
+                         .arg(port)
+                         .arg(addressOf(port));
+            return false;
+        }
         QFile log(logFile());
         log.open(QIODevice::ReadOnly);
         *error = QStringLiteral("talvoro-backend did not start; the end of %1:\n%2").arg(logFile(), QString::fromLocal8Bit(log.readAll().right(2000)));
         return false;
     }
     m_port = listening;
-    m_url = QStringLiteral("http://127.0.0.1:%1").arg(listening);
+    m_url = addressOf(listening);
     connect(m_backend.get(), &QProcess::readyReadStandardOutput, this, &LocalShopServer::relayConsole);
     connect(m_backend.get(), &QProcess::finished, this, &LocalShopServer::onBackendEnded);
     relayConsole();
@@ -311,7 +342,8 @@ void LocalShopServer::scheduleRestart(const QString& why)
     QSaveFile note(m_restartFile);
     if (note.open(QIODevice::WriteOnly)) {
         note.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        note.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' + m_url.toUtf8() + '\n');
+        note.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' + m_url.toUtf8() + '\n'
+                   + (m_portTaken ? QByteArray(tv::paths::kShopServerPortTaken) + '\n' : QByteArray()));
         note.commit();
     }
     say(QStringLiteral("%1; restarting the shop server at %2 in %3 s").arg(why, m_url).arg(wait.count()));

@@ -4,7 +4,8 @@
 // first start makes the cluster, the schema and the keys; later starts reuse them, and a cluster
 // that a crash left running (or left a stale lock of) is taken over or started afresh. Once up,
 // a backend or cluster that dies is started again on the same address after a growing wait, and
-// a file in the folder says so meanwhile, for the application's window.
+// a file in the folder says so meanwhile, for the application's window. Its port is chosen at the
+// first start and kept in the folder, so counters find it at the same address every time.
 #include "pg_cluster.h"
 #include "restart_backoff.h"
 
@@ -29,8 +30,11 @@ public:
 
     enum class ClusterStart { Created, Started, Reused, Recovered };
 
-    // Brings up the cluster, the schema and the backend, and waits until /health answers.
+    // Brings up the cluster, the schema and the backend, and waits until /health answers. When
+    // another program holds the kept port, it fails saying so and keeps trying that port
+    // (waitingForPort()), with the restart note in the folder meanwhile.
     bool start(QString* error);
+    bool waitingForPort() const { return m_portTaken; }
     void stop();
 
     QString url() const { return m_url; }
@@ -38,6 +42,7 @@ public:
     ClusterStart clusterStart() const { return m_clusterStart; }
     QString folder() const { return m_folder; }
     QString logFile() const { return m_folder + QStringLiteral("/backend.log"); }
+    QString portFile() const { return m_folder + QStringLiteral("/port"); }
     const PgCluster& cluster() const { return m_cluster; }
 
 signals:
@@ -48,12 +53,13 @@ private:
     bool bringUpCluster(QString* error);
     bool clusterAnswers() const;
     bool prepareDatabase(QString* error);
-    // port 0: any free one; a restart asks for the one the application already talks to.
+    // port 0: any free one; otherwise the kept one, which the application talks to.
     bool startBackend(int port, QString* error);
     bool waitForHealth(QString* error);
     void stopStaleBackend();
     QString clusterOptions() const;
     QString conninfo(const QString& user) const;
+    static QString addressOf(int port);
     void relayConsole();
     void say(const QString& line);
 
@@ -76,6 +82,7 @@ private:
     bool m_clusterUp = false;
     QString m_restartFile;
     int m_port = 0;
+    bool m_portTaken = false;
     bool m_stopping = false;
     bool m_restarting = false;
     RestartBackoff m_backoff;

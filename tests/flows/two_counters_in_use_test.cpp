@@ -11,6 +11,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -278,6 +279,63 @@ TEST_F(TwoCountersInUseTest, TwoCountersOfOneShopShareTheirEntriesThroughTheShop
     ASSERT_NO_FATAL_FAILURE(openCustomers(*counter2));
     ASSERT_TRUE(DrivenCounter::waitFor([&] { return counter2->activate("deskPartyList", "Ali Raza").empty(); }));
     EXPECT_TRUE(balanceReads(*counter2, "400")) << counter2->text("deskBalanceAmount").toStdString();
+}
+
+// A second counter with no server of its own set up learns the shop server from the owner's PIN
+// screen, keeps it, and stays with it across a restart of the shop server: same address, and its
+// entries go on reaching the owner without being pointed anywhere again.
+TEST_F(TwoCountersInUseTest, ASecondCounterPairedByTheShownAddressStaysConnectedAcrossAShopServerRestart)
+{
+    owner = startCounter("owner-pc");
+    ASSERT_NO_FATAL_FAILURE(signUpOwner());
+    const QString pin = pairingPin("Counter 2");
+    ASSERT_FALSE(pin.isEmpty()) << owner->texts("pairNewDeviceSheet").join(" | ").toStdString();
+    const QString url = server->url();
+    EXPECT_EQ(owner->text("shopServerStep"), "Counters connect to " + url + " with the key " + server->publishableKey());
+    ASSERT_EQ(owner->clickText("Done"), "");
+    ASSERT_EQ(owner->clickWhenReady("closeButton"), "");
+
+    counter2 = std::make_unique<DrivenCounter>(DrivenCounter::Options{shop->path() + "/counter-2", QString(), QString()});
+    QString why;
+    ASSERT_TRUE(counter2->start(&why)) << why.toStdString();
+    ASSERT_TRUE(counter2->appears("skipButton") || counter2->reach("/login"));
+    if (counter2->exists("skipButton")) {
+        ASSERT_EQ(counter2->click("skipButton"), "");
+    }
+    ASSERT_TRUE(counter2->reach("/login"));
+    ASSERT_EQ(counter2->clickWhenReady("pairDeviceButton"), "");
+    ASSERT_TRUE(counter2->appears("pairDeviceSheet"));
+    ASSERT_EQ(counter2->type("ownerMobileField", "0" + mobile), "");
+    ASSERT_EQ(counter2->type("pairingPinField", pin), "");
+    ASSERT_EQ(counter2->type("shopServerField", url), "");
+    ASSERT_EQ(counter2->type("shopServerKeyField", server->publishableKey()), "");
+    ASSERT_EQ(counter2->clickWhenReady("pairNowButton"), "");
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return !counter2->exists("pairDeviceSheet") && counter2->location() != "/login"; }))
+        << counter2->texts("pairDeviceSheet").join(" | ").toStdString();
+    const QSettings kept(shop->path() + "/counter-2/settings.ini", QSettings::IniFormat);
+    EXPECT_EQ(kept.value("backend/url").toString(), url) << "its next start finds the shop server";
+    EXPECT_EQ(kept.value("backend/key").toString(), server->publishableKey());
+
+    ASSERT_NO_FATAL_FAILURE(openCustomers(*owner));
+    ASSERT_EQ(owner->clickText("+ ADD CUSTOMER"), "");
+    ASSERT_TRUE(owner->appears("formName"));
+    ASSERT_EQ(owner->type("formName", "Ali Raza"), "");
+    ASSERT_EQ(owner->type("formPhone", "03001234567"), "");
+    ASSERT_EQ(owner->clickWhenReady("formSave"), "");
+    ASSERT_TRUE(owner->reach("/customers"));
+    ASSERT_NO_FATAL_FAILURE(recordEntry(*owner, "Ali Raza", "deskYouGave", "500"));
+    ASSERT_NO_FATAL_FAILURE(openCustomers(*counter2));
+    EXPECT_TRUE(counter2->shows("Ali Raza")) << "the owner's customer never reached counter 2";
+
+    // The owner's PC starts its shop server again: it answers where it did.
+    server->stop();
+    ASSERT_TRUE(server->start(&why)) << why.toStdString();
+    EXPECT_EQ(server->url(), url);
+
+    ASSERT_NO_FATAL_FAILURE(recordEntry(*counter2, "Ali Raza", "deskYouGot", "200"));
+    EXPECT_TRUE(balanceReads(*owner, "300")) << "counter 2's payment never reached the owner: " << owner->text("deskBalanceAmount").toStdString();
+    ASSERT_NO_FATAL_FAILURE(recordEntry(*owner, "Ali Raza", "deskYouGave", "100"));
+    EXPECT_TRUE(balanceReads(*counter2, "400")) << "the owner's entry never reached counter 2: " << counter2->text("deskBalanceAmount").toStdString();
 }
 
 } // namespace

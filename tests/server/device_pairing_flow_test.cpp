@@ -17,7 +17,9 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QSettings>
 #include <QtCore/QUuid>
 
 namespace tv {
@@ -141,6 +143,50 @@ TEST_F(DevicePairingFlowTest, APairedCounterWorksWithItsOwnCredentialWithinItsLe
     EXPECT_EQ(customersSeen(counter, second), 0);
 
     EXPECT_FALSE(pair(newPc("third"), mobile, *pin).value("success").toBool()) << "a PIN pairs one device";
+}
+
+TEST_F(DevicePairingFlowTest, ACounterPairedByACodeThatNamesTheShopServerMovesThereAndKeepsIt)
+{
+    const auto pin = issuePin("staff", 2);
+    ASSERT_TRUE(pin.has_value());
+    // The counter runs against a shop server of its own, which is no longer there.
+    AppContext& counter = newPc("second-pc");
+    const QString own = "http://127.0.0.1:9";
+    test::run(counter.service<BackendClient>().initialize(BuildSettings{own, "its-own-key"}));
+    auto& devices = counter.service<DeviceSessionService>();
+    const QString settings = counter.home() + "/settings.ini";
+    const auto kept = [&settings] { return QSettings(settings, QSettings::IniFormat).value("backend/url").toString(); };
+
+    struct Case {
+        const char* name;
+        QString url;
+        QString key;
+        QString pin;
+        const char* message; // the refusal's start
+    } const refused[] = {
+        {"plain HTTP on the network", "http://192.168.1.5:54321", test::BackendHarness::publishableKey(), *pin, "http://192.168.1.5:54321 is plain HTTP off this PC"},
+        {"no key", harness->baseUrl(), "", *pin, "The shop server's key is missing."},
+        {"a wrong PIN", harness->baseUrl(), test::BackendHarness::publishableKey(), *pin == "0000" ? "0001" : "0000", "Invalid 4-digit PIN"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        counter.makeCurrent();
+        const QVariantMap answer = test::run(devices.connectSubDeviceAt(c.url, c.key, mobile, c.pin));
+        EXPECT_FALSE(answer.value("success").toBool());
+        EXPECT_TRUE(answer.value("message").toString().startsWith(c.message)) << answer.value("message").toString().toStdString();
+        EXPECT_EQ(counter.service<BackendClient>().baseUrl(), own) << "a failed pairing leaves the server it had";
+        EXPECT_EQ(counter.service<BackendClient>().settings().backendKey, "its-own-key");
+        EXPECT_EQ(kept(), "");
+    }
+
+    counter.makeCurrent();
+    const QVariantMap paired = test::run(devices.connectSubDeviceAt(harness->baseUrl(), test::BackendHarness::publishableKey(), mobile, *pin));
+    ASSERT_TRUE(paired.value("success").toBool()) << paired.value("message").toString().toStdString();
+    EXPECT_EQ(counter.service<BackendClient>().baseUrl(), harness->baseUrl());
+    EXPECT_EQ(kept(), harness->baseUrl()) << "the next start finds it";
+    EXPECT_EQ(QSettings(settings, QSettings::IniFormat).value("backend/key").toString(), test::BackendHarness::publishableKey());
+    EXPECT_EQ(QFile::permissions(settings) & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(addCustomer(counter, business), 201) << "it works at the shop server now";
 }
 
 TEST_F(DevicePairingFlowTest, AViewOnlyCounterCannotWrite)

@@ -25,6 +25,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QSaveFile>
 #include <QtNetwork/QTcpServer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -179,6 +180,42 @@ TEST_F(ShellTest, WhileTheShopServerIsStartedAgainEveryPageSaysSo)
 
     QFile::remove(note);
     ASSERT_TRUE(test::waitUntil([bar] { return bar->isHidden(); })) << "the launcher gave up its note";
+}
+
+TEST_F(ShellTest, WhileAnotherProgramHoldsTheShopServersPortEveryPageSaysWhy)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    test::run(BackendClient::instance().initialize({url, QStringLiteral("pk-test")}));
+    ASSERT_TRUE(QDir().mkpath(home() + "/server"));
+    test::run(ConnectivityService::instance().initialize());
+    auto& app = makeRoot();
+    auto* bar = app.findChild<QWidget*>("shopServerBar");
+    auto* text = app.findChild<QLabel*>("shopServerText");
+    ASSERT_TRUE(bar && text);
+    const QString note = home() + "/server/restarting";
+    const auto writeNote = [&](const QByteArray& why) {
+        QSaveFile f(note);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n" + url.toUtf8() + "\n" + why);
+        ASSERT_TRUE(f.commit());
+    };
+    const QString taken = "Another program on this PC holds the shop server's port";
+
+    writeNote("port-taken\n");
+    ASSERT_TRUE(test::waitUntil([bar] { return !bar->isHidden(); }));
+    EXPECT_TRUE(text->text().startsWith(taken)) << text->text().toStdString();
+    routerProvider().go("/inventory");
+    test::expectSoundLayout("shop_server_port_taken", app);
+
+    // The port is free again, and the server is being started there.
+    writeNote({});
+    ASSERT_TRUE(test::waitUntil([text] { return text->text().startsWith("The shop server on this PC stopped"); })) << text->text().toStdString();
+    EXPECT_FALSE(bar->isHidden());
+    QFile::remove(note);
+    ASSERT_TRUE(test::waitUntil([bar] { return bar->isHidden(); }));
 }
 
 TEST_F(ShellTest, ADamagedDataFileOffersAFreshStartThatKeepsIt)

@@ -1,6 +1,10 @@
 #include "build_settings.h"
 
+#include "core/platform/home_paths.h"
+
 #include <QtCore/QSettings>
+#include <QtCore/QUrl>
+#include <QtNetwork/QHostAddress>
 
 namespace tv {
 
@@ -19,6 +23,38 @@ BuildSettings BuildSettings::load(const QString& home)
     s.backendUrl = pick("TALVORO_BACKEND_URL", file, QStringLiteral("backend/url")).trimmed();
     s.backendKey = pick("TALVORO_BACKEND_KEY", file, QStringLiteral("backend/key")).trimmed();
     return s;
+}
+
+bool BuildSettings::keep(const QString& home, QString* why) const
+{
+    const QString path = home + QStringLiteral("/settings.ini");
+    if (!paths::makeOwnerOnlyFile(path)) {
+        *why = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(QStringLiteral("backend/url"), backendUrl);
+    file.setValue(QStringLiteral("backend/key"), backendKey);
+    file.sync();
+    if (file.status() != QSettings::NoError) {
+        *why = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+QString shopServerAddressProblem(const QString& url)
+{
+    const QUrl u(url.trimmed(), QUrl::StrictMode);
+    const bool https = u.scheme() == QLatin1String("https");
+    if (!u.isValid() || u.host().isEmpty() || !(https || u.scheme() == QLatin1String("http")) || !u.userInfo().isEmpty()
+        || u.hasQuery() || u.hasFragment() || (!u.path().isEmpty() && u.path() != QLatin1String("/")))
+        return QStringLiteral("%1 is no shop server address").arg(url.trimmed());
+    const QHostAddress host(u.host());
+    const bool loopback = u.host() == QLatin1String("localhost") || (!host.isNull() && host.isLoopback());
+    if (!https && !loopback)
+        return QStringLiteral("%1 is plain HTTP off this PC; a shop server on the network is reached by https only").arg(url.trimmed());
+    return {};
 }
 
 namespace {

@@ -13,7 +13,15 @@ struct BuildSettings {
 
     // Environment first (TALVORO_BACKEND_URL, TALVORO_BACKEND_KEY), then the settings file.
     static BuildSettings load(const QString& home);
+    // Writes the address and key to the settings file (owner-only), so every later start uses
+    // them; false with the reason when it cannot be written.
+    bool keep(const QString& home, QString* why) const;
 };
+
+// Why a shop server address cannot be used by a counter; empty when it can. An absolute http or
+// https address with a host; plain http only on this PC's loopback, since on the network it
+// would carry passwords and sessions in the clear.
+QString shopServerAddressProblem(const QString& url);
 
 // The domain of the generated addresses that accounts signed up by mobile number carry; no mail
 // reaches them. TALVORO_ACCOUNT_DOMAIN, else "talvoro.app".

@@ -53,8 +53,9 @@ void ConnectivityService::watchShopServer()
     onShopServerFolder();
 }
 
-bool ConnectivityService::shopServerNoteNamesOurs() const
+bool ConnectivityService::shopServerNoteNamesOurs(bool* portTaken) const
 {
+    *portTaken = false;
     QFile note(paths::shopServerRestartFile(m_context.home()));
     if (!note.open(QIODevice::ReadOnly))
         return false;
@@ -62,15 +63,26 @@ bool ConnectivityService::shopServerNoteNamesOurs() const
     const QString url = QString::fromUtf8(note.readLine().trimmed());
     // A note a killed launcher left says nothing; nor one about another server.
     const bool alive = launcher > 0 && (::kill(launcher, 0) == 0 || errno == EPERM);
-    return alive && !url.isEmpty() && url == m_context.service<BackendClient>().baseUrl();
+    if (!alive || url.isEmpty() || url != m_context.service<BackendClient>().baseUrl())
+        return false;
+    *portTaken = note.readLine().trimmed() == paths::kShopServerPortTaken;
+    return true;
 }
 
 void ConnectivityService::onShopServerFolder()
 {
-    const bool restarting = shopServerNoteNamesOurs();
-    if (restarting == m_shopServerRestarting)
+    bool portTaken = false;
+    const bool restarting = shopServerNoteNamesOurs(&portTaken);
+    if (restarting == m_shopServerRestarting) {
+        if (restarting && portTaken != m_shopServerPortTaken) {
+            // The window says why in other words.
+            m_shopServerPortTaken = portTaken;
+            updateStatus(false);
+        }
         return;
+    }
     m_shopServerRestarting = restarting;
+    m_shopServerPortTaken = portTaken;
     // A probe still running answers for the server before this change.
     ++m_reports;
     if (restarting) {
@@ -151,7 +163,9 @@ QCoro::Task<> ConnectivityService::verifyInternetAccess()
     if (!self || report != m_reports)
         co_return;
     // A server that cannot be reached may be one the launcher is starting again.
-    m_shopServerRestarting = !failure.isEmpty() && shopServerNoteNamesOurs();
+    bool portTaken = false;
+    m_shopServerRestarting = !failure.isEmpty() && shopServerNoteNamesOurs(&portTaken);
+    m_shopServerPortTaken = m_shopServerRestarting && portTaken;
     // Any other failure came back from the backend itself, so it was reached.
     const bool reached = failure.isEmpty() || !meansOffline(failure);
     updateStatus(reached);

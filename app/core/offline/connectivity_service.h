@@ -34,6 +34,8 @@ public:
     bool isOnline() const { return m_online; }
     // The backend is this PC's shop server, and the launcher is starting it again after it died.
     bool shopServerRestarting() const { return m_shopServerRestarting; }
+    // Meanwhile: another program holds the port its counters know it by.
+    bool shopServerPortTaken() const { return m_shopServerPortTaken; }
     // Runs when the status turns from offline to online; a later call replaces it.
     void setOnReconnected(std::function<void()> callback) { m_onReconnected = std::move(callback); }
 
@@ -55,7 +57,7 @@ private:
     void updateStatus(bool online);
     void watchShopServer();
     void onShopServerFolder();
-    bool shopServerNoteNamesOurs() const;
+    bool shopServerNoteNamesOurs(bool* portTaken) const;
     void probeAgainLater();
 
     AppContext& m_context;
@@ -69,6 +71,7 @@ private:
     std::function<void()> m_onReconnected;
     QFileSystemWatcher* m_shopServer = nullptr;
     bool m_shopServerRestarting = false;
+    bool m_shopServerPortTaken = false;
 };
 
 } // namespace tv

@@ -24,7 +24,9 @@ TV_PLATFORM_EXPORT bool makeOwnerOnlyFile(const QString& path);
 
 // While the launcher starts a shop server on this PC again after it died, it keeps this file in
 // the server's folder: the launcher's process id on the first line, the server's address on the
-// second. The application says so in its window while it cannot reach that address.
+// second, and on a third line kShopServerPortTaken while another program holds the server's port.
+// The application says so in its window while it cannot reach that address.
 TV_PLATFORM_EXPORT QString shopServerRestartFile(const QString& home);
+inline constexpr char kShopServerPortTaken[] = "port-taken";
 
 } // namespace tv::paths

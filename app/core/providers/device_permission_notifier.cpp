@@ -230,12 +230,12 @@ void DevicePermissionNotifier::resetToOwnerDefault()
     setState(DevicePermissionState{});
 }
 
-QCoro::Task<QVariantMap> DevicePermissionNotifier::connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin)
+QCoro::Task<QVariantMap> DevicePermissionNotifier::connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin, QString serverUrl, QString serverKey)
 {
     QPointer self(this);
     m_pairing = true;
     try {
-        QVariantMap result = co_await DeviceSessionService::instance().connectSubDeviceWith4DigitPin(ownerMobile, pin);
+        QVariantMap result = co_await DeviceSessionService::instance().connectSubDeviceAt(serverUrl, serverKey, ownerMobile, pin);
         if (self && result.value(QStringLiteral("success")).toBool()) {
             co_await loadPermissions();
             if (self)

@@ -64,7 +64,9 @@ public:
     QCoro::Task<> refresh() { return loadPermissions(); }
     // Back to the owner's rights (level 4, role "owner"): after a reset of all data.
     void resetToOwnerDefault();
-    QCoro::Task<QVariantMap> connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin);
+    // serverUrl, serverKey: the shop server a pairing code named, which this counter moves to
+    // (empty: the one it has).
+    QCoro::Task<QVariantMap> connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin, QString serverUrl = {}, QString serverKey = {});
     QCoro::Task<QString> getOwnerMobileNumber();
     // Owner's device-management operations; each reloads the state as it says.
     // The new PIN, or none; reloads whatever the outcome.

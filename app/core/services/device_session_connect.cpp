@@ -6,6 +6,7 @@
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
+#include "core/config/build_settings.h"
 #include "core/offline/connectivity_service.h"
 #include "core/security/quarn_defense_controller.h"
 #include "core/security/quarn_input_guard.h"
@@ -62,6 +63,37 @@ QCoro::Task<> DeviceSessionService::abandonPairing(QString sessionId)
     const auto signedOut = co_await client.auth().signOut();
     if (!alive.gone() && !signedOut.ok())
         notice(QStringLiteral("Pairing step-back note: "), signedOut.errorText());
+}
+
+QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceAt(QString serverUrl, QString serverKey, QString ownerMobile, QString pin)
+{
+    const ContextAlive alive = ContextAlive::of(m_context);
+    auto& client = m_context.service<BackendClient>();
+    const BuildSettings before = client.settings();
+    const BuildSettings server{serverUrl.trimmed(), serverKey.trimmed()};
+    if (server.backendUrl.isEmpty() || (server.backendUrl == client.baseUrl() && server.backendKey == before.backendKey))
+        co_return co_await connectSubDeviceWith4DigitPin(ownerMobile, pin);
+    if (const QString problem = shopServerAddressProblem(server.backendUrl); !problem.isEmpty() || server.backendKey.isEmpty())
+        co_return refusal(problem.isEmpty() ? QStringLiteral("The shop server's key is missing.") : problem);
+    co_await client.initialize(server);
+    alive.check();
+    QVariantMap answer;
+    try {
+        answer = co_await connectSubDeviceWith4DigitPin(ownerMobile, pin);
+    } catch (...) {
+        answer = refusal(QStringLiteral("Connection failed: ") + error_hooks::currentExceptionText());
+    }
+    alive.check();
+    if (!answer.value(QStringLiteral("success")).toBool()) {
+        co_await client.initialize(before);
+        co_return answer;
+    }
+    QString why;
+    if (!server.keep(m_context.home(), &why)) {
+        notice(QStringLiteral("Pairing address note: "), why);
+        answer.insert(QStringLiteral("message"), QStringLiteral("Paired, but this PC could not keep the shop server's address (%1); pair again after the next start.").arg(why));
+    }
+    co_return answer;
 }
 
 QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin)

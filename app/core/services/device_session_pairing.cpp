@@ -4,6 +4,7 @@
 
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
+#include "core/config/build_settings.h"
 #include "core/services/business_service.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
@@ -144,7 +145,8 @@ QCoro::Task<> DeviceSessionService::pinProcedure(QString procedure, QString pin,
     }
 }
 
-QString DeviceSessionService::buildPairingQrData(const QString& mobile, const QString& pin, const QString& role, const QString& businessName)
+QString DeviceSessionService::buildPairingQrData(const QString& mobile, const QString& pin, const QString& role, const QString& businessName,
+                                                 const QString& serverUrl, const QString& serverKey)
 {
     const QString digits = digitsOf(mobile);
     QJsonObject o{{"app", "talvoro"}, {"type", "pair"}, {"mobile", digits.isEmpty() ? mobile.trimmed() : digits}, {"pin", pin.trimmed()}};
@@ -152,9 +154,13 @@ QString DeviceSessionService::buildPairingQrData(const QString& mobile, const QS
         o.insert(QStringLiteral("role"), role.trimmed());
     if (!businessName.trimmed().isEmpty())
         o.insert(QStringLiteral("biz"), businessName.trimmed());
+    if (!serverUrl.trimmed().isEmpty()) {
+        o.insert(QStringLiteral("url"), serverUrl.trimmed());
+        o.insert(QStringLiteral("key"), serverKey.trimmed());
+    }
     // Keys in the order written: QJsonObject sorts them, so the text is put together by hand.
     QStringList parts;
-    for (const char* key : {"app", "type", "mobile", "pin", "role", "biz"}) {
+    for (const char* key : {"app", "type", "mobile", "pin", "role", "biz", "url", "key"}) {
         const QString k = QString::fromLatin1(key);
         if (!o.contains(k))
             continue;
@@ -175,8 +181,14 @@ std::optional<PairingQrData> DeviceSessionService::parsePairingQrData(const QStr
             const QJsonObject o = doc.object();
             const QString pin = o.value(QStringLiteral("pin")).toVariant().toString().trimmed();
             const QString mobile = o.value(QStringLiteral("mobile")).toVariant().toString().trimmed();
+            const QString url = o.value(QStringLiteral("url")).toString().trimmed();
+            const QString key = o.value(QStringLiteral("key")).toString().trimmed();
+            // A code that names a server no counter may use, or names one without its key, pairs
+            // with nothing rather than with whatever server this counter has.
+            if (!url.isEmpty() && (!shopServerAddressProblem(url).isEmpty() || key.isEmpty()))
+                return std::nullopt;
             if (isFourDigitPin(pin))
-                return PairingQrData{mobile, pin};
+                return PairingQrData{mobile, pin, url, url.isEmpty() ? QString() : key};
         }
     }
     if (text.contains(QLatin1String("pin="))) {

@@ -16,10 +16,13 @@ namespace tv {
 
 class AppContext;
 
-// The owner's mobile number and a pairing PIN read from a pairing QR code.
+// The owner's mobile number and a pairing PIN read from a pairing QR code, with the shop server
+// the owner's counter uses when the code names it (older codes do not).
 struct PairingQrData {
     QString ownerMobile;
     QString pin;
+    QString serverUrl;
+    QString serverKey;
 };
 
 // "Windows PC (<host>)", the name a device shows until the owner names it.
@@ -102,6 +105,10 @@ public:
     // Tries a 4-digit code as an owner's pairing code for this device. Answers {"success": bool,
     // "message": text, "locked": bool?, "profile": map on success}.
     QCoro::Task<QVariantMap> connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin);
+    // As above, at the shop server a pairing code named (address and key): this counter talks to
+    // it from now on and keeps it in its settings once paired; a failed pairing leaves this
+    // counter with the server it had.
+    QCoro::Task<QVariantMap> connectSubDeviceAt(QString serverUrl, QString serverKey, QString ownerMobile, QString pin);
 
     // The session row's id, or "" when there is none.
     QString currentSessionId() const;
@@ -117,8 +124,9 @@ public:
     // Owner only. Withdraws a PIN; nothing when it is empty.
     QCoro::Task<> revokePinCode(QString pin);
 
+    // serverUrl and serverKey: where the counter finds the shop server, and the key it uses there.
     static QString buildPairingQrData(const QString& mobile, const QString& pin, const QString& role,
-                                      const QString& businessName = {});
+                                      const QString& businessName = {}, const QString& serverUrl = {}, const QString& serverKey = {});
     static std::optional<PairingQrData> parsePairingQrData(const QString& text);
 
     // Owner only. Removes a linked device: its session row, its PINs and its credential.

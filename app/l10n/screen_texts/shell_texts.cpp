@@ -10,6 +10,12 @@ constexpr ScreenText kShellTexts[] = {
     {u"The shop server on this PC stopped and is being started again. Keep working: everything is kept on this PC and syncs when it is back.",
      u"اس پی سی کا شاپ سرور بند ہو گیا تھا اور دوبارہ شروع ہو رہا ہے۔ کام جاری رکھیں: سب کچھ اسی پی سی پر محفوظ ہے اور سرور واپس آتے ہی سنک ہو جائے گا۔",
      u"Is PC ka shop server band ho gaya tha aur dobara shuru ho raha hai. Kaam jari rakhein: sab kuch isi PC par mehfooz hai aur server wapas aate hi sync ho jaye ga."},
+    {u"Another program on this PC holds the shop server's port, so the server cannot start at the address the counters know. Close that program; "
+     u"the server starts as soon as the port is free. Keep working: everything is kept on this PC and syncs when it is back.",
+     u"اس پی سی کا کوئی اور پروگرام شاپ سرور کا پورٹ استعمال کر رہا ہے، اس لیے سرور اس پتے پر شروع نہیں ہو سکتا جو کاؤنٹرز جانتے ہیں۔ وہ پروگرام بند کریں؛ "
+     u"پورٹ خالی ہوتے ہی سرور شروع ہو جائے گا۔ کام جاری رکھیں: سب کچھ اسی پی سی پر محفوظ ہے اور سرور واپس آتے ہی سنک ہو جائے گا۔",
+     u"Is PC ka koi aur program shop server ka port istemal kar raha hai, is liye server us pate par shuru nahin ho sakta jo counters jante hain. Woh program band karein; "
+     u"port khali hote hi server shuru ho jaye ga. Kaam jari rakhein: sab kuch isi PC par mehfooz hai aur server wapas aate hi sync ho jaye ga."},
     {u"Dashboard", u"ڈیش بورڈ", u"Dashboard"},
     {u"Smart Account Book", u"سمارٹ کھاتہ", u"Smart Khata"},
     {u"Switch Business", u"کاروبار بدلیں", u"Karobar Badlein"},

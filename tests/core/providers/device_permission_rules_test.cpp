@@ -125,10 +125,22 @@ TEST_F(DevicePermissionRulesTest, PairingQrCodesRoundTripAndBadOnesAreRefused)
         const char* text;
         const char* mobile; // nullptr: no pairing code
         const char* pin;
+        const char* serverUrl = "";
+        const char* serverKey = "";
     };
+    const QString withServer = DeviceSessionService::buildPairingQrData("03001234567", "4821", "cashier", "Ali Traders", "https://192.168.1.10:54321", "pk-shop");
+    EXPECT_EQ(withServer, R"({"app":"talvoro","type":"pair","mobile":"03001234567","pin":"4821","role":"cashier","biz":"Ali Traders",)"
+                          R"("url":"https://192.168.1.10:54321","key":"pk-shop"})");
+    const QByteArray withServerText = withServer.toUtf8();
     const QByteArray builtText = built.toUtf8();
     const Row rows[] = {
         {builtText.constData(), "923001234567", "4821"},
+        {withServerText.constData(), "03001234567", "4821", "https://192.168.1.10:54321", "pk-shop"},
+        {R"({"mobile":"03001234567","pin":"4821","url":"http://127.0.0.1:54321","key":"pk"})", "03001234567", "4821", "http://127.0.0.1:54321", "pk"},
+        {R"({"mobile":"03001234567","pin":"4821","url":"http://192.168.1.10:54321","key":"pk"})", nullptr, nullptr},
+        {R"({"mobile":"03001234567","pin":"4821","url":"https://192.168.1.10:54321"})", nullptr, nullptr},
+        {R"({"mobile":"03001234567","pin":"4821","url":"ftp://192.168.1.10","key":"pk"})", nullptr, nullptr},
+        {R"({"mobile":"03001234567","pin":"4821","url":"https://192.168.1.10:54321/rest?x=1","key":"pk"})", nullptr, nullptr},
         {"https://pair.example/link?mobile=03001234567&pin=4821", "03001234567", "4821"},
         {"  03001234567|4821  ", "03001234567", "4821"},
         {"+92 300 1234567:4821", "+92 300 1234567", "4821"},
@@ -149,6 +161,8 @@ TEST_F(DevicePermissionRulesTest, PairingQrCodesRoundTripAndBadOnesAreRefused)
             continue;
         EXPECT_EQ(read->ownerMobile, QString::fromUtf8(row.mobile));
         EXPECT_EQ(read->pin, QString::fromUtf8(row.pin));
+        EXPECT_EQ(read->serverUrl, QString::fromUtf8(row.serverUrl));
+        EXPECT_EQ(read->serverKey, QString::fromUtf8(row.serverKey));
     }
 }
 

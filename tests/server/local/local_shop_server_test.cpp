@@ -1,6 +1,7 @@
 // The shop server scripts/run brings up when no backend is configured: the cluster in the data
 // folder is made once, reused, taken over when a crash left it running and started afresh when a
-// crash left only its lock; a backend or cluster that dies is started again on the same address;
+// crash left only its lock; its port is chosen once and kept, and one another program holds is
+// said and waited for; a backend or cluster that dies is started again on the same address;
 // the launcher stops everything when the application ends, and starts nothing offline or with a
 // backend configured.
 #include "local/launch_plan.h"
@@ -20,10 +21,12 @@
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <QtNetwork/QTcpServer>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 
 namespace tv::test {
@@ -224,6 +227,66 @@ TEST_F(LocalShopServerTest, ABackendOrClusterThatDiesIsStartedAgainOnTheSameAddr
     server.stop();
     EXPECT_EQ(server.cluster().state(), PgCluster::State::Stopped);
     EXPECT_EQ(httpCall("GET", url + "/health").status, 0) << "a stop is not restarted";
+}
+
+TEST_F(LocalShopServerTest, ThePortIsChosenOnceAndKeptAndOneAnotherProgramHoldsIsSaidAndWaitedFor)
+{
+    if (PgCluster::binaries().isEmpty())
+        GTEST_SKIP() << "PostgreSQL is not installed";
+    QString why;
+    QString url;
+    {
+        LocalShopServer first(home(), binDir(), nullptr);
+        ASSERT_TRUE(first.start(&why)) << why.toStdString();
+        url = first.url();
+        EXPECT_TRUE(ownerOnly(home() + "/server/port"));
+        first.stop();
+        LocalShopServer again(home(), binDir(), nullptr);
+        ASSERT_TRUE(again.start(&why)) << why.toStdString();
+        EXPECT_EQ(again.url(), url) << "a counter finds it where it was";
+        EXPECT_EQ(health(again).status, 200);
+    }
+    const quint16 port = quint16(QUrl(url).port());
+    ASSERT_GT(port, 0);
+
+    // Another program takes the port while the server is down: the start says so and keeps to it.
+    auto squatter = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(squatter->listen(QHostAddress::LocalHost, port));
+    LocalShopServer server(home(), binDir(), nullptr);
+    QStringList said;
+    QObject::connect(&server, &LocalShopServer::said, [&said](const QString& line) { said << line; });
+    EXPECT_FALSE(server.start(&why));
+    EXPECT_TRUE(server.waitingForPort());
+    EXPECT_EQ(why, QString("port %1 of this PC, where the counters find the shop server (%2), is taken by another program").arg(port).arg(url));
+    EXPECT_EQ(server.url(), url) << "no other port is taken silently";
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said[0].startsWith(why)) << said.join('\n').toStdString();
+    QFile note(home() + "/server/restarting");
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_EQ(note.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + "\n" + url.toUtf8() + "\nport-taken\n");
+    note.close();
+
+    // Once it is free the server answers there.
+    squatter.reset();
+    ASSERT_TRUE(waitUntil([&] { return !QFile::exists(note.fileName()) && health(server).status == 200; })) << said.join('\n').toStdString();
+    EXPECT_EQ(server.url(), url);
+    EXPECT_FALSE(server.waitingForPort());
+    server.stop();
+
+    // The launcher says so too, and opens the window all the same.
+    squatter = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(squatter->listen(QHostAddress::LocalHost, port));
+    QProcess launcher;
+    auto e = launchEnvironment();
+    e.insert("TALVORO_EXIT_AFTER_MS", "1500");
+    launcher.setProcessEnvironment(e);
+    launcher.start(binDir() + "/talvoro-launch");
+    ASSERT_TRUE(launcher.waitForFinished(240000));
+    const QString lines = QString::fromLocal8Bit(launcher.readAllStandardError());
+    EXPECT_EQ(launcher.exitCode(), 0) << lines.toStdString();
+    EXPECT_TRUE(lines.contains("talvoro-launch: " + why)) << lines.toStdString();
+    EXPECT_TRUE(lines.contains("the shop server starts at " + url + " as soon as that program lets the port go")) << lines.toStdString();
+    EXPECT_FALSE(lines.contains("sign-in codes appear in this terminal")) << "no server answers yet: " << lines.toStdString();
 }
 
 TEST_F(LocalShopServerTest, TheLauncherStopsTheServerWhenTheApplicationEndsAndStartsNoneOfflineOrWithABackend)

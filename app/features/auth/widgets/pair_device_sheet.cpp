@@ -69,6 +69,13 @@ PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(
         edit->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700; letter-spacing: 8px; padding-left: 8px;"));
     }
     column->addWidget(m_pin);
+    column->addWidget(textLabel(translate(QStringLiteral("Only when the owner's PIN screen names a shop server: its address and key.")), "bodySmall", form));
+    m_server = new LabeledField({.label = translate(QStringLiteral("Shop Server Address"))}, form);
+    m_server->setObjectName("shopServerField");
+    column->addWidget(m_server);
+    m_serverKey = new LabeledField({.label = translate(QStringLiteral("Shop Server Key")), .submitOnEnter = true}, form);
+    m_serverKey->setObjectName("shopServerKeyField");
+    column->addWidget(m_serverKey);
     m_message = textLabel(QString(), "bodyMedium", form, Qt::AlignCenter);
     m_message->setObjectName("pairingMessage");
     m_message->setStyleSheet(QStringLiteral("color: #D32F2F;"));
@@ -94,6 +101,7 @@ PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(
 
     connect(m_pair, &QPushButton::clicked, this, [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); });
     connect(m_pin, &LabeledField::submitted, this, [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); });
+    connect(m_serverKey, &LabeledField::submitted, this, [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); });
     connect(m_scan, &QPushButton::clicked, this, [this] { startDetached(scan()); });
 }
 
@@ -151,6 +159,11 @@ QCoro::Task<> PairDeviceSheet::useScannedText(QString text)
     }
     m_mobile->setText(read->ownerMobile);
     m_pin->setText(read->pin);
+    // An older code names no server: the fields keep what was typed.
+    if (!read->serverUrl.isEmpty()) {
+        m_server->setText(read->serverUrl);
+        m_serverKey->setText(read->serverKey);
+    }
     co_await submitPairing(read->ownerMobile, read->pin);
 }
 
@@ -168,12 +181,14 @@ QCoro::Task<> PairDeviceSheet::submitPairing(QString ownerMobile, QString pin)
     setBusy(true);
     setMessage(QString());
     auto& devices = devicePermissionProvider();
+    const QString serverUrl = m_server->text().trimmed();
+    const QString serverKey = m_serverKey->text().trimmed();
     QVariantMap answer;
     try {
         if (m_pairing)
-            answer = co_await m_pairing(ownerMobile.trimmed(), pin);
+            answer = co_await m_pairing(ownerMobile.trimmed(), pin, serverUrl, serverKey);
         else
-            answer = co_await devices.connectSubDeviceWith4DigitPin(ownerMobile.trimmed(), pin);
+            answer = co_await devices.connectSubDeviceWith4DigitPin(ownerMobile.trimmed(), pin, serverUrl, serverKey);
     } catch (...) {
         answer = {{"success", false}};
     }

@@ -85,6 +85,13 @@ QString DeviceSheetTexts::qrOwnerLine(const QString& ownerMobile)
     return translate(QStringLiteral("Owner Mobile: %1")).arg(ownerMobile) + QStringLiteral(" • ") + translate(QStringLiteral("Pairs One Device"));
 }
 
+QString DeviceSheetTexts::shopServerLine(const BuildSettings& server)
+{
+    if (!server.hasBackend())
+        return translate(QStringLiteral("This PC works offline: there is no shop server for counters to connect to."));
+    return translate(QStringLiteral("Counters connect to %1 with the key %2")).arg(server.backendUrl, server.backendKey);
+}
+
 QString DeviceSheetTexts::qrShareText(const QString& ownerMobile, const QString& pin, const QString& role)
 {
     return QStringLiteral("Talvoro Pairing\nOwner Mobile: ") + ownerMobile + QStringLiteral("\nOne-Time 4-Digit PIN: ") + pin

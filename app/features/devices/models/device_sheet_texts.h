@@ -1,4 +1,5 @@
 #pragma once
+#include "core/config/build_settings.h"
 // The composed texts of the device sheets, in one place so each reads the same everywhere. Shown
 // texts come in the chosen language; the share texts go to another phone and stay in English.
 #include <QtCore/QString>
@@ -29,6 +30,8 @@ public:
     // The QR generator.
     static QString qrPinLabel(const QString& pin, const QString& role);
     static QString qrOwnerLine(const QString& ownerMobile);
+    // Where a counter finds the shop server and the key it uses there, or that this PC has none.
+    static QString shopServerLine(const BuildSettings& server);
     static QString qrShareText(const QString& ownerMobile, const QString& pin, const QString& role);
 
     // The detail sheet and its dialogs.

@@ -1,5 +1,6 @@
 #include "features/devices/screens/app_device_sheet_actions.h"
 
+#include "core/backend/backend_client.h"
 #include "core/platform/plugin_registry.h"
 #include "core/platform/share_plugin.h"
 #include "core/providers/device_permission_notifier.h"
@@ -81,7 +82,14 @@ QCoro::Task<> AppDeviceSheetActions::signInAsFollower(QVariantMap profile)
 QString AppDeviceSheetActions::buildPairingQrData(const QString& ownerMobile, const QString& pin, const QString& role,
                                                   const std::optional<QString>& businessName) const
 {
-    return DeviceSessionService::buildPairingQrData(ownerMobile, pin, role, businessName.value_or(QString()));
+    const BuildSettings server = shopServer();
+    return DeviceSessionService::buildPairingQrData(ownerMobile, pin, role, businessName.value_or(QString()), server.backendUrl, server.backendKey);
+}
+
+BuildSettings AppDeviceSheetActions::shopServer() const
+{
+    const BackendClient& backend = BackendClient::instance();
+    return backend.isConfigured() ? BuildSettings{backend.baseUrl(), backend.settings().backendKey} : BuildSettings{};
 }
 
 std::optional<PairingQrData> AppDeviceSheetActions::parsePairingQrData(const QString& text) const

@@ -25,6 +25,7 @@ public:
     QString buildPairingQrData(const QString& ownerMobile, const QString& pin, const QString& role,
                                const std::optional<QString>& businessName) const override;
     std::optional<PairingQrData> parsePairingQrData(const QString& text) const override;
+    BuildSettings shopServer() const override;
 
     QString activeDeviceDisplayName() const override;
     DeviceKind thisDeviceKind() const override;

@@ -3,6 +3,7 @@
 // and its operations, the signed-in owner, the platform's share sheet and clipboard, the camera
 // scanner and the navigation. The running application passes AppDeviceSheetActions; tests pass
 // their own.
+#include "core/config/build_settings.h"
 #include "core/services/device_session_service.h"
 #include "features/devices/models/device_session_row.h"
 
@@ -51,6 +52,9 @@ public:
     // The owner mobile the pair-new-device sheet starts with: the user's, else the business's phone.
     virtual QString pairingOwnerMobile() const = 0;
     virtual std::optional<QString> activeBusinessName() const = 0;
+    // The shop server this PC works at, which a counter pairing with it must use too (address
+    // and key; none while this PC works offline). The pairing QR carries it.
+    virtual BuildSettings shopServer() const = 0;
 
     // The scanned text, or none when nothing was scanned.
     virtual QCoro::Task<std::optional<QString>> scanPairingQr(QWidget* host, QString title, QString subtitle) = 0;

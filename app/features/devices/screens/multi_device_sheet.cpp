@@ -176,6 +176,12 @@ QWidget* MultiDeviceSheet::buildMainView()
     m_countLine = mutedLabel(QString(), status);
     m_countLine->setObjectName("countLine");
     statusLines->addWidget(m_countLine);
+    // Selectable, so the owner can copy it to a counter that types it.
+    m_serverLine = mutedLabel(DeviceSheetTexts::shopServerLine(m_actions->shopServer()), status);
+    m_serverLine->setObjectName("shopServerLine");
+    m_serverLine->setWordWrap(true);
+    m_serverLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusLines->addWidget(m_serverLine);
     statusRow->addLayout(statusLines, 1);
     auto* spinner = new Spinner(18, status);
     m_loading = spinner;

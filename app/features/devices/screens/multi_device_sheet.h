@@ -53,6 +53,7 @@ public:
     KitButton* webQrButton() const { return m_webQr; }
     KitButton* scanQrButton() const { return m_scanQr; }
     QLabel* countLine() const { return m_countLine; }
+    QLabel* shopServerLine() const { return m_serverLine; }
     QLabel* connectedHeader() const { return m_connectedHeader; }
     QLabel* emptyText() const { return m_empty; }
     QLabel* thisDeviceTitle() const { return m_thisTitle; }
@@ -100,6 +101,7 @@ private:
     KitButton* m_webQr = nullptr;
     KitButton* m_scanQr = nullptr;
     QLabel* m_countLine = nullptr;
+    QLabel* m_serverLine = nullptr;
     QWidget* m_loading = nullptr;
     QLabel* m_connectedHeader = nullptr;
     QLabel* m_empty = nullptr;

@@ -100,7 +100,11 @@ PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actio
     auto* step1 = sheetLabel(translate(QStringLiteral("1. Tap \"Pair via PIN / QR\" on Login Screen (or enter on PIN screen).")), steps);
     m_step2 = sheetLabel(QString(), steps);
     m_step3 = sheetLabel(QString(), steps);
-    for (QLabel* step : {step1, m_step2, m_step3})
+    // A counter that types the PIN types the shop server's address and key with it.
+    m_serverStep = sheetLabel(QString(), steps);
+    m_serverStep->setObjectName("shopServerStep");
+    m_serverStep->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QLabel* step : {step1, m_step2, m_step3, m_serverStep})
         stepLines->addWidget(step);
     pinColumn->addWidget(steps);
     auto* actionsRow = new QHBoxLayout;
@@ -210,6 +214,7 @@ void PairNewDeviceSheet::showPin(const QString& pin)
     m_qr->setText(m_actions->buildPairingQrData(m_ownerMobile, pin, DeviceLevels::roleOf(m_level), std::nullopt));
     m_step2->setText(DeviceSheetTexts::followerStep2(m_ownerMobile, pin));
     m_step3->setText(DeviceSheetTexts::followerStep3(m_level));
+    m_serverStep->setText(DeviceSheetTexts::shopServerLine(m_actions->shopServer()));
     m_form->hide();
     m_pinView->show();
     m_paired.arm(m_actions->state().allSessions);

@@ -42,6 +42,7 @@ public:
     QrCodeView* qrCode() const { return m_qr; }
     QLabel* step2() const { return m_step2; }
     QLabel* step3() const { return m_step3; }
+    QLabel* shopServerStep() const { return m_serverStep; }
     KitButton* shareButton() const { return m_share; }
     KitButton* copyButton() const { return m_copy; }
     KitButton* doneButton() const { return m_done; }
@@ -74,6 +75,7 @@ private:
     QrCodeView* m_qr;
     QLabel* m_step2;
     QLabel* m_step3;
+    QLabel* m_serverStep;
     KitButton* m_share;
     KitButton* m_copy;
     KitButton* m_done;

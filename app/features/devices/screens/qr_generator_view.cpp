@@ -79,6 +79,14 @@ QrGeneratorView::QrGeneratorView(std::shared_ptr<DeviceSheetActions> actions, QW
     m_ownerLine->setAlignment(Qt::AlignCenter);
     m_ownerLine->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(DeviceSheetLook::muted(dark).name()));
     result->addWidget(m_ownerLine);
+    // For a counter that types the PIN: the QR carries the same.
+    m_serverLine = new QLabel(m_result);
+    m_serverLine->setObjectName("qrShopServerLine");
+    m_serverLine->setAlignment(Qt::AlignCenter);
+    m_serverLine->setWordWrap(true);
+    m_serverLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_serverLine->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(DeviceSheetLook::muted(dark).name()));
+    result->addWidget(m_serverLine);
     m_nextNote = new QLabel(m_result);
     m_nextNote->setObjectName("nextPinNote");
     m_nextNote->setAlignment(Qt::AlignCenter);
@@ -202,6 +210,7 @@ void QrGeneratorView::showState()
     m_qr->setText(m_actions->buildPairingQrData(mobile, *m_pin, m_role, business));
     m_pinLabel->setText(DeviceSheetTexts::qrPinLabel(*m_pin, m_role));
     m_ownerLine->setText(DeviceSheetTexts::qrOwnerLine(mobile));
+    m_serverLine->setText(DeviceSheetTexts::shopServerLine(m_actions->shopServer()));
 }
 
 } // namespace tv

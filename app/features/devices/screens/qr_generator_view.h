@@ -36,6 +36,7 @@ public:
     QrCodeView* qrCode() const { return m_qr; }
     QLabel* pinLabel() const { return m_pinLabel; }
     QLabel* ownerLine() const { return m_ownerLine; }
+    QLabel* shopServerLine() const { return m_serverLine; }
     KitButton* newQrButton() const { return m_newQr; }
     KitButton* shareButton() const { return m_share; }
     KitButton* backButton() const { return m_back; }
@@ -68,6 +69,7 @@ private:
     QrCodeView* m_qr;
     QLabel* m_pinLabel;
     QLabel* m_ownerLine;
+    QLabel* m_serverLine;
     QLabel* m_nextNote;
     KitButton* m_newQr;
     KitButton* m_share;

@@ -10,6 +10,9 @@ namespace tv {
 namespace {
 const QString kRestartingText =
     QStringLiteral("The shop server on this PC stopped and is being started again. Keep working: everything is kept on this PC and syncs when it is back.");
+const QString kPortTakenText = QStringLiteral(
+    "Another program on this PC holds the shop server's port, so the server cannot start at the address the counters know. Close that program; "
+    "the server starts as soon as the port is free. Keep working: everything is kept on this PC and syncs when it is back.");
 } // namespace
 
 ShopServerBar::ShopServerBar(QWidget* parent) : AlertStrip(QStringLiteral("shopServerBar"), QStringLiteral("shopServerText"), parent)
@@ -20,8 +23,9 @@ ShopServerBar::ShopServerBar(QWidget* parent) : AlertStrip(QStringLiteral("shopS
 
 void ShopServerBar::refresh()
 {
-    textLabel()->setText(translate(kRestartingText));
-    setVisible(ConnectivityService::instance().shopServerRestarting());
+    const ConnectivityService& connection = ConnectivityService::instance();
+    textLabel()->setText(translate(connection.shopServerPortTaken() ? kPortTakenText : kRestartingText));
+    setVisible(connection.shopServerRestarting());
 }
 
 } // namespace tv

@@ -88,6 +88,35 @@ TEST_F(PairDeviceSheetTest, AScannedCodeFillsTheFormOrIsRefused)
     EXPECT_TRUE(sheet.message().startsWith("Connection failed")) << sheet.message().toStdString();
 }
 
+// A code that names the shop server pairs there; an older code pairs at the address typed, or at
+// this PC's own server when none is; a code naming plain HTTP on the network pairs nowhere.
+TEST_F(PairDeviceSheetTest, ACodeThatNamesTheShopServerPairsThere)
+{
+    PairDeviceSheet sheet(&window);
+    QStringList asked;
+    sheet.setPairing([&asked](QString mobile, QString pin, QString url, QString key) -> QCoro::Task<QVariantMap> {
+        asked << QStringList{mobile, pin, url, key}.join('|');
+        co_return QVariantMap{{"success", false}, {"message", "not this time"}};
+    });
+    const QString named = DeviceSessionService::buildPairingQrData("03001234567", "4821", "cashier", "Raza Store", "http://127.0.0.1:54321", "pk-shop");
+    test::run(sheet.useScannedText(named));
+    EXPECT_EQ(sheet.serverField()->text(), "http://127.0.0.1:54321");
+    EXPECT_EQ(sheet.serverKeyField()->text(), "pk-shop");
+
+    sheet.serverField()->setText("https://192.168.1.10:54321");
+    sheet.serverKeyField()->setText("pk-typed");
+    test::run(sheet.useScannedText(DeviceSessionService::buildPairingQrData("03001234567", "4822", "cashier", "Raza Store")));
+
+    sheet.serverField()->setText({});
+    sheet.serverKeyField()->setText({});
+    test::run(sheet.useScannedText("03001234567|4823"));
+
+    test::run(sheet.useScannedText(DeviceSessionService::buildPairingQrData("03001234567", "4824", "cashier", {}, "http://192.168.1.10:54321", "pk")));
+    EXPECT_EQ(sheet.message(), "Invalid pairing QR code. Enter Owner Mobile + PIN below.");
+    EXPECT_EQ(asked, (QStringList{"03001234567|4821|http://127.0.0.1:54321|pk-shop", "03001234567|4822|https://192.168.1.10:54321|pk-typed",
+                                  "03001234567|4823||"}));
+}
+
 // A pairing that succeeded signs the device in as the owner's follower with the PIN step passed,
 // and opens the counter for a cashier, the dashboard for everyone else; no role is a staff device.
 TEST_F(PairDeviceSheetTest, APairingThatSucceededSignsInAndOpensTheLevelsScreen)
@@ -130,7 +159,7 @@ TEST_F(PairDeviceSheetTest, APairingThatSucceededSignsInAndOpensTheLevelsScreen)
                            {"profile", QVariantMap{{"id", "owner-1"}, {"full_name", "Ali Raza"}, {"mobile_number", "03001234567"}}}};
         if (c.role)
             answer.insert("role", *c.role);
-        sheet->setPairing([&asked, answer](QString mobile, QString pin) -> QCoro::Task<QVariantMap> {
+        sheet->setPairing([&asked, answer](QString mobile, QString pin, QString, QString) -> QCoro::Task<QVariantMap> {
             asked << mobile + "|" + pin;
             co_return answer;
         });

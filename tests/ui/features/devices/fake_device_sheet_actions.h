@@ -29,6 +29,7 @@ public:
     QVariantMap connectAnswer{{"success", true}, {"role", "staff"}};
     std::optional<QString> scanned;
     std::optional<QString> businessName;
+    BuildSettings server;
     QStringList shared;
     QString clipboard;
     bool wentToPos = false;
@@ -100,6 +101,7 @@ public:
     DeviceKind thisDeviceKind() const override { return DeviceKind::desktop; }
     QString pairingOwnerMobile() const override { return ownerMobile; }
     std::optional<QString> activeBusinessName() const override { return businessName; }
+    BuildSettings shopServer() const override { return server; }
     QCoro::Task<std::optional<QString>> scanPairingQr(QWidget*, QString, QString) override
     {
         calls << QStringLiteral("scan");

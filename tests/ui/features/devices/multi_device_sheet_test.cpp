@@ -1,3 +1,4 @@
+#include "core/backend/backend_client.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/labeled_field.h"
@@ -16,6 +17,7 @@
 #include "features/devices/widgets/pin_boxes.h"
 #include "features/devices/widgets/qr_code_view.h"
 #include "support/fake_clock.h"
+#include "support/test_app.h"
 #include "ui/core/widgets/kit_test.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/devices/fake_device_sheet_actions.h"
@@ -399,6 +401,44 @@ TEST_F(MultiDeviceSheetTest, APairingWhileAPinIsShownBringsANewPin)
     EXPECT_EQ(SnackBar::lastText(), "A device paired with PIN 2468. Could not issue a new PIN right now. Please try again.");
 }
 
+// The sheet, the PIN screen and the QR's screen name the shop server a counter must use, so a
+// counter that types the PIN can type the address too; a PC without one says so.
+TEST_F(MultiDeviceSheetTest, TheSheetAndItsPinScreensNameTheShopServerACounterUses)
+{
+    const QString named = "Counters connect to http://127.0.0.1:54321 with the key pk-shop";
+    const QString none = "This PC works offline: there is no shop server for counters to connect to.";
+    actions->server = BuildSettings{"http://127.0.0.1:54321", "pk-shop"};
+    open(ownerState());
+    EXPECT_EQ(sheet->shopServerLine()->text(), named);
+    EXPECT_TRUE(sheet->shopServerLine()->isVisibleTo(sheet));
+
+    sheet->pairNewButton()->click();
+    test::settle();
+    PairNewDeviceSheet* pair = sheet->pairSheet();
+    ASSERT_TRUE(pair);
+    actions->nextPin = QStringLiteral("4821");
+    pair->generateButton()->click();
+    test::settle();
+    ASSERT_TRUE(pair->showsPin());
+    EXPECT_EQ(pair->shopServerStep()->text(), named);
+    EXPECT_TRUE(pair->shopServerStep()->isVisibleTo(pair));
+    delete pair;
+    test::settle();
+
+    sheet->webQrButton()->click();
+    QrGeneratorView* generator = sheet->qrGenerator();
+    generator->generateButton()->click();
+    test::settle();
+    ASSERT_TRUE(generator->generatedPin());
+    EXPECT_EQ(generator->shopServerLine()->text(), named);
+    sheet->close();
+    test::settle();
+
+    actions->server = {};
+    open(ownerState());
+    EXPECT_EQ(sheet->shopServerLine()->text(), none);
+}
+
 TEST_F(MultiDeviceSheetTest, QrGeneratorChipsChooseTheRoleAndLevelSent)
 {
     open(ownerState());
@@ -543,7 +583,9 @@ TEST_F(MultiDeviceSheetTest, CleanStaleSaysHowManyWent)
     EXPECT_EQ(actions->calls.last(), "salesReport *");
 }
 
-TEST(AppDeviceSheetActionsTest, ReadsBackThePairingQrItDraws)
+class AppDeviceSheetActionsTest : public test::AppTest {};
+
+TEST_F(AppDeviceSheetActionsTest, ReadsBackThePairingQrItDraws)
 {
     const AppDeviceSheetActions actions;
     for (const std::optional<QString>& business : {std::optional<QString>(), std::optional<QString>("Raza General Store")}) {
@@ -554,6 +596,15 @@ TEST(AppDeviceSheetActionsTest, ReadsBackThePairingQrItDraws)
         EXPECT_TRUE(read->ownerMobile.endsWith("3001234567")) << read->ownerMobile.toStdString();
     }
     EXPECT_FALSE(actions.parsePairingQrData(QStringLiteral("https://example.com/menu")));
+
+    // At a shop server, the code names it for the counter that scans it.
+    test::run(BackendClient::instance().initialize({QStringLiteral("http://127.0.0.1:54321/"), QStringLiteral("pk-shop")}));
+    EXPECT_EQ(actions.shopServer().backendUrl, "http://127.0.0.1:54321");
+    const std::optional<PairingQrData> read =
+        actions.parsePairingQrData(actions.buildPairingQrData(QStringLiteral("03001234567"), QStringLiteral("0917"), QStringLiteral("cashier"), {}));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->serverUrl, "http://127.0.0.1:54321");
+    EXPECT_EQ(read->serverKey, "pk-shop");
 }
 
 // With Urdu chosen the sheet, its detail, pairing and QR views say everything in Urdu; the
