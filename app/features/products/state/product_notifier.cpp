@@ -380,7 +380,7 @@ Money stockValue(const ProductsState& state)
 {
     Money sum;
     for (const ProductModel& p : state.list())
-        sum += p.sellingPrice.times(p.stockQuantity);
+        sum += p.stockValue();
     return sum;
 }
 
