@@ -53,7 +53,9 @@ inline const ColumnAddition openStepColumns[] = {
     // Marks the sales voucher of a POS bill, whose stock the bill has moved.
     {"vouchers", "is_pos INTEGER DEFAULT 0"},
     // The voucher a ledger or cash-book row was posted from; none for a row entered by hand.
-    {"transactions", "voucher_id TEXT"}, {"cash_entries", "voucher_id TEXT"}};
+    {"transactions", "voucher_id TEXT"}, {"cash_entries", "voucher_id TEXT"},
+    // The variation of a product whose stock a movement moves, and that a bill line sold.
+    {"stock_movements", "variation_id TEXT"}, {"invoice_items", "variation_id TEXT"}};
 inline const ColumnAddition installmentColumns[] = {
     {"installments", "customer_phone TEXT"}, {"installments", "item_name TEXT"}, {"installments", "down_payment REAL DEFAULT 0.0"},
     {"installments", "financed_amount REAL DEFAULT 0.0"}, {"installments", "frequency TEXT DEFAULT 'monthly'"},

@@ -148,6 +148,28 @@ CartLineItem basketLine(const char* productId, const char* name, const char* uni
     return l;
 }
 
+TEST(BillSaleOfPreviewTest, ABasketLineOfAVariationGivesItsVariationToTheSoldLine)
+{
+    CartState basket;
+    for (const auto& [variation, name] : {std::pair{"s", "Shirt (Small)"}, std::pair{"l", "Shirt (Large)"}}) {
+        CartLineItem l = basketLine("p-1", name, "Pcs", 1);
+        l.lineKey = CartLineItem::keyOf("p-1", QString::fromLatin1(variation));
+        l.variationId = QString::fromLatin1(variation);
+        basket.lines.put(l);
+    }
+    basket.lines.put(basketLine("p-2", "Sugar", "Pcs", 1));
+    BillPreviewInput in;
+    in.isFromPos = true;
+    in.items = {item("p-1", "Shirt (Large)", 1, 900), item("p-1", "Shirt (Small)", 2, 800), item("p-2", "Sugar", 1, 150)};
+    BillSaleContext context;
+    context.basket = basket;
+    const NewSale sale = saleOf(in, context);
+    ASSERT_EQ(sale.items.size(), 3);
+    EXPECT_EQ(sale.items[0].variationId, "l");
+    EXPECT_EQ(sale.items[1].variationId, "s");
+    EXPECT_FALSE(sale.items[2].variationId) << "a plain product's line names none";
+}
+
 TEST(BillSaleOfPreviewTest, ABasketBillCarriesTheBasketsUnitsChargesAndNote)
 {
     CartState basket;

@@ -2,6 +2,7 @@
 // item a choice makes (the rate keeps its paisas), the search and the stock badge.
 #include "features/entry_form/services/stock_item_line.h"
 #include "support/money_printer.h"
+#include "support/variation_stock_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,10 @@ TEST(StockItemLine, SearchAndStockBadge)
         SCOPED_TRACE(r.stock);
         EXPECT_EQ(stockLevel(product("x", "X", 1, r.stock, r.low)), r.level);
         EXPECT_EQ(wholeNumber(r.stock), QString::fromUtf8(r.shown));
+    }
+    for (const test::VariationStockCase& c : test::variationStockCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(stockLevel(c.product), c.stock <= 0 ? StockLevel::out : c.low ? StockLevel::low : StockLevel::fine);
     }
 }
 

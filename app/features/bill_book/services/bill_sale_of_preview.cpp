@@ -45,6 +45,7 @@ SaleLine saleLineOf(const TransactionItem& item, const std::optional<CartState>&
         line.unitMultiplier = from->unitMultiplier;
         line.imeiSerial = from->imeiSerial;
         line.batchNumber = from->batchNumber;
+        line.variationId = from->variationId;
     }
     return line;
 }

@@ -394,7 +394,7 @@ void StockItemPickerScreen::refreshList()
         auto* item = new QListWidgetItem(m_list);
         item->setData(kNameRole, p.name);
         item->setData(kPriceRole, QStringLiteral("Rs ") + stock_item_line::wholeNumber(p.sellingPrice.toDouble()));
-        item->setData(kStockRole, translate(QStringLiteral("Qty: %1")).arg(stock_item_line::wholeNumber(p.stockQuantity)));
+        item->setData(kStockRole, translate(QStringLiteral("Qty: %1")).arg(stock_item_line::wholeNumber(p.stockOnHand())));
         item->setData(kLevelRole, int(stock_item_line::stockLevel(p)));
         item->setData(Qt::AccessibleTextRole, p.name);
     }

@@ -20,9 +20,9 @@ QList<ProductModel> filtered(const QList<ProductModel>& products, const QString&
 
 StockLevel stockLevel(const ProductModel& product)
 {
-    if (product.stockQuantity <= 0)
+    if (product.stockOnHand() <= 0)
         return StockLevel::out;
-    if (product.stockQuantity <= product.lowStockThreshold)
+    if (product.isAtLowStockLevel())
         return StockLevel::low;
     return StockLevel::fine;
 }

@@ -15,6 +15,7 @@ std::optional<InvoiceItemModel> InvoiceItemModel::fromJson(const QJsonObject& ro
     read.text("unit_name", line.unitName);
     read.text("imei_serial", line.imeiSerial);
     read.text("batch_number", line.batchNumber);
+    read.text("variation_id", line.variationId);
     read.number("quantity", line.quantity);
     read.money("unit_price", line.unitPrice);
     read.money("total_price", line.totalPrice);
@@ -32,7 +33,7 @@ std::optional<InvoiceItemModel> InvoiceItemModel::fromJson(const QJsonObject& ro
 
 QJsonObject InvoiceItemModel::toJson() const
 {
-    return QJsonObject{{"id", id},
+    QJsonObject row{{"id", id},
                        {"invoice_id", invoiceId},
                        {"product_id", jsonOrNull(productId)},
                        {"product_name", jsonOrNull(productName)},
@@ -45,7 +46,11 @@ QJsonObject InvoiceItemModel::toJson() const
                        {"sort_order", sortOrder},
                        {"quantity", quantity},
                        {"unit_price", unitPrice.toDouble()},
-                       {"total_price", totalPrice.toDouble()}};
+                    {"total_price", totalPrice.toDouble()}};
+    // Only a variation's line names one, so a plain line is the row it always was.
+    if (variationId)
+        row.insert(QStringLiteral("variation_id"), *variationId);
+    return row;
 }
 
 } // namespace tv

@@ -24,6 +24,8 @@ struct InvoiceItemModel {
     Money taxAmount{};
     std::optional<QString> imeiSerial{};
     std::optional<QString> batchNumber{};
+    // The product's variation the line sold (its id inside the product's variations).
+    std::optional<QString> variationId{};
     int sortOrder = 0;
 
     bool isSold() const { return quantity > 0; }

@@ -47,6 +47,7 @@ std::optional<SaleLine> SaleLine::fromJson(const QJsonObject& line, QString* err
     s.unitName = saleText(line, {"unitName"});
     s.imeiSerial = saleText(line, {"imeiSerial"});
     s.batchNumber = saleText(line, {"batchNumber"});
+    s.variationId = saleText(line, {"variationId"});
     JsonRowReader read(line);
     read.number("quantity", s.quantity);
     read.money("unitPrice", s.unitPrice);

@@ -27,12 +27,14 @@ struct SaleLine {
     std::optional<QString> unitName{};
     std::optional<QString> imeiSerial{};
     std::optional<QString> batchNumber{};
+    // The product's variation the basket line was (its stock moves with the product's).
+    std::optional<QString> variationId{};
     // The line's total as the caller computed it; else quantity × price − discount.
     std::optional<Money> totalPrice{};
 
     Money lineTotal() const { return totalPrice ? *totalPrice : unitPrice.times(quantity) - discountAmount; }
     // Keys productId, productName, quantity, unitPrice, unitMultiplier, discountAmount,
-    // taxAmount, unitName, imeiSerial, batchNumber, totalPrice. None (the reason in *error) when
+    // taxAmount, unitName, imeiSerial, batchNumber, variationId, totalPrice. None (the reason in *error) when
     // quantity or unitPrice is missing or not a number, or another number key holds no number.
     static std::optional<SaleLine> fromJson(const QJsonObject& line, QString* error = nullptr);
 };

@@ -115,6 +115,7 @@ InvoiceModel billOf(const NewSale& sale, const QString& id, const QString& numbe
         l.unitName = in.unitName;
         l.imeiSerial = in.imeiSerial;
         l.batchNumber = in.batchNumber;
+        l.variationId = in.variationId;
         l.unitMultiplier = in.unitMultiplier;
         l.discountAmount = in.discountAmount;
         l.taxAmount = in.taxAmount;
@@ -158,6 +159,7 @@ QList<StockMovementRequest> saleMovements(const NewSale& sale, const InvoiceMode
         r.referenceType = StockReference::invoice;
         r.referenceId = bill.id;
         r.batchNumber = line.batchNumber;
+        r.variationId = line.variationId;
         moves.append(r);
     }
     return moves;
@@ -183,6 +185,7 @@ NewSale saleOf(const InvoiceModel& bill)
         l.unitName = in.unitName;
         l.imeiSerial = in.imeiSerial;
         l.batchNumber = in.batchNumber;
+        l.variationId = in.variationId;
         l.totalPrice = in.totalPrice.abs();
         sale.items.append(l);
         sale.subtotal += in.totalPrice.abs();

@@ -133,25 +133,28 @@ Money chgSalePaid(const InvoiceModel& bill, const QList<TransactionModel>& entri
     return std::clamp(paid, Money{}, std::max(chgSaleTotal(bill), Money{}));
 }
 
-// One movement per product the bill still sells, in base units: the sold lines hold what stays
-// after returns.
+// One movement per product (and variation) the bill still sells, in base units: the sold lines
+// hold what stays after returns.
 QList<StockMovementRequest> chgNetMovements(const InvoiceModel& bill, StockDirection direction, StockReason reason, const QString& notes)
 {
-    std::map<QString, double> perProduct;
-    QStringList order;
+    using Goods = std::pair<QString, std::optional<QString>>;
+    std::map<Goods, double> perProduct;
+    QList<Goods> order;
     for (const InvoiceItemModel& line : bill.items.value_or(QList<InvoiceItemModel>())) {
         if (!line.productId || line.productId->isEmpty() || !(line.quantity > 0))
             continue;
-        if (!perProduct.count(*line.productId))
-            order.append(*line.productId);
-        perProduct[*line.productId] += line.quantity * line.unitMultiplier;
+        const Goods goods{*line.productId, line.variationId};
+        if (!perProduct.count(goods))
+            order.append(goods);
+        perProduct[goods] += line.quantity * line.unitMultiplier;
     }
     QList<StockMovementRequest> moves;
-    for (const QString& product : order) {
+    for (const Goods& goods : order) {
         StockMovementRequest r;
         r.direction = direction;
-        r.productId = product;
-        r.quantity = perProduct[product];
+        r.productId = goods.first;
+        r.variationId = goods.second;
+        r.quantity = perProduct[goods];
         r.notes = notes;
         r.reason = reason;
         r.referenceType = StockReference::invoice;
@@ -166,10 +169,14 @@ const QUuid kChgGoodsBackNamespace(QStringLiteral("{9d3c5a17-2e84-4b6f-a0c9-71e5
 
 // The id of the movement by which a delete gives the product's goods of the bill back. Two
 // counters deleting the same bill write the same row, which the backend counts once; a restored
-// bill has an id of its own, so its next delete moves the stock again.
-QString chgGoodsBackId(const QString& billId, const QString& productId)
+// bill has an id of its own, so its next delete moves the stock again. A variation's goods come
+// back by a row of their own.
+QString chgGoodsBackId(const QString& billId, const QString& productId, const std::optional<QString>& variationId)
 {
-    return QUuid::createUuidV5(kChgGoodsBackNamespace, billId + QStringLiteral("/goods-back/") + productId).toString(QUuid::WithoutBraces);
+    QString name = billId + QStringLiteral("/goods-back/") + productId;
+    if (variationId)
+        name += QStringLiteral("/variation/") + *variationId;
+    return QUuid::createUuidV5(kChgGoodsBackNamespace, name).toString(QUuid::WithoutBraces);
 }
 
 // The delete's movements, but those this PC holds already: another counter's delete of the bill,
@@ -179,7 +186,7 @@ QList<StockMovementRequest> chgGoodsBack(SqliteConnection& c, const InvoiceModel
     QList<StockMovementRequest> moves =
         chgNetMovements(bill, StockDirection::stockIn, StockReason::manual, QStringLiteral("Deleted Invoice ") + bill.invoiceNumber);
     for (StockMovementRequest& m : moves)
-        m.movementId = chgGoodsBackId(bill.id, m.productId);
+        m.movementId = chgGoodsBackId(bill.id, m.productId, m.variationId);
     moves.removeIf([&c](const StockMovementRequest& m) {
         return !c.scalar("SELECT 1 FROM stock_movements WHERE id = ? LIMIT 1", {*m.movementId}).isNull();
     });
@@ -316,13 +323,21 @@ const InvoiceItemModel* chgLineById(const QList<InvoiceItemModel>& lines, const 
     return nullptr;
 }
 
-// The stored line that sold the product: its returns count in the unit it was sold in.
-const InvoiceItemModel* chgSoldLineOf(const QList<InvoiceItemModel>& lines, const QString& productId)
+// The stored line that sold the product: its returns count in the unit it was sold in, and go
+// back to its variation. The line of the returned name first, as lines of two variations of one
+// product differ by it.
+const InvoiceItemModel* chgSoldLineOf(const QList<InvoiceItemModel>& lines, const QString& productId, const std::optional<QString>& name)
 {
-    for (const InvoiceItemModel& l : lines)
-        if (!productId.isEmpty() && l.productId == productId && l.quantity > 0)
+    const InvoiceItemModel* first = nullptr;
+    for (const InvoiceItemModel& l : lines) {
+        if (productId.isEmpty() || l.productId != productId || !(l.quantity > 0))
+            continue;
+        if (l.productName == name)
             return &l;
-    return nullptr;
+        if (!first)
+            first = &l;
+    }
+    return first;
 }
 
 bool chgLinesAreSound(const QList<KeptLine>& kept, const QList<ReturnedLine>& returned)
@@ -435,7 +450,7 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
         for (const ReturnedLine& r : returned) {
             if (!(r.quantity > 0))
                 continue;
-            const InvoiceItemModel* sold = chgSoldLineOf(stored, r.productId);
+            const InvoiceItemModel* sold = chgSoldLineOf(stored, r.productId, r.name);
             InvoiceItemModel line;
             line.id = newUuid();
             line.invoiceId = invoiceId;
@@ -448,6 +463,7 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
             if (sold) {
                 line.unitName = sold->unitName;
                 line.unitMultiplier = sold->unitMultiplier;
+                line.variationId = sold->variationId;
             }
             unit.insert(kItemsTable, line.id, chgLineRow(line, now));
             if (r.productId.isEmpty())
@@ -457,6 +473,7 @@ QCoro::Task<bool> InvoiceNotifier::updateInvoice(QString invoiceId, QList<KeptLi
             in.productId = r.productId;
             in.quantity = r.quantity;
             in.unitMultiplier = sold ? sold->unitMultiplier : 1;
+            in.variationId = sold ? sold->variationId : std::nullopt;
             in.notes = QStringLiteral("Return from Bill ") + bill->invoiceNumber;
             in.referenceType = StockReference::invoiceReturn;
             in.referenceId = invoiceId;

@@ -43,7 +43,7 @@ AddExchangeItemDialog::AddExchangeItemDialog(QList<ProductModel> products, QStri
     m_picker->setObjectName("exchangeProductPicker");
     m_picker->setPlaceholderText(translate(QStringLiteral("Choose a product")));
     for (const ProductModel& p : m_products)
-        m_picker->addItem(p.name + QStringLiteral(" (") + translate(QStringLiteral("Stock: ")) + wholeText(p.stockQuantity) + QStringLiteral(", ")
+        m_picker->addItem(p.name + QStringLiteral(" (") + translate(QStringLiteral("Stock: ")) + wholeText(p.stockOnHand()) + QStringLiteral(", ")
                               + m_prefix + wholeText(p.sellingPrice.toDouble()) + u')',
                           p.id);
     m_picker->setCurrentIndex(-1);

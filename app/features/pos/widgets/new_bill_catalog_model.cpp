@@ -34,10 +34,11 @@ NewBillTileTexts newBillTileTexts(const ProductModel& product, double onBill, co
         texts.stock = translate(QStringLiteral("Service"));
         return texts;
     }
-    texts.stock = translate(QStringLiteral("Stk %1")).arg(scanQuantityText(product.stockQuantity));
-    if (product.stockQuantity <= 0)
+    const double stock = product.stockOnHand();
+    texts.stock = translate(QStringLiteral("Stk %1")).arg(scanQuantityText(stock));
+    if (stock <= 0)
         texts.level = NewBillTileTexts::StockLevel::empty;
-    else if (product.stockQuantity <= product.lowStockThreshold)
+    else if (product.isAtLowStockLevel())
         texts.level = NewBillTileTexts::StockLevel::low;
     return texts;
 }

@@ -49,8 +49,8 @@ SaleTileTexts saleTileTexts(const ProductModel& product, double inBasket, const 
     if (inBasket > 0)
         texts.mark = u'x' + counterPlainDecimal(inBasket);
     texts.price = symbol + u' ' + QString::number(std::trunc(product.priceForTier(tier).toDouble()), 'f', 0);
-    if (product.stockQuantity > 0)
-        texts.stock = stockText(product.stockQuantity) + u' ' + product.saleUnit;
+    if (const double stock = product.stockOnHand(); stock > 0)
+        texts.stock = stockText(stock) + u' ' + product.saleUnit;
     texts.button = inBasket > 0 ? translate(QStringLiteral("ADDED (%1)")).arg(counterShortForm(inBasket)) : translate(QStringLiteral("ADD TO CART"));
     return texts;
 }
@@ -68,7 +68,7 @@ SaleRowTexts saleRowTexts(const ProductModel& product, double inBasket, const QS
         parts << *product.sku;
     if (hasText(product.rackLocation))
         parts << translate(QStringLiteral("Rack:")) + *product.rackLocation;
-    parts << translate(QStringLiteral("Stk: %1")).arg(stockText(product.stockQuantity));
+    parts << translate(QStringLiteral("Stk: %1")).arg(stockText(product.stockOnHand()));
     texts.subtitle = parts.join(QStringLiteral(" \u2022 "));
     return texts;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/offline/sqlite_connection.h"
+#include "features/products/models/variation_stock.h"
 
 #include <QtCore/QVariant>
 
@@ -63,6 +64,32 @@ void moveLocalStock(SqliteConnection& c, const QString& productId, double change
           {change, updatedAt.toString(Qt::ISODateWithMs), productId});
 }
 
+void moveLocalVariationStock(SqliteConnection& c, const QString& productId, const QString& variationId, double change)
+{
+    const QString variations = c.scalar("SELECT variations_json FROM products WHERE id = ?", {productId}).toString();
+    if (const std::optional<QString> after = variation_stock::moved(variations, variationId, change))
+        c.run("UPDATE products SET variations_json = ? WHERE id = ?", {*after, productId});
+}
+
+namespace {
+
+QHash<QString, QHash<QString, double>> unsentVariationChanges(SqliteConnection& c, const QString& businessId)
+{
+    QHash<QString, QHash<QString, double>> out;
+    const auto rows = c.query(
+        "SELECT product_id, variation_id, SUM(CASE WHEN direction = 'stock_in' THEN quantity ELSE -quantity END) AS delta "
+        "FROM stock_movements WHERE business_id = ? AND _sync_status IN ('pending_create', 'pending_update') "
+        "AND coalesce(variation_id, '') != '' AND (reference_type IS NULL OR reference_type != 'opening') "
+        "GROUP BY product_id, variation_id",
+        {businessId});
+    for (const QVariantMap& r : rows)
+        out[r.value(QStringLiteral("product_id")).toString()].insert(r.value(QStringLiteral("variation_id")).toString(),
+                                                                      r.value(QStringLiteral("delta")).toDouble());
+    return out;
+}
+
+} // namespace
+
 QSet<QString> businessesWithUnsentStock(SqliteConnection& c)
 {
     QSet<QString> out;
@@ -79,16 +106,22 @@ UnsentStock unsentStockOf(SqliteConnection& c, const QString& businessId)
 {
     UnsentStock out;
     out.changes = unsentStockChanges(c, businessId);
+    out.variationChanges = unsentVariationChanges(c, businessId);
     // Rows the merge replaced already hold the backend's figure; only these can differ from the sum.
     out.products = productsWithUnsentChanges(c, businessId);
     for (auto it = out.changes.cbegin(); it != out.changes.cend(); ++it)
         if (it.value() != 0)
             out.products.insert(it.key());
+    // Goods moved between variations leave the product's figure as it was, but not theirs.
+    for (auto it = out.variationChanges.cbegin(); it != out.variationChanges.cend(); ++it)
+        for (const double change : it.value())
+            if (change != 0)
+                out.products.insert(it.key());
     return out;
 }
 
 void settleAfterPull(SqliteConnection& c, const QString& businessId, const UnsentStock& unsent,
-                     const QHash<QString, double>& backendStock)
+                     const QHash<QString, BackendStock>& backendStock)
 {
     if (unsent.products.isEmpty())
         return;
@@ -98,7 +131,13 @@ void settleAfterPull(SqliteConnection& c, const QString& businessId, const Unsen
         if (remote == backendStock.cend())
             continue;
         c.run("UPDATE products SET stock_quantity = ? WHERE id = ? AND business_id = ?",
-              {remote.value() + unsent.changes.value(id), id, businessId});
+              {remote->stock + unsent.changes.value(id), id, businessId});
+        if (remote->variations.isEmpty())
+            continue;
+        const QString local = c.scalar("SELECT variations_json FROM products WHERE id = ? AND business_id = ?", {id, businessId}).toString();
+        const QString settled = variation_stock::settled(local, remote->variations, unsent.variationChanges.value(id));
+        if (settled != local)
+            c.run("UPDATE products SET variations_json = ? WHERE id = ? AND business_id = ?", {settled, id, businessId});
     }
     tx.release();
 }

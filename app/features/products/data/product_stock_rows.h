@@ -26,6 +26,9 @@ void writeLocalStock(SqliteConnection& c, const QString& productId, double stock
 int settleStockToMovements(SqliteConnection& c, const QString& since, const QDateTime& now);
 // Moves the local figure by a movement's change, in the movement's own transaction; throws.
 void moveLocalStock(SqliteConnection& c, const QString& productId, double change, const QDateTime& updatedAt);
+// Moves the stock of the product's variation inside its variations by the change, beside the
+// figure moveLocalStock moves; a variation the product no longer has moves nothing. Throws.
+void moveLocalVariationStock(SqliteConnection& c, const QString& productId, const QString& variationId, double change);
 // The businesses holding any movement or product row not sent yet: only their products can need
 // settling after a pull, and most pulls find none.
 QSet<QString> businessesWithUnsentStock(SqliteConnection& c);
@@ -33,13 +36,20 @@ QSet<QString> businessesWithUnsentStock(SqliteConnection& c);
 // figure can differ from the backend's (an unsent change that is not 0, or an unsent row).
 struct UnsentStock {
     QHash<QString, double> changes;
+    // Per product, the unsent change of each of its variations.
+    QHash<QString, QHash<QString, double>> variationChanges;
     QSet<QString> products;
 };
 UnsentStock unsentStockOf(SqliteConnection& c, const QString& businessId);
+// A product's stock as a backend row holds it: its own figure and its variations' text.
+struct BackendStock {
+    double stock = 0;
+    QString variations{};
+};
 // After backend rows of the business were stored: each product to settle that the backend sent
-// gets the backend's stock plus its unsent changes.
+// gets the backend's stock plus its unsent changes, and so does each of its variations.
 void settleAfterPull(SqliteConnection& c, const QString& businessId, const UnsentStock& unsent,
-                     const QHash<QString, double>& backendStock);
+                     const QHash<QString, BackendStock>& backendStock);
 
 } // namespace product_stock_rows
 

@@ -82,10 +82,10 @@ TableSpec::AfterPullStep rememberPulledPictures(SqliteConnection&, const QString
 
 // The backend's figure, per business, of each product among the rows that has unsent stock to
 // settle (a row without a business is the pulled business's).
-QHash<QString, QHash<QString, double>> stockToSettle(const QString& fallbackBusiness, const QJsonArray& rows,
+QHash<QString, QHash<QString, product_stock_rows::BackendStock>> stockToSettle(const QString& fallbackBusiness, const QJsonArray& rows,
                                                      const QHash<QString, product_stock_rows::UnsentStock>& unsent)
 {
-    QHash<QString, QHash<QString, double>> out;
+    QHash<QString, QHash<QString, product_stock_rows::BackendStock>> out;
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
         const QString id = row.value(QLatin1String("id")).toString();
@@ -96,7 +96,7 @@ QHash<QString, QHash<QString, double>> stockToSettle(const QString& fallbackBusi
             business = fallbackBusiness;
         const auto settling = unsent.constFind(business);
         if (settling != unsent.cend() && settling->products.contains(id))
-            out[business].insert(id, lenientNumber(row.value(kStock), 0));
+            out[business].insert(id, {lenientNumber(row.value(kStock), 0), row.value(QLatin1String("variations_json")).toString()});
     }
     return out;
 }

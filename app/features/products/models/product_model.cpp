@@ -447,9 +447,52 @@ ProductModel ProductModel::withEdit(const ProductEdit& e) const
     return p;
 }
 
+double ProductModel::stockOnHand() const
+{
+    const QList<ProductVariation> all = variations();
+    if (all.isEmpty())
+        return stockQuantity;
+    double sum = 0;
+    for (const ProductVariation& v : all)
+        sum += v.stockQuantity;
+    return sum;
+}
+
 bool ProductModel::isLowStock() const
 {
-    return !isService() && stockQuantity <= lowStockThreshold;
+    return !isService() && isAtLowStockLevel();
+}
+
+namespace {
+
+// A variation without a price of its own sells and is bought at the product's.
+Money ownOr(Money own, Money product)
+{
+    return own.isPositive() ? own : product;
+}
+
+} // namespace
+
+Money ProductModel::stockValue() const
+{
+    const QList<ProductVariation> all = variations();
+    if (all.isEmpty())
+        return sellingPrice.times(stockQuantity);
+    Money sum;
+    for (const ProductVariation& v : all)
+        sum += ownOr(v.sellingPrice, sellingPrice).times(v.stockQuantity);
+    return sum;
+}
+
+Money ProductModel::stockProfit() const
+{
+    const QList<ProductVariation> all = variations();
+    if (all.isEmpty())
+        return (sellingPrice - purchasePrice).times(stockQuantity);
+    Money sum;
+    for (const ProductVariation& v : all)
+        sum += (ownOr(v.sellingPrice, sellingPrice) - ownOr(v.purchasePrice, purchasePrice)).times(v.stockQuantity);
+    return sum;
 }
 
 bool ProductModel::isExpired(const QDateTime& now) const

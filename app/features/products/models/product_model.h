@@ -110,8 +110,19 @@ struct ProductModel {
     // loses it.
     ProductModel withEdit(const ProductEdit& edit) const;
 
+    // What the product holds: with variations, the sum of their own stock (the product's stored
+    // figure then counts for nothing); without, its stored figure. Every shown stock and
+    // low-stock rule reads this.
+    double stockOnHand() const;
+    // The stock on hand at or below the threshold, whatever the kind (a tile shows the figure as
+    // it stands).
+    bool isAtLowStockLevel() const { return stockOnHand() <= lowStockThreshold; }
     // A service is never low; anything else is low at or below its threshold (0 of 0 is low).
     bool isLowStock() const;
+    // The stock on hand at selling prices, and its margin over purchase prices: each variation at
+    // its own prices (the product's where the variation has none), else the product's.
+    Money stockValue() const;
+    Money stockProfit() const;
     bool isExpired(const QDateTime& now) const;
     bool isExpired() const;
     // Not expired, and at most 30 whole days (24-hour periods) left.

@@ -27,6 +27,7 @@ std::optional<StockMovement> StockMovement::fromJson(const QJsonObject& row, QSt
     read.number("previous_stock", m.previousStock);
     read.number("new_stock", m.newStock);
     read.text("notes", m.notes);
+    read.text("variation_id", m.variationId);
     const QJsonValue product = row.value(QStringLiteral("product"));
     if (product.isObject()) {
         JsonRowReader joined(product.toObject());
@@ -43,7 +44,7 @@ std::optional<StockMovement> StockMovement::fromJson(const QJsonObject& row, QSt
 
 QJsonObject StockMovement::toJson() const
 {
-    return QJsonObject{{"id", id},
+    QJsonObject row{{"id", id},
                        {"business_id", businessId},
                        {"product_id", productId},
                        {"direction", toText(direction)},
@@ -57,7 +58,10 @@ QJsonObject StockMovement::toJson() const
                        {"previous_stock", previousStock},
                        {"new_stock", newStock},
                        {"notes", jsonOrNull(notes)},
-                       {"moved_at", movedAt ? QJsonValue(movedAt->toString(Qt::ISODateWithMs)) : QJsonValue(QJsonValue::Null)}};
+                    {"moved_at", movedAt ? QJsonValue(movedAt->toString(Qt::ISODateWithMs)) : QJsonValue(QJsonValue::Null)}};
+    if (variationId)
+        row.insert(QStringLiteral("variation_id"), *variationId);
+    return row;
 }
 
 StockMovement StockMovement::opening(const ProductModel& product, QString id)

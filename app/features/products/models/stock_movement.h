@@ -33,6 +33,9 @@ struct StockMovement {
     double newStock = 0;
     std::optional<QString> notes{};
     std::optional<QDateTime> movedAt{};
+    // The variation of the product whose stock moves with it (its id inside the product's
+    // variations); none for the product alone.
+    std::optional<QString> variationId{};
     // Joined from the backend's products when the history comes from there.
     std::optional<QString> productName{};
 
@@ -41,7 +44,8 @@ struct StockMovement {
 
     // A value of the wrong kind fails the read (none, the key in *error).
     static std::optional<StockMovement> fromJson(const QJsonObject& row, QString* error = nullptr);
-    // The 15 columns of the table, in order.
+    // The 15 columns of the table, in order, and the variation's only when there is one: a row
+    // without one is what it always was, to any server.
     QJsonObject toJson() const;
 
     // The opening stock of a new product, booked at its creation time.

@@ -33,6 +33,8 @@ struct StockMovementRequest {
     std::optional<QString> unitName{};
     // Without one, the product's batch.
     std::optional<QString> batchNumber{};
+    // The variation whose stock moves too; none for the product alone.
+    std::optional<QString> variationId{};
 };
 
 } // namespace tv

@@ -26,7 +26,7 @@ bool passes(const ProductModel& p, StockBookTab tab, const StockBookFilter& filt
     if (filter.category && p.categoryName != filter.category)
         return false;
     if (tab == StockBookTab::lowStock)
-        return filter.threshold ? p.stockQuantity <= *filter.threshold : p.isLowStock();
+        return filter.threshold ? p.stockOnHand() <= *filter.threshold : p.isLowStock();
     if (tab == StockBookTab::expiring)
         return p.isExpired(now) || p.isExpiringSoon(now);
     return true;

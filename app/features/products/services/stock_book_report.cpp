@@ -44,9 +44,9 @@ StockBookReportTotals totalsOf(const QList<ProductModel>& products)
     StockBookReportTotals t;
     t.products = int(products.size());
     for (const ProductModel& p : products) {
-        t.stockValue += p.sellingPrice.times(p.stockQuantity);
-        t.potentialProfit += (p.sellingPrice - p.purchasePrice).times(p.stockQuantity);
-        if (p.stockQuantity <= p.lowStockThreshold)
+        t.stockValue += p.stockValue();
+        t.potentialProfit += p.stockProfit();
+        if (p.isAtLowStockLevel())
             ++t.lowStock;
     }
     return t;
@@ -61,9 +61,9 @@ ReportDocument layOut(const ReportKit& kit, const ReportHeaderInfo& header, cons
     QList<QStringList> rows;
     for (int i = 0; i < products.size(); ++i) {
         const ProductModel& p = products[i];
-        rows.append({QString::number(i + 1), p.name, p.categoryName.value_or(QStringLiteral("-")), stock_book::quantityText(p.stockQuantity),
+        rows.append({QString::number(i + 1), p.name, p.categoryName.value_or(QStringLiteral("-")), stock_book::quantityText(p.stockOnHand()),
                      p.saleUnit, amount(currencySymbol, p.purchasePrice), amount(currencySymbol, p.sellingPrice),
-                     amount(currencySymbol, p.sellingPrice.times(p.stockQuantity))});
+                     amount(currencySymbol, p.stockValue())});
     }
     if (rows.isEmpty())
         rows.append({QStringLiteral("-"), QStringLiteral("No items in this report"), {}, {}, {}, {}, {}, {}});

@@ -14,7 +14,7 @@ bool matchesSearch(const ProductModel& product, const QString& search)
 
 bool listedOn(const ProductModel& product, Tab tab)
 {
-    return tab != Tab::lowStock || product.stockQuantity <= product.lowStockThreshold;
+    return tab != Tab::lowStock || product.isAtLowStockLevel();
 }
 
 QList<int> listed(const QList<ProductModel>& products, const QList<int>& found, Tab tab)

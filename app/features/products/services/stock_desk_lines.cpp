@@ -37,7 +37,7 @@ QString itemsText(double quantity)
 
 bool isLow(const ProductModel& product)
 {
-    return product.stockQuantity <= product.lowStockThreshold;
+    return product.isAtLowStockLevel();
 }
 
 QString priceLine(const ProductModel& product, const QString& symbol)

@@ -24,6 +24,7 @@
 #include "features/products/data/product_meta_mirror.h"
 #include "features/products/data/product_pictures.h"
 #include "features/products/data/product_rows.h"
+#include "features/products/models/variation_stock.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QPointer>
@@ -110,6 +111,18 @@ std::optional<ProductModel> ProductNotifier::productById(const QString& id) cons
     return state().list().at(at);
 }
 
+namespace {
+
+// The variations of `record` at the stock `stockFrom` holds of them.
+std::optional<QString> stockOfVariations(const std::optional<QString>& record, const std::optional<QString>& stockFrom)
+{
+    if (!record || !stockFrom)
+        return record;
+    return variation_stock::settled(*record, *stockFrom, {});
+}
+
+} // namespace
+
 QList<ProductModel> ProductNotifier::overlaid(QList<ProductModel> loaded, quint64 loadStartedAt) const
 {
     const QList<ProductModel>& copies = context().service<ProductWriteCache>().copies();
@@ -124,11 +137,14 @@ QList<ProductModel> ProductNotifier::overlaid(QList<ProductModel> loaded, quint6
                 missing.prepend(copy);
                 continue;
             }
-            // The stock is the file's: other counters' movements reach it, never this copy.
+            // The stock is the file's: other counters' movements reach it, never this copy. So is
+            // the stock of its variations.
             ProductModel& target = loaded[found.value()];
             const double stock = target.stockQuantity;
+            const std::optional<QString> variations = target.variationsJson;
             target = copy;
             target.stockQuantity = stock;
+            target.variationsJson = stockOfVariations(copy.variationsJson, variations);
         }
         if (!missing.isEmpty())
             loaded = missing + loaded;
@@ -141,8 +157,10 @@ QList<ProductModel> ProductNotifier::overlaid(QList<ProductModel> loaded, quint6
         if (!published)
             continue;
         for (ProductModel& p : loaded)
-            if (p.id == it.key())
+            if (p.id == it.key()) {
                 p.stockQuantity = published->stockQuantity;
+                p.variationsJson = stockOfVariations(p.variationsJson, published->variationsJson);
+            }
     }
     return loaded;
 }
@@ -380,7 +398,7 @@ Money stockValue(const ProductsState& state)
 {
     Money sum;
     for (const ProductModel& p : state.list())
-        sum += p.sellingPrice.times(p.stockQuantity);
+        sum += p.stockValue();
     return sum;
 }
 

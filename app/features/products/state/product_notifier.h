@@ -145,7 +145,8 @@ private:
     qsizetype positionOf(const QString& id) const;
     // Moves a listed product's stock in place (false when it is not listed): the list is not
     // copied, and the search texts and scan index go on fitting it.
-    bool moveListedStock(const QString& id, double change, const QDateTime& when);
+    // With a variation, that variation's stock inside the product moves as well.
+    bool moveListedStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId = std::nullopt);
     // The same for many products at once, with one publish (an import's batch).
     void moveListedStocks(const QList<std::pair<QString, double>>& changes, const QDateTime& when);
     // The search texts and scan index built off the GUI thread for the list just published.

@@ -14,6 +14,7 @@
 #include "core/utils/notice_log.h"
 #include "core/utils/text_values.h"
 #include "features/products/data/product_stock_rows.h"
+#include "features/products/models/variation_stock.h"
 
 #include <QtCore/QPointer>
 
@@ -22,7 +23,7 @@
 
 namespace tv {
 
-bool ProductNotifier::moveListedStock(const QString& id, double change, const QDateTime& when)
+bool ProductNotifier::moveListedStock(const QString& id, double change, const QDateTime& when, const std::optional<QString>& variationId)
 {
     // A catalogue of 100,000 products takes a quarter of a second to copy; a sale must not.
     const qsizetype at = positionOf(id);
@@ -32,6 +33,9 @@ bool ProductNotifier::moveListedStock(const QString& id, double change, const QD
     QList<ProductModel> list = takeState().products;
     ProductModel& p = list[at];
     p.stockQuantity += change;
+    if (variationId && p.variationsJson)
+        if (std::optional<QString> moved = variation_stock::moved(*p.variationsJson, *variationId, change))
+            p.variationsJson = std::move(moved);
     p.updatedAt = when;
     // Taken up again before the watchers hear of the change, so a scan they make fits at once.
     m_scan.keepFor(list);
@@ -109,16 +113,23 @@ bool ProductNotifier::addBooking(LocalUnitOfWork& unit, const StockMovementReque
     m.newStock = m.previousStock + change;
     m.notes = request.notes;
     m.movedAt = now;
+    if (request.variationId && !request.variationId->isEmpty())
+        m.variationId = request.variationId;
     pending[m.productId] += change;
 
     unit.insert(kMovementsTable, m.id, m.toJson().toVariantMap());
     // The figure moves by the change, not to a figure read earlier: a pull may have settled it since.
-    unit.write(kTable, [id = m.productId, change, now](SqliteConnection& c) { product_stock_rows::moveLocalStock(c, id, change, now); });
+    // So does the variation's, which is what a product with variations shows.
+    unit.write(kTable, [id = m.productId, variation = m.variationId, change, now](SqliteConnection& c) {
+        product_stock_rows::moveLocalStock(c, id, change, now);
+        if (variation)
+            product_stock_rows::moveLocalVariationStock(c, id, *variation, change);
+    });
     const QPointer<ProductNotifier> self(this);
-    unit.onStored([self, id = m.productId, change, now] {
+    unit.onStored([self, id = m.productId, variation = m.variationId, change, now] {
         if (!self)
             return;
-        self->moveListedStock(id, change, now);
+        self->moveListedStock(id, change, now, variation);
         self->m_stockMovedAt.insert(id, ++self->m_writeGeneration);
         if (const std::optional<ProductModel> moved = self->productById(id))
             self->cache().replaceWhereCached(*moved);

@@ -18,6 +18,7 @@
 #include "features/products/data/product_meta_mirror.h"
 #include "features/products/data/product_pictures.h"
 #include "features/products/data/product_stock_rows.h"
+#include "features/products/models/variation_stock.h"
 
 #include "features/products/services/product_positions.h"
 
@@ -108,6 +109,23 @@ ImportEditBatch importEditBatchFromCopy(std::shared_ptr<QList<ProductModel>> cop
     });
     *copy = {};
     return b;
+}
+
+// Each variation of the product whose stock the edit's variations type anew: its id and the
+// difference. A variation the product did not have brings its stock with it.
+QList<std::pair<QString, double>> variationCountsOf(const std::optional<ProductModel>& before, const std::optional<QString>& typed)
+{
+    QList<std::pair<QString, double>> out;
+    if (!before || !typed)
+        return out;
+    ProductModel after = *before;
+    after.variationsJson = typed;
+    const QList<ProductVariation> had = before->variations();
+    for (const ProductVariation& v : after.variations())
+        for (const ProductVariation& old : had)
+            if (old.id == v.id && !v.id.isEmpty() && old.stockQuantity != v.stockQuantity)
+                out.append({v.id, v.stockQuantity - old.stockQuantity});
+    return out;
 }
 
 QString stockText(double stock)
@@ -206,6 +224,11 @@ QCoro::Task<bool> ProductNotifier::updateProduct(QString productId, ProductEdit 
 {
     const std::optional<double> typedStock = edit.stockQuantity;
     edit.stockQuantity.reset();
+    // A typed stock of a variation the product had is a count as well: the edit keeps its figure
+    // and the difference is booked as that variation's movement below.
+    const QList<std::pair<QString, double>> variationCounts = variationCountsOf(productById(productId), edit.variationsJson);
+    if (!variationCounts.isEmpty())
+        edit.variationsJson = variation_stock::settled(*edit.variationsJson, productById(productId)->variationsJson.value_or(QString()), {});
     edit.categoryId.reset();
     // The address the product showed before the edit, for the picture store's tombstone.
     const auto shownUrl = std::make_shared<std::optional<QString>>();
@@ -242,17 +265,28 @@ QCoro::Task<bool> ProductNotifier::updateProduct(QString productId, ProductEdit 
     }
     // A typed stock is a count: the difference travels as a movement like any other.
     const std::optional<ProductModel> current = productById(productId);
-    if (!typedStock || !current || *typedStock == current->stockQuantity)
+    if (!current)
         co_return true;
-    const double difference = *typedStock - current->stockQuantity;
-    StockMovementRequest count;
-    count.direction = difference > 0 ? StockDirection::stockIn : StockDirection::stockOut;
-    count.productId = productId;
-    count.quantity = std::abs(difference);
-    count.notes = QStringLiteral("Stock set in the item editor");
-    count.reason = StockReason::audit;
-    count.referenceType = StockReference::audit;
-    QCoro::Task<bool> booking = book(count, current->businessId);
+    QList<StockMovementRequest> counts;
+    const auto countOf = [&](double difference, std::optional<QString> variation) {
+        StockMovementRequest count;
+        count.direction = difference > 0 ? StockDirection::stockIn : StockDirection::stockOut;
+        count.productId = productId;
+        count.quantity = std::abs(difference);
+        count.notes = QStringLiteral("Stock set in the item editor");
+        count.reason = StockReason::audit;
+        count.referenceType = StockReference::audit;
+        count.variationId = std::move(variation);
+        counts.append(count);
+    };
+    if (typedStock && *typedStock != current->stockQuantity)
+        countOf(*typedStock - current->stockQuantity, std::nullopt);
+    for (const auto& [variation, difference] : variationCounts)
+        countOf(difference, variation);
+    if (counts.isEmpty())
+        co_return true;
+    LocalUnitOfWork unit = bookingsOf(counts)(current->businessId);
+    QCoro::Task<bool> booking = context().service<OfflineRepository>().store(std::move(unit));
     if (co_await booking)
         co_return true;
     notice(QStringLiteral("Error updating product: "), QStringLiteral("the new stock was not stored on this PC"));

@@ -543,7 +543,7 @@ void DesktopInventoryMasterDetailView::refreshDetail()
     m_attributes->setVisible(attributes.has_value());
     m_attributes->setText(attributes.value_or(QString()));
     const QColor tone = stock_desk::isLow(p) ? kDeskRed : kDeskGreen;
-    m_stock->setText(stock_desk::itemsText(p.stockQuantity));
+    m_stock->setText(stock_desk::itemsText(p.stockOnHand()));
     colour(m_stock, tone, true);
     colour(m_stockCaption, tone, false);
 

@@ -27,8 +27,8 @@ ProductOptionsSheet::ProductOptionsSheet(ProductModel product, QWidget* parent) 
     auto* name = textLabel(m_product.name, "title", panel());
     name->setObjectName("productOptionsName");
     content->addWidget(name);
-    const bool low = m_product.stockQuantity <= m_product.lowStockThreshold;
-    auto* stock = textLabel(translate(QStringLiteral("Qty: ")) + QString::number(qint64(std::trunc(m_product.stockQuantity))) + QStringLiteral("  \u00B7  ")
+    const bool low = m_product.isAtLowStockLevel();
+    auto* stock = textLabel(translate(QStringLiteral("Qty: ")) + QString::number(qint64(std::trunc(m_product.stockOnHand()))) + QStringLiteral("  \u00B7  ")
                                 + translate(low ? QStringLiteral("\u26A0 Low Stock") : QStringLiteral("\u2713 In Stock")),
                             "bodyMedium", panel());
     stock->setObjectName("productOptionsStock");

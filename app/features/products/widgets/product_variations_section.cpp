@@ -8,8 +8,10 @@
 #include "core/widgets/labeled_field.h"
 #include "features/products/services/product_form.h"
 #include "features/products/state/product_notifier.h"
+#include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QUuid>
 #include <QtWidgets/QLabel>
@@ -46,8 +48,8 @@ ProductVariationsSection::ProductVariationsSection(QWidget* parent) : QWidget(pa
 QString ProductVariationsSection::detailLine(const ProductVariation& v)
 {
     return translate(QStringLiteral("Barcode:")) + u' ' + v.barcode.value_or(QStringLiteral("-")) + QStringLiteral(" • ")
-           + translate(QStringLiteral("Retail:")) + u' ' + product_form::decimalText(v.sellingPrice.toDouble()) + QStringLiteral(" • ")
-           + translate(QStringLiteral("Stock:")) + u' ' + product_form::decimalText(v.stockQuantity);
+           + translate(QStringLiteral("Retail:")) + u' ' + currencyProvider().format(v.sellingPrice) + QStringLiteral(" • ")
+           + translate(QStringLiteral("Stock:")) + u' ' + QString::number(v.stockQuantity, 'f', QLocale::FloatingPointShortest);
 }
 
 void ProductVariationsSection::setVariations(QList<ProductVariation> variations)

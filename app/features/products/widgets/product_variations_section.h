@@ -25,7 +25,8 @@ public:
     void setVariations(QList<ProductVariation> variations);
     void append(const ProductVariation& variation);
     KitButton* addButton() const { return m_add; }
-    // The second line of a variation's row: its barcode (or "-"), retail and stock.
+    // The second line of a variation's row: its barcode (or "-"), retail price in the shop's
+    // currency and stock as a plain number (3, 2.5).
     static QString detailLine(const ProductVariation& variation);
 
 signals:

@@ -23,7 +23,7 @@ QString wholeAmount(const QString& symbol, Money amount)
 // Here a service at its threshold is flagged too: the tile shows the figure as it stands.
 bool flagged(const ProductModel& p, const QDateTime& now)
 {
-    return p.isExpired(now) || p.stockQuantity <= p.lowStockThreshold;
+    return p.isExpired(now) || p.isAtLowStockLevel();
 }
 
 } // namespace
@@ -85,7 +85,7 @@ QString StockBookListModel::tileText(const ProductModel& p, const QString& symbo
     QString first = p.name;
     if (p.isExpired(now))
         first += QStringLiteral("   [") + translate(QStringLiteral("EXPIRED")) + u']';
-    else if (p.stockQuantity <= p.lowStockThreshold)
+    else if (p.isAtLowStockLevel())
         first += QStringLiteral("   [") + translate(QStringLiteral("\u26A0 LOW")) + u']';
     QString prices = translate(QStringLiteral("Retail")) + u' ' + wholeAmount(symbol, p.sellingPrice);
     if (p.wholesalePrice.isPositive())
@@ -100,7 +100,7 @@ QString StockBookListModel::tileText(const ProductModel& p, const QString& symbo
     if (p.rackLocation && !p.rackLocation->isEmpty())
         details << translate(QStringLiteral("Rack:")) + u' ' + *p.rackLocation;
     const QString unit = p.saleUnit.isEmpty() ? QStringLiteral("Pcs") : p.saleUnit;
-    QString stock = translate(QStringLiteral("Stock:")) + u' ' + stock_book::quantityText(p.stockQuantity) + u' ' + unit;
+    QString stock = translate(QStringLiteral("Stock:")) + u' ' + stock_book::quantityText(p.stockOnHand()) + u' ' + unit;
     if (!details.isEmpty())
         stock += QStringLiteral("   ") + details.join(QStringLiteral(" \u2022 "));
     return first + u'\n' + prices + u'\n' + stock;

@@ -54,7 +54,7 @@ QVariant StockDeskListModel::data(const QModelIndex& index, int role) const
     case PriceRole:
         return translate(QStringLiteral("Sell:")) + u' ' + stock_desk::amount(m_symbol, p.sellingPrice);
     case StockRole:
-        return stock_desk::itemsText(p.stockQuantity);
+        return stock_desk::itemsText(p.stockOnHand());
     case StateRole:
         return translate(low ? QStringLiteral("Low Stock") : QStringLiteral("In Stock"));
     case Qt::DisplayRole:

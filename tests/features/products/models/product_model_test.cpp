@@ -1,6 +1,7 @@
 // The product record: its forgiving reading of rows, its meta merge and its derived values.
 #include "features/products/models/product_model.h"
 #include "support/money_printer.h"
+#include "support/variation_stock_cases.h"
 
 #include <QtCore/QJsonDocument>
 
@@ -268,6 +269,23 @@ TEST(ProductModelDerived, StockExpiryPriceAndCodes)
     EXPECT_EQ(coded.displayBarcode(), "SKU-9");
     coded.barcode = " 123 ";
     EXPECT_EQ(coded.displayBarcode(), "123");
+}
+
+TEST(ProductModelDerived, VariationsHoldTheStockAndTheStoredFigureStays)
+{
+    for (const test::VariationStockCase& c : test::variationStockCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.product.stockOnHand(), c.stock);
+        EXPECT_EQ(c.product.isLowStock(), c.low);
+        EXPECT_EQ(c.product.stockValue(), c.value);
+        EXPECT_EQ(c.product.stockProfit(), c.profit);
+        EXPECT_EQ(c.product.toJson().value("stock_quantity").toDouble(), c.product.stockQuantity) << "what is stored is not rewritten";
+    }
+    // Undecodable variations are no variations: the stored figure counts.
+    ProductModel broken;
+    broken.stockQuantity = 4;
+    broken.variationsJson = QStringLiteral("[{\"id\": \"v\", \"stock_quantity\": \"many\"}]");
+    EXPECT_EQ(broken.stockOnHand(), 4);
 }
 
 TEST(ProductModelLists, DecodeAllOrNothing)

@@ -4,8 +4,12 @@
 #include "features/products/services/stock_book_filter.h"
 #include "features/products/services/stock_book_report.h"
 #include "features/products/services/stock_desk_filter.h"
+#include "features/products/services/stock_desk_lines.h"
+#include "features/products/state/product_notifier.h"
 #include "core/documents/report_kit.h"
 #include "core/documents/report_theme.h"
+
+#include "support/variation_stock_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +289,40 @@ TEST(StockBookReportTest, TotalsAndThePeriod)
     EXPECT_TRUE(doc.findText(0, QStringLiteral("Kala Chana")));
     EXPECT_TRUE(doc.findText(0, QStringLiteral("Rs 6,150")));
     EXPECT_TRUE(doc.findText(0, QStringLiteral("Potential Profit")));
+}
+
+// The stock book, the stock desk, the inventory cards and the report read one stock per product:
+// a product with variations counts theirs, each at its own price.
+TEST(StockBookReportTest, VariationsCountEverywhereTheStockIsRead)
+{
+    QList<ProductModel> products;
+    Money value;
+    Money profit;
+    int low = 0;
+    for (const test::VariationStockCase& c : test::variationStockCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(stock_desk::isLow(c.product), c.low);
+        const QList<ProductModel> one{c.product};
+        EXPECT_EQ(stock_book::filtered(one, StockBookTab::lowStock, {}, kNow).size(), c.low ? 1 : 0);
+        EXPECT_EQ(stock_book::filtered(one, StockBookTab::lowStock, {.threshold = 10}, kNow).size(), c.stock <= 10 ? 1 : 0);
+        EXPECT_EQ(stock_desk::listedOn(c.product, stock_desk::Tab::lowStock), c.low);
+        products << c.product;
+        value += c.value;
+        profit += c.profit;
+        low += c.low ? 1 : 0;
+    }
+    const StockBookReportTotals t = stock_book_report::totalsOf(products);
+    EXPECT_EQ(t.stockValue, value);
+    EXPECT_EQ(t.potentialProfit, profit);
+    EXPECT_EQ(t.lowStock, low);
+    const ProductsState state = ProductsState::data(products);
+    EXPECT_EQ(stockValue(state), value);
+    EXPECT_EQ(lowStockCount(state), low);
+
+    ReportHeaderInfo header;
+    header.title = stock_book_report::kWholeTitle;
+    const ReportDocument doc = stock_book_report::layOut(ReportKit(reportTheme()), header, QStringLiteral("Rs"), {products[1]});
+    EXPECT_TRUE(doc.findText(0, QStringLiteral("3,200"))) << "the row's value is its variations' own";
 }
 
 } // namespace

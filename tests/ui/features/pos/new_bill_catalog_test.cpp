@@ -183,6 +183,8 @@ TEST_F(NewBillCatalogTest, TwoVariationsAreTwoLinesAndTheTileSumsThem)
     });
     open();
     EXPECT_EQ(markOf("Shirt"), "2 var");
+    NewBillCatalogModel* model = pane()->productModel();
+    EXPECT_EQ(model->data(model->index(rowOf("Shirt")), NewBillCatalogModel::stockRole).toString(), "Stk 6") << "the sizes hold the stock";
     for (int pick : {0, 1}) {
         tapTile("Shirt");
         QWidget* picker = nullptr;

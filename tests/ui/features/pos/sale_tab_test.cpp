@@ -111,6 +111,11 @@ TEST_F(SaleTabTest, TilesAndRowsSayTheBasketPriceAndStock)
         EXPECT_TRUE(tile.stock.isEmpty()) << "no stock text at 0";
         EXPECT_EQ(row.subtitle, QStringLiteral("Rs100/Kg \u2022 Stk: 0")) << "the list rounds and shows a stock of 0";
     }
+
+    // Sizes hold the stock of a product with variations.
+    p.variationsJson = QStringLiteral(R"([{"id": "s", "name": "1 kg", "stock_quantity": 20}, {"id": "l", "name": "5 kg", "stock_quantity": 10}])");
+    EXPECT_EQ(saleTileTexts(p, 0, QStringLiteral("Rs"), CartState::kRetail).stock, QStringLiteral("30 Kg"));
+    EXPECT_EQ(saleRowTexts(p, 0, QStringLiteral("Rs"), CartState::kRetail, true).subtitle, QStringLiteral("Rs100/Kg \u2022 Stk: 30"));
 }
 
 TEST_F(SaleTabTest, TheTileButtonAddsAProductWithoutStock)

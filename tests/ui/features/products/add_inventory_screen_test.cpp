@@ -431,6 +431,31 @@ TEST_F(AddInventoryScreenTest, TheBundleDialogOffersOtherProductsThatAreNoBundle
     EXPECT_EQ(edit.bundleSection()->findChild<QWidget*>("bundleRow1")->findChild<QLabel*>("bundleQuantity")->text(), "2.0 Bar");
 }
 
+TEST_F(AddInventoryScreenTest, AVariationsLineShowsMoneyAndQuantitiesAsTheAppDoes)
+{
+    struct Case {
+        const char* barcode;
+        qint64 pricePaisas;
+        double stock;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"8964000111222", 10000, 20, "Barcode: 8964000111222 • Retail: Rs. 100.00 • Stock: 20"},
+        {nullptr, 125050, 2.5, "Barcode: - • Retail: Rs. 1250.50 • Stock: 2.5"},
+        {nullptr, 0, -3, "Barcode: - • Retail: Rs. 0.00 • Stock: -3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ProductVariation v;
+        v.name = "Red / XL";
+        if (c.barcode)
+            v.barcode = QString::fromLatin1(c.barcode);
+        v.sellingPrice = Money::fromPaisas(c.pricePaisas);
+        v.stockQuantity = c.stock;
+        EXPECT_EQ(ProductVariationsSection::detailLine(v), QString::fromUtf8(c.line));
+    }
+}
+
 TEST_F(AddInventoryScreenTest, TheVariantDialogStartsFromTheFormAndNeedsAName)
 {
     AddInventoryScreen& s = open();
@@ -461,7 +486,7 @@ TEST_F(AddInventoryScreenTest, TheVariantDialogStartsFromTheFormAndNeedsAName)
     EXPECT_FALSE(v.barcode);
     EXPECT_EQ(QUuid(v.id).version(), QUuid::Random);
     EXPECT_EQ(s.findChild<QLabel*>("variationsSectionTitle")->text(), "Product Variations (1)");
-    EXPECT_EQ(s.findChild<QLabel*>("variationDetail")->text(), "Barcode: - • Retail: 150.0 • Stock: 0.0");
+    EXPECT_EQ(s.findChild<QLabel*>("variationDetail")->text(), "Barcode: - • Retail: Rs. 150.00 • Stock: 0");
 
     pick("addInventoryItemType", "Standard Item");
     EXPECT_FALSE(s.variationsSection()->isVisibleTo(&s));

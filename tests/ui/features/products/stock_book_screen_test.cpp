@@ -27,6 +27,7 @@
 #include "l10n/locale_notifier.h"
 #include "ui/features/products/products_screen_fixture.h"
 #include "ui/features/screen_test.h"
+#include "support/variation_stock_cases.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
@@ -139,6 +140,31 @@ TEST_F(StockBookTest, TabsSearchAndFiltersListTheShop)
     EXPECT_EQ(listedNames(), QStringList({"Basmati Rice"}));
     rice->click();
     EXPECT_EQ(listedNames().size(), 5) << "the chosen category again clears the choice";
+}
+
+TEST_F(StockBookTest, AProductWithVariationsShowsTheirStock)
+{
+    const QList<test::VariationStockCase> cases = test::variationStockCases();
+    for (const test::VariationStockCase& c : cases)
+        add(c.name, c.product.stockQuantity, c.product.lowStockThreshold, [&c](ProductModel& p) {
+            p.sellingPrice = c.product.sellingPrice;
+            p.purchasePrice = c.product.purchasePrice;
+            p.variationsJson = c.product.variationsJson;
+        });
+    InventoryScreen& s = open();
+    EXPECT_EQ(s.tabs()->tabText(InventoryScreen::lowStockTab), "Low Stock (2)");
+    EXPECT_EQ(shown("inventoryStockValue"), "Rs. 7,880") << "each variation at its own price";
+    for (const test::VariationStockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int at = -1;
+        for (int i = 0; i < s.listed().size(); ++i)
+            if (s.listed()[i].name == QString::fromUtf8(c.name))
+                at = i;
+        ASSERT_GE(at, 0);
+        const QString row = s.rowText(at);
+        EXPECT_TRUE(row.contains(QStringLiteral("Stock: %1 Pcs").arg(c.stock))) << row.toStdString();
+        EXPECT_EQ(row.contains("LOW"), c.low) << row.toStdString();
+    }
 }
 
 TEST_F(StockBookTest, TheListChipsOpenTheCatalogueListsEachAtItsOwn)
