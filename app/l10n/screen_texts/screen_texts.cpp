@@ -30,6 +30,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         paymentBankTexts(),
         paymentPartyTexts(),
         billPreviewTexts(),
+        receiptTexts(),
         billBookTexts(),
         billDetailTexts(),
         fbrSettingsTexts(),

@@ -27,6 +27,7 @@ std::span<const ScreenText> paymentTexts();
 std::span<const ScreenText> paymentBankTexts();
 std::span<const ScreenText> paymentPartyTexts();
 std::span<const ScreenText> billPreviewTexts();
+std::span<const ScreenText> receiptTexts();
 std::span<const ScreenText> billBookTexts();
 std::span<const ScreenText> billDetailTexts();
 std::span<const ScreenText> fbrSettingsTexts();

@@ -1,6 +1,7 @@
 #include "bill_preview_input.h"
 
 #include "core/utils/clock.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QMetaType>
 #include <QtCore/QUuid>
@@ -197,14 +198,15 @@ QString billShortNumber(Money value)
     return QString::number(value.toDouble(), 'f', 2);
 }
 
-QString billTitleText(const QString& billNo)
+QString billTitleText(const QString& billNo, const AppLocale& locale)
 {
-    return billNo.startsWith(QStringLiteral("Bill #")) ? billNo : QStringLiteral("Bill # ") + billNo;
+    const QString number = billNo.startsWith(QStringLiteral("Bill #")) ? billNo.mid(6).trimmed() : billNo;
+    return translate(locale, QStringLiteral("Bill # %1")).arg(number);
 }
 
-QString billRowText(const QString& billNo)
+QString billRowText(const QString& billNo, const AppLocale& locale)
 {
-    return billNo.startsWith(QStringLiteral("Bill")) ? billNo : QStringLiteral("Bill # ") + billNo;
+    return billNo.startsWith(QStringLiteral("Bill")) ? billNo : translate(locale, QStringLiteral("Bill # %1")).arg(billNo);
 }
 
 } // namespace tv
