@@ -20,8 +20,9 @@ QString shownDate(const AppLocale& locale, const QDate& date, const QString& for
 
 QString shownClockTime(const AppLocale& locale, const QTime& time)
 {
-    const QString clock = QLocale::c().toString(time, QStringLiteral("hh:mm"));
     const bool morning = time.hour() < 12;
+    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    const QString clock = QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(time.minute(), 2, 10, QLatin1Char('0'));
     // The toolkit's Urdu data writes the halves of the day in English; a shop reads them as
     // before and after noon.
     if (locale.isUrdu())

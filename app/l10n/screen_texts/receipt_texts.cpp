@@ -10,17 +10,10 @@ constexpr ScreenText kReceiptTexts[] = {
     {u"Bill# %1", u"بل نمبر %1", u"Bill# %1"},
     {u"Bill # %1", u"بل نمبر %1", u"Bill # %1"},
     {u"Date: %1", u"تاریخ: %1", u"Tareekh: %1"},
-    {u"Customer: %1", u"گاہک: %1", u"Gahak: %1"},
     {u"Mobile: %1", u"موبائل: %1", u"Mobile: %1"},
-    {u"Cashier: %1", u"کیشیئر: %1", u"Cashier: %1"},
-    {u"Total Items: %1  |  Total Qty: %2", u"کل آئٹم: %1  |  کل مقدار: %2", u"Kul items: %1  |  Kul miqdar: %2"},
     {u"Total Items: %1", u"کل آئٹم: %1", u"Kul items: %1"},
     {u"Total Qty: %1", u"کل مقدار: %1", u"Kul miqdar: %1"},
     // The table.
-    {u"Item", u"آئٹم", u"Item"},
-    {u"Qty", u"مقدار", u"Miqdar"},
-    {u"Rate", u"ریٹ", u"Rate"},
-    {u"Amount", u"رقم", u"Raqam"},
     {u"%1 [RETURNED]", u"%1 [واپس]", u"%1 [WAPAS]"},
     // The totals.
     {u"Sub Total:", u"ذیلی میزان:", u"Zaili meezan:"},
@@ -54,8 +47,6 @@ constexpr ScreenText kReceiptTexts[] = {
     // The pages of a sheet.
     {u"Receipt %1", u"رسید %1", u"Raseed %1"},
     {u"Page %1 (Cont.)", u"صفحہ %1 (جاری)", u"Safha %1 (jari)"},
-    {u"Page %1 of %2", u"صفحہ %1 از %2", u"Safha %1 az %2"},
-    {u"Powered by: Talvoro", u"پیشکش: Talvoro", u"Powered by: Talvoro"},
 };
 } // namespace
 

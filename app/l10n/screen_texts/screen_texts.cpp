@@ -13,6 +13,7 @@ std::span<const std::span<const ScreenText>> screenTextTables()
         ledgerTexts(),
         inventoryTexts(),
         stockDeskTexts(),
+        stockNoteTexts(),
         editorTexts(),
         scannerTexts(),
         bulkEntryTexts(),

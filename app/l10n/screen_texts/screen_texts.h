@@ -10,6 +10,7 @@ std::span<const ScreenText> partyTexts();
 std::span<const ScreenText> ledgerTexts();
 std::span<const ScreenText> inventoryTexts();
 std::span<const ScreenText> stockDeskTexts();
+std::span<const ScreenText> stockNoteTexts();
 std::span<const ScreenText> editorTexts();
 std::span<const ScreenText> scannerTexts();
 std::span<const ScreenText> bulkEntryTexts();

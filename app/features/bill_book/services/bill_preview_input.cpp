@@ -1,5 +1,6 @@
 #include "bill_preview_input.h"
 
+#include "core/utils/bidi_text.h"
 #include "core/utils/clock.h"
 #include "l10n/translate.h"
 
@@ -200,13 +201,18 @@ QString billShortNumber(Money value)
 
 QString billTitleText(const QString& billNo, const AppLocale& locale)
 {
-    const QString number = billNo.startsWith(QStringLiteral("Bill #")) ? billNo.mid(6).trimmed() : billNo;
-    return translate(locale, QStringLiteral("Bill # %1")).arg(number);
+    const QString words = translate(locale, QStringLiteral("Bill # %1"));
+    if (!billNo.startsWith(QStringLiteral("Bill #")))
+        return words.arg(billNo);
+    // A number that already says "Bill #" keeps its own spelling where the words are the same.
+    return words == QLatin1String("Bill # %1") ? billNo : words.arg(billNo.mid(6).trimmed());
 }
 
 QString billRowText(const QString& billNo, const AppLocale& locale)
 {
-    return billNo.startsWith(QStringLiteral("Bill")) ? billNo : translate(locale, QStringLiteral("Bill # %1")).arg(billNo);
+    if (billNo.startsWith(QStringLiteral("Bill")))
+        return billNo;
+    return translate(locale, QStringLiteral("Bill # %1")).arg(locale.isRightToLeft() ? bidi_text::leftToRight(billNo) : billNo);
 }
 
 } // namespace tv

@@ -5,6 +5,7 @@
 #include "features/printer/services/universal_receipt_renderer.h"
 
 #include "core/documents/code_images.h"
+#include "core/utils/bidi_text.h"
 #include "core/utils/talvoro_logo.h"
 #include "l10n/shown_dates.h"
 #include "l10n/translate.h"
@@ -109,6 +110,8 @@ public:
 private:
     // A fixed word of the receipt in its language; texts with %1 are looked up before the data goes in.
     QString w(const QString& english) const { return translate(m_d.locale, english); }
+    // A number, date or phone set apart, so Urdu words beside it cannot reorder its pieces.
+    QString ltr(const QString& run) const { return m_d.locale.isRightToLeft() ? bidi_text::leftToRight(run) : run; }
 
     void header()
     {
@@ -139,7 +142,7 @@ private:
         const QString left = billRowText(m_d.billNo, m_d.locale);
         const QDateTime local = m_d.date.toLocalTime();
         const QString right = w(QStringLiteral("Date: %1"))
-                                  .arg(QLocale::c().toString(local, QStringLiteral("dd-MM-yyyy ")) + shownClockTime(m_d.locale, local.time()));
+                                  .arg(ltr(QLocale::c().toString(local, QStringLiteral("dd-MM-yyyy ")) + shownClockTime(m_d.locale, local.time())));
         const QFontMetricsF fm(f);
         const qreal rightW = std::min(m_inner * 0.62, fm.horizontalAdvance(right) + 1);
         const qreal leftW = m_inner - rightW - m_gap;
@@ -155,7 +158,7 @@ private:
         if (m_p.showCustomer) {
             leftText(w(QStringLiteral("Customer: %1")).arg(m_d.partyName), body);
             if (!m_d.partyPhone.isEmpty())
-                leftText(w(QStringLiteral("Mobile: %1")).arg(m_d.partyPhone), body);
+                leftText(w(QStringLiteral("Mobile: %1")).arg(ltr(m_d.partyPhone)), body);
         }
         if (m_p.showCashierName && !pvBlank(m_d.cashierName)) {
             QString cashier = w(QStringLiteral("Cashier: %1")).arg(m_d.cashierName->trimmed());

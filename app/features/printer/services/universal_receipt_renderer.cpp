@@ -6,6 +6,7 @@
 #include "core/documents/report_kit.h"
 #include "core/documents/report_painter.h"
 #include "core/documents/report_text_metrics.h"
+#include "core/utils/bidi_text.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/shown_dates.h"
 #include "l10n/translate.h"
@@ -72,6 +73,8 @@ public:
 
     // A fixed word of the receipt in its language; texts with %1 are looked up before the data goes in.
     QString w(const QString& english) const { return translate(d.locale, english); }
+    // A number, date or phone set apart, so Urdu words beside it cannot reorder its pieces.
+    QString ltr(const QString& run) const { return d.locale.isRightToLeft() ? bidi_text::leftToRight(run) : run; }
 
     const ReceiptDocumentData& d;
     const PrinterStudioSettingsModel& s;
@@ -130,13 +133,23 @@ public:
         return row;
     }
 
+    // A column's heading on one line: a word longer in the language than the column is narrow
+    // prints a little smaller rather than breaking in two.
+    ReportBlock heading(const QString& t, qreal width, Qt::Alignment align) const
+    {
+        ReportBlock b = text(t, m.body, true, Qt::black, width, align);
+        for (qreal size = m.body * 0.92; b.items.size() > 1 && size >= 5; size *= 0.92)
+            b = text(t, size, true, Qt::black, width, align);
+        return b;
+    }
+
     ReportBlock tableHeaderBar() const
     {
         const qreal pad = m.rowPad + 1;
-        ReportBlock row = cells({text(w(QStringLiteral("Item")), m.body, true, Qt::black, cols[0]),
-                                 text(w(QStringLiteral("Qty")), m.body, true, Qt::black, cols[1], Qt::AlignHCenter),
-                                 text(w(QStringLiteral("Rate")), m.body, true, Qt::black, cols[2], Qt::AlignRight),
-                                 text(w(QStringLiteral("Amount")), m.body, true, Qt::black, cols[3], Qt::AlignRight)},
+        ReportBlock row = cells({heading(w(QStringLiteral("Item")), cols[0], Qt::AlignLeft),
+                                 heading(w(QStringLiteral("Qty")), cols[1], Qt::AlignHCenter),
+                                 heading(w(QStringLiteral("Rate")), cols[2], Qt::AlignRight),
+                                 heading(w(QStringLiteral("Amount")), cols[3], Qt::AlignRight)},
                                 pad);
         dashed(row, 0, m.innerWidth, 0, 0.7, m.rule);
         dashed(row, 0, m.innerWidth, row.size.height(), 0.7, m.rule);
@@ -274,15 +287,15 @@ ReportBlock Layout::headerBlock() const
     const qreal leftWidth = (w - m.gap) * 5 / 11;
     const qreal rightWidth = w - m.gap - leftWidth;
     const QString when = QLocale::c().toString(d.date, QStringLiteral("dd-MM-yy ")) + shownClockTime(d.locale, d.date.time());
-    c.add(twoEnds(text(this->w(QStringLiteral("Bill# %1")).arg(d.billNo), m.body, true, Qt::black, leftWidth),
-                  text(this->w(QStringLiteral("Date: %1")).arg(when), m.side, s.thermalHighContrast, m.muted, rightWidth, Qt::AlignRight),
+    c.add(twoEnds(text(this->w(QStringLiteral("Bill# %1")).arg(ltr(d.billNo)), m.body, true, Qt::black, leftWidth),
+                  text(this->w(QStringLiteral("Date: %1")).arg(ltr(when)), m.side, s.thermalHighContrast, m.muted, rightWidth, Qt::AlignRight),
                   leftWidth));
     if (s.showCustomer) {
         c.gap(2);
         c.add(text(this->w(QStringLiteral("Customer: %1")).arg(d.partyName), m.body, true, Qt::black, w));
         if (!d.partyPhone.trimmed().isEmpty()) {
             c.gap(1);
-            c.add(text(this->w(QStringLiteral("Mobile: %1")).arg(d.partyPhone.trimmed()), m.body, false, Qt::black, w));
+            c.add(text(this->w(QStringLiteral("Mobile: %1")).arg(ltr(d.partyPhone.trimmed())), m.body, false, Qt::black, w));
         }
     }
     if (s.showCashierName && showsCashier()) {
