@@ -11,7 +11,7 @@ constexpr ScreenText kReceiptTexts[] = {
     {u"Bill # %1", u"بل نمبر %1", u"Bill # %1"},
     {u"Date: %1", u"تاریخ: %1", u"Tareekh: %1"},
     {u"Mobile: %1", u"موبائل: %1", u"Mobile: %1"},
-    {u"Total Items: %1", u"کل آئٹم: %1", u"Kul items: %1"},
+    {u"Total Items: %1", u"کل اشیاء: %1", u"Kul ashya: %1"},
     {u"Total Qty: %1", u"کل مقدار: %1", u"Kul miqdar: %1"},
     // The table.
     {u"%1 [RETURNED]", u"%1 [واپس]", u"%1 [WAPAS]"},

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+
 #include <algorithm>
 
 namespace tv {
@@ -227,6 +229,12 @@ TEST(BillReceiptPdfTest, TheReceiptsOwnWordsFollowItsLanguage)
             EXPECT_TRUE(runs.contains(word)) << word.toStdString() << " in:\n" << runs.join(u'\n').toStdString();
         for (const QString& english : c.notShown)
             EXPECT_FALSE(runs.contains(english)) << english.toStdString();
+        // To look at: the paper itself, beside the screens' pictures.
+        if (const QString shots = qEnvironmentVariable("TALVORO_SHOTS"); !shots.isEmpty()) {
+            QFile pdf(shots + QStringLiteral("/receipt_") + QString::fromLatin1(c.language) + QStringLiteral(".pdf"));
+            if (pdf.open(QIODevice::WriteOnly))
+                pdf.write(generateUniversalReceiptPdf(data, billPdfProfile()));
+        }
     }
     // The shop's language reaches the receipt it fills.
     ReceiptShop shop = billPdfShop();

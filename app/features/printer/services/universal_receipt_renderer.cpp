@@ -72,7 +72,7 @@ public:
     ReportDocument build();
 
     // A fixed word of the receipt in its language; texts with %1 are looked up before the data goes in.
-    QString w(const QString& english) const { return translate(d.locale, english); }
+    QString words(const QString& english) const { return translate(d.locale, english); }
     // A number, date or phone set apart, so Urdu words beside it cannot reorder its pieces.
     QString ltr(const QString& run) const { return d.locale.isRightToLeft() ? bidi_text::leftToRight(run) : run; }
 
@@ -146,10 +146,10 @@ public:
     ReportBlock tableHeaderBar() const
     {
         const qreal pad = m.rowPad + 1;
-        ReportBlock row = cells({heading(w(QStringLiteral("Item")), cols[0], Qt::AlignLeft),
-                                 heading(w(QStringLiteral("Qty")), cols[1], Qt::AlignHCenter),
-                                 heading(w(QStringLiteral("Rate")), cols[2], Qt::AlignRight),
-                                 heading(w(QStringLiteral("Amount")), cols[3], Qt::AlignRight)},
+        ReportBlock row = cells({heading(words(QStringLiteral("Item")), cols[0], Qt::AlignLeft),
+                                 heading(words(QStringLiteral("Qty")), cols[1], Qt::AlignHCenter),
+                                 heading(words(QStringLiteral("Rate")), cols[2], Qt::AlignRight),
+                                 heading(words(QStringLiteral("Amount")), cols[3], Qt::AlignRight)},
                                 pad);
         dashed(row, 0, m.innerWidth, 0, 0.7, m.rule);
         dashed(row, 0, m.innerWidth, row.size.height(), 0.7, m.rule);
@@ -160,7 +160,7 @@ public:
     {
         const QString sign = returned ? QStringLiteral("-") : QString();
         const QColor ink = returned ? kReturnedRed : QColor(Qt::black);
-        const QString name = returned ? w(QStringLiteral("%1 [RETURNED]")).arg(item.name) : item.name;
+        const QString name = returned ? words(QStringLiteral("%1 [RETURNED]")).arg(item.name) : item.name;
         const int maxLines = s.wrapItemName ? 8 : 2;
         const qreal spacing = (s.lineHeight - 1) * m.body;
         const ReportFontRole nameRole = returned ? ReportFontRole::italic : ReportFontRole::regular;
@@ -261,7 +261,7 @@ ReportBlock Layout::headerBlock() const
     }
     if (d.isFiscal()) {
         c.gap(3);
-        const ReportBlock label = text(this->w(QStringLiteral("FBR DIGITAL POS INVOICE")), m.side, true, kBadgeText, w - 12);
+        const ReportBlock label = text(words(QStringLiteral("FBR DIGITAL POS INVOICE")), m.side, true, kBadgeText, w - 12);
         const qreal labelWidth = std::get<ReportTextRun>(label.items.first()).box.width();
         const QRectF box((w - labelWidth) / 2 - 6, 0, labelWidth + 12, label.size.height() + 3);
         ReportBlock badge;
@@ -287,19 +287,19 @@ ReportBlock Layout::headerBlock() const
     const qreal leftWidth = (w - m.gap) * 5 / 11;
     const qreal rightWidth = w - m.gap - leftWidth;
     const QString when = QLocale::c().toString(d.date, QStringLiteral("dd-MM-yy ")) + shownClockTime(d.locale, d.date.time());
-    c.add(twoEnds(text(this->w(QStringLiteral("Bill# %1")).arg(ltr(d.billNo)), m.body, true, Qt::black, leftWidth),
-                  text(this->w(QStringLiteral("Date: %1")).arg(ltr(when)), m.side, s.thermalHighContrast, m.muted, rightWidth, Qt::AlignRight),
+    c.add(twoEnds(text(words(QStringLiteral("Bill# %1")).arg(ltr(d.billNo)), m.body, true, Qt::black, leftWidth),
+                  text(words(QStringLiteral("Date: %1")).arg(ltr(when)), m.side, s.thermalHighContrast, m.muted, rightWidth, Qt::AlignRight),
                   leftWidth));
     if (s.showCustomer) {
         c.gap(2);
-        c.add(text(this->w(QStringLiteral("Customer: %1")).arg(d.partyName), m.body, true, Qt::black, w));
+        c.add(text(words(QStringLiteral("Customer: %1")).arg(d.partyName), m.body, true, Qt::black, w));
         if (!d.partyPhone.trimmed().isEmpty()) {
             c.gap(1);
-            c.add(text(this->w(QStringLiteral("Mobile: %1")).arg(ltr(d.partyPhone.trimmed())), m.body, false, Qt::black, w));
+            c.add(text(words(QStringLiteral("Mobile: %1")).arg(ltr(d.partyPhone.trimmed())), m.body, false, Qt::black, w));
         }
     }
     if (s.showCashierName && showsCashier()) {
-        QString line = this->w(QStringLiteral("Cashier: %1")).arg(trimmedOf(d.cashierName));
+        QString line = words(QStringLiteral("Cashier: %1")).arg(trimmedOf(d.cashierName));
         if (s.showCashierSlot && !isBlank(d.cashierSlot))
             line += QStringLiteral(" (") + trimmedOf(d.cashierSlot) + QStringLiteral(")");
         c.gap(2);
@@ -307,7 +307,7 @@ ReportBlock Layout::headerBlock() const
     }
     if (s.showTotalItemsCount) {
         c.gap(2);
-        c.add(text(this->w(QStringLiteral("Total Items: %1  |  Total Qty: %2"))
+        c.add(text(words(QStringLiteral("Total Items: %1  |  Total Qty: %2"))
                        .arg(d.items.size())
                        .arg(UniversalReceiptRenderer::shortNumber(d.totalUnitsQty())),
                    m.body, true, Qt::black, w));
@@ -360,7 +360,7 @@ ReportBlock Layout::codesBlock() const
         return q.block;
     };
     if (s.showBarcode && slip && m.contentWidth >= 150) {
-        const ReportBlock qr = slipColumn(40, 1.5, this->w(QStringLiteral("Slip QR")), 5.5);
+        const ReportBlock qr = slipColumn(40, 1.5, words(QStringLiteral("Slip QR")), 5.5);
         const qreal free = w - 6 - qr.size.width();
         const qreal barWidth = std::min(std::max(s.barcodeWidthPt, 60.0), m.contentWidth - 58);
         const ReportBlock bars = barcode(std::min(barWidth, free));
@@ -378,7 +378,7 @@ ReportBlock Layout::codesBlock() const
         }
         if (slip) {
             c.gap(5);
-            const ReportBlock qr = slipColumn(44, 2, this->w(QStringLiteral("Verified Shop & Return Slip QR")), 6);
+            const ReportBlock qr = slipColumn(44, 2, words(QStringLiteral("Verified Shop & Return Slip QR")), 6);
             c.add(qr, (w - qr.size.width()) / 2);
         }
     }
@@ -399,8 +399,8 @@ QList<ReportBlock> Layout::summaryBlocks() const
     if (s.showTotalItemsCount) {
         const qreal half = (w - m.gap) / 2;
         ReportBlock row = twoEnds(
-            text(this->w(QStringLiteral("Total Items: %1")).arg(d.items.size()), m.body, true, Qt::black, half),
-            text(this->w(QStringLiteral("Total Qty: %1")).arg(UniversalReceiptRenderer::shortNumber(d.totalUnitsQty())), m.body, true,
+            text(words(QStringLiteral("Total Items: %1")).arg(d.items.size()), m.body, true, Qt::black, half),
+            text(words(QStringLiteral("Total Qty: %1")).arg(UniversalReceiptRenderer::shortNumber(d.totalUnitsQty())), m.body, true,
                  Qt::black, w - m.gap - half, Qt::AlignRight),
             half, 2);
         out.append(row);
@@ -411,41 +411,41 @@ QList<ReportBlock> Layout::summaryBlocks() const
     }
     out.append(gapBlock(2));
     using R = UniversalReceiptRenderer;
-    out.append(summaryRow(this->w(QStringLiteral("Sub Total:")), R::money(d.subtotal), false));
+    out.append(summaryRow(words(QStringLiteral("Sub Total:")), R::money(d.subtotal), false));
     if (s.showDiscount && d.discount.isPositive())
-        out.append(summaryRow(this->w(d.discountLabel), QStringLiteral("-") + R::money(d.discount), false));
+        out.append(summaryRow(words(d.discountLabel), QStringLiteral("-") + R::money(d.discount), false));
     if (s.showTax && d.tax.isPositive())
-        out.append(summaryRow(this->w(QStringLiteral("Tax:")), QStringLiteral("+") + R::money(d.tax), false));
+        out.append(summaryRow(words(QStringLiteral("Tax:")), QStringLiteral("+") + R::money(d.tax), false));
     if (s.showOtherCharges && d.otherCharges.isPositive())
-        out.append(summaryRow(this->w(QStringLiteral("Other Charges:")), QStringLiteral("+") + R::money(d.otherCharges), false));
+        out.append(summaryRow(words(QStringLiteral("Other Charges:")), QStringLiteral("+") + R::money(d.otherCharges), false));
     if (d.returnedAmount.isPositive())
-        out.append(summaryRow(this->w(QStringLiteral("Returned / Refund:")), QStringLiteral("-") + R::money(d.returnedAmount), true));
-    out.append(summaryRow(this->w(QStringLiteral("Net Amount:")), R::money(d.netTotal), true));
+        out.append(summaryRow(words(QStringLiteral("Returned / Refund:")), QStringLiteral("-") + R::money(d.returnedAmount), true));
+    out.append(summaryRow(words(QStringLiteral("Net Amount:")), R::money(d.netTotal), true));
     if (s.showReceivedChange && d.receivedAmount.isPositive())
-        out.append(summaryRow(this->w(QStringLiteral("Received:")), R::money(d.receivedAmount), false));
+        out.append(summaryRow(words(QStringLiteral("Received:")), R::money(d.receivedAmount), false));
     if (s.showReceivedChange && d.changeAmount.isPositive())
-        out.append(summaryRow(this->w(QStringLiteral("Change:")), R::money(d.changeAmount), true));
+        out.append(summaryRow(words(QStringLiteral("Change:")), R::money(d.changeAmount), true));
     if (d.refundedAmount && d.refundedAmount->isPositive())
-        out.append(summaryRow(this->w(QStringLiteral("Refunded:")), R::money(*d.refundedAmount), true));
+        out.append(summaryRow(words(QStringLiteral("Refunded:")), R::money(*d.refundedAmount), true));
     if (d.paidAmount && d.balanceDue && d.paidAmount->isPositive() && d.balanceDue->isPositive()) {
-        out.append(summaryRow(this->w(QStringLiteral("Paid Amount:")), R::money(*d.paidAmount), false));
-        out.append(summaryRow(this->w(QStringLiteral("Balance Due:")), R::money(*d.balanceDue), true));
+        out.append(summaryRow(words(QStringLiteral("Paid Amount:")), R::money(*d.paidAmount), false));
+        out.append(summaryRow(words(QStringLiteral("Balance Due:")), R::money(*d.balanceDue), true));
     }
     if (s.showPaymentMethod && !d.paymentMethod.isEmpty()) {
-        QString method = this->w(d.paymentMethod);
+        QString method = words(d.paymentMethod);
         if (d.bankName && !d.bankName->isEmpty())
             method += QStringLiteral(" (") + *d.bankName + QStringLiteral(")");
-        out.append(summaryRow(this->w(QStringLiteral("Payment:")), method, false));
+        out.append(summaryRow(words(QStringLiteral("Payment:")), method, false));
     }
     if (d.referenceNo && !d.referenceNo->isEmpty())
-        out.append(summaryRow(this->w(QStringLiteral("Ref / TID #:")), *d.referenceNo, false));
+        out.append(summaryRow(words(QStringLiteral("Ref / TID #:")), *d.referenceNo, false));
 
     if (isTaxInvoice() && !d.isFiscal()) {
         // Reported but not (yet) accepted, or accepted by the test service only: said plainly,
         // with no number or QR of the authority.
         Column c;
         c.gap(5);
-        c.add(text(this->w(d.unreportedFbrLabel()), m.small, true, Qt::black, w, Qt::AlignHCenter));
+        c.add(text(words(d.unreportedFbrLabel()), m.small, true, Qt::black, w, Qt::AlignHCenter));
         c.block.size.setWidth(w);
         out.append(c.block);
     }
@@ -457,13 +457,13 @@ QList<ReportBlock> Layout::summaryBlocks() const
         rule.size = QSizeF(w, 0.5);
         c.add(rule);
         c.gap(3);
-        c.add(text(this->w(QStringLiteral("FEDERAL BOARD OF REVENUE (FBR)")), m.small, true, kBadgeText, w, Qt::AlignHCenter));
+        c.add(text(words(QStringLiteral("FEDERAL BOARD OF REVENUE (FBR)")), m.small, true, kBadgeText, w, Qt::AlignHCenter));
         c.gap(1.5);
         const QString irn = d.fbrInvoiceNumber->trimmed();
-        c.add(text(this->w(QStringLiteral("FBR Invoice No (IRN): %1")).arg(irn), clampTo(m.small - 0.5, 5, 10), true, Qt::black, w,
+        c.add(text(words(QStringLiteral("FBR Invoice No (IRN): %1")).arg(irn), clampTo(m.small - 0.5, 5, 10), true, Qt::black, w,
                    Qt::AlignHCenter));
         if (d.fbrPosId && !d.fbrPosId->isEmpty())
-            c.add(text(this->w(QStringLiteral("POS ID: %1")).arg(*d.fbrPosId), clampTo(m.small - 1, 5, 9.5), false, Qt::black, w,
+            c.add(text(words(QStringLiteral("POS ID: %1")).arg(*d.fbrPosId), clampTo(m.small - 1, 5, 9.5), false, Qt::black, w,
                        Qt::AlignHCenter));
         c.gap(4);
         ReportBlock qr;
@@ -472,7 +472,7 @@ QList<ReportBlock> Layout::summaryBlocks() const
         qr.size = QSizeF(w, s.qrSizePt);
         c.add(qr);
         c.gap(2);
-        c.add(text(this->w(QStringLiteral("Verify via FBR Tax Asaan App or SMS 9966")), clampTo(m.small - 1.2, 5, 9), false,
+        c.add(text(words(QStringLiteral("Verify via FBR Tax Asaan App or SMS 9966")), clampTo(m.small - 1.2, 5, 9), false,
                    kHintGrey, w, Qt::AlignHCenter));
         c.block.size.setWidth(w);
         out.append(c.block);
@@ -489,7 +489,7 @@ QList<ReportBlock> Layout::summaryBlocks() const
     }
     if (s.showPoweredBy) {
         ReportBlock row;
-        const ReportBlock label = text(this->w(kPoweredByLabel), m.poweredBy, true, m.rule, w);
+        const ReportBlock label = text(words(kPoweredByLabel), m.poweredBy, true, m.rule, w);
         const qreal labelWidth = std::get<ReportTextRun>(label.items.first()).box.width();
         std::optional<QImage> image;
         if (s.showPoweredByLogo)
@@ -526,7 +526,7 @@ ReportDocument Layout::build()
     ReportDocument doc;
     doc.theme = kit.theme();
     doc.pageSize = QSizeF(format.widthPt, format.heightPt);
-    doc.title = w(QStringLiteral("Receipt %1")).arg(d.billNo);
+    doc.title = words(QStringLiteral("Receipt %1")).arg(d.billNo);
 
     QList<ReportBlock> flow;
     flow.append(wrapBox(headerBlock()));
@@ -540,7 +540,7 @@ ReportDocument Layout::build()
 
     const bool sheet = !s.isContinuousRoll;
     const qreal x = (format.widthPt - m.contentWidth) / 2;
-    const QString cashierPart = showsCashier() ? QStringLiteral(" | ") + w(QStringLiteral("Cashier: %1")).arg(trimmedOf(d.cashierName)) : QString();
+    const QString cashierPart = showsCashier() ? QStringLiteral(" | ") + words(QStringLiteral("Cashier: %1")).arg(trimmedOf(d.cashierName)) : QString();
     const qreal footerHeight =
         sheet ? 6 + ReportTextMetrics::lineHeight(kit.theme().font(ReportFontRole::regular, m.small)) : 0;
     const qreal bottom = format.heightPt - format.marginBottomPt - footerHeight;
@@ -548,8 +548,8 @@ ReportDocument Layout::build()
     auto pageHeader = [&](int page) {
         Column c;
         const qreal half = (m.innerWidth - m.gap) / 2;
-        c.add(twoEnds(text(d.storeName + QStringLiteral(" | ") + w(QStringLiteral("Bill# %1")).arg(d.billNo), m.small, true, Qt::black, half),
-                      text(w(QStringLiteral("Page %1 (Cont.)")).arg(page), m.small, false, kFixedGrey,
+        c.add(twoEnds(text(d.storeName + QStringLiteral(" | ") + words(QStringLiteral("Bill# %1")).arg(d.billNo), m.small, true, Qt::black, half),
+                      text(words(QStringLiteral("Page %1 (Cont.)")).arg(page), m.small, false, kFixedGrey,
                            m.innerWidth - m.gap - half, Qt::AlignRight),
                       half));
         c.gap(3);
@@ -583,8 +583,8 @@ ReportDocument Layout::build()
         for (int i = 0; i < doc.pageCount(); ++i) {
             const qreal half = (m.contentWidth - m.gap) / 2;
             ReportBlock row = twoEnds(
-                text(w(QStringLiteral("Bill# %1")).arg(d.billNo) + cashierPart, m.small, false, kFixedGrey, half),
-                text(w(QStringLiteral("Page %1 of %2")).arg(i + 1).arg(doc.pageCount()), m.small, false, kFixedGrey,
+                text(words(QStringLiteral("Bill# %1")).arg(d.billNo) + cashierPart, m.small, false, kFixedGrey, half),
+                text(words(QStringLiteral("Page %1 of %2")).arg(i + 1).arg(doc.pageCount()), m.small, false, kFixedGrey,
                      m.contentWidth - m.gap - half, Qt::AlignRight),
                 half);
             ReportBlock placed;
