@@ -94,6 +94,11 @@ QString translate(const QString& text)
     return translate(localeProvider().state(), text);
 }
 
+AppLocale shownLocale()
+{
+    return AppContext::hasCurrent() ? localeProvider().state() : AppLocale{};
+}
+
 QString translateLabel(const QString& text)
 {
     return translate(text).replace(u'&', QStringLiteral("&&"));

@@ -10,6 +10,8 @@ namespace tv {
 QString translate(const AppLocale& locale, const QString& text);
 // With the locale the language setting currently holds.
 QString translate(const QString& text);
+// The locale the language setting currently holds; English where no application context is.
+AppLocale shownLocale();
 // For a button, tab or menu entry, where a bare "&" would mark a shortcut letter: the text
 // translated, each "&" shown as itself.
 QString translateLabel(const QString& text);

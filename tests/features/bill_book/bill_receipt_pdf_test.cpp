@@ -3,6 +3,7 @@
 #include "features/bill_book/services/bill_receipt_input.h"
 
 #include "core/documents/report_theme.h"
+#include "core/utils/bidi_text.h"
 #include "features/customers/models/customer_model.h"
 #include "features/pos/models/invoice_model.h"
 #include "features/printer/models/printer_studio_settings_model.h"
@@ -12,6 +13,8 @@
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QFile>
 
 #include <algorithm>
 
@@ -179,6 +182,64 @@ TEST(BillReceiptPdfTest, AStoredBillPrintsWhatIsStillOwed)
     };
     for (const BillPdfCase& c : cases)
         expectBillPdf(c);
+}
+
+// Every line the receipt prints, in order.
+QStringList receiptRuns(const ReceiptDocumentData& data)
+{
+    QStringList out;
+    for (const ReportPage& page : UniversalReceiptRenderer::layout(data, billPdfProfile()).pages)
+        for (const ReportItem& item : page.items)
+            if (const auto* run = std::get_if<ReportTextRun>(&item))
+                out << run->text;
+    return out;
+}
+
+// The receipt's own words are in the language the shop reads; its data (the shop, the goods, the
+// party, the figures) prints as stored.
+TEST(BillReceiptPdfTest, TheReceiptsOwnWordsFollowItsLanguage)
+{
+    struct Case {
+        const char* language;
+        QStringList words;
+        QStringList notShown;
+    };
+    const Case cases[] = {
+        {"en",
+         {"Bill# INV-21", "Date: 02-05-26 06:05 PM", "Customer: Khalid", "Item", "Qty", "Rate", "Amount", "Sub Total:", "Net Amount:",
+          "Paid Amount:", "Balance Due:", "Payment:", "Sugar", "Ali Traders"},
+         {}},
+        {"ur",
+         {u"بل نمبر "_qs + bidi_text::leftToRight("INV-21"), u"تاریخ: "_qs + bidi_text::leftToRight(u"02-05-26 06:05 بعد دوپہر"_qs),
+          u"گاہک: Khalid"_qs, u"موبائل: "_qs + bidi_text::leftToRight("0321-7654321"), u"آئٹم"_qs, u"مقدار"_qs, u"رقم"_qs,
+          u"ذیلی میزان:"_qs, u"خالص رقم:"_qs, u"ادا شدہ رقم:"_qs, u"باقی رقم:"_qs, u"ادائیگی:"_qs, "Sugar", "Ali Traders"},
+         {"Item", "Qty", "Sub Total:", "Net Amount:", "Balance Due:", "Payment:", "Bill# INV-21"}},
+        {"ur_roman",
+         {"Bill# INV-21", "Tareekh: 02-05-26 06:05 PM", "Gahak: Khalid", "Miqdar", "Raqam", "Zaili meezan:", "Khalis raqam:",
+          "Baqi raqam:", "Adaigi:", "Sugar", "Ali Traders"},
+         {"Sub Total:", "Net Amount:", "Balance Due:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ReceiptDocumentData data =
+            previewedBill(QStringLiteral("Partial Payment"), test::rs(300), Money(), test::rs(300), test::rs(435), QStringLiteral("Khalid"));
+        data.locale = AppLocale::fromCode(QString::fromLatin1(c.language));
+        const QStringList runs = receiptRuns(data);
+        for (const QString& word : c.words)
+            EXPECT_TRUE(runs.contains(word)) << word.toStdString() << " in:\n" << runs.join(u'\n').toStdString();
+        for (const QString& english : c.notShown)
+            EXPECT_FALSE(runs.contains(english)) << english.toStdString();
+        // To look at: the paper itself, beside the screens' pictures.
+        if (const QString shots = qEnvironmentVariable("TALVORO_SHOTS"); !shots.isEmpty()) {
+            QFile pdf(shots + QStringLiteral("/receipt_") + QString::fromLatin1(c.language) + QStringLiteral(".pdf"));
+            if (pdf.open(QIODevice::WriteOnly))
+                pdf.write(generateUniversalReceiptPdf(data, billPdfProfile()));
+        }
+    }
+    // The shop's language reaches the receipt it fills.
+    ReceiptShop shop = billPdfShop();
+    shop.language = AppLocale::fromCode(QStringLiteral("ur"));
+    EXPECT_TRUE(receiptOfStoredBill(InvoiceModel{}, CustomerModel{}, shop.name, shop, {}).locale.isUrdu());
 }
 
 } // namespace

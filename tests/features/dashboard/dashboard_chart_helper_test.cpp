@@ -93,6 +93,31 @@ protected:
     }
 };
 
+// The labels name their days and months in the language the figures were asked in; the digits stay Latin.
+TEST_F(DashboardChartTest, TheLabelsFollowTheLanguage)
+{
+    struct Case {
+        AppLocale locale;
+        QString period;
+        QString first, last;
+    };
+    const AppLocale urdu{"ur", ""}, roman{"en", "ROMAN"};
+    const Case cases[] = {
+        {urdu, DashboardChartHelper::kThisMonth, u"1-5 دسمبر"_qs, u"26-31 دسمبر"_qs},
+        {urdu, DashboardChartHelper::kLast7Days, u"11 دسمبر"_qs, u"17 دسمبر"_qs},
+        {urdu, DashboardChartHelper::kThisYear, u"جنوری"_qs, u"دسمبر"_qs},
+        {roman, DashboardChartHelper::kLast7Days, "11 Dec", "17 Dec"},
+        {AppLocale{}, DashboardChartHelper::kThisYear, "Jan", "Dec"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.locale.languageCode + c.locale.countryCode + ' ' + c.period).toStdString());
+        const QStringList labels = DashboardChartHelper::computeSalesOverviewSeries({}, {}, {}, c.period, now, c.locale).labels;
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_EQ(labels.first(), c.first);
+        EXPECT_EQ(labels.last(), c.last);
+    }
+}
+
 TEST_F(DashboardChartTest, EmptyListsGiveEveryLabelAtZero)
 {
     struct Case {

@@ -142,7 +142,7 @@ QWidget* BillPreviewScreen::buildAppBar()
     row->setSpacing(2);
     QToolButton* back = appBarTool(IconKind::back, translate(QStringLiteral("Back")), "billPreviewBack", bar);
     connect(back, &QToolButton::clicked, this, &BillPreviewScreen::leave);
-    m_title = new QLabel(billTitleText(billNo()), bar);
+    m_title = new QLabel(billTitleText(billNo(), shownLocale()), bar);
     m_title->setObjectName("billPreviewTitle");
     m_title->setTextFormat(Qt::PlainText);
     QFont f = m_title->font();
@@ -242,7 +242,7 @@ void BillPreviewScreen::refresh()
     m_panel->showProfile(profile, int(m_state.currentItems.size() + m_state.returnedItems.size()));
     m_panel->showPrinter(isLoadingPrinters(), m_selectedPrinter);
     m_panel->setSaving(m_saver->isSaving());
-    m_title->setText(billTitleText(billNo()));
+    m_title->setText(billTitleText(billNo(), shownLocale()));
 }
 
 void BillPreviewScreen::takeTaxAnswer()

@@ -1,6 +1,8 @@
 #include "bill_preview_input.h"
 
+#include "core/utils/bidi_text.h"
 #include "core/utils/clock.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QMetaType>
 #include <QtCore/QUuid>
@@ -197,14 +199,20 @@ QString billShortNumber(Money value)
     return QString::number(value.toDouble(), 'f', 2);
 }
 
-QString billTitleText(const QString& billNo)
+QString billTitleText(const QString& billNo, const AppLocale& locale)
 {
-    return billNo.startsWith(QStringLiteral("Bill #")) ? billNo : QStringLiteral("Bill # ") + billNo;
+    const QString words = translate(locale, QStringLiteral("Bill # %1"));
+    if (!billNo.startsWith(QStringLiteral("Bill #")))
+        return words.arg(billNo);
+    // A number that already says "Bill #" keeps its own spelling where the words are the same.
+    return words == QLatin1String("Bill # %1") ? billNo : words.arg(billNo.mid(6).trimmed());
 }
 
-QString billRowText(const QString& billNo)
+QString billRowText(const QString& billNo, const AppLocale& locale)
 {
-    return billNo.startsWith(QStringLiteral("Bill")) ? billNo : QStringLiteral("Bill # ") + billNo;
+    if (billNo.startsWith(QStringLiteral("Bill")))
+        return billNo;
+    return translate(locale, QStringLiteral("Bill # %1")).arg(locale.isRightToLeft() ? bidi_text::leftToRight(billNo) : billNo);
 }
 
 } // namespace tv

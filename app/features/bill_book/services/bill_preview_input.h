@@ -4,6 +4,7 @@
 // of the preview shows, prints, shares and stores. No output computes a figure in another way.
 #include "core/utils/money.h"
 #include "features/ledger/models/transaction_item.h"
+#include "l10n/app_locale.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -86,8 +87,9 @@ QString billDiscountLabel(const BillPreviewInput& input);
 // 3 as "3", 2.5 as "2.50": quantities, rates and line amounts.
 QString billShortNumber(double value);
 QString billShortNumber(Money value);
-// "Bill # INV-1" unless the number already begins with "Bill #" (title) / "Bill" (receipt row).
-QString billTitleText(const QString& billNo);
-QString billRowText(const QString& billNo);
+// "Bill # INV-1" unless the number already begins with "Bill #" (title) / "Bill" (receipt row),
+// the words in the locale's language.
+QString billTitleText(const QString& billNo, const AppLocale& locale = {});
+QString billRowText(const QString& billNo, const AppLocale& locale = {});
 
 } // namespace tv

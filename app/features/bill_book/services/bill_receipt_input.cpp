@@ -14,6 +14,7 @@
 #include "features/pos/state/pos_settings_notifier.h"
 #include "features/printer/models/printer_studio_settings_model.h"
 #include "features/printer/state/printer_studio_notifier.h"
+#include "l10n/translate.h"
 
 #include <algorithm>
 
@@ -65,6 +66,7 @@ namespace {
 ReceiptDocumentData receiptWithShop(const ReceiptShop& shop)
 {
     ReceiptDocumentData d;
+    d.locale = shop.language;
     d.shopId = shop.id;
     d.storeAddress = shop.address;
     d.storePhone = shop.phone;
@@ -106,6 +108,7 @@ QCoro::Task<ReceiptShop> ReceiptShop::current()
     const std::optional<Business> business = businessProvider().state().activeBusiness();
     const auto& user = authProvider().state().currentUser;
     ReceiptShop shop = of(business, user ? user->address : QString(), printerStudioProvider().state(), posSettingsProvider().state());
+    shop.language = shownLocale();
     shop.logo = co_await logoOf(business);
     co_return shop;
 }

@@ -28,6 +28,7 @@ struct ReceiptShop {
     QString phone{};
     std::optional<QByteArray> logo{};
     std::optional<QString> headerNote{}, footerNote{}; // the profile's when not blank, else the POS settings'
+    AppLocale language{}; // the receipt's own words; current() takes the interface language
     // The active business, profile and POS settings; the logo fetched when it is not on this PC
     // (a failed fetch: no logo).
     static QCoro::Task<ReceiptShop> current();

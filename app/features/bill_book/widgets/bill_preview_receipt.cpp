@@ -5,7 +5,10 @@
 #include "features/printer/services/universal_receipt_renderer.h"
 
 #include "core/documents/code_images.h"
+#include "core/utils/bidi_text.h"
 #include "core/utils/talvoro_logo.h"
+#include "l10n/shown_dates.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QLocale>
 #include <QtGui/QFontMetricsF>
@@ -105,6 +108,11 @@ public:
     }
 
 private:
+    // A fixed word of the receipt in its language; texts with %1 are looked up before the data goes in.
+    QString words(const QString& english) const { return translate(m_d.locale, english); }
+    // A number, date or phone set apart, so Urdu words beside it cannot reorder its pieces.
+    QString ltr(const QString& run) const { return m_d.locale.isRightToLeft() ? bidi_text::leftToRight(run) : run; }
+
     void header()
     {
         if (m_p.showLogo && m_d.logoBytes && !m_d.logoBytes->isEmpty()) {
@@ -120,7 +128,7 @@ private:
         if (!headerNote.isEmpty())
             centred(headerNote, pvReceiptFont(11));
         if (isTaxBill())
-            badge(QStringLiteral("FBR DIGITAL POS INVOICE 🇵🇰"), QColor(0x0B, 0x5E, 0x2E));
+            badge(words(QStringLiteral("FBR DIGITAL POS INVOICE")) + QStringLiteral(" 🇵🇰"), QColor(0x0B, 0x5E, 0x2E));
         if (m_p.showAddress && !m_d.storeAddress.trimmed().isEmpty())
             centred(m_d.storeAddress.trimmed(), pvReceiptFont(11));
         if (m_p.showPhone && !m_d.storePhone.trimmed().isEmpty())
@@ -131,9 +139,10 @@ private:
     void billBlock()
     {
         const QFont f = pvReceiptFont(11, true);
-        const QString left = billRowText(m_d.billNo);
-        const QString right =
-            QStringLiteral("Date: ") + QLocale::c().toString(m_d.date.toLocalTime(), QStringLiteral("dd-MM-yyyy hh:mm AP"));
+        const QString left = billRowText(m_d.billNo, m_d.locale);
+        const QDateTime local = m_d.date.toLocalTime();
+        const QString right = words(QStringLiteral("Date: %1"))
+                                  .arg(ltr(QLocale::c().toString(local, QStringLiteral("dd-MM-yyyy ")) + shownClockTime(m_d.locale, local.time())));
         const QFontMetricsF fm(f);
         const qreal rightW = std::min(m_inner * 0.62, fm.horizontalAdvance(right) + 1);
         const qreal leftW = m_inner - rightW - m_gap;
@@ -147,19 +156,18 @@ private:
 
         const QFont body = pvReceiptFont(11);
         if (m_p.showCustomer) {
-            leftText(QStringLiteral("Customer: ") + m_d.partyName, body);
+            leftText(words(QStringLiteral("Customer: %1")).arg(m_d.partyName), body);
             if (!m_d.partyPhone.isEmpty())
-                leftText(QStringLiteral("Mobile: ") + m_d.partyPhone, body);
+                leftText(words(QStringLiteral("Mobile: %1")).arg(ltr(m_d.partyPhone)), body);
         }
         if (m_p.showCashierName && !pvBlank(m_d.cashierName)) {
-            QString cashier = QStringLiteral("Cashier: ") + m_d.cashierName->trimmed();
+            QString cashier = words(QStringLiteral("Cashier: %1")).arg(m_d.cashierName->trimmed());
             if (m_p.showCashierSlot && !pvBlank(m_d.cashierSlot))
                 cashier += QStringLiteral(" (") + m_d.cashierSlot->trimmed() + u')';
             leftText(cashier, body);
         }
         if (m_p.showTotalItemsCount)
-            leftText(QStringLiteral("Total Items: ") + QString::number(m_d.items.size()) + QStringLiteral("  |  Total Qty: ") +
-                         billShortNumber(m_d.totalUnitsQty()),
+            leftText(words(QStringLiteral("Total Items: %1  |  Total Qty: %2")).arg(m_d.items.size()).arg(billShortNumber(m_d.totalUnitsQty())),
                      body);
     }
 
@@ -167,7 +175,7 @@ private:
     {
         rule();
         const QFont head = pvReceiptFont(11, true);
-        row({QStringLiteral("Item"), QStringLiteral("Qty"), QStringLiteral("Rate"), QStringLiteral("Amount")}, head, Qt::black);
+        row({words(QStringLiteral("Item")), words(QStringLiteral("Qty")), words(QStringLiteral("Rate")), words(QStringLiteral("Amount"))}, head, Qt::black);
         rule();
         const QFont body = pvReceiptFont(11);
         for (const ReceiptLineItem& line : m_d.items)
@@ -175,7 +183,7 @@ private:
                 Qt::black);
         const QFont returned = pvReceiptFont(11, false, true);
         for (const ReceiptLineItem& line : m_d.returnedItems)
-            row({line.name + QStringLiteral(" [RETURNED]"), u'-' + billShortNumber(line.quantity), billShortNumber(line.unitPrice),
+            row({words(QStringLiteral("%1 [RETURNED]")).arg(line.name), u'-' + billShortNumber(line.quantity), billShortNumber(line.unitPrice),
                  u'-' + billShortNumber(line.amount())},
                 returned, kPvReturned);
         rule();
@@ -183,55 +191,55 @@ private:
 
     void summary()
     {
-        summaryRow(QStringLiteral("Sub Total:"), pvMoney(m_d.subtotal));
+        summaryRow(words(QStringLiteral("Sub Total:")), pvMoney(m_d.subtotal));
         if (m_d.discount.isPositive())
-            summaryRow(m_d.discountLabel, u'-' + pvMoney(m_d.discount));
+            summaryRow(words(m_d.discountLabel), u'-' + pvMoney(m_d.discount));
         if (m_d.tax.isPositive())
-            summaryRow(QStringLiteral("Tax:"), u'+' + pvMoney(m_d.tax));
+            summaryRow(words(QStringLiteral("Tax:")), u'+' + pvMoney(m_d.tax));
         if (m_d.otherCharges.isPositive())
-            summaryRow(QStringLiteral("Other Charges:"), u'+' + pvMoney(m_d.otherCharges));
+            summaryRow(words(QStringLiteral("Other Charges:")), u'+' + pvMoney(m_d.otherCharges));
         if (m_d.returnedAmount.isPositive())
-            summaryRow(QStringLiteral("Returned / Refund:"), u'-' + pvMoney(m_d.returnedAmount), true);
-        summaryRow(QStringLiteral("Net Amount:"), pvMoney(m_d.netTotal), true);
+            summaryRow(words(QStringLiteral("Returned / Refund:")), u'-' + pvMoney(m_d.returnedAmount), true);
+        summaryRow(words(QStringLiteral("Net Amount:")), pvMoney(m_d.netTotal), true);
         if (m_d.receivedAmount.isPositive())
-            summaryRow(QStringLiteral("Received:"), pvMoney(m_d.receivedAmount));
+            summaryRow(words(QStringLiteral("Received:")), pvMoney(m_d.receivedAmount));
         if (m_d.changeAmount.isPositive())
-            summaryRow(QStringLiteral("Change:"), pvMoney(m_d.changeAmount), true, kPvChange);
+            summaryRow(words(QStringLiteral("Change:")), pvMoney(m_d.changeAmount), true, kPvChange);
         if (m_d.refundedAmount && m_d.refundedAmount->isPositive())
-            summaryRow(QStringLiteral("Refunded:"), pvMoney(*m_d.refundedAmount), true);
+            summaryRow(words(QStringLiteral("Refunded:")), pvMoney(*m_d.refundedAmount), true);
         if (m_d.paidAmount && m_d.balanceDue && m_d.paidAmount->isPositive() && m_d.balanceDue->isPositive()) {
-            summaryRow(QStringLiteral("Paid Amount:"), pvMoney(*m_d.paidAmount));
-            summaryRow(QStringLiteral("Balance Due:"), pvMoney(*m_d.balanceDue), true);
+            summaryRow(words(QStringLiteral("Paid Amount:")), pvMoney(*m_d.paidAmount));
+            summaryRow(words(QStringLiteral("Balance Due:")), pvMoney(*m_d.balanceDue), true);
         }
         if (!m_d.paymentMethod.isEmpty()) {
-            QString method = m_d.paymentMethod;
+            QString method = words(m_d.paymentMethod);
             if (!pvBlank(m_d.bankName))
                 method += QStringLiteral(" (") + *m_d.bankName + u')';
-            summaryRow(QStringLiteral("Payment:"), method);
+            summaryRow(words(QStringLiteral("Payment:")), method);
         }
         if (!pvBlank(m_d.referenceNo))
-            summaryRow(QStringLiteral("Ref / TID #:"), *m_d.referenceNo);
+            summaryRow(words(QStringLiteral("Ref / TID #:")), *m_d.referenceNo);
     }
 
     void taxBlock()
     {
         if (m_d.invoiceMode.value_or(QString()) == QLatin1String("fbr") && !isTaxBill()) {
             rule();
-            centred(m_d.unreportedFbrLabel(), pvReceiptFont(11, true));
+            centred(words(m_d.unreportedFbrLabel()), pvReceiptFont(11, true));
             return;
         }
         if (!isTaxBill())
             return;
         rule();
-        badge(QStringLiteral("FEDERAL BOARD OF REVENUE (FBR)"), QColor(0x0B, 0x5E, 0x2E));
-        const QString number = *m_d.fbrInvoiceNumber == QLatin1String("Not Available") ? QStringLiteral("Pending FBR Token Auth")
+        badge(words(QStringLiteral("FEDERAL BOARD OF REVENUE (FBR)")), QColor(0x0B, 0x5E, 0x2E));
+        const QString number = *m_d.fbrInvoiceNumber == QLatin1String("Not Available") ? words(QStringLiteral("Pending FBR Token Auth"))
                                                                                       : *m_d.fbrInvoiceNumber;
-        centred(QStringLiteral("FBR Invoice No (IRN): ") + number, pvReceiptFont(11, true));
+        centred(words(QStringLiteral("FBR Invoice No (IRN): %1")).arg(number), pvReceiptFont(11, true));
         if (!pvBlank(m_d.fbrPosId))
-            centred(QStringLiteral("POS Registration ID: ") + *m_d.fbrPosId, pvReceiptFont(11));
+            centred(words(QStringLiteral("POS Registration ID: %1")).arg(*m_d.fbrPosId), pvReceiptFont(11));
         const QString qr = UniversalReceiptRenderer::taxQrText(m_d);
         image(CodeImages::qrCode(qr), QSizeF(100, 100), QStringLiteral("[QR: ") + qr + u']', 0, false);
-        centred(QStringLiteral("Verify via FBR Tax Asaan App or SMS 9966"), pvReceiptFont(10));
+        centred(words(QStringLiteral("Verify via FBR Tax Asaan App or SMS 9966")), pvReceiptFont(10));
     }
 
     void codes()
@@ -251,7 +259,7 @@ private:
         if (slipQr) {
             const QString payload = ReceiptQrHelper().buildUniqueQrPayload(m_d.billNo, m_d.shopId, m_d.date, m_d.netTotal);
             image(CodeImages::qrCode(payload), QSizeF(64, 64), QStringLiteral("[QR: ") + payload + u']', 0, false);
-            centred(QStringLiteral("Verified Shop & Return Slip QR"), pvReceiptFont(10));
+            centred(words(QStringLiteral("Verified Shop & Return Slip QR")), pvReceiptFont(10));
         }
     }
 
@@ -266,7 +274,7 @@ private:
             return;
         m_y += 4;
         const QFont f = pvReceiptFont(std::clamp(m_p.poweredByFontSizePt, 8.0, 14.0) * 1.3, m_p.thermalHighContrast);
-        const QString text = QStringLiteral("Powered by: Talvoro");
+        const QString text = words(QStringLiteral("Powered by: Talvoro"));
         const QFontMetricsF fm(f);
         const qreal logo = m_p.showPoweredByLogo ? std::clamp(m_p.poweredByLogoSizePt, 10.0, 24.0) : 0;
         const qreal textW = std::min(fm.horizontalAdvance(text) + 1, m_inner - logo - (logo > 0 ? 4 : 0));

@@ -7,7 +7,8 @@
 #include "features/pos/models/invoice_model.h"
 #include "features/pos/services/sale_rows.h"
 
-#include <QtCore/QLocale>
+#include "l10n/shown_dates.h"
+
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -58,14 +59,9 @@ struct Buckets {
     }
 };
 
-// Month names in English whatever the language of the screens.
-QString englishMonth(const QDate& date)
+Buckets bucketsOf(const QDateTime& now, const QString& period, const AppLocale& locale)
 {
-    return QLocale::c().toString(date, QStringLiteral("MMM"));
-}
-
-Buckets bucketsOf(const QDateTime& now, const QString& period)
-{
+    const auto monthName = [&locale](const QDate& date) { return shownDate(locale, date, QStringLiteral("MMM")); };
     Buckets b;
     const QDateTime local = now.toLocalTime();
     const QDate today = local.date();
@@ -73,21 +69,21 @@ Buckets bucketsOf(const QDateTime& now, const QString& period)
         const qint64 midnight = QDateTime(today, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
         for (int n = 6; n >= 0; --n) {
             const QDateTime start = QDateTime::fromMSecsSinceEpoch(midnight - n * kDayMs, Qt::LocalTime);
-            b.add(QLocale::c().toString(start.date(), QStringLiteral("d MMM")), start, start.date());
+            b.add(shownDate(locale, start.date(), QStringLiteral("d MMM")), start, start.date());
         }
     } else if (period == DashboardChartHelper::kThisYear) {
         for (int month = 1; month <= 12; ++month) {
             const QDate first(today.year(), month, 1);
-            b.add(englishMonth(first), QDateTime(first, QTime(0, 0), Qt::LocalTime), first.addMonths(1).addDays(-1));
+            b.add(monthName(first), QDateTime(first, QTime(0, 0), Qt::LocalTime), first.addMonths(1).addDays(-1));
         }
     } else {
         const QDate first(today.year(), today.month(), 1);
-        const QString month = englishMonth(first);
+        const QString name = monthName(first);
         static constexpr std::array<int, 6> kFirstDays{1, 6, 11, 16, 21, 26};
         for (int i = 0; i < int(kFirstDays.size()); ++i) {
             const int from = kFirstDays[i];
             const int to = i + 1 < int(kFirstDays.size()) ? kFirstDays[i + 1] - 1 : first.daysInMonth();
-            b.add(QStringLiteral("%1-%2 %3").arg(from).arg(to).arg(month), QDateTime(first.addDays(from - 1), QTime(0, 0), Qt::LocalTime),
+            b.add(QStringLiteral("%1-%2 %3").arg(from).arg(to).arg(name), QDateTime(first.addDays(from - 1), QTime(0, 0), Qt::LocalTime),
                   first.addDays(to - 1));
         }
     }
@@ -258,9 +254,10 @@ double DashboardChartHelper::niceMaxY(const QList<Money>& amounts)
 }
 
 DashboardChartSeries DashboardChartHelper::computeSalesOverviewSeries(const QList<InvoiceModel>& invoices, const QList<TransactionModel>& entries,
-                                                                      const QList<CashEntryModel>& cash, const QString& period, const QDateTime& now)
+                                                                      const QList<CashEntryModel>& cash, const QString& period, const QDateTime& now,
+                                                                      const AppLocale& locale)
 {
-    Buckets b = bucketsOf(now, period);
+    Buckets b = bucketsOf(now, period, locale);
     using L = QLatin1String;
 
     // Which rows are copies is a question of membership only, so the sets are built of the few

@@ -2,6 +2,7 @@
 // Turns the bills, the ledger's credit entries and the cash book's sales into one sum of sales
 // per time bucket of a period. Pure: reads its arguments and the time given, changes nothing.
 #include "features/dashboard/models/dashboard_chart_series.h"
+#include "l10n/app_locale.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -22,9 +23,10 @@ public:
     // as its own amount (a return document against it takes it off); the customers' credit
     // entries and the cash book's sales count beside the bills, except the rows a bill's sale
     // wrote itself, which would count the sale twice. A supplier's credit entry is a purchase.
-    // One pass over each list.
+    // One pass over each list. The buckets' labels ("14 Dec", "1-5 Dec") are in the locale's language.
     static DashboardChartSeries computeSalesOverviewSeries(const QList<InvoiceModel>& invoices, const QList<TransactionModel>& entries,
-                                                           const QList<CashEntryModel>& cash, const QString& period, const QDateTime& now);
+                                                           const QList<CashEntryModel>& cash, const QString& period, const QDateTime& now,
+                                                           const AppLocale& locale = {});
 
 private:
     // The signed sales amount of one bill: minus its amount for a return document, nothing for a

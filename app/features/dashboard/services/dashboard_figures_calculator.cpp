@@ -74,7 +74,7 @@ DashboardFigures compute(const DashboardFiguresInput& in, const QString& period,
     f.ready = true;
     f.storesLoaded = in.storesLoaded;
     f.period = period;
-    f.series = DashboardChartHelper::computeSalesOverviewSeries(in.invoices, in.ledger, in.cash, period, now);
+    f.series = DashboardChartHelper::computeSalesOverviewSeries(in.invoices, in.ledger, in.cash, period, now, in.locale);
     const bool monthly = period != DashboardChartHelper::kLast7Days && period != DashboardChartHelper::kThisYear;
     f.monthSales = monthly ? f.series.total
                            : DashboardChartHelper::computeSalesOverviewSeries(in.invoices, in.ledger, in.cash, DashboardChartHelper::kThisMonth, now).total;

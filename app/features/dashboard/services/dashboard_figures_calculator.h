@@ -19,6 +19,8 @@ struct DashboardFiguresInput {
     QList<CashEntryModel> cash;
     QList<ExpenseEntryModel> expenses;
     bool storesLoaded = false;
+    // The language the chart's labels are written in.
+    AppLocale locale;
 };
 
 namespace dashboard_figures {

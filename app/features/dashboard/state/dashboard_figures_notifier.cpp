@@ -8,6 +8,7 @@
 #include "features/ledger/state/combined_transactions_notifier.h"
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/pos/state/invoice_notifier.h"
+#include "l10n/locale_notifier.h"
 
 #include "core/app_context.h"
 #include "core/documents/report_background.h"
@@ -83,7 +84,7 @@ QCoro::Task<> computeInBackground(QPointer<DashboardFiguresNotifier> owner, AppC
         auto chartWork = [input, period, now, before = std::move(before)] {
             if (before)
                 before();
-            return DashboardChartHelper::computeSalesOverviewSeries(input.invoices, input.ledger, input.cash, period, now);
+            return DashboardChartHelper::computeSalesOverviewSeries(input.invoices, input.ledger, input.cash, period, now, input.locale);
         };
         auto monthWork = [input, now] {
             return DashboardChartHelper::computeSalesOverviewSeries(input.invoices, input.ledger, input.cash, DashboardChartHelper::kThisMonth, now);
@@ -140,7 +141,7 @@ DashboardFiguresNotifier::DashboardFiguresNotifier(ProviderScope& scope) : m_sco
     m_coalesce.setInterval(0);
     connect(&m_coalesce, &QTimer::timeout, this, &DashboardFiguresNotifier::start);
     const QList<Notifier*> sources{&invoicesProvider(scope), &transactionsProvider(scope), &cashEntryProvider(scope),
-                                   &expenseEntriesProvider(scope), &combinedTransactionsProvider(scope)};
+                                   &expenseEntriesProvider(scope), &combinedTransactionsProvider(scope), &localeProvider(scope)};
     for (Notifier* source : sources)
         connect(source, &Notifier::changed, this, &DashboardFiguresNotifier::recomputeSoon);
     recomputeSoon();
@@ -175,6 +176,7 @@ DashboardFiguresInput DashboardFiguresNotifier::input() const
     in.ledger = ledger.state().entries;
     in.cash = cash.state().entries;
     in.expenses = expensesProvider(m_scope);
+    in.locale = localeProvider(m_scope).state();
     in.storesLoaded = bills.state().loaded() && ledger.state().loaded() && cash.state().loaded() && expenses.state().loaded();
     return in;
 }

@@ -23,6 +23,7 @@
 #include "core/utils/async.h"
 #include "home_actions.h"
 #include "l10n/currency_notifier.h"
+#include "l10n/shown_dates.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
@@ -680,14 +681,14 @@ void DesktopDashboardView::fillRecent()
         return;
     }
     const QString symbol = currencyProvider(dashScope()).state().symbol();
-    const QLocale english(QLocale::English);
+    const AppLocale language = shownLocale();
     for (int i = 0; i < entries.size(); ++i) {
         const TransactionModel& e = entries[i];
         const RecentEntryLabel label = recent_entry_label::of(e);
         const QColor colour = label.gave ? kViewRed : kViewGreen;
         const QString notes = e.notes ? e.notes->trimmed() : QString();
         const QString row = QString::number(i);
-        auto* date = dashPlain(english.toString(e.transactionDate, QStringLiteral("dd MMM")), look.sub, 12, 500, m_recentRows,
+        auto* date = dashPlain(shownDate(language, e.transactionDate.date(), QStringLiteral("dd MMM")), look.sub, 12, 500, m_recentRows,
                            QStringLiteral("recentDate_") + row);
         grid->addWidget(date, i + 1, 0);
         auto* description = dashText(notes.isEmpty() ? translate(label.description) : notes,

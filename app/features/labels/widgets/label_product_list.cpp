@@ -4,6 +4,7 @@
 #include "core/widgets/elided_label.h"
 #include "core/widgets/labeled_field.h"
 #include "l10n/translate.h"
+#include "l10n/unit_names.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
@@ -52,7 +53,7 @@ void LabelProductList::setProducts(const QList<ProductModel>& shown, const QStri
         title->setObjectName("labelProductName");
         title->setProperty("tvData", true);
         const QString details = translate(QStringLiteral("Code: ")) + p.displayBarcode() + translate(QStringLiteral(" • Stock: "))
-                                + QString::number(qint64(std::trunc(p.stockOnHand()))) + QLatin1Char(' ') + p.saleUnit + QStringLiteral(" • ")
+                                 + QString::number(qint64(std::trunc(p.stockOnHand()))) + QLatin1Char(' ') + shownUnit(p.saleUnit) + QStringLiteral(" • ")
                                 + currencySymbol + QLatin1Char(' ') + QString::number(std::llround(p.sellingPrice.toDouble()));
         auto* subtitle = new ElidedLabel(details, "bodySmall", 1, card);
         subtitle->setObjectName("labelProductDetails");

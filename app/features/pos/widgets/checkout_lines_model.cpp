@@ -4,6 +4,7 @@
 #include "features/pos/widgets/counter_amounts.h"
 
 #include "l10n/translate.h"
+#include "l10n/unit_names.h"
 
 namespace tv {
 
@@ -20,7 +21,7 @@ QVariant CheckoutLinesModel::data(const QModelIndex& index, int role) const
     case UnitPriceLineRole: {
         const ProductModel* product = productOf(line);
         return translate(QStringLiteral("%1 / %2  •  Sub: %3"))
-            .arg(symbol() + counter_amounts::exactAmount(line.effectiveUnitPrice(priceTier(), product)), line.unitName,
+            .arg(symbol() + counter_amounts::exactAmount(line.effectiveUnitPrice(priceTier(), product)), shownUnit(line.unitName),
                  symbol() + counter_amounts::exactAmount(line.lineTotal(priceTier(), product)));
     }
     case DetailLineRole: {
@@ -33,7 +34,7 @@ QVariant CheckoutLinesModel::data(const QModelIndex& index, int role) const
         return parts.join(QStringLiteral(" • "));
     }
     case QuantityRole:
-        return counter_amounts::quantity(line.quantity) + u' ' + line.unitName;
+        return counter_amounts::quantity(line.quantity) + u' ' + shownUnit(line.unitName);
     default:
         return LiveCartLinesModel::data(index, role);
     }

@@ -9,11 +9,11 @@
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_label.h"
+#include "l10n/shown_dates.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
-#include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
@@ -110,6 +110,13 @@ QString HeldBillsSheet::titleOf(const PosHeldBillModel& bill)
     return translate(QStringLiteral("Held Bill"));
 }
 
+QString HeldBillsSheet::tierOf(const PosHeldBillModel& bill)
+{
+    // The counter's own two tiers in the language; a tier another build stored, as stored.
+    const QString tier = bill.priceTier.toUpper();
+    return tier == QLatin1String("RETAIL") || tier == QLatin1String("WHOLESALE") ? translate(tier) : tier;
+}
+
 int HeldBillsSheet::lineCountOf(const PosHeldBillModel& bill)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(bill.itemsJson.toUtf8());
@@ -120,7 +127,7 @@ QString HeldBillsSheet::detailsOf(const PosHeldBillModel& bill)
 {
     const QString customer = bill.customerName && !bill.customerName->isEmpty() ? *bill.customerName : translate(QStringLiteral("Walk-in"));
     return customer + QStringLiteral(" • ") + QString::number(lineCountOf(bill)) + translate(QStringLiteral(" items • "))
-           + QLocale::c().toString(bill.createdAt.toLocalTime(), QStringLiteral("hh:mm AP"));
+           + shownClockTime(shownLocale(), bill.createdAt.toLocalTime().time());
 }
 
 void HeldBillsSheet::refresh()
@@ -158,7 +165,7 @@ QWidget* HeldBillsSheet::cardOf(const PosHeldBillModel& bill)
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    auto* tier = new QLabel(bill.priceTier.toUpper(), card);
+    auto* tier = new QLabel(tierOf(bill), card);
     tier->setObjectName("heldBillTier");
     tier->setTextFormat(Qt::PlainText);
     tier->setStyleSheet(QStringLiteral("QLabel { border-radius: 6px; padding: 1px 6px; font-size: 11px; font-weight: 600; color: %1; background: %2; }")

@@ -25,6 +25,8 @@ public:
 
     // "Table 4", else "HOLD-093507", else "Held Bill".
     static QString titleOf(const PosHeldBillModel& bill);
+    // "RETAIL" or "WHOLESALE" in the language.
+    static QString tierOf(const PosHeldBillModel& bill);
     // The number of lines in the bill's items; 0 when they do not read as a list.
     static int lineCountOf(const PosHeldBillModel& bill);
     // "Walk-in • 3 items • 02:35 PM".

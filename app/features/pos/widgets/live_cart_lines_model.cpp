@@ -1,5 +1,7 @@
 #include "live_cart_lines_model.h"
 
+#include "l10n/unit_names.h"
+
 #include "features/pos/widgets/counter_amounts.h"
 
 namespace tv {
@@ -93,7 +95,7 @@ QVariant LiveCartLinesModel::data(const QModelIndex& index, int role) const
         return line.lineKey;
     case PriceLineRole:
         return m_symbol + counter_amounts::wholeRupees(line.effectiveUnitPrice(m_tier, productOf(line))) + QStringLiteral(" × ")
-               + counter_amounts::quantity(line.quantity) + u' ' + line.unitName;
+               + counter_amounts::quantity(line.quantity) + u' ' + shownUnit(line.unitName);
     case LineTotalRole:
         return m_symbol + counter_amounts::wholeRupees(line.lineTotal(m_tier, productOf(line)));
     default:

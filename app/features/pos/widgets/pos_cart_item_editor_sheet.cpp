@@ -7,6 +7,7 @@
 #include "core/widgets/labeled_field.h"
 #include "core/widgets/text_label.h"
 #include "l10n/translate.h"
+#include "l10n/unit_names.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -41,7 +42,7 @@ PosCartItemEditorSheet::PosCartItemEditorSheet(QString currencyPrefix, CartLineI
     content->addWidget(name);
     if (m_product) {
         QString stock = translate(QStringLiteral("Stock: "))
-                        + bidi_text::leftToRight(cart_line_edit::plainRealText(m_product->stockQuantity) + u' ' + m_product->saleUnit);
+                        + bidi_text::leftToRight(cart_line_edit::plainRealText(m_product->stockQuantity) + u' ' + shownUnit(m_product->saleUnit));
         if (m_product->rackLocation && !m_product->rackLocation->trimmed().isEmpty())
             stock += QStringLiteral(" \u2022 ") + translate(QStringLiteral("Rack")) + u' ' + *m_product->rackLocation;
         auto* stockLine = textLabel(stock, "bodyMedium", panel());
@@ -59,8 +60,8 @@ PosCartItemEditorSheet::PosCartItemEditorSheet(QString currencyPrefix, CartLineI
             QString name;
             double multiplier;
             QString label;
-        } choices[] = {{p.saleUnit, 1, p.saleUnit + QStringLiteral(" (1x)")},
-                       {p.purchaseUnit, p.unitConversionRatio, p.purchaseUnit + QStringLiteral(" (") + ratioText(p.unitConversionRatio) + QStringLiteral("x)")}};
+        } choices[] = {{p.saleUnit, 1, shownUnit(p.saleUnit) + QStringLiteral(" (1x)")},
+                       {p.purchaseUnit, p.unitConversionRatio, shownUnit(p.purchaseUnit) + QStringLiteral(" (") + ratioText(p.unitConversionRatio) + QStringLiteral("x)")}};
         for (const auto& choice : choices) {
             KitButton* chip = chipButton(choice.label, panel());
             chip->setObjectName(m_unitChips.isEmpty() ? "lineEditorSaleUnit" : "lineEditorPurchaseUnit");
@@ -145,8 +146,8 @@ void PosCartItemEditorSheet::setDiscountPercent(bool percent)
 
 void PosCartItemEditorSheet::refresh()
 {
-    m_quantity->setLabel(translate(QStringLiteral("Quantity")) + QStringLiteral(" (") + m_unitName + u')');
-    m_rate->setLabel(translate(QStringLiteral("Rate")) + QStringLiteral(" (") + m_prefix + u'/' + m_unitName + u')');
+    m_quantity->setLabel(translate(QStringLiteral("Quantity")) + QStringLiteral(" (") + shownUnit(m_unitName) + u')');
+    m_rate->setLabel(translate(QStringLiteral("Rate")) + QStringLiteral(" (") + m_prefix + u'/' + shownUnit(m_unitName) + u')');
     m_discount->setLabel(m_discountPercent ? translate(QStringLiteral("Line Discount")) + QStringLiteral(" %")
                                            : translate(QStringLiteral("Line Discount")) + QStringLiteral(" (") + m_prefix.trimmed() + u')');
     markChosenChip({m_percentChip, m_amountChip}, m_discountPercent ? 0 : 1);

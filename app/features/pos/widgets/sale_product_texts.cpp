@@ -2,6 +2,7 @@
 
 #include "features/products/models/product_model.h"
 #include "l10n/translate.h"
+#include "l10n/unit_names.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
@@ -50,7 +51,7 @@ SaleTileTexts saleTileTexts(const ProductModel& product, double inBasket, const 
         texts.mark = u'x' + counterPlainDecimal(inBasket);
     texts.price = symbol + u' ' + QString::number(std::trunc(product.priceForTier(tier).toDouble()), 'f', 0);
     if (const double stock = product.stockOnHand(); stock > 0)
-        texts.stock = stockText(stock) + u' ' + product.saleUnit;
+        texts.stock = stockText(stock) + u' ' + shownUnit(product.saleUnit);
     texts.button = inBasket > 0 ? translate(QStringLiteral("ADDED (%1)")).arg(counterShortForm(inBasket)) : translate(QStringLiteral("ADD TO CART"));
     return texts;
 }
@@ -61,7 +62,7 @@ SaleRowTexts saleRowTexts(const ProductModel& product, double inBasket, const QS
     texts.title = product.name;
     if (inBasket > 0)
         texts.title += QStringLiteral(" x") + counterShortForm(inBasket);
-    QStringList parts{symbol + QString::number(std::round(product.priceForTier(tier).toDouble()), 'f', 0) + u'/' + product.saleUnit};
+    QStringList parts{symbol + QString::number(std::round(product.priceForTier(tier).toDouble()), 'f', 0) + u'/' + shownUnit(product.saleUnit)};
     if (showUrduNames && hasText(product.alternativeName))
         parts << *product.alternativeName;
     if (hasText(product.sku))

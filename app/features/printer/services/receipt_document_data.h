@@ -1,5 +1,6 @@
 #pragma once
 #include "features/printer/services/receipt_line_item.h"
+#include "l10n/app_locale.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -13,6 +14,8 @@ namespace tv {
 // Everything one printed receipt shows, in a form every caller can fill (bill preview, bill-book
 // reprint, printer studio sample). Amounts are printed as given: the renderer recomputes no total.
 struct ReceiptDocumentData {
+    // The language of the receipt's own words; the shop's data prints as stored.
+    AppLocale locale;
     QString shopId;
     QString billNo;
     QDateTime date;

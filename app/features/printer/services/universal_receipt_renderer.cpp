@@ -6,7 +6,10 @@
 #include "core/documents/report_kit.h"
 #include "core/documents/report_painter.h"
 #include "core/documents/report_text_metrics.h"
+#include "core/utils/bidi_text.h"
 #include "l10n/currency_notifier.h"
+#include "l10n/shown_dates.h"
+#include "l10n/translate.h"
 #include "features/printer/models/printer_studio_settings_model.h"
 #include "core/documents/code_images.h"
 #include "features/printer/services/receipt_qr_helper.h"
@@ -70,6 +73,11 @@ public:
 
     ReportDocument build();
 
+    // A fixed word of the receipt in its language; texts with %1 are looked up before the data goes in.
+    QString words(const QString& english) const { return translate(d.locale, english); }
+    // A number, date or phone set apart, so Urdu words beside it cannot reorder its pieces.
+    QString ltr(const QString& run) const { return d.locale.isRightToLeft() ? bidi_text::leftToRight(run) : run; }
+
     const ReceiptDocumentData& d;
     const PrinterStudioSettingsModel& s;
     ReportKit kit;
@@ -127,13 +135,23 @@ public:
         return row;
     }
 
+    // A column's heading on one line: a word longer in the language than the column is narrow
+    // prints a little smaller rather than breaking in two.
+    ReportBlock heading(const QString& t, qreal width, Qt::Alignment align) const
+    {
+        ReportBlock b = text(t, m.body, true, Qt::black, width, align);
+        for (qreal size = m.body * 0.92; b.items.size() > 1 && size >= 5; size *= 0.92)
+            b = text(t, size, true, Qt::black, width, align);
+        return b;
+    }
+
     ReportBlock tableHeaderBar() const
     {
         const qreal pad = m.rowPad + 1;
-        ReportBlock row = cells({text(QStringLiteral("Item"), m.body, true, Qt::black, cols[0]),
-                                 text(QStringLiteral("Qty"), m.body, true, Qt::black, cols[1], Qt::AlignHCenter),
-                                 text(QStringLiteral("Rate"), m.body, true, Qt::black, cols[2], Qt::AlignRight),
-                                 text(QStringLiteral("Amount"), m.body, true, Qt::black, cols[3], Qt::AlignRight)},
+        ReportBlock row = cells({heading(words(QStringLiteral("Item")), cols[0], Qt::AlignLeft),
+                                 heading(words(QStringLiteral("Qty")), cols[1], Qt::AlignHCenter),
+                                 heading(words(QStringLiteral("Rate")), cols[2], Qt::AlignRight),
+                                 heading(words(QStringLiteral("Amount")), cols[3], Qt::AlignRight)},
                                 pad);
         dashed(row, 0, m.innerWidth, 0, 0.7, m.rule);
         dashed(row, 0, m.innerWidth, row.size.height(), 0.7, m.rule);
@@ -144,7 +162,7 @@ public:
     {
         const QString sign = returned ? QStringLiteral("-") : QString();
         const QColor ink = returned ? kReturnedRed : QColor(Qt::black);
-        const QString name = returned ? item.name + QStringLiteral(" [RETURNED]") : item.name;
+        const QString name = returned ? words(QStringLiteral("%1 [RETURNED]")).arg(item.name) : item.name;
         const int maxLines = s.wrapItemName ? 8 : 2;
         const qreal spacing = (s.lineHeight - 1) * m.body;
         const ReportFontRole nameRole = returned ? ReportFontRole::italic : ReportFontRole::regular;
@@ -245,7 +263,7 @@ ReportBlock Layout::headerBlock() const
     }
     if (d.isFiscal()) {
         c.gap(3);
-        const ReportBlock label = text(QStringLiteral("FBR DIGITAL POS INVOICE"), m.side, true, kBadgeText, w - 12);
+        const ReportBlock label = text(words(QStringLiteral("FBR DIGITAL POS INVOICE")), m.side, true, kBadgeText, w - 12);
         const qreal labelWidth = std::get<ReportTextRun>(label.items.first()).box.width();
         const QRectF box((w - labelWidth) / 2 - 6, 0, labelWidth + 12, label.size.height() + 3);
         ReportBlock badge;
@@ -270,20 +288,20 @@ ReportBlock Layout::headerBlock() const
     c.gap(2);
     const qreal leftWidth = (w - m.gap) * 5 / 11;
     const qreal rightWidth = w - m.gap - leftWidth;
-    const QString when = QLocale::c().toString(d.date, QStringLiteral("dd-MM-yy hh:mm AP"));
-    c.add(twoEnds(text(QStringLiteral("Bill# ") + d.billNo, m.body, true, Qt::black, leftWidth),
-                  text(QStringLiteral("Date: ") + when, m.side, s.thermalHighContrast, m.muted, rightWidth, Qt::AlignRight),
+    const QString when = QLocale::c().toString(d.date, QStringLiteral("dd-MM-yy ")) + shownClockTime(d.locale, d.date.time());
+    c.add(twoEnds(text(words(QStringLiteral("Bill# %1")).arg(ltr(d.billNo)), m.body, true, Qt::black, leftWidth),
+                  text(words(QStringLiteral("Date: %1")).arg(ltr(when)), m.side, s.thermalHighContrast, m.muted, rightWidth, Qt::AlignRight),
                   leftWidth));
     if (s.showCustomer) {
         c.gap(2);
-        c.add(text(QStringLiteral("Customer: ") + d.partyName, m.body, true, Qt::black, w));
+        c.add(text(words(QStringLiteral("Customer: %1")).arg(d.partyName), m.body, true, Qt::black, w));
         if (!d.partyPhone.trimmed().isEmpty()) {
             c.gap(1);
-            c.add(text(QStringLiteral("Mobile: ") + d.partyPhone.trimmed(), m.body, false, Qt::black, w));
+            c.add(text(words(QStringLiteral("Mobile: %1")).arg(ltr(d.partyPhone.trimmed())), m.body, false, Qt::black, w));
         }
     }
     if (s.showCashierName && showsCashier()) {
-        QString line = QStringLiteral("Cashier: ") + trimmedOf(d.cashierName);
+        QString line = words(QStringLiteral("Cashier: %1")).arg(trimmedOf(d.cashierName));
         if (s.showCashierSlot && !isBlank(d.cashierSlot))
             line += QStringLiteral(" (") + trimmedOf(d.cashierSlot) + QStringLiteral(")");
         c.gap(2);
@@ -291,7 +309,7 @@ ReportBlock Layout::headerBlock() const
     }
     if (s.showTotalItemsCount) {
         c.gap(2);
-        c.add(text(QStringLiteral("Total Items: %1  |  Total Qty: %2")
+        c.add(text(words(QStringLiteral("Total Items: %1  |  Total Qty: %2"))
                        .arg(d.items.size())
                        .arg(UniversalReceiptRenderer::shortNumber(d.totalUnitsQty())),
                    m.body, true, Qt::black, w));
@@ -344,7 +362,7 @@ ReportBlock Layout::codesBlock() const
         return q.block;
     };
     if (s.showBarcode && slip && m.contentWidth >= 150) {
-        const ReportBlock qr = slipColumn(40, 1.5, QStringLiteral("Slip QR"), 5.5);
+        const ReportBlock qr = slipColumn(40, 1.5, words(QStringLiteral("Slip QR")), 5.5);
         const qreal free = w - 6 - qr.size.width();
         const qreal barWidth = std::min(std::max(s.barcodeWidthPt, 60.0), m.contentWidth - 58);
         const ReportBlock bars = barcode(std::min(barWidth, free));
@@ -362,7 +380,7 @@ ReportBlock Layout::codesBlock() const
         }
         if (slip) {
             c.gap(5);
-            const ReportBlock qr = slipColumn(44, 2, QStringLiteral("Verified Shop & Return Slip QR"), 6);
+            const ReportBlock qr = slipColumn(44, 2, words(QStringLiteral("Verified Shop & Return Slip QR")), 6);
             c.add(qr, (w - qr.size.width()) / 2);
         }
     }
@@ -383,8 +401,8 @@ QList<ReportBlock> Layout::summaryBlocks() const
     if (s.showTotalItemsCount) {
         const qreal half = (w - m.gap) / 2;
         ReportBlock row = twoEnds(
-            text(QStringLiteral("Total Items: %1").arg(d.items.size()), m.body, true, Qt::black, half),
-            text(QStringLiteral("Total Qty: ") + UniversalReceiptRenderer::shortNumber(d.totalUnitsQty()), m.body, true,
+            text(words(QStringLiteral("Total Items: %1")).arg(d.items.size()), m.body, true, Qt::black, half),
+            text(words(QStringLiteral("Total Qty: %1")).arg(UniversalReceiptRenderer::shortNumber(d.totalUnitsQty())), m.body, true,
                  Qt::black, w - m.gap - half, Qt::AlignRight),
             half, 2);
         out.append(row);
@@ -395,41 +413,41 @@ QList<ReportBlock> Layout::summaryBlocks() const
     }
     out.append(gapBlock(2));
     using R = UniversalReceiptRenderer;
-    out.append(summaryRow(QStringLiteral("Sub Total:"), R::money(d.subtotal), false));
+    out.append(summaryRow(words(QStringLiteral("Sub Total:")), R::money(d.subtotal), false));
     if (s.showDiscount && d.discount.isPositive())
-        out.append(summaryRow(d.discountLabel, QStringLiteral("-") + R::money(d.discount), false));
+        out.append(summaryRow(words(d.discountLabel), QStringLiteral("-") + R::money(d.discount), false));
     if (s.showTax && d.tax.isPositive())
-        out.append(summaryRow(QStringLiteral("Tax:"), QStringLiteral("+") + R::money(d.tax), false));
+        out.append(summaryRow(words(QStringLiteral("Tax:")), QStringLiteral("+") + R::money(d.tax), false));
     if (s.showOtherCharges && d.otherCharges.isPositive())
-        out.append(summaryRow(QStringLiteral("Other Charges:"), QStringLiteral("+") + R::money(d.otherCharges), false));
+        out.append(summaryRow(words(QStringLiteral("Other Charges:")), QStringLiteral("+") + R::money(d.otherCharges), false));
     if (d.returnedAmount.isPositive())
-        out.append(summaryRow(QStringLiteral("Returned / Refund:"), QStringLiteral("-") + R::money(d.returnedAmount), true));
-    out.append(summaryRow(QStringLiteral("Net Amount:"), R::money(d.netTotal), true));
+        out.append(summaryRow(words(QStringLiteral("Returned / Refund:")), QStringLiteral("-") + R::money(d.returnedAmount), true));
+    out.append(summaryRow(words(QStringLiteral("Net Amount:")), R::money(d.netTotal), true));
     if (s.showReceivedChange && d.receivedAmount.isPositive())
-        out.append(summaryRow(QStringLiteral("Received:"), R::money(d.receivedAmount), false));
+        out.append(summaryRow(words(QStringLiteral("Received:")), R::money(d.receivedAmount), false));
     if (s.showReceivedChange && d.changeAmount.isPositive())
-        out.append(summaryRow(QStringLiteral("Change:"), R::money(d.changeAmount), true));
+        out.append(summaryRow(words(QStringLiteral("Change:")), R::money(d.changeAmount), true));
     if (d.refundedAmount && d.refundedAmount->isPositive())
-        out.append(summaryRow(QStringLiteral("Refunded:"), R::money(*d.refundedAmount), true));
+        out.append(summaryRow(words(QStringLiteral("Refunded:")), R::money(*d.refundedAmount), true));
     if (d.paidAmount && d.balanceDue && d.paidAmount->isPositive() && d.balanceDue->isPositive()) {
-        out.append(summaryRow(QStringLiteral("Paid Amount:"), R::money(*d.paidAmount), false));
-        out.append(summaryRow(QStringLiteral("Balance Due:"), R::money(*d.balanceDue), true));
+        out.append(summaryRow(words(QStringLiteral("Paid Amount:")), R::money(*d.paidAmount), false));
+        out.append(summaryRow(words(QStringLiteral("Balance Due:")), R::money(*d.balanceDue), true));
     }
     if (s.showPaymentMethod && !d.paymentMethod.isEmpty()) {
-        QString method = d.paymentMethod;
+        QString method = words(d.paymentMethod);
         if (d.bankName && !d.bankName->isEmpty())
             method += QStringLiteral(" (") + *d.bankName + QStringLiteral(")");
-        out.append(summaryRow(QStringLiteral("Payment:"), method, false));
+        out.append(summaryRow(words(QStringLiteral("Payment:")), method, false));
     }
     if (d.referenceNo && !d.referenceNo->isEmpty())
-        out.append(summaryRow(QStringLiteral("Ref / TID #:"), *d.referenceNo, false));
+        out.append(summaryRow(words(QStringLiteral("Ref / TID #:")), *d.referenceNo, false));
 
     if (isTaxInvoice() && !d.isFiscal()) {
         // Reported but not (yet) accepted, or accepted by the test service only: said plainly,
         // with no number or QR of the authority.
         Column c;
         c.gap(5);
-        c.add(text(d.unreportedFbrLabel(), m.small, true, Qt::black, w, Qt::AlignHCenter));
+        c.add(text(words(d.unreportedFbrLabel()), m.small, true, Qt::black, w, Qt::AlignHCenter));
         c.block.size.setWidth(w);
         out.append(c.block);
     }
@@ -441,13 +459,13 @@ QList<ReportBlock> Layout::summaryBlocks() const
         rule.size = QSizeF(w, 0.5);
         c.add(rule);
         c.gap(3);
-        c.add(text(QStringLiteral("FEDERAL BOARD OF REVENUE (FBR)"), m.small, true, kBadgeText, w, Qt::AlignHCenter));
+        c.add(text(words(QStringLiteral("FEDERAL BOARD OF REVENUE (FBR)")), m.small, true, kBadgeText, w, Qt::AlignHCenter));
         c.gap(1.5);
         const QString irn = d.fbrInvoiceNumber->trimmed();
-        c.add(text(QStringLiteral("FBR Invoice No (IRN): ") + irn, clampTo(m.small - 0.5, 5, 10), true, Qt::black, w,
+        c.add(text(words(QStringLiteral("FBR Invoice No (IRN): %1")).arg(irn), clampTo(m.small - 0.5, 5, 10), true, Qt::black, w,
                    Qt::AlignHCenter));
         if (d.fbrPosId && !d.fbrPosId->isEmpty())
-            c.add(text(QStringLiteral("POS ID: ") + *d.fbrPosId, clampTo(m.small - 1, 5, 9.5), false, Qt::black, w,
+            c.add(text(words(QStringLiteral("POS ID: %1")).arg(*d.fbrPosId), clampTo(m.small - 1, 5, 9.5), false, Qt::black, w,
                        Qt::AlignHCenter));
         c.gap(4);
         ReportBlock qr;
@@ -456,7 +474,7 @@ QList<ReportBlock> Layout::summaryBlocks() const
         qr.size = QSizeF(w, s.qrSizePt);
         c.add(qr);
         c.gap(2);
-        c.add(text(QStringLiteral("Verify via FBR Tax Asaan App or SMS 9966"), clampTo(m.small - 1.2, 5, 9), false,
+        c.add(text(words(QStringLiteral("Verify via FBR Tax Asaan App or SMS 9966")), clampTo(m.small - 1.2, 5, 9), false,
                    kHintGrey, w, Qt::AlignHCenter));
         c.block.size.setWidth(w);
         out.append(c.block);
@@ -473,7 +491,7 @@ QList<ReportBlock> Layout::summaryBlocks() const
     }
     if (s.showPoweredBy) {
         ReportBlock row;
-        const ReportBlock label = text(kPoweredByLabel, m.poweredBy, true, m.rule, w);
+        const ReportBlock label = text(words(kPoweredByLabel), m.poweredBy, true, m.rule, w);
         const qreal labelWidth = std::get<ReportTextRun>(label.items.first()).box.width();
         std::optional<QImage> image;
         if (s.showPoweredByLogo)
@@ -509,7 +527,7 @@ ReportDocument Layout::build()
 {
     ReportDocument doc;
     doc.theme = kit.theme();
-    doc.title = QStringLiteral("Receipt ") + d.billNo;
+    doc.title = words(QStringLiteral("Receipt %1")).arg(d.billNo);
 
     QList<ReportBlock> flow;
     flow.append(wrapBox(headerBlock()));
@@ -523,7 +541,7 @@ ReportDocument Layout::build()
 
     const bool sheet = !s.isContinuousRoll;
     const qreal x = (format.widthPt - m.contentWidth) / 2;
-    const QString cashierPart = showsCashier() ? QStringLiteral(" | Cashier: ") + trimmedOf(d.cashierName) : QString();
+    const QString cashierPart = showsCashier() ? QStringLiteral(" | ") + words(QStringLiteral("Cashier: %1")).arg(trimmedOf(d.cashierName)) : QString();
     const qreal footerHeight =
         sheet ? 6 + ReportTextMetrics::lineHeight(kit.theme().font(ReportFontRole::regular, m.small)) : 0;
     // A roll of no fixed length is cut where the receipt ends: its one page is as long as the
@@ -535,8 +553,8 @@ ReportDocument Layout::build()
     auto pageHeader = [&](int page) {
         Column c;
         const qreal half = (m.innerWidth - m.gap) / 2;
-        c.add(twoEnds(text(d.storeName + QStringLiteral(" | Bill# ") + d.billNo, m.small, true, Qt::black, half),
-                      text(QStringLiteral("Page %1 (Cont.)").arg(page), m.small, false, kFixedGrey,
+        c.add(twoEnds(text(d.storeName + QStringLiteral(" | ") + words(QStringLiteral("Bill# %1")).arg(d.billNo), m.small, true, Qt::black, half),
+                      text(words(QStringLiteral("Page %1 (Cont.)")).arg(page), m.small, false, kFixedGrey,
                            m.innerWidth - m.gap - half, Qt::AlignRight),
                       half));
         c.gap(3);
@@ -571,8 +589,8 @@ ReportDocument Layout::build()
         for (int i = 0; i < doc.pageCount(); ++i) {
             const qreal half = (m.contentWidth - m.gap) / 2;
             ReportBlock row = twoEnds(
-                text(QStringLiteral("Bill# ") + d.billNo + cashierPart, m.small, false, kFixedGrey, half),
-                text(QStringLiteral("Page %1 of %2").arg(i + 1).arg(doc.pageCount()), m.small, false, kFixedGrey,
+                text(words(QStringLiteral("Bill# %1")).arg(d.billNo) + cashierPart, m.small, false, kFixedGrey, half),
+                text(words(QStringLiteral("Page %1 of %2")).arg(i + 1).arg(doc.pageCount()), m.small, false, kFixedGrey,
                      m.contentWidth - m.gap - half, Qt::AlignRight),
                 half);
             ReportBlock placed;

@@ -7,6 +7,7 @@
 #include "features/business/state/business_notifier.h"
 #include "features/pos/services/cashier_allocation.h"
 #include "features/printer/models/printer_studio_settings_model.h"
+#include "l10n/translate.h"
 
 #include <QtCore/QJsonDocument>
 
@@ -50,6 +51,7 @@ StudioSampleShop StudioSampleShop::current()
         shop.userAddress = user->address;
     shop.allocation = activeAllocation(AppContext::current());
     shop.now = Clock::instance().now();
+    shop.language = shownLocale();
     return shop;
 }
 
@@ -57,6 +59,7 @@ ReceiptDocumentData buildStudioSampleReceipt(const PrinterStudioSettingsModel& p
                                              std::optional<QByteArray> logo)
 {
     ReceiptDocumentData d;
+    d.locale = shop.language;
     const QList<PrinterSampleProduct> items = profile.activeSampleItems();
     d.shopId = shop.business ? shop.business->id : QString();
     d.billNo = QStringLiteral("INV-TEST-%1").arg(items.size());

@@ -21,8 +21,10 @@ struct StudioSampleShop {
     std::optional<QString> userAddress{};
     std::optional<CashierAllocationModel> allocation{};
     QDateTime now{};
+    // The language the sample's own words print in.
+    AppLocale language{};
 
-    // The active business, the signed-in user and this counter's cashier, now.
+    // The active business, the signed-in user and this counter's cashier, now, in the interface language.
     static StudioSampleShop current();
 };
 

@@ -79,7 +79,7 @@ StockMovement StockMovement::opening(const ProductModel& product, QString id)
     m.batchNumber = product.batchNumber;
     m.previousStock = 0;
     m.newStock = product.stockQuantity;
-    m.notes = QStringLiteral("Opening stock on item creation");
+    // No words: the reference says what it is, and each reader shows it in their language.
     m.movedAt = product.createdAt;
     return m;
 }
@@ -98,7 +98,7 @@ StockMovement StockMovement::bulkUpdate(const ProductModel& before, const Produc
     m.unitName = after.saleUnit;
     m.previousStock = before.stockQuantity;
     m.newStock = after.stockQuantity;
-    m.notes = QStringLiteral("Bulk stock / price update");
+    // No words, as for an opening.
     m.movedAt = std::move(when);
     return m;
 }

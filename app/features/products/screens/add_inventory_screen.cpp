@@ -29,6 +29,7 @@
 #include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
+#include "l10n/unit_names.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
@@ -113,14 +114,6 @@ std::optional<QString> pickedName(QComboBox* box, int index)
 {
     const QVariant v = box->itemData(index);
     return v.isValid() && !v.toString().isEmpty() ? std::optional<QString>(v.toString()) : std::nullopt;
-}
-
-// The unit every product starts with shows in the language; the shop's own units show as typed
-// (never through the dictionary, which would replace words inside them). The stored value is
-// always the unit's own name.
-QString shownUnit(const QString& unit)
-{
-    return unit == QLatin1String("Pcs") ? translate(unit) : unit;
 }
 
 QToolButton* labelBarTool(IconKind icon, const QString& tip, QWidget* parent)
@@ -597,8 +590,9 @@ void AddInventoryScreen::refreshChoices()
     QStringList units = attributeNames(AttributeType::unit);
     if (!units.contains(QStringLiteral("Pcs")))
         units.prepend(QStringLiteral("Pcs"));
-    fillNames(choice("addInventoryPurchaseUnit")->combo(), QString(), units, m_form.purchaseUnit, shownUnit);
-    fillNames(choice("addInventorySaleUnit")->combo(), QString(), units, m_form.saleUnit, shownUnit);
+    const auto unitShown = [](const QString& unit) { return shownUnit(unit); };
+    fillNames(choice("addInventoryPurchaseUnit")->combo(), QString(), units, m_form.purchaseUnit, unitShown);
+    fillNames(choice("addInventorySaleUnit")->combo(), QString(), units, m_form.saleUnit, unitShown);
 
     EditorChoice* supplier = choice("addInventorySupplier");
     QComboBox* box = supplier->combo();

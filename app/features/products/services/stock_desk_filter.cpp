@@ -1,6 +1,8 @@
 #include "stock_desk_filter.h"
 
 #include "features/products/services/stock_book_filter.h"
+#include "features/products/services/stock_movement_note.h"
+#include "l10n/translate.h"
 
 namespace tv::stock_desk {
 
@@ -36,7 +38,9 @@ QList<int> history(const QList<StockMovement>& movements, const QList<int>& ofPr
         if (i < 0 || i >= movements.size())
             continue;
         const StockMovement& m = movements[i];
-        if (!q.isEmpty() && !(m.notes && m.notes->toLower().contains(q)) && !toText(m.referenceType).toLower().contains(q))
+        // The note as stored and as shown: an old English note and its words in the language both find it.
+        const auto holds = [&q](const std::optional<QString>& text) { return text && text->toLower().contains(q); };
+        if (!q.isEmpty() && !holds(m.notes) && !holds(stockNoteText(m, shownLocale())) && !toText(m.referenceType).toLower().contains(q))
             continue;
         rows.append(i);
     }

@@ -2,6 +2,7 @@
 
 #include "core/utils/bidi_text.h"
 #include "features/products/services/stock_book_filter.h"
+#include "features/products/services/stock_movement_note.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
@@ -70,8 +71,8 @@ std::optional<QString> attributeLine(const ProductModel& product)
 
 QString movementNotes(const StockMovement& movement)
 {
-    if (movement.notes && !movement.notes->isEmpty())
-        return *movement.notes;
+    if (const std::optional<QString> note = stockNoteText(movement, shownLocale()))
+        return *note;
     return translate(movement.direction == StockDirection::stockIn ? QStringLiteral("Stock Added") : QStringLiteral("Stock Deducted"));
 }
 

@@ -22,7 +22,7 @@ QString priceLine(const ProductModel& product, const QString& symbol);
 // "SKU: A1 • Code: 123 • Cat: Rice • Sub-Cat: … • Brand: … • Rack: …", only the fields that are
 // set; none when no field but the barcode is.
 std::optional<QString> attributeLine(const ProductModel& product);
-// The notes, or what the direction did when there are none.
+// The note in the language (see stockNoteText), or what the direction did when there is none.
 QString movementNotes(const StockMovement& movement);
 // "17 Dec 2026 • 09:05 AM" in local time; a movement without a time shows `now`.
 QString movementTime(const StockMovement& movement, const QDateTime& now);

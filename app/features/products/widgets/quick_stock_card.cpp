@@ -3,6 +3,7 @@
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/scaled_font.h"
 #include "l10n/translate.h"
+#include "l10n/unit_names.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QFontMetricsF>
@@ -137,11 +138,11 @@ void QuickStockCard::bind(const ProductModel& product, const QuickStockDrafts& d
                 f->clearFocus();
     m_name->setToolTip(product.name);
     fitName();
-    QString unit = product.saleUnit;
+    QString unit = shownUnit(product.saleUnit);
     if (product.brandName && !product.brandName->isEmpty())
         unit += QStringLiteral(" \u2022 ") + *product.brandName;
     m_unit->setText(unit);
-    const QString stockCaption = translate(QStringLiteral("Stock")) + QStringLiteral(" (") + product.saleUnit + u')';
+    const QString stockCaption = translate(QStringLiteral("Stock")) + QStringLiteral(" (") + shownUnit(product.saleUnit) + u')';
     m_captions[int(DraftField::stock)]->setText(stockCaption);
     m_fields[int(DraftField::stock)]->setAccessibleName(stockCaption);
     for (int i = 0; i < kDraftFields; ++i) {

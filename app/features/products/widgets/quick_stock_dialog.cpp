@@ -12,6 +12,7 @@
 #include "features/products/state/product_notifier.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
+#include "l10n/unit_names.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QLabel>
@@ -35,7 +36,7 @@ QuickStockDialog::QuickStockDialog(ProductModel product, StockDirection directio
     item->setObjectName("quickStockItem");
     item->setWordWrap(true);
     content->addWidget(item);
-    const QString unit = m_product.saleUnit.isEmpty() ? QStringLiteral("Pcs") : m_product.saleUnit;
+    const QString unit = shownUnit(m_product.saleUnit.isEmpty() ? QStringLiteral("Pcs") : m_product.saleUnit);
     auto* current = textLabel(translate(QStringLiteral("Current Stock:")) + u' ' + stock_book::quantityText(m_product.stockQuantity) + u' ' + unit,
                               "bodyMedium", panel());
     current->setObjectName("quickStockCurrent");

@@ -11,6 +11,7 @@
 #include "features/products/state/product_notifier.h"
 #include "features/products/state/stock_movements_notifier.h"
 #include "l10n/translate.h"
+#include "l10n/unit_names.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
@@ -30,7 +31,7 @@ StockAdjustmentSheet::StockAdjustmentSheet(ProductModel product, StockDirection 
     auto* heading = textLabel(translate(title()) + QStringLiteral(" \u2013 ") + m_product.name, "title", panel());
     heading->setObjectName("stockAdjustmentTitle");
     content->addWidget(heading);
-    const QString unit = m_product.saleUnit.isEmpty() ? QStringLiteral("Pcs") : m_product.saleUnit;
+    const QString unit = shownUnit(m_product.saleUnit.isEmpty() ? QStringLiteral("Pcs") : m_product.saleUnit);
     auto* current = textLabel(translate(QStringLiteral("Current stock: ")) + stock_book::quantityText(m_product.stockQuantity) + u' ' + unit,
                               "bodyMedium", panel());
     current->setObjectName("stockAdjustmentCurrent");
@@ -120,7 +121,7 @@ void StockAdjustmentSheet::refresh()
         if (reasons[i].code == m_reason)
             chosen = i;
     markChosenChip(m_reasonChips, chosen);
-    const QString unit = m_product.saleUnit.isEmpty() ? QStringLiteral("Pcs") : m_product.saleUnit;
+    const QString unit = shownUnit(m_product.saleUnit.isEmpty() ? QStringLiteral("Pcs") : m_product.saleUnit);
     m_quantity->setLabel(translate(m_audit ? QStringLiteral("New Exact Stock") : QStringLiteral("Quantity")) + QStringLiteral(" (") + unit
                          + QStringLiteral(") *"));
     m_save->setText(m_audit ? translate(QStringLiteral("SAVE AUDIT COUNT")) : translate(m_direction == StockDirection::stockIn ? QStringLiteral("SAVE Stock In") : QStringLiteral("SAVE Stock Out")));

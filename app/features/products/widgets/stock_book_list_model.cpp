@@ -2,6 +2,7 @@
 
 #include "features/products/services/stock_book_filter.h"
 #include "l10n/translate.h"
+#include "l10n/unit_names.h"
 
 #include <QtGui/QColor>
 
@@ -99,7 +100,7 @@ QString StockBookListModel::tileText(const ProductModel& p, const QString& symbo
             details << **text;
     if (p.rackLocation && !p.rackLocation->isEmpty())
         details << translate(QStringLiteral("Rack:")) + u' ' + *p.rackLocation;
-    const QString unit = p.saleUnit.isEmpty() ? QStringLiteral("Pcs") : p.saleUnit;
+    const QString unit = shownUnit(p.saleUnit.isEmpty() ? QStringLiteral("Pcs") : p.saleUnit);
     QString stock = translate(QStringLiteral("Stock:")) + u' ' + stock_book::quantityText(p.stockOnHand()) + u' ' + unit;
     if (!details.isEmpty())
         stock += QStringLiteral("   ") + details.join(QStringLiteral(" \u2022 "));

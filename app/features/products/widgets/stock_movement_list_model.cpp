@@ -1,5 +1,6 @@
 #include "stock_movement_list_model.h"
 
+#include "features/products/services/stock_movement_note.h"
 #include "l10n/translate.h"
 
 #include <QtCore/QLocale>
@@ -61,8 +62,8 @@ QString StockMovementListModel::rowText(const StockMovement& m, const QString& p
     QString text = (in ? QStringLiteral("\u2193 ") : QStringLiteral("\u2191 ")) + name + QStringLiteral("   ") + (in ? u'+' : u'-')
                    + QString::number(qint64(std::trunc(m.quantity))) + u' '
                    + translate(in ? QStringLiteral("Stock In") : QStringLiteral("Stock Out"));
-    if (m.notes && !m.notes->isEmpty())
-        text += u'\n' + *m.notes;
+    if (const std::optional<QString> note = stockNoteText(m, shownLocale()); note && !note->isEmpty())
+        text += u'\n' + *note;
     text += u'\n' + translate(toText(m.referenceType));
     if (m.movedAt)
         text += QStringLiteral("  \u00B7  ") + QLocale(QLocale::English).toString(m.movedAt->toLocalTime(), QStringLiteral("dd MMM  hh:mm AP"));

@@ -120,7 +120,8 @@ TEST_F(ProductStoreTest, EveryStockChangeIsABookedMovement)
 
     const QString opened = add("Opening stock", 10);
     EXPECT_EQ(lastMovement(opened), "stock_in|10.0|Pcs|0.0|10.0|opening|-|opening");
-    EXPECT_EQ(scalar("SELECT unit_cost || '|' || notes FROM stock_movements WHERE product_id = '" + opened + "'"), "80.0|Opening stock on item creation");
+    // No English words stored: the reference type says it is an opening, in every reader's language.
+    EXPECT_EQ(scalar("SELECT unit_cost || '|' || coalesce(notes, 'none') FROM stock_movements WHERE product_id = '" + opened + "'"), "80.0|none");
 
     ASSERT_TRUE(test::run(store().setExactStock(opened, "counted", StockReason::audit, 10)));
     EXPECT_EQ(movements(opened), 1) << "a count equal to the stock books nothing";

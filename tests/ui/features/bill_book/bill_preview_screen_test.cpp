@@ -24,6 +24,8 @@
 #include "support/fake_plugins.h"
 #include "support/render_png.h"
 #include "support/test_paths.h"
+#include "core/utils/bidi_text.h"
+#include "ui/features/chosen_language.h"
 #include "ui/features/pos/counter_cart_fixture.h"
 
 #include <QCoro/QCoroTimer>
@@ -33,6 +35,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -773,6 +777,17 @@ TEST_F(BillPreviewScreenTest, TheTitleAndTheBackArrow)
         open(newBill(QString::fromLatin1(t.billNo)));
         EXPECT_EQ(screen->titleLabel()->text(), QString::fromUtf8(t.title));
     }
+    // In Urdu the words are Urdu and the number stays as the bill has it.
+    run(localeProvider().setLocale(QStringLiteral("ur")));
+    for (const auto& [billNo, title] : {std::pair{"INV-12345", u"بل نمبر INV-12345"}, std::pair{"Bill #77", u"بل نمبر 77"}}) {
+        SCOPED_TRACE(billNo);
+        open(newBill(QString::fromLatin1(billNo)));
+        EXPECT_EQ(screen->titleLabel()->text(), QString::fromUtf16(title));
+        const QStringList lines = screen->receipt()->shownLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u"خالص رقم:"_qs); }))
+            << lines.join(u'\n').toStdString();
+    }
+    run(localeProvider().setLocale(QStringLiteral("en")));
     // Opened with nothing to go back to, the arrow goes to the bill book.
     routerProvider().go(QStringLiteral("/bill_book"));
     screen->leave();
@@ -949,8 +964,9 @@ TEST_F(BillPreviewScreenTest, Pictures)
                 return nullptr;
             // Everything of the panel in sight, and the strip no wider than the window.
             EXPECT_LE(s->receipt()->width(), shown.width());
-            EXPECT_EQ(s->receipt()->layoutDirection(), Qt::LeftToRight) << "the receipt is English paper in Urdu too";
-            EXPECT_TRUE(s->receipt()->shownLines().contains(QStringLiteral("Powered by: Talvoro")));
+            EXPECT_EQ(s->receipt()->layoutDirection(), Qt::LeftToRight) << "the receipt's columns keep their order in Urdu too";
+            // Its own words in the language shown.
+            EXPECT_TRUE(s->receipt()->shownLines().contains(translate(QStringLiteral("Powered by: Talvoro"))));
             for (const char* name : {"billDoneButton", "billNewButton", "billPrintAction", "printerLine", "printerSummary"}) {
                 QWidget* w = shown.findChild<QWidget*>(QLatin1String(name));
                 EXPECT_TRUE(w && w->isVisible()) << name;
@@ -958,6 +974,34 @@ TEST_F(BillPreviewScreenTest, Pictures)
             return nullptr;
         },
         kWindowLooks);
+}
+
+// Chosen in Urdu, the title and the receipt's own words are Urdu, the shop's data as stored.
+TEST_F(BillPreviewScreenTest, PicturesInUrdu)
+{
+    chooseLanguage(QStringLiteral("ur"));
+    static constexpr Look looks[] = {{"ur_language_phone", false, true, 400, 800}, {"ur_language_desktop", false, true, 1366, 768}};
+    renderLooks(
+        QStringLiteral("bill_preview"),
+        [this] { return static_cast<QWidget*>(new BillPreviewScreen(newBill(QStringLiteral("INV-8001")))); },
+        [](QWidget& shown) -> QWidget* {
+            auto* s = qobject_cast<BillPreviewScreen*>(&shown);
+            if (!s) {
+                ADD_FAILURE() << "no preview";
+                return nullptr;
+            }
+            EXPECT_EQ(s->titleLabel()->text(), u"بل نمبر INV-8001"_qs);
+            const QString lines = s->receipt()->shownLines().join(u'\n');
+            for (const QString& urdu : {u"بل نمبر "_qs + bidi_text::leftToRight("INV-8001"), u"تاریخ:"_qs, u"گاہک: Khalid"_qs, u"آئٹم"_qs,
+                                        u"ذیلی میزان:"_qs, u"خالص رقم:"_qs})
+                EXPECT_TRUE(lines.contains(urdu)) << urdu.toStdString() << " in\n" << lines.toStdString();
+            for (const char* english : {"Sub Total:", "Net Amount:", "Customer:", "Date:", "Verified Shop"})
+                EXPECT_FALSE(lines.contains(QLatin1String(english))) << english;
+            EXPECT_TRUE(lines.contains(QStringLiteral("Chai"))) << "the goods as the shop named them";
+            return nullptr;
+        },
+        looks);
+    chooseLanguage(QStringLiteral("en"));
 }
 
 } // namespace

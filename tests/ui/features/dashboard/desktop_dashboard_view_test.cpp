@@ -427,6 +427,37 @@ TEST_F(DesktopDashboardViewTest, TheHomeReadsInTheChosenLanguage)
     test::chooseLanguage(QStringLiteral("en"));
 }
 
+// The chart's days and the newest entries' dates name their months in the language, and a switch
+// of language writes the chart again.
+TEST_F(DesktopDashboardViewTest, TheChartsDaysAndTheEntriesDatesFollowTheLanguage)
+{
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    add(10000, TransactionSubType::creditEntry, 1, ali);
+    test::settle();
+    const QDate entryDay = QDate::currentDate().addDays(-1);
+    const QString urduMonth = QLocale(QLocale::Urdu, QLocale::Pakistan).monthName(QDate::currentDate().month(), QLocale::ShortFormat);
+    struct Row {
+        const char* language;
+        QString month, date;
+    };
+    const Row rows[] = {
+        {"ur", urduMonth, entryDay.toString(QStringLiteral("dd ")) + QLocale(QLocale::Urdu, QLocale::Pakistan).monthName(entryDay.month(), QLocale::ShortFormat)},
+        {"ur_roman", QLocale::c().monthName(QDate::currentDate().month(), QLocale::ShortFormat),
+         QLocale::c().toString(entryDay, QStringLiteral("dd MMM"))},
+        {"en", QLocale::c().monthName(QDate::currentDate().month(), QLocale::ShortFormat), QLocale::c().toString(entryDay, QStringLiteral("dd MMM"))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.language);
+        test::chooseLanguage(QString::fromLatin1(row.language));
+        EXPECT_TRUE(test::waitUntil([&row] {
+            const DashboardFigures& f = dashboardFiguresProvider(AppContext::current().scope()).state();
+            return f.ready && !f.series.labels.isEmpty() && f.series.labels.last().endsWith(row.month);
+        })) << dashboardFiguresProvider(AppContext::current().scope()).state().series.labels.join(", ").toStdString();
+        auto view = openView();
+        EXPECT_EQ(shown(*view, "recentDate_0"), row.date);
+    }
+}
+
 TEST_F(DesktopDashboardViewTest, ANarrowPageTakesTwoRowsForTheCards)
 {
     fillBook();

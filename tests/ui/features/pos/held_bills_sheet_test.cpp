@@ -5,6 +5,7 @@
 
 #include "core/offline/offline_repository.h"
 #include "core/utils/async.h"
+#include "ui/features/chosen_language.h"
 #include "ui/features/pos/counter_cart_fixture.h"
 
 #include <QtCore/QJsonArray>
@@ -106,6 +107,42 @@ TEST_F(HeldBillsSheetTest, EachCardNamesItsBillAndShowsItsFigures)
     cart().loadFromHold(*chosen);
     EXPECT_TRUE(cart().state().lines.isEmpty());
     EXPECT_EQ(posHoldsProvider().state().size(), 3) << "resuming keeps the held bill";
+}
+
+// The tier and the half of the day are the counter's words, in every language; what the shop
+// stored (its note, its tier of another build) shows as stored.
+TEST_F(HeldBillsSheetTest, TheTierAndTheTimeFollowTheLanguage)
+{
+    store("h1", QStringLiteral("Table 4"), std::nullopt, "[]", 1500, "wholesale", "2026-12-17T14:35:00");
+    store("h2", QStringLiteral("Table 5"), std::nullopt, "[]", 300, "retail", "2026-12-17T09:05:07");
+    store("h3", QStringLiteral("Table 6"), std::nullopt, "[]", 100, "special", "2026-12-17T12:00:00");
+    run(posHoldsProvider().loadHolds(false));
+    struct Row {
+        const char* language;
+        QStringList tiers, times;
+    };
+    const Row rows[] = {
+        {"en", {"WHOLESALE", "RETAIL", "SPECIAL"}, {"02:35 PM", "09:05 AM", "12:00 PM"}},
+        {"ur", {u"ہول سیل"_qs, u"ریٹیل"_qs, "SPECIAL"}, {u"02:35 بعد دوپہر"_qs, u"09:05 قبل دوپہر"_qs, u"12:00 بعد دوپہر"_qs}},
+        {"ur_roman", {"WHOLESALE", "RETAIL", "SPECIAL"}, {"02:35 PM", "09:05 AM", "12:00 PM"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.language);
+        chooseLanguage(QString::fromLatin1(row.language));
+        openSheet();
+        QStringList tiers, times;
+        for (const char* id : {"h1", "h2", "h3"}) {
+            QWidget* card = cardOf(QString::fromLatin1(id));
+            ASSERT_TRUE(card);
+            tiers << card->findChild<QLabel*>("heldBillTier")->text();
+            times << card->findChild<QLabel*>("heldBillDetails")->text().section(QStringLiteral(" • "), -1);
+        }
+        EXPECT_EQ(tiers, row.tiers);
+        EXPECT_EQ(times, row.times);
+        QTest::mouseClick(find<QToolButton>("heldBillsClose"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([this] { return answered; }));
+    }
+    chooseLanguage(QStringLiteral("en"));
 }
 
 TEST_F(HeldBillsSheetTest, DiscardingTheLastBillShowsTheEmptyTextAndKeepsTheSheetOpen)

@@ -12,6 +12,7 @@
 #include "features/products/widgets/desktop_inventory_master_detail_view.h"
 #include "features/products/widgets/quick_stock_dialog.h"
 #include "features/products/widgets/stock_desk_list_model.h"
+#include "ui/features/chosen_language.h"
 #include "features/products/widgets/stock_history_model.h"
 #include "features/products/widgets/stock_report_options_sheet.h"
 #include "l10n/currency_notifier.h"
@@ -235,6 +236,33 @@ TEST_F(DesktopStockViewTest, TheHistorySearchLooksInNotesAndDocumentKind)
         EXPECT_EQ(notes, c.notes);
     }
     EXPECT_EQ(shown("stockDeskHistoryEmpty"), "No stock movements recorded yet");
+}
+
+// The app's own notes show in the reader's language, a new opening stored without words and an
+// old one in English alike; a typed note shows as typed. The search finds them by either words.
+TEST_F(DesktopStockViewTest, TheHistoryShowsTheAppsNotesInTheLanguage)
+{
+    const ProductModel tea = add("Tea 250g", 10, 2);
+    ASSERT_TRUE(book(tea, StockDirection::stockIn, 5, QStringLiteral("Opening stock on item creation"), StockReference::opening));
+    ASSERT_TRUE(book(tea, StockDirection::stockOut, 2, QStringLiteral("Sold via Invoice INV-7"), StockReference::invoice));
+    ASSERT_TRUE(book(tea, StockDirection::stockOut, 1, QStringLiteral("Two packets torn")));
+    test::run(stockMovementsProvider().reload());
+    test::chooseLanguage(QStringLiteral("ur"));
+    open();
+    DesktopInventoryMasterDetailView& v = desk();
+    ASSERT_EQ(v.selectedId(), tea.id);
+    QStringList notes;
+    for (const StockMovement& m : v.history())
+        notes << stock_desk::movementNotes(m);
+    EXPECT_EQ(notes, (QStringList{"Two packets torn", u"بل INV-7 سے فروخت"_qs, u"آئٹم بناتے وقت ابتدائی اسٹاک"_qs,
+                                  u"آئٹم بناتے وقت ابتدائی اسٹاک"_qs}));
+    for (const QString& typed : {u"فروخت"_qs, QStringLiteral("sold via")}) {
+        SCOPED_TRACE(typed.toStdString());
+        v.historySearch()->setText(typed);
+        ASSERT_EQ(v.history().size(), 1);
+        EXPECT_EQ(v.history().first().notes, "Sold via Invoice INV-7");
+    }
+    test::chooseLanguage(QStringLiteral("en"));
 }
 
 TEST_F(DesktopStockViewTest, TheQuickDialogBooksOnlyAQuantityAboveZero)
