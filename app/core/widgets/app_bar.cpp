@@ -3,6 +3,7 @@
 #include "core/routing/router_provider.h"
 #include "elided_label.h"
 #include "icons.h"
+#include "row_text_painter.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -47,12 +48,16 @@ QLabel* AppBar::titleLabel() const
 void AppBar::setTitle(const QString& title)
 {
     m_title->setFullText(title);
+    fitTitleLines();
 }
 
 void AppBar::fitTitleLines()
 {
-    // Urdu's script stands taller: one line where two Latin ones fit.
-    m_title->setMaxLines(std::max(1, height() / std::max(1, m_title->fontMetrics().height())));
+    // Urdu's letters stand taller (its Naskh face): one line where two Latin ones fit.
+    const QString& title = m_title->fullText();
+    const bool urdu = std::any_of(title.begin(), title.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+    const int line = urdu ? row_text::wordsLineHeight(m_title->font()) : m_title->fontMetrics().height();
+    m_title->setMaxLines(std::max(1, height() / std::max(1, line)));
 }
 
 void AppBar::changeEvent(QEvent* event)
