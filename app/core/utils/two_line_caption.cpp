@@ -4,9 +4,16 @@
 
 namespace tv {
 
+namespace {
+// A caption of a few letters ("پی او ایس") fits a fifth of a phone on one line.
+constexpr qsizetype kOneLineCaption = 10;
+} // namespace
+
 QString twoLineCaption(const QString& caption)
 {
     const QString text = caption.simplified();
+    if (text.size() <= kOneLineCaption)
+        return text;
     if (const qsizetype gloss = text.indexOf(QStringLiteral(" ("), 1); gloss > 0)
         return text.left(gloss) + u'\n' + text.mid(gloss + 1);
     qsizetype best = -1;

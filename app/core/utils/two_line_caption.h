@@ -6,7 +6,7 @@
 namespace tv {
 
 // The caption with its gloss ("Reports (Khulasa)") below the word, or else broken at the space
-// nearest its middle; a single word stays as it is.
+// nearest its middle; a single word or a caption of a few letters stays as it is.
 QString twoLineCaption(const QString& caption);
 
 } // namespace tv
