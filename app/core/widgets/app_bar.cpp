@@ -1,11 +1,15 @@
 #include "app_bar.h"
 
 #include "core/routing/router_provider.h"
+#include "elided_label.h"
 #include "icons.h"
+#include "row_text_painter.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
+
+#include <algorithm>
 
 namespace tv {
 
@@ -21,21 +25,46 @@ AppBar::AppBar(const QString& title, QWidget* parent) : QWidget(parent)
     m_back->setIcon(makeIcon(IconKind::back, Qt::white, 24, layoutDirection()));
     m_back->setIconSize(QSize(24, 24));
     m_back->setCursor(Qt::PointingHandCursor);
-    m_title = new QLabel(title, this);
-    m_title->setAlignment(Qt::AlignCenter);
+    // A long title (Roman Urdu's run long) takes the lines the bar holds and is then cut with an
+    // ellipsis, the whole title its tooltip: it never holds the window wider than a phone.
+    m_title = new ElidedLabel(title, "appBarTitle", 2, this);
+    m_title->setCentred(true);
     QFont f = m_title->font();
     f.setPointSizeF(15);
     f.setWeight(QFont::DemiBold);
     m_title->setFont(f);
+    fitTitleLines();
     row->addWidget(m_back);
     row->addWidget(m_title, 1);
     row->addSpacing(m_back->sizeHint().width());
     connect(m_back, &QToolButton::clicked, this, &AppBar::backRequested);
 }
 
+QLabel* AppBar::titleLabel() const
+{
+    return m_title;
+}
+
 void AppBar::setTitle(const QString& title)
 {
-    m_title->setText(title);
+    m_title->setFullText(title);
+    fitTitleLines();
+}
+
+void AppBar::fitTitleLines()
+{
+    // Urdu's letters stand taller (its Naskh face): one line where two Latin ones fit.
+    const QString& title = m_title->fullText();
+    const bool urdu = std::any_of(title.begin(), title.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+    const int line = urdu ? row_text::wordsLineHeight(m_title->font()) : m_title->fontMetrics().height();
+    m_title->setMaxLines(std::max(1, height() / std::max(1, line)));
+}
+
+void AppBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange)
+        fitTitleLines();
 }
 
 void AppBar::setBackVisible(bool visible)

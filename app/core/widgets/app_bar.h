@@ -9,6 +9,7 @@ class QToolButton;
 
 namespace tv {
 
+class ElidedLabel;
 // The bar at the top of a full page: back arrow, centred title, room for actions.
 class AppBar : public QWidget {
     Q_OBJECT
@@ -17,13 +18,18 @@ public:
     void setTitle(const QString& title);
     // Pages that must not be left by a back step hide the arrow; the title stays centred.
     void setBackVisible(bool visible);
-    QLabel* titleLabel() const { return m_title; }
+    QLabel* titleLabel() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 signals:
     void backRequested();
 
 private:
-    QLabel* m_title;
+    void fitTitleLines();
+
+    ElidedLabel* m_title;
     QToolButton* m_back;
 };
 

@@ -25,6 +25,18 @@ void ElidedLabel::setFullText(const QString& text)
     relayout();
 }
 
+void ElidedLabel::setMaxLines(int maxLines)
+{
+    m_maxLines = std::max(1, maxLines);
+    relayout();
+}
+
+void ElidedLabel::setCentred(bool centred)
+{
+    m_centred = centred;
+    keepReadingSide();
+}
+
 QSize ElidedLabel::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
@@ -55,12 +67,17 @@ void ElidedLabel::keepReadingSide()
 {
     // At the start of the reading direction, whatever the text's own: on the right in a
     // right-to-left window even for an English name.
-    setAlignment(Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (m_centred)
+        setAlignment(Qt::AlignCenter);
+    else
+        setAlignment(Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
 void ElidedLabel::relayout()
 {
-    const int room = contentsRect().width();
+    // Until a layout or the code gave it a size, the label's width is the toolkit's default, not
+    // its room: the text stays whole.
+    const int room = testAttribute(Qt::WA_Resized) ? contentsRect().width() : 0;
     const QFontMetrics metrics = fontMetrics();
     QStringList lines;
     if (room <= 0) {

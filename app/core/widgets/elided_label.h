@@ -13,6 +13,9 @@ public:
 
     void setFullText(const QString& text);
     const QString& fullText() const { return m_fullText; }
+    void setMaxLines(int maxLines);
+    // Centred in its room (a bar's title) rather than at the start of the reading side.
+    void setCentred(bool centred);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -27,6 +30,7 @@ private:
 
     QString m_fullText;
     int m_maxLines;
+    bool m_centred = false;
 };
 
 } // namespace tv

@@ -3,6 +3,7 @@
 #include "core/utils/bidi_text.h"
 #include "core/widgets/scaled_font.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 
@@ -50,6 +51,13 @@ void paintLeftToRight(QPainter& painter, const QRectF& box, Qt::Alignment side, 
 void paintWords(QPainter& painter, const QRectF& box, Qt::Alignment side, const QString& text, Qt::LayoutDirection rowDirection)
 {
     paintIn(painter, box, side, text, bidi_text::readingDirection(text, rowDirection));
+}
+
+int wordsLineHeight(const QFont& font)
+{
+    QFont urdu = font;
+    urdu.setFamilies({QStringLiteral("Noto Naskh Arabic")});
+    return std::max(QFontMetrics(font).height(), QFontMetrics(urdu).height());
 }
 
 } // namespace tv::row_text

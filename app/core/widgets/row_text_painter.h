@@ -4,6 +4,7 @@
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 
+class QFont;
 class QPainter;
 
 namespace tv::row_text {
@@ -18,5 +19,10 @@ void paintLeftToRight(QPainter& painter, const QRectF& box, Qt::Alignment side, 
 // letter (the row's direction for a text without letters) and cut at their end in that reading
 // order, so an Urdu note ends in an ellipsis on its left.
 void paintWords(QPainter& painter, const QRectF& box, Qt::Alignment side, const QString& text, Qt::LayoutDirection rowDirection);
+
+// The height one line of words takes in the font whichever of the shop's scripts it is in: the
+// Urdu letters (the screens' Naskh fallback) stand taller than Latin ones of the same size, so a
+// box sized from the Latin face alone cuts an Urdu name at its foot.
+int wordsLineHeight(const QFont& font);
 
 } // namespace tv::row_text

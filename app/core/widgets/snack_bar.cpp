@@ -14,6 +14,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
+
 namespace tv {
 
 namespace {
@@ -178,9 +180,11 @@ private:
         return edge;
     }
 
-    // The highest top at or above `top` where the bar covers none of the window's controls (an
-    // add button, a field at the foot of a list), going no higher than the window's middle; where
-    // no such place is left it stays at the foot, and clicks still reach what lies under it.
+    // Where the bar covers none of the window's controls (an add button, a field at the foot of a
+    // list): the highest place at or above `top` down in the window's lower half, else the first
+    // one from the window's top down to its middle, else the window's top. A list whose rows
+    // carry their own actions (a card's ADD TO CART) leaves no clear place over it, and the
+    // page's title is what the bar may cover there; clicks still reach what lies under it.
     int clearTop(QWidget* window, int x, int top) const
     {
         QList<QRect> controls;
@@ -192,21 +196,32 @@ private:
             if (!shown.isEmpty())
                 controls << QRect(w->mapTo(window, shown.topLeft()), shown.size());
         }
-        const int highest = window->height() / 2;
-        int y = top;
+        const int middle = window->height() / 2;
+        if (const std::optional<int> y = clearFrom(controls, x, top, -1, middle))
+            return *y;
+        if (const std::optional<int> y = clearFrom(controls, x, kSnackMargin, +1, middle))
+            return *y;
+        return std::min(kSnackMargin, top);
+    }
+
+    // The first top from `from`, stepping up (-1) or down (+1) past each control in the way, where
+    // the bar covers none; nullopt once the step would cross the middle.
+    std::optional<int> clearFrom(const QList<QRect>& controls, int x, int from, int step, int middle) const
+    {
+        int y = from;
         for (int tries = 0; tries < controls.size() + 1; ++tries) {
-            const QRect here(x, y, width(), height());
-            int above = y;
+            const QRect here = QRect(x, y, width(), height()).adjusted(0, -kSnackMargin / 2, 0, kSnackMargin / 2);
+            int next = y;
             for (const QRect& c : controls)
-                if (c.intersects(here.adjusted(0, -kSnackMargin / 2, 0, kSnackMargin / 2)))
-                    above = std::min(above, c.top() - kSnackMargin / 2 - height());
-            if (above == y)
+                if (c.intersects(here))
+                    next = step < 0 ? std::min(next, c.top() - kSnackMargin / 2 - height()) : std::max(next, c.bottom() + 1 + kSnackMargin / 2);
+            if (next == y)
                 return y;
-            if (above < highest)
-                return top;
-            y = above;
+            if (step < 0 ? next < middle : next + height() > middle)
+                return std::nullopt;
+            y = next;
         }
-        return top;
+        return std::nullopt;
     }
 
     SnackKind m_kind;

@@ -18,7 +18,8 @@ enum class SnackKind { info, success, error, errorDark, warning, refused };
 class SnackBar {
 public:
     // Shows the text at the bottom of context's window (null: the active window, else the first
-    // one), above a page's bar of main buttons (a widget with the property tvBottomBar); the bar
+    // one), above a page's bar of main buttons (a widget with the property tvBottomBar), clear of
+    // the page's controls; where its lower half holds no such place, at the page's top. The bar
     // replaces any bar still showing and goes away after the duration. With no window at all the
     // text is only recorded.
     static void show(QWidget* context, const QString& text, SnackKind kind = SnackKind::info,

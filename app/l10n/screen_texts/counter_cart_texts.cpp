@@ -10,7 +10,8 @@ constexpr ScreenText kCounterCartTexts[] = {
     {u"Current Basket (%1)", u"موجودہ ٹوکری (%1)", u"Maujooda Tokri (%1)"},
     {u"Tap products or scan barcode", u"پروڈکٹس پر ٹیپ کریں یا بارکوڈ اسکین کریں", u"Products par tap karein ya barcode scan karein"},
     {u"to build current sale", u"تاکہ موجودہ فروخت بنے", u"taake maujooda sale banay"},
-    {u"Net Total (%1)", u"کل رقم (%1)", u"Kul Raqam (%1)"},
+    {u"Net Total (retail)", u"کل رقم (ریٹیل)", u"Kul Raqam (Parchoon)"},
+    {u"Net Total (wholesale)", u"کل رقم (ہول سیل)", u"Kul Raqam (Thok)"},
         // Parking.
     {u"Cart is empty.", u"ٹوکری خالی ہے۔", u"Tokri khali hai."},
     {u"Hold / Park Current Bill", u"موجودہ بل روکیں / پارک کریں", u"Maujooda Bill Hold / Park Karein"},

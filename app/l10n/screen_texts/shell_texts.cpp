@@ -147,7 +147,7 @@ constexpr ScreenText kShellTexts[] = {
     {u"Cash Entry Details", u"کیش اندراج کی تفصیل", u"Cash Entry ki Tafseel"},
     {u"Add Bank Account", u"بینک اکاؤنٹ شامل کریں", u"Bank Account Shamil Karein"},
     {u"Bank Account Details", u"بینک اکاؤنٹ کی تفصیل", u"Bank Account ki Tafseel"},
-    {u"Point of Sale (POS Terminal)", u"پوائنٹ آف سیل (پی او ایس ٹرمینل)", u"Point of Sale (POS Terminal)"},
+    {u"Point of Sale (POS Terminal)", u"پوائنٹ آف سیل (پی او ایس ٹرمینل)", u"Farokht Counter (POS)"},
     {u"Checkout", u"چیک آؤٹ", u"Checkout"},
     {u"Payment", u"ادائیگی", u"Adaigi"},
     {u"POS Settings", u"پی او ایس ترتیبات", u"POS Tarteebat"},

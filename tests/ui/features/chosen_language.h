@@ -1,6 +1,7 @@
 #pragma once
 // Shows the application in another language for a test, as the root view applies it, and reads
 // back the texts a widget shows that are still their English source.
+#include "core/widgets/elided_label.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
 #include "support/test_app.h"
@@ -27,6 +28,9 @@ inline void chooseLanguage(const QString& code)
 
 inline QString textShownBy(QWidget* w)
 {
+    // A label that wraps and elides a text to its room shows that text, whatever lines it takes.
+    if (auto* elided = qobject_cast<ElidedLabel*>(w))
+        return elided->fullText();
     if (auto* l = qobject_cast<QLabel*>(w)) {
         if (Qt::mightBeRichText(l->text()) && l->textFormat() != Qt::PlainText) {
             QTextDocument doc;

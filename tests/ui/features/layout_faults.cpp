@@ -178,7 +178,9 @@ bool buttonTextCut(const QAbstractButton* button)
     int needed = 0;
     for (const QString& line : text.split(u'\n'))
         needed = qMax(needed, button->fontMetrics().horizontalAdvance(line));
-    if (!button->icon().isNull())
+    // An icon above the text (a bottom navigation's items) takes none of the text's width.
+    const auto* tool = qobject_cast<const QToolButton*>(button);
+    if (!button->icon().isNull() && !(tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon))
         needed += button->iconSize().width() + 4;
     if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button))
         needed += button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button);

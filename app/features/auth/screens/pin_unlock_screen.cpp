@@ -84,7 +84,8 @@ PinUnlockScreen::PinUnlockScreen(QWidget* parent) : QWidget(parent), m_status(kV
     KitTheme::follow(shadow, [shadow] { shadow->setColor(KitTheme::colors().cardShadow); });
 
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 28, 20, 14);
+    // Side margins that leave "Forgot PIN?" and "Logout" one line at a phone's 400 px in every language.
+    column->setContentsMargins(16, 28, 16, 14);
     column->setSpacing(0);
 
     m_avatar = new EntityAvatar({.fallbackIcon = IconKind::person, .radius = 40, .borderWidth = 2}, card);

@@ -1,5 +1,6 @@
 #include "mobile_home_tile.h"
 
+#include "core/utils/two_line_caption.h"
 #include "core/widgets/fitted_text.h"
 #include "core/widgets/kit_theme.h"
 #include "l10n/translate.h"
@@ -7,6 +8,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QLabel>
+
+#include <algorithm>
 
 namespace tv {
 
@@ -52,7 +55,7 @@ QSize MobileHomeTile::minimumSizeHint() const
 QRectF MobileHomeTile::badgeBox() const
 {
     const qreal side = m_small ? 34 : 46;
-    const qreal labelHeight = m_small ? 18 : 22;
+    const qreal labelHeight = std::max(m_labelHeight, m_small ? 18 : 22);
     const qreal gap = m_small ? 6 : 8;
     const qreal top = (height() - side - gap - labelHeight) / 2;
     return QRectF((width() - side) / 2, std::max<qreal>(4, top), side, side);
@@ -61,14 +64,28 @@ QRectF MobileHomeTile::badgeBox() const
 void MobileHomeTile::resizeEvent(QResizeEvent* event)
 {
     QAbstractButton::resizeEvent(event);
-    const QRectF badge = badgeBox();
-    const int labelHeight = m_small ? 18 : 22;
     const int room = width() - 12;
+    const int largest = m_small ? 12 : 14;
     QFont f = font();
     f.setWeight(QFont::Bold);
-    f.setPixelSize(fittingPixelSize(f, m_label->text(), room, m_small ? 12 : 14, 8));
+    // A caption that a readable size cannot fit on one line ("Distributor (Maal Pohanchane Wala)"
+    // in a phone's tile) takes two lines.
+    const QString caption = translate(m_english);
+    QString shown = caption;
+    f.setPixelSize(fittingPixelSize(f, caption, room, largest, kLeastCaptionPixels));
+    if (QFontMetrics(f).horizontalAdvance(caption) > room) {
+        shown = twoLineCaption(caption);
+        int widestLine = largest;
+        for (const QString& line : shown.split(u'\n'))
+            widestLine = std::min(widestLine, fittingPixelSize(f, line, room, largest, 8));
+        f.setPixelSize(widestLine);
+    }
+    m_label->setText(shown);
     m_label->setFont(f);
-    m_label->setGeometry(6, int(badge.bottom()) + (m_small ? 6 : 8), room, labelHeight);
+    const int lines = int(shown.count(u'\n')) + 1;
+    m_labelHeight = std::max(m_small ? 18 : 22, lines * QFontMetrics(f).height());
+    const QRectF badge = badgeBox();
+    m_label->setGeometry(6, int(badge.bottom()) + (m_small ? 6 : 8), room, m_labelHeight);
     if (m_soon) {
         const QSize s = m_soon->sizeHint().boundedTo(QSize(width() / 2, 16));
         const int x = layoutDirection() == Qt::RightToLeft ? 5 : width() - s.width() - 5;

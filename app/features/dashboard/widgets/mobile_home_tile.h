@@ -28,6 +28,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Below this a caption takes two lines rather than shrink further.
+    static constexpr int kLeastCaptionPixels = 10;
+
     QRectF badgeBox() const;
 
     QString m_english;
@@ -35,6 +38,7 @@ private:
     QColor m_accent;
     bool m_small;
     QLabel* m_label;
+    int m_labelHeight = 0;
     QLabel* m_soon = nullptr;
 };
 

@@ -9,6 +9,7 @@
 
 #include "core/app_context.h"
 #include "core/utils/async.h"
+#include "core/utils/two_line_caption.h"
 #include "core/widgets/fitted_text.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
@@ -529,16 +530,24 @@ QWidget* MobileHomeView::buildBottomBar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(6, 6, 6, 6);
     row->setSpacing(2);
+    // Five items share a phone's width: a caption of two words stands on two lines, and the bar
+    // grows for them.
+    bool twoLines = false;
+    for (const BarDef& d : barDefs())
+        twoLines = twoLines || twoLineCaption(translate(QString::fromLatin1(d.label))).contains(u'\n');
     for (int i = 0; i < barDefs().size(); ++i) {
         const BarDef& d = barDefs()[i];
         auto* item = new QToolButton(bar);
         item->setObjectName(QStringLiteral("homeBar%1").arg(i));
-        item->setText(translate(QString::fromLatin1(d.label)));
+        const QString caption = translate(QString::fromLatin1(d.label));
+        item->setText(twoLineCaption(caption));
+        item->setToolTip(caption);
+        item->setAccessibleName(caption);
         item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         item->setIconSize(QSize(22, 22));
         item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         item->setMinimumWidth(40);
-        item->setFixedHeight(54);
+        item->setFixedHeight(twoLines ? 66 : 54);
         item->setCursor(Qt::PointingHandCursor);
         item->setAutoRaise(true);
         connect(item, &QToolButton::clicked, this, [this, i, route = d.route] {

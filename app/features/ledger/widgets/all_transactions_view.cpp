@@ -15,6 +15,7 @@
 #include "core/widgets/icons.h"
 #include "core/widgets/kit_theme.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/stacking_row.h"
 #include "features/banks/state/bank_notifier.h"
 #include "features/business/state/business_notifier.h"
 #include "features/cashbook/state/cash_entry_notifier.h"
@@ -237,8 +238,9 @@ QWidget* AllTransactionsView::buildSearchBar()
 
 QWidget* AllTransactionsView::buildDateRow()
 {
-    auto* holder = new QWidget(this);
-    auto* row = new QHBoxLayout(holder);
+    // The end date under the start on a phone, where the two long labels do not share a line.
+    auto* holder = new StackingRow(this);
+    QBoxLayout* row = holder->row();
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     m_start = new KitButton(translate(QStringLiteral("Start Date")), ButtonKind::outlined, IconKind::calendar, holder);
@@ -255,9 +257,12 @@ QWidget* AllTransactionsView::buildDateRow()
     connect(m_start, &QPushButton::clicked, this, [this] { pickDate(true); });
     connect(m_end, &QPushButton::clicked, this, [this] { pickDate(false); });
     connect(m_clearDates, &QToolButton::clicked, this, &AllTransactionsView::clearDates);
-    row->addWidget(m_start, 1);
-    row->addWidget(m_clearDates);
-    row->addWidget(m_clearGap);
+    auto* start = new QHBoxLayout;
+    start->setSpacing(8);
+    start->addWidget(m_start, 1);
+    start->addWidget(m_clearDates);
+    start->addWidget(m_clearGap);
+    row->addLayout(start, 1);
     row->addWidget(m_end, 1);
     return holder;
 }

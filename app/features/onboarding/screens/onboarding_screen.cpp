@@ -4,6 +4,7 @@
 #include "core/services/preferences.h"
 #include "core/utils/notice_log.h"
 #include "core/utils/talvoro_logo.h"
+#include "core/widgets/elided_label.h"
 #include "core/widgets/icons.h"
 #include "features/onboarding/models/onboarding_slide.h"
 #include "features/onboarding/state/onboarding_clocks.h"
@@ -120,12 +121,11 @@ QWidget* OnboardingScreen::buildBrandTopBar()
     product->setObjectName("brandName");
     product->setFont(cardFont(16, QFont::Bold));
     product->setStyleSheet(QStringLiteral("color: white;"));
-    auto* tagLine = new QLabel(translate(QStringLiteral("Smart Business Ledger & POS")), bar);
+    // Cut with an ellipsis where a phone leaves it too little room, the whole line its tooltip.
+    auto* tagLine = new ElidedLabel(translate(QStringLiteral("Smart Business Ledger & POS")), "brandTagLine", 1, bar);
     tagLine->setObjectName("brandTagLine");
     tagLine->setFont(cardFont(11.5, QFont::Medium));
     tagLine->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 0.70);"));
-    tagLine->setMinimumWidth(0);
-    tagLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     product->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     names->addWidget(product);
     names->addWidget(tagLine);

@@ -2,6 +2,7 @@
 
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
+#include "core/utils/two_line_caption.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/app_dialog.h"
 #include "core/widgets/buttons.h"
@@ -241,7 +242,10 @@ QWidget* POSBillingScreen::buildBottomNavigation()
     for (int i = 0; i < 5; ++i) {
         auto* b = new QToolButton(nav);
         b->setObjectName(QStringLiteral("posNav_") + QString::fromLatin1(entries[i].label));
-        b->setText(translate(QString::fromLatin1(entries[i].label)));
+        const QString caption = translate(QString::fromLatin1(entries[i].label));
+        b->setText(twoLineCaption(caption));
+        b->setToolTip(caption);
+        b->setAccessibleName(caption);
         b->setIcon(makeIcon(entries[i].icon, i == 2 ? KitTheme::colors().primary : QColor(Qt::gray), 22));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);

@@ -4,12 +4,21 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/kit_theme.h"
+#include "core/widgets/row_text_painter.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
+#include <algorithm>
+
 namespace tv {
+
+namespace {
+// The name's box as the rows were drawn for Latin names.
+constexpr int kLatinNameLine = 20;
+} // namespace
 
 void CartLineStepDelegate::paintStepButton(QPainter& p, const QRect& box, bool plus, const ThemeColors& c, StepShape shape)
 {
@@ -45,6 +54,16 @@ QFont CartLineStepDelegate::sizedFont(QFont f, int pixels, QFont::Weight weight)
     f.setPixelSize(pixels);
     f.setWeight(weight);
     return f;
+}
+
+QFont CartLineStepDelegate::nameFont(const QFont& base)
+{
+    return sizedFont(base, 14, QFont::DemiBold);
+}
+
+int CartLineStepDelegate::nameLineExtra()
+{
+    return std::max(0, row_text::wordsLineHeight(nameFont(QGuiApplication::font())) - kLatinNameLine);
 }
 
 bool CartLineStepDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -19,6 +19,10 @@ public:
     // The line's card: rounded, its border stronger when chosen, in the accent with the keys.
     static void paintLineCard(QPainter& p, const QRect& card, QStyle::State state, const ThemeColors& c);
     static QFont sizedFont(QFont f, int pixels, QFont::Weight weight = QFont::Normal);
+    // The face of a line's name, and how much taller than its Latin 20 px its line stands in the
+    // tallest script (an Urdu name): the row grows by that rather than cut the name at its foot.
+    static QFont nameFont(const QFont& base);
+    static int nameLineExtra();
 
 signals:
     void minusClicked(const QString& lineKey);

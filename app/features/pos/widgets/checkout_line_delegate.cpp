@@ -54,15 +54,16 @@ CheckoutLineDelegate::Layout CheckoutLineDelegate::layoutOf(const QRect& row, Qt
     const int textLeft = rtl ? x + gap : l.avatar.right() + 1 + gap;
     const int textRight = rtl ? l.avatar.left() - gap : x - gap;
     const int textWidth = std::max(0, textRight - textLeft + 1);
-    l.name = QRect(textLeft, l.card.top() + 8, textWidth, 20);
-    l.priceLine = QRect(textLeft, l.card.top() + 29, textWidth, 17);
-    l.detailLine = QRect(textLeft, l.card.top() + 47, textWidth, 17);
+    const int extra = nameLineExtra();
+    l.name = QRect(textLeft, l.card.top() + 8, textWidth, 20 + extra);
+    l.priceLine = QRect(textLeft, l.card.top() + 29 + extra, textWidth, 17);
+    l.detailLine = QRect(textLeft, l.card.top() + 47 + extra, textWidth, 17);
     return l;
 }
 
 QSize CheckoutLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return QSize(std::max(option.rect.width(), 200), kRowHeight);
+    return QSize(std::max(option.rect.width(), 200), kRowHeight + nameLineExtra());
 }
 
 void CheckoutLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -87,7 +88,7 @@ void CheckoutLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     p.setPen(c.primary);
     p.drawText(l.avatar, Qt::AlignCenter, index.data(CheckoutLinesModel::AvatarRole).toString());
 
-    p.setFont(sizedFont(option.font, 14, QFont::DemiBold));
+    p.setFont(nameFont(option.font));
     p.setPen(c.bodyLarge);
     row_text::paintWords(p, QRectF(l.name), lead, index.data(Qt::DisplayRole).toString(), option.direction);
     p.setFont(sizedFont(option.font, 12));

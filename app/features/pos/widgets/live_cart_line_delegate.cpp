@@ -40,14 +40,15 @@ LiveCartLineDelegate::Layout LiveCartLineDelegate::layoutOf(const QRect& row, Qt
     const int textLeft = rtl ? x : inner.left();
     const int textRight = rtl ? inner.right() : x;
     const int textWidth = std::max(0, textRight - textLeft + 1);
-    l.name = QRect(textLeft, l.card.top() + 10, textWidth, 20);
-    l.priceLine = QRect(textLeft, l.card.top() + 31, textWidth, 18);
+    const int extra = nameLineExtra();
+    l.name = QRect(textLeft, l.card.top() + 10, textWidth, 20 + extra);
+    l.priceLine = QRect(textLeft, l.card.top() + 31 + extra, textWidth, 18);
     return l;
 }
 
 QSize LiveCartLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return QSize(std::max(option.rect.width(), 200), kCardHeight + kGap);
+    return QSize(std::max(option.rect.width(), 200), kCardHeight + kGap + nameLineExtra());
 }
 
 void LiveCartLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -63,7 +64,7 @@ void LiveCartLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     p.setRenderHint(QPainter::Antialiasing);
     paintLineCard(p, l.card, option.state, c);
 
-    p.setFont(sizedFont(option.font, 14, QFont::DemiBold));
+    p.setFont(nameFont(option.font));
     p.setPen(c.bodyLarge);
     row_text::paintWords(p, QRectF(l.name), lead, index.data(Qt::DisplayRole).toString(), option.direction);
     p.setFont(sizedFont(option.font, 12));

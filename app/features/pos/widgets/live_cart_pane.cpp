@@ -121,10 +121,10 @@ void LiveCartPane::refreshFigures()
     m_empty->setVisible(empty);
     m_list->setVisible(!empty);
     const Money subtotal = basket.computeSubtotal([this](const QString& id) { return m_model->productById(id); });
-    // The tier shows as stored ("retail", "wholesale"), and by its Urdu name in Urdu.
-    const QString english = basket.priceTier == CartState::kWholesale ? QStringLiteral("Wholesale") : QStringLiteral("Retail");
-    const QString named = translate(english);
-    m_netCaption->setText(translate(QStringLiteral("Net Total (%1)")).arg(named == english ? basket.priceTier : named));
+    // One whole caption per tier: a tier's own name already carries a gloss in brackets in Roman
+    // Urdu ("Retail (Parchoon)"), which a caption that brackets it again would double.
+    m_netCaption->setText(basket.priceTier == CartState::kWholesale ? translate(QStringLiteral("Net Total (wholesale)"))
+                                                                    : translate(QStringLiteral("Net Total (retail)")));
     m_netTotal->setText(currencyProvider().state().symbol() + u' ' + CurrencyNotifier::amountText(basket.computeGrandTotal(subtotal)));
     m_hold->setEnabled(!empty);
     m_checkout->setEnabled(!empty);

@@ -12,6 +12,7 @@
 
 #include "core/routing/router_provider.h"
 #include "core/utils/async.h"
+#include "core/utils/two_line_caption.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/buttons.h"
 #include "core/widgets/elided_label.h"
@@ -228,6 +229,12 @@ QWidget* PrinterStudioScreen::buildCalibrationPane()
     saveRow->setContentsMargins(12, 8, 12, 8);
     m_save = new KitButton(translateLabel(QStringLiteral("Save & Apply to All Prints")), ButtonKind::filled, IconKind::check, saveBar);
     m_save->setObjectName("studioSave");
+    // A label too long for a phone's line (400 px less the bar's margins) takes two lines.
+    m_save->ensurePolished();
+    if (m_save->sizeHint().width() > 400 - 2 * 12 - 24) {
+        m_save->setToolTip(m_save->text());
+        m_save->setText(twoLineCaption(m_save->text()));
+    }
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(saveAndConfirm()); });
     saveRow->addWidget(m_save);
     column->addWidget(saveBar);

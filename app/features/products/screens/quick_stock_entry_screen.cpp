@@ -9,6 +9,7 @@
 #include "core/widgets/buttons.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/snack_bar.h"
+#include "core/widgets/stacking_row.h"
 #include "core/widgets/text_label.h"
 #include "features/products/state/item_attributes_notifier.h"
 #include "features/products/state/product_notifier.h"
@@ -72,8 +73,6 @@ QuickStockEntryScreen::QuickStockEntryScreen(QWidget* parent) : QWidget(parent)
 
     m_bar = new AppBar(translate(QStringLiteral("Quick Bulk Entry & Audit")), this);
     m_bar->setObjectName("quickStockBar");
-    // The long title takes two lines on a phone rather than pushing the import button out.
-    m_bar->titleLabel()->setWordWrap(true);
     connect(m_bar, &AppBar::backRequested, this, [] {
         auto& router = routerProvider();
         if (router.canPop())
@@ -94,9 +93,10 @@ QuickStockEntryScreen::QuickStockEntryScreen(QWidget* parent) : QWidget(parent)
         row->addWidget(m_import);
     column->addWidget(m_bar);
 
-    auto* tools = new QWidget(this);
+    // The buttons under the search on a phone.
+    auto* tools = new StackingRow(this);
     tools->setObjectName("quickStockTools");
-    auto* toolRow = new QHBoxLayout(tools);
+    QBoxLayout* toolRow = tools->row();
     toolRow->setContentsMargins(12, 8, 12, 4);
     toolRow->setSpacing(8);
     m_search = new QLineEdit(tools);
@@ -117,8 +117,11 @@ QuickStockEntryScreen::QuickStockEntryScreen(QWidget* parent) : QWidget(parent)
     m_save->setBusyShowsText(true);
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(saveAllChanges()); });
     toolRow->addWidget(m_search, 1);
-    toolRow->addWidget(m_lowStock);
-    toolRow->addWidget(m_save);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addWidget(m_lowStock);
+    buttons->addWidget(m_save);
+    toolRow->addLayout(buttons);
     column->addWidget(tools);
 
     m_progress = new QWidget(this);

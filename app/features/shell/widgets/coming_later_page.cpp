@@ -43,6 +43,8 @@ ComingLaterPage::ComingLaterPage(const QString& title, QWidget* parent) : QWidge
     });
     auto* barTitle = new QLabel(title, m_bar);
     barTitle->setObjectName("comingLaterBarTitle");
+    // Two lines on a phone rather than a window held wider than it.
+    barTitle->setWordWrap(true);
     QFont f = barTitle->font();
     f.setPointSizeF(15);
     f.setWeight(QFont::DemiBold);

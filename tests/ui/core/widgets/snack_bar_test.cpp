@@ -5,6 +5,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QPushButton>
 
 namespace tv {
@@ -136,6 +138,33 @@ TEST_F(SnackBarTest, TheBarNeverCoversOrSwallowsAClick)
         EXPECT_EQ(name->text(), "Bilal") << "the keyboard stays with the field";
         SnackBar::dismiss();
     }
+}
+
+// A list whose rows carry their own actions (ADD TO CART painted on every card) leaves no clear
+// place in the page's lower half: the bar goes to the top of the page, over its title, rather
+// than over the rows and the add button at the foot.
+TEST_F(SnackBarTest, WhereAListOfActionsFillsThePageTheBarGoesToTheTop)
+{
+    QWidget page;
+    page.resize(400, 768);
+    auto* bar = new QWidget(&page);
+    bar->setGeometry(0, 0, 400, 56);
+    (new QToolButton(bar))->setGeometry(8, 8, 40, 40);
+    auto* list = new QListWidget(&page);
+    list->setGeometry(0, 56, 400, 640);
+    for (int i = 0; i < 30; ++i)
+        list->addItem(QStringLiteral("Chai %1   ADD TO CART").arg(i));
+    auto* add = new QPushButton(QStringLiteral("+ ADD ITEM"), &page);
+    add->setGeometry(16, 768 - 16 - 48, 368, 48);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    SnackBar::show(&page, "Item saved!", SnackKind::success);
+    QWidget* shown = SnackBar::current();
+    ASSERT_TRUE(shown);
+    const QRect at = shown->geometry();
+    EXPECT_FALSE(at.intersects(add->geometry())) << "the add button stays in sight; bar at " << at.y();
+    EXPECT_LT(at.bottom(), list->geometry().top() + at.height()) << "over the title, not down the list";
+    EXPECT_GE(at.top(), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // both (PDF, WhatsApp, CNIC …) and what the user typed.
 #include "core/utils/async.h"
 #include "core/widgets/buttons.h"
+#include "core/widgets/elided_label.h"
 #include "features/customers/screens/add_customer_screen.h"
 #include "features/customers/screens/customer_detail_screen.h"
 #include "features/customers/screens/customer_list_screen.h"
@@ -130,7 +131,10 @@ protected:
         for (QWidget* w : widgets) {
             if (!w->isVisibleTo(root) && w != root)
                 continue;
-            if (auto* l = qobject_cast<QLabel*>(w))
+            // A label that wraps and elides its text to its room shows that text, on whatever lines.
+            if (auto* elided = qobject_cast<ElidedLabel*>(w))
+                texts << elided->fullText();
+            else if (auto* l = qobject_cast<QLabel*>(w))
                 texts << l->text();
             else if (auto* b = qobject_cast<QAbstractButton*>(w))
                 texts << b->text();

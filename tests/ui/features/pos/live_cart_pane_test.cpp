@@ -5,6 +5,7 @@
 #include "features/pos/widgets/live_cart_pane.h"
 
 #include "core/widgets/buttons.h"
+#include "ui/features/chosen_language.h"
 #include "ui/features/pos/counter_cart_fixture.h"
 
 #include <QtTest/QSignalSpy>
@@ -70,6 +71,33 @@ TEST_F(LiveCartPaneTest, TheHeadCountsLinesAndTheCardsShowPriceTimesQuantity)
     cart().addProduct(product("sugar", 200));
     EXPECT_EQ(text("liveCartTitle"), "Current Basket (4)");
     EXPECT_EQ(text("liveCartNetCaption"), "Net Total (wholesale)");
+}
+
+TEST_F(LiveCartPaneTest, TheNetCaptionNamesItsTierOnceInEveryLanguage)
+{
+    struct Row {
+        const char* language;
+        const QString& tier;
+        const char* caption;
+    };
+    const Row rows[] = {
+        {"en", CartState::kRetail, "Net Total (retail)"},
+        {"en", CartState::kWholesale, "Net Total (wholesale)"},
+        {"ur_roman", CartState::kRetail, "Kul Raqam (Parchoon)"},
+        {"ur_roman", CartState::kWholesale, "Kul Raqam (Thok)"},
+        {"ur", CartState::kRetail, "کل رقم (ریٹیل)"},
+        {"ur", CartState::kWholesale, "کل رقم (ہول سیل)"},
+    };
+    cart().addProduct(product("chai", 150), 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.language) + " " + row.tier.toStdString());
+        chooseLanguage(QString::fromLatin1(row.language));
+        cart().setPriceTier(row.tier);
+        showPane();
+        EXPECT_EQ(text("liveCartNetCaption"), QString::fromUtf8(row.caption));
+        EXPECT_EQ(text("liveCartNetCaption").count(u'('), 1) << "one pair of brackets";
+    }
+    chooseLanguage(QStringLiteral("en"));
 }
 
 TEST_F(LiveCartPaneTest, ClearEmptiesTheBasketAtOnceAndDisablesHoldAndCheckout)

@@ -10,6 +10,9 @@
 #include "features/pos/widgets/live_cart_pane.h"
 #include "features/pos/widgets/sale_product_model.h"
 #include "features/pos/widgets/sale_tab.h"
+#include "features/shell/widgets/desktop_header.h"
+#include "features/shell/widgets/desktop_layout_scaffold.h"
+#include "ui/features/chosen_language.h"
 #include "ui/features/products/products_screen_fixture.h"
 
 #include <QtWidgets/QDialog>
@@ -89,6 +92,24 @@ TEST_F(PosBillingScreenTest, AWideCounterResizedStraightToAPhoneTakesThePhoneWid
     for (int pass = 0; pass < 6; ++pass)
         settle();
     EXPECT_EQ(screen->width(), 400);
+}
+
+TEST_F(PosBillingScreenTest, TheCounterIsTitledInTheChosenLanguage)
+{
+    struct Row {
+        const char* language;
+        const char* title;
+    };
+    for (const Row& row : {Row{"en", "Point of Sale (POS Terminal)"}, Row{"ur_roman", "Farokht Counter (POS)"},
+                           Row{"ur", "پوائنٹ آف سیل (پی او ایس ٹرمینل)"}}) {
+        SCOPED_TRACE(row.language);
+        chooseLanguage(QString::fromLatin1(row.language));
+        open(1366);
+        auto* frame = screen->findChild<DesktopLayoutScaffold*>();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->header()->titleLabel()->text(), QString::fromUtf8(row.title));
+    }
+    chooseLanguage(QStringLiteral("en"));
 }
 
 TEST_F(PosBillingScreenTest, AnOwnerGetsTheFrameOnWideWindowsAndTheNavigationOnNarrowOnes)
