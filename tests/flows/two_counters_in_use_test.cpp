@@ -6,6 +6,7 @@
 #include "local/local_shop_server.h"
 #include "support/console_text.h"
 #include "support/driven_counter.h"
+#include "support/relay_on_thread.h"
 #include "support/test_paths.h"
 
 #include <QtCore/QDir>
@@ -356,6 +357,48 @@ TEST_F(TwoCountersInUseTest, TheFirstCountersStockBookFollowsTheSecondCountersSa
     owner->call({{"op", "go"}, {"path", "/pos"}});
     EXPECT_TRUE(DrivenCounter::waitFor([&] { return goods::anyRowReads(*owner, "saleProducts", "Lux Soap", "Stk: 4"); }))
         << owner->rows("saleProducts").join(" / ").toStdString();
+}
+
+TEST_F(TwoCountersInUseTest, ACounterCutOffFromTheShopServerSaysSoAndItsSaleArrivesOnceItIsBack)
+{
+    owner = startCounter("owner-pc");
+    ASSERT_NO_FATAL_FAILURE(signUpOwner());
+    ASSERT_NO_FATAL_FAILURE(goods::addItem(*owner, "Lux Soap", goods::kLuxCode, "120", "5"));
+    const QString pin = pairingPin("Counter 2");
+    ASSERT_FALSE(pin.isEmpty());
+    ASSERT_EQ(owner->clickText("Done"), "");
+    ASSERT_EQ(owner->clickWhenReady("closeButton"), "");
+    // Counter 2 reaches the shop server through the shop's network, which the test can cut.
+    test::RelayOnThread network(server->url());
+    counter2 = std::make_unique<DrivenCounter>(DrivenCounter::Options{shop->path() + "/counter-2", network.url(), server->publishableKey()});
+    QString why;
+    ASSERT_TRUE(counter2->start(&why)) << why.toStdString();
+    ASSERT_NO_FATAL_FAILURE(pairCounter(*counter2, pin));
+    EXPECT_FALSE(counter2->exists("offlineBar"));
+    owner->call({{"op", "go"}, {"path", "/inventory"}});
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return owner->text("stockDeskStock") == "5 Items"; }));
+
+    // The cable is out: counter 2 says so before and after it sells, and what waits.
+    network.setDown(true);
+    EXPECT_TRUE(counter2->appears("offlineBar")) << "counter 2 never said it is offline";
+    ASSERT_NO_FATAL_FAILURE(goods::sellOne(*counter2, goods::kLuxCode));
+    EXPECT_TRUE(counter2->shows("Bill saved on this PC")) << counter2->snack().toStdString();
+    QString bill;
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return !(bill = counter2->rows("billBookList").value(0).section('\n', 0, 0)).isEmpty(); }));
+    static const QRegularExpression waiting(QStringLiteral("^Offline: \\d+ changes? kept on this PC, not yet on the other counters\\.$"));
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return waiting.match(counter2->text("offlineText")).hasMatch(); }))
+        << counter2->text("offlineText").toStdString();
+    DrivenCounter::waitFor([] { return false; }, 1s);
+    EXPECT_EQ(owner->text("stockDeskStock"), "5 Items") << "nothing crossed the cut network";
+
+    // Back: the sign goes, and the first counter has the sale.
+    network.setDown(false);
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return !counter2->exists("offlineBar"); })) << counter2->text("offlineText").toStdString();
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return owner->text("stockDeskStock") == "4 Items"; }))
+        << "the sale made offline never reached the owner: " << owner->text("stockDeskStock").toStdString();
+    owner->call({{"op", "go"}, {"path", "/bill_book"}});
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return owner->rows("billBookList").join("\n").contains(bill); }))
+        << bill.toStdString() << " is not in " << owner->rows("billBookList").join(" / ").toStdString();
 }
 
 } // namespace
