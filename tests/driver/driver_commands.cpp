@@ -216,6 +216,23 @@ QJsonObject Commands::perform(const QJsonObject& c)
         QTest::keyClick(typingTarget(w), *key);
         return done();
     }
+    if (op == u"rows") {
+        // Each row as it is drawn: its display text and the texts its delegate paints (a tile's
+        // price and stock), joined by " | ".
+        auto* view = qobject_cast<QAbstractItemView*>(w);
+        if (!view || !view->model())
+            return failed(name + QStringLiteral(" is no list"));
+        QJsonArray rows;
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            const QModelIndex index = view->model()->index(r, 0);
+            QStringList parts{index.data().toString()};
+            for (int role = Qt::UserRole; role < Qt::UserRole + 32; ++role)
+                if (const QVariant v = index.data(role); v.typeId() == QMetaType::QString && !v.toString().isEmpty())
+                    parts << v.toString();
+            rows.append(parts.join(QStringLiteral(" | ")));
+        }
+        return done(rows);
+    }
     if (op == u"activate") {
         auto* view = qobject_cast<QAbstractItemView*>(w);
         if (!view || !view->model())

@@ -6,6 +6,7 @@
 #include "local/local_shop_server.h"
 #include "support/console_text.h"
 #include "support/driven_counter.h"
+#include "support/relay_on_thread.h"
 #include "support/test_paths.h"
 
 #include <QtCore/QDir>
@@ -336,6 +337,126 @@ TEST_F(TwoCountersInUseTest, ASecondCounterPairedByTheShownAddressStaysConnected
     EXPECT_TRUE(balanceReads(*owner, "300")) << "counter 2's payment never reached the owner: " << owner->text("deskBalanceAmount").toStdString();
     ASSERT_NO_FATAL_FAILURE(recordEntry(*owner, "Ali Raza", "deskYouGave", "100"));
     EXPECT_TRUE(balanceReads(*counter2, "400")) << "the owner's entry never reached counter 2: " << counter2->text("deskBalanceAmount").toStdString();
+}
+
+// The shop's goods and a sale as the cashier makes them, through the windows.
+namespace goods {
+
+constexpr auto kLuxCode = "8964000111222";
+
+// The owner adds an item with its opening stock in the item editor.
+void addItem(DrivenCounter& counter, const QString& name, const QString& code, const QString& price, const QString& stock)
+{
+    counter.call({{"op", "go"}, {"path", "/inventory/add"}});
+    ASSERT_TRUE(counter.appears("addInventoryName"));
+    ASSERT_EQ(counter.type("addInventoryName", name), "");
+    counter.call({{"op", "type"}, {"name", "addInventoryBarcode"}, {"text", code}, {"clear", true}});
+    ASSERT_EQ(counter.type("addInventorySellingPrice", price), "");
+    counter.call({{"op", "type"}, {"name", "addInventoryStock"}, {"text", stock}, {"clear", true}});
+    ASSERT_EQ(counter.clickWhenReady("addInventorySave"), "");
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return counter.location() != "/inventory/add"; })) << counter.snack().toStdString();
+}
+
+// One piece scanned at the counter and paid in cash; the bill is kept.
+void sellOne(DrivenCounter& counter, const QString& code)
+{
+    counter.call({{"op", "go"}, {"path", "/pos"}});
+    ASSERT_TRUE(counter.appears("counterSearch"));
+    std::string why;
+    ASSERT_TRUE(DrivenCounter::waitFor([&] {
+        counter.type("counterSearch", code);
+        counter.key("counterSearch", "Return");
+        return counter.text("saleUnits").startsWith("1");
+    })) << counter.snack().toStdString() << " / " << counter.text("saleUnits").toStdString();
+    ASSERT_EQ(counter.clickWhenReady("saleCheckout"), "");
+    ASSERT_TRUE(counter.reach("/cart_checkout"));
+    ASSERT_EQ(counter.clickWhenReady("checkoutPayment"), "");
+    ASSERT_TRUE(counter.reach("/pos_payment"));
+    ASSERT_EQ(counter.clickWhenReady("paymentExactTotal"), "");
+    ASSERT_EQ(counter.clickWhenReady("paymentProceed"), "");
+    ASSERT_TRUE(counter.reach("/bill_preview")) << counter.snack().toStdString();
+    ASSERT_EQ(counter.clickWhenReady("billDoneButton"), "");
+    ASSERT_TRUE(counter.reach("/bill_book")) << counter.snack().toStdString();
+}
+
+bool anyRowReads(DrivenCounter& counter, const QString& list, const QString& name, const QString& words)
+{
+    for (const QString& row : counter.rows(list))
+        if (row.contains(name) && row.contains(words))
+            return true;
+    return false;
+}
+
+} // namespace goods
+
+TEST_F(TwoCountersInUseTest, TheFirstCountersStockBookFollowsTheSecondCountersSale)
+{
+    owner = startCounter("owner-pc");
+    ASSERT_NO_FATAL_FAILURE(signUpOwner());
+    ASSERT_NO_FATAL_FAILURE(goods::addItem(*owner, "Lux Soap", goods::kLuxCode, "120", "5"));
+    const QString pin = pairingPin("Counter 2");
+    ASSERT_FALSE(pin.isEmpty());
+    ASSERT_EQ(owner->clickText("Done"), "");
+    ASSERT_EQ(owner->clickWhenReady("closeButton"), "");
+    counter2 = startCounter("counter-2");
+    ASSERT_NO_FATAL_FAILURE(pairCounter(*counter2, pin));
+
+    // The owner has the item open in the stock book while counter 2 sells one.
+    owner->call({{"op", "go"}, {"path", "/inventory"}});
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return owner->text("stockDeskName") == "Lux Soap"; })) << owner->texts().join(" | ").toStdString();
+    ASSERT_EQ(owner->text("stockDeskStock"), "5 Items");
+    ASSERT_NO_FATAL_FAILURE(goods::sellOne(*counter2, goods::kLuxCode));
+
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return owner->text("stockDeskStock") == "4 Items"; }))
+        << "the open stock book still reads " << owner->text("stockDeskStock").toStdString();
+    EXPECT_TRUE(goods::anyRowReads(*owner, "stockDeskList", "Lux Soap", "4 Items")) << owner->rows("stockDeskList").join(" / ").toStdString();
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return owner->shows("Sold via Invoice"); })) << "the sale's movement is not listed";
+    // The counter's catalogue says the same.
+    owner->call({{"op", "go"}, {"path", "/pos"}});
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return goods::anyRowReads(*owner, "saleProducts", "Lux Soap", "Stk: 4"); }))
+        << owner->rows("saleProducts").join(" / ").toStdString();
+}
+
+TEST_F(TwoCountersInUseTest, ACounterCutOffFromTheShopServerSaysSoAndItsSaleArrivesOnceItIsBack)
+{
+    owner = startCounter("owner-pc");
+    ASSERT_NO_FATAL_FAILURE(signUpOwner());
+    ASSERT_NO_FATAL_FAILURE(goods::addItem(*owner, "Lux Soap", goods::kLuxCode, "120", "5"));
+    const QString pin = pairingPin("Counter 2");
+    ASSERT_FALSE(pin.isEmpty());
+    ASSERT_EQ(owner->clickText("Done"), "");
+    ASSERT_EQ(owner->clickWhenReady("closeButton"), "");
+    // Counter 2 reaches the shop server through the shop's network, which the test can cut.
+    test::RelayOnThread network(server->url());
+    counter2 = std::make_unique<DrivenCounter>(DrivenCounter::Options{shop->path() + "/counter-2", network.url(), server->publishableKey()});
+    QString why;
+    ASSERT_TRUE(counter2->start(&why)) << why.toStdString();
+    ASSERT_NO_FATAL_FAILURE(pairCounter(*counter2, pin));
+    EXPECT_FALSE(counter2->exists("offlineBar"));
+    owner->call({{"op", "go"}, {"path", "/inventory"}});
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return owner->text("stockDeskStock") == "5 Items"; }));
+
+    // The cable is out: counter 2 says so before and after it sells, and what waits.
+    network.setDown(true);
+    EXPECT_TRUE(counter2->appears("offlineBar")) << "counter 2 never said it is offline";
+    ASSERT_NO_FATAL_FAILURE(goods::sellOne(*counter2, goods::kLuxCode));
+    EXPECT_TRUE(counter2->shows("Bill saved on this PC")) << counter2->snack().toStdString();
+    QString bill;
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return !(bill = counter2->rows("billBookList").value(0).section('\n', 0, 0)).isEmpty(); }));
+    static const QRegularExpression waiting(QStringLiteral("^Offline: \\d+ changes? kept on this PC, not yet on the other counters\\.$"));
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return waiting.match(counter2->text("offlineText")).hasMatch(); }))
+        << counter2->text("offlineText").toStdString();
+    DrivenCounter::waitFor([] { return false; }, 1s);
+    EXPECT_EQ(owner->text("stockDeskStock"), "5 Items") << "nothing crossed the cut network";
+
+    // Back: the sign goes, and the first counter has the sale.
+    network.setDown(false);
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return !counter2->exists("offlineBar"); })) << counter2->text("offlineText").toStdString();
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return owner->text("stockDeskStock") == "4 Items"; }))
+        << "the sale made offline never reached the owner: " << owner->text("stockDeskStock").toStdString();
+    owner->call({{"op", "go"}, {"path", "/bill_book"}});
+    EXPECT_TRUE(DrivenCounter::waitFor([&] { return owner->rows("billBookList").join("\n").contains(bill); }))
+        << bill.toStdString() << " is not in " << owner->rows("billBookList").join(" / ").toStdString();
 }
 
 } // namespace

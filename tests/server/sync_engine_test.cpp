@@ -328,7 +328,10 @@ TEST_F(SyncEngineTest, ABackendStoppedMidPushGetsEveryRowExactlyOnce)
     EXPECT_GE(SyncQueue::instance().getPendingCount(), 5000 - landed) << "every unsent row still waits, none lost as processing";
     EXPECT_EQ(local("SELECT COUNT(*) FROM _sync_queue WHERE status = 'processing'"), "0");
 
+    // The counter took the stop for what it is, and finds the server again by itself.
+    EXPECT_TRUE(test::waitUntil([] { return !ConnectivityService::instance().isOnline(); })) << "the stopped server went unnoticed";
     ASSERT_TRUE(harness->startServer());
+    ASSERT_TRUE(test::waitUntil([] { return ConnectivityService::instance().isOnline(); }));
     test::run(SyncEngine::instance().pushPendingChanges());
     EXPECT_EQ(backendCount("customers"), "5000");
     EXPECT_EQ(harness->sql("SELECT count(DISTINCT id) FROM customers WHERE business_id = '" + business + "'"), "5000");

@@ -111,6 +111,14 @@ QStringList DrivenCounter::texts(const QString& name)
     return out;
 }
 
+QStringList DrivenCounter::rows(const QString& list)
+{
+    QStringList out;
+    for (const QJsonValue& v : value({{"op", "rows"}, {"name", list}}).toArray())
+        out << v.toString();
+    return out;
+}
+
 std::string DrivenCounter::click(const QString& name)
 {
     return errorOf(call({{"op", "click"}, {"name", name}}));

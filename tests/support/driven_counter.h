@@ -40,6 +40,8 @@ public:
     bool exists(const QString& name) { return value({{"op", "exists"}, {"name", name}}).toBool(); }
     QString text(const QString& name) { return value({{"op", "text"}, {"name", name}}).toString(); }
     QStringList texts(const QString& name = {});
+    // The rows of a list as they are drawn (see the driver's "rows"), one text a row.
+    QStringList rows(const QString& list);
     QString snack() { return value({{"op", "snack"}}).toString(); }
     // Each answers what went wrong, or the empty text (std::string, so a failed check prints it).
     std::string click(const QString& name);

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
+#include <utility>
 
 namespace tv {
 
@@ -173,6 +174,18 @@ QCoro::Task<> ConnectivityService::verifyInternetAccess()
         m_probesAgain = 0;
     else
         probeAgainLater();
+}
+
+void ConnectivityService::recheck()
+{
+    // A run of failed requests asks once.
+    if (std::exchange(m_rechecking, true))
+        return;
+    startDetached([](QPointer<ConnectivityService> self) -> QCoro::Task<> {
+        co_await self->verifyInternetAccess();
+        if (self)
+            self->m_rechecking = false;
+    }(QPointer(this)));
 }
 
 void ConnectivityService::probeAgainLater()

@@ -39,6 +39,11 @@ public:
     // Runs when the status turns from offline to online; a later call replaces it.
     void setOnReconnected(std::function<void()> callback) { m_onReconnected = std::move(callback); }
 
+    // The backend stopped answering (or answers again) where this service would not hear of it:
+    // the network stays up when only the shop server's PC is gone. A probe decides now; one that
+    // fails is asked again as after a network report.
+    void recheck();
+
     // Whether a failed probe's error text means the backend was never reached (rather than
     // reached and, say, refused by its access rules).
     static bool meansOffline(const QString& errorText);
@@ -72,6 +77,7 @@ private:
     QFileSystemWatcher* m_shopServer = nullptr;
     bool m_shopServerRestarting = false;
     bool m_shopServerPortTaken = false;
+    bool m_rechecking = false;
 };
 
 } // namespace tv

@@ -527,6 +527,8 @@ QCoro::Task<> SyncEngine::pushPass()
             if (next)
                 releaseRun(*next);
             debugLine(QStringLiteral("Backend unreachable during push, stopping..."));
+            // Until it answers again the counter shows it is offline, and keeps what it sells here.
+            connectivity().recheck();
             co_return;
         }
         emit changesDelivered();

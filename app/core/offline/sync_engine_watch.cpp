@@ -4,6 +4,7 @@
 #include "core/backend/backend_client.h"
 #include "core/backend/realtime_channel.h"
 #include "core/backend/realtime_client.h"
+#include "connectivity_service.h"
 #include "core/utils/async.h"
 #include "core/utils/clock.h"
 #include "core/utils/notice_log.h"
@@ -54,11 +55,16 @@ void SyncEngine::watchBusiness(const QString& businessId)
     channel->subscribe([self = QPointer<SyncEngine>(this), joined = false](const QString& status, const QString& error) mutable {
         if (status == QLatin1String("SUBSCRIBED")) {
             if (std::exchange(joined, true) && self) {
+                // The server answers again: a counter that went offline meanwhile learns it now.
+                self->connectivity().recheck();
                 debugLine(QStringLiteral("🔄 Live changes are back — pulling what changed meanwhile"));
                 startDetached(self->syncAll(true));
             }
         } else if (status == QLatin1String("CHANNEL_ERROR") || status == QLatin1String("TIMED_OUT")) {
             notice(QStringLiteral("SyncEngine live changes notice: "), error.isEmpty() ? status : error);
+            // A lost socket is often the first sign that the shop server is gone.
+            if (self)
+                self->connectivity().recheck();
         }
     });
     m_rowsChannel = channel;

@@ -195,6 +195,32 @@ TEST_F(ConnectivityServiceTest, ABackendThatDidNotAnswerIsAskedAgainUntilItDoes)
     EXPECT_EQ(server.requests.size(), 3);
 }
 
+// The shop server's PC goes away while this PC's network stays up: no report will come, so a
+// failed push (or a lost live channel) asks for a probe, and so does the channel's return.
+TEST_F(ConnectivityServiceTest, ARecheckNoticesABackendThatWentAwayAndCameBack)
+{
+    test::FakeClock clock;
+    useBackend(server.url());
+    server.replies = {{200, "[]"}};
+    test::run(service().initialize());
+    ASSERT_TRUE(service().isOnline());
+
+    // Silent now; several failures in a row ask once.
+    service().recheck();
+    service().recheck();
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests.size() == 2; }));
+    clock.advance(ConnectivityService::kProbeLimit);
+    EXPECT_FALSE(service().isOnline());
+    test::settle();
+    EXPECT_EQ(server.requests.size(), 2) << "one probe for the run of failures";
+
+    // The channel joins again: asked at once, not at the next step of the back-off.
+    server.replies = {{200, "[]"}};
+    service().recheck();
+    ASSERT_TRUE(test::waitUntil([&] { return service().isOnline(); }));
+    EXPECT_EQ(reconnects, 1);
+}
+
 // A network that goes down stops the asking: only its return starts a probe.
 TEST_F(ConnectivityServiceTest, NoNetworkNoProbesAgain)
 {

@@ -31,7 +31,10 @@ InvoiceNotifier::InvoiceNotifier(AppContext& context, QObject* parent) : RecordS
 {
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadDelay);
-    connect(&m_reloadTimer, &QTimer::timeout, this, [this] { startDetached(refreshChanged()); });
+    connect(&m_reloadTimer, &QTimer::timeout, this, [this] {
+        m_reloadPrompt = false;
+        startDetached(refreshChanged());
+    });
     watchChanges();
     startDetached(loadInvoices());
 }
@@ -57,7 +60,15 @@ void InvoiceNotifier::dispose()
 
 void InvoiceNotifier::reloadSoon()
 {
-    m_reloadTimer.start();
+    if (m_reloadPrompt && m_reloadTimer.isActive())
+        return;
+    m_reloadTimer.start(kReloadDelay);
+}
+
+void InvoiceNotifier::reloadPromptly()
+{
+    m_reloadPrompt = true;
+    m_reloadTimer.start(0);
 }
 
 void InvoiceNotifier::billsPulled(const QString& businessId, const QStringList& billIds)
@@ -68,7 +79,7 @@ void InvoiceNotifier::billsPulled(const QString& businessId, const QStringList& 
     }
     for (const QString& id : billIds)
         m_pulledIds.insert(id);
-    reloadSoon();
+    reloadPromptly();
 }
 
 void InvoiceNotifier::watchChanges()
@@ -85,7 +96,7 @@ void InvoiceNotifier::watchChanges()
                                if (businessId != context().service<SyncEngine>().watchedBusiness())
                                    return;
                                if (tables.contains(kTable) || tables.contains(kItemsTable))
-                                   reloadSoon();
+                                   reloadPromptly();
                            });
 }
 

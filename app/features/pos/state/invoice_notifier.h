@@ -56,8 +56,8 @@ public:
     static inline const QString kNotInBooksYet = QStringLiteral("Sale saved. It is not in the books yet; it will be posted again.");
 
     // Starts a load without waiting; when bills of the active business arrive from another
-    // counter or the mirror announces "invoices" or "all", fetches (after kReloadDelay) the lines
-    // of the bills the sync engine pulled and reads the book again locally.
+    // counter (at once) or the mirror announces "invoices" or "all" (after kReloadDelay), fetches
+    // the lines of the bills the sync engine pulled and reads the book again locally.
     explicit InvoiceNotifier(AppContext& context, QObject* parent = nullptr);
     ~InvoiceNotifier() override;
 
@@ -157,6 +157,9 @@ private:
     QList<InvoiceModel> takeList();
     // The refresh kReloadDelay after the last of a burst of notices.
     void reloadSoon();
+    // The refresh at the next turn of the event loop, for bills the sync engine has stored (it
+    // gathered their burst of notices already); a notice meanwhile does not put it off.
+    void reloadPromptly();
     // What a burst of notices comes to: the lines of the pulled bills fetched, then the local book
     // read again (the full pass while nothing is shown yet, or for too many bills).
     QCoro::Task<> refreshChanged();
@@ -212,6 +215,7 @@ private:
     bool m_mirrorChanged = false;
     QMetaObject::Connection m_mirrorChanges;
     QMetaObject::Connection m_rowsPulled;
+    bool m_reloadPrompt = false;
 };
 
 InvoiceNotifier& invoicesProvider(ProviderScope& scope);

@@ -11,6 +11,7 @@
 #include "core/offline/database_worker.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/remote_merge.h"
+#include "core/offline/sync_engine.h"
 #include "core/offline/table_description.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/app_reset_service.h"
@@ -53,6 +54,7 @@ ProductNotifier::ProductNotifier(AppContext& context, QObject* parent) : RecordS
     if (!cache().isEmpty())
         publishList(cache().copies());
     startDetached(loadProducts());
+    followPulls();
     connect(&context.service<RetailCloudMirror>(), &RetailCloudMirror::changes, this, [this](const QString& domain) {
         if (domain == ProductMetaMirror::kDomain || domain == RetailCloudMirror::kAll)
             startDetached(loadProducts());
@@ -191,18 +193,10 @@ QCoro::Task<> ProductNotifier::loadProducts()
             co_return;
 
         try {
-            QHash<QString, QString> pictures = product_pictures::knownOf(context(), business);
-            product_rows::LocalRead read = co_await product_rows::readLocal(context(), business, meta, std::move(pictures));
+            co_await publishLocal(business, meta, startedAt);
             alive.check();
             if (!self)
                 co_return;
-            product_pictures::rememberAll(context(), business, read.learnedPictures);
-            // Without writes of this device to lay over, the list keeps the order the search texts
-            // were built in.
-            const bool asRead = cache().isEmpty();
-            publishList(overlaid(std::move(read.products), startedAt));
-            if (asRead)
-                adoptIndexes(std::move(read));
         } catch (...) {
             notice(QStringLiteral("Error reading local products: "), error_hooks::currentExceptionText());
             // A list already shown stays as it was read; a first one holds only this device's writes.
@@ -219,6 +213,70 @@ QCoro::Task<> ProductNotifier::loadProducts()
     }
     if (self && state().loading)
         publishList({});
+}
+
+QCoro::Task<> ProductNotifier::publishLocal(QString business, QJsonObject meta, quint64 startedAt)
+{
+    QPointer<ProductNotifier> self(this);
+    const ContextAlive alive = ContextAlive::of(context());
+    QHash<QString, QString> pictures = product_pictures::knownOf(context(), business);
+    product_rows::LocalRead read = co_await product_rows::readLocal(context(), business, meta, std::move(pictures));
+    alive.check();
+    if (!self)
+        co_return;
+    product_pictures::rememberAll(context(), business, read.learnedPictures);
+    // Without writes of this device to lay over, the list keeps the order the search texts were
+    // built in.
+    const bool asRead = cache().isEmpty();
+    publishList(overlaid(std::move(read.products), startedAt));
+    if (asRead)
+        adoptIndexes(std::move(read));
+}
+
+void ProductNotifier::followPulls()
+{
+    // Another counter's sale moves the stock on the server, whose product row the sync engine
+    // pulls into the file: the list shows it once it is stored, not at the next full load.
+    connect(&context().service<SyncEngine>(), &SyncEngine::rowsPulled, this, [this](const QString& businessId, const QStringList& tables) {
+        if (tables.contains(kTable) && businessId == context().service<SyncEngine>().watchedBusiness())
+            startDetached(readPulled());
+    });
+}
+
+QCoro::Task<> ProductNotifier::readPulled()
+{
+    // One read at a time; rows pulled meanwhile are read by one more after it.
+    if (std::exchange(m_readingPulled, true)) {
+        m_pulledAgain = true;
+        co_return;
+    }
+    QPointer<ProductNotifier> self(this);
+    const ContextAlive alive = ContextAlive::of(context());
+    try {
+        do {
+            m_pulledAgain = false;
+            const quint64 startedAt = m_writeGeneration;
+            const QString business = co_await context().service<BusinessService>().getActiveBusinessId();
+            alive.check();
+            if (!self)
+                co_return;
+            if (business.isEmpty())
+                break;
+            // The rows just came from the backend: only the file is read, not the backend again.
+            const QJsonObject meta = co_await ProductMetaMirror::getAllProductMeta(context().service<RetailCloudMirror>(), business, false);
+            alive.check();
+            if (!self)
+                co_return;
+            co_await publishLocal(business, meta, startedAt);
+            alive.check();
+            if (!self)
+                co_return;
+        } while (m_pulledAgain);
+    } catch (...) {
+        notice(QStringLiteral("Error reading pulled products: "), error_hooks::currentExceptionText());
+    }
+    if (self)
+        m_readingPulled = false;
 }
 
 void ProductNotifier::publishFailedLoad(QList<ProductModel> list)

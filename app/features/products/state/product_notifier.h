@@ -136,6 +136,14 @@ private:
     // load began is taken from the published list.
     QList<ProductModel> overlaid(QList<ProductModel> loaded, quint64 loadStartedAt) const;
     QCoro::Task<> remotePass(QString businessId, quint64 loadStartedAt);
+    // Reads the business's rows from the file and publishes them with this context's writes laid
+    // over; throws when the file cannot be read.
+    QCoro::Task<> publishLocal(QString businessId, QJsonObject meta, quint64 loadStartedAt);
+    // Rows of products pulled from the backend are read from the file again.
+    void followPulls();
+    QCoro::Task<> readPulled();
+    bool m_readingPulled = false;
+    bool m_pulledAgain = false;
     // Publishes a new list. onlyStockMoved: it differs from the published one only in stock, so
     // the counter's search texts and the positions by id still fit it.
     void publishList(QList<ProductModel> list, bool onlyStockMoved = false);

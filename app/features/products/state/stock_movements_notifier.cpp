@@ -6,6 +6,7 @@
 #include "core/offline/database_worker.h"
 #include "core/offline/offline_database.h"
 #include "core/offline/sqlite_connection.h"
+#include "core/offline/sync_engine.h"
 #include "core/offline/table_description.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/business_service.h"
@@ -88,6 +89,12 @@ StockMovementsNotifier::StockMovementsNotifier(AppContext& context, QObject* par
         m_byProductFits = m_builtPositions.has_value();
         m_byProduct = std::move(m_builtPositions).value_or(QHash<QString, QList<int>>{});
         m_builtPositions.reset();
+    });
+    // Another counter's movements arrive with the sync engine's pulls: an open history lists
+    // them once they are stored.
+    connect(&context.service<SyncEngine>(), &SyncEngine::rowsPulled, this, [this](const QString& businessId, const QStringList& tables) {
+        if (tables.contains(QStringLiteral("stock_movements")) && businessId == m_context.service<SyncEngine>().watchedBusiness())
+            startDetached(reload());
     });
     startDetached(reload());
 }
