@@ -216,7 +216,7 @@ int main(int argc, char** argv)
         std::printf("all-entries ledger of %d entries opened:\n", kOpenEntries);
         printGoalFigure("first rows painted", opening.spread("first rows"), "< 100 ms");
         printGoalFigure("names, notes and texts filled in", opening.spread("filled"), "(behind the first rows)");
-        std::printf("  GUI thread's longest gap between %d ms ticks: %s\n", kTickMs, describe(opening.spread("stall")).c_str());
+        std::printf("  GUI thread's longest gap between %d ms ticks: %s (goal < 50 ms)\n", kTickMs, describe(opening.spread("stall")).c_str());
     }
 
     const World world = makeWorld(kEntries);
@@ -263,7 +263,7 @@ int main(int argc, char** argv)
         r.record("stall", watch.stop());
     });
     std::printf("ledger book of %lld entries, %d pages, on the report thread (goal < 10 s):\n", qlonglong(book.size()), pages);
-    std::printf("  total  %s\n  layout %s\n  paint  %s\n  GUI thread's longest gap between %d ms ticks: %s\n",
+    std::printf("  total  %s\n  layout %s\n  paint  %s\n  GUI thread's longest gap between %d ms ticks: %s (goal < 50 ms)\n",
                 describe(books.spread("total")).c_str(), describe(books.spread("layout")).c_str(),
                 describe(books.spread("paint")).c_str(), kTickMs, describe(books.spread("stall")).c_str());
     return 0;

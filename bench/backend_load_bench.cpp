@@ -3,7 +3,8 @@
 // clients against one client in the same run (throughput ratio, the 50's p99 against the one's
 // p50), and the 50 clients again with a heavy embed query running alongside. The phases take
 // turns in every round; each figure is the median of the rounds, the two ratios also their
-// least. Prints; never fails on a number.
+// least. The server's Server-Timing header splits each request's time into its wait for a worker
+// and a database connection and the answer's work. Prints; never fails on a number.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "bench_http_shop.h"
@@ -43,9 +44,35 @@ QString newId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+// What the server says of a request's time (its Server-Timing header): the wait for a worker and
+// a database connection, and the work of the answer (PostgreSQL's statements within it).
+struct ServerTiming {
+    double queueMs = -1;
+    double workMs = -1;
+};
+
+ServerTiming timingOf(const QByteArray& lowerHead)
+{
+    ServerTiming t;
+    const qsizetype at = lowerHead.indexOf("server-timing:");
+    if (at < 0)
+        return t;
+    const QByteArray value = lowerHead.mid(at + 14, lowerHead.indexOf("\r\n", at) - at - 14);
+    for (const QByteArray& part : value.split(',')) {
+        const QList<QByteArray> bits = part.trimmed().split(';');
+        if (bits.size() != 2 || !bits[1].startsWith("dur="))
+            continue;
+        if (bits[0] == "queue")
+            t.queueMs = bits[1].mid(4).toDouble();
+        else if (bits[0] == "work")
+            t.workMs = bits[1].mid(4).toDouble();
+    }
+    return t;
+}
+
 // One request and its whole answer on a kept-alive blocking socket; the status, 0 when the
 // connection failed.
-int exchange(QTcpSocket& s, const QByteArray& request)
+int exchange(QTcpSocket& s, const QByteArray& request, ServerTiming* timing = nullptr)
 {
     s.write(request);
     while (s.bytesToWrite() > 0)
@@ -58,8 +85,10 @@ int exchange(QTcpSocket& s, const QByteArray& request)
             return 0;
         in += s.readAll();
     }
-    const QByteArray head = in.left(headEnd).toLower();
+    const QByteArray head = in.left(headEnd + 2).toLower();
     const int status = in.mid(9, 3).toInt();
+    if (timing)
+        *timing = timingOf(head);
     const qsizetype lengthAt = head.indexOf("content-length:");
     if (lengthAt >= 0) {
         const qint64 length = head.mid(lengthAt + 15, head.indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toLongLong();
@@ -146,6 +175,11 @@ struct Phase {
     double perSecond = 0;
     double p50 = 0;
     double p99 = 0;
+    // The server's share: waiting for a worker and a connection, and the answer's work.
+    double queueP50 = 0;
+    double queueP99 = 0;
+    double workP50 = 0;
+    double workP99 = 0;
     int failures = 0;
     double heavyMs = 0; // the embed query's median time, when one ran alongside
     int heavyFailures = 0;
@@ -163,6 +197,8 @@ double percentile(std::vector<double>& v, double p)
 Phase runPhase(quint16 port, const std::vector<Shop>& shops, int clients, const Shop* heavy)
 {
     std::vector<std::vector<double>> latencies(clients);
+    std::vector<std::vector<double>> queued(clients);
+    std::vector<std::vector<double>> worked(clients);
     std::atomic<int> failures{0};
     std::atomic<bool> stop{false};
     std::vector<double> heavyTimes;
@@ -185,8 +221,13 @@ Phase runPhase(quint16 port, const std::vector<Shop>& shops, int clients, const 
             while (wall.elapsed() < kPhaseMs) {
                 const QByteArray r = counter.next();
                 t.start();
-                const int status = exchange(s, r);
+                ServerTiming timing;
+                const int status = exchange(s, r, &timing);
                 latencies[c].push_back(double(t.nsecsElapsed()) / 1e6);
+                if (timing.queueMs >= 0)
+                    queued[c].push_back(timing.queueMs);
+                if (timing.workMs >= 0)
+                    worked[c].push_back(timing.workMs);
                 if (status < 200 || status >= 300)
                     ++failures;
                 if (status == 0)
@@ -222,10 +263,20 @@ Phase runPhase(quint16 port, const std::vector<Shop>& shops, int clients, const 
     stop = true;
     if (heavyThread.joinable())
         heavyThread.join();
-    std::vector<double> all;
-    for (const auto& l : latencies)
-        all.insert(all.end(), l.begin(), l.end());
+    const auto joined = [](const std::vector<std::vector<double>>& each) {
+        std::vector<double> out;
+        for (const auto& l : each)
+            out.insert(out.end(), l.begin(), l.end());
+        return out;
+    };
+    std::vector<double> all = joined(latencies);
+    std::vector<double> queue = joined(queued);
+    std::vector<double> work = joined(worked);
     Phase p;
+    p.queueP50 = percentile(queue, 0.50);
+    p.queueP99 = percentile(queue, 0.99);
+    p.workP50 = percentile(work, 0.50);
+    p.workP99 = percentile(work, 0.99);
     p.perSecond = double(all.size()) / seconds;
     p.p50 = percentile(all, 0.50);
     p.p99 = percentile(all, 0.99);
@@ -283,6 +334,11 @@ int main(int argc, char** argv)
         rounds.record("many/s", many.perSecond);
         rounds.record("many p50", many.p50);
         rounds.record("many p99", many.p99);
+        rounds.record("one work p50", one.workP50);
+        rounds.record("many queue p50", many.queueP50);
+        rounds.record("many queue p99", many.queueP99);
+        rounds.record("many work p50", many.workP50);
+        rounds.record("many work p99", many.workP99);
         rounds.record("throughput ratio", many.perSecond / one.perSecond);
         rounds.record("p99 vs one p50", many.p99 / one.p50);
         rounds.record("loaded p50", loaded.p50);
@@ -304,6 +360,11 @@ int main(int argc, char** argv)
     std::printf("  1 client:    %s, p50 %s\n", describe(rounds.spread("one/s"), "req/s").c_str(), describe(rounds.spread("one p50")).c_str());
     std::printf("  %d clients:  %s, p50 %s, p99 %s\n", kClients, describe(rounds.spread("many/s"), "req/s").c_str(),
                 describe(rounds.spread("many p50")).c_str(), describe(rounds.spread("many p99")).c_str());
+    std::printf("  of which in the server (its Server-Timing): 1 client's work p50 %s\n", describe(rounds.spread("one work p50")).c_str());
+    std::printf("    %d clients: waiting for a worker and a connection p50 %s, p99 %s\n", kClients, describe(rounds.spread("many queue p50")).c_str(),
+                describe(rounds.spread("many queue p99")).c_str());
+    std::printf("    %d clients: the answer's work (PostgreSQL's statements within it) p50 %s, p99 %s\n", kClients,
+                describe(rounds.spread("many work p50")).c_str(), describe(rounds.spread("many work p99")).c_str());
     const bench::Spread throughput = rounds.spread("throughput ratio");
     const bench::Spread tail = rounds.spread("p99 vs one p50");
     std::printf("  requests per second of %d clients vs 1 client's: %.1f–%.1f× (min–median of %d rounds)   goal ≥ 4× on 8 cores\n", kClients,

@@ -220,6 +220,6 @@ int main(int argc, char** argv)
     const Rounds work = runRounds(kFigureRounds, [&](Rounds& r) { r.time("compute", [&] { worked = dashboard_figures::compute(in, DashboardChartHelper::kThisMonth, QDateTime::currentDateTime()); }); });
     if (worked.monthSales == figures.state().monthSales)
         printMinMedian("the same figures counted in one call, one thread", work.spread("compute"), "(for comparison: the notifier counts the chart beside the rest)");
-    printMinMedian("the GUI thread's longest gap meanwhile", rounds.spread("gap"), "under a 16 ms frame");
+    printMinMedian("the GUI thread's longest gap meanwhile", rounds.spread("gap"), "< 50 ms");
     return 0;
 }

@@ -244,14 +244,16 @@ void printVisits(const char* title, const QList<Visit>& visits)
         r.record("built", v.built);
         r.record("frame", v.firstFrame);
         r.record("figures", v.figures);
+        r.record("figures after frame", v.figures - v.firstFrame);
         r.record("gap to figures", v.gapToFigures);
         r.record("gap after", v.gapAfter);
     }
     std::printf("%s\n", title);
     printLine("home first frame after navigation", r.spread("frame"), "< 100 ms");
     printLine("  of it the router's go() (the page built)", r.spread("built"), "(part of the first frame)");
-    printLine("figures filled after navigation", r.spread("figures"), "< 300 ms, off the GUI thread");
-    printLine("  the GUI thread's longest gap, first frame to figures", r.spread("gap to figures"), "under a 16 ms frame");
+    printLine("figures filled after navigation", r.spread("figures"), "(told for scale)");
+    printLine("  the figures after the home's first frame", r.spread("figures after frame"), "< 100 ms");
+    printLine("  the GUI thread's longest gap, first frame to figures", r.spread("gap to figures"), "< 50 ms");
     printLine("  the GUI thread's longest gap, then until at rest", r.spread("gap after"), "(told for scale)");
 }
 

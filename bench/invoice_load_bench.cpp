@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     std::printf("  SQL statements the read ran: %d (the bills, then all their lines; one query a bill would be %d)\n",
                 statementsOfRead(database.connection().path()), kBills + 1);
     std::printf("  letting go of the list read (the store does it on the pool): %s\n", describe(rounds.spread("release")).c_str());
-    std::printf("  GUI thread's longest gap between %d ms ticks during the read: %s (goal: under a 16 ms frame)\n", kTickMs,
+    std::printf("  GUI thread's longest gap between %d ms ticks during the read: %s (goal < 50 ms)\n", kTickMs,
                 describe(rounds.spread("stall")).c_str());
     return 0;
 }

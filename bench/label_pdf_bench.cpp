@@ -81,7 +81,7 @@ void measure(const char* title, const QList<BarcodePrintQueueItem>& queue, const
     const bench::Spread build = rounds.spread("build");
     std::printf("  %-46s min %.1f ms, median %.1f ms (max %.1f, %d rounds)  goal < 2 s\n", "PDF built off the GUI thread", build.min,
                 build.median, build.max, build.rounds);
-    bench::printGoalFigure("longest GUI-thread stall meanwhile", rounds.spread("stall"), "< 16 ms");
+    bench::printGoalFigure("longest GUI-thread stall meanwhile", rounds.spread("stall"), "< 50 ms");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The offline repository against raw sqlite3 on the same rows and pragmas: one write with its
-// queue entry while 0, 1,000, 10,000 and 100,000 changes already wait (with no backend configured, and with
+// The offline repository against raw sqlite3 on the same rows and pragmas (writes with the flush
+// taken out of both, synchronous=OFF): one write with its queue entry while 0, 1,000, 10,000 and 100,000 changes already wait (with no backend configured, and with
 // a backend configured that cannot be reached), and reading 100,000 rows back. Subject and raw
 // baseline take turns in one process; each figure is a median over rounds. Prints the ratios.
 #include "core/utils/local_time_zone.h"
@@ -164,10 +164,13 @@ void writeFigures(const char* state, const QString& home, std::optional<quint16>
     QCoro::waitFor(OfflineDatabase::instance().database());
     QCoro::waitFor(ConnectivityService::instance().initialize());
     SyncEngine::instance().initialize();
+    // The flush is taken out of both sides: what is left is the CPU a write costs, which a fast
+    // disk shows and the flush would hide.
+    OfflineDatabase::instance().connection().exec("PRAGMA synchronous=OFF");
     std::printf("\n[%s] backend configured: %s, online: %s, a write asks for a push: %s\n", state,
                 BackendClient::instance().isConfigured() ? "yes" : "no", ConnectivityService::instance().isOnline() ? "yes" : "no",
                 SyncEngine::instance().canPush() ? "yes" : "no");
-    RawFile raw(home + "/raw.db");
+    RawFile raw(home + "/raw.db", RawFile::Flush::off);
     RawWriter rawWriter(raw);
     auto& repo = OfflineRepository::instance();
 
@@ -206,7 +209,7 @@ void writeFigures(const char* state, const QString& home, std::optional<quint16>
                 removeRound(roundIds, raw);
             });
         const Spread s = repoRounds.spread("write"), b = rawRounds.spread("write");
-        std::printf("[%s] insertLocal with %6d waiting: %s vs raw insert in its own transaction %s: %.2fx (goal <= 3x)\n", state, waiting,
+        std::printf("[%s] insertLocal with %6d waiting: %s vs raw insert in its own transaction %s, synchronous=OFF on both: %.2fx (goal \u2264 2.5\u00D7)\n", state, waiting,
                     describe(s, "us").c_str(), describe(b, "us").c_str(), s.median / b.median);
     }
 }
@@ -243,7 +246,7 @@ void readFigures(const QString& home)
         kReadRounds, [&](Rounds& r) { r.time("read", [&] { rawCount = rawSelect(select, "b100k").rows.size(); }); },
         [&](Rounds& r) { r.time("read", [&] { repoCount = QCoro::waitFor(OfflineRepository::instance().getAll("customers", "b100k")).size(); }); });
     const Spread s = repoRounds.spread("read"), b = rawRounds.spread("read");
-    std::printf("\ngetAll of %lld rows: %s vs raw select copied into value lists (%lld rows) %s: %.2fx (goal <= 2x)\n",
+    std::printf("\ngetAll of %lld rows: %s vs raw select copied into value lists (%lld rows) %s: %.2fx (goal \u2264 1.2\u00D7)\n",
                 static_cast<long long>(repoCount), describe(s).c_str(), static_cast<long long>(rawCount), describe(b).c_str(),
                 s.median / b.median);
 }
@@ -257,7 +260,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     test::installFakePlugins();
     registerSyncedTables();
-    // Files on the machine's disk, not a memory file system: the commit's flush is part of a write.
+    // Files on the machine's disk, not a memory file system, as the application's.
     QTemporaryDir home(QDir::homePath() + "/.cache/talvoro-bench-XXXXXX");
     std::printf("%d writes per round, %d rounds; raw and repository take turns\n", kWritesPerRound, kWriteRounds);
     writeFigures("no backend", home.path() + "/offline", std::nullopt);

@@ -49,14 +49,17 @@ inline void seedQueued(const QString& table, const QString& business, const QStr
 }
 
 // A second file with the application's layout, opened through the plain C API with the same
-// pragmas (WAL, synchronous=FULL).
+// pragmas (WAL, synchronous=FULL), or with the flush taken out when set against a connection that
+// has it taken out too.
 class RawFile {
 public:
-    explicit RawFile(const QString& path)
+    enum class Flush { full, off };
+    explicit RawFile(const QString& path, Flush flush = Flush::full)
     {
         OfflineDatabase::openFile(path).reset();
         sqlite3_open(path.toUtf8().constData(), &m_db);
-        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, flush == Flush::full ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;" : "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;",
+                     nullptr, nullptr, nullptr);
     }
     ~RawFile()
     {

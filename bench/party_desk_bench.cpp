@@ -1,12 +1,17 @@
 // The desktop ledger pane of a customer with 10,000 entries: the entries with their running
 // balance from the ledger engine, the ledger search over them, and the pane opened on them (its
-// model filled, laid out and painted at 1366 x 768). Each figure is a median of rounds.
+// model filled, laid out and painted at 1366 x 768). Each figure is a median of rounds beside its
+// goal: all of it runs on the GUI thread as the pane opens, so each is held to the GUI's gap. An
+// error notice during the work prints FAILED instead of the figures.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
+#include "error_notice_count.h"
 #include "core/app_context.h"
 #include "features/ledger/services/party_ledger.h"
 #include "features/parties/services/ledger_view_query.h"
 #include "features/parties/widgets/party_desk_ledger_pane.h"
+#include "core/platform/plugin_registry.h"
+#include "support/fake_plugins.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
@@ -29,6 +34,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ErrorNoticeCount errors;
+    // The platform services the pane's parts ask for, as the other benches register them.
+    test::installFakePlugins();
     // The pane's picture looks in the context's caches; a context of its own in a fresh folder.
     QTemporaryDir home;
     AppContext context(home.path());
@@ -68,7 +76,12 @@ int main(int argc, char** argv)
             (void)pane.grab();
         });
     });
+    PluginRegistry::instance().clear();
+    if (errors.count() > 0) {
+        std::printf("FAILED: %d error notices during the work (above); no figures\n", errors.count());
+        return 1;
+    }
     for (const char* figure : {"engine rows", "ledger search \"1500\"", "pane opened (rows, fill, paint)"})
-        std::printf("  %-34s %s\n", figure, describe(rounds.spread(figure)).c_str());
+        std::printf("  %-34s %-44s goal < 50 ms (on the GUI thread)\n", figure, describe(rounds.spread(figure)).c_str());
     return 0;
 }

@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     std::printf("party-list PDF of %d parties on the report worker (goal < 10 s): %d pages, %.1f MB, %d progress reports\n", kParties,
                 run.pages, double(run.bytes) / 1e6, run.progressCalls);
     std::printf("  layout %s\n", bench::describe(pdf.spread("layout")).c_str());
-    std::printf("  layout and paint %s\n  GUI thread's longest gap between %d ms ticks: %s\n", bench::describe(pdf.spread("pdf")).c_str(),
+    std::printf("  layout and paint %s\n  GUI thread's longest gap between %d ms ticks: %s (goal < 50 ms)\n", bench::describe(pdf.spread("pdf")).c_str(),
                 kTickMs, bench::describe(pdf.spread("stall")).c_str());
 
     // The hub's list: customers and suppliers, 10,000 of each.

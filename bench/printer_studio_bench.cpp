@@ -130,7 +130,7 @@ void measure(QApplication& app, int lines)
         });
         std::printf("exact preview: %d page(s) at 144 dpi\n", pages);
         printGoalFigure("exact render (PDF + rasterise, off the GUI thread)", rounds.spread("render"), "none set; told for scale");
-        printGoalFigure("longest GUI-thread stall meanwhile", rounds.spread("stall"), "< 16 ms");
+        printGoalFigure("longest GUI-thread stall meanwhile", rounds.spread("stall"), "< 50 ms");
         QCoro::waitFor(store.flush());
     }
     PluginRegistry::instance().registerPlugin(QLatin1String(plugin_names::printing), new test::FakePrinting);

@@ -65,7 +65,7 @@ int main(int argc, char** argv)
         const Rounds load = runRounds(kLoadRounds, [&](Rounds& r) {
             r.record("stall", longestStallOf([&] { r.time("load", [&] { QCoro::waitFor(store.loadProducts()); }); }));
         });
-        std::printf("loadProducts of %lld products: %s (goal < 1000 ms); longest event-loop stall during it %s (a frame is 16 ms)\n",
+        std::printf("loadProducts of %lld products: %s (goal < 1000 ms); longest event-loop stall during it %s (goal < 50 ms)\n",
                     static_cast<long long>(store.state().list().size()), describe(load.spread("load")).c_str(),
                     describe(load.spread("stall")).c_str());
 

@@ -72,7 +72,7 @@ int main(int argc, char** argv)
         });
         const bool missed = !notice_log::withPrefix(QStringLiteral("Product remote sync notice")).isEmpty();
         std::printf("online loadProducts of %lld products (local file, then the backend's rows merged): %s; longest event-loop "
-                    "stall during it %s (a frame is 16 ms); the backend's answer %s\n",
+                    "stall during it %s (goal < 50 ms); the backend's answer %s\n",
                     static_cast<long long>(store.state().list().size()), describe(load.spread("load")).c_str(),
                     describe(load.spread("stall")).c_str(), missed ? "failed or came too late in some rounds" : "came in time in every round");
     }

@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     });
     std::printf("report of %d pages, %lld rows, built on the report worker (goal < 10 s), %.1f MB:\n", built.pages,
                 qlonglong(rows.size()), double(built.bytes) / 1e6);
-    std::printf("  total  %s\n  layout %s\n  paint  %s\n  GUI thread's longest gap between %d ms ticks: %s\n",
+    std::printf("  total  %s\n  layout %s\n  paint  %s\n  GUI thread's longest gap between %d ms ticks: %s (goal < 50 ms)\n",
                 bench::describe(rounds.spread("total")).c_str(), bench::describe(rounds.spread("layout")).c_str(),
                 bench::describe(rounds.spread("paint")).c_str(),
                 kTickMs, bench::describe(rounds.spread("stall")).c_str());

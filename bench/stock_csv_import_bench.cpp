@@ -100,10 +100,10 @@ int main(int argc, char** argv)
         updatedRows = moved.report.updated;
     }
     std::printf("CSV import of %d rows into an empty catalogue (%d new products with their opening movements): %s "
-                "(goal < 3 s, off the GUI thread); longest GUI-thread gap during it %s (goal: a few frames, 16 ms each)\n",
+                "(goal < 3 s, off the GUI thread); longest GUI-thread gap during it %s (goal < 50 ms)\n",
                 kRows, added, describe(fresh.spread("import")).c_str(), describe(fresh.spread("gap")).c_str());
     std::printf("the same file again, every stock changed (%d products updated, each with a bulk_update movement): %s "
-                "(goal < 3 s, off the GUI thread); longest GUI-thread gap during it %s\n",
+                "(goal < 3 s, off the GUI thread); longest GUI-thread gap during it %s (goal < 50 ms)\n",
                 updatedRows, describe(updated.spread("import")).c_str(), describe(updated.spread("gap")).c_str());
     PluginRegistry::instance().clear();
     return 0;

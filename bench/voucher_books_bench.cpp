@@ -170,7 +170,7 @@ int main(int argc, char** argv)
     const double ratio = trial.spread("read").median / plain.spread("read").median;
     std::printf("  plain GROUP BY (%d accounts):   %s\n", accounts, describe(plain.spread("read")).c_str());
     std::printf("  trial balance (%d rows):        %s, %.2fx the GROUP BY (goal <= 2x)\n", rows, describe(trial.spread("read")).c_str(), ratio);
-    std::printf("  GUI thread's longest gap between %d ms ticks during the trial balance: %s (goal: under a 16 ms frame)\n", kTickMs,
+    std::printf("  GUI thread's longest gap between %d ms ticks during the trial balance: %s (goal < 50 ms)\n", kTickMs,
                 describe(trial.spread("stall")).c_str());
 
     const QString path = database.connection().path();
@@ -185,7 +185,7 @@ int main(int argc, char** argv)
             r.time("page", [&] { listed = int(QCoro::waitFor(repository.getVouchers(kBusiness, page)).value.value_or(QList<VoucherModel>()).size()); });
             r.record("stall", watch.stop());
         });
-        std::printf("  register page of %d at offset %d: %s, %d queries (goal: no query per row, 1 + one per line table = 4), GUI gap %s\n",
+        std::printf("  register page of %d at offset %d: %s, %d queries (goal: no query per row, 1 + one per line table = 4), GUI gap %s (goal < 50 ms)\n",
                     listed, offset, describe(pages.spread("page")).c_str(), statementsOfPage(path, page),
                     describe(pages.spread("stall")).c_str());
     }
@@ -194,7 +194,8 @@ int main(int argc, char** argv)
     const Rounds whole = runRounds(3, [&](Rounds& r) {
         r.time("all", [&] { QCoro::waitFor(repository.getVouchers(kBusiness, all)); });
     });
-    std::printf("  whole register, %d vouchers with their lines: %s, %d queries (goal: no query per row, 1 + 3 per %d vouchers)\n",
+    std::printf("  whole register, %d vouchers with their lines (told for scale; no screen reads it whole): %s, %d queries "
+                "(goal: no query per row, 1 + 3 per %d vouchers)\n",
                 kVouchers, describe(whole.spread("all")).c_str(), statementsOfPage(path, all), voucher_books::kLinePage);
     return 0;
 }

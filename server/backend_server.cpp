@@ -167,6 +167,7 @@ void BackendServer::run(const QString& turn, const std::shared_ptr<HttpExchange>
     m_workers.start([this, exchange, turn] {
         if (!exchange->cancelled()) {
             PgPool::Lease lease = m_pool->acquire();
+            exchange->markTaken();
             exchange->run([&] { return answer(exchange->request, lease.db()); });
         }
         QMetaObject::invokeMethod(this, [this, turn] { ran(turn); }, Qt::QueuedConnection);

@@ -305,7 +305,7 @@ void HttpConnection::pump()
         if (p.whole) {
             const Response& r = *p.whole;
             const bool withBody = !bodyless(r.status);
-            writeHead(r.status, withBody ? r.contentType : QByteArray(), r.headers, withBody ? r.body.size() : kNoBody,
+            writeHead(r.status, withBody ? r.contentType : QByteArray(), withTiming(r.headers), withBody ? r.body.size() : kNoBody,
                       withBody && !head ? r.body : QByteArray());
             complete(r.status);
             return;
@@ -316,7 +316,7 @@ void HttpConnection::pump()
             // HTTP/1.0 has no chunks: the body runs to the connection's end.
             if (m_http10)
                 m_keepAlive = false;
-            writeHead(p.status, p.contentType, {}, kChunked);
+            writeHead(p.status, p.contentType, withTiming({}), kChunked);
             m_headSent = true;
             m_status = p.status;
         }
@@ -337,6 +337,13 @@ void HttpConnection::pump()
         if (p.bytes.isEmpty())
             return; // the worker is behind: its next piece brings a notice
     }
+}
+
+QList<QPair<QByteArray, QByteArray>> HttpConnection::withTiming(QList<QPair<QByteArray, QByteArray>> headers) const
+{
+    if (const QByteArray timing = m_exchange ? m_exchange->serverTiming() : QByteArray(); !timing.isEmpty())
+        headers.append({"Server-Timing", timing});
+    return headers;
 }
 
 void HttpConnection::writeHead(int status, const QByteArray& contentType, const QList<QPair<QByteArray, QByteArray>>& headers, qint64 length,

@@ -55,6 +55,8 @@ private:
     void handOver();
 
     void pump();
+    // The answer's headers with the exchange's Server-Timing beside them.
+    QList<QPair<QByteArray, QByteArray>> withTiming(QList<QPair<QByteArray, QByteArray>> headers) const;
     void writeHead(int status, const QByteArray& contentType, const QList<QPair<QByteArray, QByteArray>>& headers, qint64 length,
                    const QByteArray& body = {});
     void writeChunk(const QByteArray& bytes);

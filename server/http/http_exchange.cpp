@@ -89,8 +89,26 @@ void HttpExchange::fail(const std::exception_ptr& thrown)
     finish(Response::json(ApiError(500, "internal_error", QStringLiteral("The server failed to answer this request")).json(), 500));
 }
 
+void HttpExchange::markTaken()
+{
+    m_takenNs = started.nsecsElapsed();
+}
+
+QByteArray HttpExchange::serverTiming() const
+{
+    const qint64 taken = m_takenNs;
+    if (taken < 0)
+        return {};
+    QByteArray timing = "queue;dur=" + QByteArray::number(double(taken) / 1e6, 'f', 3);
+    if (const qint64 answered = m_answeredNs; answered >= taken)
+        timing += ", work;dur=" + QByteArray::number(double(answered - taken) / 1e6, 'f', 3);
+    return timing;
+}
+
 void HttpExchange::finish(Response response)
 {
+    if (m_answeredNs < 0)
+        m_answeredNs = started.nsecsElapsed();
     {
         const std::lock_guard lock(m_mutex);
         if (m_done)

@@ -11,6 +11,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryFile>
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -41,6 +42,13 @@ public:
     void run(const std::function<Response()>& handler);
     // Answers 500 to a throw nothing else answered (logged in one line), and the server goes on.
     void fail(const std::exception_ptr& thrown);
+    // A worker and a database connection took the request up: what came before was its wait.
+    void markTaken();
+
+    // The request's wait and, once the answer is whole, its work, as a Server-Timing value
+    // ("queue;dur=0.412, work;dur=1.907" in milliseconds), so a client under load can tell the
+    // two apart; empty before the request was taken up.
+    QByteArray serverTiming() const;
 
     // Connection side.
     struct Progress {
@@ -69,6 +77,9 @@ private:
 
     QObject* m_loop;
     QPointer<HttpConnection> m_connection;
+
+    std::atomic<qint64> m_takenNs{-1};
+    std::atomic<qint64> m_answeredNs{-1};
 
     mutable std::mutex m_mutex;
     std::condition_variable m_drained;

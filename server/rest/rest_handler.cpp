@@ -244,11 +244,29 @@ Response RestHandler::rpc(const Request& r, const QString& name)
     return Response::raw(out.rows() && !out.isNull(0, 0) ? out.value(0, 0) : QByteArray("null"), 200);
 }
 
+namespace {
+// The account and device of the claims as the access rules read them (see the caller settings'
+// migration): set only when both are plain texts (or the device is absent), so they always say
+// what the claims say; otherwise both stay empty and the rules read the claims themselves.
+std::pair<QByteArray, QByteArray> plainClaims(const Caller& caller)
+{
+    if (!caller.claims)
+        return {};
+    const QJsonValue sub = caller.claims->value(QLatin1String("sub"));
+    const QJsonValue device = caller.claims->value(QLatin1String("device_session_id"));
+    if (!sub.isString() || sub.toString().isEmpty() || !(device.isString() || device.isNull() || device.isUndefined()))
+        return {};
+    return {sub.toString().toUtf8(), device.toString().toUtf8()};
+}
+} // namespace
+
 PgStatement callerSettings(const Caller& caller)
 {
     const QByteArray claims = caller.claims ? QJsonDocument(*caller.claims).toJson(QJsonDocument::Compact) : QByteArray("{}");
-    return {"SELECT set_config('role', $1, true), set_config('request.jwt.claims', $2, true), set_config('request.client', $3, true)",
-            {caller.role(), claims, caller.client.toUtf8()}};
+    const auto [sub, device] = plainClaims(caller);
+    return {"SELECT set_config('role', $1, true), set_config('request.jwt.claims', $2, true), set_config('request.client', $3, true), "
+            "set_config('request.jwt.sub', $4, true), set_config('request.jwt.device', $5, true)",
+            {caller.role(), claims, caller.client.toUtf8(), sub, device}};
 }
 
 PgResult execAsCaller(PgConnection& db, const Caller& caller, const PgStatement& statement, const PgRowHandler& onRow)
