@@ -28,8 +28,9 @@ QString remoteLinesJsonText(const QJsonArray& values)
 }
 
 // The lines of the bills answered, and the merge that stores them and lets go of those the
-// answered bills no longer have.
-RemoteRows remoteLinesOf(const QJsonArray& billIds, QJsonArray lines)
+// answered bills no longer have. A line that waited to be sent when the backend was asked may
+// have reached it only after the answer was made: its absence says nothing, so it stays.
+RemoteRows remoteLinesOf(const QJsonArray& billIds, QJsonArray lines, const QString& waitingWhenAsked)
 {
     QJsonArray lineIds;
     for (const QJsonValue& l : lines)
@@ -42,19 +43,19 @@ RemoteRows remoteLinesOf(const QJsonArray& billIds, QJsonArray lines)
     remote.stamp = utcNowText();
     const QString bills = remoteLinesJsonText(billIds);
     const QString kept = remoteLinesJsonText(lineIds);
-    remote.afterMerge = [bills, kept](SqliteConnection& c, const QString&, const QJsonArray&) -> TableSpec::AfterPullStep {
+    remote.afterMerge = [bills, kept, waitingWhenAsked](SqliteConnection& c, const QString&, const QJsonArray&) -> TableSpec::AfterPullStep {
         c.run(QByteArray("DELETE FROM invoice_items WHERE invoice_id IN (SELECT value FROM json_each(?)) "
-                         "AND id NOT IN (SELECT value FROM json_each(?)) "
+                         "AND id NOT IN (SELECT value FROM json_each(?)) AND id NOT IN (SELECT value FROM json_each(?)) "
                          "AND (_sync_status IS NULL OR _sync_status = 'synced') AND id NOT IN (")
                   + SyncQueue::recordsWithChangesSql() + ")",
-              {bills, kept, kRemoteLinesTable});
+              {bills, kept, waitingWhenAsked, kRemoteLinesTable});
         return {};
     };
     return remote;
 }
 
 // An answer of bills with their lines embedded, split into the bills' ids and their lines.
-RemoteRows remoteLinesOf(const QJsonArray& billsWithLines)
+RemoteRows remoteLinesOf(const QJsonArray& billsWithLines, const QString& waitingWhenAsked)
 {
     QJsonArray billIds;
     QJsonArray lines;
@@ -71,7 +72,7 @@ RemoteRows remoteLinesOf(const QJsonArray& billsWithLines)
             lines.append(std::move(line));
         }
     }
-    return remoteLinesOf(billIds, std::move(lines));
+    return remoteLinesOf(billIds, std::move(lines), waitingWhenAsked);
 }
 
 // The merge of remote lines where the rows are stored, never on the GUI thread; the reason when
@@ -92,16 +93,51 @@ QCoro::Task<std::optional<QString>> storeRemoteLines(AppContext& context, std::s
     co_return std::nullopt;
 }
 
+// The lines waiting to be sent now, read where the rows are stored, before the backend is asked;
+// none when they could not be read (nothing is asked then).
+QCoro::Task<std::optional<QString>> waitingLinesNow(AppContext& context)
+{
+    auto waiting = std::make_shared<QString>();
+    std::function<int(SqliteConnection&)> job = [waiting](SqliteConnection& c) {
+        *waiting = waitingLines(c);
+        return 0;
+    };
+    try {
+        QCoro::Task<int> reading = DatabaseWorker::run(context.service<OfflineDatabase>(), std::move(job));
+        co_await reading;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+    co_return *waiting;
+}
+
+const QString kWaitingUnread = QStringLiteral("the lines waiting to be sent could not be read");
+
 } // namespace
 
-MergeOutcome store(SqliteConnection& c, const QJsonArray& billsWithLines)
+QString waitingLines(SqliteConnection& c)
 {
-    return mergeRemoteRows(c, remoteLinesOf(billsWithLines));
+    return c.scalar(QByteArray("SELECT coalesce(json_group_array(id), '[]') FROM invoice_items "
+                               "WHERE coalesce(_sync_status, 'synced') <> 'synced' OR id IN (")
+                        + SyncQueue::recordsWithChangesSql() + ")",
+                    {kRemoteLinesTable})
+        .toString();
+}
+
+MergeOutcome store(SqliteConnection& c, const QJsonArray& billsWithLines, const QString& waitingWhenAsked)
+{
+    return mergeRemoteRows(c, remoteLinesOf(billsWithLines, waitingWhenAsked));
 }
 
 QCoro::Task<std::optional<QString>> pull(AppContext& context, QString businessId)
 {
     const ContextAlive alive = ContextAlive::of(context);
+    QCoro::Task<std::optional<QString>> noting = waitingLinesNow(context);
+    const std::optional<QString> noted = co_await noting;
+    alive.check();
+    if (!noted)
+        co_return kWaitingUnread;
+    const QString waiting = *noted;
     auto query = context.service<BackendClient>().from(QStringLiteral("invoices"));
     query.select(QStringLiteral("id,invoice_items(*)")).eq(QStringLiteral("business_id"), businessId);
     QCoro::Task<BackendResult<QJsonArray>> asking = query.execute();
@@ -111,8 +147,8 @@ QCoro::Task<std::optional<QString>> pull(AppContext& context, QString businessId
         co_return answer.errorText();
     // The split and the merge run where the rows are stored, never on the GUI thread.
     auto rows = std::make_shared<QJsonArray>(std::move(answer.value).value_or(QJsonArray()));
-    std::function<int(SqliteConnection&)> job = [rows](SqliteConnection& c) {
-        const MergeOutcome merged = store(c, *rows);
+    std::function<int(SqliteConnection&)> job = [rows, waiting](SqliteConnection& c) {
+        const MergeOutcome merged = store(c, *rows, waiting);
         *rows = QJsonArray();
         return merged.stored;
     };
@@ -132,6 +168,11 @@ QCoro::Task<std::optional<QString>> pullOf(AppContext& context, QString /*busine
     billIds.removeDuplicates();
     for (qsizetype from = 0; from < billIds.size(); from += kBillsPerRequest) {
         const QStringList chunk = billIds.mid(from, kBillsPerRequest);
+        QCoro::Task<std::optional<QString>> noting = waitingLinesNow(context);
+        const std::optional<QString> waiting = co_await noting;
+        alive.check();
+        if (!waiting)
+            co_return kWaitingUnread;
         auto query = context.service<BackendClient>().from(kRemoteLinesTable);
         query.select(QStringLiteral("*")).in(QStringLiteral("invoice_id"), chunk);
         QCoro::Task<BackendResult<QJsonArray>> asking = query.execute();
@@ -139,7 +180,7 @@ QCoro::Task<std::optional<QString>> pullOf(AppContext& context, QString /*busine
         alive.check();
         if (!answer.ok())
             co_return answer.errorText();
-        auto remote = std::make_shared<RemoteRows>(remoteLinesOf(QJsonArray::fromStringList(chunk), std::move(answer.value).value_or(QJsonArray())));
+        auto remote = std::make_shared<RemoteRows>(remoteLinesOf(QJsonArray::fromStringList(chunk), std::move(answer.value).value_or(QJsonArray()), *waiting));
         QCoro::Task<std::optional<QString>> storing = storeRemoteLines(context, std::move(remote));
         const std::optional<QString> failed = co_await storing;
         alive.check();

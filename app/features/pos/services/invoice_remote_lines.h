@@ -26,9 +26,13 @@ QCoro::Task<std::optional<QString>> pull(AppContext& context, QString businessId
 // each answer stored before the next is asked for. Stops at the first failure (its reason).
 constexpr qsizetype kBillsPerRequest = 100;
 QCoro::Task<std::optional<QString>> pullOf(AppContext& context, QString businessId, QStringList billIds);
+// The ids of the lines waiting to be sent (a JSON array): taken before the backend is asked, so a
+// line whose push lands while the answer is on its way is not let go for missing from it.
+QString waitingLines(SqliteConnection& c);
 // One answer of the backend (bills with their lines embedded under "invoice_items") stored on the
-// connection given, in one transaction; throws SqliteError (nothing stored then).
-MergeOutcome store(SqliteConnection& c, const QJsonArray& billsWithLines);
+// connection given, in one transaction; throws SqliteError (nothing stored then). waitingWhenAsked:
+// waitingLines() as they were when the backend was asked.
+MergeOutcome store(SqliteConnection& c, const QJsonArray& billsWithLines, const QString& waitingWhenAsked = QStringLiteral("[]"));
 
 } // namespace invoice_remote_lines
 } // namespace tv

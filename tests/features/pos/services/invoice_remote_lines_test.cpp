@@ -1,6 +1,6 @@
 // The backend's lines stored locally: they replace the synced local copies, leave the local lines
-// their bill no longer has, and never touch a line with a change waiting or the lines of a bill
-// the backend has not got yet.
+// their bill no longer has, and never touch a line with a change waiting (or waiting when the
+// backend was asked) or the lines of a bill the backend has not got yet.
 #include "features/pos/services/invoice_remote_lines.h"
 
 #include "core/offline/offline_database.h"
@@ -88,6 +88,26 @@ TEST_F(InvoiceRemoteLinesTest, TheBackendsLinesReplaceTheSyncedOnesAndPendingCha
     EXPECT_EQ(db().scalar("SELECT invoice_id FROM invoice_items WHERE id = 'l-new'").toString(), "b-1");
     EXPECT_EQ(db().scalar("SELECT _sync_status FROM invoice_items WHERE id = 'l-new'").toString(), "synced");
     EXPECT_EQ(db().scalar("SELECT quantity FROM invoice_items WHERE id = 'l-kept'").toDouble(), 2.0);
+}
+
+// A line still waiting to be sent when the backend was asked may reach it after the answer was
+// made; its push settling meanwhile must not make its absence from that answer a removal.
+TEST_F(InvoiceRemoteLinesTest, ALineSentWhileTheAnswerWasOnItsWayStays)
+{
+    syncedLine("l-old", "b-1", "Settled before");
+    syncedLine("l-gone", "b-1", "Dropped on the backend");
+    ASSERT_TRUE(test::run(OfflineRepository::instance().insertLocal(
+        "invoice_items", "l-in-flight", {{"invoice_id", "b-1"}, {"product_name", "Sold here"}, {"quantity", 1.0}, {"unit_price", 5.0}, {"total_price", 5.0}})));
+    const QString waiting = invoice_remote_lines::waitingLines(db());
+    // The push lands and is settled before the answer, made without the line, is stored.
+    db().run("DELETE FROM _sync_queue WHERE table_name = 'invoice_items'");
+    db().run("UPDATE invoice_items SET _sync_status = 'synced' WHERE id = 'l-in-flight'");
+    const QJsonArray answer{QJsonObject{{"id", "b-1"}, {"invoice_items", QJsonArray{remoteLine("l-old", "Settled before")}}}};
+    invoice_remote_lines::store(db(), answer, waiting);
+
+    EXPECT_EQ(nameOf("l-in-flight"), "Sold here");
+    EXPECT_EQ(nameOf("l-old"), "Settled before");
+    EXPECT_EQ(nameOf("l-gone"), "(gone)") << "a line settled before the question and missing from its answer leaves";
 }
 
 } // namespace
