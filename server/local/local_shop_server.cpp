@@ -130,10 +130,10 @@ bool LocalShopServer::start(QString* error)
     // Left by a launcher that was killed while it restarted the server.
     QFile::remove(m_restartFile);
     stopStaleBackend();
-    // The first start takes any free port and keeps it; every later one asks for that port, and
-    // a port another program holds is said and tried again rather than traded for another.
     if (QString why; !readNetworkChoice(&why))
         say(why + QStringLiteral("; the shop server answers on this PC alone"));
+    // The first start takes any free port and keeps it; every later one asks for that port, and
+    // a port another program holds is said and tried again rather than traded for another.
     m_port = readKeptPort(portFile());
     m_url = m_port ? addressOf(m_port) : QString();
     const bool kept = m_port != 0;

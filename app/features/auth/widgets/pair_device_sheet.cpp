@@ -73,13 +73,18 @@ PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(
     m_server = new LabeledField({.label = translate(QStringLiteral("Shop Server Address"))}, form);
     m_server->setObjectName("shopServerField");
     column->addWidget(m_server);
+    // Side by side: both are long codes copied from the owner's screen, and the sheet keeps to a
+    // laptop's height.
+    auto* codes = new QHBoxLayout;
+    codes->setSpacing(10);
     m_serverKey = new LabeledField({.label = translate(QStringLiteral("Shop Server Key")), .submitOnEnter = true}, form);
     m_serverKey->setObjectName("shopServerKeyField");
-    column->addWidget(m_serverKey);
+    codes->addWidget(m_serverKey, 1);
     // Typed as the PIN screen shows it, in groups; spaces and colons do not count.
     m_serverCertificate = new LabeledField({.label = translate(QStringLiteral("Shop Server Certificate")), .submitOnEnter = true}, form);
     m_serverCertificate->setObjectName("shopServerCertificateField");
-    column->addWidget(m_serverCertificate);
+    codes->addWidget(m_serverCertificate, 1);
+    column->addLayout(codes);
     m_message = textLabel(QString(), "bodyMedium", form, Qt::AlignCenter);
     m_message->setObjectName("pairingMessage");
     m_message->setStyleSheet(QStringLiteral("color: #D32F2F;"));
