@@ -5,6 +5,7 @@
 #include "launch_plan.h"
 #include "local_shop_server.h"
 
+#include "core/config/shop_network.h"
 #include "core/platform/home_paths.h"
 
 #include <QtCore/QCoreApplication>
@@ -64,10 +65,15 @@ int main(int argc, char** argv)
                      [](const QString& line) { std::fprintf(stderr, "talvoro-launch: %s\n", qPrintable(line)); });
     QString error;
     if (server.start(&error)) {
-        std::fprintf(stderr,
-                     "talvoro-launch: shop server at %s; sign-in codes appear in this terminal.\n"
-                     "talvoro-launch: scripts/run --offline works without it; the README says how counters share one server.\n",
-                     qPrintable(server.url()));
+        // The backend's mail settings (TALVORO_BACKEND_SMTP_*) reach it with this environment.
+        const char* codes = !server.onNetwork()               ? "sign-in codes appear in this terminal"
+                            : tv::shop_network::mailConfigured() ? "sign-in codes go by the shop's mail settings"
+                                                                 : "sign-in codes need the shop's mail settings (TALVORO_BACKEND_SMTP_URL); counters pair by PIN without them";
+        std::fprintf(stderr, "talvoro-launch: shop server at %s; %s.\n", qPrintable(server.url()), codes);
+        if (server.onNetwork())
+            std::fprintf(stderr, "talvoro-launch: counters on the shop's network reach it by the Multi-Devices sheet's pairing code (certificate %s)\n",
+                         qPrintable(server.fingerprint()));
+        std::fprintf(stderr, "talvoro-launch: scripts/run --offline works without it.\n");
     } else if (server.waitingForPort()) {
         // Its counters know it at that address: the window opens and says so until the port is free.
         std::fprintf(stderr, "talvoro-launch: the shop server starts at %s as soon as that program lets the port go\n", qPrintable(server.url()));
@@ -83,6 +89,8 @@ int main(int argc, char** argv)
     env.insert(QStringLiteral("TALVORO_HOME"), home);
     env.insert(QStringLiteral("TALVORO_BACKEND_URL"), server.url());
     env.insert(QStringLiteral("TALVORO_BACKEND_KEY"), server.publishableKey());
+    // On the network the server speaks TLS only, to this PC too, with its own certificate.
+    env.insert(QStringLiteral("TALVORO_BACKEND_PIN"), server.fingerprint());
     application.setProcessEnvironment(env);
     application.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     QSocketNotifier signalled(g_signalPipe[0], QSocketNotifier::Read);

@@ -2,6 +2,8 @@
 
 #include "kept_port.h"
 
+#include "core/config/certificate_pin.h"
+#include "core/config/shop_network.h"
 #include "core/platform/home_paths.h"
 #include "pg/pg_connection.h"
 #include "secret_file.h"
@@ -17,6 +19,8 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QSslConfiguration>
+#include <QtNetwork/QSslError>
 
 #include <cerrno>
 #include <csignal>
@@ -37,11 +41,14 @@ constexpr std::chrono::seconds kClusterWatch{2};
 LocalShopServer::LocalShopServer(const QString& home, const QString& bin, std::FILE* console, QObject* parent)
     : QObject(parent), m_folder(QDir(home).absoluteFilePath(QStringLiteral("server"))),
       m_backendProgram(QDir(bin).absoluteFilePath(QStringLiteral("talvoro-backend"))), m_console(console),
-      m_cluster(m_folder + QStringLiteral("/postgres")), m_restartFile(tv::paths::shopServerRestartFile(home))
+      m_cluster(m_folder + QStringLiteral("/postgres")), m_restartFile(tv::paths::shopServerRestartFile(home)),
+      m_networkFile(tv::paths::shopServerNetworkFile(home)), m_certFile(tv::paths::shopServerCertificateFile(home)),
+      m_keyFile(tv::paths::shopServerKeyFile(home))
 {
     m_restartTimer.setSingleShot(true);
     connect(&m_restartTimer, &QTimer::timeout, this, &LocalShopServer::restart);
     connect(&m_clusterWatch, &QTimer::timeout, this, &LocalShopServer::checkCluster);
+    connect(&m_choiceWatch, &QFileSystemWatcher::directoryChanged, this, &LocalShopServer::followNetworkChoice);
 }
 
 LocalShopServer::~LocalShopServer()
@@ -56,9 +63,47 @@ QString LocalShopServer::clusterOptions() const
         .arg(kSocketPort);
 }
 
-QString LocalShopServer::addressOf(int port)
+QString LocalShopServer::addressOf(int port) const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_onNetwork ? QStringLiteral("https") : QStringLiteral("http")).arg(port);
+}
+
+bool LocalShopServer::readNetworkChoice(QString* error)
+{
+    m_wantsNetwork = QFileInfo::exists(m_networkFile);
+    // Never on the network without its certificate: it stays on loopback then.
+    m_onNetwork = m_wantsNetwork && ensureShopCertificate(m_certFile, m_keyFile, tv::shop_network::names(), &m_certificate, error);
+    return m_onNetwork == m_wantsNetwork;
+}
+
+void LocalShopServer::followNetworkChoice()
+{
+    if (m_stopping || m_restarting || QFileInfo::exists(m_networkFile) == m_wantsNetwork)
+        return;
+    m_restarting = true;
+    m_restartTimer.stop();
+    if (m_backend && m_backend->state() != QProcess::NotRunning) {
+        m_backend->terminate();
+        if (!m_backend->waitForFinished(15000)) {
+            m_backend->kill();
+            m_backend->waitForFinished();
+        }
+        relayConsole();
+    }
+    QString why;
+    const bool followed = readNetworkChoice(&why);
+    if (!followed)
+        say(why);
+    m_url = addressOf(m_port);
+    const bool up = startBackend(m_port, &why) && waitForHealth(&why);
+    m_restarting = false;
+    if (!up) {
+        scheduleRestart(QStringLiteral("the shop server could not change where it listens (%1)").arg(why.simplified()));
+        return;
+    }
+    m_upSince.start();
+    say(m_onNetwork ? QStringLiteral("counters on the shop's network reach the shop server now (certificate %1)").arg(m_certificate.fingerprint)
+                    : QStringLiteral("the shop server answers on this PC alone now, at %1").arg(m_url));
 }
 
 QString LocalShopServer::conninfo(const QString& user) const
@@ -85,6 +130,8 @@ bool LocalShopServer::start(QString* error)
     // Left by a launcher that was killed while it restarted the server.
     QFile::remove(m_restartFile);
     stopStaleBackend();
+    if (QString why; !readNetworkChoice(&why))
+        say(why + QStringLiteral("; the shop server answers on this PC alone"));
     // The first start takes any free port and keeps it; every later one asks for that port, and
     // a port another program holds is said and tried again rather than traded for another.
     m_port = readKeptPort(portFile());
@@ -105,6 +152,8 @@ bool LocalShopServer::start(QString* error)
         return false;
     m_upSince.start();
     m_clusterWatch.start(kClusterWatch);
+    // The owner's choice is a file the application writes; its folder's entries change with it.
+    m_choiceWatch.addPath(m_folder);
     return true;
 }
 
@@ -204,8 +253,11 @@ bool LocalShopServer::startBackend(int port, QString* error)
     // It ends with this process, however this process ends.
     m_backend->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_portTaken = false;
-    m_backend->start(m_backendProgram, {"--listen", "127.0.0.1", "--port", QString::number(port), "--db", conninfo(kServerRole),
-                                        "--data-dir", m_folder + QStringLiteral("/backend-data")});
+    QStringList arguments{"--listen", m_onNetwork ? "0.0.0.0" : "127.0.0.1", "--port", QString::number(port), "--db", conninfo(kServerRole),
+                          "--data-dir", m_folder + QStringLiteral("/backend-data")};
+    if (m_onNetwork)
+        arguments << "--tls-cert" << m_certificate.certFile << "--tls-key" << m_certificate.keyFile;
+    m_backend->start(m_backendProgram, arguments);
     if (!m_backend->waitForStarted(10000)) {
         *error = QStringLiteral("talvoro-backend did not start: ") + m_backend->errorString();
         return false;
@@ -260,7 +312,14 @@ bool LocalShopServer::waitForHealth(QString* error)
         QNetworkRequest request(QUrl(m_url + QStringLiteral("/health")));
         request.setRawHeader("apikey", m_key);
         request.setTransferTimeout(5000);
+        if (m_onNetwork)
+            request.setSslConfiguration(tv::certificate_pin::pinnedConfiguration(request.sslConfiguration()));
         QNetworkReply* reply = network.get(request);
+        // Its own certificate, and only that one.
+        connect(reply, &QNetworkReply::sslErrors, reply, [this, reply](const QList<QSslError>& errors) {
+            if (tv::certificate_pin::acceptsChain(errors, fingerprint()))
+                reply->ignoreSslErrors(errors);
+        });
         QEventLoop loop;
         connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
@@ -390,6 +449,8 @@ void LocalShopServer::stop()
     m_stopping = true;
     m_restartTimer.stop();
     m_clusterWatch.stop();
+    if (!m_choiceWatch.directories().isEmpty())
+        m_choiceWatch.removePaths(m_choiceWatch.directories());
     QFile::remove(m_restartFile);
     if (m_backend) {
         if (m_backend->state() != QProcess::NotRunning) {

@@ -6,10 +6,14 @@
 // a backend or cluster that dies is started again on the same address after a growing wait, and
 // a file in the folder says so meanwhile, for the application's window. Its port is chosen at the
 // first start and kept in the folder, so counters find it at the same address every time.
+// While the owner lets the shop's network in (a file in the folder says so), it listens there at
+// the same port with TLS, showing a certificate it made once; otherwise on loopback, plain HTTP.
 #include "pg_cluster.h"
 #include "restart_backoff.h"
+#include "shop_certificate.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileSystemWatcher>
 #include <QtCore/QObject>
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
@@ -37,7 +41,11 @@ public:
     bool waitingForPort() const { return m_portTaken; }
     void stop();
 
+    // Where this PC's own application reaches it: loopback, over https while on the network.
     QString url() const { return m_url; }
+    // Whether it listens on the shop's network, and then the certificate it shows there.
+    bool onNetwork() const { return m_onNetwork; }
+    QString fingerprint() const { return m_onNetwork ? m_certificate.fingerprint : QString(); }
     QString publishableKey() const { return QString::fromLatin1(m_key); }
     ClusterStart clusterStart() const { return m_clusterStart; }
     QString folder() const { return m_folder; }
@@ -56,10 +64,14 @@ private:
     // port 0: any free one; otherwise the kept one, which the application talks to.
     bool startBackend(int port, QString* error);
     bool waitForHealth(QString* error);
+    // Reads the owner's choice and, on the network, makes or reads the certificate.
+    bool readNetworkChoice(QString* error);
+    // The backend again after the owner changed the choice.
+    void followNetworkChoice();
     void stopStaleBackend();
     QString clusterOptions() const;
     QString conninfo(const QString& user) const;
-    static QString addressOf(int port);
+    QString addressOf(int port) const;
     void relayConsole();
     void say(const QString& line);
 
@@ -81,6 +93,13 @@ private:
     ClusterStart m_clusterStart = ClusterStart::Started;
     bool m_clusterUp = false;
     QString m_restartFile;
+    QString m_networkFile;
+    QString m_certFile;
+    QString m_keyFile;
+    bool m_wantsNetwork = false;  // the owner's choice as last read
+    bool m_onNetwork = false;
+    ShopCertificate m_certificate;
+    QFileSystemWatcher m_choiceWatch;
     int m_port = 0;
     bool m_portTaken = false;
     bool m_stopping = false;

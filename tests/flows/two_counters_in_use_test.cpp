@@ -3,6 +3,7 @@
 // its own window. The owner signs up and pairs the second counter with a PIN; each counter records
 // an entry and sees the other's; the owner makes the counter view-only, then removes it, and keeps
 // syncing; after a restart both still agree.
+#include "core/config/shop_network.h"
 #include "local/local_shop_server.h"
 #include "support/console_text.h"
 #include "support/driven_counter.h"
@@ -457,6 +458,73 @@ TEST_F(TwoCountersInUseTest, ACounterCutOffFromTheShopServerSaysSoAndItsSaleArri
     owner->call({{"op", "go"}, {"path", "/bill_book"}});
     EXPECT_TRUE(DrivenCounter::waitFor([&] { return owner->rows("billBookList").join("\n").contains(bill); }))
         << bill.toStdString() << " is not in " << owner->rows("billBookList").join(" / ").toStdString();
+}
+
+// The owner lets the shop's network in from the Multi-Device sheet: the owner's own window keeps
+// working over https at the same port, the PIN screen names the network address with the
+// certificate, and a counter with no server of its own pairs there by typing them, keeps the pin,
+// and the two counters' entries reach each other.
+TEST_F(TwoCountersInUseTest, ASecondCounterPairsOverHttpsOnTheShopsNetworkWithTheCertificateItWasShown)
+{
+    const QString lan = shop_network::address();
+    if (lan.isEmpty())
+        GTEST_SKIP() << "this PC is on no network";
+    // In the shop server's own data folder, as scripts/run starts it.
+    owner = startCounter("owner");
+    ASSERT_NO_FATAL_FAILURE(signUpOwner());
+    openMultiDevice();
+    ASSERT_EQ(owner->clickWhenReady("shopNetworkButton"), "");
+    ASSERT_TRUE(owner->appears("shopNetworkDialog"));
+    ASSERT_EQ(owner->clickWhenReady("shopNetworkYesButton"), "");
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return server->onNetwork() && owner->text("shopNetworkButton") == "Keep the shop server to this PC"; }))
+        << owner->snack().toStdString();
+    const QString url = QString("https://%1:%2").arg(lan).arg(QUrl(server->url()).port());
+    ASSERT_EQ(owner->clickWhenReady("closeButton"), "");
+
+    const QString pin = pairingPin("Counter 2");
+    ASSERT_FALSE(pin.isEmpty()) << owner->texts("pairNewDeviceSheet").join(" | ").toStdString();
+    const QString shown = owner->text("shopServerStep");
+    const QString lead = "Counters connect to " + url + " with the key " + server->publishableKey() + " and the certificate ";
+    ASSERT_TRUE(shown.startsWith(lead)) << shown.toStdString();
+    const QString certificate = shown.mid(lead.size());
+    EXPECT_EQ(QString(certificate).remove(' '), server->fingerprint());
+    ASSERT_EQ(owner->clickText("Done"), "");
+    ASSERT_EQ(owner->clickWhenReady("closeButton"), "");
+
+    counter2 = std::make_unique<DrivenCounter>(DrivenCounter::Options{shop->path() + "/counter-2", QString(), QString()});
+    QString why;
+    ASSERT_TRUE(counter2->start(&why)) << why.toStdString();
+    ASSERT_TRUE(counter2->appears("skipButton") || counter2->reach("/login"));
+    if (counter2->exists("skipButton")) {
+        ASSERT_EQ(counter2->click("skipButton"), "");
+    }
+    ASSERT_TRUE(counter2->reach("/login"));
+    ASSERT_EQ(counter2->clickWhenReady("pairDeviceButton"), "");
+    ASSERT_TRUE(counter2->appears("pairDeviceSheet"));
+    ASSERT_EQ(counter2->type("ownerMobileField", "0" + mobile), "");
+    ASSERT_EQ(counter2->type("pairingPinField", pin), "");
+    ASSERT_EQ(counter2->type("shopServerField", url), "");
+    ASSERT_EQ(counter2->type("shopServerKeyField", server->publishableKey()), "");
+    ASSERT_EQ(counter2->type("shopServerCertificateField", certificate), "");
+    ASSERT_EQ(counter2->clickWhenReady("pairNowButton"), "");
+    ASSERT_TRUE(DrivenCounter::waitFor([&] { return !counter2->exists("pairDeviceSheet") && counter2->location() != "/login"; }))
+        << counter2->texts("pairDeviceSheet").join(" | ").toStdString();
+    const QSettings kept(shop->path() + "/counter-2/settings.ini", QSettings::IniFormat);
+    EXPECT_EQ(kept.value("backend/url").toString(), url);
+    EXPECT_EQ(kept.value("backend/pin").toString(), server->fingerprint()) << "its next start trusts that certificate alone";
+
+    ASSERT_NO_FATAL_FAILURE(openCustomers(*owner));
+    ASSERT_EQ(owner->clickText("+ ADD CUSTOMER"), "");
+    ASSERT_TRUE(owner->appears("formName"));
+    ASSERT_EQ(owner->type("formName", "Ali Raza"), "");
+    ASSERT_EQ(owner->type("formPhone", "03001234567"), "");
+    ASSERT_EQ(owner->clickWhenReady("formSave"), "");
+    ASSERT_TRUE(owner->reach("/customers"));
+    ASSERT_NO_FATAL_FAILURE(recordEntry(*owner, "Ali Raza", "deskYouGave", "500"));
+    ASSERT_NO_FATAL_FAILURE(openCustomers(*counter2));
+    EXPECT_TRUE(counter2->shows("Ali Raza")) << "the owner's customer never reached counter 2";
+    ASSERT_NO_FATAL_FAILURE(recordEntry(*counter2, "Ali Raza", "deskYouGot", "200"));
+    EXPECT_TRUE(balanceReads(*owner, "300")) << "counter 2's payment never reached the owner: " << owner->text("deskBalanceAmount").toStdString();
 }
 
 } // namespace

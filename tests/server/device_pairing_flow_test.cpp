@@ -12,6 +12,8 @@
 #include "core/services/preferences.h"
 #include "core/services/retail_cloud_mirror.h"
 #include "features/auth/models/user_profile.h"
+#include "backend_process.h"
+#include "local/shop_certificate.h"
 #include "support/backend_app_test.h"
 #include "support/fake_plugins.h"
 
@@ -20,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 
 namespace tv {
@@ -187,6 +190,59 @@ TEST_F(DevicePairingFlowTest, ACounterPairedByACodeThatNamesTheShopServerMovesTh
     EXPECT_EQ(QSettings(settings, QSettings::IniFormat).value("backend/key").toString(), test::BackendHarness::publishableKey());
     EXPECT_EQ(QFile::permissions(settings) & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_EQ(addCustomer(counter, business), 201) << "it works at the shop server now";
+}
+
+TEST_F(DevicePairingFlowTest, ACounterPairedAtAServerWithItsOwnCertificateKeepsItsFingerprintAndTrustsThatAlone)
+{
+    // The owner's shop server on the network, with the certificate it made.
+    QTemporaryDir dir;
+    tvb::ShopCertificate certificate;
+    QString why;
+    ASSERT_TRUE(tvb::ensureShopCertificate(dir.filePath("cert.pem"), dir.filePath("key.pem"), {"127.0.0.1"}, &certificate, &why)) << why.toStdString();
+    test::BackendProcessOptions o;
+    o.scheme = "https";
+    o.arguments = QStringList{"--db-pool", "2", "--tls-cert", certificate.certFile, "--tls-key", certificate.keyFile};
+    test::BackendProcess lan(*harness, o);
+    ASSERT_TRUE(lan.started()) << lan.error().toStdString();
+    const auto pin = issuePin("staff", 2);
+    ASSERT_TRUE(pin.has_value());
+    AppContext& counter = newPc("second-pc");
+    auto& devices = counter.service<DeviceSessionService>();
+    const QString settings = counter.home() + "/settings.ini";
+    const auto kept = [&settings](const char* key) { return QSettings(settings, QSettings::IniFormat).value(key).toString(); };
+    const QString key = test::BackendHarness::publishableKey();
+
+    struct Case {
+        const char* name;
+        QString certificate;
+        const char* message; // the refusal's start
+    } const refused[] = {
+        {"another certificate", QString(64, u'0'), "Connection failed: network error: the shop server showed a certificate other than the one this counter was paired with"},
+        {"a fingerprint cut short", certificate.fingerprint.left(40), "The shop server's certificate fingerprint is not complete"},
+        {"no fingerprint, and nobody vouches for it", "", "Connection failed: "},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        counter.makeCurrent();
+        const QVariantMap answer = test::run(devices.connectSubDeviceAt(lan.baseUrl(), key, mobile, *pin, c.certificate));
+        EXPECT_FALSE(answer.value("success").toBool());
+        EXPECT_TRUE(answer.value("message").toString().startsWith(c.message)) << answer.value("message").toString().toStdString();
+        EXPECT_EQ(counter.service<BackendClient>().baseUrl(), harness->baseUrl()) << "a failed pairing leaves the server it had";
+        EXPECT_EQ(kept("backend/pin"), "");
+    }
+
+    // As the owner's PIN screen shows it: in groups, in capitals.
+    QString typed;
+    for (int i = 0; i < 64; i += 4)
+        typed += certificate.fingerprint.mid(i, 4).toUpper() + " ";
+    counter.makeCurrent();
+    const QVariantMap paired = test::run(devices.connectSubDeviceAt(lan.baseUrl(), key, mobile, *pin, typed));
+    ASSERT_TRUE(paired.value("success").toBool()) << paired.value("message").toString().toStdString();
+    EXPECT_EQ(kept("backend/url"), lan.baseUrl());
+    EXPECT_EQ(kept("backend/pin"), certificate.fingerprint) << "the next start trusts the same certificate alone";
+    EXPECT_TRUE(counter.service<BackendClient>().isPinned());
+    EXPECT_EQ(BuildSettings::load(counter.home()).backendPin, certificate.fingerprint);
+    EXPECT_EQ(addCustomer(counter, business), 201) << "it works at the shop server over https";
 }
 
 TEST_F(DevicePairingFlowTest, AViewOnlyCounterCannotWrite)

@@ -6,6 +6,7 @@
 #include "query_encoding.h"
 #include "realtime_client.h"
 #include "core/app_context.h"
+#include "core/config/certificate_pin.h"
 #include "core/documents/report_background.h"
 #include "core/utils/async.h"
 #include "core/utils/context_alive.h"
@@ -16,6 +17,7 @@
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
+#include <QtNetwork/QSslConfiguration>
 
 #include <stdexcept>
 
@@ -53,9 +55,16 @@ QCoro::Task<> BackendClient::initialize(BuildSettings settings)
             throw std::invalid_argument(("invalid backend URL: " + settings.backendUrl).toStdString());
     }
     m_settings = std::move(settings);
+    // A kept-alive connection was accepted under the earlier address or pin; none carries over.
+    m_network->clearConnectionCache();
     if (isConfigured())
         startDetached(m_auth->restoreSession());
     co_return;
+}
+
+bool BackendClient::isPinned() const
+{
+    return !m_settings.backendPin.isEmpty() && m_settings.backendUrl.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
 }
 
 QString BackendClient::baseUrl() const
@@ -124,6 +133,8 @@ QNetworkRequest BackendClient::networkRequest(const BackendRequest& request) con
         r.setRawHeader("Content-Type", "application/json");
     for (const auto& [name, value] : request.headers)
         r.setRawHeader(name, value);
+    if (isPinned())
+        r.setSslConfiguration(certificate_pin::pinnedConfiguration(r.sslConfiguration()));
     return r;
 }
 
@@ -157,6 +168,15 @@ QCoro::Task<BackendResult<QByteArray>> BackendClient::sendOnce(const BackendRequ
     else
         reply = m_network->sendCustomRequest(wire, request.method, request.body);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    bool pinRefused = false;
+    if (isPinned()) {
+        connect(reply, &QNetworkReply::sslErrors, reply, [&pinRefused, reply, pin = m_settings.backendPin](const QList<QSslError>& errors) {
+            if (certificate_pin::acceptsChain(errors, pin))
+                reply->ignoreSslErrors(errors);
+            else
+                pinRefused = true;
+        });
+    }
 
     // The answer is taken as it arrives: a pull's answer of many megabytes read in one go at the
     // end would hold the GUI thread for several frames.
@@ -182,7 +202,7 @@ QCoro::Task<BackendResult<QByteArray>> BackendClient::sendOnce(const BackendRequ
         co_return BackendResult<QByteArray>::failure(BackendError::timeout(request.timeout));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
-        co_return BackendResult<QByteArray>::failure(BackendError::network(reply->errorString()));
+        co_return BackendResult<QByteArray>::failure(BackendError::network(pinRefused ? certificate_pin::refusalText() : reply->errorString()));
     body.readFrom(*reply);
     QByteArray whole = co_await body.joined();
     alive.check();

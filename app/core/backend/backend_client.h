@@ -32,6 +32,9 @@ public:
     QCoro::Task<> initialize(BuildSettings settings);
     bool isConfigured() const { return m_settings.hasBackend(); }
     const BuildSettings& settings() const { return m_settings; }
+    // Whether this backend is trusted by its certificate's fingerprint alone (an https address
+    // with a pin): every request and the realtime socket then take that certificate only.
+    bool isPinned() const;
     // The configured address without a trailing slash.
     QString baseUrl() const;
 

@@ -3,9 +3,13 @@
 #include "backend_auth.h"
 #include "backend_client.h"
 #include "realtime_channel.h"
+#include "core/config/certificate_pin.h"
+#include "core/utils/notice_log.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QUrlQuery>
+#include <QtNetwork/QSslConfiguration>
+#include <QtNetwork/QSslError>
 #include <QtWebSockets/QWebSocket>
 
 namespace tv {
@@ -19,6 +23,13 @@ RealtimeClient::RealtimeClient(BackendClient& backend, QObject* parent)
     connect(&m_reconnect, &QTimer::timeout, this, &RealtimeClient::ensureConnected);
     connect(m_socket, &QWebSocket::stateChanged, this, &RealtimeClient::onStateChanged);
     connect(m_socket, &QWebSocket::textMessageReceived, this, &RealtimeClient::onText);
+    // The same single certificate the requests take (see ensureConnected).
+    connect(m_socket, &QWebSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+        if (m_backend.isPinned() && certificate_pin::acceptsChain(errors, m_backend.settings().backendPin))
+            m_socket->ignoreSslErrors();
+        else if (m_backend.isPinned())
+            notice(QStringLiteral("Realtime connection note: "), certificate_pin::refusalText());
+    });
 }
 
 RealtimeClient::~RealtimeClient()
@@ -97,6 +108,8 @@ void RealtimeClient::ensureConnected()
     if (!m_backend.isConfigured() || m_socket->state() != QAbstractSocket::UnconnectedState)
         return;
     m_reconnect.stop();
+    if (m_backend.isPinned())
+        m_socket->setSslConfiguration(certificate_pin::pinnedConfiguration(QSslConfiguration::defaultConfiguration()));
     m_socket->open(socketUrl());
 }
 

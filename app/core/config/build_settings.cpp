@@ -22,6 +22,9 @@ BuildSettings BuildSettings::load(const QString& home)
     BuildSettings s;
     s.backendUrl = pick("TALVORO_BACKEND_URL", file, QStringLiteral("backend/url")).trimmed();
     s.backendKey = pick("TALVORO_BACKEND_KEY", file, QStringLiteral("backend/key")).trimmed();
+    // An address named by the environment goes with the environment's pin alone.
+    s.backendPin = qEnvironmentVariableIsEmpty("TALVORO_BACKEND_URL") ? file.value(QStringLiteral("backend/pin")).toString().trimmed()
+                                                                       : qEnvironmentVariable("TALVORO_BACKEND_PIN").trimmed();
     return s;
 }
 
@@ -35,6 +38,10 @@ bool BuildSettings::keep(const QString& home, QString* why) const
     QSettings file(path, QSettings::IniFormat);
     file.setValue(QStringLiteral("backend/url"), backendUrl);
     file.setValue(QStringLiteral("backend/key"), backendKey);
+    if (backendPin.isEmpty())
+        file.remove(QStringLiteral("backend/pin"));
+    else
+        file.setValue(QStringLiteral("backend/pin"), backendPin);
     file.sync();
     if (file.status() != QSettings::NoError) {
         *why = QStringLiteral("cannot write %1").arg(path);

@@ -8,12 +8,16 @@ namespace tv {
 struct BuildSettings {
     QString backendUrl;      // empty: work offline on the local database only
     QString backendKey;      // the backend's publishable key
+    // The SHA-256 fingerprint of the one certificate an https backend may show (a shop server on
+    // the shop's network makes its own); empty: the system's trust decides.
+    QString backendPin;
 
     bool hasBackend() const { return !backendUrl.isEmpty(); }
 
-    // Environment first (TALVORO_BACKEND_URL, TALVORO_BACKEND_KEY), then the settings file.
+    // Environment first (TALVORO_BACKEND_URL, TALVORO_BACKEND_KEY, TALVORO_BACKEND_PIN), then the
+    // settings file.
     static BuildSettings load(const QString& home);
-    // Writes the address and key to the settings file (owner-only), so every later start uses
+    // Writes the address, key and pin to the settings file (owner-only), so every later start uses
     // them; false with the reason when it cannot be written.
     bool keep(const QString& home, QString* why) const;
 };

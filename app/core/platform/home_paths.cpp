@@ -62,4 +62,19 @@ QString shopServerRestartFile(const QString& home)
     return QDir(home).absoluteFilePath(QStringLiteral("server/restarting"));
 }
 
+QString shopServerNetworkFile(const QString& home)
+{
+    return QDir(home).absoluteFilePath(QStringLiteral("server/network"));
+}
+
+QString shopServerCertificateFile(const QString& home)
+{
+    return QDir(home).absoluteFilePath(QStringLiteral("server/tls-cert.pem"));
+}
+
+QString shopServerKeyFile(const QString& home)
+{
+    return QDir(home).absoluteFilePath(QStringLiteral("server/tls-key.pem"));
+}
+
 } // namespace tv::paths

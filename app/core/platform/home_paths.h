@@ -29,4 +29,10 @@ TV_PLATFORM_EXPORT bool makeOwnerOnlyFile(const QString& path);
 TV_PLATFORM_EXPORT QString shopServerRestartFile(const QString& home);
 inline constexpr char kShopServerPortTaken[] = "port-taken";
 
+// Present while the owner lets counters on the shop's network reach the shop server: the server
+// then listens there with TLS, showing the certificate in shopServerCertificateFile.
+TV_PLATFORM_EXPORT QString shopServerNetworkFile(const QString& home);
+TV_PLATFORM_EXPORT QString shopServerCertificateFile(const QString& home);
+TV_PLATFORM_EXPORT QString shopServerKeyFile(const QString& home);
+
 } // namespace tv::paths

@@ -230,12 +230,13 @@ void DevicePermissionNotifier::resetToOwnerDefault()
     setState(DevicePermissionState{});
 }
 
-QCoro::Task<QVariantMap> DevicePermissionNotifier::connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin, QString serverUrl, QString serverKey)
+QCoro::Task<QVariantMap> DevicePermissionNotifier::connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin, QString serverUrl, QString serverKey,
+                                                                                 QString serverCertificate)
 {
     QPointer self(this);
     m_pairing = true;
     try {
-        QVariantMap result = co_await DeviceSessionService::instance().connectSubDeviceAt(serverUrl, serverKey, ownerMobile, pin);
+        QVariantMap result = co_await DeviceSessionService::instance().connectSubDeviceAt(serverUrl, serverKey, ownerMobile, pin, serverCertificate);
         if (self && result.value(QStringLiteral("success")).toBool()) {
             co_await loadPermissions();
             if (self)

@@ -65,8 +65,9 @@ public:
     // Back to the owner's rights (level 4, role "owner"): after a reset of all data.
     void resetToOwnerDefault();
     // serverUrl, serverKey: the shop server a pairing code named, which this counter moves to
-    // (empty: the one it has).
-    QCoro::Task<QVariantMap> connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin, QString serverUrl = {}, QString serverKey = {});
+    // (empty: the one it has); serverCertificate: the fingerprint of the certificate it shows.
+    QCoro::Task<QVariantMap> connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin, QString serverUrl = {}, QString serverKey = {},
+                                                           QString serverCertificate = {});
     QCoro::Task<QString> getOwnerMobileNumber();
     // Owner's device-management operations; each reloads the state as it says.
     // The new PIN, or none; reloads whatever the outcome.

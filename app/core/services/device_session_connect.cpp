@@ -3,10 +3,12 @@
 // a credential of its own, which this device keeps in the secure store and uses from then on.
 #include "device_session_service.h"
 
+
 #include "core/app_context.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_client.h"
 #include "core/config/build_settings.h"
+#include "core/config/certificate_pin.h"
 #include "core/offline/connectivity_service.h"
 #include "core/security/quarn_defense_controller.h"
 #include "core/security/quarn_input_guard.h"
@@ -65,16 +67,20 @@ QCoro::Task<> DeviceSessionService::abandonPairing(QString sessionId)
         notice(QStringLiteral("Pairing step-back note: "), signedOut.errorText());
 }
 
-QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceAt(QString serverUrl, QString serverKey, QString ownerMobile, QString pin)
+QCoro::Task<QVariantMap> DeviceSessionService::connectSubDeviceAt(QString serverUrl, QString serverKey, QString ownerMobile, QString pin,
+                                                                  QString serverCertificate)
 {
     const ContextAlive alive = ContextAlive::of(m_context);
     auto& client = m_context.service<BackendClient>();
     const BuildSettings before = client.settings();
-    const BuildSettings server{serverUrl.trimmed(), serverKey.trimmed()};
-    if (server.backendUrl.isEmpty() || (server.backendUrl == client.baseUrl() && server.backendKey == before.backendKey))
+    const BuildSettings server{serverUrl.trimmed(), serverKey.trimmed(), certificate_pin::normalized(serverCertificate)};
+    if (server.backendUrl.isEmpty()
+        || (server.backendUrl == client.baseUrl() && server.backendKey == before.backendKey && server.backendPin == before.backendPin))
         co_return co_await connectSubDeviceWith4DigitPin(ownerMobile, pin);
     if (const QString problem = shopServerAddressProblem(server.backendUrl); !problem.isEmpty() || server.backendKey.isEmpty())
         co_return refusal(problem.isEmpty() ? QStringLiteral("The shop server's key is missing.") : problem);
+    if (!serverCertificate.trimmed().isEmpty() && server.backendPin.isEmpty())
+        co_return refusal(QStringLiteral("The shop server's certificate fingerprint is not complete: it has 64 letters and digits (0-9, a-f)."));
     co_await client.initialize(server);
     alive.check();
     QVariantMap answer;

@@ -2,9 +2,11 @@
 // only its hash and shows it here once; nothing on this side stores it.
 #include "device_session_service.h"
 
+
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
 #include "core/config/build_settings.h"
+#include "core/config/certificate_pin.h"
 #include "core/services/business_service.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
@@ -146,7 +148,7 @@ QCoro::Task<> DeviceSessionService::pinProcedure(QString procedure, QString pin,
 }
 
 QString DeviceSessionService::buildPairingQrData(const QString& mobile, const QString& pin, const QString& role, const QString& businessName,
-                                                 const QString& serverUrl, const QString& serverKey)
+                                                 const QString& serverUrl, const QString& serverKey, const QString& serverCertificate)
 {
     const QString digits = digitsOf(mobile);
     QJsonObject o{{"app", "talvoro"}, {"type", "pair"}, {"mobile", digits.isEmpty() ? mobile.trimmed() : digits}, {"pin", pin.trimmed()}};
@@ -157,10 +159,12 @@ QString DeviceSessionService::buildPairingQrData(const QString& mobile, const QS
     if (!serverUrl.trimmed().isEmpty()) {
         o.insert(QStringLiteral("url"), serverUrl.trimmed());
         o.insert(QStringLiteral("key"), serverKey.trimmed());
+        if (const QString fp = certificate_pin::normalized(serverCertificate); !fp.isEmpty())
+            o.insert(QStringLiteral("fp"), fp);
     }
     // Keys in the order written: QJsonObject sorts them, so the text is put together by hand.
     QStringList parts;
-    for (const char* key : {"app", "type", "mobile", "pin", "role", "biz", "url", "key"}) {
+    for (const char* key : {"app", "type", "mobile", "pin", "role", "biz", "url", "key", "fp"}) {
         const QString k = QString::fromLatin1(key);
         if (!o.contains(k))
             continue;
@@ -183,12 +187,16 @@ std::optional<PairingQrData> DeviceSessionService::parsePairingQrData(const QStr
             const QString mobile = o.value(QStringLiteral("mobile")).toVariant().toString().trimmed();
             const QString url = o.value(QStringLiteral("url")).toString().trimmed();
             const QString key = o.value(QStringLiteral("key")).toString().trimmed();
-            // A code that names a server no counter may use, or names one without its key, pairs
-            // with nothing rather than with whatever server this counter has.
+            const QString fp = certificate_pin::normalized(o.value(QStringLiteral("fp")).toString());
+            // A code that names a server no counter may use, or names one without its key, or
+            // carries a certificate that is no fingerprint, pairs with nothing rather than with
+            // whatever server this counter has.
             if (!url.isEmpty() && (!shopServerAddressProblem(url).isEmpty() || key.isEmpty()))
                 return std::nullopt;
+            if (o.contains(QStringLiteral("fp")) && fp.isEmpty())
+                return std::nullopt;
             if (isFourDigitPin(pin))
-                return PairingQrData{mobile, pin, url, url.isEmpty() ? QString() : key};
+                return PairingQrData{mobile, pin, url, url.isEmpty() ? QString() : key, url.isEmpty() ? QString() : fp};
         }
     }
     if (text.contains(QLatin1String("pin="))) {

@@ -23,6 +23,8 @@ struct PairingQrData {
     QString pin;
     QString serverUrl;
     QString serverKey;
+    // The SHA-256 fingerprint of the certificate an https shop server on the shop's network shows.
+    QString serverCertificate;
 };
 
 // "Windows PC (<host>)", the name a device shows until the owner names it.
@@ -107,8 +109,10 @@ public:
     QCoro::Task<QVariantMap> connectSubDeviceWith4DigitPin(QString ownerMobile, QString pin);
     // As above, at the shop server a pairing code named (address and key): this counter talks to
     // it from now on and keeps it in its settings once paired; a failed pairing leaves this
-    // counter with the server it had.
-    QCoro::Task<QVariantMap> connectSubDeviceAt(QString serverUrl, QString serverKey, QString ownerMobile, QString pin);
+    // counter with the server it had. serverCertificate: the fingerprint of the one certificate
+    // that server may show (its own, on the shop's network), kept with the address.
+    QCoro::Task<QVariantMap> connectSubDeviceAt(QString serverUrl, QString serverKey, QString ownerMobile, QString pin,
+                                                QString serverCertificate = {});
 
     // The session row's id, or "" when there is none.
     QString currentSessionId() const;
@@ -124,9 +128,11 @@ public:
     // Owner only. Withdraws a PIN; nothing when it is empty.
     QCoro::Task<> revokePinCode(QString pin);
 
-    // serverUrl and serverKey: where the counter finds the shop server, and the key it uses there.
+    // serverUrl and serverKey: where the counter finds the shop server, and the key it uses there;
+    // serverCertificate: the fingerprint of the certificate it shows there, if it made its own.
     static QString buildPairingQrData(const QString& mobile, const QString& pin, const QString& role,
-                                      const QString& businessName = {}, const QString& serverUrl = {}, const QString& serverKey = {});
+                                      const QString& businessName = {}, const QString& serverUrl = {}, const QString& serverKey = {},
+                                      const QString& serverCertificate = {});
     static std::optional<PairingQrData> parsePairingQrData(const QString& text);
 
     // Owner only. Removes a linked device: its session row, its PINs and its credential.

@@ -127,15 +127,33 @@ TEST_F(DevicePermissionRulesTest, PairingQrCodesRoundTripAndBadOnesAreRefused)
         const char* pin;
         const char* serverUrl = "";
         const char* serverKey = "";
+        const char* serverCertificate = "";
     };
     const QString withServer = DeviceSessionService::buildPairingQrData("03001234567", "4821", "cashier", "Ali Traders", "https://192.168.1.10:54321", "pk-shop");
     EXPECT_EQ(withServer, R"({"app":"talvoro","type":"pair","mobile":"03001234567","pin":"4821","role":"cashier","biz":"Ali Traders",)"
                           R"("url":"https://192.168.1.10:54321","key":"pk-shop"})");
+    // A server on the shop's network that made its own certificate: the code carries its fingerprint.
+    const QString fp = QString(64, u'a').replace(0, 4, "09fc");
+    const QString withCertificate = DeviceSessionService::buildPairingQrData("03001234567", "4821", "cashier", {}, "https://192.168.1.10:54321",
+                                                                             "pk-shop", "09FC:" + QString(60, u'A'));
+    EXPECT_EQ(withCertificate, R"({"app":"talvoro","type":"pair","mobile":"03001234567","pin":"4821","role":"cashier",)"
+                               R"("url":"https://192.168.1.10:54321","key":"pk-shop","fp":")" + fp + R"("})");
+    EXPECT_EQ(DeviceSessionService::buildPairingQrData("03001234567", "4821", "cashier", {}, {}, {}, fp),
+              R"({"app":"talvoro","type":"pair","mobile":"03001234567","pin":"4821","role":"cashier"})")
+        << "no certificate without a server";
+    const QByteArray withCertificateText = withCertificate.toUtf8();
+    const QByteArray fpText = fp.toUtf8();
+    const QByteArray spacedFp = (R"({"mobile":"03001234567","pin":"4821","url":"https://192.168.1.10:54321","key":"pk","fp":"09FC )" + QString(60, u'a')
+                                 + R"("})").toUtf8();
     const QByteArray withServerText = withServer.toUtf8();
     const QByteArray builtText = built.toUtf8();
     const Row rows[] = {
         {builtText.constData(), "923001234567", "4821"},
         {withServerText.constData(), "03001234567", "4821", "https://192.168.1.10:54321", "pk-shop"},
+        {withCertificateText.constData(), "03001234567", "4821", "https://192.168.1.10:54321", "pk-shop", fpText.constData()},
+        {spacedFp.constData(), "03001234567", "4821", "https://192.168.1.10:54321", "pk", fpText.constData()},
+        {R"({"mobile":"03001234567","pin":"4821","url":"https://192.168.1.10:54321","key":"pk","fp":"09fcaaaa"})", nullptr, nullptr},
+        {R"({"mobile":"03001234567","pin":"4821","url":"https://192.168.1.10:54321","key":"pk","fp":42})", nullptr, nullptr},
         {R"({"mobile":"03001234567","pin":"4821","url":"http://127.0.0.1:54321","key":"pk"})", "03001234567", "4821", "http://127.0.0.1:54321", "pk"},
         {R"({"mobile":"03001234567","pin":"4821","url":"http://192.168.1.10:54321","key":"pk"})", nullptr, nullptr},
         {R"({"mobile":"03001234567","pin":"4821","url":"https://192.168.1.10:54321"})", nullptr, nullptr},
@@ -163,6 +181,7 @@ TEST_F(DevicePermissionRulesTest, PairingQrCodesRoundTripAndBadOnesAreRefused)
         EXPECT_EQ(read->pin, QString::fromUtf8(row.pin));
         EXPECT_EQ(read->serverUrl, QString::fromUtf8(row.serverUrl));
         EXPECT_EQ(read->serverKey, QString::fromUtf8(row.serverKey));
+        EXPECT_EQ(read->serverCertificate, QString::fromUtf8(row.serverCertificate));
     }
 }
 

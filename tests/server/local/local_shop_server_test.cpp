@@ -4,6 +4,8 @@
 // said and waited for; a backend or cluster that dies is started again on the same address;
 // the launcher stops everything when the application ends, and starts nothing offline or with a
 // backend configured.
+#include "core/config/certificate_pin.h"
+#include "core/config/shop_network.h"
 #include "local/launch_plan.h"
 #include "local/local_shop_server.h"
 #include "pg/pg_connection.h"
@@ -21,7 +23,12 @@
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QSslConfiguration>
+#include <QtNetwork/QSslError>
 #include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +294,87 @@ TEST_F(LocalShopServerTest, ThePortIsChosenOnceAndKeptAndOneAnotherProgramHoldsI
     EXPECT_TRUE(lines.contains("talvoro-launch: " + why)) << lines.toStdString();
     EXPECT_TRUE(lines.contains("the shop server starts at " + url + " as soon as that program lets the port go")) << lines.toStdString();
     EXPECT_FALSE(lines.contains("sign-in codes appear in this terminal")) << "no server answers yet: " << lines.toStdString();
+}
+
+// The owner lets the shop's network in: the server makes its certificate once, listens on the
+// network at the same port with TLS alone, keeps doing so at later starts, and goes back to
+// loopback and plain HTTP when the choice is taken back, while it runs.
+TEST_F(LocalShopServerTest, OnTheShopsNetworkItAnswersHttpsWithItsOwnCertificateAtTheSamePortAndGoesBack)
+{
+    if (PgCluster::binaries().isEmpty())
+        GTEST_SKIP() << "PostgreSQL is not installed";
+    // /health through a client that takes the certificate with that fingerprint alone.
+    const auto pinnedHealth = [](const LocalShopServer& s, const QString& pin) {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(s.url() + "/health"));
+        request.setRawHeader("apikey", s.publishableKey().toUtf8());
+        request.setSslConfiguration(certificate_pin::pinnedConfiguration(request.sslConfiguration()));
+        std::unique_ptr<QNetworkReply> reply(network.get(request));
+        QObject::connect(reply.get(), &QNetworkReply::sslErrors, [&reply, pin](const QList<QSslError>& errors) {
+            if (certificate_pin::acceptsChain(errors, pin))
+                reply->ignoreSslErrors(errors);
+        });
+        waitUntil([&] { return reply->isFinished(); });
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    };
+    // Whether a connection to this PC's network address gets through (a PC on no network has
+    // none to try).
+    const QString lan = shop_network::address();
+    const auto reachableOnTheNetwork = [&lan](int port) {
+        QTcpSocket socket;
+        socket.connectToHost(lan, quint16(port));
+        return socket.waitForConnected(5000);
+    };
+    QString why;
+    QString plainUrl;
+    {
+        LocalShopServer first(home(), binDir(), nullptr);
+        ASSERT_TRUE(first.start(&why)) << why.toStdString();
+        plainUrl = first.url();
+        EXPECT_FALSE(first.onNetwork());
+        EXPECT_FALSE(QFile::exists(home() + "/server/tls-key.pem")) << "no certificate until the owner asks";
+    }
+    const int port = QUrl(plainUrl).port();
+    const QString httpsUrl = QString("https://127.0.0.1:%1").arg(port);
+
+    QString why2;
+    ASSERT_TRUE(shop_network::choose(home(), true, &why2)) << why2.toStdString();
+    QString fingerprint;
+    {
+        LocalShopServer server(home(), binDir(), nullptr);
+        ASSERT_TRUE(server.start(&why)) << why.toStdString();
+        EXPECT_TRUE(server.onNetwork());
+        EXPECT_EQ(server.url(), httpsUrl) << "the same port, over TLS";
+        fingerprint = server.fingerprint();
+        EXPECT_EQ(fingerprint, shop_network::fingerprint(home())) << "what the application reads from the folder";
+        EXPECT_TRUE(ownerOnly(home() + "/server/tls-key.pem"));
+        EXPECT_EQ(pinnedHealth(server, fingerprint), 200);
+        EXPECT_EQ(pinnedHealth(server, QString(64, u'0')), 0) << "another certificate's pin";
+        EXPECT_EQ(httpCall("GET", plainUrl + "/health", {}, {{"apikey", server.publishableKey().toUtf8()}}).status, 0) << "no plain HTTP";
+        if (!lan.isEmpty())
+            EXPECT_TRUE(reachableOnTheNetwork(port)) << "on this PC's network address, not loopback alone";
+    }
+    {
+        // Later starts keep to the choice and to the certificate counters pinned.
+        LocalShopServer again(home(), binDir(), nullptr);
+        ASSERT_TRUE(again.start(&why)) << why.toStdString();
+        EXPECT_EQ(again.url(), httpsUrl);
+        EXPECT_EQ(again.fingerprint(), fingerprint);
+        EXPECT_EQ(pinnedHealth(again, fingerprint), 200);
+
+        // The owner takes it back while it runs: loopback and plain HTTP again, at the same port.
+        ASSERT_TRUE(shop_network::choose(home(), false, &why2));
+        ASSERT_TRUE(waitUntil([&] { return !again.onNetwork() && health(again).status == 200; }));
+        EXPECT_EQ(again.url(), plainUrl);
+        EXPECT_EQ(again.fingerprint(), "");
+        if (!lan.isEmpty())
+            EXPECT_FALSE(reachableOnTheNetwork(port)) << "the network is shut out";
+
+        // And lets it in again: the same certificate.
+        ASSERT_TRUE(shop_network::choose(home(), true, &why2));
+        ASSERT_TRUE(waitUntil([&] { return again.onNetwork() && pinnedHealth(again, fingerprint) == 200; }));
+        EXPECT_EQ(again.url(), httpsUrl);
+    }
 }
 
 TEST_F(LocalShopServerTest, TheLauncherStopsTheServerWhenTheApplicationEndsAndStartsNoneOfflineOrWithABackend)

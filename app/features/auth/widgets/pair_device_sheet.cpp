@@ -69,13 +69,22 @@ PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(
         edit->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700; letter-spacing: 8px; padding-left: 8px;"));
     }
     column->addWidget(m_pin);
-    column->addWidget(textLabel(translate(QStringLiteral("Only when the owner's PIN screen names a shop server: its address and key.")), "bodySmall", form));
+    column->addWidget(textLabel(translate(QStringLiteral("Only when the owner's PIN screen names a shop server: its address and key, and its certificate when it shows one.")), "bodySmall", form));
     m_server = new LabeledField({.label = translate(QStringLiteral("Shop Server Address"))}, form);
     m_server->setObjectName("shopServerField");
     column->addWidget(m_server);
+    // Side by side: both are long codes copied from the owner's screen, and the sheet keeps to a
+    // laptop's height.
+    auto* codes = new QHBoxLayout;
+    codes->setSpacing(10);
     m_serverKey = new LabeledField({.label = translate(QStringLiteral("Shop Server Key")), .submitOnEnter = true}, form);
     m_serverKey->setObjectName("shopServerKeyField");
-    column->addWidget(m_serverKey);
+    codes->addWidget(m_serverKey, 1);
+    // Typed as the PIN screen shows it, in groups; spaces and colons do not count.
+    m_serverCertificate = new LabeledField({.label = translate(QStringLiteral("Shop Server Certificate")), .submitOnEnter = true}, form);
+    m_serverCertificate->setObjectName("shopServerCertificateField");
+    codes->addWidget(m_serverCertificate, 1);
+    column->addLayout(codes);
     m_message = textLabel(QString(), "bodyMedium", form, Qt::AlignCenter);
     m_message->setObjectName("pairingMessage");
     m_message->setStyleSheet(QStringLiteral("color: #D32F2F;"));
@@ -102,6 +111,7 @@ PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(
     connect(m_pair, &QPushButton::clicked, this, [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); });
     connect(m_pin, &LabeledField::submitted, this, [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); });
     connect(m_serverKey, &LabeledField::submitted, this, [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); });
+    connect(m_serverCertificate, &LabeledField::submitted, this, [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); });
     connect(m_scan, &QPushButton::clicked, this, [this] { startDetached(scan()); });
 }
 
@@ -163,6 +173,7 @@ QCoro::Task<> PairDeviceSheet::useScannedText(QString text)
     if (!read->serverUrl.isEmpty()) {
         m_server->setText(read->serverUrl);
         m_serverKey->setText(read->serverKey);
+        m_serverCertificate->setText(read->serverCertificate);
     }
     co_await submitPairing(read->ownerMobile, read->pin);
 }
@@ -183,12 +194,13 @@ QCoro::Task<> PairDeviceSheet::submitPairing(QString ownerMobile, QString pin)
     auto& devices = devicePermissionProvider();
     const QString serverUrl = m_server->text().trimmed();
     const QString serverKey = m_serverKey->text().trimmed();
+    const QString serverCertificate = m_serverCertificate->text().trimmed();
     QVariantMap answer;
     try {
         if (m_pairing)
-            answer = co_await m_pairing(ownerMobile.trimmed(), pin, serverUrl, serverKey);
+            answer = co_await m_pairing(ownerMobile.trimmed(), pin, serverUrl, serverKey, serverCertificate);
         else
-            answer = co_await devices.connectSubDeviceWith4DigitPin(ownerMobile.trimmed(), pin, serverUrl, serverKey);
+            answer = co_await devices.connectSubDeviceWith4DigitPin(ownerMobile.trimmed(), pin, serverUrl, serverKey, serverCertificate);
     } catch (...) {
         answer = {{"success", false}};
     }

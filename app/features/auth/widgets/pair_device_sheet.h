@@ -28,7 +28,8 @@ public:
     static void setScanner(Scanner scanner);
     // The pairing itself: the device notifier's unless replaced; answers its result map. An empty
     // server address keeps the server this PC has.
-    using Pairing = std::function<QCoro::Task<QVariantMap>(QString ownerMobile, QString pin, QString serverUrl, QString serverKey)>;
+    using Pairing = std::function<QCoro::Task<QVariantMap>(QString ownerMobile, QString pin, QString serverUrl, QString serverKey,
+                                                           QString serverCertificate)>;
     void setPairing(Pairing pairing) { m_pairing = std::move(pairing); }
 
     explicit PairDeviceSheet(QWidget* parent = nullptr);
@@ -39,6 +40,7 @@ public:
     LabeledField* pinField() const { return m_pin; }
     LabeledField* serverField() const { return m_server; }
     LabeledField* serverKeyField() const { return m_serverKey; }
+    LabeledField* serverCertificateField() const { return m_serverCertificate; }
     KitButton* pairButton() const { return m_pair; }
     KitButton* scanButton() const { return m_scan; }
     QString message() const;
@@ -58,6 +60,7 @@ private:
     LabeledField* m_pin;
     LabeledField* m_server;
     LabeledField* m_serverKey;
+    LabeledField* m_serverCertificate;
     KitButton* m_pair;
     KitButton* m_scan;
     QLabel* m_message;

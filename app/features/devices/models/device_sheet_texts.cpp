@@ -3,6 +3,8 @@
 #include "features/devices/models/device_levels.h"
 #include "l10n/translate.h"
 
+#include <QtCore/QStringList>
+
 namespace tv {
 
 QString DeviceSheetTexts::countLine(int sessions)
@@ -89,7 +91,40 @@ QString DeviceSheetTexts::shopServerLine(const BuildSettings& server)
 {
     if (!server.hasBackend())
         return translate(QStringLiteral("This PC works offline: there is no shop server for counters to connect to."));
-    return translate(QStringLiteral("Counters connect to %1 with the key %2")).arg(server.backendUrl, server.backendKey);
+    const QString line = translate(QStringLiteral("Counters connect to %1 with the key %2")).arg(server.backendUrl, server.backendKey);
+    if (server.backendPin.isEmpty())
+        return line;
+    QStringList groups;
+    for (qsizetype i = 0; i < server.backendPin.size(); i += 4)
+        groups << server.backendPin.mid(i, 4);
+    return line + QStringLiteral(" ") + translate(QStringLiteral("and the certificate %1")).arg(groups.join(u' '));
+}
+
+QString DeviceSheetTexts::shopNetworkButton(bool open)
+{
+    return open ? translate(QStringLiteral("Keep the shop server to this PC")) : translate(QStringLiteral("Let counters on this shop's network connect"));
+}
+
+QString DeviceSheetTexts::shopNetworkQuestion()
+{
+    return translate(QStringLiteral("Let other counters connect?"));
+}
+
+QString DeviceSheetTexts::shopNetworkExplained()
+{
+    return translate(QStringLiteral("The shop server on this PC will answer other PCs on this shop's network (Wi-Fi or cable) at the same port, encrypted. "
+                                    "It makes its own certificate once; every counter pairs by this sheet's QR code or PIN screen, which carry the "
+                                    "certificate's fingerprint, and talks to this server alone. Sign-in codes then go by the shop's mail settings."));
+}
+
+QString DeviceSheetTexts::shopNetworkDone(bool open)
+{
+    return open ? translate(QStringLiteral("Counters on this shop's network can connect now")) : translate(QStringLiteral("The shop server answers this PC alone now"));
+}
+
+QString DeviceSheetTexts::shopNetworkNoMail()
+{
+    return translate(QStringLiteral("Sign-in codes for the other counters need the shop's mail settings (see the README); pairing by PIN works without them."));
 }
 
 QString DeviceSheetTexts::qrShareText(const QString& ownerMobile, const QString& pin, const QString& role)

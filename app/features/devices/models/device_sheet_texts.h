@@ -31,7 +31,15 @@ public:
     static QString qrPinLabel(const QString& pin, const QString& role);
     static QString qrOwnerLine(const QString& ownerMobile);
     // Where a counter finds the shop server and the key it uses there, or that this PC has none.
+    // A server with its own certificate names it too, in groups of four a counter can type.
     static QString shopServerLine(const BuildSettings& server);
+    // The owner's switch that lets counters on the shop's network in, and what it does.
+    static QString shopNetworkButton(bool open);
+    static QString shopNetworkQuestion();
+    static QString shopNetworkExplained();
+    static QString shopNetworkDone(bool open);
+    // Shown while the network is let in and the server has no mail settings.
+    static QString shopNetworkNoMail();
     static QString qrShareText(const QString& ownerMobile, const QString& pin, const QString& role);
 
     // The detail sheet and its dialogs.

@@ -1,12 +1,15 @@
 #include "features/devices/screens/app_device_sheet_actions.h"
 
+#include "core/app_context.h"
 #include "core/backend/backend_client.h"
+#include "core/config/shop_network.h"
 #include "core/platform/plugin_registry.h"
 #include "core/platform/share_plugin.h"
 #include "core/providers/device_permission_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/routing/router_provider.h"
 #include "core/services/device_session_service.h"
+#include "core/services/shop_network_switch.h"
 #include "core/utils/async.h"
 #include "core/widgets/snack_bar.h"
 #include "features/auth/state/auth_notifier.h"
@@ -83,13 +86,38 @@ QString AppDeviceSheetActions::buildPairingQrData(const QString& ownerMobile, co
                                                   const std::optional<QString>& businessName) const
 {
     const BuildSettings server = shopServer();
-    return DeviceSessionService::buildPairingQrData(ownerMobile, pin, role, businessName.value_or(QString()), server.backendUrl, server.backendKey);
+    return DeviceSessionService::buildPairingQrData(ownerMobile, pin, role, businessName.value_or(QString()), server.backendUrl, server.backendKey,
+                                                    server.backendPin);
 }
 
 BuildSettings AppDeviceSheetActions::shopServer() const
 {
     const BackendClient& backend = BackendClient::instance();
-    return backend.isConfigured() ? BuildSettings{backend.baseUrl(), backend.settings().backendKey} : BuildSettings{};
+    if (!backend.isConfigured())
+        return {};
+    // This PC reaches its own server at loopback; other counters at its network address.
+    return shop_network::forCounters(BuildSettings{backend.baseUrl(), backend.settings().backendKey, backend.settings().backendPin},
+                                     AppContext::current().home());
+}
+
+bool AppDeviceSheetActions::runsShopServer() const
+{
+    return shop_network::runsHere(BackendClient::instance().settings(), AppContext::current().home());
+}
+
+bool AppDeviceSheetActions::shopNetworkOpen() const
+{
+    return runsShopServer() && BackendClient::instance().isPinned();
+}
+
+bool AppDeviceSheetActions::shopMailConfigured() const
+{
+    return shop_network::mailConfigured();
+}
+
+QCoro::Task<QString> AppDeviceSheetActions::setShopNetworkOpen(bool open)
+{
+    co_return co_await switchShopNetwork(AppContext::current(), open);
 }
 
 std::optional<PairingQrData> AppDeviceSheetActions::parsePairingQrData(const QString& text) const

@@ -26,6 +26,10 @@ public:
                                const std::optional<QString>& businessName) const override;
     std::optional<PairingQrData> parsePairingQrData(const QString& text) const override;
     BuildSettings shopServer() const override;
+    bool runsShopServer() const override;
+    bool shopNetworkOpen() const override;
+    bool shopMailConfigured() const override;
+    QCoro::Task<QString> setShopNetworkOpen(bool open) override;
 
     QString activeDeviceDisplayName() const override;
     DeviceKind thisDeviceKind() const override;

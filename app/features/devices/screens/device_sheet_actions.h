@@ -55,6 +55,13 @@ public:
     // The shop server this PC works at, which a counter pairing with it must use too (address
     // and key; none while this PC works offline). The pairing QR carries it.
     virtual BuildSettings shopServer() const = 0;
+    // Whether this PC runs the shop server (only there can the owner let the shop's network in),
+    // whether counters on the network reach it now, and whether sign-in codes can go by mail.
+    virtual bool runsShopServer() const = 0;
+    virtual bool shopNetworkOpen() const = 0;
+    virtual bool shopMailConfigured() const = 0;
+    // Empty once the server answers as asked; otherwise why not.
+    virtual QCoro::Task<QString> setShopNetworkOpen(bool open) = 0;
 
     // The scanned text, or none when nothing was scanned.
     virtual QCoro::Task<std::optional<QString>> scanPairingQr(QWidget* host, QString title, QString subtitle) = 0;

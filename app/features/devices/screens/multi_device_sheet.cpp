@@ -182,6 +182,14 @@ QWidget* MultiDeviceSheet::buildMainView()
     m_serverLine->setWordWrap(true);
     m_serverLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusLines->addWidget(m_serverLine);
+    m_mailLine = mutedLabel(DeviceSheetTexts::shopNetworkNoMail(), status);
+    m_mailLine->setObjectName("shopMailLine");
+    m_mailLine->setWordWrap(true);
+    statusLines->addWidget(m_mailLine);
+    m_shopNetwork = new KitButton(QString(), ButtonKind::text, status);
+    m_shopNetwork->setObjectName("shopNetworkButton");
+    statusLines->addWidget(m_shopNetwork, 0, Qt::AlignLeading);
+    connect(m_shopNetwork, &QPushButton::clicked, this, &MultiDeviceSheet::askShopNetwork);
     statusRow->addLayout(statusLines, 1);
     auto* spinner = new Spinner(18, status);
     m_loading = spinner;
@@ -319,6 +327,7 @@ void MultiDeviceSheet::refreshFromState()
     for (QWidget* control : {static_cast<QWidget*>(m_pairNew), static_cast<QWidget*>(m_pairPin),
                              static_cast<QWidget*>(m_cleanStale), static_cast<QWidget*>(m_webQr)})
         control->setEnabled(owner);
+    showShopNetwork();
 
     // Later, not now: a new state may arrive while one of the rows is still handling a click.
     while (QLayoutItem* item = m_list->takeAt(0)) {
@@ -376,6 +385,60 @@ void MultiDeviceSheet::openPairNewDevice()
 {
     m_pairSheet = new PairNewDeviceSheet(m_actions, m_actions->pairingOwnerMobile(), this);
     m_pairSheet->open();
+}
+
+void MultiDeviceSheet::showShopNetwork()
+{
+    const bool open = m_actions->shopNetworkOpen();
+    m_serverLine->setText(DeviceSheetTexts::shopServerLine(m_actions->shopServer()));
+    m_shopNetwork->setText(DeviceSheetTexts::shopNetworkButton(open));
+    m_shopNetwork->setEnabled(!m_switchingNetwork);
+    // Only the owner, and only on the PC that runs the server.
+    m_shopNetwork->setVisible(m_actions->state().isOwner && m_actions->runsShopServer());
+    m_mailLine->setVisible(open && !m_actions->shopMailConfigured());
+}
+
+void MultiDeviceSheet::askShopNetwork()
+{
+    // Back to this PC alone takes no question: it shuts the network out.
+    if (m_actions->shopNetworkOpen()) {
+        startDetached(switchShopNetwork(false));
+        return;
+    }
+    auto* dialog = new AppDialog(DeviceSheetTexts::shopNetworkQuestion(), this);
+    dialog->setObjectName("shopNetworkDialog");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->contentLayout()->addWidget(textLabel(DeviceSheetTexts::shopNetworkExplained(), "bodyMedium", dialog->panel()));
+    connect(dialog->addAction(translate(QStringLiteral("Cancel"))), &QPushButton::clicked, dialog, &QDialog::reject);
+    KitButton* yes = dialog->addAction(translate(QStringLiteral("Let Them Connect")), ButtonKind::filled);
+    yes->setObjectName("shopNetworkYesButton");
+    connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
+    connect(dialog, &QDialog::accepted, this, [this] { startDetached(switchShopNetwork(true)); });
+    m_networkDialog = dialog;
+    dialog->open();
+}
+
+AppDialog* MultiDeviceSheet::shopNetworkDialog() const
+{
+    return m_networkDialog;
+}
+
+QCoro::Task<> MultiDeviceSheet::switchShopNetwork(bool open)
+{
+    QPointer self(this);
+    QPointer<QWidget> host = parentWidget();
+    const auto actions = m_actions;
+    m_switchingNetwork = true;
+    showShopNetwork();
+    const QString refused = co_await actions->setShopNetworkOpen(open);
+    if (!self)
+        co_return;
+    m_switchingNetwork = false;
+    showShopNetwork();
+    if (refused.isEmpty())
+        SnackBar::show(host, DeviceSheetTexts::shopNetworkDone(open), SnackKind::success);
+    else
+        SnackBar::show(host, translate(refused), SnackKind::error);
 }
 
 void MultiDeviceSheet::confirmRevoke(const QString& sessionId, const QString& name)

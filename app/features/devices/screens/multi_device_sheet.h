@@ -54,6 +54,9 @@ public:
     KitButton* scanQrButton() const { return m_scanQr; }
     QLabel* countLine() const { return m_countLine; }
     QLabel* shopServerLine() const { return m_serverLine; }
+    QLabel* shopMailLine() const { return m_mailLine; }
+    KitButton* shopNetworkButton() const { return m_shopNetwork; }
+    AppDialog* shopNetworkDialog() const;
     QLabel* connectedHeader() const { return m_connectedHeader; }
     QLabel* emptyText() const { return m_empty; }
     QLabel* thisDeviceTitle() const { return m_thisTitle; }
@@ -73,6 +76,9 @@ public:
     void confirmRevoke(const QString& sessionId, const QString& name);
     QCoro::Task<> resetPinFromRow(DeviceSessionRow row);
     void showRegeneratedPin(const QString& name, const QString& ownerMobile, const QString& pin, int level);
+    // The owner's switch: asks before it lets the shop's network in, and says how it went.
+    void askShopNetwork();
+    QCoro::Task<> switchShopNetwork(bool open);
 
 protected:
     QRect panelGeometry(const QSize& overlay) const override;
@@ -82,6 +88,7 @@ private:
     QWidget* buildMainView();
     void fadeIn(QWidget* view);
     void refreshFromState();
+    void showShopNetwork();
     QCoro::Task<> cleanStale();
     QCoro::Task<> revoke(QString sessionId, QString name);
     bool wide() const;
@@ -102,6 +109,9 @@ private:
     KitButton* m_scanQr = nullptr;
     QLabel* m_countLine = nullptr;
     QLabel* m_serverLine = nullptr;
+    QLabel* m_mailLine = nullptr;
+    KitButton* m_shopNetwork = nullptr;
+    bool m_switchingNetwork = false;
     QWidget* m_loading = nullptr;
     QLabel* m_connectedHeader = nullptr;
     QLabel* m_empty = nullptr;
@@ -116,6 +126,7 @@ private:
     QPointer<PairNewDeviceSheet> m_pairSheet;
     QPointer<AppDialog> m_revoke;
     QPointer<AppDialog> m_pinDialog;
+    QPointer<AppDialog> m_networkDialog;
 };
 
 // Opens the panel over the host's window; without actions, the running application's.

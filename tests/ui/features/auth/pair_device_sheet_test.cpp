@@ -89,13 +89,14 @@ TEST_F(PairDeviceSheetTest, AScannedCodeFillsTheFormOrIsRefused)
 }
 
 // A code that names the shop server pairs there; an older code pairs at the address typed, or at
-// this PC's own server when none is; a code naming plain HTTP on the network pairs nowhere.
+// this PC's own server when none is; a code naming plain HTTP on the network pairs nowhere; a
+// server's certificate comes with its code, or as typed.
 TEST_F(PairDeviceSheetTest, ACodeThatNamesTheShopServerPairsThere)
 {
     PairDeviceSheet sheet(&window);
     QStringList asked;
-    sheet.setPairing([&asked](QString mobile, QString pin, QString url, QString key) -> QCoro::Task<QVariantMap> {
-        asked << QStringList{mobile, pin, url, key}.join('|');
+    sheet.setPairing([&asked](QString mobile, QString pin, QString url, QString key, QString certificate) -> QCoro::Task<QVariantMap> {
+        asked << QStringList{mobile, pin, url, key, certificate}.join('|');
         co_return QVariantMap{{"success", false}, {"message", "not this time"}};
     });
     const QString named = DeviceSessionService::buildPairingQrData("03001234567", "4821", "cashier", "Raza Store", "http://127.0.0.1:54321", "pk-shop");
@@ -111,10 +112,17 @@ TEST_F(PairDeviceSheetTest, ACodeThatNamesTheShopServerPairsThere)
     sheet.serverKeyField()->setText({});
     test::run(sheet.useScannedText("03001234567|4823"));
 
+    const QString fp = "09fc" + QString(60, u'a');
+    test::run(sheet.useScannedText(DeviceSessionService::buildPairingQrData("03001234567", "4825", "cashier", {}, "https://192.168.1.10:54321", "pk", fp)));
+    EXPECT_EQ(sheet.serverCertificateField()->text(), fp);
+    sheet.serverCertificateField()->setText("09FC " + QString(60, u'A'));
+    test::run(sheet.submitPairing("03001234567", "4826"));
+
     test::run(sheet.useScannedText(DeviceSessionService::buildPairingQrData("03001234567", "4824", "cashier", {}, "http://192.168.1.10:54321", "pk")));
     EXPECT_EQ(sheet.message(), "Invalid pairing QR code. Enter Owner Mobile + PIN below.");
-    EXPECT_EQ(asked, (QStringList{"03001234567|4821|http://127.0.0.1:54321|pk-shop", "03001234567|4822|https://192.168.1.10:54321|pk-typed",
-                                  "03001234567|4823||"}));
+    EXPECT_EQ(asked, (QStringList{"03001234567|4821|http://127.0.0.1:54321|pk-shop|", "03001234567|4822|https://192.168.1.10:54321|pk-typed|",
+                                  "03001234567|4823|||", "03001234567|4825|https://192.168.1.10:54321|pk|" + fp,
+                                  "03001234567|4826|https://192.168.1.10:54321|pk|09FC " + QString(60, u'A')}));
 }
 
 // A pairing that succeeded signs the device in as the owner's follower with the PIN step passed,
@@ -159,7 +167,7 @@ TEST_F(PairDeviceSheetTest, APairingThatSucceededSignsInAndOpensTheLevelsScreen)
                            {"profile", QVariantMap{{"id", "owner-1"}, {"full_name", "Ali Raza"}, {"mobile_number", "03001234567"}}}};
         if (c.role)
             answer.insert("role", *c.role);
-        sheet->setPairing([&asked, answer](QString mobile, QString pin, QString, QString) -> QCoro::Task<QVariantMap> {
+        sheet->setPairing([&asked, answer](QString mobile, QString pin, QString, QString, QString) -> QCoro::Task<QVariantMap> {
             asked << mobile + "|" + pin;
             co_return answer;
         });

@@ -30,6 +30,10 @@ public:
     std::optional<QString> scanned;
     std::optional<QString> businessName;
     BuildSettings server;
+    bool runsServer = false;
+    bool networkOpen = false;
+    bool mailConfigured = false;
+    QString networkRefusal;  // what setShopNetworkOpen answers; empty: it opens or closes
     QStringList shared;
     QString clipboard;
     bool wentToPos = false;
@@ -102,6 +106,18 @@ public:
     QString pairingOwnerMobile() const override { return ownerMobile; }
     std::optional<QString> activeBusinessName() const override { return businessName; }
     BuildSettings shopServer() const override { return server; }
+    bool runsShopServer() const override { return runsServer; }
+    bool shopNetworkOpen() const override { return networkOpen; }
+    bool shopMailConfigured() const override { return mailConfigured; }
+    QCoro::Task<QString> setShopNetworkOpen(bool open) override
+    {
+        calls << QStringLiteral("shopNetwork %1").arg(open ? "open" : "closed");
+        if (networkRefusal.isEmpty())
+            networkOpen = open;
+        // A copy: the task takes what it returns.
+        QString answer = networkRefusal;
+        co_return answer;
+    }
     QCoro::Task<std::optional<QString>> scanPairingQr(QWidget*, QString, QString) override
     {
         calls << QStringLiteral("scan");

@@ -439,6 +439,68 @@ TEST_F(MultiDeviceSheetTest, TheSheetAndItsPinScreensNameTheShopServerACounterUs
     EXPECT_EQ(sheet->shopServerLine()->text(), none);
 }
 
+// On the PC that runs the shop server, the owner lets counters on the shop's network in: the
+// sheet asks once, saying what it does, then names the network address with its certificate and
+// says when sign-in codes need the shop's mail settings; back to this PC alone asks nothing.
+TEST_F(MultiDeviceSheetTest, TheOwnerLetsTheShopsNetworkInAfterOneQuestion)
+{
+    const QString fp = "09fc" + QString(60, u'a');
+    actions->server = BuildSettings{"http://127.0.0.1:54321", "pk-shop"};
+    open(ownerState());
+    EXPECT_FALSE(sheet->shopNetworkButton()->isVisibleTo(sheet)) << "a PC that does not run the server";
+    sheet->close();
+    test::settle();
+    actions->runsServer = true;
+    open(ownerState(false));
+    EXPECT_FALSE(sheet->shopNetworkButton()->isVisibleTo(sheet)) << "a staff member of the owner's PC";
+    sheet->close();
+    test::settle();
+
+    open(ownerState());
+    ASSERT_TRUE(sheet->shopNetworkButton()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->shopNetworkButton()->text(), "Let counters on this shop's network connect");
+    EXPECT_FALSE(sheet->shopMailLine()->isVisibleTo(sheet));
+    sheet->shopNetworkButton()->click();
+    test::settle();
+    ASSERT_TRUE(sheet->shopNetworkDialog());
+    EXPECT_EQ(sheet->shopNetworkDialog()->titleLabel()->text(), "Let other counters connect?");
+    sheet->shopNetworkDialog()->reject();
+    test::settle();
+    EXPECT_TRUE(actions->calls.filter("shopNetwork").isEmpty()) << "no is no";
+
+    actions->networkRefusal = "The shop server did not start listening on the shop's network";
+    sheet->shopNetworkButton()->click();
+    test::settle();
+    sheet->shopNetworkDialog()->findChild<QPushButton*>("shopNetworkYesButton")->click();
+    test::settle();
+    EXPECT_EQ(SnackBar::lastText(), actions->networkRefusal);
+    EXPECT_EQ(sheet->shopNetworkButton()->text(), "Let counters on this shop's network connect") << "nothing changed";
+
+    actions->networkRefusal.clear();
+    actions->server = BuildSettings{"https://192.168.1.5:54321", "pk-shop", fp};
+    sheet->shopNetworkButton()->click();
+    test::settle();
+    sheet->shopNetworkDialog()->findChild<QPushButton*>("shopNetworkYesButton")->click();
+    test::settle();
+    EXPECT_EQ(actions->calls.filter("shopNetwork"), (QStringList{"shopNetwork open", "shopNetwork open"}));
+    EXPECT_EQ(SnackBar::lastText(), "Counters on this shop's network can connect now");
+    EXPECT_EQ(sheet->shopServerLine()->text(),
+              "Counters connect to https://192.168.1.5:54321 with the key pk-shop and the certificate 09fc aaaa aaaa aaaa aaaa aaaa aaaa aaaa "
+              "aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa");
+    EXPECT_EQ(sheet->shopNetworkButton()->text(), "Keep the shop server to this PC");
+    EXPECT_TRUE(sheet->shopMailLine()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->shopMailLine()->text(),
+              "Sign-in codes for the other counters need the shop's mail settings (see the README); pairing by PIN works without them.");
+
+    actions->server = BuildSettings{"http://127.0.0.1:54321", "pk-shop"};
+    sheet->shopNetworkButton()->click();
+    test::settle();
+    EXPECT_FALSE(sheet->shopNetworkDialog());
+    EXPECT_EQ(actions->calls.filter("shopNetwork").last(), "shopNetwork closed");
+    EXPECT_EQ(SnackBar::lastText(), "The shop server answers this PC alone now");
+    EXPECT_FALSE(sheet->shopMailLine()->isVisibleTo(sheet));
+}
+
 TEST_F(MultiDeviceSheetTest, QrGeneratorChipsChooseTheRoleAndLevelSent)
 {
     open(ownerState());
