@@ -20,6 +20,7 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
 
 namespace tv {
 
@@ -107,20 +108,27 @@ PairNewDeviceSheet::PairNewDeviceSheet(std::shared_ptr<DeviceSheetActions> actio
     for (QLabel* step : {step1, m_step2, m_step3, m_serverStep})
         stepLines->addWidget(step);
     pinColumn->addWidget(steps);
+    // The PIN, its code and the steps scroll on a short window (a network address with its
+    // certificate takes three lines); the actions stay in sight under them.
+    m_pinScroll = addScrollingBody(m_pinView, QStringLiteral("pairPinScroll"));
+    m_pinActions = new QWidget(panel());
+    auto* actionsColumn = new QVBoxLayout(m_pinActions);
+    actionsColumn->setContentsMargins(0, 0, 0, 0);
+    actionsColumn->setSpacing(10);
     auto* actionsRow = new QHBoxLayout;
     actionsRow->setSpacing(10);
-    m_share = new KitButton(translate(QStringLiteral("Share Details")), ButtonKind::outlined, m_pinView);
-    m_copy = new KitButton(translate(QStringLiteral("Copy PIN")), ButtonKind::outlined, m_pinView);
+    m_share = new KitButton(translate(QStringLiteral("Share Details")), ButtonKind::outlined, m_pinActions);
+    m_copy = new KitButton(translate(QStringLiteral("Copy PIN")), ButtonKind::outlined, m_pinActions);
     for (KitButton* button : {m_share, m_copy}) {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         actionsRow->addWidget(button, 1);
     }
-    pinColumn->addLayout(actionsRow);
-    m_done = new KitButton(translate(QStringLiteral("Done")), ButtonKind::filled, m_pinView);
+    actionsColumn->addLayout(actionsRow);
+    m_done = new KitButton(translate(QStringLiteral("Done")), ButtonKind::filled, m_pinActions);
     m_done->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    pinColumn->addWidget(m_done);
-    content->addWidget(m_pinView);
-    m_pinView->hide();
+    actionsColumn->addWidget(m_done);
+    content->addWidget(m_pinActions);
+    showPinView(false);
 
     connect(m_generate, &QPushButton::clicked, this, [this] { startDetached(generate()); });
     connect(m_share, &QPushButton::clicked, this, [this] {
@@ -199,7 +207,7 @@ void PairNewDeviceSheet::showForm()
     m_title->setText(translate(kFormTitle));
     m_subtitle->setText(translate(kFormSubtitle));
     m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(DeviceSheetLook::muted(KitTheme::isDark()).name()));
-    m_pinView->hide();
+    showPinView(false);
     m_form->show();
 }
 
@@ -216,10 +224,16 @@ void PairNewDeviceSheet::showPin(const QString& pin)
     m_step3->setText(DeviceSheetTexts::followerStep3(m_level));
     m_serverStep->setText(DeviceSheetTexts::shopServerLine(m_actions->shopServer()));
     m_form->hide();
-    m_pinView->show();
+    showPinView(true);
     m_paired.arm(m_actions->state().allSessions);
     // The hidden form's field would keep the focus and take the keys unseen.
     m_done->setFocus();
+}
+
+void PairNewDeviceSheet::showPinView(bool shown)
+{
+    m_pinScroll->setVisible(shown);
+    m_pinActions->setVisible(shown);
 }
 
 } // namespace tv

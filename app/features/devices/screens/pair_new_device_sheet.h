@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLabel;
+class QScrollArea;
 
 namespace tv {
 
@@ -54,6 +55,8 @@ public:
 private:
     void showPin(const QString& pin);
     void showForm();
+    // The PIN's scrolling column and its actions, together.
+    void showPinView(bool shown);
     void watchForPairing();
     QCoro::Task<> issueNext();
 
@@ -67,6 +70,8 @@ private:
     QLabel* m_subtitle;
     QWidget* m_form;
     QWidget* m_pinView;
+    QScrollArea* m_pinScroll;
+    QWidget* m_pinActions;
     LabeledField* m_label;
     QList<LevelOptionRow*> m_levelRows;
     KitButton* m_generate;

@@ -31,6 +31,10 @@ protected:
         Clock::setInstance(&clock);
         actions = std::make_shared<test::FakeDeviceSheetActions>();
         actions->businessName = QStringLiteral("Raza General Store");
+        // The longest server line a sheet shows: a shop server open to the shop's network.
+        actions->server.backendUrl = QStringLiteral("https://192.168.10.23:41873");
+        actions->server.backendKey = QStringLiteral("tvk_3f9a0c2b7e51d4a8");
+        actions->server.backendPin = QStringLiteral("9f3ac2e1b0d4a7c65e8f1b2d3c4a5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b1c2d");
         DevicePermissionState state;
         state.deviceFingerprint = QStringLiteral("fp-pc");
         auto row = [](const char* id, const char* name, const char* fingerprint, QVariantMap more) {
@@ -96,6 +100,11 @@ TEST_F(MultiDeviceSheetPictures, MainViewDetailAndPairingViews)
         test::settle();
         sheet.pairSheet()->levelRows().at(0)->click();
         sheet.pairSheet()->generateButton()->click();
+        test::settle();
+        QWidget* window = sheet.window();
+        KitButton* done = sheet.pairSheet()->doneButton();
+        EXPECT_TRUE(window->rect().contains(QRect(done->mapTo(window, QPoint(0, 0)), done->size())))
+            << "DONE is out of the window at " << window->height() << " px";
     });
     picture("qr_generator_form", [](MultiDeviceSheet& sheet) { sheet.webQrButton()->click(); });
     picture("qr_generator_code", [](MultiDeviceSheet& sheet) {
