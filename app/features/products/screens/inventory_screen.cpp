@@ -162,9 +162,13 @@ QWidget* InventoryScreen::buildItemsPage()
     m_value = textLabel(QString(), "bodyMedium", page);
     m_value->setObjectName("inventoryStockValue");
     m_value->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    // The figure counts each item at its selling price, not at cost: said beside it.
+    auto* valueBasis = textLabel(translate(QStringLiteral("at selling price")), "bodySmall", page);
+    valueBasis->setObjectName("inventoryStockValueBasis");
     countRow->addWidget(m_count, 1);
     countRow->addWidget(m_pill);
     countRow->addWidget(m_value);
+    countRow->addWidget(valueBasis);
     column->addLayout(countRow);
 
     m_search = new QLineEdit(page);

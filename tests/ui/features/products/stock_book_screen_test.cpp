@@ -87,6 +87,7 @@ TEST_F(StockBookTest, TabsSearchAndFiltersListTheShop)
     EXPECT_EQ(shown("inventoryCount"), "5 items");
     EXPECT_EQ(s.tabs()->tabText(InventoryScreen::lowStockTab), "Low Stock (2)") << "the tab carries the low-stock count";
     EXPECT_EQ(shown("inventoryStockValue"), "Rs. 15,875") << "selling price × stock of every product";
+    EXPECT_EQ(shown("inventoryStockValueBasis"), "at selling price") << "the figure says what it counts";
 
     s.tabs()->setCurrentIndex(InventoryScreen::lowStockTab);
     EXPECT_EQ(listedNames(), QStringList({"Kala Chana", "Panadol"})) << "a service is never low under All";
