@@ -139,8 +139,13 @@ protected:
         });
         return pin;
     }
-    // The counter pairs from its login page with the owner's number and the PIN.
-    void pairCounter(DrivenCounter& counter, const QString& pin)
+    // Where a counter with no server of its own is told to pair: what the owner's PIN screen shows.
+    struct TypedServer {
+        QString url, key, certificate;
+    };
+    // The counter pairs from its login page with the owner's number and the PIN (and the server's
+    // address, key and certificate where they are given).
+    void pairCounter(DrivenCounter& counter, const QString& pin, const TypedServer& at = {})
     {
         ASSERT_TRUE(counter.appears("skipButton") || counter.reach("/login"));
         if (counter.exists("skipButton")) {
@@ -151,6 +156,11 @@ protected:
         ASSERT_TRUE(counter.appears("pairDeviceSheet"));
         ASSERT_EQ(counter.type("ownerMobileField", "0" + mobile), "");
         ASSERT_EQ(counter.type("pairingPinField", pin), "");
+        const std::pair<const char*, QString> typed[] = {
+            {"shopServerField", at.url}, {"shopServerKeyField", at.key}, {"shopServerCertificateField", at.certificate}};
+        for (const auto& [field, text] : typed)
+            if (!text.isEmpty())
+                ASSERT_EQ(counter.type(field, text), "") << field;
         ASSERT_EQ(counter.clickWhenReady("pairNowButton"), "");
         ASSERT_TRUE(DrivenCounter::waitFor([&] { return !counter.exists("pairDeviceSheet") && counter.location() != "/login"; }))
             << counter.texts("pairDeviceSheet").join(" | ").toStdString();
@@ -167,6 +177,16 @@ protected:
     static void openCustomers(DrivenCounter& counter)
     {
         ASSERT_EQ(counter.clickText("Customers"), "");
+        ASSERT_TRUE(counter.reach("/customers"));
+    }
+    // From the customers list: a new customer, back at the list.
+    static void addCustomer(DrivenCounter& counter, const QString& name, const QString& phone)
+    {
+        ASSERT_EQ(counter.clickText("+ ADD CUSTOMER"), "");
+        ASSERT_TRUE(counter.appears("formName"));
+        ASSERT_EQ(counter.type("formName", name), "");
+        ASSERT_EQ(counter.type("formPhone", phone), "");
+        ASSERT_EQ(counter.clickWhenReady("formSave"), "");
         ASSERT_TRUE(counter.reach("/customers"));
     }
     // From the customers list: the customer's ledger, an entry of that side, and back.
@@ -208,12 +228,7 @@ TEST_F(TwoCountersInUseTest, TwoCountersOfOneShopShareTheirEntriesThroughTheShop
 
     // The owner adds a customer and gives him goods on credit.
     ASSERT_NO_FATAL_FAILURE(openCustomers(*owner));
-    ASSERT_EQ(owner->clickText("+ ADD CUSTOMER"), "");
-    ASSERT_TRUE(owner->appears("formName"));
-    ASSERT_EQ(owner->type("formName", "Ali Raza"), "");
-    ASSERT_EQ(owner->type("formPhone", "03001234567"), "");
-    ASSERT_EQ(owner->clickWhenReady("formSave"), "");
-    ASSERT_TRUE(owner->reach("/customers"));
+    ASSERT_NO_FATAL_FAILURE(addCustomer(*owner, "Ali Raza", "03001234567"));
     ASSERT_NO_FATAL_FAILURE(recordEntry(*owner, "Ali Raza", "deskYouGave", "500"));
     ASSERT_TRUE(balanceReads(*owner, "500")) << owner->text("deskBalanceAmount").toStdString();
 
@@ -297,34 +312,17 @@ TEST_F(TwoCountersInUseTest, ASecondCounterPairedByTheShownAddressStaysConnected
     ASSERT_EQ(owner->clickText("Done"), "");
     ASSERT_EQ(owner->clickWhenReady("closeButton"), "");
 
+    // Counter 2 starts with no server of its own.
     counter2 = std::make_unique<DrivenCounter>(DrivenCounter::Options{shop->path() + "/counter-2", QString(), QString()});
     QString why;
     ASSERT_TRUE(counter2->start(&why)) << why.toStdString();
-    ASSERT_TRUE(counter2->appears("skipButton") || counter2->reach("/login"));
-    if (counter2->exists("skipButton")) {
-        ASSERT_EQ(counter2->click("skipButton"), "");
-    }
-    ASSERT_TRUE(counter2->reach("/login"));
-    ASSERT_EQ(counter2->clickWhenReady("pairDeviceButton"), "");
-    ASSERT_TRUE(counter2->appears("pairDeviceSheet"));
-    ASSERT_EQ(counter2->type("ownerMobileField", "0" + mobile), "");
-    ASSERT_EQ(counter2->type("pairingPinField", pin), "");
-    ASSERT_EQ(counter2->type("shopServerField", url), "");
-    ASSERT_EQ(counter2->type("shopServerKeyField", server->publishableKey()), "");
-    ASSERT_EQ(counter2->clickWhenReady("pairNowButton"), "");
-    ASSERT_TRUE(DrivenCounter::waitFor([&] { return !counter2->exists("pairDeviceSheet") && counter2->location() != "/login"; }))
-        << counter2->texts("pairDeviceSheet").join(" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(pairCounter(*counter2, pin, {url, server->publishableKey(), QString()}));
     const QSettings kept(shop->path() + "/counter-2/settings.ini", QSettings::IniFormat);
     EXPECT_EQ(kept.value("backend/url").toString(), url) << "its next start finds the shop server";
     EXPECT_EQ(kept.value("backend/key").toString(), server->publishableKey());
 
     ASSERT_NO_FATAL_FAILURE(openCustomers(*owner));
-    ASSERT_EQ(owner->clickText("+ ADD CUSTOMER"), "");
-    ASSERT_TRUE(owner->appears("formName"));
-    ASSERT_EQ(owner->type("formName", "Ali Raza"), "");
-    ASSERT_EQ(owner->type("formPhone", "03001234567"), "");
-    ASSERT_EQ(owner->clickWhenReady("formSave"), "");
-    ASSERT_TRUE(owner->reach("/customers"));
+    ASSERT_NO_FATAL_FAILURE(addCustomer(*owner, "Ali Raza", "03001234567"));
     ASSERT_NO_FATAL_FAILURE(recordEntry(*owner, "Ali Raza", "deskYouGave", "500"));
     ASSERT_NO_FATAL_FAILURE(openCustomers(*counter2));
     EXPECT_TRUE(counter2->shows("Ali Raza")) << "the owner's customer never reached counter 2";
@@ -494,32 +492,13 @@ TEST_F(TwoCountersInUseTest, ASecondCounterPairsOverHttpsOnTheShopsNetworkWithTh
     counter2 = std::make_unique<DrivenCounter>(DrivenCounter::Options{shop->path() + "/counter-2", QString(), QString()});
     QString why;
     ASSERT_TRUE(counter2->start(&why)) << why.toStdString();
-    ASSERT_TRUE(counter2->appears("skipButton") || counter2->reach("/login"));
-    if (counter2->exists("skipButton")) {
-        ASSERT_EQ(counter2->click("skipButton"), "");
-    }
-    ASSERT_TRUE(counter2->reach("/login"));
-    ASSERT_EQ(counter2->clickWhenReady("pairDeviceButton"), "");
-    ASSERT_TRUE(counter2->appears("pairDeviceSheet"));
-    ASSERT_EQ(counter2->type("ownerMobileField", "0" + mobile), "");
-    ASSERT_EQ(counter2->type("pairingPinField", pin), "");
-    ASSERT_EQ(counter2->type("shopServerField", url), "");
-    ASSERT_EQ(counter2->type("shopServerKeyField", server->publishableKey()), "");
-    ASSERT_EQ(counter2->type("shopServerCertificateField", certificate), "");
-    ASSERT_EQ(counter2->clickWhenReady("pairNowButton"), "");
-    ASSERT_TRUE(DrivenCounter::waitFor([&] { return !counter2->exists("pairDeviceSheet") && counter2->location() != "/login"; }))
-        << counter2->texts("pairDeviceSheet").join(" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(pairCounter(*counter2, pin, {url, server->publishableKey(), certificate}));
     const QSettings kept(shop->path() + "/counter-2/settings.ini", QSettings::IniFormat);
     EXPECT_EQ(kept.value("backend/url").toString(), url);
     EXPECT_EQ(kept.value("backend/pin").toString(), server->fingerprint()) << "its next start trusts that certificate alone";
 
     ASSERT_NO_FATAL_FAILURE(openCustomers(*owner));
-    ASSERT_EQ(owner->clickText("+ ADD CUSTOMER"), "");
-    ASSERT_TRUE(owner->appears("formName"));
-    ASSERT_EQ(owner->type("formName", "Ali Raza"), "");
-    ASSERT_EQ(owner->type("formPhone", "03001234567"), "");
-    ASSERT_EQ(owner->clickWhenReady("formSave"), "");
-    ASSERT_TRUE(owner->reach("/customers"));
+    ASSERT_NO_FATAL_FAILURE(addCustomer(*owner, "Ali Raza", "03001234567"));
     ASSERT_NO_FATAL_FAILURE(recordEntry(*owner, "Ali Raza", "deskYouGave", "500"));
     ASSERT_NO_FATAL_FAILURE(openCustomers(*counter2));
     EXPECT_TRUE(counter2->shows("Ali Raza")) << "the owner's customer never reached counter 2";
