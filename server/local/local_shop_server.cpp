@@ -80,20 +80,16 @@ void LocalShopServer::followNetworkChoice()
 {
     if (m_stopping || m_restarting || QFileInfo::exists(m_networkFile) == m_wantsNetwork)
         return;
+    const bool wasOnNetwork = m_onNetwork;
+    QString why;
+    if (!readNetworkChoice(&why))
+        say(why);
+    // A certificate that cannot be made leaves it where it listens: nothing to restart.
+    if (m_onNetwork == wasOnNetwork)
+        return;
     m_restarting = true;
     m_restartTimer.stop();
-    if (m_backend && m_backend->state() != QProcess::NotRunning) {
-        m_backend->terminate();
-        if (!m_backend->waitForFinished(15000)) {
-            m_backend->kill();
-            m_backend->waitForFinished();
-        }
-        relayConsole();
-    }
-    QString why;
-    const bool followed = readNetworkChoice(&why);
-    if (!followed)
-        say(why);
+    stopBackend();
     m_url = addressOf(m_port);
     const bool up = startBackend(m_port, &why) && waitForHealth(&why);
     m_restarting = false;
@@ -143,6 +139,7 @@ bool LocalShopServer::start(QString* error)
         if (m_portTaken) {
             scheduleRestart(*error);
             m_clusterWatch.start(kClusterWatch);
+            watchChoice();
         }
         return false;
     }
@@ -152,9 +149,27 @@ bool LocalShopServer::start(QString* error)
         return false;
     m_upSince.start();
     m_clusterWatch.start(kClusterWatch);
-    // The owner's choice is a file the application writes; its folder's entries change with it.
-    m_choiceWatch.addPath(m_folder);
+    watchChoice();
     return true;
+}
+
+void LocalShopServer::watchChoice()
+{
+    // The owner's choice is a file the application writes; its folder's entries change with it.
+    if (m_choiceWatch.directories().isEmpty())
+        m_choiceWatch.addPath(m_folder);
+}
+
+void LocalShopServer::stopBackend()
+{
+    if (!m_backend || m_backend->state() == QProcess::NotRunning)
+        return;
+    m_backend->terminate();
+    if (!m_backend->waitForFinished(15000)) {
+        m_backend->kill();
+        m_backend->waitForFinished();
+    }
+    relayConsole();
 }
 
 bool LocalShopServer::bringUpCluster(QString* error)
@@ -442,6 +457,8 @@ void LocalShopServer::restart()
     QFile::remove(m_restartFile);
     m_upSince.start();
     say(QStringLiteral("the shop server answers again at %1").arg(m_url));
+    // A choice the owner made while it was down is followed now.
+    followNetworkChoice();
 }
 
 void LocalShopServer::stop()
@@ -453,13 +470,7 @@ void LocalShopServer::stop()
         m_choiceWatch.removePaths(m_choiceWatch.directories());
     QFile::remove(m_restartFile);
     if (m_backend) {
-        if (m_backend->state() != QProcess::NotRunning) {
-            m_backend->terminate();
-            if (!m_backend->waitForFinished(15000)) {
-                m_backend->kill();
-                m_backend->waitForFinished();
-            }
-        }
+        stopBackend();
         relayConsole();
         m_backend.reset();
         QFile::remove(m_folder + QStringLiteral("/backend.pid"));

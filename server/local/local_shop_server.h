@@ -64,6 +64,9 @@ private:
     // port 0: any free one; otherwise the kept one, which the application talks to.
     bool startBackend(int port, QString* error);
     bool waitForHealth(QString* error);
+    // Ends a running backend, waiting for it (killed after 15 s), and relays what it said.
+    void stopBackend();
+    void watchChoice();
     // Reads the owner's choice and, on the network, makes or reads the certificate.
     bool readNetworkChoice(QString* error);
     // The backend again after the owner changed the choice.

@@ -86,11 +86,11 @@ std::pair<QByteArray, QByteArray> makeCertificate(const QStringList& names)
         return {};
     serial[0] &= 0x7f;
     BIGNUM* bn = BN_bin2bn(serial, sizeof serial, nullptr);
-    BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(cert.get()));
+    const bool serialSet = bn && BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(cert.get()));
     BN_free(bn);
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), kValidSeconds);
-    X509_set_pubkey(cert.get(), key.get());
+    if (!serialSet || !X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600) || !X509_gmtime_adj(X509_getm_notAfter(cert.get()), kValidSeconds)
+        || X509_set_pubkey(cert.get(), key.get()) != 1)
+        return {};
     X509_NAME* subject = X509_get_subject_name(cert.get());
     X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Talvoro shop server"), -1, -1, 0);
     X509_set_issuer_name(cert.get(), subject);

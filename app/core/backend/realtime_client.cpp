@@ -108,8 +108,9 @@ void RealtimeClient::ensureConnected()
     if (!m_backend.isConfigured() || m_socket->state() != QAbstractSocket::UnconnectedState)
         return;
     m_reconnect.stop();
-    if (m_backend.isPinned())
-        m_socket->setSslConfiguration(certificate_pin::pinnedConfiguration(QSslConfiguration::defaultConfiguration()));
+    // A counter paired again away from a pinned shop server trusts the system's authorities again.
+    m_socket->setSslConfiguration(m_backend.isPinned() ? certificate_pin::pinnedConfiguration(QSslConfiguration::defaultConfiguration())
+                                                       : QSslConfiguration::defaultConfiguration());
     m_socket->open(socketUrl());
 }
 

@@ -12,6 +12,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QFileSystemWatcher>
 #include <QtCore/QPointer>
 
@@ -182,9 +183,12 @@ void ConnectivityService::recheck()
     if (std::exchange(m_rechecking, true))
         return;
     startDetached([](QPointer<ConnectivityService> self) -> QCoro::Task<> {
+        // Whatever the probe ends in, the next run of failures may ask again.
+        const auto asked = qScopeGuard([self] {
+            if (self)
+                self->m_rechecking = false;
+        });
         co_await self->verifyInternetAccess();
-        if (self)
-            self->m_rechecking = false;
     }(QPointer(this)));
 }
 

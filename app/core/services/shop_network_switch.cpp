@@ -53,7 +53,11 @@ QCoro::Task<QString> switchShopNetwork(AppContext& context, bool open, std::chro
     if (up)
         co_return QString();
     // Back as it was, this PC's client too.
-    shop_network::choose(home, !open, &why);
+    if (!shop_network::choose(home, !open, &why)) {
+        notice(QStringLiteral("Shop network switch error: "), why);
+        co_await client.initialize(before);
+        co_return QStringLiteral("The shop server did not answer as chosen, and the choice could not be put back: ") + why;
+    }
     co_await client.initialize(before);
     notice(QStringLiteral("Shop network switch note: "), QStringLiteral("the shop server did not answer as chosen"));
     co_return open ? QStringLiteral("The shop server did not start listening on the shop's network; it stays on this PC alone. The terminal that runs Talvoro says why.")

@@ -1,5 +1,6 @@
 #include "stacking_row.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QBoxLayout>
 
 #include <algorithm>
@@ -46,6 +47,14 @@ void StackingRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     place();
+}
+
+bool StackingRow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return handled;
 }
 
 void StackingRow::place()

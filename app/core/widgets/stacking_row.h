@@ -21,6 +21,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A label that changed its text or a control shown or hidden asks again whether one line fits.
+    bool event(QEvent* event) override;
 
 private:
     int oneLineWidth() const;

@@ -112,6 +112,15 @@ bool hasText(const ReportDocument& doc, const QString& needle)
     return false;
 }
 
+TEST(UniversalReceiptRenderer, ASlotWithItsOwnHoursIsNotBracketedAgain)
+{
+    ReceiptDocumentData d = bill();
+    d.cashierSlot = QStringLiteral("Morning (09:00 AM - 05:00 PM)");
+    const ReportDocument doc = UniversalReceiptRenderer::layout(d, profile());
+    EXPECT_TRUE(hasText(doc, QStringLiteral("Cashier: Sana • Morning (09:00 AM - 05:00 PM)")));
+    EXPECT_FALSE(hasText(doc, QStringLiteral("(Morning (")));
+}
+
 TEST(UniversalReceiptRenderer, BlocksComeInReceiptOrder)
 {
     const ReportDocument doc = UniversalReceiptRenderer::layout(bill(), profile());

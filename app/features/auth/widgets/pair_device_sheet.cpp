@@ -108,10 +108,10 @@ PairDeviceSheet::PairDeviceSheet(QWidget* parent) : BottomSheet(parent), m_host(
     busyColumn->addStretch(1);
     m_views->addWidget(busy);
 
-    connect(m_pair, &QPushButton::clicked, this, [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); });
-    connect(m_pin, &LabeledField::submitted, this, [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); });
-    connect(m_serverKey, &LabeledField::submitted, this, [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); });
-    connect(m_serverCertificate, &LabeledField::submitted, this, [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); });
+    const auto submit = [this] { startDetached(submitPairing(m_mobile->text(), m_pin->text())); };
+    connect(m_pair, &QPushButton::clicked, this, submit);
+    for (LabeledField* field : {m_pin, m_serverKey, m_serverCertificate})
+        connect(field, &LabeledField::submitted, this, submit);
     connect(m_scan, &QPushButton::clicked, this, [this] { startDetached(scan()); });
 }
 

@@ -96,8 +96,9 @@ BuildSettings AppDeviceSheetActions::shopServer() const
     if (!backend.isConfigured())
         return {};
     // This PC reaches its own server at loopback; other counters at its network address.
-    return shop_network::forCounters(BuildSettings{backend.baseUrl(), backend.settings().backendKey, backend.settings().backendPin},
-                                     AppContext::current().home());
+    BuildSettings here = backend.settings();
+    here.backendUrl = backend.baseUrl();
+    return shop_network::forCounters(here, AppContext::current().home());
 }
 
 bool AppDeviceSheetActions::runsShopServer() const

@@ -49,10 +49,11 @@ public:
     static constexpr std::chrono::milliseconds kReloadDelay{1500};
     // Said when this PC did not keep the bill; the details go to the log.
     static inline const QString kNotSaved = QStringLiteral("The bill could not be saved on this PC. Please try again.");
-    // The note of a sale stored whose voucher the books refused: the outcome is done, with this
-    // as its reason, and the voucher is posted again until it lands.
+    // A sale line whose product this PC does not hold: the sale is refused, naming it.
     static inline const QString kProductGone =
         QStringLiteral("\"%1\" is no longer in the stock book. Remove it from the bill or add the product again.");
+    // The note of a sale stored whose voucher the books refused: the outcome is done, with this
+    // as its reason, and the voucher is posted again until it lands.
     static inline const QString kNotInBooksYet = QStringLiteral("Sale saved. It is not in the books yet; it will be posted again.");
 
     // Starts a load without waiting; when bills of the active business arrive from another

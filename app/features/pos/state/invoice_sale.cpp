@@ -260,7 +260,7 @@ QCoro::Task<bool> InvoiceNotifier::createInvoice(NewSale sale)
         // A line whose product this PC no longer holds would leave the stock book unmoved: the
         // sale is refused, and the basket keeps its lines for the cashier to change.
         for (const SaleLine& line : sale.items)
-            if (!line.productId.isEmpty() && !productsProvider(ctx.scope()).productListedOrStored(line.productId)) {
+            if (!line.productId.isEmpty() && !productsProvider(ctx.scope()).productListedOrStored(line.productId, business)) {
                 setOutcome(StoreOutcome::refused(kProductGone.arg(line.productName.value_or(line.productId))));
                 co_return false;
             }

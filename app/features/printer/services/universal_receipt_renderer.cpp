@@ -302,8 +302,11 @@ ReportBlock Layout::headerBlock() const
     }
     if (s.showCashierName && showsCashier()) {
         QString line = words(QStringLiteral("Cashier: %1")).arg(trimmedOf(d.cashierName));
-        if (s.showCashierSlot && !isBlank(d.cashierSlot))
-            line += QStringLiteral(" (") + trimmedOf(d.cashierSlot) + QStringLiteral(")");
+        if (s.showCashierSlot && !isBlank(d.cashierSlot)) {
+            // A slot that carries its own hours in brackets is set apart, not bracketed again.
+            const QString slot = trimmedOf(d.cashierSlot);
+            line += slot.contains(u'(') ? QStringLiteral(" • ") + slot : QStringLiteral(" (") + slot + QStringLiteral(")");
+        }
         c.gap(2);
         c.add(text(line, m.body, true, Qt::black, w));
     }

@@ -232,7 +232,7 @@ QWidget* PrinterStudioScreen::buildCalibrationPane()
     // A label too long for a phone's line (400 px less the bar's margins) takes two lines.
     m_save->ensurePolished();
     if (m_save->sizeHint().width() > 400 - 2 * 12 - 24) {
-        m_save->setToolTip(m_save->text());
+        m_save->setToolTip(translate(QStringLiteral("Save & Apply to All Prints")));
         m_save->setText(twoLineCaption(m_save->text()));
     }
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(saveAndConfirm()); });

@@ -106,9 +106,9 @@ public:
     // The same for the desktop stock view, which finds by the sub-category as well.
     QList<int> searchStockDesk(const QString& query);
     std::optional<ProductModel> productById(const QString& id) const;
-    // The listed product, else the one this PC's file holds (a catalogue still loading, or a
+    // The listed product, else the one this PC's file holds for the business (a catalogue still loading, or a
     // product another counter just added): what a stock movement moves. None when neither has it.
-    std::optional<ProductModel> productListedOrStored(const QString& id) const;
+    std::optional<ProductModel> productListedOrStored(const QString& id, const QString& businessId) const;
     // The product (and variation) a scanned or typed code names; exact codes first.
     std::optional<ScanMatch> resolveScannedCode(const QString& text);
     // A new code in the symbology's format that no product of the business answers to yet.

@@ -62,7 +62,7 @@ void ProductNotifier::moveListedStocks(const QList<std::pair<QString, double>>& 
     publishList(std::move(list), true);
 }
 
-std::optional<ProductModel> ProductNotifier::productListedOrStored(const QString& id) const
+std::optional<ProductModel> ProductNotifier::productListedOrStored(const QString& id, const QString& businessId) const
 {
     if (std::optional<ProductModel> listed = productById(id))
         return listed;
@@ -70,7 +70,7 @@ std::optional<ProductModel> ProductNotifier::productListedOrStored(const QString
         return std::nullopt;
     try {
         const QList<QVariantMap> rows = context().service<OfflineDatabase>().connection().query(
-            "SELECT * FROM products WHERE id = ? LIMIT 1", {id}, {QStringLiteral("is_active")});
+            "SELECT * FROM products WHERE id = ? AND business_id = ? LIMIT 1", {id, businessId}, {QStringLiteral("is_active")});
         if (!rows.isEmpty())
             return readRow(rows.first(), nullptr);
     } catch (...) {
@@ -82,7 +82,7 @@ std::optional<ProductModel> ProductNotifier::productListedOrStored(const QString
 bool ProductNotifier::addBooking(LocalUnitOfWork& unit, const StockMovementRequest& request, const QString& businessId,
                                  QHash<QString, double>& pending)
 {
-    const std::optional<ProductModel> product = productListedOrStored(request.productId);
+    const std::optional<ProductModel> product = productListedOrStored(request.productId, businessId);
     if (!product) {
         notice(QStringLiteral("Error adjusting stock: "), QStringLiteral("no product ") + request.productId + QStringLiteral(" in the list"));
         return false;

@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/backend/backend_client.h"
 #include "core/services/device_session_service.h"
+#include "core/utils/context_alive.h"
 #include "core/utils/error_hooks.h"
 #include "core/utils/notice_log.h"
 
@@ -14,11 +15,14 @@ QCoro::Task<FbrPostClaim> BackendFbrPostClaims::claim(QString businessId, QStrin
 {
     try {
         // The owner's own PCs carry no device row: each names itself by its fingerprint.
+        const ContextAlive alive = ContextAlive::of(m_context);
         QCoro::Task<QString> naming = m_context.service<DeviceSessionService>().getDeviceFingerprint();
         const QString pc = co_await naming;
+        alive.check();
         const QJsonObject params{{"p_business_id", businessId}, {"p_invoice_id", invoiceId}, {"p_pc", pc}};
         QCoro::Task<BackendResult<QJsonValue>> asking = m_context.service<BackendClient>().rpc(QStringLiteral("claim_fbr_post"), params);
         const BackendResult<QJsonValue> answer = co_await asking;
+        alive.check();
         if (!answer.ok()) {
             notice(QStringLiteral("FBR post claim not answered: "), answer.errorText());
             co_return FbrPostClaim::unreachable;
@@ -42,14 +46,17 @@ QCoro::Task<FbrPostClaim> BackendFbrPostClaims::claim(QString businessId, QStrin
 QCoro::Task<> BackendFbrPostClaims::settle(QString businessId, QString invoiceId, FbrPostOutcome outcome)
 {
     try {
+        const ContextAlive alive = ContextAlive::of(m_context);
         QCoro::Task<QString> naming = m_context.service<DeviceSessionService>().getDeviceFingerprint();
         const QString pc = co_await naming;
+        alive.check();
         const QString word = outcome == FbrPostOutcome::unsent     ? QStringLiteral("unsent")
                              : outcome == FbrPostOutcome::answered ? QStringLiteral("answered")
                                                                    : QStringLiteral("lost");
         const QJsonObject params{{"p_business_id", businessId}, {"p_invoice_id", invoiceId}, {"p_outcome", word}, {"p_pc", pc}};
         QCoro::Task<BackendResult<QJsonValue>> telling = m_context.service<BackendClient>().rpc(QStringLiteral("settle_fbr_post"), params);
         const BackendResult<QJsonValue> answer = co_await telling;
+        alive.check();
         // An unsettled claim runs out by itself; one whose post never left is then read as posted,
         // which only ever asks the owner to check, never posts twice.
         if (!answer.ok())

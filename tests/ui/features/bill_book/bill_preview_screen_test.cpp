@@ -25,6 +25,7 @@
 #include "support/render_png.h"
 #include "support/test_paths.h"
 #include "core/utils/bidi_text.h"
+#include "l10n/translate.h"
 #include "ui/features/chosen_language.h"
 #include "ui/features/pos/counter_cart_fixture.h"
 

@@ -147,7 +147,7 @@ TEST_F(DesktopDashboardViewTest, WithNothingTodayTheCardsFallBackToFiguresThatSa
 TEST_F(DesktopDashboardViewTest, TodaySalesAreTheDaysBillsNotItsPurchasesOrOpeningBalances)
 {
     const QString shop = addSupplier(QStringLiteral("Shop Two"));
-    ASSERT_TRUE(run(customersProvider().addCustomer({.name = QStringLiteral("Ali"), .phone = QStringLiteral("0300 1234599"),
+    ASSERT_TRUE(test::run(customersProvider().addCustomer({.name = QStringLiteral("Ali"), .phone = QStringLiteral("0300 1234599"),
                                                      .openingBalance = Money::fromRupees(5000)})));
     add(1500000, TransactionSubType::creditEntry, 0, {}, shop);
     auto view = openView();
@@ -160,7 +160,7 @@ TEST_F(DesktopDashboardViewTest, TodaySalesAreTheDaysBillsNotItsPurchasesOrOpeni
     line.unitPrice = Money::fromRupees(50);
     sale.items = {line};
     sale.subtotal = sale.totalAmount = sale.paidAmount = line.lineTotal();
-    ASSERT_TRUE(run(invoicesProvider().createInvoice(sale)));
+    ASSERT_TRUE(test::run(invoicesProvider().createInvoice(sale)));
     EXPECT_TRUE(test::waitUntil([&] { return shown(*view, "moneyAmount_todaySales") == "Rs. 150"; })) << shown(*view, "moneyAmount_todaySales").toStdString();
     EXPECT_EQ(shown(*view, "heroTodaySales"), "Rs. 150");
     EXPECT_EQ(shown(*view, "quickValue_sales"), "Rs. 150");
