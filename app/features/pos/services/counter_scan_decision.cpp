@@ -13,7 +13,7 @@ namespace tv {
 
 bool exceedsStock(const ProductModel& product, double basketQuantity, double quantity, bool allowNegativeStock)
 {
-    return exceedsStock(product.stockQuantity, product.isService(), basketQuantity, quantity, allowNegativeStock);
+    return exceedsStock(product.stockOnHand(), product.isService(), basketQuantity, quantity, allowNegativeStock);
 }
 
 bool exceedsStock(double stock, bool isService, double basketQuantity, double quantity, bool allowNegativeStock)
@@ -37,10 +37,13 @@ CounterScanDecision decideCounterScan(const QString& payload, const CounterScanC
         return out;
     if (auto match = context.resolve ? context.resolve(out.code) : std::nullopt) {
         const ProductModel& product = match->product;
-        const double inBasket = context.cart.quantityForProduct(product.id);
-        if (exceedsStock(product, inBasket, out.quantity, context.settings.allowNegativeStock)) {
+        // A scanned variation is limited by its own stock and its own lines in the basket.
+        const std::optional<ProductVariation>& variation = match->variation;
+        const double stock = variation ? variation->stockQuantity : product.stockOnHand();
+        const double inBasket = variation ? context.cart.quantityForVariation(product.id, variation->id) : context.cart.quantityForProduct(product.id);
+        if (exceedsStock(stock, product.isService(), inBasket, out.quantity, context.settings.allowNegativeStock)) {
             out.kind = CounterScanDecision::Kind::stockLimit;
-            out.stockLeft = std::max(std::trunc(product.stockQuantity), 0.0);
+            out.stockLeft = std::max(std::trunc(stock), 0.0);
         } else {
             out.kind = CounterScanDecision::Kind::addProduct;
         }
@@ -81,8 +84,12 @@ bool counterSearchSubmitsAsScan(const QString& text, const CounterScanContext& c
 
 QString stockLimitText(const ProductModel& product)
 {
-    const double left = std::max(std::trunc(product.stockQuantity), 0.0);
-    return translate(QStringLiteral("Stock limit reached for %1 (%2 left)")).arg(product.name, scanQuantityText(left));
+    return stockLimitText(product.name, std::max(std::trunc(product.stockOnHand()), 0.0));
+}
+
+QString stockLimitText(const QString& name, double left)
+{
+    return translate(QStringLiteral("Stock limit reached for %1 (%2 left)")).arg(name, scanQuantityText(left));
 }
 
 QString scanQuantityText(double quantity)

@@ -60,6 +60,8 @@ bool counterSearchSubmitsAsScan(const QString& text, const CounterScanContext& c
 
 // "Stock limit reached for <name> (<stock left, fraction cut off> left)", in the screen's language.
 QString stockLimitText(const ProductModel& product);
+// The same for a stock of its own (a variation's): the name and what is left of it.
+QString stockLimitText(const QString& name, double left);
 
 // A scanned quantity as the counter prints it: whole without decimals, else the shortest
 // decimal text ("1.5").

@@ -106,6 +106,15 @@ double CartState::quantityForProduct(const QString& productId) const
     return sum;
 }
 
+double CartState::quantityForVariation(const QString& productId, const QString& variationId) const
+{
+    double sum = 0;
+    for (const CartLineItem& line : lines)
+        if (line.productId == productId && line.variationId.value_or(QString()) == variationId)
+            sum += line.quantity * (line.unitMultiplier > 0 ? line.unitMultiplier : 1);
+    return sum;
+}
+
 double CartState::totalUnitsCount() const
 {
     double sum = 0;

@@ -75,6 +75,8 @@ struct CartState {
     Money computeGrandTotal(Money subtotal) const;
     // What the basket takes of the product's stock, in its stock unit: a line of one Dozen is 12.
     double quantityForProduct(const QString& productId) const;
+    // The same for the lines of one variation of the product.
+    double quantityForVariation(const QString& productId, const QString& variationId) const;
     double totalUnitsCount() const;
 
     // The basket as this device keeps it between runs; a line that does not read is dropped.

@@ -48,7 +48,7 @@ void handleCounterScan(const QString& payload, const CounterScanHooks& hooks)
         return;
     case Kind::stockLimit:
         vibrate();
-        SnackBar::show(screen, stockLimitText(d.match->product), SnackKind::refused);
+        SnackBar::show(screen, stockLimitText(d.match->product.name, d.stockLeft), SnackKind::refused);
         return;
     case Kind::addProduct: {
         const ProductVariation* variation = d.match->variation ? &*d.match->variation : nullptr;

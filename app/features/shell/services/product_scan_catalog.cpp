@@ -7,6 +7,8 @@
 #include "features/pos/state/invoice_notifier.h"
 #include "features/products/state/product_notifier.h"
 
+#include <cmath>
+
 namespace tv {
 
 namespace {
@@ -54,17 +56,20 @@ bool ProductScanCatalog::addToCart(const ScannedProduct& product, double quantit
     if (!found)
         return false;
     CartNotifier& cart = cartProvider(m_scope);
-    const bool allowNegative = posSettingsProvider(m_scope).state().allowNegativeStock;
-    if (exceedsStock(*found, cart.state().quantityForProduct(found->id), quantity, allowNegative)) {
-        if (refusal)
-            *refusal = stockLimitText(*found);
-        return false;
-    }
     std::optional<ProductVariation> variation;
     if (product.variationId) {
         for (const ProductVariation& v : found->variations())
             if (v.id == *product.variationId)
                 variation = v;
+    }
+    // As at the counter: a variation is limited by its own stock and its own lines.
+    const bool allowNegative = posSettingsProvider(m_scope).state().allowNegativeStock;
+    const double stock = variation ? variation->stockQuantity : found->stockOnHand();
+    const double inBasket = variation ? cart.state().quantityForVariation(found->id, variation->id) : cart.state().quantityForProduct(found->id);
+    if (exceedsStock(stock, found->isService(), inBasket, quantity, allowNegative)) {
+        if (refusal)
+            *refusal = stockLimitText(found->name, std::max(std::trunc(stock), 0.0));
+        return false;
     }
     cart.addProduct(*found, quantity, variation ? &*variation : nullptr);
     return true;

@@ -34,7 +34,7 @@ const QList<ProductModel>& catalogue()
         product("p-oil", "Overdrawn Oil", "2003", -2.5),
         product("p-tailor", "Tailoring", "3003", 0, ItemType::service),
         product("p-rice", "Rice", "4004", 50.75),
-        product("p-shirt", "T-Shirt", "5005", 20, ItemType::variation, R"([{"id":"v-red","name":"Red","barcode":"TS-RED"}])"),
+        product("p-shirt", "T-Shirt", "5005", 20, ItemType::variation, R"([{"id":"v-red","name":"Red","barcode":"TS-RED","stock_quantity":20}])"),
     };
     return list;
 }
@@ -169,6 +169,52 @@ TEST(CounterScanDecision, TheStockLimitCountsUnitsAndNotRoundingNoise)
         const PosSettingsModel settings;
         const CounterScanContext context{[&](const QString& code) { return resolution.resolve(list, code); }, basket, settings, {}};
         EXPECT_EQ(decideCounterScan(c.payload, context).kind, c.kind);
+    }
+}
+
+// A product with variations holds its stock in them: a scanned variation is limited by its own
+// stock and its own lines, the product's code by what all of them hold.
+TEST(CounterScanDecision, AVariationIsLimitedByItsOwnStock)
+{
+    using Kind = CounterScanDecision::Kind;
+    const QList<ProductModel> list{product("p-shirt", "T-Shirt", "5005", 0, ItemType::variation,
+                                           R"([{"id":"v-red","name":"Red","barcode":"TS-RED","stock_quantity":2},)"
+                                           R"({"id":"v-blue","name":"Blue","barcode":"TS-BLUE","stock_quantity":5}])")};
+    const struct Case {
+        const char* name;
+        double red, blue;
+        QString payload;
+        Kind kind;
+        double left;
+    } cases[] = {
+        {"an empty basket: a red goes, though the product's own figure is 0", 0, 0, "TS-RED", Kind::addProduct, 0},
+        {"both reds in the basket: a third is refused with 2 left", 2, 0, "TS-RED", Kind::stockLimit, 2},
+        {"one red and five blues: a second red goes", 1, 5, "TS-RED", Kind::addProduct, 0},
+        {"five blues: a sixth is refused", 0, 5, "TS-BLUE", Kind::stockLimit, 5},
+        {"six of seven by the product's code: one more goes", 1, 5, "5005", Kind::addProduct, 0},
+        {"all seven: the product's code takes no more", 2, 5, "5005", Kind::stockLimit, 7},
+    };
+    ScanResolution resolution;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CartState basket;
+        const std::pair<QString, double> held[] = {{QStringLiteral("v-red"), c.red}, {QStringLiteral("v-blue"), c.blue}};
+        for (const auto& [variation, quantity] : held) {
+            if (quantity == 0)
+                continue;
+            CartLineItem line;
+            line.productId = QStringLiteral("p-shirt");
+            line.variationId = variation;
+            line.lineKey = CartLineItem::keyOf(line.productId, line.variationId);
+            line.quantity = quantity;
+            basket.lines.put(line);
+        }
+        const PosSettingsModel settings;
+        const CounterScanContext context{[&](const QString& code) { return resolution.resolve(list, code); }, basket, settings, {}};
+        const CounterScanDecision d = decideCounterScan(c.payload, context);
+        EXPECT_EQ(d.kind, c.kind);
+        if (c.kind == Kind::stockLimit)
+            EXPECT_EQ(d.stockLeft, c.left);
     }
 }
 

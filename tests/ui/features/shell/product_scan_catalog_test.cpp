@@ -93,7 +93,7 @@ protected:
 TEST_F(ProductScanCatalogTest, AWedgeScanOfAProductCodeReachesTheProduct)
 {
     addProduct("Sugar 1kg", "8964000123456");
-    addProduct("T-Shirt", "8964000999999", R"([{"id":"v-red","name":"Red","barcode":"TS-RED-01"}])");
+    addProduct("T-Shirt", "8964000999999", R"([{"id":"v-red","name":"Red","barcode":"TS-RED-01","stock_quantity":20}])");
 
     framedCustomerPage();
     scan("8964000123456");
@@ -114,7 +114,7 @@ TEST_F(ProductScanCatalogTest, AWedgeScanOfAProductCodeReachesTheProduct)
 TEST_F(ProductScanCatalogTest, TheScannedProductIsReallyInTheBasket)
 {
     addProduct("Sugar 1kg", "8964000123456");
-    addProduct("T-Shirt", "8964000999999", R"([{"id":"v-red","name":"Red","barcode":"TS-RED-01"}])");
+    addProduct("T-Shirt", "8964000999999", R"([{"id":"v-red","name":"Red","barcode":"TS-RED-01","stock_quantity":20}])");
 
     framedCustomerPage();
     scan("3*8964000123456");
