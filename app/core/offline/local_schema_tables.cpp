@@ -722,6 +722,21 @@ const QHash<QString, QByteArray>& indexes()
         {QStringLiteral("idx_voucher_audit_v"), "CREATE INDEX IF NOT EXISTS idx_voucher_audit_v ON voucher_audit_logs(voucher_id)"},
         {QStringLiteral("idx_vouchers_number"), "CREATE UNIQUE INDEX IF NOT EXISTS idx_vouchers_number ON vouchers(business_id, voucher_number)"},
         {QStringLiteral("idx_invoices_number"), "CREATE INDEX IF NOT EXISTS idx_invoices_number ON invoices(business_id, invoice_number)"},
+        {QStringLiteral("idx_invoice_items_invoice"), "CREATE INDEX IF NOT EXISTS idx_invoice_items_invoice ON invoice_items(invoice_id, sort_order)"},
+        {QStringLiteral("idx_invoices_created"), "CREATE INDEX IF NOT EXISTS idx_invoices_created ON invoices(business_id, created_at)"},
+        {QStringLiteral("idx_invoices_status"), "CREATE INDEX IF NOT EXISTS idx_invoices_status ON invoices(business_id, status, created_at)"},
+        {QStringLiteral("idx_invoices_customer"), "CREATE INDEX IF NOT EXISTS idx_invoices_customer ON invoices(business_id, customer_id, created_at)"},
+        {QStringLiteral("idx_invoices_fbr"), "CREATE INDEX IF NOT EXISTS idx_invoices_fbr ON invoices(business_id, fbr_status)"},
+        {QStringLiteral("idx_products_name"), "CREATE INDEX IF NOT EXISTS idx_products_name ON products(business_id, name)"},
+        {QStringLiteral("idx_products_category"), "CREATE INDEX IF NOT EXISTS idx_products_category ON products(business_id, category_name, name)"},
+        {QStringLiteral("idx_transactions_date"), "CREATE INDEX IF NOT EXISTS idx_transactions_date ON transactions(business_id, transaction_date)"},
+        {QStringLiteral("idx_transactions_biz_customer"), "CREATE INDEX IF NOT EXISTS idx_transactions_biz_customer ON transactions(business_id, customer_id)"},
+        {QStringLiteral("idx_transactions_biz_supplier"), "CREATE INDEX IF NOT EXISTS idx_transactions_biz_supplier ON transactions(business_id, supplier_id)"},
+        {QStringLiteral("idx_transactions_voucher"), "CREATE INDEX IF NOT EXISTS idx_transactions_voucher ON transactions(voucher_id)"},
+        {QStringLiteral("idx_cash_entries_date"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_date ON cash_entries(business_id, entry_date)"},
+        {QStringLiteral("idx_cash_entries_party"), "CREATE INDEX IF NOT EXISTS idx_cash_entries_party ON cash_entries(business_id, party_id)"},
+        {QStringLiteral("idx_expense_entries_date"), "CREATE INDEX IF NOT EXISTS idx_expense_entries_date ON expense_entries(business_id, expense_date)"},
+        {QStringLiteral("idx_stock_movements_product"), "CREATE INDEX IF NOT EXISTS idx_stock_movements_product ON stock_movements(business_id, product_id, moved_at)"},
     };
     return i;
 }

@@ -9,6 +9,7 @@ namespace tv {
 
 template <typename Record>
 struct ListState {
+    using Value = QList<Record>;
     enum class Status { loading, data, error };
     Status status = Status::loading;
     // The last list held, also while loading again or after an error.

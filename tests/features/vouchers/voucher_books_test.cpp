@@ -146,7 +146,7 @@ protected:
 
     QStringList numbers(const VoucherFilter& filter)
     {
-        const VoucherQueryOutcome<QList<VoucherModel>> read = test::run(repository().getVouchers("biz", filter));
+        const QueryOutcome<QList<VoucherModel>> read = test::run(repository().getVouchers("biz", filter));
         EXPECT_TRUE(read.ok()) << read.error.toStdString();
         QStringList out;
         for (const VoucherModel& v : read.value.value_or(QList<VoucherModel>()))
@@ -168,7 +168,7 @@ protected:
         return read.value.value_or(QList<DayBookRow>());
     }
 
-    using Book = QCoro::Task<VoucherQueryOutcome<QList<VoucherBookLine>>> (VoucherRepository::*)(QString, QDateTime, QDateTime);
+    using Book = QCoro::Task<QueryOutcome<QList<VoucherBookLine>>> (VoucherRepository::*)(QString, QDateTime, QDateTime);
     // "number account debit credit" per line, in the book's order.
     QStringList book(Book which, QDate from, QDate to, const QString& business = "biz")
     {
@@ -222,7 +222,7 @@ TEST_F(VoucherBooksTest, TheRegisterFiltersByTypeStatusDaysAndSearch)
 
 TEST_F(VoucherBooksTest, ListedVouchersCarryTheirOwnLinesAndAuditRows)
 {
-    const VoucherQueryOutcome<QList<VoucherModel>> read = test::run(repository().getVouchers("biz"));
+    const QueryOutcome<QList<VoucherModel>> read = test::run(repository().getVouchers("biz"));
     ASSERT_TRUE(read.ok());
     for (const VoucherModel& v : *read.value) {
         const std::optional<VoucherModel> one = test::run(repository().getVoucherById(v.id));
@@ -253,7 +253,7 @@ TEST_F(VoucherBooksTest, PagesOfTheRegisterKeepEveryVoucherWithItsLines)
     }
     VoucherFilter sales;
     sales.type = VoucherType::sales;
-    const VoucherQueryOutcome<QList<VoucherModel>> read = test::run(repository().getVouchers("biz", sales));
+    const QueryOutcome<QList<VoucherModel>> read = test::run(repository().getVouchers("biz", sales));
     ASSERT_TRUE(read.ok());
     ASSERT_EQ(read.value->size(), 230);
     for (const VoucherModel& v : *read.value) {
@@ -266,7 +266,7 @@ TEST_F(VoucherBooksTest, PagesOfTheRegisterKeepEveryVoucherWithItsLines)
 
     sales.limit = 50;
     sales.offset = 200;
-    const VoucherQueryOutcome<QList<VoucherModel>> page = test::run(repository().getVouchers("biz", sales));
+    const QueryOutcome<QList<VoucherModel>> page = test::run(repository().getVouchers("biz", sales));
     ASSERT_EQ(page.value->size(), 30) << "the last page holds what is left";
     EXPECT_EQ(page.value->first().voucherNumber, "SV-029");
     EXPECT_EQ(page.value->last().voucherNumber, "SV-000");

@@ -3,7 +3,7 @@
 // lines (generated for an approved voucher that came without any) and an audit row, each with its
 // queued change, in one transaction, together with the voucher's posting into the other books. Voucher numbers are
 // taken inside that transaction, so no two saves share one.
-#include "features/vouchers/data/voucher_query_outcome.h"
+#include "core/providers/query_outcome.h"
 #include "features/vouchers/models/voucher_book_rows.h"
 #include "features/vouchers/models/voucher_filter.h"
 #include "features/vouchers/models/voucher_model.h"
@@ -112,14 +112,14 @@ public:
     // vouchers are booked in the trial balance and the cash and bank books; no book shows a
     // cancelled voucher or the lines that reverse it.
     // The register's vouchers newest first, each with its lines and audit rows.
-    QCoro::Task<VoucherQueryOutcome<QList<VoucherModel>>> getVouchers(QString businessId, VoucherFilter filter = {});
+    QCoro::Task<QueryOutcome<QList<VoucherModel>>> getVouchers(QString businessId, VoucherFilter filter = {});
     // One row per account over the lines dated up to now.
-    QCoro::Task<VoucherQueryOutcome<QList<TrialBalanceRow>>> getTrialBalance(QString businessId);
+    QCoro::Task<QueryOutcome<QList<TrialBalanceRow>>> getTrialBalance(QString businessId);
     // The lines of the vouchers of the day's calendar date, drafts included.
-    QCoro::Task<VoucherQueryOutcome<QList<DayBookRow>>> getDayBook(QString businessId, QDateTime day);
+    QCoro::Task<QueryOutcome<QList<DayBookRow>>> getDayBook(QString businessId, QDateTime day);
     // The cash accounts' and the bank accounts' lines from `from` to the end of the day of `to`.
-    QCoro::Task<VoucherQueryOutcome<QList<VoucherBookLine>>> getCashBook(QString businessId, QDateTime from, QDateTime to);
-    QCoro::Task<VoucherQueryOutcome<QList<VoucherBookLine>>> getBankBook(QString businessId, QDateTime from, QDateTime to);
+    QCoro::Task<QueryOutcome<QList<VoucherBookLine>>> getCashBook(QString businessId, QDateTime from, QDateTime to);
+    QCoro::Task<QueryOutcome<QList<VoucherBookLine>>> getBankBook(QString businessId, QDateTime from, QDateTime to);
 
 private:
     // One take-over's writes, in one transaction; skipped vouchers are logged.

@@ -62,13 +62,13 @@ SingleVoucherNotifier& singleVoucherProvider(ProviderScope& scope, const QString
 {
     return scope.get<SingleVoucherNotifier>([&scope, voucherId] {
         return new SingleVoucherNotifier(scope.context(), QStringLiteral("singleVoucher"), [&scope, voucherId](QString businessId)
-                                             -> QCoro::Task<VoucherQueryOutcome<QList<VoucherModel>>> {
+                                             -> QCoro::Task<QueryOutcome<QList<VoucherModel>>> {
             // Another business's voucher is not shown, even under a known id.
             const std::optional<VoucherModel> voucher = co_await voucherRepositoryProvider(scope).getVoucherById(voucherId);
             QList<VoucherModel> found;
             if (voucher && voucher->businessId == businessId)
                 found.append(*voucher);
-            co_return VoucherQueryOutcome<QList<VoucherModel>>{std::move(found), {}};
+            co_return QueryOutcome<QList<VoucherModel>>{std::move(found), {}};
         });
     }, KeepAlive::yes, voucherId);
 }

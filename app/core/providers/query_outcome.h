@@ -1,5 +1,5 @@
 #pragma once
-// A read of the voucher book: its answer, or the reason it could not be read.
+// A read of the local books: its answer, or the reason it could not be read.
 #include <QtCore/QString>
 
 #include <optional>
@@ -7,7 +7,7 @@
 namespace tv {
 
 template <typename T>
-struct VoucherQueryOutcome {
+struct QueryOutcome {
     std::optional<T> value{};
     QString error{};
     bool ok() const { return value.has_value(); }

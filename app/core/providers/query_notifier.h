@@ -1,0 +1,120 @@
+#pragma once
+// A read of the local books for the active business, published as a state: loading (with the
+// last answer), the answer, or the read's failure. It reads on creation and again on every
+// invalidate(); an answer overtaken by a newer read is dropped. Rows of its tables arriving from
+// the backend read it again; the application reset (business switch, clearing all data) empties
+// it and reads again, so it never shows another business's books.
+//
+// State is ListState<Record> or QueryState<T>: anything with a Value, a Status of loading, data
+// and error, a static data(Value) and an error text.
+#include "core/providers/query_outcome.h"
+
+#include "core/app_context.h"
+#include "core/providers/notifier.h"
+#include "core/services/app_reset_service.h"
+#include "core/services/business_service.h"
+#include "core/utils/async.h"
+#include "core/utils/error_hooks.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+namespace tv {
+
+template <typename State>
+class QueryNotifier : public StateNotifier<State> {
+public:
+    using Value = typename State::Value;
+    // Called with the active business id, never an empty one: without a business the answer is
+    // an empty Value.
+    using Read = std::function<QCoro::Task<QueryOutcome<Value>>(QString businessId)>;
+
+    QueryNotifier(AppContext& context, QString name, QStringList tables, Read read, QObject* parent = nullptr)
+        : StateNotifier<State>({}, parent), m_context(context), m_read(std::move(read))
+    {
+        QPointer<QueryNotifier> self(this);
+        AppResetService::FeatureStore store;
+        store.name = std::move(name);
+        store.resetState = [self] {
+            if (self)
+                self->forgetAndRead();
+        };
+        store.tables = std::move(tables);
+        store.load = [self] { return readAgain(self); };
+        context.service<AppResetService>().registerStore(std::move(store), this);
+        invalidate();
+    }
+
+    void invalidate()
+    {
+        const int generation = ++m_generation;
+        State reading = this->state();
+        reading.status = State::Status::loading;
+        reading.error = std::nullopt;
+        this->setState(std::move(reading));
+        startDetached(compute(QPointer<QueryNotifier>(this), generation));
+    }
+
+protected:
+    AppContext& context() const { return m_context; }
+
+private:
+    // The rows of the business or the data that was there are dropped at once, not kept beside
+    // the loading state, so no screen shows them while the new books are read.
+    void forgetAndRead()
+    {
+        this->setState({});
+        invalidate();
+    }
+
+    static QCoro::Task<> readAgain(QPointer<QueryNotifier> self)
+    {
+        if (self)
+            self->invalidate();
+        co_return;
+    }
+
+    static bool current(const QPointer<QueryNotifier>& self, int generation) { return self && self->m_generation == generation; }
+
+    static QCoro::Task<> compute(QPointer<QueryNotifier> self, int generation)
+    {
+        AppContext& context = self->m_context;
+        const Read read = self->m_read;
+        try {
+            const QString business = co_await context.service<BusinessService>().getActiveBusinessId();
+            if (!current(self, generation))
+                co_return;
+            if (business.isEmpty()) {
+                self->setState(State::data(Value{}));
+                co_return;
+            }
+            QueryOutcome<Value> answer = co_await read(business);
+            if (!current(self, generation))
+                co_return;
+            if (answer.ok())
+                self->setState(State::data(std::move(*answer.value)));
+            else
+                self->fail(answer.error);
+        } catch (...) {
+            if (current(self, generation))
+                self->fail(error_hooks::currentExceptionText());
+        }
+    }
+
+    void fail(const QString& why)
+    {
+        State failed = this->state();
+        failed.status = State::Status::error;
+        failed.error = why;
+        this->setState(std::move(failed));
+    }
+
+    AppContext& m_context;
+    Read m_read;
+    int m_generation = 0;
+};
+
+} // namespace tv
