@@ -269,9 +269,18 @@ PgStatement callerSettings(const Caller& caller)
             {caller.role(), claims, caller.client.toUtf8(), sub, device}};
 }
 
+QList<PgStatement> callerStatements(const Caller& caller)
+{
+    QList<PgStatement> out{callerSettings(caller)};
+    // Nobody signed in reaches no business: there is nothing to settle.
+    if (caller.signedIn())
+        out.append(PgStatement{"SELECT auth.settle_business_ids()", {}});
+    return out;
+}
+
 PgResult execAsCaller(PgConnection& db, const Caller& caller, const PgStatement& statement, const PgRowHandler& onRow)
 {
-    return db.pipeline({callerSettings(caller), statement}, onRow);
+    return db.pipeline(callerStatements(caller) << statement, onRow);
 }
 
 } // namespace tvb

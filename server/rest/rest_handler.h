@@ -23,6 +23,10 @@ private:
 // What makes a transaction's statements run as the caller: its database role and its claims.
 PgStatement callerSettings(const Caller& caller);
 
+// The caller's settings, then the businesses the caller reaches resolved once for the
+// transaction's statements (the access rules read them instead of looking them up each time).
+QList<PgStatement> callerStatements(const Caller& caller);
+
 // One statement as the caller: the settings and the statement go out in one round trip and run as
 // one transaction. With onRow the rows are handed over as they arrive.
 PgResult execAsCaller(PgConnection& db, const Caller& caller, const PgStatement& statement, const PgRowHandler& onRow = {});
@@ -33,7 +37,8 @@ template <typename F>
 auto asCaller(PgConnection& db, const Caller& caller, F&& fn)
 {
     PgTransaction tx(db);
-    db.defer(callerSettings(caller));
+    for (PgStatement& s : callerStatements(caller))
+        db.defer(std::move(s));
     auto result = fn();
     tx.commit();
     return result;
