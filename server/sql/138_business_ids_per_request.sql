@@ -19,9 +19,9 @@ $$;
 GRANT EXECUTE ON FUNCTION public.tv_caller_key() TO anon, authenticated;
 
 -- In the auth schema, beside the session check: the server calls it, the REST procedures list
--- does not show it.
+-- does not show it. It runs as the caller: the lookup it asks for reads the rows it needs itself.
 CREATE OR REPLACE FUNCTION auth.settle_business_ids() RETURNS void
-LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = public, auth AS $$
+LANGUAGE plpgsql VOLATILE AS $$
 BEGIN
   PERFORM set_config('tv.business_ids', ARRAY(SELECT public.tv_accessible_business_ids())::text, true);
   PERFORM set_config('tv.business_ids_of', public.tv_caller_key(), true);
