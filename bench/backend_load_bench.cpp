@@ -4,7 +4,9 @@
 // p50), and the 50 clients again with a heavy embed query running alongside. The phases take
 // turns in every round; each figure is the median of the rounds, the two ratios also their
 // least. The server's Server-Timing header splits each request's time into its wait for a worker
-// and a database connection and the answer's work. Prints; never fails on a number.
+// and a database connection and the answer's work, and PostgreSQL's own view of its busy
+// statements (sampled from pg_stat_activity) says what that work waits for. Prints; never fails on
+// a number.
 #include "core/utils/local_time_zone.h"
 #include "bench_rounds.h"
 #include "bench_http_shop.h"
@@ -12,6 +14,8 @@
 #include "support/backend_harness.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 #include <QtCore/QJsonArray>
@@ -20,10 +24,15 @@
 #include <QtCore/QUuid>
 #include <QtNetwork/QTcpSocket>
 
+#include <libpq-fe.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace tv;
@@ -171,6 +180,97 @@ private:
     QStringList m_upserted;
 };
 
+// What PostgreSQL's busy statements are doing, sampled every few milliseconds on a connection of
+// its own while a phase runs: counts by wait ("Lock:object" is the lock every transaction that
+// sends change notices takes as it commits; "CPU" is no wait).
+class WaitSampler {
+public:
+    explicit WaitSampler(const QString& conninfo) : m_conninfo(conninfo.toUtf8()) {}
+    void start()
+    {
+        m_thread = std::thread([this] {
+            PGconn* db = PQconnectdb(m_conninfo.constData());
+            if (PQstatus(db) != CONNECTION_OK) {
+                PQfinish(db);
+                return;
+            }
+            const char* sql = "SELECT coalesce(wait_event_type || ':' || wait_event, 'CPU') FROM pg_stat_activity "
+                              "WHERE backend_type = 'client backend' AND state = 'active' AND pid <> pg_backend_pid()";
+            while (!m_stop) {
+                PGresult* r = PQexec(db, sql);
+                if (PQresultStatus(r) == PGRES_TUPLES_OK)
+                    for (int i = 0; i < PQntuples(r); ++i)
+                        ++m_counts[PQgetvalue(r, i, 0)];
+                PQclear(r);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            PQfinish(db);
+        });
+    }
+    // The counts, once the sampling stopped.
+    std::map<std::string, int> stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_counts;
+    }
+
+private:
+    QByteArray m_conninfo;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::map<std::string, int> m_counts;
+};
+
+// Processor seconds a process has used (user and system), from /proc; 0 when it is gone.
+double cpuSecondsOf(const QString& pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray stat = f.readAll();
+    // The fields after the command's name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The server's own database connections (its pool, its realtime listener): their process ids.
+QStringList serverBackends(const QString& conninfo)
+{
+    QStringList out;
+    PGconn* db = PQconnectdb(conninfo.toUtf8().constData());
+    PGresult* r = PQexec(db, "SELECT pid FROM pg_stat_activity WHERE application_name = 'talvoro-backend'");
+    if (PQresultStatus(r) == PGRES_TUPLES_OK)
+        for (int i = 0; i < PQntuples(r); ++i)
+            out << QString::fromLatin1(PQgetvalue(r, i, 0));
+    PQclear(r);
+    PQfinish(db);
+    return out;
+}
+
+// What the server side has used of the processors so far: the talvoro-backend this bench started
+// (a child of this process) and its database connections.
+double serverCpuSeconds(const QStringList& backends)
+{
+    double sum = 0;
+    for (const QString& pid : backends)
+        sum += cpuSecondsOf(pid);
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString& child : QString::fromLatin1(f.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(child));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "talvoro-backend")
+                sum += cpuSecondsOf(child);
+        }
+    }
+    return sum;
+}
+
 struct Phase {
     double perSecond = 0;
     double p50 = 0;
@@ -183,6 +283,13 @@ struct Phase {
     int failures = 0;
     double heavyMs = 0; // the embed query's median time, when one ran alongside
     int heavyFailures = 0;
+    // Of PostgreSQL's busy statements: the share waiting for the change-notice lock as they
+    // commit, the share on a processor, and the largest other wait with its share.
+    double serverCpuUs = 0; // the server side's processor time per request
+    double noticeLockShare = 0;
+    double cpuShare = 0;
+    std::string otherWait;
+    double otherShare = 0;
 };
 
 double percentile(std::vector<double>& v, double p)
@@ -194,8 +301,13 @@ double percentile(std::vector<double>& v, double p)
 }
 
 // The clients' requests for kPhaseMs; with heavy, one more connection repeats the embed query.
-Phase runPhase(quint16 port, const std::vector<Shop>& shops, int clients, const Shop* heavy)
+Phase runPhase(const BackendHarness& h, const std::vector<Shop>& shops, int clients, const Shop* heavy)
 {
+    const quint16 port = quint16(QUrl(h.baseUrl()).port());
+    const QStringList backends = serverBackends(h.conninfo());
+    WaitSampler waits(h.conninfo());
+    waits.start();
+    const double cpuBefore = serverCpuSeconds(backends);
     std::vector<std::vector<double>> latencies(clients);
     std::vector<std::vector<double>> queued(clients);
     std::vector<std::vector<double>> worked(clients);
@@ -260,6 +372,8 @@ Phase runPhase(quint16 port, const std::vector<Shop>& shops, int clients, const 
     for (std::thread& t : threads)
         t.join();
     const double seconds = double(wall.elapsed()) / 1000;
+    const double cpuUsed = serverCpuSeconds(backends) - cpuBefore;
+    const std::map<std::string, int> waited = waits.stop();
     stop = true;
     if (heavyThread.joinable())
         heavyThread.join();
@@ -278,11 +392,26 @@ Phase runPhase(quint16 port, const std::vector<Shop>& shops, int clients, const 
     p.workP50 = percentile(work, 0.50);
     p.workP99 = percentile(work, 0.99);
     p.perSecond = double(all.size()) / seconds;
+    p.serverCpuUs = all.empty() ? 0 : cpuUsed * 1e6 / double(all.size());
     p.p50 = percentile(all, 0.50);
     p.p99 = percentile(all, 0.99);
     p.failures = failures;
     p.heavyMs = percentile(heavyTimes, 0.5);
     p.heavyFailures = heavyFailures;
+    int samples = 0;
+    for (const auto& [wait, n] : waited)
+        samples += n;
+    for (const auto& [wait, n] : waited) {
+        const double share = samples ? double(n) / samples : 0;
+        if (wait == "Lock:object")
+            p.noticeLockShare = share;
+        else if (wait == "CPU")
+            p.cpuShare = share;
+        else if (share > p.otherShare) {
+            p.otherWait = wait;
+            p.otherShare = share;
+        }
+    }
     return p;
 }
 
@@ -298,7 +427,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "backend_load_bench: %s\n", qPrintable(why));
         return 1;
     }
-    const quint16 port = quint16(QUrl(h->baseUrl()).port());
     std::vector<Shop> shops;
     for (int i = 0; i < kClients; ++i) {
         const auto shop = bench::openHttpShop(*h, QStringLiteral("Shop %1").arg(i), &why);
@@ -325,10 +453,12 @@ int main(int argc, char** argv)
                .arg(kHeavyRows));
 
     bench::Rounds rounds;
+    std::string otherWait = "none";
+    double otherShare = 0;
     for (int r = 0; r < kRounds; ++r) {
-        const Phase one = runPhase(port, shops, 1, nullptr);
-        const Phase many = runPhase(port, shops, kClients, nullptr);
-        const Phase loaded = runPhase(port, shops, kClients, &*heavy);
+        const Phase one = runPhase(*h, shops, 1, nullptr);
+        const Phase many = runPhase(*h, shops, kClients, nullptr);
+        const Phase loaded = runPhase(*h, shops, kClients, &*heavy);
         rounds.record("one/s", one.perSecond);
         rounds.record("one p50", one.p50);
         rounds.record("many/s", many.perSecond);
@@ -339,6 +469,15 @@ int main(int argc, char** argv)
         rounds.record("many queue p99", many.queueP99);
         rounds.record("many work p50", many.workP50);
         rounds.record("many work p99", many.workP99);
+        rounds.record("one cpu us", one.serverCpuUs);
+        rounds.record("many cpu us", many.serverCpuUs);
+        rounds.record("many notice lock %", 100 * many.noticeLockShare);
+        rounds.record("many cpu %", 100 * many.cpuShare);
+        rounds.record("many other wait %", 100 * many.otherShare);
+        if (many.otherShare > otherShare) {
+            otherShare = many.otherShare;
+            otherWait = many.otherWait;
+        }
         rounds.record("throughput ratio", many.perSecond / one.perSecond);
         rounds.record("p99 vs one p50", many.p99 / one.p50);
         rounds.record("loaded p50", loaded.p50);
@@ -365,6 +504,12 @@ int main(int argc, char** argv)
                 describe(rounds.spread("many queue p99")).c_str());
     std::printf("    %d clients: the answer's work (PostgreSQL's statements within it) p50 %s, p99 %s\n", kClients,
                 describe(rounds.spread("many work p50")).c_str(), describe(rounds.spread("many work p99")).c_str());
+    std::printf("  the server's processor time per request (talvoro-backend and its database connections): 1 client %s, %d clients %s\n",
+                describe(rounds.spread("one cpu us"), "µs").c_str(), kClients, describe(rounds.spread("many cpu us"), "µs").c_str());
+    std::printf("    %d clients: PostgreSQL's busy statements, sampled: waiting for the change-notice lock as they commit %s, on a "
+                "processor %s, the largest other wait (%s) %s\n",
+                kClients, describe(rounds.spread("many notice lock %"), "%").c_str(), describe(rounds.spread("many cpu %"), "%").c_str(),
+                otherWait.c_str(), describe(rounds.spread("many other wait %"), "%").c_str());
     const bench::Spread throughput = rounds.spread("throughput ratio");
     const bench::Spread tail = rounds.spread("p99 vs one p50");
     std::printf("  requests per second of %d clients vs 1 client's: %.1f–%.1f× (min–median of %d rounds)   goal ≥ 4× on 8 cores\n", kClients,
