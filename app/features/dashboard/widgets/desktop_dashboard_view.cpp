@@ -13,9 +13,8 @@
 #include "desktop_module_tile.h"
 #include "desktop_sales_chart.h"
 #include "features/admin/state/admin_notifier.h"
-#include "features/customers/state/customer_notifier.h"
 #include "features/dashboard/services/recent_entry_label.h"
-#include "features/dashboard/state/dashboard_figures_notifier.h"
+#include "features/dashboard/state/home_figures_notifier.h"
 #include "features/ledger/state/combined_transactions_notifier.h"
 #include "features/ledger/state/ledger_stats.h"
 #include "features/ledger/state/party_ledger_notifier.h"
@@ -306,8 +305,7 @@ DesktopDashboardView::DesktopDashboardView(QWidget* parent) : QWidget(parent)
     connect(&transactionsProvider(s), &Notifier::changed, this, later);
     connect(&combinedTransactionsProvider(s), &Notifier::changed, this, later);
     connect(&partyLedgerProvider(s), &Notifier::changed, this, later);
-    connect(&customersProvider(s), &Notifier::changed, this, later);
-    connect(&dashboardFiguresProvider(s), &Notifier::changed, this, later);
+    connect(&homeFiguresProvider(s), &Notifier::changed, this, later);
     connect(&adminProvider(s), &Notifier::changed, this, later);
     connect(&currencyProvider(s), &Notifier::changed, this, later);
     KitTheme::follow(this, [this] {
@@ -441,7 +439,7 @@ void DesktopDashboardView::build()
                                            " QComboBox:focus { border: 1px solid #4F46E5; padding: 2px 10px; }")
                                 .arg(look.card.name(), look.title.name(), look.border.name()));
     connect(m_period, &QComboBox::activated, this, [this](int index) {
-        dashboardFiguresProvider(dashScope()).setPeriod(m_period->itemData(index).toString());
+        homeFiguresProvider(dashScope()).setPeriod(m_period->itemData(index).toString());
     });
     salesHead->addWidget(m_period, 0, Qt::AlignTop);
     salesColumn->addLayout(salesHead);
@@ -605,7 +603,7 @@ void DesktopDashboardView::refresh()
     ProviderScope& s = dashScope();
     const QString symbol = currencyProvider(s).state().symbol();
     const DashboardStats stats = dashboardStatsProvider(s);
-    const DashboardFigures& figures = dashboardFiguresProvider(s).state();
+    const std::optional<HomeFigures>& figures = homeFiguresProvider(s).state().value;
     const auto amount = [&symbol](Money m) { return desktopAmountText(symbol, m); };
 
     setDashText(m_content, QStringLiteral("moneyAmount_receivable"), amount(stats.totalToGet));
@@ -617,40 +615,41 @@ void DesktopDashboardView::refresh()
             translate(receivedToday ? QStringLiteral("Cash Inflow \u00B7 Today") : QStringLiteral("Cash Inflow \u00B7 All time")));
     setDashText(m_content, QStringLiteral("moneyAmount_todayDebits"), amount(stats.todayDebit));
 
-    // The chart, the month's figures and the day's sales come from the home's own figures; until
-    // they are in, their places say so instead of showing zeros as if they were the business's.
+    // Until the home's figures are read their places say so instead of showing zeros as if they
+    // were the business's.
     const QString loading = translate(QStringLiteral("Loading\u2026"));
-    setDashText(m_content, QStringLiteral("moneyAmount_todaySales"), figures.ready ? amount(figures.todaySales) : loading);
+    const auto shown = [&](Money HomeFigures::*figure) { return figures ? amount((*figures).*figure) : loading; };
+    setDashText(m_content, QStringLiteral("moneyAmount_todaySales"), shown(&HomeFigures::todaySales));
     m_hero->setBanners(adminProvider(s).state().banners);
-    if (figures.ready)
-        m_hero->setTodaySales(symbol, figures.todaySales, figures.yesterdaySales);
+    if (figures)
+        m_hero->setTodaySales(symbol, figures->todaySales, figures->yesterdaySales);
     else
         m_hero->setTodaySalesLoading();
     m_chart->setCurrencySymbol(symbol);
-    m_chart->setLoading(!figures.ready);
-    if (figures.ready && !(figures.series == m_chart->series()))
-        m_chart->setSeries(figures.series);
-    static_cast<ElidedLabel*>(m_salesTotal)->setFullText(figures.ready ? translate(QStringLiteral("Total: %1")).arg(amount(figures.series.total)) : loading);
-    if (const int at = m_period->findData(figures.period); at >= 0 && at != m_period->currentIndex())
-        m_period->setCurrentIndex(at);
+    m_chart->setLoading(!figures);
+    if (figures && !(figures->series == m_chart->series()))
+        m_chart->setSeries(figures->series);
+    static_cast<ElidedLabel*>(m_salesTotal)->setFullText(figures ? translate(QStringLiteral("Total: %1")).arg(amount(figures->series.total)) : loading);
+    if (figures)
+        if (const int at = m_period->findData(figures->period); at >= 0 && at != m_period->currentIndex())
+            m_period->setCurrentIndex(at);
 
-    if (figures.ready && figures.todaySales.isPositive()) {
-        setDashText(m_content, QStringLiteral("quickValue_sales"), amount(figures.todaySales));
+    if (figures && figures->todaySales.isPositive()) {
+        setDashText(m_content, QStringLiteral("quickValue_sales"), amount(figures->todaySales));
         setDashText(m_content, QStringLiteral("quickCaption_sales"), translate(QStringLiteral("Today")));
     } else {
-        setDashText(m_content, QStringLiteral("quickValue_sales"), figures.ready ? amount(figures.monthSales) : loading);
+        setDashText(m_content, QStringLiteral("quickValue_sales"), shown(&HomeFigures::monthSales));
         setDashText(m_content, QStringLiteral("quickCaption_sales"), translate(QStringLiteral("This month")));
     }
-    setDashText(m_content, QStringLiteral("quickValue_purchase"), figures.ready ? amount(figures.monthPurchases) : loading);
+    setDashText(m_content, QStringLiteral("quickValue_purchase"), shown(&HomeFigures::monthPurchases));
     setDashText(m_content, QStringLiteral("quickCaption_purchase"), translate(QStringLiteral("This month")));
-    const Money profit = figures.monthSales - figures.monthPurchases - figures.monthExpenses;
-    setDashText(m_content, QStringLiteral("quickValue_profit"), figures.ready ? amount(profit) : loading);
+    const Money profit = figures ? figures->monthSales - figures->monthPurchases - figures->monthExpenses : Money();
+    setDashText(m_content, QStringLiteral("quickValue_profit"), figures ? amount(profit) : loading);
     setDashText(m_content, QStringLiteral("quickCaption_profit"), translate(QStringLiteral("This month, after purchases and expenses")));
     if (auto* value = m_content->findChild<ElidedLabel*>(QStringLiteral("quickValue_profit")))
         value->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 15px; font-weight: 800; background: transparent; }")
-                                 .arg(figures.ready && profit.isNegative() ? kViewRed.name() : dashLookOf(m_dark).title.name()));
-    const qsizetype parties = customersProvider(s).state().listOrEmpty().size();
-    setDashText(m_content, QStringLiteral("quickValue_parties"), QLocale(QLocale::English).toString(qint64(parties)));
+                                 .arg(profit.isNegative() ? kViewRed.name() : dashLookOf(m_dark).title.name()));
+    setDashText(m_content, QStringLiteral("quickValue_parties"), figures ? QLocale(QLocale::English).toString(figures->customers) : loading);
     setDashText(m_content, QStringLiteral("quickCaption_parties"), translate(QStringLiteral("Customers")));
 
     fillRecent();

@@ -1,6 +1,6 @@
 #include "mobile_home_view.h"
 
-#include "features/dashboard/state/dashboard_figures_notifier.h"
+#include "features/dashboard/state/home_figures_notifier.h"
 
 #include "home_actions.h"
 #include "home_modules.h"
@@ -300,7 +300,7 @@ MobileHomeView::MobileHomeView(QWidget* parent) : QWidget(parent)
     connect(&partyLedgerProvider(), &Notifier::changed, this, &MobileHomeView::fillFigures);
     connect(&combinedTransactionsProvider(), &Notifier::changed, this, &MobileHomeView::fillFigures);
     connect(&currencyProvider(), &Notifier::changed, this, &MobileHomeView::fillFigures);
-    connect(&dashboardFiguresProvider(AppContext::current().scope()), &Notifier::changed, this, &MobileHomeView::fillFigures);
+    connect(&homeFiguresProvider(AppContext::current().scope()), &Notifier::changed, this, &MobileHomeView::fillFigures);
     KitTheme::follow(this, [this] { restyle(); });
     restyle();
     fillHeader();
@@ -621,8 +621,8 @@ void MobileHomeView::fillFigures()
     label("homeSmallLabel1")->setFullText(translate(collected ? QStringLiteral("Today Collection") : QStringLiteral("Total Received")));
     amount("homeSmallAmount1")->setAmount(money(collected ? stats.todayReceived : stats.totalCashIn));
     label("homeSmallLabel2")->setFullText(translate(QStringLiteral("Today Sales")));
-    const DashboardFigures& figures = dashboardFiguresProvider(AppContext::current().scope()).state();
-    amount("homeSmallAmount2")->setAmount(figures.ready ? money(figures.todaySales) : translate(QStringLiteral("Loading\u2026")));
+    const std::optional<HomeFigures>& figures = homeFiguresProvider(AppContext::current().scope()).state().value;
+    amount("homeSmallAmount2")->setAmount(figures ? money(figures->todaySales) : translate(QStringLiteral("Loading\u2026")));
     label("homeSmallLabel3")->setFullText(translate(QStringLiteral("Today Debits")));
     amount("homeSmallAmount3")->setAmount(money(stats.todayDebit));
 }
