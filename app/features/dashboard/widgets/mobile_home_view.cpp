@@ -15,7 +15,6 @@
 #include "core/widgets/kit_theme.h"
 #include "features/admin/state/admin_notifier.h"
 #include "features/business/state/business_notifier.h"
-#include "features/cashbook/state/cash_entry_notifier.h"
 #include "features/customers/state/customer_notifier.h"
 #include "features/dashboard/services/mobile_home_rules.h"
 #include "features/ledger/state/combined_transactions_notifier.h"
@@ -24,10 +23,10 @@
 #include "features/ledger/state/transaction_notifier.h"
 #include "features/shell/widgets/app_drawer.h"
 #include "features/shell/widgets/business_selection_sheet.h"
-#include "features/suppliers/state/supplier_notifier.h"
 #include "l10n/currency_notifier.h"
 #include "l10n/translate.h"
 
+#include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
@@ -694,17 +693,17 @@ QCoro::Task<> MobileHomeView::refresh()
     QPointer<MobileHomeView> self(this);
     m_refreshing = true;
     m_refresh->setEnabled(false);
-    // Started together; each store publishes its own outcome, which the cards then show.
-    auto admin = adminProvider().refreshAll();
-    auto ledger = transactionsProvider().loadTransactions();
-    auto cash = cashEntryProvider().loadEntries();
-    auto customers = customersProvider().loadCustomers();
-    auto suppliers = suppliersProvider().loadSuppliers();
-    co_await admin;
-    co_await ledger;
-    co_await cash;
-    co_await customers;
-    co_await suppliers;
+    // The figures are read again from the books while the operator's configuration loads; the
+    // cards keep what they show until the new figures are in.
+    HomeFiguresNotifier& figures = homeFiguresProvider(AppContext::current().scope());
+    QPointer<HomeFiguresNotifier> watched(&figures);
+    figures.invalidate();
+    co_await adminProvider().refreshAll();
+    if (!self)
+        co_return;
+    // A read overtaken by a newer one publishes nothing: the newest one's answer is waited for.
+    while (watched && watched->state().isLoading())
+        co_await qCoro(watched.data(), &Notifier::changed, std::chrono::seconds(30));
     if (!self)
         co_return;
     m_refreshing = false;

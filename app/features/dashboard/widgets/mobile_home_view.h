@@ -35,8 +35,7 @@ public:
     int selectedBarItem() const { return m_selected; }
     QScrollArea* body() const { return m_scroll; }
 
-    // Reloads the operator's configuration, the ledger, the cash book, the customers and the
-    // suppliers together; done when all five are.
+    // Reloads the operator's configuration and reads the home's figures again; done when both are.
     QCoro::Task<> refresh();
     bool isRefreshing() const { return m_refreshing; }
 
